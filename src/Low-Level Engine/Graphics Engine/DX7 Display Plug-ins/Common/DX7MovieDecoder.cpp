@@ -27,6 +27,8 @@ constexpr int kReadBlock = 32768;
 constexpr double kLongestGap = 1.0;
 // The highest audio rate taken as meaningful.
 constexpr int kHighestSampleRate = 384000;
+// The row alignment of the converted picture, in bytes.
+constexpr int kPictureAlign = 64;
 
 std::string Describe(const int code)
 {
@@ -130,6 +132,7 @@ DX7MovieDecoder::~DX7MovieDecoder()
 #ifdef VH_HAVE_FFMPEG
     sws_freeContext(mScaler);
     swr_free(&mResampler);
+    av_frame_free(&mPicture);
     av_frame_free(&mFrame);
     av_packet_free(&mPacket);
     avcodec_free_context(&mVideo);
@@ -260,7 +263,16 @@ bool DX7MovieDecoder::OpenStreams(std::string& error)
     }
     mPacket = av_packet_alloc();
     mFrame = av_frame_alloc();
-    if (mPacket == nullptr || mFrame == nullptr) {
+    mPicture = av_frame_alloc();
+    if (mPacket == nullptr || mFrame == nullptr || mPicture == nullptr) {
+        error = "out of memory";
+        return false;
+    }
+    mPicture->format = AV_PIX_FMT_BGRA;
+    mPicture->width = width;
+    mPicture->height = height;
+    // Rows aligned for the widest vector stores, with FFmpeg's padding after the last one.
+    if (av_frame_get_buffer(mPicture, kPictureAlign) < 0) {
         error = "out of memory";
         return false;
     }
@@ -280,28 +292,37 @@ bool DX7MovieDecoder::Pump()
         mInputEnded = true;
         return true;
     }
-    // A damaged packet is left out; the stream goes on with the next one.
-    if (mPacket->stream_index == mVideoStream) {
-        if (avcodec_send_packet(mVideo, mPacket) >= 0)
-            ReceiveVideo();
-    } else if (mPacket->stream_index == mAudioStream && mAudioEnabled) {
-        if (avcodec_send_packet(mAudio, mPacket) >= 0)
-            ReceiveAudio();
-    }
+    if (mPacket->stream_index == mVideoStream)
+        Decode(mVideo, mPacket);
+    else if (mPacket->stream_index == mAudioStream && mAudioEnabled)
+        Decode(mAudio, mPacket);
     av_packet_unref(mPacket);
     return true;
 }
 
+void DX7MovieDecoder::Decode(AVCodecContext* const decoder, const AVPacket* const packet)
+{
+    const auto receive = [this, decoder] {
+        if (decoder == mVideo)
+            ReceiveVideo();
+        else
+            ReceiveAudio();
+    };
+    // A damaged packet is left out (the decoder refuses it); the stream goes on with the next.
+    // A decoder that already drained answers the end again, which is no fault either.
+    if (avcodec_send_packet(decoder, packet) == AVERROR(EAGAIN)) {
+        receive();
+        avcodec_send_packet(decoder, packet);
+    }
+    receive();
+}
+
 void DX7MovieDecoder::Drain()
 {
-    if (mVideo != nullptr) {
-        avcodec_send_packet(mVideo, nullptr);
-        ReceiveVideo();
-    }
-    if (mAudio != nullptr && mAudioEnabled) {
-        avcodec_send_packet(mAudio, nullptr);
-        ReceiveAudio();
-    }
+    if (mVideo != nullptr)
+        Decode(mVideo, nullptr);
+    if (mAudio != nullptr && mAudioEnabled)
+        Decode(mAudio, nullptr);
 }
 
 bool DX7MovieDecoder::Rewind()
@@ -325,44 +346,56 @@ bool DX7MovieDecoder::Rewind()
 
 void DX7MovieDecoder::ReceiveVideo()
 {
-    const AVRational base = mFormat->streams[mVideoStream]->time_base;
+    // Each frame received is released again before the next receive, converted or not; a
+    // failed receive leaves the frame empty.
     while (avcodec_receive_frame(mVideo, mFrame) >= 0) {
-        if (mFrame->width <= 0 || mFrame->height <= 0) {
-            av_frame_unref(mFrame);
-            continue;
-        }
-        mScaler = sws_getCachedContext(mScaler, mFrame->width, mFrame->height,
-                                       static_cast<AVPixelFormat>(mFrame->format),
-                                       static_cast<int>(mWidth), static_cast<int>(mHeight),
-                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (mScaler == nullptr) {
-            av_frame_unref(mFrame);
-            continue;
-        }
-        DX7MovieVideoFrame frame;
-        frame.mBGRA.resize(mWidth * mHeight * 4);
-        uint8_t* const planes[4] = {frame.mBGRA.data(), nullptr, nullptr, nullptr};
-        const int strides[4] = {static_cast<int>(mWidth * 4), 0, 0, 0};
-        sws_scale(mScaler, mFrame->data, mFrame->linesize, 0, mFrame->height, planes, strides);
-        // Time stamps count from the first frame of the pass; a frame without one follows the
-        // one before.
-        double time = mVideoEnd;
-        const int64_t stamp = mFrame->best_effort_timestamp;
-        if (stamp != AV_NOPTS_VALUE && base.den > 0 && base.num > 0) {
-            if (mFirstVideoStamp == INT64_MIN)
-                mFirstVideoStamp = stamp;
-            time = mPassOffset + static_cast<double>(stamp - mFirstVideoStamp) * av_q2d(base);
-        }
-        // Times never go back, and a damaged stamp never holds the picture for longer than
-        // kLongestGap.
-        time = std::clamp(time, mLastVideoTime, mVideoEnd + kLongestGap);
-        mLastVideoTime = time;
-        frame.mTime = time;
-        mVideoEnd = std::max(mVideoEnd, time + mFrameDuration);
-        mVideoFrames.push_back(std::move(frame));
-        ++mPassOutput;
+        if (ConvertVideo())
+            ++mPassOutput;
         av_frame_unref(mFrame);
     }
+}
+
+bool DX7MovieDecoder::ConvertVideo()
+{
+    // A damaged stream can change the picture's size and form from frame to frame: the scaler
+    // follows each frame into the video's own size.
+    if (mFrame->width <= 0 || mFrame->height <= 0 || mFrame->data[0] == nullptr)
+        return false;
+    mScaler = sws_getCachedContext(mScaler, mFrame->width, mFrame->height,
+                                   static_cast<AVPixelFormat>(mFrame->format),
+                                   static_cast<int>(mWidth), static_cast<int>(mHeight),
+                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (mScaler == nullptr)
+        return false;
+    if (sws_scale(mScaler, mFrame->data, mFrame->linesize, 0, mFrame->height, mPicture->data,
+                  mPicture->linesize) != static_cast<int>(mHeight))
+        return false;
+    DX7MovieVideoFrame frame;
+    const size_t row = mWidth * 4;
+    frame.mBGRA.resize(row * mHeight);
+    for (unsigned long y = 0; y < mHeight; ++y)
+        std::memcpy(frame.mBGRA.data() + y * row,
+                    mPicture->data[0] + static_cast<size_t>(y) * mPicture->linesize[0], row);
+    // Time stamps count from the first frame of the pass; a frame without one follows the one
+    // before.
+    const AVRational base = mFormat->streams[mVideoStream]->time_base;
+    double time = mVideoEnd;
+    const int64_t stamp = mFrame->best_effort_timestamp;
+    if (stamp != AV_NOPTS_VALUE && base.den > 0 && base.num > 0) {
+        if (mFirstVideoStamp == INT64_MIN)
+            mFirstVideoStamp = stamp;
+        // In doubles: damaged stamps lie further apart than a 64-bit difference holds.
+        time = mPassOffset +
+               (static_cast<double>(stamp) - static_cast<double>(mFirstVideoStamp)) * av_q2d(base);
+    }
+    // Times never go back, and a damaged stamp never holds the picture for longer than
+    // kLongestGap.
+    time = std::clamp(time, mLastVideoTime, mVideoEnd + kLongestGap);
+    mLastVideoTime = time;
+    frame.mTime = time;
+    mVideoEnd = std::max(mVideoEnd, time + mFrameDuration);
+    mVideoFrames.push_back(std::move(frame));
+    return true;
 }
 
 void DX7MovieDecoder::ReceiveAudio()

@@ -77,8 +77,13 @@ private:
     bool Pump();
     // Tells the decoders that the input has ended and takes what they still hold.
     void Drain();
+    // Hands the packet (null: the end of the input) to the video or audio decoder and takes what
+    // it gives; a decoder whose output is full gives its frames first and takes the packet again.
+    void Decode(AVCodecContext* decoder, const AVPacket* packet);
     // Moves every frame the decoder has ready into its queue.
     void ReceiveVideo();
+    // Converts the decoded frame into a queued frame; false when it cannot be converted.
+    bool ConvertVideo();
     void ReceiveAudio();
     // Back to the start of the input for another pass; false when the pass gave nothing.
     bool Rewind();
@@ -100,6 +105,9 @@ private:
     int mResamplerChannels = 0;
     AVPacket* mPacket = nullptr;
     AVFrame* mFrame = nullptr;
+    // The converted picture at the video's size, in FFmpeg's own aligned and padded buffer: the
+    // scaler's vector code stores whole groups of pixels, past the end of a row of a tight buffer.
+    AVFrame* mPicture = nullptr;
     int mVideoStream = -1;
     int mAudioStream = -1;
     unsigned long mVideoStreamCount = 0;

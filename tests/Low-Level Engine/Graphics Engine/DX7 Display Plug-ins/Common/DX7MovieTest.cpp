@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,122 @@ TEST_F(DX7MovieTest, APathIsAlwaysALocalFileAndMemoryOpensLikeTheFile)
         error.clear();
         EXPECT_EQ(DX7MovieDecoder::OpenFile(name.c_str(), error), nullptr) << name;
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// Movies decoded one after another in one process, damaged ones between whole ones. Every frame
+// has the video's size; a whole movie's frames have its colour at every pixel up to the right
+// edge, at widths that are no multiple of the scaler's groups of pixels and when the picture's
+// size changes inside the stream (two movies end to end: the second one's pictures are scaled
+// into the first one's size).
+TEST_F(DX7MovieTest, MoviesOfAnySizeDecodeWholeOneAfterAnotherWithDamagedOnesBetween)
+{
+    constexpr uint32_t kBlue = 0x4080C0;
+    constexpr uint32_t kOrange = 0xC08040;
+    const std::string narrowPath =
+        DX7MakeColourMovie(mFolder, "narrow.mpg", 36, 20, kBlue, 0.4, true);
+    if (narrowPath.empty())
+        GTEST_SKIP() << "no ffmpeg program";
+    mFiles.push_back(narrowPath);
+    const std::string widePath =
+        DX7MakeColourMovie(mFolder, "wide.mpg", 50, 26, kOrange, 0.4, false);
+    mFiles.push_back(widePath);
+    const std::vector<uint8_t> narrow = ReadAll(narrowPath);
+    const std::vector<uint8_t> wide = ReadAll(widePath);
+    ASSERT_FALSE(narrow.empty());
+    ASSERT_FALSE(wide.empty());
+    const auto join = [](std::vector<uint8_t> first, const std::vector<uint8_t>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    // Every 61st byte of the second half inverted.
+    const auto damage = [](std::vector<uint8_t> bytes) {
+        for (size_t index = bytes.size() / 2; index < bytes.size(); index += 61)
+            bytes[index] = static_cast<uint8_t>(~bytes[index]);
+        return bytes;
+    };
+    const auto cut = [](const std::vector<uint8_t>& bytes, const size_t size) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(size));
+    };
+    struct Case
+    {
+        const char* mName;
+        std::vector<uint8_t> mBytes;
+        unsigned long mWidth;
+        unsigned long mHeight;
+        // Whole: every frame has one of the colours, and each colour shows.
+        std::vector<uint32_t> mColours;
+    };
+    const Case cases[] = {
+        {"narrow", narrow, 36, 20, {kBlue}},
+        {"narrow damaged", damage(narrow), 36, 20, {}},
+        {"wide", wide, 50, 26, {kOrange}},
+        {"wide then narrow, cut",
+         cut(join(wide, narrow), wide.size() + narrow.size() / 3),
+         50,
+         26,
+         {}},
+        {"narrow then wide", join(narrow, wide), 36, 20, {kBlue, kOrange}},
+        {"wide then narrow", join(wide, narrow), 50, 26, {kOrange, kBlue}},
+        {"wide then narrow damaged", damage(join(wide, narrow)), 50, 26, {}},
+        {"narrow looped", narrow, 36, 20, {kBlue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::string error;
+        const std::unique_ptr<DX7MovieDecoder> decoder(
+            DX7MovieDecoder::OpenMemory(c.mBytes.data(), c.mBytes.size(), error));
+        ASSERT_NE(decoder, nullptr) << error;
+        ASSERT_EQ(decoder->GetWidth(), c.mWidth);
+        ASSERT_EQ(decoder->GetHeight(), c.mHeight);
+        const bool looped = std::string(c.mName).find("looped") != std::string::npos;
+        decoder->SetLoop(looped);
+        std::vector<unsigned long> shown(c.mColours.size(), 0);
+        DX7MovieVideoFrame frame;
+        unsigned long frames = 0;
+        double last = -1.0;
+        while (frames < 40 && decoder->NextVideoFrame(frame)) {
+            ++frames;
+            ASSERT_EQ(frame.mBGRA.size(), c.mWidth * c.mHeight * 4) << "frame " << frames;
+            EXPECT_GE(frame.mTime, last);
+            last = frame.mTime;
+            if (c.mColours.empty())
+                continue;
+            // The colour of the frame's first pixel, then every pixel against it.
+            const auto pixel = [&frame](const size_t at) {
+                const uint8_t* const bgra = frame.mBGRA.data() + at * 4;
+                return 0xFF000000u | static_cast<uint32_t>(bgra[2]) << 16 |
+                       static_cast<uint32_t>(bgra[1]) << 8 | bgra[0];
+            };
+            size_t colour = c.mColours.size();
+            for (size_t index = 0; index < c.mColours.size(); ++index)
+                if (DX7NearColour(pixel(0), c.mColours[index] >> 16,
+                                  (c.mColours[index] >> 8) & 0xFF, c.mColours[index] & 0xFF))
+                    colour = index;
+            ASSERT_LT(colour, c.mColours.size())
+                << "frame " << frames << std::hex << " first pixel " << pixel(0);
+            ++shown[colour];
+            const uint32_t want = c.mColours[colour];
+            for (size_t at = 0; at < c.mWidth * c.mHeight; ++at)
+                ASSERT_TRUE(DX7NearColour(pixel(at), want >> 16, (want >> 8) & 0xFF, want & 0xFF))
+                    << "frame " << frames << " x " << at % c.mWidth << " y " << at / c.mWidth
+                    << std::hex << " pixel " << pixel(at);
+        }
+        for (size_t index = 0; index < shown.size(); ++index)
+            EXPECT_GT(shown[index], 0ul) << "colour " << index;
+        if (looped) {
+            EXPECT_EQ(frames, 40ul) << "a looped movie goes on past its end";
+        } else if (!c.mColours.empty()) {
+            EXPECT_GE(frames, 8ul * c.mColours.size());
+        }
+        // Then its sound, in stereo pairs at times that never go back.
+        DX7MovieAudioBlock block;
+        last = -1.0;
+        for (int index = 0; index < 20 && decoder->NextAudioBlock(block); ++index) {
+            EXPECT_EQ(block.mSamples.size() % 2, 0u);
+            EXPECT_GE(block.mTime, last);
+            last = block.mTime;
+        }
     }
 }
 
