@@ -1701,7 +1701,7 @@ void VHRenderObject::FillRenderLists()
 {
     if (gB529068.load())
         return;
-    const uint32_t now = TMGetTime();
+    const uint32_t now = VHRenderTime();
     if (!sSwayTimeSet) {
         sSwayTime = now;
         sSwayTimeSet = true;

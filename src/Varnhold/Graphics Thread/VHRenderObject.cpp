@@ -118,6 +118,23 @@ void StartLetterbox(const unsigned long duration, const bool in)
 
 } // namespace
 
+namespace {
+
+std::atomic<uint32_t (*)()> sRenderClock{nullptr};
+
+} // namespace
+
+void VHSetRenderClock(uint32_t (*const clock)())
+{
+    sRenderClock.store(clock);
+}
+
+uint32_t VHRenderTime()
+{
+    uint32_t (*const clock)() = sRenderClock.load();
+    return clock != nullptr ? clock() : TMGetTime();
+}
+
 GERasterizer* VHFrameRasterizer()
 {
     return FrameRasterizer();
@@ -173,7 +190,7 @@ void VHRenderObject::Fn10E8D1Body()
     static uint32_t sLastTransform = 0;
     static bool sMadeWanted = true;
     if (sFirst) {
-        sLastTransform = TMGetTime();
+        sLastTransform = VHRenderTime();
         sFirst = false;
     }
     GERasterizer* const rasterizer = FrameRasterizer();
@@ -194,7 +211,7 @@ void VHRenderObject::Fn10E8D1Body()
             rasterizer->Light(*mesh, FrameScreen());
         }
     }
-    const uint32_t now = TMGetTime();
+    const uint32_t now = VHRenderTime();
     if (mesh != nullptr && rasterizer != nullptr &&
         (now - sLastTransform > kCameraTransformInterval || needed)) {
         rasterizer->TransformToCamera(*mesh, gViewport,
@@ -210,12 +227,12 @@ void VHRenderObject::Fn10C036()
     static bool sFirst = true;
     static uint32_t sLast = 0;
     if (sFirst) {
-        sLast = TMGetTime();
+        sLast = VHRenderTime();
         sFirst = false;
     }
     if (gB529066.load())
         return;
-    const uint32_t now = TMGetTime();
+    const uint32_t now = VHRenderTime();
     const float dt = static_cast<float>(now - sLast);
     sLast = now;
     gU4E9330 += dt * kScrollRate / 1000.0f;

@@ -89,6 +89,13 @@ extern bool sB529088;
 // The camera's yaw of the frame, atan2(-m01, m11) of the camera transformation.
 extern float gRenderCameraYaw;
 
+// The clock in milliseconds of the frame's animations: the scrolling phase, the wind's drift of
+// the clouds, the light and letterbox fades, the swaying of crops and the camera's easing. It is
+// the system clock unless another is set (null sets the system clock again): the program's frame
+// tests set the game's clock, so that the frame of a tick is the same picture in every run.
+void VHSetRenderClock(uint32_t (*clock)());
+uint32_t VHRenderTime();
+
 // The rasterizer and screen the graphics thread draws with (the graphics object's, else the
 // active rasterizer and screen 0).
 GERasterizer* VHFrameRasterizer();

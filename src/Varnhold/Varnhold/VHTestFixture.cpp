@@ -376,6 +376,9 @@ void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
 {
     if (!mTickSwitchesRead)
         ReadTickSwitches();
+    mGameMilliseconds.store(
+        static_cast<uint32_t>(static_cast<uint64_t>(physics.mTicksExecuted) *
+                              static_cast<uint64_t>(std::max(physics.mGameMsPerTickRounded, 0l))));
     // The game ends at the quit tick: the ticks run until the program has shut down are not
     // logged, so that the logs of every machine end at the same line.
     if (mQuitReported.load())

@@ -55,6 +55,9 @@ public:
     // One executed tick of `physics`. `host` says whether this machine hosts the game; `ticksSent`
     // is the physics ticks the host has sent (unused elsewhere).
     void Tick(VHPhysics& physics, bool host, uint64_t ticksSent);
+    // The game's time in milliseconds at the last executed tick (its ticks times the game's
+    // milliseconds a tick): the animations' clock of the frames drawn for VH_TEST_FRAMES.
+    uint32_t GetGameMilliseconds() const { return mGameMilliseconds.load(); }
 
     // The replay's part of a turn on the host: every entry due by `ticksSent` is built and handed
     // on. User messages are executed through `execute`, others given to `give` (which takes the
@@ -189,6 +192,7 @@ private:
     bool mGated = false;
     std::atomic<unsigned long> mClientsLeft{0};
     std::atomic<bool> mHolding{false};
+    std::atomic<uint32_t> mGameMilliseconds{0};
     std::atomic<bool> mLeft{false};
     std::atomic<uint32_t> mHoldStart{0};
     // The first tick the fixture saw and its time: the pace line's start.

@@ -15,6 +15,7 @@
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHROUnits.h"
+#include "VHRenderObject.h"
 #include "VHTerrainTable.h"
 #include "VHTestFixture.h"
 #include "VHUUModelPoints.h"
@@ -148,6 +149,11 @@ void VHInstallTestFrameWriter()
 {
     if (gTestFixture == nullptr || gTestFixture->GetFrameTicks().empty())
         return;
+    // The frames' animations follow the game's time, not the time their drawing took.
+    VHSetRenderClock([] {
+        const VHTestFixture* const fixture = gTestFixture;
+        return fixture != nullptr ? fixture->GetGameMilliseconds() : 0u;
+    });
     gTestFixture->mWriteFrame = [](const unsigned long tick, const std::string& path) {
         VHGraphics* const graphics = gGraphics;
         VHFrameCapture frame;

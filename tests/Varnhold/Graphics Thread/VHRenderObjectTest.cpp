@@ -7,6 +7,7 @@
 #include "GETerrainMeshSlots.h"
 #include "GEViewport.h"
 #include "RTSGraphicsTestSupport.h"
+#include "TMTime.h"
 #include "VHGameUtilities.h"
 #include "VHGraphics.h"
 #include "VHRenderObject.h"
@@ -113,6 +114,29 @@ TEST_F(VHRenderObjectTest, ReversingHalfWayContinuesFromTheCurrentOpenness)
     EXPECT_FLOAT_EQ(gF4BE374, 0.5f) << "no jump";
     Frame(50);
     EXPECT_FLOAT_EQ(gF4BE374, 0.75f);
+}
+
+// The frame tests' clock of the animations: held, the fade stands while the system clock runs;
+// advanced, the fade follows it; unset, the system clock drives the fade again.
+uint32_t gTestRenderTime = 0;
+
+TEST_F(VHRenderObjectTest, ASetRenderClockDrivesTheFadesInPlaceOfTheSystemClock)
+{
+    gTestRenderTime = TMGetTime();
+    VHSetRenderClock([] { return gTestRenderTime; });
+    VHStartLetterboxIn(100);
+    Frame(50);
+    EXPECT_EQ(gF4BE374, 1.0f) << "the system clock's time is not the frame's";
+    EXPECT_EQ(VHRenderTime(), gTestRenderTime);
+    gTestRenderTime += 50;
+    Frame(0);
+    EXPECT_FLOAT_EQ(gF4BE374, 0.5f);
+    const float scroll = gU4E9330;
+    gTestRenderTime += 250;
+    Frame(0);
+    EXPECT_FLOAT_EQ(gU4E9330, scroll + 0.2f) << "0.8 a second";
+    VHSetRenderClock(nullptr);
+    EXPECT_EQ(VHRenderTime(), TMGetTime());
 }
 
 TEST_F(VHRenderObjectTest, TwoAsksForTheViewPreparationInOneFrameRunItOnce)

@@ -15,9 +15,21 @@
 #     shows the map's terrain from the game's start: none of its points is white (the colour of a
 #     picture never drawn), and where the player sees the map its meadow shows, green above red
 #     and blue.
-#   VHDemoFrameTest.sh <program> <generator> <folder> [tick]
+# With a folder of golden frames the demo also writes the frame of tick 120, in the first fight
+# (arrows in flight between the players' archers), and both frames are compared whole with their
+# goldens there (VHDemoFrame-TICK.png) by a tolerance: at most 0.5% of the pixels with a colour
+# channel off by more than 48 and a mean channel difference of at most 3 (the terrain's colour
+# variation is seeded by the clock when the map is made, so its tiles' shades differ from run to
+# run by up to about 46). A frame that differs leaves its difference image beside it
+# (frame-TICK.difference.png); VH_WRITE_GOLDEN=1 writes the goldens instead. The interface's 2D
+# parts are exact in both: the bands above and below the game view and the panel cell left of the
+# mini-map are black to their edges, the view's first row, its last and its right column are not.
+#   VHDemoFrameTest.sh <program> <generator> <folder> [tick] [golden folder]
 set -u
-program="$1" generator="$2" folder="$3" tick="${4:-90}"
+program="$1" generator="$2" folder="$3" tick="${4:-90}" goldens="${5:-}"
+fight=120
+frames=$tick quit=100
+[ -n "$goldens" ] && frames="$tick,$fight" quit=$((fight + 10))
 
 fail() {
     echo "FAIL: $*" >&2
@@ -38,7 +50,7 @@ sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Wind
 set -- env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
     TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0 VH_TEST_SEED=4242 \
     VH_TEST_LOCKSTEP=1 VH_TEST_SYNC="$run/sync.log" VH_TEST_REPLAY="$run/root/demo.replay" \
-    VH_TEST_QUIT_AT_PT=100 VH_TEST_FRAMES=$tick VH_TEST_FRAME_FOLDER="$run/frames" \
+    VH_TEST_QUIT_AT_PT=$quit VH_TEST_FRAMES=$frames VH_TEST_FRAME_FOLDER="$run/frames" \
     timeout -s KILL 200 "$program" -randommap 0 7
 if unshare -n true 2>/dev/null; then
     unshare -n sh -c 'ip link set lo up 2>/dev/null || ifconfig lo up 2>/dev/null; exec "$@"' \
@@ -135,3 +147,29 @@ done
 
 echo "frame $tick: $water of the lake's $inside points show water; units of both players lit;" \
     "$farms farm fields shown; the mini-map shows the meadow at $meadow of its points"
+[ -n "$goldens" ] || exit 0
+
+# The goldens and the interface's exact pixels, in both frames.
+for shown in "$tick" "$fight"; do
+    frame="$run/frames/frame-$shown.png"
+    grep -aq "^TEST frame $shown written at PT [0-9]*: $frame$" "$run/game.log" ||
+        { cat "$run/game.log" >&2; fail "no frame of tick $shown written"; }
+    # The band above the view (rows 0 to 13), the band below (434 to 479) and the panel cell
+    # left of the mini-map (530 to 559 across, 345 to 433 down).
+    set -- $(python3 "$pixels" "$frame" 0,0 320,6 639,13 0,434 320,460 559,479 530,400 545,345 \
+        559,433 320,14 100,433 528,400) || fail "frame-$shown.png is no PNG image"
+    shift 2
+    for name in "top left" "top band" "top band's last row" "bottom band's first row" \
+        "bottom band" "bottom band under the panel" "panel's left edge" "panel's top" "panel's corner"; do
+        [ "$1" = 000000 ] || fail "frame-$shown.png: the $name of the interface shows $1, not black"
+        shift
+    done
+    for name in "view's first row" "view's last row" "view's column beside the panel"; do
+        [ "$1" != 000000 ] || fail "frame-$shown.png: the $name is black"
+        shift
+    done
+    python3 "$(dirname "$0")/VHPNGCompare.py" "$frame" "$goldens/VHDemoFrame-$shown.png" 48 0.5% 3 ||
+        fail "frame-$shown.png differs from $goldens/VHDemoFrame-$shown.png (difference image" \
+            "beside the frame)"
+done
+echo "frames $tick and $fight match their goldens; the interface's bands and panel are exact"
