@@ -1,11 +1,8 @@
 // A shockwave at half its life on the display back end (the WebGPU library and lavapipe) at
 // 640 x 480, seen from above: the flat ring's plane at its eased size, read back and compared
 // with named points and a golden picture.
-#include "DX7RasterizerTestSupport.h"
+#include "VHEffectGPUTestSupport.h"
 
-#include "DX7GoldenPicture.h"
-
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,51 +13,39 @@
 #include "VHEffectBatches.h"
 #include "VHGraphicEffect.h"
 #include "VHRenderObjects.h"
-#include "VHTestPaths.h"
 
 namespace {
 
 using DX7Golden::Difference;
-
-std::string GoldenPath()
-{
-    return std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/VHShockwave.png";
-}
+using namespace VHEffectGPUTest;
 
 // Straight down from 10 units above the origin, the screen's up along +y.
-GEViewport Camera()
+GEViewport DownCamera()
 {
     const float m[4][4] = {{1.0f, 0.0f, 0.0f, 0.0f},
                            {0.0f, 0.0f, 1.0f, 0.0f},
                            {0.0f, -1.0f, 0.0f, 10.0f},
                            {0.0f, 0.0f, 0.0f, 1.0f}};
-    GEViewport viewport(GERectangle::FromEdges(0, 0, 640, 480),
-                        GERectangle::FromEdges(0, 0, 40, 30), GETransformation(m), 1.0f, 200.0f,
-                        1.2f);
-    viewport.SetCameraTransformation(GETransformation(m));
-    return viewport;
+    return CameraViewport(m);
 }
 
-class VHEWavesGPUTest : public DX7RasterizerTest
+class VHEWavesGPUTest : public FrameTest
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        FrameTest::SetUp();
         if (HasFatalFailure())
             return;
         gRasterizer = mRasterizer;
         gModelManager = &mModels;
         CreatePlaneModels();
-        VHDTRecords::VHGraphicEffectRecord record;
-        std::memset(&record, 0, sizeof record);
-        record.mMediaIndex = -1;
-        record.mLinkedEffectIndex1 = record.mLinkedEffectIndex2 = record.mLinkedEffectIndex3 = -1;
-        record.mKind = static_cast<int32_t>(VHE2DShockwave::kEffectType);
-        record.mHeight = 4.0f;
-        record.mStartSize = 1.0f;
-        record.mDuration = 1000;
-        mEffect = new VHGraphicEffect(&record);
+        mEffect = Effect(VHE2DShockwave::kEffectType, 1000, 4.0f,
+                         [](VHDTRecords::VHGraphicEffectRecord& record) {
+                             record.mStartSize = 1.0f;
+                             record.mTime1 = 0;
+                             record.mTime2 = 0;
+                         });
     }
     void TearDown() override
     {
@@ -71,7 +56,7 @@ protected:
         ReleasePlaneModels();
         gModelManager = nullptr;
         gRasterizer = nullptr;
-        DX7RasterizerTest::TearDown();
+        FrameTest::TearDown();
     }
 
     GEModelManager mModels;
@@ -87,7 +72,7 @@ TEST_F(VHEWavesGPUTest, AShockwaveAtHalfItsLifeDrawsItsEasedRing)
     mWave->mDrawnPosition = GE3DPoint(0.0f, 0.0f, 0.0f);
     const float scale = mWave->DrawnScale();
     EXPECT_FLOAT_EQ(scale, 3.8125f);
-    const GEViewport viewport = Camera();
+    const GEViewport viewport = DownCamera();
     mRasterizer->SetViewport(viewport, 0);
     mRasterizer->SetProjectionMode(1, 0);
     ASSERT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
@@ -111,19 +96,7 @@ TEST_F(VHEWavesGPUTest, AShockwaveAtHalfItsLifeDrawsItsEasedRing)
     EXPECT_EQ(at(5, 5) & 0xFFFFFF, 0u);
     EXPECT_EQ(at(634, 474) & 0xFFFFFF, 0u);
 
-    if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
-        DX7Golden::Write(GoldenPath(), pixels, static_cast<int>(kWidth), static_cast<int>(kHeight));
-        GTEST_SKIP() << "wrote " << GoldenPath();
-    }
-    int width = 0;
-    int height = 0;
-    const std::vector<uint32_t> golden = DX7Golden::Read(GoldenPath(), width, height);
-    ASSERT_EQ(width, static_cast<int>(kWidth)) << GoldenPath();
-    ASSERT_EQ(height, static_cast<int>(kHeight));
-    long off = 0;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        off += Difference(pixels[i], golden[i]) > 3 ? 1 : 0;
-    EXPECT_LE(off, 200) << "pixels differing from " << GoldenPath();
+    ExpectGolden("VHShockwave.png", pixels, 3, 200);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// The scene of the effect pictures on the display back end (the WebGPU library and lavapipe) at
-// 640 x 480: a flat map of the world in noon light (the sun from the south-east above), the
-// camera from the south 45 degrees above the ground, 12 units from (16, 16, 1), a folder on the
-// texture search path, graphic effects of a kind made from a record, one frame drawn and read
-// back, and its comparison with a golden PNG (VH_WRITE_GOLDEN writes the PNG instead).
+// The set-up of the game layers' and effects' pictures on the display back end (the WebGPU
+// library and lavapipe) at 640 x 480: cameras looking at a point, the world's light at a time of
+// day, a frame submitted and read back, and its comparison with a golden PNG of this folder
+// (VH_WRITE_GOLDEN writes the PNG instead). The effects' scene: a flat map of the world in noon
+// light (the sun from the south-east above), the camera from the south 45 degrees above the
+// ground, 12 units from (16, 16, 1), a folder on the texture search path, graphic effects of a
+// kind made from a record, one frame drawn and read back.
 #pragma once
 
 #include "DX7RasterizerTestSupport.h"
@@ -38,6 +40,46 @@ inline std::string GoldenPath(const std::string& name)
     return std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/" + name;
 }
 
+// A viewport of the whole 640 x 480 frame for the camera transformation (columns: the screen's
+// right, the view's direction, the screen's up, the eye).
+inline GEViewport CameraViewport(const float (&m)[4][4])
+{
+    GEViewport viewport(GERectangle::FromEdges(0, 0, 640, 480),
+                        GERectangle::FromEdges(0, 0, 40, 30), GETransformation(m), 1.0f, 200.0f,
+                        1.2f);
+    viewport.SetCameraTransformation(GETransformation(m));
+    return viewport;
+}
+
+// The camera at eye looking at target, the screen's right level with the ground.
+inline GEViewport LookAt(const GEVector& eye, const GEVector& target)
+{
+    GEVector forward(target.x - eye.x, target.y - eye.y, target.z - eye.z);
+    forward.Normalize();
+    GEVector right(forward.y, -forward.x, 0.0f);
+    right.Normalize();
+    const GEVector up(right.y * forward.z - right.z * forward.y,
+                      right.z * forward.x - right.x * forward.z,
+                      right.x * forward.y - right.y * forward.x);
+    const float m[4][4] = {{right.x, forward.x, up.x, eye.x},
+                           {right.y, forward.y, up.y, eye.y},
+                           {right.z, forward.z, up.z, eye.z},
+                           {0.0f, 0.0f, 0.0f, 1.0f}};
+    return CameraViewport(m);
+}
+
+// The world's light at the time of day, the sun along `daylight` and the moon along
+// `moonlight`: the lighting record of a frame made afresh.
+inline void Light(VHWorld& world, const float timeOfDay, const GE3DPoint& daylight,
+                  const GE3DPoint& moonlight)
+{
+    world.mTimeOfDay = timeOfDay;
+    world.mDaylightDirection = daylight;
+    world.mDaylightOpposite = moonlight;
+    VHResetLighting();
+    VHUpdateLighting();
+}
+
 // From the south, 45 degrees above the ground, 12 units from (16, 16, 1).
 inline GEViewport Camera()
 {
@@ -46,11 +88,7 @@ inline GEViewport Camera()
                            {0.0f, c, c, 16.0f - 12.0f * c},
                            {0.0f, -c, c, 1.0f + 12.0f * c},
                            {0.0f, 0.0f, 0.0f, 1.0f}};
-    GEViewport viewport(GERectangle::FromEdges(0, 0, 640, 480),
-                        GERectangle::FromEdges(0, 0, 40, 30), GETransformation(m), 1.0f, 200.0f,
-                        1.2f);
-    viewport.SetCameraTransformation(GETransformation(m));
-    return viewport;
+    return CameraViewport(m);
 }
 
 // A graphic effect of a kind without media or linked effects; the caller holds its reference.
@@ -72,12 +110,44 @@ Effect(long kind, long duration, float height,
     return new VHGraphicEffect(&record);
 }
 
-class Scene : public DX7RasterizerTest
+// The display back end's test with the frame's reading and golden comparison.
+class FrameTest : public DX7RasterizerTest
+{
+protected:
+    // The back end's frame so far, submitted, waited for and read back from the render surface.
+    std::vector<uint32_t> SubmitAndRead()
+    {
+        {
+            GXLockGuard guard;
+            GXGetCore().Submit();
+            GXGetCore().Wait();
+        }
+        return ReadPixels(*Render());
+    }
+
+    // The frame against the golden picture of the name: at most `limit` pixels more than
+    // `tolerance` off in a channel (filtering and coverage round the edges either way).
+    static void ExpectGolden(const std::string& name, const std::vector<uint32_t>& pixels,
+                             const int tolerance, const long limit)
+    {
+        const std::string path = GoldenPath(name);
+        if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
+            DX7Golden::Write(path, pixels, static_cast<int>(kWidth), static_cast<int>(kHeight));
+            GTEST_SKIP() << "wrote " << path;
+        }
+        const long off = DX7Golden::CountDiffering(path, pixels, static_cast<int>(kWidth),
+                                                   static_cast<int>(kHeight), tolerance);
+        ASSERT_GE(off, 0) << path;
+        EXPECT_LE(off, limit) << "pixels differing from " << path;
+    }
+};
+
+class Scene : public FrameTest
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        FrameTest::SetUp();
         if (HasFatalFailure())
             return;
         gRasterizer = mRasterizer;
@@ -85,11 +155,7 @@ protected:
         mWorld.SetMap(new VHMap(16, 16, 3, 0));
         gWorld = &mWorld;
         gFreeCamera = true;
-        mWorld.mDaylightDirection = GE3DPoint(0.6f, 0.3f, -0.74f);
-        mWorld.mDaylightOpposite = GE3DPoint(-0.6f, -0.3f, -0.74f);
-        mWorld.mTimeOfDay = 0.25f;
-        VHResetLighting();
-        VHUpdateLighting();
+        Light(mWorld, 0.25f, GE3DPoint(0.6f, 0.3f, -0.74f), GE3DPoint(-0.6f, -0.3f, -0.74f));
         mPath = new FSPath();
         mPath->AddDirectory(FSFileSpec(mFolder.GameFolder()), true);
         gTextureSearchPath = mPath;
@@ -103,7 +169,7 @@ protected:
         gWorld = nullptr;
         gModelManager = nullptr;
         gRasterizer = nullptr;
-        DX7RasterizerTest::TearDown();
+        FrameTest::TearDown();
     }
 
     // The terrain vertices of the block (inclusive) at a height.
@@ -133,18 +199,10 @@ protected:
     }
 
     // The frame against the golden picture of the name: at most `limit` pixels more than 3 off in
-    // a channel (filtering and coverage round the edges either way).
+    // a channel.
     void ExpectGolden(const std::string& name, const std::vector<uint32_t>& pixels, long limit)
     {
-        const std::string path = GoldenPath(name);
-        if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
-            DX7Golden::Write(path, pixels, static_cast<int>(kWidth), static_cast<int>(kHeight));
-            GTEST_SKIP() << "wrote " << path;
-        }
-        const long off = DX7Golden::CountDiffering(path, pixels, static_cast<int>(kWidth),
-                                                   static_cast<int>(kHeight), 3);
-        ASSERT_GE(off, 0) << path;
-        EXPECT_LE(off, limit) << "pixels differing from " << path;
+        FrameTest::ExpectGolden(name, pixels, 3, limit);
     }
 
     GEModelManager mModels;

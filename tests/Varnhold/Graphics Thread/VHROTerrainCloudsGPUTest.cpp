@@ -3,7 +3,7 @@
 // the clouds at the sky box's top. The wind's offset moves the texture's pattern over the sky: a
 // frame at an offset is the frame without it seen from the camera moved by the offset's world
 // distance along the texture's axes. A space map draws no clouds and its frame start leaves them.
-#include "DX7RasterizerTestSupport.h"
+#include "VHEffectGPUTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace VHEffectGPUTest;
+
 // The camera at eye, looking straight up (the screen's top toward -y).
 GEViewport UpCamera(const GEVector& eye)
 {
@@ -35,28 +37,20 @@ GEViewport UpCamera(const GEVector& eye)
                            {0.0f, 0.0f, -1.0f, eye.y},
                            {0.0f, 1.0f, 0.0f, eye.z},
                            {0.0f, 0.0f, 0.0f, 1.0f}};
-    GEViewport viewport(GERectangle::FromEdges(0, 0, 640, 480),
-                        GERectangle::FromEdges(0, 0, 40, 30), GETransformation(m), 1.0f, 200.0f,
-                        1.2f);
-    viewport.SetCameraTransformation(GETransformation(m));
-    return viewport;
+    return CameraViewport(m);
 }
 
 int LargestDifference(const uint32_t a, const uint32_t b)
 {
-    int most = 0;
-    for (const int shift : {0, 8, 16})
-        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                       static_cast<int>((b >> shift) & 0xFF)));
-    return most;
+    return DX7Golden::Difference(a, b);
 }
 
-class VHROTerrainCloudsGPUTest : public DX7RasterizerTest
+class VHROTerrainCloudsGPUTest : public FrameTest
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        FrameTest::SetUp();
         if (HasFatalFailure())
             return;
         gRasterizer = mRasterizer;
@@ -77,11 +71,7 @@ protected:
         mWorld.SetMap(new VHMap(16, 16, 1, 0));
         gWorld = &mWorld;
         // Morning light (a quarter of the day), for the sky's and the clouds' colours.
-        mWorld.mTimeOfDay = 0.25f;
-        mWorld.mDaylightDirection = GE3DPoint(0.0f, 0.6f, -0.8f);
-        mWorld.mDaylightOpposite = GE3DPoint(0.0f, -0.6f, -0.8f);
-        VHResetLighting();
-        VHUpdateLighting();
+        Light(mWorld, 0.25f, GE3DPoint(0.0f, 0.6f, -0.8f), GE3DPoint(0.0f, -0.6f, -0.8f));
         VHROTerrain::CreateSkyModel();
         UpdateSkyColors();
     }
@@ -97,7 +87,7 @@ protected:
         gRenderEnvironment.mWindPhase = 0.0f;
         gModelManager = nullptr;
         gRasterizer = nullptr;
-        DX7RasterizerTest::TearDown();
+        FrameTest::TearDown();
     }
     // The layer's frame start at the wind's phase, then its scene from the camera at eye.
     std::vector<uint32_t> DrawFrame(const float phase, const GEVector& eye)
@@ -112,12 +102,7 @@ protected:
         mRasterizer->ClearZBuffer(1.0f, GERectangle::FromEdges(0, 0, 640, 480), 0);
         mTerrain.RenderScene();
         EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
-        {
-            GXLockGuard guard;
-            GXGetCore().Submit();
-            GXGetCore().Wait();
-        }
-        return ReadPixels(*Render());
+        return SubmitAndRead();
     }
     // The world step that moves the texture's coordinates by (offset, offset) on the layer's
     // inner square, which the whole view looks through (vertices 4, 5 and 6 span it).

@@ -2,18 +2,11 @@
 // terrain layer's scene (its sky box behind everything; the bare test map has no ground
 // textures) and a unit drawn by the units layer in the frame's lighting, read back; the unit's
 // projected centre shows the unit, the sky covers the top of the view in its morning colour, and
-// the frame matches its committed picture within a tolerance. VH_WRITE_GOLDENS=1 writes the
+// the frame matches its committed picture within a tolerance. VH_WRITE_GOLDEN=1 writes the
 // picture.
-#include "DX7RasterizerTestSupport.h"
-#include "DX7TestModels.h"
+#include "VHEffectGPUTestSupport.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "DX7TestModels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +33,8 @@
 
 namespace {
 
-const std::string kGolden =
-    std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/VHROUnitsGround.png";
+using namespace VHEffectGPUTest;
+
 constexpr uint32_t kClear = 0x102030;
 
 GEModel* LoadCube()
@@ -50,33 +43,17 @@ GEModel* LoadCube()
 }
 
 // The camera over the map's middle, from the south-west, looking down at the unit.
-GEViewport Camera()
+GEViewport UnitCamera()
 {
-    const GEVector eye(2.0f, 2.0f, 10.0f);
-    GEVector forward(8.0f - eye.x, 8.0f - eye.y, -eye.z);
-    forward.Normalize();
-    GEVector right(forward.y, -forward.x, 0.0f);
-    right.Normalize();
-    const GEVector up(right.y * forward.z - right.z * forward.y,
-                      right.z * forward.x - right.x * forward.z,
-                      right.x * forward.y - right.y * forward.x);
-    const float m[4][4] = {{right.x, forward.x, up.x, eye.x},
-                           {right.y, forward.y, up.y, eye.y},
-                           {right.z, forward.z, up.z, eye.z},
-                           {0.0f, 0.0f, 0.0f, 1.0f}};
-    GEViewport viewport(GERectangle::FromEdges(0, 0, 640, 480),
-                        GERectangle::FromEdges(0, 0, 40, 30), GETransformation(m), 1.0f, 200.0f,
-                        1.2f);
-    viewport.SetCameraTransformation(GETransformation(m));
-    return viewport;
+    return LookAt(GEVector(2.0f, 2.0f, 10.0f), GEVector(8.0f, 8.0f, 0.0f));
 }
 
-class VHROUnitsGPUTest : public DX7RasterizerTest
+class VHROUnitsGPUTest : public FrameTest
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        FrameTest::SetUp();
         if (HasFatalFailure())
             return;
         gRasterizer = mRasterizer;
@@ -104,20 +81,16 @@ protected:
         gGamePreferences.mSettings = mSavedSettings;
         gModelManager = nullptr;
         gRasterizer = nullptr;
-        DX7RasterizerTest::TearDown();
+        FrameTest::TearDown();
     }
     // One frame of the terrain layer's scene and the units layer's models.
     std::vector<uint32_t> DrawFrame()
     {
-        gU4E8F08 = Camera();
+        gU4E8F08 = UnitCamera();
         mRasterizer->SetViewport(gU4E8F08, 0);
         mRasterizer->SetProjectionMode(1, 0);
         // Morning light: the sun's lighting of the frame, and the sky's colours for it.
-        mWorld.mTimeOfDay = 0.25f;
-        mWorld.mDaylightDirection = GE3DPoint(0.0f, 0.6f, -0.8f);
-        mWorld.mDaylightOpposite = GE3DPoint(0.0f, -0.6f, -0.8f);
-        VHResetLighting();
-        VHUpdateLighting();
+        Light(mWorld, 0.25f, GE3DPoint(0.0f, 0.6f, -0.8f), GE3DPoint(0.0f, -0.6f, -0.8f));
         UpdateSkyColors();
         EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
         const GEColor clear{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f};
@@ -126,12 +99,7 @@ protected:
         mTerrain.RenderScene();
         mUnits.RenderScene();
         EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
-        {
-            GXLockGuard guard;
-            GXGetCore().Submit();
-            GXGetCore().Wait();
-        }
-        return ReadPixels(*Render());
+        return SubmitAndRead();
     }
 
     GEModelManager mModels;
@@ -194,35 +162,8 @@ TEST_F(VHROUnitsGPUTest, AUnitIsDrawnInFrontOfTheSkyBoxAndMatchesThePicture)
                            << skyColour;
     }
 
-    if (std::getenv("VH_WRITE_GOLDENS") != nullptr) {
-        std::vector<uint8_t> rgb;
-        for (const uint32_t p : pixels) {
-            rgb.push_back(static_cast<uint8_t>(p >> 16));
-            rgb.push_back(static_cast<uint8_t>(p >> 8));
-            rgb.push_back(static_cast<uint8_t>(p));
-        }
-        ASSERT_NE(stbi_write_png(kGolden.c_str(), 640, 480, 3, rgb.data(), 640 * 3), 0);
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* const golden = stbi_load(kGolden.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(golden, nullptr) << kGolden;
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 480);
-    unsigned long different = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t p = pixels[i];
-        const int d[3] = {static_cast<int>((p >> 16) & 0xFF) - golden[3 * i],
-                          static_cast<int>((p >> 8) & 0xFF) - golden[3 * i + 1],
-                          static_cast<int>(p & 0xFF) - golden[3 * i + 2]};
-        if (std::abs(d[0]) > 3 || std::abs(d[1]) > 3 || std::abs(d[2]) > 3)
-            ++different;
-    }
-    stbi_image_free(golden);
     // Filtering may round differently along the edges.
-    EXPECT_LT(different, 640u * 480u / 200u);
+    ExpectGolden("VHROUnitsGround.png", pixels, 3, 640 * 480 / 200 - 1);
 }
 
 } // namespace
