@@ -6,10 +6,8 @@
 // unit picker, from exactly what was drawn, picks the unit at its projected centre and nothing on
 // open ground. An object's bar (one colour per quad) is read at named pixels exactly; the unit's
 // bar, whose first vertices take the border colour, by its dominant channel. The frame is
-// compared with a committed picture within a tolerance; VH_WRITE_GOLDENS=1 writes the picture.
-#include "DX7RasterizerTestSupport.h"
-
-#include "DX7GoldenPicture.h"
+// compared with a committed picture within a tolerance; VH_WRITE_GOLDEN=1 writes the picture.
+#include "VHEffectGPUTestSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -34,8 +32,6 @@ namespace {
 using VHRenderTest::kFixtureSwordsman;
 using VHRenderTest::RenderWorld;
 
-const std::string kGolden =
-    std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/VHROUnitsMarkers.png";
 constexpr uint32_t kClear = 0x102030;
 // The lower-right panel's artwork: one flat colour.
 const GEColor kPanelColor{0x40 / 255.0f, 0x80 / 255.0f, 0xC0 / 255.0f};
@@ -84,12 +80,12 @@ private:
     GERhombus mQuad;
 };
 
-class VHROUnitsMarkersGPUTest : public DX7RasterizerTest
+class VHROUnitsMarkersGPUTest : public VHEffectGPUTest::FrameTest
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        FrameTest::SetUp();
         if (HasFatalFailure())
             return;
         // The game's screen has a depth buffer (24 bits), which the panels are cleared in.
@@ -120,7 +116,7 @@ protected:
         gGamePreferences.mSettings = mSavedSettings;
         gModelManager = nullptr;
         gRasterizer = nullptr;
-        DX7RasterizerTest::TearDown();
+        FrameTest::TearDown();
     }
     // One frame of the stack's layers that this test has: the view's clear, the interface's
     // panel reservation, the terrain's sky, the units with their bars and, when asked, the forms.
@@ -143,12 +139,7 @@ protected:
         if (forms)
             mInterface.RenderScene();
         EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
-        {
-            GXLockGuard guard;
-            GXGetCore().Submit();
-            GXGetCore().Wait();
-        }
-        return ReadPixels(*Render());
+        return SubmitAndRead();
     }
     static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
     {
@@ -303,20 +294,8 @@ TEST_F(VHROUnitsMarkersGPUTest, BarsThePanelAndPicksOnTheDrawnFrame)
     if (under != nullptr)
         under->Dereference();
 
-    if (std::getenv("VH_WRITE_GOLDENS") != nullptr) {
-        DX7Golden::Write(kGolden, pixels, 640, 480);
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    const std::vector<uint32_t> golden = DX7Golden::Read(kGolden, width, height);
-    ASSERT_EQ(golden.size(), pixels.size()) << kGolden;
-    ASSERT_EQ(width, 640);
-    unsigned long different = 0;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        different += DX7Golden::Difference(pixels[i] & 0xFFFFFFu, golden[i]) > 3;
     // Filtering may round differently along the edges.
-    EXPECT_LT(different, 640u * 480u / 200u);
+    ExpectGolden("VHROUnitsMarkers.png", pixels, 3, 640 * 480 / 200 - 1);
 }
 
 } // namespace
