@@ -19,6 +19,7 @@
 #include "GEVertexArray.h"
 #include "UIBackground.h"
 #include "UIManager.h"
+#include "VHGraphicObjectParts.h"
 #include "VHLighting.h"
 #include "VHROTerrain.h"
 #include "VHROUnits.h"
@@ -46,10 +47,11 @@ public:
     bool GetSelectionDragRectangle(GERectangle& rectangle) override
     {
         rectangle = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
-        return true;
+        return mDragging;
     }
     // 17 is the cinematic state, in which no panel is kept free.
     long mState = 0;
+    bool mDragging = true;
 };
 
 // A panel background drawn as one flat quad over its rectangle (the quad lives with the
@@ -296,6 +298,93 @@ TEST_F(VHROUnitsMarkersGPUTest, BarsThePanelAndPicksOnTheDrawnFrame)
 
     // Filtering may round differently along the edges.
     ExpectGolden("VHROUnitsMarkers.png", pixels, 3, 640 * 480 / 200 - 1);
+}
+
+} // namespace
+
+namespace {
+
+// The units of two players in their team colours (the box's material is the graphic's colour
+// group), the local player's selected unit with its selection ring on the ground around it: the
+// unit's middle shows its owner's colour, the ring's band around its foot differs from the
+// ground, and the enemy, unselected, has no ring. The frame matches its committed picture.
+TEST_F(VHROUnitsMarkersGPUTest, TeamColoursAndTheSelectedUnitsRingOnTheDrawnFrame)
+{
+    RenderWorld& w = *mWorld;
+    GETransformation camera;
+    const GE3DPoint eye(16.0f, 9.0f, 5.0f);
+    camera.MakeLookAtTransform(eye, GE3DPoint(16.0f, 16.0f, 0.0f));
+    camera.SetPosition(eye);
+    w.mWorld.mWorld.mCameraTransformation = camera;
+    VHUnitTest::FixtureClasses::Get(kFixtureSwordsman)->mSelectionSize = 1.0f;
+    w.mWorld.mPlayers[1]->mColor = GEColor{1.0f, 0.15f, 0.15f};
+    w.mWorld.mPlayers[2]->mColor = GEColor{0.15f, 0.15f, 1.0f};
+    VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.0f, 14.0f);
+    VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 17.5f, 14.0f);
+    // No rectangle dragged: only the selection gives markers.
+    mHost.mDragging = false;
+    w.mWorld.mPlayers[1]->mSelected = own;
+    w.Fill();
+    w.Fill();
+    const VHRenderUnit* const ownRecord = RenderWorld::Record(own);
+    const VHRenderUnit* const enemyRecord = RenderWorld::Record(enemy);
+    ASSERT_NE(ownRecord, nullptr);
+    ASSERT_NE(enemyRecord, nullptr);
+    ASSERT_EQ(ownRecord->mModelVariant, enemyRecord->mModelVariant);
+    const auto variant = static_cast<unsigned long>(ownRecord->mModelVariant);
+    ASSERT_LT(variant, kVHGraphicSlotCount);
+    VHColorGroup* const group = new VHColorGroup();
+    group->mModel = w.mBox;
+    group->mMaterials = {0};
+    w.mGraphic.mColorGroups[variant].push_back(group);
+    const auto& bars = VHRenderLists::sInstance.mUnitsWithBars;
+    ASSERT_EQ(bars.size(), 1u) << "the selected unit alone has its markers";
+    EXPECT_EQ(bars[0], ownRecord);
+
+    const std::vector<uint32_t> pixels = DrawFrame(false);
+    w.mGraphic.mColorGroups[variant].clear();
+    delete group;
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    const auto channel = [](const uint32_t p, const int shift) {
+        return static_cast<int>((p >> shift) & 0xFF);
+    };
+    GE2DPoint ownMiddle;
+    GetScreenPoint(GE3DPoint(15.0f, 14.0f, 0.5f), ownMiddle);
+    GE2DPoint enemyMiddle;
+    GetScreenPoint(GE3DPoint(17.5f, 14.0f, 0.5f), enemyMiddle);
+    const uint32_t ownPixel = At(pixels, ownMiddle.x, ownMiddle.y);
+    const uint32_t enemyPixel = At(pixels, enemyMiddle.x, enemyMiddle.y);
+    EXPECT_GT(channel(ownPixel, 16), channel(ownPixel, 0) + 60)
+        << "player 1's red at its unit's middle: " << std::hex << ownPixel;
+    EXPECT_GT(channel(enemyPixel, 0), channel(enemyPixel, 16) + 60)
+        << "player 2's blue at its unit's middle: " << std::hex << enemyPixel;
+
+    // The ring: 1.3 times the selection size across, its band near the outer edge, around each
+    // unit's foot on the ground in front of it (toward the camera) and to its sides.
+    const auto ringPixels = [&](const float x, const float y) {
+        unsigned long lit = 0;
+        for (const float angle : {-2.4f, -1.9f, -1.57f, -1.2f, -0.7f, 0.0f, 3.14f}) {
+            for (const float radius : {0.56f, 0.59f, 0.62f}) {
+                GE2DPoint p;
+                GetScreenPoint(
+                    GE3DPoint(x + radius * std::cos(angle), y + radius * std::sin(angle), 0.0f), p);
+                if (p.x >= 0.0f && p.x < 640.0f && p.y >= 0.0f && p.y < 480.0f)
+                    lit += At(pixels, p.x, p.y) != At(pixels, p.x, 470.0f) ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    const GE2DPoint groundPoint = [] {
+        GE2DPoint p;
+        GetScreenPoint(GE3DPoint(16.0f, 12.0f, 0.0f), p);
+        return p;
+    }();
+    EXPECT_EQ(At(pixels, groundPoint.x, groundPoint.y), At(pixels, groundPoint.x, 470.0f))
+        << "the open ground is one colour";
+    EXPECT_GE(ringPixels(15.0f, 14.0f), 7ul) << "the selected unit's ring";
+    EXPECT_EQ(ringPixels(17.5f, 14.0f), 0ul) << "no ring around the enemy";
+
+    ExpectGolden("VHROUnitsTeamColours.png", pixels, 3, 640 * 480 / 200 - 1);
 }
 
 } // namespace
