@@ -14,13 +14,17 @@
 #include <memory>
 #include <string>
 
+#include "FSPath.h"
 #include "GEModelManager.h"
+#include "GETextureManager.h"
 #include "GERhombus.h"
 #include "GEVertexArray.h"
 #include "UIBackground.h"
 #include "UIManager.h"
 #include "VHGraphicObjectParts.h"
+#include "VHDemoTextures.h"
 #include "VHLighting.h"
+#include "VHROGroundShadows.h"
 #include "VHROTerrain.h"
 #include "VHROUnits.h"
 #include "VHROUserInterface.h"
@@ -137,6 +141,8 @@ protected:
         mRasterizer->ClearZBuffer(1.0f, GERectangle::FromEdges(0, 0, 640, 480), 0);
         mInterface.SceneStarting();
         mTerrain.RenderScene();
+        if (mDrawShadows)
+            mShadows.RenderScene();
         mUnits.RenderScene();
         if (forms)
             mInterface.RenderScene();
@@ -153,6 +159,9 @@ protected:
     VHGameSettings mSavedSettings;
     std::unique_ptr<RenderWorld> mWorld;
     VHROTerrain mTerrain;
+    // The ground shadows between the terrain and the units, when drawn.
+    bool mDrawShadows = false;
+    VHROGroundShadows mShadows;
     VHROUnits mUnits;
     UIManager mManager;
     UIForm mForm{11};
@@ -385,6 +394,83 @@ TEST_F(VHROUnitsMarkersGPUTest, TeamColoursAndTheSelectedUnitsRingOnTheDrawnFram
     EXPECT_EQ(ringPixels(17.5f, 14.0f), 0ul) << "no ring around the enemy";
 
     ExpectGolden("VHROUnitsTeamColours.png", pixels, 3, 640 * 480 / 200 - 1);
+}
+
+} // namespace
+
+namespace {
+
+// The ground shadows on the display back end: at shadow quality 1 the unit's shadow square (the
+// data root's shadow texture, 0.8 of a tile wide) shows on the ground around the foot of its box
+// (0.6 wide), toward the camera and to both sides, and nowhere further out; at quality 0 the
+// ground there is bare.
+TEST_F(VHROUnitsMarkersGPUTest, AUnitsGroundShadowShowsAroundItsFootAtQualityOneAndNoneAtZero)
+{
+    RenderWorld& w = *mWorld;
+    VHDbDataRoot::Folder folder;
+    for (const auto& [name, bytes] : VHDemoRoot::DemoTextures())
+        if (name == "textures/StaticShadow.tga")
+            folder.Write(name, bytes);
+    FSPath* const path = new FSPath();
+    path->AddDirectory(FSFileSpec(folder.GameFolder()), true);
+    auto textures = std::make_unique<GETextureManager>(path);
+    textures->SetScreen(mRasterizer->GetScreen(0));
+    gTextureManager = textures.get();
+    GETextureDescription description;
+    description.mAlpha = 1;
+    GETexture* const shadow = textures->LoadTexture("textures\\StaticShadow", description);
+    ASSERT_NE(shadow, nullptr);
+    w.mGraphic.mShadowTexture = shadow;
+    VHROGroundShadows::CreateShadowModel();
+
+    GETransformation camera;
+    const GE3DPoint eye(16.0f, 9.0f, 5.0f);
+    camera.MakeLookAtTransform(eye, GE3DPoint(16.0f, 16.0f, 0.0f));
+    camera.SetPosition(eye);
+    w.mWorld.mWorld.mCameraTransformation = camera;
+    mHost.mDragging = false;
+    w.Make(kFixtureSwordsman, 1, 15.0f, 14.0f);
+    w.Fill();
+    w.Fill();
+    mDrawShadows = true;
+    const long savedQuality = *gShadowQuality;
+    *gShadowQuality = 1;
+    const std::vector<uint32_t> shadowed = DrawFrame(false);
+    *gShadowQuality = 0;
+    const std::vector<uint32_t> bare = DrawFrame(false);
+    *gShadowQuality = savedQuality;
+    VHROGroundShadows::ReleaseShadowModel();
+    w.mGraphic.mShadowTexture = nullptr;
+    shadow->Dereference();
+    gTextureManager = nullptr;
+    textures.reset();
+    path->Dereference();
+    ASSERT_EQ(shadowed.size(), static_cast<size_t>(kWidth * kHeight));
+
+    struct Point
+    {
+        const char* mWhere;
+        float mX;
+        float mY;
+        bool mShadow;
+    };
+    const Point points[] = {
+        {"in front of the foot", 15.0f, 13.64f, true},
+        {"left of the foot", 14.64f, 13.8f, true},
+        {"right of the foot", 15.36f, 13.8f, true},
+        {"beyond the square in front", 15.0f, 13.5f, false},
+        {"beyond the square to the left", 14.5f, 13.8f, false},
+    };
+    for (const Point& p : points) {
+        GE2DPoint screen;
+        GetScreenPoint(GE3DPoint(p.mX, p.mY, 0.0f), screen);
+        const uint32_t ground = At(bare, screen.x, screen.y);
+        EXPECT_EQ(ground, At(bare, screen.x, 470.0f)) << p.mWhere << ": bare ground at quality 0";
+        EXPECT_EQ(At(shadowed, screen.x, screen.y) != ground, p.mShadow)
+            << p.mWhere << " at " << screen.x << ", " << screen.y << std::hex << ": "
+            << At(shadowed, screen.x, screen.y);
+    }
+    ExpectGolden("VHROGroundShadows.png", shadowed, 3, 640 * 480 / 200 - 1);
 }
 
 } // namespace
