@@ -9,6 +9,8 @@
 // compared with a committed picture within a tolerance; VH_WRITE_GOLDEN=1 writes the picture.
 #include "VHEffectGPUTestSupport.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -316,7 +318,8 @@ namespace {
 // The units of two players in their team colours (the box's material is the graphic's colour
 // group), the local player's selected unit with its selection ring on the ground around it: the
 // unit's middle shows its owner's colour, the ring's band around its foot differs from the
-// ground, and the enemy, unselected, has no ring. The frame matches its committed picture.
+// ground, and the enemy, unselected, has no ring; the terrain shows under the scene fog below the
+// sky. The frame matches its committed picture.
 TEST_F(VHROUnitsMarkersGPUTest, TeamColoursAndTheSelectedUnitsRingOnTheDrawnFrame)
 {
     RenderWorld& w = *mWorld;
@@ -392,6 +395,44 @@ TEST_F(VHROUnitsMarkersGPUTest, TeamColoursAndTheSelectedUnitsRingOnTheDrawnFram
         << "the open ground is one colour";
     EXPECT_GE(ringPixels(15.0f, 14.0f), 7ul) << "the selected unit's ring";
     EXPECT_EQ(ringPixels(17.5f, 14.0f), 0ul) << "no ring around the enemy";
+
+    // The terrain under the scene fog with the sky box behind it: the sky's lowest band is the
+    // fog colour; the ground from the horizon down shows a share of that colour (each channel
+    // alike) that falls off toward the camera, and the ground at the view's foot is bare (black:
+    // the fixture's terrain has no textures).
+    const auto byte = [](const float value) {
+        return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    const int fog[3] = {byte(gU4E9220.red), byte(gU4E9220.green), byte(gU4E9220.blue)};
+    ASSERT_GT(fog[0], 64) << "a fog colour to see";
+    const auto channels = [&](const float y) {
+        const uint32_t p = At(pixels, 320.0f, y);
+        return std::array<int, 3>{channel(p, 16), channel(p, 8), channel(p, 0)};
+    };
+    const auto fogged = [&](const float y) {
+        const std::array<int, 3> c = channels(y);
+        return std::abs(c[0] - fog[0]) <= 2 && std::abs(c[1] - fog[1]) <= 2 &&
+               std::abs(c[2] - fog[2]) <= 2;
+    };
+    float horizon = 0.0f;
+    while (horizon < 240.0f && !fogged(horizon))
+        ++horizon;
+    ASSERT_LT(horizon, 240.0f) << "the sky's lowest band in the fog colour";
+    while (horizon < 240.0f && fogged(horizon))
+        ++horizon;
+    const float near = horizon + 25.0f;
+    float share[2] = {};
+    for (int row = 0; row < 2; ++row) {
+        const std::array<int, 3> ground = channels(row == 0 ? horizon : near);
+        share[row] = static_cast<float>(ground[0]) / static_cast<float>(fog[0]);
+        for (int c = 1; c < 3; ++c)
+            EXPECT_NEAR(ground[c], share[row] * static_cast<float>(fog[c]), 3.0f)
+                << "the fogged ground's channel " << c << " at row " << (row == 0 ? horizon : near);
+    }
+    EXPECT_GT(share[0], 0.05f) << "the ground at the horizon takes the fog";
+    EXPECT_LT(share[0], 0.9f);
+    EXPECT_LT(share[1], share[0]) << "less fog nearer the camera";
+    EXPECT_EQ(At(pixels, 320.0f, 470.0f), 0u) << "the bare ground at the view's foot";
 
     ExpectGolden("VHROUnitsTeamColours.png", pixels, 3, 640 * 480 / 200 - 1);
 }
