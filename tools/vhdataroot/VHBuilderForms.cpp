@@ -12,8 +12,8 @@ constexpr unsigned long kFileListBox = 22;
 // The game's upgrade list.
 constexpr unsigned long kUpgradeList = 1011;
 
-// The triggers of the events.
-constexpr unsigned long kClicked = 1008;
+using VHSideScreenForms::kClicked;
+// The triggers of a list's events.
 constexpr unsigned long kSelectionChanged = 1003;
 constexpr unsigned long kDoubleClicked = 1004;
 

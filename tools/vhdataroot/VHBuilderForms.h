@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "VHSideScreenForms.h"
+
 namespace VHBuilderForms {
 
 constexpr long kBuilderForm = 7;
@@ -40,14 +42,8 @@ struct Control
     double mBottom;
 };
 
-// An event of a control: the game's event id, the form and slot of its control and its trigger.
-struct ControlEvent
-{
-    long mEventID;
-    long mForm;
-    uint32_t mSlot;
-    unsigned long mTrigger;
-};
+// An event of a control, as the side screens' are.
+using ControlEvent = VHSideScreenForms::ControlEvent;
 
 // The control rows of these forms.
 constexpr uint32_t kControlRows = 14 + 3 + 5 + 4;
