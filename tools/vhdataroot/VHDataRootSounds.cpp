@@ -92,6 +92,9 @@ void WriteSounds(const VHDbDataRoot::DataRoot& root)
 {
     for (const auto& file : SoundFiles())
         root.WriteData(file.first, file.second);
+    // The civilization builder's two button sounds: an upgrade moved, a purchase refused.
+    root.WriteData("sounds/button1.wav", WaveFile(1, 22050, Tone(2205, 22050, 882)));
+    root.WriteData("sounds/button2.wav", WaveFile(1, 22050, Tone(2205, 22050, 441)));
     root.WriteData("db/dbsounds.csv",
                    "# synthetic table\n#vhdata dbsounds\n#format 2\n\n" + SoundRows());
 }

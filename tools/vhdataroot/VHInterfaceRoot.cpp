@@ -109,8 +109,12 @@ Table Forms()
                                0, 0, 1200, false));
     table.mRows.push_back(
         Form("main screen", "", kMainScreenForm, 9, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false));
-    table.mRows.push_back(Form("civilization builder", "", kCivilizationBuilderForm, 0, "0.0",
-                               "0.0", "0.0", "0.0", 0, 0, 480, false));
+    // The civilization builder over the whole screen and its dialogs over the middle.
+    for (const VHBuilderForms::Form& form : VHBuilderForms::Forms())
+        table.mRows.push_back(form.mDialog ? Form(form.mLabel, "", form.mID, form.mSlots, "0.25",
+                                                  "0.75", "0.3", "0.7", 4, 4, 600, true)
+                                           : Form(form.mLabel, "", form.mID, form.mSlots, "0.0",
+                                                  "0.0", "0.0", "0.0", 0, 0, 480, false));
     return table;
 }
 
@@ -532,6 +536,37 @@ std::vector<Row> MainScreenControls()
     return rows;
 }
 
+// The civilization builder's forms' controls, each placed by its edges; its edit boxes and
+// lists start empty (the builder fills them).
+std::vector<Row> BuilderControls()
+{
+    std::vector<Row> rows;
+    const auto edge = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", value);
+        return std::string(text);
+    };
+    for (const VHBuilderForms::Control& control : VHBuilderForms::Controls()) {
+        Row row = GridControl(control.mForm, control.mSlot, control.mType, control.mID, 0, 1, 1);
+        const bool empty = control.mType != kButtonType && control.mType != kLabelType;
+        for (Cell& cell : row) {
+            if (cell.mColumn == "mLeftOffset")
+                cell.mValue = edge(control.mLeft);
+            else if (cell.mColumn == "mRightOffset")
+                cell.mValue = edge(control.mRight);
+            else if (cell.mColumn == "mTopOffset")
+                cell.mValue = edge(control.mTop);
+            else if (cell.mColumn == "mBottomOffset")
+                cell.mValue = edge(control.mBottom);
+            else if (empty &&
+                     (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd"))
+                cell.mValue = "0";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 Table Controls()
 {
     Table table{"dbuicontrols", 860, {}};
@@ -564,6 +599,8 @@ Table Controls()
         table.mRows.push_back(row);
     for (const Row& row : MainScreenControls())
         table.mRows.push_back(row);
+    for (const Row& row : BuilderControls())
+        table.mRows.push_back(row);
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
                      static_cast<unsigned>(kControlRows));
@@ -590,6 +627,18 @@ unsigned long SideScreenRow(long form, uint32_t slot)
     std::abort();
 }
 
+// The row of the builder's control of a form and slot in the controls table.
+unsigned long BuilderRow(long form, uint32_t slot)
+{
+    const std::vector<VHBuilderForms::Control> controls = VHBuilderForms::Controls();
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].mForm == form && controls[i].mSlot == slot)
+            return kBuilderFirstRow + static_cast<unsigned long>(i);
+    std::fprintf(stderr, "vhdataroot: no builder control in slot %u of form %ld\n",
+                 static_cast<unsigned>(slot), form);
+    std::abort();
+}
+
 Table ControlEvents()
 {
     // The second names the unused control row 0; the fourth is unused itself; the fifth is the
@@ -610,6 +659,11 @@ Table ControlEvents()
         table.mRows.push_back(Event(
             "side screen " + std::to_string(event.mForm) + " button " + std::to_string(event.mSlot),
             event.mEventID, SideScreenRow(event.mForm, event.mSlot), event.mTrigger));
+    for (const VHBuilderForms::ControlEvent& event : VHBuilderForms::ControlEvents())
+        table.mRows.push_back(Event("builder form " + std::to_string(event.mForm) + " control " +
+                                        std::to_string(event.mSlot),
+                                    event.mEventID, BuilderRow(event.mForm, event.mSlot),
+                                    event.mTrigger));
     return table;
 }
 

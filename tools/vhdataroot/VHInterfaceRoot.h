@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "VHBuilderForms.h"
 #include "VHSideScreenForms.h"
 
 namespace VHDbDataRoot {
@@ -102,11 +103,13 @@ constexpr uint32_t kGameScreenRows = 3 + kPanelCommands + kPanelProductions;
 // (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The
 // title picture "textures\mainmenu_logo" (a .png of one colour) goes over them at start-up.
 constexpr int32_t kMainScreenForm = 12;
-// The civilization builder's screen, with no controls: the game gives it its backdrop.
+// The civilization builder's screen (VHBuilderForms), over the backdrop the game gives it.
 constexpr int32_t kCivilizationBuilderForm = 7;
 constexpr uint32_t kMainScreenFirstRow = kGameScreenFirstRow + kGameScreenRows;
 constexpr uint32_t kMainScreenRows = 4;
-constexpr uint32_t kControlRows = kMainScreenFirstRow + kMainScreenRows;
+// Then the civilization builder's forms' rows.
+constexpr uint32_t kBuilderFirstRow = kMainScreenFirstRow + kMainScreenRows;
+constexpr uint32_t kControlRows = kBuilderFirstRow + VHBuilderForms::kControlRows;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 

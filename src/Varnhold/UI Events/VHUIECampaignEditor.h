@@ -10,6 +10,8 @@
 
 class UIForm;
 
+// The campaign editor's form of the interface tables.
+constexpr long kVHCampaignEditorForm = 36;
 // The form's controls and groups.
 constexpr unsigned long kVHCEName = 2;
 constexpr unsigned long kVHCEAuthor = 3;

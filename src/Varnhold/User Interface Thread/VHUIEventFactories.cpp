@@ -11,6 +11,7 @@
 #include "VHUIEEditorsMenu.h"
 #include "VHUIEChatEntry.h"
 #include "VHUIEChatLog.h"
+#include "VHUIECivBuilder.h"
 #include "VHUIECivilizationChoice.h"
 #include "VHUIEDiplomacy.h"
 #include "VHUIEGameSettings.h"
@@ -41,31 +42,6 @@ const VHUIEventEntry kCampaignEditorEvents[] = {
 
 const VHUIEventEntry kChatLogEvents[] = {
     {213, 213, 1, "VHUIECLECloseChatLog", 0},
-};
-
-const VHUIEventEntry kCivilizationBuilderEvents[] = {
-    {51, 51, 1, "VHUIECBAcceptChangeName", 0},
-    {119, 119, 1, "VHUIECBAcceptChangeName", 0},
-    {52, 52, 1, "VHUIECBSaveNameSelected", 0},
-    {53, 53, 1, "VHUIECBAcceptLoadCivilization", 0},
-    {120, 120, 1, "VHUIECBAcceptLoadCivilization", 0},
-    {54, 54, 1, "VHUIECBAcceptSaveCivilization", 0},
-    {121, 121, 1, "VHUIECBAcceptSaveCivilization", 0},
-    {55, 55, 1, "VHUIECBPurchasedUpgradeSelected", 0},
-    {56, 56, 1, "VHUIECBPotentialUpgradeSelected", 0},
-    {57, 57, 1, "VHUIECBUpgradePurchaseAttempt", 0},
-    {58, 58, 1, "VHUIECBUpgradeReturned", 0},
-    {59, 59, 1, "VHUIECBUpdateControls", 0},
-    {60, 60, 1, "VHUIECBAcceptChanges", 0},
-    {61, 61, 1, "VHUIECBCancelChanges", 0},
-    {62, 62, 1, "VHUIECBCancelChangeName", 0},
-    {63, 63, 1, "VHUIECBShowSaveCivDialog", 0},
-    {64, 64, 1, "VHUIECBCancelSaveCivDialog", 0},
-    {65, 65, 1, "VHUIECBShowLoadCivDialog", 0},
-    {66, 66, 1, "VHUIECBCancelLoadCivDialog", 0},
-    {105, 105, 1, "VHUIECBDisplayDeleteCivDialog", 0},
-    {118, 118, 1, "VHUIECBDisplayDeleteCivDialog", 0},
-    {123, 123, 1, "VHUIECBShowChangeNameDialog", 0},
 };
 
 const VHUIEventEntry kGameSettingsEvents[] = {
@@ -272,7 +248,7 @@ UIEvent* VHCreateChatLogEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateCivilizationBuilderEvent(UIForm*, unsigned long id)
 {
-    return MakeFromTable(kCivilizationBuilderEvents, id);
+    return VHCreateCivBuilderControlEvent(id);
 }
 
 UIEvent* VHCreateGameSettingsEvent(UIForm*, unsigned long id)

@@ -8,6 +8,8 @@
 #include "UIControlsTable.h"
 #include "VHUIBGenericBackground.h"
 #include "VHUIBSavedGroup.h"
+#include "VHCBView.h"
+#include "VHUICBListBox.h"
 #include "VHUICCommandUnits.h"
 #include "VHUICChatLine.h"
 #include "VHUICPing.h"
@@ -37,6 +39,7 @@ constexpr uint64_t kSelectUnitsType = 1007;
 constexpr uint64_t kCommandUnitsType = 1008;
 constexpr uint64_t kPortraitType = 1009;
 constexpr uint64_t kChatLineType = 1010;
+constexpr uint64_t kUpgradeListType = 1011;
 constexpr uint64_t kStatBoxType = 1013;
 constexpr uint64_t kIconBarType = 1014;
 constexpr uint64_t kSavedGroupType = 1015;
@@ -118,6 +121,9 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
         line->SetAlwaysDirty(row.mAlwaysDirty);
         return line;
     }
+    // The civilization builder's upgrade lists report their changes to the builder's view.
+    case kUpgradeListType:
+        return new VHUICBListBox(id, font, rectangle, form, slot, border, VHCBGetView());
     case kStatBoxType:
         return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border,
                                       font);

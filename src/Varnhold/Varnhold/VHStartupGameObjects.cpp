@@ -21,6 +21,7 @@
 #include "VHSightRings.h"
 #include "VHStartup.h"
 #include "VHTechTree.h"
+#include "VHUICBView.h"
 #include "VHUIManager.h"
 #include "VHHeadlessForm.h"
 #include "VHUITestFixtureForms.h"
@@ -72,6 +73,7 @@ void VHInitializeGameObjects()
                         gScreenIndex, UString("db\\"));
     ES_VERIFY(gUIManager != nullptr);
     VHInstallUITestForms();
+    VHInstallCBView(*gUIManager);
     UIManager::SetMouseLeftHanded(!settings.mRightHandMouse);
     UIControl::sDarkBorder = GEColor{0.34765625f, 0.39453125f, 0.390625f};
     UIControl::sLightBorder = GEColor{0.69140625f, 0.76171875f, 0.7578125f};
@@ -88,6 +90,7 @@ void VHDeleteGameObjects(bool)
     {
         // The test fixture's thread reads the form stack under its lock.
         const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        VHRemoveCBView();
         delete gUIManager;
         gUIManager = nullptr;
     }

@@ -478,7 +478,8 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
         ids.push_back(form.mID);
     ids.push_back(VHInterfaceRoot::kGameScreenForm);
     ids.push_back(VHInterfaceRoot::kMainScreenForm);
-    ids.push_back(VHInterfaceRoot::kCivilizationBuilderForm);
+    for (const VHBuilderForms::Form& form : VHBuilderForms::Forms())
+        ids.push_back(form.mID);
     EXPECT_EQ(Ids(mManager.GetAllForms()), ids);
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr long kEditorForm = 36;
-
 class VHUIECampaignEditorTest : public VHUserInterfaceTest
 {
 protected:
@@ -44,7 +42,7 @@ protected:
         mManager = new VHUIManager(nullptr, 1, 0, UString("db\\"));
         gUIManager = mManager;
         mManager->AddForm(mMenu = new UIForm(1));
-        mManager->AddForm(mForm = new UIForm(kEditorForm));
+        mManager->AddForm(mForm = new UIForm(kVHCampaignEditorForm));
         mForm->SetControlCount(50);
         mForm->SetEntityGroupCount(3);
         for (const unsigned long id : {kVHCEName, kVHCEAuthor, kVHCEEmail, kVHCEDescription,

@@ -1271,6 +1271,93 @@ campaign)
         { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
     echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro"
     ;;
+civbuilder)
+    # The main menu's road to the civilization builder: the game tools (the event of the main
+    # menu's Game Tools button), Editors and Civilization Builder open form 7 over the menus; its
+    # name dialog names the civilization, and Done closes the builder. With a fourth argument "windowed" the screens are drawn in a
+    # window of the X display (skipped without one or without a WebGPU adapter).
+    program="$1" generator="$2" folder="$3" windowed="${4:-}"
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    fi
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    if [ "$windowed" = windowed ]; then
+        window_config "$folder/root/config.ini"
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
+    else
+        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+            timeout -s KILL 100 "$program" &
+    fi
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    if [ "$windowed" = windowed ] && ! grep -aq "^GX: adapter " "$folder/game.log"; then
+        end_game
+        echo "no WebGPU adapter: skipped"
+        exit 77
+    fi
+    command "1 event 186"
+    wait_for_state "$state" "^stack 12 9$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Game Tools did not open form 9"; }
+    command "2 click 9 2"
+    wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Editors did not open form 24"; }
+    command "3 click 24 1"
+    wait_for_state "$state" "^stack 12 9 24 7$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Civilization Builder did not open form 7"; }
+    wait_for_state "$state" "^form 7 controls 18$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "form 7 has not its 18 slots"; }
+    cp "$state" "$folder/opened.txt"
+    # The upgrade lists are the builder's own controls (empty: the program's text table names no
+    # upgrade of the data root), no points spent, the points left those of the world table; every
+    # button has its event.
+    grep -q "^list 1 sel -1 lines 0$" "$folder/opened.txt" ||
+        { end_game; cat "$folder/opened.txt" >&2; fail "no list of available upgrades"; }
+    grep -q "^list 3 sel -1 lines 0$" "$folder/opened.txt" ||
+        { end_game; cat "$folder/opened.txt" >&2; fail "the builder starts with upgrades bought"; }
+    grep -q "^label 4 text 0$" "$folder/opened.txt" ||
+        { end_game; cat "$folder/opened.txt" >&2; fail "points are spent before buying"; }
+    grep -q "^label 6 text [0-9]" "$folder/opened.txt" ||
+        { end_game; cat "$folder/opened.txt" >&2; fail "the points left are not shown"; }
+    for slot in 2 8 9 10 15 16 17; do
+        grep -q "^control $slot event-rva 0$" "$folder/opened.txt" ||
+            { end_game; fail "button $slot of form 7 has no click trigger"; }
+    done
+    # Change Name opens the name dialog with the default name; the typed name, accepted, closes
+    # the builder with its changes applied; the builder opens again from the editors menu.
+    command "4 click 7 8"
+    wait_for_state "$state" "^stack 12 9 24 7 15$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Change Name did not open form 15"; }
+    wait_for_state "$state" "^edit 0 text Civilization Name$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the name dialog does not offer the default name"; }
+    command "5 type 15 0 Norse"
+    wait_for_state "$state" "^edit 0 text .*Norse" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the name was not typed"; }
+    command "6 click 15 1"
+    wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not close the builder"; }
+    command "7 click 24 1"
+    wait_for_state "$state" "^stack 12 9 24 7$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the builder did not open again"; }
+    # Done leaves the builder; the editors menu is on top again.
+    command "8 click 7 16"
+    wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Done did not close the builder"; }
+    end_game
+    for expected in "TEST UI firing event 186 (seq 1, top form 12)" \
+        "TEST UI triggered click control 1 value 0 on form 24 (seq 3, top form 24)" \
+        "TEST UI triggered click control 8 value 0 on form 7 (seq 4, top form 7)" \
+        "TEST UI triggered click control 16 value 0 on form 7 (seq 8, top form 7)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "civbuilder${windowed:+ ($windowed)}: the main menu's road opened the builder; it took a name and Done closed it"
+    ;;
 summary)
     # With a fourth argument "windowed" the game and its summary are drawn in a window of the X
     # display (skipped without one or without a WebGPU adapter); with "resigned" the player
