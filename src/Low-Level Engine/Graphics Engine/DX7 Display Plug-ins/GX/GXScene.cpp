@@ -82,13 +82,17 @@ struct Caster
     float alphaReference = 0;
 };
 
-// A caster of a model part, drawn from the part pools (its instance record is kept beside, in
-// the same order, so that the records go to the GPU in one copy).
+// Consecutive casters of model parts with one view, index run and cut-out and consecutive
+// instances, drawn from the part pools (their instance records are kept beside, in the same
+// order, so that the records go to the GPU in one copy). A batch of parts comes grouped by index
+// run, so its thousands of parts make a few such spans and are noted without a record each.
 struct PartCaster
 {
     uint32_t view = 0;
-    // The instance: in the instance ring when `inRing`, else in the scene's copies.
+    // The first instance: in the instance ring when `inRing`, else in the scene's copies.
     uint32_t instance = 0;
+    // The parts of the span.
+    uint32_t count = 0;
     bool inRing = false;
     uint64_t indexOffset = 0;
     uint64_t indexCount = 0;
@@ -186,11 +190,15 @@ struct Scene
     std::vector<uint8_t> casterVertices;
     std::vector<uint16_t> casterIndices;
     std::vector<PartCaster> partCasters;
+    // The parts of the spans.
+    unsigned long partCasterCount = 0;
     std::vector<GXPartInstance> partInstances;
     std::vector<GXMATRIX> viewMatrices;
     std::vector<float> pointsIn;
     std::vector<float> pointsOut;
-    // Working storage of the casters' drawing, kept to spare allocations.
+    // Working storage of the cascades' placing and the casters' drawing, kept to spare
+    // allocations.
+    std::vector<double> placed[4];
     std::vector<PartRun> runs;
     std::vector<size_t> blockStarts;
     std::vector<uint32_t> offsets;
@@ -882,6 +890,7 @@ void ClearNotes()
         if (caster.cutOut != nullptr)
             caster.cutOut->Release();
     sScene.partCasters.clear();
+    sScene.partCasterCount = 0;
     sScene.partInstances.clear();
     sScene.viewMatrices.clear();
     sScene.casterVertices.clear();
@@ -1003,23 +1012,52 @@ bool PlaceCascades(Cascades& out)
         }
     }
     const double reach = nearDepth + kGXShadowReach;
-    // Each point within reach is taken into the light's axes and widens the bounds of the
-    // cascades whose slices hold it, in one pass over the points.
-    bool used[kGXMaxCascades] = {};
+    // The points within reach are taken into the light's axes once; then each cascade's bounds
+    // are widened by the points its slice holds, in the points' order, in a loop without
+    // branches that the compiler turns into vector instructions.
+    std::vector<double>* const placed = sScene.placed;
+    for (std::vector<double>& column : sScene.placed)
+        column.resize(n);
+    double* const depth = placed[0].data();
+    double* const onRight = placed[1].data();
+    double* const onUp = placed[2].data();
+    double* const onAlong = placed[3].data();
+    unsigned long within = 0;
     for (unsigned long i = 0; i < n; ++i) {
         const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
         if (P[2] > reach)
             continue;
-        const double at[3] = {Dot3(right, P), Dot3(up, P), Dot3(along, P)};
-        for (unsigned c = 0; c < count; ++c) {
-            if (P[2] < sliceNear[c] || P[2] > sliceFar[c])
-                continue;
-            for (int a = 0; a < 3; ++a) {
-                low[c][a] = std::min(low[c][a], at[a]);
-                high[c][a] = std::max(high[c][a], at[a]);
-            }
-            used[c] = true;
+        depth[within] = P[2];
+        onRight[within] = Dot3(right, P);
+        onUp[within] = Dot3(up, P);
+        onAlong[within] = Dot3(along, P);
+        ++within;
+    }
+    bool used[kGXMaxCascades] = {};
+    for (unsigned c = 0; c < count; ++c) {
+        const double sliceLow = sliceNear[c];
+        const double sliceHigh = sliceFar[c];
+        double l0 = low[c][0], l1 = low[c][1], l2 = low[c][2];
+        double h0 = high[c][0], h1 = high[c][1], h2 = high[c][2];
+        unsigned long held = 0;
+        for (unsigned long i = 0; i < within; ++i) {
+            const bool in = !(depth[i] < sliceLow) && !(depth[i] > sliceHigh);
+            held += in ? 1 : 0;
+            // As std::min(low, at) and std::max(high, at), for the points of the slice only.
+            l0 = in && onRight[i] < l0 ? onRight[i] : l0;
+            l1 = in && onUp[i] < l1 ? onUp[i] : l1;
+            l2 = in && onAlong[i] < l2 ? onAlong[i] : l2;
+            h0 = in && h0 < onRight[i] ? onRight[i] : h0;
+            h1 = in && h1 < onUp[i] ? onUp[i] : h1;
+            h2 = in && h2 < onAlong[i] ? onAlong[i] : h2;
         }
+        low[c][0] = l0;
+        low[c][1] = l1;
+        low[c][2] = l2;
+        high[c][0] = h0;
+        high[c][1] = h1;
+        high[c][2] = h2;
+        used[c] = held != 0;
     }
     for (unsigned c = 0; c < count; ++c)
         out.used[c] = out.used[c] || used[c];
@@ -1166,7 +1204,7 @@ bool DrawCasters(const Cascades& cascades)
     const unsigned long indexBytes = sScene.casterIndices.size() * 2;
     // The instances still in the ring are drawn from there; the copies are put in it. A full
     // ring counts them all, as the submission making room copies the ring's ones out.
-    const unsigned long instanceBytes = parts.size() * sizeof(GXPartInstance);
+    const unsigned long instanceBytes = sScene.partCasterCount * sizeof(GXPartInstance);
     if (indexBytes + 4096 + 8 * sScene.casters.size() > kGXIndexRingSize ||
         (blocks + 4) * kUniformAlignment > kGXUniformRingSize ||
         sScene.casterVertices.size() > kGXVertexRingSize ||
@@ -1212,7 +1250,7 @@ bool DrawCasters(const Cascades& cascades)
             runs.back().indexCount != part.indexCount ||
             runs.back().instance + runs.back().count != instance)
             runs.push_back(PartRun{i, 0, part.indexOffset, part.indexCount, instance});
-        ++runs.back().count;
+        runs.back().count += part.count;
     }
     blockStarts.push_back(runs.size());
     std::vector<uint32_t>& offsets = sScene.offsets;
@@ -1351,7 +1389,7 @@ void WriteEffectsLog(const Cascades& cascades, const bool shadows)
                  static_cast<unsigned long>(sScene.target->height), static_cast<unsigned long>(v.x),
                  static_cast<unsigned long>(v.y), static_cast<unsigned long>(v.width),
                  static_cast<unsigned long>(v.height),
-                 static_cast<unsigned long>(sScene.casters.size() + sScene.partCasters.size()),
+                 static_cast<unsigned long>(sScene.casters.size() + sScene.partCasterCount),
                  static_cast<unsigned long>(sScene.casterVertices.size() / 1024),
                  static_cast<unsigned long>(sScene.pointsIn.size() / 3),
                  !light.given ? "no light"
@@ -1797,10 +1835,7 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
             m[r][c] = view.m[r][c];
     const double projection[4] = {sScene.projection[0], sScene.projection[1], sScene.projection[2],
                                   sScene.projection[3]};
-    // Room for every part's caster and point, so that the loop appends without checks.
-    const size_t casterAt = casters.size();
-    casters.resize(casterAt + count);
-    PartCaster* const caster = casters.data() + casterAt;
+    // Room for every part's point, so that the loop appends without checks.
     const size_t pointRoom =
         std::min<size_t>(count, kMaxPoints - std::min<size_t>(points.size() / 3, kMaxPoints));
     const size_t pointAt = points.size();
@@ -1822,20 +1857,37 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
             point[2] = static_cast<float>(P[2]);
             point += 3;
         }
+    }
+    points.resize(static_cast<size_t>(point - points.data()));
+    // The casters: a part joins the last span when it continues it, else starts one.
+    for (size_t i = 0; i < count; ++i) {
         const GXPartGroup& group = groups[order[i]];
-        PartCaster& noted = caster[i];
+        GXSurface* const its = cutOut && group.texture != nullptr ? group.texture->owner : nullptr;
+        const float reference = its != nullptr ? alphaReference : 0.0f;
+        const uint32_t instance = firstInstance + static_cast<uint32_t>(i);
+        if (!casters.empty()) {
+            PartCaster& last = casters.back();
+            if (last.view == static_cast<uint32_t>(index) && last.inRing == inRing &&
+                last.cutOut == its && last.alphaReference == reference &&
+                last.indexOffset == group.indexOffset && last.indexCount == group.indexCount &&
+                last.instance + last.count == instance) {
+                ++last.count;
+                continue;
+            }
+        }
+        PartCaster& noted = casters.emplace_back();
         noted.view = static_cast<uint32_t>(index);
-        noted.instance = firstInstance + static_cast<uint32_t>(i);
+        noted.instance = instance;
+        noted.count = 1;
         noted.inRing = inRing;
         noted.indexOffset = group.indexOffset;
         noted.indexCount = group.indexCount;
-        if (cutOut && group.texture != nullptr && group.texture->owner != nullptr) {
-            noted.cutOut = group.texture->owner;
-            noted.alphaReference = alphaReference;
-            noted.cutOut->AddRef();
-        }
+        noted.cutOut = its;
+        noted.alphaReference = reference;
+        if (its != nullptr)
+            its->AddRef();
     }
-    points.resize(static_cast<size_t>(point - points.data()));
+    sScene.partCasterCount += count;
 }
 
 void GXSceneKeepRingInstances()
@@ -1844,13 +1896,16 @@ void GXSceneKeepRingInstances()
     for (PartCaster& caster : sScene.partCasters) {
         if (!caster.inRing)
             continue;
-        const size_t at = static_cast<size_t>(caster.instance) * sizeof(GXPartInstance);
-        GXPartInstance instance{};
-        if (at + sizeof instance <= ring.size())
-            std::memcpy(&instance, ring.data() + at, sizeof instance);
-        caster.instance = static_cast<uint32_t>(sScene.partInstances.size());
+        const uint32_t first = static_cast<uint32_t>(sScene.partInstances.size());
+        for (uint32_t k = 0; k < caster.count; ++k) {
+            const size_t at = static_cast<size_t>(caster.instance + k) * sizeof(GXPartInstance);
+            GXPartInstance instance{};
+            if (at + sizeof instance <= ring.size())
+                std::memcpy(&instance, ring.data() + at, sizeof instance);
+            sScene.partInstances.push_back(instance);
+        }
+        caster.instance = first;
         caster.inRing = false;
-        sScene.partInstances.push_back(instance);
     }
 }
 
@@ -1860,6 +1915,7 @@ void GXSceneForgetParts()
         if (caster.cutOut != nullptr)
             caster.cutOut->Release();
     sScene.partCasters.clear();
+    sScene.partCasterCount = 0;
     sScene.partInstances.clear();
 }
 
@@ -1901,7 +1957,7 @@ void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* const vertices,
 const GXSceneCounts& GXGetSceneCounts()
 {
     sScene.counts.casters =
-        static_cast<unsigned long>(sScene.casters.size() + sScene.partCasters.size());
+        static_cast<unsigned long>(sScene.casters.size() + sScene.partCasterCount);
     sScene.counts.points = static_cast<unsigned long>(sScene.pointsIn.size() / 3);
     return sScene.counts;
 }

@@ -378,56 +378,82 @@ TEST_F(GXSceneGPU, TheSunsShadowDarkensTheGroundBehindALitBoxAndNotBesideIt)
 // A model part casting a shadow; with `submitted` the rings are submitted between the part's
 // batch and the scene's end, so the caster no longer finds its instance where the batch put it.
 class GXScenePartGPU : public GXSceneGPU, public ::testing::WithParamInterface<bool>
-{};
+{
+protected:
+    // Draws the unit box as model parts moved along x by each of `offsets` (one batch, one
+    // index run, so their casters are noted together) over the ground, and ends the frame;
+    // with the test's parameter the rings are submitted and overwritten before the scene ends.
+    std::vector<uint32_t> DrawBoxParts(const std::vector<float>& offsets)
+    {
+        GXSetEffect(kGXEffectShadows, 1);
+        Clear();
+        DrawGround();
+        // The box's vertices around its own origin, placed by the part's world matrix.
+        std::vector<Vertex> box;
+        const uint32_t c = 0xFFFFFFFF;
+        Quad(box, {-0.5, -0.5, 1}, {0.5, -0.5, 1}, {0.5, 0.5, 1}, {-0.5, 0.5, 1}, {0, 0, 1}, c);
+        Quad(box, {-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, -0.5, 1}, {-0.5, -0.5, 1}, {0, -1, 0}, c);
+        Quad(box, {0.5, 0.5, 0}, {-0.5, 0.5, 0}, {-0.5, 0.5, 1}, {0.5, 0.5, 1}, {0, 1, 0}, c);
+        Quad(box, {-0.5, 0.5, 0}, {-0.5, -0.5, 0}, {-0.5, -0.5, 1}, {-0.5, 0.5, 1}, {-1, 0, 0}, c);
+        Quad(box, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {0.5, 0.5, 1}, {0.5, -0.5, 1}, {1, 0, 0}, c);
+        std::vector<uint16_t> indices(box.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<uint16_t>(i);
+        GXPART part{};
+        part.hasColours = 1;
+        part.frameA = box.data();
+        part.vertexCount = box.size();
+        part.indices = indices.data();
+        part.indexCount = indices.size();
+        for (int i = 0; i < 4; ++i) {
+            part.world[i][i] = 1;
+            part.diffuse[i] = part.ambient[i] = 1;
+        }
+        mDevice->SetRenderState(kGXRSLighting, 1);
+        for (const float offset : offsets) {
+            part.world[3][0] = offset;
+            EXPECT_EQ(mDevice->DrawPart(&part), kGXOK);
+        }
+        EXPECT_EQ(GXGetSceneCounts().casters, 0u) << "parts are noted as their batch is drawn";
+        {
+            GXLockGuard guard;
+            GXFlushParts();
+        }
+        EXPECT_EQ(GXGetSceneCounts().casters, offsets.size());
+        if (GetParam()) {
+            GXLockGuard guard;
+            GXGetCore().Submit();
+            // Whatever comes next in the instance ring takes the place the parts' instances had.
+            const std::vector<GXPartInstance> other(4 + offsets.size());
+            GXGetCore().Ring(GXGetCore().instanceBuffer, GXGetCore().instanceRingUse,
+                             kGXInstanceBufferSize, other.data(),
+                             other.size() * sizeof(GXPartInstance), sizeof(GXPartInstance));
+        }
+        return Frame();
+    }
+
+    // The ground behind the box moved by `offset` is darker than beside it.
+    void ExpectShadowBehind(const std::vector<uint32_t>& frame, const float offset)
+    {
+        const int inShadow = GroundAt(frame, {kInShadow.x + offset, kInShadow.y, 0});
+        const int beside = GroundAt(frame, {kBeside.x + offset, kBeside.y, 0});
+        EXPECT_LT(inShadow, beside - 40)
+            << "box at " << offset << ": in shadow " << inShadow << ", beside " << beside;
+    }
+};
 
 TEST_P(GXScenePartGPU, AModelPartCastsItsShadowFromThePartPools)
 {
-    GXSetEffect(kGXEffectShadows, 1);
-    Clear();
-    DrawGround();
-    // The box's vertices around its own origin, placed by the part's world matrix.
-    std::vector<Vertex> box;
-    const uint32_t c = 0xFFFFFFFF;
-    Quad(box, {-0.5, -0.5, 1}, {0.5, -0.5, 1}, {0.5, 0.5, 1}, {-0.5, 0.5, 1}, {0, 0, 1}, c);
-    Quad(box, {-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, -0.5, 1}, {-0.5, -0.5, 1}, {0, -1, 0}, c);
-    Quad(box, {0.5, 0.5, 0}, {-0.5, 0.5, 0}, {-0.5, 0.5, 1}, {0.5, 0.5, 1}, {0, 1, 0}, c);
-    Quad(box, {-0.5, 0.5, 0}, {-0.5, -0.5, 0}, {-0.5, -0.5, 1}, {-0.5, 0.5, 1}, {-1, 0, 0}, c);
-    Quad(box, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {0.5, 0.5, 1}, {0.5, -0.5, 1}, {1, 0, 0}, c);
-    std::vector<uint16_t> indices(box.size());
-    for (size_t i = 0; i < indices.size(); ++i)
-        indices[i] = static_cast<uint16_t>(i);
-    GXPART part{};
-    part.hasColours = 1;
-    part.frameA = box.data();
-    part.vertexCount = box.size();
-    part.indices = indices.data();
-    part.indexCount = indices.size();
-    for (int i = 0; i < 4; ++i) {
-        part.world[i][i] = 1;
-        part.diffuse[i] = part.ambient[i] = 1;
-    }
-    part.world[3][0] = 2.0f;
-    mDevice->SetRenderState(kGXRSLighting, 1);
-    ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
-    EXPECT_EQ(GXGetSceneCounts().casters, 0u) << "parts are noted as their batch is drawn";
-    {
-        GXLockGuard guard;
-        GXFlushParts();
-    }
-    EXPECT_EQ(GXGetSceneCounts().casters, 1u);
-    if (GetParam()) {
-        GXLockGuard guard;
-        GXGetCore().Submit();
-        // Whatever comes next in the instance ring takes the place the part's instance had.
-        const std::vector<GXPartInstance> other(4);
-        GXGetCore().Ring(GXGetCore().instanceBuffer, GXGetCore().instanceRingUse,
-                         kGXInstanceBufferSize, other.data(), other.size() * sizeof(GXPartInstance),
-                         sizeof(GXPartInstance));
-    }
-    const std::vector<uint32_t> frame = Frame();
-    const int inShadow = GroundAt(frame, {kInShadow.x + 2, kInShadow.y, 0});
-    const int beside = GroundAt(frame, {kBeside.x + 2, kBeside.y, 0});
-    EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
+    ExpectShadowBehind(DrawBoxParts({2.0f}), 2.0f);
+}
+
+// Parts of one batch with one index run are noted together; each still casts from its own
+// instance, the last as well as the first.
+TEST_P(GXScenePartGPU, EveryPartOfABatchCastsItsShadowFromItsOwnInstance)
+{
+    const std::vector<uint32_t> frame = DrawBoxParts({-2.0f, 2.0f});
+    ExpectShadowBehind(frame, -2.0f);
+    ExpectShadowBehind(frame, 2.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(BatchAndScene, GXScenePartGPU, ::testing::Values(false, true),
