@@ -87,8 +87,9 @@
 #   VHDemoGameTest.sh singleplayer <program> <generator> <folder>
 #       with VH_TEST_UI the fixture clicks the main screen's Single Player, finds the player's name
 #       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows and
-#       its map menu lists the data root's maps, of which the demo map is chosen; with the
-#       computer's slot closed Start is refused with a message box, else Start loads the game,
+#       its map menu lists the data root's maps, of which the demo map is chosen (its read-only
+#       label following the choice); with the computer's slot closed Start is refused with a
+#       message box, else Start loads the game,
 #       which runs with its players: its time grows for five seconds of game time, it is not over
 #       and neither player has left it; the fixture's lines of the forms pushed and popped show
 #       the road 12, 6, 26, Start, 23 in the set-up's place, the main game form (none of 23 when
@@ -2182,6 +2183,9 @@ singleplayer)
     command "3 select 26 179 2"
     wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the demo map was not chosen"; }
+    # The map's read-only label follows the choice (the host redraws its own change).
+    wait_for_state "$state" "^label 196 text Demo Lands$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the map type shown is not the chosen map"; }
     # The wall-clock time from Start to the running game is reported (never checked).
     pressed=$(date +%s%N)
     press 4 26 10
