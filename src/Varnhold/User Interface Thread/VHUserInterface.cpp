@@ -17,6 +17,7 @@
 #include "VHAction.h"
 #include "VHUIFError.h"
 #include "VHHeadlessScreens.h"
+#include "VHSMDialogMessage.h"
 #include "VHMapView.h"
 #include "VHMouse.h"
 #include "VHPChatLog.h"
@@ -279,6 +280,14 @@ void VHUserInterface::AddChatLogEntry(const GEColor& color, const UWideString& s
     entry->mKind = static_cast<uint32_t>(kind);
     if (!Post(kVHUIMChatLogEntry, reinterpret_cast<uintptr_t>(entry)))
         delete entry;
+}
+
+void VHUserInterface::PostDialogMessage(const VHSMDialogMessage& message)
+{
+    // The handler frees the copy.
+    VHSMDialogMessage* const copy = new VHSMDialogMessage(message);
+    if (!Post(kVHUIMDialogMessage, reinterpret_cast<uintptr_t>(copy)))
+        delete copy;
 }
 
 void VHUserInterface::PostPlayMovie(const FSFileSpec& file, UReferenceCounter* done)

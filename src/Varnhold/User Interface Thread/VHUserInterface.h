@@ -32,6 +32,7 @@ class UReferenceCounter;
 class VHAction;
 class VHCivilization;
 struct GEColor;
+struct VHSMDialogMessage;
 class UWideString;
 struct VHUIFErrorCallbackData;
 class VHUserInterface;
@@ -126,6 +127,10 @@ public:
     void PostRestartGame() { Post(kVHUIMRestartGame); }
     void PostDisplayChanged(bool flag) { Post(kVHUIMDisplayChanged, flag ? 1 : 0); }
     void PostHideMessages() { Post(kVHUIMHideMessages); }
+    // A scenario's dialog message for the main game form's information text and the chat log
+    // (a copy is posted, 1058); the information's scrolling paused or resumed (1063).
+    void PostDialogMessage(const VHSMDialogMessage& message);
+    void PostPauseInformation(bool pause) { Post(kVHUIMPauseInformation, pause ? 1 : 0); }
     void SetLoadPercent(long slot, unsigned long percent)
     {
         Post(kVHUIMLoadPercent, static_cast<uintptr_t>(slot), percent);
