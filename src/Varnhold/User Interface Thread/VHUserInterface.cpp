@@ -189,6 +189,11 @@ void VHUserInterface::UpdateInterface()
 
 void VHUserInterface::HandleMessage(unsigned long id, uintptr_t first, uintptr_t second)
 {
+    if (id < kDirectHandlers) {
+        if (const VHUIMessageHandler handler = mDirectHandlers[id])
+            handler(*this, first, second);
+        return;
+    }
     const auto found = std::lower_bound(
         mHandlers.begin(), mHandlers.end(), id,
         [](const Handler& handler, unsigned long key) { return handler.mId < key; });
@@ -198,6 +203,10 @@ void VHUserInterface::HandleMessage(unsigned long id, uintptr_t first, uintptr_t
 
 void VHUserInterface::SetMessageHandler(unsigned long id, VHUIMessageHandler handler)
 {
+    if (id < kDirectHandlers) {
+        mDirectHandlers[id] = handler;
+        return;
+    }
     const auto found =
         std::lower_bound(mHandlers.begin(), mHandlers.end(), id,
                          [](const Handler& entry, unsigned long key) { return entry.mId < key; });

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -231,7 +232,11 @@ private:
     std::unique_ptr<TSCriticalSection> mUndoLock;
     std::unique_ptr<TSCriticalSection> mRedoLock;
     TSEvent* mMessageQueueDone = nullptr;
-    // The handlers, by id, in ascending id order.
+    // The handlers of the ids below kDirectHandlers by their id (the game's thread messages are
+    // 18, 1025 to 1091 and 1248 to 1250), so that a pass finds each message's handler at once;
+    // the handlers of higher ids in ascending id order.
+    static constexpr unsigned long kDirectHandlers = 1280;
+    std::array<VHUIMessageHandler, kDirectHandlers> mDirectHandlers{};
     std::vector<Handler> mHandlers;
     // The messages taken in the current pass.
     std::vector<VHUIThreadMessage> mPassMessages;
