@@ -41,6 +41,9 @@ constexpr long kRoomsForm = 31;
 constexpr long kGamesForm = 32;
 constexpr long kAccountForm = 37;
 constexpr long kServersForm = 38;
+constexpr long kLoginForm = 30;
+// Forms whose rows the game's tables hold and whose controls no screen addresses.
+constexpr long kPlainForms[] = {10, 14, 21, 36};
 // The online service's lists of rooms and of games.
 constexpr unsigned long kRoomsBox = 1018;
 constexpr unsigned long kGamesBox = 1019;
@@ -83,7 +86,12 @@ std::vector<Form> Forms()
             {kRoomsForm, "online rooms", 17},
             {kGamesForm, "online games", 35, 3},
             {kAccountForm, "online account", 10},
-            {kServersForm, "online servers", 4}};
+            {kServersForm, "online servers", 4},
+            {kLoginForm, "online login", 30},
+            {kPlainForms[0], "form 10", 1},
+            {kPlainForms[1], "form 14", 1},
+            {kPlainForms[2], "form 21", 1},
+            {kPlainForms[3], "form 36", 1}};
 }
 
 std::vector<Control> Controls()
@@ -223,6 +231,10 @@ std::vector<Control> Controls()
     // The server choice: the list of servers, OK and Cancel.
     Add(controls, kServersForm, kListBox, {1});
     Add(controls, kServersForm, kButton, {2, 3});
+    // The online login: the password box, the remember box and the message of the day.
+    Add(controls, kLoginForm, kEditBox, {22});
+    Add(controls, kLoginForm, kCheckBox, {28});
+    Add(controls, kLoginForm, kLabel, {29});
     return controls;
 }
 

@@ -5,8 +5,9 @@
 // screen, form 8, the campaign select screen, form 33, and the custom campaign screen, form 34),
 // the scenario intro (form 19), the post-game summary (form 25), the editors menu (the game tools,
 // form 9, and the editors, form 24), the civilization choice (form 35), the debug sound panel
-// (form 22) and the online service's rooms, games, account and server choice (forms 31, 32, 37
-// and 38), each with a control of its kind in every slot its screen reads, and the events of
+// (form 22), the online service's rooms, games, account, server choice and login (forms 31, 32,
+// 37, 38 and 30) and forms 10, 14, 21 and 36 (whose controls no screen reads), each with a
+// control of its kind in every slot its screen reads, and the events of
 // their buttons and forms (the game's own event ids, so that a click runs the screen's handler);
 // and the config.ini keys the settings screen edits, at the values the game starts with. Test and
 // demo data only.
@@ -71,7 +72,7 @@ struct FormEvent
 constexpr uint32_t kSummaryBarRows = 2 * 2 * (4 + 6 + 7 + 6 + 4) + 1;
 // The control rows of these forms, written after the other screens' rows.
 constexpr uint32_t kControlRows =
-    110 + 8 + 8 + 4 + 9 + 15 + kSummaryBarRows + 3 + 2 + 5 + 21 + 7 + 18 + 6 + 3;
+    110 + 8 + 8 + 4 + 9 + 15 + kSummaryBarRows + 3 + 2 + 5 + 21 + 7 + 18 + 6 + 3 + 3;
 
 std::vector<Form> Forms();
 // The controls in row order; there are kControlRows of them.

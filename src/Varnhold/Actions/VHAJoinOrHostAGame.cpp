@@ -9,6 +9,9 @@
 #include "VHLockHolds.h"
 #include "VHPreferences.h"
 #include "VHServer.h"
+#include "VHUIELobby.h"
+#include "VHUIELobbyControls.h"
+#include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 
 namespace {
@@ -116,12 +119,17 @@ void VHAJoinOrHostAGame::Virtual4()
     } else {
         return;
     }
+    // The remembered options of a network game: no cheat codes in it.
     if (gGameOptions != nullptr) {
         const VHWriteHold hold(gGameOptions->mLock);
         gGameOptions->SetDefaults();
+        gGameOptions->mMultiplayer = true;
+        gGameOptions->mCheatCodes = false;
     }
     if (mKind == kVHHostGame) {
+        VHSetOpenEvent(kVHSetupForm, new VHUIELEActivateMultiPlayerServer());
         gCommunications->ProcessLocalUserInput(ConnectionRequest(mPlayerName), 255);
+        mSucceeded = true;
         return;
     }
     VHClient* const client = static_cast<VHClient*>(gCommunications);
@@ -131,6 +139,8 @@ void VHAJoinOrHostAGame::Virtual4()
     NEMessage* const request = ConnectionRequest(mPlayerName);
     client->SendStartConnectMessage(request);
     client->ProcessLocalUserInput(request, 255);
+    VHSetOpenEvent(kVHSetupForm, new VHUIELEActivateMultiPlayerClient());
     if (gPlayerName != nullptr)
         *gPlayerName = mPlayerName;
+    mSucceeded = true;
 }

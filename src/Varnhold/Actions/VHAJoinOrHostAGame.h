@@ -1,7 +1,8 @@
 // Hosting a network game or joining one by address, from the interface's action pass. Both names
 // are checked before anything changes, so a refused name leaves the communications object as it
 // was; hosting then replaces it by a server published under the game's name, joining keeps or
-// makes a client and connects it.
+// makes a client and connects it. Either way the options become the remembered ones of a network
+// game and the game-setup form (form 26) gets the open event of the machine's role.
 #pragma once
 
 #include <cstdint>
@@ -38,4 +39,8 @@ public:
     UWideString mPlayerName;
     // The game's name when hosting, the host's address when joining.
     UWideString mGameName;
+    // Set once the action has run to its end: this machine hosts the game, or its client is
+    // connected to the address and has asked to join (the game-setup form opens once its player
+    // is seated).
+    bool mSucceeded = false;
 };

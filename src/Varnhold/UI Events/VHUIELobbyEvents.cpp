@@ -252,7 +252,25 @@ void VHLobbySend(NEMessage* message)
         message->Dereference();
         return;
     }
+    // Every machine redraws what a staging message changed when it executes it, but the host
+    // skips its own echo (it applied the change when it made it): the host asks for the same
+    // redraw here, or a label of the option block or of a row would keep the old value.
+    unsigned long redraw = 0;
+    uintptr_t slot = 0;
+    uintptr_t what = 0;
+    if (gCommunications->IsServer()) {
+        if (dynamic_cast<const VHMGameOptions*>(message) != nullptr ||
+            dynamic_cast<const VHMFullGameOptions*>(message) != nullptr) {
+            redraw = kVHUIMLobbyUpdateGameOptions;
+        } else if (const auto* field = dynamic_cast<const VHMPlayerInformation*>(message)) {
+            redraw = kVHUIMLobbyUpdatePlayer;
+            slot = field->mLobbySlot;
+            what = field->mField;
+        }
+    }
     gCommunications->ProcessGuaranteedLocalUserInput(message, kEveryMachine);
+    if (redraw != 0 && gUserInterface != nullptr)
+        gUserInterface->Post(redraw, slot, what);
 }
 
 const std::vector<VHLobbyOptionControl>& VHLobbyOptionControls()

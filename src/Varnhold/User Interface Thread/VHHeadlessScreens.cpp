@@ -9,6 +9,7 @@
 #include "FSPath.h"
 #include "GEMemoryRasterizer.h"
 #include "VHAAddChatMessage.h"
+#include "VHAJoinOrHostAGame.h"
 #include "VHAServerMigration.h"
 #include "VHAction.h"
 #include "VHClient.h"
@@ -27,7 +28,12 @@
 #include "VHRenderObjects.h"
 #include "VHServer.h"
 #include "VHTestFixture.h"
+#include "UICheckBox.h"
+#include "UIComboBox.h"
+#include "UIEntityGroup.h"
 #include "VHUIEChatLog.h"
+#include "VHUIELobby.h"
+#include "VHUIELobbyControls.h"
 #include "VHUIEMainScreen.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
@@ -50,8 +56,6 @@ constexpr unsigned long kExitGameEvent = 31;
 constexpr unsigned long kSinglePlayerEvent = 28;
 constexpr long kJoinOrHostHost = 0;
 constexpr long kJoinOrHostJoinByAddress = 2;
-constexpr const char* kServiceName = "VHService";
-constexpr const char* kComputerName = "Computer";
 
 VHHeadlessScreens* sScreens = nullptr;
 
@@ -81,25 +85,6 @@ VHHeadlessScreens& Screens()
 {
     static VHHeadlessScreens screens;
     return screens;
-}
-
-UWideString GameName()
-{
-    const UWideString& name = gGamePreferences.mSettings.mHostGameName;
-    return name.IsEmpty() ? UWideString("Varnhold") : name;
-}
-
-NEMessage* ConnectionRequest(const UWideString& playerName)
-{
-    return new NEMClientConnectionRequest(playerName, UWideString(gGameVersion), gJoinChecksum,
-                                          false);
-}
-
-// A seed for a random map given none: the wall clock, as the C library's seeding would be.
-uint32_t ClockSeed()
-{
-    const uint32_t now = static_cast<uint32_t>(std::time(nullptr));
-    return (now * 214013u + 2531011u) & 0x7fffffffu;
 }
 
 } // namespace
@@ -246,42 +231,73 @@ VHHeadlessScreens::~VHHeadlessScreens() = default;
 
 void VHHeadlessScreens::RunMainScreenMultiPlayer() {}
 
+namespace {
+
+// The command line's hosting or joining on the interface thread: the interface tables loaded the
+// first time (the game-setup form is one of them), then the join-or-host action. A game that
+// cannot be hosted or joined ends the program, which says why; otherwise the set-up of the
+// command line's game is played by the screens' passes.
+class CommandLineStagingAction final : public VHAction
+{
+public:
+    CommandLineStagingAction(VHHeadlessScreens& screens, long kind, const UWideString& playerName,
+                             const UWideString& gameNameOrAddress)
+        : mScreens(screens), mKind(kind), mPlayerName(playerName), mGame(gameNameOrAddress)
+    {}
+    void Virtual4() override
+    {
+        {
+            const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+            if (gUIManager != nullptr && gUIManager->GetAllForms().empty())
+                gUIManager->LoadDatabase(gDataPath, UString(""));
+        }
+        auto* const action = new VHAJoinOrHostAGame(mKind, mPlayerName, mGame);
+        action->Virtual4();
+        const bool succeeded = action->mSucceeded;
+        action->Dereference();
+        if (!succeeded) {
+            if (mKind == kJoinOrHostHost) {
+                mScreens.ReportHostFailure();
+            } else {
+                std::fprintf(stderr, "Varnhold: no game to join at %s\n",
+                             mGame.GetText() != nullptr ? mGame.GetText() : "");
+                EndOnFailure();
+            }
+            return;
+        }
+        mScreens.PlayCommandLineSetUp(mKind == kJoinOrHostHost);
+    }
+    void Virtual8() override {}
+
+private:
+    VHHeadlessScreens& mScreens;
+    long mKind;
+    UWideString mPlayerName;
+    UWideString mGame;
+};
+
+} // namespace
+
 void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playerName,
                                              const UWideString& gameNameOrAddress)
 {
-    if (kind == kJoinOrHostHost) {
-        // A hosted game without a saved game is a random map of the preferences' last size.
-        if (HostGame(playerName, gameNameOrAddress) == nullptr)
-            return;
-        uint64_t size = 0;
-        {
-            const VHReadHold hold(gGameOptions->mLock);
-            size = gGameOptions->mMapSize;
-        }
-        // The map is revealed only for the command line's random map: the other machines of a
-        // hosted game would see another map than this one.
-        mGameType = kVHGameRandomMap;
-        mMapSize = size;
-        mSeed = ClockSeed();
-        mStartPlayers = gTestFixture != nullptr ? gTestFixture->GetStartPlayers() : 1;
-        mWaitingToStart = true;
+    if (kind != kJoinOrHostHost && kind != kJoinOrHostJoinByAddress)
         return;
-    }
-    if (kind != kJoinOrHostJoinByAddress)
+    if (kind == kJoinOrHostJoinByAddress)
+        mJoinAddress = gameNameOrAddress;
+    if (gUserInterface == nullptr)
         return;
-    VHClient* const client = dynamic_cast<VHClient*>(gCommunications);
-    if (client == nullptr)
-        return;
-    const UString address(gameNameOrAddress.GetText());
-    mJoinAddress = gameNameOrAddress;
-    if (client->Connect(address, UString(kServiceName), GameName()) != keseOK) {
-        std::fprintf(stderr, "Varnhold: no game to join at %s\n", address.GetText());
-        EndOnFailure();
-        return;
-    }
-    NEMessage* const request = ConnectionRequest(playerName);
-    client->SendStartConnectMessage(request);
-    client->ProcessLocalUserInput(request, 255);
+    auto* const action = new CommandLineStagingAction(*this, kind, playerName, gameNameOrAddress);
+    gUserInterface->PostAction(action);
+    action->Dereference();
+}
+
+void VHHeadlessScreens::PlayCommandLineSetUp(bool host)
+{
+    mSetUp = host ? SetUpRole::kHost : SetUpRole::kClient;
+    mStartPlayers = gTestFixture != nullptr ? gTestFixture->GetStartPlayers() : 1;
+    if (mStartPlayers == 0)
+        mStartPlayers = 1;
 }
 
 VHUIFMainGame* VHHeadlessScreens::TableMainGame()
@@ -524,28 +540,6 @@ void VHHeadlessScreens::ReportHostFailure()
     EndOnFailure();
 }
 
-VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWideString& gameName)
-{
-    if (gGameOptions == nullptr)
-        return nullptr;
-    NESynchronousCommunications* const old = gCommunications;
-    gCommunications = nullptr;
-    delete old;
-    {
-        const VHWriteHold hold(gGameOptions->mLock);
-        gGameOptions->SetDefaults();
-    }
-    VHServer* const server = new VHServer(gameName, 0, 0, 0, true, false);
-    gCommunications = server;
-    if (!server->mPublished) {
-        ReportHostFailure();
-        return nullptr;
-    }
-    server->StartThreads();
-    server->ProcessLocalUserInput(ConnectionRequest(playerName), 255);
-    return server;
-}
-
 void VHHeadlessScreens::Pass()
 {
     if (mLoadAfterGameScreen.exchange(false)) {
@@ -560,17 +554,7 @@ void VHHeadlessScreens::Pass()
         VHRendererPresentation::PostStartLoading();
     }
     FollowStackWithBareMainGame();
-    if (!mWaitingToStart)
-        return;
-    const uint8_t humans = VHCountHumanEntries();
-    if (humans == 0)
-        return;
-    if (mStartPlayers > 2)
-        OpenSeatsForStartPlayers();
-    if (humans < mStartPlayers)
-        return;
-    mWaitingToStart = false;
-    StartLoading();
+    SetUpPass();
 }
 
 void VHHeadlessScreens::FollowStackWithBareMainGame()
@@ -593,50 +577,92 @@ void VHHeadlessScreens::FollowStackWithBareMainGame()
         mMainGame->Activate();
 }
 
-void VHHeadlessScreens::OpenSeatsForStartPlayers()
+namespace {
+
+// The line of a row's type menu that selects the type (-1 when the menu offers none).
+int64_t TypeMenuLine(unsigned long slot, uint64_t type)
 {
-    // The host's own seating closes every seat after the first joiner's; a game that waits for
-    // more humans opens as many more, once the host is seated.
-    if (gGameOptions == nullptr)
-        return;
-    const VHWriteHold hold(gGameOptions->mLock);
-    for (unsigned long s = 2; s < mStartPlayers && s < std::size(gGameOptions->mPlayers); ++s) {
-        VHGameOptionsPlayer& entry = gGameOptions->mPlayers[s];
-        if (entry.mType == kVHSlotNotPlaying)
-            entry.mType = kVHSlotEmpty;
+    const long menu = VHLobbyPlayerTypeMenu(slot);
+    for (long line = 0; line < 4; ++line) {
+        if (PlayerTypeFromMenu(line, menu) == type)
+            return line;
     }
+    return -1;
 }
 
-void VHHeadlessScreens::StartLoading()
+} // namespace
+
+void VHHeadlessScreens::SetUpPass()
 {
-    VHServer* const server = dynamic_cast<VHServer*>(gCommunications);
-    if (server == nullptr || gGameOptions == nullptr)
+    if (mSetUp == SetUpRole::kNone || gGameOptions == nullptr)
         return;
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    UIForm* const setup = SetupForm();
+    // Until the set-up form is on top and its controls are bound (its group enabled), there is
+    // nothing to press; a message box over it waits for its answer.
+    if (setup == nullptr || gUIManager->GetTopForm() != setup ||
+        setup->GetControl(kVHSetupStart) == nullptr)
+        return;
+    const UIEntityGroup* const enabled = setup->GetEntityGroup(1);
+    if (enabled != nullptr && enabled->GetDisabled())
+        return;
+    VHGameOptionsPlayer entries[kVHGameOptionsPlayers];
     {
-        const VHWriteHold hold(gGameOptions->mLock);
-        VHGameOptions& options = *gGameOptions;
-        options.mGameType = mGameType;
-        if (mGameType == kVHGameRandomMap) {
-            options.mMapSize = mMapSize;
-        }
-        // A game of this machine alone gets a computer player in the first seat after the
-        // humans; a hosted game plays the humans seated (the other machines' options are those
-        // the staging sent them).
-        if (mGameType == kVHGameRandomMap && mStartPlayers <= 1) {
-            for (VHGameOptionsPlayer& entry : options.mPlayers) {
-                if (entry.mType == kVHSlotHuman || entry.mType == kVHSlotObserver)
-                    continue;
-                entry.mType = kVHSlotComputer;
-                entry.mOriginalType = kVHSlotComputer;
-                entry.mName = UWideString(kComputerName);
-                break;
-            }
+        const VHReadHold read(gGameOptions->mLock);
+        for (unsigned long s = 0; s < kVHGameOptionsPlayers; ++s)
+            entries[s] = gGameOptions->mPlayers[s];
+    }
+    const bool host = mSetUp == SetUpRole::kHost;
+    // The host opens the seats of the humans it waits for (a game of the host alone gets a
+    // computer player beside it), each through its row's type menu as the player would.
+    if (host) {
+        const unsigned long seats = mStartPlayers > 1 ? mStartPlayers : 2;
+        for (unsigned long s = 1; s < seats && s < kVHSetupVisibleSlots; ++s) {
+            const uint64_t wanted = mStartPlayers > 1 ? kVHSlotEmpty : kVHSlotComputer;
+            const uint64_t type = entries[s].mType;
+            if (type == wanted || (mStartPlayers > 1 && VHLobbyIsPerson(entries[s])))
+                continue;
+            auto* const combo = dynamic_cast<UIComboBox*>(setup->GetControl(kVHSetupTypeCombo + s));
+            const int64_t line = TypeMenuLine(s, wanted);
+            if (combo == nullptr || line < 0)
+                continue;
+            ReplayReport("TEST set-up: slot %lu made %s through its type menu\n", s,
+                         wanted == kVHSlotComputer ? "a computer" : "open");
+            combo->SetCurrentSelection(line);
+            return;
         }
     }
-    if (mStartPlayers <= 1)
-        server->StartSinglePlayerLoading(mSeed);
-    else
-        server->StartLoading();
+    unsigned long humans = 0;
+    bool everyoneReady = true;
+    const VHGameOptionsPlayer* local = nullptr;
+    for (const VHGameOptionsPlayer& entry : entries) {
+        if (entry.mIsLocal)
+            local = &entry;
+        if (!VHLobbyIsPerson(entry))
+            continue;
+        ++humans;
+        everyoneReady = everyoneReady && entry.mIsReady;
+    }
+    if (local == nullptr)
+        return;
+    // This machine's player is ready at once on a client, and on the host once the humans it
+    // waits for are seated (its options stay open to change until then).
+    if (!local->mIsReady && (!host || humans >= mStartPlayers)) {
+        const unsigned long slot = static_cast<unsigned long>(local->mSlot);
+        auto* const box = dynamic_cast<UICheckBox*>(setup->GetControl(kVHSetupReadyBox + slot));
+        // A box already checked waits for its event, which runs in the interface's pass.
+        if (box == nullptr || box->GetChecked())
+            return;
+        ReplayReport("TEST set-up: slot %lu ready\n", slot);
+        box->SetChecked(true);
+        box->FireTriggerEvent(kUITriggerClicked);
+        return;
+    }
+    if (!host || humans < mStartPlayers || !everyoneReady)
+        return;
+    ReplayReport("TEST set-up: Start with %lu humans seated\n", humans);
+    mSetUp = SetUpRole::kNone;
+    setup->GetControl(kVHSetupStart)->FireTriggerEvent(kUITriggerClicked);
 }
 
 void VHInstallHeadlessScreens()

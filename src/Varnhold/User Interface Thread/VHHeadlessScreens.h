@@ -6,13 +6,18 @@
 //   (control 1, the single-player screen of the interface tables); it opens with the main
 //   screen's open event (VHUIEMSEOpen), which goes straight into the command line's saved game
 //   or random map through the local server start;
-// - the join-or-host action: hosting makes this machine the server of a staged game, joining
-//   connects the command line's client to the address;
+// - the command line's hosting and joining: the join-or-host action on the interface thread (the
+//   interface tables loaded first), which opens the game-setup form in the machine's role once
+//   its player is seated; a game that cannot be hosted or joined ends the program;
 // - the main game form (VHUIFMainGame), opened without drawing: opening it sets
 //   gGameScreenActive;
 // - the message box of a failed load: the text goes to standard error and the program ends.
-// A host of the command line (-hostgame) starts loading once VH_TEST_START_PLAYERS humans are
-// seated (the host alone without the switch, with a computer player beside it). The test fixture's quit reaches the user interface's loop as its quit message.
+// The set-up of a game of the command line (-hostgame, -joinbyip) is played by the screens as its
+// player would, through the set-up form's own controls: a client's row is made ready once seated;
+// the host opens the seats of the VH_TEST_START_PLAYERS humans it waits for (the host alone
+// without the switch, with a computer player made beside it), makes its row ready once they are
+// seated and presses Start once every person is ready. The test fixture's quit reaches the user
+// interface's loop as its quit message.
 #pragma once
 
 #include <atomic>
@@ -25,7 +30,6 @@
 
 class VHHeadlessForm;
 class UIForm;
-class VHServer;
 class VHUIFMainGame;
 
 // True once the main game form shows.
@@ -85,16 +89,21 @@ public:
     void ClearChatLog() override;
 
     // One pass of the interface's loop: a game started in a window gets its game screen and
-    // then loads; the bare main game form follows the stack (below); the staged game starts
-    // loading once its humans are seated.
+    // then loads; the bare main game form follows the stack (below); the set-up of the command
+    // line's game takes its next step.
     void Pass();
 
-    // The hosted game waiting for its humans: its kind (a random map), map size and seed.
-    bool mWaitingToStart = false;
-    uint64_t mGameType = 0;
-    uint64_t mMapSize = 0;
-    uint32_t mSeed = 0;
-    // The human count at which loading starts.
+    // The set-up of the command line's game is played from now on, as its host or as a client;
+    // the host starts once VH_TEST_START_PLAYERS humans (1 without it) are seated and ready.
+    void PlayCommandLineSetUp(bool host);
+    enum class SetUpRole
+    {
+        kNone,
+        kHost,
+        kClient
+    };
+    SetUpRole GetSetUpRole() const { return mSetUp; }
+    // The human count at which the host starts.
     unsigned long mStartPlayers = 1;
 
     // The main game form once a game showed (null before).
@@ -104,11 +113,11 @@ public:
     void ReplaceTopForm(UIForm* form);
 
 private:
-    // Opens the closed seats up to the human count at which loading starts.
-    void OpenSeatsForStartPlayers();
-    // Makes this machine the host of a staged game with its own player seated.
-    VHServer* HostGame(const UWideString& playerName, const UWideString& gameName);
-    void StartLoading();
+    // One step of the command line's set-up while the set-up form is on top with its controls
+    // bound: a seat opened, this machine's row made ready, or Start pressed (each a control's
+    // change, whose event runs in the interface's pass).
+    void SetUpPass();
+    SetUpRole mSetUp = SetUpRole::kNone;
 
     // The form stack's changes, under its lock: a form of the id on top, the top form closed, and
     // every form closed. The screens own the forms they opened.

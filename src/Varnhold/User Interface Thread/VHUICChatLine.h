@@ -27,6 +27,7 @@ public:
     void Copy(const VHUICChatLine& other);
     void ChangeFont(GEFont* font) override;
     void SetVerticalOffset(uint64_t offset) { mVerticalOffset = offset; }
+    uint64_t GetVerticalOffset() const { return mVerticalOffset; }
 
     const GEText& GetNameText() const { return mNameText; }
     const GEText& GetMessageText() const { return mMessageText; }

@@ -287,6 +287,7 @@ void VHUIFMainGame::Open()
 
 void VHUIFMainGame::Close()
 {
+    HideMessages();
     // A form pushed over the whole window (the options menu, the file screens) closes the forms
     // it covers, which stay on the stack below it: the game screen is still in play under it.
     const UIManager* const manager = GetManager();

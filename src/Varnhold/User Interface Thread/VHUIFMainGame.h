@@ -27,7 +27,9 @@ class VHALasso;
 class VHAMouseClick;
 class VHUICChatLine;
 struct GEColor;
+class UITLScrolling;
 class VHUIFMainGame;
+struct VHSMDialogMessage;
 class VHUIFMGMainGroup;
 
 constexpr long kVHMainGameStateCount = 22;
@@ -170,6 +172,21 @@ public:
     void SetChatTop(long offset);
     // Control 25's text, when the form has it.
     void SetStatusText(const UWideString& text);
+    // The scenario's information text (control 211, a scrolling label) shows a dialog message:
+    // the speaker's portrait (control 223) when the local player has a picture of the speaker's
+    // class, else the portrait hidden; the text scrolls for the voice's length and 300 ms more
+    // (the message's duration then holds it), or for the message's duration without a voice; the
+    // chat lines move down below it. Without control 211 it hides the messages instead.
+    void ShowInformation(const VHSMDialogMessage& message);
+    // The information text stopped and hidden (without it the simulation is asked for the next
+    // dialog message), the portrait hidden and the chat lines back at the top.
+    void HideMessages();
+    // The information text's scrolling paused and resumed while it shows.
+    void PauseInformation();
+    void ResumeInformation();
+    // The scenario button (control 109) shows while the scenario has a text; without one it
+    // is hidden and control 235 shown.
+    void ShowScenarioControls();
     // Status ticks since control 26 was last marked dirty.
     void AddStatusTicks(unsigned long ticks) { mStatusTicks += ticks; }
 
@@ -263,6 +280,7 @@ private:
     VHALasso* mLassoAction = nullptr;
 
     VHUICChatLine* ChatLine(unsigned long index) const;
+    UITLScrolling* InformationText() const;
     void FindMissingStatusControls();
     // The text label in a slot, null when the slot holds none.
     UIControl* StatusControl(unsigned long index) const;

@@ -346,6 +346,8 @@ void VHUIFMainGame::RefreshStatus()
 
     Show(StatusControl(kChatLogControl), VHUIECLEFormManager::GetEntryCount() > 0);
 
+    ShowScenarioControls();
+
     if (!mCursorKindHeld)
         UpdateCursorKind();
 }

@@ -17,6 +17,7 @@
 #include "VHAction.h"
 #include "VHUIFError.h"
 #include "VHHeadlessScreens.h"
+#include "VHSMDialogMessage.h"
 #include "VHMapView.h"
 #include "VHMouse.h"
 #include "VHPChatLog.h"
@@ -188,6 +189,11 @@ void VHUserInterface::UpdateInterface()
 
 void VHUserInterface::HandleMessage(unsigned long id, uintptr_t first, uintptr_t second)
 {
+    if (id < kDirectHandlers) {
+        if (const VHUIMessageHandler handler = mDirectHandlers[id])
+            handler(*this, first, second);
+        return;
+    }
     const auto found = std::lower_bound(
         mHandlers.begin(), mHandlers.end(), id,
         [](const Handler& handler, unsigned long key) { return handler.mId < key; });
@@ -197,6 +203,10 @@ void VHUserInterface::HandleMessage(unsigned long id, uintptr_t first, uintptr_t
 
 void VHUserInterface::SetMessageHandler(unsigned long id, VHUIMessageHandler handler)
 {
+    if (id < kDirectHandlers) {
+        mDirectHandlers[id] = handler;
+        return;
+    }
     const auto found =
         std::lower_bound(mHandlers.begin(), mHandlers.end(), id,
                          [](const Handler& entry, unsigned long key) { return entry.mId < key; });
@@ -279,6 +289,14 @@ void VHUserInterface::AddChatLogEntry(const GEColor& color, const UWideString& s
     entry->mKind = static_cast<uint32_t>(kind);
     if (!Post(kVHUIMChatLogEntry, reinterpret_cast<uintptr_t>(entry)))
         delete entry;
+}
+
+void VHUserInterface::PostDialogMessage(const VHSMDialogMessage& message)
+{
+    // The handler frees the copy.
+    VHSMDialogMessage* const copy = new VHSMDialogMessage(message);
+    if (!Post(kVHUIMDialogMessage, reinterpret_cast<uintptr_t>(copy)))
+        delete copy;
 }
 
 void VHUserInterface::PostPlayMovie(const FSFileSpec& file, UReferenceCounter* done)

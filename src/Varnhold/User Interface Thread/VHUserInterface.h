@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ class UReferenceCounter;
 class VHAction;
 class VHCivilization;
 struct GEColor;
+struct VHSMDialogMessage;
 class UWideString;
 struct VHUIFErrorCallbackData;
 class VHUserInterface;
@@ -126,6 +128,10 @@ public:
     void PostRestartGame() { Post(kVHUIMRestartGame); }
     void PostDisplayChanged(bool flag) { Post(kVHUIMDisplayChanged, flag ? 1 : 0); }
     void PostHideMessages() { Post(kVHUIMHideMessages); }
+    // A scenario's dialog message for the main game form's information text and the chat log
+    // (a copy is posted, 1058); the information's scrolling paused or resumed (1063).
+    void PostDialogMessage(const VHSMDialogMessage& message);
+    void PostPauseInformation(bool pause) { Post(kVHUIMPauseInformation, pause ? 1 : 0); }
     void SetLoadPercent(long slot, unsigned long percent)
     {
         Post(kVHUIMLoadPercent, static_cast<uintptr_t>(slot), percent);
@@ -226,7 +232,11 @@ private:
     std::unique_ptr<TSCriticalSection> mUndoLock;
     std::unique_ptr<TSCriticalSection> mRedoLock;
     TSEvent* mMessageQueueDone = nullptr;
-    // The handlers, by id, in ascending id order.
+    // The handlers of the ids below kDirectHandlers by their id (the game's thread messages are
+    // 18, 1025 to 1091 and 1248 to 1250), so that a pass finds each message's handler at once;
+    // the handlers of higher ids in ascending id order.
+    static constexpr unsigned long kDirectHandlers = 1280;
+    std::array<VHUIMessageHandler, kDirectHandlers> mDirectHandlers{};
     std::vector<Handler> mHandlers;
     // The messages taken in the current pass.
     std::vector<VHUIThreadMessage> mPassMessages;

@@ -14,6 +14,7 @@
 #include "UWideString.h"
 #include "VHAction.h"
 #include "VHPChatLog.h"
+#include "VHSMDialogMessage.h"
 #include "VHUIEChatLog.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFError.h"
@@ -411,6 +412,51 @@ void OnChatLogEntry(VHUserInterface&, uintptr_t first, uintptr_t)
         VHUIECLEFormManager::AddEntry(*entry);
 }
 
+// The chat log's kind of a scenario's dialog line.
+constexpr uint32_t kDialogLine = 1;
+
+// The main game form of the form manager, null without one.
+VHUIFMainGame* MainGameForm()
+{
+    const auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
+    return manager != nullptr ? dynamic_cast<VHUIFMainGame*>(manager->GetMainGameForm()) : nullptr;
+}
+
+void OnDialogMessage(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const std::unique_ptr<VHSMDialogMessage> message(reinterpret_cast<VHSMDialogMessage*>(first));
+    if (message == nullptr)
+        return;
+    {
+        const VHInterfaceHold hold;
+        if (VHUIFMainGame* const form = MainGameForm())
+            form->ShowInformation(*message);
+    }
+    // The chat log keeps every line said, shown or not.
+    VHChatLogEntry entry;
+    entry.mText = message->mText;
+    entry.mKind = kDialogLine;
+    VHUIECLEFormManager::AddEntry(entry);
+}
+
+void OnPauseInformation(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const VHInterfaceHold hold;
+    VHUIFMainGame* const form = MainGameForm();
+    if (form == nullptr)
+        return;
+    if (first != 0)
+        form->PauseInformation();
+    else
+        form->ResumeInformation();
+}
+
+void OnHideMessages(VHUserInterface&, uintptr_t, uintptr_t)
+{
+    if (VHUIFMainGame* const form = MainGameForm())
+        form->HideMessages();
+}
+
 } // namespace
 
 void VHUserInterface::InstallHandlers()
@@ -443,5 +489,8 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMLobbyUpdateForm, &OnLobbyUpdateForm);
     SetMessageHandler(kVHUIMLobbyShowTransferProgress, &OnLobbyShowTransferProgress);
     SetMessageHandler(kVHUIMChatLogEntry, &OnChatLogEntry);
+    SetMessageHandler(kVHUIMDialogMessage, &OnDialogMessage);
+    SetMessageHandler(kVHUIMPauseInformation, &OnPauseInformation);
+    SetMessageHandler(kVHUIMHideMessages, &OnHideMessages);
     VHUIInstallTransitions(*this);
 }

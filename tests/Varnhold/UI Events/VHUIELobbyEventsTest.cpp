@@ -11,6 +11,7 @@
 
 #include "VHSetupScreenTestSupport.h"
 #include "VHQorNet.h"
+#include "VHRandomMap.h"
 #include "VHTechTree.h"
 #include "VHUIELobby.h"
 #include "VHUIFError.h"
@@ -197,6 +198,51 @@ TEST_F(VHUIELobbyEventsTest, RowEventsSendTheirFields)
     EXPECT_EQ(Click(kVHSetupColorButton, kUITriggerRightClicked), (Sent{"P 2 0 14"}));
     EXPECT_EQ(Click(kVHSetupColorButton), (Sent{"P 2 0 15"}));
     EXPECT_EQ(mOptions.mPlayers[0].mColor, 15u);
+}
+
+// The host skips its own echo of a change, so the label its change leaves stale (hidden while its
+// control is editable, shown once the host is ready) is redrawn by the host's own request, in the
+// interface's next pass. A client's labels follow its changes when their echoes execute.
+TEST_F(VHUIELobbyEventsTest, TheHostsOwnChangesRedrawTheirLabelsInTheNextPass)
+{
+    VHClearRandomMapGenerators();
+    for (const char* const name : {"map0", "map1", "Demo Lands"})
+        VHRMAddGenerator(UWideString(name));
+    mOptions.mMapType = UWideString("map0");
+    mOptions.mMapSize = 1;
+    mOptions.mPlayers[0].mIsReady = false;
+    LobbyOpen(SetupForm());
+    LobbyRefresh();
+    DrainTriggers(false);
+    struct Case
+    {
+        bool mServer;
+        unsigned long mControl;
+        int64_t mLine;
+        unsigned long mLabel;
+        const char* mBefore;
+        const char* mAfter;
+    };
+    const Case cases[] = {
+        {true, kVHSetupMapTypeCombo, 2, kVHSetupMapTypeLabel, "map0", "Demo Lands"},
+        {true, kVHSetupMapSizeCombo, 3, kVHSetupMapSizeLabel, "Small", "Large"},
+        {true, kVHSetupTeamCombo + 1, 2, kVHSetupTeamLabel + 1, "-", "2"},
+        {true, kVHSetupBonusCombo + 1, 4, kVHSetupBonusLabel + 1, "1", "5"},
+        {false, kVHSetupTeamCombo, 3, kVHSetupTeamLabel, "-", "-"},
+    };
+    const auto text = [&](unsigned long id) {
+        return std::string(Control<UITextLabel>(id)->GetText().GetText());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mControl) + " line " + std::to_string(c.mLine));
+        mCommunications.mIsServer = c.mServer;
+        EXPECT_EQ(text(c.mLabel), c.mBefore);
+        EXPECT_EQ(Pick(c.mControl, c.mLine).size(), 1u);
+        mUI->RunPass();
+        EXPECT_EQ(text(c.mLabel), c.mAfter);
+    }
+    mCommunications.mIsServer = true;
+    VHClearRandomMapGenerators();
 }
 
 TEST_F(VHUIELobbyEventsTest, ReadyIsRefusedWithAColourTakenAndAHostsReadyCarriesItsComputers)

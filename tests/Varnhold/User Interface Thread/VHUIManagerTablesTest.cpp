@@ -9,6 +9,9 @@
 
 #include "FSFileSpec.h"
 #include "FSPath.h"
+#include "GEMemoryRasterizer.h"
+#include "GETextureManager.h"
+#include "UIHotKey.h"
 #include "UIDbRecords.h"
 #include "UIDbTables.h"
 #include "VHDbDataRoot.h"
@@ -124,6 +127,52 @@ TEST(VHUIManagerTablesTest, TheDataRootsSideScreensHaveTheScreensControlsInTheir
                 found = control.mType;
         EXPECT_EQ(found, expected.mType) << expected.mForm << " slot " << expected.mSlot;
     }
+}
+
+// Every game form the game's code names, from 3 to 38, is built by the form manager from the
+// generated root's tables (the civilization builder's dialogs, 15 to 17, are not part of the root
+// yet); the online login's rows give its controls the kinds its screen reads.
+TEST(VHUIManagerTablesTest, TheFormManagerBuildsEveryGameFormOfTheDataRoot)
+{
+    VHDbDataRoot::DataRoot root;
+    VHInterfaceRoot::WriteInterfaceTables(root);
+    FSPath* const path = new FSPath();
+    path->AddDirectory(FSFileSpec(root.DataFolder()), false);
+    GEMemoryScreen screen;
+    GETextureManager textures(path);
+    textures.SetScreen(&screen);
+    {
+        VHUIManager manager(nullptr, 1, 0, UString("db\\"));
+        manager.SetTextureManager(&textures);
+        manager.LoadDatabase(path, UString(""));
+        for (long id = 3; id <= 38; ++id) {
+            if (id >= 15 && id <= 17)
+                continue;
+            const UIForm* const form = manager.GetFormByID(id);
+            ASSERT_NE(form, nullptr) << "form " << id;
+            EXPECT_EQ(form->GetID(), id);
+        }
+        // The online login's rows: the password box, the remember box, the message of the day.
+        UIDbTables tables;
+        ASSERT_EQ(tables.Load(path), keseOK);
+        const struct
+        {
+            int32_t mID;
+            uint32_t mType;
+        } login[] = {{22, 8}, {28, 2}, {29, 15}};
+        for (const auto& expected : login) {
+            uint32_t found = 0;
+            for (unsigned long r = 0; r < tables.mControls.GetRowCount(); ++r) {
+                const UIDbControl* const row = tables.mControls.GetRow(r);
+                if (row != nullptr && row->mFormID == 30 && row->mID == expected.mID)
+                    found = row->mControlType;
+            }
+            EXPECT_EQ(found, expected.mType) << "control " << expected.mID;
+        }
+        manager.RemoveDatabase();
+        UIHotKey::DeleteHotKeys();
+    }
+    path->Dereference();
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #       sync line;
 #   VHDemoGameTest.sh lockstep <program> <generator> <folder>
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
-#       private network: both exit 0, their sync logs are equal once the lag is cut off, the
+#       private network, their set-up played through the game-setup screen (the client's row
+#       made ready, the host's Start pressed once both are seated and ready): both exit 0,
+#       their sync logs are equal once the lag is cut off, the
 #       host leaves after its client has told it that it left, and each machine's game layer
 #       answers a network game with its own slot and player;
 #   VHDemoGameTest.sh migration <program> <generator> <folder>
@@ -87,8 +89,9 @@
 #   VHDemoGameTest.sh singleplayer <program> <generator> <folder>
 #       with VH_TEST_UI the fixture clicks the main screen's Single Player, finds the player's name
 #       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows and
-#       its map menu lists the data root's maps, of which the demo map is chosen; with the
-#       computer's slot closed Start is refused with a message box, else Start loads the game,
+#       its map menu lists the data root's maps, of which the demo map is chosen (its read-only
+#       label following the choice); with the computer's slot closed Start is refused with a
+#       message box, else Start loads the game,
 #       which runs with its players: its time grows for five seconds of game time, it is not over
 #       and neither player has left it; the fixture's lines of the forms pushed and popped show
 #       the road 12, 6, 26, Start, 23 in the set-up's place, the main game form (none of 23 when
@@ -412,6 +415,11 @@ lockstep-peers)
     [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
     check_ticks "$folder/host/sync.log" $ticks
     check_ticks "$folder/client/sync.log" $ticks
+    # The set-up went through the game-setup screen's controls on both machines.
+    grep -aq "^TEST set-up: slot 1 ready$" "$folder/client/game.log" ||
+        fail "the client's row was not made ready on its set-up screen"
+    grep -aq "^TEST set-up: Start with 2 humans seated$" "$folder/host/game.log" ||
+        fail "the host did not start from its set-up screen: $(grep -a '^TEST set-up' "$folder/host/game.log")"
     # The host held its next turn at the quit tick until the client told it that it left; a hold
     # that ran out would mean the host left while its client could still be in the game.
     ! grep -aq "^TEST quit hold ended after" "$folder/host/game.log" ||
@@ -1722,11 +1730,14 @@ windowedclient-peers)
     grep -aq "^TEST frame 200 written at PT 200: $frame$" "$folder/client/game.log" ||
         { cat "$folder/client/game.log" >&2; fail "the client wrote no frame of tick 200 at that tick"; }
     # The client's camera travels from its first place to its start by the graphics thread's
-    # clock, so what the frame shows depends on the frame rate: the frame is read for its size,
-    # and the units it lists are the client's world at the held tick, both players'.
+    # clock, so what the frame shows depends on the frame rate: the frame is read for its size
+    # (that of the game's frames, which the start from the set-up screen gives the window's
+    # size), and the units it lists are the client's world at the held tick, both players'.
     read_pixels=$(python3 "$pixels" "$frame" 0,0) || fail "frame-200.png is no PNG image"
     set -- $read_pixels
-    [ "$1 $2" = "640 480" ] || fail "frame-200.png is $1 x $2, not 640 x 480"
+    size=$(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/client/game.log" |
+        tail -n 1)
+    [ "$1 $2" = "$size" ] || fail "frame-200.png is $1 x $2, not the game's $size"
     for owner in 1 2; do
         grep -aq "^TEST frame 200 unit [0-9]* player $owner class " "$folder/client/game.log" ||
             { cat "$folder/client/game.log" >&2; fail "the client's frame lists no unit of player $owner"; }
@@ -2269,6 +2280,9 @@ singleplayer)
     command "3 select 26 179 2"
     wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the demo map was not chosen"; }
+    # The map's read-only label follows the choice (the host redraws its own change).
+    wait_for_state "$state" "^label 196 text Demo Lands$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the map type shown is not the chosen map"; }
     # The wall-clock time from Start to the running game is reported (never checked).
     pressed=$(date +%s%N)
     press 4 26 10
