@@ -262,6 +262,17 @@ long DemoEpochTechnology(long epoch)
     return (epoch + 1) * 1000 + VHDbDataRoot::TechTreeNodeCount(epoch);
 }
 
+// The settlement: the drop site that a computer player's citizen raises beside a resource far
+// from every other drop site, which is how the computer player spreads over the map. It takes
+// the fixture's garrison shelter row of its type (its garrison upgrades it) and is raised by the
+// citizens with a first-epoch technology after the epoch's own for wood, of which the players
+// start with plenty while the gold they dig goes into training; the panel does not offer it.
+constexpr long kDemoSettlement = 43;
+long DemoSettlementTechnology()
+{
+    return DemoEpochTechnology(0) + 1;
+}
+
 } // namespace
 
 std::vector<DemoPanelButton> DemoPanelButtons()
@@ -372,6 +383,18 @@ std::string DemoUnitClasses()
                      : std::string()));
     }
     AddRowFields(table, "farm", "  mTechnology: " + std::to_string(DemoFarmTechnology()) + "\n");
+    // The settlement takes every kind of load, as the town centre does, on a footprint of 2.
+    const std::string shelter = "- mName: shelter" + std::to_string(kDemoSettlement) + "\n";
+    const std::size_t settlement = table.find(shelter);
+    if (settlement != std::string::npos)
+        table.replace(settlement, shelter.size(), "- mName: settlement\n");
+    SetRowField(table, "settlement", "mHitPoints", "400");
+    AddTypeFields(table, kDemoSettlement,
+                  "  mTileSize: 2\n  mResourceType: 1\n  mBlocksTile: 1\n  mIsDeletable: 1\n"
+                  "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n  mInnerCollisionSphere: 2\n"
+                  "  mTechnology: " +
+                      std::to_string(DemoSettlementTechnology()) +
+                      "\n  mGraphic: 5\n  mScale: 1\n");
     AddTypeFields(table, kDemoGranary,
                   "  mTechnology: " + std::to_string(DemoEpochTechnology(kDemoLastEpoch)) + "\n");
     // The panel's lists: the citizens stop and raise the buildings, the town centre places its
@@ -453,6 +476,15 @@ std::string DemoTechTree()
                                     "\n    mBuildTime: 4\n    mCountsTowardEpoch: 1\n"
                                     "    mCost5: 20\n    mObsoleteEpoch: 13\n    parents: [" +
                                     centre + "]\n");
+        // The first epoch's settlement, after its study (ids in the order of the file).
+        if (epoch == 0)
+            tree.insert(tree.find("- epoch:\n", own),
+                        "  - label: build settlement\n    mID: " +
+                            std::to_string(DemoSettlementTechnology()) +
+                            "\n    mBuildTime: 8\n    mMakesUnit: 1\n    mUnitClass: " +
+                            std::to_string(kDemoSettlement) +
+                            "\n    mCost3: 50\n    mObsoleteEpoch: 13\n    parents: [" +
+                            std::to_string(kDemoCitizen) + "]\n");
         tree.replace(own, std::string("    mBuildTime: 60\n").size(),
                      "    mBuildTime: " + std::to_string(kDemoEpochBuildTime) + "\n    parents: [" +
                          centre + "]\n");

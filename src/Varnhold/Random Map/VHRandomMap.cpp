@@ -39,6 +39,8 @@ constexpr long kArcherBehind = 2;
 constexpr long kStartingOffsets[kVHRMStartingUnitCount][2] = {
     {0, 0}, {-2, -2}, {-2, 2}, {kFrontLine, 0}, {kFrontLine, 2}, {kArcherLine, 0}};
 constexpr long kTreesPerSide = 3; // trees per 10 tiles of map side
+// The side from which the players have outlying mines (the second map size).
+constexpr long kOutlyingMineSide = 58;
 
 // The seed's generator: the map is the same on every machine for one seed.
 URandom Generator(unsigned long seed)
@@ -250,6 +252,17 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
         const long x = toward > 0 ? sx + 2 : (toward < 0 ? sx - 1 - size : sx - 2 - size);
         const long y = along > 0 ? sy + 2 : (along < 0 ? sy - 1 - size : sy - 2);
         Place(nature, VHRMStartingUnit::kFarm, x, y, map);
+    }
+    // Beyond the smallest map every player also has an outlying mine, away from the middle and
+    // a quarter of the side past its first mine: a site worth a settlement of its own.
+    if (side < kOutlyingMineSide)
+        return;
+    for (unsigned long place = 0; place < count; ++place) {
+        const GE3DPoint point = StandInStartPoint(place, count, side, seed);
+        const long sx = static_cast<long>(point.x);
+        const long sy = static_cast<long>(point.y);
+        const long away = sx < middle ? -1 : 1;
+        Place(nature, VHRMStartingUnit::kGoldMine, sx + away * 4, sy - 4 - side / 4, map);
     }
 }
 

@@ -48,8 +48,10 @@ public:
     // (heights up to kStandInHillHeight), a lake (water terrain, heights -1; inside the ring for
     // two players) and a wood of trees; the players stand on a ring around the middle (in their order, the ring
     // turned by the seed), each with its starting units in the documented order and a gold mine
-    // behind it; nature's trees, mines and deer follow. Units of classes the data root lacks are
-    // left out. `start` is the local player's start point.
+    // behind it; nature's trees, mines, deer and farm fields follow, and on maps larger than the
+    // smallest an outlying mine of every player, away from the middle and a quarter of the side
+    // beyond its first (a site for a settlement). Units of classes the data root lacks are left
+    // out. `start` is the local player's start point.
     static void MakeStandInMap(const VHGameOptions& options, const std::vector<VHPlayer*>& players,
                                unsigned long localIndex, const UWideString& mapType,
                                unsigned long seed, VHMap* map, GE3DPoint& start);

@@ -24,7 +24,8 @@ namespace {
 using VHUnitTest::FixtureClasses;
 using VHUnitTest::UnitWorld;
 
-constexpr long kSide = 42; // map size 0
+constexpr long kSide = 42;       // map size 0
+constexpr long kSecondSide = 58; // map size 1
 
 struct MadeMap
 {
@@ -36,14 +37,14 @@ struct MadeMap
 class VHRandomMapStandInTest : public testing::Test
 {
 protected:
-    VHRandomMapStandInTest()
-        : mClasses(true, true, true, true, true, true, true, true), mWorld(kSide)
+    explicit VHRandomMapStandInTest(long side = kSide)
+        : mClasses(true, true, true, true, true, true, true, true), mWorld(side), mSide(side)
     {}
 
     MadeMap Make(unsigned long seed, unsigned long localIndex = 0)
     {
         VHGameOptions options;
-        options.mMapSize = 0;
+        options.mMapSize = mSide == kSide ? 0 : 1;
         MadeMap made;
         made.mStart = GE3DPoint(-1.0f, -1.0f, 0.0f);
         std::vector<VHPlayer*> players = {mWorld.mPlayers[1], mWorld.mPlayers[2]};
@@ -79,6 +80,14 @@ protected:
 
     FixtureClasses mClasses;
     UnitWorld mWorld;
+    long mSide;
+};
+
+// The same on a map of the second size.
+class VHRandomMapStandInSecondSizeTest : public VHRandomMapStandInTest
+{
+protected:
+    VHRandomMapStandInSecondSizeTest() : VHRandomMapStandInTest(kSecondSide) {}
 };
 
 TEST_F(VHRandomMapStandInTest, TheStartingUnitsAreTheDemoRootsNamedClassesInTheDocumentedOrder)
@@ -296,6 +305,42 @@ TEST_F(VHRandomMapStandInTest, TheTwoPlayersLakeLeavesTheirUnitsAndTheDeerOnDryL
                     << "seed " << seed << ", player " << player << ", unit " << k << " at " << x
                     << " " << y;
             }
+        }
+        ForgetUnits();
+    }
+}
+
+// Beyond the smallest map every player also has an outlying mine, made after every other unit of
+// nature: on dry land, more than a quarter of the side from its town centre and nearer to it than
+// to the other player's.
+TEST_F(VHRandomMapStandInSecondSizeTest, EveryPlayerHasAnOutlyingMineOnDryLandBeyondItsFirst)
+{
+    for (const unsigned long seed : {7ul, 8ul, 9ul}) {
+        SCOPED_TRACE(seed);
+        const MadeMap made = Make(seed);
+        const std::vector<long>& types = made.mTypes[0];
+        ASSERT_GE(types.size(), 4u);
+        long mines = 0;
+        for (const long type : types)
+            mines += type == VHRMStartingUnit::kGoldMine ? 1 : 0;
+        EXPECT_EQ(mines, 4);
+        const VHMap* const map = mWorld.mWorld.GetMap();
+        for (size_t p = 1; p <= 2; ++p) {
+            const size_t at = types.size() - 3 + p;
+            ASSERT_EQ(types[at], VHRMStartingUnit::kGoldMine) << p;
+            const auto [x, y] = made.mTiles[0][at];
+            const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+            EXPECT_TRUE(terrain != nullptr && terrain->mIsWater == 0) << p;
+            const float* const z = map->GetVertexHeight(x, y);
+            ASSERT_NE(z, nullptr) << p;
+            EXPECT_FLOAT_EQ(*z, 0.0f) << "on the hill or in the lake, player " << p;
+            const auto distance = [&](size_t player) {
+                const long dx = x - made.mTiles[player][0].first;
+                const long dy = y - made.mTiles[player][0].second;
+                return dx * dx + dy * dy;
+            };
+            EXPECT_GT(distance(p), (kSecondSide / 4) * (kSecondSide / 4)) << p;
+            EXPECT_LT(distance(p), distance(3 - p)) << p;
         }
         ForgetUnits();
     }

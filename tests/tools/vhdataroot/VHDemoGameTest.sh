@@ -63,14 +63,17 @@
 #   VHDemoGameTest.sh failedjoin <program> <generator> <folder>
 #       -joinbyip of an address where no game listens: after the connection request's wait the
 #       program says the game could not be joined and why, and ends with 1;
-#   VHDemoGameTest.sh computerplayer <program> <generator> <folder>
+#   VHDemoGameTest.sh computerplayer <program> <generator> <folder> [<map size>]
 #       the demo played twice with its seed for a minute of game time: the sync logs' simulated
 #       fields are equal; player 2, the computer player, delivers what its citizens gather, trains
 #       citizens and swordsmen in its town centre, raises a building on a site it found with its
 #       citizens, counts its buildings about every 30 seconds (the log's lines), and its army
 #       strikes player 1's town centre; its epoch advance is due at the time it draws, where it
 #       orders the technology toward the next epoch and then the epoch itself (the log's
-#       lines), and its town centre researches the next epoch, which the player enters;
+#       lines), and its town centre researches the next epoch, which the player enters; on a map
+#       size above the demo's 0, whose players have outlying mines, the computer player also
+#       expands: its citizens raise a settlement, a drop site of their own, by a mine far from
+#       its town centre;
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
@@ -796,18 +799,20 @@ failedjoin)
     echo "failedjoin: the join of an address without a game ends with 1 and says why"
     ;;
 computerplayer)
-    program="$1" generator="$2" folder="$3"
+    program="$1" generator="$2" folder="$3" size="${4:-0}"
     # A minute and a half of game time at the pinned 20 ticks per second: the first attack goes
     # out at the computer player's first turn, the first loads come back within about 20 seconds,
-    # and an epoch advance due at any time of the first minute has its research done.
+    # and an epoch advance due at any time of the first minute has its research done. A larger
+    # map, whose citizens walk farther for their loads, is played half a minute longer.
     ticks=1800
+    [ "$size" -eq 0 ] || ticks=2400
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
             VH_TEST_START_DUMP="$folder/$run/epochs.log" \
-            timeout -s KILL 280 "$program" -randommap 0 7 &
+            timeout -s KILL 280 "$program" -randommap "$size" 7 &
     done
     wait
     for run in first second; do
@@ -885,11 +890,31 @@ computerplayer)
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
     [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
-    echo "computerplayer: $ticks ticks twice with equal sync logs; player 2 delivered $delivered," \
-        "trained $citizens citizens and $swordsmen swordsmen, raised $raised buildings" \
-        "($served at its drop site's centre);" \
+    expanded=""
+    if [ "$size" -gt 0 ]; then
+        # The expansion: a settlement (type 43) of player 2 raised to its full 400 hit points,
+        # more than the computer player's drop-off distance (10 tiles) from its town centre
+        # (02000000), whose tile the dump gives, as the settlement's.
+        awk '/Unit ID: / { id = $(NF - 1); n = 0 } { n++ }
+            /Object Type:/ && n < 6 { type = $NF } /Tile \(x\):/ && n < 7 { x = $NF }
+            /Tile \(y\):/ && n < 8 { y = $NF }
+            /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { print id, type, x, y, $NF }' \
+            "$dump" >"$folder/tiles"
+        home=$(awk '$1 == "02000000" { print $3, $4 }' "$folder/tiles")
+        [ -n "$home" ] || fail "the dump lists no unit 02000000 (player 2's town centre)"
+        settled=$(awk -v home="$home" 'BEGIN { split(home, h, " ") }
+            $1 ~ /^02/ && $2 == 43 && $5 == 400 &&
+            ($3 - h[1]) * ($3 - h[1]) + ($4 - h[2]) * ($4 - h[2]) > 100 { print $3 "," $4 }' \
+            "$folder/tiles" | head -n 1)
+        [ -n "$settled" ] || { grep ' 43 ' "$folder/tiles" >&2
+            fail "the computer player raised no settlement away from its town centre at $home"; }
+        expanded="; a settlement raised at $settled, away from its town centre at $home"
+    fi
+    echo "computerplayer: $ticks ticks twice with equal sync logs on map size $size; player 2" \
+        "delivered $delivered, trained $citizens citizens and $swordsmen swordsmen, raised" \
+        "$raised buildings ($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points; epoch advance due at $due, ordered at" \
-        "$advanced, epoch $entered entered"
+        "$advanced, epoch $entered entered$expanded"
     ;;
 settings)
     program="$1" generator="$2" folder="$3"

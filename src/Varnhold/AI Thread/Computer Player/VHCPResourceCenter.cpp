@@ -95,6 +95,15 @@ bool VHCPResourceCenter::Contains(const VHUnit* unit) const
     return false;
 }
 
+VHUnit* VHCPResourceCenter::FindResourceUnit(long kind) const
+{
+    for (VHUnit* const member : mUnits) {
+        if (member->mResourceType == kind && member->mResourceAmount > 0)
+            return member;
+    }
+    return nullptr;
+}
+
 void VHCPResourceCenter::GetCenter(U2DPoint<long>& tile) const
 {
     if (!mUnits.empty()) {

@@ -27,6 +27,8 @@ public:
 
     void AddUnit(VHUnit* unit);
     bool Contains(const VHUnit* unit) const;
+    // The first member of the resource kind with some of it left; null when none has.
+    VHUnit* FindResourceUnit(long kind) const;
     // The squared tile distance from the centre's point to the unit is below the player's
     // drop-off distance squared.
     bool IsWithinRadius(const VHUnit* unit) const;

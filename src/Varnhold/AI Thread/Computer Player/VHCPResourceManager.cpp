@@ -1,5 +1,6 @@
 #include "VHCPResourceManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "FSFile.h"
@@ -12,8 +13,11 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHMap.h"
 #include "VHSelectedGroup.h"
 #include "VHTechTreeNode.h"
+#include "VHTile.h"
+#include "VHTown.h"
 #include "VHUCBasicCitizen.h"
 #include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
@@ -31,12 +35,19 @@ constexpr long kCostProducer = 32;
 // The settlement: the drop site a citizen far from every other raises at its resource.
 constexpr long kSettlementClass = 43;
 constexpr int64_t kLandCitizenCategory = 6;
+constexpr int64_t kFood = 2;
 constexpr int64_t kWood = 3;
 constexpr int64_t kAnimalFamily = 17;
 // A forest of fewer tiles is not worth a settlement.
 constexpr long kSmallestSettledForest = 5;
 // The builder's action as it goes to raise a building.
 constexpr long kBuildAction = 8017;
+// The terrain type of deep water, where no citizen gathers.
+constexpr long kDeepWaterTerrain = 1;
+// The kind of path area of a land continent.
+constexpr long kLandContinent = 2;
+// A resource this near an allied player's area (squared tiles) is left to that player.
+constexpr int64_t kAlliedAreaDistanceSquared = 100;
 
 bool IsResourceOf(const VHUnit* unit, long resource)
 {
@@ -155,6 +166,74 @@ VHUnit* VHCPResourceManager::FindNearestResource(const VHComplexUnit* citizen, l
     return nearest;
 }
 
+VHUnit* VHCPResourceManager::FindResourceTarget(long kind, VHComplexUnit* unit, bool reverse) const
+{
+    if (mPlayer == nullptr || gWorld == nullptr)
+        return nullptr;
+    const VHCPCivilizationManager* const civilization = mPlayer->GetCivilizationManager();
+    const VHCPBuildManager* const builder =
+        civilization != nullptr ? civilization->GetBuildManager() : nullptr;
+    const VHMap* const map = gWorld->GetMap();
+    const std::vector<VHCPResourceCenter*>& centers = mPlayer->mResourceCenters;
+    for (size_t k = 0; k < centers.size(); ++k) {
+        const VHCPResourceCenter* const center = centers[reverse ? centers.size() - 1 - k : k];
+        if (center == nullptr || !center->IsActive())
+            continue;
+        VHUnit* const candidate = center->FindResourceUnit(kind);
+        if (candidate == nullptr)
+            continue;
+        const U2DPoint<long> tile(static_cast<long>(candidate->mTileX),
+                                  static_cast<long>(candidate->mTileY));
+        const VHTile* const place = map != nullptr ? map->GetTileAtLocation(tile) : nullptr;
+        if (place == nullptr || !place->IsVisibleTo(mPlayer))
+            continue;
+        if (!HasRoom(candidate))
+            continue;
+        if (candidate->mResourceAmount < 1 || place->mTerrainType == kDeepWaterTerrain)
+            continue;
+        if (builder != nullptr && builder->HasEnemyNear(tile.mX, tile.mY))
+            continue;
+        if (IsNearAlliedArea(tile))
+            continue;
+        if (unit != nullptr && gContinentManager != nullptr &&
+            gContinentManager->GetContinent(tile, kLandContinent) !=
+                gContinentManager->GetContinent(unit, kLandContinent))
+            continue;
+        return candidate;
+    }
+    return nullptr;
+}
+
+bool VHCPResourceManager::HasRoom(VHUnit* resource) const
+{
+    // Read without the world's own look-up, which would add an entry for a resource no one works.
+    const auto found = gWorld->mResourceUsers.find(resource);
+    const uint64_t users = found != gWorld->mResourceUsers.end() ? found->second : 0;
+    return users < static_cast<uint64_t>(std::max<int64_t>(mPlayer->mMaxGatherersPerResource, 0));
+}
+
+bool VHCPResourceManager::IsNearAlliedArea(const U2DPoint<long>& tile) const
+{
+    const int64_t own = mPlayer->mPlayerNumber;
+    if (own < 0 || own >= kVHPlayerNumbers)
+        return false;
+    const long slots = static_cast<long>(gWorld->mNumPlayers);
+    for (long slot = 0; slot < slots; ++slot) {
+        const VHPlayer* const other = gWorld->GetPlayer(slot);
+        if (other == nullptr || other == mPlayer || other->mDiplomaticStance[own] != kVHStanceAllied)
+            continue;
+        VHTown* const area = other->GetNearestArea(tile, true);
+        if (area == nullptr)
+            continue;
+        const U2DPoint<long> hull = area->GetClosestHullPoint(tile);
+        const int64_t dx = hull.mX - tile.mX;
+        const int64_t dy = hull.mY - tile.mY;
+        if (dx * dx + dy * dy <= kAlliedAreaDistanceSquared)
+            return true;
+    }
+    return false;
+}
+
 bool VHCPResourceManager::BuildSettlementFor(VHComplexUnit* citizen)
 {
     if (mPlayer == nullptr || citizen == nullptr)
@@ -251,9 +330,16 @@ void VHCPResourceManager::Update(unsigned long)
     for (VHComplexUnit* const citizen : idle) {
         if (citizen->mCurrentGoal != nullptr)
             continue;
-        VHUnit* const target = FindNearestResource(citizen, resource);
+        VHUnit* target = FindNearestResource(citizen, resource);
         if (target == nullptr)
             return;
+        // Stone, gold or iron whose nearest resource has no room for another gatherer is fetched
+        // from the resource centres, the last (the farthest, to which the player spreads) first:
+        // the far ones ask for settlements.
+        if (resource != kWood && resource != kFood && !HasRoom(target)) {
+            VHUnit* const centre = FindResourceTarget(resource, citizen, true);
+            target = centre != nullptr ? centre : target;
+        }
         // The goal starts its cycle at once, as an order's does: a goal that is only queued
         // leaves the citizen idle with a path to nowhere.
         VHUnitGoal* const goal = new VHUGGather(target, nullptr, false);

@@ -1,6 +1,7 @@
 // The computer player's resource manager: it keeps, per resource (2 food to 6 iron), the amount
-// still needed, and sends the player's idle citizens to the nearest resource of the kind most
-// needed while the player gathers. Its settlement switch (job 1) lets it build settlements for
+// still needed, and sends the player's idle citizens to gather the kind most needed while the
+// player gathers: at the nearest resource of the kind, or, for stone, gold and iron whose nearest
+// resource is full, at its resource centres, the farthest active one first. Its settlement switch (job 1) lets it build settlements for
 // resource sites: a citizen gathering far from every drop site raises one at its resource.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "U2DPoint.h"
 
 struct VHPUnitSwap;
 class FSFile;
@@ -37,6 +39,13 @@ public:
     // The nearest resource of the kind to a citizen (squared tile distance; on a tie the lower
     // row, then the lower column); null when none stands.
     static VHUnit* FindNearestResource(const VHComplexUnit* citizen, long resource);
+    // The resource of the kind to send a gatherer to from the player's resource centres, walked
+    // from first to last (from last to first when `reverse`): the first active centre's first
+    // resource of the kind with some left, on a tile the player has seen, with room for another
+    // gatherer (the player's limit per resource), not on deep water, with no enemy near it (the
+    // build manager's test), more than 10 tiles from every area of a player allied toward this
+    // one and, with a unit given, on the unit's land continent. Null when no centre passes.
+    VHUnit* FindResourceTarget(long kind, VHComplexUnit* unit, bool reverse) const;
     // A gathering citizen looking for a drop site raises a settlement (class 43) at its resource
     // when none serves it within the centre radius (a land citizen's nearest one across the
     // water does not), with the settlement switch and the player's build switch on, none queued,
@@ -45,7 +54,9 @@ public:
     // quarters of it. True when the settlement was placed and the citizen sent to raise it.
     bool BuildSettlementFor(VHComplexUnit* citizen);
     void Reset();
-    // While the player gathers, every idle citizen (in unit order) is sent to gather.
+    // While the player gathers, every idle citizen (in unit order) is sent to gather: to the
+    // nearest resource of the kind, or when that one is full (stone, gold and iron) to the
+    // resource centres' target of the kind (reversed) when there is one.
     virtual void Update(unsigned long now);
     // A citizen or transport that finished its goals, and swapped units. The least form sends
     // idle citizens on its next update and keeps no transport or site lists.
@@ -68,4 +79,11 @@ public:
     VHComputerPlayer* mPlayer;
     bool mSettlementEnabled = false;
     int64_t mNeeded[kLastResource + 1] = {};
+
+private:
+    // Whether the resource has fewer gatherers than the player's limit per resource.
+    bool HasRoom(VHUnit* resource) const;
+    // Whether a player whose stance toward this one is allied has an area whose hull comes
+    // within 10 tiles of the tile.
+    bool IsNearAlliedArea(const U2DPoint<long>& tile) const;
 };

@@ -12,6 +12,7 @@
 #include "VHCPTestSupport.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHDbDataRoot.h"
 #include "VHUCBasicCitizen.h"
 #include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
@@ -140,6 +141,131 @@ TEST(VHCPResourceManager, ACitizenFarFromEveryDropSiteRaisesASettlementByItsReso
             dynamic_cast<VHUGBuildRepair*>(map.citizen->mCurrentGoal);
         ASSERT_NE(goal, nullptr);
         EXPECT_EQ(goal->mTarget, settlement);
+    }
+}
+
+// A 30 x 30 map whose last five columns are an island across deep water, and a computer player
+// (drop-off distance 4, home (2, 2), seeing the whole map) with three resource centres of a gold
+// mine each, nearest home first: (6, 6), (14, 14) and (27, 27) on the island; a citizen of the
+// player stands at (8, 10), nearest the first.
+struct CentreMap
+{
+    CentreMap() : world(Terrain(), Mines())
+    {
+        player = AddComputerPlayer(world);
+        player->mSaveVisMap = false;
+        player->mWorldVisible = true;
+        player->mDropOffDistance = 4;
+        player->mMaxGatherersPerResource = 5;
+        analysis = std::make_unique<VHAIAnalysisTest::Analysis>(world);
+        BuildManagerOf(player)->mTownCenter = world.Tile(2, 2);
+        const long places[3][2] = {{6, 6}, {14, 14}, {27, 27}};
+        for (int k = 0; k < 3; ++k) {
+            mines[k] = world.UnitAt(places[k][0], places[k][1]);
+            mines[k]->mResourceType = kGold;
+            mines[k]->mResourceAmount = 100;
+            VHCPResourceCenter* const center = new VHCPResourceCenter(player, mines[k]);
+            center->SetActive(true, 0);
+            player->mResourceCenters.push_back(center);
+        }
+        resources = player->GetCivilizationManager()->GetResourceManager();
+        citizen = world.PlaceFor(player, VHDbDataRoot::kFixtureCitizen, 8, 10);
+    }
+    ~CentreMap() { world.mWorld.mResourceUsers.clear(); }
+    static Rows Terrain()
+    {
+        Rows terrain(30, std::string(24, '.') + std::string(2, '~') + std::string(4, '.'));
+        return terrain;
+    }
+    static Rows Mines()
+    {
+        Rows trees(30, std::string(30, ' '));
+        trees[6][6] = trees[14][14] = trees[27][27] = 'T';
+        return trees;
+    }
+    // The index of the mine a search found (-1 for none, 3 for another unit).
+    long IndexOf(const VHUnit* found) const
+    {
+        if (found == nullptr)
+            return -1;
+        for (long k = 0; k < 3; ++k) {
+            if (mines[k] == found)
+                return k;
+        }
+        return 3;
+    }
+
+    VHCPTest::Behaviors rows;
+    PathWorld world;
+    VHComputerPlayer* player = nullptr;
+    std::unique_ptr<VHAIAnalysisTest::Analysis> analysis;
+    VHUnit* mines[3] = {};
+    VHCPResourceManager* resources = nullptr;
+    VHComplexUnit* citizen = nullptr;
+};
+
+// The target search walks the active centres, the farthest from home first when reversed, and
+// passes over a centre whose mine is exhausted or full, a centre switched off, a kind no centre
+// holds, tiles the player has never seen and, for a gatherer, a mine across the water.
+TEST(VHCPResourceManager, AGathererIsSentToTheFarthestActiveCentresResourceThatItCanWork)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(CentreMap&);
+        long kind;
+        bool reverse;
+        bool withCitizen;
+        long found;
+    };
+    const Case cases[] = {
+        {"reversed without a gatherer: the island", [](CentreMap&) {}, kGold, true, false, 2},
+        {"reversed for the gatherer: the island is across the water", [](CentreMap&) {}, kGold,
+         true, true, 1},
+        {"in order: the nearest", [](CentreMap&) {}, kGold, false, true, 0},
+        {"the middle centre switched off",
+         [](CentreMap& m) { m.player->mResourceCenters[1]->SetActive(false, 0); }, kGold, true,
+         true, 0},
+        {"the middle mine exhausted", [](CentreMap& m) { m.mines[1]->mResourceAmount = 0; },
+         kGold, true, true, 0},
+        {"the middle mine full",
+         [](CentreMap& m) { m.world.mWorld.mResourceUsers[m.mines[1]] = 5; }, kGold, true, true,
+         0},
+        {"the middle mine one short of full",
+         [](CentreMap& m) { m.world.mWorld.mResourceUsers[m.mines[1]] = 4; }, kGold, true, true,
+         1},
+        {"no iron in any centre", [](CentreMap&) {}, 6, true, true, -1},
+        {"a map never seen", [](CentreMap& m) { m.player->mWorldVisible = false; }, kGold, true,
+         true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CentreMap map;
+        c.change(map);
+        VHComplexUnit* const unit = c.withCitizen ? map.citizen : nullptr;
+        EXPECT_EQ(map.IndexOf(map.resources->FindResourceTarget(c.kind, unit, c.reverse)),
+                  c.found);
+    }
+}
+
+// With gold wanted, an idle citizen is sent to the nearest mine while it has room for another
+// gatherer, and once it is full to the farthest active centre's mine it can reach.
+TEST(VHCPResourceManager, AnIdleCitizenGathersAtTheNearestMineElseAtTheFarthestCentre)
+{
+    for (const auto& [users, found] : {std::pair<uint64_t, long>{4, 0}, {5, 1}}) {
+        SCOPED_TRACE(users);
+        CentreMap map;
+        map.world.mWorld.mResourceUsers[map.mines[0]] = users;
+        // The mines yield gold by their class, as the resources the manager chooses from do.
+        VHUnitClass* const mineClass = map.mines[0]->mUnitClass;
+        const int64_t kind = mineClass->mResourceType;
+        mineClass->mResourceType = kGold;
+        map.resources->Earn(kGold, 100);
+        map.resources->Update(0);
+        mineClass->mResourceType = kind;
+        const VHUGGather* const gather = dynamic_cast<VHUGGather*>(map.citizen->mCurrentGoal);
+        ASSERT_NE(gather, nullptr);
+        EXPECT_EQ(map.IndexOf(gather->GetResource()), found);
     }
 }
 
