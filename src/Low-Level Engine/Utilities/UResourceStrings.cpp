@@ -1,5 +1,5 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 997 texts, FNV-1a 0xA06808B8
+// 998 texts, FNV-1a 0x86FCE347
 
 #include "UResourceStrings.h"
 
@@ -159,6 +159,7 @@ const UResourceString gResourceStrings[] = {
     {7157, "Save game is missing data and cannot be loaded."},
     {7161, "Save Current Campaign Before Loading The New Campaign"},
     {7162, "Save Current Campaign Before Exiting\077"},
+    {7163, "The password only guards the campaign against changes by mistake: it is kept in the campaign file, where anyone can read it."},
     {7171, "(Allies)"},
     {7172, "(Enemies)"},
     {7173, "(Custom)"},

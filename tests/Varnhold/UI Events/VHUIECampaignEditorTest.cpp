@@ -19,6 +19,7 @@
 #include "UIEntityGroup.h"
 #include "UIForm.h"
 #include "UIHotKey.h"
+#include "UResourceFile.h"
 #include "UILBString.h"
 #include "UITextLabel.h"
 #include "VHCampaignEditorBehavior.h"
@@ -411,6 +412,15 @@ TEST_F(VHUIECampaignEditorTablesTest, TheDataRootsFormHasTheEditorsControlsInThe
             EXPECT_EQ(inGroup(group, control), group == expected.mGroup)
                 << "slot " << expected.mSlot << " group " << group;
     }
+
+    // The password box's help (the table row gives it none) says the lock is advisory: the
+    // campaign file keeps the password where anyone can read it.
+    const UIControl* const password = form->GetControl(kVHCEPassword);
+    EXPECT_EQ(password->GetHelpTextID(), static_cast<uint64_t>(kVHCEPasswordHelpText));
+    UWideString help;
+    ASSERT_EQ(UResourceFile().GetString(kVHCEPasswordHelpText, help), keseOK);
+    EXPECT_NE(std::string(help.GetText()).find("anyone can read it"), std::string::npos)
+        << help.GetText();
 
     // The open event made a new campaign: the folder's scenarios available, the editing group
     // shown and the locked one hidden.
