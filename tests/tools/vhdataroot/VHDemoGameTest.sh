@@ -110,6 +110,10 @@
 #       "windowed" the game runs in a window of the X display (skipped without one or without a
 #       WebGPU adapter) with the game screen's form under the menu and the file screens; either
 #       way the game the menu paused goes on once the save screen has closed;
+#   VHDemoGameTest.sh campaigneditor <program> <generator> <folder>
+#       with VH_TEST_UI the campaign editor's form of the interface tables (form 36) opens over
+#       the main screen with a new campaign and the root's saved campaign listed; the saved
+#       campaign chosen and Open show its name and scenarios, and Main Menu closes the editor;
 #   VHDemoGameTest.sh sidescreens <program> <generator> <folder>
 #       with VH_TEST_UI a game in a window of the X display (skipped without one, without a
 #       WebGPU adapter or without xdotool) played through its side screens: the chat entry takes
@@ -1270,6 +1274,61 @@ campaign)
     grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
     echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro"
+    ;;
+campaigneditor)
+    # The campaign editor's form of the interface tables (form 36) over the main screen, made by
+    # the program's form manager from the data root's rows: its open event starts a new campaign
+    # (the built-in texts in its boxes) and lists the root's saved campaign; every button has its
+    # event; the saved campaign chosen and Open show its texts and its two scenarios in order,
+    # and Main Menu, with nothing to save, closes the editor.
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    command "1 open 36"
+    wait_for_state "$state" "^stack 12 36$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the campaign editor never opened"; }
+    wait_for_state "$state" "^list 10 sel -1 lines 1 Trial Of Varnhold$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the editor does not list the root's campaign"; }
+    cp "$state" "$folder/opened.txt"
+    grep -q "^form 36 controls 50$" "$folder/opened.txt" ||
+        { end_game; cat "$folder/opened.txt" >&2; fail "the editor has not its 50 slots"; }
+    for line in "edit 2 text VHCampaign" "edit 3 text None provided" \
+        "edit 11 text No description provided." "list 40 sel -1 lines 0"; do
+        grep -qx "$line" "$folder/opened.txt" ||
+            { end_game; cat "$folder/opened.txt" >&2; fail "the new campaign lacks '$line'"; }
+    done
+    for slot in 16 17 18 19 20 21 22 23 24 36; do
+        grep -q "^control $slot event-rva 0$" "$folder/opened.txt" ||
+            { end_game; fail "button $slot of form 36 has no click trigger"; }
+    done
+    command "2 lselect 36 10 0"
+    wait_for_state "$state" "^list 10 sel 0 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the saved campaign was not chosen"; }
+    command "3 click 36 21"
+    wait_for_state "$state" "^list 40 sel -1 lines 2 First Steps|The Ford$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Open did not show the campaign's scenarios"; }
+    wait_for_state "$state" "^edit 2 text Trial Of Varnhold$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Open did not show the campaign's name"; }
+    command "4 click 36 24"
+    wait_for_state "$state" "^stack 12$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Main Menu did not close the editor"; }
+    end_game
+    for expected in "TEST UI opening open form 36 (seq 1, top form 12)" \
+        "TEST UI triggered click control 21 value 0 on form 36 (seq 3, top form 36)" \
+        "TEST UI triggered click control 24 value 0 on form 36 (seq 4, top form 36)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "campaigneditor: the tables' editor opened, listed and opened the root's campaign and closed"
     ;;
 civbuilder)
     # The main menu's road to the civilization builder: the game tools (the event of the main
