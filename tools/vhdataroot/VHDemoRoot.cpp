@@ -106,12 +106,13 @@ std::string DemoWeaponToHitRows()
 // ground deals more (or less); fighters on level ground deal their plain damage. Without the
 // rules every hit would be scaled by 0. Row 22 lets five citizens gather at one resource (none
 // would dig at a mine without it). Row 76 gives each player the civilization points a premade
-// civilization of the data root costs, so one can be bought in a game.
+// civilization of the data root costs, so one can be bought in a game; row 0's are the points of
+// the civilization builder that the editors menu opens, enough for four of the root's upgrades.
 std::string DemoWorldRows()
 {
     return "# synthetic table\n#vhdata dbworld\n#format 2\n\n"
            "row,mFloatValue,mFloatValue2,mLongValue,mLongValue2\n"
-           "0,9.5,,1,\n"
+           "0,9.5,,200,\n"
            "22,,,5,\n"
            "42,1.5,,,\n"
            "53,1,,,\n"

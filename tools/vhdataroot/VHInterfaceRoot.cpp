@@ -115,6 +115,9 @@ Table Forms()
                                                   "0.75", "0.3", "0.7", 4, 4, 600, true)
                                            : Form(form.mLabel, "", form.mID, form.mSlots, "0.0",
                                                   "0.0", "0.0", "0.0", 0, 0, 480, false));
+    table.mRows.push_back(Form("campaign editor", "", VHCampaignEditorForms::kEditorForm,
+                               VHCampaignEditorForms::kSlots, "0.0", "0.0", "0.0", "0.0", 0, 0, 480,
+                               false, VHCampaignEditorForms::kGroups));
     return table;
 }
 
@@ -536,34 +539,55 @@ std::vector<Row> MainScreenControls()
     return rows;
 }
 
-// The civilization builder's forms' controls, each placed by its edges; its edit boxes and
-// lists start empty (the builder fills them).
-std::vector<Row> BuilderControls()
+// A control row placed by its edges in fractions of its form, of its group; its edit boxes and
+// lists start empty (their screens fill them).
+Row EdgeControl(long form, uint32_t slot, unsigned long type, long id, double left, double top,
+                double right, double bottom, unsigned long group)
 {
-    std::vector<Row> rows;
     const auto edge = [](double value) {
         char text[32];
         std::snprintf(text, sizeof text, "%.4f", value);
         return std::string(text);
     };
-    for (const VHBuilderForms::Control& control : VHBuilderForms::Controls()) {
-        Row row = GridControl(control.mForm, control.mSlot, control.mType, control.mID, 0, 1, 1);
-        const bool empty = control.mType != kButtonType && control.mType != kLabelType;
-        for (Cell& cell : row) {
-            if (cell.mColumn == "mLeftOffset")
-                cell.mValue = edge(control.mLeft);
-            else if (cell.mColumn == "mRightOffset")
-                cell.mValue = edge(control.mRight);
-            else if (cell.mColumn == "mTopOffset")
-                cell.mValue = edge(control.mTop);
-            else if (cell.mColumn == "mBottomOffset")
-                cell.mValue = edge(control.mBottom);
-            else if (empty &&
-                     (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd"))
-                cell.mValue = "0";
-        }
-        rows.push_back(row);
+    Row row = GridControl(form, slot, type, id, 0, 1, 1);
+    const bool empty = type != kButtonType && type != kLabelType;
+    for (Cell& cell : row) {
+        if (cell.mColumn == "mLeftOffset")
+            cell.mValue = edge(left);
+        else if (cell.mColumn == "mRightOffset")
+            cell.mValue = edge(right);
+        else if (cell.mColumn == "mTopOffset")
+            cell.mValue = edge(top);
+        else if (cell.mColumn == "mBottomOffset")
+            cell.mValue = edge(bottom);
+        else if (cell.mColumn == "mGroup")
+            cell.mValue = std::to_string(group);
+        else if (empty &&
+                 (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd"))
+            cell.mValue = "0";
     }
+    return row;
+}
+
+// The civilization builder's forms' controls, each placed by its edges.
+std::vector<Row> BuilderControls()
+{
+    std::vector<Row> rows;
+    for (const VHBuilderForms::Control& control : VHBuilderForms::Controls())
+        rows.push_back(EdgeControl(control.mForm, control.mSlot, control.mType, control.mID,
+                                   control.mLeft, control.mTop, control.mRight, control.mBottom,
+                                   0));
+    return rows;
+}
+
+// The campaign editor's controls, each placed by its edges in its group, ids as slots.
+std::vector<Row> CampaignEditorControls()
+{
+    std::vector<Row> rows;
+    for (const VHCampaignEditorForms::Control& control : VHCampaignEditorForms::Controls())
+        rows.push_back(EdgeControl(VHCampaignEditorForms::kEditorForm, control.mSlot, control.mType,
+                                   static_cast<long>(control.mSlot), control.mLeft, control.mTop,
+                                   control.mRight, control.mBottom, control.mGroup));
     return rows;
 }
 
@@ -601,6 +625,8 @@ Table Controls()
         table.mRows.push_back(row);
     for (const Row& row : BuilderControls())
         table.mRows.push_back(row);
+    for (const Row& row : CampaignEditorControls())
+        table.mRows.push_back(row);
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
                      static_cast<unsigned>(kControlRows));
@@ -624,6 +650,18 @@ unsigned long SideScreenRow(long form, uint32_t slot)
             return kScreenFirstRow + kScreenRows + static_cast<unsigned long>(i);
     std::fprintf(stderr, "vhdataroot: no control in slot %u of form %ld\n",
                  static_cast<unsigned>(slot), form);
+    std::abort();
+}
+
+// The row of the campaign editor's control of a slot in the controls table.
+unsigned long CampaignEditorRow(uint32_t slot)
+{
+    const std::vector<VHCampaignEditorForms::Control> controls = VHCampaignEditorForms::Controls();
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].mSlot == slot)
+            return kCampaignEditorFirstRow + static_cast<unsigned long>(i);
+    std::fprintf(stderr, "vhdataroot: no campaign editor control in slot %u\n",
+                 static_cast<unsigned>(slot));
     std::abort();
 }
 
@@ -664,6 +702,10 @@ Table ControlEvents()
                                         std::to_string(event.mSlot),
                                     event.mEventID, BuilderRow(event.mForm, event.mSlot),
                                     event.mTrigger));
+    for (const VHCampaignEditorForms::ControlEvent& event : VHCampaignEditorForms::ControlEvents())
+        table.mRows.push_back(Event("campaign editor control " + std::to_string(event.mSlot),
+                                    event.mEventID, CampaignEditorRow(event.mSlot),
+                                    event.mTrigger));
     return table;
 }
 
@@ -678,6 +720,10 @@ Table FormEvents()
                                         (event.mWhen == 0 ? " opens" : " closes"),
                                     event.mEventType, static_cast<unsigned long>(event.mForm),
                                     event.mWhen));
+    for (const VHCampaignEditorForms::FormEvent& event : VHCampaignEditorForms::FormEvents())
+        table.mRows.push_back(
+            Event(event.mWhen == 0 ? "campaign editor opens" : "campaign editor closes",
+                  event.mEventType, static_cast<unsigned long>(event.mForm), event.mWhen));
     // The main screen's open event (form-event type 1), which starts the command line's games.
     table.mRows.push_back(Event("main screen opens", 1, kMainScreenForm, 0));
     return table;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VHBuilderForms.h"
+#include "VHCampaignEditorForms.h"
 #include "VHSideScreenForms.h"
 
 namespace VHDbDataRoot {
@@ -107,9 +108,10 @@ constexpr int32_t kMainScreenForm = 12;
 constexpr int32_t kCivilizationBuilderForm = 7;
 constexpr uint32_t kMainScreenFirstRow = kGameScreenFirstRow + kGameScreenRows;
 constexpr uint32_t kMainScreenRows = 4;
-// Then the civilization builder's forms' rows.
+// Then the civilization builder's forms' rows, then the campaign editor's.
 constexpr uint32_t kBuilderFirstRow = kMainScreenFirstRow + kMainScreenRows;
-constexpr uint32_t kControlRows = kBuilderFirstRow + VHBuilderForms::kControlRows;
+constexpr uint32_t kCampaignEditorFirstRow = kBuilderFirstRow + VHBuilderForms::kControlRows;
+constexpr uint32_t kControlRows = kCampaignEditorFirstRow + VHCampaignEditorForms::kControlRows;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 

@@ -252,6 +252,9 @@ void VHCampaignEditorRefresh(UIForm* form)
 
 ESResult VHUIECEOpen::ProcessEvent(UIForm* form, UIEntity*)
 {
+    // Whatever the tables give the box, its help says that the lock is advisory.
+    if (UIControl* const password = form != nullptr ? form->GetControl(kVHCEPassword) : nullptr)
+        password->SetHelpTextID(static_cast<uint64_t>(kVHCEPasswordHelpText));
     VHCampaignEditor().SetDataFolder(StartupDataFolder());
     VHCampaignEditor().Reset();
     NewCampaign(form);

@@ -28,6 +28,9 @@ constexpr unsigned long kVHCERequiredCiv = 47;
 constexpr unsigned long kVHCELockedRequiredCiv = 48;
 constexpr unsigned long kVHCEEditingGroup = 1;
 constexpr unsigned long kVHCELockedGroup = 2;
+// The password box's help text, which calls the lock advisory: the archive keeps the password
+// where anyone can read it.
+constexpr long kVHCEPasswordHelpText = 7163;
 
 // Shows the program's campaign editor on the form: texts, the three lists (keeping their
 // selected lines) and the group of the lock.
@@ -41,7 +44,7 @@ void VHCampaignEditorRefresh(UIForm* form);
         ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;                            \
     }
 
-// Form open: a new campaign from the data folder's scenarios.
+// Form open: a new campaign from the data folder's scenarios; the password box gets its help text.
 VH_CAMPAIGN_EDITOR_EVENT(VHUIECEOpen);
 // 190 add the selected available scenario; 197 remove the selected scenario; 195 and 196 move it.
 VH_CAMPAIGN_EDITOR_EVENT(VHUIECEAddScenario);

@@ -120,7 +120,8 @@ TEST_F(UIDbTablesTest, RowsKeepTheirIndexesAndSkippedRowsAreEmptySlots)
     EXPECT_FLOAT_EQ(tables.mBackgrounds.GetRow(0)->mOpacity, 0.75f);
     EXPECT_EQ(tables.mControlEvents.GetRow(3), nullptr);
     EXPECT_EQ(tables.mControlEvents.GetRow(0)->mEventType, 1008u);
-    EXPECT_EQ(tables.mFormEvents.GetRowCount(), 4u + VHSideScreenForms::FormEvents().size());
+    EXPECT_EQ(tables.mFormEvents.GetRowCount(), 4u + VHSideScreenForms::FormEvents().size() +
+                                                    VHCampaignEditorForms::FormEvents().size());
     EXPECT_EQ(tables.mHotKeys.GetRow(2), nullptr);
     const UIDbDataHotKeys* const pause = tables.mHotKeys.GetRow(1);
     ASSERT_NE(pause, nullptr);

@@ -480,6 +480,7 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
     ids.push_back(VHInterfaceRoot::kMainScreenForm);
     for (const VHBuilderForms::Form& form : VHBuilderForms::Forms())
         ids.push_back(form.mID);
+    ids.push_back(VHCampaignEditorForms::kEditorForm);
     EXPECT_EQ(Ids(mManager.GetAllForms()), ids);
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);

@@ -37,7 +37,7 @@ bool OverrideOneHundred(long id, UWideString& text)
 TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
 {
     // Count and checksum of scripts/gen/resource_strings.txt as generated; update both when rows are added.
-    EXPECT_EQ(gResourceStringCount, 960u);
+    EXPECT_EQ(gResourceStringCount, 998u);
     std::uint32_t hash = 2166136261u;
     for (unsigned long i = 0; i < gResourceStringCount; ++i) {
         if (i > 0) {
@@ -57,7 +57,7 @@ TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
             }
         }
     }
-    EXPECT_EQ(hash, 0x12E67888u);
+    EXPECT_EQ(hash, 0x86FCE347u);
     EXPECT_EQ(gResourceStringsLanguage, 1033);
 }
 
@@ -75,6 +75,9 @@ TEST_F(UResourceFileTest, FindsTextsByTheirIds)
         {30228, "OK"},
         {31814, "Player '%s' has been defeated!"},
         {10001, "Player name already exist in game.  \nPlease choose a unique name."},
+        // the names of the civilization upgrades' levels 1 and 37 (29716 + level)
+        {29717, "Attack"},
+        {29753, "Placeholder10"},
         {65536 + 100, "Escape"}, // only the low 16 bits count
         {-65536 + 30228, "OK"},
         // the last entry

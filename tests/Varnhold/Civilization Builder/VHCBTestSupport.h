@@ -16,13 +16,19 @@
 
 namespace VHCBTest {
 
-// Category texts 700 to 702 and the level names 29717 to 29739 of the data root's tables; the
-// rest from the built-in table.
+// The category texts of the data root's tables (the built-in texts 8501, 8502 and 8505).
+constexpr long kCivilizationCategoryTexts[] = {8501, 8502, 8505};
+
+// The category texts and the level names 29717 to 29739 of the data root's tables, as the tests
+// name them; the rest from the built-in table.
 inline bool CivilizationTexts(long id, UWideString& text)
 {
-    static const std::map<long, const char*> texts = {{700, "Infantry"}, {701, "archers"},
-                                                      {702, "Cavalry"},  {29717, "Speed"},
-                                                      {29718, "attack"}, {29719, "Armor"}};
+    static const std::map<long, const char*> texts = {{kCivilizationCategoryTexts[0], "Infantry"},
+                                                      {kCivilizationCategoryTexts[1], "archers"},
+                                                      {kCivilizationCategoryTexts[2], "Cavalry"},
+                                                      {29717, "Speed"},
+                                                      {29718, "attack"},
+                                                      {29719, "Armor"}};
     const auto found = texts.find(id);
     if (found != texts.end()) {
         text = found->second;

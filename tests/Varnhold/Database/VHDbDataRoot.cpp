@@ -1415,6 +1415,10 @@ long CivilizationChecksum(const std::string& name, const std::vector<uint16_t>& 
     return checksum;
 }
 
+// The categories' name texts are built-in texts ("Land Units", "Naval Units" and "Air Units"), so
+// that the program names them without a text of the root's own.
+constexpr long kCivilizationCategoryTexts[kCivilizationCategories] = {8501, 8502, 8505};
+
 void DataRoot::WriteCivilizationTables() const
 {
     const long sets[kCivilizationCategories] = {110, 56, 9};
@@ -1422,7 +1426,7 @@ void DataRoot::WriteCivilizationTables() const
     for (long c = 0; c < kCivilizationCategories; ++c) {
         const std::string n = std::to_string(c + 1);
         text += "- mDatabaseID: " + n + "\n  mIndex: " + n + "\n  label: category" + n +
-                "\n  mNameID: " + std::to_string(700 + c) +
+                "\n  mNameID: " + std::to_string(kCivilizationCategoryTexts[c]) +
                 "\n  mCost: " + std::to_string(kCivilizationExtraCost) +
                 "\n  mUnitSet: " + std::to_string(sets[c]) + "\n  mLevels: [";
         for (long level = 1; level <= kCivilizationLevels; ++level)

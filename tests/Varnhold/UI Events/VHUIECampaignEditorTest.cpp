@@ -13,11 +13,18 @@
 
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "FSFileSpec.h"
+#include "FSPath.h"
+#include "GERecordingRasterizer.h"
 #include "UIEditBox.h"
 #include "UIEntityGroup.h"
 #include "UIForm.h"
+#include "UIHotKey.h"
+#include "UResourceFile.h"
 #include "UILBString.h"
+#include "UITextLabel.h"
 #include "VHCampaignEditorBehavior.h"
+#include "VHDbDataRoot.h"
+#include "VHInterfaceRoot.h"
 #include "VHSetupScreenTestSupport.h"
 #include "VHUIECampaignSelect.h"
 #include "VHUIFError.h"
@@ -283,6 +290,153 @@ TEST_F(VHUIECampaignEditorTest, DeleteAsksForASelectionThenRemovesTheCampaign)
     EXPECT_EQ(Answer(0), "Delete selected file?");
     EXPECT_TRUE(Lines(kVHCECampaigns).empty());
     EXPECT_FALSE(std::filesystem::exists(mRoot.Native("data/Campaigns/Old.kxa")));
+}
+
+// The data root's campaign editor form as the form manager builds it from the interface tables,
+// over a game folder of three scenarios.
+class VHUIECampaignEditorTablesTest : public VHUserInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        VHUserInterfaceTest::SetUp();
+        mVolume = gStartupVolume;
+        mDirectory = gStartupDirectory;
+        mFolder.MakeFolder("data/Scenarios");
+        mFolder.MakeFolder("data/Campaigns");
+        for (const char* name : {"Alpha", "Beta", "Gamma"})
+            mFolder.WriteNative(std::string("data/Scenarios/") + name + ".scn", {7});
+        FSInitialize(mFolder.GameFolder());
+        VHInterfaceRoot::WriteInterfaceTables(mTables);
+        mPath = new FSPath();
+        mPath->AddDirectory(FSFileSpec(mTables.DataFolder()), false);
+        mRasterizer.Activate();
+        mManager = std::make_unique<VHUIManager>(&mRasterizer, 1, 0, UString("db\\"));
+        mManager->SetScreenSize(640, 480);
+        mManager->LoadDatabase(mPath, UString(""));
+        gUIManager = mManager.get();
+    }
+    void TearDown() override
+    {
+        while (mManager->GetTopForm() != nullptr)
+            mManager->Pop();
+        VHRunQueuedTriggers(mManager.get(), false);
+        mUI->RunPass();
+        gUIManager = nullptr;
+        mManager->RemoveDatabase();
+        UIHotKey::DeleteHotKeys();
+        mManager.reset();
+        mPath->Dereference();
+        FSInitialize(mVolume + mDirectory);
+        VHUserInterfaceTest::TearDown();
+    }
+
+    FSTestFolder mFolder;
+    VHDbDataRoot::DataRoot mTables;
+    UString mVolume;
+    UString mDirectory;
+    FSPath* mPath = nullptr;
+    GERecordingRasterizer mRasterizer;
+    std::unique_ptr<VHUIManager> mManager;
+};
+
+TEST_F(VHUIECampaignEditorTablesTest, TheDataRootsFormHasTheEditorsControlsInTheirSlotsAndRunsIt)
+{
+    // Opening the form makes its controls and runs the editor's open event.
+    UIForm* const form = mManager->GetFormByID(kVHCampaignEditorForm);
+    ASSERT_NE(form, nullptr);
+    mManager->Push(form);
+    mUI->RunPass();
+    enum Kind
+    {
+        kLine,
+        kLines,
+        kList,
+        kLabel,
+        kButton
+    };
+    const struct
+    {
+        unsigned long mSlot;
+        Kind mKind;
+        unsigned long mGroup; // 0: in neither of the lock's groups
+    } controls[] = {{kVHCEName, kLine, kVHCEEditingGroup},
+                    {kVHCEAuthor, kLine, kVHCEEditingGroup},
+                    {kVHCEEmail, kLine, kVHCEEditingGroup},
+                    {kVHCEDescription, kLines, kVHCEEditingGroup},
+                    {kVHCERequiredCiv, kLine, kVHCEEditingGroup},
+                    {kVHCEPassword, kLine, 0},
+                    {kVHCELockedAuthor, kLabel, kVHCELockedGroup},
+                    {kVHCELockedEmail, kLabel, kVHCELockedGroup},
+                    {kVHCELockedDescription, kLabel, kVHCELockedGroup},
+                    {kVHCELockedRequiredCiv, kLabel, kVHCELockedGroup},
+                    {kVHCECampaigns, kList, 0},
+                    {kVHCEAvailable, kList, 0},
+                    {kVHCEScenarios, kList, 0},
+                    {16, kButton, kVHCEEditingGroup}};
+    const auto inGroup = [form](unsigned long group, const UIControl* control) {
+        const UIEntityGroup* const members = form->GetEntityGroup(group);
+        if (members == nullptr)
+            return false;
+        for (const UIEntity* const entity : members->GetEntities())
+            if (entity == control)
+                return true;
+        return false;
+    };
+    for (const auto& expected : controls) {
+        const UIControl* const control = form->GetControl(expected.mSlot);
+        ASSERT_NE(control, nullptr) << "slot " << expected.mSlot;
+        EXPECT_EQ(control->GetID(), expected.mSlot);
+        const auto* const box = dynamic_cast<const UIEditBox*>(control);
+        switch (expected.mKind) {
+        case kLine:
+        case kLines:
+            ASSERT_NE(box, nullptr) << "slot " << expected.mSlot;
+            EXPECT_EQ(box->GetSingleLine(), expected.mKind == kLine) << "slot " << expected.mSlot;
+            EXPECT_FALSE(box->GetPassword()) << "slot " << expected.mSlot;
+            break;
+        case kList:
+            EXPECT_NE(dynamic_cast<const UILBString*>(control), nullptr)
+                << "slot " << expected.mSlot;
+            break;
+        case kLabel:
+            EXPECT_NE(dynamic_cast<const UITextLabel*>(control), nullptr)
+                << "slot " << expected.mSlot;
+            break;
+        case kButton:
+            EXPECT_NE(control->GetTriggerEvent(kUITriggerClicked), nullptr)
+                << "slot " << expected.mSlot;
+            break;
+        }
+        for (const unsigned long group : {kVHCEEditingGroup, kVHCELockedGroup})
+            EXPECT_EQ(inGroup(group, control), group == expected.mGroup)
+                << "slot " << expected.mSlot << " group " << group;
+    }
+
+    // The password box's help (the table row gives it none) says the lock is advisory: the
+    // campaign file keeps the password where anyone can read it.
+    const UIControl* const password = form->GetControl(kVHCEPassword);
+    EXPECT_EQ(password->GetHelpTextID(), static_cast<uint64_t>(kVHCEPasswordHelpText));
+    UWideString help;
+    ASSERT_EQ(UResourceFile().GetString(kVHCEPasswordHelpText, help), keseOK);
+    EXPECT_NE(std::string(help.GetText()).find("anyone can read it"), std::string::npos)
+        << help.GetText();
+
+    // The open event made a new campaign: the folder's scenarios available, the editing group
+    // shown and the locked one hidden.
+    auto& available = *dynamic_cast<UILBString*>(form->GetControl(kVHCEAvailable));
+    auto& scenarios = *dynamic_cast<UILBString*>(form->GetControl(kVHCEScenarios));
+    ASSERT_EQ(available.GetLineCount(), 3u);
+    EXPECT_STREQ(available.GetData(1).GetText(), "Beta");
+    EXPECT_FALSE(form->GetEntityGroup(kVHCEEditingGroup)->GetDisabled());
+    EXPECT_TRUE(form->GetEntityGroup(kVHCELockedGroup)->GetDisabled());
+    // Its Add button (slot 16) adds the chosen scenario to the campaign.
+    available.ChangeSelectionIndex(1, false, false);
+    form->GetControl(16)->FireTriggerEvent(kUITriggerClicked);
+    VHRunQueuedTriggers(mManager.get());
+    ASSERT_EQ(scenarios.GetLineCount(), 1u);
+    EXPECT_STREQ(scenarios.GetData(0).GetText(), "Beta");
+    EXPECT_EQ(available.GetLineCount(), 2u);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST(VHCivilizationManagerTest, TheTableGivesCategoriesLevelsAndTheUpgradeList)
     EXPECT_EQ(gCivilizationManager.GetExtraCost(VHCivilizationManager::MakeUpgrade(3, 1)), 0);
     long nameID = 0;
     ASSERT_TRUE(gCivilizationManager.GetCategoryNameID(1, &nameID));
-    EXPECT_EQ(nameID, 701);
+    EXPECT_EQ(nameID, 8502); // "Naval Units" of the built-in texts
     EXPECT_TRUE(gCivilizationManager.GetCategoryNameID(34, &nameID));
     EXPECT_EQ(nameID, 0);
     EXPECT_FALSE(gCivilizationManager.GetCategoryNameID(35, &nameID));

@@ -116,6 +116,10 @@
 #       "windowed" the game runs in a window of the X display (skipped without one or without a
 #       WebGPU adapter) with the game screen's form under the menu and the file screens; either
 #       way the game the menu paused goes on once the save screen has closed;
+#   VHDemoGameTest.sh campaigneditor <program> <generator> <folder>
+#       with VH_TEST_UI the campaign editor's form of the interface tables (form 36) opens over
+#       the main screen with a new campaign and the root's saved campaign listed; the saved
+#       campaign chosen and Open show its name and scenarios, and Main Menu closes the editor;
 #   VHDemoGameTest.sh sidescreens <program> <generator> <folder>
 #       with VH_TEST_UI a game in a window of the X display (skipped without one, without a
 #       WebGPU adapter or without xdotool) played through its side screens: the chat entry takes
@@ -1304,11 +1308,69 @@ campaign)
         { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
     echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro"
     ;;
+campaigneditor)
+    # The campaign editor's form of the interface tables (form 36) over the main screen, made by
+    # the program's form manager from the data root's rows: its open event starts a new campaign
+    # (the built-in texts in its boxes) and lists the root's saved campaign; every button has its
+    # event; the saved campaign chosen and Open show its texts and its two scenarios in order,
+    # and Main Menu, with nothing to save, closes the editor.
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    command "1 open 36"
+    wait_for_state "$state" "^stack 12 36$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the campaign editor never opened"; }
+    wait_for_state "$state" "^list 10 sel -1 lines 1 Trial Of Varnhold$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the editor does not list the root's campaign"; }
+    cp "$state" "$folder/opened.txt"
+    grep -q "^form 36 controls 50$" "$folder/opened.txt" ||
+        { end_game; cat "$folder/opened.txt" >&2; fail "the editor has not its 50 slots"; }
+    for line in "edit 2 text VHCampaign" "edit 3 text None provided" \
+        "edit 11 text No description provided." "list 40 sel -1 lines 0"; do
+        grep -qx "$line" "$folder/opened.txt" ||
+            { end_game; cat "$folder/opened.txt" >&2; fail "the new campaign lacks '$line'"; }
+    done
+    for slot in 16 17 18 19 20 21 22 23 24 36; do
+        grep -q "^control $slot event-rva 0$" "$folder/opened.txt" ||
+            { end_game; fail "button $slot of form 36 has no click trigger"; }
+    done
+    command "2 lselect 36 10 0"
+    wait_for_state "$state" "^list 10 sel 0 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the saved campaign was not chosen"; }
+    command "3 click 36 21"
+    wait_for_state "$state" "^list 40 sel -1 lines 2 First Steps|The Ford$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Open did not show the campaign's scenarios"; }
+    wait_for_state "$state" "^edit 2 text Trial Of Varnhold$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Open did not show the campaign's name"; }
+    command "4 click 36 24"
+    wait_for_state "$state" "^stack 12$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Main Menu did not close the editor"; }
+    end_game
+    for expected in "TEST UI opening open form 36 (seq 1, top form 12)" \
+        "TEST UI triggered click control 21 value 0 on form 36 (seq 3, top form 36)" \
+        "TEST UI triggered click control 24 value 0 on form 36 (seq 4, top form 36)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "campaigneditor: the tables' editor opened, listed and opened the root's campaign and closed"
+    ;;
 civbuilder)
     # The main menu's road to the civilization builder: the game tools (the event of the main
     # menu's Game Tools button), Editors and Civilization Builder open form 7 over the menus; its
-    # name dialog names the civilization, and Done closes the builder. With a fourth argument "windowed" the screens are drawn in a
-    # window of the X display (skipped without one or without a WebGPU adapter).
+    # list of upgrades names the data root's categories and levels, an upgrade chosen there and
+    # Buy moves it to the bought list for its price in points; its name dialog names the
+    # civilization, which keeps the bought upgrade, and Done closes the builder. With a fourth
+    # argument "windowed" the screens are drawn in a window of the X display (skipped without one
+    # or without a WebGPU adapter).
     program="$1" generator="$2" folder="$3" windowed="${4:-}"
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
@@ -1347,46 +1409,77 @@ civbuilder)
     wait_for_state "$state" "^form 7 controls 18$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "form 7 has not its 18 slots"; }
     cp "$state" "$folder/opened.txt"
-    # The upgrade lists are the builder's own controls (empty: the program's text table names no
-    # upgrade of the data root), no points spent, the points left those of the world table; every
-    # button has its event.
-    grep -q "^list 1 sel -1 lines 0$" "$folder/opened.txt" ||
+    # The upgrade lists are the builder's own controls: the available list holds the data root's
+    # three categories ("Land Units", "Naval Units" and "Air Units" of the built-in texts) with
+    # their 23 levels each, named by the built-in level names, headings first; none is bought, no
+    # points are spent, the points left are those of the world table; every button has its event.
+    grep -q "^list 1 sel -1 lines 72 Air Units/10/Category|Air Units/Area Damage/50/" \
+        "$folder/opened.txt" ||
         { end_game; cat "$folder/opened.txt" >&2; fail "no list of available upgrades"; }
+    for line in "Land Units/10/Category" "Naval Units/Attack/" "Land Units/Hit Points/"; do
+        grep "^list 1 " "$folder/opened.txt" | grep -qF "$line" ||
+            { end_game; cat "$folder/opened.txt" >&2; fail "the available upgrades lack '$line'"; }
+    done
     grep -q "^list 3 sel -1 lines 0$" "$folder/opened.txt" ||
         { end_game; cat "$folder/opened.txt" >&2; fail "the builder starts with upgrades bought"; }
     grep -q "^label 4 text 0$" "$folder/opened.txt" ||
         { end_game; cat "$folder/opened.txt" >&2; fail "points are spent before buying"; }
-    grep -q "^label 6 text [0-9]" "$folder/opened.txt" ||
-        { end_game; cat "$folder/opened.txt" >&2; fail "the points left are not shown"; }
+    left=$(sed -n 's/^label 6 text \([0-9][0-9]*\)$/\1/p' "$folder/opened.txt")
+    [ -n "$left" ] || { end_game; cat "$folder/opened.txt" >&2; fail "the points left are not shown"; }
     for slot in 2 8 9 10 15 16 17; do
         grep -q "^control $slot event-rva 0$" "$folder/opened.txt" ||
             { end_game; fail "button $slot of form 7 has no click trigger"; }
     done
+    # The first upgrade chosen (line 1, below its heading) and Buy: it leaves the available list
+    # for the bought one (with its heading, chosen there), its price is spent from the points
+    # left, and the rest of its category costs the category's extra cost (10) more.
+    price=$(sed -n 's/^list 1 sel -1 lines 72 [^|]*|[^/]*\/[^/]*\/[^/]*\/[^/]*\/[^/]*\/\([0-9]*\)\/.*/\1/p' \
+        "$folder/opened.txt")
+    [ -n "$price" ] && [ "$price" -gt 0 ] && [ "$price" -le "$left" ] ||
+        { end_game; cat "$folder/opened.txt" >&2; fail "the first upgrade has no price within the points ($price of $left)"; }
+    command "4 lselect 7 1 1"
+    wait_for_state "$state" "^list 1 sel 1 lines 72 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the first upgrade was not chosen"; }
+    command "5 click 7 9"
+    wait_for_state "$state" "^list 3 sel 1 lines 2 Air Units/10/Category|Air Units/Area Damage/" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Buy did not move the upgrade to the bought list"; }
+    wait_for_state "$state" "^list 1 sel -1 lines 71 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the bought upgrade stayed available"; }
+    wait_for_state "$state" "^label 4 text $price$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the points spent are not the price $price"; }
+    wait_for_state "$state" "^label 6 text $((left - price))$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the points left did not fall by the price $price"; }
+    cp "$state" "$folder/bought.txt"
+    for line in "Air Units/Attack/50/129/10/$((price + 10))/" "Land Units/Attack/50/1/10/$price/"; do
+        grep "^list 1 " "$folder/bought.txt" | grep -qF "$line" ||
+            { end_game; cat "$folder/bought.txt" >&2; fail "the available upgrades lack '$line'"; }
+    done
     # Change Name opens the name dialog with the default name; the typed name, accepted, closes
     # the builder with its changes applied; the builder opens again from the editors menu.
-    command "4 click 7 8"
+    command "6 click 7 8"
     wait_for_state "$state" "^stack 12 9 24 7 15$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Change Name did not open form 15"; }
     wait_for_state "$state" "^edit 0 text Civilization Name$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name dialog does not offer the default name"; }
-    command "5 type 15 0 Norse"
+    command "7 type 15 0 Norse"
     wait_for_state "$state" "^edit 0 text .*Norse" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name was not typed"; }
-    command "6 click 15 1"
+    command "8 click 15 1"
     wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not close the builder"; }
-    command "7 click 24 1"
+    command "9 click 24 1"
     wait_for_state "$state" "^stack 12 9 24 7$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the builder did not open again"; }
     # Done leaves the builder; the editors menu is on top again.
-    command "8 click 7 16"
+    command "10 click 7 16"
     wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Done did not close the builder"; }
     end_game
     for expected in "TEST UI firing event 186 (seq 1, top form 12)" \
         "TEST UI triggered click control 1 value 0 on form 24 (seq 3, top form 24)" \
-        "TEST UI triggered click control 8 value 0 on form 7 (seq 4, top form 7)" \
-        "TEST UI triggered click control 16 value 0 on form 7 (seq 8, top form 7)"; do
+        "TEST UI triggered click control 9 value 0 on form 7 (seq 5, top form 7)" \
+        "TEST UI triggered click control 8 value 0 on form 7 (seq 6, top form 7)" \
+        "TEST UI triggered click control 16 value 0 on form 7 (seq 10, top form 7)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "civbuilder${windowed:+ ($windowed)}: the main menu's road opened the builder; it took a name and Done closed it"
