@@ -43,7 +43,7 @@ constexpr long kAccountForm = 37;
 constexpr long kServersForm = 38;
 constexpr long kLoginForm = 30;
 // Forms whose rows the game's tables hold and whose controls no screen addresses.
-constexpr long kPlainForms[] = {10, 14, 21, 36};
+constexpr long kPlainForms[] = {10, 14, 21};
 // The online service's lists of rooms and of games.
 constexpr unsigned long kRoomsBox = 1018;
 constexpr unsigned long kGamesBox = 1019;
@@ -90,8 +90,7 @@ std::vector<Form> Forms()
             {kLoginForm, "online login", 30},
             {kPlainForms[0], "form 10", 1},
             {kPlainForms[1], "form 14", 1},
-            {kPlainForms[2], "form 21", 1},
-            {kPlainForms[3], "form 36", 1}};
+            {kPlainForms[2], "form 21", 1}};
 }
 
 std::vector<Control> Controls()

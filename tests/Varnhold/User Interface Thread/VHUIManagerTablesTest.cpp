@@ -146,8 +146,6 @@ TEST(VHUIManagerTablesTest, TheFormManagerBuildsEveryGameFormOfTheDataRoot)
         manager.SetTextureManager(&textures);
         manager.LoadDatabase(path, UString(""));
         for (long id = 3; id <= 38; ++id) {
-            if (id >= 15 && id <= 17)
-                continue;
             const UIForm* const form = manager.GetFormByID(id);
             ASSERT_NE(form, nullptr) << "form " << id;
             EXPECT_EQ(form->GetID(), id);
