@@ -235,6 +235,14 @@ UString VHQuickSaveName(const TMTime& time)
     return UString(name);
 }
 
+ESResult VHUIELoadUnit::ProcessEvent(UIForm* form, UIEntity*)
+{
+    auto* const game = dynamic_cast<VHUIFMainGame*>(form);
+    if (game != nullptr && game->GetUnitHack() != nullptr)
+        game->GetUnitHack()->LoadUnitData();
+    return keseOK;
+}
+
 ESResult VHUIEMainGameEvent::ProcessEvent(UIForm* form, UIEntity*)
 {
     const Binding* const binding = Find(mClassName);

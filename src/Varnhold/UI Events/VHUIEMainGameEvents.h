@@ -38,6 +38,14 @@ public:
     long mValue;
 };
 
+// The load button of the main game form: its unit-class tool loads the chosen class's data.
+class VHUIELoadUnit : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIELoadUnit"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
 // The event of a hot-key table row, or null for a class these events do not cover.
 UIEvent* VHCreateMainGameHotKeyEvent(const char* className, long value);
 

@@ -64,7 +64,6 @@ const VHUIEventEntry kGameSettingsEvents[] = {
 const VHUIEventEntry kMainGameEvents[] = {
     {22, 22, 1, "VHUIEMGDisplayStatistics", 0},
     {26, 26, 1, "VHUIEMGDisplayOptions", 0},
-    {27, 27, 1, "VHUIELoadUnit", 0},
     {122, 122, 1, "VHUIEMGDisplayScenarioIntro", 0},
     {212, 212, 1, "VHUIEMGDisplayScenarioIntro", 0},
     // The unit selection's number (32 with its first flag, 0 with its second).
@@ -298,6 +297,7 @@ UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
     case 23: return VHCreateMainGameHotKeyEvent("VHUIEMGDisplayDiplomacy", 0);
     case 25: return VHCreateMainGameHotKeyEvent("VHUIEMGDisplayChat", 0);
     case 26: return new VHUIEMGDisplayOptions();
+    case 27: return new VHUIELoadUnit();
     case 249: return VHCreateMainGameHotKeyEvent("VHUIEMGShowPreviousMessages", 0);
     case 122:
     case 212: return new VHUIEMGDisplayScenarioIntro();

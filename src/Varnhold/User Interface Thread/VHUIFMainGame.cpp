@@ -234,6 +234,7 @@ void VHUIFMainGame::Construct()
     mCalamityAction = new VHACalamity();
     mMouseClickAction = new VHAMouseClick();
     mLassoAction = new VHALasso();
+    mUnitHack = std::make_unique<VHUIFMGUnitHack>(this);
     mMouseModes.fill(&VHModeMouseNone);
     mKeyboardModes.fill(&VHModeKeyboardNone);
     VHInstallMainGameModes(*this);
@@ -281,6 +282,7 @@ void VHUIFMainGame::Open()
     for (UWideString& line : mShownLines)
         line = UWideString();
     FindMissingStatusControls();
+    mUnitHack->FillComboBox();
     GetMainGroup()->Open(this);
     gGameScreenActive.store(true);
 }

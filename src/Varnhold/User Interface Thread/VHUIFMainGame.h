@@ -19,6 +19,7 @@
 #include "VHUIBuildGate.h"
 #include "VHUIBuildWall.h"
 #include "VHUIFMGGroup.h"
+#include "VHUIFMGUnitHack.h"
 
 class FSFile;
 class VHABuild;
@@ -252,6 +253,8 @@ public:
     void StartPatrol();
     // The calamity action of the calamity state, one reference held.
     VHACalamity* GetCalamityAction() const { return mCalamityAction; }
+    // The unit-class tool, made with the form; Open fills its combo box (control 98).
+    VHUIFMGUnitHack* GetUnitHack() const { return mUnitHack.get(); }
 
 private:
     void SetBackgroundShown(unsigned long id, bool shown) const;
@@ -290,6 +293,7 @@ private:
     TMPoll mStatusPoll{200, false, true};
 
     std::array<std::unique_ptr<VHUIFMGGroup>, kVHPanelGroupCount> mPanelGroups;
+    std::unique_ptr<VHUIFMGUnitHack> mUnitHack;
     long mCurrentPanelGroup = 0;
     bool mPanelResetPending = false;
     bool mPanelResetTimed = false;

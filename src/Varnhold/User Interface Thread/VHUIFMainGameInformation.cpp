@@ -81,10 +81,15 @@ void VHUIFMainGame::ShowInformation(const VHSMDialogMessage& message)
     if (!message.mSoundFile.IsEmpty())
         VHLoadSound(UString("Sounds\\") + message.mSoundFile, kDialogSoundCategory, sample,
                     instance, 1);
-    const int64_t voice =
-        instance >= 0 && gSoundManager != nullptr
-            ? gSoundManager->GetTotalPlayTimeInMilli(static_cast<unsigned long>(instance))
-            : -1;
+    // The play time of the instance just started: its number is no sound number.
+    int64_t voice = -1;
+    if (instance >= 0 && gSoundManager != nullptr) {
+        SESMInstanceNode* const node = gSoundManager->GetAndReferenceSoundInstance(instance);
+        if (node != nullptr) {
+            voice = gSoundManager->GetTotalPlayTimeInMilli(node);
+            node->Dereference();
+        }
+    }
     if (voice < 0)
         text->ScrollText(static_cast<unsigned long>(message.mDuration), 0);
     else

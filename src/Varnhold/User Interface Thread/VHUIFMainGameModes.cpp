@@ -206,6 +206,8 @@ ESResult VHModeNormal(const GE2DPoint& point, VHUIFMainGame& form)
     if (buttons.mLeftJustPressed) {
         if (!inView)
             return keseOK;
+        if (VHUIFMGUnitHack* const hack = form.GetUnitHack())
+            hack->Fn157269(point);
         if (auto* const select = dynamic_cast<VHUICSelectUnits*>(form.GetControl(kSelectControl)))
             select->StartSelection(point);
         return keseOK;
