@@ -242,6 +242,10 @@ public:
 
     std::map<uint64_t, VHAIArea*> mAreas;
     std::map<uint16_t, std::vector<U2DPoint<long>>> mSectorTiles;
+    // While a loaded game's analysis is built: the finished units on the tiles whose repair
+    // waited in the saved game, which stand as foundations meanwhile and so block no tile
+    // (VHAIPendingRepairState.h).
+    std::vector<VHComplexUnit*> mUnitsAwaitingRepair;
     // The shore tiles, sorted by U2DPointLess without duplicates.
     std::vector<U2DPoint<long>> mShoreTiles;
     std::vector<U2DPoint<long>> mType9Tiles;

@@ -42,8 +42,6 @@ void Step(T& count, int sign, T amount = 1)
 
 } // namespace
 
-bool VHTown::sRoutesHeld = false;
-bool VHTown::sTakingLoadedRoutes = false;
 
 VHTown::VHTown(VHPlayer* player, int64_t number)
     : VHAIArea(kVHAIAreaTown), mPlayer(player), mTownNumber(number)
@@ -170,7 +168,8 @@ bool VHTown::AddUnit(VHUnit* unit)
     if (unit == nullptr || (mTiles.GetCount() == 0 && !CanTake(unit)))
         return false;
     AddTile(AreaTileOf(unit));
-    if (!gLoadingSavedGame && !sRoutesHeld)
+    // While a loaded game's buildings join their towns, the route waits for the whole outline.
+    if (!gLoadingSavedGame && (mPlayer == nullptr || !mPlayer->mTownRoutesHeld))
         RefreshPatrolGroup();
     Count(unit, 1);
     return true;
@@ -258,7 +257,7 @@ void VHTown::FindPatrolGroup()
     // The units of a loaded game are not yet in their tiles' lists when its towns are refreshed:
     // the player's markers standing on a vertex give the route back with the saving game's
     // markers.
-    if (sTakingLoadedRoutes && mPlayer != nullptr) {
+    if (mPlayer != nullptr && mPlayer->mTakingLoadedTownRoutes) {
         for (const U2DPoint<long>& vertex : mHull.mPoints) {
             for (RTSUnit* unit = mPlayer->GetFirstUnit(); unit != nullptr;
                  unit = unit->mNextInPlayer) {

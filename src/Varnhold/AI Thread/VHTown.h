@@ -38,14 +38,6 @@ public:
     void RefreshPatrolGroup();
     bool UpdateNearWater();
 
-    // While a player takes the buildings of a loaded game into its towns, a building joining a
-    // town leaves its patrol route alone: the route follows the whole outline once every building
-    // is in (RefreshPatrolGroup), with the markers the saving game had.
-    static bool sRoutesHeld;
-    // While the player refreshes the towns of a loaded game, whose units are not yet in their
-    // tiles' lists: a town without a route takes that of the player's markers on its vertices.
-    static bool sTakingLoadedRoutes;
-
     VHPlayer* mPlayer;
     VHPPatrolGroup* mPatrolGroup = nullptr; // counted
     uint64_t mContinentID = 0;

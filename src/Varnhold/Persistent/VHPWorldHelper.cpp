@@ -4,6 +4,7 @@
 
 #include "FSFile.h"
 #include "VHAIForestRegrowthState.h"
+#include "VHAIPendingRepairState.h"
 #include "VHGameState.h"
 #include "VHPathManager.h"
 #include "VHPersistentReading.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::uint32_t kOrderMark = 0x5244524Fu;
 // The mark of the forests' regrowth times after the path service: "FRST".
 constexpr std::uint32_t kForestMark = 0x54535246u;
+// "RPRS": the path sectors whose repair waits.
+constexpr std::uint32_t kRepairMark = 0x53525052u;
 // "CHAT": the chat log's block.
 constexpr std::uint32_t kChatMark = 0x54414843u;
 
@@ -112,7 +115,13 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
     VHRecordReader forests(file);
     if (forests.U32() != kForestMark || !forests.Ok())
         return keseOK;
-    return VHAILoadForestRegrowth(file, gVHAILoadedForestRegrowth);
+    result = VHAILoadForestRegrowth(file, gVHAILoadedForestRegrowth);
+    // A chunk of a program that kept no waiting repairs ends with the regrowth times.
+    gVHAILoadedPendingRepairs.clear();
+    VHRecordReader repairs(file);
+    if (result != keseOK || repairs.U32() != kRepairMark || !repairs.Ok())
+        return result;
+    return VHAILoadPendingRepairs(file, gVHAILoadedPendingRepairs);
 }
 
 ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& file)
@@ -158,7 +167,14 @@ ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& 
     forests.U32(kForestMark);
     if (!forests.Ok())
         return forests.Result();
-    return VHAISaveForestRegrowth(VHAIForestRegrowthTimes(), file);
+    const ESResult regrowth = VHAISaveForestRegrowth(VHAIForestRegrowthTimes(), file);
+    if (regrowth != keseOK)
+        return regrowth;
+    VHRecordWriter repairs(file);
+    repairs.U32(kRepairMark);
+    if (!repairs.Ok())
+        return repairs.Result();
+    return VHAISavePendingRepairs(VHAIPendingRepairsNow(), file);
 }
 
 void VHPWorldHelper::Restore(VHGameState& state) const

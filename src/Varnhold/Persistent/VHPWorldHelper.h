@@ -51,9 +51,10 @@ public:
     std::uint16_t mHerdIDCounter = 0;
     // After the settings: the ids of the world's x-sorted unit list in its order, and the path
     // service's state (its waiting tile searches, history and timers), then after a further mark
-    // the forests' regrowth times (gVHAILoadedForestRegrowth on loading). A chunk that ends with
-    // the settings (written before they were kept, or with mKeepsOrder cleared), or with the path
-    // service, loads without what it lacks.
+    // the forests' regrowth times (gVHAILoadedForestRegrowth on loading) and after another the
+    // path sectors whose repair waits (gVHAILoadedPendingRepairs). A chunk that ends with the
+    // settings (written before they were kept, or with mKeepsOrder cleared), with the path
+    // service or with the regrowth times, loads without what it lacks.
     std::vector<std::uint64_t> mSortedUnitIDs;
     bool mKeepsOrder = true;
     // The chat log's lines, written behind their mark right after the settings in a chunk that

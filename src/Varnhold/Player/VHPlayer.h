@@ -223,6 +223,13 @@ public:
     bool mWonderHealing = false;
     bool mJITManufacturing = false;
     bool mShiftMode = false; // orders are queued behind the current ones
+    // The load's repair of the player's towns (VHPlayerPersistence.cpp): while the loaded
+    // buildings join their towns a joining building leaves the town's patrol route alone, which
+    // follows the whole outline once every building is in (mTownRoutesHeld); while the towns are
+    // refreshed, their units not yet in their tiles' lists, a town without a route takes that of
+    // the player's markers on its vertices (mTakingLoadedTownRoutes).
+    bool mTownRoutesHeld = false;
+    bool mTakingLoadedTownRoutes = false;
     // The world's marks of the player's slot: it left or lost the game, it dropped out of a
     // network game, its network slot (255: none) and the game time at which it left.
     bool mOutOfGame = false;

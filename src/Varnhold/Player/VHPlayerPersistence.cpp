@@ -568,13 +568,13 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
     // it here would have another outline and another patrol route than the saving game's.
     // The patrol routes wait for the whole outlines (RefreshTownGroups below).
     if (mPlayerNumber != 0) {
-        VHTown::sRoutesHeld = true;
+        mTownRoutesHeld = true;
         for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
             VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit();
             if (complex != nullptr && !complex->IsFoundation() && complex->mIsComplete)
                 AddUnitToTown(complex);
         }
-        VHTown::sRoutesHeld = false;
+        mTownRoutesHeld = false;
     }
     // Points left to spend make the builder's button blink on the machine of their player.
     if (!mCivilization.GetNoPointsAdded() && mCivilization.GetAvailablePoints() > 0 &&
@@ -609,9 +609,9 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
         mSyncedSelection->CopySelection(mSelectedGroup);
     // The two technologies that follow whether the player holds special units.
     VHPlayerWatchedUnitsChanged(mTechTree, mSpecialUnitCount > 0);
-    VHTown::sTakingLoadedRoutes = true;
+    mTakingLoadedTownRoutes = true;
     RefreshTownGroups();
-    VHTown::sTakingLoadedRoutes = false;
+    mTakingLoadedTownRoutes = false;
     // Off-map records: newer files name their units, older ones are rebuilt from the units that
     // stand off the map.
     if (AtLeast(major, minor, 215)) {

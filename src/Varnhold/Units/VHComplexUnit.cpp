@@ -221,12 +221,10 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mNumOrbitals = 0;
     u.mNumWheels = 0;
     u.mNumTurretAngles = 0;
-    u.mSpareCounter = 0;
     u.mAnimationCounter = 0;
     u.mConversionCost = 0;
     u.mTimesUpdated = 0;
     u.mNextFrame = 0;
-    u.mReservedCounter = 0;
     u.mGrazeTimer = 0;
     u.mGrowthTimer = 0;
     u.mAttackGoalCount = 0;

@@ -522,11 +522,9 @@ public:
     int64_t mShotIndex;
     uint64_t mNumOrbitals;
     uint64_t mNumWheels;
-    int64_t mSpareCounter;
     int64_t mAnimationCounter;
     int64_t mConversionCost;
     int64_t mNextFrame;
-    int64_t mReservedCounter;
     int64_t mGrazeTimer;
     int64_t mGrowthTimer;
     int64_t mAttackGoalCount;
@@ -575,7 +573,7 @@ public:
     uint8_t mActiveListMarks;
 
     // The yaw, pitch and roll that a projectile's launch gives it (the movement models fly from
-    // them), and the highlighted flag that lights a unit in its tint colour (mColor): a bomb's
+    // them; the saved record keeps them), and the highlighted flag that lights a unit in its tint colour (mColor): a bomb's
     // target blinks while the bomb falls.
     GEOrientation mYawPitchRoll;
     bool mHighlighted = false;

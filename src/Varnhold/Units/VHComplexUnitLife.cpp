@@ -158,7 +158,6 @@ void VHComplexUnit::CopyFromBody(VHComplexUnit* unit, VHComplexUnit* other)
     u.mGrowth = o.mGrowth;
     u.mCalamityFlags = o.mCalamityFlags;
     u.mAreaEffectCount = 0;
-    u.mSpareCounter = 0;
     // 7. Passengers and garrison move over; passengers of a unit changing sides change with it.
     if (!same) {
         VHMovePassengers(unit, other, u.mPlayer != o.mPlayer);

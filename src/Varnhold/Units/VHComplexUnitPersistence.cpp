@@ -145,6 +145,20 @@ uint32_t MovementWord(float previousBlockedTime, bool arrived)
     return (std::bit_cast<uint32_t>(kept) & ~kArrivedBit) | (arrived ? kArrivedBit : 0u);
 }
 
+// The yaw, pitch and roll that the movement models fly a projectile, an aircraft or a sea animal
+// from (a projectile's launch angles are not those of its transformation, which follows its arc),
+// as float bits in three spare words of the record: the last word of the simple unit's part, and
+// two of the counters. Files that did not keep them hold zeros, the angles of a unit made anew.
+uint32_t AngleWord(float angle)
+{
+    return std::bit_cast<uint32_t>(angle);
+}
+
+float AngleOf(uint64_t word)
+{
+    return std::bit_cast<float>(static_cast<uint32_t>(word));
+}
+
 // The owner's patrol group of a saved id, null when it has none.
 VHPPatrolGroup* OwnersPatrolGroup(const VHPlayer* owner, uint32_t id)
 {
@@ -260,7 +274,7 @@ void ClampRottingTime(VHComplexUnit& unit)
 ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
     VHRecordWriter out(file);
-    out.Take(VHUnit::Save(major, minor, file));
+    out.Take(VHUnit::SaveRecord(major, minor, file, AngleWord(mYawPitchRoll.mRoll)));
     // 1-4: production queue, valid build targets, cargo, waypoints.
     out.I32(static_cast<int64_t>(mProductionQueue.size()));
     for (const VHProductionEntry& entry : mProductionQueue)
@@ -354,7 +368,7 @@ ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& f
     // 33-47.
     out.U32(IdOf(mGatheredResource));
     out.I32(mAreaEffectCount);
-    out.U32(static_cast<uint64_t>(mSpareCounter));
+    out.U32(AngleWord(mYawPitchRoll.mYaw));
     out.U32(IdOf(mLastAttacker));
     out.U32(IdOf(mLauncher));
     out.Float(Fraction(mGarrisonCount, GarrisonCapacity(*this)));
@@ -387,8 +401,9 @@ ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& f
     out.Float(mGrowth);
     out.Bool(mB34F);
     out.Bool(mCopiedFlag);
-    for (const int64_t value : {mAttackGoalCount, mGrowthTimer, mGrazeTimer, mReservedCounter})
+    for (const int64_t value : {mAttackGoalCount, mGrowthTimer, mGrazeTimer})
         out.U32(static_cast<uint64_t>(value));
+    out.U32(AngleWord(mYawPitchRoll.mPitch));
     // The path goal: whether no tile search of the unit waits, then the waiting search's goal.
     U2DPoint<long> pathGoal;
     pathGoal.mX = 0;
@@ -440,7 +455,9 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
     mBehavior = BehaviorEntry(kFallbackBehavior);
     mLoadedRecord = std::make_unique<VHComplexUnitLoadedRecord>();
     VHComplexUnitLoadedRecord& saved = *mLoadedRecord;
-    in.Take(VHUnit::Load(major, minor, file));
+    uint32_t roll = 0;
+    in.Take(VHUnit::LoadRecord(major, minor, file, roll));
+    mYawPitchRoll.mRoll = AngleOf(roll);
     // 1-4.
     const uint32_t queued = in.SignedCount(4);
     for (uint32_t i = 0; i < queued && in.Ok(); ++i) {
@@ -563,7 +580,7 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
     // 33-47.
     saved.mGatheredResource = in.U32();
     mAreaEffectCount = in.I32();
-    mSpareCounter = in.U32();
+    mYawPitchRoll.mYaw = AngleOf(in.U32());
     saved.mLastAttacker = in.U32();
     saved.mLauncher = in.U32();
     saved.mGarrisonCount = in.Float();
@@ -604,8 +621,9 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
     mGrowth = in.Float();
     mB34F = in.Bool();
     mCopiedFlag = in.Bool();
-    for (int64_t* const value : {&mAttackGoalCount, &mGrowthTimer, &mGrazeTimer, &mReservedCounter})
+    for (int64_t* const value : {&mAttackGoalCount, &mGrowthTimer, &mGrazeTimer})
         *value = in.U32();
+    mYawPitchRoll.mPitch = AngleOf(in.U32());
     // A path search that waited when the game was saved is asked for again.
     const bool noneWaiting = in.Bool();
     U2DPoint<long> pathGoal;

@@ -791,6 +791,12 @@ void VHUnit::LastDereference()
 
 ESResult VHUnit::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
+    return SaveRecord(major, minor, file, 0);
+}
+
+ESResult VHUnit::SaveRecord(unsigned long major, unsigned long minor, FSFile& file,
+                            uint32_t last) const
+{
     ESResult result = RTSUnit::Save(major, minor, file);
     if (result != keseOK)
         return result;
@@ -799,7 +805,7 @@ ESResult VHUnit::Save(unsigned long major, unsigned long minor, FSFile& file) co
         maximum != 0 ? static_cast<float>(mHitPoints) / static_cast<float>(maximum) : 0.0f;
     const unsigned int resourceType = static_cast<unsigned int>(mResourceType);
     const int amount = static_cast<int>(mResourceAmount);
-    const int spare = 0;
+    const int spare = static_cast<int>(last);
     if ((result = file.Write(resourceType)) != keseOK ||
         (result = file.Write(fraction)) != keseOK || (result = file.Write(amount)) != keseOK ||
         (result = file.Write(spare)) != keseOK)
@@ -808,6 +814,12 @@ ESResult VHUnit::Save(unsigned long major, unsigned long minor, FSFile& file) co
 }
 
 ESResult VHUnit::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    uint32_t last = 0;
+    return LoadRecord(major, minor, file, last);
+}
+
+ESResult VHUnit::LoadRecord(unsigned long major, unsigned long minor, FSFile& file, uint32_t& last)
 {
     ESResult result = RTSUnit::Load(major, minor, file);
     if (result != keseOK)
@@ -819,6 +831,7 @@ ESResult VHUnit::Load(unsigned long major, unsigned long minor, FSFile& file)
     if ((result = file.Read(resourceType)) != keseOK || (result = file.Read(fraction)) != keseOK ||
         (result = file.Read(amount)) != keseOK || (result = file.Read(spare)) != keseOK)
         return result;
+    last = static_cast<uint32_t>(spare);
     mResourceType = resourceType;
     mLoadedHitPointFraction = fraction;
     // Until FinishLoad turns the fraction into hit points, a unit saved alive counts as alive, so

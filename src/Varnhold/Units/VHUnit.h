@@ -157,6 +157,11 @@ protected:
     void ResourceRanOut();
     // The minimap dot of the unit moves (from, to); -10000 removes it.
     void MoveMiniMapDot(long fromX, long fromY, long toX, long toY);
+    // The record with its last word, which a simple unit leaves 0 and a complex unit fills with
+    // a state of its own.
+    ESResult SaveRecord(unsigned long major, unsigned long minor, FSFile& file,
+                        uint32_t last) const;
+    ESResult LoadRecord(unsigned long major, unsigned long minor, FSFile& file, uint32_t& last);
 };
 
 // The owner's per-class record of a unit class for a player; null without one.

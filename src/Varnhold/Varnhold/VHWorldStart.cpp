@@ -8,6 +8,7 @@
 #include "VHCalamityManager.h"
 #include "VHAIContinentManager.h"
 #include "VHAIForestRegrowthState.h"
+#include "VHAIPendingRepairState.h"
 #include "VHComputerPlayerHost.h"
 #include "VHDoppelgangerManager.h"
 #include "VHEnvironmentManager.h"
@@ -239,8 +240,15 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     Progress(24);
 
     // The rest of the map analysis reads the units on their tiles; the path manager starts afresh.
+    // A loaded game's analysis leaves out what the saved one had not repaired yet, and waits to
+    // repair it when the saved one would.
+    if (state->mLoadedGame)
+        VHAIHoldPendingRepairs(gVHAILoadedPendingRepairs);
     if (gContinentManager != nullptr)
         gContinentManager->BuildRegions(mMap);
+    if (state->mLoadedGame)
+        VHAIRequeuePendingRepairs(gVHAILoadedPendingRepairs);
+    gVHAILoadedPendingRepairs.clear();
     // A loaded game's forests wait to regrow as the saved ones did.
     if (state->mLoadedGame)
         VHAIRestoreForestRegrowth(gVHAILoadedForestRegrowth);

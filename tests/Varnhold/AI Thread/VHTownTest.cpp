@@ -162,10 +162,10 @@ TEST_F(VHTownTest, ALoadedTownTakesTheRouteOfItsSavedMarkers)
 {
     VHPPatrolGroup* const saved = mPatrols.CreatePatrolGroup(false);
     VHTown town(mWorld.mPlayers[1], 1);
-    VHTown::sRoutesHeld = true;
+    mWorld.mPlayers[1]->mTownRoutesHeld = true;
     ASSERT_TRUE(town.AddUnit(Build(VHDbDataRoot::kFixtureHouse, 4, 4)));
     ASSERT_TRUE(town.AddUnit(Build(VHDbDataRoot::kFixtureHouse, 12, 4)));
-    VHTown::sRoutesHeld = false;
+    mWorld.mPlayers[1]->mTownRoutesHeld = false;
     EXPECT_EQ(town.mPatrolGroup, nullptr) << "no route while held";
     EXPECT_TRUE(mPatrols.mRoutes.empty());
     ASSERT_GE(town.mHull.mPoints.size(), 2u);
@@ -175,9 +175,9 @@ TEST_F(VHTownTest, ALoadedTownTakesTheRouteOfItsSavedMarkers)
     marker->mTileX = town.mHull.mPoints.back().mX;
     marker->mTileY = town.mHull.mPoints.back().mY;
     marker->mPatrolGroup = saved;
-    VHTown::sTakingLoadedRoutes = true;
+    mWorld.mPlayers[1]->mTakingLoadedTownRoutes = true;
     town.RefreshPatrolGroup();
-    VHTown::sTakingLoadedRoutes = false;
+    mWorld.mPlayers[1]->mTakingLoadedTownRoutes = false;
     marker->mPatrolGroup = nullptr;
     EXPECT_EQ(town.mPatrolGroup, saved);
     EXPECT_EQ(mPatrols.mTownFlags, (std::vector<bool>{false})) << "no new group";

@@ -83,15 +83,19 @@ TEST(VHPWorldHelperTest, TheSortedOrderAndThePathServiceFollowTheSettings)
     EXPECT_TRUE(fromOther.mSortedUnitIDs.empty());
 
     // Every cut within the new part after its mark is refused, but for a chunk that ends with
-    // the path service (before the forests' mark and their empty count, 8 bytes): that is the
-    // chunk of a program that kept no regrowth times, and it loads.
-    const size_t pathsEnd = current.size() - 8;
+    // the path service (before the forests' mark and their empty count, 8 bytes, and the waiting
+    // repairs' mark and their empty count, 8 more): that is the chunk of a program that kept no
+    // regrowth times, and it loads; and for one that ends with the regrowth times, the chunk of a
+    // program that kept no waiting repairs.
+    const size_t pathsEnd = current.size() - 16;
+    const size_t regrowthEnd = current.size() - 8;
     for (size_t length = old.size() + 4; length < current.size(); ++length) {
         VHPWorldHelper cut;
         const ESResult result = cut.Load(
             0, VHPersistentTest::kCurrentMinor,
             *MemoryOf(Bytes(current.begin(), current.begin() + static_cast<long>(length))));
-        if (length >= pathsEnd && length < pathsEnd + 4)
+        if ((length >= pathsEnd && length < pathsEnd + 4) ||
+            (length >= regrowthEnd && length < regrowthEnd + 4))
             EXPECT_EQ(result, keseOK) << length;
         else
             EXPECT_NE(result, keseOK) << length;

@@ -3,9 +3,12 @@
 // gate, and damaged records fail without harm.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "GEOrientation.h"
 #include "VHComplexUnit.h"
 #include "VHUGLocation.h"
 #include "VHUnitAction.h"
@@ -123,6 +126,42 @@ TEST_F(VHComplexUnitPersistenceTest, TheMovementStateCarriedIntoTheNextTickComes
             << c.previousBlockedTime;
         EXPECT_EQ(copy->mArrivedAtWaypoint, c.arrived) << c.previousBlockedTime;
         EXPECT_EQ(Record(*copy), saved) << c.previousBlockedTime;
+    }
+}
+
+// The yaw, pitch and roll the movement models fly from come back bit for bit: a projectile's
+// launch angles (which its transformation, turned along its arc, does not give back), an
+// aircraft's bank and a sea animal's angles. A unit loaded without them flew its arc due north.
+TEST_F(VHComplexUnitPersistenceTest, TheFlightAnglesComeBackBitForBit)
+{
+    struct Case
+    {
+        float yaw;
+        float pitch;
+        float roll;
+    } const cases[] = {{0.0f, 0.0f, 0.0f},
+                       {1.7208f, 0.3512f, 0.0f},
+                       {-2.9f, -0.6f, 0.25f},
+                       {-0.0f, 1e-30f, -3.1415927f}};
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit = mWorld.Make(kFixtureSwordsman, 1, 4.5f, 5.5f);
+        unit->StartAction(kVHUnitActionIdle);
+        unit->mYawPitchRoll = GEOrientation(c.yaw, c.pitch, c.roll);
+        const Bytes saved = Record(*unit);
+        ESResult result = keseBadData;
+        VHComplexUnit* const copy = Read(saved, result);
+        ASSERT_EQ(result, keseOK);
+        ASSERT_EQ(copy->RepairPointers(0, kCurrentMinor), keseOK);
+        copy->FinishLoad(0, kCurrentMinor);
+        EXPECT_EQ(std::bit_cast<uint32_t>(copy->mYawPitchRoll.mYaw), std::bit_cast<uint32_t>(c.yaw))
+            << c.yaw;
+        EXPECT_EQ(std::bit_cast<uint32_t>(copy->mYawPitchRoll.mPitch),
+                  std::bit_cast<uint32_t>(c.pitch))
+            << c.yaw;
+        EXPECT_EQ(std::bit_cast<uint32_t>(copy->mYawPitchRoll.mRoll),
+                  std::bit_cast<uint32_t>(c.roll))
+            << c.yaw;
+        EXPECT_EQ(Record(*copy), saved) << c.yaw;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -795,7 +796,7 @@ TEST_F(VHComplexUnitPersistenceWorldTest, ScalesOfScenariosAndWaitingPathSearche
     StraightPaths paths;
     VHComplexUnit* const unit = Make(kFixtureSwordsman, 1, 4, 5);
     unit->mGrazeTimer = 0x1234;
-    unit->mReservedCounter = 0x5678;
+    unit->mYawPitchRoll.mPitch = std::bit_cast<float>(0x5678u);
     const uint32_t id = IdOf(unit);
     SavedUnit saved = Save(unit);
     const size_t at = FindPair(saved.bytes, 0x1234, 0x5678);

@@ -1,0 +1,103 @@
+#include "VHAIPendingRepairState.h"
+
+#include <utility>
+
+#include "FSFile.h"
+#include "VHAIArea.h"
+#include "VHAIContinentManager.h"
+#include "VHMap.h"
+#include "VHRecordStream.h"
+#include "VHComplexUnit.h"
+#include "VHTile.h"
+#include "VHUnit.h"
+
+namespace {
+
+// A sector's id and tile count; a tile's two coordinates.
+constexpr uint64_t kSectorBytes = 6;
+constexpr uint64_t kTileBytes = 8;
+
+} // namespace
+
+VHAIPendingRepairs VHAIPendingRepairsNow()
+{
+    return gContinentManager != nullptr ? gContinentManager->mSectorTiles : VHAIPendingRepairs();
+}
+
+ESResult VHAISavePendingRepairs(const VHAIPendingRepairs& repairs, FSFile& file)
+{
+    VHRecordWriter out(file);
+    out.U32(repairs.size());
+    for (const auto& [sectorID, tiles] : repairs) {
+        out.U16(sectorID);
+        out.U32(tiles.size());
+        for (const U2DPoint<long>& tile : tiles) {
+            out.I32(tile.mX);
+            out.I32(tile.mY);
+        }
+    }
+    return out.Result();
+}
+
+ESResult VHAILoadPendingRepairs(FSFile& file, VHAIPendingRepairs& repairs)
+{
+    repairs.clear();
+    VHRecordReader in(file);
+    VHAIPendingRepairs read;
+    const uint32_t sectors = in.Count(kSectorBytes);
+    for (uint32_t i = 0; i < sectors && in.Ok(); ++i) {
+        const uint16_t sectorID = static_cast<uint16_t>(in.U16());
+        std::vector<U2DPoint<long>> tiles;
+        const uint32_t count = in.Count(kTileBytes);
+        for (uint32_t j = 0; j < count && in.Ok(); ++j) {
+            const long x = static_cast<long>(in.I32());
+            const long y = static_cast<long>(in.I32());
+            tiles.emplace_back(x, y);
+        }
+        // A sector written twice is no block this program wrote.
+        if (in.Ok() && !read.emplace(sectorID, std::move(tiles)).second)
+            in.Fail();
+    }
+    if (in.Ok())
+        repairs = std::move(read);
+    return in.Result();
+}
+
+void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs)
+{
+    if (gContinentManager == nullptr)
+        return;
+    std::vector<VHComplexUnit*>& held = gContinentManager->mUnitsAwaitingRepair;
+    held.clear();
+    VHMap* const map = VHAIWorldMap();
+    if (map == nullptr)
+        return;
+    for (const auto& [sectorID, tiles] : repairs) {
+        for (const U2DPoint<long>& point : tiles) {
+            const VHTile* const tile = map->GetTileAtLocation(point);
+            for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr;
+                 node != nullptr; node = node->mNext) {
+                VHComplexUnit* const unit =
+                    node->mUnit != nullptr ? node->mUnit->GetComplexUnit() : nullptr;
+                if (unit == nullptr || unit->IsFoundation())
+                    continue;
+                unit->SetFoundation(true);
+                held.push_back(unit);
+            }
+        }
+    }
+}
+
+void VHAIRequeuePendingRepairs(const VHAIPendingRepairs& repairs)
+{
+    if (gContinentManager == nullptr)
+        return;
+    for (VHComplexUnit* const unit : gContinentManager->mUnitsAwaitingRepair)
+        unit->SetFoundation(false);
+    gContinentManager->mUnitsAwaitingRepair.clear();
+    for (const auto& [sectorID, tiles] : repairs) {
+        if (sectorID < gContinentManager->mPathSectors.size() &&
+            gContinentManager->mPathSectors[sectorID] != nullptr)
+            gContinentManager->mSectorTiles[sectorID] = tiles;
+    }
+}

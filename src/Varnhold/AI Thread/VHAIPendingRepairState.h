@@ -1,0 +1,34 @@
+// The path sectors whose repair waits in a saved game. A finished wall or building is repaired
+// into the map analysis some seconds after it changed (the path service's region update), and
+// a game loaded in between builds its analysis afresh from the map. So the saved game keeps the
+// waiting sectors with their changed tiles; the loaded game builds its analysis with the units
+// on those tiles left out of the blocking, as the saved game's analysis still had them, and then
+// queues the sectors again, so that their repair comes at the same time as in the saved game.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "ESResult.h"
+#include "U2DPoint.h"
+
+class FSFile;
+
+using VHAIPendingRepairs = std::map<uint16_t, std::vector<U2DPoint<long>>>;
+
+// The sectors of gContinentManager waiting for their repair, with their changed tiles.
+VHAIPendingRepairs VHAIPendingRepairsNow();
+// Sector count, then per sector its id, its tile count and the tiles' x and y. Counts the bytes
+// left cannot hold are refused (keseBadData), a cut block gives the read's error, and the result
+// is left empty on either.
+ESResult VHAISavePendingRepairs(const VHAIPendingRepairs& repairs, FSFile& file);
+ESResult VHAILoadPendingRepairs(FSFile& file, VHAIPendingRepairs& repairs);
+// Before the loaded game's analysis is built: the finished units on the waiting tiles stand as
+// foundations, which the analysis passes over, until VHAIRequeuePendingRepairs.
+void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs);
+// Once it is built: the held units are finished again, and the sectors that exist wait again.
+void VHAIRequeuePendingRepairs(const VHAIPendingRepairs& repairs);
+
+// The waiting sectors a loaded game's world chunk read, waiting for its map analysis.
+inline VHAIPendingRepairs gVHAILoadedPendingRepairs;
