@@ -5,7 +5,6 @@
 #include "ESVerify.h"
 #include "GETexture.h"
 #include "PlatMutex.h"
-#include "TMTime.h"
 #include "U2DFractal.h"
 
 U2DPoint<long> GETerrainMesh::sFrontEdge[2];
@@ -48,7 +47,7 @@ GETerrainMesh::GETerrainMesh()
         color = GEColor{1.0f, 1.0f, 1.0f};
     mMutex = PlatMutexCreate();
     ES_VERIFY(mMutex != nullptr);
-    mFractalSeed = TMGetTime();
+    mFractalSeed = kGETerrainMeshFractalSeed;
     mFractal = new U2DFractal(64, 0.0f, 10.5f, mFractalSeed);
 }
 

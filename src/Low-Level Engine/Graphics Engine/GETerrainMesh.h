@@ -45,6 +45,10 @@ enum class GETMTileEdge : std::uint8_t
     kBack
 };
 
+// The seed of the colour fractal of a mesh made in the program (a loaded mesh takes its file's):
+// fixed, so that a map's tiles show the same shades on every run and machine.
+constexpr unsigned long kGETerrainMeshFractalSeed = 0x2F6E4A1Dul;
+
 // Change notes kept before the mesh counts as changed all over.
 constexpr unsigned long kGETerrainMeshMaxChanges = 65536;
 
@@ -328,6 +332,10 @@ public:
     static bool sHasRightEdge;
     // Time of the last water animation step, in milliseconds.
     static unsigned long sWaterLastTime;
+    // The clock in milliseconds of the water animation: the system clock unless another is set
+    // (null sets the system clock again). The program's frame tests set the game's clock, so that
+    // the water of a tick's frame shows the same frame in every run.
+    static void SetWaterClock(uint32_t (*clock)());
 
 private:
     void FreeRows();

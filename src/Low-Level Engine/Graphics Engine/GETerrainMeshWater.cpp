@@ -142,12 +142,24 @@ bool GETerrainMesh::GetIsSpaceTile(unsigned long col, unsigned long row) const
     return tile != nullptr && (tile->mWaterInfo & kGETMSpaceBit) != 0;
 }
 
+namespace {
+
+std::atomic<uint32_t (*)()> sWaterClock{nullptr};
+
+} // namespace
+
+void GETerrainMesh::SetWaterClock(uint32_t (*const clock)())
+{
+    sWaterClock.store(clock);
+}
+
 void GETerrainMesh::BuiltInUpdateWaterAnimation(GETerrainMesh& mesh)
 {
     const unsigned long count = static_cast<unsigned long>(mesh.mWaterMaterials.size());
     if (count == 0)
         return; // no water: neither the counter nor the clock moves
-    const uint32_t now = TMGetTime();
+    uint32_t (*const clock)() = sWaterClock.load();
+    const uint32_t now = clock != nullptr ? clock() : TMGetTime();
     const uint32_t elapsed = now - static_cast<uint32_t>(sWaterLastTime);
     const unsigned long interval = mesh.mWaterInterval;
     if (interval != 0 && elapsed < interval)

@@ -127,6 +127,7 @@ std::atomic<uint32_t (*)()> sRenderClock{nullptr};
 void VHSetRenderClock(uint32_t (*const clock)())
 {
     sRenderClock.store(clock);
+    GETerrainMesh::SetWaterClock(clock);
 }
 
 uint32_t VHRenderTime()

@@ -90,9 +90,10 @@ extern bool sB529088;
 extern float gRenderCameraYaw;
 
 // The clock in milliseconds of the frame's animations: the scrolling phase, the wind's drift of
-// the clouds, the light and letterbox fades, the swaying of crops and the camera's easing. It is
-// the system clock unless another is set (null sets the system clock again): the program's frame
-// tests set the game's clock, so that the frame of a tick is the same picture in every run.
+// the clouds, the light and letterbox fades, the swaying of crops, the camera's easing and the
+// water's frames (the terrain mesh's water clock follows it). It is the system clock unless
+// another is set (null sets the system clock again): the program's frame tests set the game's
+// clock, so that the frame of a tick is the same picture in every run.
 void VHSetRenderClock(uint32_t (*clock)());
 uint32_t VHRenderTime();
 

@@ -66,4 +66,17 @@ TEST(GETerrainMeshColors, UnregisteredSetAndDirectIndex)
     EXPECT_EQ(mesh->GetPoint(1, 1)->mColorLookup, 250);
 }
 
+// A mesh made in the program varies its colours by the fixed seed's fractal, never by the clock:
+// the shades of one map are the same on every run and machine.
+TEST(GETerrainMeshColors, NewMeshTakesTheFixedFractalSeed)
+{
+    const U2DFractal expected(64, 0.0f, 10.5f, kGETerrainMeshFractalSeed);
+    const auto mesh = GEFlatMesh(3, 2);
+    EXPECT_EQ(mesh->mFractalSeed, kGETerrainMeshFractalSeed);
+    for (unsigned long r = 0; r < 64; ++r) {
+        for (unsigned long c = 0; c < 64; ++c)
+            ASSERT_EQ(mesh->mFractal->GetValue(r, c), expected.GetValue(r, c)) << r << "," << c;
+    }
+}
+
 } // namespace

@@ -221,6 +221,25 @@ TEST_F(GETerrainMeshWaterAnimation, StepsCarryTheRemainderOver)
     EXPECT_EQ(mMesh->mWaterFrame, 3u);
 }
 
+// A water clock set in place of the system clock drives the steps; null gives the system clock
+// back.
+TEST_F(GETerrainMeshWaterAnimation, ASetWaterClockDrivesTheSteps)
+{
+    Make(10, 80);
+    mClock.SetMilliseconds(90000);
+    GETerrainMesh::SetWaterClock([] { return 1250u; });
+    GETerrainMesh::sWaterLastTime = 1000;
+    mMesh->mWaterFrame = 0;
+    mMesh->UpdateWaterAnimation();
+    EXPECT_EQ(mMesh->mWaterFrame, 3u);
+    EXPECT_EQ(GETerrainMesh::sWaterLastTime, 1240u);
+    GETerrainMesh::SetWaterClock(nullptr);
+    GETerrainMesh::sWaterLastTime = 90000 - 80;
+    mMesh->UpdateWaterAnimation();
+    EXPECT_EQ(mMesh->mWaterFrame, 4u);
+    EXPECT_EQ(GETerrainMesh::sWaterLastTime, 90000u);
+}
+
 TEST_F(GETerrainMeshWaterAnimation, AnIntervalOfZeroFreezesTheAnimation)
 {
     Make(4, 0);

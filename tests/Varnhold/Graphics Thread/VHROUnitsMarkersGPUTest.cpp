@@ -18,6 +18,8 @@
 
 #include "FSPath.h"
 #include "GEModelManager.h"
+#include "GETerrainMesh.h"
+#include "GETextureSet.h"
 #include "GETextureManager.h"
 #include "GERhombus.h"
 #include "GEVertexArray.h"
@@ -28,6 +30,7 @@
 #include "VHLighting.h"
 #include "VHROGroundShadows.h"
 #include "VHROTerrain.h"
+#include "VHROWater.h"
 #include "VHROUnits.h"
 #include "VHROUserInterface.h"
 #include "VHRenderTestWorld.h"
@@ -146,6 +149,10 @@ protected:
         if (mDrawShadows)
             mShadows.RenderScene();
         mUnits.RenderScene();
+        if (mDrawWater) {
+            mWater.FrameStarting();
+            mWater.RenderScene();
+        }
         if (forms)
             mInterface.RenderScene();
         EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
@@ -165,6 +172,9 @@ protected:
     bool mDrawShadows = false;
     VHROGroundShadows mShadows;
     VHROUnits mUnits;
+    // The water layer after the units, when drawn.
+    bool mDrawWater = false;
+    VHROWater mWater;
     UIManager mManager;
     UIForm mForm{11};
     VHROUserInterface mInterface{&mManager};
@@ -512,6 +522,95 @@ TEST_F(VHROUnitsMarkersGPUTest, AUnitsGroundShadowShowsAroundItsFootAtQualityOne
             << At(shadowed, screen.x, screen.y);
     }
     ExpectGolden("VHROGroundShadows.png", shadowed, 3, 640 * 480 / 200 - 1);
+}
+
+// The water layer on the display back end: a lake sunk into the map's middle, its tiles wet and
+// the mesh's water set a flat blue texture, drawn over the terrain. Inside the lake the water's
+// blue shows where the dry frame showed the lake's bed; on the meadow around it the frame is the
+// same pixel for pixel with and without the layer.
+TEST_F(VHROUnitsMarkersGPUTest, TheWaterLayerDrawsTheLakeAndLeavesTheMeadow)
+{
+    GETerrainMesh& mesh = gWorld->GetMap()->mTerrainMesh;
+    for (long y = 12; y <= 20; ++y)
+        for (long x = 12; x <= 20; ++x)
+            if (float* const z = gWorld->GetMap()->GetVertexHeight(x, y);
+                z != nullptr && (x - 16) * (x - 16) + (y - 16) * (y - 16) <= 9)
+                *z = -1.0f;
+    for (long y = 10; y <= 22; ++y)
+        for (long x = 10; x <= 22; ++x) {
+            GETMTile* const tile = gWorld->GetMap()->GetMeshTile(x, y);
+            if (tile == nullptr)
+                continue;
+            bool wet = true;
+            for (int k = 0; k < 4; ++k) {
+                const GETMPoint* const p = mesh.GetPoint(x + kGETMCornerX[k], y + kGETMCornerY[k]);
+                wet = wet && p != nullptr && p->mZ < 0.0f;
+            }
+            tile->mWaterInfo = wet ? kGETMWaterBit : 0;
+        }
+    GETextureSet* const sea = new GETextureSet(1, 1, 1);
+    sea->SetTexture(0, 0,
+                    MakeTexture(4, 4, [](unsigned long, unsigned long) { return 0xFF2040E0u; }));
+    unsigned long set = 0;
+    ASSERT_EQ(mesh.RegisterTextureSet(sea, set), keseOK);
+    unsigned long colors = 0;
+    ASSERT_EQ(mesh.RegisterColorSet({0}, colors), keseOK);
+    mesh.SetGlobalWaterState(set, colors, 80, -1.4f);
+    mesh.mWaterColor = GEColor{1.0f, 1.0f, 1.0f};
+    for (long y = 10; y <= 22; ++y)
+        for (long x = 10; x <= 22; ++x)
+            mesh.ComputeShorelines(static_cast<unsigned long>(x), static_cast<unsigned long>(y));
+    mesh.NoteChangedAll();
+    mesh.mSightVersion.fetch_add(1);
+
+    GETransformation camera;
+    const GE3DPoint eye(16.0f, 6.0f, 8.0f);
+    camera.MakeLookAtTransform(eye, GE3DPoint(16.0f, 15.0f, 0.0f));
+    camera.SetPosition(eye);
+    mWorld->mWorld.mWorld.mCameraTransformation = camera;
+    mHost.mDragging = false;
+    mWorld->Fill();
+    mWorld->Fill();
+    const std::vector<uint32_t> dry = DrawFrame(false);
+    mDrawWater = true;
+    const std::vector<uint32_t> wet = DrawFrame(false);
+    mDrawWater = false;
+    ASSERT_EQ(wet.size(), static_cast<size_t>(kWidth * kHeight));
+
+    struct Point
+    {
+        const char* mWhere;
+        float mX;
+        float mY;
+        bool mWater;
+    };
+    const Point points[] = {
+        {"the lake's middle", 16.0f, 16.0f, true},
+        {"the lake's near side", 16.0f, 14.5f, true},
+        {"the lake's left side", 14.6f, 16.0f, true},
+        {"the meadow in front", 16.0f, 10.0f, false},
+        {"the meadow to the left", 10.0f, 14.0f, false},
+    };
+    for (const Point& p : points) {
+        GE2DPoint screen;
+        GetScreenPoint(GE3DPoint(p.mX, p.mY, 0.0f), screen);
+        ASSERT_GE(screen.x, 0.0f) << p.mWhere;
+        ASSERT_LT(screen.x, 640.0f) << p.mWhere;
+        ASSERT_GE(screen.y, 0.0f) << p.mWhere;
+        ASSERT_LT(screen.y, 480.0f) << p.mWhere;
+        const uint32_t before = At(dry, screen.x, screen.y);
+        const uint32_t after = At(wet, screen.x, screen.y);
+        const unsigned red = (after >> 16) & 0xFF;
+        const unsigned green = (after >> 8) & 0xFF;
+        const unsigned blue = after & 0xFF;
+        if (p.mWater) {
+            EXPECT_NE(after, before) << p.mWhere;
+            EXPECT_GT(blue, green + 16) << p.mWhere << std::hex << ": " << after;
+            EXPECT_GT(blue, red + 16) << p.mWhere << std::hex << ": " << after;
+        } else {
+            EXPECT_EQ(after, before) << p.mWhere << std::hex << ": " << after;
+        }
+    }
 }
 
 } // namespace

@@ -17,11 +17,12 @@
 #     and blue.
 # With a folder of golden frames the demo also writes the frame of tick 120, in the first fight
 # (arrows in flight between the players' archers), and both frames are compared whole with their
-# goldens there (VHDemoFrame-TICK.png) by a tolerance: at most 0.5% of the pixels with a colour
-# channel off by more than 48 and a mean channel difference of at most 3 (the terrain's colour
-# variation is seeded by the clock when the map is made, so its tiles' shades differ from run to
-# run by up to about 46). A frame that differs leaves its difference image beside it
-# (frame-TICK.difference.png); VH_WRITE_GOLDEN=1 writes the goldens instead. The interface's 2D
+# goldens there (VHDemoFrame-TICK.png) by a tolerance: at most 0.1% of the pixels with a colour
+# channel off by more than 12 and a mean channel difference of at most 0.1. The terrain's shades
+# and every animation follow the game, but the water's waves add up the time of each frame that
+# moved the view, so the lake's pixels round a level or two either way from run to run and a few
+# at its waves' steep edges up to about 50. A frame that differs leaves its difference image
+# beside it (frame-TICK.difference.png); VH_WRITE_GOLDEN=1 writes the goldens instead. The interface's 2D
 # parts are exact in both: the bands above and below the game view and the panel cell left of the
 # mini-map are black to their edges, the view's first row, its last and its right column are not.
 #   VHDemoFrameTest.sh <program> <generator> <folder> [tick] [golden folder]
@@ -168,7 +169,7 @@ for shown in "$tick" "$fight"; do
         [ "$1" != 000000 ] || fail "frame-$shown.png: the $name is black"
         shift
     done
-    python3 "$(dirname "$0")/VHPNGCompare.py" "$frame" "$goldens/VHDemoFrame-$shown.png" 48 0.5% 3 ||
+    python3 "$(dirname "$0")/VHPNGCompare.py" "$frame" "$goldens/VHDemoFrame-$shown.png" 12 0.1% 0.1 ||
         fail "frame-$shown.png differs from $goldens/VHDemoFrame-$shown.png (difference image" \
             "beside the frame)"
 done
