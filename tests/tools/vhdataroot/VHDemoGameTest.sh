@@ -137,6 +137,15 @@
 #       with "windowed" in a window of the X display (skipped without one or without a WebGPU
 #       adapter); with "resigned" the player's resignation first ends the game (it is over and
 #       the player has lost), and the summary shows once the player leaves the ended game;
+#   VHDemoGameTest.sh summaryframe <program> <generator> <folder> <golden.png>
+#       the demo in a 640 x 480 window of the X display (skipped without one, without xdotool or
+#       without a WebGPU adapter; the window keeps its minimum size of 800 x 600, which the
+#       screens after the game take) with the replay in which player 1 resigns at a known tick
+#       (demo-resign.replay): the game ends there, the player lost, and with VH_TEST_UI the
+#       options menu's Exit Game, answered Yes, opens the post-game summary (form 25) on its
+#       summary page; its frame, read back through the fixture, matches the committed golden
+#       picture within a tolerance (the game's end at a fixed tick makes its scores those of
+#       every run);
 #   VHDemoGameTest.sh civchoice <program> <generator> <folder>
 #       with VH_TEST_UI in a running game that sells one civilization, the main game's
 #       civilization-builder event opens the civilization choice screen (form 35) listing the
@@ -1358,6 +1367,64 @@ summary)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "summary${windowed:+ ($windowed)}: Exit Game ended the game into the post-game summary of Human and Computer #1"
+    ;;
+summaryframe)
+    program="$1" generator="$2" folder="$3" golden="$4"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    here=$(dirname "$0")
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # The X server's pointer is put in the screen's corner, away from the window (which the
+    # display places in its middle): no motion reaches the game, whose own pointer stays where
+    # the game puts it, in the middle of its 640 x 480 view, and shows there in the frame.
+    xdotool mousemove 0 0
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
+        VH_TEST_REPLAY="$folder/root/demo-resign.replay" timeout -s KILL 150 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    if ! grep -aq "^GX: adapter " "$folder/game.log"; then
+        end_game
+        echo "no WebGPU adapter: skipped"
+        exit 77
+    fi
+    # The replayed resignation ends the game: the player has lost and the game is over.
+    wait_for_state "$state" "^game ms [0-9]* ticks [0-9]* over 1 " "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the replayed resignation did not end the game"; }
+    wait_for_state "$state" "^player 1 observer 1 result 2 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the resigned player has not lost"; }
+    ended=$(awk '$1 == "game" && $2 == "ms" { print $3, $5; exit }' "$state")
+    # Exit Game (button 10 of the options menu) answered Yes leaves the ended game.
+    command "1 event 26"
+    wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Exit Game"; }
+    command "2 click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Exit Game asked nothing"; }
+    command "3 click 2 1"
+    wait_for_state "$state" "^stack 25$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "leaving the ended game did not show the summary"; }
+    wait_for_state "$state" "^label 43 text Post Game Statistics  -  Summary$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the summary does not open on its summary page"; }
+    command "4 frame"
+    frame="$folder/ui/frame-4.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the summary written"; }
+    end_game
+    # The game was drawn at the configured 640 x 480 in the window held at its minimum size; the
+    # screens after the game take the window's size, 800 x 600.
+    grep -aq "^TEST UI wrote frame $frame size 800 600$" "$folder/game.log" ||
+        { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the summary's frame is not 800 x 600"; }
+    python3 "$here/VHPNGCompare.py" "$frame" "$golden" 12 24 ||
+        fail "the summary differs from $golden (frame kept at $frame)"
+    echo "summaryframe: the game ended by the replayed resignation (game ms and ticks $ended), and its summary matches $golden"
     ;;
 civchoice)
     program="$1" generator="$2" folder="$3"
