@@ -270,6 +270,10 @@ void VHUIFError::LayOutControls()
     }
     if (captionFont != nullptr)
         captionFont->Dereference();
+    // The box is made in code, without a layout of its own that would give the form its place:
+    // it takes its panel's, where it draws (a form of no size draws nothing at all).
+    if (mBackground != nullptr)
+        SetRectangle(mBackground->GetRectangle());
 }
 
 void VHUIFError::ShowControls(const bool ok, const bool no, const bool cancel, const bool password)

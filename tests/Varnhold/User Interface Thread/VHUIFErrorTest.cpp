@@ -442,6 +442,8 @@ TEST(VHUIFErrorLayoutTest, TheBoxDrawsOnAFramedPanelWithTheProgramsFonts)
     box->Open();
     EXPECT_EQ(panel->GetRectangle(), GERectangle::FromEdges(295.0f, 262.0f, 729.0f, 505.0f));
     EXPECT_FLOAT_EQ(panel->GetScaleY(), 1.0f);
+    // The box, made without a layout, takes its panel's place: a form of no size draws nothing.
+    EXPECT_EQ(box->GetRectangle(), panel->GetRectangle());
     UIFont* const message = VHUIFError::CreateMessageFont(static_cast<unsigned long>(
         services.mFonts[1]->GetLineHeight() > 0 ? services.mFonts[1]->GetLineHeight() : 16));
     ASSERT_NE(message, nullptr);
@@ -452,6 +454,7 @@ TEST(VHUIFErrorLayoutTest, TheBoxDrawsOnAFramedPanelWithTheProgramsFonts)
     box->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 512.0f, 384.0f));
     EXPECT_FLOAT_EQ(panel->GetScaleY(), 0.5f);
     EXPECT_FLOAT_EQ(panel->GetScaleX(), 0.5f);
+    EXPECT_EQ(box->GetRectangle(), panel->GetRectangle());
     delete box;
     VHSetUserInterfaceServices(nullptr);
 }
