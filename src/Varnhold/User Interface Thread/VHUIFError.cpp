@@ -9,6 +9,7 @@
 #include "GERasterizer.h"
 #include "UIAnchor.h"
 #include "UIEditBox.h"
+#include "UIEntityGroup.h"
 #include "UIFontTable.h"
 #include "UIManager.h"
 #include "UResourceFile.h"
@@ -193,6 +194,9 @@ VHUIFError::VHUIFError(UIManager* manager) : UIForm(kControlCount, 1, manager, k
                                  4, 2, false, false);
     mPasswordBox->SetTextColor(kBlack);
     AddControl(mPasswordBox, 0);
+    // A form's groups start disabled; the box's one group holds all its controls, which are
+    // drawn and take the pointer only while it is enabled.
+    GetEntityGroup(0)->Enable();
     ShowControls(false, false, false, false);
     RenewMessageFont(WindowHeight());
     SetDesignedHeight(static_cast<unsigned long>(kDesignHeight));

@@ -347,6 +347,16 @@ TEST(VHUIFErrorLayoutTest, AnOpenedBoxPlacesItsControlsAndRelaysThemOutAtANewSiz
     EXPECT_TRUE(same(box->GetOKButton()->GetRectangle(), expected[1]));
     EXPECT_TRUE(same(box->GetNoButton()->GetRectangle(), expected[2]));
     EXPECT_TRUE(same(box->GetLabel()->GetRectangle(), expected[0]));
+    // The pointer over a button finds it (and so can press it), over the text finds the text.
+    const auto middle = [](const GERectangle& r) {
+        return GE2DPoint((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f);
+    };
+    box->UpdateMouseLocation(middle(expected[1]));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetOKButton());
+    box->UpdateMouseLocation(middle(expected[2]));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetNoButton());
+    box->UpdateMouseLocation(middle(expected[0]));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetLabel());
     // A smaller window keeps each control at its fractions of the design.
     box->SetScreenSize(640, 480);
     box->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));

@@ -3,7 +3,7 @@
 // status box's hit-point and power bars, the pause text, and the artwork over the game view
 // clipped to the view. The frame is read back and compared with the golden picture within a
 // tolerance for drawn text, with exact colours at named points of the bars and the artwork; with
-// a message box open over the form, the box's panel is checked at named points.
+// a message box open over the form, the box's panel is checked at named points too.
 //
 // VH_WRITE_GOLDEN=1 writes the golden picture instead of comparing with it.
 #include <gtest/gtest.h>
@@ -227,9 +227,9 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithASelectedUnitMatchesItsGoldenPicture)
 }
 
 // The same panel with a message box open over it: the box's framed parchment panel in the middle
-// of the screen (the 1024 x 768 design's 295, 262 to 729, 505 scaled to 640 x 480) over the form,
-// which keeps showing its artwork and bars around the box.
-TEST_F(VHUIFMainGameGPUTest, TheFormWithAnOpenMessageBoxShowsTheBoxOverItsPanel)
+// of the screen (the 1024 x 768 design's 295, 262 to 729, 505 scaled to 640 x 480) with its text
+// and its OK button over the form, which keeps showing its artwork and bars around the box.
+TEST_F(VHUIFMainGameGPUTest, TheFormWithAnOpenMessageBoxMatchesItsGoldenPicture)
 {
     VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
     VHUnitClass& c = *soldier->GetUnitClass();
@@ -277,6 +277,7 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithAnOpenMessageBoxShowsTheBoxOverItsPanel)
     const GERectangle hp = mHitPoints->GetBar()->GetRectangle();
     EXPECT_EQ(at(static_cast<long>(hp.left) + 5, static_cast<long>((hp.top + hp.bottom) / 2.0f)),
               0x00FF00u);
+    UICompareWithGolden(pixels, "VHMainGameFormMessageBox.png");
 }
 
 } // namespace
