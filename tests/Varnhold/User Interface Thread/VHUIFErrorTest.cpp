@@ -364,6 +364,8 @@ TEST(VHUIFErrorLayoutTest, AnOpenedBoxPlacesItsControlsAndRelaysThemOutAtANewSiz
     EXPECT_TRUE(same(box->GetOKButton()->GetRectangle(), expected[1]));
     EXPECT_TRUE(same(box->GetNoButton()->GetRectangle(), expected[2]));
     EXPECT_EQ(box->GetOKButton()->GetRectangle().left, 243.0f);
+    box->UpdateMouseLocation(middle(expected[1]));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetOKButton());
 
     // Under each button one white quad at opacity 0.4 over its rectangle.
     box->GetOKButton()->DrawPolygons();

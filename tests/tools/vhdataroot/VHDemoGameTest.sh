@@ -146,6 +146,13 @@
 #       summary page; its frame, read back through the fixture, matches the committed golden
 #       picture within a tolerance (the game's end at a fixed tick makes its scores those of
 #       every run);
+#   VHDemoGameTest.sh messagebox <program> <generator> <folder>
+#       with VH_TEST_UI a game in a 640 x 480 window of the X display (skipped without one,
+#       without xdotool or without a WebGPU adapter): the X server's Shift+F4 (quick load) with no
+#       quick save opens the message box (form 2) over the game screen's form, saying the file
+#       was not found; the frame read back shows the box's parchment panel in the middle of the
+#       screen and its text; its OK button closes it, the game screen's form alone on the stack
+#       again;
 #   VHDemoGameTest.sh civchoice <program> <generator> <folder>
 #       with VH_TEST_UI in a running game that sells one civilization, the main game's
 #       civilization-builder event opens the civilization choice screen (form 35) listing the
@@ -1425,6 +1432,67 @@ summaryframe)
     python3 "$here/VHPNGCompare.py" "$frame" "$golden" 12 24 ||
         fail "the summary differs from $golden (frame kept at $frame)"
     echo "summaryframe: the game ended by the replayed resignation (game ms and ticks $ended), and its summary matches $golden"
+    ;;
+messagebox)
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    here=$(dirname "$0")
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game screen's form is not on the stack"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool key --window "$window" shift+F4
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the quick load without a quick save showed no message"; }
+    grep -q "^stack 11 2$" "$state" || { end_game; cat "$state" >&2; fail "the message box is not over the game screen's form"; }
+    grep -q "^label 0 text File Name Not Found$" "$state" || { end_game; cat "$state" >&2; fail "the message box does not say the file was not found"; }
+    # Its frame: the parchment fill of the panel (the design's 295, 262 to 729, 505 of 1024 x 768)
+    # where no text is, and the text's dark strokes in the line across its middle.
+    frames=$(sed -n 's/^frames //p' "$state")
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+        "$state" "$folder/ready"
+    command "1 frame"
+    frame="$folder/ui/frame-1.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the message box written"; }
+    grep -aq "^TEST UI wrote frame $frame size 640 480$" "$folder/game.log" ||
+        { end_game; grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the frame is not 640 x 480"; }
+    set -- $(python3 "$here/VHPNGPixels.py" "$frame" 215,195 425,195 215,285 425,285) ||
+        { end_game; fail "the frame is no PNG image"; }
+    shift 2
+    for pixel in "$@"; do
+        [ "$pixel" = e8d9ba ] || { end_game; fail "the message box's panel is not drawn (pixels: $*)"; }
+    done
+    # The text's area: the design's 325 to 698 across and 360 to 399 down (a line centred in the
+    # message's area) at 640 x 480.
+    for y in $(seq 222 2 250); do for x in $(seq 203 2 436); do echo "$x,$y"; done; done \
+        >"$folder/text-points"
+    dark=0
+    for pixel in $(python3 "$here/VHPNGPixels.py" "$frame" $(cat "$folder/text-points") | tail -n +3); do
+        [ "$(printf '%d' "0x$(printf '%s' "$pixel" | cut -c1-2)")" -lt 128 ] && dark=$((dark + 1))
+    done
+    [ "$dark" -ge 3 ] || { end_game; fail "the message box's text is not drawn ($dark dark points in its line)"; }
+    # OK (control 1) closes the box.
+    command "2 click 2 1"
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "OK did not close the message box"; }
+    end_game
+    echo "messagebox: the quick load's message box was drawn over the game with its text ($dark dark points), and OK closed it"
     ;;
 civchoice)
     program="$1" generator="$2" folder="$3"
