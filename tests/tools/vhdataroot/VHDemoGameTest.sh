@@ -151,8 +151,8 @@
 #       without xdotool or without a WebGPU adapter): the X server's Shift+F4 (quick load) with no
 #       quick save opens the message box (form 2) over the game screen's form, saying the file
 #       was not found; the frame read back shows the box's parchment panel in the middle of the
-#       screen and its text; its OK button closes it, the game screen's form alone on the stack
-#       again;
+#       screen and its text; the X pointer's click on its OK button closes it, the game screen's
+#       form alone on the stack again;
 #   VHDemoGameTest.sh civchoice <program> <generator> <folder>
 #       with VH_TEST_UI in a running game that sells one civilization, the main game's
 #       civilization-builder event opens the civilization choice screen (form 35) listing the
@@ -1487,8 +1487,20 @@ messagebox)
         [ "$(printf '%d' "0x$(printf '%s' "$pixel" | cut -c1-2)")" -lt 128 ] && dark=$((dark + 1))
     done
     [ "$dark" -ge 3 ] || { end_game; fail "the message box's text is not drawn ($dark dark points in its line)"; }
-    # OK (control 1) closes the box.
-    command "2 click 2 1"
+    # OK (control 1) closes the box when the X pointer clicks the middle of its rectangle in the
+    # fixture's state, scaled from the drawn frames' size to the window's, and held there until
+    # two more frames are drawn (so that the interface has seen the move).
+    wait_for_state "$state" "^rect 1 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "OK has no rectangle"; }
+    set -- $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
+        $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/game.log" | tail -n 1) \
+        $(awk '$1 == "rect" && $2 == 1 { print int(($3 + $5) / 2), int(($4 + $6) / 2); exit }' "$state")
+    [ $# -eq 6 ] || { end_game; fail "the window, frame or rectangle size of OK is unknown"; }
+    frames=$(sed -n 's/^frames //p' "$state")
+    xdotool mousemove --window "$window" $(($5 * $1 / $3)) $(($6 * $2 / $4))
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; fail "no frames drawn with the pointer on OK"; }
+    xdotool click 1
     wait_for_state "$state" "^stack 11$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "OK did not close the message box"; }
     end_game
