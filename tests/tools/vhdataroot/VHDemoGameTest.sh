@@ -242,6 +242,22 @@ wait_until() {
     return $found
 }
 
+# The X pointer moved to the middle of control $2's rectangle in the fixture's state $3, scaled
+# from the drawn frames' size (the log $4's last presenting line) to the size of window $1, held
+# there until two more frames are drawn (so that the interface has seen the move; $5 is the
+# waiting's pipe), and its left button clicked. False when a size is unknown or no frames come.
+pointer_click() {
+    set -- "$@" $(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
+        $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$4" | tail -n 1) \
+        $(awk -v slot="$2" '$1 == "rect" && $2 == slot { print int(($3 + $5) / 2), int(($4 + $6) / 2); exit }' "$3")
+    [ $# -eq 11 ] || return 1
+    frames=$(sed -n 's/^frames //p' "$3")
+    xdotool mousemove --window "$1" $((${10} * $6 / $8)) $((${11} * $7 / $9))
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$3')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" "$3" "$5" ||
+        return 1
+    xdotool click 1
+}
+
 # The processes below the process $1, the deepest first.
 descendants() {
     for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
@@ -1487,20 +1503,11 @@ messagebox)
         [ "$(printf '%d' "0x$(printf '%s' "$pixel" | cut -c1-2)")" -lt 128 ] && dark=$((dark + 1))
     done
     [ "$dark" -ge 3 ] || { end_game; fail "the message box's text is not drawn ($dark dark points in its line)"; }
-    # OK (control 1) closes the box when the X pointer clicks the middle of its rectangle in the
-    # fixture's state, scaled from the drawn frames' size to the window's, and held there until
-    # two more frames are drawn (so that the interface has seen the move).
+    # OK (control 1) closes the box when the X pointer clicks the middle of its rectangle.
     wait_for_state "$state" "^rect 1 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "OK has no rectangle"; }
-    set -- $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
-        $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/game.log" | tail -n 1) \
-        $(awk '$1 == "rect" && $2 == 1 { print int(($3 + $5) / 2), int(($4 + $6) / 2); exit }' "$state")
-    [ $# -eq 6 ] || { end_game; fail "the window, frame or rectangle size of OK is unknown"; }
-    frames=$(sed -n 's/^frames //p' "$state")
-    xdotool mousemove --window "$window" $(($5 * $1 / $3)) $(($6 * $2 / $4))
-    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
-        "$state" "$folder/ready" || { end_game; fail "no frames drawn with the pointer on OK"; }
-    xdotool click 1
+    pointer_click "$window" 1 "$state" "$folder/game.log" "$folder/ready" ||
+        { end_game; fail "OK's place in the window is unknown or no frames were drawn with the pointer on it"; }
     wait_for_state "$state" "^stack 11$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "OK did not close the message box"; }
     end_game
@@ -2227,18 +2234,8 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "control $3 of form $2 has no rectangle"; }
         window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
         [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
-        set -- "$@" $(xdotool getwindowgeometry "$window" |
-            sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
-            $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/game.log" |
-                tail -n 1) \
-            $(awk -v slot="$3" '$1 == "rect" && $2 == slot { print int(($3 + $5) / 2), int(($4 + $6) / 2); exit }' \
-                "$state")
-        [ $# -eq 9 ] || { end_game; fail "the window, frame or rectangle size of control $3 is unknown"; }
-        frames=$(sed -n 's/^frames //p' "$state")
-        xdotool mousemove --window "$window" $(($8 * $4 / $6)) $(($9 * $5 / $7))
-        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
-            "$state" "$folder/ready" || { end_game; fail "no frames drawn with the pointer on control $3"; }
-        xdotool click 1
+        pointer_click "$window" "$3" "$state" "$folder/game.log" "$folder/ready" ||
+            { end_game; fail "control $3's place in the window is unknown or no frames were drawn with the pointer on it"; }
     }
     command() {
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
