@@ -1929,6 +1929,8 @@ select)
     # move (a path-to message among the recorded inputs). The record (VH_TEST_RECORD) replayed
     # by a headless run gives the same sync log: the clicks changed the world only through the
     # game messages they sent.
+    # With a fourth argument "statusbox" the one unit clicked shows the status box, checked in the
+    # frame read back, and the run ends there.
     # With a fourth argument "xdotool" the clicks and the drag are the X server's own pointer
     # events (xdotool on the game's window, skipped without it) instead of the fixture's: the
     # window system's path from the X events on. The window is scaled from the game's 640 x 480
@@ -2031,6 +2033,27 @@ select)
     click 1 "$2" "$3"
     wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $clicked at $2 $3 did not select it"; }
+    if [ "$pointer" = statusbox ]; then
+        # The one unit selected shows the status box: in its frame, read back, the hit-point bar
+        # (the data root's at 0 to 0.3 across and 0.74 to 0.77 down, two pixels high in its
+        # middle at 640 x 480) is filled green from its left end, and the owner's name is shown.
+        wait_for_state "$state" "^label 100 text Human$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the status box does not name the unit's owner"; }
+        frames=$(sed -n 's/^frames //p' "$state")
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+            "$state" "$folder/ready"
+        command "frame"
+        frame="$folder/ui/frame-$number.png"
+        wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "no frame of the selected unit written"; }
+        end_game
+        set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" 14,361 20,362 96,362 96,358) ||
+            fail "the frame is no PNG image"
+        [ "$1 $2 $3 $4 $5" = "640 480 00ff00 00ff00 00ff00" ] && [ "$6" != 00ff00 ] ||
+            fail "the hit-point bar is not drawn where the status box holds it (pixels: $*, frame kept at $frame)"
+        echo "statusbox: unit $clicked selected, its status box shows its owner and its hit-point bar"
+        exit 0
+    fi
     # A drag around every unit in view selects several of them.
     set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
                     if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
