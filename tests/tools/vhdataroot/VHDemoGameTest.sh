@@ -2039,6 +2039,11 @@ select)
         # middle at 640 x 480) is filled green from its left end, and the owner's name is shown.
         wait_for_state "$state" "^label 100 text Human$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the status box does not name the unit's owner"; }
+        # The name label shows the unit's class: the demo's classes have no name text, so their
+        # own names.
+        class=$(awk -v id="$clicked" '$1 == "unit" && $2 == id { print $4 }' "$state")
+        [ -n "$class" ] && wait_for_state "$state" "^label 43 text $class$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the status box does not name the unit's class ($class)"; }
         frames=$(sed -n 's/^frames //p' "$state")
         wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
             "$state" "$folder/ready"
@@ -2051,7 +2056,7 @@ select)
             fail "the frame is no PNG image"
         [ "$1 $2 $3 $4 $5" = "640 480 00ff00 00ff00 00ff00" ] && [ "$6" != 00ff00 ] ||
             fail "the hit-point bar is not drawn where the status box holds it (pixels: $*, frame kept at $frame)"
-        echo "statusbox: unit $clicked selected, its status box shows its owner and its hit-point bar"
+        echo "statusbox: unit $clicked selected, its status box shows its class, its owner and its hit-point bar"
         exit 0
     fi
     # A drag around every unit in view selects several of them.
