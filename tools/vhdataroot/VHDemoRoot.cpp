@@ -28,6 +28,7 @@ namespace {
 // Message types and the header's reserved byte of the replayed orders.
 constexpr uint8_t kSelectUnit = 72;
 constexpr uint8_t kAttackUnit = 76;
+constexpr uint8_t kResign = 163;
 constexpr uint8_t kEveryMachine = 255;
 
 std::string Hex(const std::vector<uint8_t>& bytes)
@@ -601,6 +602,11 @@ std::string DemoReplay()
     return text;
 }
 
+std::string DemoResignReplay()
+{
+    return DemoReplay() + ReplayLine(kDemoResignTick, Message(kResign));
+}
+
 std::string DemoConfig()
 {
     const std::string rate = std::to_string(kDemoTicksPerSecond);
@@ -673,6 +679,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());
+    root.Write("demo-resign.replay", DemoResignReplay());
     VHInterfaceRoot::WriteInterfaceTables(root);
     for (const auto& [name, bytes] : DemoTextures())
         root.WriteData(name, bytes);

@@ -68,6 +68,11 @@ std::string DemoRandomMapImage();
 // for player 1's first, in the order of kVHRMStartingUnits).
 constexpr uint32_t kDemoFirstUnitID = 1u << 24;
 std::string DemoReplay();
+// The demo's replay with player 1's resignation at kDemoResignTick, a turn boundary after the
+// orders: the game ends there by its rules (the computer player wins), so that the post-game
+// summary of a game that ended at a known tick can be shown.
+constexpr unsigned long kDemoResignTick = 140;
+std::string DemoResignReplay();
 
 // config.ini of the demo: the tick rate pinned ("Max PTs per Second" equal to "Min PTs per
 // Second", "Max CT Send Interval" at the base interval), the intro movies skipped.

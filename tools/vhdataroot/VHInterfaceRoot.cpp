@@ -495,10 +495,9 @@ std::vector<Row> GameScreenControls()
     // The mini-map in the view's lower right cell.
     constexpr unsigned long kMiniMapType = 1001;
     rows.push_back(GridControl(kGameScreenForm, 207, kMiniMapType, 207, 39, 8, 5));
-    // The unit panel's buttons, hidden until the panel fills them.
-    const auto button = [&rows](uint32_t slot, const PanelCell& cell) {
-        Row row =
-            GridControl(kGameScreenForm, slot, kPanelButtonType, static_cast<long>(slot), 0, 1, 1);
+    // The unit panel's controls, hidden until the panel fills them.
+    const auto placed = [&rows](uint32_t slot, unsigned long type, const PanelCell& cell) {
+        Row row = GridControl(kGameScreenForm, slot, type, static_cast<long>(slot), 0, 1, 1);
         const auto edge = [](double value, int nudge) {
             char text[32];
             std::snprintf(text, sizeof text, "%.4f", value + nudge * 0.002);
@@ -519,9 +518,22 @@ std::vector<Row> GameScreenControls()
         rows.push_back(row);
     };
     for (uint32_t k = 0; k < kPanelCommands; ++k)
-        button(kPanelFirstCommand + k, CommandCell(k));
+        placed(kPanelFirstCommand + k, kPanelButtonType, CommandCell(k));
     for (uint32_t k = 0; k < kPanelProductions; ++k)
-        button(kPanelFirstProduction + k, ProductionCell(k));
+        placed(kPanelFirstProduction + k, kPanelButtonType, ProductionCell(k));
+    // The status box of the one unit the panel shows, above the command buttons: its name and
+    // owner, the hit-point bar and the second bar, the attribute buttons and under each its
+    // value.
+    constexpr unsigned long kAttributeType = 1005;
+    constexpr unsigned long kUnitBarType = 1006;
+    placed(kStatusName, kLabelType, StatusCell(0, 0, 1));
+    placed(kStatusOwner, kLabelType, StatusCell(0, 1, 1));
+    placed(kStatusHitPointBar, kUnitBarType, StatusCell(0, 2, 1));
+    placed(kStatusHitPointBar + 1, kUnitBarType, StatusCell(0, 3, 1));
+    for (uint32_t k = 0; k < kStatusSlots; ++k) {
+        placed(kStatusFirstAttribute + k, kAttributeType, StatusCell(k, 4, kStatusSlots));
+        placed(kStatusFirstValue + k, kLabelType, StatusCell(k, 5, kStatusSlots));
+    }
     return rows;
 }
 
@@ -763,6 +775,15 @@ PanelCell CommandCell(uint32_t index)
     const double height = (kPanelBottom - kPanelTop) / kPanelCommandRows;
     const double left = width * (index % kPanelCommandColumns);
     const double top = kPanelTop + height * (index / kPanelCommandColumns);
+    return {left, top, left + width, top + height};
+}
+
+PanelCell StatusCell(uint32_t column, uint32_t line, uint32_t columns)
+{
+    const double width = (kStatusRight - kStatusLeft) / columns;
+    const double height = (kStatusBottom - kStatusTop) / kStatusLines;
+    const double left = kStatusLeft + width * column;
+    const double top = kStatusTop + height * line;
     return {left, top, left + width, top + height};
 }
 

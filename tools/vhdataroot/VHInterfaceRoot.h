@@ -96,9 +96,22 @@ constexpr uint32_t kPanelCommandColumns = 3;
 constexpr uint32_t kPanelCommandRows = 3;
 constexpr uint32_t kPanelProductionColumns = 24;
 constexpr uint32_t kPanelProductionRows = 4;
+// The status box's controls on form 11 and its place: six lines (name, owner, the two bars, the
+// attribute buttons, their values) above the command buttons.
+constexpr uint32_t kStatusName = 43;
+constexpr uint32_t kStatusOwner = 100;
+constexpr uint32_t kStatusHitPointBar = 30;
+constexpr uint32_t kStatusFirstValue = 32;
+constexpr uint32_t kStatusFirstAttribute = 69;
+constexpr uint32_t kStatusSlots = 9;
+constexpr uint32_t kStatusLines = 6;
+constexpr double kStatusLeft = 0.0;
+constexpr double kStatusRight = 0.3;
+constexpr double kStatusTop = 0.68;
+constexpr double kStatusBottom = 0.86;
 constexpr uint32_t kGameScreenFirstRow =
     kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
-constexpr uint32_t kGameScreenRows = 3 + kPanelCommands + kPanelProductions;
+constexpr uint32_t kGameScreenRows = 3 + kPanelCommands + kPanelProductions + 4 + 2 * kStatusSlots;
 // Then the main screen's rows (form 12, shown when the program starts without a game): its Exit
 // Game button in slot 0 and Single Player button in slot 1 (events 31 and 28), its version text
 // (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The
@@ -127,6 +140,8 @@ struct PanelCell
 };
 PanelCell CommandCell(uint32_t index);
 PanelCell ProductionCell(uint32_t index);
+// Cell `column` of `columns` on line `line` of the status box.
+PanelCell StatusCell(uint32_t column, uint32_t line, uint32_t columns);
 
 // The seven tables, in the toolkit's loading order: fonts, forms, backgrounds, controls, control
 // events, form events, hot keys.

@@ -163,8 +163,10 @@ void LoadAndSave(long value)
         delete opened;
         UWideString text;
         UResourceFile().GetString(kVHTextFileNotFound, text);
+        // With its OK shown: the box is the top form and takes the game's input until the
+        // player answers it, which a box without a button would never let happen.
         if (gUIManager != nullptr)
-            gUIManager->DisplayMessage(text, 1, gUIManager->GetTopForm(), nullptr, false);
+            gUIManager->DisplayMessage(text, 1, gUIManager->GetTopForm(), nullptr, true);
         return;
     }
     const std::unique_ptr<FSFileSpec> file(opened);

@@ -9,6 +9,7 @@
 #include "GERasterizer.h"
 #include "UIAnchor.h"
 #include "UIEditBox.h"
+#include "UIEntityGroup.h"
 #include "UIFontTable.h"
 #include "UIManager.h"
 #include "UResourceFile.h"
@@ -193,6 +194,9 @@ VHUIFError::VHUIFError(UIManager* manager) : UIForm(kControlCount, 1, manager, k
                                  4, 2, false, false);
     mPasswordBox->SetTextColor(kBlack);
     AddControl(mPasswordBox, 0);
+    // A form's groups start disabled; the box's one group holds all its controls, which are
+    // drawn and take the pointer only while it is enabled.
+    GetEntityGroup(0)->Enable();
     ShowControls(false, false, false, false);
     RenewMessageFont(WindowHeight());
     SetDesignedHeight(static_cast<unsigned long>(kDesignHeight));
@@ -270,6 +274,10 @@ void VHUIFError::LayOutControls()
     }
     if (captionFont != nullptr)
         captionFont->Dereference();
+    // The box is made in code, without a layout of its own that would give the form its place:
+    // it takes its panel's, where it draws (a form of no size draws nothing at all).
+    if (mBackground != nullptr)
+        SetRectangle(mBackground->GetRectangle());
 }
 
 void VHUIFError::ShowControls(const bool ok, const bool no, const bool cancel, const bool password)

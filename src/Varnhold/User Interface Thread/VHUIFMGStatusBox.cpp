@@ -72,10 +72,16 @@ UWideString NameOf(VHUnit* unit)
     const VHUnitClassUpgrade* const upgrade = unit->mPlayerUnitClass;
     if (upgrade != nullptr && !(upgrade->mName == UWideString()))
         return upgrade->mName;
+    const VHUnitClass* const unitClass = unit->GetUnitClass();
+    if (unitClass == nullptr)
+        return UWideString();
+    // A class without a name text (none given, or not in the text table) shows its own name:
+    // text 0 is the font list, never a unit's name.
     UWideString text;
-    if (const VHUnitClass* const unitClass = unit->GetUnitClass())
-        UResourceFile().GetString(static_cast<long>(unitClass->mNameStringID), text);
-    return text;
+    if (unitClass->mNameStringID > 0 &&
+        UResourceFile().GetString(static_cast<long>(unitClass->mNameStringID), text) == keseOK)
+        return text;
+    return UWideString(unitClass->mName.GetText());
 }
 
 } // namespace

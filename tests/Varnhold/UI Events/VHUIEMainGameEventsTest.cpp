@@ -28,9 +28,12 @@
 #include "VHUIEChatLog.h"
 #include "VHUIEDiplomacy.h"
 #include "VHUIFMainGame.h"
+#include "VHUIFError.h"
 #include "VHUIFMainGameModes.h"
+#include "VHUIManager.h"
 #include "VHUIThreadMessage.h"
 #include "VHUnitTestSupport.h"
+#include "VHUserInterfaceTestSupport.h"
 #include "VHUserInterfaceServices.h"
 
 namespace {
@@ -359,3 +362,58 @@ TEST_F(VHUIESideScreenSwitchTest,
 }
 
 } // namespace
+
+namespace {
+
+// The quick load of a game with no quick save, on the game's form manager and interface thread.
+class VHUIEQuickLoadTest : public VHUserInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        VHUserInterfaceTest::SetUp();
+        mManager = new VHUIManager(nullptr, 1, 0, UString("db\\"));
+        gUIManager = mManager;
+        mManager->AddForm(mGame);
+        mManager->Push(mGame);
+    }
+    void TearDown() override
+    {
+        gUIManager = nullptr;
+        delete mManager;
+        mComms.Clear();
+        VHUserInterfaceTest::TearDown();
+    }
+
+    VHOrderTest::OrderWorld mWorld;
+    TurnCommunications mComms;
+    VHUIManager* mManager = nullptr;
+    VHUIFMainGame* mGame = new VHUIFMainGame(11);
+};
+
+} // namespace
+
+TEST_F(VHUIEQuickLoadTest, AQuickLoadWithoutASaveShowsABoxThePointerCanAnswer)
+{
+    gGamePreferences.mSettings.mLastQuickSave = UWideString();
+    UIEvent* const event = VHCreateMainGameHotKeyEvent("VHUIEMGInGameLoadAndSave", 1);
+    ASSERT_NE(event, nullptr);
+    event->ProcessEvent(mGame, nullptr);
+    event->Dereference();
+    mUI->RunPass();
+    VHUIFError* const box = dynamic_cast<VHUIFError*>(mManager->GetTopForm());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->GetText() == Text(kVHTextFileNotFound));
+    // The box takes the game's input while it is up: its OK is shown, and the pointer over it
+    // finds it at the window's size.
+    ASSERT_EQ(box->GetOKButton()->GetDisplayMode(), 1);
+    box->SetScreenSize(640, 480);
+    box->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));
+    const GERectangle& ok = box->GetOKButton()->GetRectangle();
+    box->UpdateMouseLocation(GE2DPoint((ok.left + ok.right) / 2.0f, (ok.top + ok.bottom) / 2.0f));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetOKButton());
+    // Answered, it leaves the game's form on top again.
+    box->Press(0);
+    EXPECT_EQ(mManager->GetTopForm(), mGame);
+    mUI->RunPass();
+}

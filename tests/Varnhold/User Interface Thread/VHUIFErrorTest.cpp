@@ -347,6 +347,16 @@ TEST(VHUIFErrorLayoutTest, AnOpenedBoxPlacesItsControlsAndRelaysThemOutAtANewSiz
     EXPECT_TRUE(same(box->GetOKButton()->GetRectangle(), expected[1]));
     EXPECT_TRUE(same(box->GetNoButton()->GetRectangle(), expected[2]));
     EXPECT_TRUE(same(box->GetLabel()->GetRectangle(), expected[0]));
+    // The pointer over a button finds it (and so can press it), over the text finds the text.
+    const auto middle = [](const GERectangle& r) {
+        return GE2DPoint((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f);
+    };
+    box->UpdateMouseLocation(middle(expected[1]));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetOKButton());
+    box->UpdateMouseLocation(middle(expected[2]));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetNoButton());
+    box->UpdateMouseLocation(middle(expected[0]));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetLabel());
     // A smaller window keeps each control at its fractions of the design.
     box->SetScreenSize(640, 480);
     box->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));
@@ -354,6 +364,8 @@ TEST(VHUIFErrorLayoutTest, AnOpenedBoxPlacesItsControlsAndRelaysThemOutAtANewSiz
     EXPECT_TRUE(same(box->GetOKButton()->GetRectangle(), expected[1]));
     EXPECT_TRUE(same(box->GetNoButton()->GetRectangle(), expected[2]));
     EXPECT_EQ(box->GetOKButton()->GetRectangle().left, 243.0f);
+    box->UpdateMouseLocation(middle(expected[1]));
+    EXPECT_EQ(box->GetMouseOverControl(), box->GetOKButton());
 
     // Under each button one white quad at opacity 0.4 over its rectangle.
     box->GetOKButton()->DrawPolygons();
@@ -442,6 +454,8 @@ TEST(VHUIFErrorLayoutTest, TheBoxDrawsOnAFramedPanelWithTheProgramsFonts)
     box->Open();
     EXPECT_EQ(panel->GetRectangle(), GERectangle::FromEdges(295.0f, 262.0f, 729.0f, 505.0f));
     EXPECT_FLOAT_EQ(panel->GetScaleY(), 1.0f);
+    // The box, made without a layout, takes its panel's place: a form of no size draws nothing.
+    EXPECT_EQ(box->GetRectangle(), panel->GetRectangle());
     UIFont* const message = VHUIFError::CreateMessageFont(static_cast<unsigned long>(
         services.mFonts[1]->GetLineHeight() > 0 ? services.mFonts[1]->GetLineHeight() : 16));
     ASSERT_NE(message, nullptr);
@@ -452,6 +466,7 @@ TEST(VHUIFErrorLayoutTest, TheBoxDrawsOnAFramedPanelWithTheProgramsFonts)
     box->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 512.0f, 384.0f));
     EXPECT_FLOAT_EQ(panel->GetScaleY(), 0.5f);
     EXPECT_FLOAT_EQ(panel->GetScaleX(), 0.5f);
+    EXPECT_EQ(box->GetRectangle(), panel->GetRectangle());
     delete box;
     VHSetUserInterfaceServices(nullptr);
 }

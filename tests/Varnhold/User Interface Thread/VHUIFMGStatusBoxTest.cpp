@@ -367,3 +367,33 @@ TEST_F(VHUIFMGStatusBoxBarsTest, QueuedCountsFollowTheOwnersQueue)
 }
 
 } // namespace
+
+TEST_F(VHUIFMGStatusBoxTest, TheNameLabelShowsTheNameTextOrElseTheClassesOwnName)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    VHUnitClass& c = *soldier->GetUnitClass();
+    c.mName = "soldier";
+    const struct
+    {
+        const char* mCase;
+        int64_t mNameStringID;
+        const char* mCustomName;
+        const char* mShown;
+    } rows[] = {
+        // Text 0 is the font list: a class without a name text never shows it.
+        {"no name text", 0, "", "soldier"},
+        {"a name text not in the table", 65535, "", "soldier"},
+        {"a name text", 6, "", "English"},
+        {"the owner's own name for the class", 6, "Guard", "Guard"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mCase);
+        c.mNameStringID = row.mNameStringID;
+        soldier->mPlayerUnitClass->mName = row.mCustomName;
+        VHUIFMGStatusBox box(&mForm);
+        box.Fill(soldier);
+        auto* const label = dynamic_cast<UITextLabel*>(mForm.GetControl(43));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(Narrow(label->GetText()), row.mShown);
+    }
+}

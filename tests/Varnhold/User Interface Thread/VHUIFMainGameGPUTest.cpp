@@ -2,7 +2,8 @@
 // driver) at 640 x 480 over a cleared scene: the local player's selected soldier shown by the
 // status box's hit-point and power bars, the pause text, and the artwork over the game view
 // clipped to the view. The frame is read back and compared with the golden picture within a
-// tolerance for drawn text, with exact colours at named points of the bars and the artwork.
+// tolerance for drawn text, with exact colours at named points of the bars and the artwork; with
+// a message box open over the form, the box's panel is checked at named points too.
 //
 // VH_WRITE_GOLDEN=1 writes the golden picture instead of comparing with it.
 #include <gtest/gtest.h>
@@ -23,8 +24,11 @@
 #include "UIStatusBar.h"
 #include "UITextLabel.h"
 #include "VHOrderTestSupport.h"
+#include "VHUIBGenericBackground.h"
+#include "VHUIFError.h"
 #include "VHUIFMGStatusBar.h"
 #include "VHUIFMainGame.h"
+#include "VHUserInterfaceServices.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 
@@ -70,6 +74,32 @@ private:
     GEColor mColour;
     GERectangle mPlace;
     GERhombus mQuad;
+};
+
+// The program's standard faces (12 and 16 points), which the message box sets its texts in.
+class StandardFaces : public VHUserInterfaceServices
+{
+public:
+    StandardFaces()
+    {
+        for (const unsigned long points : {12ul, 16ul})
+            mFonts.push_back(UIFontTable::FindOrCreateFont(UWideString("Arial"), 0, 0, points));
+    }
+    ~StandardFaces() override
+    {
+        for (UIFont* const font : mFonts)
+            font->Dereference();
+    }
+    UIFont* GetStandardFont(const unsigned long points) override
+    {
+        return points == 12 ? mFonts[0] : points == 16 ? mFonts[1] : nullptr;
+    }
+    void GetClientSize(long& width, long& height) override
+    {
+        width = 640;
+        height = 480;
+    }
+    std::vector<UIFont*> mFonts;
 };
 
 class VHUIFMainGameGPUTest : public UIGPUTest
@@ -194,6 +224,60 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithASelectedUnitMatchesItsGoldenPicture)
     EXPECT_EQ(at(static_cast<long>(power.left) + 5, powerRow), 0x0000FFu);
     EXPECT_EQ(at(static_cast<long>(power.right) - 5, powerRow), grey);
     UICompareWithGolden(pixels, "VHMainGameForm.png");
+}
+
+// The same panel with a message box open over it: the box's framed parchment panel in the middle
+// of the screen (the 1024 x 768 design's 295, 262 to 729, 505 scaled to 640 x 480) with its text
+// and its OK button over the form, which keeps showing its artwork and bars around the box.
+TEST_F(VHUIFMainGameGPUTest, TheFormWithAnOpenMessageBoxMatchesItsGoldenPicture)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    VHUnitClass& c = *soldier->GetUnitClass();
+    c.mHitPoints = 80;
+    soldier->mPlayerUnitClass->mHitPoints = 100;
+    soldier->mHitPoints = 40;
+    mWorld.Player(1)->mSyncedSelection->AddUnit(soldier, false);
+    mManager->Push(mForm);
+    mForm->RefreshStatus();
+    mForm->RefreshPanels(true, 0);
+    mForm->RefreshPanels(true, 1000);
+    StandardFaces faces;
+    VHSetUserInterfaceServices(&faces);
+    VHUIFError* const box = new VHUIFError(mManager);
+    box->DisplayMessage(UWideString("File Name Not Found"), 1, mForm, nullptr, true);
+    box->SetScreenSize(kWidth, kHeight);
+    mManager->Push(box);
+    const std::vector<uint32_t> pixels = DrawFrame(kClear);
+    mManager->Pop();
+    delete box;
+    VHSetUserInterfaceServices(nullptr);
+    mWorld.Player(1)->mSyncedSelection->Clear();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    const auto at = [&](long x, long y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
+    const struct
+    {
+        const char* mName;
+        long mX, mY;
+        uint32_t mColour;
+    } points[] = {
+        {"the box's middle", 320, 240, 0xE8D9BA},
+        {"the box near its top left", 215, 195, 0xE8D9BA},
+        {"the box near its bottom right", 425, 285, 0xE8D9BA},
+        {"the game view above the box", 320, 150, 0x203040},
+        {"the game view left of the box", 170, 240, 0x203040},
+        {"the artwork beside the box", 20, 340, 0x996633},
+        {"the panel piece beside the box", 620, 340, 0x333399},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(at(p.mX, p.mY), p.mColour) << p.mName << std::hex << " 0x" << at(p.mX, p.mY);
+    // The box's frame: its left edge is drawn from the gold texture, not the fill or the view.
+    const uint32_t edge = at(185, 240);
+    EXPECT_NE(edge, 0xE8D9BAu);
+    EXPECT_NE(edge, 0x203040u);
+    const GERectangle hp = mHitPoints->GetBar()->GetRectangle();
+    EXPECT_EQ(at(static_cast<long>(hp.left) + 5, static_cast<long>((hp.top + hp.bottom) / 2.0f)),
+              0x00FF00u);
+    UICompareWithGolden(pixels, "VHMainGameFormMessageBox.png");
 }
 
 } // namespace

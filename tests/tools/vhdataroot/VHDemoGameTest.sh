@@ -147,6 +147,22 @@
 #       with "windowed" in a window of the X display (skipped without one or without a WebGPU
 #       adapter); with "resigned" the player's resignation first ends the game (it is over and
 #       the player has lost), and the summary shows once the player leaves the ended game;
+#   VHDemoGameTest.sh summaryframe <program> <generator> <folder> <golden.png>
+#       the demo in a 640 x 480 window of the X display (skipped without one, without xdotool or
+#       without a WebGPU adapter; the window keeps its minimum size of 800 x 600, which the
+#       screens after the game take) with the replay in which player 1 resigns at a known tick
+#       (demo-resign.replay): the game ends there, the player lost, and with VH_TEST_UI the
+#       options menu's Exit Game, answered Yes, opens the post-game summary (form 25) on its
+#       summary page; its frame, read back through the fixture, matches the committed golden
+#       picture within a tolerance (the game's end at a fixed tick makes its scores those of
+#       every run);
+#   VHDemoGameTest.sh messagebox <program> <generator> <folder>
+#       with VH_TEST_UI a game in a 640 x 480 window of the X display (skipped without one,
+#       without xdotool or without a WebGPU adapter): the X server's Shift+F4 (quick load) with no
+#       quick save opens the message box (form 2) over the game screen's form, saying the file
+#       was not found; the frame read back shows the box's parchment panel in the middle of the
+#       screen and its text; the X pointer's click on its OK button closes it, the game screen's
+#       form alone on the stack again;
 #   VHDemoGameTest.sh civchoice <program> <generator> <folder>
 #       with VH_TEST_UI in a running game that sells one civilization, the main game's
 #       civilization-builder event opens the civilization choice screen (form 35) listing the
@@ -234,6 +250,22 @@ wait_until() {
     kill "$follower" 2>/dev/null
     rm -f "$3"
     return $found
+}
+
+# The X pointer moved to the middle of control $2's rectangle in the fixture's state $3, scaled
+# from the drawn frames' size (the log $4's last presenting line) to the size of window $1, held
+# there until two more frames are drawn (so that the interface has seen the move; $5 is the
+# waiting's pipe), and its left button clicked. False when a size is unknown or no frames come.
+pointer_click() {
+    set -- "$@" $(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
+        $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$4" | tail -n 1) \
+        $(awk -v slot="$2" '$1 == "rect" && $2 == slot { print int(($3 + $5) / 2), int(($4 + $6) / 2); exit }' "$3")
+    [ $# -eq 11 ] || return 1
+    frames=$(sed -n 's/^frames //p' "$3")
+    xdotool mousemove --window "$1" $((${10} * $6 / $8)) $((${11} * $7 / $9))
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$3')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" "$3" "$5" ||
+        return 1
+    xdotool click 1
 }
 
 # The processes below the process $1, the deepest first.
@@ -1572,6 +1604,128 @@ summary)
     done
     echo "summary${windowed:+ ($windowed)}: Exit Game ended the game into the post-game summary of Human and Computer #1"
     ;;
+summaryframe)
+    program="$1" generator="$2" folder="$3" golden="$4"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    here=$(dirname "$0")
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # The X server's pointer is put in the screen's corner, away from the window (which the
+    # display places in its middle): no motion reaches the game, whose own pointer stays where
+    # the game puts it, in the middle of its 640 x 480 view, and shows there in the frame.
+    xdotool mousemove 0 0
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
+        VH_TEST_REPLAY="$folder/root/demo-resign.replay" timeout -s KILL 150 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    if ! grep -aq "^GX: adapter " "$folder/game.log"; then
+        end_game
+        echo "no WebGPU adapter: skipped"
+        exit 77
+    fi
+    # The replayed resignation ends the game: the player has lost and the game is over.
+    wait_for_state "$state" "^game ms [0-9]* ticks [0-9]* over 1 " "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the replayed resignation did not end the game"; }
+    wait_for_state "$state" "^player 1 observer 1 result 2 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the resigned player has not lost"; }
+    ended=$(awk '$1 == "game" && $2 == "ms" { print $3, $5; exit }' "$state")
+    # Exit Game (button 10 of the options menu) answered Yes leaves the ended game.
+    command "1 event 26"
+    wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Exit Game"; }
+    command "2 click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Exit Game asked nothing"; }
+    command "3 click 2 1"
+    wait_for_state "$state" "^stack 25$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "leaving the ended game did not show the summary"; }
+    wait_for_state "$state" "^label 43 text Post Game Statistics  -  Summary$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the summary does not open on its summary page"; }
+    command "4 frame"
+    frame="$folder/ui/frame-4.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the summary written"; }
+    end_game
+    # The game was drawn at the configured 640 x 480 in the window held at its minimum size; the
+    # screens after the game take the window's size, 800 x 600.
+    grep -aq "^TEST UI wrote frame $frame size 800 600$" "$folder/game.log" ||
+        { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the summary's frame is not 800 x 600"; }
+    python3 "$here/VHPNGCompare.py" "$frame" "$golden" 12 24 ||
+        fail "the summary differs from $golden (frame kept at $frame)"
+    echo "summaryframe: the game ended by the replayed resignation (game ms and ticks $ended), and its summary matches $golden"
+    ;;
+messagebox)
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    here=$(dirname "$0")
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game screen's form is not on the stack"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool key --window "$window" shift+F4
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the quick load without a quick save showed no message"; }
+    grep -q "^stack 11 2$" "$state" || { end_game; cat "$state" >&2; fail "the message box is not over the game screen's form"; }
+    grep -q "^label 0 text File Name Not Found$" "$state" || { end_game; cat "$state" >&2; fail "the message box does not say the file was not found"; }
+    # Its frame: the parchment fill of the panel (the design's 295, 262 to 729, 505 of 1024 x 768)
+    # where no text is, and the text's dark strokes in the line across its middle.
+    frames=$(sed -n 's/^frames //p' "$state")
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+        "$state" "$folder/ready"
+    command "1 frame"
+    frame="$folder/ui/frame-1.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the message box written"; }
+    grep -aq "^TEST UI wrote frame $frame size 640 480$" "$folder/game.log" ||
+        { end_game; grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the frame is not 640 x 480"; }
+    set -- $(python3 "$here/VHPNGPixels.py" "$frame" 215,195 425,195 215,285 425,285) ||
+        { end_game; fail "the frame is no PNG image"; }
+    shift 2
+    for pixel in "$@"; do
+        [ "$pixel" = e8d9ba ] || { end_game; fail "the message box's panel is not drawn (pixels: $*)"; }
+    done
+    # The text's area: the design's 325 to 698 across and 360 to 399 down (a line centred in the
+    # message's area) at 640 x 480.
+    for y in $(seq 222 2 250); do for x in $(seq 203 2 436); do echo "$x,$y"; done; done \
+        >"$folder/text-points"
+    dark=0
+    for pixel in $(python3 "$here/VHPNGPixels.py" "$frame" $(cat "$folder/text-points") | tail -n +3); do
+        [ "$(printf '%d' "0x$(printf '%s' "$pixel" | cut -c1-2)")" -lt 128 ] && dark=$((dark + 1))
+    done
+    [ "$dark" -ge 3 ] || { end_game; fail "the message box's text is not drawn ($dark dark points in its line)"; }
+    # OK (control 1) closes the box when the X pointer clicks the middle of its rectangle.
+    wait_for_state "$state" "^rect 1 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "OK has no rectangle"; }
+    pointer_click "$window" 1 "$state" "$folder/game.log" "$folder/ready" ||
+        { end_game; fail "OK's place in the window is unknown or no frames were drawn with the pointer on it"; }
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "OK did not close the message box"; }
+    end_game
+    echo "messagebox: the quick load's message box was drawn over the game with its text ($dark dark points), and OK closed it"
+    ;;
 civchoice)
     program="$1" generator="$2" folder="$3"
     make_root "$folder"
@@ -1991,6 +2145,8 @@ select)
     # move (a path-to message among the recorded inputs). The record (VH_TEST_RECORD) replayed
     # by a headless run gives the same sync log: the clicks changed the world only through the
     # game messages they sent.
+    # With a fourth argument "statusbox" the one unit clicked shows the status box, checked in the
+    # frame read back, and the run ends there.
     # With a fourth argument "xdotool" the clicks and the drag are the X server's own pointer
     # events (xdotool on the game's window, skipped without it) instead of the fixture's: the
     # window system's path from the X events on. The window is scaled from the game's 640 x 480
@@ -2093,6 +2249,32 @@ select)
     click 1 "$2" "$3"
     wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $clicked at $2 $3 did not select it"; }
+    if [ "$pointer" = statusbox ]; then
+        # The one unit selected shows the status box: in its frame, read back, the hit-point bar
+        # (the data root's at 0 to 0.3 across and 0.74 to 0.77 down, two pixels high in its
+        # middle at 640 x 480) is filled green from its left end, and the owner's name is shown.
+        wait_for_state "$state" "^label 100 text Human$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the status box does not name the unit's owner"; }
+        # The name label shows the unit's class: the demo's classes have no name text, so their
+        # own names.
+        class=$(awk -v id="$clicked" '$1 == "unit" && $2 == id { print $4 }' "$state")
+        [ -n "$class" ] && wait_for_state "$state" "^label 43 text $class$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the status box does not name the unit's class ($class)"; }
+        frames=$(sed -n 's/^frames //p' "$state")
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+            "$state" "$folder/ready"
+        command "frame"
+        frame="$folder/ui/frame-$number.png"
+        wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "no frame of the selected unit written"; }
+        end_game
+        set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" 14,361 20,362 96,362 96,358) ||
+            fail "the frame is no PNG image"
+        [ "$1 $2 $3 $4 $5" = "640 480 00ff00 00ff00 00ff00" ] && [ "$6" != 00ff00 ] ||
+            fail "the hit-point bar is not drawn where the status box holds it (pixels: $*, frame kept at $frame)"
+        echo "statusbox: unit $clicked selected, its status box shows its class, its owner and its hit-point bar"
+        exit 0
+    fi
     # A drag around every unit in view selects several of them.
     set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
                     if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
@@ -2296,18 +2478,8 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "control $3 of form $2 has no rectangle"; }
         window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
         [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
-        set -- "$@" $(xdotool getwindowgeometry "$window" |
-            sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
-            $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/game.log" |
-                tail -n 1) \
-            $(awk -v slot="$3" '$1 == "rect" && $2 == slot { print int(($3 + $5) / 2), int(($4 + $6) / 2); exit }' \
-                "$state")
-        [ $# -eq 9 ] || { end_game; fail "the window, frame or rectangle size of control $3 is unknown"; }
-        frames=$(sed -n 's/^frames //p' "$state")
-        xdotool mousemove --window "$window" $(($8 * $4 / $6)) $(($9 * $5 / $7))
-        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
-            "$state" "$folder/ready" || { end_game; fail "no frames drawn with the pointer on control $3"; }
-        xdotool click 1
+        pointer_click "$window" "$3" "$state" "$folder/game.log" "$folder/ready" ||
+            { end_game; fail "control $3's place in the window is unknown or no frames were drawn with the pointer on it"; }
     }
     command() {
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
