@@ -824,9 +824,17 @@ void Convert(const uint8_t* const bytes, const size_t size, const BufferCallback
     document.mBuffers.resize(data.buffers_count);
     for (size_t i = 0; i < data.buffers_count; ++i) {
         cgltf_buffer& buffer = data.buffers[i];
-        if (buffer.data != nullptr || buffer.uri == nullptr ||
-            std::strncmp(buffer.uri, "data:", 5) == 0)
+        if (buffer.data != nullptr || buffer.uri == nullptr)
             continue;
+        if (std::strncmp(buffer.uri, "data:", 5) == 0) {
+            // cgltf allocates a data buffer's byteLength before decoding its text, so a length
+            // the text cannot hold (up to 3 bytes for every 4 characters) is refused first.
+            const char* const comma = std::strchr(buffer.uri, ',');
+            const size_t characters = comma == nullptr ? 0 : std::strlen(comma + 1);
+            if (buffer.size > characters / 4 * 3 + 3)
+                throw Failure{"a data buffer is shorter than its byteLength"};
+            continue;
+        }
         std::vector<char> uri(buffer.uri, buffer.uri + std::strlen(buffer.uri) + 1);
         cgltf_decode_uri(uri.data());
         const std::string decoded = uri.data();

@@ -324,6 +324,28 @@ TEST(GltfToCemTest, EveryBadDocumentGivesItsMessage)
     }
 }
 
+// A data buffer claiming more bytes than its text holds is refused before anything is allocated
+// for it (the claimed length once made the import ask for 2^63 bytes).
+TEST(GltfToCemTest, ADataBufferLongerThanItsTextIsRefused)
+{
+    GltfBuilder builder;
+    const std::string document =
+        builder.Json(Body(builder.CubePrimitive(0)), GltfBuilder::kDataUri);
+    ASSERT_TRUE(Convert(document).mOk) << Convert(document).mError;
+    const std::string key = "\"buffers\":[{\"byteLength\":";
+    const size_t at = document.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t digits = at + key.size();
+    const size_t end = document.find_first_not_of("0123456789", digits);
+    for (const char* const length : {"9223372036854775807", "18446744073709551615", "100000"}) {
+        std::string bad = document;
+        bad.replace(digits, end - digits, length);
+        const Result result = Convert(bad);
+        EXPECT_FALSE(result.mOk) << length;
+        EXPECT_EQ(result.mError, "a data buffer is shorter than its byteLength") << length;
+    }
+}
+
 TEST(GltfToCemTest, MoreBadMeshesGiveTheirMessages)
 {
     GltfBuilder builder;
