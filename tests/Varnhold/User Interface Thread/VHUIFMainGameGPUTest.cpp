@@ -102,6 +102,14 @@ public:
     std::vector<UIFont*> mFonts;
 };
 
+// A pixel the frame must show, named for the failure message.
+struct NamedPixel
+{
+    const char* mName;
+    long mX, mY;
+    uint32_t mColour;
+};
+
 class VHUIFMainGameGPUTest : public UIGPUTest
 {
 protected:
@@ -165,6 +173,27 @@ protected:
         return control;
     }
 
+    // Pushes the form with the unit selected. The status refresh and the panels' delayed reset run
+    // on the interface's clock; they are run here first, as a player sees the form a moment after
+    // the selection, so that the frame does not depend on how long the set-up took.
+    void ShowWithSelected(VHComplexUnit* unit)
+    {
+        mWorld.Player(1)->mSyncedSelection->AddUnit(unit, false);
+        mManager->Push(mForm);
+        mForm->RefreshStatus();
+        mForm->RefreshPanels(true, 0);
+        mForm->RefreshPanels(true, 1000);
+    }
+
+    template <size_t N>
+    static void ExpectPixels(const std::vector<uint32_t>& pixels, const NamedPixel (&points)[N])
+    {
+        for (const NamedPixel& p : points) {
+            const uint32_t shown = pixels[static_cast<size_t>(p.mY) * kWidth + p.mX];
+            EXPECT_EQ(shown, p.mColour) << p.mName << std::hex << " 0x" << shown;
+        }
+    }
+
     VHOrderTest::OrderWorld mWorld;
     VHUIFMainGame* mForm = nullptr;
     VHUIFMGStatusBar* mHitPoints = nullptr;
@@ -185,32 +214,19 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithASelectedUnitMatchesItsGoldenPicture)
     soldier->mPlayerUnitClass->mPower = 70;
     soldier->mHitPoints = 40;
     soldier->mPower = 35;
-    mWorld.Player(1)->mSyncedSelection->AddUnit(soldier, false);
-    mManager->Push(mForm);
-    // The status refresh and the panels' delayed reset run on the interface's clock; they are
-    // run here first, as a player sees the form a moment after the selection, so that the frame
-    // does not depend on how long the set-up took.
-    mForm->RefreshStatus();
-    mForm->RefreshPanels(true, 0);
-    mForm->RefreshPanels(true, 1000);
+    ShowWithSelected(soldier);
     const std::vector<uint32_t> pixels = DrawFrame(kClear);
     mWorld.Player(1)->mSyncedSelection->Clear();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
     const auto at = [&](long x, long y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
-    const struct
-    {
-        const char* mName;
-        long mX, mY;
-        uint32_t mColour;
-    } points[] = {
+    const NamedPixel points[] = {
         {"artwork over the view", 150, 340, 0x996633},
         {"artwork's last row in the view", 150, 359, 0x996633},
         {"the clear below the view", 150, 362, 0x203040},
         {"the panel piece with a unit", 500, 340, 0x333399},
         {"the game view", 320, 200, 0x203040},
     };
-    for (const auto& p : points)
-        EXPECT_EQ(at(p.mX, p.mY), p.mColour) << p.mName << std::hex << " 0x" << at(p.mX, p.mY);
+    ExpectPixels(pixels, points);
     // The bars: 40 of 100 hit points fill about two fifths in green, power 35 of 70 half in blue;
     // the rest is the bars' grey.
     const GERectangle hp = mHitPoints->GetBar()->GetRectangle();
@@ -236,11 +252,7 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithAnOpenMessageBoxMatchesItsGoldenPicture)
     c.mHitPoints = 80;
     soldier->mPlayerUnitClass->mHitPoints = 100;
     soldier->mHitPoints = 40;
-    mWorld.Player(1)->mSyncedSelection->AddUnit(soldier, false);
-    mManager->Push(mForm);
-    mForm->RefreshStatus();
-    mForm->RefreshPanels(true, 0);
-    mForm->RefreshPanels(true, 1000);
+    ShowWithSelected(soldier);
     StandardFaces faces;
     VHSetUserInterfaceServices(&faces);
     VHUIFError* const box = new VHUIFError(mManager);
@@ -254,12 +266,7 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithAnOpenMessageBoxMatchesItsGoldenPicture)
     mWorld.Player(1)->mSyncedSelection->Clear();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
     const auto at = [&](long x, long y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
-    const struct
-    {
-        const char* mName;
-        long mX, mY;
-        uint32_t mColour;
-    } points[] = {
+    const NamedPixel points[] = {
         {"the box's middle", 320, 240, 0xE8D9BA},
         {"the box near its top left", 215, 195, 0xE8D9BA},
         {"the box near its bottom right", 425, 285, 0xE8D9BA},
@@ -268,8 +275,7 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithAnOpenMessageBoxMatchesItsGoldenPicture)
         {"the artwork beside the box", 20, 340, 0x996633},
         {"the panel piece beside the box", 620, 340, 0x333399},
     };
-    for (const auto& p : points)
-        EXPECT_EQ(at(p.mX, p.mY), p.mColour) << p.mName << std::hex << " 0x" << at(p.mX, p.mY);
+    ExpectPixels(pixels, points);
     // The box's frame: its left edge is drawn from the gold texture, not the fill or the view.
     const uint32_t edge = at(185, 240);
     EXPECT_NE(edge, 0xE8D9BAu);
