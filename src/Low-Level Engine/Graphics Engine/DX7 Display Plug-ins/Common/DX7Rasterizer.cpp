@@ -360,6 +360,8 @@ ESResult DX7Rasterizer::ResizeScreen(const unsigned long screen, GEWindow* const
 
 ESResult DX7Rasterizer::Deactivate()
 {
+    // Nothing may still draw or compile on the device's threads once the display is let go.
+    GXFinishWork();
     for (unsigned long screen = 0; screen < mDX7ScreenStates.size(); ++screen) {
         DX7RScreenState* const state = mDX7ScreenStates[screen];
         SetTexture(nullptr, screen);

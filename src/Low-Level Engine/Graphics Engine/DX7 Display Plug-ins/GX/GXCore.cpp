@@ -366,6 +366,18 @@ void GXRegisterShutdown(const GXShutdownFunction function)
     GXGetCore().shutdownFunctions.push_back(function);
 }
 
+void GXFinishWork()
+{
+    GXCore& core = GXGetCore();
+    for (const GXShutdownFunction function : core.shutdownFunctions)
+        function();
+    if (core.device == nullptr || core.queue == nullptr)
+        return;
+    GXLockGuard guard;
+    core.Submit();
+    core.Wait();
+}
+
 bool GXCore::Start()
 {
     if (device != nullptr)

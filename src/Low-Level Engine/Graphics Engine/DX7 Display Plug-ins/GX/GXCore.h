@@ -182,8 +182,16 @@ GXCore& GXGetCore();
 // The number of errors the device has reported through its uncaptured-error callback.
 unsigned long GXDeviceErrorCount();
 
-// Registers a function that runs when the core goes, before it frees its containers.
+// Registers a function that runs when the core goes, before it frees its containers, and when
+// the display is let go (GXFinishWork).
 void GXRegisterShutdown(GXShutdownFunction function);
+
+// Ends the core's helpers (the registered shut-down functions: the pipeline warm-up) and waits until
+// the queue has done all submitted work. The display calls it when it lets the device go: the
+// device itself lives to the end of the process, and the software driver's threads must be idle
+// by then, since the process's exit destroys the compiler state they work with. Takes the GX lock
+// only after the helpers have ended (they take it themselves).
+void GXFinishWork();
 
 // An unmapped buffer of `size` bytes with the usage bits and copy-destination use (null when the
 // implementation refuses it).

@@ -352,6 +352,20 @@ TEST_F(GXDeviceGPU, TheShutDownFunctionStopsAndJoinsARunningWarmUp)
     EXPECT_FALSE(GXWarmUpRunning());
 }
 
+TEST_F(GXDeviceGPU, FinishingTheWorkEndsTheWarmUpAndTheDeviceStillDraws)
+{
+    // The display's release ends the warm-up thread and waits for the queue; the device lives on
+    // and draws again (a later display takes it over).
+    GXWaitForWarmUp();
+    GXWarmPipelines();
+    EXPECT_TRUE(GXWarmUpRunning());
+    Draw(Centred(0.5f, 0xFFFF0000));
+    GXFinishWork();
+    EXPECT_FALSE(GXWarmUpRunning());
+    Draw(Centred(0.5f, 0xFF00FF00));
+    EXPECT_EQ(Pixel(32, 37), 0x00FF00u);
+}
+
 // Two parts of one model: the same vertices and indices, each with its own world transform.
 struct TwoParts
 {
