@@ -67,11 +67,11 @@ std::vector<uint32_t> Flight(VHEffect* const effect)
         state.push_back(moved);
     };
     if (auto* const model = dynamic_cast<VHE3DParticle*>(effect))
-        add(model->mVelocity, model->mLivePosition, model->mAgeFraction, model->mAge,
-            model->mLastUpdateTime, model->mMoved);
+        add(model->Flight().Velocity(), model->Flight().LivePosition(), model->Flight().AgeFraction(), model->Flight().Age(),
+            model->Flight().LastUpdateTime(), model->Flight().Moved());
     if (auto* const sprite = dynamic_cast<VHE2DParticle*>(effect))
-        add(sprite->mVelocity, sprite->mLivePosition, sprite->mAgeFraction, sprite->mAge,
-            sprite->mLastUpdateTime, sprite->mMoved);
+        add(sprite->Flight().Velocity(), sprite->Flight().LivePosition(), sprite->Flight().AgeFraction(), sprite->Flight().Age(),
+            sprite->Flight().LastUpdateTime(), sprite->Flight().Moved());
     return state;
 }
 
