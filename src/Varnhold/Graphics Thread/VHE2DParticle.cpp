@@ -129,7 +129,7 @@ void VHE2DParticle::ClearOwnFields()
 void VHE2DParticle::PlaceChanged()
 {
     const VHParticleFlightSlot flight = Flight();
-    flight.Centre() = mPosition;
+    flight.SetCentre(mPosition);
     flight.Radius() = mRadius;
 }
 
@@ -147,7 +147,7 @@ void VHE2DParticle::Start(const GE3DPoint& point)
 {
     mPosition = point;
     PlaceChanged();
-    Flight().LivePosition() = point;
+    Flight().SetLivePosition(point);
     MoveToPoint(point);
     Flight().LastUpdateTime() = VHEffectGameTime();
     mLifetime = mGraphicEffect != nullptr ? static_cast<float>(mGraphicEffect->mDuration) : 0.0f;
@@ -170,7 +170,7 @@ VHE2DParticle* VHE2DParticle::Create(const GE3DPoint& point, VHGraphicEffect* co
 VHE2DParticle* VHE2DParticle::Create(const GE3DLine& line, VHGraphicEffect* const graphicEffect)
 {
     VHE2DParticle* const particle = Take(nullptr, graphicEffect);
-    particle->Flight().Velocity() = line.mDirection;
+    particle->Flight().SetVelocity(line.mDirection);
     particle->Start(line.mStart);
     return particle;
 }
@@ -234,13 +234,18 @@ inline ESResult VHE2DParticle::Advance(const float now, const bool gameEnded,
     GE3DPoint to;
     const GE3DPoint from = flight.Centre();
     const VHParticleFlightParameters& parameters = flights.For(*mGraphicEffect);
+    GEVector velocity = flight.Velocity();
+    VHParticleFlight flown = VHParticleFlight::Moved;
     if (!mGraphicEffect->mFlag2)
-        VHFlyParticleFreely(parameters, seconds, flight.Velocity(), from, to);
-    else if (VHFlyParticle(parameters, seconds, flight.Velocity(), from,
-                           VHParticleGround::FallThroughSpace, to) == VHParticleFlight::OffMap)
+        VHFlyParticleFreely(parameters, seconds, velocity, from, to);
+    else
+        flown = VHFlyParticle(parameters, seconds, velocity, from,
+                              VHParticleGround::FallThroughSpace, to);
+    flight.SetVelocity(velocity);
+    if (flown == VHParticleFlight::OffMap)
         return kVHEffectFinished;
     flight.AgeFraction() = flights.Fraction(flight.Age(), duration);
-    flight.LivePosition() = to;
+    flight.SetLivePosition(to);
     flight.Moved() = 1;
     return keseOK;
 }
@@ -345,9 +350,11 @@ ESResult VHE2DParticle::Load(const unsigned long major, const unsigned long mino
     VHDropGraphicObject(flight.GraphicObject());
     flight.GraphicObject() = VHTakeGraphicObject(*this);
     VHRecordReader in(file);
-    flight.Velocity().x = in.Float();
-    flight.Velocity().y = in.Float();
-    flight.Velocity().z = in.Float();
+    GEVector velocity;
+    velocity.x = in.Float();
+    velocity.y = in.Float();
+    velocity.z = in.Float();
+    flight.SetVelocity(velocity);
     flight.Age() = in.Float();
     mRotation = in.Float();
     mBrightness = in.Float();
@@ -355,7 +362,7 @@ ESResult VHE2DParticle::Load(const unsigned long major, const unsigned long mino
         return in.Result();
     flight.LastUpdateTime() =
         VHRecordAtLeast(major, minor, kUpdateTimeSavedFromMinor) ? in.Float() : 0.0f;
-    flight.LivePosition() = mPosition;
+    flight.SetLivePosition(mPosition);
     mLifetime = static_cast<float>(mGraphicEffect->mDuration);
     flight.Moved() = 0;
     return in.Result();

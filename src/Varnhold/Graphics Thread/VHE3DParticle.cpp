@@ -88,7 +88,7 @@ void VHE3DParticle::ClearOwnFields()
 void VHE3DParticle::PlaceChanged()
 {
     const VHParticleFlightSlot flight = Flight();
-    flight.Centre() = mTransformation.GetPosition();
+    flight.SetCentre(mTransformation.GetPosition());
     flight.Radius() = mRadius;
 }
 
@@ -99,7 +99,7 @@ void VHE3DParticle::Start(const GE3DPoint& point, VHGraphicEffect* const graphic
     mTransformation.SetPosition(point);
     MoveToTransformation(mTransformation);
     PlaceChanged();
-    Flight().LivePosition() = point;
+    Flight().SetLivePosition(point);
     Flight().LastUpdateTime() = VHEffectGameTime();
     mLifetime = graphicEffect != nullptr ? static_cast<float>(graphicEffect->mDuration) : 0.0f;
 }
@@ -115,7 +115,7 @@ VHE3DParticle* VHE3DParticle::Create(GE3DLine& line, VHGraphicEffect* const grap
 {
     VHE3DParticle* const particle = Take();
     particle->Start(line.mStart, graphicEffect);
-    particle->Flight().Velocity() = line.mDirection;
+    particle->Flight().SetVelocity(line.mDirection);
     return particle;
 }
 
@@ -186,17 +186,21 @@ inline ESResult VHE3DParticle::Advance(const float now, VHParticleFlightCache& f
     GE3DPoint to;
     const GE3DPoint from = flight.Centre();
     const VHParticleFlightParameters& parameters = flights.For(*mGraphicEffect);
+    GEVector velocity = flight.Velocity();
     if (collides) {
         // A colliding particle that crosses the map's edge stays where it was until its life
-        // ends.
-        if (VHFlyParticle(parameters, seconds, flight.Velocity(), from, VHParticleGround::Solid,
-                          to) == VHParticleFlight::OffMap)
+        // ends (its velocity goes on changing).
+        const VHParticleFlight flown =
+            VHFlyParticle(parameters, seconds, velocity, from, VHParticleGround::Solid, to);
+        flight.SetVelocity(velocity);
+        if (flown == VHParticleFlight::OffMap)
             return keseOK;
     } else {
-        VHFlyParticleFreely(parameters, seconds, flight.Velocity(), from, to);
+        VHFlyParticleFreely(parameters, seconds, velocity, from, to);
+        flight.SetVelocity(velocity);
     }
     flight.AgeFraction() = flights.Fraction(flight.Age(), duration);
-    flight.LivePosition() = to;
+    flight.SetLivePosition(to);
     flight.Moved() = 1;
     return keseOK;
 }
@@ -326,9 +330,11 @@ ESResult VHE3DParticle::Load(const unsigned long major, const unsigned long mino
     DropGraphicObject();
     flight.GraphicObject() = VHTakeGraphicObject(*this);
     VHRecordReader in(file);
-    flight.Velocity().x = in.Float();
-    flight.Velocity().y = in.Float();
-    flight.Velocity().z = in.Float();
+    GEVector velocity;
+    velocity.x = in.Float();
+    velocity.y = in.Float();
+    velocity.z = in.Float();
+    flight.SetVelocity(velocity);
     flight.Age() = in.Float();
     mYaw = in.Float();
     mPitch = in.Float();
@@ -338,7 +344,7 @@ ESResult VHE3DParticle::Load(const unsigned long major, const unsigned long mino
         return in.Result();
     flight.LastUpdateTime() =
         VHRecordAtLeast(major, minor, kUpdateTimeSavedFromMinor) ? in.Float() : 0.0f;
-    flight.LivePosition() = mTransformation.GetPosition();
+    flight.SetLivePosition(mTransformation.GetPosition());
     mLifetime = static_cast<float>(mGraphicEffect->mDuration);
     flight.Moved() = 0;
     return in.Result();

@@ -28,7 +28,7 @@ uint32_t VHParticleFlights::Take()
     ++mInUse;
     const VHParticleFlightSlot state(*this, slot);
     state.Clear();
-    state.Centre() = GE3DPoint();
+    state.SetCentre(GE3DPoint());
     state.Radius() = 0.0f;
     state.mPage.mNextFree[state.mLane] = kNoSlot;
     return slot;
@@ -44,11 +44,11 @@ void VHParticleFlights::GiveBack(const uint32_t slot)
 
 void VHParticleFlightSlot::Clear() const
 {
-    Velocity() = GEVector();
+    SetVelocity(GEVector());
     LastUpdateTime() = 0.0f;
     Age() = 0.0f;
     AgeFraction() = 0.0f;
-    LivePosition() = GE3DPoint();
+    SetLivePosition(GE3DPoint());
     GraphicObject() = nullptr;
     Moved() = 0;
 }

@@ -19,19 +19,26 @@
 
 class VHGraphicObject;
 
-// One page of slots: an array per value.
+// One page of slots: an array per value (per coordinate), so that loops over neighbouring
+// slots run in vector instructions.
 struct VHParticleFlightPage
 {
     static constexpr uint32_t kSlotBits = 8;
     static constexpr uint32_t kSlots = uint32_t{1} << kSlotBits;
 
-    GE3DPoint mCentre[kSlots];
-    float mRadius[kSlots];
-    GEVector mVelocity[kSlots];
-    float mLastUpdateTime[kSlots];
-    float mAge[kSlots];
-    float mAgeFraction[kSlots];
-    GE3DPoint mLivePosition[kSlots];
+    alignas(64) float mX[kSlots]; // the centre
+    alignas(64) float mY[kSlots];
+    alignas(64) float mZ[kSlots];
+    alignas(64) float mRadius[kSlots];
+    alignas(64) float mVX[kSlots];
+    alignas(64) float mVY[kSlots];
+    alignas(64) float mVZ[kSlots];
+    alignas(64) float mLastUpdateTime[kSlots];
+    alignas(64) float mAge[kSlots];
+    alignas(64) float mAgeFraction[kSlots];
+    alignas(64) float mLiveX[kSlots];
+    alignas(64) float mLiveY[kSlots];
+    alignas(64) float mLiveZ[kSlots];
     VHGraphicObject* mGraphicObject[kSlots];
     uint8_t mMoved[kSlots];
     // The next free slot after this one (while it is free).
@@ -80,13 +87,37 @@ struct VHParticleFlightSlot
         : mPage(flights.PageOf(slot)), mLane(VHParticleFlights::LaneOf(slot))
     {}
 
-    GE3DPoint& Centre() const { return mPage.mCentre[mLane]; }
+    GE3DPoint Centre() const { return GE3DPoint(mPage.mX[mLane], mPage.mY[mLane], mPage.mZ[mLane]); }
+    void SetCentre(const GE3DPoint& p) const
+    {
+        mPage.mX[mLane] = p.x;
+        mPage.mY[mLane] = p.y;
+        mPage.mZ[mLane] = p.z;
+    }
     float& Radius() const { return mPage.mRadius[mLane]; }
-    GEVector& Velocity() const { return mPage.mVelocity[mLane]; }
+    GEVector Velocity() const
+    {
+        return GEVector(mPage.mVX[mLane], mPage.mVY[mLane], mPage.mVZ[mLane]);
+    }
+    void SetVelocity(const GEVector& v) const
+    {
+        mPage.mVX[mLane] = v.x;
+        mPage.mVY[mLane] = v.y;
+        mPage.mVZ[mLane] = v.z;
+    }
     float& LastUpdateTime() const { return mPage.mLastUpdateTime[mLane]; }
     float& Age() const { return mPage.mAge[mLane]; }
     float& AgeFraction() const { return mPage.mAgeFraction[mLane]; }
-    GE3DPoint& LivePosition() const { return mPage.mLivePosition[mLane]; }
+    GE3DPoint LivePosition() const
+    {
+        return GE3DPoint(mPage.mLiveX[mLane], mPage.mLiveY[mLane], mPage.mLiveZ[mLane]);
+    }
+    void SetLivePosition(const GE3DPoint& p) const
+    {
+        mPage.mLiveX[mLane] = p.x;
+        mPage.mLiveY[mLane] = p.y;
+        mPage.mLiveZ[mLane] = p.z;
+    }
     VHGraphicObject*& GraphicObject() const { return mPage.mGraphicObject[mLane]; }
     uint8_t& Moved() const { return mPage.mMoved[mLane]; }
     // No velocity, age, update time, flight, graphic object; the place and radius stay.
