@@ -87,36 +87,21 @@ struct VHParticleFlightSlot
         : mPage(flights.PageOf(slot)), mLane(VHParticleFlights::LaneOf(slot))
     {}
 
-    GE3DPoint Centre() const { return GE3DPoint(mPage.mX[mLane], mPage.mY[mLane], mPage.mZ[mLane]); }
-    void SetCentre(const GE3DPoint& p) const
-    {
-        mPage.mX[mLane] = p.x;
-        mPage.mY[mLane] = p.y;
-        mPage.mZ[mLane] = p.z;
-    }
+    GE3DPoint Centre() const { return Read<GE3DPoint>(mPage.mX, mPage.mY, mPage.mZ); }
+    void SetCentre(const GE3DPoint& p) const { Write(mPage.mX, mPage.mY, mPage.mZ, p); }
     float& Radius() const { return mPage.mRadius[mLane]; }
-    GEVector Velocity() const
-    {
-        return GEVector(mPage.mVX[mLane], mPage.mVY[mLane], mPage.mVZ[mLane]);
-    }
-    void SetVelocity(const GEVector& v) const
-    {
-        mPage.mVX[mLane] = v.x;
-        mPage.mVY[mLane] = v.y;
-        mPage.mVZ[mLane] = v.z;
-    }
+    GEVector Velocity() const { return Read<GEVector>(mPage.mVX, mPage.mVY, mPage.mVZ); }
+    void SetVelocity(const GEVector& v) const { Write(mPage.mVX, mPage.mVY, mPage.mVZ, v); }
     float& LastUpdateTime() const { return mPage.mLastUpdateTime[mLane]; }
     float& Age() const { return mPage.mAge[mLane]; }
     float& AgeFraction() const { return mPage.mAgeFraction[mLane]; }
     GE3DPoint LivePosition() const
     {
-        return GE3DPoint(mPage.mLiveX[mLane], mPage.mLiveY[mLane], mPage.mLiveZ[mLane]);
+        return Read<GE3DPoint>(mPage.mLiveX, mPage.mLiveY, mPage.mLiveZ);
     }
     void SetLivePosition(const GE3DPoint& p) const
     {
-        mPage.mLiveX[mLane] = p.x;
-        mPage.mLiveY[mLane] = p.y;
-        mPage.mLiveZ[mLane] = p.z;
+        Write(mPage.mLiveX, mPage.mLiveY, mPage.mLiveZ, p);
     }
     VHGraphicObject*& GraphicObject() const { return mPage.mGraphicObject[mLane]; }
     uint8_t& Moved() const { return mPage.mMoved[mLane]; }
@@ -125,4 +110,19 @@ struct VHParticleFlightSlot
 
     VHParticleFlightPage& mPage;
     const uint32_t mLane;
+
+private:
+    // The lane's three coordinates in their arrays.
+    template <class Triple>
+    Triple Read(const float* const x, const float* const y, const float* const z) const
+    {
+        return Triple(x[mLane], y[mLane], z[mLane]);
+    }
+    template <class Triple>
+    void Write(float* const x, float* const y, float* const z, const Triple& value) const
+    {
+        x[mLane] = value.x;
+        y[mLane] = value.y;
+        z[mLane] = value.z;
+    }
 };
