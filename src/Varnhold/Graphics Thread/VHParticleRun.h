@@ -28,17 +28,11 @@
 // no remainder; windows start at multiples of their width and so lie within one page.
 constexpr size_t kVHParticleBlock = 32;
 
-// What the tests and the flight of a window give, lane by lane, and the lanes to write back.
+// What the tests of a window give, lane by lane, and the lanes to write back.
 struct VHParticleBlock
 {
-    alignas(32) float mVX[kVHParticleBlock];
-    alignas(32) float mVY[kVHParticleBlock];
-    alignas(32) float mVZ[kVHParticleBlock];
+    // The age at the batch's game time.
     alignas(32) float mAge[kVHParticleBlock];
-    alignas(32) float mToX[kVHParticleBlock];
-    alignas(32) float mToY[kVHParticleBlock];
-    alignas(32) float mToZ[kVHParticleBlock];
-    alignas(32) float mFraction[kVHParticleBlock];
     // Per lane, all ones or zero: in the view, flying this frame (time has passed), and aged
     // out.
     alignas(32) int32_t mVisible[kVHParticleBlock];
@@ -50,15 +44,14 @@ struct VHParticleBlock
     alignas(32) int32_t mKeepFlight[kVHParticleBlock];
 };
 
-// The sphere and age tests and the free flight of the window of slots from `first` of `page`
-// at the batch's game time, `duration` the graphic effect's as a float.
-void VHTestAndFlyParticleBlock(const VHParticleFlightPage& page, uint32_t first,
-                               VHParticleBlock& block, const VHEffectQueueBatch& batch,
-                               const VHParticleFlightParameters& parameters, float duration);
-// Writes the kept lanes' results back into the window: the update time `now` and the age, and
-// the velocity, age fraction and place reached.
-void VHKeepParticleBlock(VHParticleFlightPage& page, uint32_t first, const VHParticleBlock& block,
-                         float now);
+// The sphere and age tests of the window of slots from `first` of `page` at the batch's game
+// time, `duration` the graphic effect's as a float.
+void VHTestParticleBlock(const VHParticleFlightPage& page, uint32_t first, VHParticleBlock& block,
+                         const VHEffectQueueBatch& batch, float duration);
+// The free flight of the window's lanes to the game time `now`, written back into the kept
+// lanes: the update time and age, and the velocity, age fraction and place reached.
+void VHFlyParticleBlock(VHParticleFlightPage& page, uint32_t first, const VHParticleBlock& block,
+                        float now, const VHParticleFlightParameters& parameters, float duration);
 
 // How many particles ahead of the one being read the next is fetched into the cache: the
 // particles lie apart in memory and the reading waits on each one's first line otherwise.
@@ -126,8 +119,8 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             continue;
         VHParticleFlightPage& page = states.PageOf(window);
         const uint32_t at = VHParticleFlights::LaneOf(window);
-        VHTestAndFlyParticleBlock(page, at, block, batch, flights.For(*effect),
-                                  flights.Duration(*effect));
+        const float duration = flights.Duration(*effect);
+        VHTestParticleBlock(page, at, block, batch, duration);
         if (flies)
             for (size_t lane = 0; lane < kVHParticleBlock; ++lane)
                 block.mKeepAge[lane] = block.mKeepFlight[lane] = 0;
@@ -167,7 +160,7 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             kept[keptCount++] = kept[k];
         }
         if (flies)
-            VHKeepParticleBlock(page, at, block, now);
+            VHFlyParticleBlock(page, at, block, now, flights.For(*effect), duration);
         if (keptCount != 0) {
             std::deque<VHEffect*>& target = batch.Target(4, texture);
             target.insert(target.end(), kept + from, kept + keptCount);
