@@ -87,6 +87,9 @@ GE3DLine StartOf(const int i)
 void BM_QueueParticles(benchmark::State& state)
 {
     Scene scene;
+    // The pools as the application sizes them: 20 chunks of 256 hold 5,120 of each kind.
+    VHE3DParticle::SetPoolSize(256, 20);
+    VHE2DParticle::SetPoolSize(256, 20);
     const VHDTRecords::VHGraphicEffectRecord modelRecord =
         ParticleRecord(VHE3DParticle::kEffectType);
     const VHDTRecords::VHGraphicEffectRecord spriteRecord =

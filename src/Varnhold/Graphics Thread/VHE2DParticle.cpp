@@ -19,6 +19,8 @@
 #include "VHUnitClass.h"
 #include "VHWorld.h"
 
+// Defined before the pool, so destroyed after it: the chunks' particles give their slots back.
+VHParticleFlights VHE2DParticle::sFlights;
 UMemoryPool<VHE2DParticle> VHE2DParticle::sPool;
 
 namespace {
@@ -106,24 +108,29 @@ VHE2DParticle::VHE2DParticle() : VHEffect2D(kEffectType, nullptr)
 {
     mReferenceCount = 0;
     mRunQueue = &QueueRun;
+    mFlightSlot = sFlights.Take();
 }
 
 VHE2DParticle::~VHE2DParticle()
 {
-    VHDropGraphicObject(mGraphicObject);
+    VHDropGraphicObject(Flight().GraphicObject());
+    sFlights.GiveBack(mFlightSlot);
 }
 
 void VHE2DParticle::ClearOwnFields()
 {
-    mVelocity = GEVector();
-    mLivePosition = GE3DPoint();
-    mGraphicObject = nullptr;
-    mAgeFraction = mAge = 0.0f;
+    Flight().Clear();
     mRotation = 0.0f;
     mBrightness = 0.0f;
-    mLastUpdateTime = 0.0f;
     mLifetime = 0.0f;
-    mMoved = 0;
+    PlaceChanged();
+}
+
+void VHE2DParticle::PlaceChanged()
+{
+    const VHParticleFlightSlot flight = Flight();
+    flight.SetCentre(mPosition);
+    flight.Radius() = mRadius;
 }
 
 VHE2DParticle* VHE2DParticle::Take(VHUnit* const unit, VHGraphicEffect* const graphicEffect)
@@ -139,9 +146,10 @@ VHE2DParticle* VHE2DParticle::Take(VHUnit* const unit, VHGraphicEffect* const gr
 void VHE2DParticle::Start(const GE3DPoint& point)
 {
     mPosition = point;
-    mLivePosition = point;
+    PlaceChanged();
+    Flight().SetLivePosition(point);
     MoveToPoint(point);
-    mLastUpdateTime = VHEffectGameTime();
+    Flight().LastUpdateTime() = VHEffectGameTime();
     mLifetime = mGraphicEffect != nullptr ? static_cast<float>(mGraphicEffect->mDuration) : 0.0f;
 }
 
@@ -162,7 +170,7 @@ VHE2DParticle* VHE2DParticle::Create(const GE3DPoint& point, VHGraphicEffect* co
 VHE2DParticle* VHE2DParticle::Create(const GE3DLine& line, VHGraphicEffect* const graphicEffect)
 {
     VHE2DParticle* const particle = Take(nullptr, graphicEffect);
-    particle->mVelocity = line.mDirection;
+    particle->Flight().SetVelocity(line.mDirection);
     particle->Start(line.mStart);
     return particle;
 }
@@ -189,16 +197,18 @@ void VHE2DParticle::ReleasePool()
 
 ESResult VHE2DParticle::SetUp()
 {
-    mAge = 0.0f;
+    const VHParticleFlightSlot flight = Flight();
+    flight.Age() = 0.0f;
     const VHGraphicEffect& effect = *mGraphicEffect;
     mRotation = effect.mIntParam1 == 0 ? GetRandom() * kTwoPi : 0.0f;
     mRadius = effect.mHeight;
     const float centre = effect.mParams[1];
     const float spread = effect.mParams[2];
     mBrightness = Clamp01((centre - spread) + 2.0f * spread * GetRandom());
-    VHDropGraphicObject(mGraphicObject);
+    PlaceChanged();
+    VHDropGraphicObject(flight.GraphicObject());
     long loaded = 0;
-    mGraphicObject = VHTakeGraphicObject(*this, &loaded);
+    flight.GraphicObject() = VHTakeGraphicObject(*this, &loaded);
     return static_cast<ESResult>(loaded);
 }
 
@@ -211,25 +221,32 @@ ESResult VHE2DParticle::Update()
 inline ESResult VHE2DParticle::Advance(const float now, const bool gameEnded,
                                        VHParticleFlightCache& flights)
 {
-    const float elapsed = now - mLastUpdateTime;
+    const VHParticleFlightSlot flight = Flight();
+    const float elapsed = now - flight.LastUpdateTime();
     if ((elapsed < 0.0f ? -elapsed : elapsed) <= 0.0001f || gameEnded)
         return keseOK;
-    mLastUpdateTime = now;
-    mAge += elapsed;
+    flight.LastUpdateTime() = now;
+    flight.Age() += elapsed;
     const float duration = flights.Duration(*mGraphicEffect);
-    if (mAge > duration)
+    if (flight.Age() > duration)
         return kVHEffectFinished;
     const float seconds = flights.Seconds(elapsed);
     GE3DPoint to;
+    const GE3DPoint from = flight.Centre();
     const VHParticleFlightParameters& parameters = flights.For(*mGraphicEffect);
+    GEVector velocity = flight.Velocity();
+    VHParticleFlight flown = VHParticleFlight::Moved;
     if (!mGraphicEffect->mFlag2)
-        VHFlyParticleFreely(parameters, seconds, mVelocity, mPosition, to);
-    else if (VHFlyParticle(parameters, seconds, mVelocity, mPosition,
-                           VHParticleGround::FallThroughSpace, to) == VHParticleFlight::OffMap)
+        VHFlyParticleFreely(parameters, seconds, velocity, from, to);
+    else
+        flown = VHFlyParticle(parameters, seconds, velocity, from,
+                              VHParticleGround::FallThroughSpace, to);
+    flight.SetVelocity(velocity);
+    if (flown == VHParticleFlight::OffMap)
         return kVHEffectFinished;
-    mAgeFraction = flights.Fraction(mAge, duration);
-    mLivePosition = to;
-    mMoved = 1;
+    flight.AgeFraction() = flights.Fraction(flight.Age(), duration);
+    flight.SetLivePosition(to);
+    flight.Moved() = 1;
     return keseOK;
 }
 
@@ -239,18 +256,19 @@ inline ESResult VHE2DParticle::QueueIn(VHEffectQueueBatch& batch, VHParticleFlig
     // is free) and the sphere in the view.
     if (mPlayerOnly && mPlayer != batch.mLocalPlayerIndex)
         return kVHEffectNotQueued;
-    VHTile* const tile = batch.TileAt(mPosition);
+    const VHParticleFlightSlot flight = Flight();
+    const GE3DPoint centre = flight.Centre();
+    VHTile* const tile = batch.TileAt(centre);
     if (tile == nullptr)
         return kVHEffectNotQueued;
     if (!batch.mFreeCamera && !batch.IsSeen(tile))
         return kVHEffectNotQueued;
-    if (!batch.mCuller.Visible(mPosition, mRadius))
+    if (!batch.mCuller.Visible(centre, flight.Radius()))
         return kVHEffectNotQueued;
     const ESResult updated = Advance(batch.mNow, batch.mGameEnded, flights);
     if (updated != keseOK)
         return updated;
-    GETexture* const texture = mGraphicObject != nullptr ? mGraphicObject->mMainTexture : nullptr;
-    batch.Target(4, texture).push_back(this);
+    batch.Target(4, VHParticleTexture(flight.GraphicObject())).push_back(this);
     return keseOK;
 }
 
@@ -266,8 +284,7 @@ size_t VHE2DParticle::QueueRun(VHEffect* const* const effects, const size_t coun
 {
     VHParticleFlightCache flights(VHParticleWind());
     return VHQueueParticleRun<VHE2DParticle>(
-        effects, count, batch, reference, queued, !batch.mGameEnded, flights,
-        [](const VHE2DParticle& particle) { return particle.mPosition; },
+        effects, count, batch, reference, queued, !batch.mGameEnded, sFlights, flights,
         [&](VHE2DParticle& particle) { return particle.QueueIn(batch, flights); });
 }
 
@@ -276,25 +293,29 @@ ESResult VHE2DParticle::DrawPass6()
     if (mGraphicEffect == nullptr)
         return keseOK;
     const VHGraphicEffect& effect = *mGraphicEffect;
-    const float a = mAgeFraction;
+    const VHParticleFlightSlot flight = Flight();
+    const float a = flight.AgeFraction();
     const float size = (effect.mHeight - effect.mStartSize) * a + effect.mStartSize;
     const float f = (1.0f - a) * effect.mParams[0];
     const GEColor color{effect.mParams[4], effect.mParams[5], effect.mParams[6]};
-    const float alphaRef = VHEffectAlphaReference(mGraphicObject);
+    const float alphaRef = VHEffectAlphaReference(flight.GraphicObject());
+    const GE3DPoint live = flight.LivePosition();
     if (effect.mFlag1)
-        AddGlowSprite(mLivePosition, color, mRotation, size, f, mBrightness, alphaRef);
+        AddGlowSprite(live, color, mRotation, size, f, mBrightness, alphaRef);
     else
-        AddBlendedSprite(mLivePosition, color, mRotation, size, f, mBrightness, alphaRef);
+        AddBlendedSprite(live, color, mRotation, size, f, mBrightness, alphaRef);
     return keseOK;
 }
 
 ESResult VHE2DParticle::Step()
 {
-    if (VHEffectGameTime() - mLastUpdateTime + mAge > mLifetime)
+    const VHParticleFlightSlot flight = Flight();
+    if (VHEffectGameTime() - flight.LastUpdateTime() + flight.Age() > mLifetime)
         return kVHEffectFinished;
-    if (mMoved == 1) {
-        mMoved = 0;
-        mPosition = mLivePosition;
+    if (flight.Moved() == 1) {
+        flight.Moved() = 0;
+        mPosition = flight.LivePosition();
+        PlaceChanged();
         MoveToPoint(mPosition);
     }
     return keseOK;
@@ -302,47 +323,54 @@ ESResult VHE2DParticle::Step()
 
 ESResult VHE2DParticle::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    if (mLivePosition != mPosition) {
-        mPosition = mLivePosition;
+    const VHParticleFlightSlot flight = Flight();
+    if (flight.LivePosition() != mPosition) {
+        mPosition = flight.LivePosition();
+        PlaceChanged();
         MoveToPoint(mPosition);
     }
     return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
-        out.Float(mVelocity.x);
-        out.Float(mVelocity.y);
-        out.Float(mVelocity.z);
-        out.Float(mAge);
+        out.Float(flight.Velocity().x);
+        out.Float(flight.Velocity().y);
+        out.Float(flight.Velocity().z);
+        out.Float(flight.Age());
         out.Float(mRotation);
         out.Float(mBrightness);
-        out.Float(mLastUpdateTime);
+        out.Float(flight.LastUpdateTime());
     });
 }
 
 ESResult VHE2DParticle::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
     const ESResult base = VHEffect2D::Load(major, minor, file);
+    PlaceChanged();
     if (base != keseOK)
         return base;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this);
+    const VHParticleFlightSlot flight = Flight();
+    VHDropGraphicObject(flight.GraphicObject());
+    flight.GraphicObject() = VHTakeGraphicObject(*this);
     VHRecordReader in(file);
-    mVelocity.x = in.Float();
-    mVelocity.y = in.Float();
-    mVelocity.z = in.Float();
-    mAge = in.Float();
+    GEVector velocity;
+    velocity.x = in.Float();
+    velocity.y = in.Float();
+    velocity.z = in.Float();
+    flight.SetVelocity(velocity);
+    flight.Age() = in.Float();
     mRotation = in.Float();
     mBrightness = in.Float();
     if (!in.Ok())
         return in.Result();
-    mLastUpdateTime = VHRecordAtLeast(major, minor, kUpdateTimeSavedFromMinor) ? in.Float() : 0.0f;
-    mLivePosition = mPosition;
+    flight.LastUpdateTime() =
+        VHRecordAtLeast(major, minor, kUpdateTimeSavedFromMinor) ? in.Float() : 0.0f;
+    flight.SetLivePosition(mPosition);
     mLifetime = static_cast<float>(mGraphicEffect->mDuration);
-    mMoved = 0;
+    flight.Moved() = 0;
     return in.Result();
 }
 
 ESResult VHE2DParticle::ReleaseResources()
 {
-    VHDropGraphicObject(mGraphicObject);
+    VHDropGraphicObject(Flight().GraphicObject());
     return VHEffect2D::ReleaseResources();
 }
 

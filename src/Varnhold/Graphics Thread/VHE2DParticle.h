@@ -10,13 +10,15 @@
 #include "GEGeometry.h"
 #include "UMemoryPool.h"
 #include "VHEffect.h"
+#include "VHParticleFlights.h"
 
 class GE3DLine;
 class VHEffectQueueBatch;
 class VHGraphicObject;
 class VHParticleFlightCache;
 
-class VHE2DParticle : public VHEffect2D
+// Aligned to a cache line, so that the fields the queue walk reads of the object share one.
+class alignas(64) VHE2DParticle : public VHEffect2D
 {
 public:
     static constexpr long kEffectType = 46;
@@ -59,16 +61,14 @@ public:
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Step() override;
 
-    GEVector mVelocity;
-    GE3DPoint mLivePosition;
-    VHGraphicObject* mGraphicObject = nullptr;
-    float mAgeFraction = 0.0f;
-    float mAge = 0.0f;
+    // The flight state of the particle in the family's arrays (its velocity, age, last update,
+    // age fraction, the place flown to, whether it moved, its graphic object).
+    VHParticleFlightSlot Flight() const { return VHParticleFlightSlot(sFlights, mFlightSlot); }
+    static const VHParticleFlights& GetFlights() { return sFlights; }
+
     float mRotation = 0.0f;
     float mBrightness = 0.0f;
-    float mLastUpdateTime = 0.0f;
     float mLifetime = 0.0f;
-    uint8_t mMoved = 0;
 
 private:
     // Update at the game time `now` (nothing once the game has ended) with the flight
@@ -79,7 +79,11 @@ private:
     static VHE2DParticle* Take(VHUnit* unit, VHGraphicEffect* graphicEffect);
     void Start(const GE3DPoint& point);
     void ClearOwnFields();
+    // The arrays' copy of the place the flight starts from and of the radius, after either
+    // changed.
+    void PlaceChanged();
 
+    static VHParticleFlights sFlights;
     static UMemoryPool<VHE2DParticle> sPool;
 };
 

@@ -13,6 +13,8 @@
 #include "VHRecordStream.h"
 #include "VHRenderObjects.h"
 
+// Defined before the pool, so destroyed after it: the chunks' particles give their slots back.
+VHParticleFlights VHE3DParticle::sFlights;
 UMemoryPool<VHE3DParticle> VHE3DParticle::sPool;
 
 namespace {
@@ -57,11 +59,13 @@ VHE3DParticle::VHE3DParticle() : VHEffect3D(kEffectType)
 {
     mReferenceCount = 0;
     mRunQueue = &QueueRun;
+    mFlightSlot = sFlights.Take();
 }
 
 VHE3DParticle::~VHE3DParticle()
 {
     DropGraphicObject();
+    sFlights.GiveBack(mFlightSlot);
 }
 
 VHE3DParticle* VHE3DParticle::Take()
@@ -74,15 +78,18 @@ VHE3DParticle* VHE3DParticle::Take()
 
 void VHE3DParticle::ClearOwnFields()
 {
-    mVelocity = GEVector();
-    mLivePosition = GE3DPoint();
-    mGraphicObject = nullptr;
-    mAgeFraction = mAge = 0.0f;
+    Flight().Clear();
     mYaw = mPitch = mRoll = 0.0f;
     mBrightness = 0.0f;
-    mLastUpdateTime = 0.0f;
     mLifetime = 0.0f;
-    mMoved = 0;
+    PlaceChanged();
+}
+
+void VHE3DParticle::PlaceChanged()
+{
+    const VHParticleFlightSlot flight = Flight();
+    flight.SetCentre(mTransformation.GetPosition());
+    flight.Radius() = mRadius;
 }
 
 void VHE3DParticle::Start(const GE3DPoint& point, VHGraphicEffect* const graphicEffect)
@@ -91,8 +98,9 @@ void VHE3DParticle::Start(const GE3DPoint& point, VHGraphicEffect* const graphic
     ClearOwnFields();
     mTransformation.SetPosition(point);
     MoveToTransformation(mTransformation);
-    mLivePosition = point;
-    mLastUpdateTime = VHEffectGameTime();
+    PlaceChanged();
+    Flight().SetLivePosition(point);
+    Flight().LastUpdateTime() = VHEffectGameTime();
     mLifetime = graphicEffect != nullptr ? static_cast<float>(graphicEffect->mDuration) : 0.0f;
 }
 
@@ -107,7 +115,7 @@ VHE3DParticle* VHE3DParticle::Create(GE3DLine& line, VHGraphicEffect* const grap
 {
     VHE3DParticle* const particle = Take();
     particle->Start(line.mStart, graphicEffect);
-    particle->mVelocity = line.mDirection;
+    particle->Flight().SetVelocity(line.mDirection);
     return particle;
 }
 
@@ -131,12 +139,12 @@ void VHE3DParticle::ReleasePool()
 
 void VHE3DParticle::DropGraphicObject()
 {
-    VHDropGraphicObject(mGraphicObject);
+    VHDropGraphicObject(Flight().GraphicObject());
 }
 
 ESResult VHE3DParticle::SetUp()
 {
-    mAge = 0.0f;
+    Flight().Age() = 0.0f;
     const VHGraphicEffect& effect = *mGraphicEffect;
     if (effect.mIntParam1 == 0) {
         mYaw = GetRandom() * kTwoPi;
@@ -149,9 +157,10 @@ ESResult VHE3DParticle::SetUp()
     const float centre = effect.mParams[1];
     const float spread = effect.mParams[2];
     mBrightness = Clamp01((centre - spread) + 2.0f * spread * GetRandom());
+    PlaceChanged();
     DropGraphicObject();
     long loaded = 0;
-    mGraphicObject = VHTakeGraphicObject(*this, &loaded);
+    Flight().GraphicObject() = VHTakeGraphicObject(*this, &loaded);
     return static_cast<ESResult>(loaded);
 }
 
@@ -163,31 +172,36 @@ ESResult VHE3DParticle::Update()
 
 inline ESResult VHE3DParticle::Advance(const float now, VHParticleFlightCache& flights)
 {
-    const float elapsed = now - mLastUpdateTime;
+    const VHParticleFlightSlot flight = Flight();
+    const float elapsed = now - flight.LastUpdateTime();
     if ((elapsed < 0.0f ? -elapsed : elapsed) <= 0.0001f)
         return keseOK;
-    mLastUpdateTime = now;
-    mAge += elapsed;
+    flight.LastUpdateTime() = now;
+    flight.Age() += elapsed;
     const float duration = flights.Duration(*mGraphicEffect);
-    if (mAge > duration)
+    if (flight.Age() > duration)
         return kVHEffectFinished;
     const float seconds = flights.Seconds(elapsed);
     const bool collides = mGraphicEffect->mFlag2;
     GE3DPoint to;
-    const GE3DPoint from(mTransformation.m[0][3], mTransformation.m[1][3], mTransformation.m[2][3]);
+    const GE3DPoint from = flight.Centre();
     const VHParticleFlightParameters& parameters = flights.For(*mGraphicEffect);
+    GEVector velocity = flight.Velocity();
     if (collides) {
         // A colliding particle that crosses the map's edge stays where it was until its life
-        // ends.
-        if (VHFlyParticle(parameters, seconds, mVelocity, from, VHParticleGround::Solid, to) ==
-            VHParticleFlight::OffMap)
+        // ends (its velocity goes on changing).
+        const VHParticleFlight flown =
+            VHFlyParticle(parameters, seconds, velocity, from, VHParticleGround::Solid, to);
+        flight.SetVelocity(velocity);
+        if (flown == VHParticleFlight::OffMap)
             return keseOK;
     } else {
-        VHFlyParticleFreely(parameters, seconds, mVelocity, from, to);
+        VHFlyParticleFreely(parameters, seconds, velocity, from, to);
+        flight.SetVelocity(velocity);
     }
-    mAgeFraction = flights.Fraction(mAge, duration);
-    mLivePosition = to;
-    mMoved = 1;
+    flight.AgeFraction() = flights.Fraction(flight.Age(), duration);
+    flight.SetLivePosition(to);
+    flight.Moved() = 1;
     return keseOK;
 }
 
@@ -197,20 +211,19 @@ inline ESResult VHE3DParticle::QueueIn(VHEffectQueueBatch& batch, VHParticleFlig
     // is free) and the sphere in the view.
     if (mPlayerOnly && mPlayer != batch.mLocalPlayerIndex)
         return kVHEffectNotQueued;
-    const GE3DPoint centre(mTransformation.m[0][3], mTransformation.m[1][3],
-                           mTransformation.m[2][3]);
+    const VHParticleFlightSlot flight = Flight();
+    const GE3DPoint centre = flight.Centre();
     VHTile* const tile = batch.TileAt(centre);
     if (tile == nullptr)
         return kVHEffectNotQueued;
     if (!batch.mFreeCamera && !batch.IsSeen(tile))
         return kVHEffectNotQueued;
-    if (!batch.mCuller.Visible(centre, mRadius))
+    if (!batch.mCuller.Visible(centre, flight.Radius()))
         return kVHEffectNotQueued;
     const ESResult updated = Advance(batch.mNow, flights);
     if (updated != keseOK)
         return updated;
-    GETexture* const texture = mGraphicObject != nullptr ? mGraphicObject->mMainTexture : nullptr;
-    batch.Target(4, texture).push_back(this);
+    batch.Target(4, VHParticleTexture(flight.GraphicObject())).push_back(this);
     return keseOK;
 }
 
@@ -226,28 +239,27 @@ size_t VHE3DParticle::QueueRun(VHEffect* const* const effects, const size_t coun
 {
     VHParticleFlightCache flights(VHParticleWind());
     return VHQueueParticleRun<VHE3DParticle>(
-        effects, count, batch, reference, queued, true, flights,
-        [](const VHE3DParticle& particle) {
-            return GE3DPoint(particle.mTransformation.m[0][3], particle.mTransformation.m[1][3],
-                             particle.mTransformation.m[2][3]);
-        },
+        effects, count, batch, reference, queued, true, sFlights, flights,
         [&](VHE3DParticle& particle) { return particle.QueueIn(batch, flights); });
 }
 
 ESResult VHE3DParticle::DrawPass6()
 {
     GERasterizer* const rasterizer = gRasterizer;
-    GEModel* const model = mGraphicObject != nullptr ? mGraphicObject->mMainModel : nullptr;
+    const VHParticleFlightSlot flight = Flight();
+    VHGraphicObject* const object = flight.GraphicObject();
+    GEModel* const model = object != nullptr ? object->mMainModel : nullptr;
     if (rasterizer == nullptr || model == nullptr || mGraphicEffect == nullptr)
         return keseOK;
     const VHGraphicEffect& effect = *mGraphicEffect;
     const unsigned long screen = gScreenIndex;
-    const float a = mAgeFraction;
-    const unsigned long fog = VHBeginEffectDraw(*rasterizer, mGraphicObject, effect.mFlag1);
+    const float a = flight.AgeFraction();
+    const GE3DPoint live = flight.LivePosition();
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, object, effect.mFlag1);
     float grey = mBrightness;
     if (effect.mFlag1) {
         // Additive: the fog weight is applied by hand, with the rasterizer's fog off.
-        const float f = GetEffectFogFactor(mLivePosition, fog);
+        const float f = GetEffectFogFactor(live, fog);
         if (fog == 1)
             rasterizer->SetFog(0, screen);
         SetWhiteLighting();
@@ -260,11 +272,11 @@ ESResult VHE3DParticle::DrawPass6()
     rasterizer->SetAmbientColor(GEColor{grey, grey, grey}, screen);
     if (model->GetMaterialCount() > 0) {
         model->SetMaterialColor(0, effect.mParams[4], effect.mParams[5], effect.mParams[6]);
-        model->GetMaterial(0)->SetTexture(mGraphicObject->mMainTexture, screen);
+        model->GetMaterial(0)->SetTexture(object->mMainTexture, screen);
     }
     model->mPlacementTransformation.MakeIdentity();
     model->mPlacementTransformation.SetOrientationYPR(mYaw, mPitch, mRoll);
-    model->mPlacementTransformation.SetPosition(mLivePosition);
+    model->mPlacementTransformation.SetPosition(live);
     model->mScale = (effect.mHeight - effect.mStartSize) * a + effect.mStartSize;
     model->PrepareTransforms();
     rasterizer->SetEffect(kGlowSceneEffect, 0, screen);
@@ -279,54 +291,62 @@ ESResult VHE3DParticle::DrawPass6()
 
 ESResult VHE3DParticle::Step()
 {
-    if (VHEffectGameTime() - mLastUpdateTime + mAge > mLifetime)
+    const VHParticleFlightSlot flight = Flight();
+    if (VHEffectGameTime() - flight.LastUpdateTime() + flight.Age() > mLifetime)
         return kVHEffectFinished;
-    if (mMoved == 1) {
-        mMoved = 0;
+    if (flight.Moved() == 1) {
+        flight.Moved() = 0;
         mTransformation.MakeIdentity();
-        mTransformation.SetPosition(mLivePosition);
+        mTransformation.SetPosition(flight.LivePosition());
         MoveToTransformation(mTransformation);
+        PlaceChanged();
     }
     return keseOK;
 }
 
 ESResult VHE3DParticle::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
+    const VHParticleFlightSlot flight = Flight();
     return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
-        out.Float(mVelocity.x);
-        out.Float(mVelocity.y);
-        out.Float(mVelocity.z);
-        out.Float(mAge);
+        out.Float(flight.Velocity().x);
+        out.Float(flight.Velocity().y);
+        out.Float(flight.Velocity().z);
+        out.Float(flight.Age());
         out.Float(mYaw);
         out.Float(mPitch);
         out.Float(mRoll);
         out.Float(mBrightness);
-        out.Float(mLastUpdateTime);
+        out.Float(flight.LastUpdateTime());
     });
 }
 
 ESResult VHE3DParticle::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
     const ESResult base = VHEffect3D::Load(major, minor, file);
+    PlaceChanged();
     if (base != keseOK)
         return base;
+    const VHParticleFlightSlot flight = Flight();
     DropGraphicObject();
-    mGraphicObject = VHTakeGraphicObject(*this);
+    flight.GraphicObject() = VHTakeGraphicObject(*this);
     VHRecordReader in(file);
-    mVelocity.x = in.Float();
-    mVelocity.y = in.Float();
-    mVelocity.z = in.Float();
-    mAge = in.Float();
+    GEVector velocity;
+    velocity.x = in.Float();
+    velocity.y = in.Float();
+    velocity.z = in.Float();
+    flight.SetVelocity(velocity);
+    flight.Age() = in.Float();
     mYaw = in.Float();
     mPitch = in.Float();
     mRoll = in.Float();
     mBrightness = in.Float();
     if (!in.Ok())
         return in.Result();
-    mLastUpdateTime = VHRecordAtLeast(major, minor, kUpdateTimeSavedFromMinor) ? in.Float() : 0.0f;
-    mLivePosition = mTransformation.GetPosition();
+    flight.LastUpdateTime() =
+        VHRecordAtLeast(major, minor, kUpdateTimeSavedFromMinor) ? in.Float() : 0.0f;
+    flight.SetLivePosition(mTransformation.GetPosition());
     mLifetime = static_cast<float>(mGraphicEffect->mDuration);
-    mMoved = 0;
+    flight.Moved() = 0;
     return in.Result();
 }
 

@@ -11,13 +11,15 @@
 #include "UMemoryPool.h"
 #include "VHEffect.h"
 #include "VHEffectSupport.h"
+#include "VHParticleFlights.h"
 
 class GE3DLine;
 class VHEffectQueueBatch;
 class VHGraphicObject;
 class VHParticleFlightCache;
 
-class VHE3DParticle : public VHEffect3D
+// Aligned to a cache line, so that the fields the queue walk reads of the object share one.
+class alignas(64) VHE3DParticle : public VHEffect3D
 {
 public:
     static constexpr long kEffectType = 57;
@@ -59,18 +61,16 @@ public:
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Step() override;
 
-    GEVector mVelocity;
-    GE3DPoint mLivePosition;
-    VHGraphicObject* mGraphicObject = nullptr;
-    float mAgeFraction = 0.0f;
-    float mAge = 0.0f;
+    // The flight state of the particle in the family's arrays (its velocity, age, last update,
+    // age fraction, the place flown to, whether it moved, its graphic object).
+    VHParticleFlightSlot Flight() const { return VHParticleFlightSlot(sFlights, mFlightSlot); }
+    static const VHParticleFlights& GetFlights() { return sFlights; }
+
     float mYaw = 0.0f;
     float mPitch = 0.0f;
     float mRoll = 0.0f;
     float mBrightness = 0.0f;
-    float mLastUpdateTime = 0.0f;
     float mLifetime = 0.0f;
-    uint8_t mMoved = 0;
 
 private:
     // Update at the game time `now` with the flight parameters of the cache.
@@ -81,7 +81,12 @@ private:
     void Start(const GE3DPoint& point, VHGraphicEffect* graphicEffect);
     void ClearOwnFields();
     void DropGraphicObject();
+    // The arrays' copy of the place the flight starts from and of the radius, after either
+    // changed.
+    void PlaceChanged();
 
+    // The arrays come first: the pool's chunks give their slots back when they are destroyed.
+    static VHParticleFlights sFlights;
     static UMemoryPool<VHE3DParticle> sPool;
 };
 

@@ -110,24 +110,28 @@ public:
     // Enters the list of the current cell when it lies within the table.
     void EnterRegion();
 
+    // What the list walk of the queue reads of every effect comes first, in the object's first
+    // 64 bytes: a family of thousands (the particles) reads nothing else of its objects there.
     VHUnit* mUnit = nullptr;
     VHGraphicEffect* mGraphicEffect = nullptr;
-    VHEffect* mNext = nullptr;
-    VHEffect* mPrevious = nullptr;
-    int64_t mEffectType = 0;
-    uint64_t mEffectID = 0;
-    int64_t mPlayer = 0;
-    int64_t mRegionX = -1;
-    int64_t mRegionY = -1;
-    bool mKeepUnitOnReplace = false;
-    bool mPlayerOnly = false;
-    bool mSaved = true;
-    // Between Load and RepairPointers: the saved id of the unit.
-    uint32_t mSavedUnitID = kVHEffectNoUnit;
     // The family that queues runs of this effect at once (set by the family's constructor); null
     // for effects queued one by one. A field, not a virtual call: the list walk reads it for
     // every effect.
     VHEffectRunQueue mRunQueue = nullptr;
+    int64_t mPlayer = 0;
+    int64_t mEffectType = 0;
+    bool mKeepUnitOnReplace = false;
+    bool mPlayerOnly = false;
+    bool mSaved = true;
+    // The slot of the effect's state in its family's arrays (the particles'); unused by others.
+    uint32_t mFlightSlot = 0;
+    // Between Load and RepairPointers: the saved id of the unit.
+    uint32_t mSavedUnitID = kVHEffectNoUnit;
+    VHEffect* mNext = nullptr;
+    VHEffect* mPrevious = nullptr;
+    uint64_t mEffectID = 0;
+    int64_t mRegionX = -1;
+    int64_t mRegionY = -1;
 
 protected:
     // The bare effect of a saved game, filled by Load and RepairPointers.

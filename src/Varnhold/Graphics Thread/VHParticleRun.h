@@ -1,11 +1,13 @@
 // Queuing a run of particles of one family in blocks. The particles of a block share their
 // graphic effect (an emitter's burst, a cell's spray), so its flight parameters and duration are
-// read once; the block's centres, radii, velocities and times are copied into arrays, the sphere
-// and age tests and the free flight run over whole arrays in loops the compiler turns into
-// vector instructions, and only the particles that pass are written back and queued, a run of
-// consecutive ones under one texture at a time. Every float operation is the one a particle's
-// own Queue does, in the same order, so the flights are the same bits; the queues hold the same
-// particles in the same order.
+// read once, and their flight states lie in one window of neighbouring slots of the family's
+// arrays (VHParticleFlights; particles made together have neighbouring slots): the sphere and
+// age tests and the free flight run over the window's arrays in place, in loops the compiler
+// turns into vector instructions, and only the particles that pass are written back, by masks,
+// and queued, a run of consecutive ones under one texture at a time. Of a particle object only
+// its first cache line is read. Every float operation is the one a particle's own Queue does,
+// in the same order, so the flights are the same bits; the queues hold the same particles in
+// the same order.
 //
 // A particle whose graphic effect collides with the ground queues on its own (its flight reads
 // the terrain).
@@ -19,50 +21,41 @@
 #include "VHEffectQueueBatch.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
+#include "VHParticleFlights.h"
 #include "VHParticleMotion.h"
 
-// The lanes of one block: a whole number of vector widths, so that the loops over a block need
-// no remainder.
-constexpr size_t kVHParticleBlock = 64;
+// The slots of one window: a whole number of vector widths, so that the loops over a window need
+// no remainder; windows start at multiples of their width and so lie within one page.
+constexpr size_t kVHParticleBlock = 32;
 
-// The arrays of one block: what the tests and the flight read, and what they give.
+// What the tests of a window give, lane by lane, and the lanes to write back.
 struct VHParticleBlock
 {
-    alignas(32) float mX[kVHParticleBlock];
-    alignas(32) float mY[kVHParticleBlock];
-    alignas(32) float mZ[kVHParticleBlock];
-    alignas(32) float mRadius[kVHParticleBlock];
-    alignas(32) float mVX[kVHParticleBlock];
-    alignas(32) float mVY[kVHParticleBlock];
-    alignas(32) float mVZ[kVHParticleBlock];
-    alignas(32) float mLast[kVHParticleBlock];
+    // The age at the batch's game time.
     alignas(32) float mAge[kVHParticleBlock];
-    alignas(32) float mToX[kVHParticleBlock];
-    alignas(32) float mToY[kVHParticleBlock];
-    alignas(32) float mToZ[kVHParticleBlock];
-    alignas(32) float mFraction[kVHParticleBlock];
     // Per lane, all ones or zero: in the view, flying this frame (time has passed), and aged
     // out.
     alignas(32) int32_t mVisible[kVHParticleBlock];
     alignas(32) int32_t mFlies[kVHParticleBlock];
     alignas(32) int32_t mFinished[kVHParticleBlock];
+    // Per lane, all ones or zero: the new age and update time are written back, and the new
+    // velocity, age fraction and place.
+    alignas(32) int32_t mKeepAge[kVHParticleBlock];
+    alignas(32) int32_t mKeepFlight[kVHParticleBlock];
 };
 
-// The sphere and age tests and the free flight of every lane of a block at the batch's game
+// The sphere and age tests of the window of slots from `first` of `page` at the batch's game
 // time, `duration` the graphic effect's as a float.
-void VHTestAndFlyParticleBlock(VHParticleBlock& block, const VHEffectQueueBatch& batch,
-                               const VHParticleFlightParameters& parameters, float duration);
+void VHTestParticleBlock(const VHParticleFlightPage& page, uint32_t first, VHParticleBlock& block,
+                         const VHEffectQueueBatch& batch, float duration);
+// The free flight of the window's lanes to the game time `now`, written back into the kept
+// lanes: the update time and age, and the velocity, age fraction and place reached.
+void VHFlyParticleBlock(VHParticleFlightPage& page, uint32_t first, const VHParticleBlock& block,
+                        float now, const VHParticleFlightParameters& parameters, float duration);
 
-// How many particles ahead of the one being read the next are fetched into the cache: the
-// particles lie apart in memory and the reading waits on each one's lines otherwise.
+// How many particles ahead of the one being read the next is fetched into the cache: the
+// particles lie apart in memory and the reading waits on each one's first line otherwise.
 constexpr size_t kPrefetchAhead = 8;
-
-inline void VHPrefetchParticle(const void* const object, const size_t size)
-{
-    const char* const bytes = static_cast<const char*>(object);
-    for (size_t offset = 0; offset < size; offset += 64)
-        __builtin_prefetch(bytes + offset);
-}
 
 // The texture a particle queues under.
 inline GETexture* VHParticleTexture(const VHGraphicObject* const object)
@@ -71,27 +64,30 @@ inline GETexture* VHParticleTexture(const VHGraphicObject* const object)
 }
 
 // Queues the run of the family `Particle` at the head of effects[0..count) (the effects whose
-// run queue is the first one's) and returns its length; adds the queued to `queued`. `centre`
-// gives a particle's centre (its sphere and flight start); `queueOne` queues one particle as its
+// run queue is the first one's) and returns its length; adds the queued to `queued`. A particle
+// object is read only in its first cache line (its family, graphic effect, player and slot);
+// its flight state is in the family's arrays `states`. `queueOne` queues one particle as its
 // Queue does; `flies` is false when the particles do not move this frame at all (the sprite
 // particles once the game ended).
-template <class Particle, class Centre, class QueueOne>
+template <class Particle, class QueueOne>
 size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
                           VHEffectQueueBatch& batch, const bool reference, size_t& queued,
-                          const bool flies, VHParticleFlightCache& flights, Centre&& centre,
-                          QueueOne&& queueOne)
+                          const bool flies, const VHParticleFlights& states,
+                          VHParticleFlightCache& flights, QueueOne&& queueOne)
 {
+    constexpr uint32_t kWindowMask = ~static_cast<uint32_t>(kVHParticleBlock - 1);
     VHParticleBlock block;
     VHEffect* kept[kVHParticleBlock];
+    uint32_t lanes[kVHParticleBlock];
     const VHEffectRunQueue family = effects[0]->mRunQueue;
     const int64_t localPlayer = batch.mLocalPlayerIndex;
     const float now = batch.mNow;
     size_t i = 0;
     while (i < count && effects[i]->mRunQueue == family) {
-        Particle* const first = static_cast<Particle*>(effects[i]);
+        VHEffect* const first = effects[i];
         const VHGraphicEffect* const effect = first->mGraphicEffect;
         if (effect == nullptr || effect->mFlag2) {
-            if (queueOne(*first) == keseOK) {
+            if (queueOne(*static_cast<Particle*>(first)) == keseOK) {
                 if (reference)
                     first->Reference();
                 ++queued;
@@ -99,39 +95,35 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             ++i;
             continue;
         }
-        // The block: the following particles of the family and the same graphic effect.
+        // The block: the following particles of the family and the same graphic effect whose
+        // slots lie in the first one's window, less those the player may not see.
+        const uint32_t window = first->mFlightSlot & kWindowMask;
         size_t n = 0;
-        while (n < kVHParticleBlock && i + n < count) {
+        size_t shown = 0;
+        while (shown < kVHParticleBlock && i + n < count) {
             if (i + n + kPrefetchAhead < count)
-                VHPrefetchParticle(effects[i + n + kPrefetchAhead], sizeof(Particle));
-            const Particle& p = *static_cast<Particle*>(effects[i + n]);
-            if (p.mRunQueue != family || p.mGraphicEffect != effect)
+                __builtin_prefetch(effects[i + n + kPrefetchAhead]);
+            VHEffect* const p = effects[i + n];
+            if (p->mRunQueue != family || p->mGraphicEffect != effect ||
+                (p->mFlightSlot & kWindowMask) != window)
                 break;
-            const GE3DPoint c = centre(p);
-            block.mX[n] = c.x;
-            block.mY[n] = c.y;
-            block.mZ[n] = c.z;
-            block.mRadius[n] = p.mRadius;
-            block.mVX[n] = p.mVelocity.x;
-            block.mVY[n] = p.mVelocity.y;
-            block.mVZ[n] = p.mVelocity.z;
-            block.mLast[n] = p.mLastUpdateTime;
-            block.mAge[n] = p.mAge;
             ++n;
+            if (p->mPlayerOnly && p->mPlayer != localPlayer)
+                continue;
+            kept[shown] = p;
+            lanes[shown] = p->mFlightSlot - window;
+            ++shown;
         }
-        // The lanes past the block's end hold a copy of its last particle (never queued).
-        for (size_t lane = n; lane < kVHParticleBlock; ++lane) {
-            block.mX[lane] = block.mX[n - 1];
-            block.mY[lane] = block.mY[n - 1];
-            block.mZ[lane] = block.mZ[n - 1];
-            block.mRadius[lane] = block.mRadius[n - 1];
-            block.mVX[lane] = block.mVX[n - 1];
-            block.mVY[lane] = block.mVY[n - 1];
-            block.mVZ[lane] = block.mVZ[n - 1];
-            block.mLast[lane] = block.mLast[n - 1];
-            block.mAge[lane] = block.mAge[n - 1];
-        }
-        VHTestAndFlyParticleBlock(block, batch, flights.For(*effect), flights.Duration(*effect));
+        i += n;
+        if (shown == 0)
+            continue;
+        VHParticleFlightPage& page = states.PageOf(window);
+        const uint32_t at = VHParticleFlights::LaneOf(window);
+        const float duration = flights.Duration(*effect);
+        VHTestParticleBlock(page, at, block, batch, duration);
+        if (flies)
+            for (size_t lane = 0; lane < kVHParticleBlock; ++lane)
+                block.mKeepAge[lane] = block.mKeepFlight[lane] = 0;
         // The tests in the order of a particle's own Queue (all without side effects, the
         // cheapest first); consecutive queued particles under one texture go into its queue at
         // once.
@@ -139,37 +131,36 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         size_t from = 0;
         const VHGraphicObject* object = nullptr;
         GETexture* texture = nullptr;
-        for (size_t lane = 0; lane < n; ++lane) {
+        for (size_t k = 0; k < shown; ++k) {
+            const uint32_t lane = lanes[k];
             if (block.mVisible[lane] == 0)
                 continue;
-            Particle& p = *static_cast<Particle*>(effects[i + lane]);
-            if (p.mPlayerOnly && p.mPlayer != localPlayer)
-                continue;
-            VHTile* const tile = batch.TileAt(GE3DPoint(block.mX[lane], block.mY[lane], 0.0f));
+            const uint32_t slot = at + lane;
+            VHTile* const tile = batch.TileAt(GE3DPoint(page.mX[slot], page.mY[slot], 0.0f));
             if (tile == nullptr || (!batch.mFreeCamera && !batch.IsSeen(tile)))
                 continue;
             if (flies && block.mFlies[lane] != 0) {
-                p.mLastUpdateTime = now;
-                p.mAge = block.mAge[lane];
+                block.mKeepAge[lane] = -1;
                 if (block.mFinished[lane] != 0)
                     continue;
-                p.mVelocity = GEVector(block.mVX[lane], block.mVY[lane], block.mVZ[lane]);
-                p.mAgeFraction = block.mFraction[lane];
-                p.mLivePosition = GE3DPoint(block.mToX[lane], block.mToY[lane], block.mToZ[lane]);
-                p.mMoved = 1;
+                block.mKeepFlight[lane] = -1;
+                page.mMoved[slot] = 1;
             }
-            if (keptCount == 0 || p.mGraphicObject != object) {
-                GETexture* const its = VHParticleTexture(p.mGraphicObject);
-                object = p.mGraphicObject;
-                if (keptCount != 0 && its != texture) {
+            const VHGraphicObject* const its = page.mGraphicObject[slot];
+            if (keptCount == 0 || its != object) {
+                GETexture* const itsTexture = VHParticleTexture(its);
+                object = its;
+                if (keptCount != 0 && itsTexture != texture) {
                     std::deque<VHEffect*>& target = batch.Target(4, texture);
                     target.insert(target.end(), kept + from, kept + keptCount);
                     from = keptCount;
                 }
-                texture = its;
+                texture = itsTexture;
             }
-            kept[keptCount++] = &p;
+            kept[keptCount++] = kept[k];
         }
+        if (flies)
+            VHFlyParticleBlock(page, at, block, now, flights.For(*effect), duration);
         if (keptCount != 0) {
             std::deque<VHEffect*>& target = batch.Target(4, texture);
             target.insert(target.end(), kept + from, kept + keptCount);
@@ -178,7 +169,6 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             for (size_t q = 0; q < keptCount; ++q)
                 kept[q]->Reference();
         queued += keptCount;
-        i += n;
     }
     return i;
 }

@@ -362,7 +362,7 @@ TEST_F(VHCombatEffectsGPUTest, EmittersFirstBurstDrawsEachParticleWhereItFlew)
     ASSERT_EQ(pixels.size(), kWidth * kHeight);
     ExpectGolden(pixels, "VHCombatEmitterBurst.png");
     for (size_t i = 0; i < particles.size(); ++i) {
-        const GE3DPoint p = particles[i]->mLivePosition;
+        const GE3DPoint p = particles[i]->Flight().LivePosition();
         const uint32_t seen = Seen(pixels, centre, p);
         ASSERT_NE(seen, 0xFFFFFFFFu) << "particle " << i << " left the picture";
         // Alpha-blended and lit as a unit: some of the texture's colour over the black clear.

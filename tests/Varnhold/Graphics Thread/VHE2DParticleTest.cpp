@@ -72,12 +72,12 @@ TEST_F(VHE2DParticleTest, FliesWithItsRiseWhenQueuedAndTheStepRegistersThePlace)
     EXPECT_EQ(Queue(*particle), keseOK);
     EXPECT_TRUE(mQueuedInPass6);
     // 0.5 s at (1, 0, 0) and a rise of 1 unit per second.
-    EXPECT_NEAR(particle->mLivePosition.x, 16.5f, 1e-5f);
-    EXPECT_NEAR(particle->mLivePosition.z, 1.5f, 1e-5f);
+    EXPECT_NEAR(particle->Flight().LivePosition().x, 16.5f, 1e-5f);
+    EXPECT_NEAR(particle->Flight().LivePosition().z, 1.5f, 1e-5f);
     EXPECT_EQ(particle->mPosition, GE3DPoint(16.0f, 16.0f, 1.0f)) << "not before the step";
     EXPECT_EQ(particle->Step(), keseOK);
-    EXPECT_EQ(particle->mPosition, particle->mLivePosition);
-    EXPECT_NEAR(particle->mAgeFraction, 0.5f, 1e-6f);
+    EXPECT_EQ(particle->mPosition, particle->Flight().LivePosition());
+    EXPECT_NEAR(particle->Flight().AgeFraction(), 0.5f, 1e-6f);
     mScene.mClock.mTime = 1001;
     EXPECT_EQ(particle->Step(), kVHEffectFinished);
 }
@@ -91,7 +91,7 @@ TEST_F(VHE2DParticleTest, CollidingParticleEndsWhenItLeavesTheMap)
     mScene.mClock.mTime = 100;
     EXPECT_EQ(Queue(*leaving), kVHEffectFinished);
     EXPECT_FALSE(mQueuedInPass6);
-    EXPECT_EQ(leaving->mLivePosition, edge) << "nothing stored";
+    EXPECT_EQ(leaving->Flight().LivePosition(), edge) << "nothing stored";
 
     // Inside the map it lands on the ground with restitution 0.
     VHE2DParticle* const landing =
@@ -99,8 +99,8 @@ TEST_F(VHE2DParticleTest, CollidingParticleEndsWhenItLeavesTheMap)
     ASSERT_NE(landing, nullptr);
     mScene.mClock.mTime = 200;
     EXPECT_EQ(Queue(*landing), keseOK);
-    EXPECT_NEAR(landing->mVelocity.z, 0.0f, 1e-5f);
-    EXPECT_NEAR(landing->mLivePosition.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(landing->Flight().Velocity().z, 0.0f, 1e-5f);
+    EXPECT_NEAR(landing->Flight().LivePosition().z, 0.0f, 1e-5f);
 }
 
 TEST_F(VHE2DParticleTest, SavingRegistersTheLivePlaceAndTheRecordRoundTrips)
@@ -111,11 +111,11 @@ TEST_F(VHE2DParticleTest, SavingRegistersTheLivePlaceAndTheRecordRoundTrips)
     mScene.mClock.mTime = 100;
     Queue(*particle);
     const std::vector<uint8_t> bytes = Saved(*particle);
-    EXPECT_EQ(particle->mPosition, particle->mLivePosition);
+    EXPECT_EQ(particle->mPosition, particle->Flight().LivePosition());
     VHE2DParticle* const loaded = VHE2DParticle::Create();
     ASSERT_EQ(LoadInto(*loaded, bytes), keseOK);
-    EXPECT_EQ(loaded->mLivePosition, particle->mLivePosition);
-    EXPECT_EQ(loaded->mVelocity, particle->mVelocity);
+    EXPECT_EQ(loaded->Flight().LivePosition(), particle->Flight().LivePosition());
+    EXPECT_EQ(loaded->Flight().Velocity(), particle->Flight().Velocity());
     EXPECT_EQ(loaded->mRotation, particle->mRotation);
     EXPECT_EQ(loaded->mLifetime, 1000.0f);
     EXPECT_EQ(Saved(*loaded), bytes);
@@ -124,7 +124,7 @@ TEST_F(VHE2DParticleTest, SavingRegistersTheLivePlaceAndTheRecordRoundTrips)
     old.resize(old.size() - 4);
     VHE2DParticle* const older = VHE2DParticle::Create();
     ASSERT_EQ(LoadInto(*older, old, 217), keseOK);
-    EXPECT_EQ(older->mLastUpdateTime, 0.0f);
+    EXPECT_EQ(older->Flight().LastUpdateTime(), 0.0f);
     loaded->Release();
     older->Release();
 }

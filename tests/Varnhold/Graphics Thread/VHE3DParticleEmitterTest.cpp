@@ -71,8 +71,8 @@ TEST_F(VHE3DParticleEmitterTest, BurstsAtOnceThenByItsTimerAndEndsAfterItsDurati
     }
     // Straight up at speed 2 (no pitch or yaw), each within the box of side 1 around the point.
     for (const VHE3DParticle* particle : Particles()) {
-        EXPECT_EQ(particle->mVelocity, GEVector(0.0f, 0.0f, 2.0f));
-        const GE3DPoint start = particle->mLivePosition;
+        EXPECT_EQ(particle->Flight().Velocity(), GEVector(0.0f, 0.0f, 2.0f));
+        const GE3DPoint start = particle->Flight().LivePosition();
         EXPECT_LE(std::fabs(start.x - at.x), 0.5f);
         EXPECT_LE(std::fabs(start.y - at.y), 0.5f);
     }
@@ -91,8 +91,8 @@ TEST_F(VHE3DParticleEmitterTest, FlatBurstsStartAtTheEmissionHeightAlongTheSprea
         // The burst happened at the step's time; the particles have not flown yet.
         EXPECT_EQ(particle->mTransformation.GetPosition().z, 1.0f);
         // A pitch of 0.5 turns the up axis; the speed stays 2 (the engine's tables: a looser cosine).
-        EXPECT_NEAR(particle->mVelocity.GetMagnitude(), 2.0, 1e-5);
-        EXPECT_NEAR(std::fabs(particle->mVelocity.z), 2.0f * std::cos(0.5f), 2e-4f);
+        EXPECT_NEAR(particle->Flight().Velocity().GetMagnitude(), 2.0, 1e-5);
+        EXPECT_NEAR(std::fabs(particle->Flight().Velocity().z), 2.0f * std::cos(0.5f), 2e-4f);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GEModel.h"
+#include "VHEffectQueueBatch.h"
 #include "GERecordingRasterizer.h"
 #include "VHParticleTestSupport.h"
 
@@ -74,7 +75,7 @@ TEST_F(VHE3DParticleTest, PoolHandsOutChunksThenHeapParticlesAndTakesThemBack)
     VHE3DParticle* const again = VHE3DParticle::Create(at, mScene.Row(kModelParticle));
     EXPECT_EQ(again, returned) << "a returned slot is handed out again";
     EXPECT_EQ(again->GetReferenceCount(), 1);
-    EXPECT_EQ(again->mAge, 0.0f);
+    EXPECT_EQ(again->Flight().Age(), 0.0f);
     EXPECT_EQ(pool.GetNormalNews(), heapNews + 1);
     again->Release();
     made[0]->Release();
@@ -86,6 +87,49 @@ TEST_F(VHE3DParticleTest, PoolHandsOutChunksThenHeapParticlesAndTakesThemBack)
     VHE3DParticle::SetPoolSize(256, 20);
     EXPECT_EQ(pool.GetChunkCount(), 1u);
     EXPECT_EQ(pool.GetObjectsPerChunk(), 256u);
+}
+
+// Pooled particles and the ones allocated beyond the pool each fly from their own slot of the
+// family's arrays when a run of them is queued; a slot given back comes again cleared.
+TEST_F(VHE3DParticleTest, ParticlesBeyondThePoolFlyFromTheirOwnSlots)
+{
+    ASSERT_EQ(VHE3DParticle::GetPool().GetObjectsOut(), 0u);
+    VHE3DParticle::SetPoolSize(2, 1);
+    const uint32_t slotsBefore = VHE3DParticle::GetFlights().GetSlotsInUse();
+    const int64_t heapNews = VHE3DParticle::GetPool().GetNormalNews();
+    std::vector<VHEffect*> run;
+    for (int i = 0; i < 4; ++i)
+        run.push_back(Launch(kModelParticle, GE3DPoint(14.0f, 14.0f, 1.0f),
+                             GEVector(static_cast<float>(i), 1.0f, 0.0f)));
+    EXPECT_EQ(VHE3DParticle::GetPool().GetNormalNews(), heapNews + 2)
+        << "two are allocated on their own";
+    EXPECT_EQ(VHE3DParticle::GetFlights().GetSlotsInUse(), slotsBefore + 2);
+    mScene.mClock.mTime += 100;
+    VHEffectQueue queues[kVHEffectQueueCount];
+    EXPECT_EQ(VHQueueEffectList(run, 1, queues, false), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const VHParticleFlightSlot flight = static_cast<VHE3DParticle*>(run[i])->Flight();
+        EXPECT_NEAR(flight.LivePosition().x, 14.0f + 0.1f * static_cast<float>(i), 1e-5f) << i;
+        EXPECT_NEAR(flight.LivePosition().y, 14.1f, 1e-5f) << i;
+        EXPECT_EQ(flight.Age(), 100.0f) << i;
+    }
+    const uint32_t heapSlot = run[3]->mFlightSlot;
+    ASSERT_EQ(mScene.mManager->DestroyEffect(run[3]->mEffectID), keseOK);
+    ASSERT_EQ(mScene.mManager->Update(), keseOK);
+    EXPECT_EQ(VHE3DParticle::GetFlights().GetSlotsInUse(), slotsBefore + 1);
+    VHE3DParticle* const again =
+        Launch(kModelParticle, GE3DPoint(15.0f, 15.0f, 1.0f), GEVector(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(again->mFlightSlot, heapSlot) << "the slot given back is taken again";
+    EXPECT_EQ(again->Flight().Velocity(), GEVector(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(again->Flight().Age(), 0.0f);
+    EXPECT_EQ(again->Flight().LivePosition(), GE3DPoint(15.0f, 15.0f, 1.0f));
+    EXPECT_EQ(again->Flight().Centre(), GE3DPoint(15.0f, 15.0f, 1.0f));
+    run[3] = again;
+    for (VHEffect* const particle : run)
+        ASSERT_EQ(mScene.mManager->DestroyEffect(particle->mEffectID), keseOK);
+    ASSERT_EQ(mScene.mManager->Update(), keseOK);
+    EXPECT_EQ(VHE3DParticle::GetPool().GetObjectsOut(), 0u);
+    EXPECT_EQ(VHE3DParticle::GetFlights().GetSlotsInUse(), slotsBefore);
 }
 
 TEST_F(VHE3DParticleTest, FliesByGameTimeWhenQueuedAndIsRegisteredAtTheNextTick)
@@ -112,18 +156,18 @@ TEST_F(VHE3DParticleTest, FliesByGameTimeWhenQueuedAndIsRegisteredAtTheNextTick)
         mScene.mClock.mTime += c.advance;
         EXPECT_EQ(Queue(*particle), keseOK);
         EXPECT_TRUE(mQueuedInPass6);
-        EXPECT_NEAR(particle->mLivePosition.x, c.x, 1e-5f) << c.age;
-        EXPECT_NEAR(particle->mLivePosition.y, c.y, 1e-5f) << c.age;
-        EXPECT_EQ(particle->mAge, c.age);
-        EXPECT_EQ(particle->mMoved, c.moved ? 1 : 0);
+        EXPECT_NEAR(particle->Flight().LivePosition().x, c.x, 1e-5f) << c.age;
+        EXPECT_NEAR(particle->Flight().LivePosition().y, c.y, 1e-5f) << c.age;
+        EXPECT_EQ(particle->Flight().Age(), c.age);
+        EXPECT_EQ(particle->Flight().Moved(), c.moved ? 1 : 0);
         // The simulation registers the new place at its next step.
         if (c.moved) {
             EXPECT_EQ(particle->Step(), keseOK);
-            EXPECT_EQ(particle->mMoved, 0);
-            EXPECT_EQ(particle->mTransformation.GetPosition(), particle->mLivePosition);
+            EXPECT_EQ(particle->Flight().Moved(), 0);
+            EXPECT_EQ(particle->mTransformation.GetPosition(), particle->Flight().LivePosition());
         }
     }
-    EXPECT_NEAR(particle->mAgeFraction, 0.4f, 1e-6f);
+    EXPECT_NEAR(particle->Flight().AgeFraction(), 0.4f, 1e-6f);
 }
 
 TEST_F(VHE3DParticleTest, LifeEndsByAgeInQueuingOrStepping)
@@ -157,10 +201,10 @@ TEST_F(VHE3DParticleTest, DragAndGravityShapeTheVelocity)
     mScene.mClock.mTime = 200;
     EXPECT_EQ(Queue(*particle), keseOK);
     // 0.2 s: vx = 1 - 0.2 x 1 x 0.5, vz = 0.2 x (-0.5 x 0 - 10); the place moves by the new v.
-    EXPECT_NEAR(particle->mVelocity.x, 0.9f, 1e-6f);
-    EXPECT_NEAR(particle->mVelocity.z, -2.0f, 1e-6f);
-    EXPECT_NEAR(particle->mLivePosition.x, 18.18f, 1e-5f);
-    EXPECT_NEAR(particle->mLivePosition.z, 4.6f, 1e-5f);
+    EXPECT_NEAR(particle->Flight().Velocity().x, 0.9f, 1e-6f);
+    EXPECT_NEAR(particle->Flight().Velocity().z, -2.0f, 1e-6f);
+    EXPECT_NEAR(particle->Flight().LivePosition().x, 18.18f, 1e-5f);
+    EXPECT_NEAR(particle->Flight().LivePosition().z, 4.6f, 1e-5f);
 }
 
 TEST_F(VHE3DParticleTest, BouncesWithItsRestitutionAndStopsAtTheMapEdge)
@@ -187,9 +231,9 @@ TEST_F(VHE3DParticleTest, BouncesWithItsRestitutionAndStopsAtTheMapEdge)
         ASSERT_NE(particle, nullptr);
         mScene.mClock.mTime = 100;
         EXPECT_EQ(Queue(*particle), keseOK);
-        EXPECT_NEAR(particle->mVelocity.x, c.vx, 1e-5f) << c.row;
-        EXPECT_NEAR(particle->mVelocity.z, c.vz, 1e-5f) << c.row;
-        EXPECT_NEAR(particle->mLivePosition.z, c.z, 1e-5f) << c.row;
+        EXPECT_NEAR(particle->Flight().Velocity().x, c.vx, 1e-5f) << c.row;
+        EXPECT_NEAR(particle->Flight().Velocity().z, c.vz, 1e-5f) << c.row;
+        EXPECT_NEAR(particle->Flight().LivePosition().z, c.z, 1e-5f) << c.row;
     }
 
     // Crossing the map's edge: the particle stays where it was and is still drawn.
@@ -201,8 +245,8 @@ TEST_F(VHE3DParticleTest, BouncesWithItsRestitutionAndStopsAtTheMapEdge)
     mScene.mClock.mTime = 100;
     EXPECT_EQ(Queue(*leaving), keseOK);
     EXPECT_TRUE(mQueuedInPass6);
-    EXPECT_EQ(leaving->mLivePosition, edge);
-    EXPECT_EQ(leaving->mMoved, 0);
+    EXPECT_EQ(leaving->Flight().LivePosition(), edge);
+    EXPECT_EQ(leaving->Flight().Moved(), 0);
 }
 
 TEST_F(VHE3DParticleTest, RandomOrientationTakesThreeDrawsInOrder)
@@ -228,10 +272,10 @@ TEST_F(VHE3DParticleTest, SavedRecordRoundTripsAndOldRecordsStartTheClockAtZero)
     const std::vector<uint8_t> bytes = Saved(*particle);
     VHE3DParticle* const loaded = VHE3DParticle::Create();
     ASSERT_EQ(LoadInto(*loaded, bytes), keseOK);
-    EXPECT_EQ(loaded->mVelocity, particle->mVelocity);
-    EXPECT_EQ(loaded->mAge, 300.0f);
-    EXPECT_EQ(loaded->mLastUpdateTime, 300.0f);
-    EXPECT_EQ(loaded->mLivePosition, particle->mLivePosition);
+    EXPECT_EQ(loaded->Flight().Velocity(), particle->Flight().Velocity());
+    EXPECT_EQ(loaded->Flight().Age(), 300.0f);
+    EXPECT_EQ(loaded->Flight().LastUpdateTime(), 300.0f);
+    EXPECT_EQ(loaded->Flight().LivePosition(), particle->Flight().LivePosition());
     EXPECT_EQ(loaded->mLifetime, 5000.0f);
     EXPECT_EQ(Saved(*loaded), bytes);
 
@@ -240,7 +284,7 @@ TEST_F(VHE3DParticleTest, SavedRecordRoundTripsAndOldRecordsStartTheClockAtZero)
     old.resize(old.size() - 4);
     VHE3DParticle* const older = VHE3DParticle::Create();
     ASSERT_EQ(LoadInto(*older, old, 217), keseOK);
-    EXPECT_EQ(older->mLastUpdateTime, 0.0f);
+    EXPECT_EQ(older->Flight().LastUpdateTime(), 0.0f);
     mScene.mClock.mTime = 4701;
     EXPECT_EQ(older->Step(), kVHEffectFinished);
 

@@ -80,7 +80,7 @@ TEST_F(VHE3DTeleportTest, StartsItsModelAndLinesByItsFlagMovesAndEndsAfterItsDur
         ASSERT_EQ(lines.size(), c.lines);
         for (VHE2DParticle* const line : lines) {
             EXPECT_EQ(line->mPosition, GE3DPoint(unit.x, unit.y, unit.z + c.lineZ));
-            EXPECT_EQ(line->mVelocity, GEVector(0.0f, 0.0f, c.lineSpeed));
+            EXPECT_EQ(line->Flight().Velocity(), GEVector(0.0f, 0.0f, c.lineSpeed));
         }
         // Ten ticks make its second; the eleventh ends it.
         for (int tick = 1; tick <= 10; ++tick) {

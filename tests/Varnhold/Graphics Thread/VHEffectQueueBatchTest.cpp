@@ -67,11 +67,11 @@ std::vector<uint32_t> Flight(VHEffect* const effect)
         state.push_back(moved);
     };
     if (auto* const model = dynamic_cast<VHE3DParticle*>(effect))
-        add(model->mVelocity, model->mLivePosition, model->mAgeFraction, model->mAge,
-            model->mLastUpdateTime, model->mMoved);
+        add(model->Flight().Velocity(), model->Flight().LivePosition(), model->Flight().AgeFraction(), model->Flight().Age(),
+            model->Flight().LastUpdateTime(), model->Flight().Moved());
     if (auto* const sprite = dynamic_cast<VHE2DParticle*>(effect))
-        add(sprite->mVelocity, sprite->mLivePosition, sprite->mAgeFraction, sprite->mAge,
-            sprite->mLastUpdateTime, sprite->mMoved);
+        add(sprite->Flight().Velocity(), sprite->Flight().LivePosition(), sprite->Flight().AgeFraction(), sprite->Flight().Age(),
+            sprite->Flight().LastUpdateTime(), sprite->Flight().Moved());
     return state;
 }
 
@@ -193,10 +193,11 @@ TEST_F(VHEffectQueueBatchTest, QueuedEffectsGainOneReferenceEachWhenAsked)
                 effect->Release();
 }
 
-// A long run of one graphic effect's particles (several blocks, the last one partly filled) in a
-// perspective and an orthographic view, the camera free or fixed with half the map seen by the
-// local player: particles beside, behind, on and in front of the camera's plane, on unseen tiles and
-// off the map queue and fly exactly as one by one.
+// Long runs of one graphic effect's particles (several blocks, the last one partly filled; one
+// effect with drag and gravity, so that every value of the flight changes) in a perspective and
+// an orthographic view, the camera free or fixed with half the map seen by the local player:
+// particles beside, behind, on and in front of the camera's plane, on unseen tiles and off the
+// map queue and fly exactly as one by one.
 TEST_F(VHEffectQueueBatchTest, LongRunsInEveryViewQueueAsTheEffectsDoOneByOne)
 {
     VHPlayer* const local = mScene.mWorld.GetPlayer(1);
@@ -218,7 +219,7 @@ TEST_F(VHEffectQueueBatchTest, LongRunsInEveryViewQueueAsTheEffectsDoOneByOne)
             SetView(orthographic);
             std::vector<VHEffect*> single;
             std::vector<VHEffect*> batched;
-            for (const long row : {kModelParticle, kSpriteParticle}) {
+            for (const long row : {kModelParticle, kFallingModelParticle, kSpriteParticle}) {
                 for (int i = 0; i < 150; ++i) {
                     // Depths from 2 behind the camera to 28 in front of it, in quarter steps (0 and
                     // the radius among them), sideways from the map's left edge past its right one.
