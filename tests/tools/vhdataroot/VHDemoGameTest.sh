@@ -1940,8 +1940,9 @@ windowed)
             >"$folder/units-in-view"
     [ "$(wc -l <"$folder/units-in-view")" -ge 6 ] ||
         { cat "$folder/windowed/game.log" >&2; fail "frame-90.png: fewer than 6 units inside the view"; }
+    # The ground's points lie clear of the panel's controls (the saved-group row starts at 365).
     read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 2 "$folder/units-in-view") \
-        100,300 320,400 600,200) || fail "frame-90.png is no PNG image"
+        100,300 320,350 600,200) || fail "frame-90.png is no PNG image"
     set -- $read_pixels
     shift 2
     seen1=0 seen2=0
