@@ -17,6 +17,7 @@
 #include "VHMapView.h"
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
+#include "VHUICPortrait.h"
 #include "VHUnitClass.h"
 #include "VHUIRhombusHelpers.h"
 #include "VHUnitClassUpgrade.h"
@@ -32,14 +33,6 @@ VHSelectedGroup* DisplayedSelection()
 {
     VHPlayer* const local = VHLocalPlayer();
     return local != nullptr ? local->mSyncedSelection : nullptr;
-}
-
-// The picture record of a unit's current class version.
-VHButtonObject* Picture(const VHComplexUnit* unit)
-{
-    if (unit->mPlayerUnitClass != nullptr && unit->mPlayerUnitClass->mButton != nullptr)
-        return unit->mPlayerUnitClass->mButton;
-    return unit->mUnitClass != nullptr ? unit->mUnitClass->mButton : nullptr;
 }
 
 float Health(const VHComplexUnit* unit)
@@ -142,14 +135,14 @@ void VHUICUnitIconBar::Update()
     if (cargo) {
         mCargoMode = 1;
         for (VHComplexUnit* const passenger : only->mCargo) {
-            mIcons.push_back(Picture(passenger));
+            mIcons.push_back(VHClassVersionPicture(passenger));
             mHealth.push_back(std::clamp(Health(passenger), 0.0f, 1.0f));
             mIconUnitIDs.push_back(static_cast<int64_t>(passenger->mUnitID));
         }
     } else {
         for (long i = 0; i < selected; ++i) {
             VHComplexUnit* const unit = selection->GetUnit(i);
-            mIcons.push_back(Picture(unit));
+            mIcons.push_back(VHClassVersionPicture(unit));
             mHealth.push_back(Health(unit));
             mIconUnitIDs.push_back(static_cast<int64_t>(unit->mUnitID));
         }
