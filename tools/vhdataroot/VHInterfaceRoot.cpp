@@ -105,7 +105,7 @@ Table Forms()
         table.mRows.push_back(Form(form.mLabel, "", form.mID, form.mSlots, "0.0", "0.0", "0.0",
                                    "0.0", 0, 0, 480, false, form.mGroups));
     // The game screen, designed 1200 high as the game's anchoring rules expect.
-    table.mRows.push_back(Form("game screen", "", kGameScreenForm, 209, "0.0", "0.0", "0.0", "0.0",
+    table.mRows.push_back(Form("game screen", "", kGameScreenForm, 245, "0.0", "0.0", "0.0", "0.0",
                                0, 0, 1200, false));
     table.mRows.push_back(
         Form("main screen", "", kMainScreenForm, 9, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false));
@@ -495,9 +495,34 @@ std::vector<Row> GameScreenControls()
     // The mini-map in the view's lower right cell.
     constexpr unsigned long kMiniMapType = 1001;
     rows.push_back(GridControl(kGameScreenForm, 207, kMiniMapType, 207, 39, 8, 5));
-    // The unit panel's controls, hidden until the panel fills them.
-    const auto placed = [&rows](uint32_t slot, unsigned long type, const PanelCell& cell) {
+    // The unit panel's controls, hidden until the panel fills them unless `shown`; a row with
+    // faces takes them from `normal` and `pressed` (whole pictures of width x height, with alpha).
+    struct Faces
+    {
+        std::string mNormal;
+        std::string mPressed;
+        uint32_t mWidth = 0;
+        uint32_t mHeight = 0;
+    };
+    const auto placed = [&rows](uint32_t slot, unsigned long type, const PanelCell& cell,
+                                bool shown = false, const Faces& faces = Faces{}) {
         Row row = GridControl(kGameScreenForm, slot, type, static_cast<long>(slot), 0, 1, 1);
+        if (!faces.mNormal.empty()) {
+            const std::string right = std::to_string(faces.mWidth - 1);
+            const std::string bottom = std::to_string(faces.mHeight - 1);
+            for (Cell& c : row) {
+                if (c.mColumn == "mNormalFileName")
+                    c.mValue = faces.mNormal;
+                else if (c.mColumn == "mPressedFileName")
+                    c.mValue = faces.mPressed;
+                else if (c.mColumn == "mNormalRight" || c.mColumn == "mPressedRight")
+                    c.mValue = right;
+                else if (c.mColumn == "mNormalBottom" || c.mColumn == "mPressedBottom")
+                    c.mValue = bottom;
+                else if (c.mColumn == "mNormalHasAlpha" || c.mColumn == "mPressedHasAlpha")
+                    c.mValue = "true";
+            }
+        }
         const auto edge = [](double value, int nudge) {
             char text[32];
             std::snprintf(text, sizeof text, "%.4f", value + nudge * 0.002);
@@ -505,7 +530,7 @@ std::vector<Row> GameScreenControls()
         };
         for (Cell& c : row) {
             if (c.mColumn == "mIsVisible")
-                c.mValue = "false";
+                c.mValue = shown ? "true" : "false";
             else if (c.mColumn == "mLeftOffset")
                 c.mValue = edge(cell.mLeft, 1);
             else if (c.mColumn == "mRightOffset")
@@ -534,6 +559,19 @@ std::vector<Row> GameScreenControls()
         placed(kStatusFirstAttribute + k, kAttributeType, StatusCell(k, 4, kStatusSlots));
         placed(kStatusFirstValue + k, kLabelType, StatusCell(k, 5, kStatusSlots));
     }
+    constexpr unsigned long kPortraitType = 1009;
+    constexpr unsigned long kIconBarType = 1014;
+    constexpr unsigned long kSavedGroupType = 1015;
+    placed(kPortrait, kPortraitType, PortraitCell());
+    // The further upgrade buttons lie in the portrait's cell, never shown by the box.
+    for (uint32_t k = 0; k < kExtraUpgrades; ++k)
+        placed(kFirstExtraUpgrade + k, kAttributeType, PortraitCell());
+    const Faces group{"textures\\groupbutton_up", "textures\\groupbutton_down", kGroupFaceWidth,
+                      kGroupFaceHeight};
+    for (uint32_t k = 0; k < kSavedGroups; ++k)
+        placed(kFirstSavedGroup + k, kSavedGroupType, SavedGroupCell(k), true, group);
+    placed(kIconBar, kIconBarType, IconBarCell(), true,
+           {"textures\\iconslot", "", kIconSlotWidth, kIconSlotHeight});
     return rows;
 }
 
@@ -787,6 +825,23 @@ PanelCell StatusCell(uint32_t column, uint32_t line, uint32_t columns)
     return {left, top, left + width, top + height};
 }
 
+PanelCell PortraitCell()
+{
+    return {kPortraitLeft, kStatusTop, kPortraitRight, kGroupsTop};
+}
+
+PanelCell SavedGroupCell(uint32_t group)
+{
+    const double width = (kGroupsRight - kGroupsLeft) / kSavedGroups;
+    const double left = kGroupsLeft + width * group;
+    return {left, kGroupsTop, left + width, kIconBarTop};
+}
+
+PanelCell IconBarCell()
+{
+    return {kGroupsLeft, kIconBarTop, kGroupsRight, kPanelTop};
+}
+
 PanelCell ProductionCell(uint32_t index)
 {
     const double width = (kPanelProductionRight - kPanelProductionLeft) / kPanelProductionColumns;
@@ -860,6 +915,11 @@ void WriteInterfaceImages(const VHDbDataRoot::Folder& root)
     }
     for (const auto& [name, bytes] : InterfaceTextures())
         root.Write("Data/" + name, bytes);
+}
+
+void WriteMapPicture(const VHDbDataRoot::Folder& root)
+{
+    root.Write("Data/textures/map_picture.tga", MapPicture());
 }
 
 void WriteFileListFolders(const VHDbDataRoot::Folder& root)

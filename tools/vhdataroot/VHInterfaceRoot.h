@@ -109,9 +109,28 @@ constexpr double kStatusLeft = 0.0;
 constexpr double kStatusRight = 0.3;
 constexpr double kStatusTop = 0.68;
 constexpr double kStatusBottom = 0.86;
+// Beside the status box the portrait of the shown unit (type 1009), hidden until the box shows
+// a unit, and the box's two further upgrade buttons (type 1005, slots 50 and 51), hidden. Above
+// the production buttons, from the portrait's left edge, the ten saved-group buttons
+// (type 1015, slots 212 to 221, groups 0 to 9) in a row, and under them the unit icon
+// bar (type 1014, slot 222), up to kGroupsRight (the panel cell left of the mini-map stays
+// empty); both are shown from the start, so the map-view tests click above kGroupsTop.
+constexpr uint32_t kPortrait = 42;
+constexpr uint32_t kFirstExtraUpgrade = 50;
+constexpr uint32_t kExtraUpgrades = 2;
+constexpr uint32_t kFirstSavedGroup = 212;
+constexpr uint32_t kSavedGroups = 10;
+constexpr uint32_t kIconBar = 222;
+constexpr double kPortraitLeft = 0.3;
+constexpr double kPortraitRight = 0.38;
+constexpr double kGroupsLeft = 0.3;
+constexpr double kGroupsRight = 0.82;
+constexpr double kGroupsTop = 0.76;
+constexpr double kIconBarTop = 0.8;
 constexpr uint32_t kGameScreenFirstRow =
     kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
-constexpr uint32_t kGameScreenRows = 3 + kPanelCommands + kPanelProductions + 4 + 2 * kStatusSlots;
+constexpr uint32_t kGameScreenRows = 3 + kPanelCommands + kPanelProductions + 4 + 2 * kStatusSlots +
+                                     1 + kExtraUpgrades + kSavedGroups + 1;
 // Then the main screen's rows (form 12, shown when the program starts without a game): its Exit
 // Game button in slot 0 and Single Player button in slot 1 (events 31 and 28), its version text
 // (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The
@@ -142,6 +161,10 @@ PanelCell CommandCell(uint32_t index);
 PanelCell ProductionCell(uint32_t index);
 // Cell `column` of `columns` on line `line` of the status box.
 PanelCell StatusCell(uint32_t column, uint32_t line, uint32_t columns);
+// The portrait's cell, the saved-group button of group `group` (0 to 9) and the icon bar's.
+PanelCell PortraitCell();
+PanelCell SavedGroupCell(uint32_t group);
+PanelCell IconBarCell();
 
 // The seven tables, in the toolkit's loading order: fonts, forms, backgrounds, controls, control
 // events, form events, hot keys.
@@ -155,6 +178,9 @@ std::string BinaryImage(const Table& table);
 void WriteInterfaceTables(const VHDbDataRoot::Folder& root);
 // Writes the seven binary images under Data\db of the root and removes their text forms.
 void WriteInterfaceImages(const VHDbDataRoot::Folder& root);
+
+// The map picture (VHInterfaceTextures.h) as Data\textures\map_picture.tga of the root.
+void WriteMapPicture(const VHDbDataRoot::Folder& root);
 
 // The folders of the file lists' tests under the root: "Saves" with a.sav, b.SAV, c.txt and a
 // sub-folder "old.sav" holding x.sav, and "Saves2" with its own a.sav.

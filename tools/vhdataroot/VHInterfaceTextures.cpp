@@ -54,6 +54,31 @@ std::string PicturePng(const uint32_t width, const uint32_t height, const uint32
     return VHDemoRoot::Png(static_cast<int>(width), static_cast<int>(height), 3, pixels);
 }
 
+std::string FramePng(const uint32_t width, const uint32_t height, const uint32_t seed,
+                     const bool hollow)
+{
+    const uint32_t edge = CellColour(seed, 0);
+    const uint32_t inside = CellColour(seed, 1);
+    std::vector<uint8_t> pixels;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const bool border = x < kFrameBorder || y < kFrameBorder || x + kFrameBorder >= width ||
+                                y + kFrameBorder >= height;
+            const uint32_t colour = border ? edge : inside;
+            pixels.insert(pixels.end(),
+                          {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                           static_cast<uint8_t>(colour),
+                           static_cast<uint8_t>(border || !hollow ? 255 : 0)});
+        }
+    return VHDemoRoot::Png(static_cast<int>(width), static_cast<int>(height), 4, pixels);
+}
+
+std::string MapPicture()
+{
+    return CellTarga(kMapPictureColumns, kMapPictureRows, kMapPictureCell, kMapPictureCell,
+                     kMapPictureSeed);
+}
+
 std::vector<std::pair<std::string, std::string>> InterfaceTextures()
 {
     std::vector<std::pair<std::string, std::string>> textures = {
@@ -72,7 +97,13 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
         {"textures/VHBackground.png", PicturePng(kTitleWidth, kTitleHeight, kBackdropSeed)},
         {"textures/VHGenericBack_Gold.tga",
          CellTarga(kPanelCells, kPanelCells, kPanelCell, kPanelCell, kPanelSeed)},
-        {"textures/Dither.tga", CellTarga(2, 2, kDitherCell, kDitherCell, kDitherSeed)}};
+        {"textures/Dither.tga", CellTarga(2, 2, kDitherCell, kDitherCell, kDitherSeed)},
+        // The main game form's saved-group faces and the icon bar's slot frame (a border only).
+        {"textures/groupbutton_up.png",
+         FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupUpSeed, false)},
+        {"textures/groupbutton_down.png",
+         FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupDownSeed, false)},
+        {"textures/iconslot.png", FramePng(kIconSlotWidth, kIconSlotHeight, kIconSlotSeed, true)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)
             textures.emplace_back("textures/menu_" + std::to_string(row) + "_" +

@@ -4,9 +4,10 @@
 // tile's size), the main menu's picture "textures\menu.tga" (a grid of large cells), a single
 // picture "textures\splash" with its ".png" beside it (of the same size, which the texture
 // manager loads in place of the Targa image), the two button faces, the main screen's title
-// picture "textures\mainmenu_logo.png", the framed panels' texture and the dither laid over
-// buttons that cannot be pressed. Each cell of an image has a colour of its own, so that a test
-// can tell them apart. Test and demo data only.
+// picture "textures\mainmenu_logo.png", the framed panels' texture, the dither laid over
+// buttons that cannot be pressed and the main game form's saved-group faces and icon slot frame.
+// Each cell of an image has a colour of its own, so that a test can tell them apart. Test and
+// demo data only.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,15 @@ constexpr uint32_t kTitleSeed = 8;
 // the whole screen.
 constexpr uint32_t kBackdropSeed = 9;
 
+// A map picture for the map backgrounds, "textures\map_picture.tga": kMapPictureColumns x
+// kMapPictureRows cells of kMapPictureCell pixels (600 x 300), written only by the tests that
+// load it (WriteMapPicture).
+constexpr uint32_t kMapPictureColumns = 6;
+constexpr uint32_t kMapPictureRows = 3;
+constexpr uint32_t kMapPictureCell = 100;
+constexpr uint32_t kMapPictureSeed = 14;
+std::string MapPicture();
+
 // Each texture's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> InterfaceTextures();
 
@@ -67,5 +77,19 @@ std::string CellTarga(uint32_t columns, uint32_t rows, uint32_t cellWidth, uint3
                       uint32_t seed);
 // A PNG picture of width x height in the one colour of a Targa cell of that seed.
 std::string PicturePng(uint32_t width, uint32_t height, uint32_t seed);
+// An RGBA PNG picture of width x height framed by a border of kFrameBorder pixels in the colour
+// of cell 0 of that seed, inside in the colour of cell 1, or transparent when `hollow`.
+constexpr uint32_t kFrameBorder = 2;
+std::string FramePng(uint32_t width, uint32_t height, uint32_t seed, bool hollow);
+// The main game form's saved-group faces "textures\groupbutton_up.png" and
+// "textures\groupbutton_down.png" and the icon bar's slot frame "textures\iconslot.png": their
+// sizes and seeds.
+constexpr uint32_t kGroupFaceWidth = 32;
+constexpr uint32_t kGroupFaceHeight = 16;
+constexpr uint32_t kIconSlotWidth = 16;
+constexpr uint32_t kIconSlotHeight = 32;
+constexpr uint32_t kGroupUpSeed = 11;
+constexpr uint32_t kGroupDownSeed = 12;
+constexpr uint32_t kIconSlotSeed = 13;
 
 } // namespace VHInterfaceRoot

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GEBitmap.h"
 #include "GERasterizer.h"
 #include "GEVertexArray.h"
 #include "UIForm.h"
 #include "UResourceFile.h"
 #include "VHALocalInput.h"
+#include "VHButtonObject.h"
 #include "VHComplexUnit.h"
 #include "VHMResearchOrders.h"
 #include "VHPlayer.h"
@@ -46,9 +48,16 @@ UWideString Formatted(long textID, const UWideString& name)
 
 } // namespace
 
+VHButtonObject* VHClassVersionPicture(const VHComplexUnit* unit)
+{
+    if (unit->mPlayerUnitClass != nullptr && unit->mPlayerUnitClass->mButton != nullptr)
+        return unit->mPlayerUnitClass->mButton;
+    return unit->mUnitClass != nullptr ? unit->mUnitClass->mButton : nullptr;
+}
+
 VHUICPortrait::VHUICPortrait(const unsigned long id, const GERectangle& rectangle, UIForm* form,
                              const unsigned long formSlot)
-    : UIControl(0, id, rectangle, form, formSlot, 0)
+    : UIControl(0, id, rectangle, form, formSlot, 0), mFaceBitmap(new GEBitmap())
 {
     VHColourRhombus(mProductionBar, GEColor{0.15f, 1.0f, 0.15f}, 0.5f);
     VHColourRhombus(mRemainderBar, GEColor{1.0f, 0.15f, 0.15f}, 0.5f);
@@ -58,17 +67,45 @@ VHUICPortrait::VHUICPortrait(const unsigned long id, const GERectangle& rectangl
 
 VHUICPortrait::~VHUICPortrait()
 {
+    if (mButton != nullptr)
+        mButton->Release();
     if (mUnit != nullptr)
         mUnit->Release();
+    mFaceBitmap->Dereference();
+}
+
+void VHUICPortrait::FitFace()
+{
+    if (mButton == nullptr)
+        return;
+    mFaceBitmap->mLocation = GE2DPoint(mRectangle.left, mRectangle.top);
+    mButton->SetFaceBitmap(mFaceBitmap, mRectangle, GetScreenIndex());
+}
+
+void VHUICPortrait::SetRectangle(const GERectangle& rectangle)
+{
+    UIControl::SetRectangle(rectangle);
+    VHPlaceRhombus(mRemainderBar, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+    FitFace();
 }
 
 void VHUICPortrait::SetUnit(VHUnit* unit)
 {
+    if (mButton != nullptr)
+        mButton->Release();
+    mButton = nullptr;
     if (mUnit != nullptr)
         mUnit->Release();
     mUnit = unit;
     if (mUnit != nullptr)
         mUnit->Reference();
+    const VHComplexUnit* const complex = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
+    if (complex != nullptr) {
+        mButton = VHClassVersionPicture(complex);
+        if (mButton != nullptr)
+            mButton->Acquire();
+        FitFace();
+    }
     mProducing = 0;
     mImproving = 0;
     SetDirty(true);
@@ -207,6 +244,8 @@ void VHUICPortrait::DrawPolygons()
     if (rasterizer == nullptr)
         return;
     const unsigned long screen = GetScreenIndex();
+    if (mButton != nullptr)
+        rasterizer->Draw(mFaceBitmap, screen);
     const auto bar = [&](GERhombus& shown) {
         rasterizer->Draw(&shown, screen);
         VHPlaceRhombus(mRemainderBar, shown.mBounds.right, shown.mBounds.top,

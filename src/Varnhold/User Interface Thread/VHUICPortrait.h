@@ -10,8 +10,14 @@
 #include "UIControl.h"
 #include "UWideString.h"
 
+class GEBitmap;
+class VHButtonObject;
 class VHComplexUnit;
 class VHUnit;
+
+// The picture record of a unit's current class version: its player's class version's, else its
+// class's (null for none).
+VHButtonObject* VHClassVersionPicture(const VHComplexUnit* unit);
 
 class VHUICPortrait : public UIControl
 {
@@ -20,8 +26,12 @@ public:
                   unsigned long formSlot);
     ~VHUICPortrait() override;
 
-    // The unit shown, one reference held; null for none.
+    // The unit shown, one reference held, with the picture of its class version fitted to the
+    // control; null for none.
     void SetUnit(VHUnit* unit);
+    void SetRectangle(const GERectangle& rectangle) override;
+    // The picture record shown (null without a unit or without a record).
+    const VHButtonObject* GetButton() const { return mButton; }
     VHUnit* GetUnit() const { return mUnit; }
     // The bars again from the unit's production and its owner's improvement.
     void Update();
@@ -49,6 +59,11 @@ private:
     // Whether the pointer lies where a click cancels the production.
     bool InProductionArea();
 
+    // Fits the record's picture to the control, its corner at the control's.
+    void FitFace();
+
+    GEBitmap* mFaceBitmap;
+    VHButtonObject* mButton = nullptr;
     GERhombus mProductionBar;
     GERhombus mRemainderBar;
     GERhombus mImprovementBar;

@@ -17,6 +17,7 @@
 #include "VHMapView.h"
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
+#include "VHUICPortrait.h"
 #include "VHUnitClass.h"
 #include "VHUIRhombusHelpers.h"
 #include "VHUnitClassUpgrade.h"
@@ -32,14 +33,6 @@ VHSelectedGroup* DisplayedSelection()
 {
     VHPlayer* const local = VHLocalPlayer();
     return local != nullptr ? local->mSyncedSelection : nullptr;
-}
-
-// The picture record of a unit's current class version.
-VHButtonObject* Picture(const VHComplexUnit* unit)
-{
-    if (unit->mPlayerUnitClass != nullptr && unit->mPlayerUnitClass->mButton != nullptr)
-        return unit->mPlayerUnitClass->mButton;
-    return unit->mUnitClass != nullptr ? unit->mUnitClass->mButton : nullptr;
 }
 
 float Health(const VHComplexUnit* unit)
@@ -138,17 +131,20 @@ void VHUICUnitIconBar::Update()
     mPendingUnitIDs.clear();
     mPendingIndices.clear();
     mCargoMode = 0;
+    mIconUnitIDs.clear();
     if (cargo) {
         mCargoMode = 1;
         for (VHComplexUnit* const passenger : only->mCargo) {
-            mIcons.push_back(Picture(passenger));
+            mIcons.push_back(VHClassVersionPicture(passenger));
             mHealth.push_back(std::clamp(Health(passenger), 0.0f, 1.0f));
+            mIconUnitIDs.push_back(static_cast<int64_t>(passenger->mUnitID));
         }
     } else {
         for (long i = 0; i < selected; ++i) {
             VHComplexUnit* const unit = selection->GetUnit(i);
-            mIcons.push_back(Picture(unit));
+            mIcons.push_back(VHClassVersionPicture(unit));
             mHealth.push_back(Health(unit));
+            mIconUnitIDs.push_back(static_cast<int64_t>(unit->mUnitID));
         }
     }
     SetDirty(true);
@@ -308,6 +304,8 @@ void VHUICUnitIconBar::DrawPolygons()
         if (icon == nullptr)
             return;
         const float x = mDrawLefts[i];
+        // The record fits the picture to the place; the place's corner is the bitmap's own.
+        mFaceBitmap->mLocation = GE2DPoint(x, top + 0.28f * h);
         icon->SetFaceBitmap(mFaceBitmap, GERectangle::FromEdges(x, top + 0.28f * h, x + w, top + h),
                             screen);
         rasterizer->Draw(mFaceBitmap, screen);

@@ -61,6 +61,8 @@ public:
     bool IsShiftPicking() const { return mShiftPicking != 0; }
     // The x of each drawn icon, as the last copy placed them.
     const std::vector<float>& GetDrawnIconLefts() const { return mDrawLefts; }
+    // The identifier of each icon's unit as Update found it (read without the world's lock).
+    const std::vector<int64_t>& GetIconUnitIDs() const { return mIconUnitIDs; }
 
 private:
     bool PointerInside();
@@ -71,6 +73,7 @@ private:
     std::vector<long> mPendingIndices;
     std::vector<long> mDrawPendingIndices;
     std::vector<float> mHealth;
+    std::vector<int64_t> mIconUnitIDs;
     std::vector<float> mDrawHealth;
     std::vector<float> mDrawLefts;
     GERectangle mIconRectangle;

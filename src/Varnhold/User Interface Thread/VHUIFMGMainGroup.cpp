@@ -384,8 +384,13 @@ void VHUIFMGMainGroup::StatusFill(VHUnit* unit)
 {
     if (mStatusBox != nullptr)
         mStatusBox->Fill(unit);
-    if (auto* const portrait = dynamic_cast<VHUICPortrait*>(Control(kPortraitControl)))
+    // The portrait shows with the box's unit and hides without one.
+    if (auto* const portrait = dynamic_cast<VHUICPortrait*>(Control(kPortraitControl))) {
+        const unsigned long mode = unit != nullptr && unit->GetUnitClass() != nullptr ? 1 : 0;
+        if (portrait->GetDisplayMode() != mode)
+            portrait->SetDisplayMode(mode);
         portrait->SetUnit(unit);
+    }
 }
 
 void VHUIFMGMainGroup::StatusRefresh(VHUnit* unit)

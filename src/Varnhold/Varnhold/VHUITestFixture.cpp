@@ -269,6 +269,13 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         }
         if (kind == VHUITestControlKind::kRadioButton)
             std::fprintf(file, "radio %lu id %lu\n", index, control->GetID());
+        std::vector<unsigned long long> units;
+        if (control->GetShownUnits(units)) {
+            std::fprintf(file, "units %lu", index);
+            for (std::size_t i = 0; i < units.size() && i < kUnitLimit; ++i)
+                std::fprintf(file, " %llu", units[i]);
+            std::fputc('\n', file);
+        }
         if (kind == VHUITestControlKind::kComboBox) {
             const std::vector<std::string> entries = control->GetEntries();
             std::fprintf(file, "combo %lu sel %ld lines %lu", index, control->GetSelection(),

@@ -64,6 +64,9 @@ public:
     // be typed).
     virtual std::string GetText() const { return {}; }
     virtual bool Type(const std::string&) { return false; }
+    // The game's controls that show units (the unit icon bar, the portrait): the ids of the units
+    // shown, in order (false for a control that shows none by its kind).
+    virtual bool GetShownUnits(std::vector<unsigned long long>&) const { return false; }
 };
 
 // The form manager as the fixture sees it: the form stack (top last) and the top form's controls.

@@ -32,6 +32,8 @@
 #include "VHROUnits.h"
 #include "VHTestFrameWriter.h"
 #include "VHHeadlessScreens.h"
+#include "VHUICPortrait.h"
+#include "VHUICUnitIconBar.h"
 #include "VHUIFError.h"
 #include "VHUIManager.h"
 #include "VHUITestFixture.h"
@@ -293,6 +295,22 @@ public:
         return box != nullptr ? std::string(box->GetText().GetText()) : std::string();
     }
     bool Type(const std::string& text) override { return Post(new TypeAction(mForm, mSlot, text)); }
+    bool GetShownUnits(std::vector<unsigned long long>& units) const override
+    {
+        if (const auto* const bar = dynamic_cast<const VHUICUnitIconBar*>(&mControl)) {
+            for (const int64_t id : bar->GetIconUnitIDs())
+                units.push_back(static_cast<unsigned long long>(id));
+            return true;
+        }
+        if (const auto* const portrait = dynamic_cast<const VHUICPortrait*>(&mControl)) {
+            // The portrait holds a reference on its unit, whose id never changes.
+            if (const VHUnit* const unit = portrait->GetUnit();
+                unit != nullptr && mControl.GetDisplayMode() != 0)
+                units.push_back(static_cast<unsigned long long>(unit->mUnitID));
+            return true;
+        }
+        return false;
+    }
 
 private:
     bool IsMessageButton() const

@@ -1940,8 +1940,9 @@ windowed)
             >"$folder/units-in-view"
     [ "$(wc -l <"$folder/units-in-view")" -ge 6 ] ||
         { cat "$folder/windowed/game.log" >&2; fail "frame-90.png: fewer than 6 units inside the view"; }
+    # The ground's points lie clear of the panel's controls (the saved-group row starts at 365).
     read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 2 "$folder/units-in-view") \
-        100,300 320,400 600,200) || fail "frame-90.png is no PNG image"
+        100,300 320,350 600,200) || fail "frame-90.png is no PNG image"
     set -- $read_pixels
     shift 2
     seen1=0 seen2=0
@@ -2147,6 +2148,10 @@ select)
     # game messages they sent.
     # With a fourth argument "statusbox" the one unit clicked shows the status box, checked in the
     # frame read back, and the run ends there.
+    # With a fourth argument "groups" the unit icon bar and the portrait show the unit clicked,
+    # the bar every unit of the drag, and the first saved-group button, clicked, creates group 0
+    # of the drag's units (a message) and, clicked again once another selection is made, selects
+    # it (a message, and the selection is the group's); the run ends there.
     # With a fourth argument "xdotool" the clicks and the drag are the X server's own pointer
     # events (xdotool on the game's window, skipped without it) instead of the fixture's: the
     # window system's path from the X events on. The window is scaled from the game's 640 x 480
@@ -2239,16 +2244,25 @@ select)
     done
     [ "$(wc -l <"$folder/points")" -ge 3 ] ||
         { end_game; cat "$state" >&2; fail "fewer than 3 of the player's units in view"; }
-    # A unit near the middle of those in view, clicked at its point.
+    # A unit near the middle of those in view, clicked at its point (above the saved-group
+    # buttons' row, 365 of 480, like every click on the map).
     set -- $(awk '{ x[NR] = $2; y[NR] = $3; id[NR] = $1; sx += $2; sy += $3 }
         END { mx = sx / NR; my = sy / NR; best = -1
-              for (i = 1; i <= NR; i++) { d = (x[i] - mx) ^ 2 + (y[i] - my) ^ 2
+              for (i = 1; i <= NR; i++) { if (y[i] >= 350) continue; d = (x[i] - mx) ^ 2 + (y[i] - my) ^ 2
                   if (best < 0 || d < best) { best = d; pick = i } }
               print id[pick], x[pick], y[pick] }' "$folder/points")
     clicked=$1
     click 1 "$2" "$3"
     wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $clicked at $2 $3 did not select it"; }
+    clicked_at="$2 $3"
+    if [ "$pointer" = groups ]; then
+        # The icon bar (control 222) shows one icon, the portrait (control 42) the unit.
+        for control in 222 42; do
+            wait_for_state "$state" "^units $control $clicked$" "$folder/ready" ||
+                { end_game; cat "$state" >&2; fail "control $control does not show unit $clicked"; }
+        done
+    fi
     if [ "$pointer" = statusbox ]; then
         # The one unit selected shows the status box: in its frame, read back, the hit-point bar
         # (the data root's at 0 to 0.3 across and 0.74 to 0.77 down, two pixels high in its
@@ -2289,15 +2303,47 @@ select)
             { end_game; cat "$state" >&2; fail "the drag selected unit $id, which is not in its box"; }
         awk -v id="$id" '$1 == "unit" && $2 == id { print $2, $(NF - 4), $(NF - 3) }' "$state"
     done >"$folder/before"
-    # Open ground: of the points of a grid over the view at least 150 pixels from every unit in
-    # view (a few tiles: a formation's own places are not the goal) and 200 from the town centre
-    # (a large model), the one nearest to the selected units' middle.
+    if [ "$pointer" = groups ]; then
+        # The icon bar shows the drag's units in the selection's order.
+        wait_for_state "$state" "^units 222 $selected$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the icon bar does not show the drag's units $selected"; }
+        # The first saved-group button (slot 212, group 0) in its cell of the row from 0.3 to
+        # 0.82 across and 0.76 to 0.8 down (VHInterfaceRoot.h): a click creates the group.
+        group_at="$(awk 'BEGIN { printf "%d %d\n", 640 * (0.3 + 0.052 / 2), 480 * 0.78 }')"
+        click 1 $group_at
+        wait_until "grep -aq '^[0-9]* msg 0083' '$folder/record'" "$state" "$folder/ready" ||
+            { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group creation"; }
+        # The one unit again, then the button selects the group.
+        click 1 $clicked_at
+        wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "a click on unit $clicked did not select it again"; }
+        click 1 $group_at
+        wait_until "grep -aq '^[0-9]* msg 0084' '$folder/record'" "$state" "$folder/ready" ||
+            { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group selection"; }
+        # The group keeps its units in an order of its own: the selection and the icon bar
+        # show the drag's units in some order.
+        members=$(echo $selected | tr ' ' '\n' | sort | tr '\n' ' ')
+        for line in "selected" "units 222"; do
+            wait_until "[ \"\$(sed -n 's/^$line //p' '$state' | tr ' ' '\\n' | sort | tr '\\n' ' ')\" = '$members' ]" \
+                "$state" "$folder/ready" ||
+                { end_game; cat "$state" >&2; fail "'$line' does not show the group's units $members"; }
+        done
+        end_game
+        awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -q '^48 4e 83 48 84 $' ||
+            { cat "$folder/record" >&2; fail "the record is not the selections and the group's creation and selection"; }
+        echo "groups: unit $clicked shown in the icon bar and the portrait, the drag's units $selected in the bar; group 0 created and selected by its button"
+        exit 0
+    fi
+    # Open ground: of the points of a grid over the view above the saved-group buttons' row at
+    # least 150 pixels from every unit in view (a few tiles: a formation's own places are not the
+    # goal) and 200 from the town centre (a large model), the one nearest to the selected units'
+    # middle.
     centre=$(awk '$1 == "unit" && $4 == "towncentre" { print $2; exit }' "$state")
     set -- $(awk -v centre="$centre" 'NR == FNR { picked[$1] = 1; next }
         { x[FNR] = $2; y[FNR] = $3; far[FNR] = $1 == centre ? 40000 : 22500; n = FNR
           if ($1 in picked) { sx += $2; sy += $3; m++ } }
         END { mx = sx / m; my = sy / m; best = -1
-              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 400; gy += 20) {
+              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 340; gy += 20) {
                   near = 0
                   for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
                   d = (gx - mx) ^ 2 + (gy - my) ^ 2
@@ -2381,7 +2427,7 @@ panel)
     # waits until it alone is selected and two more frames are drawn (the panel fills at the
     # frame after the selection); its id in $picked.
     pick() {
-        set -- $(units | awk -v class="$1" '$2 == class && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 380 {
+        set -- $(units | awk -v class="$1" '$2 == class && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 350 {
             print $1, $3, $4 + 6; exit }')
         [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no unit of the class in view"; }
         picked=$1
@@ -2414,12 +2460,12 @@ panel)
     command "lclick 11 $(production_point $tower_slot)"
     wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
         { end_game; fail "the fixture did not take the click on the watchtower's button"; }
-    # Open ground: the point of a grid over the view at least 120 pixels from every unit in view
-    # and 200 from the town centre, nearest to the citizen.
+    # Open ground: the point of a grid over the view above the saved-group buttons' row at least
+    # 120 pixels from every unit in view and 200 from the town centre, nearest to the citizen.
     set -- $(units | awk -v c="$citizen" -v centre="$centre" '$3 >= 0 { n++; x[n] = $3; y[n] = $4
             far[n] = $1 == centre ? 40000 : 14400; if ($1 == c) { cx = $3; cy = $4 } }
         END { best = -1
-              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 380; gy += 20) {
+              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 340; gy += 20) {
                   near = 0
                   for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
                   d = (gx - cx) ^ 2 + (gy - cy) ^ 2
