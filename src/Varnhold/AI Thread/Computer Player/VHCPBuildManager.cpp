@@ -94,19 +94,34 @@ VHTechTreeNode* VHCPBuildManager::NodeOfClass(long classId) const
     return VHCPTechnologyOf(mPlayer, ClassOf(classId));
 }
 
-void VHCPBuildManager::Reserve(long classId)
+VHCPResourceManager* VHCPBuildManager::Resources() const
 {
-    ++mReservedCount;
-    if (mCivilizationManager != nullptr && mCivilizationManager->mResourceManager != nullptr)
-        mCivilizationManager->mResourceManager->AddCosts(NodeOfClass(classId), 1);
+    return mCivilizationManager != nullptr ? mCivilizationManager->mResourceManager : nullptr;
 }
 
-void VHCPBuildManager::Release(long classId)
+void VHCPBuildManager::Reserve(VHCPBuildRequest& request)
+{
+    ++mReservedCount;
+    VHCPResourceManager* const resources = Resources();
+    request.mReserved = resources != nullptr
+                            ? resources->GetCosts(NodeOfClass(static_cast<long>(request.mClass)), 1)
+                            : VHCPResourceManager::Costs{};
+    request.mReservedKnown = true;
+    if (resources != nullptr)
+        resources->Reserve(request.mReserved);
+}
+
+void VHCPBuildManager::Release(const VHCPBuildRequest& request)
 {
     if (mReservedCount > 0)
         --mReservedCount;
-    if (mCivilizationManager != nullptr && mCivilizationManager->mResourceManager != nullptr)
-        mCivilizationManager->mResourceManager->RemoveCosts(NodeOfClass(classId), 1);
+    VHCPResourceManager* const resources = Resources();
+    if (resources == nullptr)
+        return;
+    resources->Release(
+        request.mReservedKnown
+            ? request.mReserved
+            : resources->GetCosts(NodeOfClass(static_cast<long>(request.mClass)), 1));
 }
 
 bool VHCPBuildManager::IsQueued(long classId) const
@@ -138,8 +153,9 @@ void VHCPBuildManager::QueueBuilding(unsigned long classId, bool force, bool fro
     if (epoch < 0 || static_cast<size_t>(epoch) >= mRequests.size())
         return;
     std::deque<VHCPBuildRequest>& queue = mRequests[static_cast<size_t>(epoch)];
-    const VHCPBuildRequest request{classId, U2DPoint<long>(0, 0)};
+    VHCPBuildRequest request{classId, U2DPoint<long>(0, 0)};
     if (force) {
+        Reserve(request);
         queue.push_back(request);
     } else {
         for (const VHCPBuildRequest& waiting : queue) {
@@ -149,12 +165,12 @@ void VHCPBuildManager::QueueBuilding(unsigned long classId, bool force, bool fro
         if (!PaysOnStart(type) && mCivilizationManager != nullptr &&
             mCivilizationManager->mUnitManager->HasUnfinished(type))
             return;
+        Reserve(request);
         if (front)
             queue.push_front(request);
         else
             queue.push_back(request);
     }
-    Reserve(type);
 }
 
 void VHCPBuildManager::QueueBuildingAt(long classId, long x, long y)
@@ -162,9 +178,9 @@ void VHCPBuildManager::QueueBuildingAt(long classId, long x, long y)
     const long epoch = EpochOfClass(classId);
     if (epoch < 0 || static_cast<size_t>(epoch) >= mRequests.size())
         return;
-    mRequests[static_cast<size_t>(epoch)].push_back(
-        VHCPBuildRequest{static_cast<uint64_t>(classId), U2DPoint<long>(x, y)});
-    Reserve(classId);
+    VHCPBuildRequest request{static_cast<uint64_t>(classId), U2DPoint<long>(x, y)};
+    Reserve(request);
+    mRequests[static_cast<size_t>(epoch)].push_back(request);
 }
 
 void VHCPBuildManager::PushFront(long classId, const U2DPoint<long>& site)
@@ -172,9 +188,9 @@ void VHCPBuildManager::PushFront(long classId, const U2DPoint<long>& site)
     const long epoch = EpochOfClass(classId);
     if (epoch < 0 || static_cast<size_t>(epoch) >= mRequests.size())
         return;
-    mRequests[static_cast<size_t>(epoch)].push_front(
-        VHCPBuildRequest{static_cast<uint64_t>(classId), site});
-    Reserve(classId);
+    VHCPBuildRequest request{static_cast<uint64_t>(classId), site};
+    Reserve(request);
+    mRequests[static_cast<size_t>(epoch)].push_front(request);
 }
 
 void VHCPBuildManager::DropObsoleteRequests(long epoch)
@@ -185,7 +201,7 @@ void VHCPBuildManager::DropObsoleteRequests(long epoch)
         for (const VHCPBuildRequest& request : queue) {
             const VHTechTreeNode* const node = NodeOfClass(static_cast<long>(request.mClass));
             if (node != nullptr && node->mObsoleteEpoch < epoch)
-                Release(static_cast<long>(request.mClass));
+                Release(request);
             else
                 kept.push_back(request);
         }
@@ -216,6 +232,16 @@ long VHCPBuildManager::Restore(unsigned long, unsigned long)
     mKind4ShoreTiles.clear();
     CollectSiteTiles(2);
     CollectSiteTiles(4);
+    VHCPResourceManager* const resources = Resources();
+    for (std::deque<VHCPBuildRequest>& queue : mRequests) {
+        for (VHCPBuildRequest& request : queue) {
+            if (request.mReservedKnown || resources == nullptr)
+                continue;
+            request.mReserved =
+                resources->GetCosts(NodeOfClass(static_cast<long>(request.mClass)), 1);
+            request.mReservedKnown = true;
+        }
+    }
     // Loaded as the signed difference from the game time at saving; an overdue update is due now.
     const int64_t difference = static_cast<int64_t>(mNextUpdateTime);
     mNextUpdateTime =
@@ -244,7 +270,7 @@ void VHCPBuildManager::Update(unsigned long time)
             continue;
         }
         if (StartBuilding(request))
-            Release(type);
+            Release(request);
         else
             queue.push_back(request);
         break;
@@ -411,11 +437,11 @@ void VHCPBuildManager::CancelStalledBuilds()
             const long epoch = EpochOfClass(type);
             if (epoch >= 0 && static_cast<size_t>(epoch) < mRequests.size()) {
                 // The request comes back at the front with its site, and its cost is kept again.
-                mRequests[static_cast<size_t>(epoch)].push_front(
-                    VHCPBuildRequest{static_cast<uint64_t>(type),
-                                     U2DPoint<long>(static_cast<long>(building->mTileX),
-                                                    static_cast<long>(building->mTileY))});
-                Reserve(type);
+                VHCPBuildRequest request{static_cast<uint64_t>(type),
+                                         U2DPoint<long>(static_cast<long>(building->mTileX),
+                                                        static_cast<long>(building->mTileY))};
+                Reserve(request);
+                mRequests[static_cast<size_t>(epoch)].push_front(request);
             }
             building->Kill(false, false, false);
             RefundCost(type);

@@ -14,6 +14,7 @@
 #include "ESResult.h"
 #include "U2DPoint.h"
 #include "VHCPBlockedTiles.h"
+#include "VHCPResourceManager.h"
 
 class FSFile;
 class VHComplexUnit;
@@ -24,10 +25,16 @@ class VHTechTreeNode;
 class VHUnit;
 
 // A building wanted: its class and its site; a site with x or y 0 means no site chosen yet.
+// While it waits its price is reserved with the resource manager; the amounts reserved go with it,
+// so that they are released as reserved even when the price has changed since (a wonder's rises
+// with the epoch). A request read from a saved game has its amounts set when the game is restored,
+// from the price then.
 struct VHCPBuildRequest
 {
     uint64_t mClass = 0;
     U2DPoint<long> mSite;
+    VHCPResourceManager::Costs mReserved{};
+    bool mReservedKnown = false;
 };
 
 class VHCPBuildManager
@@ -56,7 +63,8 @@ public:
     // Forgets every site and the home tile; the requests stay.
     void Reset();
     // Once every unit is loaded: the saved due time of the next update becomes a game time (an
-    // overdue one is due now) and the shore tiles are collected again.
+    // overdue one is due now), the shore tiles are collected again and each loaded request takes
+    // its price now as the amounts it holds reserved (the saved needs hold them already).
     long Restore(unsigned long major, unsigned long minor);
 
     // ---- Its section of the saved game (VHCPCivilizationManagerSection.cpp): per saved epoch
@@ -141,9 +149,11 @@ public:
     bool mSiteTilesCollected = false;
 
 private:
-    // The cost of a request is kept with the resource manager while it waits.
-    void Reserve(long classId);
-    void Release(long classId);
+    // The price of a request is kept with the resource manager while it waits: reserved as it
+    // enters a queue, released, as it was reserved, when it leaves.
+    void Reserve(VHCPBuildRequest& request);
+    void Release(const VHCPBuildRequest& request);
+    VHCPResourceManager* Resources() const;
     // Pushes a request to the front of its class's queue; the cost stays reserved when `reserved`,
     // else it is reserved now.
     void PushFront(long classId, const U2DPoint<long>& site);

@@ -513,7 +513,7 @@ bool VHCPBuildManager::FindShoreSite(long classId, long size, U2DPoint<long>& si
         if (HasUnitNear(kDockClass, tile.mX, tile.mY, 75.0f) ||
             HasUnitNear(kNavalYardClass, tile.mX, tile.mY, 75.0f))
             continue;
-        if (!CanBuildAt(home, classId, tile, size, true, true, mTownCenter.mX, mTownCenter.mY))
+        if (!CanBuildAt(home, classId, tile, size, false, true, mTownCenter.mX, mTownCenter.mY))
             continue;
         if (mCivilizationManager->mUnitManager->FindBuilderForTile(tile, classId) != nullptr)
             site = tile;
@@ -574,10 +574,10 @@ bool VHCPBuildManager::FindGranarySite(U2DPoint<long>& site)
             VHTileList ring;
             VHGetSquareRingTiles(middle.mX, middle.mY, i, ring);
             for (U2DPoint<long>& t : ring) {
-                if (!CanBuildAt(continent, kPlotClass, t, 3 * a, true, true, middle.mX, middle.mY))
+                if (!CanBuildAt(continent, kPlotClass, t, 3 * a, false, true, middle.mX, middle.mY))
                     continue;
                 U2DPoint<long> inner(t.mX + a, t.mY + a);
-                if (CanBuildAt(continent, kGranaryClass, inner, a, true, true, middle.mX,
+                if (CanBuildAt(continent, kGranaryClass, inner, a, false, true, middle.mX,
                                middle.mY)) {
                     site = inner;
                     return true;
@@ -605,7 +605,7 @@ bool VHCPBuildManager::FindWonderSite(long classId, unsigned long margin, U2DPoi
         if (ring.empty())
             break;
         for (U2DPoint<long>& t : ring) {
-            if (CanBuildAt(home, classId, t, n + b, true, true, mTownCenter.mX, mTownCenter.mY)) {
+            if (CanBuildAt(home, classId, t, n + b, false, true, mTownCenter.mX, mTownCenter.mY)) {
                 site = U2DPoint<long>(t.mX + n / 2, t.mY + n / 2);
                 return true;
             }
@@ -786,7 +786,8 @@ bool VHCPBuildManager::FindAntiAirSiteAround(U2DPoint<long>& centre, long size,
         VHTileList ring;
         VHGetSquareBlockRing(true, centre.mX - k, centre.mY - k, size + 2 * k, ring, false);
         for (U2DPoint<long>& t : ring) {
-            if (CanBuildAt(continent, antiAir, t, tileSize + 1, true, true, centre.mX, centre.mY)) {
+            if (CanBuildAt(continent, antiAir, t, tileSize + 1, false, true, centre.mX,
+                           centre.mY)) {
                 site = t;
                 return true;
             }

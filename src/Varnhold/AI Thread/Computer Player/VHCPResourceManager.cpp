@@ -91,20 +91,37 @@ void VHCPResourceManager::Spend(long resource, long amount)
     mNeeded[resource] -= amount;
 }
 
+VHCPResourceManager::Costs VHCPResourceManager::GetCosts(VHTechTreeNode* node, long count) const
+{
+    Costs costs{};
+    if (node == nullptr || mPlayer == nullptr)
+        return costs;
+    for (long resource = kFirstResource; resource <= kLastResource; ++resource)
+        costs[static_cast<size_t>(resource)] =
+            count * mPlayer->ScaleCost(node->GetCost(resource, kCostProducer, 1.0f));
+    return costs;
+}
+
+void VHCPResourceManager::Reserve(const Costs& costs)
+{
+    for (long resource = kFirstResource; resource <= kLastResource; ++resource)
+        Earn(resource, static_cast<long>(costs[static_cast<size_t>(resource)]));
+}
+
+void VHCPResourceManager::Release(const Costs& costs)
+{
+    for (long resource = kFirstResource; resource <= kLastResource; ++resource)
+        Spend(resource, static_cast<long>(costs[static_cast<size_t>(resource)]));
+}
+
 void VHCPResourceManager::AddCosts(VHTechTreeNode* node, long count)
 {
-    if (node == nullptr || mPlayer == nullptr)
-        return;
-    for (long resource = kFirstResource; resource <= kLastResource; ++resource)
-        Earn(resource, count * mPlayer->ScaleCost(node->GetCost(resource, kCostProducer, 1.0f)));
+    Reserve(GetCosts(node, count));
 }
 
 void VHCPResourceManager::RemoveCosts(VHTechTreeNode* node, long count)
 {
-    if (node == nullptr || mPlayer == nullptr)
-        return;
-    for (long resource = kFirstResource; resource <= kLastResource; ++resource)
-        Spend(resource, count * mPlayer->ScaleCost(node->GetCost(resource, kCostProducer, 1.0f)));
+    Release(GetCosts(node, count));
 }
 
 void VHCPResourceManager::Earn(long resource, long amount)
@@ -220,7 +237,8 @@ bool VHCPResourceManager::IsNearAlliedArea(const U2DPoint<long>& tile) const
     const long slots = static_cast<long>(gWorld->mNumPlayers);
     for (long slot = 0; slot < slots; ++slot) {
         const VHPlayer* const other = gWorld->GetPlayer(slot);
-        if (other == nullptr || other == mPlayer || other->mDiplomaticStance[own] != kVHStanceAllied)
+        if (other == nullptr || other == mPlayer ||
+            other->mDiplomaticStance[own] != kVHStanceAllied)
             continue;
         VHTown* const area = other->GetNearestArea(tile, true);
         if (area == nullptr)

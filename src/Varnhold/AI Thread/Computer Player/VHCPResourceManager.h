@@ -5,6 +5,7 @@
 // resource sites: a citizen gathering far from every drop site raises one at its resource.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +30,15 @@ public:
     void Spend(long resource, long amount);
     void Earn(long resource, long amount);
     int64_t GetNeeded(long resource) const;
-    // Reserve and release the cost of count units of a technology (its price for the player from
-    // a citizen): what is still needed rises and falls by it. Nothing for no node.
+    // Amounts per resource, indexed by the resource (2 to 6; the others stay 0).
+    using Costs = std::array<int64_t, 7>;
+    // The price of count units of a technology for the player from a citizen; nothing for no
+    // node.
+    Costs GetCosts(VHTechTreeNode* node, long count) const;
+    // What is still needed rises and falls by the amounts.
+    void Reserve(const Costs& costs);
+    void Release(const Costs& costs);
+    // Reserve and release the price of count units of a technology as it is now.
     void AddCosts(VHTechTreeNode* node, long count);
     void RemoveCosts(VHTechTreeNode* node, long count);
     // The resource kind the gatherers go for: the one most needed, else the one of the smallest
@@ -75,6 +83,7 @@ public:
 
     static constexpr long kFirstResource = 2;
     static constexpr long kLastResource = 6;
+    static_assert(std::tuple_size<Costs>::value == kLastResource + 1);
 
     VHComputerPlayer* mPlayer;
     bool mSettlementEnabled = false;

@@ -28,36 +28,15 @@ constexpr long kPlot = 42;
 constexpr long kSmallHouse = 34;
 constexpr long kShrine = 39;
 
-// A 60 x 60 continent of land with a sea on its right and a few trees and houses near home.
-Rows LandWithSea()
-{
-    Rows rows(60, std::string(60, '.'));
-    for (std::string& row : rows) {
-        for (size_t c = 50; c < 60; ++c)
-            row[c] = c < 53 ? ',' : '~';
-    }
-    return rows;
-}
-
+// A hedge of trees west of home and a row of houses north of it, on the 60 x 60 land of a sea
+// from column 50.
 Rows Obstacles()
 {
     Rows rows(60, std::string(60, ' '));
-    // A hedge of trees west of home and a row of houses north of it.
     for (size_t r = 20; r < 34; ++r)
         rows[r][22] = 'T';
     for (size_t c = 24; c < 40; c += 3)
         rows[22][c] = 'H';
-    return rows;
-}
-
-// Every other tile of every other row holds a tree: no block of two tiles is free.
-Rows Crowded(size_t side)
-{
-    Rows rows(side, std::string(side, ' '));
-    for (size_t r = 0; r < side; r += 2) {
-        for (size_t c = 0; c < side; c += 2)
-            rows[r][c] = 'T';
-    }
     return rows;
 }
 
@@ -96,8 +75,8 @@ protected:
             VHTileList ring;
             VHGetSquareRingTiles(home.mX, home.mY, i, ring);
             for (U2DPoint<long>& t : ring) {
-                if (mBuild->CanBuildAt(Continent(home), kWonder, t, margin + 4, true, true, home.mX,
-                                       home.mY)) {
+                if (mBuild->CanBuildAt(Continent(home), kWonder, t, margin + 4, false, true,
+                                       home.mX, home.mY)) {
                     site = U2DPoint<long>(t.mX + margin / 2, t.mY + margin / 2);
                     return true;
                 }
@@ -114,7 +93,7 @@ protected:
 
 TEST_F(SiteSearch, TheWonderSiteIsThePlainSearchsFirstFreeBlockForEveryMargin)
 {
-    PathWorld world(LandWithSea(), Obstacles());
+    PathWorld world(LandWithSea(60, 50), Obstacles());
     Install();
     VHAIAnalysisTest::Analysis analysis(world);
     Start(world, 30, 27);
@@ -124,11 +103,12 @@ TEST_F(SiteSearch, TheWonderSiteIsThePlainSearchsFirstFreeBlockForEveryMargin)
         U2DPoint<long> found(-1, -1);
         ASSERT_TRUE(mBuild->FindWonderSite(kWonder, margin, found)) << margin;
         EXPECT_EQ(found, plain) << margin;
-        // The block n tiles wider than the wonder is free round the wonder's own tiles.
+        // The block n tiles wider than the wonder is free, the wonder n / 2 tiles in from its
+        // corner.
         const U2DPoint<long> corner(found.mX - static_cast<long>(margin) / 2,
                                     found.mY - static_cast<long>(margin) / 2);
-        EXPECT_TRUE(VHPlayerBlockTakes(mPlayer, kWonder, corner.mX - 1, corner.mY - 1,
-                                       static_cast<long>(margin) + 6, static_cast<long>(margin) + 6,
+        EXPECT_TRUE(VHPlayerBlockTakes(mPlayer, kWonder, corner.mX, corner.mY,
+                                       static_cast<long>(margin) + 4, static_cast<long>(margin) + 4,
                                        0))
             << margin;
     }
@@ -136,7 +116,7 @@ TEST_F(SiteSearch, TheWonderSiteIsThePlainSearchsFirstFreeBlockForEveryMargin)
 
 TEST_F(SiteSearch, NoSiteOnACrowdedMap)
 {
-    PathWorld world(VHAIPathTest::Land(60, 60), Crowded(60));
+    PathWorld world(VHAIPathTest::Land(60, 60), CrowdedTrees(60));
     Install();
     VHAIAnalysisTest::Analysis analysis(world);
     Start(world, 30, 30);
@@ -209,7 +189,7 @@ TEST_F(SiteSearch, TheBorderRingAllowsOneBlockedStretch)
 
 TEST_F(SiteSearch, ShoreTilesAreCollectedOnceInDistanceOrder)
 {
-    PathWorld world(LandWithSea());
+    PathWorld world(LandWithSea(60, 50));
     Install();
     VHAIAnalysisTest::Analysis analysis(world);
     Start(world, 40, 30);
@@ -244,7 +224,7 @@ TEST_F(SiteSearch, ShoreTilesAreCollectedOnceInDistanceOrder)
     ASSERT_TRUE(mBuild->FindShoreSite(kDock, 2, site));
     bool found = false;
     for (U2DPoint<long> tile : tiles) {
-        if (mBuild->CanBuildAt(Continent(home), kDock, tile, 2, true, true, home.mX, home.mY)) {
+        if (mBuild->CanBuildAt(Continent(home), kDock, tile, 2, false, true, home.mX, home.mY)) {
             EXPECT_EQ(site, tile);
             found = true;
             break;

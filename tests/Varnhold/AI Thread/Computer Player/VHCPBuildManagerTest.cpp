@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
@@ -12,7 +13,9 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHDbDataRoot.h"
+#include "VHSmallTables.h"
 #include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHUGBuildRepair.h"
 #include "VHUUBuildSite.h"
 #include "VHUnitTestSupport.h"
@@ -164,6 +167,127 @@ TEST_F(BuildQueues, ObsoleteRequestsAreDroppedWithTheirReservation)
     // Only the queues of epochs below the new one lose requests.
     EXPECT_EQ(Queues(), (std::vector<std::vector<long>>{{54}, {63}}));
     EXPECT_EQ(mBuild->GetReservedCount(), 2);
+}
+
+// The reservations of requests a saved game brings: the price of each is held once, by the
+// needs the game saved, and each way a request leaves its queue gives that price back.
+class Reservations : public BuildQueues
+{
+protected:
+    // Prices as the technologies give them (a cheating player scales them by the tuning values).
+    Reservations() { mPlayer->mCheat = false; }
+    // The price of a class's technology, per resource 2 to 6.
+    void Price(long classId, const VHCPResourceManager::Costs& costs)
+    {
+        RTSTechTreeNodeData* const data = mPlayer->GetTechTree()->GetData(
+            static_cast<long>(gUnitClassTable[classId]->mTechnology));
+        ASSERT_NE(data, nullptr);
+        for (long r = 2; r <= 6; ++r)
+            data->mCosts[r] = costs[static_cast<size_t>(r)];
+    }
+    // A computer player of the same tree whose starts the test answers.
+    struct Loading
+    {
+        explicit Loading(Tree& tree, long epoch)
+        {
+            tree.GiveTo(&mPlayer, epoch);
+            mPlayer.mCanBuildRepair = true;
+            mPlayer.mCheat = false;
+            VHCPCivilizationManager* const civilization = mPlayer.GetCivilizationManager();
+            delete civilization->mBuildManager;
+            civilization->mBuildManager = mBuild = new ScriptedBuilds(civilization);
+        }
+        VHCPResourceManager::Costs Needed() const
+        {
+            VHCPResourceManager::Costs needed{};
+            for (long r = 2; r <= 6; ++r)
+                needed[static_cast<size_t>(r)] =
+                    mPlayer.GetCivilizationManager()->GetResourceManager()->GetNeeded(r);
+            return needed;
+        }
+        ProducingPlayer mPlayer;
+        ScriptedBuilds* mBuild = nullptr;
+    };
+    VHCPResourceManager::Costs Needed() const
+    {
+        VHCPResourceManager::Costs needed{};
+        for (long r = 2; r <= 6; ++r)
+            needed[static_cast<size_t>(r)] =
+                mPlayer->GetCivilizationManager()->GetResourceManager()->GetNeeded(r);
+        return needed;
+    }
+};
+
+TEST_F(Reservations, ALoadedRequestHoldsItsPriceOnceAndEveryWayOutGivesItBack)
+{
+    Price(34, {0, 0, 10, 0, 0, 5, 0});
+    Price(54, {0, 0, 0, 20, 0, 0, 0});
+    Price(63, {0, 0, 0, 0, 7, 0, 3});
+    VHCPCivilizationManager* const saving = mPlayer->GetCivilizationManager();
+    saving->GetBuildManager()->QueueBuilding(34, false, false);
+    saving->GetBuildManager()->QueueBuildingAt(54, 7, 8);
+    saving->GetBuildManager()->QueueBuilding(63, false, false);
+    const VHCPResourceManager::Costs held{0, 0, 10, 20, 7, 5, 3};
+    ASSERT_EQ(Needed(), held);
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(saving->Save(0, 231, file), keseOK);
+
+    Loading loading(mTree, 1);
+    file.SetPosition(0, 0, false);
+    ASSERT_EQ(loading.mPlayer.GetCivilizationManager()->Load(0, 231, file), keseOK);
+    // The saved needs hold the three prices; loading reserves none of them again.
+    EXPECT_EQ(loading.Needed(), held);
+    ScriptedBuilds& build = *loading.mBuild;
+    EXPECT_EQ(build.GetReservedCount(), 3);
+    ASSERT_EQ(build.mRequests[0].size(), 2u);
+    EXPECT_EQ(build.mRequests[0][1].mSite, U2DPoint<long>(7, 8));
+    build.Restore(0, 231);
+    EXPECT_EQ(loading.Needed(), held);
+
+    // Started, dropped as obsolete, started in the next epoch's queue: nothing stays reserved.
+    build.mStarts = {34, 63};
+    build.Update(1000);
+    EXPECT_EQ(loading.Needed(), (VHCPResourceManager::Costs{0, 0, 0, 20, 7, 0, 3}));
+    loading.mPlayer.GetTechTree()
+        ->Get(static_cast<long>(gUnitClassTable[54]->mTechnology))
+        ->mObsoleteEpoch = 0;
+    build.DropObsoleteRequests(1);
+    build.Update(4001);
+    EXPECT_EQ(build.mTried, (std::vector<long>{34, 63}));
+    EXPECT_EQ(loading.Needed(), VHCPResourceManager::Costs{});
+    EXPECT_EQ(build.GetReservedCount(), 0);
+    for (const auto& queue : build.mRequests)
+        EXPECT_TRUE(queue.empty());
+}
+
+// A wonder's price rises with every epoch past its own; a request reserved before an advance gives
+// back what it reserved when it starts after it.
+TEST_F(Reservations, ARequestGivesBackThePriceItReservedAfterThePriceRose)
+{
+    // Half the price again for every epoch past the technology's own.
+    struct RiseByHalf
+    {
+        RiseByHalf() : mSaved(gWorldTable.mEntries)
+        {
+            gWorldTable.mEntries.assign(81, VHDTRecords::VHWorldTableEntry{});
+            gWorldTable.mEntries[80].mFloatValue = 0.5f;
+        }
+        ~RiseByHalf() { gWorldTable.mEntries = mSaved; }
+        std::vector<VHDTRecords::VHWorldTableEntry> mSaved;
+    } rise;
+    mTree.Add(1, mClasses.Building(700, 4), kVHTechKindLater).mCosts[5] = 100;
+    Loading player(mTree, 1);
+    ScriptedBuilds& build = *player.mBuild;
+    build.QueueBuilding(700, false, false);
+    EXPECT_EQ(player.Needed()[5], 100);
+    player.mPlayer.GetTechTree()->mCurrentEpoch = 2;
+    VHTechTreeNode* const node = build.NodeOfClass(700);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetCost(5, 32, 1.0f), 150);
+    build.mStarts = {700};
+    build.Update(1000);
+    EXPECT_EQ(build.mTried, (std::vector<long>{700}));
+    EXPECT_EQ(player.Needed()[5], 0);
 }
 
 // The builders' side on a map: foundations, citizens and their goals.

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "VHAIAnalysisTestMap.h"
@@ -143,6 +144,29 @@ struct Ground
     Tree mTree;
     VHCPTest::World mWorld{"ch"};
 };
+
+// A side x side map of land with a sea on its right: three columns of shallow water from column
+// `shore` on, deep water beyond.
+inline VHAIPathTest::Rows LandWithSea(size_t side, size_t shore)
+{
+    VHAIPathTest::Rows rows(side, std::string(side, '.'));
+    for (std::string& row : rows) {
+        for (size_t c = shore; c < side; ++c)
+            row[c] = c < shore + 3 ? ',' : '~';
+    }
+    return rows;
+}
+
+// Every other tile of every other row holds a tree: no block of two tiles is free.
+inline VHAIPathTest::Rows CrowdedTrees(size_t side)
+{
+    VHAIPathTest::Rows rows(side, std::string(side, ' '));
+    for (size_t r = 0; r < side; r += 2) {
+        for (size_t c = 0; c < side; c += 2)
+            rows[r][c] = 'T';
+    }
+    return rows;
+}
 
 // A computer player added to a path-test world in slot 3, an enemy of slot 1.
 inline VHComputerPlayer* AddComputerPlayer(VHAIPathTest::PathWorld& world)

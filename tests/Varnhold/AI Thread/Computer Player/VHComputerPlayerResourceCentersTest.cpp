@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "VHAIFOUnitsToKillScoring.h"
+#include "VHCPCombatManager.h"
+#include "VHCPDiplomacyManager.h"
 #include "VHCPEconomyTestSupport.h"
+#include "VHCPExplorationManager.h"
 #include "VHCPResourceCenter.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -34,14 +38,15 @@ Rows SplitLand()
 class ResourceCenters : public ::testing::Test
 {
 protected:
-    void Start(PathWorld& world)
+    void Start(PathWorld& world) { Start(world, AddComputerPlayer(world)); }
+    void Start(PathWorld& world, VHComputerPlayer* player)
     {
         VHUnitClass* const mine = mClasses.Unit(kMine, 1, false, false);
         mine->mResourceType = 5;
         mine->mResourceAmount = 100;
         mClasses.Unit(32, 6, true, false)->mTransportSize = 1;
         mClasses.Unit(kSoldier, 5, true, false)->mTransportSize = 2;
-        mPlayer = AddComputerPlayer(world);
+        mPlayer = player;
         mPlayer->mDropOffDistance = 5;
         BuildManagerOf(mPlayer)->mTownCenter = world.Tile(10, 12);
     }
@@ -108,6 +113,97 @@ TEST_F(ResourceCenters, ObjectsGroupWithinTheDropOffDistanceAndNearCentresAreAct
         EXPECT_TRUE(center->IsActive());
 }
 
+// A computer player whose other managers do nothing on a turn: its turns run the real first-turn
+// set-up and timers round its resource centres.
+template <class Manager>
+class Quiet : public Manager
+{
+public:
+    explicit Quiet(VHComputerPlayer* player) : Manager(player) {}
+    void Update(unsigned long) override {}
+};
+class QuietCombat : public VHCPCombatManager
+{
+public:
+    explicit QuietCombat(VHComputerPlayer* player) : VHCPCombatManager(player) {}
+    void Tick(unsigned long) override {}
+};
+class CentresPlayer : public VHComputerPlayer
+{
+public:
+    CentresPlayer() : VHComputerPlayer(UWideString("cp"), 3)
+    {
+        delete mCivilizationManager;
+        mCivilizationManager = new Quiet<VHCPCivilizationManager>(this);
+        delete mDiplomacyManager;
+        mDiplomacyManager = new Quiet<VHCPDiplomacyManager>(this);
+        delete mCombatManager;
+        mCombatManager = new QuietCombat(this);
+        delete mExplorationManager;
+        mExplorationManager = new Quiet<VHCPExplorationManager>(this);
+    }
+    void ChooseCivilization() override {}
+};
+
+TEST_F(ResourceCenters, TheTurnsGroupTheCentresAndSwitchOneOnAtEachExpansion)
+{
+    VHCPTest::Behaviors rows;
+    VHCPTest::Behaviors::Set(97, 5, 6, 7.0f); // expansions every 5, 6, 7 s
+    PathWorld world(SplitLand());
+    CentresPlayer* const player = new CentresPlayer();
+    world.mWorld.SetPlayer(3, player);
+    world.mWorld.mNumPlayers = 4;
+    Start(world, player);
+    VHAIAnalysisTest::Analysis analysis(world);
+    // Near home, at exactly six drop-off distances from it, and far off.
+    for (const P& at : {P(12, 10), P(10, 42), P(50, 50)})
+        world.PlaceSimple(kMine, 0, at.mX, at.mY);
+    world.PlaceFor(mPlayer, 32, 8, 8)->mIsComplete = true;
+    const auto turn = [&](unsigned long now) {
+        world.mSimulation.mTime = now;
+        mPlayer->Update(now);
+    };
+    const auto active = [&] {
+        std::vector<bool> flags;
+        for (const VHCPResourceCenter* const center : mPlayer->mResourceCenters)
+            flags.push_back(center->IsActive());
+        return flags;
+    };
+    turn(1000);
+    const unsigned long timer = static_cast<unsigned long>(mPlayer->mNextExpansionTime) - 1000;
+    ASSERT_GT(timer, 0u);
+    EXPECT_EQ(timer % 1000, 0u);
+    EXPECT_EQ(Centers(world).size(), 3u);
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false}));
+    // Not yet due.
+    turn(1000 + timer - 1);
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false}));
+    turn(1000 + timer);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(mPlayer->mNextExpansionTime, static_cast<int64_t>(1000 + 2 * timer));
+    // A regrouping asked for: new objects join their centre or make a new one, switched off
+    // until an expansion reaches it in the order from home.
+    world.PlaceSimple(kMine, 0, 52, 50);
+    world.PlaceSimple(kMine, 0, 30, 40);
+    mPlayer->mRegroupRequested = true;
+    turn(1000 + timer + 500);
+    EXPECT_FALSE(mPlayer->mRegroupRequested);
+    EXPECT_EQ(Centers(world), (std::vector<std::pair<std::vector<P>, bool>>{
+                                  {{P(12, 10)}, true},
+                                  {{P(10, 42)}, true},
+                                  {{P(30, 40)}, false},
+                                  {{P(50, 50), P(52, 50)}, false},
+                              }));
+    turn(1000 + 2 * timer);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true, false}));
+    turn(1000 + 3 * timer);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true, true}));
+    // Every centre works: an expansion changes nothing, and the timer runs on.
+    turn(1000 + 4 * timer);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(mPlayer->mNextExpansionTime, static_cast<int64_t>(1000 + 5 * timer));
+}
+
 TEST_F(ResourceCenters, NothingIsGroupedWithoutHome)
 {
     PathWorld world(SplitLand());
@@ -138,20 +234,35 @@ public:
     std::map<uint64_t, long> mScores;
 };
 
+// Citizens in a row, then soldiers in the row below, for the player; and their scores by unit id
+// in the order placed.
+std::vector<VHComplexUnit*> PlaceUnits(PathWorld& world, VHComputerPlayer* player, long citizens,
+                                       long soldiers)
+{
+    std::vector<VHComplexUnit*> units;
+    for (long k = 0; k < citizens; ++k)
+        units.push_back(world.PlaceFor(player, 32, 20 + k, 20));
+    for (long k = 0; k < soldiers; ++k)
+        units.push_back(world.PlaceFor(player, kSoldier, 20 + k, 22));
+    return units;
+}
+
+std::map<uint64_t, long> ScoresOf(const std::vector<VHComplexUnit*>& units,
+                                  const std::vector<long>& table)
+{
+    std::map<uint64_t, long> scores;
+    for (size_t k = 0; k < units.size(); ++k)
+        scores[units[k]->mUnitID] = table[k];
+    return scores;
+}
+
 TEST_F(ResourceCenters, TheUnitsToKillAreTheSameOnEveryRunAndWithinTheAllowance)
 {
     PathWorld world(SplitLand());
     Start(world);
-    std::vector<VHComplexUnit*> units;
-    for (long k = 0; k < 3; ++k)
-        units.push_back(world.PlaceFor(mPlayer, 32, 20 + k, 20));
-    for (long k = 0; k < 2; ++k)
-        units.push_back(world.PlaceFor(mPlayer, kSoldier, 20 + k, 22));
+    const std::vector<VHComplexUnit*> units = PlaceUnits(world, mPlayer, 3, 2);
     // Citizens score 5, 9 and 9, soldiers 7 and 1: a tie keeps the list order.
-    std::map<uint64_t, long> scores;
-    const long table[] = {5, 9, 9, 7, 1};
-    for (size_t k = 0; k < units.size(); ++k)
-        scores[units[k]->mUnitID] = table[k];
+    const std::map<uint64_t, long> scores = ScoresOf(units, {5, 9, 9, 7, 1});
     struct Case
     {
         long citizens;
@@ -189,6 +300,43 @@ TEST_F(ResourceCenters, TheUnitsToKillAreTheSameOnEveryRunAndWithinTheAllowance)
             mPlayer->mUnitsToKill.clear();
         }
     }
+}
+
+// Two worlds made alike choose the same units, whether the choice kills them at once or queues
+// them for the end of the turn: equal scores keep the order of the player's unit list.
+TEST_F(ResourceCenters, AWorldMadeAgainChoosesTheSameUnitsKilledAtOnceOrQueued)
+{
+    std::vector<std::vector<size_t>> choices;
+    for (const bool now : {false, true, false}) {
+        PathWorld world(SplitLand());
+        Start(world);
+        const std::vector<VHComplexUnit*> units = PlaceUnits(world, mPlayer, 4, 3);
+        const std::map<uint64_t, long> scores = ScoresOf(units, {3, 6, 6, 6, 6, 3, 6});
+        TableScoring scoring(mPlayer, 2, 6, scores);
+        const long count = mPlayer->ChooseUnitsToKill(scoring, now);
+        std::vector<size_t> chosen;
+        for (size_t k = 0; k < units.size(); ++k) {
+            const bool queued =
+                std::find(mPlayer->mUnitsToKill.begin(), mPlayer->mUnitsToKill.end(), units[k]) !=
+                mPlayer->mUnitsToKill.end();
+            const bool killed = units[k]->mHitPoints <= 0 || units[k]->mQueuedForDelete;
+            EXPECT_FALSE(queued && killed) << k;
+            if (now ? killed : queued)
+                chosen.push_back(k);
+        }
+        EXPECT_EQ(count, static_cast<long>(chosen.size())) << now;
+        if (now)
+            EXPECT_TRUE(mPlayer->mUnitsToKill.empty());
+        for (VHComplexUnit* const unit : mPlayer->mUnitsToKill)
+            unit->Release();
+        mPlayer->mUnitsToKill.clear();
+        choices.push_back(chosen);
+    }
+    // Score 6 first in list order, two citizens at most: citizens 1 and 2 (one place each), citizen
+    // 3 passed over, then soldiers 4 and 6 (two places each) free the six places.
+    EXPECT_EQ(choices[0], (std::vector<size_t>{1, 2, 4, 6}));
+    EXPECT_EQ(choices[1], choices[0]);
+    EXPECT_EQ(choices[2], choices[0]);
 }
 
 } // namespace
