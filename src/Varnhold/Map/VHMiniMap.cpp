@@ -10,6 +10,7 @@
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
+#include "VHWorld.h"
 
 GEVector gMiniMapLight(0.0f, 1.0f, 0.0f);
 const GEColor gMiniMapAmbient{0.10274510f, 0.13254902f, 0.18823530f};
@@ -133,9 +134,12 @@ void VHMiniMap::ProjectToGround(const GEViewport& viewport, const GE2DPoint& scr
 void VHMiniMap::Refresh()
 {
     // The outline is drawn as if the camera looked down at 30 degrees from at least height 5,
-    // so that a camera turned up to the horizon still gives a closed shape.
+    // so that a camera turned up to the horizon still gives a closed shape. The camera is the
+    // world's, which a camera move sets before it refreshes the outline; the global viewport takes
+    // it only when the next frame is prepared, so it would leave the outline one move behind (and,
+    // after the single move that places the camera as a game starts, at the viewport's origin).
     GEViewport view = gViewport;
-    GETransformation camera = gViewport.mCamera;
+    GETransformation camera = gWorld != nullptr ? gWorld->mCameraTransformation : gViewport.mCamera;
     GE3DPoint position = camera.GetPosition();
     position.z = std::max(position.z, kLowestViewHeight);
     camera.SetOrientationYPR(static_cast<float>(camera.GetYaw()), kViewPitch, 0.0f);

@@ -199,20 +199,24 @@ void VHUIMiniMap::DrawPolygons()
         }
         // The outline is clipped to the control widened by a pixel, in window pixels; its lines
         // stay in the form's design space, which the mapping takes to the window with the
-        // pictures.
+        // pictures. 2D drawing under a viewport counts its pixels from the viewport's corner,
+        // so the mapping is moved back by the clip's corner while the sides are drawn.
         float scale = 1.0f, x = 0.0f, y = 0.0f;
         UIAnchor::GetDrawMapping(scale, x, y);
         const GEViewport saved = state->mViewport;
         GEViewport clip = saved;
-        clip.SetViewRectangle(GERectangle::FromEdges(MapEdge(mRectangle.left - 1.0f, scale, x),
-                                                     MapEdge(mRectangle.top - 1.0f, scale, y),
+        const float left = MapEdge(mRectangle.left - 1.0f, scale, x);
+        const float top = MapEdge(mRectangle.top - 1.0f, scale, y);
+        clip.SetViewRectangle(GERectangle::FromEdges(left, top,
                                                      MapEdge(mRectangle.right + 2.0f, scale, x),
                                                      MapEdge(mRectangle.bottom + 2.0f, scale, y)));
         rasterizer->SetViewport(clip, screen);
+        UIAnchor::SetDrawMapping(scale, x - left, y - top);
         for (size_t side = 0; side < mLines.size(); ++side) {
             if (mSideShown[side])
                 rasterizer->Draw(&mLines[side], 1, screen);
         }
+        UIAnchor::SetDrawMapping(scale, x, y);
         rasterizer->SetViewport(saved, screen);
     }
     if (lock != nullptr)

@@ -17,17 +17,21 @@
 #include "GERhombus.h"
 #include "GEVertexArray.h"
 #include "GEViewport.h"
+#include "UIAnchor.h"
 #include "UIBackground.h"
 #include "UIEntityGroup.h"
 #include "UIGPUTest.h"
 #include "UIGoldenPicture.h"
 #include "UIStatusBar.h"
 #include "UITextLabel.h"
+#include "VHMapViewTestSupport.h"
+#include "VHMiniMap.h"
 #include "VHOrderTestSupport.h"
 #include "VHUIBGenericBackground.h"
 #include "VHUIFError.h"
 #include "VHUIFMGStatusBar.h"
 #include "VHUIFMainGame.h"
+#include "VHUIMiniMap.h"
 #include "VHUserInterfaceServices.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
@@ -284,6 +288,70 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithAnOpenMessageBoxMatchesItsGoldenPicture)
     EXPECT_EQ(at(static_cast<long>(hp.left) + 5, static_cast<long>((hp.top + hp.bottom) / 2.0f)),
               0x00FF00u);
     UICompareWithGolden(pixels, "VHMainGameFormMessageBox.png");
+}
+
+// The mini-map on the form, its pictures not loaded: the outline of the camera's view is drawn in
+// white on the pixels of its sides, counted from the control's location, and a side that reaches
+// beyond the control is cut one pixel past the control's last column.
+TEST_F(VHUIFMainGameGPUTest, TheMiniMapsViewOutlineLiesOnItsPixelsAndIsCutAtTheControl)
+{
+    VHMapViewTest::FakeMapView view;
+    view.mWindow = GE2DPoint(800.0f, 600.0f);
+    VHMiniMap world;
+    gMiniMap = &world;
+    // The control from (400, 40) to (600, 140) with an inset of 4: the location is (404, 44).
+    VHUIMiniMap* const miniMap =
+        Add(new VHUIMiniMap(20, GERectangle::FromEdges(400.0f, 40.0f, 600.0f, 140.0f), mForm, 20,
+                            4.0f));
+    float sx = 0.0f;
+    float sy = 0.0f;
+    VHUIMiniMap::GetScales(false, view.mWindow, UIAnchor::GetShare(mForm), sx, sy);
+    ASSERT_EQ(sx, 1.0f);
+    ASSERT_EQ(sy, 1.0f);
+    const struct
+    {
+        const char* mView;
+        GE2DPoint mCorners[4];
+        NamedPixel mPoints[8];
+    } rows[] = {
+        {"inside the control",
+         {{10.0f, 20.0f}, {110.0f, 20.0f}, {110.0f, 70.0f}, {10.0f, 70.0f}},
+         {{"the top side", 464, 64, 0xFFFFFF},
+          {"above the top side", 464, 63, 0x203040},
+          {"below the top side", 464, 65, 0x203040},
+          {"the right side", 514, 90, 0xFFFFFF},
+          {"right of the right side", 515, 90, 0x203040},
+          {"the bottom side", 464, 114, 0xFFFFFF},
+          {"the left side", 414, 90, 0xFFFFFF},
+          {"inside the outline", 464, 90, 0x203040}}},
+        {"reaching past the control's right edge",
+         {{150.0f, 20.0f}, {250.0f, 20.0f}, {250.0f, 70.0f}, {150.0f, 70.0f}},
+         {{"the top side at the control's last column", 599, 64, 0xFFFFFF},
+          {"the top side on the clip's widening", 601, 64, 0xFFFFFF},
+          {"the top side past the clip", 602, 64, 0x203040},
+          {"the top side far past the clip", 640 - 20, 64, 0x203040},
+          {"the left side", 554, 90, 0xFFFFFF},
+          {"the bottom side", 580, 114, 0xFFFFFF},
+          {"the bottom side past the clip", 602, 114, 0x203040},
+          {"inside the outline", 580, 90, 0x203040}}},
+    };
+    GEViewport whole;
+    whole.SetViewRectangle(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));
+    whole.mMinimumDepth = 0.0f;
+    whole.mMaximumDepth = 1.0f;
+    mManager->Push(mForm);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mView);
+        for (size_t corner = 0; corner < 4; ++corner)
+            world.mViewCorners[corner] = row.mCorners[corner];
+        // The moved view is copied in the next pass.
+        miniMap->SetDirty(true);
+        mRasterizer->SetViewport(whole, 0);
+        const std::vector<uint32_t> pixels = DrawFrame(kClear);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+        ExpectPixels(pixels, row.mPoints);
+    }
+    gMiniMap = nullptr;
 }
 
 } // namespace

@@ -42,6 +42,25 @@ public:
     void RedrawAll() override {}
 };
 
+// The recording rasterizer that also notes the interface's draw mapping at each line draw.
+class LineMappingRecorder : public GERecordingRasterizer
+{
+public:
+    struct Mapping
+    {
+        float mScale, mX, mY;
+    };
+    ESResult Draw(GELine* lines, unsigned long count, unsigned long screen) override
+    {
+        Mapping mapping{};
+        UIAnchor::GetDrawMapping(mapping.mScale, mapping.mX, mapping.mY);
+        mLineMappings.push_back(mapping);
+        return GERecordingRasterizer::Draw(lines, count, screen);
+    }
+    using GERecordingRasterizer::Draw;
+    std::vector<Mapping> mLineMappings;
+};
+
 // The form draws through a toolkit manager on the recording rasterizer while it lives.
 class DrawnOn
 {
@@ -235,11 +254,13 @@ TEST_F(VHUIMiniMapTest, InFlareModeAClickOnATileSendsAFlareAndEndsTheMode)
 
 // The copy pass places the map picture at the location with the window's scales and the world
 // picture at twice them; the draw gives the map picture, then the world picture, then the view's
-// sides inside a clip of the control widened by a pixel, and gives the viewport back. A corner
-// without a ground point leaves out the two sides that touch it.
+// sides inside a clip of the control widened by a pixel, and gives the viewport back. The sides
+// are drawn with the draw mapping moved back by the clip's corner, since 2D drawing under a
+// viewport counts from its corner, and the mapping is given back. A corner without a ground point
+// leaves out the two sides that touch it.
 TEST_F(VHUIMiniMapTest, ThePicturesAndTheViewOutlineAreDrawnInOrderInsideTheControl)
 {
-    GERecordingRasterizer rasterizer;
+    LineMappingRecorder rasterizer;
     const DrawnOn drawn(mForm, rasterizer);
     VHUIMiniMap::LoadMedia();
     VHMiniMap world;
@@ -280,7 +301,19 @@ TEST_F(VHUIMiniMapTest, ThePicturesAndTheViewOutlineAreDrawnInOrderInsideTheCont
         EXPECT_FLOAT_EQ(picture->mScaleY, 2.0f * sy);
 
         rasterizer.ClearCalls();
+        rasterizer.mLineMappings.clear();
         mControl.DrawPolygons();
+        ASSERT_EQ(rasterizer.mLineMappings.size(), row.mSides.size());
+        for (const LineMappingRecorder::Mapping& mapping : rasterizer.mLineMappings) {
+            EXPECT_FLOAT_EQ(mapping.mScale, 1.0f);
+            EXPECT_FLOAT_EQ(mapping.mX, -99.0f);
+            EXPECT_FLOAT_EQ(mapping.mY, -199.0f);
+        }
+        float scale = 0.0f, x = 0.0f, y = 0.0f;
+        UIAnchor::GetDrawMapping(scale, x, y);
+        EXPECT_FLOAT_EQ(scale, 1.0f);
+        EXPECT_FLOAT_EQ(x, 0.0f);
+        EXPECT_FLOAT_EQ(y, 0.0f);
         std::vector<std::string> draws;
         for (const std::string& name : rasterizer.Names()) {
             if (name == "Draw(GEBitmap)" || name == "Draw(GELine)" || name == "SetViewport")

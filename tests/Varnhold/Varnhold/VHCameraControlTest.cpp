@@ -4,6 +4,8 @@
 // the mutex that keeps setters on other threads from tearing the graphics thread's update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -238,26 +240,41 @@ TEST_F(VHCameraControlTest, LookingAtAPointKeepsItUntilAnotherMoveAndForgetAndSw
     EXPECT_EQ(mCamera.GetUnitA(), nullptr);
 }
 
-TEST_F(VHCameraControlTest, EachUpdateRedrawsTheMinimapsViewFrame)
+// Each update that moves the camera redraws the minimap's view frame from the view it has just
+// made, before any frame is prepared: the global viewport, which takes the view only as a frame
+// is prepared, still holds the old camera (here none at all, as no frame is drawn).
+TEST_F(VHCameraControlTest, EachUpdateRedrawsTheMinimapsViewFrameFromItsNewView)
 {
     AddMap(32);
     VHMiniMap miniMap(nullptr, mWorld.GetMap());
     gMiniMap = &miniMap;
     const GE3DPoint middle = Middle();
+    using Frame = std::array<GE2DPoint, 4>;
+    const auto corners = [&] {
+        Frame frame;
+        std::copy(std::begin(miniMap.mViewCorners), std::end(miniMap.mViewCorners), frame.begin());
+        return frame;
+    };
     const auto frameAfterMovingTo = [&](const GE3DPoint& at) {
         for (GE2DPoint& corner : miniMap.mViewCorners)
             corner = GE2DPoint(-1.0f, -1.0f);
         mCamera.MoveTo(nullptr, at, false, 0.0f, nullptr, kNone, false, 0.5f, 0.0f, 0.0f);
         mCamera.Update(0.1f);
-        return miniMap.mViewCorners[0];
+        return corners();
     };
     const GEViewport saved = gViewport;
-    const GE2DPoint here = frameAfterMovingTo(middle);
-    EXPECT_NE(here, GE2DPoint(-1.0f, -1.0f)) << "each update redraws the frame";
-    // The frame draws the viewport, which takes the camera's view as a frame is prepared.
+    const Frame here = frameAfterMovingTo(middle);
+    EXPECT_NE(here[0], GE2DPoint(-1.0f, -1.0f)) << "each update redraws the frame";
+    const Frame there = frameAfterMovingTo(GE3DPoint(middle.x + 6.0f, middle.y, 0.0f));
+    EXPECT_NE(there[0], here[0]) << "and it follows the view without a frame drawn between";
+    // The next frame's viewport takes the view; the frame drawn from it is the same.
     gViewport.SetCameraTransformation(mCamera.GetView());
-    const GE2DPoint there = frameAfterMovingTo(GE3DPoint(middle.x + 6.0f, middle.y, 0.0f));
-    EXPECT_NE(there, here) << "and it follows the view";
+    miniMap.Refresh();
+    const Frame drawn = corners();
+    for (size_t corner = 0; corner < 4; ++corner) {
+        EXPECT_FLOAT_EQ(there[corner].x, drawn[corner].x) << corner;
+        EXPECT_FLOAT_EQ(there[corner].y, drawn[corner].y) << corner;
+    }
     gViewport = saved;
     gMiniMap = nullptr;
 }

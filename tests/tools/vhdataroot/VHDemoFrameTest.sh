@@ -12,9 +12,9 @@
 #     field's brownish yellow and yellow green, more red than blue (the meadow around them shows
 #     almost no red, the water and the units' models more blue than red).
 #   - the mini-map (the lower right cell of the view, 561 to 638 across and 385 to 479 down)
-#     shows the map's terrain from the game's start: none of its points is white (the colour of a
-#     picture never drawn), and where the player sees the map its meadow shows, green above red
-#     and blue.
+#     shows the map's terrain from the game's start: white (the colour of a picture never drawn)
+#     only in the thin lines of the camera's view outline, which is seen, and where the player
+#     sees the map its meadow shows, green above red and blue.
 # With a folder of golden frames the demo also writes the frame of tick 120, in the first fight
 # (arrows in flight between the players' archers), and both frames are compared whole with their
 # goldens there (VHDemoFrame-TICK.png) by a tolerance: at most 0.1% of the pixels with a colour
@@ -143,8 +143,20 @@ for pixel in "$@"; do
     [ "$green" -ge 24 ] && [ "$green" -gt $((red + 8)) ] && [ "$green" -gt "$blue" ] &&
         meadow=$((meadow + 1))
 done
-[ "$white" -eq 0 ] || fail "frame-$tick.png: $white points of the mini-map are white"
+# Only the outline of the camera's view is white, in lines a pixel wide: a picture never drawn
+# would be white at most points.
+[ "$white" -le $(($# / 8)) ] || fail "frame-$tick.png: $white of $# points of the mini-map are white"
 [ "$meadow" -ge 1 ] || fail "frame-$tick.png: the mini-map shows no meadow (pixels: $*)"
+# The outline is seen: every pixel of the cell read, at least 16 are white.
+outline=$(python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+import VHPNGPixels
+width, height, channels, rows = VHPNGPixels.read_png(sys.argv[2])
+print(sum(1 for y in range(385, 480) for x in range(561, 639)
+          if min(rows[y][x * channels:x * channels + 3]) >= 240))
+' "$(dirname "$pixels")" "$frame") || fail "frame-$tick.png is no PNG image"
+[ "$outline" -ge 16 ] || fail "frame-$tick.png: the mini-map shows no view outline ($outline white pixels)"
 
 echo "frame $tick: $water of the lake's $inside points show water; units of both players lit;" \
     "$farms farm fields shown; the mini-map shows the meadow at $meadow of its points"

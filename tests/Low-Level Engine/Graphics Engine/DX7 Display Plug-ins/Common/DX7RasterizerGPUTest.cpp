@@ -3,8 +3,10 @@
 #include "DX7RasterizerTestSupport.h"
 
 #include "GEBitmap.h"
+#include "GELine.h"
 #include "GERhombus.h"
 #include "GEVertexArray.h"
+#include "GEViewport.h"
 #include "GXDevice.h"
 #include "UIAnchor.h"
 
@@ -157,6 +159,92 @@ TEST_F(DX7RasterizerTest, TheInterfacesDrawMappingScalesAndSnapsQuads)
     EXPECT_EQ(at(31, 20), kClear);
     EXPECT_EQ(at(51, 40), kClear);
     EXPECT_EQ(at(50, 41), kClear);
+}
+
+// 2D drawing under a viewport counts its pixels from the viewport's corner (the renderer projects
+// its screen points so) and is cut at the viewport's edges: quads and lines drawn under a
+// viewport at (100, 80) show, inside it, exactly what the same shapes moved by (100, 80) show
+// under the whole surface's viewport, and nothing outside it.
+TEST_F(DX7RasterizerTest, TwoDDrawingUnderAViewportIsPlacedFromItsCornerAndCutAtItsEdges)
+{
+    const GEColor red{1.0f, 0.0f, 0.0f};
+    const GEColor green{0.0f, 1.0f, 0.0f};
+    const GEColor white{1.0f, 1.0f, 1.0f};
+    const auto frame = [&](const GERectangle& view, const float dx, const float dy) {
+        GEViewport viewport;
+        viewport.SetViewRectangle(view);
+        viewport.mMinimumDepth = 0.0f;
+        viewport.mMaximumDepth = 1.0f;
+        EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+        EXPECT_EQ(mRasterizer->Clear(kClearColour, Whole(), 0), keseOK);
+        mRasterizer->SetViewport(viewport, 0);
+        GERhombus quads[2];
+        // One quad inside the viewport, one across its right edge.
+        quads[0].mBounds = GERectangle::FromEdges(dx + 20.0f, dy + 30.0f, dx + 60.0f, dy + 50.0f);
+        quads[1].mBounds =
+            GERectangle::FromEdges(dx + 280.0f, dy + 100.0f, dx + 340.0f, dy + 120.0f);
+        for (int index = 0; index < 2; ++index) {
+            quads[index].ComputeRotation();
+            for (unsigned long corner = 0; corner < 4; ++corner)
+                quads[index].GetVertices()->SetColor(index == 0 ? red : green, corner);
+            EXPECT_EQ(mRasterizer->Draw(&quads[index], 0), keseOK);
+        }
+        // A line across inside the viewport and one down across its bottom edge.
+        GELine lines[2];
+        lines[0].GetVertices()->SetPoint(GE3DPoint(dx + 10.0f, dy + 150.0f, 0.0f), 0);
+        lines[0].GetVertices()->SetPoint(GE3DPoint(dx + 200.0f, dy + 150.0f, 0.0f), 1);
+        lines[1].GetVertices()->SetPoint(GE3DPoint(dx + 250.0f, dy + 10.0f, 0.0f), 0);
+        lines[1].GetVertices()->SetPoint(GE3DPoint(dx + 250.0f, dy + 260.0f, 0.0f), 1);
+        for (GELine& line : lines) {
+            line.GetVertices()->SetColor(white, 0);
+            line.GetVertices()->SetColor(white, 1);
+        }
+        EXPECT_EQ(mRasterizer->Draw(lines, 2, 0), keseOK);
+        EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
+        GEViewport whole;
+        whole.SetViewRectangle(Whole());
+        whole.mMinimumDepth = 0.0f;
+        whole.mMaximumDepth = 1.0f;
+        mRasterizer->SetViewport(whole, 0);
+        return ReadPixels(*Render());
+    };
+    const std::vector<uint32_t> moved = frame(Whole(), 100.0f, 80.0f);
+    const std::vector<uint32_t> clipped =
+        frame(GERectangle::FromEdges(100.0f, 80.0f, 400.0f, 280.0f), 0.0f, 0.0f);
+    ASSERT_EQ(moved.size(), clipped.size());
+    size_t differing = 0;
+    for (unsigned long y = 0; y < kHeight; ++y)
+        for (unsigned long x = 0; x < kWidth; ++x) {
+            const bool inside = x >= 100 && x < 400 && y >= 80 && y < 280;
+            const uint32_t expected = inside ? moved[y * kWidth + x] : kClear;
+            if (clipped[y * kWidth + x] != expected && ++differing <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << std::hex
+                              << clipped[y * kWidth + x] << " not " << expected;
+        }
+    EXPECT_EQ(differing, 0u);
+    // Named pixels of the viewport's frame: the quads and lines from the corner, and their cuts.
+    struct Case
+    {
+        const char* name;
+        long x, y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"the inner quad's first pixel", 120, 110, 0xFF0000u},
+        {"the inner quad's last pixel", 159, 129, 0xFF0000u},
+        {"left of the inner quad", 119, 110, kClear},
+        {"the cut quad at the viewport's last column", 399, 190, 0x00FF00u},
+        {"the cut quad beyond the viewport", 400, 190, kClear},
+        {"the line across", 150, 230, 0xFFFFFFu},
+        {"above the line across", 150, 229, kClear},
+        {"the line down at the viewport's last row", 350, 279, 0xFFFFFFu},
+        {"the line down beyond the viewport", 350, 280, kClear},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clipped[c.y * kWidth + c.x], c.expected) << c.name << std::hex << " 0x"
+                                                           << clipped[c.y * kWidth + c.x];
+    // Under the whole surface the same line goes on below where the viewport cut it.
+    EXPECT_EQ(moved[280 * kWidth + 350], 0xFFFFFFu);
 }
 
 TEST_F(DX7RasterizerTest, TheBilinearCopyRepeatsTheEdgesAndBlendsBetween)
