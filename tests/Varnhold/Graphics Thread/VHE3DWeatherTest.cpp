@@ -365,7 +365,8 @@ TEST(VHE3DWeatherDemoRowsTest, TheDemosStormRowsFallAsRainAndSnow)
     ASSERT_NE(rain, nullptr);
     EXPECT_EQ(rain->mFallSpeed, -10.0f);
     EXPECT_EQ(rain->mStartHeight, 5.0f);
-    EXPECT_EQ(rain->mDensity, 1.0f);
+    EXPECT_EQ(rain->mDensity, static_cast<float>(VHDemoRoot::kDemoRainDensity));
+    EXPECT_EQ(rain->mLifeTime, VHDemoRoot::kDemoRainDuration);
     EXPECT_EQ(rain->mRainSoundID, -1) << "no loop in the demo";
     ASSERT_EQ(scene.mManager->CreateWeatherEffect(tiles, scene.Row(VHDemoRoot::kDemoSnowRow), &id),
               keseOK);
