@@ -548,21 +548,59 @@ TEST_F(GXDeviceGPU, APartWithoutColoursAndABlendedSecondFrameIsDrawnFromThePool)
     EXPECT_EQ(Pixel(16, 37), 0x0000FFu);
 }
 
-TEST_F(GXDeviceGPU, PartRunsAreReusedWhileTheirEndsAreUnchanged)
+TEST_F(GXDeviceGPU, PartRunsAreReusedWhileTheirBytesAreUnchanged)
 {
     GXLockGuard guard;
     uint16_t indices[5] = {0, 1, 2, 2, 1};
     const uint64_t first = PartRun(indices, 5, kGXPartIndices);
     EXPECT_EQ(PartRun(indices, 5, kGXPartIndices), first);
-    // A change inside the run is not seen; a change at an end uploads it again.
+    // A change inside the run is seen by the next submission's first draw of it, which uploads
+    // it again (a model rewritten in place between frames, its ends kept, as a rising volcano's);
+    // within one submission a run is checked once. A change at an end is seen at once.
     indices[2] = 0;
     EXPECT_EQ(PartRun(indices, 5, kGXPartIndices), first);
+    ++GXGetCore().submissionCount;
+    const uint64_t inside = PartRun(indices, 5, kGXPartIndices);
+    EXPECT_NE(inside, first);
+    EXPECT_EQ(PartRun(indices, 5, kGXPartIndices), inside);
     indices[4] = 0;
     const uint64_t again = PartRun(indices, 5, kGXPartIndices);
-    EXPECT_NE(again, first);
+    EXPECT_NE(again, inside);
     // An odd index count is padded to whole 4-byte words: the next run starts 12 bytes on.
     const uint16_t next[2] = {7, 8};
     EXPECT_EQ(PartRun(next, 2, kGXPartIndices), again + 12);
+}
+
+// A part whose middle vertex moves between two draws from the same memory, its first and last
+// vertices unchanged, is drawn with the vertex where it is now.
+TEST_F(GXDeviceGPU, APartRewrittenInPlaceIsDrawnAsItIsNow)
+{
+    struct Plain
+    {
+        float position[3];
+        float normal[3];
+        float u, v;
+    };
+    Plain vertices[3] = {{{-0.9f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
+                         {{-0.5f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
+                         {{-0.1f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0}};
+    const uint16_t indices[3] = {0, 1, 2};
+    GXPART part{};
+    part.frameA = vertices;
+    part.vertexCount = 3;
+    part.indices = indices;
+    part.indexCount = 3;
+    for (int i = 0; i < 4; ++i) {
+        part.world[i][i] = 1.0f;
+        part.diffuse[i] = part.ambient[i] = 1.0f;
+    }
+    // Flat: the three points on one line draw nothing.
+    ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+    EXPECT_EQ(Pixel(16, 24), 0x0000FFu);
+    // Risen: the middle point goes up, and the triangle covers the left half's middle.
+    vertices[1].position[1] = 0.9f;
+    ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+    EXPECT_EQ(Pixel(16, 24), 0xFFFFFFu);
 }
 
 } // namespace
