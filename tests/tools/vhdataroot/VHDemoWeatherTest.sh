@@ -10,23 +10,20 @@
 #       priest's volcano among the calamities at the tile it was cast at;
 #   VHDemoWeatherTest.sh windowed <program> <generator> <folder> [golden folder]
 #       the same game in a 640 x 480 window of the X display (skipped without one or without a
-#       WebGPU adapter) writes the frame of tick 120 with the storm's drops and the volcano's
-#       cone told by their window points ("TEST frame 120 drop ... at FX FY to TX TY", "TEST
-#       frame 120 volcano progress P ... at PX PY base at BX BY"). The rain falls: of the drops
+#       WebGPU adapter) writes the frame of tick 200 with the storm's drops and the volcano's
+#       cone told by their window points ("TEST frame 200 drop ... at FX FY to TX TY", "TEST
+#       frame 200 volcano progress P ... at PX PY base at BX BY"). The rain falls: of the drops
 #       whose streak lies inside the game view, at least half show a pale streak, a pixel along
 #       it (or beside it) bluer by 16 than the pixels 4 to its left and right; the volcano stands
-#       at full height, and most of six points on its slopes around the middle show the cone's
-#       brownish red (red above green and blue), where the meadow shows green. With a golden
-#       folder the frame is also compared whole with its golden (VHDemoWeather-120.png): at most
-#       1.5% of the pixels with a colour channel off by more than 12 and a mean channel difference
-#       of at most 0.8. Beside the lake's waves (see VHDemoFrameTest.sh) the cone's outline moves
-#       a pixel or two from run to run: each shake of the rising cone draws its offsets on the
-#       graphics thread, as many as frames were drawn while it rose, and the standing cone keeps
-#       the last ones. VH_WRITE_GOLDEN=1 writes the golden instead.
+#       at full height, its cone's brownish red (red above green and blue) above the ground
+#       around its middle, where the meadow shows green. With a golden folder the frame is also
+#       compared whole with its golden (VHDemoWeather-200.png) by the demo frames' tolerance
+#       (see VHDemoFrameTest.sh: the lake's waves round a level or two either way);
+#       VH_WRITE_GOLDEN=1 writes the golden instead.
 set -u
 mode="$1" program="$2" generator="$3" folder="$4" goldens="${5:-}"
 storm=80
-tick=120
+tick=200
 
 fail() {
     echo "FAIL: $*" >&2
@@ -141,27 +138,33 @@ windowed)
     [ $((2 * shown)) -ge "$drops" ] ||
         fail "frame-$tick.png: $shown of the $drops drops in the view show their streak"
 
-    # The volcano at full height: six points on its slopes, around its middle's ground point.
+    # The volcano at full height: its cone stands above the ground around its middle, so that
+    # the band from 60 to 20 pixels above the middle's ground point, 120 pixels to either side,
+    # shows the cone's brownish red at a good share of its points (a point every 4 pixels); a
+    # cone lying flat on the ground shows it there at almost none, the meadow at none.
     line=$(grep -a "^TEST frame $tick volcano " "$run/game.log" | head -n 1)
     [ -n "$line" ] || { grep -a "^TEST frame $tick" "$run/game.log" | grep -v " drop " >&2;
         fail "no volcano in the frame of tick $tick"; }
     set -- $line
     [ "$6" = 1.000 ] || fail "the volcano has risen only to $6 by tick $tick"
     bx=${16} by=${17}
-    set -- $(python3 "$pixels" "$frame" $((bx - 40)),$((by - 66)) $((bx + 40)),$((by - 66)) \
-        $((bx - 70)),$((by - 26)) $((bx + 70)),$((by - 26)) $((bx - 120)),$((by - 6)) \
-        $((bx + 120)),$((by - 6))) || fail "frame-$tick.png is no PNG image"
+    for y in $(seq $((by - 60)) 4 $((by - 24))); do
+        for x in $(seq $((bx - 120)) 4 $((bx + 120))); do echo "$x,$y"; done
+    done >"$folder/cone-points"
+    set -- $(python3 "$pixels" "$frame" $(cat "$folder/cone-points")) ||
+        fail "frame-$tick.png is no PNG image"
     shift 2
-    cone=0
+    points=$# cone=0
     for pixel in "$@"; do
         red=$(channel "$pixel" 1-2) green=$(channel "$pixel" 3-4) blue=$(channel "$pixel" 5-6)
         [ "$red" -ge $((green + 10)) ] && [ "$red" -ge $((blue + 5)) ] && cone=$((cone + 1))
     done
-    [ "$cone" -ge 4 ] || fail "frame-$tick.png: $cone of 6 points on the volcano's slopes show it (pixels: $*)"
+    [ $((6 * cone)) -ge "$points" ] ||
+        fail "frame-$tick.png: $cone of $points points above the volcano's middle show its cone"
     echo "frame $tick: $shown of the $drops drops in the view show their streak; the volcano stands" \
-        "at full height, $cone of 6 points on its slopes"
+        "at full height, $cone of $points points above its middle show its cone"
     [ -n "$goldens" ] || exit 0
-    python3 "$(dirname "$0")/VHPNGCompare.py" "$frame" "$goldens/VHDemoWeather-$tick.png" 12 1.5% 0.8 ||
+    python3 "$(dirname "$0")/VHPNGCompare.py" "$frame" "$goldens/VHDemoWeather-$tick.png" 12 0.1% 0.1 ||
         fail "frame-$tick.png differs from $goldens/VHDemoWeather-$tick.png (difference image beside the frame)"
     echo "frame $tick matches its golden"
     ;;
