@@ -352,25 +352,37 @@ TEST_F(GXDeviceGPU, TheShutDownFunctionStopsAndJoinsARunningWarmUp)
     EXPECT_FALSE(GXWarmUpRunning());
 }
 
+// A vertex without colour, as parts of models without colour lists give them.
+struct Plain
+{
+    float position[3];
+    float normal[3];
+    float u, v;
+};
+
+// A white part of three vertices drawn as one triangle, unmoved by its world matrix.
+GXPART WhiteTriangle(const void* const vertices, const uint16_t* const indices)
+{
+    GXPART part{};
+    part.frameA = vertices;
+    part.vertexCount = 3;
+    part.indices = indices;
+    part.indexCount = 3;
+    for (int i = 0; i < 4; ++i) {
+        part.world[i][i] = 1.0f;
+        part.diffuse[i] = part.ambient[i] = 1.0f;
+    }
+    return part;
+}
+
 // Two parts of one model: the same vertices and indices, each with its own world transform.
 struct TwoParts
 {
     Vertex vertices[3] = {::At(-0.2f, -0.2f, 0.5f, 0xFFFF0000), ::At(0.2f, -0.2f, 0.5f, 0xFFFF0000),
                           ::At(0.0f, 0.2f, 0.5f, 0xFFFF0000)};
     uint16_t indices[3] = {0, 1, 2};
-    GXPART part{};
-    TwoParts()
-    {
-        part.hasColours = 1;
-        part.frameA = vertices;
-        part.vertexCount = 3;
-        part.indices = indices;
-        part.indexCount = 3;
-        for (int i = 0; i < 4; ++i) {
-            part.world[i][i] = 1.0f;
-            part.diffuse[i] = part.ambient[i] = 1.0f;
-        }
-    }
+    GXPART part = WhiteTriangle(vertices, indices);
+    TwoParts() { part.hasColours = 1; }
     GXPART Moved(const float x) const
     {
         GXPART moved = part;
@@ -517,12 +529,6 @@ TEST_F(GXDeviceGPU, AFullPartPoolIsEmptiedAndThePartUploadedAgain)
 
 TEST_F(GXDeviceGPU, APartWithoutColoursAndABlendedSecondFrameIsDrawnFromThePool)
 {
-    struct Plain
-    {
-        float position[3];
-        float normal[3];
-        float u, v;
-    };
     const Plain a[3] = {{{-0.9f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
                         {{-0.1f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
                         {{-0.5f, 0.5f, 0.5f}, {0, 0, -1}, 0, 0}};
@@ -531,17 +537,9 @@ TEST_F(GXDeviceGPU, APartWithoutColoursAndABlendedSecondFrameIsDrawnFromThePool)
     for (Plain& vertex : b)
         vertex.position[0] += 1.0f;
     const uint16_t indices[3] = {0, 1, 2};
-    GXPART part{};
-    part.frameA = a;
+    GXPART part = WhiteTriangle(a, indices);
     part.frameB = b;
     part.blend = 1.0f;
-    part.vertexCount = 3;
-    part.indices = indices;
-    part.indexCount = 3;
-    for (int i = 0; i < 4; ++i) {
-        part.world[i][i] = 1.0f;
-        part.diffuse[i] = part.ambient[i] = 1.0f;
-    }
     ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
     // Frame B fully: the triangle lies right of the centre, white (no colours given).
     EXPECT_EQ(Pixel(48, 37), 0xFFFFFFu);
@@ -575,25 +573,11 @@ TEST_F(GXDeviceGPU, PartRunsAreReusedWhileTheirBytesAreUnchanged)
 // vertices unchanged, is drawn with the vertex where it is now.
 TEST_F(GXDeviceGPU, APartRewrittenInPlaceIsDrawnAsItIsNow)
 {
-    struct Plain
-    {
-        float position[3];
-        float normal[3];
-        float u, v;
-    };
     Plain vertices[3] = {{{-0.9f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
                          {{-0.5f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
                          {{-0.1f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0}};
     const uint16_t indices[3] = {0, 1, 2};
-    GXPART part{};
-    part.frameA = vertices;
-    part.vertexCount = 3;
-    part.indices = indices;
-    part.indexCount = 3;
-    for (int i = 0; i < 4; ++i) {
-        part.world[i][i] = 1.0f;
-        part.diffuse[i] = part.ambient[i] = 1.0f;
-    }
+    const GXPART part = WhiteTriangle(vertices, indices);
     // Flat: the three points on one line draw nothing.
     ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
     EXPECT_EQ(Pixel(16, 24), 0x0000FFu);
