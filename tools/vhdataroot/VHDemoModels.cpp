@@ -194,6 +194,10 @@ std::string DemoGraphicsRows()
     text += "- rowName: farmfield\n  mTextureName: farmcrops.tga\n  mHasAlpha: 1\n"
             "  mTextureNames: [farmground.tga]\n  label: farm field\n  mMediaIndex: " +
             std::to_string(index + 1) + "\n";
+    // The volcano: its pale rock texture under the colours of its image and of the terrain.
+    text += "- rowName: volcano\n  mTextureName: volcanorock.tga\n  label: volcano\n"
+            "  mMediaIndex: " +
+            std::to_string(index + 2) + "\n";
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include "VHSideScreenForms.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "VHDbCalamityRows.h"
 #include "VHDbTestPacker.h"
 #include "VHInterfaceRoot.h"
 #include "VHInterfaceTextures.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr uint8_t kSelectUnit = 72;
 constexpr uint8_t kAttackUnit = 76;
 constexpr uint8_t kResign = 163;
+constexpr uint8_t kHackANewUnit = 107;
+constexpr uint8_t kCastCalamity = 117;
 constexpr uint8_t kEveryMachine = 255;
 
 std::string Hex(const std::vector<uint8_t>& bytes)
@@ -46,6 +50,19 @@ void AppendU32(std::vector<uint8_t>& bytes, uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void AppendI32(std::vector<uint8_t>& bytes, int32_t value)
+{
+    AppendU32(bytes, static_cast<uint32_t>(value));
+}
+
+// A float travels by its bit pattern.
+void AppendFloat(std::vector<uint8_t>& bytes, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    AppendU32(bytes, bits);
 }
 
 // A game message's wire form: the 4-byte header (reserved, type, routing, sender), the selection
@@ -92,6 +109,32 @@ constexpr const char* kDemoFighterScript =
     "UnitRotting { UnitRottedAway true(Dead) }\n"
     "Dead { }\n";
 
+// The demo's caster: a calamity order starts PrepareToMove; within the calamity's range it
+// prepares the cast (the calamity clears its site) and casts, which halts it; out of range it asks
+// for a path to the target and walks it waypoint by waypoint, checking the range at each. After
+// the cast it stands (Stop) with its order done.
+constexpr const char* kDemoCasterScript =
+    "Idle { UnitHasGoal true(CheckRange) }\n"
+    "PrepareToMove {\n"
+    "  UnitInWeaponRange true(CalamityPreCast)\n"
+    "  MovePreparationComplete true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(CheckRange) }\n"
+    "Advance {\n"
+    "  UnitInWeaponRange true(CalamityPreCast)\n"
+    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "CheckRange {\n"
+    "  UnitInWeaponRange true(CalamityPreCast)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
+    "CalamityPreCast { AlwaysTrue true(CastCalamity) }\n"
+    "CastCalamity { AlwaysTrue true(Stop) }\n"
+    "Stop { }\n"
+    "Dying { AlwaysTrue true(UnitRotting) }\n"
+    "UnitRotting { UnitRottedAway true(Dead) }\n"
+    "Dead { }\n";
+
 // Every weapon hits every armour family.
 std::string DemoWeaponToHitRows()
 {
@@ -109,6 +152,8 @@ std::string DemoWeaponToHitRows()
 // would dig at a mine without it). Row 76 gives each player the civilization points a premade
 // civilization of the data root costs, so one can be bought in a game; row 0's are the points of
 // the civilization builder that the editors menu opens, enough for four of the root's upgrades.
+// Rows 81 and 82 are the speed factors of the game speeds (slow and normal, fast and fastest):
+// at normal speed the world's game speed is 1, by which the weather times its steps.
 std::string DemoWorldRows()
 {
     return "# synthetic table\n#vhdata dbworld\n#format 2\n\n"
@@ -121,7 +166,22 @@ std::string DemoWorldRows()
            "55,1.25,,,\n"
            "56,0.75,,,\n"
            "76,,,200,\n"
+           "81,0.75,1,,\n"
+           "82,1.5,2,,\n"
            "89,0.5,3,,\n";
+}
+
+// The synthetic root's calamities, the volcano erupting with the demo's volcano effect alone.
+std::string DemoCalamityRows()
+{
+    std::string rows = VHDbDataRoot::CalamityRows();
+    const std::string volcano = "\nvolcano," + std::to_string(kDemoVolcanoCalamity) + ",";
+    const std::size_t line = rows.find(volcano);
+    const std::string effects = ",6,7,8,0,";
+    const std::size_t at = line == std::string::npos ? line : rows.find(effects, line + 1);
+    if (at != std::string::npos)
+        rows.replace(at, effects.size(), "," + std::to_string(kDemoVolcanoRow) + ",0,0,0,");
+    return "# synthetic table\n#vhdata dbcalamity\n#format 2\n\n" + rows;
 }
 
 // The fixture's terrains and a rock terrain of its own that the cliffs of the demo map are drawn
@@ -356,6 +416,13 @@ std::string DemoUnitClasses()
         if (!HasRowField(table, name, "mScale"))
             AddRowFields(table, name, "  mScale: 1\n");
     }
+    // The priest calls the volcano down: it walks as the citizens do, by the caster's script,
+    // and shows the citizen's model.
+    SetRowField(table, "priest", "mMaxVelocity", "3");
+    AddRowFields(table, "priest",
+                 "  mAIScriptName: Caster\n  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n"
+                 "  mAcceleration: 4\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n"
+                 "  mLineOfSight: 8\n  mGraphic: 4\n  mScale: 1\n");
     // The farm shows its field, which is also its shape.
     AddRowFields(table, "farm", "  mAttachedEffect: " + std::to_string(kDemoFarmFieldRow) + "\n");
     SetRowField(table, "farm", "mTileSize", std::to_string(kDemoFarmTileSize));
@@ -491,6 +558,14 @@ std::string DemoTechTree()
                      "    mBuildTime: " + std::to_string(kDemoEpochBuildTime) + "\n    parents: [" +
                          centre + "]\n");
     }
+    // The priest's call of the volcano, at the end of the first epoch's nodes.
+    const std::size_t firstEnd = tree.find("- epoch:\n    label: Epoch 1 Age");
+    if (firstEnd != std::string::npos)
+        tree.insert(firstEnd, "  - label: call volcano\n    mID: " +
+                                 std::to_string(kDemoVolcanoTechnology) + "\n    mCalamity: " +
+                                 std::to_string(kDemoVolcanoCalamity) +
+                                 "\n    mObsoleteEpoch: 13\n    parents: [" +
+                                 std::to_string(kDemoCaster) + "]\n");
     // The panel's technologies name their button records.
     for (const DemoPanelButton& button : DemoPanelButtons()) {
         const std::string line = "    mID: " + std::to_string(button.mTechnology) + "\n";
@@ -531,29 +606,35 @@ std::string DemoUnitClassRows()
 std::string DemoEffectRows()
 {
     constexpr long kArrowMedia = 3;
-    // The rows by id: the goal markers, and the environment's rain and snow, which fall 10 and 1
-    // units a second from heights 5 and 2, one drop per tile a second at full rate, without
-    // sounds (the demo has no rain loop or rumbles).
+    // The rows by id: the goal markers, the environment's rain and snow (snow falls 1 unit a
+    // second from height 2, one flake a tile a second at the full rate), the farm field and the
+    // volcano.
     std::map<long, std::string> rows;
     const auto marker = [&](const long id, const long kind, const long media) {
         rows[id] = "goal marker " + std::to_string(id) + "," + std::to_string(id) + "," +
                    std::to_string(kind) + "," + std::to_string(media) +
-                   ",-1,-1,0,1,1,1,0,0,0,0,0,0";
+                   ",-1,-1,0,1,1,1,0,0,0,0,0,0,0,0";
     };
     marker(VHDbDataRoot::kGoalMarkerLineRow, 45, -1);
     for (const long id : VHDbDataRoot::kGoalMarkerIconRows)
         marker(id, 60, kArrowMedia);
-    rows[kDemoRainRow] = "rain,84,42,-1,-1,-1,10000,0,0,0,-10,5,1,-1,-1,-1";
-    rows[kDemoSnowRow] = "snow,172,61,-1,-1,-1,2000,0,0,0,-1,2,1,-1,-1,-1";
+    rows[kDemoRainRow] = "rain,84,42,-1,-1,-1," + std::to_string(kDemoRainDuration) +
+                         ",0,0,0,-10,5," + std::to_string(kDemoRainDensity) + ",-1,-1,-1,0,0";
+    rows[kDemoSnowRow] = "snow,172,61,-1,-1,-1,2000,0,0,0,-1,2,1,-1,-1,-1,0,0";
     rows[kDemoFarmFieldRow] = "farm field,79,41," + std::to_string(kDemoFarmFieldMedia) +
-                              ",-1,-1,0,0.4,0,0,0,100,0.05,2,0,0";
+                              ",-1,-1,0,0.4,0,0,0,100,0.05,2,0,0,0,0";
+    rows[kDemoVolcanoRow] = "volcano," + std::to_string(kDemoVolcanoRow) + ",32," +
+                            std::to_string(kDemoVolcanoMedia) + ",-1,-1," +
+                            std::to_string(kDemoVolcanoStand) + "," +
+                            std::to_string(kDemoVolcanoHeight) + ",0.15,0,0,0,0,0,0,0," +
+                            std::to_string(kDemoVolcanoRise) + ",250";
     std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,"
                        "mDuration,mHeight,mStartSize,mParam8,mParam1,mParam2,mParam3,mIntParam1,"
-                       "mIntParam2,mIntParam3\n";
+                       "mIntParam2,mIntParam3,mTime1,mTime2\n";
     long next = 0;
     for (const auto& row : rows) {
         for (; next < row.first; ++next)
-            text += "none,0,0,-1,-1,-1,0,0,0,0,0,0,0,0,0,0\n";
+            text += "none,0,0,-1,-1,-1,0,0,0,0,0,0,0,0,0,0,0,0\n";
         text += row.second + "\n";
         ++next;
     }
@@ -605,6 +686,26 @@ std::string DemoReplay()
 std::string DemoResignReplay()
 {
     return DemoReplay() + ReplayLine(kDemoResignTick, Message(kResign));
+}
+
+std::string DemoVolcanoReplay()
+{
+    std::vector<uint8_t> hack = Message(kHackANewUnit);
+    AppendI32(hack, static_cast<int32_t>(kDemoCaster));
+    AppendFloat(hack, static_cast<float>(kDemoCasterTile[0]) + 0.5f);
+    AppendFloat(hack, static_cast<float>(kDemoCasterTile[1]) + 0.5f);
+    hack.push_back(1);
+    std::vector<uint8_t> select = Message(kSelectUnit);
+    AppendU32(select, kDemoCasterID);
+    std::vector<uint8_t> cast = Message(kCastCalamity);
+    AppendU32(cast, kDemoCasterID);
+    AppendI32(cast, -1);
+    AppendI32(cast, static_cast<int32_t>(kDemoVolcanoTile[0]));
+    AppendI32(cast, static_cast<int32_t>(kDemoVolcanoTile[1]));
+    AppendI32(cast, static_cast<int32_t>(kDemoVolcanoTechnology));
+    return DemoReplay() + ReplayLine(kDemoCasterTick, hack) +
+           ReplayLine(kDemoCasterTick + kDemoTicksPerTurn, select) +
+           ReplayLine(kDemoCasterTick + kDemoTicksPerTurn, cast);
 }
 
 std::string DemoConfig()
@@ -676,10 +777,13 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
         error = "the synthetic root lacks the computer-player rows the demo changes";
         return false;
     }
+    root.WriteData("db/dbcalamity.csv", DemoCalamityRows());
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
+    root.WriteData("Unit AI Scripts/Caster.tai", kDemoCasterScript);
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());
     root.Write("demo-resign.replay", DemoResignReplay());
+    root.Write("demo-volcano.replay", DemoVolcanoReplay());
     VHInterfaceRoot::WriteInterfaceTables(root);
     for (const auto& [name, bytes] : DemoTextures())
         root.WriteData(name, bytes);

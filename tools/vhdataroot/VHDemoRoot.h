@@ -82,12 +82,43 @@ constexpr long kDemoBaseSendInterval = 350;
 constexpr unsigned long kDemoTicksPerTurn = kDemoTicksPerSecond * kDemoBaseSendInterval / 1000;
 std::string DemoConfig();
 
+// The demo's replay with a volcano called down by player 1 (demo-volcano.replay): after the
+// orders of DemoReplay, at kDemoCasterTick the unit-hack tool (a cheat of the game) sets a priest
+// (kDemoCaster) of player 1 down at kDemoCasterTile; a turn later the priest is selected and told
+// to cast technology kDemoVolcanoTechnology, the priest's call of the volcano, at
+// kDemoVolcanoTile. The priest walks into the calamity's range and casts (the script "Caster"):
+// the volcano rises there (kDemoVolcanoRow), stands and sinks again.
+constexpr long kDemoCaster = VHDbDataRoot::kFixturePriest;
+constexpr unsigned long kDemoCasterTick = 4 * kDemoTicksPerTurn;
+constexpr long kDemoCasterTile[2] = {41, 39};
+constexpr long kDemoVolcanoTile[2] = {43, 41};
+// The priest's id: player 1's next unit after its starting units and the marker of its town.
+constexpr uint32_t kDemoCasterID = kDemoFirstUnitID + 7;
+std::string DemoVolcanoReplay();
+
 // dbgfxeffects of the demo (the rows under their header line), at their ids, the rows between
 // empty: the goal markers' records (the line marches along the goals, type 45, lasting, drawn
 // without a picture; the placed goal icons, type 60, lasting, opaque, show the demo's arrow
 // model), and the environment's rain (type 42) and snow (type 61) that the storms fall as.
+// The rain falls 10 units a second from height 5, kDemoRainDensity drops a tile a second at the
+// full rate, for kDemoRainDuration ms (a storm ends with its effect's life), without sounds (the
+// demo has no rain loop or rumbles); the drops show "textures\raindrop", a white streak.
 constexpr long kDemoRainRow = 84;
 constexpr long kDemoSnowRow = 172;
+constexpr long kDemoRainDensity = 40;
+constexpr unsigned long kDemoRainDuration = 60000;
+// The volcano that the priest calls down (type 32, the graphics row "volcano", whose texture is a
+// pale rock): it rises in kDemoVolcanoRise ms to kDemoVolcanoHeight above the patch's highest
+// point, shaking by 0.15 every 250 ms of its rise, stands kDemoVolcanoStand ms and sinks in
+// kDemoVolcanoRise ms. The calamity table's volcano (class index kDemoVolcanoCalamity) erupts
+// with it and names no further effects.
+constexpr long kDemoVolcanoRow = 91;
+constexpr long kDemoVolcanoMedia = 9;
+constexpr long kDemoVolcanoRise = 3000;
+constexpr long kDemoVolcanoStand = 20000;
+constexpr long kDemoVolcanoHeight = 3;
+constexpr long kDemoVolcanoCalamity = 9;
+constexpr long kDemoVolcanoTechnology = 1900;
 // The farm field attached to the farm class (type 41, the graphics row "farmfield"): crops 0.4
 // high in 2 lines a tile row, swaying a place every 100 ms on a circle of 0.05.
 constexpr long kDemoFarmFieldRow = 79;

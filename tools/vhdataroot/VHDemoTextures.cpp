@@ -101,6 +101,16 @@ std::string FarmCropTarga()
     });
 }
 
+std::string RaindropTarga()
+{
+    return PixelTarga(32, [](unsigned long) { return 0xFFFFFFFFu; });
+}
+
+std::string VolcanoRockTarga()
+{
+    return PixelTarga(24, [](unsigned long) { return 0xFF000000u | kVolcanoRockColour; });
+}
+
 std::string VolcanoTarga()
 {
     // Header: type 2 (true colour), 19 x 19, 32 bits, descriptor 0x28 (8 alpha bits, top-left
@@ -171,10 +181,11 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
         {"textures/ClickCommandConfirmation.tga", Targa(16, 32)},
         {"textures/StaticShadow.tga", Targa(17, 32)},
         // The weather's particles.
-        {"textures/raindrop.tga", Targa(18, 32)},
+        {"textures/raindrop.tga", RaindropTarga()},
         {"textures/snowflake.tga", Targa(19, 32)},
         // The volcano's cone.
         {"textures/Volcano.tga", VolcanoTarga()},
+        {"volcanorock.tga", VolcanoRockTarga()},
         // The farm field's ground and crops.
         {"farmground.tga", FarmGroundTarga()},
         {"farmcrops.tga", FarmCropTarga()},

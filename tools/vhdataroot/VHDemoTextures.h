@@ -37,6 +37,12 @@ constexpr uint8_t VolcanoGreen(unsigned row)
 }
 uint8_t VolcanoAlpha(unsigned column, unsigned row);
 std::string VolcanoTarga();
+// The volcano's texture "volcanorock.tga" (24 bits, every pixel kVolcanoRockColour) and the
+// raindrop's "textures\raindrop.tga" (32 bits, opaque white, so that a drop shows its material's
+// pale blue). 0xRRGGBB. Part of DemoTextures.
+constexpr uint32_t kVolcanoRockColour = 0xF0E8E0;
+std::string VolcanoRockTarga();
+std::string RaindropTarga();
 
 // The farm field's textures, 8 x 8 pixels: the ground "farmground.tga" (24 bits, every pixel
 // kFarmGroundColour) and the crops "farmcrops.tga" (32 bits: the left half of every row

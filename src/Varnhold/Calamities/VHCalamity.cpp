@@ -175,12 +175,18 @@ long VHCalamity::GetDiscreteUpdates()
     return n;
 }
 
+int64_t VHCalamity::GetRecordedTargetID() const
+{
+    return mTargetUnit != nullptr ? SavedId(static_cast<uint32_t>(mTargetUnit->mUnitID))
+                                  : mTargetUnitID;
+}
+
 int64_t VHCalamity::GetOutOfSynchChecksum()
 {
     int64_t sum =
         FloatBits(mTargetLocation.x) + FloatBits(mTargetLocation.y) + FloatBits(mTargetLocation.z);
     sum += mTilePlaceHolderX + mTilePlaceHolderY + mIntPlaceHolder1 + mIntPlaceHolder2;
-    sum += mTargetUnitID + mCasterUnitID + mPlayerNumber;
+    sum += GetRecordedTargetID() + mCasterUnitID + mPlayerNumber;
     sum += (mBoolPlaceHolder1 ? 1 : 0) + (mBoolPlaceHolder2 ? 1 : 0) + (mInitialized ? 1 : 0) +
            (mHasTargetLocation ? 1 : 0) + (mHasTargetUnit ? 1 : 0);
     sum += FloatBits(mFloatPlaceHolder1) + FloatBits(mFloatPlaceHolder2) + FloatBits(mHeight) +
@@ -202,7 +208,7 @@ void VHCalamity::DumpOutOfSynch(std::FILE* file)
                  static_cast<long>(mTilePlaceHolderY));
     std::fprintf(file, "%s Integer PlaceHolder1 %ld\n", p, static_cast<long>(mIntPlaceHolder1));
     std::fprintf(file, "%s Integer PlaceHolder2 %ld\n", p, static_cast<long>(mIntPlaceHolder2));
-    std::fprintf(file, "%s Target Unit ID #%08lx\n", p, static_cast<long>(mTargetUnitID));
+    std::fprintf(file, "%s Target Unit ID #%08lx\n", p, static_cast<long>(GetRecordedTargetID()));
     std::fprintf(file, "%s Caster Unit ID #%08lx\n", p, static_cast<long>(mCasterUnitID));
     std::fprintf(file, "%s Player Number %ld\n", p, static_cast<long>(mPlayerNumber));
     std::fprintf(file, "%s Bool PlaceHolder 1 has a value of %d\n", p, mBoolPlaceHolder1 ? 1 : 0);
@@ -233,8 +239,7 @@ ESResult VHCalamity::Save(unsigned long, unsigned long, FSFile& file)
         r = file.Write(static_cast<unsigned int>(mEffectGenerations.size()));
     for (size_t i = 0; r == keseOK && i < mEffectGenerations.size(); ++i)
         r = file.Write(static_cast<int>(mEffectGenerations[i]));
-    const unsigned int target = mTargetUnit != nullptr ? static_cast<uint32_t>(mTargetUnit->mUnitID)
-                                                       : IdBits(mTargetUnitID);
+    const unsigned int target = IdBits(GetRecordedTargetID());
     const unsigned int classID = mClass != nullptr ? mClass->mID : 0xFFFFFFFFu;
     const float floats[] = {mEpicenterFactor, mFloatPlaceHolder1, mFloatPlaceHolder2, mHeight};
     const int ints[] = {static_cast<int>(mIntPlaceHolder1), static_cast<int>(mIntPlaceHolder2)};

@@ -36,6 +36,11 @@ public:
     virtual void DumpOutOfSynch(std::FILE* file);
     virtual void Virtual18(unsigned long) {}
     virtual int64_t GetOutOfSynchChecksum();
+    // The target's id as the saved game, the checksum and the dump record it: the held target's
+    // own id, else mTargetUnitID. A unit still pending when it became the target (a calamity's
+    // storm or volcano) takes its id only when it joins its player, so the id kept then is no
+    // id at all, while a game loaded later reads the target's real one.
+    int64_t GetRecordedTargetID() const;
     // The class's PlaySound for this calamity.
     virtual void PlaySound();
 
@@ -83,6 +88,8 @@ public:
     long mEffectHandle = 0;
     int64_t mIntPlaceHolder1 = 0;
     int64_t mIntPlaceHolder2 = 0;
+    // The target's id when it was set (or as loaded); GetRecordedTargetID is the one the records
+    // take.
     int64_t mTargetUnitID = -1;
     int64_t mCasterUnitID = -1;
     int64_t mPlayerNumber = 0;

@@ -83,8 +83,11 @@ ESResult VHE3DSnow::UpdateFlakes()
                 break;
             ++mFlakesMade;
         }
-    // Snow falls by game time: a faster game lets it fall no faster on the screen.
-    const float fall = VHEffectTickMs() * 0.001f / VHEnvironmentManager::GetGameSpeed();
+    // Snow falls by game time: a faster game lets it fall no faster on the screen. A game speed
+    // of 0 or less (a world table without its speed factors) falls as the normal speed does, so
+    // that no flake's height becomes infinite.
+    const float speed = VHEnvironmentManager::GetGameSpeed();
+    const float fall = VHEffectTickMs() * 0.001f / (speed > 0.0f ? speed : 1.0f);
     size_t kept = 0;
     for (size_t i = 0; i < mFlakes.size(); ++i) {
         VHE3DSnowFlake& flake = mFlakes[i];

@@ -25,6 +25,8 @@
 #include "UIManager.h"
 #include "UWideString.h"
 #include "VHMap.h"
+#include "VHEnvironmentManager.h"
+#include "VHStorm.h"
 #include "VHAIContinentManager.h"
 #include "VHMSessionMessages.h"
 #include "VHMessage.h"
@@ -353,6 +355,16 @@ void VHTestFixture::ReadTickSwitches()
         quitTick >= 0) {
         mQuitTick = quitTick;
     }
+    long long stormTick = -1;
+    if (IsSet("VH_TEST_STORM_AT_PT") && ReadDecimal(Get("VH_TEST_STORM_AT_PT"), stormTick) &&
+        stormTick >= 0) {
+        mStormTick = stormTick;
+    }
+    long long stormType = kVHStormRain;
+    if (IsSet("VH_TEST_STORM_TYPE") && ReadDecimal(Get("VH_TEST_STORM_TYPE"), stormType) &&
+        stormType >= kVHStormRain && stormType <= kVHStormBlizzard) {
+        mStormType = static_cast<long>(stormType);
+    }
     if (IsSet("VH_TEST_SYNC")) {
         const char* const path = Get("VH_TEST_SYNC");
         mSyncLog = std::fopen(path, "w");
@@ -394,10 +406,37 @@ void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
     }
     if (mSyncLog != nullptr)
         WriteSyncLine(physics, host, ticksSent);
+    if (mStormTick >= 0 && !mStormBegun &&
+        physics.mTicksExecuted >= static_cast<unsigned long long>(mStormTick)) {
+        BeginStorm(physics);
+    }
     if (mQuitTick >= 0 && !mQuitReported.load() &&
         physics.mTicksExecuted >= static_cast<unsigned long long>(mQuitTick)) {
         ReportQuit(physics, host);
     }
+}
+
+void VHTestFixture::BeginStorm(VHPhysics& physics)
+{
+    mStormBegun = true;
+    VHEnvironmentManager* const environment =
+        gWorld != nullptr ? gWorld->GetEnvironmentManager() : nullptr;
+    if (environment == nullptr) {
+        ReplayReport("TEST storm not begun at PT %lu: no environment\n", physics.mTicksExecuted);
+        return;
+    }
+    // As the settings' weather box does before a game: the environment loads the storms' effects
+    // and steps its weather from then on.
+    if (!environment->IsEnabled())
+        environment->SetEnabled(true);
+    VHEMStorm* const storm = new VHEMStorm(mStormType, environment);
+    environment->mStorms.push_back(storm);
+    const U2DRectangle<long>& b = storm->mBounds;
+    ReplayReport("TEST storm %s begun at PT %lu: origin %ld %ld, goal %ld %ld, bounds %ld %ld %ld "
+                 "%ld, effect %s\n",
+                 VHEMStorm::GetTypeName(mStormType), physics.mTicksExecuted, storm->mOrigin.mX,
+                 storm->mOrigin.mY, storm->mGoal.mX, storm->mGoal.mY, b.mLeft, b.mBottom, b.mRight,
+                 b.mTop, storm->mEffect != nullptr ? "made" : "none");
 }
 
 void VHTestFixture::ReportDeliveries()

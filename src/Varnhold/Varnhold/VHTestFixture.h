@@ -98,6 +98,15 @@ public:
     // reports "TEST quit at PT %lu: units %lu, checksum %08x" and calls the quit hook once.
     // -1 when unset.
     long long GetQuitTick() const { return mQuitTick; }
+    // VH_TEST_STORM_AT_PT (read at the first tick): at that tick, before the tick's updates, a
+    // storm of type VH_TEST_STORM_TYPE (1 rain, 2 snow, 3 hurricane, 4 blizzard; rain when unset
+    // or another value) begins in the world's environment as a storm of a game does (its shape,
+    // its route, its rain or snow effect), the environment switched on first when the settings
+    // left it off. Games get their storms only from saved games; this one is simulated state, so
+    // every machine of a game must be given the same switches. Reports "TEST storm %s begun at
+    // PT %lu: origin %ld %ld, goal %ld %ld, bounds %ld %ld %ld %ld, effect %s" or "TEST storm not
+    // begun at PT %lu: no environment". -1 when unset.
+    long long GetStormTick() const { return mStormTick; }
     bool HasQuit() const { return mQuitReported.load(); }
     // Asks the program to end through its normal shut-down (the user interface's quit); the
     // fixture calls it once, on the simulation thread, or on the host's sending thread when the
@@ -130,6 +139,7 @@ private:
     void SavePinned(VHPhysics& physics);
     void WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksSent);
     void ReportQuit(VHPhysics& physics, bool host);
+    void BeginStorm(VHPhysics& physics);
     // "TEST delivered: player 1 %ld, player 2 %ld, ..." for every player but nature.
     void ReportDeliveries();
 
@@ -148,6 +158,9 @@ private:
     uint32_t mLastSyncChecksum = 0;
     long long mQuitTick = -1;
     std::atomic<bool> mQuitReported{false};
+    long long mStormTick = -1;
+    long mStormType = 1;
+    bool mStormBegun = false;
     unsigned long mStartPlayers = 1;
     long long mStopTick = -1;
     // The frames to draw and where.

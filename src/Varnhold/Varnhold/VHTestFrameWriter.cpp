@@ -11,10 +11,15 @@
 #include "GEBoundingBox.h"
 #include "GEModel.h"
 #include "VHComplexUnit.h"
+#include "VHE3DRain.h"
+#include "VHE3DVolcano.h"
+#include "VHEffectManager.h"
+#include "VHEnvironmentManager.h"
 #include "VHGraphics.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHROUnits.h"
+#include "VHStorm.h"
 #include "VHRenderObject.h"
 #include "VHTerrainTable.h"
 #include "VHTestFixture.h"
@@ -110,6 +115,84 @@ void ReportFarmPoints(const unsigned long tick, const VHFrameCapture& frame)
     }
 }
 
+// The first drops of each rain told by their window points.
+constexpr std::size_t kReportedDrops = 64;
+// A raindrop's streak stands this high over its point.
+constexpr float kDropHeight = 0.6f;
+
+// One line per storm of the environment: its type, the tiles it covers (bounds), the window
+// point of its centre tile on the ground and its rain's live drops; then a line per drop of the
+// first kReportedDrops: its point and the window points of its foot and of its streak's top.
+void ReportStormPoints(const unsigned long tick, const VHFrameCapture& frame)
+{
+    const VHEnvironmentManager* const environment =
+        gWorld != nullptr ? gWorld->GetEnvironmentManager() : nullptr;
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (environment == nullptr || map == nullptr)
+        return;
+    for (const VHEMStorm* const storm : environment->mStorms) {
+        if (storm->mEffect == nullptr)
+            continue;
+        const U2DPoint<long> centre = storm->mEffect->GetTilePosition();
+        const float cx = static_cast<float>(centre.mX) + 0.5f;
+        const float cy = static_cast<float>(centre.mY) + 0.5f;
+        GE2DPoint screen;
+        GetScreenPoint(frame.mViewport, frame.mOrthographic,
+                       GE3DPoint(cx, cy, map->mTerrainMesh.GetMeshZ(cx, cy)), screen);
+        const VHE3DRain* const rain = dynamic_cast<const VHE3DRain*>(storm->mEffect);
+        const VHE3DWeather* const weather = dynamic_cast<const VHE3DWeather*>(storm->mEffect);
+        const std::size_t drops = rain != nullptr ? rain->mDrops.size() : 0;
+        const U2DRectangle<long>& b = storm->mBounds;
+        ReplayReport("TEST frame %lu storm %s bounds %ld %ld %ld %ld tiles %zu centre %ld %ld at "
+                     "%ld %ld drops %zu\n",
+                     tick, storm->mName.GetText(), b.mLeft, b.mBottom, b.mRight, b.mTop,
+                     weather != nullptr ? weather->mTiles.size() : std::size_t{0}, centre.mX,
+                     centre.mY, std::lround(screen.x), std::lround(screen.y), drops);
+        for (std::size_t k = 0; k < drops && k < kReportedDrops; ++k) {
+            const VH3DRainDrop& drop = rain->mDrops[k];
+            GE2DPoint foot;
+            GE2DPoint top;
+            GetScreenPoint(frame.mViewport, frame.mOrthographic,
+                           GE3DPoint(drop.mX, drop.mY, drop.mZ), foot);
+            GetScreenPoint(frame.mViewport, frame.mOrthographic,
+                           GE3DPoint(drop.mX, drop.mY, drop.mZ + kDropHeight), top);
+            ReplayReport("TEST frame %lu drop %.2f %.2f %.2f at %ld %ld to %ld %ld\n", tick,
+                         static_cast<double>(drop.mX), static_cast<double>(drop.mY),
+                         static_cast<double>(drop.mZ), std::lround(foot.x), std::lround(foot.y),
+                         std::lround(top.x), std::lround(top.y));
+        }
+    }
+}
+
+// One line per volcano effect: how far it has risen (0 flat, 1 the full cone), the window point
+// of its cone's middle vertex where it stands now and where it stood on the terrain.
+void ReportVolcanoPoints(const unsigned long tick, const VHFrameCapture& frame)
+{
+    const VHEffectManager* const effects = VHGetEffectManager();
+    if (effects == nullptr)
+        return;
+    for (const VHEffect* effect = effects->GetFirstEffect(); effect != nullptr;
+         effect = effect->mNext) {
+        const VHE3DVolcano* const volcano = dynamic_cast<const VHE3DVolcano*>(effect);
+        const std::size_t middle = volcano != nullptr ? volcano->mBasePoints.size() / 2 : 0;
+        if (volcano == nullptr || volcano->mPeakHeights.size() != volcano->mBasePoints.size() ||
+            volcano->mBasePoints.empty())
+            continue;
+        const GE3DPoint& base = volcano->mBasePoints[middle];
+        const float p = volcano->mProgress;
+        const GE3DPoint now(base.x, base.y, (1.0f - p) * base.z + p * volcano->mPeakHeights[middle]);
+        GE2DPoint screen;
+        GE2DPoint ground;
+        GetScreenPoint(frame.mViewport, frame.mOrthographic, now, screen);
+        GetScreenPoint(frame.mViewport, frame.mOrthographic, base, ground);
+        ReplayReport("TEST frame %lu volcano progress %.3f peak %.2f %.2f %.2f at %ld %ld base at "
+                     "%ld %ld\n",
+                     tick, static_cast<double>(p), static_cast<double>(now.x),
+                     static_cast<double>(now.y), static_cast<double>(now.z), std::lround(screen.x),
+                     std::lround(screen.y), std::lround(ground.x), std::lround(ground.y));
+    }
+}
+
 } // namespace
 
 bool VHUnitModelMiddle(const VHUnit& unit, GE3DPoint& world)
@@ -163,6 +246,8 @@ void VHInstallTestFrameWriter()
         ReportUnitPoints(tick, frame);
         ReportWaterPoints(tick, frame);
         ReportFarmPoints(tick, frame);
+        ReportStormPoints(tick, frame);
+        ReportVolcanoPoints(tick, frame);
         return true;
     };
 }

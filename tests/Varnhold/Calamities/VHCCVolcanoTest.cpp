@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "VHCCVolcano.h"
 #include "VHCalamityTestSupport.h"
 #include "VHComplexUnit.h"
@@ -88,6 +89,26 @@ TEST_F(VHCCVolcanoTest, TheVolcanoRisesAtTheEruptionsDelayAndClearsItsSite)
     EXPECT_FALSE(inside) << mBystander->mTileX << ", " << mBystander->mTileY;
     EXPECT_EQ(mCaster->mTileX, 30);
     EXPECT_EQ(mCaster->mTileY, 30);
+}
+
+// The volcano is made pending and takes its id when it joins its player: the calamity's checksum
+// and dump then name it by that id, as the same calamity loaded from its saved record does.
+TEST_F(VHCCVolcanoTest, TheChecksumAndDumpNameTheVolcanoByTheIdItJoinedWith)
+{
+    ASSERT_NE(mCalamity, nullptr);
+    Ticks(5);
+    VHComplexUnit* const volcano = Volcano();
+    ASSERT_NE(volcano, nullptr);
+    const int64_t id = static_cast<int64_t>(volcano->mUnitID);
+    ASSERT_NE(static_cast<uint32_t>(id), 0xFFFFFFFFu) << "the volcano has joined its player";
+    EXPECT_EQ(mCalamity->GetRecordedTargetID(), id);
+    FSMemoryFile file(256, true, 1);
+    ASSERT_EQ(mCalamity->Save(0, 30, file), keseOK);
+    file.SetPosition(0, 0, false);
+    VHCalamity loaded;
+    ASSERT_EQ(loaded.Load(0, 30, file), keseOK);
+    EXPECT_EQ(loaded.mTargetUnitID, id);
+    EXPECT_EQ(loaded.GetOutOfSynchChecksum(), mCalamity->GetOutOfSynchChecksum());
 }
 
 TEST_F(VHCCVolcanoTest, TheVolcanoAimsItsEruptionsAtImpactPointsAroundIt)

@@ -102,8 +102,9 @@ TEST(VHCalamitySceneTest, TwoRunsOfTheCastSceneAgreeTickByTickAndMatchTheDigest)
     // The contagious kinds ran: their helpers are in the dump.
     EXPECT_NE(first.mDump.find("Contangion Helper id is"), std::string::npos);
     // The digest of the per-tick checksums (with the area kinds' contagion rules dealing their
-    // damage, the storm and the volcano as units of their own classes and the contagious kinds'
-    // helpers); a change of any calamity's arithmetic, draws or order shows here.
-    EXPECT_EQ(Digest(first.mChecksums), 0x57da646a710388ecULL)
+    // damage, the storm and the volcano as units of their own classes, named by the ids they
+    // joined their players with, and the contagious kinds' helpers); a change of any calamity's
+    // arithmetic, draws or order shows here.
+    EXPECT_EQ(Digest(first.mChecksums), 0x13badbe875546d9cULL)
         << std::hex << Digest(first.mChecksums);
 }

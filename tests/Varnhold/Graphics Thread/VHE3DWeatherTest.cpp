@@ -177,6 +177,31 @@ TEST_F(VHE3DWeatherTest, ParticlesAppearInsideTheirTilesAtTheStartHeight)
     EXPECT_EQ(empty.mDropsMade, 0u);
 }
 
+// A game speed of 0 or less (a world table without its speed factors) lets the flakes fall as the
+// normal speed does, never to an infinite height.
+TEST_F(VHE3DWeatherTest, SnowFallsAtTheNormalRateWithoutAGameSpeed)
+{
+    const auto tiles = WeatherScene::Block(14, 15, 15, 15);
+    const auto fallAt = [&](const float speed) {
+        VHE3DSnow* const snow = mScene.Make<VHE3DSnow>(kSnow, tiles);
+        EXPECT_NE(snow, nullptr);
+        if (snow == nullptr || snow->AddFlake() != keseOK)
+            return std::numeric_limits<float>::quiet_NaN();
+        const float start = snow->mFlakes[0].mZ;
+        snow->mLifeTime = 0;
+        mScene.mWorld.mGameSpeed = speed;
+        EXPECT_EQ(snow->UpdateFlakes(), keseOK);
+        mScene.mWorld.mGameSpeed = 1.0f;
+        return snow->mFlakes.empty() ? std::numeric_limits<float>::quiet_NaN()
+                                     : snow->mFlakes[0].mZ - start;
+    };
+    const float normal = fallAt(1.0f);
+    ASSERT_TRUE(std::isfinite(normal));
+    EXPECT_LT(normal, 0.0f);
+    for (const float speed : {0.0f, -1.0f})
+        EXPECT_FLOAT_EQ(fallAt(speed), normal) << "speed " << speed;
+}
+
 TEST_F(VHE3DWeatherTest, MoveShiftsEveryTileOneStepAndKeepsEdgeTilesOnTheMap)
 {
     VHE3DRain* const rain = mScene.Make<VHE3DRain>(kRain, WeatherScene::Block(14, 14, 16, 16));
@@ -365,7 +390,8 @@ TEST(VHE3DWeatherDemoRowsTest, TheDemosStormRowsFallAsRainAndSnow)
     ASSERT_NE(rain, nullptr);
     EXPECT_EQ(rain->mFallSpeed, -10.0f);
     EXPECT_EQ(rain->mStartHeight, 5.0f);
-    EXPECT_EQ(rain->mDensity, 1.0f);
+    EXPECT_EQ(rain->mDensity, static_cast<float>(VHDemoRoot::kDemoRainDensity));
+    EXPECT_EQ(rain->mLifeTime, VHDemoRoot::kDemoRainDuration);
     EXPECT_EQ(rain->mRainSoundID, -1) << "no loop in the demo";
     ASSERT_EQ(scene.mManager->CreateWeatherEffect(tiles, scene.Row(VHDemoRoot::kDemoSnowRow), &id),
               keseOK);

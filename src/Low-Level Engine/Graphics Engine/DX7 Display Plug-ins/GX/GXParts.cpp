@@ -41,6 +41,12 @@ struct GXPartRun
     uint64_t offset;
     uint8_t first[36];
     uint8_t last[36];
+    // Of every byte of the run: a model whose middle is rewritten in place (a rising volcano,
+    // a crack that opens) keeps its first and last elements and its address. Models are
+    // rewritten between frames, so a run is hashed once per submission (the one it was last
+    // checked in) however many parts draw it.
+    uint64_t hash;
+    uint64_t checkedAt;
 };
 
 struct GXPartRecent
@@ -220,6 +226,21 @@ void GXEndBatchOf(const GXDeviceData* const device)
         GXFlushParts();
 }
 
+// A 64-bit hash of the bytes (FNV-1a over 8-byte words, the tail bytes one by one).
+uint64_t RunHash(const uint8_t* const bytes, const size_t size)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + at, 8);
+        hash = (hash ^ word) * 0x100000001B3ull;
+    }
+    for (; at < size; ++at)
+        hash = (hash ^ bytes[at]) * 0x100000001B3ull;
+    return hash;
+}
+
 uint64_t PartRun(const void* const data, const uint64_t count, const uint64_t kind)
 {
     const GXPartSource key{data, count, kind};
@@ -235,8 +256,16 @@ uint64_t PartRun(const void* const data, const uint64_t count, const uint64_t ki
         if (found != sPartRuns.end())
             run = &found->second;
     }
-    if (run != nullptr && std::memcmp(run->first, bytes, elementSize) == 0 &&
-        std::memcmp(run->last, lastElement, elementSize) == 0) {
+    GXCore& core = GXGetCore();
+    const bool endsKept = run != nullptr && std::memcmp(run->first, bytes, elementSize) == 0 &&
+                          std::memcmp(run->last, lastElement, elementSize) == 0;
+    if (endsKept && run->checkedAt == core.submissionCount) {
+        recent = GXPartRecent{key, run};
+        return run->offset;
+    }
+    const uint64_t hash = RunHash(bytes, static_cast<size_t>(count) * elementSize);
+    if (endsKept && run->hash == hash) {
+        run->checkedAt = core.submissionCount;
         recent = GXPartRecent{key, run};
         return run->offset;
     }
@@ -245,7 +274,6 @@ uint64_t PartRun(const void* const data, const uint64_t count, const uint64_t ki
     const uint64_t poolSize = indices ? kGXPartIndexSize : kGXPartStorageSize;
     if (size > poolSize / 4)
         return kGXPartTooLarge;
-    GXCore& core = GXGetCore();
     unsigned long& fill = indices ? core.partIndexFill : core.partStorageFill;
     if (fill + size > poolSize)
         EmptyPools();
@@ -254,6 +282,8 @@ uint64_t PartRun(const void* const data, const uint64_t count, const uint64_t ki
     stored.offset = fill;
     std::memcpy(stored.first, bytes, elementSize);
     std::memcpy(stored.last, lastElement, elementSize);
+    stored.hash = hash;
+    stored.checkedAt = core.submissionCount;
     sPartRecent[RecentIndex(key)] = GXPartRecent{key, &stored};
     fill += static_cast<unsigned long>(size);
     return stored.offset;

@@ -366,25 +366,37 @@ TEST_F(GXDeviceGPU, FinishingTheWorkEndsTheWarmUpAndTheDeviceStillDraws)
     EXPECT_EQ(Pixel(32, 37), 0x00FF00u);
 }
 
+// A vertex without colour, as parts of models without colour lists give them.
+struct Plain
+{
+    float position[3];
+    float normal[3];
+    float u, v;
+};
+
+// A white part of three vertices drawn as one triangle, unmoved by its world matrix.
+GXPART WhiteTriangle(const void* const vertices, const uint16_t* const indices)
+{
+    GXPART part{};
+    part.frameA = vertices;
+    part.vertexCount = 3;
+    part.indices = indices;
+    part.indexCount = 3;
+    for (int i = 0; i < 4; ++i) {
+        part.world[i][i] = 1.0f;
+        part.diffuse[i] = part.ambient[i] = 1.0f;
+    }
+    return part;
+}
+
 // Two parts of one model: the same vertices and indices, each with its own world transform.
 struct TwoParts
 {
     Vertex vertices[3] = {::At(-0.2f, -0.2f, 0.5f, 0xFFFF0000), ::At(0.2f, -0.2f, 0.5f, 0xFFFF0000),
                           ::At(0.0f, 0.2f, 0.5f, 0xFFFF0000)};
     uint16_t indices[3] = {0, 1, 2};
-    GXPART part{};
-    TwoParts()
-    {
-        part.hasColours = 1;
-        part.frameA = vertices;
-        part.vertexCount = 3;
-        part.indices = indices;
-        part.indexCount = 3;
-        for (int i = 0; i < 4; ++i) {
-            part.world[i][i] = 1.0f;
-            part.diffuse[i] = part.ambient[i] = 1.0f;
-        }
-    }
+    GXPART part = WhiteTriangle(vertices, indices);
+    TwoParts() { part.hasColours = 1; }
     GXPART Moved(const float x) const
     {
         GXPART moved = part;
@@ -531,12 +543,6 @@ TEST_F(GXDeviceGPU, AFullPartPoolIsEmptiedAndThePartUploadedAgain)
 
 TEST_F(GXDeviceGPU, APartWithoutColoursAndABlendedSecondFrameIsDrawnFromThePool)
 {
-    struct Plain
-    {
-        float position[3];
-        float normal[3];
-        float u, v;
-    };
     const Plain a[3] = {{{-0.9f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
                         {{-0.1f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
                         {{-0.5f, 0.5f, 0.5f}, {0, 0, -1}, 0, 0}};
@@ -545,38 +551,54 @@ TEST_F(GXDeviceGPU, APartWithoutColoursAndABlendedSecondFrameIsDrawnFromThePool)
     for (Plain& vertex : b)
         vertex.position[0] += 1.0f;
     const uint16_t indices[3] = {0, 1, 2};
-    GXPART part{};
-    part.frameA = a;
+    GXPART part = WhiteTriangle(a, indices);
     part.frameB = b;
     part.blend = 1.0f;
-    part.vertexCount = 3;
-    part.indices = indices;
-    part.indexCount = 3;
-    for (int i = 0; i < 4; ++i) {
-        part.world[i][i] = 1.0f;
-        part.diffuse[i] = part.ambient[i] = 1.0f;
-    }
     ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
     // Frame B fully: the triangle lies right of the centre, white (no colours given).
     EXPECT_EQ(Pixel(48, 37), 0xFFFFFFu);
     EXPECT_EQ(Pixel(16, 37), 0x0000FFu);
 }
 
-TEST_F(GXDeviceGPU, PartRunsAreReusedWhileTheirEndsAreUnchanged)
+TEST_F(GXDeviceGPU, PartRunsAreReusedWhileTheirBytesAreUnchanged)
 {
     GXLockGuard guard;
     uint16_t indices[5] = {0, 1, 2, 2, 1};
     const uint64_t first = PartRun(indices, 5, kGXPartIndices);
     EXPECT_EQ(PartRun(indices, 5, kGXPartIndices), first);
-    // A change inside the run is not seen; a change at an end uploads it again.
+    // A change inside the run is seen by the next submission's first draw of it, which uploads
+    // it again (a model rewritten in place between frames, its ends kept, as a rising volcano's);
+    // within one submission a run is checked once. A change at an end is seen at once.
     indices[2] = 0;
     EXPECT_EQ(PartRun(indices, 5, kGXPartIndices), first);
+    ++GXGetCore().submissionCount;
+    const uint64_t inside = PartRun(indices, 5, kGXPartIndices);
+    EXPECT_NE(inside, first);
+    EXPECT_EQ(PartRun(indices, 5, kGXPartIndices), inside);
     indices[4] = 0;
     const uint64_t again = PartRun(indices, 5, kGXPartIndices);
-    EXPECT_NE(again, first);
+    EXPECT_NE(again, inside);
     // An odd index count is padded to whole 4-byte words: the next run starts 12 bytes on.
     const uint16_t next[2] = {7, 8};
     EXPECT_EQ(PartRun(next, 2, kGXPartIndices), again + 12);
+}
+
+// A part whose middle vertex moves between two draws from the same memory, its first and last
+// vertices unchanged, is drawn with the vertex where it is now.
+TEST_F(GXDeviceGPU, APartRewrittenInPlaceIsDrawnAsItIsNow)
+{
+    Plain vertices[3] = {{{-0.9f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
+                         {{-0.5f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0},
+                         {{-0.1f, -0.5f, 0.5f}, {0, 0, -1}, 0, 0}};
+    const uint16_t indices[3] = {0, 1, 2};
+    const GXPART part = WhiteTriangle(vertices, indices);
+    // Flat: the three points on one line draw nothing.
+    ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+    EXPECT_EQ(Pixel(16, 24), 0x0000FFu);
+    // Risen: the middle point goes up, and the triangle covers the left half's middle.
+    vertices[1].position[1] = 0.9f;
+    ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+    EXPECT_EQ(Pixel(16, 24), 0xFFFFFFu);
 }
 
 } // namespace
