@@ -29,6 +29,8 @@ constexpr std::uint32_t kSubSectorMark = 0x53425553u;
 constexpr std::uint32_t kContactMark = 0x43544E43u;
 // "ACTV": the world's active list and its request queues.
 constexpr std::uint32_t kActiveMark = 0x56544341u;
+// "PUSH": the pushes units take in their next move.
+constexpr std::uint32_t kPushMark = 0x48535550u;
 // "CHAT": the chat log's block.
 constexpr std::uint32_t kChatMark = 0x54414843u;
 
@@ -47,7 +49,8 @@ VHPWorldHelper::VHPWorldHelper(const VHWorld& world)
       mCheatCodesAllowed(world.mCheatCodesAllowed),
       mTownIDCounter(static_cast<std::int32_t>(world.mTownIDCounter)),
       mHerdIDCounter(world.mHerdIDCounter), mSortedUnitIDs(world.GetSortedUnitIDs()),
-      mContactLists(VHWorldContactListsOf(world)), mActiveLists(VHWorldActiveListsOf(world))
+      mContactLists(VHWorldContactListsOf(world)), mActiveLists(VHWorldActiveListsOf(world)),
+      mPushes(VHWorldPushesOf(world))
 {
     VHPresentation().GetChatLog(mChatLog);
 }
@@ -56,6 +59,7 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
 {
     mContactLists.reset();
     mActiveLists.reset();
+    mPushes.clear();
     unsigned int count = 0;
     ESResult result = file.Read(count);
     if (result != keseOK)
@@ -174,9 +178,26 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
         for (std::uint32_t i = 0; i < size && active.Ok(); ++i)
             ids->push_back(active.U32());
     }
-    if (active.Ok())
-        mActiveLists = std::move(read);
-    return active.Result();
+    if (!active.Ok())
+        return active.Result();
+    mActiveLists = std::move(read);
+    // A chunk of a program that kept no pushes ends with the active lists.
+    VHRecordReader pushes(file);
+    if (pushes.U32() != kPushMark || !pushes.Ok())
+        return keseOK;
+    // A unit id and the push's two floats.
+    const std::uint32_t pushed = pushes.Count(12);
+    std::vector<VHWorldPush> readPushes;
+    for (std::uint32_t i = 0; i < pushed && pushes.Ok(); ++i) {
+        VHWorldPush push;
+        push.mUnitID = pushes.U32();
+        push.mX = pushes.Float();
+        push.mY = pushes.Float();
+        readPushes.push_back(push);
+    }
+    if (pushes.Ok())
+        mPushes = std::move(readPushes);
+    return pushes.Result();
 }
 
 ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& file)
@@ -267,6 +288,13 @@ ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& 
         for (const std::uint64_t id : *ids)
             contacts.U32(id);
     }
+    contacts.U32(kPushMark);
+    contacts.U32(mPushes.size());
+    for (const VHWorldPush& push : mPushes) {
+        contacts.U32(push.mUnitID);
+        contacts.Float(push.mX);
+        contacts.Float(push.mY);
+    }
     return contacts.Result();
 }
 
@@ -288,5 +316,6 @@ void VHPWorldHelper::Restore(VHGameState& state) const
     state.mSortedUnitIDs = mSortedUnitIDs;
     gVHLoadedContactLists = mContactLists;
     gVHLoadedActiveLists = mActiveLists;
+    gVHLoadedPushes = mPushes;
     VHPresentation().SetChatLog(mChatLog);
 }

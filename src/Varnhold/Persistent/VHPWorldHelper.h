@@ -66,6 +66,8 @@ public:
     // lists (gVHLoadedContactLists and gVHLoadedActiveLists on restoring).
     std::optional<std::vector<VHWorldContactList>> mContactLists;
     std::optional<VHWorldActiveLists> mActiveLists;
+    // Behind the active lists and their own mark: the pushes units take in their next move.
+    std::vector<VHWorldPush> mPushes;
     bool mKeepsOrder = true;
     // The chat log's lines, written behind their mark right after the settings in a chunk that
     // keeps the order (a chunk written before the log was kept goes on with the order's mark

@@ -329,6 +329,9 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
         !VHRestoreWorldActiveLists(*this, *gVHLoadedActiveLists))
         ESReportMessage("The saved active unit lists name units that the game does not have.\n");
     gVHLoadedActiveLists.reset();
+    if (state->mLoadedGame && !VHRestoreWorldPushes(*this, gVHLoadedPushes))
+        ESReportMessage("The saved pushes name units that the game does not have.\n");
+    gVHLoadedPushes.clear();
     if (game.IsEditorOpen() && mGameScreenActive)
         SetNumPlayers(static_cast<unsigned long>(mMaxPlayers));
     if (state->mLoadedGame) {

@@ -29,6 +29,16 @@ struct VHWorldActiveLists
     bool operator==(const VHWorldActiveLists&) const = default;
 };
 
+// A push a unit was given in a tick after its own move, which it takes in its next move: the
+// unit's id and the push's two components.
+struct VHWorldPush
+{
+    uint64_t mUnitID = 0;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    bool operator==(const VHWorldPush&) const = default;
+};
+
 // The contact lists of the x-sorted list's units that have contacts, in list order.
 std::vector<VHWorldContactList> VHWorldContactListsOf(const VHWorld& world);
 // Gives every placed unit its saved list, or an empty one when none is saved. False (and the
@@ -39,7 +49,13 @@ VHWorldActiveLists VHWorldActiveListsOf(const VHWorld& world);
 // when an id names no complex unit of the world or a list names a unit twice.
 bool VHRestoreWorldActiveLists(VHWorld& world, const VHWorldActiveLists& lists);
 
+// The pushes of the x-sorted list's units whose push is not zero (by bit pattern), in list order.
+std::vector<VHWorldPush> VHWorldPushesOf(const VHWorld& world);
+// Gives each named complex unit its push; false, with nothing changed, when an id names none.
+bool VHRestoreWorldPushes(VHWorld& world, const std::vector<VHWorldPush>& pushes);
+
 // What a loaded game's world chunk read, waiting for the loaded units to be placed; none when the
 // file kept none.
 inline std::optional<std::vector<VHWorldContactList>> gVHLoadedContactLists;
 inline std::optional<VHWorldActiveLists> gVHLoadedActiveLists;
+inline std::vector<VHWorldPush> gVHLoadedPushes;

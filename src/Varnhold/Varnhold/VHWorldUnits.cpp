@@ -1,6 +1,7 @@
 // The world's unit lists: the active units and their request queues, the x-sorted list's
 // placement and re-sort rules, removing every unit, resource users, ghosts and small queries.
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <set>
 
@@ -679,5 +680,33 @@ bool VHRestoreWorldActiveLists(VHWorld& world, const VHWorldActiveLists& lists)
         world.ActivateUnit(unit);
     for (VHComplexUnit* const unit : toDeactivate)
         world.DeactivateUnit(unit);
+    return true;
+}
+
+std::vector<VHWorldPush> VHWorldPushesOf(const VHWorld& world)
+{
+    std::vector<VHWorldPush> pushes;
+    for (const RTSUnit* unit = world.GetFirstSortedUnit(); unit != nullptr;
+         unit = NextSorted(unit)) {
+        const VHComplexUnit* const complex = static_cast<const VHUnit*>(unit)->mComplexUnit;
+        if (complex != nullptr && (std::bit_cast<uint32_t>(complex->mPush.x) != 0 ||
+                                   std::bit_cast<uint32_t>(complex->mPush.y) != 0))
+            pushes.push_back({unit->mUnitID, complex->mPush.x, complex->mPush.y});
+    }
+    return pushes;
+}
+
+bool VHRestoreWorldPushes(VHWorld& world, const std::vector<VHWorldPush>& pushes)
+{
+    std::vector<VHComplexUnit*> units;
+    for (const VHWorldPush& push : pushes) {
+        const VHUnit* const unit =
+            static_cast<const VHUnit*>(world.GetUnit(static_cast<unsigned long>(push.mUnitID)));
+        if (unit == nullptr || unit->mComplexUnit == nullptr)
+            return false;
+        units.push_back(unit->mComplexUnit);
+    }
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i]->mPush = GE2DPoint(pushes[i].mX, pushes[i].mY);
     return true;
 }

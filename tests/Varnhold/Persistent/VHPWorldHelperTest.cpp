@@ -85,13 +85,13 @@ TEST(VHPWorldHelperTest, TheSortedOrderAndThePathServiceFollowTheSettings)
 
     // Every cut within the new part after its mark is refused, but for a chunk that ends where
     // a program that kept less ended it: with the path service, the regrowth times, the waiting
-    // repairs, the unseen blockers, the sub-sector layout or the contact lists. From the end,
-    // each empty block is its mark and its counts: the active lists 16 bytes, the contact lists
-    // 8, the sub-sector layout 14 (its last id is 2 bytes), the unseen blockers, the waiting
-    // repairs and the regrowth times 8 each.
+    // repairs, the unseen blockers, the sub-sector layout, the contact lists or the active
+    // lists. From the end, each empty block is its mark and its counts: the pushes 8 bytes, the
+    // active lists 16, the contact lists 8, the sub-sector layout 14 (its last id is 2 bytes),
+    // the unseen blockers, the waiting repairs and the regrowth times 8 each.
     std::vector<size_t> ends;
     size_t end = current.size();
-    for (const size_t block : {16, 8, 14, 8, 8, 8}) {
+    for (const size_t block : {8, 16, 8, 14, 8, 8, 8}) {
         end -= block;
         ends.push_back(end);
     }
