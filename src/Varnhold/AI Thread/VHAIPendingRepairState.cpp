@@ -1,5 +1,6 @@
 #include "VHAIPendingRepairState.h"
 
+#include <set>
 #include <utility>
 
 #include "FSFile.h"
@@ -63,7 +64,106 @@ ESResult VHAILoadPendingRepairs(FSFile& file, VHAIPendingRepairs& repairs)
     return in.Result();
 }
 
-void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs)
+namespace {
+
+VHComplexUnit* ComplexUnitOn(const VHTile* tile, int64_t unitID)
+{
+    for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr; node != nullptr;
+         node = node->mNext) {
+        if (node->mUnit != nullptr && static_cast<int64_t>(node->mUnit->mUnitID) == unitID)
+            return node->mUnit->GetComplexUnit();
+    }
+    return nullptr;
+}
+
+// Stands the finished units on the tile as foundations, or only those that block it (the first
+// blocking unit until none is left), and keeps them in the held list.
+void HoldUnitsOn(const VHMap& map, const U2DPoint<long>& point, bool blockersOnly,
+                 std::vector<VHComplexUnit*>& held)
+{
+    const VHTile* const tile = map.GetTileAtLocation(point);
+    if (blockersOnly) {
+        for (int64_t id = VHAIGetTileWallID(point); id != -1; id = VHAIGetTileWallID(point)) {
+            VHComplexUnit* const unit = ComplexUnitOn(tile, id);
+            if (unit == nullptr || unit->IsFoundation())
+                return;
+            unit->SetFoundation(true);
+            held.push_back(unit);
+        }
+        return;
+    }
+    for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr; node != nullptr;
+         node = node->mNext) {
+        VHComplexUnit* const unit = node->mUnit != nullptr ? node->mUnit->GetComplexUnit() : nullptr;
+        if (unit == nullptr || unit->IsFoundation())
+            continue;
+        unit->SetFoundation(true);
+        held.push_back(unit);
+    }
+}
+
+bool IsBlockingKind(long kind)
+{
+    return kind == kVHTileKindBlocked || kind == kVHTileKindWall || kind == kVHTileKindGate;
+}
+
+} // namespace
+
+std::vector<U2DPoint<long>> VHAIUnseenBlockerTilesNow()
+{
+    std::vector<U2DPoint<long>> tiles;
+    VHMap* const map = VHAIWorldMap();
+    if (gContinentManager == nullptr || map == nullptr || gContinentManager->mAreas.empty())
+        return tiles;
+    std::set<std::pair<long, long>> waiting;
+    for (const auto& [sectorID, sectorTiles] : gContinentManager->mSectorTiles) {
+        for (const U2DPoint<long>& point : sectorTiles)
+            waiting.emplace(point.mX, point.mY);
+    }
+    const long n = static_cast<long>(map->mGridSize);
+    for (long x = 0; x < n; ++x) {
+        for (long y = 0; y < n; ++y) {
+            const U2DPoint<long> point(x, y);
+            const long kind = VHAIGetTileKind(point);
+            if (!IsBlockingKind(kind) || waiting.count({x, y}) != 0)
+                continue;
+            const VHAIPathArea* const area = gContinentManager->GetPathAreaAt(point);
+            if (area != nullptr && area->mTileKind != kind && !IsBlockingKind(area->mTileKind))
+                tiles.push_back(point);
+        }
+    }
+    return tiles;
+}
+
+ESResult VHAISaveUnseenBlockerTiles(const std::vector<U2DPoint<long>>& tiles, FSFile& file)
+{
+    VHRecordWriter out(file);
+    out.U32(tiles.size());
+    for (const U2DPoint<long>& tile : tiles) {
+        out.I32(tile.mX);
+        out.I32(tile.mY);
+    }
+    return out.Result();
+}
+
+ESResult VHAILoadUnseenBlockerTiles(FSFile& file, std::vector<U2DPoint<long>>& tiles)
+{
+    tiles.clear();
+    VHRecordReader in(file);
+    std::vector<U2DPoint<long>> read;
+    const uint32_t count = in.Count(kTileBytes);
+    for (uint32_t i = 0; i < count && in.Ok(); ++i) {
+        const long x = static_cast<long>(in.I32());
+        const long y = static_cast<long>(in.I32());
+        read.emplace_back(x, y);
+    }
+    if (in.Ok())
+        tiles = std::move(read);
+    return in.Result();
+}
+
+void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs,
+                            const std::vector<U2DPoint<long>>& unseen)
 {
     if (gContinentManager == nullptr)
         return;
@@ -73,19 +173,11 @@ void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs)
     if (map == nullptr)
         return;
     for (const auto& [sectorID, tiles] : repairs) {
-        for (const U2DPoint<long>& point : tiles) {
-            const VHTile* const tile = map->GetTileAtLocation(point);
-            for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr;
-                 node != nullptr; node = node->mNext) {
-                VHComplexUnit* const unit =
-                    node->mUnit != nullptr ? node->mUnit->GetComplexUnit() : nullptr;
-                if (unit == nullptr || unit->IsFoundation())
-                    continue;
-                unit->SetFoundation(true);
-                held.push_back(unit);
-            }
-        }
+        for (const U2DPoint<long>& point : tiles)
+            HoldUnitsOn(*map, point, false, held);
     }
+    for (const U2DPoint<long>& point : unseen)
+        HoldUnitsOn(*map, point, true, held);
 }
 
 void VHAIRequeuePendingRepairs(const VHAIPendingRepairs& repairs)

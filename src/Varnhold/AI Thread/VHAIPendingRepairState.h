@@ -24,11 +24,23 @@ VHAIPendingRepairs VHAIPendingRepairsNow();
 // is left empty on either.
 ESResult VHAISavePendingRepairs(const VHAIPendingRepairs& repairs, FSFile& file);
 ESResult VHAILoadPendingRepairs(FSFile& file, VHAIPendingRepairs& repairs);
-// Before the loaded game's analysis is built: the finished units on the waiting tiles stand as
-// foundations, which the analysis passes over, until VHAIRequeuePendingRepairs.
-void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs);
+// The tiles whose blocking units the analysis has not taken in, outside the waiting sectors: a
+// building whose builders have started is no foundation any more, yet the analysis takes it in
+// only when it is finished (or when its sector is rebuilt for another change), so an analysis
+// built afresh would see it early. In x-then-y order.
+std::vector<U2DPoint<long>> VHAIUnseenBlockerTilesNow();
+// Tile count, then each tile's x and y; the same refusals as the waiting sectors' block.
+ESResult VHAISaveUnseenBlockerTiles(const std::vector<U2DPoint<long>>& tiles, FSFile& file);
+ESResult VHAILoadUnseenBlockerTiles(FSFile& file, std::vector<U2DPoint<long>>& tiles);
+// Before the loaded game's analysis is built: the units on the waiting tiles and the blocking
+// units on the unseen tiles stand as foundations, which the analysis passes over, until
+// VHAIRequeuePendingRepairs.
+void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs,
+                            const std::vector<U2DPoint<long>>& unseen = {});
 // Once it is built: the held units are finished again, and the sectors that exist wait again.
 void VHAIRequeuePendingRepairs(const VHAIPendingRepairs& repairs);
 
-// The waiting sectors a loaded game's world chunk read, waiting for its map analysis.
+// The waiting sectors and the unseen tiles a loaded game's world chunk read, waiting for its map
+// analysis.
 inline VHAIPendingRepairs gVHAILoadedPendingRepairs;
+inline std::vector<U2DPoint<long>> gVHAILoadedUnseenBlockers;

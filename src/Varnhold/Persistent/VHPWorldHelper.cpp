@@ -5,6 +5,7 @@
 #include "FSFile.h"
 #include "VHAIForestRegrowthState.h"
 #include "VHAIPendingRepairState.h"
+#include "VHAISubSectorLayout.h"
 #include "VHGameState.h"
 #include "VHPathManager.h"
 #include "VHPersistentReading.h"
@@ -20,6 +21,16 @@ constexpr std::uint32_t kOrderMark = 0x5244524Fu;
 constexpr std::uint32_t kForestMark = 0x54535246u;
 // "RPRS": the path sectors whose repair waits.
 constexpr std::uint32_t kRepairMark = 0x53525052u;
+// "UNSN": the tiles whose blocking units the map analysis has not taken in.
+constexpr std::uint32_t kUnseenMark = 0x4E534E55u;
+// "SUBS": the path sub-sectors' numbering and links.
+constexpr std::uint32_t kSubSectorMark = 0x53425553u;
+// "CNTC": the placed units' contact lists.
+constexpr std::uint32_t kContactMark = 0x43544E43u;
+// "ACTV": the world's active list and its request queues.
+constexpr std::uint32_t kActiveMark = 0x56544341u;
+// "PUSH": the pushes units take in their next move.
+constexpr std::uint32_t kPushMark = 0x48535550u;
 // "CHAT": the chat log's block.
 constexpr std::uint32_t kChatMark = 0x54414843u;
 
@@ -37,13 +48,18 @@ VHPWorldHelper::VHPWorldHelper(const VHWorld& world)
       mUnitImprovementsAllowed(world.mUnitImprovementsAllowed), mTeamsLocked(world.mTeamsLocked),
       mCheatCodesAllowed(world.mCheatCodesAllowed),
       mTownIDCounter(static_cast<std::int32_t>(world.mTownIDCounter)),
-      mHerdIDCounter(world.mHerdIDCounter), mSortedUnitIDs(world.GetSortedUnitIDs())
+      mHerdIDCounter(world.mHerdIDCounter), mSortedUnitIDs(world.GetSortedUnitIDs()),
+      mContactLists(VHWorldContactListsOf(world)), mActiveLists(VHWorldActiveListsOf(world)),
+      mPushes(VHWorldPushesOf(world))
 {
     VHPresentation().GetChatLog(mChatLog);
 }
 
 ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
+    mContactLists.reset();
+    mActiveLists.reset();
+    mPushes.clear();
     unsigned int count = 0;
     ESResult result = file.Read(count);
     if (result != keseOK)
@@ -118,10 +134,70 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
     result = VHAILoadForestRegrowth(file, gVHAILoadedForestRegrowth);
     // A chunk of a program that kept no waiting repairs ends with the regrowth times.
     gVHAILoadedPendingRepairs.clear();
+    gVHAILoadedUnseenBlockers.clear();
+    gVHAILoadedSubSectorLayout = VHAISubSectorLayout();
     VHRecordReader repairs(file);
     if (result != keseOK || repairs.U32() != kRepairMark || !repairs.Ok())
         return result;
-    return VHAILoadPendingRepairs(file, gVHAILoadedPendingRepairs);
+    result = VHAILoadPendingRepairs(file, gVHAILoadedPendingRepairs);
+    // A chunk of a program that kept no unseen blockers ends with the waiting repairs.
+    VHRecordReader unseen(file);
+    if (result != keseOK || unseen.U32() != kUnseenMark || !unseen.Ok())
+        return result;
+    result = VHAILoadUnseenBlockerTiles(file, gVHAILoadedUnseenBlockers);
+    // A chunk of a program that kept no sub-sector layout ends with the unseen blockers.
+    VHRecordReader layout(file);
+    if (result != keseOK || layout.U32() != kSubSectorMark || !layout.Ok())
+        return result;
+    result = VHAILoadSubSectorLayout(file, gVHAILoadedSubSectorLayout);
+    // A chunk of a program that kept no contact lists ends with the sub-sector layout.
+    VHRecordReader contacts(file);
+    if (result != keseOK || contacts.U32() != kContactMark || !contacts.Ok())
+        return result;
+    // Unit id and contact count; a contact's id.
+    const std::uint32_t units = contacts.Count(8);
+    std::vector<VHWorldContactList> lists;
+    for (std::uint32_t i = 0; i < units && contacts.Ok(); ++i) {
+        VHWorldContactList list;
+        list.mUnitID = contacts.U32();
+        const std::uint32_t ids = contacts.Count(4);
+        for (std::uint32_t j = 0; j < ids && contacts.Ok(); ++j)
+            list.mContactIDs.push_back(contacts.U32());
+        lists.push_back(std::move(list));
+    }
+    if (!contacts.Ok())
+        return contacts.Result();
+    mContactLists = std::move(lists);
+    // A chunk of a program that kept no active lists ends with the contact lists.
+    VHRecordReader active(file);
+    if (active.U32() != kActiveMark || !active.Ok())
+        return keseOK;
+    VHWorldActiveLists read;
+    for (std::vector<std::uint64_t>* const ids : {&read.mActive, &read.mToActivate, &read.mToDeactivate}) {
+        const std::uint32_t size = active.Count(4);
+        for (std::uint32_t i = 0; i < size && active.Ok(); ++i)
+            ids->push_back(active.U32());
+    }
+    if (!active.Ok())
+        return active.Result();
+    mActiveLists = std::move(read);
+    // A chunk of a program that kept no pushes ends with the active lists.
+    VHRecordReader pushes(file);
+    if (pushes.U32() != kPushMark || !pushes.Ok())
+        return keseOK;
+    // A unit id and the push's two floats.
+    const std::uint32_t pushed = pushes.Count(12);
+    std::vector<VHWorldPush> readPushes;
+    for (std::uint32_t i = 0; i < pushed && pushes.Ok(); ++i) {
+        VHWorldPush push;
+        push.mUnitID = pushes.U32();
+        push.mX = pushes.Float();
+        push.mY = pushes.Float();
+        readPushes.push_back(push);
+    }
+    if (pushes.Ok())
+        mPushes = std::move(readPushes);
+    return pushes.Result();
 }
 
 ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& file)
@@ -174,7 +250,52 @@ ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& 
     repairs.U32(kRepairMark);
     if (!repairs.Ok())
         return repairs.Result();
-    return VHAISavePendingRepairs(VHAIPendingRepairsNow(), file);
+    const ESResult waiting = VHAISavePendingRepairs(VHAIPendingRepairsNow(), file);
+    if (waiting != keseOK)
+        return waiting;
+    VHRecordWriter unseen(file);
+    unseen.U32(kUnseenMark);
+    if (!unseen.Ok())
+        return unseen.Result();
+    const ESResult blockers = VHAISaveUnseenBlockerTiles(VHAIUnseenBlockerTilesNow(), file);
+    if (blockers != keseOK)
+        return blockers;
+    VHRecordWriter layout(file);
+    layout.U32(kSubSectorMark);
+    if (!layout.Ok())
+        return layout.Result();
+    const ESResult subSectors = VHAISaveSubSectorLayout(VHAISubSectorLayoutNow(), file);
+    if (subSectors != keseOK)
+        return subSectors;
+    VHRecordWriter contacts(file);
+    // A helper made for loading has none; it writes them empty.
+    const std::vector<VHWorldContactList> noContacts;
+    const VHWorldActiveLists noActive;
+    const std::vector<VHWorldContactList>& contactLists = mContactLists ? *mContactLists : noContacts;
+    const VHWorldActiveLists& activeLists = mActiveLists ? *mActiveLists : noActive;
+    contacts.U32(kContactMark);
+    contacts.U32(contactLists.size());
+    for (const VHWorldContactList& list : contactLists) {
+        contacts.U32(list.mUnitID);
+        contacts.U32(list.mContactIDs.size());
+        for (const std::uint64_t id : list.mContactIDs)
+            contacts.U32(id);
+    }
+    contacts.U32(kActiveMark);
+    for (const std::vector<std::uint64_t>* const ids :
+         {&activeLists.mActive, &activeLists.mToActivate, &activeLists.mToDeactivate}) {
+        contacts.U32(ids->size());
+        for (const std::uint64_t id : *ids)
+            contacts.U32(id);
+    }
+    contacts.U32(kPushMark);
+    contacts.U32(mPushes.size());
+    for (const VHWorldPush& push : mPushes) {
+        contacts.U32(push.mUnitID);
+        contacts.Float(push.mX);
+        contacts.Float(push.mY);
+    }
+    return contacts.Result();
 }
 
 void VHPWorldHelper::Restore(VHGameState& state) const
@@ -193,5 +314,8 @@ void VHPWorldHelper::Restore(VHGameState& state) const
     state.mTownIDCounter = static_cast<std::uint64_t>(static_cast<std::uint32_t>(mTownIDCounter));
     state.mHerdIDCounter = mHerdIDCounter;
     state.mSortedUnitIDs = mSortedUnitIDs;
+    gVHLoadedContactLists = mContactLists;
+    gVHLoadedActiveLists = mActiveLists;
+    gVHLoadedPushes = mPushes;
     VHPresentation().SetChatLog(mChatLog);
 }

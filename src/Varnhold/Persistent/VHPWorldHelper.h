@@ -5,6 +5,10 @@
 // needs to go on as the saved one.
 #pragma once
 
+#include <optional>
+
+#include "VHWorldUnitLists.h"
+
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -56,6 +60,14 @@ public:
     // settings (written before they were kept, or with mKeepsOrder cleared), with the path
     // service or with the regrowth times, loads without what it lacks.
     std::vector<std::uint64_t> mSortedUnitIDs;
+    // Behind the waiting repairs, each behind its mark: the tiles whose blocking units the map
+    // analysis has not taken in (gVHAILoadedUnseenBlockers), the path sub-sectors' numbering and
+    // links (gVHAILoadedSubSectorLayout), the placed units' contact lists and the world's active
+    // lists (gVHLoadedContactLists and gVHLoadedActiveLists on restoring).
+    std::optional<std::vector<VHWorldContactList>> mContactLists;
+    std::optional<VHWorldActiveLists> mActiveLists;
+    // Behind the active lists and their own mark: the pushes units take in their next move.
+    std::vector<VHWorldPush> mPushes;
     bool mKeepsOrder = true;
     // The chat log's lines, written behind their mark right after the settings in a chunk that
     // keeps the order (a chunk written before the log was kept goes on with the order's mark

@@ -9,6 +9,8 @@
 #include "VHAIContinentManager.h"
 #include "VHAIForestRegrowthState.h"
 #include "VHAIPendingRepairState.h"
+#include "VHAISubSectorLayout.h"
+#include "VHWorldUnitLists.h"
 #include "VHComputerPlayerHost.h"
 #include "VHDoppelgangerManager.h"
 #include "VHEnvironmentManager.h"
@@ -233,6 +235,11 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     if (state->mLoadedGame && !state->mSortedUnitIDs.empty())
         RestoreSortedOrder(state->mSortedUnitIDs);
     RestartUnits();
+    // And each unit touches the units it touched, in the same order.
+    if (state->mLoadedGame && gVHLoadedContactLists &&
+        !VHRestoreWorldContactLists(*this, *gVHLoadedContactLists))
+        ESReportMessage("The saved contact lists name units that are not on the map.\n");
+    gVHLoadedContactLists.reset();
     if (gMiniMap != nullptr) {
         gMiniMap->Redraw();
         gMiniMap->Refresh();
@@ -240,15 +247,21 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     Progress(24);
 
     // The rest of the map analysis reads the units on their tiles; the path manager starts afresh.
-    // A loaded game's analysis leaves out what the saved one had not repaired yet, and waits to
-    // repair it when the saved one would.
+    // A loaded game's analysis leaves out what the saved one had not repaired or taken in yet,
+    // and waits to repair it when the saved one would.
     if (state->mLoadedGame)
-        VHAIHoldPendingRepairs(gVHAILoadedPendingRepairs);
+        VHAIHoldPendingRepairs(gVHAILoadedPendingRepairs, gVHAILoadedUnseenBlockers);
     if (gContinentManager != nullptr)
         gContinentManager->BuildRegions(mMap);
     if (state->mLoadedGame)
         VHAIRequeuePendingRepairs(gVHAILoadedPendingRepairs);
+    // Its sub-sectors take the saved game's numbering and links, which the search follows.
+    if (state->mLoadedGame && !gVHAILoadedSubSectorLayout.mSubSectors.empty() &&
+        !VHAIApplySubSectorLayout(gVHAILoadedSubSectorLayout))
+        ESReportMessage("The saved path sub-sectors do not match the rebuilt map analysis.\n");
     gVHAILoadedPendingRepairs.clear();
+    gVHAILoadedUnseenBlockers.clear();
+    gVHAILoadedSubSectorLayout = VHAISubSectorLayout();
     // A loaded game's forests wait to regrow as the saved ones did.
     if (state->mLoadedGame)
         VHAIRestoreForestRegrowth(gVHAILoadedForestRegrowth);
@@ -312,6 +325,13 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     Progress(29);
 
     RebuildActiveUnits();
+    if (state->mLoadedGame && gVHLoadedActiveLists &&
+        !VHRestoreWorldActiveLists(*this, *gVHLoadedActiveLists))
+        ESReportMessage("The saved active unit lists name units that the game does not have.\n");
+    gVHLoadedActiveLists.reset();
+    if (state->mLoadedGame && !VHRestoreWorldPushes(*this, gVHLoadedPushes))
+        ESReportMessage("The saved pushes name units that the game does not have.\n");
+    gVHLoadedPushes.clear();
     if (game.IsEditorOpen() && mGameScreenActive)
         SetNumPlayers(static_cast<unsigned long>(mMaxPlayers));
     if (state->mLoadedGame) {

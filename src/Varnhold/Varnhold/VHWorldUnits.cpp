@@ -1,7 +1,9 @@
 // The world's unit lists: the active units and their request queues, the x-sorted list's
 // placement and re-sort rules, removing every unit, resource users, ghosts and small queries.
 #include <algorithm>
+#include <bit>
 #include <map>
+#include <set>
 
 #include "RTSTile.h"
 #include "RTSUnitColumns.h"
@@ -15,6 +17,7 @@
 #include "VHPlayer.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
+#include "VHWorldUnitLists.h"
 #include "VHWorldUnitRequests.h"
 
 namespace {
@@ -563,4 +566,147 @@ bool VHWorld::IsTileBlocked(unsigned long x, unsigned long y) const
         return false;
     const RTSTile* const tile = mMap->mTiles[y * mMap->mGridSize + x];
     return tile != nullptr && tile->mElevation < 0.0f;
+}
+
+std::vector<VHWorldContactList> VHWorldContactListsOf(const VHWorld& world)
+{
+    std::vector<VHWorldContactList> lists;
+    for (const RTSUnit* unit = world.GetFirstSortedUnit(); unit != nullptr;
+         unit = NextSorted(unit)) {
+        const VHComplexUnit* const complex = static_cast<const VHUnit*>(unit)->mComplexUnit;
+        if (complex == nullptr || complex->mContacts.GetHead() == nullptr)
+            continue;
+        VHWorldContactList list;
+        list.mUnitID = unit->mUnitID;
+        for (const UListNode<VHComplexUnit*>* node = complex->mContacts.GetHead();
+             node != nullptr; node = node->mNext)
+            list.mContactIDs.push_back(node->mValue != nullptr ? node->mValue->mUnitID : 0);
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
+bool VHRestoreWorldContactLists(VHWorld& world, const std::vector<VHWorldContactList>& lists)
+{
+    std::map<uint64_t, VHComplexUnit*> placed;
+    for (RTSUnit* unit = world.GetFirstSortedUnit(); unit != nullptr; unit = NextSorted(unit)) {
+        if (VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->mComplexUnit)
+            placed.emplace(unit->mUnitID, complex);
+    }
+    std::set<uint64_t> listed;
+    for (const VHWorldContactList& list : lists) {
+        if (placed.count(list.mUnitID) == 0 || !listed.insert(list.mUnitID).second)
+            return false;
+        for (const uint64_t id : list.mContactIDs) {
+            if (placed.count(id) == 0)
+                return false;
+        }
+    }
+    for (const auto& [id, complex] : placed) {
+        for (UListNode<VHComplexUnit*>* node = complex->mContacts.GetHead(); node != nullptr;
+             node = node->mNext)
+            node->mValue->Release();
+        complex->mContacts.Clear();
+    }
+    for (const VHWorldContactList& list : lists) {
+        VHComplexUnit* const complex = placed[list.mUnitID];
+        UListNode<VHComplexUnit*>* last = nullptr;
+        for (const uint64_t id : list.mContactIDs) {
+            VHComplexUnit* const contact = placed[id];
+            contact->Reference();
+            last = complex->mContacts.InsertAfter(last, contact);
+        }
+    }
+    return true;
+}
+
+VHWorldActiveLists VHWorldActiveListsOf(const VHWorld& world)
+{
+    VHWorldActiveLists lists;
+    const auto ids = [](const std::deque<VHComplexUnit*>& units, std::vector<uint64_t>& out) {
+        for (const VHComplexUnit* const unit : units)
+            out.push_back(unit->mUnitID);
+    };
+    ids(world.mActiveUnits, lists.mActive);
+    ids(world.mUnitsToActivate, lists.mToActivate);
+    ids(world.mUnitsToDeactivate, lists.mToDeactivate);
+    return lists;
+}
+
+bool VHRestoreWorldActiveLists(VHWorld& world, const VHWorldActiveLists& lists)
+{
+    bool found = true;
+    const auto units = [&](const std::vector<uint64_t>& ids) {
+        std::vector<VHComplexUnit*> out;
+        std::set<uint64_t> seen;
+        for (const uint64_t id : ids) {
+            const VHUnit* const unit =
+                static_cast<const VHUnit*>(world.GetUnit(static_cast<unsigned long>(id)));
+            VHComplexUnit* const complex = unit != nullptr ? unit->mComplexUnit : nullptr;
+            found = found && complex != nullptr && seen.insert(id).second;
+            out.push_back(complex);
+        }
+        return out;
+    };
+    const std::vector<VHComplexUnit*> active = units(lists.mActive);
+    const std::vector<VHComplexUnit*> toActivate = units(lists.mToActivate);
+    const std::vector<VHComplexUnit*> toDeactivate = units(lists.mToDeactivate);
+    if (!found)
+        return false;
+    // The list and the queues are emptied as ReleaseActiveLists empties them.
+    for (VHComplexUnit* const unit : world.mUnitsToActivate) {
+        unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~kVHActiveQueuedIn);
+        unit->Release();
+    }
+    world.mUnitsToActivate.clear();
+    for (VHComplexUnit* const unit : world.mUnitsToDeactivate) {
+        unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~kVHActiveQueuedOut);
+        unit->Release();
+    }
+    world.mUnitsToDeactivate.clear();
+    for (VHComplexUnit* const unit : world.mActiveUnits)
+        unit->Release();
+    world.mActiveUnits.clear();
+    for (const auto& entry : world.mActiveUnitsById)
+        entry.second->Release();
+    world.mActiveUnitsById.clear();
+    for (VHComplexUnit* const unit : active) {
+        world.mActiveUnits.push_back(unit);
+        world.mActiveUnitsById.emplace(static_cast<int64_t>(unit->mUnitID), unit);
+        unit->Reference();
+        unit->Reference();
+    }
+    for (VHComplexUnit* const unit : toActivate)
+        world.ActivateUnit(unit);
+    for (VHComplexUnit* const unit : toDeactivate)
+        world.DeactivateUnit(unit);
+    return true;
+}
+
+std::vector<VHWorldPush> VHWorldPushesOf(const VHWorld& world)
+{
+    std::vector<VHWorldPush> pushes;
+    for (const RTSUnit* unit = world.GetFirstSortedUnit(); unit != nullptr;
+         unit = NextSorted(unit)) {
+        const VHComplexUnit* const complex = static_cast<const VHUnit*>(unit)->mComplexUnit;
+        if (complex != nullptr && (std::bit_cast<uint32_t>(complex->mPush.x) != 0 ||
+                                   std::bit_cast<uint32_t>(complex->mPush.y) != 0))
+            pushes.push_back({unit->mUnitID, complex->mPush.x, complex->mPush.y});
+    }
+    return pushes;
+}
+
+bool VHRestoreWorldPushes(VHWorld& world, const std::vector<VHWorldPush>& pushes)
+{
+    std::vector<VHComplexUnit*> units;
+    for (const VHWorldPush& push : pushes) {
+        const VHUnit* const unit =
+            static_cast<const VHUnit*>(world.GetUnit(static_cast<unsigned long>(push.mUnitID)));
+        if (unit == nullptr || unit->mComplexUnit == nullptr)
+            return false;
+        units.push_back(unit->mComplexUnit);
+    }
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i]->mPush = GE2DPoint(pushes[i].mX, pushes[i].mY);
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "VHAIAnalysisTestMap.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathTestWorld.h"
+#include "VHAISubSectorLayout.h"
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
 
@@ -24,22 +27,37 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes Saved(const VHAIPendingRepairs& repairs)
+Bytes Written(const std::function<ESResult(FSFile&)>& save)
 {
     FSMemoryFile file(64, true, 1);
-    EXPECT_EQ(VHAISavePendingRepairs(repairs, file), keseOK);
+    EXPECT_EQ(save(file), keseOK);
     const unsigned char* const data = file.GetData();
     return data == nullptr ? Bytes() : Bytes(data, data + file.GetDataLength());
 }
 
-ESResult Loaded(const Bytes& bytes, VHAIPendingRepairs& repairs)
+ESResult Read(const Bytes& bytes, const std::function<ESResult(FSFile&)>& load)
 {
     FSMemoryFile file(64, true, 1);
     unsigned long written = 0;
     if (!bytes.empty())
         file.Write(bytes.data(), static_cast<unsigned long>(bytes.size()), written);
     file.SetPosition(0, 0, false);
-    return VHAILoadPendingRepairs(file, repairs);
+    return load(file);
+}
+
+Bytes Saved(const VHAIPendingRepairs& repairs)
+{
+    return Written([&](FSFile& file) { return VHAISavePendingRepairs(repairs, file); });
+}
+
+ESResult Loaded(const Bytes& bytes, VHAIPendingRepairs& repairs)
+{
+    return Read(bytes, [&](FSFile& file) { return VHAILoadPendingRepairs(file, repairs); });
+}
+
+Bytes SavedLayout(const VHAISubSectorLayout& layout)
+{
+    return Written([&](FSFile& file) { return VHAISaveSubSectorLayout(layout, file); });
 }
 
 // A wall line across the map, with a gate, standing finished.
@@ -133,4 +151,123 @@ TEST(VHAIPendingRepairStateTest, ACutOversizedOrRepeatedBlockIsRefusedAndLeavesN
     VHAIPendingRepairs repeated;
     EXPECT_EQ(Loaded(twice, repeated), keseBadData);
     EXPECT_TRUE(repeated.empty());
+}
+
+TEST(VHAIPendingRepairStateTest, AStartedBuildingTheAnalysisHasNotTakenInStaysOutOfALoadedOne)
+{
+    PathWorld world(Land(14, 14));
+    Manager manager;
+    std::string kept;
+    std::vector<U2DPoint<long>> unseen;
+    VHComplexUnit* house = nullptr;
+    {
+        // The saving game: the house was placed as a foundation before the analysis was built,
+        // and its builders have started since, which the analysis is not told.
+        Analysis analysis(world, Analysis::Empty());
+        house = world.Place(VHDbDataRoot::kFixtureHouse, 1, 5, 5);
+        house->SetFoundation(true);
+        ASSERT_TRUE(analysis.Build());
+        EXPECT_TRUE(VHAIUnseenBlockerTilesNow().empty()) << "a foundation blocks nothing";
+        house->SetFoundation(false);
+        kept = analysis.Summary();
+        unseen = VHAIUnseenBlockerTilesNow();
+        ASSERT_FALSE(unseen.empty());
+        for (const U2DPoint<long>& tile : unseen)
+            EXPECT_EQ(VHAIGetTileWallID(tile), static_cast<int64_t>(house->mUnitID));
+    }
+    const Bytes saved =
+        Written([&](FSFile& file) { return VHAISaveUnseenBlockerTiles(unseen, file); });
+    std::vector<U2DPoint<long>> loaded;
+    ASSERT_EQ(Read(saved, [&](FSFile& file) { return VHAILoadUnseenBlockerTiles(file, loaded); }),
+              keseOK);
+    EXPECT_EQ(loaded, unseen);
+    {
+        // The loading game builds its analysis with the house left out, as the saved one had it.
+        Analysis analysis(world, Analysis::Empty());
+        VHAIHoldPendingRepairs({}, loaded);
+        ASSERT_TRUE(analysis.Build());
+        VHAIRequeuePendingRepairs({});
+        EXPECT_FALSE(house->IsFoundation());
+        EXPECT_TRUE(analysis.mSectorTiles.empty());
+        EXPECT_EQ(analysis.Summary(), kept);
+        EXPECT_EQ(VHAIUnseenBlockerTilesNow(), unseen);
+    }
+    // Built afresh without them, the analysis has the house.
+    Analysis fresh(world, Analysis::Empty());
+    ASSERT_TRUE(fresh.Build());
+    EXPECT_NE(fresh.Summary(), kept);
+    EXPECT_TRUE(VHAIUnseenBlockerTilesNow().empty());
+
+    for (size_t length = 0; length < saved.size(); ++length) {
+        std::vector<U2DPoint<long>> cut = unseen;
+        EXPECT_NE(Read(Bytes(saved.begin(), saved.begin() + length),
+                       [&](FSFile& file) { return VHAILoadUnseenBlockerTiles(file, cut); }),
+                  keseOK)
+            << length;
+        EXPECT_TRUE(cut.empty()) << length;
+    }
+}
+
+TEST(VHAIPendingRepairStateTest, ALoadedAnalysisTakesTheSavedSubSectorNumbersNeighboursAndLinks)
+{
+    PathWorld world(Land(14, 14));
+    Manager manager;
+    Bytes kept;
+    {
+        // The saving game rebuilt the sectors of a wall finished after its analysis was built:
+        // their sub-sectors took the freed ids and were linked in the rebuild's order.
+        Analysis analysis(world, Analysis::Empty());
+        ASSERT_TRUE(analysis.Build());
+        for (VHComplexUnit* const piece : PlaceWall(world))
+            analysis.UpdateWallUnit(piece, false);
+        while (!analysis.Rebuild()) {
+        }
+        kept = SavedLayout(VHAISubSectorLayoutNow());
+    }
+    VHAISubSectorLayout layout;
+    ASSERT_EQ(Read(kept, [&](FSFile& file) { return VHAILoadSubSectorLayout(file, layout); }),
+              keseOK);
+    EXPECT_EQ(SavedLayout(layout), kept);
+
+    Analysis analysis(world, Analysis::Empty());
+    ASSERT_TRUE(analysis.Build());
+    const Bytes built = SavedLayout(VHAISubSectorLayoutNow());
+    ASSERT_NE(built, kept) << "an analysis built afresh numbers its sub-sectors in its own order";
+    const std::string before = analysis.Summary();
+    // A layout whose sub-sectors are not the built ones changes nothing.
+    for (const auto& change : std::vector<std::function<void(VHAISubSectorLayout&)>>{
+             [](VHAISubSectorLayout& l) { ++l.mSubSectors.front().mTileCount; },
+             [](VHAISubSectorLayout& l) { l.mSubSectors.pop_back(); },
+             [](VHAISubSectorLayout& l) { l.mSubSectors.back().mTile = l.mSubSectors.front().mTile; },
+             [](VHAISubSectorLayout& l) { l.mSubSectors.front().mNeighbors.push_back(0); },
+             [](VHAISubSectorLayout& l) { l.mFreeIDs.push_back(l.mSubSectors.front().mID); }}) {
+        VHAISubSectorLayout other = layout;
+        change(other);
+        EXPECT_FALSE(VHAIApplySubSectorLayout(other));
+        EXPECT_EQ(SavedLayout(VHAISubSectorLayoutNow()), built);
+        EXPECT_EQ(analysis.Summary(), before);
+    }
+    ASSERT_TRUE(VHAIApplySubSectorLayout(layout));
+    EXPECT_EQ(SavedLayout(VHAISubSectorLayoutNow()), kept);
+    // Every tile answers its sub-sector's saved id.
+    for (const VHAIPathSubSector* const subSector : analysis.mPathSubSectors) {
+        if (subSector == nullptr)
+            continue;
+        std::vector<U2DPoint<long>> tiles;
+        subSector->mTiles.BuildPointList(tiles, 1);
+        for (const U2DPoint<long>& tile : tiles)
+            EXPECT_EQ(analysis.GetPathSubSectorID(tile.mX, tile.mY), subSector->mID);
+        EXPECT_EQ(analysis.mPathSubSectors[subSector->mID], subSector);
+        ASSERT_NE(subSector->mSector, nullptr);
+        EXPECT_EQ(subSector->mSector->mSubSectors.at(subSector->mID), subSector);
+    }
+
+    for (size_t length = 0; length < kept.size(); ++length) {
+        VHAISubSectorLayout cut = layout;
+        EXPECT_NE(Read(Bytes(kept.begin(), kept.begin() + length),
+                       [&](FSFile& file) { return VHAILoadSubSectorLayout(file, cut); }),
+                  keseOK)
+            << length;
+        EXPECT_TRUE(cut.mSubSectors.empty()) << length;
+    }
 }

@@ -2,6 +2,7 @@
 // settings; a chunk that ends with the settings (an older program's) still loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -82,20 +83,27 @@ TEST(VHPWorldHelperTest, TheSortedOrderAndThePathServiceFollowTheSettings)
     ASSERT_EQ(fromOther.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(other)), keseOK);
     EXPECT_TRUE(fromOther.mSortedUnitIDs.empty());
 
-    // Every cut within the new part after its mark is refused, but for a chunk that ends with
-    // the path service (before the forests' mark and their empty count, 8 bytes, and the waiting
-    // repairs' mark and their empty count, 8 more): that is the chunk of a program that kept no
-    // regrowth times, and it loads; and for one that ends with the regrowth times, the chunk of a
-    // program that kept no waiting repairs.
-    const size_t pathsEnd = current.size() - 16;
-    const size_t regrowthEnd = current.size() - 8;
+    // Every cut within the new part after its mark is refused, but for a chunk that ends where
+    // a program that kept less ended it: with the path service, the regrowth times, the waiting
+    // repairs, the unseen blockers, the sub-sector layout, the contact lists or the active
+    // lists. From the end, each empty block is its mark and its counts: the pushes 8 bytes, the
+    // active lists 16, the contact lists 8, the sub-sector layout 14 (its last id is 2 bytes),
+    // the unseen blockers, the waiting repairs and the regrowth times 8 each.
+    std::vector<size_t> ends;
+    size_t end = current.size();
+    for (const size_t block : {8, 16, 8, 14, 8, 8, 8}) {
+        end -= block;
+        ends.push_back(end);
+    }
     for (size_t length = old.size() + 4; length < current.size(); ++length) {
         VHPWorldHelper cut;
         const ESResult result = cut.Load(
             0, VHPersistentTest::kCurrentMinor,
             *MemoryOf(Bytes(current.begin(), current.begin() + static_cast<long>(length))));
-        if ((length >= pathsEnd && length < pathsEnd + 4) ||
-            (length >= regrowthEnd && length < regrowthEnd + 4))
+        const bool loads = std::any_of(ends.begin(), ends.end(), [length](size_t at) {
+            return length >= at && length < at + 4;
+        });
+        if (loads)
             EXPECT_EQ(result, keseOK) << length;
         else
             EXPECT_NE(result, keseOK) << length;
