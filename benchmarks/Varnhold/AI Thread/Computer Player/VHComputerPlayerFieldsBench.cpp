@@ -77,6 +77,8 @@ void RawBytes(benchmark::State& state, Save save)
     const unsigned long length = block.GetDataLength();
     const std::vector<unsigned char> bytes(block.GetData(), block.GetData() + length);
     std::vector<unsigned char> back(length);
+    // The size of one block, so the ratio can be read against the bytes moved.
+    state.counters["block_bytes"] = static_cast<double>(length);
     unsigned long moved = 0;
     FSMemoryFile file(0, true, 65536);
     for (auto _ : state) {
