@@ -349,9 +349,23 @@ public:
         mActive = true;
         mTile = nullptr;
     }
-    void End() { mActive = false; }
+    // While a kept frame's records are made again: every tile asked about is one a drawn unit of
+    // the frame stands on, which was seen then, and any change of sight since fills the frame
+    // afresh instead.
+    void BeginKnownSeen()
+    {
+        Begin();
+        mKnownSeen = true;
+    }
+    void End()
+    {
+        mActive = false;
+        mKnownSeen = false;
+    }
     bool IsSeen(const VHTile* const tile)
     {
+        if (mKnownSeen)
+            return true;
         if (!mActive)
             return tile->IsSeenBy(LocalPlayer());
         if (tile != mTile) {
@@ -365,6 +379,7 @@ private:
     const VHTile* mTile = nullptr;
     bool mSeen = false;
     bool mActive = false;
+    bool mKnownSeen = false;
 };
 SeenTiles sSeenTiles;
 
@@ -544,7 +559,8 @@ void FillClassValues(VHRenderUnit& record, VHUnitClass* c, const VHPlayer* owner
     record.mSelectionSize = c != nullptr ? c->mSelectionSize : 0.0f;
     record.mShadowWidth = record.mShadowLength = c != nullptr ? c->mShadowScale : 0.0f;
     record.mOwner = owner != nullptr ? owner->mPlayerNumber : 0;
-    record.mLabel = sNoLabel;
+    if (!record.mLabel.IsEmpty())
+        record.mLabel = sNoLabel;
     record.mRingCount = 0;
     record.mProgress = -1.0f;
     record.mOpacity = 1.0f;
@@ -658,11 +674,12 @@ struct PatchEntry
 class PatchTable
 {
 public:
-    // A new fill's table, with room for twice as many units as the last fill met.
+    // A new fill's table, with room for twice as many units as the last fill met. The entries lie
+    // in their slots, so that finding one reads one place.
     void Begin()
     {
         size_t wanted = 64;
-        while (wanted < 4 * std::max<size_t>(mEntries.size(), 16))
+        while (wanted < 4 * std::max<size_t>(mCount, 16))
             wanted *= 2;
         if (mSlots.size() < wanted) {
             mSlots.assign(wanted, Slot{});
@@ -672,7 +689,7 @@ public:
             std::fill(mSlots.begin(), mSlots.end(), Slot{});
             mFill = 1;
         }
-        mEntries.clear();
+        mCount = 0;
         mOverflow = false;
     }
     // The unit's entry, made when the fill meets the unit first (fresh set); null when the table is
@@ -680,18 +697,19 @@ public:
     PatchEntry* Insert(VHUnit* unit, bool& fresh)
     {
         fresh = false;
-        if (mSlots.empty() || 2 * (mEntries.size() + 1) > mSlots.size()) {
+        if (mSlots.empty() || 2 * (mCount + 1) > mSlots.size()) {
             mOverflow = true;
             return nullptr;
         }
         Slot& slot = Probe(unit);
         if (slot.mFill == mFill)
-            return &mEntries[slot.mIndex];
-        slot = Slot{unit, static_cast<uint32_t>(mEntries.size()), mFill};
-        mEntries.emplace_back();
-        mEntries.back().mUnit = unit;
+            return &slot.mEntry;
+        slot.mFill = mFill;
+        slot.mEntry = PatchEntry{};
+        slot.mEntry.mUnit = unit;
+        ++mCount;
         fresh = true;
-        return &mEntries.back();
+        return &slot.mEntry;
     }
     // A complex unit met that the fill did not draw: a change to it makes the frame again.
     void NoteMet(VHUnit* unit)
@@ -707,20 +725,23 @@ public:
         if (mSlots.empty())
             return nullptr;
         Slot& slot = Probe(unit);
-        return slot.mFill == mFill ? &mEntries[slot.mIndex] : nullptr;
+        return slot.mFill == mFill ? &slot.mEntry : nullptr;
     }
+    // The lines of the unit's slot (the first probe's).
     void Prefetch(const VHUnit* unit) const
     {
-        if (!mSlots.empty())
-            UPrefetch(&mSlots[Hash(unit)]);
+        if (mSlots.empty())
+            return;
+        const Slot* const slot = &mSlots[Hash(unit)];
+        UPrefetch(slot);
+        UPrefetch(reinterpret_cast<const char*>(slot) + sizeof(Slot) - 1);
     }
     bool Overflowed() const { return mOverflow; }
 
 private:
     struct Slot
     {
-        const VHUnit* mUnit = nullptr;
-        uint32_t mIndex = 0;
+        PatchEntry mEntry;
         uint32_t mFill = 0;
     };
     size_t Hash(const VHUnit* unit) const
@@ -732,13 +753,13 @@ private:
     Slot& Probe(const VHUnit* unit)
     {
         size_t index = Hash(unit);
-        while (mSlots[index].mFill == mFill && mSlots[index].mUnit != unit)
+        while (mSlots[index].mFill == mFill && mSlots[index].mEntry.mUnit != unit)
             index = (index + 1) & (mSlots.size() - 1);
         return mSlots[index];
     }
 
     std::vector<Slot> mSlots;
-    std::vector<PatchEntry> mEntries;
+    size_t mCount = 0;
     uint32_t mFill = 0;
     bool mOverflow = false;
 };
@@ -1220,23 +1241,41 @@ KeptFrame sKeptFrame;
 // The units a drawn test of a changed unit notes as drawn, apart from the frame's own.
 std::vector<VHUnit*> sPatchDrawn;
 
+// The lines of a record, for a patch that writes most of them.
+void PrefetchRecord(const VHRenderUnit* const record)
+{
+    const char* const first = reinterpret_cast<const char*>(record);
+    for (size_t offset = 0; offset < sizeof(VHRenderUnit); offset += 64)
+        UPrefetch(first + offset);
+}
+
 bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFrameInfo& info)
 {
-    constexpr size_t kAhead = 8;
+    // The changed units' lines and table slots are asked for first, the entries' records and
+    // picker entries nearer, once the slots have come.
+    constexpr size_t kUnitsAhead = 10;
+    constexpr size_t kRecordsAhead = 4;
     bool patched = true;
     info.mPatching = true;
     if (gUnitPicker != nullptr)
         gUnitPicker->Lock();
-    sSeenTiles.Begin();
+    sSeenTiles.BeginKnownSeen();
     sRenderStates.Begin();
     const size_t count = units.size();
     for (size_t i = 0; i < count && patched; ++i) {
-        if (i + kAhead < count) {
-            const VHComplexUnit* const ahead = units[i + kAhead];
+        if (i + kUnitsAhead < count) {
+            const VHComplexUnit* const ahead = units[i + kUnitsAhead];
             PrefetchUnitBase(ahead);
             PrefetchComplexParts(ahead);
             sPatchTable.Prefetch(ahead);
         }
+        if (i + kRecordsAhead < count)
+            if (const PatchEntry* const ahead = sPatchTable.Find(units[i + kRecordsAhead])) {
+                if (ahead->mRecord != nullptr)
+                    PrefetchRecord(ahead->mRecord);
+                if (gUnitPicker != nullptr && ahead->mOutcome.mRegistered)
+                    gUnitPicker->PrefetchEntry(ahead->mOutcome.mPickerIndex);
+            }
         // A unit the fill never met stands where the frame does not look.
         PatchEntry* const entry = sPatchTable.Find(units[i]);
         if (entry != nullptr)

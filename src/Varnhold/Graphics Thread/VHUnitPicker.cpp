@@ -364,6 +364,15 @@ void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transform
     InsertUnit(unit);
 }
 
+void VHUnitPicker::PrefetchEntry(const unsigned long index) const
+{
+    if (index >= mEntries.size())
+        return;
+    const char* const entry = reinterpret_cast<const char*>(&mEntries[index]);
+    UPrefetch(entry);
+    UPrefetch(entry + sizeof(VHUnitPickerEntry) - 1);
+}
+
 bool VHUnitPicker::Registers(VHUnit* const unit, const float opacity) const
 {
     if (unit == nullptr || opacity < kVHPickOpacityFloor)
