@@ -2,8 +2,8 @@
 // loop copying the same records into preallocated arrays (the goal: within 3x, and no allocation
 // once the pools, the picker and the tree cache have grown): a frame between two ticks with the
 // camera still (the last frame's records kept), and a frame after a tick that moved none, a tenth
-// or all of the soldiers (every record made again); the writing of the soldiers' render states
-// that the end of a tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells with a
+// or all of the soldiers (the moved soldiers' records made again in their places); the writing of
+// the soldiers' render states and the comparison with the last ones that the end of a tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells with a
 // quarter of them in view, and one pick over 1,536 registered units.
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,7 @@ BENCHMARK(BM_FillRenderLists)->Unit(benchmark::kMicrosecond);
 
 // A frame after each tick: the world's write lock taken and let go with the render states written
 // (not timed), a share of the soldiers (the argument, in per cent) moved a little on their tiles
-// and the others left as they were; the fill makes every record again however few moved.
+// and the others left as they were; the fill makes again the records of the soldiers moved.
 void BM_FillRenderListsAfterTick(benchmark::State& state)
 {
     FillScene scene;
@@ -159,7 +159,7 @@ void BM_FillRenderListsBaseline(benchmark::State& state)
 BENCHMARK(BM_FillRenderListsBaseline)->Unit(benchmark::kMicrosecond);
 
 // What the end of a tick adds for the frames: the render states of the scene's 2,000 soldiers
-// written.
+// written and every unit's look, the trees' too, compared with the last write's.
 void BM_CaptureRenderStates(benchmark::State& state)
 {
     FillScene scene;

@@ -138,9 +138,29 @@ struct VHRenderLine
     float mScroll = 0.0f;
 };
 
+// What filing one unit's record did besides writing the record, so that a kept frame can tell
+// whether the unit's record made again files as it did.
+struct VHRenderOutcome
+{
+    GETexture* mTexture = nullptr;
+    GETexture* mShadowTexture = nullptr;
+    // The record's place among the picker's entries (when registered).
+    unsigned long mPickerIndex = 0;
+    bool mShadowFiled = false;
+    bool mRegistered = false;
+    bool mBars = false;
+    bool mHovered = false;
+    bool mRing = false;
+};
+
 // What one fill carries from unit to unit.
 struct VHRenderFrameInfo
 {
+    // When set, the unit's filing is noted in it.
+    VHRenderOutcome* mOutcome = nullptr;
+    // Set while a kept frame's record is made again in its place: the record is not filed again,
+    // its picker entry takes the new placement, and no range ring is drawn.
+    bool mPatching = false;
     // The unit under the mouse (one reference held during the fill), or null.
     VHUnit* mHoveredUnit = nullptr;
     // The camera yaw less a quarter turn, to which camera-facing classes turn.

@@ -30,6 +30,7 @@
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHPreferences.h"
+#include "VHRenderChanges.h"
 #include "VHRenderLists.h"
 #include "VHRenderObject.h"
 #include "VHRenderObjects.h"
@@ -142,6 +143,7 @@ public:
     {
         mStamp = gWorld != nullptr ? VHCurrentRenderStamp(*gWorld) : kVHRenderStateNever;
         mLiveUnit = nullptr;
+        mLiveReads = 0;
         mActive = true;
     }
     void End()
@@ -157,11 +159,15 @@ public:
         if (!mActive || unit != mLiveUnit) {
             VHCaptureRenderState(*unit, kVHRenderStateNever, mLive);
             mLiveUnit = mActive ? unit : nullptr;
+            mLiveReads += mActive ? 1 : 0;
         }
         return mLive;
     }
+    // How many units of this fill were read from their own fields.
+    unsigned long LiveReads() const { return mLiveReads; }
 
 private:
+    unsigned long mLiveReads = 0;
     VHUnitRenderState mLive;
     const VHComplexUnit* mLiveUnit = nullptr;
     uint64_t mStamp = kVHRenderStateNever;
@@ -343,9 +349,23 @@ public:
         mActive = true;
         mTile = nullptr;
     }
-    void End() { mActive = false; }
+    // While a kept frame's records are made again: every tile asked about is one a drawn unit of
+    // the frame stands on, which was seen then, and any change of sight since fills the frame
+    // afresh instead.
+    void BeginKnownSeen()
+    {
+        Begin();
+        mKnownSeen = true;
+    }
+    void End()
+    {
+        mActive = false;
+        mKnownSeen = false;
+    }
     bool IsSeen(const VHTile* const tile)
     {
+        if (mKnownSeen)
+            return true;
         if (!mActive)
             return tile->IsSeenBy(LocalPlayer());
         if (tile != mTile) {
@@ -359,6 +379,7 @@ private:
     const VHTile* mTile = nullptr;
     bool mSeen = false;
     bool mActive = false;
+    bool mKnownSeen = false;
 };
 SeenTiles sSeenTiles;
 
@@ -538,7 +559,8 @@ void FillClassValues(VHRenderUnit& record, VHUnitClass* c, const VHPlayer* owner
     record.mSelectionSize = c != nullptr ? c->mSelectionSize : 0.0f;
     record.mShadowWidth = record.mShadowLength = c != nullptr ? c->mShadowScale : 0.0f;
     record.mOwner = owner != nullptr ? owner->mPlayerNumber : 0;
-    record.mLabel = sNoLabel;
+    if (!record.mLabel.IsEmpty())
+        record.mLabel = sNoLabel;
     record.mRingCount = 0;
     record.mProgress = -1.0f;
     record.mOpacity = 1.0f;
@@ -553,6 +575,7 @@ void FillClassValues(VHRenderUnit& record, VHUnitClass* c, const VHPlayer* owner
 
 // The unit's record joins the list, its shadow the ground shadows (complex units that are not
 // foundations), and the unit the picker.
+// While patching, the record stays where it is filed and its picker entry takes the new placement.
 void FileUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& list,
               const VHRenderFrameInfo& info)
 {
@@ -560,12 +583,36 @@ void FileUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& li
     const VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
     const VHUnitRenderState* const state =
         complex != nullptr ? &sRenderStates.Of(complex) : nullptr;
-    if (!info.mShadowCasters && gUnitPicker != nullptr && unit != nullptr)
+    VHRenderOutcome scratch;
+    VHRenderOutcome& outcome = info.mOutcome != nullptr ? *info.mOutcome : scratch;
+    outcome.mTexture = TextureOf(graphic, static_cast<long>(record->mModelVariant));
+    outcome.mShadowFiled = !info.mShadowCasters && state != nullptr && !state->mFoundation;
+    outcome.mShadowTexture =
+        outcome.mShadowFiled && graphic != nullptr ? graphic->mShadowTexture : nullptr;
+    const bool registers = !info.mShadowCasters && gUnitPicker != nullptr && unit != nullptr;
+    if (info.mPatching) {
+        outcome.mRegistered =
+            registers && gUnitPicker->UpdateUnit(outcome.mPickerIndex, unit,
+                                                 record->mTransformation, record->mOpacity, state);
+        return;
+    }
+    if (registers) {
+        outcome.mPickerIndex = gUnitPicker->GetCount();
         gUnitPicker->AddUnit(unit, record->mTransformation, record->mOpacity, state);
-    list.Add(TextureOf(graphic, static_cast<long>(record->mModelVariant)), record);
-    if (!info.mShadowCasters && state != nullptr && !state->mFoundation)
-        VHRenderLists::sInstance.mUnitShadows.Add(
-            graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
+        outcome.mRegistered = gUnitPicker->GetCount() > outcome.mPickerIndex;
+    }
+    list.Add(outcome.mTexture, record);
+    if (outcome.mShadowFiled)
+        VHRenderLists::sInstance.mUnitShadows.Add(outcome.mShadowTexture, record);
+}
+
+// A drawn unit's bars, and whether the unit under the pointer is drawn, noted for the frame.
+void NoteBars(VHRenderUnit* record, const VHRenderFrameInfo& info)
+{
+    if (info.mOutcome != nullptr)
+        info.mOutcome->mBars = true;
+    if (!info.mPatching)
+        VHRenderLists::sInstance.mUnitsWithBars.push_back(record);
 }
 
 // The units carried, level by level, while a chain is walked; kept from frame to frame so that
@@ -608,6 +655,116 @@ void WalkTileUnits(RTSTile* tile, Visit visit)
         WalkUnitChain(node->mUnit, visit);
 }
 
+// What a full fill made of each complex unit its walk met, so that a later frame can make the
+// records of the units a tick changed again in their places: the unit's tile, record, list and
+// filing, and its share of the combat count. A unit met but not drawn, or met as a memory's unit,
+// has no record and cannot be patched. Looked up by the unit through an open-addressed table
+// whose slots carry the fill's number, so that a new fill needs no clearing.
+struct PatchEntry
+{
+    VHUnit* mUnit = nullptr;
+    VHTile* mTile = nullptr;
+    VHRenderUnit* mRecord = nullptr;
+    VHRenderList<VHRenderUnit>* mList = nullptr;
+    VHRenderOutcome mOutcome;
+    float mCombat = 0.0f;
+    bool mPatchable = false;
+};
+
+class PatchTable
+{
+public:
+    // A new fill's table, with room for twice as many units as the last fill met. The entries lie
+    // in their slots, so that finding one reads one place.
+    void Begin()
+    {
+        size_t wanted = 64;
+        while (wanted < 4 * std::max<size_t>(mCount, 16))
+            wanted *= 2;
+        if (mSlots.size() < wanted) {
+            mSlots.assign(wanted, Slot{});
+            mFill = 0;
+        }
+        if (++mFill == 0) {
+            std::fill(mSlots.begin(), mSlots.end(), Slot{});
+            mFill = 1;
+        }
+        mCount = 0;
+        mOverflow = false;
+    }
+    // The unit's entry, made when the fill meets the unit first (fresh set); null when the table is
+    // full, and the fill cannot be patched.
+    PatchEntry* Insert(VHUnit* unit, bool& fresh)
+    {
+        fresh = false;
+        if (mSlots.empty() || 2 * (mCount + 1) > mSlots.size()) {
+            mOverflow = true;
+            return nullptr;
+        }
+        Slot& slot = Probe(unit);
+        if (slot.mFill == mFill)
+            return &slot.mEntry;
+        slot.mFill = mFill;
+        slot.mEntry = PatchEntry{};
+        slot.mEntry.mUnit = unit;
+        ++mCount;
+        fresh = true;
+        return &slot.mEntry;
+    }
+    // A complex unit met that the fill did not draw: a change to it makes the frame again.
+    void NoteMet(VHUnit* unit)
+    {
+        if (unit == nullptr || unit->GetComplexUnit() == nullptr)
+            return;
+        bool fresh = false;
+        if (PatchEntry* const entry = Insert(unit, fresh))
+            entry->mPatchable = false;
+    }
+    PatchEntry* Find(const VHUnit* unit)
+    {
+        if (mSlots.empty())
+            return nullptr;
+        Slot& slot = Probe(unit);
+        return slot.mFill == mFill ? &slot.mEntry : nullptr;
+    }
+    // The lines of the unit's slot (the first probe's).
+    void Prefetch(const VHUnit* unit) const
+    {
+        if (mSlots.empty())
+            return;
+        const Slot* const slot = &mSlots[Hash(unit)];
+        UPrefetch(slot);
+        UPrefetch(reinterpret_cast<const char*>(slot) + sizeof(Slot) - 1);
+    }
+    bool Overflowed() const { return mOverflow; }
+
+private:
+    struct Slot
+    {
+        PatchEntry mEntry;
+        uint32_t mFill = 0;
+    };
+    size_t Hash(const VHUnit* unit) const
+    {
+        const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit) >> 4);
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (mSlots.size() - 1);
+    }
+    // The unit's slot, or the free one where it would go (the table is never more than half full).
+    Slot& Probe(const VHUnit* unit)
+    {
+        size_t index = Hash(unit);
+        while (mSlots[index].mFill == mFill && mSlots[index].mEntry.mUnit != unit)
+            index = (index + 1) & (mSlots.size() - 1);
+        return mSlots[index];
+    }
+
+    std::vector<Slot> mSlots;
+    size_t mCount = 0;
+    uint32_t mFill = 0;
+    bool mOverflow = false;
+};
+PatchTable sPatchTable;
+
 // One unit of a visible tile's list and the units it belongs to or carries.
 void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
                     VHRenderFrameInfo& info, const bool cull)
@@ -616,8 +773,11 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
     auto visit = [&](VHUnit* unit) {
         if (gUnitPicker != nullptr && gUnitPicker->Contains(unit))
             return;
-        if (!VHRenderObject::IsUnitDrawn(unit, tile, drawn, cull))
+        if (!VHRenderObject::IsUnitDrawn(unit, tile, drawn, cull)) {
+            if (!info.mShadowCasters)
+                sPatchTable.NoteMet(unit);
             return;
+        }
         if (IsTreeClass(unit->mUnitClass)) {
             VHRenderShadow* const record = lists.NewObject();
             if (record == nullptr)
@@ -640,13 +800,31 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
             record->mOpacity = 1.0f;
             return;
         }
-        if (unit->GetComplexUnit() != nullptr)
-            ++info.mComplexUnits;
         float opacity = 1.0f;
         const bool translucent = VHRenderObject::GetUnitOpacity(unit, opacity);
         record->mOpacity = opacity;
-        VHRenderObject::FillUnit(unit, record,
-                                 translucent ? lists.mTranslucentUnits : lists.mOpaqueUnits, info);
+        VHRenderList<VHRenderUnit>& list =
+            translucent ? lists.mTranslucentUnits : lists.mOpaqueUnits;
+        if (unit->GetComplexUnit() == nullptr) {
+            VHRenderObject::FillUnit(unit, record, list, info);
+            return;
+        }
+        ++info.mComplexUnits;
+        bool fresh = false;
+        PatchEntry* const entry = sPatchTable.Insert(unit, fresh);
+        VHRenderOutcome outcome;
+        info.mOutcome = &outcome;
+        const float combat = info.mCombatCount;
+        VHRenderObject::FillUnit(unit, record, list, info);
+        info.mOutcome = nullptr;
+        if (entry == nullptr)
+            return;
+        entry->mTile = tile;
+        entry->mRecord = record;
+        entry->mList = &list;
+        entry->mOutcome = outcome;
+        entry->mCombat = info.mCombatCount - combat;
+        entry->mPatchable = fresh;
     };
     WalkUnitChain(listed, visit);
 }
@@ -667,6 +845,8 @@ void FillTileDoppelgangers(VHTile* tile, std::vector<VHDoppelganger*>& handled,
         VHUnit* const unit = doppelganger->mUnit;
         if (unit == nullptr || unit->mUnitClass == nullptr)
             continue;
+        // The memory's record reads its unit.
+        sPatchTable.NoteMet(unit);
         if (unit->mIsValid && unit->IsFoundation() && doppelganger->GetPlayer() != local)
             continue;
         if (Footprint(unit->mUnitClass) > 1) {
@@ -857,9 +1037,13 @@ struct FrameInputs
 {
     bool operator==(const FrameInputs& other) const
     {
-        return mWorld == other.mWorld && mWriteCount == other.mWriteCount &&
-               mStatesCurrent == other.mStatesCurrent && mMap == other.mMap &&
-               mMeshChanges == other.mMeshChanges && mSide == other.mSide &&
+        return mWriteCount == other.mWriteCount && SameBesidesWrites(other);
+    }
+    // The same inputs but for the world's write count.
+    bool SameBesidesWrites(const FrameInputs& other) const
+    {
+        return mWorld == other.mWorld && mStatesCurrent == other.mStatesCurrent &&
+               mMap == other.mMap && mMeshChanges == other.mMeshChanges && mSide == other.mSide &&
                std::memcmp(mView, other.mView, sizeof(mView)) == 0 &&
                mOrthographic == other.mOrthographic && SameBits(mCameraYaw, other.mCameraYaw) &&
                SameBits(mMarkerFloor, other.mMarkerFloor) && mHiddenMode == other.mHiddenMode &&
@@ -952,6 +1136,14 @@ static_assert(std::is_trivially_copyable_v<GEViewport>, "the view is compared by
 // Such a frame only brings the trees' sway blends and the range rings' scroll to the clocks. A
 // fill that used up a pool or the picker's array is never kept: the next fill grows them and
 // draws more.
+//
+// After a tick the kept records are brought up to date in their places when the tick's writing
+// of the render states found nothing changed but some complex units (VHRenderChanges.h) and the
+// other inputs are the same: each changed unit's record is made again, and the frame is kept if
+// every one of them is drawn, listed, filed, registered and barred as before; else the frame is
+// filled afresh. The frame's order, so the drawing and the picking, is then what a fresh fill
+// gives. A fill that read a unit from its own fields, drew the units casting shadows from outside
+// the view or had no room to note every unit it met cannot be patched.
 class KeptFrame
 {
 public:
@@ -975,6 +1167,8 @@ public:
                 lists.mUsedUnits < lists.UnitCapacity() &&
                 lists.mUsedObjects < lists.ObjectCapacity() &&
                 (gUnitPicker == nullptr || gUnitPicker->GetCount() < gUnitPicker->GetCapacity());
+        mPatchable = mKept && !mCurrent.mShadowCasters && !sPatchTable.Overflowed() &&
+                     sRenderStates.LiveReads() == 0;
         if (!mKept)
             return;
         std::swap(mInputs, mCurrent);
@@ -984,6 +1178,30 @@ public:
         mComplexUnits = info.mComplexUnits;
         mSwayClock = sSwayClock;
         mScroll = gU4E9330;
+    }
+    // After a tick: the kept records of the units it changed made again in their places, true when
+    // the frame may be kept so (its inputs then carry the new write count).
+    bool Patch(VHRenderFrameInfo& info)
+    {
+        const VHRenderLists& lists = VHRenderLists::sInstance;
+        if (!mPatchable || !mKept || lists.mRecycles != mRecycles ||
+            (gUnitPicker != nullptr && gUnitPicker->GetGeneration() != mPickerGeneration) ||
+            !mCurrent.mStatesCurrent || !mCurrent.SameBesidesWrites(mInputs))
+            return false;
+        VHLockRenderChanges();
+        const VHRenderChanges& changes = VHGetRenderChanges();
+        bool patched = changes.mWorld == gWorld && !changes.mWhole &&
+                       changes.mFrom == mInputs.mWriteCount && changes.mTo == mCurrent.mWriteCount;
+        if (patched) {
+            info.mCombatCount = mCombatCount;
+            patched = PatchUnits(changes.mUnits, info);
+        }
+        VHUnlockRenderChanges();
+        if (!patched)
+            return false;
+        mCombatCount = info.mCombatCount;
+        std::swap(mInputs, mCurrent);
+        return true;
     }
     // A frame of the kept records: what follows the clocks brought up to date, the fill's counts.
     void Reuse(VHRenderFrameInfo& info)
@@ -1004,10 +1222,13 @@ public:
 
 private:
     bool SameBitsScroll() const { return FrameInputs::SameBits(mScroll, gU4E9330); }
+    static bool PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFrameInfo& info);
+    static bool PatchUnit(PatchEntry& entry, VHRenderFrameInfo& info);
 
     FrameInputs mInputs;
     FrameInputs mCurrent;
     bool mKept = false;
+    bool mPatchable = false;
     uint64_t mRecycles = 0;
     uint64_t mPickerGeneration = 0;
     float mCombatCount = 0.0f;
@@ -1016,6 +1237,92 @@ private:
     float mScroll = 0.0f;
 };
 KeptFrame sKeptFrame;
+
+// The units a drawn test of a changed unit notes as drawn, apart from the frame's own.
+std::vector<VHUnit*> sPatchDrawn;
+
+// The lines of a record, for a patch that writes most of them.
+void PrefetchRecord(const VHRenderUnit* const record)
+{
+    const char* const first = reinterpret_cast<const char*>(record);
+    for (size_t offset = 0; offset < sizeof(VHRenderUnit); offset += 64)
+        UPrefetch(first + offset);
+}
+
+bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFrameInfo& info)
+{
+    // The changed units' lines and table slots are asked for first, the entries' records and
+    // picker entries nearer, once the slots have come.
+    constexpr size_t kUnitsAhead = 10;
+    constexpr size_t kRecordsAhead = 4;
+    bool patched = true;
+    info.mPatching = true;
+    if (gUnitPicker != nullptr)
+        gUnitPicker->Lock();
+    sSeenTiles.BeginKnownSeen();
+    sRenderStates.Begin();
+    const size_t count = units.size();
+    for (size_t i = 0; i < count && patched; ++i) {
+        if (i + kUnitsAhead < count) {
+            const VHComplexUnit* const ahead = units[i + kUnitsAhead];
+            PrefetchUnitBase(ahead);
+            PrefetchComplexParts(ahead);
+            sPatchTable.Prefetch(ahead);
+        }
+        if (i + kRecordsAhead < count)
+            if (const PatchEntry* const ahead = sPatchTable.Find(units[i + kRecordsAhead])) {
+                if (ahead->mRecord != nullptr)
+                    PrefetchRecord(ahead->mRecord);
+                if (gUnitPicker != nullptr && ahead->mOutcome.mRegistered)
+                    gUnitPicker->PrefetchEntry(ahead->mOutcome.mPickerIndex);
+            }
+        // A unit the fill never met stands where the frame does not look.
+        PatchEntry* const entry = sPatchTable.Find(units[i]);
+        if (entry != nullptr)
+            patched = PatchUnit(*entry, info);
+    }
+    sRenderStates.End();
+    sSeenTiles.End();
+    sLastTree.mUnit = nullptr;
+    if (gUnitPicker != nullptr)
+        gUnitPicker->Unlock();
+    info.mPatching = false;
+    return patched;
+}
+
+bool KeptFrame::PatchUnit(PatchEntry& entry, VHRenderFrameInfo& info)
+{
+    if (!entry.mPatchable || entry.mRecord == nullptr)
+        return false;
+    VHUnit* const unit = entry.mUnit;
+    sPatchDrawn.clear();
+    if (!VHRenderObject::IsUnitDrawn(unit, entry.mTile, sPatchDrawn, true))
+        return false;
+    float opacity = 1.0f;
+    const bool translucent = VHRenderObject::GetUnitOpacity(unit, opacity);
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    VHRenderList<VHRenderUnit>& list = translucent ? lists.mTranslucentUnits : lists.mOpaqueUnits;
+    if (&list != entry.mList)
+        return false;
+    VHRenderOutcome outcome;
+    outcome.mPickerIndex = entry.mOutcome.mPickerIndex;
+    info.mOutcome = &outcome;
+    const float combat = info.mCombatCount;
+    entry.mRecord->mOpacity = opacity;
+    VHRenderObject::FillUnit(unit, entry.mRecord, list, info);
+    info.mOutcome = nullptr;
+    const VHRenderOutcome& was = entry.mOutcome;
+    if (outcome.mTexture != was.mTexture || outcome.mShadowFiled != was.mShadowFiled ||
+        outcome.mShadowTexture != was.mShadowTexture || outcome.mRegistered != was.mRegistered ||
+        outcome.mBars != was.mBars || outcome.mHovered != was.mHovered || outcome.mRing ||
+        was.mRing)
+        return false;
+    // The counts are whole numbers, so the sum is the same in any order.
+    const float share = info.mCombatCount - combat;
+    info.mCombatCount -= entry.mCombat;
+    entry.mCombat = share;
+    return true;
+}
 
 } // namespace
 
@@ -1264,7 +1571,10 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             local->SelectedGroupContains(complex)) {
             const float range =
                 unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mRange : c->mRange;
-            DrawGroundCircle(state.mTransformation, range, kRangeRingKind);
+            if (info.mOutcome != nullptr)
+                info.mOutcome->mRing = true;
+            if (!info.mPatching)
+                DrawGroundCircle(state.mTransformation, range, kRangeRingKind);
         }
         if (!foundation && state.mTurretAngles != nullptr)
             record->mTurretYaws.assign(state.mTurretAngles,
@@ -1296,9 +1606,11 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             };
             if (bars && !landBuildingDead) {
                 fractions();
-                VHRenderLists::sInstance.mUnitsWithBars.push_back(record);
+                NoteBars(record, info);
             } else if (!bars && unit == info.mHoveredUnit) {
                 fractions();
+                if (info.mOutcome != nullptr)
+                    info.mOutcome->mHovered = true;
                 VHRenderLists::sInstance.mHoveredUnit = record;
                 if (OwnerIndex(unit) != 0 && !IsLocal(unit) && unit->mPlayer != nullptr) {
                     gU529044 = record;
@@ -1344,7 +1656,7 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             if (bars) {
                 record->mHealthFractions.resize(1);
                 record->mProgress = -1.0f;
-                VHRenderLists::sInstance.mUnitsWithBars.push_back(record);
+                NoteBars(record, info);
             }
         }
         const float f = static_cast<float>(record->mFootprint);
@@ -1738,7 +2050,7 @@ void VHRenderObject::FillRenderLists()
                                rasterizer->GetCaps(kShadowCapability, VHFrameScreen());
     VHRenderLists& lists = VHRenderLists::sInstance;
     sKeptFrame.Current().Take(info, shadowCasters);
-    if (!info.mAmbientUpdate && sKeptFrame.Matches()) {
+    if (!info.mAmbientUpdate && (sKeptFrame.Matches() || sKeptFrame.Patch(info))) {
         sKeptFrame.Reuse(info);
         UnloadGhostRecords(lists);
         FillGhostRecords();
@@ -1772,6 +2084,7 @@ void VHRenderObject::FillRenderLists()
         sTreeTiles.Begin(static_cast<long>(map->mGridSize));
         sSeenTiles.Begin();
         sRenderStates.Begin();
+        sPatchTable.Begin();
         GatherFillSteps(*map);
         MarkTreeTiles();
         FillSteps(drawn, handled, info);

@@ -343,15 +343,7 @@ void VHUnitPicker::InsertUnit(const VHUnit* const unit)
 void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transformation,
                            const float opacity, const VHUnitRenderState* const state)
 {
-    if (unit == nullptr || opacity < kVHPickOpacityFloor || mCount >= mEntries.size())
-        return;
-    VHUnitClass* const unitClass = unit->GetUnitClass();
-    if (unitClass == nullptr || unitClass->mUnitType == kNeverDrawnType)
-        return;
-    const bool registered =
-        gFreeCamera || (unitClass->mCategory != 0 && (!NeedsOption(unitClass->mCategory, true) ||
-                                                      unitClass->mIsScenarioSelectable));
-    if (!registered)
+    if (mCount >= mEntries.size() || !Registers(unit, opacity))
         return;
     // The unit registered at this place before ResetKeepingUnits hands its reference over.
     const size_t place = static_cast<size_t>(mCount);
@@ -361,6 +353,51 @@ void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transform
         unit->Reference();
     VHUnitPickerEntry& entry = mEntries[mCount];
     entry.mUnit = unit;
+    PlaceEntry(entry, transformation, state);
+    if (VHComplexUnit* const complex = unit->GetComplexUnit())
+        for (VHComplexUnit* carrier = state != nullptr ? state->mHolder : complex->mHolder;
+             carrier != nullptr; carrier = carrier->mHolder) {
+            carrier->Reference();
+            mCarriers.push_back(carrier);
+        }
+    ++mCount;
+    InsertUnit(unit);
+}
+
+void VHUnitPicker::PrefetchEntry(const unsigned long index) const
+{
+    if (index >= mEntries.size())
+        return;
+    const char* const entry = reinterpret_cast<const char*>(&mEntries[index]);
+    UPrefetch(entry);
+    UPrefetch(entry + sizeof(VHUnitPickerEntry) - 1);
+}
+
+bool VHUnitPicker::Registers(VHUnit* const unit, const float opacity) const
+{
+    if (unit == nullptr || opacity < kVHPickOpacityFloor)
+        return false;
+    VHUnitClass* const unitClass = unit->GetUnitClass();
+    if (unitClass == nullptr || unitClass->mUnitType == kNeverDrawnType)
+        return false;
+    return gFreeCamera || (unitClass->mCategory != 0 && (!NeedsOption(unitClass->mCategory, true) ||
+                                                         unitClass->mIsScenarioSelectable));
+}
+
+bool VHUnitPicker::UpdateUnit(const unsigned long index, VHUnit* const unit,
+                              const GETransformation& transformation, const float opacity,
+                              const VHUnitRenderState* const state)
+{
+    if (index >= mCount || mEntries[index].mUnit != unit || !Registers(unit, opacity))
+        return false;
+    PlaceEntry(mEntries[index], transformation, state);
+    return true;
+}
+
+void VHUnitPicker::PlaceEntry(VHUnitPickerEntry& entry, const GETransformation& transformation,
+                              const VHUnitRenderState* const state) const
+{
+    VHUnit* const unit = entry.mUnit;
     entry.mTransformation = transformation;
     if (VHComplexUnit* const complex = unit->GetComplexUnit()) {
         const GEPhysicalModel& placement = complex->mPhysicalModel;
@@ -368,19 +405,13 @@ void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transform
         entry.mFrame =
             state != nullptr ? static_cast<unsigned long>(state->mFrame) : placement.mFrame;
         entry.mScale = state != nullptr ? state->mScale : placement.mScale;
-        for (VHComplexUnit* carrier = state != nullptr ? state->mHolder : complex->mHolder;
-             carrier != nullptr; carrier = carrier->mHolder) {
-            carrier->Reference();
-            mCarriers.push_back(carrier);
-        }
     } else {
+        VHUnitClass* const unitClass = unit->GetUnitClass();
         VHGraphicObject* const graphic = unitClass->mGraphic;
         entry.mModel = graphic != nullptr ? graphic->mModels[0] : nullptr;
         entry.mFrame = 0;
         entry.mScale = unitClass->mScale;
     }
-    ++mCount;
-    InsertUnit(unit);
 }
 
 VHUnit* VHUnitPicker::PickUnit(const GE2DPoint& point, const long forCommand)

@@ -66,10 +66,19 @@ public:
     // carriers come from its current render state when one is given, else from the unit.
     void AddUnit(VHUnit* unit, const GETransformation& transformation, float opacity,
                  const VHUnitRenderState* state = nullptr);
+    // Whether AddUnit registers the unit at an opacity.
+    bool Registers(VHUnit* unit, float opacity) const;
+    // Gives the unit registered at an index of the array its new placement, model, frame and scale
+    // (the caller holds the lock; its carriers stay): false, changing nothing, when the unit
+    // would not be registered at the opacity or another unit is registered there.
+    bool UpdateUnit(unsigned long index, VHUnit* unit, const GETransformation& transformation,
+                    float opacity, const VHUnitRenderState* state);
     bool Contains(VHUnit* unit) const;
     // Asks for the line of the unit's slot in the table Contains and AddUnit look into, for a
     // walk that knows its units a few steps ahead.
     void PrefetchUnit(const VHUnit* unit) const;
+    // Asks for the lines of an entry of the array.
+    void PrefetchEntry(unsigned long index) const;
     // The unit under a window point, with one reference for the caller; null when none.
     VHUnit* PickUnit(const GE2DPoint& point, long forCommand);
     // The ids of the player's (any player's with null) units of a type (0: any) inside a screen
@@ -96,6 +105,9 @@ private:
     void PickUnitsOfType(const GERectangle& rectangle, VHPlayer* player, long type,
                          std::vector<unsigned long>& ids);
     bool IsEntryInView(const VHUnitPickerEntry& entry, const std::vector<GE3DPlane>& planes) const;
+    // An entry's placement, model, frame and scale for its unit.
+    void PlaceEntry(VHUnitPickerEntry& entry, const GETransformation& transformation,
+                    const VHUnitRenderState* state) const;
 
     std::vector<VHComplexUnit*> mCarriers;
     GEViewport mViewport;

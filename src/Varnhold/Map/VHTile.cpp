@@ -2,6 +2,7 @@
 
 #include "FSFile.h"
 #include "RTSMap.h"
+#include "RTSTileChanges.h"
 #include "VHDbTableFile.h"
 #include "VHDoppelganger.h"
 #include "VHDoppelgangerManager.h"
@@ -19,6 +20,7 @@ VHTile::~VHTile()
 
 RTSTUnitList* VHTile::AddUnit(VHUnit* unit, RTSTUnitList* next)
 {
+    RTSNoteTileChange();
     VHTUnitList* const node = gTileUnitListPool.New();
     if (mContents != nullptr)
         *mContents = static_cast<uint8_t>(*mContents | kRTSTileHasUnits);
@@ -33,6 +35,7 @@ void VHTile::FreeUnitNode(RTSTUnitList* node)
 {
     if (node == nullptr)
         return;
+    RTSNoteTileChange();
     node->ReleaseUnit();
     node->mNext = nullptr;
     gTileUnitListPool.Delete(static_cast<VHTUnitList*>(node));
@@ -50,6 +53,7 @@ void VHTile::ReleaseUnitListPool()
 
 void VHTile::AddDoppelganger(VHDoppelganger* doppelganger)
 {
+    RTSNoteTileChange();
     mDoppelgangers.push_back(doppelganger);
     if (mContents != nullptr)
         *mContents = static_cast<uint8_t>(*mContents | kRTSTileHasDoppelgangers);
@@ -60,6 +64,7 @@ void VHTile::RemoveDoppelganger(VHDoppelganger* doppelganger)
     for (auto it = mDoppelgangers.begin(); it != mDoppelgangers.end(); ++it) {
         if (*it != doppelganger)
             continue;
+        RTSNoteTileChange();
         mDoppelgangers.erase(it);
         if (mDoppelgangers.empty() && mContents != nullptr)
             *mContents = static_cast<uint8_t>(*mContents & ~kRTSTileHasDoppelgangers);

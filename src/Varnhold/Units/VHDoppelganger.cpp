@@ -2,6 +2,7 @@
 
 #include "FSFile.h"
 #include "GETerrainMesh.h"
+#include "RTSTileChanges.h"
 #include "VHComplexUnit.h"
 #include "VHDoppelgangerManager.h"
 #include "VHGraphicObject.h"
@@ -119,6 +120,8 @@ uint32_t VHDoppelganger::GetUnitID() const
 
 void VHDoppelganger::TakeUnit(VHUnit* unit, VHPlayer* player, RTSTile* tile)
 {
+    // A memory's look changes: kept frames drawn from the tiles are made again.
+    RTSNoteTileChange();
     mUnit = unit;
     mPlayer = player;
     if (unit != nullptr)
@@ -141,6 +144,7 @@ void VHDoppelganger::Initialize(VHDoppelganger* other, VHPlayer* player, RTSTile
 
 void VHDoppelganger::Clear()
 {
+    RTSNoteTileChange();
     if (mUnit != nullptr) {
         if (!IsComplex())
             UnloadModel(GetModel());
@@ -223,6 +227,7 @@ VHComplexDoppelganger::~VHComplexDoppelganger()
 
 void VHComplexDoppelganger::ClearSnapshot()
 {
+    RTSNoteTileChange();
     mModel = nullptr;
     mAnimation = 0;
     mScale = 0.0f;
@@ -253,6 +258,7 @@ int64_t VHComplexDoppelganger::GetHitPoints() const
 
 void VHComplexDoppelganger::Initialize(VHUnit* unit, VHPlayer* player, RTSTile* tile)
 {
+    RTSNoteTileChange();
     TakeUnit(unit, player, tile);
     const VHUnitClass* const unitClass = unit->GetUnitClass();
     const bool resource = unitClass != nullptr && unitClass->mCategory == kVHCategoryResource;
@@ -296,6 +302,7 @@ void VHComplexDoppelganger::Initialize(VHUnit* unit, VHPlayer* player, RTSTile* 
 
 void VHComplexDoppelganger::Initialize(VHDoppelganger* other, VHPlayer* player, RTSTile* tile)
 {
+    RTSNoteTileChange();
     (void)tile;
     TakeUnit(other->mUnit, player, other->mTile);
     VHComplexDoppelganger* const source = other->GetComplexDoppelganger();

@@ -1,6 +1,9 @@
 #include "RTSTile.h"
 
+#include <atomic>
+
 #include "FSFile.h"
+#include "RTSTileChanges.h"
 #include "VHPlayer.h"
 #include "VHUnit.h"
 
@@ -35,7 +38,25 @@ uint16_t Saturated(uint16_t count)
     return count > 255 ? 255 : count;
 }
 
+// What a drawn frame tells apart of a sight count: unexplored, explored, seen.
+uint16_t SightClass(uint16_t count)
+{
+    return count < kRTSSightSeen ? count : kRTSSightSeen;
+}
+
+std::atomic<uint64_t> sTileChanges{0};
+
 } // namespace
+
+void RTSNoteTileChange()
+{
+    sTileChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t RTSTileChangeCount()
+{
+    return sTileChanges.load(std::memory_order_relaxed);
+}
 
 uint16_t RTSTile::GetRawSightCount(unsigned long index) const
 {
@@ -61,6 +82,8 @@ void RTSTile::SetSightCount(unsigned long index, uint16_t count)
 {
     if (mVisibility == nullptr)
         return;
+    if (SightClass(GetRawSightCount(index)) != SightClass(count))
+        RTSNoteTileChange();
     uint32_t& word = mVisibility[index / 2];
     if ((index % 2) == 0)
         word = (word & 0xFFFF0000u) | count;
@@ -130,6 +153,7 @@ ESResult RTSTile::Save(FSFile& file, unsigned long numPlayers) const
 
 ESResult RTSTile::Load(unsigned long, unsigned long, FSFile& file, unsigned long numPlayers)
 {
+    RTSNoteTileChange();
     ESResult result = file.Read(mElevation);
     if (result != keseOK)
         return result;
@@ -151,6 +175,7 @@ void RTSTile::SetTerrainType(long type, const U2DPoint<long>&, RTSMap*)
 
 void RTSTile::FreeUnitNode(RTSTUnitList* node)
 {
+    RTSNoteTileChange();
     delete node;
 }
 
@@ -167,6 +192,7 @@ void RTSTile::RemoveUnit(VHUnit* unit)
         else
             mUnitList = node->mNext;
         node->mNext = nullptr;
+        RTSNoteTileChange();
         FreeUnitNode(node);
         if (mUnitList == nullptr && mContents != nullptr)
             *mContents = static_cast<uint8_t>(*mContents & ~kRTSTileHasUnits);
@@ -176,6 +202,7 @@ void RTSTile::RemoveUnit(VHUnit* unit)
 
 void RTSTile::RemoveAllUnits()
 {
+    RTSNoteTileChange();
     RTSTUnitList* node = mUnitList;
     mUnitList = nullptr;
     while (node != nullptr) {

@@ -725,13 +725,25 @@ std::vector<std::vector<uint8_t>> FilledFrame(const FillWorld& w)
     return filled;
 }
 
+// A fresh fill of the world (its pools given back first, so that nothing is kept) makes the frame.
+void ExpectAFreshFillsFrame(FillWorld& w, const std::vector<std::vector<uint8_t>>& frame,
+                            const char* name)
+{
+    VHRenderLists::sInstance.Recycle();
+    w.Fill();
+    const std::vector<std::vector<uint8_t>> fresh = FilledFrame(w);
+    EXPECT_EQ(frame.size(), fresh.size()) << name;
+    for (size_t i = 0; i < std::min(frame.size(), fresh.size()); ++i)
+        EXPECT_EQ(frame[i], fresh[i]) << name << ", entry " << i;
+}
+
 } // namespace
 
 TEST(VHRenderListsFillTest, AFrameKeepsTheLastFramesRecordsOnlyWhileNothingTheyAreMadeFromChanged)
 {
     // Each case starts from a kept frame (the world unwritten since its render states were
-    // written), changes one input and fills: the frame must be what a fill after a tick that
-    // changed nothing makes, and only the clocks' cases may keep the records.
+    // written), changes one input and fills: the frame must be what a fresh fill makes, and only
+    // the clocks' cases and a tick that changed no more than a unit's look may keep the records.
     struct Case
     {
         const char* name;
@@ -740,7 +752,7 @@ TEST(VHRenderListsFillTest, AFrameKeepsTheLastFramesRecordsOnlyWhileNothingTheyA
     const Case cases[] = {
         {"nothing", true},
         {"time passes", true},
-        {"a tick", false},
+        {"a tick that hurts a soldier", true},
         {"the camera moves", false},
         {"fewer visible rows", false},
         {"the hidden units shown", false},
@@ -792,7 +804,7 @@ TEST(VHRenderListsFillTest, AFrameKeepsTheLastFramesRecordsOnlyWhileNothingTheyA
         const std::string name = c.name;
         if (name == "time passes")
             clock.AdvanceMilliseconds(40);
-        else if (name == "a tick")
+        else if (name == "a tick that hurts a soldier")
             tick([enemy]() { enemy->mHitPoints = enemy->GetMaxHitPoints() / 2; });
         else if (name == "the camera moves") {
             GE3DPoint eye = world.mCameraTransformation.GetPosition();
@@ -819,16 +831,169 @@ TEST(VHRenderListsFillTest, AFrameKeepsTheLastFramesRecordsOnlyWhileNothingTheyA
         w.Fill();
         EXPECT_EQ(w.mPicker.GetGeneration() == before, c.kept) << c.name;
         const std::vector<std::vector<uint8_t>> frame = FilledFrame(w);
-        // The same inputs after a tick that changed nothing.
-        tick([]() {});
-        w.Fill();
-        const std::vector<std::vector<uint8_t>> fresh = FilledFrame(w);
-        ASSERT_EQ(frame.size(), fresh.size()) << c.name;
-        for (size_t i = 0; i < frame.size(); ++i)
-            EXPECT_EQ(frame[i], fresh[i]) << c.name << ", entry " << i;
+        ExpectAFreshFillsFrame(w, frame, c.name);
 
         gMouse = savedMouse;
         houseClass->mRange = savedRange;
         houseClass->mMaxVelocity = savedVelocity;
+    }
+}
+
+TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFillDoes)
+{
+    // Each case starts from a kept frame on a world whose tiles the local player sees through its
+    // sight counts, changes the world in one tick and fills: the frame must equal a fresh fill of
+    // the same world, show the change itself, and be kept (its records made again in their
+    // places) only when no more than complex units' looks changed and they file as before.
+    struct Case
+    {
+        const char* name;
+        bool patched;
+    };
+    const Case cases[] = {
+        {"nothing", true},
+        {"a soldier steps on its tile", true},
+        {"a soldier's animation runs on", true},
+        {"the viewed soldier is hurt", true},
+        {"an enemy cloaks", false},
+        {"a soldier walks to the next tile", false},
+        {"a soldier is taken off the map", false},
+        {"a tree is cut", false},
+        {"a cut tree is taken away", false},
+        {"a tile falls out of sight", false},
+        {"a tile comes into sight", false},
+        {"the local player sees the whole world", false},
+        {"two ticks before the frame", false},
+        {"a write without the states", false},
+    };
+    for (const Case& c : cases) {
+        FillWorld w;
+        VHWorld& world = w.mWorld.mWorld;
+        VHMap* const map = world.GetMap();
+        VHPlayer* const local = w.mWorld.mPlayers[1];
+        local->mWorldVisible = false;
+        for (long y = 0; y < static_cast<long>(map->mGridSize); ++y)
+            for (long x = 0; x < static_cast<long>(map->mGridSize); ++x)
+                if (VHTile* const tile = map->GetTileAtLocation(x, y); tile != nullptr && y != 14)
+                    tile->AddSight(local);
+        VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
+        VHComplexUnit* const viewed = w.Make(kFixtureSwordsman, 1, 14.5f, 16.5f);
+        VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 17.5f, 15.5f);
+        VHComplexUnit* const hidden = w.Make(kFixtureSwordsman, 2, 16.5f, 14.5f);
+        w.Make(kFixtureHouse, 2, 16.0f, 18.0f);
+        VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 14, 17);
+        w.MakeSimple(kFixtureTree, 0, 13, 18);
+        // The player's viewed unit holds a reference.
+        viewed->Reference();
+        local->mSelectedViewedUnit = viewed;
+        const auto tick = [&world](const auto& change) {
+            world.mLock->WriteLock();
+            change();
+            VHCaptureRenderStates(world);
+            world.mLock->WriteUnlock();
+        };
+        const auto step = [](VHComplexUnit* unit, const float dx) {
+            GETransformation& placement = unit->mPhysicalModel.mTransformation;
+            GE3DPoint p = placement.GetPosition();
+            p.x += dx;
+            placement.SetPosition(p);
+        };
+        tick([]() {});
+        w.Fill();
+        tick([]() {});
+        w.Fill();
+        ASSERT_NE(FillWorld::Record(own), nullptr) << c.name;
+        ASSERT_EQ(FillWorld::Record(hidden), nullptr) << c.name << ": its row is not seen";
+        ASSERT_EQ(VHRenderLists::sInstance.mOpaqueObjects.Size(), 2u) << c.name;
+
+        const std::string name = c.name;
+        if (name == "nothing")
+            tick([]() {});
+        else if (name == "a soldier steps on its tile")
+            tick([&]() { step(own, 0.25f); });
+        else if (name == "a soldier's animation runs on")
+            tick([&]() {
+                own->mPhysicalModel.mFrame = 1;
+                own->mNextFrame = 2;
+            });
+        else if (name == "the viewed soldier is hurt")
+            tick([&]() { viewed->mHitPoints = viewed->GetMaxHitPoints() / 2; });
+        else if (name == "an enemy cloaks")
+            tick([&]() { enemy->mIsCloaked = true; });
+        else if (name == "a soldier walks to the next tile")
+            tick([&]() {
+                step(own, 1.0f);
+                own->MoveTo(16, 15, true);
+            });
+        else if (name == "a soldier is taken off the map")
+            tick([&]() { map->GetTileAtLocation(15, 15)->RemoveUnit(own); });
+        else if (name == "a tree is cut")
+            tick([&]() { tree->mHitPoints = tree->GetMaxHitPoints() / 2; });
+        else if (name == "a cut tree is taken away")
+            tick([&]() {
+                tree->mHitPoints = 0;
+                map->GetTileAtLocation(14, 17)->RemoveUnit(tree);
+            });
+        else if (name == "a tile falls out of sight")
+            tick([&]() { map->GetTileAtLocation(17, 15)->RemoveSight(local); });
+        else if (name == "a tile comes into sight")
+            tick([&]() { map->GetTileAtLocation(16, 14)->AddSight(local); });
+        else if (name == "the local player sees the whole world")
+            tick([&]() { local->mWorldVisible = true; });
+        else if (name == "two ticks before the frame") {
+            tick([&]() { step(own, 0.25f); });
+            tick([&]() { step(enemy, 0.25f); });
+        } else if (name == "a write without the states") {
+            world.mLock->WriteLock();
+            step(own, 0.25f);
+            world.mLock->WriteUnlock();
+        }
+
+        const uint64_t before = w.mPicker.GetGeneration();
+        w.Fill();
+        EXPECT_EQ(w.mPicker.GetGeneration() == before, c.patched) << c.name;
+        const std::vector<std::vector<uint8_t>> frame = FilledFrame(w);
+        const VHRenderUnit* const ownRecord = FillWorld::Record(own);
+        const VHRenderUnit* const viewedRecord = FillWorld::Record(viewed);
+        const VHRenderUnit* const enemyRecord = FillWorld::Record(enemy);
+        const bool hiddenDrawn = FillWorld::Record(hidden) != nullptr;
+        std::vector<float> trees;
+        for (const auto& entry : VHRenderLists::sInstance.mOpaqueObjects.Get())
+            trees.push_back(entry.second->mHealthFraction);
+        if (name == "a soldier steps on its tile" || name == "two ticks before the frame" ||
+            name == "a write without the states") {
+            ASSERT_NE(ownRecord, nullptr) << c.name;
+            EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 15.75f) << c.name;
+        } else if (name == "a soldier's animation runs on") {
+            ASSERT_NE(ownRecord, nullptr) << c.name;
+            EXPECT_EQ(ownRecord->mCurrentFrame, 1) << c.name;
+            EXPECT_EQ(ownRecord->mNextFrame, 2) << c.name;
+        } else if (name == "the viewed soldier is hurt") {
+            ASSERT_NE(viewedRecord, nullptr) << c.name;
+            EXPECT_FLOAT_EQ(viewedRecord->mHealthFractions[0], 0.5f) << c.name;
+        } else if (name == "an enemy cloaks") {
+            EXPECT_EQ(FillWorld::CountIn(VHRenderLists::sInstance.mTranslucentUnits, enemy), 1u);
+        } else if (name == "a soldier walks to the next tile") {
+            ASSERT_NE(ownRecord, nullptr) << c.name;
+            EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 16.5f) << c.name;
+        } else if (name == "a soldier is taken off the map") {
+            EXPECT_EQ(ownRecord, nullptr) << c.name;
+            EXPECT_FALSE(w.mPicker.Contains(own)) << c.name;
+        } else if (name == "a tree is cut") {
+            EXPECT_EQ(std::count(trees.begin(), trees.end(), 0.5f), 1) << c.name;
+        } else if (name == "a cut tree is taken away") {
+            EXPECT_EQ(trees.size(), 1u) << c.name;
+        } else if (name == "a tile falls out of sight") {
+            EXPECT_EQ(enemyRecord, nullptr) << c.name;
+        } else if (name == "a tile comes into sight" ||
+                   name == "the local player sees the whole world") {
+            EXPECT_TRUE(hiddenDrawn) << c.name;
+        }
+        if (name == "two ticks before the frame") {
+            ASSERT_NE(enemyRecord, nullptr);
+            EXPECT_FLOAT_EQ(enemyRecord->mTransformation.GetPosition().x, 17.75f);
+        }
+
+        ExpectAFreshFillsFrame(w, frame, c.name);
     }
 }

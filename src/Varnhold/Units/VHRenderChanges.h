@@ -1,0 +1,34 @@
+// What changed in the look of the world between the last two writes of the units' render states
+// (VHUnitRenderState.h), so that a frame drawn at the first of them can be brought to the second
+// by making again only the records of the units that changed, instead of every record.
+//
+// Each write compares everything a frame reads of each unit of the world's players with what the
+// write before found: a complex unit whose look changed goes on the list; anything else that
+// changed (a simple unit such as a tree, a unit added, removed or carried, a player's colour,
+// sight or alliances, a tile's units, memories or sight) marks the whole world changed. It is
+// presentation data only: nothing simulated reads it, and checksums and saved games leave it out.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class VHComplexUnit;
+class VHWorld;
+
+struct VHRenderChanges
+{
+    // The world of the last write, the render stamps of the write before it and of it
+    // (kVHRenderStateNever when there was none), whether anything beyond the listed units changed,
+    // and the listed units, each once, in the order of their players' lists.
+    const VHWorld* mWorld = nullptr;
+    uint64_t mFrom = ~uint64_t{0};
+    uint64_t mTo = ~uint64_t{0};
+    bool mWhole = true;
+    std::vector<VHComplexUnit*> mUnits;
+};
+
+// The changes of the last write, read under the world's read lock while the log's own lock is
+// held (writes of other worlds on other threads take it too).
+void VHLockRenderChanges();
+void VHUnlockRenderChanges();
+const VHRenderChanges& VHGetRenderChanges();
