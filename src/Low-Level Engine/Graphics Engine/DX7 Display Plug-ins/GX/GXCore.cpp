@@ -375,7 +375,9 @@ void GXFinishWork()
         return;
     GXLockGuard guard;
     core.Submit();
-    core.Wait();
+    if (!core.WaitAtMost(kGXFinishWaitMs))
+        GXLog("GX: the queue's work was not done within %lu ms of letting the display go",
+              kGXFinishWaitMs);
 }
 
 bool GXCore::Start()

@@ -81,6 +81,9 @@ struct GXCore
     void EnsureEncoder();
     void Submit();
     void Wait();
+    // Waits for the submitted work as Wait does, but gives up after `milliseconds`; whether the
+    // work was done.
+    bool WaitAtMost(unsigned long milliseconds);
     // Copies `length` bytes into a ring's staging copy at `used` rounded up to `alignment`
     // (submitting first when they do not fit); the padding to 4 bytes is zero. The offset.
     unsigned long Ring(WGPUBuffer buffer, unsigned long& used, unsigned long capacity,
@@ -186,11 +189,13 @@ unsigned long GXDeviceErrorCount();
 // the display is let go (GXFinishWork).
 void GXRegisterShutdown(GXShutdownFunction function);
 
-// Ends the core's helpers (the registered shut-down functions: the pipeline warm-up) and waits until
-// the queue has done all submitted work. The display calls it when it lets the device go: the
-// device itself lives to the end of the process, and the software driver's threads must be idle
-// by then, since the process's exit destroys the compiler state they work with. Takes the GX lock
-// only after the helpers have ended (they take it themselves).
+// Ends the core's helpers (the registered shut-down functions: the pipeline warm-up) and waits, at
+// most kGXFinishWaitMs, until the queue has done all submitted work. The display calls it when it
+// lets the device go: the device itself lives to the end of the process, and the software driver's
+// threads should be idle by then, since the process's exit destroys the compiler state they work
+// with; a queue far behind (a slow software device) is not waited for without end. Takes the GX
+// lock only after the helpers have ended (they take it themselves).
+constexpr unsigned long kGXFinishWaitMs = 3000;
 void GXFinishWork();
 
 // An unmapped buffer of `size` bytes with the usage bits and copy-destination use (null when the

@@ -5,7 +5,9 @@
 #include "GXLog.h"
 #include "GXSurface.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -278,6 +280,29 @@ void GXCore::Wait()
     gWGPU->wgpuQueueOnSubmittedWorkDone(queue, callback);
     while (!done)
         ProcessEvents(true);
+}
+
+bool GXCore::WaitAtMost(const unsigned long milliseconds)
+{
+    // The flag outlives a wait that gives up: the callback may still come at a later event run.
+    bool* const done = new bool(false);
+    WGPUQueueWorkDoneCallbackInfo callback{};
+    callback.mode = WGPUCallbackMode_AllowProcessEvents;
+    callback.callback = [](WGPUQueueWorkDoneStatus, WGPUStringView, void* const flag, void*) {
+        *static_cast<bool*>(flag) = true;
+    };
+    callback.userdata1 = done;
+    gWGPU->wgpuQueueOnSubmittedWorkDone(queue, callback);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!*done && std::chrono::steady_clock::now() < deadline) {
+        ProcessEvents(true);
+        if (!*done)
+            std::this_thread::yield();
+    }
+    const bool finished = *done;
+    if (finished)
+        delete done;
+    return finished;
 }
 
 uint8_t* GXCore::RingSpace(const WGPUBuffer buffer, unsigned long& used,
