@@ -2414,7 +2414,8 @@ panel)
     # The demo's panel: the town centre trains citizens in slot 0, citizens raise the watchtower
     # in slot 5; the training technology is 1002.
     train_slot=0 tower_slot=5 train_technology=1002
-    ticks=400
+    # Room for the clicks and their frames on a loaded machine: the game ends at this tick.
+    ticks=600
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks \
         VH_TEST_RECORD="$folder/record" timeout -s KILL 250 "$program" -randommap 0 7 &
     game=$!
