@@ -350,12 +350,7 @@ ESResult VHE2DParticle::Load(const unsigned long major, const unsigned long mino
     VHDropGraphicObject(flight.GraphicObject());
     flight.GraphicObject() = VHTakeGraphicObject(*this);
     VHRecordReader in(file);
-    GEVector velocity;
-    velocity.x = in.Float();
-    velocity.y = in.Float();
-    velocity.z = in.Float();
-    flight.SetVelocity(velocity);
-    flight.Age() = in.Float();
+    flight.ReadVelocityAndAge(in);
     mRotation = in.Float();
     mBrightness = in.Float();
     if (!in.Ok())

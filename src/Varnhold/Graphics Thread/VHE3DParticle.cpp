@@ -330,12 +330,7 @@ ESResult VHE3DParticle::Load(const unsigned long major, const unsigned long mino
     DropGraphicObject();
     flight.GraphicObject() = VHTakeGraphicObject(*this);
     VHRecordReader in(file);
-    GEVector velocity;
-    velocity.x = in.Float();
-    velocity.y = in.Float();
-    velocity.z = in.Float();
-    flight.SetVelocity(velocity);
-    flight.Age() = in.Float();
+    flight.ReadVelocityAndAge(in);
     mYaw = in.Float();
     mPitch = in.Float();
     mRoll = in.Float();

@@ -95,6 +95,15 @@ struct VHParticleFlightSlot
     float& LastUpdateTime() const { return mPage.mLastUpdateTime[mLane]; }
     float& Age() const { return mPage.mAge[mLane]; }
     float& AgeFraction() const { return mPage.mAgeFraction[mLane]; }
+    // The velocity and age of a saved particle record, read in their order (x, y, z, age).
+    template <class Reader>
+    void ReadVelocityAndAge(Reader& in) const
+    {
+        mPage.mVX[mLane] = in.Float();
+        mPage.mVY[mLane] = in.Float();
+        mPage.mVZ[mLane] = in.Float();
+        Age() = in.Float();
+    }
     GE3DPoint LivePosition() const
     {
         return Read<GE3DPoint>(mPage.mLiveX, mPage.mLiveY, mPage.mLiveZ);

@@ -268,23 +268,12 @@ void GXCore::ProcessEvents(const bool tick)
     gWGPU->wgpuInstanceProcessEvents(instance);
 }
 
-void GXCore::Wait()
-{
-    bool done = false;
-    WGPUQueueWorkDoneCallbackInfo callback{};
-    callback.mode = WGPUCallbackMode_AllowProcessEvents;
-    callback.callback = [](WGPUQueueWorkDoneStatus, WGPUStringView, void* const flag, void*) {
-        *static_cast<bool*>(flag) = true;
-    };
-    callback.userdata1 = &done;
-    gWGPU->wgpuQueueOnSubmittedWorkDone(queue, callback);
-    while (!done)
-        ProcessEvents(true);
-}
+namespace {
 
-bool GXCore::WaitAtMost(const unsigned long milliseconds)
+// Asks the queue to report when its submitted work is done; the flag it sets lives on the heap, so
+// that a wait that gives up leaves the late callback something to write.
+bool* AskWorkDone(const WGPUQueue queue)
 {
-    // The flag outlives a wait that gives up: the callback may still come at a later event run.
     bool* const done = new bool(false);
     WGPUQueueWorkDoneCallbackInfo callback{};
     callback.mode = WGPUCallbackMode_AllowProcessEvents;
@@ -293,6 +282,22 @@ bool GXCore::WaitAtMost(const unsigned long milliseconds)
     };
     callback.userdata1 = done;
     gWGPU->wgpuQueueOnSubmittedWorkDone(queue, callback);
+    return done;
+}
+
+} // namespace
+
+void GXCore::Wait()
+{
+    bool* const done = AskWorkDone(queue);
+    while (!*done)
+        ProcessEvents(true);
+    delete done;
+}
+
+bool GXCore::WaitAtMost(const unsigned long milliseconds)
+{
+    bool* const done = AskWorkDone(queue);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!*done && std::chrono::steady_clock::now() < deadline) {
         ProcessEvents(true);
