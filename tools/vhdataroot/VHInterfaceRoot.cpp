@@ -53,11 +53,16 @@ Row Font(const std::string& name, unsigned long text, unsigned long size, bool b
 
 Table Fonts()
 {
-    // Row 0 is the "no font" of controls; row 2 has no name and stays unused.
-    return {"dbuifonts",
-            128,
-            {Font("none", 4, 12, false, false), Font("body", 4, 16, false, false),
-             Font("", 1, 10, false, false), Font("title", 1, 24, true, true)}};
+    // Row 0 is the "no font" of controls; row 2 has no name and stays unused, as do the rows
+    // without a name up to kCountFontRow, the face of the portrait's improvement count.
+    Table table{"dbuifonts",
+                128,
+                {Font("none", 4, 12, false, false), Font("body", 4, 16, false, false),
+                 Font("", 1, 10, false, false), Font("title", 1, 24, true, true)}};
+    while (table.mRows.size() < kCountFontRow)
+        table.mRows.push_back(Font("", 1, 10, false, false));
+    table.mRows.push_back(Font("count", 4, 12, true, false));
+    return table;
 }
 
 Row Form(const std::string& label, const std::string& music, long id, unsigned long controls,
@@ -563,9 +568,11 @@ std::vector<Row> GameScreenControls()
     constexpr unsigned long kIconBarType = 1014;
     constexpr unsigned long kSavedGroupType = 1015;
     placed(kPortrait, kPortraitType, PortraitCell());
-    // The further upgrade buttons lie in the portrait's cell, never shown by the box.
+    // The box's control 41 and its further upgrade buttons lie in the portrait's cell, never
+    // shown by the box.
     for (uint32_t k = 0; k < kExtraUpgrades; ++k)
         placed(kFirstExtraUpgrade + k, kAttributeType, PortraitCell());
+    placed(kStatusHidden, kLabelType, PortraitCell());
     const Faces group{"textures\\groupbutton_up", "textures\\groupbutton_down", kGroupFaceWidth,
                       kGroupFaceHeight};
     for (uint32_t k = 0; k < kSavedGroups; ++k)

@@ -110,14 +110,18 @@ constexpr double kStatusRight = 0.3;
 constexpr double kStatusTop = 0.68;
 constexpr double kStatusBottom = 0.86;
 // Beside the status box the portrait of the shown unit (type 1009), hidden until the box shows
-// a unit, and the box's two further upgrade buttons (type 1005, slots 50 and 51), hidden. Above
-// the production buttons, from the portrait's left edge, the ten saved-group buttons
-// (type 1015, slots 212 to 221, groups 0 to 9) in a row, and under them the unit icon
-// bar (type 1014, slot 222), up to kGroupsRight (the panel cell left of the mini-map stays
-// empty); both are shown from the start, so the map-view tests click above kGroupsTop.
+// a unit, and the box's two further upgrade buttons (type 1005, slots 50 and 51) and its label
+// in slot 41, hidden. The portrait's improvement count takes the face of font row kCountFontRow.
+// Above the production buttons, from the portrait's left edge, the ten saved-group buttons
+// (type 1015, slots 212 to 221, groups 0 to 9) in a row, their faces hollow so that a group's
+// picture shows through, and under them the unit icon bar (type 1014, slot 222), up to
+// kGroupsRight (the panel cell left of the mini-map stays empty); both are shown from the
+// start, so the map-view tests click above kGroupsTop.
 constexpr uint32_t kPortrait = 42;
 constexpr uint32_t kFirstExtraUpgrade = 50;
 constexpr uint32_t kExtraUpgrades = 2;
+constexpr uint32_t kStatusHidden = 41;
+constexpr size_t kCountFontRow = 54;
 constexpr uint32_t kFirstSavedGroup = 212;
 constexpr uint32_t kSavedGroups = 10;
 constexpr uint32_t kIconBar = 222;
@@ -130,7 +134,7 @@ constexpr double kIconBarTop = 0.8;
 constexpr uint32_t kGameScreenFirstRow =
     kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
 constexpr uint32_t kGameScreenRows = 3 + kPanelCommands + kPanelProductions + 4 + 2 * kStatusSlots +
-                                     1 + kExtraUpgrades + kSavedGroups + 1;
+                                     1 + kExtraUpgrades + 1 + kSavedGroups + 1;
 // Then the main screen's rows (form 12, shown when the program starts without a game): its Exit
 // Game button in slot 0 and Single Player button in slot 1 (events 31 and 28), its version text
 // (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The

@@ -100,9 +100,9 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
         {"textures/Dither.tga", CellTarga(2, 2, kDitherCell, kDitherCell, kDitherSeed)},
         // The main game form's saved-group faces and the icon bar's slot frame (a border only).
         {"textures/groupbutton_up.png",
-         FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupUpSeed, false)},
+         FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupUpSeed, true)},
         {"textures/groupbutton_down.png",
-         FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupDownSeed, false)},
+         FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupDownSeed, true)},
         {"textures/iconslot.png", FramePng(kIconSlotWidth, kIconSlotHeight, kIconSlotSeed, true)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)

@@ -82,8 +82,8 @@ std::string PicturePng(uint32_t width, uint32_t height, uint32_t seed);
 constexpr uint32_t kFrameBorder = 2;
 std::string FramePng(uint32_t width, uint32_t height, uint32_t seed, bool hollow);
 // The main game form's saved-group faces "textures\groupbutton_up.png" and
-// "textures\groupbutton_down.png" and the icon bar's slot frame "textures\iconslot.png": their
-// sizes and seeds.
+// "textures\groupbutton_down.png" (hollow frames: the group's picture shows inside) and the icon
+// bar's slot frame "textures\iconslot.png": their sizes and seeds.
 constexpr uint32_t kGroupFaceWidth = 32;
 constexpr uint32_t kGroupFaceHeight = 16;
 constexpr uint32_t kIconSlotWidth = 16;

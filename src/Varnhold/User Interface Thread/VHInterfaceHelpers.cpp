@@ -13,8 +13,12 @@
 #include <cstring>
 #include <vector>
 
+#include "GEFont.h"
+#include "GERasterizer.h"
 #include "ISKeyboard.h"
+#include "UIFontTable.h"
 #include "UIForm.h"
+#include "UIManager.h"
 #include "UResourceFile.h"
 #include "VHPSaveGameHeader.h"
 #include "VHUIManager.h"
@@ -105,6 +109,23 @@ void VHPlayInterfaceSound(const unsigned long index)
 {
     if (index < gSoundObjects.size() && gSoundObjects[index] != nullptr)
         gSoundObjects[index]->Play();
+}
+
+GEFont* VHCreateClosestDrawFont(const UIForm* const form, const unsigned long row,
+                                const float pixelHeight)
+{
+    UIFont* const closest = UIFontTable::CreateClosestFont(
+        row, pixelHeight > 1.0f ? static_cast<unsigned long>(pixelHeight) : 1);
+    if (closest == nullptr)
+        return nullptr;
+    GEFont* const font = UIFontTable::GetDrawFont(closest);
+    closest->Dereference();
+    UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
+    GERasterizer* const rasterizer = manager != nullptr ? manager->GetRasterizer() : nullptr;
+    if (font != nullptr && font->mFontBitmap == nullptr && rasterizer != nullptr &&
+        !form->GetDrawTextSeparately())
+        rasterizer->CreateFontBitmap(font, manager->GetScreen());
+    return font;
 }
 
 VHPickedUnit::VHPickedUnit(const GE2DPoint& point, const bool preferResources)

@@ -9,6 +9,8 @@
 #include "GEGeometry.h"
 #include "UWideString.h"
 
+class GEFont;
+class UIForm;
 class UResourceFile;
 class VHComplexUnit;
 class VHUnit;
@@ -50,6 +52,10 @@ inline VHComplexUnit* VHFirstSelectedUnit()
 }
 // Plays an entry of the sound object table once (nothing for an entry the table lacks).
 void VHPlayInterfaceSound(unsigned long index);
+// The drawing font of font-table row `row` closest to a height in pixels (at least 1), with one
+// reference for the caller (null without the row); its glyphs are made for the form manager's
+// rasterizer when the form draws its texts with its controls.
+GEFont* VHCreateClosestDrawFont(const UIForm* form, unsigned long row, float pixelHeight);
 
 // The unit drawn under a window point, holding the picker's reference until it goes.
 class VHPickedUnit

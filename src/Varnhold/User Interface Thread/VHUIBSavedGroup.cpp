@@ -1,12 +1,17 @@
 #include "VHUIBSavedGroup.h"
 
+#include "GEBitmap.h"
+#include "GERasterizer.h"
+#include "GETexture.h"
 #include "VHALocalInput.h"
+#include "VHButtonObject.h"
 #include "VHComplexUnit.h"
 #include "VHMGroupMessages.h"
 #include "VHMapView.h"
 #include "VHPlayer.h"
 #include "VHSavedGroup.h"
 #include "VHSelectedGroup.h"
+#include "VHUICPortrait.h"
 
 namespace {
 
@@ -24,8 +29,27 @@ VHUnit* FirstSelectedUnit()
 VHUIBSavedGroup::VHUIBSavedGroup(const unsigned long id, GEBitmap* normal, GEBitmap* pressed,
                                  const GERectangle& rectangle, UIForm* form,
                                  const unsigned long formSlot)
-    : UIButton(id, normal, nullptr, pressed, rectangle, form, formSlot, 0)
+    : UIButton(id, normal, nullptr, pressed, rectangle, form, formSlot, 0),
+      mUnitBitmap(new GEBitmap())
 {}
+
+VHUIBSavedGroup::~VHUIBSavedGroup()
+{
+    ReleasePicture();
+    if (mDrawButton != nullptr)
+        mDrawButton->Release();
+    mUnitBitmap->Dereference();
+}
+
+void VHUIBSavedGroup::ReleasePicture()
+{
+    if (mUnitTexture != nullptr)
+        mUnitTexture->Dereference();
+    mUnitTexture = nullptr;
+    if (mButton != nullptr)
+        mButton->Release();
+    mButton = nullptr;
+}
 
 long VHUIBSavedGroup::GetGroup() const
 {
@@ -35,10 +59,73 @@ long VHUIBSavedGroup::GetGroup() const
 
 void VHUIBSavedGroup::SetUnit(VHUnit* unit)
 {
-    const uint8_t hasGroup = unit != nullptr ? 1 : 0;
-    if (hasGroup != mHasGroup)
-        SetDirty(true);
-    mHasGroup = hasGroup;
+    if (unit == nullptr) {
+        if (mHasGroup != 0)
+            SetDirty(true);
+        mHasGroup = 0;
+        mShownUnitID = -1;
+        ReleasePicture();
+        return;
+    }
+    mShownUnitID = unit->mUnitID;
+    VHButtonObject* const record = VHClassVersionPicture(unit);
+    // The record is held while shown, so that its texture is loaded.
+    if (record != mButton) {
+        if (record != nullptr && record->Acquire() != 0) {
+            ReleasePicture();
+        } else {
+            if (mButton != nullptr)
+                mButton->Release();
+            mButton = record;
+        }
+    }
+    GETexture* const texture = mButton != nullptr ? mButton->GetTexture() : nullptr;
+    const float cellX = mButton != nullptr ? mButton->mUOffset : 0.0f;
+    const float cellY = mButton != nullptr ? mButton->mVOffset : 0.0f;
+    if (mHasGroup != 0 && texture == mUnitTexture && cellX == mTextureCellX &&
+        cellY == mTextureCellY)
+        return;
+    mTextureCellX = cellX;
+    mTextureCellY = cellY;
+    if (texture != nullptr)
+        texture->Reference();
+    if (mUnitTexture != nullptr)
+        mUnitTexture->Dereference();
+    mUnitTexture = texture;
+    mHasGroup = 1;
+    SetDirty(true);
+}
+
+void VHUIBSavedGroup::CopyData()
+{
+    mDrawHasGroup = mHasGroup;
+    if (mDrawButton != mButton) {
+        if (mButton != nullptr && mButton->Acquire() != 0) {
+            if (mDrawButton != nullptr)
+                mDrawButton->Release();
+            mDrawButton = nullptr;
+        } else {
+            if (mDrawButton != nullptr)
+                mDrawButton->Release();
+            mDrawButton = mButton;
+        }
+    }
+    if (mDrawHasGroup != 0 && mDrawButton != nullptr)
+        mDrawButton->SetFaceBitmap(mUnitBitmap, mRectangle, GetScreenIndex());
+    UIButton::CopyData();
+}
+
+void VHUIBSavedGroup::DrawPolygons()
+{
+    UIControl::DrawPolygons();
+    GERasterizer* const rasterizer = GetRasterizer();
+    if (rasterizer != nullptr && mDrawHasGroup != 0 && mDrawButton != nullptr &&
+        mUnitBitmap->GetTexture(GetScreenIndex()) != nullptr) {
+        mUnitBitmap->mLocation = mBitmapLocation;
+        mUnitBitmap->ComputeRotation();
+        rasterizer->Draw(mUnitBitmap, GetScreenIndex());
+    }
+    DrawFace();
 }
 
 void VHUIBSavedGroup::Refresh()

@@ -1,9 +1,12 @@
 #include "VHUICPortrait.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "GEBitmap.h"
+#include "GEFont.h"
 #include "GERasterizer.h"
 #include "GEVertexArray.h"
 #include "UIForm.h"
@@ -11,6 +14,7 @@
 #include "VHALocalInput.h"
 #include "VHButtonObject.h"
 #include "VHComplexUnit.h"
+#include "VHInterfaceHelpers.h"
 #include "VHMResearchOrders.h"
 #include "VHPlayer.h"
 #include "VHSmallTables.h"
@@ -26,6 +30,10 @@ constexpr long kNoImprovement = 16;
 constexpr long kCancelImprovementText = 11004;
 constexpr long kCancelResearchText = 11005;
 constexpr unsigned long kImprovementTimeRow = 57;
+// The world-table row of the most improvement points a class may have, and the font-table row
+// of the count's face.
+constexpr unsigned long kImprovementLimitRow = 47;
+constexpr unsigned long kLevelFontRow = 54;
 
 VHComplexUnit* OwnComplex(VHUnit* unit)
 {
@@ -48,7 +56,7 @@ UWideString Formatted(long textID, const UWideString& name)
 
 } // namespace
 
-VHButtonObject* VHClassVersionPicture(const VHComplexUnit* unit)
+VHButtonObject* VHClassVersionPicture(const VHUnit* unit)
 {
     if (unit->mPlayerUnitClass != nullptr && unit->mPlayerUnitClass->mButton != nullptr)
         return unit->mPlayerUnitClass->mButton;
@@ -63,6 +71,22 @@ VHUICPortrait::VHUICPortrait(const unsigned long id, const GERectangle& rectangl
     VHColourRhombus(mRemainderBar, GEColor{1.0f, 0.15f, 0.15f}, 0.5f);
     VHColourRhombus(mImprovementBar, GEColor{1.0f, 1.0f, 0.15f}, 0.5f);
     VHPlaceRhombus(mRemainderBar, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+    mLevelText.mColor = GEColor{1.0f, 1.0f, 1.0f};
+    mLevelText.mAlignment = kGETextRight;
+    mLevelText.mTransparentBackground = 1;
+    PlaceLevelText();
+    mDrawnLevelText = mLevelText;
+}
+
+void VHUICPortrait::PlaceLevelText()
+{
+    GEFont* const font =
+        VHCreateClosestDrawFont(mForm, kLevelFontRow, (mRectangle.bottom - mRectangle.top) * 0.5f);
+    mLevelText.SetFont(font);
+    if (font != nullptr)
+        font->Dereference();
+    mLevelText.mLocation = GE2DPoint(mRectangle.right, mRectangle.top);
+    mLevelText.ComputeTextExtent();
 }
 
 VHUICPortrait::~VHUICPortrait()
@@ -86,6 +110,7 @@ void VHUICPortrait::SetRectangle(const GERectangle& rectangle)
 {
     UIControl::SetRectangle(rectangle);
     VHPlaceRhombus(mRemainderBar, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+    PlaceLevelText();
     FitFace();
 }
 
@@ -123,6 +148,22 @@ long VHUICPortrait::CurrentImprovement(const VHComplexUnit* unit) const
 
 void VHUICPortrait::Update()
 {
+    // The count of any complex unit, capped unsigned by the limit of improvement points.
+    const VHComplexUnit* const complex = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
+    uint64_t level = 0;
+    if (complex != nullptr && complex->mPlayerUnitClass != nullptr) {
+        level = static_cast<uint64_t>(complex->mPlayerUnitClass->mImprovement.GetTotalPoints());
+        if (const VHDTRecords::VHWorldTableEntry* const limit =
+                gWorldTable.GetEntry(kImprovementLimitRow))
+            level = std::min(level, static_cast<uint64_t>(limit->mLongValue));
+    }
+    if (level != mLevel) {
+        mLevel = level;
+        mLevelText.mText =
+            level != 0 ? UWideString(std::to_string(level).c_str()) : UWideString();
+        mLevelText.ComputeTextExtent();
+        SetDirty(true);
+    }
     VHComplexUnit* const unit = OwnComplex(mUnit);
     if (unit == nullptr)
         return;
@@ -235,6 +276,21 @@ bool VHUICPortrait::GetHelpString(UWideString& text) const
         return true;
     }
     return false;
+}
+
+void VHUICPortrait::CopyData()
+{
+    mDrawnLevelText = mLevelText;
+    mDrawnLevel = mLevel;
+    UIControl::CopyData();
+}
+
+ESResult VHUICPortrait::DrawTextA()
+{
+    const ESResult result = UIControl::DrawTextA();
+    if (mDrawnLevel == 0 || mForm == nullptr)
+        return result;
+    return mForm->DrawClippedText(mDrawnRectangle, &mDrawnLevelText, this);
 }
 
 void VHUICPortrait::DrawPolygons()

@@ -12,6 +12,7 @@
 #include "UIManager.h"
 #include "UIStatusBar.h"
 #include "UITextLabel.h"
+#include "VHInterfaceHelpers.h"
 #include "VHUnit.h"
 
 namespace {
@@ -97,19 +98,7 @@ VHUIFMGStatusBar::Parts VHUIFMGStatusBar::GetPartRectangles(const GERectangle& r
 
 GEFont* VHUIFMGStatusBar::CreateValueFont(const GERectangle& rectangle) const
 {
-    const float height = rectangle.bottom - rectangle.top;
-    UIFont* const closest = UIFontTable::CreateClosestFont(
-        kValueFontRow, height > 1.0f ? static_cast<unsigned long>(height) : 1);
-    if (closest == nullptr)
-        return nullptr;
-    GEFont* const font = UIFontTable::GetDrawFont(closest);
-    closest->Dereference();
-    UIManager* const manager = mForm != nullptr ? mForm->GetManager() : nullptr;
-    GERasterizer* const rasterizer = manager != nullptr ? manager->GetRasterizer() : nullptr;
-    if (font != nullptr && font->mFontBitmap == nullptr && rasterizer != nullptr &&
-        !mForm->GetDrawTextSeparately())
-        rasterizer->CreateFontBitmap(font, manager->GetScreen());
-    return font;
+    return VHCreateClosestDrawFont(mForm, kValueFontRow, rectangle.bottom - rectangle.top);
 }
 
 void VHUIFMGStatusBar::SetLabelFonts()

@@ -25,6 +25,7 @@ constexpr unsigned long kFirstAttributeControl = 69;
 constexpr unsigned long kFirstValueControl = 32;
 constexpr unsigned long kNameControl = 43;
 constexpr unsigned long kOwnerControl = 100;
+constexpr unsigned long kHiddenControl = 41;
 constexpr unsigned long kHitPointBarControl = 30;
 constexpr unsigned long kSecondBarControl = 31;
 constexpr unsigned long kExtraUpgradeControls[] = {51, 50};
@@ -96,6 +97,7 @@ VHUIFMGStatusBox::VHUIFMGStatusBox(UIForm* form)
     }
     mNameLabel = dynamic_cast<UITextLabel*>(form->GetControl(kNameControl));
     mOwnerLabel = dynamic_cast<UITextLabel*>(form->GetControl(kOwnerControl));
+    mHiddenControl = form->GetControl(kHiddenControl);
     mHitPointBar = dynamic_cast<VHUIFMGStatusBar*>(form->GetControl(kHitPointBarControl));
     mSecondBar = dynamic_cast<VHUIFMGStatusBar*>(form->GetControl(kSecondBarControl));
     for (size_t i = 0; i < mExtraUpgrades.size(); ++i)
@@ -201,6 +203,7 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     }
     Show(mNameLabel, false);
     Show(mOwnerLabel, false);
+    Show(mHiddenControl, false);
     for (VHUIFMGStatusBar* const bar : {mHitPointBar, mSecondBar}) {
         Show(bar, false);
         if (bar != nullptr)

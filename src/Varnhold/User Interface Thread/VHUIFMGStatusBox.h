@@ -113,7 +113,7 @@ class VHUIFMGStatusBox
 public:
     // The box over the form's controls: attribute buttons 69 to 77, value labels 32 to 40, the
     // name label 43 and the owner label 100 (either may be absent), the hit-point bar 30, the
-    // second bar 31 and the improvement buttons 51 and 50.
+    // second bar 31, the improvement buttons 51 and 50, and control 41, which every fill hides.
     explicit VHUIFMGStatusBox(UIForm* form);
     virtual ~VHUIFMGStatusBox() = default;
 
@@ -185,6 +185,7 @@ private:
     std::array<UITextLabel*, kVHStatusBoxSlots> mValueLabels{};
     UITextLabel* mNameLabel = nullptr;
     UITextLabel* mOwnerLabel = nullptr;
+    UIControl* mHiddenControl = nullptr;
     VHUIFMGStatusBar* mHitPointBar = nullptr;
     VHUIFMGStatusBar* mSecondBar = nullptr;
     std::array<VHUIBUpgrade*, 2> mExtraUpgrades{};

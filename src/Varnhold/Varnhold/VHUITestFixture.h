@@ -64,8 +64,9 @@ public:
     // be typed).
     virtual std::string GetText() const { return {}; }
     virtual bool Type(const std::string&) { return false; }
-    // The game's controls that show units (the unit icon bar, the portrait): the ids of the units
-    // shown, in order (false for a control that shows none by its kind).
+    // The game's controls that show units (the unit icon bar, the portrait, the saved-group
+    // buttons' pictures): the ids of the units shown, in order (false for a control that shows
+    // none by its kind).
     virtual bool GetShownUnits(std::vector<unsigned long long>&) const { return false; }
 };
 

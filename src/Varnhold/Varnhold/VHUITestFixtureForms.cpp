@@ -32,6 +32,7 @@
 #include "VHROUnits.h"
 #include "VHTestFrameWriter.h"
 #include "VHHeadlessScreens.h"
+#include "VHUIBSavedGroup.h"
 #include "VHUICPortrait.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFError.h"
@@ -307,6 +308,12 @@ public:
             if (const VHUnit* const unit = portrait->GetUnit();
                 unit != nullptr && mControl.GetDisplayMode() != 0)
                 units.push_back(static_cast<unsigned long long>(unit->mUnitID));
+            return true;
+        }
+        if (const auto* const group = dynamic_cast<const VHUIBSavedGroup*>(&mControl)) {
+            // The unit whose picture the button shows.
+            if (group->GetShownUnitID() >= 0)
+                units.push_back(static_cast<unsigned long long>(group->GetShownUnitID()));
             return true;
         }
         return false;

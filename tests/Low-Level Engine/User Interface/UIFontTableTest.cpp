@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "UITestTables.h"
+#include "VHInterfaceRoot.h"
 #include "UResourceFile.h"
 
 namespace {
@@ -37,9 +38,16 @@ protected:
 TEST_F(UIFontTableTest, RowsTakeTheirFaceFromTheTextsAndTheirStyleBits)
 {
     ASSERT_EQ(mRead, keseOK);
-    ASSERT_EQ(UIFontTable::sFontTable.size(), 4u);
+    ASSERT_EQ(UIFontTable::sFontTable.size(), VHInterfaceRoot::kCountFontRow + 1);
     EXPECT_EQ(UIFontTable::GetRow(2), nullptr);
+    // The rows without a name up to the count's face are none.
     EXPECT_EQ(UIFontTable::GetRow(4), nullptr);
+    EXPECT_EQ(UIFontTable::GetRow(VHInterfaceRoot::kCountFontRow - 1), nullptr);
+    EXPECT_EQ(UIFontTable::GetRow(VHInterfaceRoot::kCountFontRow + 1), nullptr);
+    const UIFontTable* const count = UIFontTable::GetRow(VHInterfaceRoot::kCountFontRow);
+    ASSERT_NE(count, nullptr);
+    EXPECT_STREQ(count->mFaceName.GetText(), "Tahoma");
+    EXPECT_EQ(count->mStyle, kUIFontBold);
     const UIFontTable* const body = UIFontTable::GetRow(1);
     ASSERT_NE(body, nullptr);
     EXPECT_STREQ(body->mFaceName.GetText(), "Tahoma");

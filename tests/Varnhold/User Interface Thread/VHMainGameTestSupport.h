@@ -1,11 +1,17 @@
 // The main game form's tests' stand-ins: the interface sounds 519 and 520 as named samples of a
-// recording sound manager, and interface services that keep the chat lines.
+// recording sound manager, interface services that keep the chat lines, and a form drawn on the
+// recording rasterizer with the data root's textures.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "GEMemoryRasterizer.h"
+#include "GERecordingRasterizer.h"
+#include "GETextureManager.h"
+#include "UIManager.h"
 #include "UITestForms.h"
+#include "UITestTables.h"
 #include "VHSoundObject.h"
 #include "VHUserInterfaceServices.h"
 
@@ -53,6 +59,40 @@ public:
     };
     UIRecordingSounds mSounds;
     Chat mServices;
+};
+
+// The data root's textures through a texture manager, and the form drawn on the recording
+// rasterizer, while it lives.
+class DrawnWithTextures
+{
+public:
+    explicit DrawnWithTextures(UIForm& form) : mTextures(mTables.mPath), mForm(form)
+    {
+        mRasterizer.Activate();
+        mTextures.SetScreen(&mScreen);
+        mSavedTextures = gTextureManager;
+        gTextureManager = &mTextures;
+        mManager.SetRasterizer(&mRasterizer, 0);
+        mManager.SetTextureManager(&mTextures);
+        mForm.SetManager(&mManager);
+    }
+    ~DrawnWithTextures()
+    {
+        mForm.SetManager(nullptr);
+        gTextureManager = mSavedTextures;
+    }
+    DrawnWithTextures(const DrawnWithTextures&) = delete;
+    DrawnWithTextures& operator=(const DrawnWithTextures&) = delete;
+
+    GERecordingRasterizer mRasterizer;
+    UITestTables mTables;
+    GEMemoryScreen mScreen;
+    GETextureManager mTextures;
+    UIManager mManager;
+
+private:
+    UIForm& mForm;
+    GETextureManager* mSavedTextures = nullptr;
 };
 
 } // namespace VHMainGameTest

@@ -1,13 +1,18 @@
 // The portrait's cancel clicks: which of the production and the improvement a click in either
-// half cancels, on buildings and other units, and the help text that says so.
+// half cancels, on buildings and other units, and the help text that says so; on the recording
+// rasterizer, the improvement count in the top right corner.
 #include "VHUICPortrait.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "UResourceFile.h"
+#include "VHMainGameTestSupport.h"
+#include "VHSmallTables.h"
+#include "VHUnitClassUpgrade.h"
 #include "VHMResearchOrders.h"
 #include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
@@ -122,6 +127,71 @@ TEST_F(VHUICPortraitTest, BothBarsSplitTheControlAndTheHelpTextNamesTheHalf)
     mForm->SetMouseLocation(GE2DPoint(20.0f, 135.0f));
     ASSERT_TRUE(mPortrait->GetHelpString(text));
     EXPECT_NE(std::string(text.GetText()).find("improvement"), std::string::npos);
+}
+
+// The count of the improvement points of the unit's class version, at most world-table row
+// 47's value, drawn right aligned at the control's top right corner, clipped to the control;
+// nothing is drawn for 0.
+TEST_F(VHUICPortraitTest, TheImprovementCountIsDrawnInTheTopRightCornerUpToTheLimit)
+{
+    VHMainGameTest::DrawnWithTextures drawn(*mForm);
+    const std::vector<VHDTRecords::VHWorldTableEntry> savedTable = gWorldTable.mEntries;
+    gWorldTable.mEntries.assign(58, VHDTRecords::VHWorldTableEntry{});
+    gWorldTable.mEntries[47].mLongValue = 20;
+    VHComplexUnit* const unit = Unit(kFixtureSoldier, kVHNoProductionItem, 16);
+    VHUnitClassUpgrade* const version = unit->mPlayerUnitClass;
+    ASSERT_NE(version, nullptr);
+    const struct
+    {
+        const char* mName;
+        int64_t mPoints; // two per attack level
+        uint64_t mLevel;
+        const char* mDrawn; // nullptr: nothing drawn
+    } rows[] = {
+        {"none bought", 0, 0, nullptr},
+        {"six attack levels", 12, 12, "12"},
+        {"above the limit", 30, 20, "20"},
+        {"at the limit", 20, 20, "20"},
+        {"taken back", 0, 0, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        const int64_t now = version->mImprovement.GetTotalPoints();
+        version->ChangeLevel(kVHImproveAttack, static_cast<long>((row.mPoints - now) / 2));
+        ASSERT_EQ(version->mImprovement.GetTotalPoints(), row.mPoints);
+        mPortrait->Update();
+        EXPECT_EQ(mPortrait->GetLevel(), row.mLevel);
+        mPortrait->CopyData();
+        drawn.mRasterizer.ClearCalls();
+        mPortrait->DrawTextA();
+        const std::vector<const GERecordedCall*> texts =
+            drawn.mRasterizer.Calls("Draw(GEText, clip)");
+        if (row.mDrawn == nullptr) {
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->mText, row.mDrawn);
+        EXPECT_EQ(texts[0]->mLocation.x, 40.0f);
+        EXPECT_EQ(texts[0]->mLocation.y, 100.0f);
+        EXPECT_EQ(texts[0]->mAlignment, kGETextRight);
+        EXPECT_EQ(texts[0]->mTransparentBackground, 1u);
+        EXPECT_EQ(texts[0]->mColor.red, 1.0f);
+        EXPECT_EQ(texts[0]->mColor.green, 1.0f);
+        EXPECT_EQ(texts[0]->mColor.blue, 1.0f);
+        EXPECT_EQ(texts[0]->mRectangle.left, 0.0f);
+        EXPECT_EQ(texts[0]->mRectangle.top, 100.0f);
+        EXPECT_EQ(texts[0]->mRectangle.right, 40.0f);
+        EXPECT_EQ(texts[0]->mRectangle.bottom, 140.0f);
+    }
+    // The count follows the shown unit: none without one.
+    version->ChangeLevel(kVHImproveAttack, 3);
+    mPortrait->Update();
+    EXPECT_EQ(mPortrait->GetLevel(), 6u);
+    mPortrait->SetUnit(nullptr);
+    EXPECT_EQ(mPortrait->GetLevel(), 0u);
+    version->ChangeLevel(kVHImproveAttack, -3);
+    gWorldTable.mEntries = savedTable;
 }
 
 } // namespace

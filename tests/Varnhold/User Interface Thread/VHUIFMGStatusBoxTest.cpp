@@ -58,7 +58,7 @@ protected:
     {
         mForm.SetControlCount(120);
         for (unsigned long slot = 32; slot <= 100; ++slot) {
-            if (!((slot >= 32 && slot <= 40) || (slot >= 69 && slot <= 77) || slot == 43 ||
+            if (!((slot >= 32 && slot <= 41) || (slot >= 69 && slot <= 77) || slot == 43 ||
                   slot == 100))
                 continue;
             mLabels.push_back(std::make_unique<UITextLabel>(
@@ -151,6 +151,22 @@ TEST_F(VHUIFMGStatusBoxTest, TheCarriedResourceTakesAFreeSlotAndNeverOneBeyondNi
     EXPECT_EQ(box.GetSlots().size(), kVHStatusBoxSlots);
     EXPECT_FALSE(box.IsCarriedShown());
     EXPECT_EQ(ShownButtons(), kVHStatusBoxSlots);
+}
+
+TEST_F(VHUIFMGStatusBoxTest, EveryFillHidesControl41WithOrWithoutAUnit)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    UIControl* const hidden = mForm.GetControl(41);
+    VHUIFMGStatusBox box(&mForm);
+    for (VHUnit* const unit : {static_cast<VHUnit*>(soldier), static_cast<VHUnit*>(nullptr)}) {
+        hidden->SetDisplayMode(1);
+        box.Fill(unit);
+        EXPECT_EQ(hidden->GetDisplayMode(), 0u) << (unit != nullptr ? "a unit" : "none");
+        // A refresh leaves it as it is.
+        hidden->SetDisplayMode(1);
+        box.Refresh(soldier);
+        EXPECT_EQ(hidden->GetDisplayMode(), 1u);
+    }
 }
 
 TEST_F(VHUIFMGStatusBoxTest, RefreshingAnUnchangedUnitWritesNoControl)

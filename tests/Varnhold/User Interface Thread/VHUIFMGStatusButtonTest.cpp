@@ -224,43 +224,9 @@ TEST_F(VHUIFMGStatusButtonTest, HelpTextsNameTheCommandOrTheNode)
     EXPECT_TRUE(text == UWideString());
 }
 
-// The data root's textures through a texture manager, and the form drawn on the recording
-// rasterizer, while it lives.
-class DrawnWithTextures
-{
-public:
-    explicit DrawnWithTextures(UIForm& form) : mTextures(mTables.mPath), mForm(form)
-    {
-        mRasterizer.Activate();
-        mTextures.SetScreen(&mScreen);
-        mSavedTextures = gTextureManager;
-        gTextureManager = &mTextures;
-        mManager.SetRasterizer(&mRasterizer, 0);
-        mManager.SetTextureManager(&mTextures);
-        mForm.SetManager(&mManager);
-    }
-    ~DrawnWithTextures()
-    {
-        mForm.SetManager(nullptr);
-        gTextureManager = mSavedTextures;
-    }
-    DrawnWithTextures(const DrawnWithTextures&) = delete;
-    DrawnWithTextures& operator=(const DrawnWithTextures&) = delete;
-
-    GERecordingRasterizer mRasterizer;
-    UITestTables mTables;
-    GEMemoryScreen mScreen;
-    GETextureManager mTextures;
-    UIManager mManager;
-
-private:
-    UIForm& mForm;
-    GETextureManager* mSavedTextures = nullptr;
-};
-
 TEST_F(VHUIFMGStatusButtonTest, TheFaceShowsTheRecordsArtAndTheDitherCoversWhatCannotBeMade)
 {
-    DrawnWithTextures drawn(mForm);
+    VHMainGameTest::DrawnWithTextures drawn(mForm);
     VHButtonObject stop;
     VHButtonObject behaviour;
     VHButtonObject soldier;

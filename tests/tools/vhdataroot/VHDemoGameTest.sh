@@ -387,6 +387,34 @@ check_ticks() {
         "$1" || fail "the sync log $1 skips or repeats ticks"
 }
 
+# The select mode's frame read back once two more frames are drawn, as $frame ($1 says of what).
+select_frame() {
+    frames=$(sed -n 's/^frames //p' "$state")
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+        "$state" "$folder/ready"
+    command "frame"
+    frame="$folder/ui/frame-$number.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of $1 written"; }
+}
+
+# The select mode's groups run: the saved-group button of slot 212 shows the picture of unit $1,
+# the selection's first unit, which the portrait shows too. In a frame read back (640 x 480) the
+# middle of that button (its cell from 0.3 to 0.352 across and 0.76 to 0.8 down, inside its
+# hollow face) has the colour of the portrait's middle (0.3 to 0.38 across, 0.68 to 0.76 down),
+# and the middle of the empty button beside it another colour.
+saved_group_picture() {
+    for control in 212 42; do
+        wait_for_state "$state" "^units $control $1$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "control $control does not show unit $1"; }
+    done
+    select_frame "the saved group"
+    set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" 208,374 217,345 241,374) ||
+        { end_game; fail "the frame is no PNG image"; }
+    [ "$1 $2" = "640 480" ] && [ "$3" = "$4" ] && [ "$5" != "$4" ] ||
+        { end_game; fail "the saved-group button does not show the portrait's picture (pixels: $*, frame kept at $frame)"; }
+}
+
 case "$mode" in
 demo)
     program="$1" generator="$2" folder="$3"
@@ -2274,13 +2302,7 @@ select)
         class=$(awk -v id="$clicked" '$1 == "unit" && $2 == id { print $4 }' "$state")
         [ -n "$class" ] && wait_for_state "$state" "^label 43 text $class$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the status box does not name the unit's class ($class)"; }
-        frames=$(sed -n 's/^frames //p' "$state")
-        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
-            "$state" "$folder/ready"
-        command "frame"
-        frame="$folder/ui/frame-$number.png"
-        wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
-            { end_game; cat "$folder/game.log" >&2; fail "no frame of the selected unit written"; }
+        select_frame "the selected unit"
         end_game
         set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" 14,361 20,362 96,362 96,358) ||
             fail "the frame is no PNG image"
@@ -2313,6 +2335,7 @@ select)
         click 1 $group_at
         wait_until "grep -aq '^[0-9]* msg 0083' '$folder/record'" "$state" "$folder/ready" ||
             { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group creation"; }
+        saved_group_picture "${selected%% *}"
         # The one unit again, then the button selects the group.
         click 1 $clicked_at
         wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
