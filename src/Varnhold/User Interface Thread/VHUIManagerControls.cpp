@@ -102,7 +102,8 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     }
     case kMiniMapType: return new VHUIMiniMap(id, rectangle, form, slot, 0.0f);
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
-    case kAttributeType: return new VHUIFMGAttribute(id, rectangle, form, slot, border);
+    case kAttributeType:
+        return new VHUIFMGAttribute(id, rectangle, form, slot, border, font, row.mTextColor);
     // The bar takes the row's form id as its id, and acts as an improvement button.
     case kStatusBarType:
         return new VHUIFMGStatusBar(static_cast<unsigned long>(row.mFormID), slot, rectangle, form,

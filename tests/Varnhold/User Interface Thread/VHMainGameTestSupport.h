@@ -3,6 +3,8 @@
 // recording rasterizer with the data root's textures.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -94,5 +96,18 @@ private:
     UIForm& mForm;
     GETextureManager* mSavedTextures = nullptr;
 };
+
+// A text drawn clipped: its string, where it starts and the rectangle it was clipped to.
+inline void ExpectClippedText(const GERecordedCall& call, const char* text, const GE2DPoint& at,
+                              const GERectangle& clip)
+{
+    EXPECT_EQ(call.mText, text);
+    EXPECT_EQ(call.mLocation.x, at.x);
+    EXPECT_EQ(call.mLocation.y, at.y);
+    EXPECT_EQ(call.mRectangle.left, clip.left);
+    EXPECT_EQ(call.mRectangle.top, clip.top);
+    EXPECT_EQ(call.mRectangle.right, clip.right);
+    EXPECT_EQ(call.mRectangle.bottom, clip.bottom);
+}
 
 } // namespace VHMainGameTest

@@ -171,18 +171,13 @@ TEST_F(VHUICPortraitTest, TheImprovementCountIsDrawnInTheTopRightCornerUpToTheLi
             continue;
         }
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0]->mText, row.mDrawn);
-        EXPECT_EQ(texts[0]->mLocation.x, 40.0f);
-        EXPECT_EQ(texts[0]->mLocation.y, 100.0f);
+        VHMainGameTest::ExpectClippedText(*texts[0], row.mDrawn, GE2DPoint(40.0f, 100.0f),
+                                          GERectangle::FromEdges(0.0f, 100.0f, 40.0f, 140.0f));
         EXPECT_EQ(texts[0]->mAlignment, kGETextRight);
         EXPECT_EQ(texts[0]->mTransparentBackground, 1u);
         EXPECT_EQ(texts[0]->mColor.red, 1.0f);
         EXPECT_EQ(texts[0]->mColor.green, 1.0f);
         EXPECT_EQ(texts[0]->mColor.blue, 1.0f);
-        EXPECT_EQ(texts[0]->mRectangle.left, 0.0f);
-        EXPECT_EQ(texts[0]->mRectangle.top, 100.0f);
-        EXPECT_EQ(texts[0]->mRectangle.right, 40.0f);
-        EXPECT_EQ(texts[0]->mRectangle.bottom, 140.0f);
     }
     // The count follows the shown unit: none without one.
     version->ChangeLevel(kVHImproveAttack, 3);
