@@ -52,6 +52,10 @@ inline VHComplexUnit* VHFirstSelectedUnit()
 }
 // Plays an entry of the sound object table once (nothing for an entry the table lacks).
 void VHPlayInterfaceSound(unsigned long index);
+// The sound objects of the game controls' button presses: the down sound of a click that acts,
+// the up sound of one that only takes back or collects.
+constexpr unsigned long kVHInterfaceDownSound = 519;
+constexpr unsigned long kVHInterfaceUpSound = 520;
 // The drawing font of font-table row `row` closest to a height in pixels (at least 1), with one
 // reference for the caller (null without the row); its glyphs are made for the form manager's
 // rasterizer when the form draws its texts with its controls.

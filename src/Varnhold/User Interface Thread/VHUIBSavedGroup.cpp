@@ -6,6 +6,7 @@
 #include "VHALocalInput.h"
 #include "VHButtonObject.h"
 #include "VHComplexUnit.h"
+#include "VHInterfaceHelpers.h"
 #include "VHMGroupMessages.h"
 #include "VHMapView.h"
 #include "VHPlayer.h"
@@ -153,6 +154,7 @@ void VHUIBSavedGroup::MouseLButtonUp()
             message = new VHMSavedGroupCreate(index);
             SetUnit(FirstSelectedUnit());
         }
+        VHPlayInterfaceSound(kVHInterfaceDownSound);
         VHSendLocalInput(VHLocalInput(message));
     }
     UIButton::MouseLButtonUp();
@@ -161,8 +163,12 @@ void VHUIBSavedGroup::MouseLButtonUp()
 void VHUIBSavedGroup::MouseLButtonDoublePressed()
 {
     const long group = GetGroup();
-    if (VHLocalPlayer() != nullptr && group >= 0 && mHasGroup != 0)
-        VHSendLocalInput(VHLocalInput(new VHMSavedGroupSelect(static_cast<uint8_t>(group), 1)));
+    if (VHLocalPlayer() != nullptr && group >= 0) {
+        if (mHasGroup != 0)
+            VHSendLocalInput(
+                VHLocalInput(new VHMSavedGroupSelect(static_cast<uint8_t>(group), 1)));
+        VHPlayInterfaceSound(kVHInterfaceDownSound);
+    }
     ReleaseCapturedMouse();
 }
 
@@ -174,4 +180,5 @@ void VHUIBSavedGroup::MouseRButtonUp()
         VHSendLocalInput(VHLocalInput(new VHMSavedGroupClear(static_cast<uint8_t>(group))));
     }
     UIButton::MouseLButtonUp();
+    VHPlayInterfaceSound(kVHInterfaceUpSound);
 }

@@ -1,7 +1,8 @@
 // A saved-group button of the main game form: creates, adds to, selects, centres on and clears
 // the local player's saved group of its form slot. The form keeps its ten buttons in slots 212 to
-// 221, which serve groups 0 to 9; a button in any other slot names no group and does nothing.
-// A button with a group shows the picture of the group's first unit under its face.
+// 221, which serve groups 0 to 9; a button in any other slot names no group and sends nothing.
+// A left click or a double click sounds the down sound, a right click the up sound. A button
+// with a group shows the picture of the group's first unit under its face.
 #pragma once
 
 #include <cstdint>

@@ -240,8 +240,10 @@ void VHUICPortrait::MouseLButtonDown()
         message = new VHMRemoveTechnology(id, static_cast<int32_t>(production));
     else if (improving)
         message = new VHMRemoveImprovement(id, static_cast<int32_t>(improvement));
-    if (message != nullptr)
-        VHSendLocalInput(VHLocalInput(message));
+    if (message == nullptr)
+        return;
+    VHPlayInterfaceSound(kVHInterfaceDownSound);
+    VHSendLocalInput(VHLocalInput(message));
 }
 
 void VHUICPortrait::MouseMove(const GE2DPoint&)

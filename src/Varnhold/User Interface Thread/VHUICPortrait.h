@@ -1,7 +1,8 @@
 // The portrait of the unit the main panel shows, with up to two translucent bars over it: the
 // building's current production or research and the running improvement of its unit type, and
 // the unit's improvement count in its top right corner. A left or right click cancels the one
-// under the pointer (the production in the upper half when both show); the help text says which.
+// under the pointer (the production in the upper half when both show), with the down sound; the
+// help text says which.
 #pragma once
 
 #include <cstdint>

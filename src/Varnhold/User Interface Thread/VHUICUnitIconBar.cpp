@@ -11,6 +11,7 @@
 #include "VHALocalInput.h"
 #include "VHButtonObject.h"
 #include "VHComplexUnit.h"
+#include "VHInterfaceHelpers.h"
 #include "VHMAirportOrders.h"
 #include "VHMSelectionMessages.h"
 #include "VHMTransportOrders.h"
@@ -45,6 +46,13 @@ float Health(const VHComplexUnit* unit)
 void Send(NEMessage* message)
 {
     VHSendLocalInput(VHLocalInput(message));
+}
+
+// A click's message, with the down sound.
+void SendClicked(NEMessage* message)
+{
+    VHPlayInterfaceSound(kVHInterfaceDownSound);
+    Send(message);
 }
 
 } // namespace
@@ -207,19 +215,20 @@ void VHUICUnitIconBar::MouseLButtonUp()
         if ((modifiers & kControlMask) != 0) {
             std::vector<long> ids;
             GetUnitIDs(static_cast<long>(unit->mUnitClass->mUnitType), ids);
-            Send(new VHMSelectTheseUnits(ids));
+            SendClicked(new VHMSelectTheseUnits(ids));
         } else if ((modifiers & kShiftMask) != 0 || mShiftPicking != 0) {
             mShiftPicking = 1;
             mPendingUnitIDs.push_back(static_cast<long>(unit->mUnitID));
             mPendingIndices.push_back(GetIconIndex());
+            VHPlayInterfaceSound(kVHInterfaceUpSound);
             SetDirty(true);
         } else {
-            Send(new VHMSelectUnit(static_cast<uint32_t>(unit->mUnitID)));
+            SendClicked(new VHMSelectUnit(static_cast<uint32_t>(unit->mUnitID)));
         }
     } else if (unit != nullptr && first != nullptr) {
         VHUnitClass* const carrier = first->mUnitClass;
         if (carrier->IsTransport()) {
-            Send(new VHMImmediateCargoUnload(static_cast<uint32_t>(first->mUnitID),
+            SendClicked(new VHMImmediateCargoUnload(static_cast<uint32_t>(first->mUnitID),
                                              static_cast<uint32_t>(unit->mUnitID), 0));
         } else if (carrier->IsAirBase()) {
             // The base's queue that holds goals of the aircraft's kind.
@@ -236,7 +245,7 @@ void VHUICUnitIconBar::MouseLButtonUp()
             const bool aircraftBusy =
                 unit->mGoalQueues.size() > 1 && !unit->mGoalQueues[1].IsEmpty();
             if (!baseBusy && !aircraftBusy)
-                Send(new VHMScrambleAircraft(static_cast<int32_t>(first->mTileX),
+                SendClicked(new VHMScrambleAircraft(static_cast<int32_t>(first->mTileX),
                                              static_cast<int32_t>(first->mTileY),
                                              static_cast<uint32_t>(unit->mUnitID)));
         }
@@ -249,10 +258,10 @@ void VHUICUnitIconBar::MouseRButtonUp()
     VHComplexUnit* const unit = PointerInside() ? GetUnit(GetIconIndex()) : nullptr;
     VHSelectedGroup* const selection = DisplayedSelection();
     if (unit != nullptr && mCargoMode == 0) {
-        Send(new VHMRemoveUnitFromSelectedGroup(static_cast<uint32_t>(unit->mUnitID)));
+        SendClicked(new VHMRemoveUnitFromSelectedGroup(static_cast<uint32_t>(unit->mUnitID)));
     } else if (unit != nullptr && selection != nullptr && selection->GetNumUnits() != 0 &&
                selection->GetUnit(0)->mUnitClass->IsTransport()) {
-        Send(new VHMImmediateCargoUnload(static_cast<uint32_t>(selection->GetUnit(0)->mUnitID),
+        SendClicked(new VHMImmediateCargoUnload(static_cast<uint32_t>(selection->GetUnit(0)->mUnitID),
                                          static_cast<uint32_t>(unit->mUnitID), 0));
     }
     ReleaseCapturedMouse();

@@ -2,7 +2,8 @@
 // cargo unit when the selection is one unit that carries cargo, each with a health bar. Icons
 // overlap when the bar is too short for them. Clicks narrow the selection, select every unit of a
 // type, take a unit out of the selection, unload a cargo unit or scramble an aircraft from its air
-// base; all go out as game messages through the communications object.
+// base; all go out as game messages through the communications object, with the down sound (a
+// Shift pick sounds the up sound).
 #pragma once
 
 #include <cstdint>

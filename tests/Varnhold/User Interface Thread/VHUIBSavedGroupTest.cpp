@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GEBitmap.h"
@@ -119,6 +120,24 @@ TEST_F(VHUIBSavedGroupTest, ClicksCreateSelectCentreAddToAndClearTheGroup)
     button->MouseLButtonUp();
     ASSERT_NE(Sent<VHMSavedGroupAddSelection>(), nullptr);
     EXPECT_TRUE(button->HasGroup());
+}
+
+TEST_F(VHUIBSavedGroupTest, ClicksSoundTheDownSoundAndARightClickTheUpSound)
+{
+    VHMainGameTest::PlacementSounds sounds;
+    VHComplexUnit* const unit = mWorld.Unit(kFixtureSoldier, 1, 0, 0);
+    mWorld.Player(1)->mSyncedSelection->AddUnit(unit, false);
+    const std::unique_ptr<VHUIBSavedGroup> button = Button(212);
+    button->MouseLButtonUp();            // creates
+    button->MouseLButtonUp();            // selects
+    button->MouseLButtonDoublePressed(); // centres
+    button->MouseRButtonUp();            // clears
+    mCommunications.Clear();
+    // Without a group a double click sends nothing but still sounds.
+    button->MouseLButtonDoublePressed();
+    EXPECT_TRUE(mCommunications.mMessages.empty());
+    EXPECT_EQ(sounds.Played(), (std::vector<std::string>{"sound519", "sound519", "sound519",
+                                                         "sound520", "sound519"}));
 }
 
 TEST_F(VHUIBSavedGroupTest, TheFormsRefreshShowsThePlayersGroups)

@@ -113,6 +113,19 @@ TEST_F(VHUICPortraitTest, AClickCancelsTheProductionOrTheImprovementUnderThePoin
     }
 }
 
+TEST_F(VHUICPortraitTest, ACancelSoundsTheDownSoundAndAClickThatCancelsNothingIsSilent)
+{
+    VHMainGameTest::PlacementSounds sounds;
+    Unit(kFixtureTower, 1001, 16);
+    ClickAt(105.0f);
+    ASSERT_NE(mCommunications.Only<VHMRemoveTechnology>(), nullptr);
+    mCommunications.Clear();
+    Unit(kFixtureTower, kVHNoProductionItem, 16);
+    ClickAt(105.0f);
+    EXPECT_TRUE(mCommunications.mMessages.empty());
+    EXPECT_EQ(sounds.Played(), std::vector<std::string>{"sound519"});
+}
+
 TEST_F(VHUICPortraitTest, BothBarsSplitTheControlAndTheHelpTextNamesTheHalf)
 {
     Unit(kFixtureTower, 1001, 3);

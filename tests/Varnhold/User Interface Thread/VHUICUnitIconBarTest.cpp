@@ -15,6 +15,7 @@
 #include "VHMAirportOrders.h"
 #include "VHMSelectionMessages.h"
 #include "VHMTransportOrders.h"
+#include "VHMainGameTestSupport.h"
 #include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
 #include "VHUICUnitIconBar.h"
@@ -167,6 +168,28 @@ TEST_F(VHUICUnitIconBarTest, ClicksSelectNarrowOrPickWithShift)
         mCommunications.Only<VHMRemoveUnitFromSelectedGroup>();
     ASSERT_NE(removed, nullptr);
     EXPECT_EQ(removed->mUnitID, units[2]->mUnitID);
+}
+
+// A click that sends sounds the down sound, a Shift pick the up sound, a click past the bar
+// nothing.
+TEST_F(VHUICUnitIconBarTest, ClicksThatSendSoundTheDownSoundAndAShiftPickTheUpSound)
+{
+    VHMainGameTest::PlacementSounds sounds;
+    Select(kFixtureSoldier, 3);
+    const float step = mBar->GetIconRectangle().right * mBar->GetSpacing() + 1.0f;
+    const float second = 100.0f + 1.5f * step;
+    Click(second);
+    mView.mModifiers = 2;
+    Click(second);
+    mView.mModifiers = 1;
+    Click(second);
+    mView.mModifiers = 0;
+    mBar->MouseMove(GE2DPoint(0, 0));
+    Click(second, true);
+    Click(700.0f);
+    EXPECT_EQ(mCommunications.mMessages.size(), 4u);
+    EXPECT_EQ(sounds.Played(), (std::vector<std::string>{"sound519", "sound519", "sound520",
+                                                         "sound519"}));
 }
 
 TEST_F(VHUICUnitIconBarTest, ASingleTransportShowsItsCargoAndClicksUnloadOne)
