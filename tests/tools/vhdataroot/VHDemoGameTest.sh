@@ -2178,8 +2178,9 @@ select)
     # frame read back, and the run ends there.
     # With a fourth argument "groups" the unit icon bar and the portrait show the unit clicked,
     # the bar every unit of the drag, and the first saved-group button, clicked, creates group 0
-    # of the drag's units (a message) and, clicked again once another selection is made, selects
-    # it (a message, and the selection is the group's); the run ends there.
+    # of the drag's units (a message) and shows its first unit's picture (in a frame read back),
+    # and, clicked again once another selection is made, selects it (a message, and the selection
+    # is the group's); the run ends there.
     # With a fourth argument "xdotool" the clicks and the drag are the X server's own pointer
     # events (xdotool on the game's window, skipped without it) instead of the fixture's: the
     # window system's path from the X events on. The window is scaled from the game's 640 x 480
