@@ -318,6 +318,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         std::fprintf(file, "frames %ld\n", game.mFramesDrawn);
     if (game.mSoundsStarted >= 0)
         std::fprintf(file, "sound started %lld\n", game.mSoundsStarted);
+    for (const auto& [name, count] : game.mSoundStarts)
+        std::fprintf(file, "sound %s started %llu\n", VHUITestEscapeEntry(name).c_str(), count);
     if (game.mHasCamera) {
         std::fprintf(file,
                      "camera focus %.2f %.2f %.2f eye %.2f %.2f %.2f zoom %.3f mode %ld pitch %.3f "
