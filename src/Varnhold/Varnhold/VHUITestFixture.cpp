@@ -420,6 +420,17 @@ void VHUITestFixture::HandleCommand()
         }
         return;
     }
+    // "quitat FORM TICK": the game quits at that tick, as at VH_TEST_QUIT_AT_PT, once a test has
+    // seen what it waited for; refused for a tick already run or not before the quit set.
+    if (std::strcmp(verb, "quitat") == 0) {
+        const unsigned long long ticks =
+            gPhysics != nullptr ? static_cast<unsigned long long>(gPhysics->mTicksExecuted) : 0;
+        const bool sooner = fields >= 4 && form == top && gTestFixture != nullptr &&
+                            gTestFixture->QuitSooner(index, ticks);
+        ReplayReport("TEST UI %s quit at PT %lu on form %lu (seq %lu, top form %lu)\n",
+                     sooner ? "moved" : "rejected", index, form, sequence, top);
+        return;
+    }
     // The event's id stands where a form's would.
     if (event) {
         const char* const fired = mForms.FireEvent(form) ? "firing" : "rejected";

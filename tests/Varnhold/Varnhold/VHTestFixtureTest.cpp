@@ -484,6 +484,54 @@ TEST(VHTestFixtureTest, TheQuitTickReportsOnceAfterItsSyncLineAndEndsTheLog)
     }
 }
 
+// A quit brought forward from another thread (the user-interface fixture's command) takes the
+// set quit's place: only to a tick still to come and before the set one (or with none set), and
+// not once the game has quit.
+TEST(VHTestFixtureTest, AQuitBroughtForwardEndsTheLogAtItsTick)
+{
+    TestFolder folder("quit-sooner");
+    struct Case
+    {
+        const char* what;
+        const char* quit;
+        unsigned long long sooner;
+        unsigned long askedAt; // the tick run when it is asked
+        bool taken;
+        unsigned long lines; // the sync lines of ticks 0 to 9
+    };
+    const Case cases[] = {
+        {"before the set quit", "8", 5, 2, true, 6},
+        {"without a quit set", "", 5, 2, true, 6},
+        {"at the set quit", "8", 8, 2, false, 9},
+        {"after the set quit", "8", 9, 2, false, 9},
+        {"at the tick already run", "8", 2, 2, false, 9},
+        {"after the game quit", "1", 5, 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.File("sync.txt");
+        DumpCountingPhysics physics;
+        VHTestFixture fixture(From({{"VH_TEST_SYNC", path}, {"VH_TEST_QUIT_AT_PT", c.quit}}));
+        int quits = 0;
+        fixture.mQuit = [&quits]() { ++quits; };
+        testing::internal::CaptureStderr();
+        for (unsigned long tick = 0; tick < 10; ++tick) {
+            physics.mTicksExecuted = tick;
+            fixture.Tick(physics, true, 10);
+            if (tick == c.askedAt)
+                EXPECT_EQ(fixture.QuitSooner(c.sooner, tick), c.taken) << c.what;
+        }
+        const std::string reports = testing::internal::GetCapturedStderr();
+        EXPECT_LE(quits, 1) << c.what;
+        const std::string log = ReadAll(path);
+        EXPECT_EQ(static_cast<unsigned long>(std::count(log.begin(), log.end(), '\n')), c.lines)
+            << c.what;
+        if (c.taken)
+            EXPECT_NE(reports.find("TEST quit at PT " + std::to_string(c.sooner) + ":"),
+                      std::string::npos)
+                << c.what << ": " << reports;
+    }
+}
+
 // After the quit line the fixture names the game's pace on its clock, from the first tick it saw
 // to the quit tick, and what the game layer answers of the network game (the null one here).
 TEST(VHTestFixtureTest, TheQuitLineIsFollowedByThePaceFromTheFirstTickAndTheGame)

@@ -1905,21 +1905,25 @@ windowed)
     make_root "$folder/headless"
     window_config "$folder/windowed/root/config.ini"
     mkdir -p "$folder/windowed/frames"
+    # The headless demo plays meanwhile, in a private network of its own.
+    play "$folder/headless" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        VH_TEST_REPLAY="$folder/headless/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -randommap 0 7 &
+    headless=$!
     play "$folder/windowed" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 \
         VH_TEST_REPLAY="$folder/windowed/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
         VH_TEST_FRAMES=30,90 VH_TEST_FRAME_FOLDER="$folder/windowed/frames" \
         timeout -s KILL 200 "$program" -randommap 0 7
     code=$?
+    wait "$headless"
+    headless_code=$?
     [ "$code" -eq 0 ] || { cat "$folder/windowed/game.log" >&2; fail "the windowed demo ended with $code"; }
     grep -aq "^TEST rasterizer: WebGPU" "$folder/windowed/game.log" ||
         { echo "no WebGPU adapter: skipped"; exit 77; }
     grep -aq "^GX: presenting 640x480 frames into a [0-9]*x[0-9]* window$" "$folder/windowed/game.log" ||
         { cat "$folder/windowed/game.log" >&2; fail "no 640 x 480 frames presented in a window"; }
-    play "$folder/headless" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        VH_TEST_REPLAY="$folder/headless/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
-        timeout -s KILL 200 "$program" -randommap 0 7
-    code=$?
-    [ "$code" -eq 0 ] || { cat "$folder/headless/game.log" >&2; fail "the headless demo ended with $code"; }
+    [ "$headless_code" -eq 0 ] ||
+        { cat "$folder/headless/game.log" >&2; fail "the headless demo ended with $headless_code"; }
     grep -aq "^TEST rasterizer: Headless" "$folder/headless/game.log" ||
         fail "the headless demo did not run on the headless rasterizer"
     check_ticks "$folder/windowed/sync.log" $ticks
@@ -2236,7 +2240,8 @@ select)
         printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
-    # No replay: the player's units stand until the mouse orders them.
+    # No replay: the player's units stand until the mouse orders them. The game is played to
+    # this tick at most.
     ticks=600
     make_root "$folder/replayed"
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks \
@@ -2431,6 +2436,13 @@ select)
         \$1 == \"unit\" && (\$2 in tile) && tile[\$2] != \$(NF - 4) \" \" \$(NF - 3) { moved = 1 }
         END { exit !moved }' '$folder/before' '$state'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/before" "$state" >&2; fail "no ordered unit left its tile"; }
+    # With all seen the game quits two seconds of game time on (ticks was only the bound), and the
+    # record's replay plays to the same tick.
+    ticks=$(( $(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state") + 40 ))
+    command "quitat 11 $ticks"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* quit at PT $ticks " "$folder/ready" &&
+        grep -aq "^TEST UI moved quit at PT $ticks " "$folder/game.log" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the quit was not brought forward to tick $ticks"; }
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the windowed game ended with $code"; }
