@@ -76,8 +76,9 @@
 #       its town centre;
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
-#       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
-#       two ticks (VH_TEST_FRAMES) show the drawn scene at named points;
+#       its sync log equals the headless rasterizer's demo of the same seed, its frames of two
+#       ticks (VH_TEST_FRAMES) show the drawn scene at named points, and its speed report
+#       (VH_TEST_TIMES) names the frames, the render-object layers, the passes and the ticks;
 #   VHDemoGameTest.sh windowedclient <program> <generator> <folder>
 #       a headless host and a client in a window of the X display (skipped without one or without
 #       a WebGPU adapter) in lock-step over loopback: the sync logs are equal, and the client
@@ -1910,7 +1911,7 @@ windowed)
         VH_TEST_REPLAY="$folder/headless/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
         timeout -s KILL 200 "$program" -randommap 0 7 &
     headless=$!
-    play "$folder/windowed" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 \
+    play "$folder/windowed" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 VH_TEST_TIMES=1 \
         VH_TEST_REPLAY="$folder/windowed/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
         VH_TEST_FRAMES=30,90 VH_TEST_FRAME_FOLDER="$folder/windowed/frames" \
         timeout -s KILL 200 "$program" -randommap 0 7
@@ -1978,6 +1979,15 @@ windowed)
         [ "$(printf '%d' "0x$(printf '%s' "$ground" | cut -c1-2)")" -lt 16 ] ||
             fail "frame-90.png: the ground shows $ground, which has red"
     done
+    # The speed report (VH_TEST_TIMES) names the frames, each layer of the render-object stack in
+    # its order, the interface passes and the ticks.
+    for line in "[1-9][0-9]* frames" "layer 0 VHROEffects start" "layer 1 VHROTerrain start" \
+        "layer 2 VHROGroundShadows start" "layer 3 VHROUnits start" "layer 4 VHROWater start" \
+        "layer 5 VHROUserInterface start" "[1-9][0-9]* interface passes" "[1-9][0-9]* ticks"; do
+        grep -aq "^TEST times: $line.* us" "$folder/windowed/game.log" ||
+            { grep -a "^TEST times" "$folder/windowed/game.log" >&2; fail "no speed report line '$line'"; }
+    done
+    grep -a "^TEST times" "$folder/windowed/game.log"
     echo "windowed: $ticks ticks drawn in a window with the headless demo's sync log; frames $(sed -n 's/^TEST frame \([0-9]*\) written at PT \([0-9]*\).*/\1 (PT \2)/p' "$folder/windowed/game.log" | tr '\n' ' ')"
     ;;
 windowedclient)
