@@ -15,7 +15,8 @@ void UTimeTotal::Add(const std::uint64_t cpuNanoseconds, const std::uint64_t wal
 double UTimeTotal::GetCPUMicroseconds() const
 {
     const std::uint64_t count = mCount.load();
-    return count == 0 ? 0.0 : static_cast<double>(mCPU.load()) / 1000.0 / static_cast<double>(count);
+    return count == 0 ? 0.0
+                      : static_cast<double>(mCPU.load()) / 1000.0 / static_cast<double>(count);
 }
 
 double UTimeTotal::GetWallMicroseconds() const

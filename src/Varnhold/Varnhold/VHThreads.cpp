@@ -65,11 +65,6 @@ bool TimesMeasured()
     return value != nullptr && value[0] != '\0' && value[0] != '0';
 }
 
-void MeasureTimes()
-{
-    gUTimeReport.SetOn(true);
-}
-
 std::string ClassName(const char* mangled)
 {
     if (mangled == nullptr)
@@ -98,9 +93,10 @@ void ReportTimes()
         const UTimeTotal& render = report.mLayerRenders[i];
         if (start.GetCount() == 0)
             continue;
-        std::fprintf(stderr, "TEST times: layer %zu %s start %.1f us, render %.1f us cpu per frame\n",
-                     i, ClassName(report.mLayerClasses[i].load()).c_str(),
-                     start.GetCPUMicroseconds(), render.GetCPUMicroseconds());
+        std::fprintf(stderr,
+                     "TEST times: layer %zu %s start %.1f us, render %.1f us cpu per frame\n", i,
+                     ClassName(report.mLayerClasses[i].load()).c_str(), start.GetCPUMicroseconds(),
+                     render.GetCPUMicroseconds());
     }
     const UTimeTotal& passes = report.mPasses;
     std::fprintf(stderr, "TEST times: %llu interface passes, %.1f us cpu, %.1f us wall each\n",
@@ -118,7 +114,7 @@ void ReportTimes()
 void VHInitializeThreads()
 {
     if (TimesMeasured())
-        MeasureTimes();
+        gUTimeReport.SetOn(true);
     gMusicManager = new VHMusicManager(gConductor, 0);
     gMousePointer = new RTSMousePointer(gMouse, gGameWindow, 0);
     gGraphics = new VHGraphics(gRasterizer,
