@@ -74,6 +74,7 @@ std::vector<std::pair<std::string, std::string>> SoundFiles()
         {kGarbage, "This file holds text, not sound; no decoder takes it.\n"},
         {kClick, WaveFile(1, 22050, Tone(2205, 22050, 882))},
         {kWind, WaveFile(1, 22050, Tone(11025, 22050, 147))},
+        {kSelect, WaveFile(1, 22050, Tone(2205, 22050, 630))},
     };
 }
 
@@ -85,7 +86,8 @@ std::string SoundRows()
            "tone22k.wav,tone,4,2,false,0\n"
            "stereo44k.wav,stereo,2,2,false,0\n"
            "three.wav,three,1,2,false,0\n"
-           "ramp.wav,ramp,1,2,true,0\n";
+           "ramp.wav,ramp,1,2,true,0\n"
+           "select.wav,select,2,1,false,-10\n";
 }
 
 void WriteSounds(const VHDbDataRoot::DataRoot& root)

@@ -30,6 +30,10 @@ constexpr const char* kGarbage = "garbage.wav";
 // The two sounds of the synthetic root's sound-object table, as short tones.
 constexpr const char* kClick = "click.wav";
 constexpr const char* kWind = "wind.wav";
+// The demo units' selection sound, a short tone of its own so that a game's log tells it from
+// the clicks, and its row in the sound-object table.
+constexpr const char* kSelect = "select.wav";
+constexpr long kSelectRow = 6;
 
 // A RIFF WAVE file of 16-bit PCM: the interleaved samples of `channels` channels at `rate`.
 std::string WaveFile(std::uint16_t channels, std::uint32_t rate,

@@ -408,6 +408,12 @@ std::string DemoUnitClasses()
     // of them loses (without such a class every player would lose on the first tick).
     for (const char* const vital : {"towncentre", "citizen", "soldier", "archer"})
         AddRowFields(table, vital, "  mIsVital: 1\n");
+    // The starting units' selection sounds are the demo's own tone (the other sounds of a class
+    // stay on the table's first row, the click).
+    const std::string row = std::to_string(VHDataRootSounds::kSelectRow);
+    const std::string sounds = "  mSelectionSound1: " + row + "\n  mSelectionSound2: " + row + "\n";
+    for (const char* const shown : {"towncentre", "citizen", "soldier", "archer"})
+        AddRowFields(table, shown, sounds);
     // Each class shows its model of the demo's graphics table, so units read their heights,
     // launch points and target points from real models.
     // A class of scale 0 is never drawn: those without one show their models at full size.

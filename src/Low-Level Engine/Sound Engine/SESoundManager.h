@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "ESResult.h"
@@ -50,6 +51,7 @@ struct SESMSound
     UString mName;
     std::vector<SESMInstanceNode*>* mInstances = nullptr; // counted entries; null when unloaded
     std::uint64_t mLoadCount = 0;
+    std::uint64_t mStartedCount = 0; // instances of this sound started on a channel so far
 };
 
 struct SESMCategory
@@ -129,6 +131,9 @@ public:
     virtual bool GetIsPlaying(long instance);
     // The instances started on a channel so far (any thread).
     std::uint64_t GetStartedCount() const { return mStartedCount.load(); }
+    // The name and start count of every sound started at least once so far, in id order (any
+    // thread): which sounds a game played, not only how many.
+    std::vector<std::pair<UString, std::uint64_t>> GetStartedSounds() const;
     long GetSampleID(SESMInstanceNode* node);
     long GetInstanceID(SESMInstanceNode* node);
     // -1 for a looping record, else the mixer's remaining or total time (0 when unbound).

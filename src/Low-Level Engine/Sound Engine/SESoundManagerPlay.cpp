@@ -295,6 +295,7 @@ SESMInstanceNode* SESoundManager::ReallyPlayIt(const unsigned long sound, const 
         node->Reference();
         ApplyParameters(sample, volume, pan, pitch);
         mMixer->mPlayChannel(channel);
+        ++mSounds[sound].mStartedCount;
         mStartedCount.fetch_add(1);
         return node;
     }
@@ -543,6 +544,17 @@ bool SESoundManager::GetIsPlaying(const long instance)
     SESMHold hold(mLock);
     const SESMInstanceNode* const node = FindInstance(instance);
     return node != nullptr && node->mSample != nullptr && node->mSample->mChannel != -1;
+}
+
+std::vector<std::pair<UString, std::uint64_t>> SESoundManager::GetStartedSounds() const
+{
+    SESMHold hold(mLock);
+    std::vector<std::pair<UString, std::uint64_t>> started;
+    for (const SESMSound& sound : mSounds) {
+        if (sound.mStartedCount > 0)
+            started.emplace_back(sound.mName, sound.mStartedCount);
+    }
+    return started;
 }
 
 long SESoundManager::GetSampleID(SESMInstanceNode* node)

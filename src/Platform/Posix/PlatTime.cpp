@@ -35,6 +35,15 @@ uint64_t PlatCounterTicks()
     return PlatPosix::MonotonicNanoseconds();
 }
 
+uint64_t PlatThreadCPUNanoseconds()
+{
+    timespec used{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) != 0)
+        return 0;
+    return static_cast<uint64_t>(used.tv_sec) * kNanosecondsPerSecond +
+           static_cast<uint64_t>(used.tv_nsec);
+}
+
 void PlatSleep(const uint32_t milliseconds)
 {
     if (milliseconds == 0) {

@@ -27,6 +27,8 @@ uint64_t PlatTimeMilliseconds64();
 uint64_t PlatCounterFrequency();
 // Monotonic nanoseconds.
 uint64_t PlatCounterTicks();
+// The processor time the calling thread has used, in nanoseconds (measurements only).
+uint64_t PlatThreadCPUNanoseconds();
 // 0 yields the processor.
 void PlatSleep(uint32_t milliseconds);
 uint32_t PlatTimeBeginPeriod(uint32_t resolution);

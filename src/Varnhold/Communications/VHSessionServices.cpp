@@ -151,9 +151,12 @@ void VHStampLocalInput(VHFastSelection& selection, const bool migrating, NEMessa
             return;
         }
         selection.StampLocalMessage(*game);
+        // The sender sees its selection at once: the message runs on the player's local copy
+        // (with the selection feedback on, so that its selection sound plays), never on the
+        // simulated selection, which changes only when the turn carrying the message runs.
         selection.mFastSelecting = true;
-        if (game->GetSender() != nullptr) {
-            game->Execute();
+        if (VHPlayer* const sender = game->GetSender()) {
+            sender->ExecuteSelectionMessage(game);
         }
         selection.mFastSelecting = false;
         return;

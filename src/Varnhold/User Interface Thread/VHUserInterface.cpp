@@ -14,6 +14,7 @@
 #include "TSScheduler.h"
 #include "TSThread.h"
 #include "UIManager.h"
+#include "UTimeTotal.h"
 #include "VHAction.h"
 #include "VHUIFError.h"
 #include "VHHeadlessScreens.h"
@@ -166,6 +167,7 @@ void VHUserInterface::RunPass()
 
 void VHUserInterface::UpdateInterface()
 {
+    const UTimeSpan span(gUTimeReport.mPasses);
     // Once a pass the devices take what the events brought: the keyboard, then the mouse.
     if (gISKeyboard != nullptr)
         gISKeyboard->Refresh();

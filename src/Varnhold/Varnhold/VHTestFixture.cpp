@@ -410,10 +410,24 @@ void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
         physics.mTicksExecuted >= static_cast<unsigned long long>(mStormTick)) {
         BeginStorm(physics);
     }
-    if (mQuitTick >= 0 && !mQuitReported.load() &&
-        physics.mTicksExecuted >= static_cast<unsigned long long>(mQuitTick)) {
+    const long long sooner = mSoonerQuitTick.load();
+    const long long quitTick = sooner >= 0 ? sooner : mQuitTick;
+    if (quitTick >= 0 && !mQuitReported.load() &&
+        physics.mTicksExecuted >= static_cast<unsigned long long>(quitTick)) {
         ReportQuit(physics, host);
     }
+}
+
+bool VHTestFixture::QuitSooner(const unsigned long long tick,
+                               const unsigned long long ticksExecuted)
+{
+    // The quit tick set by the switches is read at the first tick, before any command comes.
+    const long long set = mSoonerQuitTick.load() >= 0 ? mSoonerQuitTick.load() : mQuitTick;
+    if (mQuitReported.load() || tick <= ticksExecuted ||
+        (set >= 0 && tick >= static_cast<unsigned long long>(set)))
+        return false;
+    mSoonerQuitTick.store(static_cast<long long>(tick));
+    return true;
 }
 
 void VHTestFixture::BeginStorm(VHPhysics& physics)

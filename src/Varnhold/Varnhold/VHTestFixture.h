@@ -98,6 +98,10 @@ public:
     // reports "TEST quit at PT %lu: units %lu, checksum %08x" and calls the quit hook once.
     // -1 when unset.
     long long GetQuitTick() const { return mQuitTick; }
+    // Brings the quit forward to a tick still to come, before the one set (the user-interface
+    // fixture's command, once a test has seen what it waited for): false for a tick already run
+    // or one not before the quit set; the quit then goes as VH_TEST_QUIT_AT_PT's.
+    bool QuitSooner(unsigned long long tick, unsigned long long ticksExecuted);
     // VH_TEST_STORM_AT_PT (read at the first tick): at that tick, before the tick's updates, a
     // storm of type VH_TEST_STORM_TYPE (1 rain, 2 snow, 3 hurricane, 4 blizzard; rain when unset
     // or another value) begins in the world's environment as a storm of a game does (its shape,
@@ -157,6 +161,8 @@ private:
     bool mSyncWritten = false;
     uint32_t mLastSyncChecksum = 0;
     long long mQuitTick = -1;
+    // The quit brought forward from another thread; -1 while there is none.
+    std::atomic<long long> mSoonerQuitTick{-1};
     std::atomic<bool> mQuitReported{false};
     long long mStormTick = -1;
     long mStormType = 1;

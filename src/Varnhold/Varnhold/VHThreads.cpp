@@ -3,6 +3,11 @@
 // VHShutdownThreads; and VHClearGame, which ends a running game while they all keep running.
 #include "VHStartup.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <string>
+
 #include "ESErrorLog.h"
 #include "ESVerify.h"
 #include "GERasterizer.h"
@@ -14,6 +19,7 @@
 #include "TSReadWriteLock.h"
 #include "TSThread.h"
 #include "UShutdown.h"
+#include "UTimeTotal.h"
 #include "VHDataPreLoading.h"
 #include "VHGameMedia.h"
 #include "VHGameState.h"
@@ -51,10 +57,64 @@ void DeleteCommunications()
     delete communications;
 }
 
+// With VH_TEST_TIMES set the program measures its threads' passes and says at its end what
+// each took (a speed report, not a test: the numbers are the machine's).
+bool TimesMeasured()
+{
+    const char* const value = std::getenv("VH_TEST_TIMES");
+    return value != nullptr && value[0] != '\0' && value[0] != '0';
+}
+
+std::string ClassName(const char* mangled)
+{
+    if (mangled == nullptr)
+        return "-";
+    int status = 0;
+    char* const plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const std::string name = status == 0 && plain != nullptr ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+// "TEST times: ..." lines: per frame the graphics thread's processor time in the whole frame and
+// in each place of the render-object stack (its frame start, where the render lists are filled,
+// and its drawing), per interface pass, and per tick its share of the simulation's hold of the
+// world (processor and wall time: a drawn game's graphics thread holds the world's read lock
+// while it reads it).
+void ReportTimes()
+{
+    const UTimeReport& report = gUTimeReport;
+    const UTimeTotal& frames = report.mFrames;
+    std::fprintf(stderr, "TEST times: %llu frames, %.1f us cpu, %.1f us wall each\n",
+                 static_cast<unsigned long long>(frames.GetCount()), frames.GetCPUMicroseconds(),
+                 frames.GetWallMicroseconds());
+    for (std::size_t i = 0; i < UTimeReport::kLayers; ++i) {
+        const UTimeTotal& start = report.mLayerStarts[i];
+        const UTimeTotal& render = report.mLayerRenders[i];
+        if (start.GetCount() == 0)
+            continue;
+        std::fprintf(stderr,
+                     "TEST times: layer %zu %s start %.1f us, render %.1f us cpu per frame\n", i,
+                     ClassName(report.mLayerClasses[i].load()).c_str(), start.GetCPUMicroseconds(),
+                     render.GetCPUMicroseconds());
+    }
+    const UTimeTotal& passes = report.mPasses;
+    std::fprintf(stderr, "TEST times: %llu interface passes, %.1f us cpu, %.1f us wall each\n",
+                 static_cast<unsigned long long>(passes.GetCount()), passes.GetCPUMicroseconds(),
+                 passes.GetWallMicroseconds());
+    const UTimeTotal& ticks = report.mTicks;
+    std::fprintf(stderr, "TEST times: %llu ticks, %.1f us cpu, %.1f us wall each\n",
+                 static_cast<unsigned long long>(ticks.GetCount()), ticks.GetCPUMicroseconds(),
+                 ticks.GetWallMicroseconds());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 void VHInitializeThreads()
 {
+    if (TimesMeasured())
+        gUTimeReport.SetOn(true);
     gMusicManager = new VHMusicManager(gConductor, 0);
     gMousePointer = new RTSMousePointer(gMouse, gGameWindow, 0);
     gGraphics = new VHGraphics(gRasterizer,
@@ -68,6 +128,8 @@ void VHInitializeThreads()
 
 void VHShutdownThreads(bool)
 {
+    if (TimesMeasured() && gGraphics != nullptr)
+        ReportTimes();
     if (gPhysics != nullptr)
         WaitUntilPhysicsPaused();
     DeleteCommunications();

@@ -318,6 +318,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         std::fprintf(file, "frames %ld\n", game.mFramesDrawn);
     if (game.mSoundsStarted >= 0)
         std::fprintf(file, "sound started %lld\n", game.mSoundsStarted);
+    for (const auto& [name, count] : game.mSoundStarts)
+        std::fprintf(file, "sound %s started %llu\n", VHUITestEscapeEntry(name).c_str(), count);
     if (game.mHasCamera) {
         std::fprintf(file,
                      "camera focus %.2f %.2f %.2f eye %.2f %.2f %.2f zoom %.3f mode %ld pitch %.3f "
@@ -416,6 +418,17 @@ void VHUITestFixture::HandleCommand()
             mPressEndX = endX;
             mPressEndY = endY;
         }
+        return;
+    }
+    // "quitat FORM TICK": the game quits at that tick, as at VH_TEST_QUIT_AT_PT, once a test has
+    // seen what it waited for; refused for a tick already run or not before the quit set.
+    if (std::strcmp(verb, "quitat") == 0) {
+        const unsigned long long ticks =
+            gPhysics != nullptr ? static_cast<unsigned long long>(gPhysics->mTicksExecuted) : 0;
+        const bool sooner = fields >= 4 && form == top && gTestFixture != nullptr &&
+                            gTestFixture->QuitSooner(index, ticks);
+        ReplayReport("TEST UI %s quit at PT %lu on form %lu (seq %lu, top form %lu)\n",
+                     sooner ? "moved" : "rejected", index, form, sequence, top);
         return;
     }
     // The event's id stands where a form's would.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class VHUnit;
@@ -171,6 +172,8 @@ struct VHUITestGameState
     // The frames the graphics thread has drawn and the sounds started (-1 without either).
     long mFramesDrawn = -1;
     long long mSoundsStarted = -1;
+    // Each sound started so far, by its sample's name, with its count.
+    std::vector<std::pair<std::string, unsigned long long>> mSoundStarts;
     // The light the last drawn frame was lit with, as the renderer's lighting holds it: the time
     // of day it was computed for, the sun's colour and strength and the ambient colour and
     // strength (both strengths with the light fade).

@@ -458,8 +458,11 @@ public:
     {
         if (const VHGraphics* const graphics = gGraphics)
             state.mFramesDrawn = static_cast<long>(graphics->GetFramesDrawn());
-        if (const SESoundManager* const sound = gSoundManager)
+        if (const SESoundManager* const sound = gSoundManager) {
             state.mSoundsStarted = static_cast<long long>(sound->GetStartedCount());
+            for (const auto& [name, count] : sound->GetStartedSounds())
+                state.mSoundStarts.emplace_back(name.GetText(), count);
+        }
         ReadLight(state);
         // Without a map the camera has neither a place nor a view.
         VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;

@@ -1,5 +1,7 @@
 #include "RTSGraphics.h"
 
+#include <typeinfo>
+
 #include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "GEMovie.h"
@@ -20,6 +22,7 @@
 #include "UConfig.h"
 #include "UIManager.h"
 #include "UMFastMath.h"
+#include "UTimeTotal.h"
 #include "VHPhysics.h"
 #include "VHRendererHost.h"
 
@@ -315,8 +318,16 @@ void RTSGraphics::HandleMessage(const unsigned long id, const uintptr_t a, const
 
 void RTSGraphics::FrameStarting()
 {
-    for (RTSRenderObject* const object : mRenderObjects)
+    for (std::size_t i = 0; i < mRenderObjects.size(); ++i) {
+        RTSRenderObject* const object = mRenderObjects[i];
+        if (i >= UTimeReport::kLayers || !gUTimeReport.mLayerStarts[i].IsOn()) {
+            object->FrameStarting();
+            continue;
+        }
+        gUTimeReport.mLayerClasses[i].store(typeid(*object).name());
+        const UTimeSpan span(gUTimeReport.mLayerStarts[i]);
         object->FrameStarting();
+    }
 }
 
 void RTSGraphics::SceneStarting()
@@ -329,8 +340,15 @@ void RTSGraphics::RenderScene()
 {
     if (mRasterizer != nullptr)
         mRasterizer->SetAlphaTestingRefValue(0.0f, mScreenIndex);
-    for (RTSRenderObject* const object : mRenderObjects)
+    for (std::size_t i = 0; i < mRenderObjects.size(); ++i) {
+        RTSRenderObject* const object = mRenderObjects[i];
+        if (i >= UTimeReport::kLayers) {
+            object->RenderScene();
+            continue;
+        }
+        const UTimeSpan span(gUTimeReport.mLayerRenders[i]);
         object->RenderScene();
+    }
 }
 
 void RTSGraphics::FrameDone()
@@ -358,6 +376,7 @@ void RTSGraphics::Render(const bool drawPointer, const bool show)
         }
     }
     if (!movieFrame) {
+        const UTimeSpan frame(gUTimeReport.mFrames);
         FrameStarting();
         SceneStarting();
         if (mOverdrawMode)

@@ -14,6 +14,7 @@
 #include "TSScheduler.h"
 #include "TSThread.h"
 #include "UMFastMath.h"
+#include "UTimeTotal.h"
 
 namespace {
 
@@ -164,6 +165,8 @@ void RTSPhysics::Wake()
         ESDebugOut("!RTSPhysics::Main: the timer wasn't ticking. Performed a hard reset on the "
                    "timer.\n");
     }
+    UTimeSpan held(gUTimeReport.mTicks);
+    const unsigned long ticksBefore = mTicksRun;
     Lock();
     mTicksOwed += 1;
     const uint64_t executed = GetCommunicationsTicksExecuted();
@@ -188,6 +191,8 @@ void RTSPhysics::Wake()
         mRenderNow->Set();
     }
     Unlock();
+    held.SetCount(mTicksRun - ticksBefore);
+    held.End();
     TicksRan();
 }
 

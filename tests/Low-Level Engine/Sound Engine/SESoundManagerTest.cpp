@@ -85,6 +85,31 @@ TEST_F(SESoundManagerTest, AGeneratedWavePlaysReportsItsTimeAndFreesItsChannelAf
     EXPECT_EQ(Manager().GetNumberOfCategoryInstances(tone), 0u);
 }
 
+TEST_F(SESoundManagerTest, EachSoundCountsItsOwnStartsUnderItsNameThroughAnUnload)
+{
+    Manager(4);
+    const long tone = Load(VHDataRootSounds::kTone, 2, 1);
+    const long stereo = Load(VHDataRootSounds::kStereo);
+    Load(VHDataRootSounds::kClick);
+    EXPECT_TRUE(Manager().GetStartedSounds().empty()) << "nothing started yet";
+    ASSERT_GE(Manager().Play(tone, 1.0f, 0.0f, 1.0f, false, nullptr), 0);
+    EXPECT_EQ(Manager().Play(tone, 1.0f, 0.0f, 1.0f, false, nullptr), -1)
+        << "the tone's one instance is busy: refused, not counted";
+    ASSERT_GE(Manager().Play(stereo, 1.0f, 0.0f, 1.0f, false, nullptr), 0);
+    ASSERT_GE(Manager().Play(stereo, 1.0f, 0.0f, 1.0f, false, nullptr), 0);
+    // An unloaded sound keeps its count, and loaded again goes on from it.
+    EXPECT_EQ(Manager().Unload(static_cast<unsigned long>(stereo)), keseOK);
+    EXPECT_EQ(Load(VHDataRootSounds::kStereo), stereo);
+    ASSERT_GE(Manager().Play(stereo, 1.0f, 0.0f, 1.0f, false, nullptr), 0);
+    const std::vector<std::pair<UString, std::uint64_t>> started = Manager().GetStartedSounds();
+    ASSERT_EQ(started.size(), 2u) << "the click never started";
+    EXPECT_STREQ(started[0].first.GetText(), VHDataRootSounds::kTone);
+    EXPECT_EQ(started[0].second, 1u);
+    EXPECT_STREQ(started[1].first.GetText(), VHDataRootSounds::kStereo);
+    EXPECT_EQ(started[1].second, 3u);
+    EXPECT_EQ(Manager().GetStartedCount(), 4u);
+}
+
 TEST_F(SESoundManagerTest, APlayMakesRoomByTheFourReplacementRules)
 {
     struct Case

@@ -7,6 +7,7 @@
 
 #include "VHMessageTestSupport.h"
 #include "VHPlayerSelectionTestSupport.h"
+#include "VHSessionServices.h"
 
 using VHSelectionTest::SelectionWorld;
 
@@ -212,6 +213,38 @@ TEST_F(VHMSelectionExecutionTest, TogglesTakeEffectOnlyInTheTurn)
     communications.mSelection.mFastSelecting = false;
     Run(toggles);
     EXPECT_EQ(Selection(), std::vector<VHComplexUnit*>{a});
+}
+
+TEST_F(VHMSelectionExecutionTest, ASentSelectionShowsAtOnceOnlyInTheSendersLocalSelection)
+{
+    VHComplexUnit* const a = mWorld.Unit(1, 1);
+    VHComplexUnit* const b = mWorld.Unit(1, 2);
+    struct Case
+    {
+        const char* mWhat;
+        bool mMigrating;
+        std::vector<VHComplexUnit*> mShown; // the local selection once the message is sent
+    };
+    const Case cases[] = {
+        {"sent", false, {a, b}},
+        {"sent during a host migration: passed on untouched", true, {}},
+    };
+    for (const Case& c : cases) {
+        mWorld.Player(1)->mSelectedGroup->Clear();
+        mWorld.Player(1)->mSyncedSelection->Clear();
+        VHFakeCommunications communications(false);
+        VHMSelectUnits select;
+        select.SetUnits({SelectionWorld::Id(a), SelectionWorld::Id(b)}, 1);
+        select.mSenderSlot = 10;
+        VHStampLocalInput(communications.mSelection, c.mMigrating, &select);
+        EXPECT_EQ(select.mSelectionSequence, c.mMigrating ? 0 : 1) << c.mWhat;
+        EXPECT_EQ(SelectionWorld::Members(mWorld.Player(1)->mSyncedSelection), c.mShown) << c.mWhat;
+        // The simulated selection is every machine's: it changes in the turn alone.
+        EXPECT_TRUE(Selection().empty()) << c.mWhat;
+        EXPECT_FALSE(communications.mSelection.mFastSelecting) << c.mWhat;
+        Run(select);
+        EXPECT_EQ(Selection(), (std::vector<VHComplexUnit*>{a, b})) << c.mWhat;
+    }
 }
 
 TEST_F(VHMSelectionExecutionTest, SelectUnitsReplacesAndAddUnitsAdds)

@@ -435,6 +435,40 @@ TEST(VHTestFixtureTest, AReplayThatCannotBeOpenedGivesNothing)
     EXPECT_EQ(calls, 0);
 }
 
+// Ticks 0 to count - 1 of a fixture with a sync log at `path` and the quit tick `quit`, `between`
+// run with the fixture after each tick: the quits asked for, the reports, the log and what the
+// fixture says of its quit afterwards.
+struct QuitRun
+{
+    int quits = 0;
+    std::string reports;
+    std::string log;
+    unsigned long lines = 0;
+    long long quitTick = -1;
+    bool hasQuit = false;
+};
+
+template <typename Between>
+QuitRun RunToQuit(const std::string& path, const char* quit, unsigned long count, Between between)
+{
+    DumpCountingPhysics physics;
+    VHTestFixture fixture(From({{"VH_TEST_SYNC", path}, {"VH_TEST_QUIT_AT_PT", quit}}));
+    QuitRun run;
+    fixture.mQuit = [&run]() { ++run.quits; };
+    testing::internal::CaptureStderr();
+    for (unsigned long tick = 0; tick < count; ++tick) {
+        physics.mTicksExecuted = tick;
+        fixture.Tick(physics, true, 10);
+        between(fixture, tick);
+    }
+    run.reports = testing::internal::GetCapturedStderr();
+    run.quitTick = fixture.GetQuitTick();
+    run.hasQuit = fixture.HasQuit();
+    run.log = ReadAll(path);
+    run.lines = static_cast<unsigned long>(std::count(run.log.begin(), run.log.end(), '\n'));
+    return run;
+}
+
 } // namespace
 
 // The quit tick: after that tick's sync line the fixture reports the tick, the units and the sync
@@ -451,23 +485,14 @@ TEST(VHTestFixtureTest, TheQuitTickReportsOnceAfterItsSyncLineAndEndsTheLog)
     };
     const Case cases[] = {{"2", 2, 3}, {"0", 0, 1}, {"2x", -1, 4}, {"-1", -1, 4}, {"", -1, 4}};
     for (const Case& c : cases) {
-        const std::string path = folder.File("sync.txt");
-        DumpCountingPhysics physics;
-        VHTestFixture fixture(From({{"VH_TEST_SYNC", path}, {"VH_TEST_QUIT_AT_PT", c.quit}}));
-        int quits = 0;
-        fixture.mQuit = [&quits]() { ++quits; };
-        testing::internal::CaptureStderr();
-        for (unsigned long tick = 0; tick < 4; ++tick) {
-            physics.mTicksExecuted = tick;
-            fixture.Tick(physics, true, 10);
-        }
-        const std::string reports = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(fixture.GetQuitTick(), c.tick) << c.quit;
-        EXPECT_EQ(quits, c.tick >= 0 ? 1 : 0) << c.quit;
-        EXPECT_EQ(fixture.HasQuit(), c.tick >= 0) << c.quit;
-        const std::string log = ReadAll(path);
-        EXPECT_EQ(static_cast<unsigned long>(std::count(log.begin(), log.end(), '\n')), c.lines)
-            << c.quit;
+        const QuitRun run =
+            RunToQuit(folder.File("sync.txt"), c.quit, 4, [](VHTestFixture&, unsigned long) {});
+        const std::string& reports = run.reports;
+        const std::string& log = run.log;
+        EXPECT_EQ(run.quitTick, c.tick) << c.quit;
+        EXPECT_EQ(run.quits, c.tick >= 0 ? 1 : 0) << c.quit;
+        EXPECT_EQ(run.hasQuit, c.tick >= 0) << c.quit;
+        EXPECT_EQ(run.lines, c.lines) << c.quit;
         if (c.tick < 0) {
             EXPECT_EQ(reports.find("TEST quit"), std::string::npos) << c.quit;
             continue;
@@ -481,6 +506,46 @@ TEST(VHTestFixtureTest, TheQuitTickReportsOnceAfterItsSyncLineAndEndsTheLog)
                                ", checksum " + checksum + "\n"),
                   std::string::npos)
             << reports;
+    }
+}
+
+// A quit brought forward from another thread (the user-interface fixture's command) takes the
+// set quit's place: only to a tick still to come and before the set one (or with none set), and
+// not once the game has quit.
+TEST(VHTestFixtureTest, AQuitBroughtForwardEndsTheLogAtItsTick)
+{
+    TestFolder folder("quit-sooner");
+    struct Case
+    {
+        const char* what;
+        const char* quit;
+        unsigned long long sooner;
+        unsigned long askedAt; // the tick run when it is asked
+        bool taken;
+        unsigned long lines; // the sync lines of ticks 0 to 9
+    };
+    const Case cases[] = {
+        {"before the set quit", "8", 5, 2, true, 6},
+        {"without a quit set", "", 5, 2, true, 6},
+        {"at the set quit", "8", 8, 2, false, 9},
+        {"after the set quit", "8", 9, 2, false, 9},
+        {"at the tick already run", "8", 2, 2, false, 9},
+        {"after the game quit", "1", 5, 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        bool taken = false;
+        const QuitRun run = RunToQuit(folder.File("sync.txt"), c.quit, 10,
+                                      [&c, &taken](VHTestFixture& fixture, unsigned long tick) {
+                                          if (tick == c.askedAt)
+                                              taken = fixture.QuitSooner(c.sooner, tick);
+                                      });
+        EXPECT_EQ(taken, c.taken) << c.what;
+        EXPECT_LE(run.quits, 1) << c.what;
+        EXPECT_EQ(run.lines, c.lines) << c.what;
+        if (c.taken)
+            EXPECT_NE(run.reports.find("TEST quit at PT " + std::to_string(c.sooner) + ":"),
+                      std::string::npos)
+                << c.what << ": " << run.reports;
     }
 }
 

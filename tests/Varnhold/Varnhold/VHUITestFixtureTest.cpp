@@ -531,6 +531,7 @@ TEST(VHUITestFixtureTest, CameraCommandsGoToTheViewAndTheCameraFramesAndSoundsAr
         state.mFocusInside = 1;
         state.mFramesDrawn = 12;
         state.mSoundsStarted = 3;
+        state.mSoundStarts = {{"click.wav", 2}, {"sounds\\select.wav", 1}};
         state.mHasLight = true;
         state.mLitTimeOfDay = 0.45816f;
         state.mSun[0] = 1.0f;
@@ -546,7 +547,8 @@ TEST(VHUITestFixtureTest, CameraCommandsGoToTheViewAndTheCameraFramesAndSoundsAr
     VHUITestFixture fixture(folder.Path(), forms, withCamera);
     fixture.Pass();
     const std::string text = ReadAll(folder.File("ui-state.txt"));
-    EXPECT_NE(text.find("\nselected\nframes 12\nsound started 3\ncamera focus 42.00 41.50 0.40 eye "
+    EXPECT_NE(text.find("\nselected\nframes 12\nsound started 3\nsound click.wav started 2\n"
+                        "sound sounds\\x5cselect.wav started 1\ncamera focus 42.00 41.50 0.40 eye "
                         "59.81 24.19 17.64 zoom "
                         "1.000 mode 1 pitch -0.611 ground 0.25 inside 1\nlight time 0.45816 sun "
                         "1.0000 0.8017 0.6695 x 1.0000 ambient 0.6630 0.7840 1.0000 x 0.5000\n"),

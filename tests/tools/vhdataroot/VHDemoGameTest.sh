@@ -65,9 +65,9 @@
 #       program says the game could not be joined and why, and ends with 1;
 #   VHDemoGameTest.sh computerplayer <program> <generator> <folder> [<map size>]
 #       the demo played twice with its seed for a minute of game time: the sync logs' simulated
-#       fields are equal; player 2, the computer player, delivers what its citizens gather, trains
-#       citizens and swordsmen in its town centre, raises a building on a site it found with its
-#       citizens, counts its buildings about every 30 seconds (the log's lines), and its army
+#       fields are equal, and so are the computer player's debug lines; player 2, the computer
+#       player, delivers what its citizens gather, trains citizens and swordsmen in its town
+#       centre, raises a building on a site it found with its citizens, counts its buildings about every 30 seconds (the log's lines), and its army
 #       strikes player 1's town centre; its epoch advance is due at the time it draws, where it
 #       orders the technology toward the next epoch and then the epoch itself (the log's
 #       lines), and its town centre researches the next epoch, which the player enters; on a map
@@ -76,8 +76,9 @@
 #       its town centre;
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
-#       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
-#       two ticks (VH_TEST_FRAMES) show the drawn scene at named points;
+#       its sync log equals the headless rasterizer's demo of the same seed, its frames of two
+#       ticks (VH_TEST_FRAMES) show the drawn scene at named points, and its speed report
+#       (VH_TEST_TIMES) names the frames, the render-object layers, the passes and the ticks;
 #   VHDemoGameTest.sh windowedclient <program> <generator> <folder>
 #       a headless host and a client in a window of the X display (skipped without one or without
 #       a WebGPU adapter) in lock-step over loopback: the sync logs are equal, and the client
@@ -266,6 +267,12 @@ pointer_click() {
     wait_until "[ \"\$(sed -n 's/^frames //p' '$3')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" "$3" "$5" ||
         return 1
     xdotool click 1
+}
+
+# How often the fixture's state $1 says the demo units' selection sound has started (0 before it
+# first has).
+selection_sounds() {
+    awk '$1 == "sound" && $2 == "select.wav" && $3 == "started" { n = $4 } END { print n + 0 }' "$1"
 }
 
 # The processes below the process $1, the deepest first.
@@ -893,6 +900,15 @@ computerplayer)
     cmp -s "$folder/first.cut" "$folder/second.cut" ||
         { diff "$folder/first.cut" "$folder/second.cut" | head -n 10 >&2
           fail "two runs with the same seed gave different sync logs"; }
+    # The computer player's debug lines (its managers' own, each naming its game time) are the
+    # same on both runs, in the same order: its decisions follow the game, not the machine.
+    for run in first second; do
+        grep -a '^VHCP' "$folder/$run/game.log" >"$folder/$run.cp"
+    done
+    [ -s "$folder/first.cp" ] || { cat "$folder/first/game.log" >&2; fail "no computer-player debug line"; }
+    cmp -s "$folder/first.cp" "$folder/second.cp" ||
+        { diff "$folder/first.cp" "$folder/second.cp" | head -n 10 >&2
+          fail "two runs with the same seed gave different computer-player debug lines"; }
     log="$folder/first/game.log"
     delivered=$(sed -n 's/^TEST delivered: .*player 2 \([0-9]*\).*$/\1/p' "$log")
     [ -n "$delivered" ] || { cat "$log" >&2; fail "no delivery line for player 2"; }
@@ -974,7 +990,8 @@ computerplayer)
             fail "the computer player raised no settlement away from its town centre at $home"; }
         expanded="; a settlement raised at $settled, away from its town centre at $home"
     fi
-    echo "computerplayer: $ticks ticks twice with equal sync logs on map size $size; player 2" \
+    echo "computerplayer: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
+        "equal computer-player debug lines on map size $size; player 2" \
         "delivered $delivered, trained $citizens citizens and $swordsmen swordsmen, raised" \
         "$raised buildings ($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points; epoch advance due at $due, ordered at" \
@@ -1917,21 +1934,25 @@ windowed)
     make_root "$folder/headless"
     window_config "$folder/windowed/root/config.ini"
     mkdir -p "$folder/windowed/frames"
-    play "$folder/windowed" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 \
+    # The headless demo plays meanwhile, in a private network of its own.
+    play "$folder/headless" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        VH_TEST_REPLAY="$folder/headless/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -randommap 0 7 &
+    headless=$!
+    play "$folder/windowed" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 VH_TEST_TIMES=1 \
         VH_TEST_REPLAY="$folder/windowed/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
         VH_TEST_FRAMES=30,90 VH_TEST_FRAME_FOLDER="$folder/windowed/frames" \
         timeout -s KILL 200 "$program" -randommap 0 7
     code=$?
+    wait "$headless"
+    headless_code=$?
     [ "$code" -eq 0 ] || { cat "$folder/windowed/game.log" >&2; fail "the windowed demo ended with $code"; }
     grep -aq "^TEST rasterizer: WebGPU" "$folder/windowed/game.log" ||
         { echo "no WebGPU adapter: skipped"; exit 77; }
     grep -aq "^GX: presenting 640x480 frames into a [0-9]*x[0-9]* window$" "$folder/windowed/game.log" ||
         { cat "$folder/windowed/game.log" >&2; fail "no 640 x 480 frames presented in a window"; }
-    play "$folder/headless" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        VH_TEST_REPLAY="$folder/headless/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
-        timeout -s KILL 200 "$program" -randommap 0 7
-    code=$?
-    [ "$code" -eq 0 ] || { cat "$folder/headless/game.log" >&2; fail "the headless demo ended with $code"; }
+    [ "$headless_code" -eq 0 ] ||
+        { cat "$folder/headless/game.log" >&2; fail "the headless demo ended with $headless_code"; }
     grep -aq "^TEST rasterizer: Headless" "$folder/headless/game.log" ||
         fail "the headless demo did not run on the headless rasterizer"
     check_ticks "$folder/windowed/sync.log" $ticks
@@ -1986,6 +2007,15 @@ windowed)
         [ "$(printf '%d' "0x$(printf '%s' "$ground" | cut -c1-2)")" -lt 16 ] ||
             fail "frame-90.png: the ground shows $ground, which has red"
     done
+    # The speed report (VH_TEST_TIMES) names the frames, each layer of the render-object stack in
+    # its order, the interface passes and the ticks.
+    for line in "[1-9][0-9]* frames" "layer 0 VHROEffects start" "layer 1 VHROTerrain start" \
+        "layer 2 VHROGroundShadows start" "layer 3 VHROUnits start" "layer 4 VHROWater start" \
+        "layer 5 VHROUserInterface start" "[1-9][0-9]* interface passes" "[1-9][0-9]* ticks"; do
+        grep -aq "^TEST times: $line.* us" "$folder/windowed/game.log" ||
+            { grep -a "^TEST times" "$folder/windowed/game.log" >&2; fail "no speed report line '$line'"; }
+    done
+    grep -a "^TEST times" "$folder/windowed/game.log"
     echo "windowed: $ticks ticks drawn in a window with the headless demo's sync log; frames $(sed -n 's/^TEST frame \([0-9]*\) written at PT \([0-9]*\).*/\1 (PT \2)/p' "$folder/windowed/game.log" | tr '\n' ' ')"
     ;;
 windowedclient)
@@ -2073,6 +2103,58 @@ camera)
             { cat "$state" >&2; end_game; fail "after '$1' the camera never passed: $2"; }
         echo "$1: $(cat "$folder/camera")"
     }
+    # Looking 5 degrees down (zoom 0) from open ground west of the town across the map's far side
+    # (black, never explored), the view shows above the horizon the sky box's lowest band, and
+    # above that the cloud layer, which lies at height 200 over and around the map and is seen
+    # from below: the band's rows are of one colour, the day's band 0 (0.698, 0.894, 0.984)
+    # exactly (within rounding) at every point, as nothing but the sky lies there; the rows near
+    # the top of the view show the cloud texture over the sky, its texels' colours changing
+    # along a row (a row of the sky alone is of one colour) and, where a texel is green, a
+    # green above the blue that no band of the sky ever has. Below the horizon the ground is
+    # drawn: no point of the sky's colours.
+    # The fixture's next frame, written at 640 x 480, its path in $taken ($1 names it in a
+    # failure).
+    frame_of() {
+        number=$((number + 1))
+        printf '%s frame\n' "$number" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+        wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $folder/ui/frame-$number.png " \
+            "$folder/ready" &&
+            grep -aq "^TEST UI wrote frame $folder/ui/frame-$number.png size 640 480$" \
+                "$folder/game.log" || { end_game; fail "no frame of $1 written"; }
+        taken="$folder/ui/frame-$number.png"
+    }
+    sky_and_clouds() {
+        camera "look 11 30 54" "zoom == 0 && f1 > 30.4 && f1 < 30.6 && f2 > 54.4 && f2 < 54.6"
+        frame_of "the clouds"
+        clouds=$taken
+        set -- $(for y in 20 25 30 35 40 45 100 120 220; do
+                     awk -v y=$y 'BEGIN { for (x = 0; x < 640; x += 8) printf "%d,%d ", x, y }'
+                 done)
+        set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$clouds" "$@") ||
+            { end_game; fail "the clouds' frame is no PNG image"; }
+        shift 2
+        python3 -c '
+import sys
+pixels = [tuple(int(p, 16) >> s & 255 for s in (16, 8, 0)) for p in sys.argv[1:]]
+ys = (20, 25, 30, 35, 40, 45, 100, 120, 220)
+rows = dict(zip(ys, (pixels[i * 80:(i + 1) * 80] for i in range(len(ys)))))
+top = ys[:6]
+def spread(row):
+    return max(max(p[c] for p in row) - min(p[c] for p in row) for c in range(3))
+def sky(p):
+    return all(abs(a - b) <= 3 for a, b in zip(p, (178, 228, 251)))
+band = sum(1 for p in rows[120] if sky(p))
+flat = spread(rows[100])
+texels = max(spread(rows[y]) for y in top)
+green = sum(1 for y in top for p in rows[y] if p[1] > p[2] + 2)
+ground = sum(1 for p in rows[220] if sky(p))
+print("clouds: row 120 %d of 80 points the sky band, row 100 spread %d, rows 20 to 45 spread "
+      "up to %d with %d points green above blue, row 220 %d points of the sky"
+      % (band, flat, texels, green, ground))
+sys.exit(0 if band == 80 and flat <= 2 and texels >= 16 and green >= 8 and ground == 0 else 1)' \
+            "$@" || { end_game; fail "the frame $clouds does not show the sky band under the clouds"; }
+    }
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
         VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=2400 \
         timeout -s KILL 200 "$program" -randommap 0 7 &
@@ -2101,13 +2183,8 @@ camera)
     # the sky box: its lowest band, below the horizon, has the day's colour of band 0 (0.698,
     # 0.894, 0.984 at every key of the day) with nothing over it but the sky, so that the frame's
     # row 120 shows it exactly (within rounding) at the named point and across part of the row.
-    number=$((number + 1))
-    printf '%s frame\n' "$number" >"$folder/ui/test.command.tmp" &&
-        mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    sky="$folder/ui/frame-$number.png"
-    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $sky " "$folder/ready" &&
-        grep -aq "^TEST UI wrote frame $sky size 640 480$" "$folder/game.log" ||
-        { end_game; fail "no frame of the sky written"; }
+    frame_of "the sky"
+    sky=$taken
     points=$(awk 'BEGIN { for (x = 0; x < 640; x += 4) printf "%d,120 ", x }')
     set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$sky" 400,120 $points) ||
         { end_game; fail "the sky's frame is no PNG image"; }
@@ -2123,6 +2200,7 @@ count = sum(1 for pixel in row if sky(pixel))
 print("sky: 400,120 shows %s, %d of row 120 the sky box at zoom 0" % (named, count))
 sys.exit(0 if sky(named) and count >= 8 else 1)' "$@" ||
         { end_game; fail "at zoom 0 the frame $sky does not show the sky"; }
+    sky_and_clouds
     camera "zoom 11 1000" "zoom == 1 && pitch > -0.613 && pitch < -0.609 && $distance > 15"
     camera "zoom 11 500" "zoom == 0.5 && pitch > -0.351 && pitch < -0.347 && $distance > 5 && $distance < 25"
     camera "mode 11 1" "zoom == 0.5 && mode == 1 && pitch > -0.188 && pitch < -0.184"
@@ -2201,7 +2279,8 @@ select)
         printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
-    # No replay: the player's units stand until the mouse orders them.
+    # No replay: the player's units stand until the mouse orders them. The game is played to
+    # this tick at most.
     ticks=600
     make_root "$folder/replayed"
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks \
@@ -2281,9 +2360,16 @@ select)
                   if (best < 0 || d < best) { best = d; pick = i } }
               print id[pick], x[pick], y[pick] }' "$folder/points")
     clicked=$1
+    # The selection sound (the demo units' own sample) started so far: none, nothing being
+    # selected yet.
+    selections=$(selection_sounds "$state")
     click 1 "$2" "$3"
     wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $clicked at $2 $3 did not select it"; }
+    # The selection is heard: the sound engine starts the unit's selection sound once more.
+    wait_until "awk '\$1 == \"sound\" && \$2 == \"select.wav\" && \$3 == \"started\" && \$4 > $selections { n = 1 }
+        END { exit !n }' '$state'" "$state" "$folder/ready" ||
+        { end_game; grep '^sound' "$state" >&2; fail "the click's selection started no selection sound"; }
     clicked_at="$2 $3"
     if [ "$pointer" = groups ]; then
         # The icon bar (control 222) shows one icon, the portrait (control 42) the unit.
@@ -2384,6 +2470,13 @@ select)
         \$1 == \"unit\" && (\$2 in tile) && tile[\$2] != \$(NF - 4) \" \" \$(NF - 3) { moved = 1 }
         END { exit !moved }' '$folder/before' '$state'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/before" "$state" >&2; fail "no ordered unit left its tile"; }
+    # With all seen the game quits two seconds of game time on (ticks was only the bound), and the
+    # record's replay plays to the same tick.
+    ticks=$(( $(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state") + 40 ))
+    command "quitat 11 $ticks"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* quit at PT $ticks " "$folder/ready" &&
+        grep -aq "^TEST UI moved quit at PT $ticks " "$folder/game.log" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the quit was not brought forward to tick $ticks"; }
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the windowed game ended with $code"; }
