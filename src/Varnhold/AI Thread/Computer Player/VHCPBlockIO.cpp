@@ -41,21 +41,6 @@ VHCPBlockReader::VHCPBlockReader(FSFile& file) : mFile(file)
     }
 }
 
-uint32_t VHCPBlockReader::Count(uint32_t most, size_t entryBytes)
-{
-    const uint32_t value = U32();
-    if (mResult != keseOK)
-        return 0;
-    // The bytes left are known for a memory file and in the second pass; elsewhere the entries
-    // fail at the file's end as they are pulled.
-    const bool known = mMemory != nullptr || mStart != nullptr;
-    if (value > most || (known && static_cast<uint64_t>(value) * entryBytes > Left())) {
-        mResult = keseBadData;
-        return 0;
-    }
-    return value;
-}
-
 bool VHCPBlockReader::Pull(uint64_t n)
 {
     // A memory file holds no more than its data, and the second pass reads only what the first

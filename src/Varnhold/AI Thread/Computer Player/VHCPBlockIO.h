@@ -92,7 +92,20 @@ public:
     }
     // A count of list entries of `entryBytes` bytes each (at least that many follow); one above
     // `most`, or more than the bytes left can hold, is a damaged section.
-    uint32_t Count(uint32_t most, size_t entryBytes = 0);
+    uint32_t Count(uint32_t most, size_t entryBytes = 0)
+    {
+        const uint32_t value = U32();
+        if (mResult != keseOK)
+            return 0;
+        // The bytes left are known for a memory file and in the second pass; elsewhere the
+        // entries fail at the file's end as they are pulled.
+        const bool known = mMemory != nullptr || mStart != nullptr;
+        if (value > most || (known && static_cast<uint64_t>(value) * entryBytes > Left())) {
+            mResult = keseBadData;
+            return 0;
+        }
+        return value;
+    }
     template <class T>
     T Take()
     {

@@ -26,6 +26,8 @@
 
 namespace {
 
+// The epoch queues whose numbers are looked up together; any beyond are looked up one by one.
+constexpr long kQueuesAtHand = 64;
 // More requests than this in one queue means a damaged section.
 constexpr uint32_t kMostRequests = 1u << 20;
 // A saved epoch-advance difference above this was a time already past at saving.
@@ -62,13 +64,14 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
 
 void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
 {
-    for (size_t i = 0; i < mRequests.size(); ++i) {
-        const long queue = VHEpochNumber(static_cast<long>(i));
+    const long queues = static_cast<long>(mRequests.size());
+    long numbers[kQueuesAtHand];
+    VHEpochNumbers(std::min(queues, kQueuesAtHand), numbers);
+    for (long i = 0; i < queues; ++i) {
+        const long queue = i < kQueuesAtHand ? numbers[i] : VHEpochNumber(i);
         static const std::deque<VHCPBuildRequest> kNone;
         const std::deque<VHCPBuildRequest>& requests =
-            queue >= 0 && static_cast<size_t>(queue) < mRequests.size()
-                ? mRequests[static_cast<size_t>(queue)]
-                : kNone;
+            queue >= 0 && queue < queues ? mRequests[static_cast<size_t>(queue)] : kNone;
         out.Put(static_cast<uint32_t>(requests.size()));
         for (const VHCPBuildRequest& request : requests) {
             out.Put(static_cast<uint32_t>(request.mClass));
@@ -87,19 +90,22 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
 {
     constexpr size_t kRequestBytes = 3 * sizeof(uint32_t);
     const long positions = VHTechTree::GetSavedEpochCount();
+    long numbers[kQueuesAtHand];
+    if (apply)
+        VHTechTree::GetSavedEpochNumbers(std::min(positions, kQueuesAtHand), numbers);
     // The queues the section names are replaced whole, in the section's order; the others stay.
     for (long i = 0; i < positions; ++i) {
         const uint32_t count = in.Count(kMostRequests, kRequestBytes);
-        if (!apply) {
-            in.Skip(static_cast<uint64_t>(count) * kRequestBytes);
-            continue;
-        }
-        const long queue = VHTechTree::GetSavedEpochNumber(i);
+        const long queue = !apply              ? -1
+                           : i < kQueuesAtHand ? numbers[i]
+                                               : VHTechTree::GetSavedEpochNumber(i);
         if (queue < 0 || static_cast<size_t>(queue) >= mRequests.size()) {
             in.Skip(static_cast<uint64_t>(count) * kRequestBytes);
             continue;
         }
         std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
+        if (count == 0 && requests.empty())
+            continue;
         mReservedCount -= static_cast<long>(requests.size());
         requests.clear();
         for (uint32_t k = 0; k < count; ++k) {
