@@ -28,6 +28,8 @@ namespace {
 
 // The epoch queues whose numbers are looked up together; any beyond are looked up one by one.
 constexpr long kQueuesAtHand = 64;
+// The bytes of one saved request: its class and its site's x and y.
+constexpr size_t kRequestBytes = 3 * sizeof(uint32_t);
 // More requests than this in one queue means a damaged section.
 constexpr uint32_t kMostRequests = 1u << 20;
 // A saved epoch-advance difference above this was a time already past at saving.
@@ -69,9 +71,11 @@ void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockW
     VHEpochNumbers(std::min(queues, kQueuesAtHand), numbers);
     for (long i = 0; i < queues; ++i) {
         const long queue = i < kQueuesAtHand ? numbers[i] : VHEpochNumber(i);
-        static const std::deque<VHCPBuildRequest> kNone;
-        const std::deque<VHCPBuildRequest>& requests =
-            queue >= 0 && queue < queues ? mRequests[static_cast<size_t>(queue)] : kNone;
+        if (queue < 0 || queue >= queues || mRequests[static_cast<size_t>(queue)].empty()) {
+            out.Put(uint32_t{0});
+            continue;
+        }
+        const std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
         out.Put(static_cast<uint32_t>(requests.size()));
         for (const VHCPBuildRequest& request : requests) {
             out.Put(static_cast<uint32_t>(request.mClass));
@@ -88,19 +92,29 @@ void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockW
 void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
                             bool apply)
 {
-    constexpr size_t kRequestBytes = 3 * sizeof(uint32_t);
     const long positions = VHTechTree::GetSavedEpochCount();
+    if (!apply) {
+        for (long i = 0; i < positions; ++i)
+            in.Skip(static_cast<uint64_t>(in.Count(kMostRequests, kRequestBytes)) * kRequestBytes);
+        in.Skip(2 * sizeof(int32_t) + (HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0));
+        return;
+    }
     long numbers[kQueuesAtHand];
-    if (apply)
-        VHTechTree::GetSavedEpochNumbers(std::min(positions, kQueuesAtHand), numbers);
-    // The queues the section names are replaced whole, in the section's order; the others stay.
+    VHTechTree::GetSavedEpochNumbers(std::min(positions, kQueuesAtHand), numbers);
+    // The checked bytes are all at hand. The queues the section names are replaced whole, in the
+    // section's order; the others stay.
+    const unsigned char* at = in.Here();
+    auto take = [&at]() {
+        uint32_t value;
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+        return value;
+    };
     for (long i = 0; i < positions; ++i) {
-        const uint32_t count = in.Count(kMostRequests, kRequestBytes);
-        const long queue = !apply              ? -1
-                           : i < kQueuesAtHand ? numbers[i]
-                                               : VHTechTree::GetSavedEpochNumber(i);
+        const uint32_t count = take();
+        const long queue = i < kQueuesAtHand ? numbers[i] : VHTechTree::GetSavedEpochNumber(i);
         if (queue < 0 || static_cast<size_t>(queue) >= mRequests.size()) {
-            in.Skip(static_cast<uint64_t>(count) * kRequestBytes);
+            at += static_cast<size_t>(count) * kRequestBytes;
             continue;
         }
         std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
@@ -110,23 +124,21 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
         requests.clear();
         for (uint32_t k = 0; k < count; ++k) {
             VHCPBuildRequest request;
-            request.mClass = in.U32();
-            request.mSite.mX = static_cast<long>(in.Value());
-            request.mSite.mY = static_cast<long>(in.Value());
+            request.mClass = take();
+            request.mSite.mX = static_cast<int32_t>(take());
+            request.mSite.mY = static_cast<int32_t>(take());
             requests.push_back(request);
         }
         mReservedCount += static_cast<long>(requests.size());
     }
-    const long x = static_cast<long>(in.Value());
-    const long y = static_cast<long>(in.Value());
+    const auto x = static_cast<int32_t>(take());
+    const auto y = static_cast<int32_t>(take());
+    mTownCenter = U2DPoint<long>(x, y);
     // Kept as the signed difference until Restore; a layout without it leaves the constructed
     // time, due at once after Restore.
-    const int64_t update =
-        HasUpdateTime(major, minor) ? static_cast<int32_t>(in.U32()) : int64_t{0};
-    if (!apply)
-        return;
-    mTownCenter = U2DPoint<long>(x, y);
-    mNextUpdateTime = static_cast<uint64_t>(update);
+    mNextUpdateTime = static_cast<uint64_t>(
+        HasUpdateTime(major, minor) ? static_cast<int64_t>(static_cast<int32_t>(take())) : 0);
+    in.Skip(static_cast<uint64_t>(at - in.Here()));
 }
 
 ESResult VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
