@@ -34,6 +34,23 @@ long VHEpochNumber(long stableID)
     return position >= 0 ? position : stableID;
 }
 
+void VHEpochNumbers(long count, long* numbers)
+{
+    for (long id = 0; id < count; ++id)
+        numbers[id] = -1;
+    // The first position of each id, as PositionOf finds it.
+    const std::vector<long>& order = gTechTree.mEpochOrder;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const long id = order[i];
+        if (id >= 0 && id < count && numbers[id] < 0)
+            numbers[id] = static_cast<long>(i);
+    }
+    for (long id = 0; id < count; ++id) {
+        if (numbers[id] < 0)
+            numbers[id] = id;
+    }
+}
+
 long VHEpochStableID(long gameIndex)
 {
     const std::vector<long>& order = gTechTree.mEpochOrder;
@@ -120,6 +137,16 @@ long VHTechTree::GetSavedEpochNumber(long saved)
             return sSavedEpochs[static_cast<size_t>(n)];
     }
     return 0;
+}
+
+void VHTechTree::GetSavedEpochNumbers(long count, long* numbers)
+{
+    if (sSavedEpochs.empty()) {
+        VHEpochNumbers(count, numbers);
+        return;
+    }
+    for (long saved = 0; saved < count; ++saved)
+        numbers[saved] = GetSavedEpochNumber(saved);
 }
 
 void VHTechTree::GetEpochName(long epoch, UWideString& name)

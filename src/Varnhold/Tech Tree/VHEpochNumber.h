@@ -6,6 +6,9 @@
 #include <string>
 
 long VHEpochNumber(long stableID);
+// VHEpochNumber of every stable id below count, into numbers[0 .. count), in one pass over the
+// order table.
+void VHEpochNumbers(long count, long* numbers);
 long VHEpochStableID(long gameIndex);
 long VHEpochFrom(long stableID);
 long VHEpochAsOriginal(long gameIndex);

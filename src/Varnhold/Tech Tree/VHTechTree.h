@@ -110,6 +110,8 @@ public:
     // Epoch numbering of saved games.
     static long GetSavedEpochCount();
     static long GetSavedEpochNumber(long saved);
+    // GetSavedEpochNumber of every saved position below count, into numbers[0 .. count).
+    static void GetSavedEpochNumbers(long count, long* numbers);
     static void GetEpochName(long epoch, UWideString& name);
     static long GetEpochNameID(long epoch);
     static ESResult ReadSavedEpochs(FSFile& file, long count, unsigned long minor);

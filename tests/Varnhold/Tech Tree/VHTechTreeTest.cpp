@@ -516,6 +516,19 @@ protected:
         gTechTree = fresh;
         VHTechTree::sSavedEpochs.clear();
     }
+    // A saved game of 16 epochs: stable 14 is this game's, 15 is unknown.
+    static void ReadSixteenSavedEpochs()
+    {
+        FSMemoryFile file(64, true, 1);
+        const std::string keys[2] = {gTechTree.GetEpoch(3)->mLabelKey, "unknown_age"};
+        for (const std::string& key : keys) {
+            file.Write(static_cast<unsigned int>(key.size()));
+            unsigned long written = 0;
+            file.Write(key.data(), static_cast<unsigned long>(key.size()), written);
+        }
+        file.SetPosition(0, 0, false);
+        ASSERT_EQ(VHTechTree::ReadSavedEpochs(file, 16, 250), keseOK);
+    }
 };
 
 TEST_F(VHEpochNumberModTest, AnInsertedEpochShiftsTheGameIndexes)
@@ -540,18 +553,31 @@ TEST_F(VHEpochNumberModTest, AnEpochOutsideAShortChainMapsToTheNextReachedOne)
     gTechTree.mReachedEpochCount = 15;
 }
 
+// The numbers of many ids at once are each id's own: with the mod's epoch in the chain, with an
+// id the chain names twice (its first place counts) and one it lacks, and for the positions of a
+// saved game's epochs.
+TEST_F(VHEpochNumberModTest, TheNumbersOfManyIdsAtOnceAreEachIdsOwn)
+{
+    auto expectEach = [](long count, void (*many)(long, long*), long (*one)(long)) {
+        std::vector<long> numbers(static_cast<size_t>(count), -7);
+        many(count, numbers.data());
+        for (long id = 0; id < count; ++id)
+            EXPECT_EQ(numbers[static_cast<size_t>(id)], one(id)) << id;
+    };
+    expectEach(20, VHEpochNumbers, VHEpochNumber);
+    std::vector<long>& order = gTechTree.mEpochOrder;
+    order.erase(order.begin() + 5);
+    order.push_back(1);
+    order.push_back(-3);
+    expectEach(20, VHEpochNumbers, VHEpochNumber);
+    expectEach(14, VHTechTree::GetSavedEpochNumbers, VHTechTree::GetSavedEpochNumber);
+    ASSERT_NO_FATAL_FAILURE(ReadSixteenSavedEpochs());
+    expectEach(16, VHTechTree::GetSavedEpochNumbers, VHTechTree::GetSavedEpochNumber);
+}
+
 TEST_F(VHEpochNumberModTest, ASavedModEpochThisGameLacksFallsBackToTheEpochBefore)
 {
-    // A saved game of 16 epochs: stable 14 is this game's, 15 is unknown.
-    FSMemoryFile file(64, true, 1);
-    const std::string keys[2] = {gTechTree.GetEpoch(3)->mLabelKey, "unknown_age"};
-    for (const std::string& key : keys) {
-        file.Write(static_cast<unsigned int>(key.size()));
-        unsigned long written = 0;
-        file.Write(key.data(), static_cast<unsigned long>(key.size()), written);
-    }
-    file.SetPosition(0, 0, false);
-    ASSERT_EQ(VHTechTree::ReadSavedEpochs(file, 16, 250), keseOK);
+    ASSERT_NO_FATAL_FAILURE(ReadSixteenSavedEpochs());
     EXPECT_EQ(VHTechTree::GetSavedEpochCount(), 16);
     EXPECT_EQ(VHTechTree::GetSavedEpochNumber(14), 3);
     EXPECT_EQ(VHTechTree::GetSavedEpochNumber(15), 3);

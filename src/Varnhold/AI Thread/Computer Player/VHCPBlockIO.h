@@ -1,19 +1,33 @@
-// Sequential reads and writes of a computer player's saved sections: bools as one byte, numbers
-// and unit ids as 32 bits, through the file's typed reads and writes. The first failure is kept
-// and every later step does nothing, so a section reads or writes its fields in order and looks
-// at the result once.
+// Sequential writes and reads of a computer player's saved sections: bools as one byte, numbers
+// and unit ids as 32 bits, little-endian. A section is written into memory and handed to the file
+// in one write; it is read from memory: the unread bytes of a memory file in place, or, from any
+// other file, the bytes pulled as they are asked for. The first failure is kept and every later
+// step does nothing, so a section reads its fields in order and looks at the result once.
+//
+// A block is read all or nothing in two passes over the same bytes (VHCPReadWhole): the first
+// only checks that they hold a whole block, with every count within the bytes that follow; the
+// second, which can then no longer fail, fills the owners. A reading step is told which pass it
+// is in and changes nothing in the first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "ESResult.h"
 #include "FSFile.h"
 #include "RTSUnit.h"
 
+class FSMemoryFile;
+
 class VHCPBlockWriter
 {
 public:
-    explicit VHCPBlockWriter(FSFile& file) : mFile(file) {}
+    VHCPBlockWriter() = default;
+    VHCPBlockWriter(const VHCPBlockWriter&) = delete;
+    VHCPBlockWriter& operator=(const VHCPBlockWriter&) = delete;
+
     void Flag(bool value) { Put(static_cast<uint8_t>(value ? 1 : 0)); }
     // The low 32 bits of the value.
     void Value(int64_t value) { Put(static_cast<int32_t>(value)); }
@@ -22,65 +36,153 @@ public:
     {
         Put(unit != nullptr ? static_cast<uint32_t>(unit->mUnitID) : otherwise);
     }
-    // A sub-section written by its owner, in turn.
-    template <class Step>
-    void Section(Step step)
-    {
-        if (mResult == keseOK)
-            mResult = step();
-    }
     template <class T>
     void Put(T value)
     {
-        if (mResult == keseOK)
-            mResult = mFile.Write(value);
+        std::memcpy(Room(sizeof(T)), &value, sizeof(T));
     }
+    // Room for the next n bytes, which the caller writes at once; the pointer is good until the
+    // next step.
+    unsigned char* Room(size_t n)
+    {
+        if (mSize + n > mCapacity)
+            Grow(n);
+        unsigned char* const at = mData + mSize;
+        mSize += n;
+        return at;
+    }
+    const unsigned char* Data() const { return mData; }
+    size_t Size() const { return mSize; }
+    // The bytes written, in one write of the file.
+    ESResult WriteTo(FSFile& file) const;
+
     static constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
-    ESResult mResult = keseOK;
 
 private:
-    FSFile& mFile;
+    void Grow(size_t n);
+    // A block of the current layout with short lists fits the room on the stack.
+    static constexpr size_t kRoom = 2048;
+    unsigned char mRoom[kRoom];
+    std::vector<unsigned char> mSpill;
+    unsigned char* mData = mRoom;
+    size_t mSize = 0;
+    size_t mCapacity = kRoom;
 };
 
 class VHCPBlockReader
 {
 public:
-    explicit VHCPBlockReader(FSFile& file) : mFile(file) {}
+    // Reads from the file's position on: in place from an open memory file, else through reads
+    // of the file as bytes are asked for.
+    explicit VHCPBlockReader(FSFile& file);
+    VHCPBlockReader(const VHCPBlockReader&) = delete;
+    VHCPBlockReader& operator=(const VHCPBlockReader&) = delete;
+
     bool Flag() { return Take<uint8_t>() != 0; }
     // A signed 32-bit value, widened with its sign.
     int64_t Value() { return Take<int32_t>(); }
     uint32_t U32() { return Take<uint32_t>(); }
     uint32_t Id()
     {
+        const unsigned char* const at = Bytes(sizeof(uint32_t));
         uint32_t value = VHCPBlockWriter::kNoUnit;
-        if (mResult == keseOK)
-            mResult = mFile.Read(value);
+        if (at != nullptr)
+            std::memcpy(&value, at, sizeof value);
         return value;
     }
-    // A count of list entries; one above `most` is a damaged section.
-    uint32_t Count(uint32_t most)
+    // A count of list entries of `entryBytes` bytes each (at least that many follow); one above
+    // `most`, or more than the bytes left can hold, is a damaged section.
+    uint32_t Count(uint32_t most, size_t entryBytes = 0)
     {
-        const uint32_t value = Take<uint32_t>();
-        if (mResult == keseOK && value > most)
+        const uint32_t value = U32();
+        if (mResult != keseOK)
+            return 0;
+        // The bytes left are known for a memory file and in the second pass; elsewhere the
+        // entries fail at the file's end as they are pulled.
+        const bool known = mMemory != nullptr || mStart != nullptr;
+        if (value > most || (known && static_cast<uint64_t>(value) * entryBytes > Left())) {
             mResult = keseBadData;
-        return mResult == keseOK ? value : 0;
-    }
-    template <class Step>
-    void Section(Step step)
-    {
-        if (mResult == keseOK)
-            mResult = step();
+            return 0;
+        }
+        return value;
     }
     template <class T>
     T Take()
     {
+        const unsigned char* const at = Bytes(sizeof(T));
         T value{};
-        if (mResult == keseOK)
-            mResult = mFile.Read(value);
+        if (at != nullptr)
+            std::memcpy(&value, at, sizeof(T));
         return value;
     }
+    void Skip(uint64_t n) { Bytes(n); }
+    // The next n bytes, or null (and the section failed) when fewer are left.
+    const unsigned char* Bytes(uint64_t n)
+    {
+        if (mResult != keseOK)
+            return nullptr;
+        if (n > static_cast<uint64_t>(mEnd - mAt) && !Pull(n))
+            return nullptr;
+        const unsigned char* const at = mAt;
+        mAt += n;
+        return at;
+    }
+    // The bytes from here to the end of what was read in the first pass: in the second pass,
+    // the rest of the checked block.
+    const unsigned char* Here() const { return mAt; }
+    size_t Left() const { return static_cast<size_t>(mEnd - mAt); }
+    // The second pass: back to the block's first byte, over the bytes the first pass read.
+    void Rewind();
+    // Leaves the file behind the bytes read; the section's result.
+    ESResult Finish();
+    void Fail(ESResult result)
+    {
+        if (mResult == keseOK)
+            mResult = result;
+    }
+
     ESResult mResult = keseOK;
 
 private:
+    // Reads from the file until n bytes are at hand, a bounded piece at a time, so a length
+    // larger than the file fails at its end without sizing anything by it.
+    bool Pull(uint64_t n);
     FSFile& mFile;
+    FSMemoryFile* mMemory = nullptr;
+    const unsigned char* mStart = nullptr;
+    const unsigned char* mAt = nullptr;
+    const unsigned char* mEnd = nullptr;
+    // The bytes pulled from a file that is not a memory file.
+    std::vector<unsigned char> mPulled;
 };
+
+// A block read all or nothing: `read(in, apply)` runs over the bytes first with apply false, and
+// when they held a whole block again with apply true. A block cut short is a damaged block.
+template <class Read>
+ESResult VHCPReadWhole(FSFile& file, Read read)
+{
+    VHCPBlockReader in(file);
+    read(in, false);
+    if (in.mResult != keseOK)
+        return in.mResult;
+    in.Rewind();
+    read(in, true);
+    return in.Finish();
+}
+
+// An owner's block of the saved game through the buffer: `Save(major, minor, writer)` and
+// `Read(major, minor, reader, apply)` written once, saved to and loaded from a file.
+template <class Owner>
+ESResult VHCPSaveBlock(const Owner& owner, unsigned long major, unsigned long minor, FSFile& file)
+{
+    VHCPBlockWriter out;
+    owner.Save(major, minor, out);
+    return out.WriteTo(file);
+}
+
+template <class Owner>
+ESResult VHCPLoadBlock(Owner& owner, unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHCPReadWhole(
+        file, [&](VHCPBlockReader& in, bool apply) { owner.Read(major, minor, in, apply); });
+}

@@ -69,8 +69,8 @@ bool OwnsClass(VHComputerPlayer* player, long classId)
 
 } // namespace
 
-VHCPBuildManager::VHCPBuildManager(VHCPCivilizationManager* civilization, bool forReading)
-    : mRequests(forReading ? 0 : static_cast<size_t>(gEpochCount > 0 ? gEpochCount : 0)),
+VHCPBuildManager::VHCPBuildManager(VHCPCivilizationManager* civilization)
+    : mRequests(static_cast<size_t>(gEpochCount > 0 ? gEpochCount : 0)),
       mCivilizationManager(civilization),
       mPlayer(civilization != nullptr ? civilization->mPlayer : nullptr)
 {}

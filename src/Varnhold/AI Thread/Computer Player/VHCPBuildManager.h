@@ -17,6 +17,8 @@
 #include "VHCPResourceManager.h"
 
 class FSFile;
+class VHCPBlockReader;
+class VHCPBlockWriter;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHCPCivilizationManager;
@@ -40,9 +42,7 @@ struct VHCPBuildRequest
 class VHCPBuildManager
 {
 public:
-    // A manager made only to read a saved section into (`forReading`) holds no queues of its
-    // own: the section's requests wait in it until a manager takes them.
-    explicit VHCPBuildManager(VHCPCivilizationManager* civilization, bool forReading = false);
+    explicit VHCPBuildManager(VHCPCivilizationManager* civilization);
     virtual ~VHCPBuildManager();
     VHCPBuildManager(const VHCPBuildManager&) = delete;
     VHCPBuildManager& operator=(const VHCPBuildManager&) = delete;
@@ -76,8 +76,10 @@ public:
     // again.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
-    // The queues, home tile and due time of a manager that loaded a section.
-    void TakeSection(VHCPBuildManager& loaded);
+    // The same section written to and read from the buffer of the whole saved block
+    // (VHCPBlockIO.h); the first pass of a read only checks the bytes.
+    void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
+    void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     static bool HasUpdateTime(unsigned long major, unsigned long minor)
     {
         return major != 0 || minor >= 220;
@@ -165,18 +167,6 @@ private:
     bool BlockTakes(long classId, long x0, long y0, long width, long height);
 
     long mReservedCount = 0;
-    // The last loaded section's requests, queue by queue in the section's order: each queue it
-    // named and the range of its requests in the list.
-    struct LoadedQueue
-    {
-        size_t mQueue;
-        size_t mFrom;
-        size_t mTo;
-    };
-    std::vector<LoadedQueue> mLoadedQueues;
-    std::vector<VHCPBuildRequest> mLoadedRequests;
-    // Installs the loaded requests in this manager's queues, each named queue replaced whole.
-    void TakeQueues(const VHCPBuildManager& loaded);
     // The blocked tiles of the class searched for, made by the first block test of a search and
     // dropped when the search ends.
     VHCPBlockedTiles mBlocked;

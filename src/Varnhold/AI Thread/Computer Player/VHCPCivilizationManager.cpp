@@ -70,12 +70,11 @@ bool IsMilitaryBuilding(long classId)
 
 } // namespace
 
-VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player, bool forReading)
-    : mPlayer(player)
+VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player) : mPlayer(player)
 {
     try {
         mResourceManager = new VHCPResourceManager(player);
-        mBuildManager = new VHCPBuildManager(this, forReading);
+        mBuildManager = new VHCPBuildManager(this);
         mUnitManager = new VHCPUnitManager(player);
         mResearchManager = new VHCPResearchManager(player);
         mWallManager = new VHCPWallManager(player);
@@ -83,8 +82,7 @@ VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player, bool 
         DeleteManagers();
         throw;
     }
-    if (!forReading)
-        FillBuildingKeys();
+    FillBuildingKeys();
 }
 
 VHCPCivilizationManager::~VHCPCivilizationManager()

@@ -13,6 +13,8 @@
 
 struct VHPUnitSwap;
 class FSFile;
+class VHCPBlockReader;
+class VHCPBlockWriter;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHCPBuildManager;
@@ -33,8 +35,7 @@ struct VHCPLoadedCenter
 class VHCPCivilizationManager
 {
 public:
-    // A manager made only to read a saved section into (`forReading`) keeps no building keys.
-    explicit VHCPCivilizationManager(VHComputerPlayer* player, bool forReading = false);
+    explicit VHCPCivilizationManager(VHComputerPlayer* player);
     virtual ~VHCPCivilizationManager();
     VHCPCivilizationManager(const VHCPCivilizationManager&) = delete;
     VHCPCivilizationManager& operator=(const VHCPCivilizationManager&) = delete;
@@ -60,11 +61,10 @@ public:
     // counts from the player's units, an overdue epoch advance drawn again, the garrison and
     // fortress from their ids and the due times as game times (an overdue one is due now).
     long Restore(unsigned long major, unsigned long minor);
-    // The section's fields into this manager and its sub-managers, in order, as far as they
-    // are read (for a manager of its own that a whole block is read into first); and the saved
-    // members of a manager that read a section.
-    ESResult ReadSection(unsigned long major, unsigned long minor, FSFile& file);
-    void TakeSection(VHCPCivilizationManager& loaded);
+    // The same section written to and read from the buffer of the whole saved block
+    // (VHCPBlockIO.h); the first pass of a read only checks the bytes.
+    void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
+    void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
 
     // The demand counts follow the player's units (path markers aside); a lost citizen is
     // replaced on its build.

@@ -5,6 +5,7 @@
 #include "VHCPCivilizationManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstddef>
 #include <deque>
 #include <utility>
@@ -25,6 +26,10 @@
 
 namespace {
 
+// The epoch queues whose numbers are looked up together; any beyond are looked up one by one.
+constexpr long kQueuesAtHand = 64;
+// The bytes of one saved request: its class and its site's x and y.
+constexpr size_t kRequestBytes = 3 * sizeof(uint32_t);
 // More requests than this in one queue means a damaged section.
 constexpr uint32_t kMostRequests = 1u << 20;
 // A saved epoch-advance difference above this was a time already past at saving.
@@ -51,14 +56,26 @@ int64_t DueTime(int64_t difference, int64_t now)
 
 ESResult VHCPBuildManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    VHCPBlockWriter out(file);
-    for (size_t i = 0; i < mRequests.size(); ++i) {
-        const long queue = VHEpochNumber(static_cast<long>(i));
-        static const std::deque<VHCPBuildRequest> kNone;
-        const std::deque<VHCPBuildRequest>& requests =
-            queue >= 0 && static_cast<size_t>(queue) < mRequests.size()
-                ? mRequests[static_cast<size_t>(queue)]
-                : kNone;
+    return VHCPSaveBlock(*this, major, minor, file);
+}
+
+ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHCPLoadBlock(*this, major, minor, file);
+}
+
+void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
+{
+    const long queues = static_cast<long>(mRequests.size());
+    long numbers[kQueuesAtHand];
+    VHEpochNumbers(std::min(queues, kQueuesAtHand), numbers);
+    for (long i = 0; i < queues; ++i) {
+        const long queue = i < kQueuesAtHand ? numbers[i] : VHEpochNumber(i);
+        if (queue < 0 || queue >= queues || mRequests[static_cast<size_t>(queue)].empty()) {
+            out.Put(uint32_t{0});
+            continue;
+        }
+        const std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
         out.Put(static_cast<uint32_t>(requests.size()));
         for (const VHCPBuildRequest& request : requests) {
             out.Put(static_cast<uint32_t>(request.mClass));
@@ -70,79 +87,78 @@ ESResult VHCPBuildManager::Save(unsigned long major, unsigned long minor, FSFile
     out.Value(mTownCenter.mY);
     if (HasUpdateTime(major, minor))
         out.Put(Difference(static_cast<int64_t>(mNextUpdateTime), GameTime()));
-    return out.mResult;
 }
 
-ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile& file)
+void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                            bool apply)
 {
-    VHCPBlockReader in(file);
-    // The requests of every queue are appended to one list as they are read, so a count beyond
-    // the file's end sizes nothing by itself, and no queue changes until the whole section was
-    // read.
-    std::vector<LoadedQueue> queues;
-    std::vector<VHCPBuildRequest> requests;
     const long positions = VHTechTree::GetSavedEpochCount();
-    const size_t epochs = static_cast<size_t>(gEpochCount > 0 ? gEpochCount : 0);
-    queues.reserve(static_cast<size_t>(std::max(positions, 0L)));
-    for (long i = 0; i < positions && in.mResult == keseOK; ++i) {
-        const long queue = VHTechTree::GetSavedEpochNumber(i);
-        const size_t from = requests.size();
-        const uint32_t count = in.Count(kMostRequests);
-        for (uint32_t k = 0; k < count && in.mResult == keseOK; ++k) {
+    if (!apply) {
+        for (long i = 0; i < positions; ++i)
+            in.Skip(static_cast<uint64_t>(in.Count(kMostRequests, kRequestBytes)) * kRequestBytes);
+        in.Skip(2 * sizeof(int32_t) + (HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0));
+        return;
+    }
+    long numbers[kQueuesAtHand];
+    VHTechTree::GetSavedEpochNumbers(std::min(positions, kQueuesAtHand), numbers);
+    // The checked bytes are all at hand. The queues the section names are replaced whole, in the
+    // section's order; the others stay.
+    const unsigned char* at = in.Here();
+    auto take = [&at]() {
+        uint32_t value;
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+        return value;
+    };
+    for (long i = 0; i < positions; ++i) {
+        const uint32_t count = take();
+        const long queue = i < kQueuesAtHand ? numbers[i] : VHTechTree::GetSavedEpochNumber(i);
+        if (queue < 0 || static_cast<size_t>(queue) >= mRequests.size()) {
+            at += static_cast<size_t>(count) * kRequestBytes;
+            continue;
+        }
+        std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
+        if (count == 0 && requests.empty())
+            continue;
+        mReservedCount -= static_cast<long>(requests.size());
+        requests.clear();
+        for (uint32_t k = 0; k < count; ++k) {
             VHCPBuildRequest request;
-            request.mClass = in.U32();
-            request.mSite.mX = static_cast<long>(in.Value());
-            request.mSite.mY = static_cast<long>(in.Value());
+            request.mClass = take();
+            request.mSite.mX = static_cast<int32_t>(take());
+            request.mSite.mY = static_cast<int32_t>(take());
             requests.push_back(request);
         }
-        if (queue >= 0 && static_cast<size_t>(queue) < epochs)
-            queues.push_back({static_cast<size_t>(queue), from, requests.size()});
+        mReservedCount += static_cast<long>(requests.size());
     }
-    const long x = static_cast<long>(in.Value());
-    const long y = static_cast<long>(in.Value());
+    const auto x = static_cast<int32_t>(take());
+    const auto y = static_cast<int32_t>(take());
+    mTownCenter = U2DPoint<long>(x, y);
     // Kept as the signed difference until Restore; a layout without it leaves the constructed
     // time, due at once after Restore.
-    const int64_t update =
-        HasUpdateTime(major, minor) ? static_cast<int32_t>(in.U32()) : int64_t{0};
-    if (in.mResult != keseOK)
-        return in.mResult;
-    mLoadedQueues.swap(queues);
-    mLoadedRequests.swap(requests);
-    // A manager with queues of its own takes the section at once.
-    TakeQueues(*this);
-    mTownCenter = U2DPoint<long>(x, y);
-    mNextUpdateTime = static_cast<uint64_t>(update);
-    return keseOK;
-}
-
-void VHCPBuildManager::TakeQueues(const VHCPBuildManager& loaded)
-{
-    for (const LoadedQueue& named : loaded.mLoadedQueues) {
-        if (named.mQueue >= mRequests.size())
-            continue;
-        std::deque<VHCPBuildRequest>& queue = mRequests[named.mQueue];
-        mReservedCount -= static_cast<long>(queue.size());
-        queue.assign(loaded.mLoadedRequests.begin() + static_cast<std::ptrdiff_t>(named.mFrom),
-                     loaded.mLoadedRequests.begin() + static_cast<std::ptrdiff_t>(named.mTo));
-        mReservedCount += static_cast<long>(queue.size());
-    }
-}
-
-void VHCPBuildManager::TakeSection(VHCPBuildManager& loaded)
-{
-    TakeQueues(loaded);
-    mTownCenter = loaded.mTownCenter;
-    mNextUpdateTime = loaded.mNextUpdateTime;
+    mNextUpdateTime = static_cast<uint64_t>(
+        HasUpdateTime(major, minor) ? static_cast<int64_t>(static_cast<int32_t>(take())) : 0);
+    in.Skip(static_cast<uint64_t>(at - in.Here()));
 }
 
 ESResult VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
+    return VHCPSaveBlock(*this, major, minor, file);
+}
+
+ESResult VHCPCivilizationManager::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHCPLoadBlock(*this, major, minor, file);
+}
+
+void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
+                                   VHCPBlockWriter& out) const
+{
     const int64_t now = GameTime();
-    VHCPBlockWriter out(file);
-    out.Section([&] { return mResourceManager->Save(major, minor, file); });
-    out.Section([&] { return mBuildManager->Save(major, minor, file); });
-    out.Section([&] { return mResearchManager->Save(major, minor, file); });
-    out.Section([&] { return mUnitManager->Save(major, minor, file); });
+    mResourceManager->Save(major, minor, out);
+    mBuildManager->Save(major, minor, out);
+    mResearchManager->Save(major, minor, out);
+    mUnitManager->Save(major, minor, out);
     out.Flag(mStarted);
     out.Flag(mSOLResearchOrdered);
     out.Flag(mSpareFlag);
@@ -159,80 +175,51 @@ ESResult VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
     out.Id(mGarrison, mSavedGarrison);
     out.Put(Difference(static_cast<int64_t>(mNextGarrisonTime), now));
     out.Put(Difference(static_cast<int64_t>(mNextMoraleTime), now));
-    out.Section([&] { return mWallManager->Save(major, minor, file); });
+    mWallManager->Save(major, minor, out);
     out.Id(mFortress, mSavedFortress);
     out.Put(Difference(mNextFortressTime, now));
     out.Flag(mMoraleEnabled);
-    return out.mResult;
 }
 
-ESResult VHCPCivilizationManager::ReadSection(unsigned long major, unsigned long minor,
-                                              FSFile& file)
+void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                                   bool apply)
 {
-    VHCPBlockReader in(file);
-    in.Section([&] { return mResourceManager->Load(major, minor, file); });
-    in.Section([&] { return mBuildManager->Load(major, minor, file); });
-    in.Section([&] { return mResearchManager->Load(major, minor, file); });
-    in.Section([&] { return mUnitManager->Load(major, minor, file); });
-    mStarted = in.Flag();
-    mSOLResearchOrdered = in.Flag();
-    mSpareFlag = in.Flag();
-    mAdvancing = in.Flag();
-    mNextEpochAdvanceTime = in.U32();
-    mScheduleAdvance = in.Flag();
-    mLastCountCheckTime = in.U32();
-    mCountsChecked = in.Flag();
-    mSOLResearchEnabled = in.Flag();
-    mCountsEnabled = in.Flag();
-    mSavedGarrison = in.Id();
-    mNextGarrisonTime = static_cast<uint64_t>(in.Value());
-    mNextMoraleTime = static_cast<uint64_t>(in.Value());
-    in.Section([&] { return mWallManager->Load(major, minor, file); });
-    mSavedFortress = in.Id();
-    mNextFortressTime = in.Value();
-    mMoraleEnabled = in.Flag();
-    return in.mResult;
-}
-
-ESResult VHCPCivilizationManager::Load(unsigned long major, unsigned long minor, FSFile& file)
-{
-    // The section goes into a manager of its own first, so a section cut short changes nothing.
-    VHCPCivilizationManager loaded(mPlayer, true);
-    const ESResult result = loaded.ReadSection(major, minor, file);
-    if (result == keseOK)
-        TakeSection(loaded);
-    return result;
-}
-
-void VHCPCivilizationManager::TakeSection(VHCPCivilizationManager& loaded)
-{
-    VHCPResourceManager& resources = *loaded.mResourceManager;
-    mResourceManager->mSettlementEnabled = resources.mSettlementEnabled;
-    std::copy(std::begin(resources.mNeeded), std::end(resources.mNeeded),
-              std::begin(mResourceManager->mNeeded));
-    mBuildManager->TakeSection(*loaded.mBuildManager);
-    mResearchManager->mResearchEnabled = loaded.mResearchManager->mResearchEnabled;
-    VHCPUnitManager& units = *loaded.mUnitManager;
-    mUnitManager->mProductionEnabled = units.mProductionEnabled;
-    mUnitManager->mHoldsUnits = units.mHoldsUnits;
-    mUnitManager->mRequests.swap(units.mRequests);
-    mStarted = loaded.mStarted;
-    mSOLResearchOrdered = loaded.mSOLResearchOrdered;
-    mSpareFlag = loaded.mSpareFlag;
-    mAdvancing = loaded.mAdvancing;
-    mNextEpochAdvanceTime = loaded.mNextEpochAdvanceTime;
-    mScheduleAdvance = loaded.mScheduleAdvance;
-    mLastCountCheckTime = loaded.mLastCountCheckTime;
-    mCountsChecked = loaded.mCountsChecked;
-    mSOLResearchEnabled = loaded.mSOLResearchEnabled;
-    mCountsEnabled = loaded.mCountsEnabled;
-    mSavedGarrison = loaded.mSavedGarrison;
-    mNextGarrisonTime = loaded.mNextGarrisonTime;
-    mNextMoraleTime = loaded.mNextMoraleTime;
-    mWallManager->mPlannedGate = loaded.mWallManager->mPlannedGate;
-    mSavedFortress = loaded.mSavedFortress;
-    mNextFortressTime = loaded.mNextFortressTime;
-    mMoraleEnabled = loaded.mMoraleEnabled;
+    mResourceManager->Read(major, minor, in, apply);
+    mBuildManager->Read(major, minor, in, apply);
+    mResearchManager->Read(major, minor, in, apply);
+    mUnitManager->Read(major, minor, in, apply);
+    // The switches and times in their order: four flags, the advance, a flag, the count check,
+    // three flags, the garrison and its time, the morale time; after the wall manager's section
+    // the fortress, its time and the morale switch.
+    const unsigned char* const head = in.Bytes(4 + 4 + 1 + 4 + 3 + 4 + 4 + 4);
+    mWallManager->Read(major, minor, in, apply);
+    const unsigned char* const tail = in.Bytes(4 + 4 + 1);
+    if (!apply || head == nullptr || tail == nullptr)
+        return;
+    auto flag = [](const unsigned char* at) { return *at != 0; };
+    auto u32 = [](const unsigned char* at) {
+        uint32_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    mStarted = flag(head + 0);
+    mSOLResearchOrdered = flag(head + 1);
+    mSpareFlag = flag(head + 2);
+    mAdvancing = flag(head + 3);
+    mNextEpochAdvanceTime = u32(head + 4);
+    mScheduleAdvance = flag(head + 8);
+    mLastCountCheckTime = u32(head + 9);
+    mCountsChecked = flag(head + 13);
+    mSOLResearchEnabled = flag(head + 14);
+    mCountsEnabled = flag(head + 15);
+    mSavedGarrison = u32(head + 16);
+    mNextGarrisonTime =
+        static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(u32(head + 20))));
+    mNextMoraleTime =
+        static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(u32(head + 24))));
+    mSavedFortress = u32(tail + 0);
+    mNextFortressTime = static_cast<int32_t>(u32(tail + 4));
+    mMoraleEnabled = flag(tail + 8);
 }
 
 void VHCPCivilizationManager::RestoreSavedValues()

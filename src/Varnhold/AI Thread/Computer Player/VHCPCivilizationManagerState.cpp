@@ -26,7 +26,7 @@ constexpr uint32_t kNoUnit = VHCPBlockWriter::kNoUnit;
 
 ESResult VHCPCivilizationManager::SaveState(FSFile& file) const
 {
-    VHCPBlockWriter out(file);
+    VHCPBlockWriter out;
     for (const bool flag :
          {mCountsChecked, mStarted, mSOLResearchOrdered, mSpareFlag, mAdvancing, mScheduleAdvance})
         out.Flag(flag);
@@ -72,7 +72,7 @@ ESResult VHCPCivilizationManager::SaveState(FSFile& file) const
         out.Id(center->GetDropSite());
         out.Flag(center->IsActive());
     }
-    return out.mResult;
+    return out.WriteTo(file);
 }
 
 ESResult VHCPCivilizationManager::LoadState(FSFile& file)
@@ -130,7 +130,7 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
         center.mDropSite = in.Id();
         center.mActive = in.Flag();
     }
-    if (in.mResult != keseOK)
+    if (in.Finish() != keseOK)
         return in.mResult;
     if (requests.size() != mBuildManager->mRequests.size())
         return keseBadData;

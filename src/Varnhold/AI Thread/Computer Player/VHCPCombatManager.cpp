@@ -153,25 +153,31 @@ void VHCPCombatManager::NoteThreat(VHComplexUnit*, bool)
     ++mThreatsNoted;
 }
 
-ESResult VHCPCombatManager::Save(unsigned long, unsigned long, FSFile& file) const
+ESResult VHCPCombatManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    VHCPBlockWriter out(file);
+    return VHCPSaveBlock(*this, major, minor, file);
+}
+
+ESResult VHCPCombatManager::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHCPLoadBlock(*this, major, minor, file);
+}
+
+void VHCPCombatManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
+{
     out.Flag(mImprovementEnabled);
     out.Flag(mNoteThreats);
     out.Flag(mDefenseCommander->mEnabled);
-    return out.mResult;
 }
 
-ESResult VHCPCombatManager::Load(unsigned long, unsigned long, FSFile& file)
+void VHCPCombatManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
-    VHCPBlockReader in(file);
-    bool flags[3] = {};
-    for (bool& flag : flags)
-        flag = in.Flag();
-    if (in.mResult != keseOK)
-        return in.mResult;
-    mImprovementEnabled = flags[0];
-    mNoteThreats = flags[1];
-    mDefenseCommander->mEnabled = flags[2];
-    return keseOK;
+    const bool improvement = in.Flag();
+    const bool threats = in.Flag();
+    const bool defense = in.Flag();
+    if (!apply)
+        return;
+    mImprovementEnabled = improvement;
+    mNoteThreats = threats;
+    mDefenseCommander->mEnabled = defense;
 }

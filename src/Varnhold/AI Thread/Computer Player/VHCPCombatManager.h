@@ -11,6 +11,8 @@
 
 struct VHPUnitSwap;
 class FSFile;
+class VHCPBlockReader;
+class VHCPBlockWriter;
 class VHComplexUnit;
 class VHPlayer;
 class VHComputerPlayer;
@@ -60,6 +62,10 @@ public:
     // switch. Load reads all or nothing; Restore has nothing to repair yet.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
+    // the first pass of a read only checks the bytes.
+    void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
+    void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     long Restore(unsigned long, unsigned long) { return 0; }
 
     VHComputerPlayer* mPlayer;

@@ -54,20 +54,28 @@ void VHCPExplorationManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}
 
 ESResult VHCPExplorationManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    VHCPBlockWriter out(file);
-    out.Flag(mEnabled);
-    if (HasSpareValue(major, minor))
-        out.Put(uint32_t{0});
-    return out.mResult;
+    return VHCPSaveBlock(*this, major, minor, file);
 }
 
 ESResult VHCPExplorationManager::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
-    VHCPBlockReader in(file);
+    return VHCPLoadBlock(*this, major, minor, file);
+}
+
+void VHCPExplorationManager::Save(unsigned long major, unsigned long minor,
+                                  VHCPBlockWriter& out) const
+{
+    out.Flag(mEnabled);
+    if (HasSpareValue(major, minor))
+        out.Put(uint32_t{0});
+}
+
+void VHCPExplorationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                                  bool apply)
+{
     const bool enabled = in.Flag();
     if (HasSpareValue(major, minor))
         in.U32();
-    if (in.mResult == keseOK)
+    if (apply)
         mEnabled = enabled;
-    return in.mResult;
 }

@@ -9,6 +9,8 @@
 
 struct VHPUnitSwap;
 class FSFile;
+class VHCPBlockReader;
+class VHCPBlockWriter;
 class VHComplexUnit;
 class VHComputerPlayer;
 
@@ -28,6 +30,10 @@ public:
     // Its switch; a block of minor 32 or less holds one more u32 behind it, read and dropped.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
+    // the first pass of a read only checks the bytes.
+    void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
+    void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     long Restore(unsigned long, unsigned long) { return 0; }
     static bool HasSpareValue(unsigned long major, unsigned long minor)
     {

@@ -83,18 +83,24 @@ void VHCPResearchManager::EpochReached(long id)
     civilization->mScheduleAdvance = true;
 }
 
-ESResult VHCPResearchManager::Save(unsigned long, unsigned long, FSFile& file) const
+ESResult VHCPResearchManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    VHCPBlockWriter out(file);
-    out.Flag(mResearchEnabled);
-    return out.mResult;
+    return VHCPSaveBlock(*this, major, minor, file);
 }
 
-ESResult VHCPResearchManager::Load(unsigned long, unsigned long, FSFile& file)
+ESResult VHCPResearchManager::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
-    VHCPBlockReader in(file);
+    return VHCPLoadBlock(*this, major, minor, file);
+}
+
+void VHCPResearchManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
+{
+    out.Flag(mResearchEnabled);
+}
+
+void VHCPResearchManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
+{
     const bool enabled = in.Flag();
-    if (in.mResult == keseOK)
+    if (apply)
         mResearchEnabled = enabled;
-    return in.mResult;
 }

@@ -4,6 +4,7 @@
 // centre holds a counted reference to each of its units.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "U2DPoint.h"
 
 class FSFile;
+class VHCPBlockReader;
+class VHCPBlockWriter;
 class VHCPBuildManager;
 class VHComplexUnit;
 class VHComputerPlayer;
@@ -80,6 +83,15 @@ public:
     // all or nothing; Restore gives 3 when a town building's id names no complex unit.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
+    // the first pass of a read only checks the bytes.
+    // The bytes of the block, and the block written there (the pointer after it).
+    size_t SavedSize(unsigned long major, unsigned long minor) const;
+    unsigned char* SaveTo(unsigned long major, unsigned long minor, unsigned char* at) const;
+    void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
+    // Reads one block into the centre given; with none, only checks its bytes.
+    static void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                     VHCPResourceCenter* into);
     long Restore(unsigned long major, unsigned long minor);
     // The saved ids a loaded block gives, held until Restore.
     void TakeSavedIds(std::vector<uint32_t>&& members, uint32_t townBuilding, bool active);

@@ -1,59 +1,98 @@
 // A resource centre's block of the saved game and its repair once every unit is loaded.
 #include "VHCPResourceCenter.h"
 
+#include <cstring>
+
 #include "FSFile.h"
+#include "VHCPBlockIO.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHWorld.h"
 
+namespace {
+
+// More members than this in one centre means a damaged block.
+constexpr uint32_t kMostMembers = 1u << 20;
+
+} // namespace
+
 ESResult VHCPResourceCenter::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    // A centre loaded and not yet repaired saves the ids it was given.
-    std::vector<uint32_t> ids;
-    if (mAwaitingRestore) {
-        ids = mSavedMembers;
-    } else {
-        for (const VHUnit* const unit : mUnits) {
-            if (unit != nullptr)
-                ids.push_back(static_cast<uint32_t>(unit->mUnitID));
-        }
-    }
-    ESResult result = file.Write(static_cast<uint32_t>(ids.size()));
-    for (size_t k = 0; result == keseOK && k < ids.size(); ++k)
-        result = file.Write(ids[k]);
-    uint32_t building = mDropSite != nullptr ? static_cast<uint32_t>(mDropSite->mUnitID) : kNoUnit;
-    if (mAwaitingRestore)
-        building = mSavedTownBuilding;
-    if (result == keseOK)
-        result = file.Write(building);
-    if (result == keseOK && HasActiveFlag(major, minor))
-        result = file.Write(static_cast<uint8_t>(mActive ? 1 : 0));
-    return result;
+    return VHCPSaveBlock(*this, major, minor, file);
 }
 
 ESResult VHCPResourceCenter::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
-    uint32_t count = 0;
-    ESResult result = file.Read(count);
-    // The ids are appended as they are read, so a count beyond the file's end allocates nothing
-    // by itself.
-    std::vector<uint32_t> members;
-    for (uint32_t k = 0; result == keseOK && k < count; ++k) {
-        uint32_t id = 0;
-        result = file.Read(id);
-        if (result == keseOK)
-            members.push_back(id);
+    return VHCPReadWhole(file, [&](VHCPBlockReader& in, bool apply) {
+        Read(major, minor, in, apply ? this : nullptr);
+    });
+}
+
+size_t VHCPResourceCenter::SavedSize(unsigned long major, unsigned long minor) const
+{
+    size_t members = mSavedMembers.size();
+    if (!mAwaitingRestore) {
+        members = 0;
+        for (const VHUnit* const unit : mUnits)
+            members += unit != nullptr ? 1 : 0;
     }
-    uint32_t building = kNoUnit;
-    if (result == keseOK)
-        result = file.Read(building);
-    uint8_t active = 0;
-    if (result == keseOK && HasActiveFlag(major, minor))
-        result = file.Read(active);
-    if (result != keseOK)
-        return result;
-    TakeSavedIds(std::move(members), building, active != 0);
-    return keseOK;
+    return (members + 2) * sizeof(uint32_t) + (HasActiveFlag(major, minor) ? 1 : 0);
+}
+
+unsigned char* VHCPResourceCenter::SaveTo(unsigned long major, unsigned long minor,
+                                          unsigned char* at) const
+{
+    auto put = [&at](uint32_t value) {
+        std::memcpy(at, &value, sizeof value);
+        at += sizeof value;
+    };
+    // A centre loaded and not yet repaired saves the ids it was given.
+    unsigned char* const count = at;
+    at += sizeof(uint32_t);
+    uint32_t members = 0;
+    if (mAwaitingRestore) {
+        for (const uint32_t id : mSavedMembers)
+            put(id);
+        members = static_cast<uint32_t>(mSavedMembers.size());
+    } else {
+        for (const VHUnit* const unit : mUnits) {
+            if (unit != nullptr) {
+                put(static_cast<uint32_t>(unit->mUnitID));
+                ++members;
+            }
+        }
+    }
+    std::memcpy(count, &members, sizeof members);
+    uint32_t building = mDropSite != nullptr ? static_cast<uint32_t>(mDropSite->mUnitID) : kNoUnit;
+    if (mAwaitingRestore)
+        building = mSavedTownBuilding;
+    put(building);
+    if (HasActiveFlag(major, minor))
+        *at++ = mActive ? 1 : 0;
+    return at;
+}
+
+void VHCPResourceCenter::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
+{
+    SaveTo(major, minor, out.Room(SavedSize(major, minor)));
+}
+
+void VHCPResourceCenter::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                              VHCPResourceCenter* into)
+{
+    const size_t tail = sizeof(uint32_t) + (HasActiveFlag(major, minor) ? 1 : 0);
+    const uint32_t count = in.Count(kMostMembers, sizeof(uint32_t));
+    if (into == nullptr) {
+        in.Skip(static_cast<uint64_t>(count) * sizeof(uint32_t) + tail);
+        return;
+    }
+    std::vector<uint32_t> members(count);
+    for (uint32_t& id : members)
+        id = in.U32();
+    const uint32_t building = in.U32();
+    const bool active = HasActiveFlag(major, minor) && in.Flag();
+    if (in.mResult == keseOK)
+        into->TakeSavedIds(std::move(members), building, active);
 }
 
 void VHCPResourceCenter::TakeSavedIds(std::vector<uint32_t>&& members, uint32_t townBuilding,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FSFile.h"
+#include "VHCPBlockIO.h"
 #include "GE2DPoint.h"
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
@@ -368,25 +369,32 @@ void VHCPResourceManager::Update(unsigned long)
 
 ESResult VHCPResourceManager::Save(FSFile& file) const
 {
-    ESResult result = file.Write(static_cast<uint8_t>(mSettlementEnabled));
-    for (long r = kFirstResource; result == keseOK && r <= kLastResource; ++r)
-        result = file.Write(static_cast<int32_t>(mNeeded[r]));
-    return result;
+    return VHCPSaveBlock(*this, 0, 0, file);
 }
 
 ESResult VHCPResourceManager::Load(FSFile& file)
 {
-    uint8_t settlement = 0;
-    int32_t needed[kLastResource + 1] = {};
-    ESResult result = file.Read(settlement);
-    for (long r = kFirstResource; result == keseOK && r <= kLastResource; ++r)
-        result = file.Read(needed[r]);
-    if (result != keseOK)
-        return result;
-    mSettlementEnabled = settlement != 0;
+    return VHCPLoadBlock(*this, 0, 0, file);
+}
+
+void VHCPResourceManager::Save(VHCPBlockWriter& out) const
+{
+    out.Flag(mSettlementEnabled);
     for (long r = kFirstResource; r <= kLastResource; ++r)
-        mNeeded[r] = needed[r];
-    return keseOK;
+        out.Put(static_cast<int32_t>(mNeeded[r]));
+}
+
+void VHCPResourceManager::Read(VHCPBlockReader& in, bool apply)
+{
+    constexpr long kResources = kLastResource - kFirstResource + 1;
+    const bool settlement = in.Flag();
+    if (!apply) {
+        in.Skip(kResources * sizeof(int32_t));
+        return;
+    }
+    mSettlementEnabled = settlement;
+    for (long r = kFirstResource; r <= kLastResource; ++r)
+        mNeeded[r] = in.Value();
 }
 
 void VHCPResourceManager::AddIdleGatherer(VHComplexUnit*) {}

@@ -14,6 +14,8 @@
 
 struct VHPUnitSwap;
 class FSFile;
+class VHCPBlockReader;
+class VHCPBlockWriter;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHTechTreeNode;
@@ -79,6 +81,12 @@ public:
     ESResult Load(FSFile& file);
     ESResult Save(unsigned long, unsigned long, FSFile& file) const { return Save(file); }
     ESResult Load(unsigned long, unsigned long, FSFile& file) { return Load(file); }
+    // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
+    // the first pass of a read only checks the bytes.
+    void Save(VHCPBlockWriter& out) const;
+    void Read(VHCPBlockReader& in, bool apply);
+    void Save(unsigned long, unsigned long, VHCPBlockWriter& out) const { Save(out); }
+    void Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply) { Read(in, apply); }
     long Restore(unsigned long, unsigned long) { return 0; }
 
     static constexpr long kFirstResource = 2;

@@ -1,6 +1,7 @@
 #include "VHCPUnitManager.h"
 
 #include "FSFile.h"
+#include "VHCPBlockIO.h"
 #include "USort.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPUnitCounters.h"
@@ -338,48 +339,43 @@ bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, bool& started)
 
 ESResult VHCPUnitManager::Save(FSFile& file) const
 {
-    ESResult result = file.Write(static_cast<uint8_t>(mProductionEnabled));
-    if (result == keseOK)
-        result = file.Write(static_cast<uint8_t>(mHoldsUnits));
-    if (result == keseOK)
-        result = file.Write(static_cast<uint32_t>(mRequests.size()));
-    for (size_t i = 0; result == keseOK && i < mRequests.size(); ++i) {
-        result = file.Write(static_cast<int32_t>(mRequests[i].mUnitType));
-        if (result == keseOK)
-            result = file.Write(static_cast<int32_t>(mRequests[i].mCount));
-    }
-    return result;
+    return VHCPSaveBlock(*this, 0, 0, file);
 }
 
 ESResult VHCPUnitManager::Load(FSFile& file)
 {
-    uint8_t production = 0;
-    uint8_t holds = 0;
-    uint32_t count = 0;
-    ESResult result = file.Read(production);
-    if (result == keseOK)
-        result = file.Read(holds);
-    if (result == keseOK)
-        result = file.Read(count);
-    if (result != keseOK)
-        return result;
-    if (count > kMostRequests)
-        return keseBadData;
-    std::vector<VHCPUMRequest> requests;
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t type = 0;
-        int32_t wanted = 0;
-        result = file.Read(type);
-        if (result == keseOK)
-            result = file.Read(wanted);
-        if (result != keseOK)
-            return result;
-        requests.push_back(VHCPUMRequest{type, wanted});
+    return VHCPLoadBlock(*this, 0, 0, file);
+}
+
+void VHCPUnitManager::Save(VHCPBlockWriter& out) const
+{
+    out.Flag(mProductionEnabled);
+    out.Flag(mHoldsUnits);
+    out.Put(static_cast<uint32_t>(mRequests.size()));
+    for (const VHCPUMRequest& request : mRequests) {
+        out.Put(static_cast<int32_t>(request.mUnitType));
+        out.Put(static_cast<int32_t>(request.mCount));
     }
-    mProductionEnabled = production != 0;
-    mHoldsUnits = holds != 0;
-    mRequests.swap(requests);
-    return keseOK;
+}
+
+void VHCPUnitManager::Read(VHCPBlockReader& in, bool apply)
+{
+    constexpr size_t kRequestBytes = 2 * sizeof(int32_t);
+    const bool production = in.Flag();
+    const bool holds = in.Flag();
+    const uint32_t count = in.Count(kMostRequests, kRequestBytes);
+    if (!apply) {
+        in.Skip(static_cast<uint64_t>(count) * kRequestBytes);
+        return;
+    }
+    mProductionEnabled = production;
+    mHoldsUnits = holds;
+    mRequests.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto type = static_cast<int32_t>(in.Value());
+        const auto wanted = static_cast<int32_t>(in.Value());
+        mRequests.push_back(VHCPUMRequest{type, wanted});
+    }
 }
 
 void VHCPUnitManager::BalanceProduction(VHComplexUnit*) {}

@@ -12,6 +12,8 @@
 #include "U2DPoint.h"
 
 class FSFile;
+class VHCPBlockReader;
+class VHCPBlockWriter;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHPlayer;
@@ -87,6 +89,12 @@ public:
     ESResult Load(FSFile& file);
     ESResult Save(unsigned long, unsigned long, FSFile& file) const { return Save(file); }
     ESResult Load(unsigned long, unsigned long, FSFile& file) { return Load(file); }
+    // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
+    // the first pass of a read only checks the bytes.
+    void Save(VHCPBlockWriter& out) const;
+    void Read(VHCPBlockReader& in, bool apply);
+    void Save(unsigned long, unsigned long, VHCPBlockWriter& out) const { Save(out); }
+    void Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply) { Read(in, apply); }
     long Restore(unsigned long, unsigned long) { return 0; }
 
     VHComputerPlayer* mPlayer;

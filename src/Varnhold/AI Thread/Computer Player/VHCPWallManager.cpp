@@ -14,20 +14,26 @@ void VHCPWallManager::Update(unsigned long) {}
 
 void VHCPWallManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}
 
-ESResult VHCPWallManager::Save(unsigned long, unsigned long, FSFile& file) const
+ESResult VHCPWallManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    VHCPBlockWriter out(file);
-    out.Value(mPlannedGate.mX);
-    out.Value(mPlannedGate.mY);
-    return out.mResult;
+    return VHCPSaveBlock(*this, major, minor, file);
 }
 
-ESResult VHCPWallManager::Load(unsigned long, unsigned long, FSFile& file)
+ESResult VHCPWallManager::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
-    VHCPBlockReader in(file);
+    return VHCPLoadBlock(*this, major, minor, file);
+}
+
+void VHCPWallManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
+{
+    out.Value(mPlannedGate.mX);
+    out.Value(mPlannedGate.mY);
+}
+
+void VHCPWallManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
+{
     const long x = static_cast<long>(in.Value());
     const long y = static_cast<long>(in.Value());
-    if (in.mResult == keseOK)
+    if (apply)
         mPlannedGate = U2DPoint<long>(x, y);
-    return in.mResult;
 }

@@ -13,6 +13,8 @@
 #include "VHDTRecords.h"
 #include "VHPlayer.h"
 
+class VHCPBlockReader;
+class VHCPBlockWriter;
 class VHCPCivilizationManager;
 class VHCPCombatManager;
 class VHCPDiplomacyManager;
@@ -85,6 +87,10 @@ public:
     // lacks is drawn again. The resource centres come back whole from the civilization
     // manager's section, so the groups are not rebuilt.
     void RepairOwnFields(unsigned long major, unsigned long minor, int64_t now);
+    // The own fields through the buffer of the whole saved block (VHCPBlockIO.h), in a layout;
+    // the first pass of a read only checks the bytes.
+    void SaveOwnFields(VHCPBlockWriter& out, int64_t now, unsigned long layout) const;
+    void ReadOwnFields(unsigned long layout, VHCPBlockReader& in, bool apply);
     template <class Player, class Visitor>
     static void VisitOwnFields(Player& player, unsigned long layout, Visitor& visitor);
 
@@ -198,6 +204,8 @@ public:
     // the layout tool and the saved-block tests read and write.
     ESResult SaveState(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult LoadState(unsigned long major, unsigned long minor, FSFile& file);
+    void SaveState(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
+    void ReadState(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     ESResult RepairState(unsigned long major, unsigned long minor);
     // The running state behind the players, and the interim block before the mark came: the
     // switches, timers, the driver's rotation and the managers' counters. The first four bytes

@@ -1,21 +1,21 @@
 // The computer player's own fields of its saved block, in each of the eleven layouts that saved
 // games of earlier versions hold, and their repairs once the whole game is loaded. One visit
-// names the fields in their order for a layout; it is made once into a table of each field's
-// place and kind, and writing, checking and reading are loops over that table, so they cannot
-// drift apart and no field costs a call of its own. Reading first copies the whole block into a
-// buffer: a block cut short or with a count larger than the bytes that follow changes nothing.
+// names the fields in their order for a layout; sizing, writing, checking and reading are
+// visitors of it, so they cannot drift apart, and each is straight code over the members with
+// no call or table look-up per field. The block is written into the saved block's buffer and
+// read in two passes over the bytes (VHCPBlockIO.h): a block cut short or with a count larger
+// than the bytes that follow changes nothing.
 #include "VHComputerPlayer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "FSFile.h"
+#include "VHCPBlockIO.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPRounding.h"
 #include "VHComplexUnit.h"
@@ -30,268 +30,189 @@ unsigned long LayoutOf(unsigned long major, unsigned long minor)
     return major != 0 ? kCurrentLayout : minor;
 }
 
-// The kinds of the own fields as the file holds them. The two counts are followed by entries
-// of their own (the resource centres' blocks, the favourite history's pairs).
-enum class FieldKind : uint8_t
-{
-    U32,         // a 64-bit number as its low 32 bits
-    S32,         // a 64-bit number as 32 bits, widened with its sign when read
-    Float,       // a float as its bytes
-    Bool,        // a flag as one byte
-    ClearedBool, // a flag the file always holds clear: the running player keeps its own
-    Difference,  // a due time as its signed difference from the game time at saving
-    DropFloat,   // a float of an older layout: written as zero, read and dropped
-    DropS32,     // a number of an older layout: written as zero, read and dropped
-    Centers,     // the count of resource centres, then each centre's own block
-    History,     // the count of favourite history entries, then a class and an epoch each
-};
-
+// Bytes in the file's order; the host is little-endian, as the file is.
 static_assert(std::endian::native == std::endian::little,
               "the saved fields are copied as the host holds them");
 
-constexpr size_t WidthOf(FieldKind kind)
-{
-    return kind == FieldKind::Bool || kind == FieldKind::ClearedBool ? 1 : 4;
-}
+// More entries than this in a list of the fields means a damaged block.
+constexpr uint32_t kMostEntries = 1u << 20;
+// The bytes of one favourite history entry: a class and an epoch.
+constexpr size_t kHistoryEntry = sizeof(uint32_t) + sizeof(int32_t);
+// The fewest bytes of one resource centre's block: its count and its town building.
+constexpr size_t kLeastCenter = 2 * sizeof(uint32_t);
 
-// How a field is written: a 64-bit number's low 32 bits and a float are both the member's first
-// four bytes (the host is little-endian, as the file is), so runs of them are copied alike.
-constexpr FieldKind SavedAs(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::U32:
-    case FieldKind::S32:
-    case FieldKind::Float: return FieldKind::U32;
-    case FieldKind::DropFloat: return FieldKind::DropS32;
-    default: return kind;
-    }
-}
-
-// How a field is read: a due time is a signed difference until its repair, a cleared flag is
-// read like any flag, and a dropped value is skipped.
-constexpr FieldKind ReadAs(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::Difference: return FieldKind::S32;
-    case FieldKind::ClearedBool: return FieldKind::Bool;
-    case FieldKind::DropFloat: return FieldKind::DropS32;
-    default: return kind;
-    }
-}
-
-// The fields of one layout in their order, taken once from the visit of the fields: each
-// field's offset in the player's object, and the runs of fields written alike and read alike,
-// so that saving and loading are tight loops over constant tables and cannot drift from the
-// visit. A step is a run of fields of fixed width ending at a count or at the end: the byte count
-// of the run (the count included) and the kind that ends it.
-struct FieldTable
-{
-    struct Run
-    {
-        FieldKind mKind;
-        uint32_t mFirst;
-        uint32_t mCount;
-    };
-    std::vector<uint32_t> mOffsets;
-    std::vector<Run> mSaveRuns;
-    std::vector<Run> mLoadRuns;
-    // The bytes of every fixed-width field and of the counts.
-    size_t mFixedBytes = 0;
-    struct Step
-    {
-        size_t mBytes;
-        bool mEnd;
-        FieldKind mKind;
-    };
-    std::vector<Step> mSteps;
-};
-
-// Records each field's offset from the player's object and its kind.
-class FieldTableBuilder
+// The widths of the fixed fields as the file holds them, for a visitor that only counts bytes
+// (its `Fixed`).
+template <class Counter>
+class FixedWidths
 {
 public:
-    FieldTableBuilder(const VHComputerPlayer& player, FieldTable& table)
-        : mBase(reinterpret_cast<const unsigned char*>(&player)), mTable(table)
+    void U32(const int64_t&) { Add(4); }
+    void S32(const int64_t&) { Add(4); }
+    void Float(const float&) { Add(4); }
+    void Bool(const bool&) { Add(1); }
+    void ClearedBool(const bool&) { Add(1); }
+    void Difference(const int64_t&) { Add(4); }
+    void DropFloat() { Add(4); }
+    void DropS32() { Add(4); }
+
+private:
+    void Add(size_t n) { static_cast<Counter*>(this)->Fixed(n); }
+};
+
+// The bytes of a layout's fields for the player's lists.
+class FieldBytes : public FixedWidths<FieldBytes>
+{
+public:
+    explicit FieldBytes(unsigned long layout) : mLayout(layout) {}
+    void Fixed(size_t n) { mBytes += n; }
+    void Centers(const VHComputerPlayer& player)
+    {
+        mBytes += sizeof(uint32_t);
+        for (const VHCPResourceCenter* const center : player.mResourceCenters)
+            mBytes += center->SavedSize(0, mLayout);
+    }
+    void History(const std::vector<std::pair<uint64_t, int64_t>>& history)
+    {
+        mBytes += sizeof(uint32_t) + history.size() * kHistoryEntry;
+    }
+    size_t mBytes = 0;
+
+private:
+    unsigned long mLayout;
+};
+
+// Writes the fields into room sized by FieldBytes: numbers as their low 32 bits, floats as
+// their bytes, the due times as differences from the game time at saving.
+class FieldWriter
+{
+public:
+    FieldWriter(unsigned char* at, int64_t now, unsigned long layout)
+        : mAt(at), mNow(now), mLayout(layout)
     {}
-    void U32(const int64_t& value) { Add(&value, FieldKind::U32); }
-    void S32(const int64_t& value) { Add(&value, FieldKind::S32); }
-    void Float(const float& value) { Add(&value, FieldKind::Float); }
-    void Bool(const bool& value) { Add(&value, FieldKind::Bool); }
-    void ClearedBool(const bool& value) { Add(&value, FieldKind::ClearedBool); }
-    void Difference(const int64_t& time) { Add(&time, FieldKind::Difference); }
-    void DropFloat() { Add(mBase, FieldKind::DropFloat); }
-    void DropS32() { Add(mBase, FieldKind::DropS32); }
-    void Centers(const VHComputerPlayer&) { Add(mBase, FieldKind::Centers); }
+    void U32(const int64_t& value) { Put(static_cast<uint32_t>(value)); }
+    void S32(const int64_t& value) { Put(static_cast<uint32_t>(value)); }
+    void Float(const float& value) { Put(value); }
+    void Bool(const bool& value) { *mAt++ = value ? 1 : 0; }
+    // The running player keeps its own; the file always holds it clear.
+    void ClearedBool(const bool&) { *mAt++ = 0; }
+    void Difference(const int64_t& time) { Put(static_cast<uint32_t>(time - mNow)); }
+    void DropFloat() { Put(uint32_t{0}); }
+    void DropS32() { Put(uint32_t{0}); }
+    void Centers(const VHComputerPlayer& player)
+    {
+        Put(static_cast<uint32_t>(player.mResourceCenters.size()));
+        for (const VHCPResourceCenter* const center : player.mResourceCenters)
+            mAt = center->SaveTo(0, mLayout, mAt);
+    }
+    void History(const std::vector<std::pair<uint64_t, int64_t>>& history)
+    {
+        Put(static_cast<uint32_t>(history.size()));
+        for (const auto& [type, epoch] : history) {
+            Put(static_cast<uint32_t>(type));
+            Put(static_cast<int32_t>(epoch));
+        }
+    }
+
+private:
+    template <class T>
+    void Put(T value)
+    {
+        std::memcpy(mAt, &value, sizeof(T));
+        mAt += sizeof(T);
+    }
+    unsigned char* mAt;
+    int64_t mNow;
+    unsigned long mLayout;
+};
+
+// The first pass of a read: the fixed fields are passed over in runs, each list's count is
+// checked against the bytes that follow and its entries passed over.
+class FieldChecker : public FixedWidths<FieldChecker>
+{
+public:
+    FieldChecker(VHCPBlockReader& in, unsigned long layout) : mIn(in), mLayout(layout) {}
+    void Fixed(size_t n) { mPending += n; }
+    void Centers(const VHComputerPlayer&)
+    {
+        Finish();
+        const uint32_t count = mIn.Count(kMostEntries, kLeastCenter);
+        for (uint32_t c = 0; c < count && mIn.mResult == keseOK; ++c)
+            VHCPResourceCenter::Read(0, mLayout, mIn, nullptr);
+    }
     void History(const std::vector<std::pair<uint64_t, int64_t>>&)
     {
-        Add(mBase, FieldKind::History);
+        Finish();
+        mIn.Skip(static_cast<uint64_t>(mIn.Count(kMostEntries, kHistoryEntry)) * kHistoryEntry);
     }
-    void Finish() { mTable.mSteps.push_back({mRun, true, FieldKind::U32}); }
+    void Finish()
+    {
+        mIn.Skip(mPending);
+        mPending = 0;
+    }
 
 private:
-    void Add(const void* member, FieldKind kind)
-    {
-        const auto at = static_cast<const unsigned char*>(member);
-        const auto index = static_cast<uint32_t>(mTable.mOffsets.size());
-        mTable.mOffsets.push_back(static_cast<uint32_t>(at - mBase));
-        Extend(mTable.mSaveRuns, SavedAs(kind), index);
-        Extend(mTable.mLoadRuns, ReadAs(kind), index);
-        mTable.mFixedBytes += WidthOf(kind);
-        mRun += WidthOf(kind);
-        if (kind == FieldKind::Centers || kind == FieldKind::History) {
-            mTable.mSteps.push_back({mRun, false, kind});
-            mRun = 0;
-        }
-    }
-    // A count and its entries are a run of their own.
-    static void Extend(std::vector<FieldTable::Run>& runs, FieldKind kind, uint32_t index)
-    {
-        const bool counted = kind == FieldKind::Centers || kind == FieldKind::History;
-        if (!counted && !runs.empty() && runs.back().mKind == kind)
-            ++runs.back().mCount;
-        else
-            runs.push_back({kind, index, 1});
-    }
-    const unsigned char* mBase;
-    FieldTable& mTable;
-    size_t mRun = 0;
-};
-
-// Every layout at or above the last one that changed the fields has the same table.
-constexpr unsigned long kLastFieldChange = 229;
-
-// The table of a layout, made at its first use and kept for the program's run. The player
-// given only shows where the members lie, which is the same for every player.
-const FieldTable& TableOf(const VHComputerPlayer& player, unsigned long layout)
-{
-    const unsigned long key = std::min(layout, kLastFieldChange);
-    static std::atomic<const FieldTable*> sTables[kLastFieldChange + 1];
-    static std::mutex sMaking;
-    static std::vector<std::unique_ptr<FieldTable>> sMade;
-    const FieldTable* table = sTables[key].load(std::memory_order_acquire);
-    if (table != nullptr)
-        return *table;
-    const std::lock_guard<std::mutex> lock(sMaking);
-    table = sTables[key].load(std::memory_order_relaxed);
-    if (table == nullptr) {
-        auto made = std::make_unique<FieldTable>();
-        FieldTableBuilder builder(player, *made);
-        VHComputerPlayer::VisitOwnFields(player, key, builder);
-        builder.Finish();
-        table = made.get();
-        sMade.push_back(std::move(made));
-        sTables[key].store(table, std::memory_order_release);
-    }
-    return *table;
-}
-
-template <class T>
-void Store(unsigned char*& out, T value)
-{
-    std::memcpy(out, &value, sizeof(T));
-    out += sizeof(T);
-}
-
-template <class T>
-T Fetch(const unsigned char*& in)
-{
-    T value;
-    std::memcpy(&value, in, sizeof(T));
-    in += sizeof(T);
-    return value;
-}
-
-template <class T>
-const T& MemberOf(const unsigned char* base, uint32_t offset)
-{
-    return *reinterpret_cast<const T*>(base + offset);
-}
-
-template <class T>
-T& MemberOf(unsigned char* base, uint32_t offset)
-{
-    return *reinterpret_cast<T*>(base + offset);
-}
-
-// A block's bytes in memory: a fixed room on the stack that covers a block of the current layout
-// with a short favourite history, and a heap buffer only for a larger block. Growing never fills
-// the new bytes; they are written at once.
-class BlockBytes
-{
-public:
-    unsigned char* Grow(size_t n)
-    {
-        const size_t at = mSize;
-        mSize += n;
-        if (mSize > kRoom) {
-            if (mSpill.empty())
-                mSpill.assign(mRoom, mRoom + at);
-            mSpill.resize(mSize);
-            return mSpill.data() + at;
-        }
-        return mRoom + at;
-    }
-    unsigned char* Data() { return mSize > kRoom ? mSpill.data() : mRoom; }
-    size_t Size() const { return mSize; }
-
-private:
-    static constexpr size_t kRoom = 2048;
-    unsigned char mRoom[kRoom];
-    std::vector<unsigned char> mSpill;
-    size_t mSize = 0;
-};
-
-// Copies the bytes of one block of a layout from the file into a buffer: each run of fixed
-// fields up to a count in one read, then the count's entries, a bounded piece at a time, so a
-// count larger than the file fails at its end without sizing anything by it.
-class BlockCopier
-{
-public:
-    BlockCopier(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout) {}
-    ESResult Copy(const FieldTable& table)
-    {
-        for (const FieldTable::Step& step : table.mSteps) {
-            Read(step.mBytes);
-            if (step.mEnd || mResult != keseOK)
-                break;
-            uint32_t count = 0;
-            std::memcpy(&count, mBytes.Data() + mBytes.Size() - sizeof(count), sizeof(count));
-            if (step.mKind == FieldKind::History) {
-                Read(static_cast<uint64_t>(count) * (sizeof(uint32_t) + sizeof(int32_t)));
-                continue;
-            }
-            for (uint32_t c = 0; mResult == keseOK && c < count; ++c) {
-                Read(sizeof(uint32_t));
-                uint32_t units = 0;
-                if (mResult == keseOK)
-                    std::memcpy(&units, mBytes.Data() + mBytes.Size() - sizeof(units),
-                                sizeof(units));
-                // The members, the drop site and, from layout 141 on, the active flag.
-                Read((static_cast<uint64_t>(units) + 1) * sizeof(uint32_t) +
-                     (mLayout >= 141 ? sizeof(uint8_t) : 0));
-            }
-        }
-        return mResult;
-    }
-    BlockBytes mBytes;
-
-private:
-    static constexpr uint64_t kPiece = 4096;
-    void Read(uint64_t pending)
-    {
-        while (mResult == keseOK && pending > 0) {
-            const uint64_t n = std::min(pending, kPiece);
-            unsigned char* const to = mBytes.Grow(static_cast<size_t>(n));
-            unsigned long read = 0;
-            mResult = mFile.Read(to, static_cast<unsigned long>(n), read);
-            if (mResult == keseOK && read != n)
-                mResult = keseEndOfFile;
-            pending -= n;
-        }
-    }
-    FSFile& mFile;
+    VHCPBlockReader& mIn;
     unsigned long mLayout;
-    ESResult mResult = keseOK;
+    size_t mPending = 0;
+};
+
+// The second pass: the members take the checked bytes. The due times take the saved
+// differences, signed, until their repair; a dropped value is passed over; the resource centres
+// hold their saved ids until their repair.
+class FieldReader
+{
+public:
+    FieldReader(VHCPBlockReader& in, unsigned long layout)
+        : mIn(in), mAt(in.Here()), mLayout(layout)
+    {}
+    void U32(int64_t& value) { value = Get<uint32_t>(); }
+    void S32(int64_t& value) { value = Get<int32_t>(); }
+    void Float(float& value) { value = Get<float>(); }
+    void Bool(bool& value) { value = *mAt++ != 0; }
+    void ClearedBool(bool& value) { value = *mAt++ != 0; }
+    void Difference(int64_t& time) { time = Get<int32_t>(); }
+    void DropFloat() { mAt += 4; }
+    void DropS32() { mAt += 4; }
+    void Centers(VHComputerPlayer& player)
+    {
+        Finish();
+        const uint32_t count = mIn.U32();
+        for (uint32_t c = 0; c < count; ++c) {
+            VHCPResourceCenter* const center = new VHCPResourceCenter(&player);
+            VHCPResourceCenter::Read(0, mLayout, mIn, center);
+            player.mResourceCenters.push_back(center);
+        }
+        mAt = mIn.Here();
+    }
+    void History(std::vector<std::pair<uint64_t, int64_t>>& history)
+    {
+        history.clear();
+        const uint32_t entries = Get<uint32_t>();
+        for (uint32_t e = 0; e < entries; ++e) {
+            const uint32_t type = Get<uint32_t>();
+            history.emplace_back(type, Get<int32_t>());
+        }
+    }
+    // Leaves the reader behind the bytes taken.
+    void Finish()
+    {
+        mIn.Skip(static_cast<uint64_t>(mAt - mIn.Here()));
+        mAt = mIn.Here();
+    }
+
+private:
+    template <class T>
+    T Get()
+    {
+        T value;
+        std::memcpy(&value, mAt, sizeof(T));
+        mAt += sizeof(T);
+        return value;
+    }
+    VHCPBlockReader& mIn;
+    const unsigned char* mAt;
+    unsigned long mLayout;
 };
 
 } // namespace
@@ -524,137 +445,37 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
 ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now, unsigned long major,
                                          unsigned long minor) const
 {
-    const unsigned long layout = LayoutOf(major, minor);
-    const FieldTable& table = TableOf(*this, layout);
-    // The whole block but the centres' own blocks, sized once; the values go straight in.
-    BlockBytes bytes;
-    unsigned char* const start = bytes.Grow(
-        table.mFixedBytes + mFavoriteTypeHistory.size() * (sizeof(uint32_t) + sizeof(int32_t)));
-    unsigned char* out = start;
-    unsigned char* written = start;
-    ESResult result = keseOK;
-    auto flush = [&] {
-        unsigned long moved = 0;
-        if (result == keseOK && out > written)
-            result = file.Write(written, static_cast<unsigned long>(out - written), moved);
-        written = out;
-    };
-    const auto* const base = reinterpret_cast<const unsigned char*>(this);
-    for (const FieldTable::Run& run : table.mSaveRuns) {
-        const uint32_t* const offsets = table.mOffsets.data() + run.mFirst;
-        const uint32_t count = run.mCount;
-        switch (run.mKind) {
-        case FieldKind::U32:
-            for (uint32_t k = 0; k < count; ++k) {
-                std::memcpy(out, base + offsets[k], sizeof(uint32_t));
-                out += sizeof(uint32_t);
-            }
-            break;
-        case FieldKind::Bool:
-            for (uint32_t k = 0; k < count; ++k)
-                Store(out, static_cast<uint8_t>(MemberOf<bool>(base, offsets[k]) ? 1 : 0));
-            break;
-        case FieldKind::ClearedBool:
-            std::memset(out, 0, count);
-            out += count;
-            break;
-        case FieldKind::Difference:
-            for (uint32_t k = 0; k < count; ++k)
-                Store(out, static_cast<uint32_t>(MemberOf<int64_t>(base, offsets[k]) - now));
-            break;
-        case FieldKind::DropS32:
-            std::memset(out, 0, count * sizeof(int32_t));
-            out += count * sizeof(int32_t);
-            break;
-        case FieldKind::Centers:
-            Store(out, static_cast<uint32_t>(mResourceCenters.size()));
-            if (!mResourceCenters.empty()) {
-                flush();
-                for (const VHCPResourceCenter* const center : mResourceCenters) {
-                    if (result == keseOK)
-                        result = center->Save(0, layout, file);
-                }
-            }
-            break;
-        case FieldKind::History:
-            Store(out, static_cast<uint32_t>(mFavoriteTypeHistory.size()));
-            for (const auto& [type, epoch] : mFavoriteTypeHistory) {
-                Store(out, static_cast<uint32_t>(type));
-                Store(out, static_cast<int32_t>(epoch));
-            }
-            break;
-        default: break;
-        }
-    }
-    flush();
-    return result;
+    VHCPBlockWriter out;
+    SaveOwnFields(out, now, LayoutOf(major, minor));
+    return out.WriteTo(file);
 }
 
 ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file)
 {
-    const unsigned long layout = LayoutOf(major, minor);
-    const FieldTable& table = TableOf(*this, layout);
-    BlockCopier copier(file, layout);
-    const ESResult copied = copier.Copy(table);
-    // A block cut short is a damaged block, whatever the file says of its end.
-    if (copied == keseEndOfFile)
-        return keseBadData;
-    if (copied != keseOK)
-        return copied;
-    // The whole block is here: the members take it. The due times take the saved differences,
-    // signed; RepairOwnFields makes them game times again. The resource centres hold their
-    // saved ids until their repair.
-    const unsigned char* in = copier.mBytes.Data();
-    auto* const base = reinterpret_cast<unsigned char*>(this);
-    for (const FieldTable::Run& run : table.mLoadRuns) {
-        const uint32_t* const offsets = table.mOffsets.data() + run.mFirst;
-        const uint32_t count = run.mCount;
-        switch (run.mKind) {
-        case FieldKind::U32:
-            for (uint32_t k = 0; k < count; ++k)
-                MemberOf<int64_t>(base, offsets[k]) = Fetch<uint32_t>(in);
-            break;
-        case FieldKind::S32:
-            for (uint32_t k = 0; k < count; ++k)
-                MemberOf<int64_t>(base, offsets[k]) = Fetch<int32_t>(in);
-            break;
-        case FieldKind::Float:
-            for (uint32_t k = 0; k < count; ++k)
-                MemberOf<float>(base, offsets[k]) = Fetch<float>(in);
-            break;
-        case FieldKind::Bool:
-            for (uint32_t k = 0; k < count; ++k)
-                MemberOf<bool>(base, offsets[k]) = Fetch<uint8_t>(in) != 0;
-            break;
-        case FieldKind::DropS32: in += count * sizeof(int32_t); break;
-        case FieldKind::Centers: {
-            const uint32_t centers = Fetch<uint32_t>(in);
-            for (uint32_t c = 0; c < centers; ++c) {
-                std::vector<uint32_t> members(Fetch<uint32_t>(in));
-                for (uint32_t& id : members)
-                    id = Fetch<uint32_t>(in);
-                const uint32_t building = Fetch<uint32_t>(in);
-                const bool active = layout >= 141 && Fetch<uint8_t>(in) != 0;
-                VHCPResourceCenter* const center = new VHCPResourceCenter(this);
-                center->TakeSavedIds(std::move(members), building, active);
-                mResourceCenters.push_back(center);
-            }
-            break;
-        }
-        case FieldKind::History: {
-            mFavoriteTypeHistory.clear();
-            const uint32_t entries = Fetch<uint32_t>(in);
-            for (uint32_t e = 0; e < entries; ++e) {
-                const uint32_t type = Fetch<uint32_t>(in);
-                const int32_t epoch = Fetch<int32_t>(in);
-                mFavoriteTypeHistory.emplace_back(type, epoch);
-            }
-            break;
-        }
-        default: break;
-        }
+    return VHCPReadWhole(file, [&](VHCPBlockReader& in, bool apply) {
+        ReadOwnFields(LayoutOf(major, minor), in, apply);
+    });
+}
+
+void VHComputerPlayer::SaveOwnFields(VHCPBlockWriter& out, int64_t now, unsigned long layout) const
+{
+    FieldBytes bytes(layout);
+    VisitOwnFields(*this, layout, bytes);
+    FieldWriter writer(out.Room(bytes.mBytes), now, layout);
+    VisitOwnFields(*this, layout, writer);
+}
+
+void VHComputerPlayer::ReadOwnFields(unsigned long layout, VHCPBlockReader& in, bool apply)
+{
+    if (!apply) {
+        FieldChecker checker(in, layout);
+        VisitOwnFields(std::as_const(*this), layout, checker);
+        checker.Finish();
+        return;
     }
-    return keseOK;
+    FieldReader reader(in, layout);
+    VisitOwnFields(*this, layout, reader);
+    reader.Finish();
 }
 
 void VHComputerPlayer::RepairOwnFields(unsigned long major, unsigned long minor, int64_t now)

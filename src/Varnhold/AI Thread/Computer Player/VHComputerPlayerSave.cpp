@@ -11,6 +11,7 @@
 
 #include "FSFile.h"
 #include "FSMemoryFile.h"
+#include "VHCPBlockIO.h"
 #include "VHArtificialIntelligence.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
@@ -57,40 +58,40 @@ ESResult VHComputerPlayer::Save(unsigned long major, unsigned long minor, FSFile
 
 ESResult VHComputerPlayer::SaveState(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    ESResult result = mCombatManager->Save(major, minor, file);
-    if (result == keseOK)
-        result = mCivilizationManager->Save(major, minor, file);
-    if (result == keseOK && HasExplorationBlock(major, minor))
-        result = mExplorationManager->Save(major, minor, file);
-    if (result == keseOK)
-        result = SaveOwnFields(file, static_cast<int64_t>(GetNow()), major, minor);
-    return result;
+    VHCPBlockWriter out;
+    SaveState(major, minor, out);
+    return out.WriteTo(file);
+}
+
+void VHComputerPlayer::SaveState(unsigned long major, unsigned long minor,
+                                 VHCPBlockWriter& out) const
+{
+    mCombatManager->Save(major, minor, out);
+    mCivilizationManager->Save(major, minor, out);
+    if (HasExplorationBlock(major, minor))
+        mExplorationManager->Save(major, minor, out);
+    SaveOwnFields(out, static_cast<int64_t>(GetNow()), major != 0 ? 231 : minor);
 }
 
 ESResult VHComputerPlayer::LoadState(unsigned long major, unsigned long minor, FSFile& file)
 {
-    // Every block goes into managers of their own first; the player takes them only when the
-    // whole block was read, so a block cut short changes nothing.
-    VHCPCombatManager combat(this);
-    VHCPCivilizationManager civilization(this, true);
-    VHCPExplorationManager exploration(this);
-    ESResult result = combat.Load(major, minor, file);
+    // The whole block is checked before any manager takes a value, so a block cut short
+    // changes nothing.
+    const ESResult result = VHCPReadWhole(
+        file, [&](VHCPBlockReader& in, bool apply) { ReadState(major, minor, in, apply); });
     if (result == keseOK)
-        result = civilization.ReadSection(major, minor, file);
-    if (result == keseOK && HasExplorationBlock(major, minor))
-        result = exploration.Load(major, minor, file);
-    if (result == keseOK)
-        result = LoadOwnFields(major, minor, file);
-    if (result != keseOK)
-        return result;
-    mCombatManager->mImprovementEnabled = combat.mImprovementEnabled;
-    mCombatManager->mNoteThreats = combat.mNoteThreats;
-    mCombatManager->GetDefenseCommander()->mEnabled = combat.GetDefenseCommander()->mEnabled;
-    mCivilizationManager->TakeSection(civilization);
+        mStateLoaded = true;
+    return result;
+}
+
+void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                                 bool apply)
+{
+    mCombatManager->Read(major, minor, in, apply);
+    mCivilizationManager->Read(major, minor, in, apply);
     if (HasExplorationBlock(major, minor))
-        mExplorationManager->mEnabled = exploration.mEnabled;
-    mStateLoaded = true;
-    return keseOK;
+        mExplorationManager->Read(major, minor, in, apply);
+    ReadOwnFields(major != 0 ? 231 : minor, in, apply);
 }
 
 ESResult VHComputerPlayer::RepairState(unsigned long major, unsigned long minor)

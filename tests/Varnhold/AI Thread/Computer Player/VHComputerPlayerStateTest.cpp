@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "FSVectorFile.h"
 #include "VHAIAnalysisTestMap.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
@@ -236,6 +237,51 @@ TEST_F(StateBlock, EveryCutFailsAndLeavesThePlayerAsMade)
         if (player.LoadState(0, 231, in) != keseOK) {
             ASSERT_EQ(StateOf(player), made) << at;
         }
+    }
+}
+
+// A file that is not a memory file, whose reads may come back short as a disk file's do, gives
+// the block the same way: whole, it loads to its end as from memory; cut anywhere or with a count
+// past its end it fails with nothing changed, reading a bounded piece at a time.
+TEST_F(StateBlock, AFileThatIsNotInMemoryGivesTheBlockAlike)
+{
+    std::vector<VHCPLayoutTool::Piece> saved;
+    ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(mSaved), Queues(), saved));
+    const std::vector<unsigned char> made = StateOf(VHComputerPlayer());
+    for (const unsigned long minor : {31UL, 141UL, 231UL}) {
+        SCOPED_TRACE(minor);
+        std::vector<unsigned char> block = VHCPLayoutTool::Rewrite(saved, minor);
+        VHComputerPlayer fromMemory;
+        FSMemoryFile memory(0, true, 4096);
+        Fill(memory, block, block.size());
+        ASSERT_EQ(fromMemory.LoadState(0, minor, memory), keseOK);
+        // A byte behind the block stays unread.
+        block.push_back(0x5A);
+        FSVectorFile file(block);
+        VHComputerPlayer loaded;
+        ASSERT_EQ(loaded.LoadState(0, minor, file), keseOK);
+        EXPECT_EQ(file.mPosition, block.size() - 1);
+        EXPECT_EQ(StateOf(loaded), StateOf(fromMemory));
+        block.pop_back();
+        for (size_t cut = 0; cut < block.size(); ++cut) {
+            FSVectorFile cutFile(
+                std::vector<unsigned char>(block.begin(), block.begin() + static_cast<long>(cut)));
+            VHComputerPlayer player;
+            ASSERT_NE(player.LoadState(0, minor, cutFile), keseOK) << cut;
+            ASSERT_EQ(StateOf(player), made) << cut;
+        }
+    }
+    const std::vector<unsigned char> block = StateOf(mSaved);
+    for (size_t at = 0; at + 4 <= block.size(); ++at) {
+        std::vector<unsigned char> bytes = block;
+        const uint32_t count = 0x7FFFFFFFu;
+        std::memcpy(bytes.data() + at, &count, sizeof count);
+        FSVectorFile file(bytes);
+        VHComputerPlayer player;
+        if (player.LoadState(0, 231, file) != keseOK) {
+            ASSERT_EQ(StateOf(player), made) << at;
+        }
+        ASSERT_LE(file.mLargestRead, 4096u) << at;
     }
 }
 

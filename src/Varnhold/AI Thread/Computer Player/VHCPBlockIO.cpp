@@ -1,0 +1,101 @@
+#include "VHCPBlockIO.h"
+
+#include <algorithm>
+
+#include "FSMemoryFile.h"
+
+void VHCPBlockWriter::Grow(size_t n)
+{
+    const size_t wanted = std::max(mSize + n, mCapacity * 2);
+    if (mData == mRoom) {
+        mSpill.resize(wanted);
+        std::memcpy(mSpill.data(), mRoom, mSize);
+    } else {
+        mSpill.resize(wanted);
+    }
+    mData = mSpill.data();
+    mCapacity = mSpill.size();
+}
+
+ESResult VHCPBlockWriter::WriteTo(FSFile& file) const
+{
+    if (mSize == 0)
+        return keseOK;
+    unsigned long written = 0;
+    const ESResult result = file.Write(mData, static_cast<unsigned long>(mSize), written);
+    if (result == keseOK && written != mSize)
+        return keseBadData;
+    return result;
+}
+
+VHCPBlockReader::VHCPBlockReader(FSFile& file) : mFile(file)
+{
+    auto* const memory = dynamic_cast<FSMemoryFile*>(&file);
+    unsigned long position = 0;
+    if (memory != nullptr && memory->GetData() != nullptr && memory->GetIsOpen() &&
+        memory->GetPosition(position) == keseOK && position <= memory->GetDataLength()) {
+        mMemory = memory;
+        mStart = memory->GetData() + position;
+        mAt = mStart;
+        mEnd = mStart + memory->GetBytesLeft();
+    }
+}
+
+bool VHCPBlockReader::Pull(uint64_t n)
+{
+    // A memory file holds no more than its data, and the second pass reads only what the first
+    // one pulled.
+    if (mMemory != nullptr || mStart != nullptr) {
+        mResult = keseBadData;
+        return false;
+    }
+    constexpr uint64_t kPiece = 4096;
+    const size_t at = static_cast<size_t>(mAt - mPulled.data());
+    uint64_t pending = n - static_cast<uint64_t>(mEnd - mAt);
+    while (pending > 0) {
+        const uint64_t piece = std::min(pending, kPiece);
+        const size_t from = mPulled.size();
+        mPulled.resize(from + static_cast<size_t>(piece));
+        unsigned long read = 0;
+        ESResult result =
+            mFile.Read(mPulled.data() + from, static_cast<unsigned long>(piece), read);
+        if (result == keseOK && read != piece)
+            result = keseEndOfFile;
+        if (result != keseOK) {
+            mPulled.resize(from);
+            mResult = result == keseEndOfFile ? keseBadData : result;
+            mAt = mPulled.data() + at;
+            mEnd = mPulled.data() + mPulled.size();
+            return false;
+        }
+        pending -= piece;
+    }
+    mAt = mPulled.data() + at;
+    mEnd = mPulled.data() + mPulled.size();
+    return true;
+}
+
+void VHCPBlockReader::Rewind()
+{
+    if (mMemory != nullptr) {
+        mAt = mStart;
+        return;
+    }
+    mStart = mPulled.data();
+    mAt = mStart;
+    mEnd = mStart + mPulled.size();
+    // An empty block leaves no bytes; the second pass still knows it has read them all.
+    if (mStart == nullptr) {
+        static const unsigned char kNothing = 0;
+        mStart = &kNothing;
+        mAt = mStart;
+        mEnd = mStart;
+    }
+}
+
+ESResult VHCPBlockReader::Finish()
+{
+    if (mResult == keseOK && mMemory != nullptr && mAt > mStart)
+        mResult = mMemory->SetPosition(static_cast<long>(mAt - mStart), kfsoCurrent, false);
+    return mResult;
+}
