@@ -87,12 +87,18 @@ public:
     {
         if (!(point.x >= 0.0f && point.y >= 0.0f && point.x < mMapSide && point.y < mMapSide))
             return nullptr;
-        const long tx = static_cast<long>(point.x);
-        const long ty = static_cast<long>(point.y);
+        return TileOfCell(static_cast<long>(point.x), static_cast<long>(point.y));
+    }
+    // The tile of the cell (tx, ty) of the map's grid, both within the grid.
+    VHTile* TileOfCell(const long tx, const long ty)
+    {
         if (tx == mTileX && ty == mTileY)
             return mTile;
         return LookUpTile(tx, ty);
     }
+    // The side of the map's grid (0 without a map): TileAt's points lie on the map exactly when
+    // both coordinates are in [0, side).
+    float GetMapSide() const { return mMapSide; }
     // Whether the local player has seen the tile, asked once per tile in a row.
     bool IsSeen(VHTile* tile);
     // The queue of a texture in draw queue `queue`; the last texture's queue is kept.

@@ -33,29 +33,54 @@ struct VHParticleBlock
 {
     // The age at the batch's game time.
     alignas(32) float mAge[kVHParticleBlock];
-    // Per lane, all ones or zero: in the view, flying this frame (time has passed), and aged
-    // out.
-    alignas(32) int32_t mVisible[kVHParticleBlock];
+    // Per lane, all ones or zero: the slot of a particle of the block (one the player may see).
+    alignas(32) int32_t mMember[kVHParticleBlock];
+    // Per lane, all ones or zero: a particle of the block in the view and over the map, then
+    // over a tile the camera may show.
+    alignas(32) int32_t mShown[kVHParticleBlock];
+    // The grid cell under the centre (lanes over the map only).
+    alignas(32) int32_t mTileX[kVHParticleBlock];
+    alignas(32) int32_t mTileY[kVHParticleBlock];
+    // Per lane, all ones or zero: flying this frame (time has passed), and aged out.
     alignas(32) int32_t mFlies[kVHParticleBlock];
     alignas(32) int32_t mFinished[kVHParticleBlock];
-    // Per lane, all ones or zero: the new age and update time are written back, and the new
-    // velocity, age fraction and place.
+    // Per lane, all ones or zero: queued; the new age and update time are written back, and the
+    // new velocity, age fraction and place (the particle moved).
+    alignas(32) int32_t mQueued[kVHParticleBlock];
     alignas(32) int32_t mKeepAge[kVHParticleBlock];
     alignas(32) int32_t mKeepFlight[kVHParticleBlock];
 };
 
-// The sphere and age tests of the window of slots from `first` of `page` at the batch's game
-// time, `duration` the graphic effect's as a float.
+// The sphere, map and age tests of the window of slots from `first` of `page` at the batch's
+// game time, `duration` the graphic effect's as a float, for the lanes of block.mMember.
 void VHTestParticleBlock(const VHParticleFlightPage& page, uint32_t first, VHParticleBlock& block,
                          const VHEffectQueueBatch& batch, float duration);
+// The tiles of the shown lanes, one lookup per run of lanes over one cell: a lane over a missing
+// tile, or over one the local player has not seen while the camera is not free, is not shown.
+void VHSeeParticleTiles(VHParticleBlock& block, VHEffectQueueBatch& batch);
+// Which lanes of a window a block writes back.
+enum class VHParticleWrites
+{
+    kNone,
+    kSome,
+    kEvery, // every lane keeps its new age and flight
+};
+
+// The lanes queued and written back from the tests; `flies` is false when nothing flies this
+// frame.
+VHParticleWrites VHMarkParticleBlock(VHParticleBlock& block, bool flies);
 // The free flight of the window's lanes to the game time `now`, written back into the kept
 // lanes: the update time and age, and the velocity, age fraction and place reached.
 void VHFlyParticleBlock(VHParticleFlightPage& page, uint32_t first, const VHParticleBlock& block,
-                        float now, const VHParticleFlightParameters& parameters, float duration);
+                        VHParticleWrites writes, float now,
+                        const VHParticleFlightParameters& parameters, float duration);
+
+// Fetches into the cache the arrays of the window of slots from `window` that a block reads.
+void VHPrefetchParticleWindow(const VHParticleFlights& states, uint32_t window);
 
 // How many particles ahead of the one being read the next is fetched into the cache: the
 // particles lie apart in memory and the reading waits on each one's first line otherwise.
-constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchAhead = 24;
 
 // The texture a particle queues under.
 inline GETexture* VHParticleTexture(const VHGraphicObject* const object)
@@ -96,57 +121,52 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             continue;
         }
         // The block: the following particles of the family and the same graphic effect whose
-        // slots lie in the first one's window, less those the player may not see.
+        // slots lie in the first one's window (at most one per slot), less those the player may
+        // not see.
         const uint32_t window = first->mFlightSlot & kWindowMask;
+        const size_t limit = count - i < kVHParticleBlock ? count - i : kVHParticleBlock;
+        for (size_t lane = 0; lane < kVHParticleBlock; ++lane)
+            block.mMember[lane] = 0;
         size_t n = 0;
         size_t shown = 0;
-        while (shown < kVHParticleBlock && i + n < count) {
+        for (; n < limit; ++n) {
             if (i + n + kPrefetchAhead < count)
                 __builtin_prefetch(effects[i + n + kPrefetchAhead]);
             VHEffect* const p = effects[i + n];
+            const uint32_t slot = p->mFlightSlot;
             if (p->mRunQueue != family || p->mGraphicEffect != effect ||
-                (p->mFlightSlot & kWindowMask) != window)
+                (slot & kWindowMask) != window)
                 break;
-            ++n;
-            if (p->mPlayerOnly && p->mPlayer != localPlayer)
-                continue;
+            const bool seen = !p->mPlayerOnly || p->mPlayer == localPlayer;
             kept[shown] = p;
-            lanes[shown] = p->mFlightSlot - window;
-            ++shown;
+            lanes[shown] = slot - window;
+            block.mMember[slot - window] |= -static_cast<int32_t>(seen);
+            shown += seen ? 1 : 0;
         }
         i += n;
+        // The next block's window, when the next particle is of this family: its arrays are
+        // fetched while this block is worked.
+        if (i < count && effects[i]->mRunQueue == family)
+            VHPrefetchParticleWindow(states, effects[i]->mFlightSlot & kWindowMask);
         if (shown == 0)
             continue;
         VHParticleFlightPage& page = states.PageOf(window);
         const uint32_t at = VHParticleFlights::LaneOf(window);
         const float duration = flights.Duration(*effect);
         VHTestParticleBlock(page, at, block, batch, duration);
-        if (flies)
-            for (size_t lane = 0; lane < kVHParticleBlock; ++lane)
-                block.mKeepAge[lane] = block.mKeepFlight[lane] = 0;
-        // The tests in the order of a particle's own Queue (all without side effects, the
-        // cheapest first); consecutive queued particles under one texture go into its queue at
-        // once.
+        VHSeeParticleTiles(block, batch);
+        const VHParticleWrites writes = VHMarkParticleBlock(block, flies);
+        // The queued particles in the list's order; consecutive ones under one texture go into
+        // its queue at once.
         size_t keptCount = 0;
         size_t from = 0;
         const VHGraphicObject* object = nullptr;
         GETexture* texture = nullptr;
         for (size_t k = 0; k < shown; ++k) {
             const uint32_t lane = lanes[k];
-            if (block.mVisible[lane] == 0)
+            if (block.mQueued[lane] == 0)
                 continue;
-            const uint32_t slot = at + lane;
-            VHTile* const tile = batch.TileAt(GE3DPoint(page.mX[slot], page.mY[slot], 0.0f));
-            if (tile == nullptr || (!batch.mFreeCamera && !batch.IsSeen(tile)))
-                continue;
-            if (flies && block.mFlies[lane] != 0) {
-                block.mKeepAge[lane] = -1;
-                if (block.mFinished[lane] != 0)
-                    continue;
-                block.mKeepFlight[lane] = -1;
-                page.mMoved[slot] = 1;
-            }
-            const VHGraphicObject* const its = page.mGraphicObject[slot];
+            const VHGraphicObject* const its = page.mGraphicObject[at + lane];
             if (keptCount == 0 || its != object) {
                 GETexture* const itsTexture = VHParticleTexture(its);
                 object = its;
@@ -159,8 +179,8 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             }
             kept[keptCount++] = kept[k];
         }
-        if (flies)
-            VHFlyParticleBlock(page, at, block, now, flights.For(*effect), duration);
+        if (writes != VHParticleWrites::kNone)
+            VHFlyParticleBlock(page, at, block, writes, now, flights.For(*effect), duration);
         if (keptCount != 0) {
             std::deque<VHEffect*>& target = batch.Target(4, texture);
             target.insert(target.end(), kept + from, kept + keptCount);
