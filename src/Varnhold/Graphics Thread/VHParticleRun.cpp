@@ -1,6 +1,9 @@
 #include "VHParticleRun.h"
 
 #include <cstring>
+#include <limits>
+
+#include "VHTile.h"
 
 namespace {
 
@@ -26,82 +29,210 @@ void VHPrefetchParticleWindow(const VHParticleFlights& states, const uint32_t wi
     const VHParticleFlightPage& page = states.PageOf(window);
     const uint32_t at = VHParticleFlights::LaneOf(window);
     // The window's 32 floats of an array are two cache lines.
-    for (const float* const values :
-         {page.mX, page.mY, page.mZ, page.mRadius, page.mVX, page.mVY, page.mVZ,
-          page.mLastUpdateTime, page.mAge, page.mAgeFraction, page.mLiveX, page.mLiveY,
-          page.mLiveZ}) {
+    for (const float* const values : {page.mX, page.mY, page.mZ, page.mRadius, page.mVX, page.mVY,
+                                      page.mVZ, page.mLastUpdateTime, page.mAge, page.mAgeFraction,
+                                      page.mLiveX, page.mLiveY, page.mLiveZ}) {
         __builtin_prefetch(values + at);
         __builtin_prefetch(values + at + 16);
     }
 }
 
-void VHTestParticleBlock(const VHParticleFlightPage& page, const uint32_t first,
-                         VHParticleBlock& block, const VHEffectQueueBatch& batch,
-                         const float duration)
+namespace {
+
+// Four lanes at once, in the compilers' vector types: the minimum and maximum by comparison are
+// order-dependent for the compiler (NaN, signed zeros), so it would not turn a box's loops into
+// vector instructions by itself.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+// The box of the member lanes' spheres (of all lanes when `kEvery`), with a NaN low x when one of
+// them has a NaN value (a minimum by comparison would pass it over).
+template <bool kEvery>
+VHSphereBox BoxOfMembers(const VHParticleFlightPage& page, const uint32_t first,
+                         const int32_t* const member)
 {
     constexpr size_t n = kVHParticleBlock;
-    batch.mCuller.VisibleLanes<n>(page.mX + first, page.mY + first, page.mZ + first,
-                                  page.mRadius + first, block.mShown);
-    // Over the map (TileAt's bounds), and the cell under the centre: lanes off the map convert
-    // 0 in place of their coordinates, which may lie beyond any integer.
-    const float side = batch.GetMapSide();
-    const float* const xs = page.mX + first;
-    const float* const ys = page.mY + first;
-    for (size_t i = 0; i < n; ++i) {
-        const float x = xs[i];
-        const float y = ys[i];
-        const int32_t over =
-            -(static_cast<int32_t>(x >= 0.0f) & static_cast<int32_t>(y >= 0.0f) &
-              static_cast<int32_t>(x < side) & static_cast<int32_t>(y < side));
-        const int32_t shown = block.mShown[i] & block.mMember[i] & over;
-        block.mShown[i] = shown;
-        block.mTileX[i] = static_cast<int32_t>(Blend(0.0f, x, over));
-        block.mTileY[i] = static_cast<int32_t>(Blend(0.0f, y, over));
+    const float* const values[4] = {page.mX + first, page.mY + first, page.mZ + first,
+                                    page.mRadius + first};
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const Float4 infinity = {kInfinity, kInfinity, kInfinity, kInfinity};
+    VHSphereBox box;
+    Int4 nan = {0, 0, 0, 0};
+    // The four values' minima and maxima side by side: eight independent chains of comparisons.
+    Float4 low[4];
+    Float4 high[4];
+    for (size_t c = 0; c < 4; ++c) {
+        low[c] = infinity;
+        high[c] = -infinity;
     }
-    // The particle's own tests: time has passed since its last update, and its new age.
-    const float now = batch.mNow;
-    const float* const last = page.mLastUpdateTime + first;
-    const float* const ages = page.mAge + first;
-    for (size_t i = 0; i < n; ++i) {
-        const float elapsed = now - last[i];
-        const float magnitude = elapsed < 0.0f ? -elapsed : elapsed;
-        block.mFlies[i] = -static_cast<int32_t>(!(magnitude <= 0.0001f));
-        const float age = ages[i] + elapsed;
-        block.mAge[i] = age;
-        block.mFinished[i] = -static_cast<int32_t>(age > duration);
+    for (size_t i = 0; i < n; i += 4) {
+        Int4 m;
+        if constexpr (!kEvery)
+            std::memcpy(&m, member + i, sizeof m);
+        for (size_t c = 0; c < 4; ++c) {
+            Float4 v;
+            std::memcpy(&v, values[c] + i, sizeof v);
+            Float4 forLow = v;
+            Float4 forHigh = v;
+            if constexpr (kEvery) {
+                nan |= v != v;
+            } else {
+                nan |= m & (v != v);
+                forLow = m != 0 ? v : infinity;
+                forHigh = m != 0 ? v : -infinity;
+            }
+            low[c] = forLow < low[c] ? forLow : low[c];
+            high[c] = forHigh > high[c] ? forHigh : high[c];
+        }
+    }
+    for (size_t c = 0; c < 4; ++c) {
+        float l = low[c][0];
+        float h = high[c][0];
+        for (int j = 1; j < 4; ++j) {
+            l = low[c][j] < l ? low[c][j] : l;
+            h = high[c][j] > h ? high[c][j] : h;
+        }
+        box.mLow[c] = l;
+        box.mHigh[c] = h;
+    }
+    if ((nan[0] | nan[1] | nan[2] | nan[3]) != 0)
+        box.mLow[0] = std::numeric_limits<float>::quiet_NaN();
+    return box;
+}
+
+} // namespace
+
+void VHTestParticleBlock(const VHParticleFlightPage& page, const uint32_t first,
+                         VHParticleBlock& block, const VHEffectQueueBatch& batch)
+{
+    constexpr size_t n = kVHParticleBlock;
+    // The sphere test once for the window when its box answers it, else lane by lane.
+    int32_t every = -1;
+    for (size_t i = 0; i < n; ++i)
+        every &= block.mMember[i];
+    block.mBox = every != 0 ? BoxOfMembers<true>(page, first, block.mMember)
+                            : BoxOfMembers<false>(page, first, block.mMember);
+    const VHSphereBox& box = block.mBox;
+    switch (batch.mCuller.BoxSight(box)) {
+    case VHBoxSight::kNone:
+        for (size_t i = 0; i < n; ++i)
+            block.mShown[i] = 0;
+        break;
+    case VHBoxSight::kEvery:
+        for (size_t i = 0; i < n; ++i)
+            block.mShown[i] = block.mMember[i];
+        break;
+    case VHBoxSight::kSome:
+        batch.mCuller.VisibleLanes<n>(page.mX + first, page.mY + first, page.mZ + first,
+                                      page.mRadius + first, block.mShown);
+        for (size_t i = 0; i < n; ++i)
+            block.mShown[i] &= block.mMember[i];
+        break;
+    }
+    // Over the map (TileAt's bounds): the whole box, or lane by lane (a NaN box is not).
+    const float side = batch.GetMapSide();
+    block.mBoxOnMap =
+        box.mLow[0] >= 0.0f && box.mLow[1] >= 0.0f && box.mHigh[0] < side && box.mHigh[1] < side;
+    if (!block.mBoxOnMap) {
+        const float* const xs = page.mX + first;
+        const float* const ys = page.mY + first;
+        for (size_t i = 0; i < n; ++i) {
+            const float x = xs[i];
+            const float y = ys[i];
+            const int32_t over =
+                -(static_cast<int32_t>(x >= 0.0f) & static_cast<int32_t>(y >= 0.0f) &
+                  static_cast<int32_t>(x < side) & static_cast<int32_t>(y < side));
+            block.mShown[i] &= over;
+        }
     }
 }
 
-void VHSeeParticleTiles(VHParticleBlock& block, VHEffectQueueBatch& batch)
+void VHSeeParticleTiles(const VHParticleFlightPage& page, const uint32_t first,
+                        VHParticleBlock& block, VHEffectQueueBatch& batch)
 {
+    constexpr size_t n = kVHParticleBlock;
     const bool free = batch.mFreeCamera;
-    for (size_t i = 0; i < kVHParticleBlock; ++i) {
+    const float* const xs = page.mX + first;
+    const float* const ys = page.mY + first;
+    int32_t any = 0;
+    for (size_t i = 0; i < n; ++i)
+        any |= block.mShown[i];
+    if (any == 0)
+        return;
+    auto shows = [&](RTSTile* const tile) {
+        return tile != nullptr && (free || batch.IsSeen(static_cast<VHTile*>(tile)));
+    };
+    // A box over the map of at most 32 cells: each cell is looked up once. Truncation keeps
+    // order, so every shown lane's cell lies within the box's.
+    if (block.mBoxOnMap) {
+        const VHSphereBox& box = block.mBox;
+        const long x0 = static_cast<long>(box.mLow[0]);
+        const long y0 = static_cast<long>(box.mLow[1]);
+        const long columns = static_cast<long>(box.mHigh[0]) - x0 + 1;
+        const long rows = static_cast<long>(box.mHigh[1]) - y0 + 1;
+        if (columns * rows <= 32) {
+            uint32_t seen = 0;
+            for (long row = 0; row < rows; ++row)
+                for (long column = 0; column < columns; ++column)
+                    if (shows(batch.TileOfCell(x0 + column, y0 + row)))
+                        seen |= uint32_t{1} << (row * columns + column);
+            const long cells = columns * rows;
+            const uint32_t every = cells == 32 ? ~uint32_t{0} : (uint32_t{1} << cells) - 1;
+            if (seen == every)
+                return;
+            for (size_t i = 0; i < n; ++i) {
+                if (block.mShown[i] == 0)
+                    continue;
+                const long tx = static_cast<long>(xs[i]);
+                const long ty = static_cast<long>(ys[i]);
+                const long cell = (ty - y0) * columns + (tx - x0);
+                const bool inBox = tx >= x0 && ty >= y0 && tx - x0 < columns && cell < cells;
+                if (inBox ? (seen >> cell & 1u) == 0 : !shows(batch.TileOfCell(tx, ty)))
+                    block.mShown[i] = 0;
+            }
+            return;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
         if (block.mShown[i] == 0)
             continue;
-        VHTile* const tile = batch.TileOfCell(block.mTileX[i], block.mTileY[i]);
-        if (tile == nullptr || (!free && !batch.IsSeen(tile)))
+        if (!shows(batch.TileOfCell(static_cast<long>(xs[i]), static_cast<long>(ys[i]))))
             block.mShown[i] = 0;
     }
 }
 
-VHParticleWrites VHMarkParticleBlock(VHParticleBlock& block, const bool flies)
+VHParticleWrites VHMarkParticleBlock(const VHParticleFlightPage& page, const uint32_t first,
+                                     VHParticleBlock& block, const float now, const float duration,
+                                     const bool flies, bool& everyQueued)
 {
-    // A shown particle that flies this frame keeps its new age; unless it aged out, when it is
-    // not queued, it keeps its flight too.
+    const float* const last = page.mLastUpdateTime + first;
+    const float* const ages = page.mAge + first;
     const int32_t flying = -static_cast<int32_t>(flies);
     int32_t any = 0;
     int32_t every = -1;
+    int32_t allQueued = -1;
     for (size_t i = 0; i < kVHParticleBlock; ++i) {
+        // The particle's own tests: time has passed since its last update, and its new age.
+        const float elapsed = now - last[i];
+        const float magnitude = elapsed < 0.0f ? -elapsed : elapsed;
+        const int32_t moves = -static_cast<int32_t>(!(magnitude <= 0.0001f));
+        const float age = ages[i] + elapsed;
+        block.mAge[i] = age;
+        const int32_t agedOut = -static_cast<int32_t>(age > duration);
+        // A shown particle that flies this frame keeps its new age; unless it aged out, when it
+        // is not queued, it keeps its flight too.
         const int32_t shown = block.mShown[i];
-        const int32_t keepAge = shown & block.mFlies[i] & flying;
-        const int32_t finished = keepAge & block.mFinished[i];
+        const int32_t keepAge = shown & moves & flying;
+        const int32_t finished = keepAge & agedOut;
         const int32_t keepFlight = keepAge & ~finished;
         block.mKeepAge[i] = keepAge;
         block.mKeepFlight[i] = keepFlight;
         block.mQueued[i] = shown & ~finished;
         any |= keepAge;
         every &= keepFlight;
+        allQueued &= ~(block.mMember[i] ^ block.mQueued[i]);
     }
+    everyQueued = allQueued != 0;
     if (every != 0)
         return VHParticleWrites::kEvery;
     return any != 0 ? VHParticleWrites::kSome : VHParticleWrites::kNone;

@@ -38,26 +38,25 @@ struct VHParticleBlock
     // Per lane, all ones or zero: a particle of the block in the view and over the map, then
     // over a tile the camera may show.
     alignas(32) int32_t mShown[kVHParticleBlock];
-    // The grid cell under the centre (lanes over the map only).
-    alignas(32) int32_t mTileX[kVHParticleBlock];
-    alignas(32) int32_t mTileY[kVHParticleBlock];
-    // Per lane, all ones or zero: flying this frame (time has passed), and aged out.
-    alignas(32) int32_t mFlies[kVHParticleBlock];
-    alignas(32) int32_t mFinished[kVHParticleBlock];
     // Per lane, all ones or zero: queued; the new age and update time are written back, and the
     // new velocity, age fraction and place (the particle moved).
     alignas(32) int32_t mQueued[kVHParticleBlock];
     alignas(32) int32_t mKeepAge[kVHParticleBlock];
     alignas(32) int32_t mKeepFlight[kVHParticleBlock];
+    // The box of the member lanes' spheres, and whether it lies over the map.
+    VHSphereBox mBox;
+    bool mBoxOnMap;
 };
 
-// The sphere, map and age tests of the window of slots from `first` of `page` at the batch's
-// game time, `duration` the graphic effect's as a float, for the lanes of block.mMember.
+// The sphere and map tests of the window of slots from `first` of `page`, for the lanes of
+// block.mMember: block.mShown.
 void VHTestParticleBlock(const VHParticleFlightPage& page, uint32_t first, VHParticleBlock& block,
-                         const VHEffectQueueBatch& batch, float duration);
-// The tiles of the shown lanes, one lookup per run of lanes over one cell: a lane over a missing
-// tile, or over one the local player has not seen while the camera is not free, is not shown.
-void VHSeeParticleTiles(VHParticleBlock& block, VHEffectQueueBatch& batch);
+                         const VHEffectQueueBatch& batch);
+// The tiles of the shown lanes, each cell of the block's box looked up once when the box is
+// small: a lane over a missing tile, or over one the local player has not seen while the camera
+// is not free, is not shown.
+void VHSeeParticleTiles(const VHParticleFlightPage& page, uint32_t first, VHParticleBlock& block,
+                        VHEffectQueueBatch& batch);
 // Which lanes of a window a block writes back.
 enum class VHParticleWrites
 {
@@ -66,9 +65,13 @@ enum class VHParticleWrites
     kEvery, // every lane keeps its new age and flight
 };
 
-// The lanes queued and written back from the tests; `flies` is false when nothing flies this
-// frame.
-VHParticleWrites VHMarkParticleBlock(VHParticleBlock& block, bool flies);
+// The age tests at the game time `now` (time has passed since the last update; the new age
+// beyond `duration`, the graphic effect's as a float) and from them and the shown lanes, the
+// lanes queued and written back; `flies` is false when nothing flies this frame.
+// `everyQueued` tells whether every particle of the block is queued.
+VHParticleWrites VHMarkParticleBlock(const VHParticleFlightPage& page, uint32_t first,
+                                     VHParticleBlock& block, float now, float duration, bool flies,
+                                     bool& everyQueued);
 // The free flight of the window's lanes to the game time `now`, written back into the kept
 // lanes: the update time and age, and the velocity, age fraction and place reached.
 void VHFlyParticleBlock(VHParticleFlightPage& page, uint32_t first, const VHParticleBlock& block,
@@ -129,9 +132,10 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             block.mMember[lane] = 0;
         size_t n = 0;
         size_t shown = 0;
+        const size_t last = count - 1;
         for (; n < limit; ++n) {
-            if (i + n + kPrefetchAhead < count)
-                __builtin_prefetch(effects[i + n + kPrefetchAhead]);
+            const size_t ahead = i + n + kPrefetchAhead;
+            __builtin_prefetch(effects[ahead < last ? ahead : last]);
             VHEffect* const p = effects[i + n];
             const uint32_t slot = p->mFlightSlot;
             if (p->mRunQueue != family || p->mGraphicEffect != effect ||
@@ -140,7 +144,7 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             const bool seen = !p->mPlayerOnly || p->mPlayer == localPlayer;
             kept[shown] = p;
             lanes[shown] = slot - window;
-            block.mMember[slot - window] |= -static_cast<int32_t>(seen);
+            block.mMember[slot - window] = -static_cast<int32_t>(seen);
             shown += seen ? 1 : 0;
         }
         i += n;
@@ -153,9 +157,11 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         VHParticleFlightPage& page = states.PageOf(window);
         const uint32_t at = VHParticleFlights::LaneOf(window);
         const float duration = flights.Duration(*effect);
-        VHTestParticleBlock(page, at, block, batch, duration);
-        VHSeeParticleTiles(block, batch);
-        const VHParticleWrites writes = VHMarkParticleBlock(block, flies);
+        VHTestParticleBlock(page, at, block, batch);
+        VHSeeParticleTiles(page, at, block, batch);
+        bool everyQueued = false;
+        const VHParticleWrites writes =
+            VHMarkParticleBlock(page, at, block, now, duration, flies, everyQueued);
         // The queued particles in the list's order; consecutive ones under one texture go into
         // its queue at once.
         size_t keptCount = 0;
@@ -164,7 +170,7 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         GETexture* texture = nullptr;
         for (size_t k = 0; k < shown; ++k) {
             const uint32_t lane = lanes[k];
-            if (block.mQueued[lane] == 0)
+            if (!everyQueued && block.mQueued[lane] == 0)
                 continue;
             const VHGraphicObject* const its = page.mGraphicObject[at + lane];
             if (keptCount == 0 || its != object) {
@@ -177,7 +183,10 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
                 }
                 texture = itsTexture;
             }
-            kept[keptCount++] = kept[k];
+            if (everyQueued)
+                ++keptCount;
+            else
+                kept[keptCount++] = kept[k];
         }
         if (writes != VHParticleWrites::kNone)
             VHFlyParticleBlock(page, at, block, writes, now, flights.For(*effect), duration);
