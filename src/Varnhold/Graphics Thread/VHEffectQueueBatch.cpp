@@ -1,6 +1,5 @@
 #include "VHEffectQueueBatch.h"
 
-#include <cmath>
 #include <initializer_list>
 #include <optional>
 
@@ -56,18 +55,15 @@ Range Divide(const Range n, const Range d)
     return {n.mLow >= 0.0f ? n.mLow / d.mHigh : n.mLow / d.mLow,
             n.mHigh >= 0.0f ? n.mHigh / d.mLow : n.mHigh / d.mHigh};
 }
-bool Finite(const Range a)
-{
-    return std::isfinite(a.mLow) && std::isfinite(a.mHigh);
-}
-
-// Whether every value is finite: then every sphere's values, lying between them, are too.
+// Whether every value is finite (x - x is 0 for finite x, else NaN, which the sum keeps): then
+// every sphere's values, lying between them, are too. Without branches: the test runs once a
+// window.
 bool Finite(std::initializer_list<Range> ranges)
 {
+    float sum = 0.0f;
     for (const Range range : ranges)
-        if (!Finite(range))
-            return false;
-    return true;
+        sum += (range.mLow - range.mLow) + (range.mHigh - range.mHigh);
+    return sum == 0.0f;
 }
 
 // The test's six bounds (left, right, bottom, top, near and far) over a box: a sphere is visible
@@ -83,17 +79,16 @@ struct Bounds
     Range mFar;
 };
 
-VHBoxSight Decide(const Bounds& e, const float k)
+inline VHBoxSight Decide(const Bounds& e, const float k)
 {
-    if (!Finite({e.mLeft, e.mRight, e.mBottom, e.mTop, e.mNear, e.mFar}))
+    const bool finite = Finite({e.mLeft, e.mRight, e.mBottom, e.mTop, e.mNear, e.mFar});
+    const bool every = !(e.mLeft.mLow < -1.0f) & !(e.mRight.mHigh > 1.0f) & !(e.mBottom.mLow < -k) &
+                       !(e.mTop.mHigh > k) & !(e.mNear.mLow < 0.0f) & (e.mFar.mHigh <= 1.0f);
+    const bool none = (e.mLeft.mHigh < -1.0f) | (e.mRight.mLow > 1.0f) | (e.mBottom.mHigh < -k) |
+                      (e.mTop.mLow > k) | (e.mNear.mHigh < 0.0f) | !(e.mFar.mLow <= 1.0f);
+    if (!finite)
         return VHBoxSight::kSome;
-    if (!(e.mLeft.mLow < -1.0f) && !(e.mRight.mHigh > 1.0f) && !(e.mBottom.mLow < -k) &&
-        !(e.mTop.mHigh > k) && !(e.mNear.mLow < 0.0f) && e.mFar.mHigh <= 1.0f)
-        return VHBoxSight::kEvery;
-    if (e.mLeft.mHigh < -1.0f || e.mRight.mLow > 1.0f || e.mBottom.mHigh < -k || e.mTop.mLow > k ||
-        e.mNear.mHigh < 0.0f || !(e.mFar.mLow <= 1.0f))
-        return VHBoxSight::kNone;
-    return VHBoxSight::kSome;
+    return every ? VHBoxSight::kEvery : (none ? VHBoxSight::kNone : VHBoxSight::kSome);
 }
 
 } // namespace
@@ -104,8 +99,6 @@ VHBoxSight VHEffectSphereCuller::BoxSight(const VHSphereBox& box) const
     const Range y{box.mLow[1], box.mHigh[1]};
     const Range z{box.mLow[2], box.mHigh[2]};
     const Range r{box.mLow[3], box.mHigh[3]};
-    if (!Finite({x, y, z, r}))
-        return VHBoxSight::kSome;
     // The rows as the test computes them: ((c0 x + c1 y) + c2 z) + c3.
     auto row = [&](const float* const c) {
         return Offset(Add(Add(Scale(x, c[0]), Scale(y, c[1])), Scale(z, c[2])), c[3]);

@@ -35,6 +35,9 @@ void VHPrefetchParticleWindow(const VHParticleFlights& states, const uint32_t wi
         __builtin_prefetch(values + at);
         __builtin_prefetch(values + at + 16);
     }
+    // The window's graphic objects, four cache lines.
+    for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 8)
+        __builtin_prefetch(page.mGraphicObject + at + lane);
 }
 
 namespace {

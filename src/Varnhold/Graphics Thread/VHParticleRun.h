@@ -78,6 +78,15 @@ void VHFlyParticleBlock(VHParticleFlightPage& page, uint32_t first, const VHPart
                         VHParticleWrites writes, float now,
                         const VHParticleFlightParameters& parameters, float duration);
 
+// Sets a block's lane masks to zero by vector stores (a loop or memset of this size becomes a
+// string instruction, slow to start, on some compilers).
+inline void VHClearParticleLanes(int32_t* const lanes)
+{
+    typedef int32_t Lanes4 __attribute__((vector_size(16), may_alias));
+    for (size_t lane = 0; lane < kVHParticleBlock; lane += 4)
+        *reinterpret_cast<Lanes4*>(lanes + lane) = Lanes4{0, 0, 0, 0};
+}
+
 // Fetches into the cache the arrays of the window of slots from `window` that a block reads.
 void VHPrefetchParticleWindow(const VHParticleFlights& states, uint32_t window);
 
@@ -128,8 +137,7 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         // not see.
         const uint32_t window = first->mFlightSlot & kWindowMask;
         const size_t limit = count - i < kVHParticleBlock ? count - i : kVHParticleBlock;
-        for (size_t lane = 0; lane < kVHParticleBlock; ++lane)
-            block.mMember[lane] = 0;
+        VHClearParticleLanes(block.mMember);
         size_t n = 0;
         size_t shown = 0;
         const size_t last = count - 1;
