@@ -55,15 +55,14 @@ Range Divide(const Range n, const Range d)
     return {n.mLow >= 0.0f ? n.mLow / d.mHigh : n.mLow / d.mLow,
             n.mHigh >= 0.0f ? n.mHigh / d.mLow : n.mHigh / d.mHigh};
 }
-// Whether every value is finite (x - x is 0 for finite x, else NaN, which the sum keeps): then
-// every sphere's values, lying between them, are too. Without branches: the test runs once a
-// window.
+// Whether every value is finite (x - x is 0 for finite x, else NaN): then every sphere's values,
+// lying between them, are too. Without branches: the test runs once a window.
 bool Finite(std::initializer_list<Range> ranges)
 {
-    float sum = 0.0f;
+    bool finite = true;
     for (const Range range : ranges)
-        sum += (range.mLow - range.mLow) + (range.mHigh - range.mHigh);
-    return sum == 0.0f;
+        finite = finite & (range.mLow - range.mLow == 0.0f) & (range.mHigh - range.mHigh == 0.0f);
+    return finite;
 }
 
 // The test's six bounds (left, right, bottom, top, near and far) over a box: a sphere is visible

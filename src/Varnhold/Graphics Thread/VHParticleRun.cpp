@@ -28,12 +28,12 @@ void VHPrefetchParticleWindow(const VHParticleFlights& states, const uint32_t wi
 {
     const VHParticleFlightPage& page = states.PageOf(window);
     const uint32_t at = VHParticleFlights::LaneOf(window);
-    // The window's 32 floats of an array are two cache lines.
+    // Sixteen floats of an array to a cache line.
     for (const float* const values : {page.mX, page.mY, page.mZ, page.mRadius, page.mVX, page.mVY,
                                       page.mVZ, page.mLastUpdateTime, page.mAge, page.mAgeFraction,
                                       page.mLiveX, page.mLiveY, page.mLiveZ}) {
-        __builtin_prefetch(values + at);
-        __builtin_prefetch(values + at + 16);
+        for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 16)
+            __builtin_prefetch(values + at + lane);
     }
     // The window's graphic objects, four cache lines.
     for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 8)
@@ -88,6 +88,8 @@ VHSphereBox BoxOfMembers(const VHParticleFlightPage& page, const uint32_t first,
             high[c] = forHigh > high[c] ? forHigh : high[c];
         }
     }
+    float lows[4];
+    float highs[4];
     for (size_t c = 0; c < 4; ++c) {
         float l = low[c][0];
         float h = high[c][0];
@@ -95,9 +97,15 @@ VHSphereBox BoxOfMembers(const VHParticleFlightPage& page, const uint32_t first,
             l = low[c][j] < l ? low[c][j] : l;
             h = high[c][j] > h ? high[c][j] : h;
         }
-        box.mLow[c] = l;
-        box.mHigh[c] = h;
+        lows[c] = l;
+        highs[c] = h;
     }
+    // Stored whole: the box test reads it at once, and a read spanning several smaller stores
+    // would wait for them to reach the cache.
+    const Float4 boxLow = {lows[0], lows[1], lows[2], lows[3]};
+    const Float4 boxHigh = {highs[0], highs[1], highs[2], highs[3]};
+    std::memcpy(box.mLow, &boxLow, sizeof boxLow);
+    std::memcpy(box.mHigh, &boxHigh, sizeof boxHigh);
     if ((nan[0] | nan[1] | nan[2] | nan[3]) != 0)
         box.mLow[0] = std::numeric_limits<float>::quiet_NaN();
     return box;

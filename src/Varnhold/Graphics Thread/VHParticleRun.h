@@ -87,6 +87,17 @@ inline void VHClearParticleLanes(int32_t* const lanes)
         *reinterpret_cast<Lanes4*>(lanes + lane) = Lanes4{0, 0, 0, 0};
 }
 
+// Whether every member lane of the block draws `object`.
+inline bool VHSameGraphicObject(const VHParticleFlightPage& page, const uint32_t first,
+                                const VHParticleBlock& block, const VHGraphicObject* const object)
+{
+    VHGraphicObject* const* const objects = page.mGraphicObject + first;
+    int32_t differs = 0;
+    for (size_t lane = 0; lane < kVHParticleBlock; ++lane)
+        differs |= block.mMember[lane] & -static_cast<int32_t>(objects[lane] != object);
+    return differs == 0;
+}
+
 // Fetches into the cache the arrays of the window of slots from `window` that a block reads.
 void VHPrefetchParticleWindow(const VHParticleFlights& states, uint32_t window);
 
@@ -176,25 +187,29 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         size_t from = 0;
         const VHGraphicObject* object = nullptr;
         GETexture* texture = nullptr;
-        for (size_t k = 0; k < shown; ++k) {
-            const uint32_t lane = lanes[k];
-            if (!everyQueued && block.mQueued[lane] == 0)
-                continue;
-            const VHGraphicObject* const its = page.mGraphicObject[at + lane];
-            if (keptCount == 0 || its != object) {
-                GETexture* const itsTexture = VHParticleTexture(its);
-                object = its;
-                if (keptCount != 0 && itsTexture != texture) {
-                    std::deque<VHEffect*>& target = batch.Target(4, texture);
-                    target.insert(target.end(), kept + from, kept + keptCount);
-                    from = keptCount;
+        const VHGraphicObject* const firstObject = page.mGraphicObject[at + lanes[0]];
+        if (everyQueued && VHSameGraphicObject(page, at, block, firstObject)) {
+            // Every particle queued, all under one graphic object: the block in one piece.
+            keptCount = shown;
+            texture = VHParticleTexture(firstObject);
+        } else {
+            for (size_t k = 0; k < shown; ++k) {
+                const uint32_t lane = lanes[k];
+                if (block.mQueued[lane] == 0)
+                    continue;
+                const VHGraphicObject* const its = page.mGraphicObject[at + lane];
+                if (keptCount == 0 || its != object) {
+                    GETexture* const itsTexture = VHParticleTexture(its);
+                    object = its;
+                    if (keptCount != 0 && itsTexture != texture) {
+                        std::deque<VHEffect*>& target = batch.Target(4, texture);
+                        target.insert(target.end(), kept + from, kept + keptCount);
+                        from = keptCount;
+                    }
+                    texture = itsTexture;
                 }
-                texture = itsTexture;
-            }
-            if (everyQueued)
-                ++keptCount;
-            else
                 kept[keptCount++] = kept[k];
+            }
         }
         if (writes != VHParticleWrites::kNone)
             VHFlyParticleBlock(page, at, block, writes, now, flights.For(*effect), duration);

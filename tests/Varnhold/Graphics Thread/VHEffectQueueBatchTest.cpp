@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "VHE2DParticle.h"
@@ -365,6 +366,54 @@ TEST(VHEffectSphereCullerTest, TheLanesTestGivesEachLaneTheSingleTestsAnswer)
         EXPECT_GT(seen, 0u);
         EXPECT_LT(seen, tested);
     }
+}
+
+// A whole window of one graphic effect's particles with one of them drawing another graphic
+// object, of its own texture: that one goes to its texture's queue between the runs of the
+// others, as one by one.
+TEST_F(VHEffectQueueBatchTest, AParticleOfAnotherTextureInAWholeWindowQueuesUnderItsTexture)
+{
+    // Another graphic object whose texture is only a queue's key (never drawn).
+    struct Other : VHGraphicObject
+    {
+        ~Other() { mMainTexture = nullptr; }
+    } other;
+    GETexture* const otherTexture = reinterpret_cast<GETexture*>(&other);
+    other.mMainTexture = otherTexture;
+    std::vector<VHEffect*> single;
+    std::vector<VHEffect*> batched;
+    for (std::vector<VHEffect*>* const list : {&batched, &single})
+        for (int i = 0; i < 64; ++i) {
+            GE3DLine line(GE3DPoint(16.0f + 0.01f * static_cast<float>(i), 14.0f, 1.0f),
+                          GEVector(0.0f, 0.5f, 0.0f));
+            VHEffectID id = 0;
+            ASSERT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(kSpriteParticle), &id),
+                      keseOK);
+            list->push_back(mScene.mManager->GetEffect(id));
+        }
+    // The two particles get their own graphic objects back before `other` goes, however the
+    // test ends.
+    struct Lent
+    {
+        ~Lent()
+        {
+            for (const auto& [sprite, object] : mOwners)
+                sprite->Flight().GraphicObject() = object;
+        }
+        std::vector<std::pair<VHE2DParticle*, VHGraphicObject*>> mOwners;
+    } lent;
+    for (std::vector<VHEffect*>* const list : {&batched, &single}) {
+        auto* const sprite = dynamic_cast<VHE2DParticle*>((*list)[37]);
+        ASSERT_NE(sprite, nullptr);
+        lent.mOwners.emplace_back(sprite, sprite->Flight().GraphicObject());
+        sprite->Flight().GraphicObject() = &other;
+    }
+    EXPECT_GT(ExpectListQueuesAsOneByOne(single, batched, {100, 100}), 0u);
+    mScene.mClock.mTime += 100;
+    VHEffectQueue queues[kVHEffectQueueCount];
+    VHQueueEffectList(batched, 1, queues, false);
+    ASSERT_EQ(queues[4][otherTexture].size(), 1u);
+    EXPECT_EQ(queues[4][otherTexture].front(), batched[37]);
 }
 
 // The box test over boxes across the view's bounds and the camera's plane, small and large:
