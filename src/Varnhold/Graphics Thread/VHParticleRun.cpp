@@ -52,9 +52,8 @@ typedef int32_t Int4 __attribute__((vector_size(16)));
 // them has a NaN value (a minimum by comparison would pass it over).
 template <bool kEvery>
 VHSphereBox BoxOfMembers(const VHParticleFlightPage& page, const uint32_t first,
-                         const int32_t* const member)
+                         const int32_t* const member, const size_t begin, const size_t end)
 {
-    constexpr size_t n = kVHParticleBlock;
     const float* const values[4] = {page.mX + first, page.mY + first, page.mZ + first,
                                     page.mRadius + first};
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -68,7 +67,7 @@ VHSphereBox BoxOfMembers(const VHParticleFlightPage& page, const uint32_t first,
         low[c] = infinity;
         high[c] = -infinity;
     }
-    for (size_t i = 0; i < n; i += 4) {
+    for (size_t i = begin; i < end; i += 4) {
         Int4 m;
         if constexpr (!kEvery)
             std::memcpy(&m, member + i, sizeof m);
@@ -116,27 +115,30 @@ VHSphereBox BoxOfMembers(const VHParticleFlightPage& page, const uint32_t first,
 void VHTestParticleBlock(const VHParticleFlightPage& page, const uint32_t first,
                          VHParticleBlock& block, const VHEffectQueueBatch& batch)
 {
-    constexpr size_t n = kVHParticleBlock;
+    const size_t begin = block.mBegin;
+    const size_t end = block.mEnd;
     // The sphere test once for the window when its box answers it, else lane by lane.
     int32_t every = -1;
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = begin; i < end; ++i)
         every &= block.mMember[i];
-    block.mBox = every != 0 ? BoxOfMembers<true>(page, first, block.mMember)
-                            : BoxOfMembers<false>(page, first, block.mMember);
+    block.mBox = every != 0 ? BoxOfMembers<true>(page, first, block.mMember, begin, end)
+                            : BoxOfMembers<false>(page, first, block.mMember, begin, end);
     const VHSphereBox& box = block.mBox;
     switch (batch.mCuller.BoxSight(box)) {
     case VHBoxSight::kNone:
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = begin; i < end; ++i)
             block.mShown[i] = 0;
         break;
     case VHBoxSight::kEvery:
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = begin; i < end; ++i)
             block.mShown[i] = block.mMember[i];
         break;
     case VHBoxSight::kSome:
-        batch.mCuller.VisibleLanes<n>(page.mX + first, page.mY + first, page.mZ + first,
-                                      page.mRadius + first, block.mShown);
-        for (size_t i = 0; i < n; ++i)
+        for (size_t group = begin; group < end; group += kVHParticleGroup)
+            batch.mCuller.VisibleLanes<kVHParticleGroup>(
+                page.mX + first + group, page.mY + first + group, page.mZ + first + group,
+                page.mRadius + first + group, block.mShown + group);
+        for (size_t i = begin; i < end; ++i)
             block.mShown[i] &= block.mMember[i];
         break;
     }
@@ -147,7 +149,7 @@ void VHTestParticleBlock(const VHParticleFlightPage& page, const uint32_t first,
     if (!block.mBoxOnMap) {
         const float* const xs = page.mX + first;
         const float* const ys = page.mY + first;
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = begin; i < end; ++i) {
             const float x = xs[i];
             const float y = ys[i];
             const int32_t over =
@@ -161,12 +163,13 @@ void VHTestParticleBlock(const VHParticleFlightPage& page, const uint32_t first,
 void VHSeeParticleTiles(const VHParticleFlightPage& page, const uint32_t first,
                         VHParticleBlock& block, VHEffectQueueBatch& batch)
 {
-    constexpr size_t n = kVHParticleBlock;
+    const size_t begin = block.mBegin;
+    const size_t end = block.mEnd;
     const bool free = batch.mFreeCamera;
     const float* const xs = page.mX + first;
     const float* const ys = page.mY + first;
     int32_t any = 0;
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = begin; i < end; ++i)
         any |= block.mShown[i];
     if (any == 0)
         return;
@@ -191,7 +194,7 @@ void VHSeeParticleTiles(const VHParticleFlightPage& page, const uint32_t first,
             const uint32_t every = cells == 32 ? ~uint32_t{0} : (uint32_t{1} << cells) - 1;
             if (seen == every)
                 return;
-            for (size_t i = 0; i < n; ++i) {
+            for (size_t i = begin; i < end; ++i) {
                 if (block.mShown[i] == 0)
                     continue;
                 const long tx = static_cast<long>(xs[i]);
@@ -204,7 +207,7 @@ void VHSeeParticleTiles(const VHParticleFlightPage& page, const uint32_t first,
             return;
         }
     }
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = begin; i < end; ++i) {
         if (block.mShown[i] == 0)
             continue;
         if (!shows(batch.TileOfCell(static_cast<long>(xs[i]), static_cast<long>(ys[i]))))
@@ -222,7 +225,7 @@ VHParticleWrites VHMarkParticleBlock(const VHParticleFlightPage& page, const uin
     int32_t any = 0;
     int32_t every = -1;
     int32_t allQueued = -1;
-    for (size_t i = 0; i < kVHParticleBlock; ++i) {
+    for (size_t i = block.mBegin; i < block.mEnd; ++i) {
         // The particle's own tests: time has passed since its last update, and its new age.
         const float elapsed = now - last[i];
         const float magnitude = elapsed < 0.0f ? -elapsed : elapsed;
@@ -257,7 +260,6 @@ template <bool kEvery>
 void FlyLanes(VHParticleFlightPage& page, const uint32_t first, const VHParticleBlock& block,
               const float now, const VHParticleFlightParameters& parameters, const float duration)
 {
-    constexpr size_t n = kVHParticleBlock;
     const float drag = parameters.mDrag;
     const float gravity = parameters.mGravity;
     const float rise = parameters.mRise;
@@ -278,7 +280,7 @@ void FlyLanes(VHParticleFlightPage& page, const uint32_t first, const VHParticle
     uint8_t* const moved = page.mMoved + first;
     // The particle's own flight (VHFlyParticleFreely) lane by lane, from the state before this
     // frame: the elapsed time, the seconds and the age fraction are the divisions it makes.
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = block.mBegin; i < block.mEnd; ++i) {
         const float elapsed = now - last[i];
         const float s = elapsed / 1000.0f;
         float vx = vxs[i];

@@ -24,9 +24,11 @@
 #include "VHParticleFlights.h"
 #include "VHParticleMotion.h"
 
-// The slots of one window: a whole number of vector widths, so that the loops over a window need
-// no remainder; windows start at multiples of their width and so lie within one page.
-constexpr size_t kVHParticleBlock = 32;
+// The slots of one window; windows start at multiples of their width and so lie within one page.
+// A block's loops run over the groups of a window that hold its particles: a whole number of
+// vector widths, so that they need no remainder.
+constexpr size_t kVHParticleBlock = 64;
+constexpr size_t kVHParticleGroup = 16;
 
 // What the tests of a window give, lane by lane, and the lanes to write back.
 struct VHParticleBlock
@@ -46,6 +48,10 @@ struct VHParticleBlock
     // The box of the member lanes' spheres, and whether it lies over the map.
     VHSphereBox mBox;
     bool mBoxOnMap;
+    // The lanes [mBegin, mEnd) the loops run over: the groups that hold the block's particles.
+    // The values of lanes outside them are left from earlier blocks and never read.
+    size_t mBegin;
+    size_t mEnd;
 };
 
 // The sphere and map tests of the window of slots from `first` of `page`, for the lanes of
@@ -93,7 +99,7 @@ inline bool VHSameGraphicObject(const VHParticleFlightPage& page, const uint32_t
 {
     VHGraphicObject* const* const objects = page.mGraphicObject + first;
     int32_t differs = 0;
-    for (size_t lane = 0; lane < kVHParticleBlock; ++lane)
+    for (size_t lane = block.mBegin; lane < block.mEnd; ++lane)
         differs |= block.mMember[lane] & -static_cast<int32_t>(objects[lane] != object);
     return differs == 0;
 }
@@ -173,6 +179,15 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             VHPrefetchParticleWindow(states, effects[i]->mFlightSlot & kWindowMask);
         if (shown == 0)
             continue;
+        // The groups of lanes that hold the shown particles.
+        uint32_t lowest = kVHParticleBlock;
+        uint32_t highest = 0;
+        for (size_t k = 0; k < shown; ++k) {
+            lowest = lanes[k] < lowest ? lanes[k] : lowest;
+            highest = lanes[k] > highest ? lanes[k] : highest;
+        }
+        block.mBegin = lowest / kVHParticleGroup * kVHParticleGroup;
+        block.mEnd = (highest / kVHParticleGroup + 1) * kVHParticleGroup;
         VHParticleFlightPage& page = states.PageOf(window);
         const uint32_t at = VHParticleFlights::LaneOf(window);
         const float duration = flights.Duration(*effect);

@@ -295,6 +295,8 @@ TEST_F(VHEffectQueueBatchTest, LongRunsInEveryViewQueueAsTheEffectsDoOneByOne)
 TEST_F(VHEffectQueueBatchTest, BurstsFillingWholeWindowsQueueAsTheEffectsDoOneByOne)
 {
     SeeTheMapsLeftHalf();
+    // Two windows' worth of neighbouring slots cover at least one window whole.
+    constexpr int kBurst = 2 * static_cast<int>(kVHParticleBlock);
     struct Burst
     {
         float mX, mY, mZ;
@@ -317,8 +319,8 @@ TEST_F(VHEffectQueueBatchTest, BurstsFillingWholeWindowsQueueAsTheEffectsDoOneBy
         std::vector<VHEffect*> batched;
         for (const Burst& burst : bursts)
             for (std::vector<VHEffect*>* const list : {&batched, &single})
-                for (int i = 0; i < 64; ++i) {
-                    // An eight by eight grid a quarter of a unit apart, drifting on.
+                for (int i = 0; i < kBurst; ++i) {
+                    // Rows of eight a quarter of a unit apart, drifting on.
                     GE3DLine line(GE3DPoint(burst.mX + 0.25f * static_cast<float>(i % 8),
                                             burst.mY + 0.25f * static_cast<float>(i / 8), burst.mZ),
                                   GEVector(0.5f, 0.25f, -0.125f));
@@ -382,8 +384,11 @@ TEST_F(VHEffectQueueBatchTest, AParticleOfAnotherTextureInAWholeWindowQueuesUnde
     other.mMainTexture = otherTexture;
     std::vector<VHEffect*> single;
     std::vector<VHEffect*> batched;
+    // Two windows' worth of neighbouring slots: the middle one lies in a whole window.
+    const int count = 2 * static_cast<int>(kVHParticleBlock);
+    const int odd = count / 2 - 1;
     for (std::vector<VHEffect*>* const list : {&batched, &single})
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < count; ++i) {
             GE3DLine line(GE3DPoint(16.0f + 0.01f * static_cast<float>(i), 14.0f, 1.0f),
                           GEVector(0.0f, 0.5f, 0.0f));
             VHEffectID id = 0;
@@ -403,7 +408,7 @@ TEST_F(VHEffectQueueBatchTest, AParticleOfAnotherTextureInAWholeWindowQueuesUnde
         std::vector<std::pair<VHE2DParticle*, VHGraphicObject*>> mOwners;
     } lent;
     for (std::vector<VHEffect*>* const list : {&batched, &single}) {
-        auto* const sprite = dynamic_cast<VHE2DParticle*>((*list)[37]);
+        auto* const sprite = dynamic_cast<VHE2DParticle*>((*list)[odd]);
         ASSERT_NE(sprite, nullptr);
         lent.mOwners.emplace_back(sprite, sprite->Flight().GraphicObject());
         sprite->Flight().GraphicObject() = &other;
@@ -413,7 +418,7 @@ TEST_F(VHEffectQueueBatchTest, AParticleOfAnotherTextureInAWholeWindowQueuesUnde
     VHEffectQueue queues[kVHEffectQueueCount];
     VHQueueEffectList(batched, 1, queues, false);
     ASSERT_EQ(queues[4][otherTexture].size(), 1u);
-    EXPECT_EQ(queues[4][otherTexture].front(), batched[37]);
+    EXPECT_EQ(queues[4][otherTexture].front(), batched[odd]);
 }
 
 // The box test over boxes across the view's bounds and the camera's plane, small and large:
