@@ -225,27 +225,29 @@ VHParticleWrites VHMarkParticleBlock(const VHParticleFlightPage& page, const uin
     int32_t any = 0;
     int32_t every = -1;
     int32_t allQueued = -1;
-    for (size_t i = block.mBegin; i < block.mEnd; ++i) {
-        // The particle's own tests: time has passed since its last update, and its new age.
-        const float elapsed = now - last[i];
-        const float magnitude = elapsed < 0.0f ? -elapsed : elapsed;
-        const int32_t moves = -static_cast<int32_t>(!(magnitude <= 0.0001f));
-        const float age = ages[i] + elapsed;
-        block.mAge[i] = age;
-        const int32_t agedOut = -static_cast<int32_t>(age > duration);
-        // A shown particle that flies this frame keeps its new age; unless it aged out, when it
-        // is not queued, it keeps its flight too.
-        const int32_t shown = block.mShown[i];
-        const int32_t keepAge = shown & moves & flying;
-        const int32_t finished = keepAge & agedOut;
-        const int32_t keepFlight = keepAge & ~finished;
-        block.mKeepAge[i] = keepAge;
-        block.mKeepFlight[i] = keepFlight;
-        block.mQueued[i] = shown & ~finished;
-        any |= keepAge;
-        every &= keepFlight;
-        allQueued &= ~(block.mMember[i] ^ block.mQueued[i]);
-    }
+    // Group by group, in loops of a fixed count (vector instructions).
+    for (size_t group = block.mBegin; group < block.mEnd; group += kVHParticleGroup)
+        for (size_t i = group; i < group + kVHParticleGroup; ++i) {
+            // The particle's own tests: time has passed since its last update, and its new age.
+            const float elapsed = now - last[i];
+            const float magnitude = elapsed < 0.0f ? -elapsed : elapsed;
+            const int32_t moves = -static_cast<int32_t>(!(magnitude <= 0.0001f));
+            const float age = ages[i] + elapsed;
+            block.mAge[i] = age;
+            const int32_t agedOut = -static_cast<int32_t>(age > duration);
+            // A shown particle that flies this frame keeps its new age; unless it aged out, when it
+            // is not queued, it keeps its flight too.
+            const int32_t shown = block.mShown[i];
+            const int32_t keepAge = shown & moves & flying;
+            const int32_t finished = keepAge & agedOut;
+            const int32_t keepFlight = keepAge & ~finished;
+            block.mKeepAge[i] = keepAge;
+            block.mKeepFlight[i] = keepFlight;
+            block.mQueued[i] = shown & ~finished;
+            any |= keepAge;
+            every &= keepFlight;
+            allQueued &= ~(block.mMember[i] ^ block.mQueued[i]);
+        }
     everyQueued = allQueued != 0;
     if (every != 0)
         return VHParticleWrites::kEvery;
@@ -254,12 +256,17 @@ VHParticleWrites VHMarkParticleBlock(const VHParticleFlightPage& page, const uin
 
 namespace {
 
-// The free flight of the window's lanes; `kEvery` when every lane keeps its new age and flight,
-// which then are stored without the masks.
+// The free flight of the lanes of one group of the window from `window`; `kEvery` when every
+// lane keeps its new age and flight, which then are stored without the masks.
 template <bool kEvery>
-void FlyLanes(VHParticleFlightPage& page, const uint32_t first, const VHParticleBlock& block,
-              const float now, const VHParticleFlightParameters& parameters, const float duration)
+void FlyGroup(VHParticleFlightPage& page, const uint32_t window, const size_t group,
+              const VHParticleBlock& block, const float now,
+              const VHParticleFlightParameters& parameters, const float duration)
 {
+    const size_t first = window + group;
+    const float* const blockAges = block.mAge + group;
+    const int32_t* const keepAges = block.mKeepAge + group;
+    const int32_t* const keepFlights = block.mKeepFlight + group;
     const float drag = parameters.mDrag;
     const float gravity = parameters.mGravity;
     const float rise = parameters.mRise;
@@ -280,7 +287,7 @@ void FlyLanes(VHParticleFlightPage& page, const uint32_t first, const VHParticle
     uint8_t* const moved = page.mMoved + first;
     // The particle's own flight (VHFlyParticleFreely) lane by lane, from the state before this
     // frame: the elapsed time, the seconds and the age fraction are the divisions it makes.
-    for (size_t i = block.mBegin; i < block.mEnd; ++i) {
+    for (size_t i = 0; i < kVHParticleGroup; ++i) {
         const float elapsed = now - last[i];
         const float s = elapsed / 1000.0f;
         float vx = vxs[i];
@@ -292,7 +299,7 @@ void FlyLanes(VHParticleFlightPage& page, const uint32_t first, const VHParticle
         const float toX = x[i] + s * vx + w.x * windFactor * s;
         const float toY = y[i] + s * vy + w.y * windFactor * s;
         const float toZ = z[i] + s * vz + w.z * windFactor * s + s * rise;
-        const float age = block.mAge[i];
+        const float age = blockAges[i];
         const float fraction = age / duration;
         if constexpr (kEvery) {
             last[i] = now;
@@ -306,8 +313,8 @@ void FlyLanes(VHParticleFlightPage& page, const uint32_t first, const VHParticle
             lz[i] = toZ;
             moved[i] = 1;
         } else {
-            const int32_t keepAge = block.mKeepAge[i];
-            const int32_t keepFlight = block.mKeepFlight[i];
+            const int32_t keepAge = keepAges[i];
+            const int32_t keepFlight = keepFlights[i];
             last[i] = Blend(last[i], now, keepAge);
             ages[i] = Blend(ages[i], age, keepAge);
             vxs[i] = Blend(vxs[i], vx, keepFlight);
@@ -329,8 +336,10 @@ void VHFlyParticleBlock(VHParticleFlightPage& page, const uint32_t first,
                         const float now, const VHParticleFlightParameters& parameters,
                         const float duration)
 {
-    if (writes == VHParticleWrites::kEvery)
-        FlyLanes<true>(page, first, block, now, parameters, duration);
-    else if (writes == VHParticleWrites::kSome)
-        FlyLanes<false>(page, first, block, now, parameters, duration);
+    for (size_t group = block.mBegin; group < block.mEnd; group += kVHParticleGroup) {
+        if (writes == VHParticleWrites::kEvery)
+            FlyGroup<true>(page, first, group, block, now, parameters, duration);
+        else if (writes == VHParticleWrites::kSome)
+            FlyGroup<false>(page, first, group, block, now, parameters, duration);
+    }
 }

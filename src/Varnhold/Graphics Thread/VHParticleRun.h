@@ -4,7 +4,9 @@
 // arrays (VHParticleFlights; particles made together have neighbouring slots): the sphere and
 // age tests and the free flight run over the window's arrays in place, in loops the compiler
 // turns into vector instructions, and only the particles that pass are written back, by masks,
-// and queued, a run of consecutive ones under one texture at a time. Of a particle object only
+// and queued, a run of consecutive ones under one texture at a time. The sphere test and the tile
+// lookups are made once for the block from the box of its spheres wherever the box decides them
+// exactly (VHEffectSphereCuller::BoxSight), else lane by lane. Of a particle object only
 // its first cache line is read. Every float operation is the one a particle's own Queue does,
 // in the same order, so the flights are the same bits; the queues hold the same particles in
 // the same order.
