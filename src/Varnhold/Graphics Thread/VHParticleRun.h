@@ -95,6 +95,25 @@ inline void VHClearParticleLanes(int32_t* const lanes)
         *reinterpret_cast<Lanes4*>(lanes + lane) = Lanes4{0, 0, 0, 0};
 }
 
+// The groups of lanes that hold the block's members: block.mBegin and mEnd.
+inline void VHFindParticleGroups(VHParticleBlock& block)
+{
+    constexpr size_t kGroups = kVHParticleBlock / kVHParticleGroup;
+    size_t begin = kVHParticleBlock;
+    size_t end = 0;
+    for (size_t group = 0; group < kGroups; ++group) {
+        int32_t any = 0;
+        for (size_t lane = 0; lane < kVHParticleGroup; ++lane)
+            any |= block.mMember[group * kVHParticleGroup + lane];
+        if (any != 0) {
+            begin = begin < group * kVHParticleGroup ? begin : group * kVHParticleGroup;
+            end = (group + 1) * kVHParticleGroup;
+        }
+    }
+    block.mBegin = begin;
+    block.mEnd = end;
+}
+
 // Whether every member lane of the block draws `object`.
 inline bool VHSameGraphicObject(const VHParticleFlightPage& page, const uint32_t first,
                                 const VHParticleBlock& block, const VHGraphicObject* const object)
@@ -181,15 +200,7 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             VHPrefetchParticleWindow(states, effects[i]->mFlightSlot & kWindowMask);
         if (shown == 0)
             continue;
-        // The groups of lanes that hold the shown particles.
-        uint32_t lowest = kVHParticleBlock;
-        uint32_t highest = 0;
-        for (size_t k = 0; k < shown; ++k) {
-            lowest = lanes[k] < lowest ? lanes[k] : lowest;
-            highest = lanes[k] > highest ? lanes[k] : highest;
-        }
-        block.mBegin = lowest / kVHParticleGroup * kVHParticleGroup;
-        block.mEnd = (highest / kVHParticleGroup + 1) * kVHParticleGroup;
+        VHFindParticleGroups(block);
         VHParticleFlightPage& page = states.PageOf(window);
         const uint32_t at = VHParticleFlights::LaneOf(window);
         const float duration = flights.Duration(*effect);
