@@ -14,8 +14,24 @@
 #include "GEGeometry.h"
 #include "VHEffect.h"
 
+class RTSTile;
 class VHMap;
 class VHPlayer;
+
+// The bounds of a group of spheres: the least and greatest centre coordinates and radius.
+struct VHSphereBox
+{
+    float mLow[4]; // x, y, z, radius
+    float mHigh[4];
+};
+
+// What the sphere test says of every sphere within a box at once.
+enum class VHBoxSight
+{
+    kNone,  // no sphere in the box is visible
+    kEvery, // every one is
+    kSome,  // the spheres must be tested one by one
+};
 
 // The sphere test of the current view volume (gViewport, gOrthographicView), read once.
 class VHEffectSphereCuller
@@ -66,6 +82,13 @@ public:
     void VisibleLanes(const float* x, const float* y, const float* z, const float* r,
                       int32_t* visible) const;
 
+    // Visible's answer for every sphere with centre and radius within `box`, when it is the
+    // same for all of them. Each step of the test is monotonic in its operands (rounding keeps
+    // order), so the same steps taken at the box's corners bound every sphere's values exactly:
+    // kEvery and kNone are Visible's answers, bit for bit, not estimates. Boxes with values that
+    // are not finite, or reaching behind the camera's plane in perspective, are kSome.
+    VHBoxSight BoxSight(const VHSphereBox& box) const;
+
 private:
     float mRows[3][4];
     float mXScale;
@@ -93,6 +116,17 @@ public:
             return mTile;
         return LookUpTile(tx, ty);
     }
+    // The tile of the cell (tx, ty) of the map's grid, both within the grid (the map's GetTile
+    // without its bounds test).
+    RTSTile* TileOfCell(const long tx, const long ty) const
+    {
+        if (mTiles == nullptr)
+            return nullptr;
+        return mTiles[static_cast<unsigned long>(ty) * mGridSize + static_cast<unsigned long>(tx)];
+    }
+    // The side of the map's grid (0 without a map): TileAt's points lie on the map exactly when
+    // both coordinates are in [0, side).
+    float GetMapSide() const { return mMapSide; }
     // Whether the local player has seen the tile, asked once per tile in a row.
     bool IsSeen(VHTile* tile);
     // The queue of a texture in draw queue `queue`; the last texture's queue is kept.
@@ -117,6 +151,8 @@ private:
 
     VHMap* mMap;
     float mMapSide;
+    RTSTile* const* mTiles = nullptr;
+    unsigned long mGridSize = 0;
     long mTileX = -1;
     long mTileY = -1;
     VHTile* mTile = nullptr;

@@ -4,7 +4,9 @@
 // arrays (VHParticleFlights; particles made together have neighbouring slots): the sphere and
 // age tests and the free flight run over the window's arrays in place, in loops the compiler
 // turns into vector instructions, and only the particles that pass are written back, by masks,
-// and queued, a run of consecutive ones under one texture at a time. Of a particle object only
+// and queued, a run of consecutive ones under one texture at a time. The sphere test and the tile
+// lookups are made once for the block from the box of its spheres wherever the box decides them
+// exactly (VHEffectSphereCuller::BoxSight), else lane by lane. Of a particle object only
 // its first cache line is read. Every float operation is the one a particle's own Queue does,
 // in the same order, so the flights are the same bits; the queues hold the same particles in
 // the same order.
@@ -24,38 +26,111 @@
 #include "VHParticleFlights.h"
 #include "VHParticleMotion.h"
 
-// The slots of one window: a whole number of vector widths, so that the loops over a window need
-// no remainder; windows start at multiples of their width and so lie within one page.
-constexpr size_t kVHParticleBlock = 32;
+// The slots of one window; windows start at multiples of their width and so lie within one page.
+// A block's loops run over the groups of a window that hold its particles: a whole number of
+// vector widths, so that they need no remainder.
+constexpr size_t kVHParticleBlock = 64;
+constexpr size_t kVHParticleGroup = 16;
 
 // What the tests of a window give, lane by lane, and the lanes to write back.
 struct VHParticleBlock
 {
     // The age at the batch's game time.
     alignas(32) float mAge[kVHParticleBlock];
-    // Per lane, all ones or zero: in the view, flying this frame (time has passed), and aged
-    // out.
-    alignas(32) int32_t mVisible[kVHParticleBlock];
-    alignas(32) int32_t mFlies[kVHParticleBlock];
-    alignas(32) int32_t mFinished[kVHParticleBlock];
-    // Per lane, all ones or zero: the new age and update time are written back, and the new
-    // velocity, age fraction and place.
+    // Per lane, all ones or zero: the slot of a particle of the block (one the player may see).
+    alignas(32) int32_t mMember[kVHParticleBlock];
+    // Per lane, all ones or zero: a particle of the block in the view and over the map, then
+    // over a tile the camera may show.
+    alignas(32) int32_t mShown[kVHParticleBlock];
+    // Per lane, all ones or zero: queued; the new age and update time are written back, and the
+    // new velocity, age fraction and place (the particle moved).
+    alignas(32) int32_t mQueued[kVHParticleBlock];
     alignas(32) int32_t mKeepAge[kVHParticleBlock];
     alignas(32) int32_t mKeepFlight[kVHParticleBlock];
+    // The box of the member lanes' spheres, and whether it lies over the map.
+    VHSphereBox mBox;
+    bool mBoxOnMap;
+    // The lanes [mBegin, mEnd) the loops run over: the groups that hold the block's particles.
+    // The values of lanes outside them are left from earlier blocks and never read.
+    size_t mBegin;
+    size_t mEnd;
 };
 
-// The sphere and age tests of the window of slots from `first` of `page` at the batch's game
-// time, `duration` the graphic effect's as a float.
+// The sphere and map tests of the window of slots from `first` of `page`, for the lanes of
+// block.mMember: block.mShown.
 void VHTestParticleBlock(const VHParticleFlightPage& page, uint32_t first, VHParticleBlock& block,
-                         const VHEffectQueueBatch& batch, float duration);
+                         const VHEffectQueueBatch& batch);
+// The tiles of the shown lanes, each cell of the block's box looked up once when the box is
+// small: a lane over a missing tile, or over one the local player has not seen while the camera
+// is not free, is not shown.
+void VHSeeParticleTiles(const VHParticleFlightPage& page, uint32_t first, VHParticleBlock& block,
+                        VHEffectQueueBatch& batch);
+// Which lanes of a window a block writes back.
+enum class VHParticleWrites
+{
+    kNone,
+    kSome,
+    kEvery, // every lane keeps its new age and flight
+};
+
+// The age tests at the game time `now` (time has passed since the last update; the new age
+// beyond `duration`, the graphic effect's as a float) and from them and the shown lanes, the
+// lanes queued and written back; `flies` is false when nothing flies this frame.
+// `everyQueued` tells whether every particle of the block is queued.
+VHParticleWrites VHMarkParticleBlock(const VHParticleFlightPage& page, uint32_t first,
+                                     VHParticleBlock& block, float now, float duration, bool flies,
+                                     bool& everyQueued);
 // The free flight of the window's lanes to the game time `now`, written back into the kept
 // lanes: the update time and age, and the velocity, age fraction and place reached.
 void VHFlyParticleBlock(VHParticleFlightPage& page, uint32_t first, const VHParticleBlock& block,
-                        float now, const VHParticleFlightParameters& parameters, float duration);
+                        VHParticleWrites writes, float now,
+                        const VHParticleFlightParameters& parameters, float duration);
+
+// Sets a block's lane masks to zero by vector stores (a loop or memset of this size becomes a
+// string instruction, slow to start, on some compilers).
+inline void VHClearParticleLanes(int32_t* const lanes)
+{
+    typedef int32_t Lanes4 __attribute__((vector_size(16), may_alias));
+    for (size_t lane = 0; lane < kVHParticleBlock; lane += 4)
+        *reinterpret_cast<Lanes4*>(lanes + lane) = Lanes4{0, 0, 0, 0};
+}
+
+// The groups of lanes that hold the block's members: block.mBegin and mEnd.
+inline void VHFindParticleGroups(VHParticleBlock& block)
+{
+    constexpr size_t kGroups = kVHParticleBlock / kVHParticleGroup;
+    size_t begin = kVHParticleBlock;
+    size_t end = 0;
+    for (size_t group = 0; group < kGroups; ++group) {
+        int32_t any = 0;
+        for (size_t lane = 0; lane < kVHParticleGroup; ++lane)
+            any |= block.mMember[group * kVHParticleGroup + lane];
+        if (any != 0) {
+            begin = begin < group * kVHParticleGroup ? begin : group * kVHParticleGroup;
+            end = (group + 1) * kVHParticleGroup;
+        }
+    }
+    block.mBegin = begin;
+    block.mEnd = end;
+}
+
+// Whether every member lane of the block draws `object`.
+inline bool VHSameGraphicObject(const VHParticleFlightPage& page, const uint32_t first,
+                                const VHParticleBlock& block, const VHGraphicObject* const object)
+{
+    VHGraphicObject* const* const objects = page.mGraphicObject + first;
+    int32_t differs = 0;
+    for (size_t lane = block.mBegin; lane < block.mEnd; ++lane)
+        differs |= block.mMember[lane] & -static_cast<int32_t>(objects[lane] != object);
+    return differs == 0;
+}
+
+// Fetches into the cache the arrays of the window of slots from `window` that a block reads.
+void VHPrefetchParticleWindow(const VHParticleFlights& states, uint32_t window);
 
 // How many particles ahead of the one being read the next is fetched into the cache: the
 // particles lie apart in memory and the reading waits on each one's first line otherwise.
-constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchAhead = 24;
 
 // The texture a particle queues under.
 inline GETexture* VHParticleTexture(const VHGraphicObject* const object)
@@ -96,71 +171,76 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             continue;
         }
         // The block: the following particles of the family and the same graphic effect whose
-        // slots lie in the first one's window, less those the player may not see.
+        // slots lie in the first one's window (at most one per slot), less those the player may
+        // not see.
         const uint32_t window = first->mFlightSlot & kWindowMask;
+        const size_t limit = count - i < kVHParticleBlock ? count - i : kVHParticleBlock;
+        VHClearParticleLanes(block.mMember);
         size_t n = 0;
         size_t shown = 0;
-        while (shown < kVHParticleBlock && i + n < count) {
-            if (i + n + kPrefetchAhead < count)
-                __builtin_prefetch(effects[i + n + kPrefetchAhead]);
+        const size_t last = count - 1;
+        for (; n < limit; ++n) {
+            const size_t ahead = i + n + kPrefetchAhead;
+            __builtin_prefetch(effects[ahead < last ? ahead : last]);
             VHEffect* const p = effects[i + n];
+            const uint32_t slot = p->mFlightSlot;
             if (p->mRunQueue != family || p->mGraphicEffect != effect ||
-                (p->mFlightSlot & kWindowMask) != window)
+                (slot & kWindowMask) != window)
                 break;
-            ++n;
-            if (p->mPlayerOnly && p->mPlayer != localPlayer)
-                continue;
+            const bool seen = !p->mPlayerOnly || p->mPlayer == localPlayer;
             kept[shown] = p;
-            lanes[shown] = p->mFlightSlot - window;
-            ++shown;
+            lanes[shown] = slot - window;
+            block.mMember[slot - window] = -static_cast<int32_t>(seen);
+            shown += seen ? 1 : 0;
         }
         i += n;
+        // The next block's window, when the next particle is of this family: its arrays are
+        // fetched while this block is worked.
+        if (i < count && effects[i]->mRunQueue == family)
+            VHPrefetchParticleWindow(states, effects[i]->mFlightSlot & kWindowMask);
         if (shown == 0)
             continue;
+        VHFindParticleGroups(block);
         VHParticleFlightPage& page = states.PageOf(window);
         const uint32_t at = VHParticleFlights::LaneOf(window);
         const float duration = flights.Duration(*effect);
-        VHTestParticleBlock(page, at, block, batch, duration);
-        if (flies)
-            for (size_t lane = 0; lane < kVHParticleBlock; ++lane)
-                block.mKeepAge[lane] = block.mKeepFlight[lane] = 0;
-        // The tests in the order of a particle's own Queue (all without side effects, the
-        // cheapest first); consecutive queued particles under one texture go into its queue at
-        // once.
+        VHTestParticleBlock(page, at, block, batch);
+        VHSeeParticleTiles(page, at, block, batch);
+        bool everyQueued = false;
+        const VHParticleWrites writes =
+            VHMarkParticleBlock(page, at, block, now, duration, flies, everyQueued);
+        // The queued particles in the list's order; consecutive ones under one texture go into
+        // its queue at once.
         size_t keptCount = 0;
         size_t from = 0;
         const VHGraphicObject* object = nullptr;
         GETexture* texture = nullptr;
-        for (size_t k = 0; k < shown; ++k) {
-            const uint32_t lane = lanes[k];
-            if (block.mVisible[lane] == 0)
-                continue;
-            const uint32_t slot = at + lane;
-            VHTile* const tile = batch.TileAt(GE3DPoint(page.mX[slot], page.mY[slot], 0.0f));
-            if (tile == nullptr || (!batch.mFreeCamera && !batch.IsSeen(tile)))
-                continue;
-            if (flies && block.mFlies[lane] != 0) {
-                block.mKeepAge[lane] = -1;
-                if (block.mFinished[lane] != 0)
+        const VHGraphicObject* const firstObject = page.mGraphicObject[at + lanes[0]];
+        if (everyQueued && VHSameGraphicObject(page, at, block, firstObject)) {
+            // Every particle queued, all under one graphic object: the block in one piece.
+            keptCount = shown;
+            texture = VHParticleTexture(firstObject);
+        } else {
+            for (size_t k = 0; k < shown; ++k) {
+                const uint32_t lane = lanes[k];
+                if (block.mQueued[lane] == 0)
                     continue;
-                block.mKeepFlight[lane] = -1;
-                page.mMoved[slot] = 1;
-            }
-            const VHGraphicObject* const its = page.mGraphicObject[slot];
-            if (keptCount == 0 || its != object) {
-                GETexture* const itsTexture = VHParticleTexture(its);
-                object = its;
-                if (keptCount != 0 && itsTexture != texture) {
-                    std::deque<VHEffect*>& target = batch.Target(4, texture);
-                    target.insert(target.end(), kept + from, kept + keptCount);
-                    from = keptCount;
+                const VHGraphicObject* const its = page.mGraphicObject[at + lane];
+                if (keptCount == 0 || its != object) {
+                    GETexture* const itsTexture = VHParticleTexture(its);
+                    object = its;
+                    if (keptCount != 0 && itsTexture != texture) {
+                        std::deque<VHEffect*>& target = batch.Target(4, texture);
+                        target.insert(target.end(), kept + from, kept + keptCount);
+                        from = keptCount;
+                    }
+                    texture = itsTexture;
                 }
-                texture = itsTexture;
+                kept[keptCount++] = kept[k];
             }
-            kept[keptCount++] = kept[k];
         }
-        if (flies)
-            VHFlyParticleBlock(page, at, block, now, flights.For(*effect), duration);
+        if (writes != VHParticleWrites::kNone)
+            VHFlyParticleBlock(page, at, block, writes, now, flights.For(*effect), duration);
         if (keptCount != 0) {
             std::deque<VHEffect*>& target = batch.Target(4, texture);
             target.insert(target.end(), kept + from, kept + keptCount);

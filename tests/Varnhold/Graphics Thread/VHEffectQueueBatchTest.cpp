@@ -8,7 +8,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "VHE2DParticle.h"
@@ -67,10 +70,12 @@ std::vector<uint32_t> Flight(VHEffect* const effect)
         state.push_back(moved);
     };
     if (auto* const model = dynamic_cast<VHE3DParticle*>(effect))
-        add(model->Flight().Velocity(), model->Flight().LivePosition(), model->Flight().AgeFraction(), model->Flight().Age(),
-            model->Flight().LastUpdateTime(), model->Flight().Moved());
+        add(model->Flight().Velocity(), model->Flight().LivePosition(),
+            model->Flight().AgeFraction(), model->Flight().Age(), model->Flight().LastUpdateTime(),
+            model->Flight().Moved());
     if (auto* const sprite = dynamic_cast<VHE2DParticle*>(effect))
-        add(sprite->Flight().Velocity(), sprite->Flight().LivePosition(), sprite->Flight().AgeFraction(), sprite->Flight().Age(),
+        add(sprite->Flight().Velocity(), sprite->Flight().LivePosition(),
+            sprite->Flight().AgeFraction(), sprite->Flight().Age(),
             sprite->Flight().LastUpdateTime(), sprite->Flight().Moved());
     return state;
 }
@@ -133,6 +138,60 @@ protected:
                     places[q][entry.first].push_back(place);
                 }
         return places;
+    }
+
+    // Frames of `advances` over the two lists of the same particles: queued one by one and as
+    // a list, the queues, their order and every particle's flight are the same. Returns how
+    // many were queued over all frames.
+    size_t ExpectListQueuesAsOneByOne(const std::vector<VHEffect*>& single,
+                                      const std::vector<VHEffect*>& batched,
+                                      const std::vector<unsigned long>& advances)
+    {
+        size_t queuedOverAll = 0;
+        for (const unsigned long advance : advances) {
+            mScene.mClock.mTime += advance;
+            VHEffectQueue singleQueues[kVHEffectQueueCount];
+            size_t singleQueued = 0;
+            for (VHEffect* const effect : single) {
+                effect->PrepareQueue();
+                singleQueued += effect->Queue(singleQueues) == keseOK ? 1 : 0;
+            }
+            VHEffectQueue batchQueues[kVHEffectQueueCount];
+            EXPECT_EQ(VHQueueEffectList(batched, 1, batchQueues, false), singleQueued);
+            EXPECT_EQ(Places(batchQueues, batched), Places(singleQueues, single));
+            for (size_t i = 0; i < single.size(); ++i)
+                EXPECT_EQ(Flight(batched[i]), Flight(single[i])) << "particle " << i;
+            queuedOverAll += singleQueued;
+        }
+        return queuedOverAll;
+    }
+
+    // `body` in a perspective and an orthographic view (SetView), the camera free and fixed.
+    static void InEveryView(const std::function<void()>& body)
+    {
+        for (const bool free : {false, true})
+            for (const bool orthographic : {false, true}) {
+                SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+                SCOPED_TRACE(free ? "free camera" : "fixed camera");
+                gFreeCamera = free;
+                SetView(orthographic);
+                body();
+            }
+    }
+
+    // Half of the map (x below the middle) seen by the local player, who does not see the world
+    // whole.
+    void SeeTheMapsLeftHalf()
+    {
+        VHPlayer* const local = mScene.mWorld.GetPlayer(1);
+        local->mWorldVisible = false;
+        VHMap* const map = mScene.mWorld.GetMap();
+        const long side = static_cast<long>(map->mGridSize);
+        for (long y = 0; y < side; ++y)
+            for (long x = 0; x < side / 2; ++x)
+                if (VHTile* const tile = static_cast<VHTile*>(map->GetTile(x, y)))
+                    tile->SetSightCount(static_cast<unsigned long>(local->mPlayerNumber),
+                                        kRTSSightSeen);
     }
 
     ParticleScene mScene;
@@ -200,59 +259,81 @@ TEST_F(VHEffectQueueBatchTest, QueuedEffectsGainOneReferenceEachWhenAsked)
 // map queue and fly exactly as one by one.
 TEST_F(VHEffectQueueBatchTest, LongRunsInEveryViewQueueAsTheEffectsDoOneByOne)
 {
-    VHPlayer* const local = mScene.mWorld.GetPlayer(1);
-    local->mWorldVisible = false;
-    VHMap* const map = mScene.mWorld.GetMap();
-    const long side = static_cast<long>(map->mGridSize);
     // The fixture's map has tiles only where its terrain was made: the runs meet missing tiles
     // on the map as well.
-    for (long y = 0; y < side; ++y)
-        for (long x = 0; x < side / 2; ++x)
-            if (VHTile* const tile = static_cast<VHTile*>(map->GetTile(x, y)))
-                tile->SetSightCount(static_cast<unsigned long>(local->mPlayerNumber),
-                                    kRTSSightSeen);
-    for (const bool free : {false, true})
-        for (const bool orthographic : {false, true}) {
-            SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
-            SCOPED_TRACE(free ? "free camera" : "fixed camera");
-            gFreeCamera = free;
-            SetView(orthographic);
-            std::vector<VHEffect*> single;
-            std::vector<VHEffect*> batched;
-            for (const long row : {kModelParticle, kFallingModelParticle, kSpriteParticle}) {
-                for (int i = 0; i < 150; ++i) {
-                    // Depths from 2 behind the camera to 28 in front of it, in quarter steps (0 and
-                    // the radius among them), sideways from the map's left edge past its right one.
-                    GE3DLine line(GE3DPoint(-1.0f + static_cast<float>(i % 37),
-                                            6.0f + 0.25f * static_cast<float>(i % 113), 1.0f),
-                                  GEVector(0.5f, -0.25f, 0.125f));
-                    for (std::vector<VHEffect*>* const list : {&single, &batched}) {
-                        VHEffectID id = 0;
-                        ASSERT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(row), &id),
-                                  keseOK);
-                        list->push_back(mScene.mManager->GetEffect(id));
-                    }
+    SeeTheMapsLeftHalf();
+    InEveryView([&] {
+        std::vector<VHEffect*> single;
+        std::vector<VHEffect*> batched;
+        for (const long row : {kModelParticle, kFallingModelParticle, kSpriteParticle}) {
+            for (int i = 0; i < 150; ++i) {
+                // Depths from 2 behind the camera to 28 in front of it, in quarter steps (0 and
+                // the radius among them), sideways from the map's left edge past its right one.
+                GE3DLine line(GE3DPoint(-1.0f + static_cast<float>(i % 37),
+                                        6.0f + 0.25f * static_cast<float>(i % 113), 1.0f),
+                              GEVector(0.5f, -0.25f, 0.125f));
+                for (std::vector<VHEffect*>* const list : {&single, &batched}) {
+                    VHEffectID id = 0;
+                    ASSERT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(row), &id),
+                              keseOK);
+                    list->push_back(mScene.mManager->GetEffect(id));
                 }
             }
-            size_t queuedOverAll = 0;
-            for (const unsigned long advance : {100ul, 0ul, 250ul}) {
-                mScene.mClock.mTime += advance;
-                VHEffectQueue singleQueues[kVHEffectQueueCount];
-                size_t singleQueued = 0;
-                for (VHEffect* const effect : single) {
-                    effect->PrepareQueue();
-                    singleQueued += effect->Queue(singleQueues) == keseOK ? 1 : 0;
-                }
-                VHEffectQueue batchQueues[kVHEffectQueueCount];
-                EXPECT_EQ(VHQueueEffectList(batched, 1, batchQueues, false), singleQueued);
-                EXPECT_EQ(Places(batchQueues, batched), Places(singleQueues, single));
-                for (size_t i = 0; i < single.size(); ++i)
-                    EXPECT_EQ(Flight(batched[i]), Flight(single[i])) << "particle " << i;
-                queuedOverAll += singleQueued;
-                EXPECT_LT(singleQueued, single.size()) << "some are left out";
-            }
-            EXPECT_GT(queuedOverAll, 0u);
         }
+        for (const unsigned long advance : {100ul, 0ul, 250ul}) {
+            const size_t queued = ExpectListQueuesAsOneByOne(single, batched, {advance});
+            EXPECT_LT(queued, single.size()) << "some are left out";
+            EXPECT_GT(queued, 0u);
+        }
+    });
+}
+
+// Tight bursts that fill whole windows of slots, each burst's box wholly in the view, wholly
+// outside one of its sides, behind the camera, across the camera's plane or a side, over the
+// map's edge, over missing tiles and over tiles the local player has not seen: every window
+// queues and flies exactly as its particles one by one, as the bursts drift over three frames.
+TEST_F(VHEffectQueueBatchTest, BurstsFillingWholeWindowsQueueAsTheEffectsDoOneByOne)
+{
+    SeeTheMapsLeftHalf();
+    // Two windows' worth of neighbouring slots cover at least one window whole.
+    constexpr int kBurst = 2 * static_cast<int>(kVHParticleBlock);
+    struct Burst
+    {
+        float mX, mY, mZ;
+    };
+    const Burst bursts[] = {
+        {12.0f, 14.0f, 1.0f},  // in front, seen
+        {20.0f, 14.0f, 1.0f},  // in front, not seen
+        {16.0f, 6.0f, 1.0f},   // behind the camera (depth y - 8)
+        {16.0f, 7.5f, 1.0f},   // across the camera's plane
+        {16.0f, 3.5f, 1.0f},   // across the orthographic view's near side
+        {4.0f, 12.0f, 1.0f},   // beyond the left side
+        {9.5f, 14.0f, 1.0f},   // across the left side
+        {23.0f, 14.0f, 1.0f},  // across the right side
+        {0.1f, 16.0f, 1.0f},   // across the map's low edge
+        {2.0f, 2.0f, 1.0f},    // over missing tiles
+        {16.0f, 14.0f, 30.0f}, // high above
+    };
+    InEveryView([&] {
+        std::vector<VHEffect*> single;
+        std::vector<VHEffect*> batched;
+        for (const Burst& burst : bursts)
+            for (std::vector<VHEffect*>* const list : {&batched, &single})
+                for (int i = 0; i < kBurst; ++i) {
+                    // Rows of eight a quarter of a unit apart, drifting on.
+                    GE3DLine line(GE3DPoint(burst.mX + 0.25f * static_cast<float>(i % 8),
+                                            burst.mY + 0.25f * static_cast<float>(i / 8), burst.mZ),
+                                  GEVector(0.5f, 0.25f, -0.125f));
+                    VHEffectID id = 0;
+                    ASSERT_EQ(mScene.mManager->CreateLineEffect(
+                                  line, mScene.Row(kFallingModelParticle), &id),
+                              keseOK);
+                    list->push_back(mScene.mManager->GetEffect(id));
+                }
+        const size_t queued = ExpectListQueuesAsOneByOne(single, batched, {100, 250, 400});
+        EXPECT_GT(queued, 0u);
+        EXPECT_LT(queued, 3 * single.size());
+    });
 }
 
 // The sphere test of many lanes at once gives every lane Visible's answer, in both views, for
@@ -286,6 +367,122 @@ TEST(VHEffectSphereCullerTest, TheLanesTestGivesEachLaneTheSingleTestsAnswer)
         }
         EXPECT_GT(seen, 0u);
         EXPECT_LT(seen, tested);
+    }
+}
+
+// A whole window of one graphic effect's particles with one of them drawing another graphic
+// object, of its own texture: that one goes to its texture's queue between the runs of the
+// others, as one by one.
+TEST_F(VHEffectQueueBatchTest, AParticleOfAnotherTextureInAWholeWindowQueuesUnderItsTexture)
+{
+    // Another graphic object whose texture is only a queue's key (never drawn).
+    struct Other : VHGraphicObject
+    {
+        ~Other() { mMainTexture = nullptr; }
+    } other;
+    GETexture* const otherTexture = reinterpret_cast<GETexture*>(&other);
+    other.mMainTexture = otherTexture;
+    std::vector<VHEffect*> single;
+    std::vector<VHEffect*> batched;
+    // Two windows' worth of neighbouring slots: the middle one lies in a whole window.
+    const int count = 2 * static_cast<int>(kVHParticleBlock);
+    const int odd = count / 2 - 1;
+    for (std::vector<VHEffect*>* const list : {&batched, &single})
+        for (int i = 0; i < count; ++i) {
+            GE3DLine line(GE3DPoint(16.0f + 0.01f * static_cast<float>(i), 14.0f, 1.0f),
+                          GEVector(0.0f, 0.5f, 0.0f));
+            VHEffectID id = 0;
+            ASSERT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(kSpriteParticle), &id),
+                      keseOK);
+            list->push_back(mScene.mManager->GetEffect(id));
+        }
+    // The two particles get their own graphic objects back before `other` goes, however the
+    // test ends.
+    struct Lent
+    {
+        ~Lent()
+        {
+            for (const auto& [sprite, object] : mOwners)
+                sprite->Flight().GraphicObject() = object;
+        }
+        std::vector<std::pair<VHE2DParticle*, VHGraphicObject*>> mOwners;
+    } lent;
+    for (std::vector<VHEffect*>* const list : {&batched, &single}) {
+        auto* const sprite = dynamic_cast<VHE2DParticle*>((*list)[odd]);
+        ASSERT_NE(sprite, nullptr);
+        lent.mOwners.emplace_back(sprite, sprite->Flight().GraphicObject());
+        sprite->Flight().GraphicObject() = &other;
+    }
+    EXPECT_GT(ExpectListQueuesAsOneByOne(single, batched, {100, 100}), 0u);
+    mScene.mClock.mTime += 100;
+    VHEffectQueue queues[kVHEffectQueueCount];
+    VHQueueEffectList(batched, 1, queues, false);
+    ASSERT_EQ(queues[4][otherTexture].size(), 1u);
+    EXPECT_EQ(queues[4][otherTexture].front(), batched[odd]);
+}
+
+// The box test over boxes across the view's bounds and the camera's plane, small and large:
+// when it answers for the whole box, every sphere in it (its sixteen corners and points
+// within) has that answer from the single test; boxes with values that are not numbers or not
+// finite are left to the single test.
+TEST(VHEffectSphereCullerTest, TheBoxTestAnswersOnlyWhatEverySphereInTheBoxAnswers)
+{
+    for (const bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        SetView(orthographic);
+        const VHEffectSphereCuller culler;
+        size_t answers[3] = {0, 0, 0};
+        std::vector<VHSphereBox> boxes;
+        for (int i = 0; i < 9; ++i)
+            for (int j = 0; j < 12; ++j)
+                for (int k = 0; k < 5; ++k)
+                    for (const float size : {0.01f, 0.3f, 2.0f})
+                        for (const float radius : {0.0f, 0.25f}) {
+                            const float low[4] = {4.0f + 3.0f * static_cast<float>(i),
+                                                  4.0f + 1.5f * static_cast<float>(j),
+                                                  -4.0f + 2.0f * static_cast<float>(k), radius};
+                            VHSphereBox box;
+                            for (int c = 0; c < 4; ++c) {
+                                box.mLow[c] = low[c];
+                                box.mHigh[c] = low[c] + (c < 3 ? size : radius * 0.5f);
+                            }
+                            boxes.push_back(box);
+                        }
+        for (const VHSphereBox& box : boxes) {
+            const VHBoxSight sight = culler.BoxSight(box);
+            ++answers[static_cast<int>(sight)];
+            if (sight == VHBoxSight::kSome)
+                continue;
+            // The sixteen corners, then five points within.
+            const float within[5] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
+            for (int point = 0; point < 16 + 5; ++point) {
+                float p[4];
+                for (int c = 0; c < 4; ++c) {
+                    const float t = point < 16 ? static_cast<float>(point >> c & 1)
+                                               : within[(point - 16 + c) % 5];
+                    const float value = box.mLow[c] + (box.mHigh[c] - box.mLow[c]) * t;
+                    p[c] = value < box.mLow[c] ? box.mLow[c]
+                                               : (value > box.mHigh[c] ? box.mHigh[c] : value);
+                }
+                EXPECT_EQ(culler.Visible(GE3DPoint(p[0], p[1], p[2]), p[3]),
+                          sight == VHBoxSight::kEvery)
+                    << p[0] << ", " << p[1] << ", " << p[2] << " r " << p[3];
+            }
+        }
+        for (int answer = 0; answer < 3; ++answer)
+            EXPECT_GT(answers[answer], 0u) << "answer " << answer;
+        // Not numbers and infinities.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float infinity = std::numeric_limits<float>::infinity();
+        // A small box well within the view, but for one odd bound.
+        const VHSphereBox inside = {{16.0f, 12.0f, 1.0f, 0.1f}, {16.01f, 12.01f, 1.01f, 0.1f}};
+        ASSERT_EQ(culler.BoxSight(inside), VHBoxSight::kEvery);
+        for (const float odd : {nan, infinity, -infinity})
+            for (int c = 0; c < 8; ++c) {
+                VHSphereBox box = inside;
+                (c < 4 ? box.mLow[c] : box.mHigh[c - 4]) = odd;
+                EXPECT_EQ(culler.BoxSight(box), VHBoxSight::kSome) << odd << " at " << c;
+            }
     }
 }
 
