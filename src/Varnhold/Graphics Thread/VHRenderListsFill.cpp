@@ -669,6 +669,9 @@ struct PatchEntry
     VHRenderOutcome mOutcome;
     float mCombat = 0.0f;
     bool mPatchable = false;
+    // Whether a change of no more than the unit's placement changes no more of its record than
+    // the placement: a unit whose opacity, drawn placement and filing do not follow its place.
+    bool mPlacementPatchable = false;
 };
 
 class PatchTable
@@ -765,6 +768,21 @@ private:
 };
 PatchTable sPatchTable;
 
+// Whether a drawn complex unit's record, after a change of no more than its placement, differs
+// from the last only in the placement: not a gate (never culled), a camera-facing class (turned
+// to the camera), a land building (fading near the camera), a foundation, an unfinished building
+// showing its stage or a unit with a range ring.
+bool FollowsOnlyItsPlacement(const VHUnit* unit, const VHRenderOutcome& outcome)
+{
+    VHUnitClass* const c = unit->mUnitClass;
+    const VHComplexUnit* const complex = unit->GetComplexUnit();
+    if (c == nullptr || complex == nullptr || outcome.mRing || c->mCategory == kGateCategory ||
+        c->mFacesCamera || c->IsLandBuilding())
+        return false;
+    const VHUnitRenderState& state = sRenderStates.Of(complex);
+    return !state.mFoundation && (state.mComplete || c->mScaffoldingClass == nullptr);
+}
+
 // One unit of a visible tile's list and the units it belongs to or carries.
 void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
                     VHRenderFrameInfo& info, const bool cull)
@@ -825,6 +843,7 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
         entry->mOutcome = outcome;
         entry->mCombat = info.mCombatCount - combat;
         entry->mPatchable = fresh;
+        entry->mPlacementPatchable = fresh && FollowsOnlyItsPlacement(unit, outcome);
     };
     WalkUnitChain(listed, visit);
 }
@@ -1194,7 +1213,7 @@ public:
                        changes.mFrom == mInputs.mWriteCount && changes.mTo == mCurrent.mWriteCount;
         if (patched) {
             info.mCombatCount = mCombatCount;
-            patched = PatchUnits(changes.mUnits, info);
+            patched = PatchUnits(changes.mUnits, changes.mPlacementOnly, info);
         }
         VHUnlockRenderChanges();
         if (!patched)
@@ -1222,8 +1241,10 @@ public:
 
 private:
     bool SameBitsScroll() const { return FrameInputs::SameBits(mScroll, gU4E9330); }
-    static bool PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFrameInfo& info);
+    static bool PatchUnits(const std::vector<VHComplexUnit*>& units,
+                           const std::vector<uint8_t>& placementOnly, VHRenderFrameInfo& info);
     static bool PatchUnit(PatchEntry& entry, VHRenderFrameInfo& info);
+    static bool PatchPlacement(const PatchEntry& entry, const VHComplexUnit& unit);
 
     FrameInputs mInputs;
     FrameInputs mCurrent;
@@ -1249,7 +1270,19 @@ void PrefetchRecord(const VHRenderUnit* const record)
         UPrefetch(first + offset);
 }
 
-bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFrameInfo& info)
+// The lines of a record that a change of its unit's placement writes.
+void PrefetchPlacement(const VHRenderUnit* const record)
+{
+    UPrefetch(&record->mTransformation);
+    UPrefetch(reinterpret_cast<const char*>(&record->mTransformation) +
+              sizeof(record->mTransformation) - 1);
+    UPrefetch(&record->mGroundHeight);
+    UPrefetch(&record->mCurrentFrame);
+    UPrefetch(&record->mNextFrame);
+}
+
+bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units,
+                           const std::vector<uint8_t>& placementOnly, VHRenderFrameInfo& info)
 {
     // The changed units' lines and table slots are asked for first, the entries' records and
     // picker entries nearer, once the slots have come.
@@ -1262,24 +1295,37 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFra
     sSeenTiles.BeginKnownSeen();
     sRenderStates.Begin();
     const size_t count = units.size();
+    // A unit whose placement alone changed is patched from its render state, its table entry and
+    // its record's placement lines; only the others' records are made again from the unit.
+    const auto placementOnlyAt = [&](const size_t i) {
+        return i < placementOnly.size() && placementOnly[i] != 0;
+    };
     for (size_t i = 0; i < count && patched; ++i) {
         if (i + kUnitsAhead < count) {
             const VHComplexUnit* const ahead = units[i + kUnitsAhead];
-            PrefetchUnitBase(ahead);
+            if (!placementOnlyAt(i + kUnitsAhead))
+                PrefetchUnitBase(ahead);
             PrefetchComplexParts(ahead);
             sPatchTable.Prefetch(ahead);
         }
         if (i + kRecordsAhead < count)
             if (const PatchEntry* const ahead = sPatchTable.Find(units[i + kRecordsAhead])) {
-                if (ahead->mRecord != nullptr)
-                    PrefetchRecord(ahead->mRecord);
+                if (ahead->mRecord != nullptr) {
+                    if (placementOnlyAt(i + kRecordsAhead) && ahead->mPlacementPatchable)
+                        PrefetchPlacement(ahead->mRecord);
+                    else
+                        PrefetchRecord(ahead->mRecord);
+                }
                 if (gUnitPicker != nullptr && ahead->mOutcome.mRegistered)
                     gUnitPicker->PrefetchEntry(ahead->mOutcome.mPickerIndex);
             }
         // A unit the fill never met stands where the frame does not look.
         PatchEntry* const entry = sPatchTable.Find(units[i]);
-        if (entry != nullptr)
-            patched = PatchUnit(*entry, info);
+        if (entry == nullptr)
+            continue;
+        patched = placementOnlyAt(i) && entry->mPlacementPatchable
+                      ? PatchPlacement(*entry, *units[i])
+                      : PatchUnit(*entry, info);
     }
     sRenderStates.End();
     sSeenTiles.End();
@@ -1288,6 +1334,28 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFra
         gUnitPicker->Unlock();
     info.mPatching = false;
     return patched;
+}
+
+bool KeptFrame::PatchPlacement(const PatchEntry& entry, const VHComplexUnit& unit)
+{
+    if (!entry.mPatchable || entry.mRecord == nullptr)
+        return false;
+    const VHUnitRenderState& state = sRenderStates.Of(&unit);
+    // The drawn test of a unit whose tile, class, action and foundation stayed: its view test.
+    const bool inView = gOrthographicView
+                            ? unit.mPhysicalModel.Intersects(gU4E8F08, true)
+                            : state.mModel != nullptr &&
+                                  GEPhysicalModel::IsSphereInView(gU4E8F08, state.mViewCentre,
+                                                                  state.mViewRadius);
+    if (!inView)
+        return false;
+    VHRenderUnit& record = *entry.mRecord;
+    record.mTransformation = state.mTransformation;
+    record.mCurrentFrame = static_cast<int64_t>(state.mFrame);
+    record.mNextFrame = state.mNextFrame;
+    record.mGroundHeight = state.mGroundHeight;
+    return !entry.mOutcome.mRegistered ||
+           gUnitPicker->UpdatePlacement(entry.mOutcome.mPickerIndex, entry.mUnit, state);
 }
 
 bool KeptFrame::PatchUnit(PatchEntry& entry, VHRenderFrameInfo& info)

@@ -394,6 +394,19 @@ bool VHUnitPicker::UpdateUnit(const unsigned long index, VHUnit* const unit,
     return true;
 }
 
+bool VHUnitPicker::UpdatePlacement(const unsigned long index, const VHUnit* const unit,
+                                   const VHUnitRenderState& state)
+{
+    if (index >= mCount || mEntries[index].mUnit != unit)
+        return false;
+    VHUnitPickerEntry& entry = mEntries[index];
+    entry.mTransformation = state.mTransformation;
+    entry.mModel = state.mModel;
+    entry.mFrame = static_cast<unsigned long>(state.mFrame);
+    entry.mScale = state.mScale;
+    return true;
+}
+
 void VHUnitPicker::PlaceEntry(VHUnitPickerEntry& entry, const GETransformation& transformation,
                               const VHUnitRenderState* const state) const
 {

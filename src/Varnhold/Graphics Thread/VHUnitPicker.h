@@ -73,6 +73,11 @@ public:
     // would not be registered at the opacity or another unit is registered there.
     bool UpdateUnit(unsigned long index, VHUnit* unit, const GETransformation& transformation,
                     float opacity, const VHUnitRenderState* state);
+    // Gives the complex unit registered at an index of the array the placement, model, frame and
+    // scale of its render state, for a caller that knows the unit still registers as it did (its
+    // class and opacity the same): false, changing nothing, when another unit is registered there.
+    bool UpdatePlacement(unsigned long index, const VHUnit* unit,
+                         const VHUnitRenderState& state);
     bool Contains(VHUnit* unit) const;
     // Asks for the line of the unit's slot in the table Contains and AddUnit look into, for a
     // walk that knows its units a few steps ahead.

@@ -25,6 +25,9 @@ struct VHRenderChanges
     uint64_t mTo = ~uint64_t{0};
     bool mWhole = true;
     std::vector<VHComplexUnit*> mUnits;
+    // For each listed unit, whether no more than its placement changed: its transformation, view
+    // sphere, ground height and animation frames, everything else a frame reads of it the same.
+    std::vector<uint8_t> mPlacementOnly;
 };
 
 // The changes of the last write, read under the world's read lock while the log's own lock is

@@ -855,6 +855,7 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         {"a soldier steps on its tile", true},
         {"a soldier's animation runs on", true},
         {"the viewed soldier is hurt", true},
+        {"a soldier steps out of the view", false},
         {"an enemy cloaks", false},
         {"a soldier walks to the next tile", false},
         {"a soldier is taken off the map", false},
@@ -876,6 +877,12 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             for (long x = 0; x < static_cast<long>(map->mGridSize); ++x)
                 if (VHTile* const tile = map->GetTileAtLocation(x, y); tile != nullptr && y != 14)
                     tile->AddSight(local);
+        // The ground rises to the east of the first soldier's tile.
+        for (long y = 15; y <= 16; ++y) {
+            float* const height = map->GetVertexHeight(16, y);
+            ASSERT_NE(height, nullptr);
+            *height = 0.5f;
+        }
         VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
         VHComplexUnit* const viewed = w.Make(kFixtureSwordsman, 1, 14.5f, 16.5f);
         VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 17.5f, 15.5f);
@@ -918,6 +925,8 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             });
         else if (name == "the viewed soldier is hurt")
             tick([&]() { viewed->mHitPoints = viewed->GetMaxHitPoints() / 2; });
+        else if (name == "a soldier steps out of the view")
+            tick([&]() { step(own, -40.0f); });
         else if (name == "an enemy cloaks")
             tick([&]() { enemy->mIsCloaked = true; });
         else if (name == "a soldier walks to the next tile")
@@ -964,6 +973,10 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             name == "a write without the states") {
             ASSERT_NE(ownRecord, nullptr) << c.name;
             EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 15.75f) << c.name;
+            EXPECT_GT(ownRecord->mGroundHeight, 0.0f) << c.name << ": up the slope";
+        } else if (name == "a soldier steps out of the view") {
+            EXPECT_EQ(ownRecord, nullptr) << c.name;
+            EXPECT_FALSE(w.mPicker.Contains(own)) << c.name;
         } else if (name == "a soldier's animation runs on") {
             ASSERT_NE(ownRecord, nullptr) << c.name;
             EXPECT_EQ(ownRecord->mCurrentFrame, 1) << c.name;
