@@ -49,11 +49,42 @@ public:
     }
     size_t Size() const { return mEntries.size(); }
     bool IsSorted() const { return mSorted; }
+    // Drops the entries whose record `dead` names; the others keep their order.
+    template <class Dead>
+    void RemoveIf(Dead dead)
+    {
+        mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
+                                      [&dead](const Entry& entry) { return dead(entry.second); }),
+                       mEntries.end());
+    }
+    // The entries before `kept` sorted by texture and then by their records' keys (as a fill in
+    // the keys' order makes them), and more added after them: the added ones are sorted so and
+    // merged in. The keys are unique; nothing is allocated once the scratch list has grown.
+    template <class Key>
+    void MergeAdded(const size_t kept, Key key)
+    {
+        const auto before = [&key](const Entry& a, const Entry& b) {
+            if (a.first != b.first)
+                return std::less<GETexture*>()(a.first, b.first);
+            return key(a.second) < key(b.second);
+        };
+        std::sort(mEntries.begin() + static_cast<std::ptrdiff_t>(kept), mEntries.end(), before);
+        mScratch.resize(mEntries.size());
+        std::merge(mEntries.begin(), mEntries.begin() + static_cast<std::ptrdiff_t>(kept),
+                   mEntries.begin() + static_cast<std::ptrdiff_t>(kept), mEntries.end(),
+                   mScratch.begin(), before);
+        mEntries.swap(mScratch);
+        mSorted = true;
+    }
 
 private:
     std::vector<Entry> mEntries;
+    std::vector<Entry> mScratch;
     bool mSorted = true;
 };
+
+constexpr uint64_t kVHRenderDeadOrder = ~uint64_t{0};
+constexpr unsigned kVHRenderOrderShift = 24;
 
 // One unit's record for one frame.
 struct VHRenderUnit
@@ -69,6 +100,9 @@ struct VHRenderUnit
     std::vector<float> mWheelPitches;
     std::vector<GEModel*> mWheelModels;
     UWideString mLabel;
+    // The record's place in the fill's walk: the walk's tile number above the low 24 bits, the
+    // records made before it on the tile below (kVHRenderDeadOrder once a kept frame let it go).
+    uint64_t mFillOrder = 0;
     const void* mUnitClass = nullptr;
     VHMedia* mGraphicObject = nullptr;
     VHMedia* mAttachedGraphicObject = nullptr;
@@ -102,6 +136,7 @@ struct VHRenderUnit
 struct VHRenderShadow
 {
     GE3DPoint mPosition;
+    uint64_t mFillOrder = 0;
     VHMedia* mGraphicObject = nullptr;
     float mModelScale = 1.0f;
     float mSelectionSize = 0.0f;
@@ -213,7 +248,8 @@ class VHRenderLists
 public:
     VHRenderLists();
 
-    // A free record of a pool, null when the pool is used up this frame.
+    // A free record of a pool, null when the pool is used up this frame: one a kept frame let go,
+    // else the pool's next. It takes the fill order mFillOrder, which then moves on by one.
     VHRenderUnit* NewUnit();
     VHRenderShadow* NewObject();
     // Empties every list and gives the pools' records back; a pool that was used up doubles.
@@ -233,6 +269,9 @@ public:
     // when a pool grows.
     std::vector<std::vector<VHRenderUnit>> mUnitPool;
     std::vector<std::vector<VHRenderShadow>> mObjectPool;
+    std::vector<VHRenderUnit*> mFreeUnits;
+    std::vector<VHRenderShadow*> mFreeObjects;
+    uint64_t mFillOrder = 0;
     VHRenderUnit* mHoveredUnit = nullptr;
     VHRenderShadow* mHoveredObject = nullptr;
     uint64_t mUsedUnits = 0;

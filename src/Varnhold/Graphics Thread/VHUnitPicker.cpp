@@ -394,6 +394,39 @@ bool VHUnitPicker::UpdateUnit(const unsigned long index, VHUnit* const unit,
     return true;
 }
 
+void VHUnitPicker::Rearrange(const std::vector<uint64_t>& from)
+{
+    const size_t count = static_cast<size_t>(mCount);
+    mNamed.assign(count, 0);
+    mScratch.resize(from.size());
+    size_t placed = 0;
+    for (const uint64_t place : from) {
+        if (place >= count || mNamed[static_cast<size_t>(place)] != 0)
+            continue;
+        mNamed[static_cast<size_t>(place)] = 1;
+        mScratch[placed++] = mEntries[static_cast<size_t>(place)];
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (mNamed[i] == 0)
+            ReleaseUnit(mEntries[i].mUnit);
+    for (size_t i = 0; i < placed; ++i)
+        mEntries[i] = mScratch[i];
+    for (size_t i = placed; i < count; ++i) {
+        mEntries[i].mUnit = nullptr;
+        mEntries[i].mModel = nullptr;
+    }
+    mCount = placed;
+    if (placed == count)
+        return;
+    // The units let go leave the table of the registered units: it is made again.
+    for (const size_t slot : mUsedSlots)
+        mUnitSlots[slot] = nullptr;
+    mUsedSlots.clear();
+    std::fill(mUnitBits.begin(), mUnitBits.end(), 0);
+    for (size_t i = 0; i < placed; ++i)
+        InsertUnit(mEntries[i].mUnit);
+}
+
 bool VHUnitPicker::UpdatePlacement(const unsigned long index, const VHUnit* const unit,
                                    const VHUnitRenderState& state)
 {

@@ -70,6 +70,8 @@ struct ChangeLog
     std::vector<UnitKey> mKeys;
     PlayerKey mPlayers[kRTSWorldPlayerSlots] = {};
     uint64_t mTileChanges = 0;
+    uint64_t mTileChangesAt = 0;
+    std::vector<RTSTileChangeAt> mTileLog;
 };
 
 ChangeLog& Log()
@@ -227,6 +229,20 @@ void VHCaptureRenderStates(VHWorld& world)
     log.mTileChanges = tileChanges;
     changes.mUnits.clear();
     changes.mPlacementOnly.clear();
+    changes.mTiles.clear();
+    const uint64_t tileChangesAt = RTSTileChangeAtCount();
+    if (!whole && tileChangesAt != log.mTileChangesAt) {
+        log.mTileLog.clear();
+        whole = !RTSTilesChangedBetween(log.mTileChangesAt, tileChangesAt, log.mTileLog);
+        // Only the local player's sight shows in a frame, and not while it sees the whole world.
+        const VHPlayer* const local = world.GetPlayer(static_cast<long>(world.mLocalPlayer));
+        const bool sightShows = local != nullptr && !local->mWorldVisible;
+        for (const RTSTileChangeAt& change : log.mTileLog)
+            if (change.mKind == kRTSTileUnitsChanged ||
+                (sightShows && static_cast<int64_t>(change.mKind) == local->mPlayerNumber))
+                changes.mTiles.push_back(change.mContents);
+    }
+    log.mTileChangesAt = tileChangesAt;
     std::vector<UnitKey>& keys = log.mKeys;
     size_t next = 0;
     UnitKey key;
@@ -277,6 +293,7 @@ void VHCaptureRenderStates(VHWorld& world)
     if (whole) {
         changes.mUnits.clear();
         changes.mPlacementOnly.clear();
+        changes.mTiles.clear();
     }
     changes.mFrom = follows ? changes.mTo : kVHRenderStateNever;
     changes.mTo = stamp;
