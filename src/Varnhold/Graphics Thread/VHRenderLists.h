@@ -49,17 +49,62 @@ public:
     }
     size_t Size() const { return mEntries.size(); }
     bool IsSorted() const { return mSorted; }
-    // Drops the entries whose record `dead` names; the others keep their order.
-    template <class Dead>
-    void RemoveIf(Dead dead)
+    // For entries sorted by texture and then by their records' keys (as a fill in the keys' order
+    // makes them): drops those whose keys fall in any of the ranges [first, last) (sorted and
+    // apart), telling `dropped` of each, and keeps the others' order. Reads the keys of the
+    // records at the ranges' edges only.
+    template <class Key, class Dropped>
+    void RemoveKeyRanges(const std::vector<std::pair<uint64_t, uint64_t>>& ranges, Key key,
+                         Dropped dropped)
     {
-        mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
-                                      [&dead](const Entry& entry) { return dead(entry.second); }),
-                       mEntries.end());
+        const auto begin = mEntries.begin();
+        const size_t count = mEntries.size();
+        size_t out = 0;
+        const auto keep = [&](const size_t from, const size_t to) {
+            if (out != from)
+                std::copy(begin + static_cast<std::ptrdiff_t>(from),
+                          begin + static_cast<std::ptrdiff_t>(to),
+                          begin + static_cast<std::ptrdiff_t>(out));
+            out += to - from;
+        };
+        for (size_t run = 0; run < count;) {
+            GETexture* const texture = mEntries[run].first;
+            const size_t end = static_cast<size_t>(
+                std::partition_point(begin + static_cast<std::ptrdiff_t>(run), mEntries.end(),
+                                     [texture](const Entry& e) {
+                                         return !std::less<GETexture*>()(texture, e.first);
+                                     }) -
+                begin);
+            size_t at = run;
+            for (const auto& range : ranges) {
+                const auto below = [&key](const Entry& e, const uint64_t k) {
+                    return key(e.second) < k;
+                };
+                const size_t first = static_cast<size_t>(
+                    std::lower_bound(begin + static_cast<std::ptrdiff_t>(at),
+                                     begin + static_cast<std::ptrdiff_t>(end), range.first,
+                                     below) -
+                    begin);
+                const size_t last = static_cast<size_t>(
+                    std::lower_bound(begin + static_cast<std::ptrdiff_t>(first),
+                                     begin + static_cast<std::ptrdiff_t>(end), range.second,
+                                     below) -
+                    begin);
+                keep(at, first);
+                for (size_t i = first; i < last; ++i)
+                    dropped(mEntries[i].second);
+                at = last;
+                if (at == end)
+                    break;
+            }
+            keep(at, end);
+            run = end;
+        }
+        mEntries.resize(out);
     }
-    // The entries before `kept` sorted by texture and then by their records' keys (as a fill in
-    // the keys' order makes them), and more added after them: the added ones are sorted so and
-    // merged in. The keys are unique; nothing is allocated once the scratch list has grown.
+    // The entries before `kept` sorted by texture and then by their records' keys, and more added
+    // after them: the added ones are sorted so and merged in, each found its place by a binary
+    // search. The keys are unique; nothing is allocated once the scratch list has grown.
     template <class Key>
     void MergeAdded(const size_t kept, Key key)
     {
@@ -68,11 +113,22 @@ public:
                 return std::less<GETexture*>()(a.first, b.first);
             return key(a.second) < key(b.second);
         };
-        std::sort(mEntries.begin() + static_cast<std::ptrdiff_t>(kept), mEntries.end(), before);
-        mScratch.resize(mEntries.size());
-        std::merge(mEntries.begin(), mEntries.begin() + static_cast<std::ptrdiff_t>(kept),
-                   mEntries.begin() + static_cast<std::ptrdiff_t>(kept), mEntries.end(),
-                   mScratch.begin(), before);
+        const auto begin = mEntries.begin();
+        std::sort(begin + static_cast<std::ptrdiff_t>(kept), mEntries.end(), before);
+        mScratch.clear();
+        size_t at = 0;
+        for (size_t i = kept; i < mEntries.size(); ++i) {
+            const size_t place = static_cast<size_t>(
+                std::upper_bound(begin + static_cast<std::ptrdiff_t>(at),
+                                 begin + static_cast<std::ptrdiff_t>(kept), mEntries[i], before) -
+                begin);
+            mScratch.insert(mScratch.end(), begin + static_cast<std::ptrdiff_t>(at),
+                            begin + static_cast<std::ptrdiff_t>(place));
+            mScratch.push_back(mEntries[i]);
+            at = place;
+        }
+        mScratch.insert(mScratch.end(), begin + static_cast<std::ptrdiff_t>(at),
+                        begin + static_cast<std::ptrdiff_t>(kept));
         mEntries.swap(mScratch);
         mSorted = true;
     }

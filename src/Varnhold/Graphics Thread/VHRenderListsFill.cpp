@@ -1610,6 +1610,7 @@ namespace {
 
 // Kept from refill to refill, so that a refill allocates nothing once they have grown.
 std::vector<long> sRefillWalks;
+std::vector<std::pair<uint64_t, uint64_t>> sRefillRanges;
 std::vector<uint64_t> sPickerFrom;
 std::vector<long> sPickerWalkScratch;
 std::vector<PatchEntry*> sPickerPatchScratch;
@@ -1732,25 +1733,28 @@ bool KeptFrame::RefillTiles(const std::vector<const uint8_t*>& named, const uint
          {&lists.mOpaqueObjects, &lists.mTranslucentObjects, &lists.mObjectShadows})
         list->Get();
     const auto inNamed = [refill](const auto* record) { return sWalk.NamesRecord(record, refill); };
-    lists.mUnitShadows.RemoveIf(inNamed);
-    lists.mObjectShadows.RemoveIf(inNamed);
+    std::vector<std::pair<uint64_t, uint64_t>>& ranges = sRefillRanges;
+    ranges.clear();
+    for (const long number : walks) {
+        const uint64_t first = static_cast<uint64_t>(number) << kVHRenderOrderShift;
+        const uint64_t last = static_cast<uint64_t>(number + 1) << kVHRenderOrderShift;
+        if (!ranges.empty() && ranges.back().second == first)
+            ranges.back().second = last;
+        else
+            ranges.emplace_back(first, last);
+    }
+    const auto order = [](const auto* record) { return record->mFillOrder; };
+    const auto unfiled = [](const auto*) {};
+    lists.mUnitShadows.RemoveKeyRanges(ranges, order, unfiled);
+    lists.mObjectShadows.RemoveKeyRanges(ranges, order, unfiled);
     std::erase_if(lists.mUnitsWithBars, inNamed);
     std::erase_if(lists.mObjectsWithBars, inNamed);
-    std::erase_if(sSwayingObjects, [&](const auto& sway) { return inNamed(sway.first); });
+    if (!sSwayingObjects.empty())
+        std::erase_if(sSwayingObjects, [&](const auto& sway) { return inNamed(sway.first); });
     for (VHRenderList<VHRenderUnit>* list : {&lists.mOpaqueUnits, &lists.mTranslucentUnits})
-        list->RemoveIf([&](VHRenderUnit* record) {
-            if (!inNamed(record))
-                return false;
-            RetireUnitRecord(record);
-            return true;
-        });
+        list->RemoveKeyRanges(ranges, order, RetireUnitRecord);
     for (VHRenderList<VHRenderShadow>* list : {&lists.mOpaqueObjects, &lists.mTranslucentObjects})
-        list->RemoveIf([&](VHRenderShadow* record) {
-            if (!inNamed(record))
-                return false;
-            RetireObjectRecord(record);
-            return true;
-        });
+        list->RemoveKeyRanges(ranges, order, RetireObjectRecord);
     VHRenderList<VHRenderUnit>* const unitLists[] = {&lists.mOpaqueUnits, &lists.mTranslucentUnits,
                                                      &lists.mUnitShadows};
     VHRenderList<VHRenderShadow>* const objectLists[] = {
@@ -1804,7 +1808,6 @@ bool KeptFrame::RefillTiles(const std::vector<const uint8_t*>& named, const uint
     }
 
     // The new records and registrations go to their places in the walk's order.
-    const auto order = [](const auto* record) { return record->mFillOrder; };
     for (size_t i = 0; i < 3; ++i) {
         unitLists[i]->MergeAdded(keptUnits[i], order);
         objectLists[i]->MergeAdded(keptObjects[i], order);
@@ -1827,18 +1830,28 @@ bool KeptFrame::RefillTiles(const std::vector<const uint8_t*>& named, const uint
             from.push_back(takeOld ? old++ : added++);
         }
         gUnitPicker->Rearrange(from);
-        sPickerWalkScratch.resize(from.size());
-        sPickerPatchScratch.resize(from.size());
+        // The registrations' walk numbers and entries follow them; an entry that moved learns
+        // its new place. Those that move are read out before any is written over.
+        sPickerWalkScratch.clear();
+        sPickerPatchScratch.clear();
+        for (size_t i = 0; i < from.size(); ++i)
+            if (from[i] != i) {
+                sPickerWalkScratch.push_back(sPickerWalk[from[i]]);
+                sPickerPatchScratch.push_back(sPickerPatch[from[i]]);
+            }
+        size_t moved = 0;
         for (size_t i = 0; i < from.size(); ++i) {
-            sPickerWalkScratch[i] = sPickerWalk[from[i]];
-            PatchEntry* const entry = sPickerPatch[from[i]];
-            sPickerPatchScratch[i] = entry;
+            if (from[i] == i)
+                continue;
+            sPickerWalk[i] = sPickerWalkScratch[moved];
+            PatchEntry* const entry = sPickerPatchScratch[moved++];
+            sPickerPatch[i] = entry;
             if (entry != nullptr && entry->mOutcome.mRegistered &&
                 entry->mOutcome.mPickerIndex == from[i])
                 entry->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
         }
-        sPickerWalk.swap(sPickerWalkScratch);
-        sPickerPatch.swap(sPickerPatchScratch);
+        sPickerWalk.resize(from.size());
+        sPickerPatch.resize(from.size());
         gUnitPicker->Unlock();
     }
     return true;

@@ -398,33 +398,87 @@ void VHUnitPicker::Rearrange(const std::vector<uint64_t>& from)
 {
     const size_t count = static_cast<size_t>(mCount);
     mNamed.assign(count, 0);
-    mScratch.resize(from.size());
-    size_t placed = 0;
-    for (const uint64_t place : from) {
-        if (place >= count || mNamed[static_cast<size_t>(place)] != 0)
-            continue;
-        mNamed[static_cast<size_t>(place)] = 1;
-        mScratch[placed++] = mEntries[static_cast<size_t>(place)];
+    // The places before the first that changes keep their registrations where they are.
+    size_t first = 0;
+    while (first < from.size() && from[first] == first && first < count) {
+        mNamed[first] = 1;
+        ++first;
     }
-    for (size_t i = 0; i < count; ++i)
+    // The registrations that move are read out before any is written over.
+    mScratch.clear();
+    size_t placed = first;
+    for (size_t i = first; i < from.size(); ++i) {
+        const size_t place = static_cast<size_t>(from[i]);
+        if (place >= count || mNamed[place] != 0)
+            continue;
+        mNamed[place] = 1;
+        if (place != placed)
+            mScratch.push_back(mEntries[place]);
+        ++placed;
+    }
+    mReleased.clear();
+    for (size_t i = first; i < count; ++i)
         if (mNamed[i] == 0)
-            ReleaseUnit(mEntries[i].mUnit);
-    for (size_t i = 0; i < placed; ++i)
-        mEntries[i] = mScratch[i];
+            mReleased.push_back(mEntries[i].mUnit);
+    std::fill(mNamed.begin(), mNamed.end(), 0);
+    size_t moved = 0;
+    size_t at = first;
+    for (size_t i = first; i < from.size(); ++i) {
+        const size_t place = static_cast<size_t>(from[i]);
+        if (place >= count || mNamed[place] != 0)
+            continue;
+        mNamed[place] = 1;
+        if (place != at)
+            mEntries[at] = mScratch[moved++];
+        ++at;
+    }
     for (size_t i = placed; i < count; ++i) {
         mEntries[i].mUnit = nullptr;
         mEntries[i].mModel = nullptr;
     }
     mCount = placed;
-    if (placed == count)
+    // A unit let go leaves the table of the registered units unless it is registered at another
+    // place still.
+    std::sort(mReleased.begin(), mReleased.end(), std::less<VHUnit*>());
+    mStaying.assign(mReleased.size(), 0);
+    for (size_t i = 0; i < placed && !mReleased.empty(); ++i) {
+        const auto it = std::lower_bound(mReleased.begin(), mReleased.end(), mEntries[i].mUnit,
+                                         std::less<VHUnit*>());
+        if (it != mReleased.end() && *it == mEntries[i].mUnit)
+            mStaying[static_cast<size_t>(it - mReleased.begin())] = 1;
+    }
+    for (size_t i = 0; i < mReleased.size(); ++i) {
+        if (mStaying[i] == 0)
+            RemoveUnitSlot(mReleased[i]);
+        ReleaseUnit(mReleased[i]);
+    }
+}
+
+void VHUnitPicker::RemoveUnitSlot(const VHUnit* const unit)
+{
+    if (unit == nullptr || mUnitSlots.empty())
         return;
-    // The units let go leave the table of the registered units: it is made again.
-    for (const size_t slot : mUsedSlots)
-        mUnitSlots[slot] = nullptr;
-    mUsedSlots.clear();
-    std::fill(mUnitBits.begin(), mUnitBits.end(), 0);
-    for (size_t i = 0; i < placed; ++i)
-        InsertUnit(mEntries[i].mUnit);
+    const size_t mask = mUnitSlots.size() - 1;
+    size_t hole = SlotOf(unit, mask);
+    while (mUnitSlots[hole] != unit) {
+        if (mUnitSlots[hole] == nullptr)
+            return;
+        hole = (hole + 1) & mask;
+    }
+    // The units after it in its run move back into the hole when their own slot does not lie
+    // between the hole and where they are, so that every probe still finds them (the slots they
+    // leave are among the used ones already).
+    mUnitSlots[hole] = nullptr;
+    for (size_t next = (hole + 1) & mask; mUnitSlots[next] != nullptr; next = (next + 1) & mask) {
+        const size_t home = SlotOf(mUnitSlots[next], mask);
+        const bool reachable = hole <= next ? (hole < home && home <= next)
+                                            : (hole < home || home <= next);
+        if (reachable)
+            continue;
+        mUnitSlots[hole] = mUnitSlots[next];
+        mUnitSlots[next] = nullptr;
+        hole = next;
+    }
 }
 
 bool VHUnitPicker::UpdatePlacement(const unsigned long index, const VHUnit* const unit,

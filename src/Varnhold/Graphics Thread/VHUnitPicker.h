@@ -142,6 +142,10 @@ private:
     std::vector<VHUnit*> mHeldUnits;
     std::vector<VHUnitPickerEntry> mScratch;
     std::vector<uint8_t> mNamed;
+    std::vector<VHUnit*> mReleased;
+    std::vector<uint8_t> mStaying;
+    // Takes a unit out of the table of the registered units.
+    void RemoveUnitSlot(const VHUnit* unit);
     void ReleaseHeldUnits();
     // Empties the unit tables and lets the carriers go.
     void ForgetUnits();
