@@ -77,19 +77,12 @@ public:
                 begin);
             size_t at = run;
             for (const auto& range : ranges) {
-                const auto below = [&key](const Entry& e, const uint64_t k) {
-                    return key(e.second) < k;
-                };
-                const size_t first = static_cast<size_t>(
-                    std::lower_bound(begin + static_cast<std::ptrdiff_t>(at),
-                                     begin + static_cast<std::ptrdiff_t>(end), range.first,
-                                     below) -
-                    begin);
-                const size_t last = static_cast<size_t>(
-                    std::lower_bound(begin + static_cast<std::ptrdiff_t>(first),
-                                     begin + static_cast<std::ptrdiff_t>(end), range.second,
-                                     below) -
-                    begin);
+                const size_t first = Gallop(at, end, [&](const Entry& e) {
+                    return key(e.second) < range.first;
+                });
+                const size_t last = Gallop(first, end, [&](const Entry& e) {
+                    return key(e.second) < range.second;
+                });
                 keep(at, first);
                 for (size_t i = first; i < last; ++i)
                     dropped(mEntries[i].second);
@@ -118,10 +111,9 @@ public:
         mScratch.clear();
         size_t at = 0;
         for (size_t i = kept; i < mEntries.size(); ++i) {
-            const size_t place = static_cast<size_t>(
-                std::upper_bound(begin + static_cast<std::ptrdiff_t>(at),
-                                 begin + static_cast<std::ptrdiff_t>(kept), mEntries[i], before) -
-                begin);
+            const Entry& added = mEntries[i];
+            const size_t place =
+                Gallop(at, kept, [&](const Entry& e) { return before(e, added); });
             mScratch.insert(mScratch.end(), begin + static_cast<std::ptrdiff_t>(at),
                             begin + static_cast<std::ptrdiff_t>(place));
             mScratch.push_back(mEntries[i]);
@@ -134,6 +126,27 @@ public:
     }
 
 private:
+    // The first place in [from, to) whose entry `below` no longer holds for (it holds for a
+    // start of the places only), found by steps doubling from `from`: the places asked for come
+    // in order, each near the last, and every entry asked about reads a record.
+    template <class Below>
+    size_t Gallop(size_t from, const size_t to, Below below) const
+    {
+        size_t step = 1;
+        while (from < to) {
+            const size_t probe = from + std::min(step, to - from) - 1;
+            if (!below(mEntries[probe]))
+                break;
+            from = probe + 1;
+            step *= 2;
+        }
+        const size_t last = std::min(from + step, to);
+        return static_cast<size_t>(
+            std::partition_point(mEntries.begin() + static_cast<std::ptrdiff_t>(from),
+                                 mEntries.begin() + static_cast<std::ptrdiff_t>(last), below) -
+            mEntries.begin());
+    }
+
     std::vector<Entry> mEntries;
     std::vector<Entry> mScratch;
     bool mSorted = true;

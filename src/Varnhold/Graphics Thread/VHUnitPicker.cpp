@@ -220,8 +220,10 @@ void VHUnitPicker::Clear()
 
 void VHUnitPicker::ForgetUnits()
 {
-    for (const size_t slot : mUsedSlots)
+    for (const size_t slot : mUsedSlots) {
         mUnitSlots[slot] = nullptr;
+        mSlotCounts[slot] = 0;
+    }
     mUsedSlots.clear();
     std::fill(mUnitBits.begin(), mUnitBits.end(), 0);
     for (VHComplexUnit* const carrier : mCarriers)
@@ -321,20 +323,25 @@ void VHUnitPicker::InsertUnit(const VHUnit* const unit)
         // A larger table: the registrations so far move into it.
         std::vector<const VHUnit*> old(wanted, nullptr);
         old.swap(mUnitSlots);
+        mSlotCounts.assign(wanted, 0);
         mUsedSlots.clear();
         mUsedSlots.reserve(mEntries.size());
+        // Every registration so far, the one being made the last of them, counts in the new one.
         for (uint64_t i = 0; i < mCount; ++i)
-            if (mEntries[i].mUnit != unit)
-                InsertUnit(mEntries[i].mUnit);
+            InsertUnit(mEntries[i].mUnit);
+        return;
     }
     const size_t mask = mUnitSlots.size() - 1;
     size_t slot = SlotOf(unit, mask);
     while (mUnitSlots[slot] != nullptr) {
-        if (mUnitSlots[slot] == unit)
+        if (mUnitSlots[slot] == unit) {
+            ++mSlotCounts[slot];
             return;
+        }
         slot = (slot + 1) & mask;
     }
     mUnitSlots[slot] = unit;
+    mSlotCounts[slot] = 1;
     mUsedSlots.push_back(slot);
     const size_t bit = BitOf(unit, kUnitBits);
     mUnitBits[bit / 64] |= uint64_t{1} << (bit % 64);
@@ -437,20 +444,10 @@ void VHUnitPicker::Rearrange(const std::vector<uint64_t>& from)
         mEntries[i].mModel = nullptr;
     }
     mCount = placed;
-    // A unit let go leaves the table of the registered units unless it is registered at another
-    // place still.
-    std::sort(mReleased.begin(), mReleased.end(), std::less<VHUnit*>());
-    mStaying.assign(mReleased.size(), 0);
-    for (size_t i = 0; i < placed && !mReleased.empty(); ++i) {
-        const auto it = std::lower_bound(mReleased.begin(), mReleased.end(), mEntries[i].mUnit,
-                                         std::less<VHUnit*>());
-        if (it != mReleased.end() && *it == mEntries[i].mUnit)
-            mStaying[static_cast<size_t>(it - mReleased.begin())] = 1;
-    }
-    for (size_t i = 0; i < mReleased.size(); ++i) {
-        if (mStaying[i] == 0)
-            RemoveUnitSlot(mReleased[i]);
-        ReleaseUnit(mReleased[i]);
+    // A unit let go leaves the table of the registered units with its last registration.
+    for (VHUnit* const unit : mReleased) {
+        RemoveUnitSlot(unit);
+        ReleaseUnit(unit);
     }
 }
 
@@ -465,6 +462,8 @@ void VHUnitPicker::RemoveUnitSlot(const VHUnit* const unit)
             return;
         hole = (hole + 1) & mask;
     }
+    if (--mSlotCounts[hole] > 0)
+        return;
     // The units after it in its run move back into the hole when their own slot does not lie
     // between the hole and where they are, so that every probe still finds them (the slots they
     // leave are among the used ones already).
@@ -476,7 +475,9 @@ void VHUnitPicker::RemoveUnitSlot(const VHUnit* const unit)
         if (reachable)
             continue;
         mUnitSlots[hole] = mUnitSlots[next];
+        mSlotCounts[hole] = mSlotCounts[next];
         mUnitSlots[next] = nullptr;
+        mSlotCounts[next] = 0;
         hole = next;
     }
 }

@@ -143,8 +143,10 @@ private:
     std::vector<VHUnitPickerEntry> mScratch;
     std::vector<uint8_t> mNamed;
     std::vector<VHUnit*> mReleased;
-    std::vector<uint8_t> mStaying;
-    // Takes a unit out of the table of the registered units.
+    // How many registrations each slot's unit has.
+    std::vector<uint32_t> mSlotCounts;
+    // One registration of a unit fewer in the table of the registered units: with its last, the
+    // unit leaves it.
     void RemoveUnitSlot(const VHUnit* unit);
     void ReleaseHeldUnits();
     // Empties the unit tables and lets the carriers go.
