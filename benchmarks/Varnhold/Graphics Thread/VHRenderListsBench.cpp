@@ -2,7 +2,8 @@
 // loop copying the same records into preallocated arrays (the goal: within 3x, and no allocation
 // once the pools, the picker and the tree cache have grown): a frame between two ticks with the
 // camera still (the last frame's records kept), and a frame after a tick that moved none, a tenth
-// or all of the soldiers (the moved soldiers' records made again in their places); the writing of
+// or all of the soldiers (the moved soldiers' records made again in their places), and one after a
+// tick in which some of them walked to the next tile; the writing of
 // the soldiers' render states and the comparison with the last ones that the end of a tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells with a
 // quarter of them in view, and one pick over 1,536 registered units.
 #include <benchmark/benchmark.h>
@@ -90,6 +91,36 @@ void BM_FillRenderLists(benchmark::State& state)
 }
 BENCHMARK(BM_FillRenderLists)->Unit(benchmark::kMicrosecond);
 
+// Times a frame after each tick (the tick not timed): the fills' allocations are counted (a
+// tick's own, such as a walk's regions and mini-map dots, are not), and the share of the frames
+// that kept the last one's records (their picker registrations not made again).
+template <class Tick>
+void RunFramesAfterTicks(benchmark::State& state, FillScene& scene, Tick& tick)
+{
+    tick();
+    scene.mWorld.Fill();
+    tick();
+    scene.mWorld.Fill();
+    long allocations = 0;
+    long kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tick();
+        const long before = VHBenchAllocationCount();
+        const uint64_t generation = scene.mWorld.mPicker.GetGeneration();
+        state.ResumeTiming();
+        scene.mWorld.Fill();
+        benchmark::DoNotOptimize(VHRenderLists::sInstance.mUsedUnits);
+        state.PauseTiming();
+        allocations += VHBenchAllocationCount() - before;
+        kept += scene.mWorld.mPicker.GetGeneration() == generation ? 1 : 0;
+        state.ResumeTiming();
+    }
+    Report(state, scene, 0);
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["kept"] = static_cast<double>(kept) / static_cast<double>(state.iterations());
+}
+
 // A frame after each tick: the world's write lock taken and let go with the render states written
 // (not timed), a share of the soldiers (the argument, in per cent) moved a little on their tiles
 // and the others left as they were; the fill makes again the records of the soldiers moved.
@@ -112,21 +143,38 @@ void BM_FillRenderListsAfterTick(benchmark::State& state)
         VHCaptureRenderStates(world);
         world.mLock->WriteUnlock();
     };
-    tick();
-    scene.mWorld.Fill();
-    tick();
-    scene.mWorld.Fill();
-    const long before = VHBenchAllocationCount();
-    for (auto _ : state) {
-        state.PauseTiming();
-        tick();
-        state.ResumeTiming();
-        scene.mWorld.Fill();
-        benchmark::DoNotOptimize(VHRenderLists::sInstance.mUsedUnits);
-    }
-    Report(state, scene, before);
+    RunFramesAfterTicks(state, scene, tick);
 }
 BENCHMARK(BM_FillRenderListsAfterTick)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A frame after each tick in which a share of the soldiers (the argument, in per cent) walk to
+// the neighbouring tile to the east, and back at the next tick, the others standing: the fill
+// makes again what it drew of the tiles they left and entered.
+void BM_FillRenderListsAfterTileCrossing(benchmark::State& state)
+{
+    FillScene scene;
+    VHWorld& world = scene.mWorld.mWorld.mWorld;
+    const size_t share = static_cast<size_t>(state.range(0));
+    const size_t every = share > 0 ? 100 / share : 0;
+    long step = 1;
+    const auto tick = [&]() {
+        world.mLock->WriteLock();
+        for (size_t i = 0; every > 0 && i < scene.mSoldiers.size(); i += every) {
+            VHComplexUnit* const soldier = scene.mSoldiers[i];
+            GETransformation& placement = soldier->mPhysicalModel.mTransformation;
+            GE3DPoint p = placement.GetPosition();
+            p.x += static_cast<float>(step);
+            placement.SetPosition(p);
+            soldier->MoveTo(static_cast<long>(soldier->mTileX) + step,
+                            static_cast<long>(soldier->mTileY), true);
+        }
+        step = -step;
+        VHCaptureRenderStates(world);
+        world.mLock->WriteUnlock();
+    };
+    RunFramesAfterTicks(state, scene, tick);
+}
+BENCHMARK(BM_FillRenderListsAfterTileCrossing)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same number of records copied from filled sources into preallocated arrays.
 void BM_FillRenderListsBaseline(benchmark::State& state)

@@ -30,6 +30,21 @@ T* At(std::vector<std::vector<T>>& pool, uint64_t index)
     return nullptr;
 }
 
+// A record as it goes back to its pool: its lists emptied (their storage kept) and its media let
+// go of.
+void ResetUnitRecord(VHRenderUnit& record)
+{
+    record.mHealthFractions.resize(1);
+    record.mTurretYaws.clear();
+    record.mTurretModels.clear();
+    record.mOrbitalYaws.clear();
+    record.mOrbitalModels.clear();
+    record.mWheelPitches.clear();
+    record.mWheelModels.clear();
+    record.mGraphicObject = nullptr;
+    record.mAttachedGraphicObject = nullptr;
+}
+
 template <class T>
 void Grow(std::vector<std::vector<T>>& pool)
 {
@@ -56,17 +71,35 @@ uint64_t VHRenderLists::ObjectCapacity() const
 
 VHRenderUnit* VHRenderLists::NewUnit()
 {
-    VHRenderUnit* const record = At(mUnitPool, mUsedUnits);
+    VHRenderUnit* record = nullptr;
+    if (!mFreeUnits.empty()) {
+        record = mFreeUnits.back();
+        mFreeUnits.pop_back();
+        ResetUnitRecord(*record);
+    } else {
+        record = At(mUnitPool, mUsedUnits);
+        if (record != nullptr)
+            ++mUsedUnits;
+    }
     if (record != nullptr)
-        ++mUsedUnits;
+        record->mFillOrder = mFillOrder++;
     return record;
 }
 
 VHRenderShadow* VHRenderLists::NewObject()
 {
-    VHRenderShadow* const record = At(mObjectPool, mUsedObjects);
+    VHRenderShadow* record = nullptr;
+    if (!mFreeObjects.empty()) {
+        record = mFreeObjects.back();
+        mFreeObjects.pop_back();
+        record->mGraphicObject = nullptr;
+    } else {
+        record = At(mObjectPool, mUsedObjects);
+        if (record != nullptr)
+            ++mUsedObjects;
+    }
     if (record != nullptr)
-        ++mUsedObjects;
+        record->mFillOrder = mFillOrder++;
     return record;
 }
 
@@ -82,18 +115,10 @@ void VHRenderLists::GrowFullPools(const bool units, const bool objects)
 void VHRenderLists::Recycle()
 {
     ++mRecycles;
-    for (uint64_t i = 0; i < mUsedUnits; ++i) {
-        VHRenderUnit* const record = At(mUnitPool, i);
-        record->mHealthFractions.resize(1);
-        record->mTurretYaws.clear();
-        record->mTurretModels.clear();
-        record->mOrbitalYaws.clear();
-        record->mOrbitalModels.clear();
-        record->mWheelPitches.clear();
-        record->mWheelModels.clear();
-        record->mGraphicObject = nullptr;
-        record->mAttachedGraphicObject = nullptr;
-    }
+    for (uint64_t i = 0; i < mUsedUnits; ++i)
+        ResetUnitRecord(*At(mUnitPool, i));
+    mFreeUnits.clear();
+    mFreeObjects.clear();
     for (uint64_t i = 0; i < mUsedObjects; ++i)
         At(mObjectPool, i)->mGraphicObject = nullptr;
     for (VHRenderList<VHRenderUnit>* list :

@@ -49,11 +49,111 @@ public:
     }
     size_t Size() const { return mEntries.size(); }
     bool IsSorted() const { return mSorted; }
+    // For entries sorted by texture and then by their records' keys (as a fill in the keys' order
+    // makes them): drops those whose keys fall in any of the ranges [first, last) (sorted and
+    // apart), telling `dropped` of each, and keeps the others' order. Reads the keys of the
+    // records at the ranges' edges only.
+    template <class Key, class Dropped>
+    void RemoveKeyRanges(const std::vector<std::pair<uint64_t, uint64_t>>& ranges, Key key,
+                         Dropped dropped)
+    {
+        const auto begin = mEntries.begin();
+        const size_t count = mEntries.size();
+        size_t out = 0;
+        const auto keep = [&](const size_t from, const size_t to) {
+            if (out != from)
+                std::copy(begin + static_cast<std::ptrdiff_t>(from),
+                          begin + static_cast<std::ptrdiff_t>(to),
+                          begin + static_cast<std::ptrdiff_t>(out));
+            out += to - from;
+        };
+        for (size_t run = 0; run < count;) {
+            GETexture* const texture = mEntries[run].first;
+            const size_t end = static_cast<size_t>(
+                std::partition_point(begin + static_cast<std::ptrdiff_t>(run), mEntries.end(),
+                                     [texture](const Entry& e) {
+                                         return !std::less<GETexture*>()(texture, e.first);
+                                     }) -
+                begin);
+            size_t at = run;
+            for (const auto& range : ranges) {
+                const size_t first = Gallop(at, end, [&](const Entry& e) {
+                    return key(e.second) < range.first;
+                });
+                const size_t last = Gallop(first, end, [&](const Entry& e) {
+                    return key(e.second) < range.second;
+                });
+                keep(at, first);
+                for (size_t i = first; i < last; ++i)
+                    dropped(mEntries[i].second);
+                at = last;
+                if (at == end)
+                    break;
+            }
+            keep(at, end);
+            run = end;
+        }
+        mEntries.resize(out);
+    }
+    // The entries before `kept` sorted by texture and then by their records' keys, and more added
+    // after them: the added ones are sorted so and merged in, each found its place by a binary
+    // search. The keys are unique; nothing is allocated once the scratch list has grown.
+    template <class Key>
+    void MergeAdded(const size_t kept, Key key)
+    {
+        const auto before = [&key](const Entry& a, const Entry& b) {
+            if (a.first != b.first)
+                return std::less<GETexture*>()(a.first, b.first);
+            return key(a.second) < key(b.second);
+        };
+        const auto begin = mEntries.begin();
+        std::sort(begin + static_cast<std::ptrdiff_t>(kept), mEntries.end(), before);
+        mScratch.clear();
+        size_t at = 0;
+        for (size_t i = kept; i < mEntries.size(); ++i) {
+            const Entry& added = mEntries[i];
+            const size_t place =
+                Gallop(at, kept, [&](const Entry& e) { return before(e, added); });
+            mScratch.insert(mScratch.end(), begin + static_cast<std::ptrdiff_t>(at),
+                            begin + static_cast<std::ptrdiff_t>(place));
+            mScratch.push_back(mEntries[i]);
+            at = place;
+        }
+        mScratch.insert(mScratch.end(), begin + static_cast<std::ptrdiff_t>(at),
+                        begin + static_cast<std::ptrdiff_t>(kept));
+        mEntries.swap(mScratch);
+        mSorted = true;
+    }
 
 private:
+    // The first place in [from, to) whose entry `below` no longer holds for (it holds for a
+    // start of the places only), found by steps doubling from `from`: the places asked for come
+    // in order, each near the last, and every entry asked about reads a record.
+    template <class Below>
+    size_t Gallop(size_t from, const size_t to, Below below) const
+    {
+        size_t step = 1;
+        while (from < to) {
+            const size_t probe = from + std::min(step, to - from) - 1;
+            if (!below(mEntries[probe]))
+                break;
+            from = probe + 1;
+            step *= 2;
+        }
+        const size_t last = std::min(from + step, to);
+        return static_cast<size_t>(
+            std::partition_point(mEntries.begin() + static_cast<std::ptrdiff_t>(from),
+                                 mEntries.begin() + static_cast<std::ptrdiff_t>(last), below) -
+            mEntries.begin());
+    }
+
     std::vector<Entry> mEntries;
+    std::vector<Entry> mScratch;
     bool mSorted = true;
 };
+
+constexpr uint64_t kVHRenderDeadOrder = ~uint64_t{0};
+constexpr unsigned kVHRenderOrderShift = 24;
 
 // One unit's record for one frame.
 struct VHRenderUnit
@@ -69,6 +169,9 @@ struct VHRenderUnit
     std::vector<float> mWheelPitches;
     std::vector<GEModel*> mWheelModels;
     UWideString mLabel;
+    // The record's place in the fill's walk: the walk's tile number above the low 24 bits, the
+    // records made before it on the tile below (kVHRenderDeadOrder once a kept frame let it go).
+    uint64_t mFillOrder = 0;
     const void* mUnitClass = nullptr;
     VHMedia* mGraphicObject = nullptr;
     VHMedia* mAttachedGraphicObject = nullptr;
@@ -102,6 +205,7 @@ struct VHRenderUnit
 struct VHRenderShadow
 {
     GE3DPoint mPosition;
+    uint64_t mFillOrder = 0;
     VHMedia* mGraphicObject = nullptr;
     float mModelScale = 1.0f;
     float mSelectionSize = 0.0f;
@@ -213,7 +317,8 @@ class VHRenderLists
 public:
     VHRenderLists();
 
-    // A free record of a pool, null when the pool is used up this frame.
+    // A free record of a pool, null when the pool is used up this frame: one a kept frame let go,
+    // else the pool's next. It takes the fill order mFillOrder, which then moves on by one.
     VHRenderUnit* NewUnit();
     VHRenderShadow* NewObject();
     // Empties every list and gives the pools' records back; a pool that was used up doubles.
@@ -233,6 +338,9 @@ public:
     // when a pool grows.
     std::vector<std::vector<VHRenderUnit>> mUnitPool;
     std::vector<std::vector<VHRenderShadow>> mObjectPool;
+    std::vector<VHRenderUnit*> mFreeUnits;
+    std::vector<VHRenderShadow*> mFreeObjects;
+    uint64_t mFillOrder = 0;
     VHRenderUnit* mHoveredUnit = nullptr;
     VHRenderShadow* mHoveredObject = nullptr;
     uint64_t mUsedUnits = 0;

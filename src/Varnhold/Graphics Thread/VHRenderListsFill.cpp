@@ -668,8 +668,18 @@ struct PatchEntry
     VHRenderList<VHRenderUnit>* mList = nullptr;
     VHRenderOutcome mOutcome;
     float mCombat = 0.0f;
+    // The number of the unit's tile in the fill's walk (WalkTiles).
+    long mWalk = -1;
     bool mPatchable = false;
+    // Whether a change of no more than the unit's placement changes no more of its record than
+    // the placement: a unit whose opacity, drawn placement and filing do not follow its place.
+    bool mPlacementPatchable = false;
 };
+
+// While a kept frame's tiles are filled again (their units may be registered with the picker
+// under their last records), and the walk's number of the tile being filled.
+bool sRefilling = false;
+long sCurrentWalk = -1;
 
 class PatchTable
 {
@@ -692,24 +702,26 @@ public:
         mCount = 0;
         mOverflow = false;
     }
-    // The unit's entry, made when the fill meets the unit first (fresh set); null when the table is
-    // full, and the fill cannot be patched.
-    PatchEntry* Insert(VHUnit* unit, bool& fresh)
+    // The unit's entry, made when the fill meets the unit first (fresh set), or made again when
+    // a kept frame's tile is filled again (renew); null when the table is full, and the fill
+    // cannot be patched.
+    PatchEntry* Insert(VHUnit* unit, bool& fresh, const bool renew = false)
     {
         fresh = false;
-        if (mSlots.empty() || 2 * (mCount + 1) > mSlots.size()) {
+        Slot* slot = mSlots.empty() ? nullptr : &Probe(unit);
+        if (slot != nullptr && slot->mFill == mFill && !renew)
+            return &slot->mEntry;
+        if (slot == nullptr || (slot->mFill != mFill && 2 * (mCount + 1) > mSlots.size())) {
             mOverflow = true;
             return nullptr;
         }
-        Slot& slot = Probe(unit);
-        if (slot.mFill == mFill)
-            return &slot.mEntry;
-        slot.mFill = mFill;
-        slot.mEntry = PatchEntry{};
-        slot.mEntry.mUnit = unit;
-        ++mCount;
+        if (slot->mFill != mFill)
+            ++mCount;
+        slot->mFill = mFill;
+        slot->mEntry = PatchEntry{};
+        slot->mEntry.mUnit = unit;
         fresh = true;
-        return &slot.mEntry;
+        return &slot->mEntry;
     }
     // A complex unit met that the fill did not draw: a change to it makes the frame again.
     void NoteMet(VHUnit* unit)
@@ -717,8 +729,10 @@ public:
         if (unit == nullptr || unit->GetComplexUnit() == nullptr)
             return;
         bool fresh = false;
-        if (PatchEntry* const entry = Insert(unit, fresh))
+        if (PatchEntry* const entry = Insert(unit, fresh, sRefilling)) {
             entry->mPatchable = false;
+            entry->mWalk = sCurrentWalk;
+        }
     }
     PatchEntry* Find(const VHUnit* unit)
     {
@@ -765,13 +779,144 @@ private:
 };
 PatchTable sPatchTable;
 
+// For each registration of the picker, the number of its tile in the walk and, for a complex
+// unit's, the unit's entry of the patch table (whose slots stay put until the next full fill).
+std::vector<long> sPickerWalk;
+std::vector<PatchEntry*> sPickerPatch;
+
+// Whether a patch entry's record is still the unit's: not let go of by a tile filled again since.
+bool IsLive(const PatchEntry& entry)
+{
+    return entry.mRecord != nullptr &&
+           entry.mRecord->mFillOrder >> kVHRenderOrderShift == static_cast<uint64_t>(entry.mWalk) &&
+           entry.mRecord->mUnitID == static_cast<int64_t>(entry.mUnit->mUnitID);
+}
+
+// The rows of the fill's walk over the visible tiles, in the view's order: each on the map with
+// its first and last column on the map.
+template <class Visit>
+void ForEachWalkedRow(const VHMap& map, Visit visit)
+{
+    const long side = static_cast<long>(map.mGridSize);
+    for (const auto& span : map.mTerrainMesh.mVisibleRows) {
+        const long y = span.first;
+        if (y < 0 || y >= side)
+            continue;
+        visit(y, std::max(0L, span.second.first), std::min(side - 1, span.second.second));
+    }
+}
+
+// The fill's walk over the visible tiles, in the rows' order and each row from west to east:
+// every walked tile's number, and what the last full fill and the tiles filled again since made of
+// it: its shares of the combat count and of the complex units counted, and whether it cannot be
+// filled again by itself (it drew a range ring, the hovered unit, a unit of more than one tile,
+// a carrier or a carried unit). Built by each full fill; allocates nothing once grown.
+class WalkTiles
+{
+public:
+    void Build(const VHMap& map)
+    {
+        mSide = static_cast<long>(map.mGridSize);
+        mValid = mSide > 0;
+        mRowBase.assign(static_cast<size_t>(std::max(0L, mSide)), -1);
+        mRowFirst.assign(mRowBase.size(), 0);
+        mRowLast.assign(mRowBase.size(), -1);
+        mTileOf.clear();
+        ForEachWalkedRow(map, [this](const long y, const long first, const long last) {
+            if (mRowBase[static_cast<size_t>(y)] >= 0) {
+                // A row walked twice has two numbers per tile.
+                mValid = false;
+                return;
+            }
+            mRowBase[static_cast<size_t>(y)] = static_cast<long>(mTileOf.size());
+            mRowFirst[static_cast<size_t>(y)] = first;
+            mRowLast[static_cast<size_t>(y)] = last;
+            for (long x = first; x <= last; ++x)
+                mTileOf.push_back(static_cast<size_t>(y) * static_cast<size_t>(mSide) +
+                                  static_cast<size_t>(x));
+        });
+        mCombat.assign(mTileOf.size(), 0.0f);
+        mComplex.assign(mTileOf.size(), 0);
+        mBlocked.assign(mTileOf.size(), 0);
+        mNamed.assign(mTileOf.size(), 0);
+        mRefill = 0;
+    }
+    bool Valid() const { return mValid; }
+    // The tile's number, -1 outside the walk.
+    long Number(const long x, const long y) const
+    {
+        if (y < 0 || y >= mSide || static_cast<size_t>(y) >= mRowBase.size())
+            return -1;
+        const size_t row = static_cast<size_t>(y);
+        if (mRowBase[row] < 0 || x < mRowFirst[row] || x > mRowLast[row])
+            return -1;
+        return mRowBase[row] + (x - mRowFirst[row]);
+    }
+    size_t TileIndex(const long number) const { return mTileOf[static_cast<size_t>(number)]; }
+    bool Has(const long number) const
+    {
+        return number >= 0 && static_cast<size_t>(number) < mTileOf.size();
+    }
+    // A new refill's number.
+    uint32_t NextRefill() { return ++mRefill; }
+    // Names a tile in a refill: false when it was named in it already.
+    bool Name(const long number, const uint32_t refill)
+    {
+        if (mNamed[static_cast<size_t>(number)] == refill)
+            return false;
+        mNamed[static_cast<size_t>(number)] = refill;
+        return true;
+    }
+    bool IsNamed(const uint64_t number, const uint32_t refill) const
+    {
+        return number < mNamed.size() && mNamed[static_cast<size_t>(number)] == refill;
+    }
+    // The record's tile is named in a refill.
+    template <class Record>
+    bool NamesRecord(const Record* record, const uint32_t refill) const
+    {
+        return record->mFillOrder != kVHRenderDeadOrder &&
+               IsNamed(record->mFillOrder >> kVHRenderOrderShift, refill);
+    }
+
+    std::vector<float> mCombat;
+    std::vector<uint32_t> mComplex;
+    std::vector<uint8_t> mBlocked;
+
+private:
+    long mSide = 0;
+    bool mValid = false;
+    std::vector<long> mRowBase;
+    std::vector<long> mRowFirst;
+    std::vector<long> mRowLast;
+    std::vector<size_t> mTileOf;
+    std::vector<uint32_t> mNamed;
+    uint32_t mRefill = 0;
+};
+WalkTiles sWalk;
+
+// Whether a drawn complex unit's record, after a change of no more than its placement, differs
+// from the last only in the placement: not a gate (never culled), a camera-facing class (turned
+// to the camera), a land building (fading near the camera), a foundation, an unfinished building
+// showing its stage or a unit with a range ring.
+bool FollowsOnlyItsPlacement(const VHUnit* unit, const VHRenderOutcome& outcome)
+{
+    VHUnitClass* const c = unit->mUnitClass;
+    const VHComplexUnit* const complex = unit->GetComplexUnit();
+    if (c == nullptr || complex == nullptr || outcome.mRing || c->mCategory == kGateCategory ||
+        c->mFacesCamera || c->IsLandBuilding())
+        return false;
+    const VHUnitRenderState& state = sRenderStates.Of(complex);
+    return !state.mFoundation && (state.mComplete || c->mScaffoldingClass == nullptr);
+}
+
 // One unit of a visible tile's list and the units it belongs to or carries.
 void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
                     VHRenderFrameInfo& info, const bool cull)
 {
     VHRenderLists& lists = VHRenderLists::sInstance;
     auto visit = [&](VHUnit* unit) {
-        if (gUnitPicker != nullptr && gUnitPicker->Contains(unit))
+        if (!sRefilling && gUnitPicker != nullptr && gUnitPicker->Contains(unit))
             return;
         if (!VHRenderObject::IsUnitDrawn(unit, tile, drawn, cull)) {
             if (!info.mShadowCasters)
@@ -811,7 +956,7 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
         }
         ++info.mComplexUnits;
         bool fresh = false;
-        PatchEntry* const entry = sPatchTable.Insert(unit, fresh);
+        PatchEntry* const entry = sPatchTable.Insert(unit, fresh, sRefilling);
         VHRenderOutcome outcome;
         info.mOutcome = &outcome;
         const float combat = info.mCombatCount;
@@ -824,7 +969,14 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
         entry->mList = &list;
         entry->mOutcome = outcome;
         entry->mCombat = info.mCombatCount - combat;
+        entry->mWalk = sCurrentWalk;
         entry->mPatchable = fresh;
+        entry->mPlacementPatchable = fresh && FollowsOnlyItsPlacement(unit, outcome);
+        if (outcome.mRegistered) {
+            if (sPickerPatch.size() <= outcome.mPickerIndex)
+                sPickerPatch.resize(outcome.mPickerIndex + 1, nullptr);
+            sPickerPatch[outcome.mPickerIndex] = entry;
+        }
     };
     WalkUnitChain(listed, visit);
 }
@@ -948,12 +1100,7 @@ void GatherFillSteps(VHMap& map)
         return;
     const uint8_t* const contents = map.mTileContents.data();
     RTSTile* const* const tiles = map.mTiles;
-    for (const auto& span : map.mTerrainMesh.mVisibleRows) {
-        const long y = span.first;
-        if (y < 0 || y >= side)
-            continue;
-        const long first = std::max(0L, span.second.first);
-        const long last = std::min(side - 1, span.second.second);
+    ForEachWalkedRow(map, [&](const long y, const long first, const long last) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(side);
         for (long x = first; x <= last; ++x) {
             const size_t index = row + static_cast<size_t>(x);
@@ -980,7 +1127,7 @@ void GatherFillSteps(VHMap& map)
             if (!tile->mDoppelgangers.empty() && !gFreeCamera && !tile->IsSeenBy(local))
                 steps.push_back(FillStep{tile, nullptr, x, y});
         }
-    }
+    });
 }
 
 // Whether each listed tile holds a tree, from its listed units, for the trees' shadow rule.
@@ -1006,11 +1153,81 @@ void MarkTreeTiles()
     }
 }
 
+// What the steps of one tile add to a fill, noted for the tile in the walk: its records' fill
+// orders, its shares of the counts, its registrations and whether it can be filled again by
+// itself.
+class TileShare
+{
+public:
+    void Begin(const long walk, const VHRenderFrameInfo& info, const size_t drawn,
+               const size_t handled)
+    {
+        VHRenderLists& lists = VHRenderLists::sInstance;
+        mWalk = walk;
+        sCurrentWalk = walk;
+        lists.mFillOrder = static_cast<uint64_t>(walk) << kVHRenderOrderShift;
+        mCombat = info.mCombatCount;
+        mComplex = info.mComplexUnits;
+        mRings = gU529050.size();
+        mHoveredUnit = lists.mHoveredUnit;
+        mHoveredObject = lists.mHoveredObject;
+        mOwnerShown = gU529044;
+        mRegistered = gUnitPicker != nullptr ? gUnitPicker->GetCount() : 0;
+        mDrawn = drawn;
+        mHandled = handled;
+        mBlocked = false;
+    }
+    // A listed unit carried or carrying draws its chain from wherever the chain is listed.
+    void NoteListed(const VHUnit* unit)
+    {
+        if (const VHComplexUnit* const complex = unit->GetComplexUnit()) {
+            const VHUnitRenderState& state = sRenderStates.Of(complex);
+            mBlocked = mBlocked || state.mHolder != nullptr || state.mHasCargo;
+        }
+    }
+    // False when the tile drew a range ring or the hovered unit afresh.
+    bool End(const VHRenderFrameInfo& info, const size_t drawn, const size_t handled)
+    {
+        const VHRenderLists& lists = VHRenderLists::sInstance;
+        const bool ringsOrHover = gU529050.size() != mRings ||
+                                  lists.mHoveredUnit != mHoveredUnit ||
+                                  lists.mHoveredObject != mHoveredObject ||
+                                  gU529044 != mOwnerShown;
+        const unsigned long registered = gUnitPicker != nullptr ? gUnitPicker->GetCount() : 0;
+        if (registered > mRegistered) {
+            sPickerWalk.resize(registered, mWalk);
+            sPickerPatch.resize(registered, nullptr);
+        }
+        sCurrentWalk = -1;
+        if (!sWalk.Has(mWalk))
+            return !ringsOrHover;
+        const size_t w = static_cast<size_t>(mWalk);
+        sWalk.mCombat[w] = info.mCombatCount - mCombat;
+        sWalk.mComplex[w] = static_cast<uint32_t>(info.mComplexUnits - mComplex);
+        sWalk.mBlocked[w] = mBlocked || ringsOrHover || drawn != mDrawn || handled != mHandled;
+        return !ringsOrHover;
+    }
+
+private:
+    long mWalk = -1;
+    float mCombat = 0.0f;
+    unsigned long mComplex = 0;
+    size_t mRings = 0;
+    const VHRenderUnit* mHoveredUnit = nullptr;
+    const VHRenderShadow* mHoveredObject = nullptr;
+    const VHRenderUnit* mOwnerShown = nullptr;
+    unsigned long mRegistered = 0;
+    size_t mDrawn = 0;
+    size_t mHandled = 0;
+    bool mBlocked = false;
+};
+
 void FillSteps(std::vector<VHUnit*>& drawn, std::vector<VHDoppelganger*>& handled,
                VHRenderFrameInfo& info)
 {
     const std::vector<FillStep>& steps = sFillSteps;
     const size_t count = steps.size();
+    TileShare share;
     for (size_t i = 0; i < count; ++i) {
         if (i + 2 * kStepsAhead < count && steps[i + 2 * kStepsAhead].mUnit != nullptr)
             PrefetchUnitBase(steps[i + 2 * kStepsAhead].mUnit);
@@ -1022,10 +1239,15 @@ void FillSteps(std::vector<VHUnit*>& drawn, std::vector<VHDoppelganger*>& handle
                 gUnitPicker->PrefetchUnit(ahead);
         }
         const FillStep& step = steps[i];
-        if (step.mUnit != nullptr)
+        if (i == 0 || steps[i - 1].mTile != step.mTile)
+            share.Begin(sWalk.Number(step.mX, step.mY), info, drawn.size(), handled.size());
+        if (step.mUnit != nullptr) {
+            share.NoteListed(step.mUnit);
             FillListedUnit(step.mTile, step.mUnit, drawn, info, true);
-        else
+        } else
             FillTileDoppelgangers(step.mTile, handled, info);
+        if (i + 1 == count || steps[i + 1].mTile != step.mTile)
+            share.End(info, drawn.size(), handled.size());
     }
 }
 
@@ -1194,12 +1416,16 @@ public:
                        changes.mFrom == mInputs.mWriteCount && changes.mTo == mCurrent.mWriteCount;
         if (patched) {
             info.mCombatCount = mCombatCount;
-            patched = PatchUnits(changes.mUnits, info);
+            info.mComplexUnits = mComplexUnits;
+            const uint32_t refill = sWalk.NextRefill();
+            patched = RefillTiles(changes.mTiles, refill, info) &&
+                      PatchUnits(changes.mUnits, changes.mPlacementOnly, refill, info);
         }
         VHUnlockRenderChanges();
         if (!patched)
             return false;
         mCombatCount = info.mCombatCount;
+        mComplexUnits = info.mComplexUnits;
         std::swap(mInputs, mCurrent);
         return true;
     }
@@ -1222,8 +1448,13 @@ public:
 
 private:
     bool SameBitsScroll() const { return FrameInputs::SameBits(mScroll, gU4E9330); }
-    static bool PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFrameInfo& info);
+    static bool RefillTiles(const std::vector<const uint8_t*>& named, uint32_t refill,
+                            VHRenderFrameInfo& info);
+    static bool PatchUnits(const std::vector<VHComplexUnit*>& units,
+                           const std::vector<uint8_t>& placementOnly, uint32_t refill,
+                           VHRenderFrameInfo& info);
     static bool PatchUnit(PatchEntry& entry, VHRenderFrameInfo& info);
+    static bool PatchPlacement(const PatchEntry& entry, const VHComplexUnit& unit);
 
     FrameInputs mInputs;
     FrameInputs mCurrent;
@@ -1249,7 +1480,20 @@ void PrefetchRecord(const VHRenderUnit* const record)
         UPrefetch(first + offset);
 }
 
-bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFrameInfo& info)
+// The lines of a record that a change of its unit's placement writes.
+void PrefetchPlacement(const VHRenderUnit* const record)
+{
+    UPrefetch(&record->mTransformation);
+    UPrefetch(reinterpret_cast<const char*>(&record->mTransformation) +
+              sizeof(record->mTransformation) - 1);
+    UPrefetch(&record->mGroundHeight);
+    UPrefetch(&record->mCurrentFrame);
+    UPrefetch(&record->mNextFrame);
+}
+
+bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units,
+                           const std::vector<uint8_t>& placementOnly, const uint32_t refill,
+                           VHRenderFrameInfo& info)
 {
     // The changed units' lines and table slots are asked for first, the entries' records and
     // picker entries nearer, once the slots have come.
@@ -1262,24 +1506,38 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFra
     sSeenTiles.BeginKnownSeen();
     sRenderStates.Begin();
     const size_t count = units.size();
+    // A unit whose placement alone changed is patched from its render state, its table entry and
+    // its record's placement lines; only the others' records are made again from the unit.
+    const auto placementOnlyAt = [&](const size_t i) {
+        return i < placementOnly.size() && placementOnly[i] != 0;
+    };
     for (size_t i = 0; i < count && patched; ++i) {
         if (i + kUnitsAhead < count) {
             const VHComplexUnit* const ahead = units[i + kUnitsAhead];
-            PrefetchUnitBase(ahead);
+            if (!placementOnlyAt(i + kUnitsAhead))
+                PrefetchUnitBase(ahead);
             PrefetchComplexParts(ahead);
             sPatchTable.Prefetch(ahead);
         }
         if (i + kRecordsAhead < count)
             if (const PatchEntry* const ahead = sPatchTable.Find(units[i + kRecordsAhead])) {
-                if (ahead->mRecord != nullptr)
-                    PrefetchRecord(ahead->mRecord);
+                if (ahead->mRecord != nullptr) {
+                    if (placementOnlyAt(i + kRecordsAhead) && ahead->mPlacementPatchable)
+                        PrefetchPlacement(ahead->mRecord);
+                    else
+                        PrefetchRecord(ahead->mRecord);
+                }
                 if (gUnitPicker != nullptr && ahead->mOutcome.mRegistered)
                     gUnitPicker->PrefetchEntry(ahead->mOutcome.mPickerIndex);
             }
-        // A unit the fill never met stands where the frame does not look.
+        // A unit the fill never met stands where the frame does not look; one on a tile filled
+        // again has been made again with it.
         PatchEntry* const entry = sPatchTable.Find(units[i]);
-        if (entry != nullptr)
-            patched = PatchUnit(*entry, info);
+        if (entry == nullptr || sWalk.IsNamed(static_cast<uint64_t>(entry->mWalk), refill))
+            continue;
+        patched = placementOnlyAt(i) && entry->mPlacementPatchable
+                      ? PatchPlacement(*entry, *units[i])
+                      : PatchUnit(*entry, info);
     }
     sRenderStates.End();
     sSeenTiles.End();
@@ -1290,9 +1548,31 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units, VHRenderFra
     return patched;
 }
 
+bool KeptFrame::PatchPlacement(const PatchEntry& entry, const VHComplexUnit& unit)
+{
+    if (!entry.mPatchable || !IsLive(entry))
+        return false;
+    const VHUnitRenderState& state = sRenderStates.Of(&unit);
+    // The drawn test of a unit whose tile, class, action and foundation stayed: its view test.
+    const bool inView = gOrthographicView
+                            ? unit.mPhysicalModel.Intersects(gU4E8F08, true)
+                            : state.mModel != nullptr &&
+                                  GEPhysicalModel::IsSphereInView(gU4E8F08, state.mViewCentre,
+                                                                  state.mViewRadius);
+    if (!inView)
+        return false;
+    VHRenderUnit& record = *entry.mRecord;
+    record.mTransformation = state.mTransformation;
+    record.mCurrentFrame = static_cast<int64_t>(state.mFrame);
+    record.mNextFrame = state.mNextFrame;
+    record.mGroundHeight = state.mGroundHeight;
+    return !entry.mOutcome.mRegistered ||
+           gUnitPicker->UpdatePlacement(entry.mOutcome.mPickerIndex, entry.mUnit, state);
+}
+
 bool KeptFrame::PatchUnit(PatchEntry& entry, VHRenderFrameInfo& info)
 {
-    if (!entry.mPatchable || entry.mRecord == nullptr)
+    if (!entry.mPatchable || !IsLive(entry))
         return false;
     VHUnit* const unit = entry.mUnit;
     sPatchDrawn.clear();
@@ -1320,7 +1600,260 @@ bool KeptFrame::PatchUnit(PatchEntry& entry, VHRenderFrameInfo& info)
     // The counts are whole numbers, so the sum is the same in any order.
     const float share = info.mCombatCount - combat;
     info.mCombatCount -= entry.mCombat;
+    if (sWalk.Has(entry.mWalk))
+        sWalk.mCombat[static_cast<size_t>(entry.mWalk)] += share - entry.mCombat;
     entry.mCombat = share;
+    return true;
+}
+
+namespace {
+
+// Kept from refill to refill, so that a refill allocates nothing once they have grown.
+std::vector<long> sRefillWalks;
+std::vector<std::pair<uint64_t, uint64_t>> sRefillRanges;
+std::vector<uint64_t> sPickerFrom;
+std::vector<long> sPickerWalkScratch;
+std::vector<PatchEntry*> sPickerPatchScratch;
+std::vector<VHRenderUnit*> sUnitBarsScratch;
+std::vector<VHRenderShadow*> sObjectBarsScratch;
+std::vector<VHUnit*> sRefillDrawn;
+std::vector<VHDoppelganger*> sRefillHandled;
+
+// Whether a named tile can be filled again by itself: it drew no range ring, hovered unit, unit
+// of more than one tile, carrier or carried unit, and none of its units now is one, or is drawn
+// from a tile not filled again.
+bool CanRefill(const VHTile* tile, const long number, const uint32_t refill)
+{
+    if (tile == nullptr || sWalk.mBlocked[static_cast<size_t>(number)] != 0)
+        return false;
+    for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        VHUnit* const unit = node->mUnit;
+        if (unit == nullptr)
+            continue;
+        if (Footprint(unit->mUnitClass) > 1)
+            return false;
+        if (const VHComplexUnit* const complex = unit->GetComplexUnit()) {
+            const VHUnitRenderState& state = sRenderStates.Of(complex);
+            if (state.mHolder != nullptr || state.mHasCargo)
+                return false;
+            const PatchEntry* const entry = sPatchTable.Find(unit);
+            if (entry != nullptr && IsLive(*entry) &&
+                !sWalk.IsNamed(static_cast<uint64_t>(entry->mWalk), refill))
+                return false;
+        }
+    }
+    for (const VHDoppelganger* const doppelganger : tile->mDoppelgangers)
+        if (doppelganger != nullptr && doppelganger->mUnit != nullptr &&
+            Footprint(doppelganger->mUnit->mUnitClass) > 1)
+            return false;
+    return true;
+}
+
+// A record let go of by a tile filled again: it goes back to the lists' free records, drawing no
+// label while it waits among the pool's used ones.
+void RetireUnitRecord(VHRenderUnit* record)
+{
+    record->mFillOrder = kVHRenderDeadOrder;
+    record->mStateKind = 0;
+    if (!record->mLabel.IsEmpty())
+        record->mLabel = sNoLabel;
+    VHRenderLists::sInstance.mFreeUnits.push_back(record);
+}
+
+void RetireObjectRecord(VHRenderShadow* record)
+{
+    record->mFillOrder = kVHRenderDeadOrder;
+    VHRenderLists::sInstance.mFreeObjects.push_back(record);
+}
+
+// Merges the records added after `kept` (in fill order) into those before (in fill order too).
+template <class Record>
+void MergeAddedRecords(std::vector<Record*>& records, const size_t kept,
+                       std::vector<Record*>& scratch)
+{
+    scratch.resize(records.size());
+    std::merge(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(kept),
+               records.begin() + static_cast<std::ptrdiff_t>(kept), records.end(),
+               scratch.begin(),
+               [](const Record* a, const Record* b) { return a->mFillOrder < b->mFillOrder; });
+    records.swap(scratch);
+}
+
+} // namespace
+
+bool KeptFrame::RefillTiles(const std::vector<const uint8_t*>& named, const uint32_t refill,
+                            VHRenderFrameInfo& info)
+{
+    if (named.empty())
+        return true;
+    VHMap* const map = Map();
+    if (map == nullptr || !sWalk.Valid() || map->mTiles == nullptr)
+        return false;
+    const size_t side = static_cast<size_t>(map->mGridSize);
+    if (map->mTileContents.size() < side * side)
+        return false;
+    // A named tile is found by its contents byte's place; a byte of another map names nothing
+    // this frame drew.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(map->mTileContents.data());
+    std::vector<long>& walks = sRefillWalks;
+    walks.clear();
+    for (const uint8_t* const byte : named) {
+        if (byte == nullptr)
+            return false;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(byte);
+        if (at < first || at - first >= side * side)
+            continue;
+        const size_t index = at - first;
+        const long number =
+            sWalk.Number(static_cast<long>(index % side), static_cast<long>(index / side));
+        if (number >= 0 && sWalk.Name(number, refill))
+            walks.push_back(number);
+    }
+    if (walks.empty())
+        return true;
+    std::sort(walks.begin(), walks.end());
+    sRenderStates.Begin();
+    bool refilled = true;
+    for (const long number : walks)
+        refilled = refilled &&
+                   CanRefill(static_cast<VHTile*>(map->mTiles[sWalk.TileIndex(number)]), number,
+                             refill);
+    if (!refilled) {
+        sRenderStates.End();
+        return false;
+    }
+
+    // What the named tiles made goes: their records, entries, bars, sways and registrations. The
+    // lists are sorted first, as the layers find them.
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    for (VHRenderList<VHRenderUnit>* list :
+         {&lists.mOpaqueUnits, &lists.mTranslucentUnits, &lists.mUnitShadows})
+        list->Get();
+    for (VHRenderList<VHRenderShadow>* list :
+         {&lists.mOpaqueObjects, &lists.mTranslucentObjects, &lists.mObjectShadows})
+        list->Get();
+    const auto inNamed = [refill](const auto* record) { return sWalk.NamesRecord(record, refill); };
+    std::vector<std::pair<uint64_t, uint64_t>>& ranges = sRefillRanges;
+    ranges.clear();
+    for (const long number : walks) {
+        const uint64_t first = static_cast<uint64_t>(number) << kVHRenderOrderShift;
+        const uint64_t last = static_cast<uint64_t>(number + 1) << kVHRenderOrderShift;
+        if (!ranges.empty() && ranges.back().second == first)
+            ranges.back().second = last;
+        else
+            ranges.emplace_back(first, last);
+    }
+    const auto order = [](const auto* record) { return record->mFillOrder; };
+    const auto unfiled = [](const auto*) {};
+    lists.mUnitShadows.RemoveKeyRanges(ranges, order, unfiled);
+    lists.mObjectShadows.RemoveKeyRanges(ranges, order, unfiled);
+    std::erase_if(lists.mUnitsWithBars, inNamed);
+    std::erase_if(lists.mObjectsWithBars, inNamed);
+    if (!sSwayingObjects.empty())
+        std::erase_if(sSwayingObjects, [&](const auto& sway) { return inNamed(sway.first); });
+    for (VHRenderList<VHRenderUnit>* list : {&lists.mOpaqueUnits, &lists.mTranslucentUnits})
+        list->RemoveKeyRanges(ranges, order, RetireUnitRecord);
+    for (VHRenderList<VHRenderShadow>* list : {&lists.mOpaqueObjects, &lists.mTranslucentObjects})
+        list->RemoveKeyRanges(ranges, order, RetireObjectRecord);
+    VHRenderList<VHRenderUnit>* const unitLists[] = {&lists.mOpaqueUnits, &lists.mTranslucentUnits,
+                                                     &lists.mUnitShadows};
+    VHRenderList<VHRenderShadow>* const objectLists[] = {
+        &lists.mOpaqueObjects, &lists.mTranslucentObjects, &lists.mObjectShadows};
+    size_t keptUnits[3];
+    size_t keptObjects[3];
+    for (size_t i = 0; i < 3; ++i) {
+        keptUnits[i] = unitLists[i]->Size();
+        keptObjects[i] = objectLists[i]->Size();
+    }
+    const size_t keptUnitBars = lists.mUnitsWithBars.size();
+    const size_t keptObjectBars = lists.mObjectsWithBars.size();
+    const size_t registered = gUnitPicker != nullptr ? gUnitPicker->GetCount() : 0;
+    for (const long number : walks) {
+        info.mCombatCount -= sWalk.mCombat[static_cast<size_t>(number)];
+        info.mComplexUnits -= sWalk.mComplex[static_cast<size_t>(number)];
+    }
+
+    // The named tiles are filled again in the walk's order, as a full fill meets them.
+    if (gUnitPicker != nullptr)
+        gUnitPicker->Lock();
+    sRefilling = true;
+    sSeenTiles.Begin();
+    sRefillDrawn.clear();
+    sRefillHandled.clear();
+    VHPlayer* const local = LocalPlayer();
+    TileShare share;
+    for (const long number : walks) {
+        VHTile* const tile = static_cast<VHTile*>(map->mTiles[sWalk.TileIndex(number)]);
+        share.Begin(number, info, sRefillDrawn.size(), sRefillHandled.size());
+        if (tile->mUnitList != nullptr && TileVisibleToLocal(tile))
+            for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext)
+                if (node->mUnit != nullptr)
+                    FillListedUnit(tile, node->mUnit, sRefillDrawn, info, true);
+        if (!tile->mDoppelgangers.empty() && !gFreeCamera && !tile->IsSeenBy(local))
+            FillTileDoppelgangers(tile, sRefillHandled, info);
+        refilled = share.End(info, sRefillDrawn.size(), sRefillHandled.size()) && refilled;
+    }
+    sSeenTiles.End();
+    sRefilling = false;
+    sLastTree.mUnit = nullptr;
+    refilled = refilled && sRenderStates.LiveReads() == 0 && sRefillDrawn.empty() &&
+               sRefillHandled.empty() && lists.mUsedUnits < lists.UnitCapacity() &&
+               lists.mUsedObjects < lists.ObjectCapacity() &&
+               (gUnitPicker == nullptr || gUnitPicker->GetCount() < gUnitPicker->GetCapacity());
+    sRenderStates.End();
+    if (!refilled) {
+        if (gUnitPicker != nullptr)
+            gUnitPicker->Unlock();
+        return false;
+    }
+
+    // The new records and registrations go to their places in the walk's order.
+    for (size_t i = 0; i < 3; ++i) {
+        unitLists[i]->MergeAdded(keptUnits[i], order);
+        objectLists[i]->MergeAdded(keptObjects[i], order);
+    }
+    MergeAddedRecords(lists.mUnitsWithBars, keptUnitBars, sUnitBarsScratch);
+    MergeAddedRecords(lists.mObjectsWithBars, keptObjectBars, sObjectBarsScratch);
+    if (gUnitPicker != nullptr) {
+        const size_t count = gUnitPicker->GetCount();
+        std::vector<uint64_t>& from = sPickerFrom;
+        from.clear();
+        size_t old = 0;
+        size_t added = registered;
+        while (old < registered || added < count) {
+            while (old < registered && sWalk.IsNamed(static_cast<uint64_t>(sPickerWalk[old]), refill))
+                ++old;
+            if (old >= registered && added >= count)
+                break;
+            const bool takeOld =
+                added >= count || (old < registered && sPickerWalk[old] < sPickerWalk[added]);
+            from.push_back(takeOld ? old++ : added++);
+        }
+        gUnitPicker->Rearrange(from);
+        // The registrations' walk numbers and entries follow them; an entry that moved learns
+        // its new place. Those that move are read out before any is written over.
+        sPickerWalkScratch.clear();
+        sPickerPatchScratch.clear();
+        for (size_t i = 0; i < from.size(); ++i)
+            if (from[i] != i) {
+                sPickerWalkScratch.push_back(sPickerWalk[from[i]]);
+                sPickerPatchScratch.push_back(sPickerPatch[from[i]]);
+            }
+        size_t moved = 0;
+        for (size_t i = 0; i < from.size(); ++i) {
+            if (from[i] == i)
+                continue;
+            sPickerWalk[i] = sPickerWalkScratch[moved];
+            PatchEntry* const entry = sPickerPatchScratch[moved++];
+            sPickerPatch[i] = entry;
+            if (entry != nullptr && entry->mOutcome.mRegistered &&
+                entry->mOutcome.mPickerIndex == from[i])
+                entry->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
+        }
+        sPickerWalk.resize(from.size());
+        sPickerPatch.resize(from.size());
+        gUnitPicker->Unlock();
+    }
     return true;
 }
 
@@ -2085,6 +2618,9 @@ void VHRenderObject::FillRenderLists()
         sSeenTiles.Begin();
         sRenderStates.Begin();
         sPatchTable.Begin();
+        sWalk.Build(*map);
+        sPickerWalk.clear();
+        sPickerPatch.clear();
         GatherFillSteps(*map);
         MarkTreeTiles();
         FillSteps(drawn, handled, info);

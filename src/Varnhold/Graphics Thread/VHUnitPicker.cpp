@@ -220,8 +220,10 @@ void VHUnitPicker::Clear()
 
 void VHUnitPicker::ForgetUnits()
 {
-    for (const size_t slot : mUsedSlots)
+    for (const size_t slot : mUsedSlots) {
         mUnitSlots[slot] = nullptr;
+        mSlotCounts[slot] = 0;
+    }
     mUsedSlots.clear();
     std::fill(mUnitBits.begin(), mUnitBits.end(), 0);
     for (VHComplexUnit* const carrier : mCarriers)
@@ -321,20 +323,25 @@ void VHUnitPicker::InsertUnit(const VHUnit* const unit)
         // A larger table: the registrations so far move into it.
         std::vector<const VHUnit*> old(wanted, nullptr);
         old.swap(mUnitSlots);
+        mSlotCounts.assign(wanted, 0);
         mUsedSlots.clear();
         mUsedSlots.reserve(mEntries.size());
+        // Every registration so far, the one being made the last of them, counts in the new one.
         for (uint64_t i = 0; i < mCount; ++i)
-            if (mEntries[i].mUnit != unit)
-                InsertUnit(mEntries[i].mUnit);
+            InsertUnit(mEntries[i].mUnit);
+        return;
     }
     const size_t mask = mUnitSlots.size() - 1;
     size_t slot = SlotOf(unit, mask);
     while (mUnitSlots[slot] != nullptr) {
-        if (mUnitSlots[slot] == unit)
+        if (mUnitSlots[slot] == unit) {
+            ++mSlotCounts[slot];
             return;
+        }
         slot = (slot + 1) & mask;
     }
     mUnitSlots[slot] = unit;
+    mSlotCounts[slot] = 1;
     mUsedSlots.push_back(slot);
     const size_t bit = BitOf(unit, kUnitBits);
     mUnitBits[bit / 64] |= uint64_t{1} << (bit % 64);
@@ -391,6 +398,100 @@ bool VHUnitPicker::UpdateUnit(const unsigned long index, VHUnit* const unit,
     if (index >= mCount || mEntries[index].mUnit != unit || !Registers(unit, opacity))
         return false;
     PlaceEntry(mEntries[index], transformation, state);
+    return true;
+}
+
+void VHUnitPicker::Rearrange(const std::vector<uint64_t>& from)
+{
+    const size_t count = static_cast<size_t>(mCount);
+    mNamed.assign(count, 0);
+    // The places before the first that changes keep their registrations where they are.
+    size_t first = 0;
+    while (first < from.size() && from[first] == first && first < count) {
+        mNamed[first] = 1;
+        ++first;
+    }
+    // The registrations that move are read out before any is written over.
+    mScratch.clear();
+    size_t placed = first;
+    for (size_t i = first; i < from.size(); ++i) {
+        const size_t place = static_cast<size_t>(from[i]);
+        if (place >= count || mNamed[place] != 0)
+            continue;
+        mNamed[place] = 1;
+        if (place != placed)
+            mScratch.push_back(mEntries[place]);
+        ++placed;
+    }
+    mReleased.clear();
+    for (size_t i = first; i < count; ++i)
+        if (mNamed[i] == 0)
+            mReleased.push_back(mEntries[i].mUnit);
+    std::fill(mNamed.begin(), mNamed.end(), 0);
+    size_t moved = 0;
+    size_t at = first;
+    for (size_t i = first; i < from.size(); ++i) {
+        const size_t place = static_cast<size_t>(from[i]);
+        if (place >= count || mNamed[place] != 0)
+            continue;
+        mNamed[place] = 1;
+        if (place != at)
+            mEntries[at] = mScratch[moved++];
+        ++at;
+    }
+    for (size_t i = placed; i < count; ++i) {
+        mEntries[i].mUnit = nullptr;
+        mEntries[i].mModel = nullptr;
+    }
+    mCount = placed;
+    // A unit let go leaves the table of the registered units with its last registration.
+    for (VHUnit* const unit : mReleased) {
+        RemoveUnitSlot(unit);
+        ReleaseUnit(unit);
+    }
+}
+
+void VHUnitPicker::RemoveUnitSlot(const VHUnit* const unit)
+{
+    if (unit == nullptr || mUnitSlots.empty())
+        return;
+    const size_t mask = mUnitSlots.size() - 1;
+    size_t hole = SlotOf(unit, mask);
+    while (mUnitSlots[hole] != unit) {
+        if (mUnitSlots[hole] == nullptr)
+            return;
+        hole = (hole + 1) & mask;
+    }
+    if (--mSlotCounts[hole] > 0)
+        return;
+    // The units after it in its run move back into the hole when their own slot does not lie
+    // between the hole and where they are, so that every probe still finds them (the slots they
+    // leave are among the used ones already).
+    mUnitSlots[hole] = nullptr;
+    for (size_t next = (hole + 1) & mask; mUnitSlots[next] != nullptr; next = (next + 1) & mask) {
+        const size_t home = SlotOf(mUnitSlots[next], mask);
+        const bool reachable = hole <= next ? (hole < home && home <= next)
+                                            : (hole < home || home <= next);
+        if (reachable)
+            continue;
+        mUnitSlots[hole] = mUnitSlots[next];
+        mSlotCounts[hole] = mSlotCounts[next];
+        mUnitSlots[next] = nullptr;
+        mSlotCounts[next] = 0;
+        hole = next;
+    }
+}
+
+bool VHUnitPicker::UpdatePlacement(const unsigned long index, const VHUnit* const unit,
+                                   const VHUnitRenderState& state)
+{
+    if (index >= mCount || mEntries[index].mUnit != unit)
+        return false;
+    VHUnitPickerEntry& entry = mEntries[index];
+    entry.mTransformation = state.mTransformation;
+    entry.mModel = state.mModel;
+    entry.mFrame = static_cast<unsigned long>(state.mFrame);
+    entry.mScale = state.mScale;
     return true;
 }
 

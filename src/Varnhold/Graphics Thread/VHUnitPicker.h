@@ -73,6 +73,16 @@ public:
     // would not be registered at the opacity or another unit is registered there.
     bool UpdateUnit(unsigned long index, VHUnit* unit, const GETransformation& transformation,
                     float opacity, const VHUnitRenderState* state);
+    // Gives the complex unit registered at an index of the array the placement, model, frame and
+    // scale of its render state, for a caller that knows the unit still registers as it did (its
+    // class and opacity the same): false, changing nothing, when another unit is registered there.
+    bool UpdatePlacement(unsigned long index, const VHUnit* unit,
+                         const VHUnitRenderState& state);
+    // Puts the registrations in a new order (the caller holds the lock): `from` names, for each
+    // new place, the place its registration comes from, each at most once; the registrations it
+    // does not name let their units go (the caller leaves out no carried unit's registration,
+    // whose carriers' references stay until the next Reset). Allocates nothing once grown.
+    void Rearrange(const std::vector<uint64_t>& from);
     bool Contains(VHUnit* unit) const;
     // Asks for the line of the unit's slot in the table Contains and AddUnit look into, for a
     // walk that knows its units a few steps ahead.
@@ -130,6 +140,14 @@ private:
     // The units of the registrations before ResetKeepingUnits that still hold their reference, by
     // their place in the array (null once taken over).
     std::vector<VHUnit*> mHeldUnits;
+    std::vector<VHUnitPickerEntry> mScratch;
+    std::vector<uint8_t> mNamed;
+    std::vector<VHUnit*> mReleased;
+    // How many registrations each slot's unit has.
+    std::vector<uint32_t> mSlotCounts;
+    // One registration of a unit fewer in the table of the registered units: with its last, the
+    // unit leaves it.
+    void RemoveUnitSlot(const VHUnit* unit);
     void ReleaseHeldUnits();
     // Empties the unit tables and lets the carriers go.
     void ForgetUnits();

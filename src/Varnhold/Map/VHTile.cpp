@@ -20,7 +20,7 @@ VHTile::~VHTile()
 
 RTSTUnitList* VHTile::AddUnit(VHUnit* unit, RTSTUnitList* next)
 {
-    RTSNoteTileChange();
+    RTSNoteTileChangeAt(this, kRTSTileUnitsChanged);
     VHTUnitList* const node = gTileUnitListPool.New();
     if (mContents != nullptr)
         *mContents = static_cast<uint8_t>(*mContents | kRTSTileHasUnits);
@@ -35,7 +35,7 @@ void VHTile::FreeUnitNode(RTSTUnitList* node)
 {
     if (node == nullptr)
         return;
-    RTSNoteTileChange();
+    RTSNoteTileChangeAt(this, kRTSTileUnitsChanged);
     node->ReleaseUnit();
     node->mNext = nullptr;
     gTileUnitListPool.Delete(static_cast<VHTUnitList*>(node));

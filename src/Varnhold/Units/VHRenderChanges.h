@@ -5,7 +5,8 @@
 // Each write compares everything a frame reads of each unit of the world's players with what the
 // write before found: a complex unit whose look changed goes on the list; anything else that
 // changed (a simple unit such as a tree, a unit added, removed or carried, a player's colour,
-// sight or alliances, a tile's units, memories or sight) marks the whole world changed. It is
+// sight or alliances, a tile's memories) marks the whole world changed; a tile whose units or
+// sight changed is named. It is
 // presentation data only: nothing simulated reads it, and checksums and saved games leave it out.
 #pragma once
 
@@ -25,6 +26,13 @@ struct VHRenderChanges
     uint64_t mTo = ~uint64_t{0};
     bool mWhole = true;
     std::vector<VHComplexUnit*> mUnits;
+    // For each listed unit, whether no more than its placement changed: its transformation, view
+    // sphere, ground height and animation frames, everything else a frame reads of it the same.
+    std::vector<uint8_t> mPlacementOnly;
+    // The contents bytes (RTSTileChanges.h) of the tiles whose unit lists or sight changed since
+    // the write before, as often as they changed, when nothing else of any tile did: a frame makes
+    // again whatever it made of them.
+    std::vector<const uint8_t*> mTiles;
 };
 
 // The changes of the last write, read under the world's read lock while the log's own lock is

@@ -70,6 +70,8 @@ struct ChangeLog
     std::vector<UnitKey> mKeys;
     PlayerKey mPlayers[kRTSWorldPlayerSlots] = {};
     uint64_t mTileChanges = 0;
+    uint64_t mTileChangesAt = 0;
+    std::vector<RTSTileChangeAt> mTileLog;
 };
 
 ChangeLog& Log()
@@ -145,19 +147,26 @@ bool SameBytes(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Whether two render states show the same (the stamps aside).
-bool SameLook(const VHUnitRenderState& a, const VHUnitRenderState& b)
+// Whether two render states place the unit the same: its transformation, view sphere, ground
+// height and animation frames.
+bool SamePlacement(const VHUnitRenderState& a, const VHUnitRenderState& b)
 {
     return SameBytes(a.mTransformation, b.mTransformation) &&
            SameBytes(a.mViewCentre, b.mViewCentre) && SameBytes(a.mViewRadius, b.mViewRadius) &&
-           SameBytes(a.mScale, b.mScale) && SameBytes(a.mGroundHeight, b.mGroundHeight) &&
-           a.mModel == b.mModel && a.mFrame == b.mFrame && a.mGraphic == b.mGraphic &&
+           SameBytes(a.mGroundHeight, b.mGroundHeight) && a.mFrame == b.mFrame &&
+           a.mNextFrame == b.mNextFrame;
+}
+
+// Whether two render states show the same but for the placement.
+bool SameLookBesidesPlacement(const VHUnitRenderState& a, const VHUnitRenderState& b)
+{
+    return SameBytes(a.mScale, b.mScale) && a.mModel == b.mModel && a.mGraphic == b.mGraphic &&
            a.mHolder == b.mHolder && a.mTurretAngles == b.mTurretAngles &&
            a.mNumTurretAngles == b.mNumTurretAngles && a.mStateKind == b.mStateKind &&
-           a.mAnimation == b.mAnimation && a.mNextFrame == b.mNextFrame &&
-           SameBytes(a.mColor, b.mColor) && a.mFoundation == b.mFoundation &&
-           a.mComplete == b.mComplete && a.mCloaked == b.mCloaked &&
-           a.mHighlighted == b.mHighlighted && a.mHasCargo == b.mHasCargo;
+           a.mAnimation == b.mAnimation && SameBytes(a.mColor, b.mColor) &&
+           a.mFoundation == b.mFoundation && a.mComplete == b.mComplete &&
+           a.mCloaked == b.mCloaked && a.mHighlighted == b.mHighlighted &&
+           a.mHasCargo == b.mHasCargo;
 }
 
 } // namespace
@@ -219,6 +228,21 @@ void VHCaptureRenderStates(VHWorld& world)
     whole = whole || tileChanges != log.mTileChanges;
     log.mTileChanges = tileChanges;
     changes.mUnits.clear();
+    changes.mPlacementOnly.clear();
+    changes.mTiles.clear();
+    const uint64_t tileChangesAt = RTSTileChangeAtCount();
+    if (!whole && tileChangesAt != log.mTileChangesAt) {
+        log.mTileLog.clear();
+        whole = !RTSTilesChangedBetween(log.mTileChangesAt, tileChangesAt, log.mTileLog);
+        // Only the local player's sight shows in a frame, and not while it sees the whole world.
+        const VHPlayer* const local = world.GetPlayer(static_cast<long>(world.mLocalPlayer));
+        const bool sightShows = local != nullptr && !local->mWorldVisible;
+        for (const RTSTileChangeAt& change : log.mTileLog)
+            if (change.mKind == kRTSTileUnitsChanged ||
+                (sightShows && static_cast<int64_t>(change.mKind) == local->mPlayerNumber))
+                changes.mTiles.push_back(change.mContents);
+    }
+    log.mTileChangesAt = tileChangesAt;
     std::vector<UnitKey>& keys = log.mKeys;
     size_t next = 0;
     UnitKey key;
@@ -248,23 +272,29 @@ void VHCaptureRenderStates(VHWorld& world)
                 continue;
             }
             VHCaptureRenderState(*complex, stamp, state);
-            changed = changed || key.mTurretCount > kKeyTurrets ||
-                      !SameLook(state, complex->mRenderState);
+            const bool sameBesidesPlacement = !changed && key.mTurretCount <= kKeyTurrets &&
+                                              SameLookBesidesPlacement(state, complex->mRenderState);
+            changed = !sameBesidesPlacement || !SamePlacement(state, complex->mRenderState);
             if (changed && !whole) {
                 // A carrier's record shows its cargo: carriers and the carried are drawn anew.
                 if (state.mHolder != nullptr || state.mHasCargo ||
                     complex->mRenderState.mHolder != nullptr || complex->mRenderState.mHasCargo)
                     whole = true;
-                else
+                else {
                     changes.mUnits.push_back(complex);
+                    changes.mPlacementOnly.push_back(sameBesidesPlacement ? 1 : 0);
+                }
             }
             complex->mRenderState = state;
         }
     }
     whole = whole || next != keys.size();
     keys.resize(next);
-    if (whole)
+    if (whole) {
         changes.mUnits.clear();
+        changes.mPlacementOnly.clear();
+        changes.mTiles.clear();
+    }
     changes.mFrom = follows ? changes.mTo : kVHRenderStateNever;
     changes.mTo = stamp;
     changes.mWorld = &world;

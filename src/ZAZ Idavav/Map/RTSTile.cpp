@@ -46,7 +46,47 @@ uint16_t SightClass(uint16_t count)
 
 std::atomic<uint64_t> sTileChanges{0};
 
+// The last changes with a tile, by their numbers modulo the log's length; the count is raised
+// before a slot is written, so a reader that finds the count moved on too far after reading knows
+// that slots it read may have been written again.
+constexpr uint64_t kTileLogLength = 4096;
+std::atomic<uint64_t> sTileChangesAt{0};
+std::atomic<const uint8_t*> sTileLog[kTileLogLength];
+std::atomic<uint8_t> sTileLogKinds[kTileLogLength];
+
 } // namespace
+
+void RTSNoteTileChangeAt(const RTSTile* tile, const uint8_t kind)
+{
+    const uint64_t number = sTileChangesAt.fetch_add(1, std::memory_order_relaxed);
+    sTileLog[number % kTileLogLength].store(tile != nullptr ? tile->mContents : nullptr,
+                                            std::memory_order_relaxed);
+    sTileLogKinds[number % kTileLogLength].store(kind, std::memory_order_relaxed);
+}
+
+uint64_t RTSTileChangeAtCount()
+{
+    return sTileChangesAt.load(std::memory_order_relaxed);
+}
+
+bool RTSTilesChangedBetween(const uint64_t from, const uint64_t to,
+                            std::vector<RTSTileChangeAt>& changes)
+{
+    if (to < from || to - from > kTileLogLength)
+        return false;
+    const size_t kept = changes.size();
+    for (uint64_t number = from; number < to; ++number) {
+        RTSTileChangeAt change;
+        change.mContents = sTileLog[number % kTileLogLength].load(std::memory_order_relaxed);
+        change.mKind = sTileLogKinds[number % kTileLogLength].load(std::memory_order_relaxed);
+        changes.push_back(change);
+    }
+    if (RTSTileChangeAtCount() - from > kTileLogLength) {
+        changes.resize(kept);
+        return false;
+    }
+    return true;
+}
 
 void RTSNoteTileChange()
 {
@@ -83,7 +123,9 @@ void RTSTile::SetSightCount(unsigned long index, uint16_t count)
     if (mVisibility == nullptr)
         return;
     if (SightClass(GetRawSightCount(index)) != SightClass(count))
-        RTSNoteTileChange();
+        RTSNoteTileChangeAt(this, static_cast<uint8_t>(index < kRTSTileUnitsChanged
+                                                           ? index
+                                                           : kRTSTileUnitsChanged - 1));
     uint32_t& word = mVisibility[index / 2];
     if ((index % 2) == 0)
         word = (word & 0xFFFF0000u) | count;
@@ -175,7 +217,7 @@ void RTSTile::SetTerrainType(long type, const U2DPoint<long>&, RTSMap*)
 
 void RTSTile::FreeUnitNode(RTSTUnitList* node)
 {
-    RTSNoteTileChange();
+    RTSNoteTileChangeAt(this, kRTSTileUnitsChanged);
     delete node;
 }
 
@@ -192,7 +234,7 @@ void RTSTile::RemoveUnit(VHUnit* unit)
         else
             mUnitList = node->mNext;
         node->mNext = nullptr;
-        RTSNoteTileChange();
+        RTSNoteTileChangeAt(this, kRTSTileUnitsChanged);
         FreeUnitNode(node);
         if (mUnitList == nullptr && mContents != nullptr)
             *mContents = static_cast<uint8_t>(*mContents & ~kRTSTileHasUnits);

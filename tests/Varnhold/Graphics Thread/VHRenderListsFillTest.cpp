@@ -855,13 +855,17 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         {"a soldier steps on its tile", true},
         {"a soldier's animation runs on", true},
         {"the viewed soldier is hurt", true},
+        {"a soldier steps out of the view", false},
         {"an enemy cloaks", false},
-        {"a soldier walks to the next tile", false},
-        {"a soldier is taken off the map", false},
+        {"a soldier walks to the next tile", true},
+        {"a soldier walks onto a tree's tile", true},
+        {"a soldier walks onto another soldier's tile", true},
+        {"an enemy walks onto an unseen tile", true},
+        {"a soldier is taken off the map", true},
         {"a tree is cut", false},
         {"a cut tree is taken away", false},
-        {"a tile falls out of sight", false},
-        {"a tile comes into sight", false},
+        {"a tile falls out of sight", true},
+        {"a tile comes into sight", true},
         {"the local player sees the whole world", false},
         {"two ticks before the frame", false},
         {"a write without the states", false},
@@ -876,6 +880,12 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             for (long x = 0; x < static_cast<long>(map->mGridSize); ++x)
                 if (VHTile* const tile = map->GetTileAtLocation(x, y); tile != nullptr && y != 14)
                     tile->AddSight(local);
+        // The ground rises to the east of the first soldier's tile.
+        for (long y = 15; y <= 16; ++y) {
+            float* const height = map->GetVertexHeight(16, y);
+            ASSERT_NE(height, nullptr);
+            *height = 0.5f;
+        }
         VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
         VHComplexUnit* const viewed = w.Make(kFixtureSwordsman, 1, 14.5f, 16.5f);
         VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 17.5f, 15.5f);
@@ -898,6 +908,15 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             p.x += dx;
             placement.SetPosition(p);
         };
+        // The unit placed in the middle of a tile and listed on it.
+        const auto walkTo = [](VHComplexUnit* unit, const long x, const long y) {
+            GETransformation& placement = unit->mPhysicalModel.mTransformation;
+            GE3DPoint p = placement.GetPosition();
+            p.x = static_cast<float>(x) + 0.5f;
+            p.y = static_cast<float>(y) + 0.5f;
+            placement.SetPosition(p);
+            unit->MoveTo(x, y, true);
+        };
         tick([]() {});
         w.Fill();
         tick([]() {});
@@ -918,6 +937,8 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             });
         else if (name == "the viewed soldier is hurt")
             tick([&]() { viewed->mHitPoints = viewed->GetMaxHitPoints() / 2; });
+        else if (name == "a soldier steps out of the view")
+            tick([&]() { step(own, -40.0f); });
         else if (name == "an enemy cloaks")
             tick([&]() { enemy->mIsCloaked = true; });
         else if (name == "a soldier walks to the next tile")
@@ -925,6 +946,12 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
                 step(own, 1.0f);
                 own->MoveTo(16, 15, true);
             });
+        else if (name == "a soldier walks onto a tree's tile")
+            tick([&]() { walkTo(own, 14, 17); });
+        else if (name == "a soldier walks onto another soldier's tile")
+            tick([&]() { walkTo(own, 14, 16); });
+        else if (name == "an enemy walks onto an unseen tile")
+            tick([&]() { walkTo(enemy, 17, 14); });
         else if (name == "a soldier is taken off the map")
             tick([&]() { map->GetTileAtLocation(15, 15)->RemoveUnit(own); });
         else if (name == "a tree is cut")
@@ -964,6 +991,10 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             name == "a write without the states") {
             ASSERT_NE(ownRecord, nullptr) << c.name;
             EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 15.75f) << c.name;
+            EXPECT_GT(ownRecord->mGroundHeight, 0.0f) << c.name << ": up the slope";
+        } else if (name == "a soldier steps out of the view") {
+            EXPECT_EQ(ownRecord, nullptr) << c.name;
+            EXPECT_FALSE(w.mPicker.Contains(own)) << c.name;
         } else if (name == "a soldier's animation runs on") {
             ASSERT_NE(ownRecord, nullptr) << c.name;
             EXPECT_EQ(ownRecord->mCurrentFrame, 1) << c.name;
@@ -976,6 +1007,13 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         } else if (name == "a soldier walks to the next tile") {
             ASSERT_NE(ownRecord, nullptr) << c.name;
             EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 16.5f) << c.name;
+        } else if (name == "a soldier walks onto a tree's tile" ||
+                   name == "a soldier walks onto another soldier's tile") {
+            ASSERT_NE(ownRecord, nullptr) << c.name;
+            EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 14.5f) << c.name;
+            EXPECT_TRUE(w.mPicker.Contains(own)) << c.name;
+        } else if (name == "an enemy walks onto an unseen tile") {
+            EXPECT_EQ(enemyRecord, nullptr) << c.name;
         } else if (name == "a soldier is taken off the map") {
             EXPECT_EQ(ownRecord, nullptr) << c.name;
             EXPECT_FALSE(w.mPicker.Contains(own)) << c.name;

@@ -416,3 +416,88 @@ TEST(VHUnitPickerTest, AFramesRegistrationsHoldOneReferencePerEntryWhateverTheLa
             EXPECT_EQ(units[i]->GetReferenceCount(), alone[i]) << c.name << ", unit " << i;
     }
 }
+
+namespace {
+constexpr uint64_t kRearrangedUnits = 60;
+} // namespace
+
+TEST(VHUnitPickerTest, ARearrangementKeepsTheNamedRegistrationsInItsOrderAndLetsTheOthersGo)
+{
+    // Sixty units fill half the table of registered units, so that letting units go takes them
+    // out of long runs of neighbouring slots; unit 5 is registered a second time at the end.
+    struct Case
+    {
+        const char* name;
+        std::vector<uint64_t> (*from)();
+    };
+    const Case cases[] = {
+        {"every place in order",
+         []() {
+             std::vector<uint64_t> from;
+             for (uint64_t i = 0; i < kRearrangedUnits; ++i)
+                 from.push_back(i);
+             return from;
+         }},
+        {"unit 5 from its second place",
+         []() {
+             std::vector<uint64_t> from;
+             for (uint64_t i = 0; i < kRearrangedUnits; ++i)
+                 from.push_back(i == 5 ? kRearrangedUnits : i);
+             return from;
+         }},
+        {"every third let go",
+         []() {
+             std::vector<uint64_t> from;
+             for (uint64_t i = 0; i < kRearrangedUnits; ++i)
+                 if (i % 3 != 0)
+                     from.push_back(i);
+             return from;
+         }},
+        {"reversed, the first half let go",
+         []() {
+             std::vector<uint64_t> from;
+             for (uint64_t i = kRearrangedUnits; i-- > kRearrangedUnits / 2;)
+                 from.push_back(i);
+             return from;
+         }},
+    };
+    for (const Case& c : cases) {
+        VHRenderTest::RenderWorld w;
+        std::vector<VHUnit*> units;
+        for (uint64_t i = 0; i < kRearrangedUnits; ++i)
+            units.push_back(w.Make(VHRenderTest::kFixtureSwordsman, 2,
+                                   4.5f + static_cast<float>(i % 20),
+                                   4.5f + static_cast<float>(i / 20)));
+        std::vector<long> alone;
+        for (VHUnit* const unit : units)
+            alone.push_back(unit->GetReferenceCount());
+        VHUnitPicker picker(64);
+        GETransformation at;
+        at.MakeIdentity();
+        picker.Lock();
+        picker.Reset();
+        for (VHUnit* const unit : units)
+            picker.AddUnit(unit, at, 1.0f);
+        picker.AddUnit(units[5], at, 1.0f);
+        const std::vector<uint64_t> from = c.from();
+        picker.Rearrange(from);
+        picker.Unlock();
+
+        ASSERT_EQ(picker.GetCount(), from.size()) << c.name;
+        std::vector<long> entries(kRearrangedUnits, 0);
+        for (size_t i = 0; i < from.size(); ++i) {
+            const VHUnit* const unit = units[from[i] == kRearrangedUnits ? 5 : from[i]];
+            EXPECT_EQ(picker.GetEntry(static_cast<unsigned long>(i)).mUnit, unit)
+                << c.name << ", place " << i;
+            ++entries[from[i] == kRearrangedUnits ? 5 : from[i]];
+        }
+        for (size_t i = 0; i < kRearrangedUnits; ++i) {
+            EXPECT_EQ(picker.Contains(units[i]), entries[i] > 0) << c.name << ", unit " << i;
+            EXPECT_EQ(units[i]->GetReferenceCount(), alone[i] + entries[i])
+                << c.name << ", unit " << i;
+        }
+        picker.Lock();
+        picker.Clear();
+        picker.Unlock();
+    }
+}
