@@ -69,13 +69,13 @@ public:
 void BM_UnitsLayer1000(benchmark::State& state)
 {
     UnitScene scene;
-    size_t calls = 0;
     for (auto _ : state) {
         scene.mRasterizer.ClearCalls();
         VHROUnits::DrawUnitModels(scene.mList);
         VHROUnits::DrawUnitModels(scene.mTranslucent);
-        calls = scene.mRasterizer.Names().size();
     }
+    // Every pass makes the same calls: the last one's are counted, outside the timing.
+    const size_t calls = scene.mRasterizer.Names().size();
     const size_t draws = scene.mRasterizer.Count("Draw(GEModel)");
     state.counters["draws"] = static_cast<double>(draws);
     state.counters["state changes per unit"] =

@@ -147,8 +147,7 @@ void VHUserInterface::RunPass()
             services.Sleep(1);
         }
     }
-    for (int pumped = 0; pumped < kVHEventsPerPass && VHPumpWindowEvent(); ++pumped) {
-    }
+    VHPumpWindowEvents(kVHEventsPerPass);
     // A handler's nested pass appends to the same list; the walk reaches those too.
     for (size_t i = 0; i < mPassMessages.size(); ++i) {
         const VHUIThreadMessage message = mPassMessages[i];

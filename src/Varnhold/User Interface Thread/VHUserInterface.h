@@ -253,6 +253,8 @@ private:
 
 // Takes at most one window event and dispatches it: true when one was taken.
 bool VHPumpWindowEvent();
+// Takes and dispatches window events until none is waiting or `most` were taken: how many.
+int VHPumpWindowEvents(int most);
 // Control+Command+F, or Alt+Return without Control, on a key-down event.
 bool VHIsFullScreenKey(const PlatInputEvent& event);
 // The debug line of one window event ("VH-WINDOW-EVENT ...").

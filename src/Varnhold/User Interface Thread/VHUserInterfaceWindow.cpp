@@ -164,12 +164,12 @@ UString VHWindowEventLine(const PlatInputEvent& event, bool hasInterface, unsign
     return UString(line);
 }
 
-bool VHPumpWindowEvent()
+namespace {
+
+// Takes at most one window event and dispatches it: true when one was taken. `leave` lets the
+// queue's lock go around the poll (a pump running inside the receive phase).
+bool PumpOne(VHUserInterfaceServices& services, TSThread* const thread, const bool leave)
 {
-    if (sIsPolling)
-        return false;
-    TSThread* const thread = gUserInterface != nullptr ? gUserInterface->GetThread() : nullptr;
-    const bool leave = VHUIIsReceiving() && thread != nullptr;
     if (leave)
         thread->mMessageLock->Leave();
     // Read only when taken, and a taken event is written whole by the poll (the platform clears
@@ -177,7 +177,7 @@ bool VHPumpWindowEvent()
     // event's whole handling.
     PlatInputEvent event;
     sIsPolling = true;
-    const bool taken = VHUIServices().PollEvent(event);
+    const bool taken = services.PollEvent(event);
     sIsPolling = false;
     VHUserInterface::WindowSized();
     if (leave)
@@ -202,6 +202,29 @@ bool VHPumpWindowEvent()
     ISHandleEvent(event);
     VHUserInterface::HandleEvent(event);
     return true;
+}
+
+} // namespace
+
+bool VHPumpWindowEvent()
+{
+    return VHPumpWindowEvents(1) == 1;
+}
+
+int VHPumpWindowEvents(const int most)
+{
+    if (sIsPolling || most <= 0)
+        return 0;
+    // The interface, its thread and whether the pump runs inside the receive phase do not change
+    // while its events are handled (a nested pass gives the receive state back), so they are
+    // looked up once for the run.
+    TSThread* const thread = gUserInterface != nullptr ? gUserInterface->GetThread() : nullptr;
+    const bool leave = VHUIIsReceiving() && thread != nullptr;
+    VHUserInterfaceServices& services = VHUIServices();
+    int taken = 0;
+    while (taken < most && PumpOne(services, thread, leave))
+        ++taken;
+    return taken;
 }
 
 void VHUserInterface::HandleEvent(const PlatInputEvent& event)

@@ -73,6 +73,33 @@ TEST_F(VHUserInterfaceWindowTest, AltReturnTogglesOncePerPressNotPerRepeat)
     EXPECT_EQ(mServices.mFullScreenSwitches, 2u);
 }
 
+// A pass takes at most 100 window events; the rest wait for the next pass. A run of the pump takes
+// what is waiting up to the count asked for and tells how many it took.
+TEST_F(VHUserInterfaceWindowTest, APassTakesAtMostAHundredWindowEventsAndTheRestWait)
+{
+    for (int i = 0; i < 130; ++i)
+        mServices.mEvents.push_back(VHTestEvent(kPlatEventMouseMotion));
+    mUI->RunPass();
+    EXPECT_EQ(mServices.mEvents.size(), 30u);
+    mUI->RunPass();
+    EXPECT_TRUE(mServices.mEvents.empty());
+    struct Case
+    {
+        size_t waiting;
+        int most;
+        int taken;
+    };
+    const Case cases[] = {{3, 5, 3}, {5, 5, 5}, {7, 5, 5}, {2, 0, 0}, {0, 4, 0}};
+    for (const Case& c : cases) {
+        mServices.mEvents.clear();
+        for (size_t i = 0; i < c.waiting; ++i)
+            mServices.mEvents.push_back(VHTestEvent(kPlatEventMouseMotion));
+        EXPECT_EQ(VHPumpWindowEvents(c.most), c.taken) << c.waiting << " " << c.most;
+        EXPECT_EQ(mServices.mEvents.size(), c.waiting - static_cast<size_t>(c.taken));
+    }
+    mServices.mEvents.clear();
+}
+
 // Two presses of Alt+Return in a window as the platform gives them on X: the left Alt key, Return
 // with Alt held, both released, and between the presses the switch's own exposure, focus change
 // and new size. Each press flips the preference once; the window events between them flip nothing.

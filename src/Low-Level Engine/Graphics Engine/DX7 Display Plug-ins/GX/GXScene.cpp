@@ -19,14 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr unsigned long kUniformAlignment = 256;
-constexpr unsigned long kSceneUniformSize = 864;
+constexpr unsigned long kSceneUniformSize = 992;
 constexpr unsigned long kLightsUniformSize = 1584;
 constexpr unsigned long kCasterUniformSize = 80;
 constexpr unsigned long kMaxCasterBytes = 8ul << 20;
@@ -45,8 +44,11 @@ struct SceneUniform
     float light[4];
     float shadow[4];
     float occlusion[4];
+    // Where each cascade's map lies in the maps: the corner of its tile and the tile's side as
+    // shares of the layer's side, and the layer.
+    float place[kGXMaxCascades][4];
 };
-static_assert(sizeof(SceneUniform) == kSceneUniformSize, "the scene uniform block is 864 bytes");
+static_assert(sizeof(SceneUniform) == kSceneUniformSize, "the scene uniform block is 992 bytes");
 
 struct LightRecord
 {
@@ -152,12 +154,18 @@ struct Scene
     WGPUSampler pointSampler = nullptr;
     Texture empty;
 
+    // The cascades' maps are tiles of square layers, as many tiles to a layer as fit (four of
+    // 2048 texels in one layer of 4096, two layers of four for eight of 4096), so that one pass
+    // draws every cascade of a layer, each through its own viewport.
     uint64_t mapsLevel = 0;
     unsigned mapCount = 0;
     unsigned long mapTexels = 0;
+    unsigned mapLayers = 0;
+    unsigned long layerSide = 0;
+    GXShadowTile tiles[kGXMaxCascades] = {};
     WGPUTexture maps = nullptr;
     WGPUTextureView mapsView = nullptr;
-    WGPUTextureView mapViews[kGXMaxCascades] = {};
+    WGPUTextureView layerViews[kGXMaxCascades] = {};
 
     GXSurfaceData* owner = nullptr;
     GXSurfaceData* ownerDepth = nullptr;
@@ -196,12 +204,11 @@ struct Scene
     std::vector<GXMATRIX> viewMatrices;
     std::vector<float> pointsIn;
     std::vector<float> pointsOut;
-    // Working storage of the cascades' placing and the casters' drawing, kept to spare
-    // allocations.
-    std::vector<double> placed[4];
+    // Working storage of the casters' drawing, kept to spare allocations.
     std::vector<PartRun> runs;
     std::vector<size_t> blockStarts;
     std::vector<uint32_t> offsets;
+    std::vector<WGPUBindGroup> casterGroups;
     GXGlowNotes glows;
     GXGlowNotes carried;
     GXLightMemory memory;
@@ -280,7 +287,7 @@ void ReleaseSceneTextures()
 
 void ReleaseMaps()
 {
-    for (WGPUTextureView& view : sScene.mapViews) {
+    for (WGPUTextureView& view : sScene.layerViews) {
         if (view != nullptr)
             gWGPU->wgpuTextureViewRelease(view);
         view = nullptr;
@@ -294,17 +301,21 @@ void ReleaseMaps()
     sScene.mapsLevel = 0;
     sScene.mapCount = 0;
     sScene.mapTexels = 0;
+    sScene.mapLayers = 0;
+    sScene.layerSide = 0;
 }
 
 // Makes the maps of a shadow level; true when new maps were made.
 bool MakeMapsOf(const uint64_t level)
 {
     const GXShadowLevel shape = GXShadowLevelOf(level);
+    const GXShadowTile first = GXShadowTileOf(shape, 0);
+    const unsigned layers = first.layers;
+    const unsigned long side = first.side;
     WGPUTextureDescriptor descriptor{};
     descriptor.usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_TextureBinding;
     descriptor.dimension = WGPUTextureDimension_2D;
-    descriptor.size = {static_cast<uint32_t>(shape.texels), static_cast<uint32_t>(shape.texels),
-                       shape.maps};
+    descriptor.size = {static_cast<uint32_t>(side), static_cast<uint32_t>(side), layers};
     descriptor.format = WGPUTextureFormat_Depth32Float;
     descriptor.mipLevelCount = 1;
     descriptor.sampleCount = 1;
@@ -315,25 +326,29 @@ bool MakeMapsOf(const uint64_t level)
     whole.format = WGPUTextureFormat_Depth32Float;
     whole.dimension = WGPUTextureViewDimension_2DArray;
     whole.mipLevelCount = 1;
-    whole.arrayLayerCount = shape.maps;
+    whole.arrayLayerCount = layers;
     whole.aspect = WGPUTextureAspect_All;
     sScene.mapsView = gWGPU->wgpuTextureCreateView(sScene.maps, &whole);
     bool complete = sScene.mapsView != nullptr;
-    for (unsigned i = 0; i < shape.maps; ++i) {
+    for (unsigned i = 0; i < layers; ++i) {
         WGPUTextureViewDescriptor one = whole;
         one.dimension = WGPUTextureViewDimension_2D;
         one.baseArrayLayer = i;
         one.arrayLayerCount = 1;
-        sScene.mapViews[i] = gWGPU->wgpuTextureCreateView(sScene.maps, &one);
-        complete = complete && sScene.mapViews[i] != nullptr;
+        sScene.layerViews[i] = gWGPU->wgpuTextureCreateView(sScene.maps, &one);
+        complete = complete && sScene.layerViews[i] != nullptr;
     }
     if (!complete) {
         ReleaseMaps();
         return false;
     }
+    for (unsigned c = 0; c < shape.maps; ++c)
+        sScene.tiles[c] = GXShadowTileOf(shape, c);
     sScene.mapsLevel = level;
     sScene.mapCount = shape.maps;
     sScene.mapTexels = shape.texels;
+    sScene.mapLayers = layers;
+    sScene.layerSide = side;
     return true;
 }
 
@@ -995,70 +1010,22 @@ bool PlaceCascades(Cascades& out)
     const unsigned count = sScene.mapCount;
     double splits[kGXMaxCascades + 1];
     GXCascadeSplits(nearDepth, farDepth, count, splits);
-    // Each cascade takes the points within its depth slice widened by a tenth at both ends; the
-    // slices' bounds are worked out once, not per point.
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    // Each cascade takes the points within its depth slice widened by a tenth at both ends and
+    // not beyond the receivers' reach.
+    const double reach = nearDepth + kGXShadowReach;
     double sliceNear[kGXMaxCascades];
     double sliceFar[kGXMaxCascades];
-    double low[kGXMaxCascades][3];
-    double high[kGXMaxCascades][3];
     for (unsigned c = 0; c < count; ++c) {
         const double widen = (splits[c + 1] - splits[c]) / 10.0;
         sliceNear[c] = splits[c] - widen;
-        sliceFar[c] = splits[c + 1] + widen;
-        for (int a = 0; a < 3; ++a) {
-            low[c][a] = kInfinity;
-            high[c][a] = -kInfinity;
-        }
+        sliceFar[c] = std::min(splits[c + 1] + widen, reach);
     }
-    const double reach = nearDepth + kGXShadowReach;
-    // The points within reach are taken into the light's axes once; then each cascade's bounds
-    // are widened by the points its slice holds, in the points' order, in a loop without
-    // branches that the compiler turns into vector instructions.
-    std::vector<double>* const placed = sScene.placed;
-    for (std::vector<double>& column : sScene.placed)
-        column.resize(n);
-    double* const depth = placed[0].data();
-    double* const onRight = placed[1].data();
-    double* const onUp = placed[2].data();
-    double* const onAlong = placed[3].data();
-    unsigned long within = 0;
-    for (unsigned long i = 0; i < n; ++i) {
-        const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
-        if (P[2] > reach)
-            continue;
-        depth[within] = P[2];
-        onRight[within] = Dot3(right, P);
-        onUp[within] = Dot3(up, P);
-        onAlong[within] = Dot3(along, P);
-        ++within;
-    }
+    const double axisRows[3][3] = {
+        {right[0], right[1], right[2]}, {up[0], up[1], up[2]}, {along[0], along[1], along[2]}};
+    double low[kGXMaxCascades][3];
+    double high[kGXMaxCascades][3];
     bool used[kGXMaxCascades] = {};
-    for (unsigned c = 0; c < count; ++c) {
-        const double sliceLow = sliceNear[c];
-        const double sliceHigh = sliceFar[c];
-        double l0 = low[c][0], l1 = low[c][1], l2 = low[c][2];
-        double h0 = high[c][0], h1 = high[c][1], h2 = high[c][2];
-        unsigned long held = 0;
-        for (unsigned long i = 0; i < within; ++i) {
-            const bool in = !(depth[i] < sliceLow) && !(depth[i] > sliceHigh);
-            held += in ? 1 : 0;
-            // As std::min(low, at) and std::max(high, at), for the points of the slice only.
-            l0 = in && onRight[i] < l0 ? onRight[i] : l0;
-            l1 = in && onUp[i] < l1 ? onUp[i] : l1;
-            l2 = in && onAlong[i] < l2 ? onAlong[i] : l2;
-            h0 = in && h0 < onRight[i] ? onRight[i] : h0;
-            h1 = in && h1 < onUp[i] ? onUp[i] : h1;
-            h2 = in && h2 < onAlong[i] ? onAlong[i] : h2;
-        }
-        low[c][0] = l0;
-        low[c][1] = l1;
-        low[c][2] = l2;
-        high[c][0] = h0;
-        high[c][1] = h1;
-        high[c][2] = h2;
-        used[c] = held != 0;
-    }
+    GXSliceBounds(points.data(), n, axisRows, sliceNear, sliceFar, count, low, high, used);
     for (unsigned c = 0; c < count; ++c)
         out.used[c] = out.used[c] || used[c];
     const double originView[3] = {sScene.viewMatrix.m[3][0], sScene.viewMatrix.m[3][1],
@@ -1184,6 +1151,67 @@ bool SameBlock(const PartCaster& a, const PartCaster& b)
     return a.view == b.view && a.cutOut == b.cutOut && a.alphaReference == b.alphaReference;
 }
 
+// Draws every caster into one cascade's tile of the open pass, with the blocks' uniforms from
+// `block` on (the casters' groups are the same for every cascade: the ordinary casters' ones,
+// then the part blocks').
+void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, size_t block,
+                 const size_t partBlocks, const unsigned long vertexAt, const unsigned long indexAt)
+{
+    GXCore& core = GXGetCore();
+    const std::vector<PartCaster>& parts = sScene.partCasters;
+    const std::vector<PartRun>& runs = sScene.runs;
+    const std::vector<size_t>& blockStarts = sScene.blockStarts;
+    const std::vector<uint32_t>& offsets = sScene.offsets;
+    const std::vector<WGPUBindGroup>& groups = sScene.casterGroups;
+    size_t groupAt = 0;
+    const float side = static_cast<float>(sScene.mapTexels);
+    gWGPU->wgpuRenderPassEncoderSetViewport(pass, static_cast<float>(tile.x),
+                                            static_cast<float>(tile.y), side, side, 0.0f, 1.0f);
+    gWGPU->wgpuRenderPassEncoderSetScissorRect(
+        pass, static_cast<uint32_t>(tile.x), static_cast<uint32_t>(tile.y),
+        static_cast<uint32_t>(sScene.mapTexels), static_cast<uint32_t>(sScene.mapTexels));
+    if (!sScene.casters.empty()) {
+        gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
+        gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0, kGXVertexRingSize);
+        gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16, 0,
+                                                   kGXIndexRingSize);
+    }
+    for (const Caster& caster : sScene.casters) {
+        const WGPUBindGroup group = groups[groupAt++];
+        const uint32_t offset = offsets[block++];
+        if (group == nullptr)
+            continue;
+        gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
+        const uint32_t first = static_cast<uint32_t>((vertexAt + caster.vertexOffset) / 36);
+        if (caster.indexCount != 0)
+            gWGPU->wgpuRenderPassEncoderDrawIndexed(
+                pass, static_cast<uint32_t>(caster.indexCount), 1,
+                static_cast<uint32_t>(indexAt / 2 + caster.firstIndex), static_cast<int32_t>(first),
+                0);
+        else
+            gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
+                                             first, 0);
+    }
+    if (!parts.empty()) {
+        gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
+        gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
+        gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16, 0,
+                                                   kGXPartIndexSize);
+    }
+    for (size_t b = 0; b < partBlocks; ++b) {
+        const uint32_t offset = offsets[block++];
+        const WGPUBindGroup group = groups[groupAt++];
+        if (group == nullptr)
+            continue;
+        gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
+        for (size_t r = blockStarts[b]; r < blockStarts[b + 1]; ++r)
+            gWGPU->wgpuRenderPassEncoderDrawIndexed(pass, static_cast<uint32_t>(runs[r].indexCount),
+                                                    static_cast<uint32_t>(runs[r].count),
+                                                    static_cast<uint32_t>(runs[r].indexOffset / 2),
+                                                    0, runs[r].instance);
+    }
+}
+
 // Draws the casters into the used cascades' maps; false when they do not fit.
 bool DrawCasters(const Cascades& cascades)
 {
@@ -1278,12 +1306,27 @@ bool DrawCasters(const Cascades& cascades)
     }
     core.EndPass();
     core.EnsureEncoder();
-    size_t block = 0;
+    std::vector<WGPUBindGroup>& groups = sScene.casterGroups;
+    groups.clear();
+    for (const Caster& caster : sScene.casters)
+        groups.push_back(CasterGroupFor(caster.cutOut));
+    for (size_t b = 0; b < partBlocks; ++b)
+        groups.push_back(CasterGroupFor(parts[runs[blockStarts[b]].first].cutOut));
+    // The blocks' uniforms were put cascade by cascade; a layer's pass takes its cascades' ones.
+    size_t firstBlock[kGXMaxCascades] = {};
+    size_t blocksPut = 0;
     for (unsigned c = 0; c < cascades.count; ++c) {
-        if (!cascades.used[c])
+        firstBlock[c] = blocksPut;
+        blocksPut += cascades.used[c] ? sScene.casters.size() + partBlocks : 0;
+    }
+    for (unsigned layer = 0; layer < sScene.mapLayers; ++layer) {
+        bool any = false;
+        for (unsigned c = 0; c < cascades.count; ++c)
+            any = any || (cascades.used[c] && sScene.tiles[c].layer == layer);
+        if (!any)
             continue;
         WGPURenderPassDepthStencilAttachment depth{};
-        depth.view = sScene.mapViews[c];
+        depth.view = sScene.layerViews[layer];
         depth.depthLoadOp = WGPULoadOp_Clear;
         depth.depthStoreOp = WGPUStoreOp_Store;
         depth.depthClearValue = 1.0f;
@@ -1292,46 +1335,10 @@ bool DrawCasters(const Cascades& cascades)
         const WGPURenderPassEncoder pass =
             gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &descriptor);
         ++core.passCount;
-        if (!sScene.casters.empty()) {
-            gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
-            gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0,
-                                                        kGXVertexRingSize);
-            gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16,
-                                                       0, kGXIndexRingSize);
-        }
-        for (const Caster& caster : sScene.casters) {
-            const WGPUBindGroup group = CasterGroupFor(caster.cutOut);
-            const uint32_t offset = offsets[block++];
-            if (group == nullptr)
+        for (unsigned c = 0; c < cascades.count; ++c) {
+            if (!cascades.used[c] || sScene.tiles[c].layer != layer)
                 continue;
-            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
-            const uint32_t first = static_cast<uint32_t>((vertexAt + caster.vertexOffset) / 36);
-            if (caster.indexCount != 0)
-                gWGPU->wgpuRenderPassEncoderDrawIndexed(
-                    pass, static_cast<uint32_t>(caster.indexCount), 1,
-                    static_cast<uint32_t>(indexAt / 2 + caster.firstIndex),
-                    static_cast<int32_t>(first), 0);
-            else
-                gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
-                                                 first, 0);
-        }
-        if (!parts.empty()) {
-            gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
-            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
-            gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16,
-                                                       0, kGXPartIndexSize);
-        }
-        for (size_t b = 0; b < partBlocks; ++b) {
-            const uint32_t offset = offsets[block++];
-            const WGPUBindGroup group = CasterGroupFor(parts[runs[blockStarts[b]].first].cutOut);
-            if (group == nullptr)
-                continue;
-            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
-            for (size_t r = blockStarts[b]; r < blockStarts[b + 1]; ++r)
-                gWGPU->wgpuRenderPassEncoderDrawIndexed(
-                    pass, static_cast<uint32_t>(runs[r].indexCount),
-                    static_cast<uint32_t>(runs[r].count),
-                    static_cast<uint32_t>(runs[r].indexOffset / 2), 0, runs[r].instance);
+            DrawCascade(pass, sScene.tiles[c], firstBlock[c], partBlocks, vertexAt, indexAt);
         }
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
@@ -1442,6 +1449,11 @@ void Darken(const bool receiversOnly)
             uniform.box[c][0] = static_cast<float>(cascades.width[c]);
             uniform.box[c][1] = static_cast<float>(cascades.range[c]);
             uniform.box[c][2] = static_cast<float>(texel);
+            const float layerSide = static_cast<float>(sScene.layerSide);
+            uniform.place[c][0] = static_cast<float>(sScene.tiles[c].x) / layerSide;
+            uniform.place[c][1] = static_cast<float>(sScene.tiles[c].y) / layerSide;
+            uniform.place[c][2] = static_cast<float>(sScene.mapTexels) / layerSide;
+            uniform.place[c][3] = static_cast<float>(sScene.tiles[c].layer);
         }
         for (int i = 0; i < 3; ++i)
             uniform.sun[i] = static_cast<float>(cascades.sun[i]);

@@ -27,6 +27,8 @@ struct Scene {
     light: vec4f,
     shadow: vec4f,
     occlusion: vec4f,
+    // A cascade's tile in the maps: its corner and side as shares of a layer, and its layer.
+    place: array<vec4f, 8>,
 }
 
 @group(0) @binding(0) var<uniform> s: Scene;
@@ -48,14 +50,19 @@ fn inCascade(P: vec3f, c: u32) -> vec4f {
     return vec4f(uv, m.z, inside);
 }
 
+// The 16 taps around a point of cascade c's map, within its tile (a held point lies two texels
+// inside the tile's sides, which the taps and their filtering do not cross).
 fn taps(at: vec4f, c: u32) -> f32 {
     var lit = 0.0;
-    let texel = s.cascade[c].x;
+    let place = s.place[c];
+    let texel = s.cascade[c].x * place.z;
+    let uv = place.xy + at.xy * place.z;
+    let layer = u32(place.w);
     for (var j = 0; j < 4; j = j + 1) {
         for (var i = 0; i < 4; i = i + 1) {
             let offset = vec2f(f32(i) - 1.5, f32(j) - 1.5) * texel;
-            lit = lit + textureSampleCompareLevel(shadowMaps, shadowSampler, at.xy + offset,
-                                                  c, at.z);
+            lit = lit + textureSampleCompareLevel(shadowMaps, shadowSampler, uv + offset,
+                                                  layer, at.z);
         }
     }
     return lit / 16.0;

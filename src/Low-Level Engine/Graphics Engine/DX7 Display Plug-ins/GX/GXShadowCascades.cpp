@@ -26,6 +26,23 @@ GXShadowLevel GXShadowLevelOf(const uint64_t level)
     return GXShadowLevel{};
 }
 
+GXShadowTile GXShadowTileOf(const GXShadowLevel& shape, const unsigned cascade)
+{
+    constexpr unsigned long kMaxLayerSide = 8192;
+    GXShadowTile tile;
+    if (shape.maps == 0 || shape.texels == 0)
+        return tile;
+    const unsigned across = shape.texels * 2 <= kMaxLayerSide ? 2 : 1;
+    const unsigned perLayer = across * across;
+    const unsigned k = cascade % perLayer;
+    tile.layer = cascade / perLayer;
+    tile.x = (k % across) * shape.texels;
+    tile.y = (k / across) * shape.texels;
+    tile.side = shape.texels * across;
+    tile.layers = (shape.maps + perLayer - 1) / perLayer;
+    return tile;
+}
+
 bool GXReceiverRange(const float* const z, const unsigned long count, double& nearDepth,
                      double& farDepth, const unsigned long stride)
 {
@@ -60,6 +77,62 @@ bool GXReceiverRange(const float* const z, const unsigned long count, double& ne
     const float most = std::max(std::max(deepest[0], deepest[1]), std::max(deepest[2], deepest[3]));
     farDepth = std::max(nearDepth, static_cast<double>(most));
     return true;
+}
+
+void GXSliceBounds(const float* const points, const unsigned long count, const double axes[3][3],
+                   const double* const sliceLow, const double* const sliceHigh,
+                   const unsigned slices, double least[][3], double most[][3], bool* const held)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const unsigned used = std::min(slices, kGXMaxCascades);
+    for (unsigned c = 0; c < used; ++c) {
+        for (int a = 0; a < 3; ++a) {
+            least[c][a] = kInfinity;
+            most[c][a] = -kInfinity;
+        }
+        held[c] = false;
+    }
+    // Each point is filed under the set of slices holding it (most points lie in one slice, a
+    // few in two), and the bounds are kept per set: a point widens one set's bounds rather than
+    // every slice's, and the sets' bounds widen the slices' at the end. Minima and maxima do not
+    // depend on the order they are taken in; a bound takes a value only when it is smaller
+    // (larger), so a projection that is not a number is never taken.
+    const unsigned sets = 1u << used;
+    double setLeast[1u << kGXMaxCascades][3];
+    double setMost[1u << kGXMaxCascades][3];
+    bool setHeld[1u << kGXMaxCascades] = {};
+    for (unsigned k = 0; k < sets; ++k)
+        for (int a = 0; a < 3; ++a) {
+            setLeast[k][a] = kInfinity;
+            setMost[k][a] = -kInfinity;
+        }
+    for (unsigned long i = 0; i < count; ++i) {
+        const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
+        unsigned set = 0;
+        for (unsigned c = 0; c < used; ++c)
+            set |= static_cast<unsigned>(P[2] >= sliceLow[c] && P[2] <= sliceHigh[c]) << c;
+        setHeld[set] = true;
+        double* const low = setLeast[set];
+        double* const high = setMost[set];
+        for (int a = 0; a < 3; ++a) {
+            const double on = axes[a][0] * P[0] + axes[a][1] * P[1] + axes[a][2] * P[2];
+            low[a] = on < low[a] ? on : low[a];
+            high[a] = high[a] < on ? on : high[a];
+        }
+    }
+    for (unsigned k = 1; k < sets; ++k) {
+        if (!setHeld[k])
+            continue;
+        for (unsigned c = 0; c < used; ++c) {
+            if ((k >> c & 1) == 0)
+                continue;
+            held[c] = true;
+            for (int a = 0; a < 3; ++a) {
+                least[c][a] = setLeast[k][a] < least[c][a] ? setLeast[k][a] : least[c][a];
+                most[c][a] = most[c][a] < setMost[k][a] ? setMost[k][a] : most[c][a];
+            }
+        }
+    }
 }
 
 void GXCascadeSplits(const double nearDepth, const double farDepth, const unsigned count,

@@ -18,10 +18,33 @@ struct GXShadowLevel
 };
 GXShadowLevel GXShadowLevelOf(uint64_t level);
 
+// The maps of a level lie as square tiles in the layers of one texture, two tiles across a layer
+// where a layer of that side (at most 8192 texels) can be made, else one: a cascade's layer and its
+// tile's corner in texels, and the layers' side and count.
+struct GXShadowTile
+{
+    unsigned layer = 0;
+    unsigned long x = 0;
+    unsigned long y = 0;
+    unsigned long side = 0;
+    unsigned layers = 0;
+};
+GXShadowTile GXShadowTileOf(const GXShadowLevel& shape, unsigned cascade);
+
 // The depth range of receivers at view depths `z` (`stride` floats apart): near is at least 0.5,
 // far the deepest not beyond near + 70 and at least near. False without any receiver.
 bool GXReceiverRange(const float* z, unsigned long count, double& nearDepth, double& farDepth,
                      unsigned long stride = 1);
+
+// The bounds in three axes of the points each of `slices` depth slices holds. The points are
+// `count` view-space positions (three floats each, the third the depth); a point lies in slice c
+// when sliceLow[c] <= depth <= sliceHigh[c]. Slice c's bounds are `least[c]` and `most[c]` on
+// axes[0], axes[1] and axes[2] (each a point's dot product with the axis in doubles, in the order
+// x, y, z), and `held[c]` tells whether it holds any point. A slice holding none keeps least at
+// +infinity and most at -infinity; a projection that is not a number widens nothing.
+void GXSliceBounds(const float* points, unsigned long count, const double axes[3][3],
+                   const double* sliceLow, const double* sliceHigh, unsigned slices,
+                   double least[][3], double most[][3], bool* held);
 
 // The `count` + 1 split depths between near and far: three quarters of the geometric and one
 // quarter of the even split.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -71,6 +72,72 @@ TEST(GXShadowCascades, TheRangeIsFoundWhereverItsEndsSitAndWhateverTheStride)
                     EXPECT_EQ(nearDepth, 3.0) << count << " " << nearest << " " << stride;
                     EXPECT_EQ(farDepth, expectedFar) << count << " " << deepest << " " << stride;
                 }
+}
+
+// Each slice's bounds are those of a plain walk over the points it holds: with slices that
+// overlap, points on a slice's very ends, points in no slice, a projection that is not a number,
+// slices holding nothing, every point in all eight slices at once, and no slice at all.
+TEST(GXShadowCascades, EachSlicesBoundsAreThoseOfTheLargestAndSmallestProjectionsItHolds)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const double axes[3][3] = {{0.8, 0.6, 0.0}, {-0.36, 0.48, 0.8}, {0.48, -0.64, 0.6}};
+    struct Case
+    {
+        std::vector<float> points;
+        std::vector<double> low, high;
+    };
+    std::vector<float> field;
+    for (int i = 0; i < 301; ++i) {
+        field.push_back(static_cast<float>(i % 17) * 0.7f - 5.0f);
+        field.push_back(static_cast<float>(i % 5) * -1.3f + 2.0f);
+        field.push_back(1.0f + static_cast<float>((i * 37) % 61));
+    }
+    const Case cases[] = {
+        // Overlapping slices; depth 10 and 12 sit on the ends of two slices each.
+        {field, {0.5, 9.0, 10.0, 30.0}, {10.0, 12.0, 31.0, 40.0}},
+        {{1, 2, 10, -3, 4, 12, 5, -6, 12, 7, 8, 9.5f, 0, 0, 100},
+         {9.5, 12.0, 50.0},
+         {12.0, 12.0, 60.0}},
+        // One point holding a projection that is not a number beside a plain one.
+        {{nan, 1, 5, 2, 3, 5}, {4.0}, {6.0}},
+        // Every point at one depth, so in all eight slices.
+        {{1, 2, 3, -1, -2, 3, 4, 0, 3}, {3, 3, 3, 3, 3, 3, 3, 3}, {3, 3, 3, 3, 3, 3, 3, 3}},
+        {field, {}, {}},
+        {{}, {1.0, 2.0}, {2.0, 3.0}},
+    };
+    for (const Case& c : cases) {
+        const unsigned slices = static_cast<unsigned>(c.low.size());
+        const unsigned long count = c.points.size() / 3;
+        double least[kGXMaxCascades][3];
+        double most[kGXMaxCascades][3];
+        bool held[kGXMaxCascades];
+        GXSliceBounds(c.points.data(), count, axes, c.low.data(), c.high.data(), slices, least,
+                      most, held);
+        for (unsigned s = 0; s < slices; ++s) {
+            const double inf = std::numeric_limits<double>::infinity();
+            double low[3] = {inf, inf, inf};
+            double high[3] = {-inf, -inf, -inf};
+            bool any = false;
+            for (unsigned long i = 0; i < count; ++i) {
+                const double P[3] = {c.points[i * 3], c.points[i * 3 + 1], c.points[i * 3 + 2]};
+                if (P[2] < c.low[s] || P[2] > c.high[s])
+                    continue;
+                any = true;
+                for (int a = 0; a < 3; ++a) {
+                    const double on = axes[a][0] * P[0] + axes[a][1] * P[1] + axes[a][2] * P[2];
+                    if (std::isnan(on))
+                        continue;
+                    low[a] = std::min(low[a], on);
+                    high[a] = std::max(high[a], on);
+                }
+            }
+            EXPECT_EQ(held[s], any) << "slice " << s << " of " << slices;
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_EQ(least[s][a], low[a]) << "slice " << s << " axis " << a;
+                EXPECT_EQ(most[s][a], high[a]) << "slice " << s << " axis " << a;
+            }
+        }
+    }
 }
 
 TEST(GXShadowCascades, AMapSizeChangesOnlyWhenTheNeededSizeLeavesABandOfTwoSteps)
@@ -160,6 +227,40 @@ TEST(GXShadowCascades, TheLevelsHaveFourMapsOf2048AndEightOf4096Texels)
     EXPECT_EQ(GXShadowLevelOf(1).texels, 2048u);
     EXPECT_EQ(GXShadowLevelOf(2).maps, 8u);
     EXPECT_EQ(GXShadowLevelOf(2).texels, 4096u);
+}
+
+// The four maps of 2048 texels share one layer of 4096, a tile in each quarter; the eight of
+// 4096 fill two layers of 8192, four to a layer.
+TEST(GXShadowCascades, TheMapsLieAsTilesFourToALayer)
+{
+    struct Case
+    {
+        uint64_t level;
+        unsigned cascade;
+        unsigned layer;
+        unsigned long x, y, side;
+        unsigned layers;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, 4096, 1},       {1, 1, 0, 2048, 0, 4096, 1}, {1, 2, 0, 0, 2048, 4096, 1},
+        {1, 3, 0, 2048, 2048, 4096, 1}, {2, 0, 0, 0, 0, 8192, 2},    {2, 3, 0, 4096, 4096, 8192, 2},
+        {2, 4, 1, 0, 0, 8192, 2},       {2, 5, 1, 4096, 0, 8192, 2}, {2, 7, 1, 4096, 4096, 8192, 2},
+    };
+    for (const Case& c : cases) {
+        const GXShadowTile tile = GXShadowTileOf(GXShadowLevelOf(c.level), c.cascade);
+        EXPECT_EQ(tile.layer, c.layer) << c.level << " " << c.cascade;
+        EXPECT_EQ(tile.x, c.x) << c.level << " " << c.cascade;
+        EXPECT_EQ(tile.y, c.y) << c.level << " " << c.cascade;
+        EXPECT_EQ(tile.side, c.side) << c.level;
+        EXPECT_EQ(tile.layers, c.layers) << c.level;
+    }
+    // Maps too large for two across take a layer each.
+    const GXShadowTile alone = GXShadowTileOf(GXShadowLevel{3, 8192}, 2);
+    EXPECT_EQ(alone.layer, 2u);
+    EXPECT_EQ(alone.x, 0u);
+    EXPECT_EQ(alone.side, 8192u);
+    EXPECT_EQ(alone.layers, 3u);
+    EXPECT_EQ(GXShadowTileOf(GXShadowLevelOf(0), 0).layers, 0u);
 }
 
 } // namespace
