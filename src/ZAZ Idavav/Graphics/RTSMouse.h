@@ -79,7 +79,8 @@ public:
     RTSMouse& operator=(const RTSMouse&) = delete;
 
     // Loads kinds 0 to 9 (the first failure is the result) and makes the save-under surfaces;
-    // then the next RestoreUnder does nothing and the system cursors are rebuilt.
+    // then the next restore of a previous save-under does nothing and the system cursors are
+    // rebuilt.
     virtual ESResult Load(GEScreen* screen);
     virtual void Release();
     // The picture of a kind; null for a kind without one.

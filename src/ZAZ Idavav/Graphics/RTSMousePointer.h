@@ -44,8 +44,12 @@ public:
     // True when the last pause or resume posted was a resume, whether or not the thread has taken
     // it yet: the state the pointer is on its way to.
     bool IsResumeAsked() const { return mResumeAsked.load(); }
-    // True when the thread has taken every pause and resume posted to it.
-    bool IsSettled() const { return mStateTaken.load() == mStatePosted.load(); }
+    // True when the thread has taken every pause and resume posted to it, or has ended (it takes
+    // nothing more, so a waiter for its pause does not wait for ever).
+    bool IsSettled() const
+    {
+        return mQuit.load() || mStateTaken.load() == mStatePosted.load();
+    }
     TSThread* GetThread() const { return mThread; }
     GESurface* GetSurface() const { return mSurface.load(); }
 

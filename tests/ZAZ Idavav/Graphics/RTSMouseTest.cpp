@@ -444,6 +444,8 @@ TEST(RTSMousePointerTest, TheThreadIsNamedStartsPausedAndKeepsItsSurface)
     pointer.Shutdown();
     EXPECT_TRUE(pointer.IsRunning()) << "the resume was taken before the end";
     EXPECT_EQ(pointer.GetSurface(), reinterpret_cast<GESurface*>(&surface));
+    pointer.PostPause();
+    EXPECT_TRUE(pointer.IsSettled()) << "an ended thread takes nothing more: no one waits for it";
 }
 
 } // namespace
