@@ -291,13 +291,13 @@ ESResult VHGraphics::RestoreSurfaces()
         return kRTSFrameSurfacesLost;
     }
     RTSMousePointer* const pointer = gMousePointer;
-    const bool running = pointer != nullptr && pointer->IsRunning();
+    const bool running = pointer != nullptr && pointer->IsResumeAsked();
     const ESResult restored = RTSGraphics::RestoreSurfaces();
     if (restored != keseOK)
         return restored;
     if (running) {
         pointer->PostPause();
-        while (pointer->IsRunning())
+        while (pointer->IsRunning() || !pointer->IsSettled())
             RTSSleep(1);
     }
     TSReadWriteLock* const worldLock = gWorld != nullptr ? gWorld->mLock : nullptr;

@@ -50,10 +50,6 @@ int64_t gCommandLineRandomSeed = -1;
 namespace {
 
 constexpr long kMainScreenForm = 12;
-// The main screen's Exit Game button: event 31 asks the user interface's loop to quit.
-constexpr unsigned long kExitGameEvent = 31;
-// Its Single Player button (control 1): event 28 pushes the single-player screen.
-constexpr unsigned long kSinglePlayerEvent = 28;
 constexpr long kJoinOrHostHost = 0;
 constexpr long kJoinOrHostJoinByAddress = 2;
 
@@ -97,48 +93,14 @@ void VHHeadlessScreens::PostInterfaceMessage(unsigned long message)
 
 namespace {
 
-// The main screen's Single Player button on the interface thread: the interface tables loaded the
-// first time, then the button's event (the single-player screen of the tables pushed).
-class SinglePlayerAction final : public VHAction
+// The main screen on the interface thread, windowed or headless: the interface tables' form 12
+// (the tables loaded the first time), whose controls and events are the screen's own (Exit Game,
+// Single Player, and the open event that starts the command line's saved game or random map).
+class MainScreenAction final : public VHAction
 {
 public:
-    void Virtual4() override
-    {
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
-        if (gUIManager == nullptr)
-            return;
-        if (gUIManager->GetAllForms().empty())
-            gUIManager->LoadDatabase(gDataPath, UString(""));
-        auto* const event = new VHUIEMSESinglePlayer();
-        event->ProcessEvent(nullptr, nullptr);
-        event->Dereference();
-    }
-    void Virtual8() override {}
-};
-
-// In a window, the main screen of the interface tables (loaded the first time) takes the place
-// of the headless one on the interface thread, when the tables have it and the headless screen is
-// still on top: it is drawn, and its buttons run the same events.
-class TablesMainScreenAction final : public VHAction
-{
-public:
-    explicit TablesMainScreenAction(VHHeadlessScreens& screens) : mScreens(screens) {}
-    void Virtual4() override
-    {
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
-        UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
-        if (top == nullptr || top->GetID() != kMainScreenForm ||
-            dynamic_cast<VHHeadlessForm*>(top) == nullptr)
-            return;
-        if (gUIManager->GetAllForms().empty())
-            gUIManager->LoadTables();
-        for (UIForm* const form : gUIManager->GetAllForms()) {
-            if (form->GetID() == kMainScreenForm) {
-                mScreens.ReplaceTopForm(form);
-                return;
-            }
-        }
-    }
+    explicit MainScreenAction(VHHeadlessScreens& screens) : mScreens(screens) {}
+    void Virtual4() override { mScreens.OpenMainScreen(); }
     void Virtual8() override {}
 
 private:
@@ -147,54 +109,44 @@ private:
 
 } // namespace
 
-void VHHeadlessScreens::ReplaceTopForm(UIForm* form)
+void VHHeadlessScreens::OpenMainScreen()
 {
     const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
-    const UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
-    if (top == nullptr)
+    if (gUIManager == nullptr)
         return;
-    gUIManager->SwapForm(form);
-    for (auto held = mForms.begin(); held != mForms.end(); ++held) {
-        if (held->get() == top) {
-            mForms.erase(held);
-            break;
-        }
+    if (gUIManager->GetAllForms().empty())
+        gUIManager->LoadTables();
+    if (UIForm* const form = gUIManager->GetFormByID(kMainScreenForm)) {
+        gUIManager->Push(form);
+        return;
     }
+    // Tables without the main screen: a bare form 12 with the screen's open event alone, so the
+    // command line's game still starts.
+    mForms.push_back(std::make_unique<VHHeadlessForm>(kMainScreenForm));
+    auto* const open = new VHUIEMSEOpen();
+    mForms.back()->SetFormEvent(kUIFormOpenEvent, open);
+    open->Dereference();
+    gUIManager->Push(mForms.back().get());
 }
 
 void VHHeadlessScreens::OpenForm(long formId)
 {
-    if (formId == kMainScreenForm && gUserInterface != nullptr && HasWindow()) {
-        auto* const action = new TablesMainScreenAction(*this);
+    if (formId == kMainScreenForm) {
+        // The tables are loaded on the interface thread, which draws them in a window; without
+        // the thread (a test's screens) here.
+        if (gUserInterface == nullptr) {
+            OpenMainScreen();
+            return;
+        }
+        auto* const action = new MainScreenAction(*this);
         gUserInterface->PostAction(action);
         action->Dereference();
-    }
-    std::vector<VHHeadlessForm::Button> buttons;
-    if (formId == kMainScreenForm) {
-        buttons.push_back({kExitGameEvent, [] {
-                               if (gUserInterface != nullptr)
-                                   gUserInterface->PostQuit();
-                           }});
-        buttons.push_back({kSinglePlayerEvent, [] {
-                               if (gUserInterface == nullptr)
-                                   return;
-                               auto* const action = new SinglePlayerAction();
-                               gUserInterface->PostAction(action);
-                               action->Dereference();
-                           }});
+        return;
     }
     const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
     if (gUIManager == nullptr)
         return;
-    mForms.push_back(std::make_unique<VHHeadlessForm>(formId, std::move(buttons)));
-    // The main screen opens with its own open event, which posts the command line's saved game
-    // or random map (each acts once, so the tables' screen that takes its place in a window
-    // starts nothing again).
-    if (formId == kMainScreenForm) {
-        auto* const open = new VHUIEMSEOpen();
-        mForms.back()->SetFormEvent(kUIFormOpenEvent, open);
-        open->Dereference();
-    }
+    mForms.push_back(std::make_unique<VHHeadlessForm>(formId));
     gUIManager->Push(mForms.back().get());
 }
 

@@ -2,10 +2,9 @@
 // the renderer's part (the camera's and the visual effects' operations). They
 // open their forms on the form manager's stack (gUIManager), where the user-interface test fixture
 // reads them:
-// - the main screen (form 12) with its Exit Game button (control 0) and its Single Player button
-//   (control 1, the single-player screen of the interface tables); it opens with the main
-//   screen's open event (VHUIEMSEOpen), which goes straight into the command line's saved game
-//   or random map through the local server start;
+// - the main screen: the interface tables' form 12 with its own controls and events, windowed
+//   or headless (Exit Game, Single Player, and the open event VHUIEMSEOpen, which goes straight
+//   into the command line's saved game or random map through the local server start);
 // - the command line's hosting and joining: the join-or-host action on the interface thread (the
 //   interface tables loaded first), which opens the game-setup form in the machine's role once
 //   its player is seated; a game that cannot be hosted or joined ends the program;
@@ -108,9 +107,10 @@ public:
 
     // The main game form once a game showed (null before).
     VHUIFMainGame* GetMainGame() const { return mShownMainGame; }
-    // Puts the form in the place of the top form (a headless form is let go), under the stack's
-    // lock.
-    void ReplaceTopForm(UIForm* form);
+    // Pushes the main screen, the interface tables' form 12 (the tables loaded the first time),
+    // or a bare form 12 with the screen's open event when the tables have none; under the
+    // stack's lock, on the interface thread.
+    void OpenMainScreen();
 
 private:
     // One step of the command line's set-up while the set-up form is on top with its controls

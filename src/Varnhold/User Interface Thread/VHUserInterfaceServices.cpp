@@ -133,7 +133,14 @@ void VHUserInterfaceServices::ResumeMousePointer()
 
 bool VHUserInterfaceServices::IsMousePointerRunning()
 {
-    return gMousePointer != nullptr && gMousePointer->IsRunning();
+    // A pause or resume the thread has not taken yet counts as running: whoever waits for the
+    // pause waits for every change posted before it, so no queued resume starts it again after.
+    return gMousePointer != nullptr && (gMousePointer->IsRunning() || !gMousePointer->IsSettled());
+}
+
+bool VHUserInterfaceServices::IsMousePointerResumeAsked()
+{
+    return gMousePointer != nullptr && gMousePointer->IsResumeAsked();
 }
 
 bool VHUserInterfaceServices::PollEvent(PlatInputEvent& event)

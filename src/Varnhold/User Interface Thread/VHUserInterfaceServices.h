@@ -43,10 +43,12 @@ public:
     virtual ESResult TakeScreenShot(const VHScreenCapture& capture);
     // Hands the user interface's render object to the graphics thread.
     virtual void PushRenderObject(RTSRenderObject* object);
-    // The mouse-pointer thread: pause (1026), resume (1028) and whether it runs.
+    // The mouse-pointer thread: pause (1026), resume (1028), whether it runs (or has a pause or
+    // resume still to take) and whether the last of those posted was a resume.
     virtual void PauseMousePointer();
     virtual void ResumeMousePointer();
     virtual bool IsMousePointerRunning();
+    virtual bool IsMousePointerResumeAsked();
 
     // The window system: one event without waiting, written whole (false: none), the game
     // window's client size (0 x 0 without a window), the display's size (false when unknown), and the window's mode

@@ -507,7 +507,10 @@ void VHUserInterface::ResizeGameScreen(long width, long height, bool force, bool
         static_cast<long>(gGameWindow->GetHeight()) == height)
         return;
     VHUserInterfaceServices& services = VHUIServices();
-    const bool pointerRunning = services.IsMousePointerRunning();
+    // The pointer runs again after the change when it was asked to run, even when its thread had
+    // not taken that resume yet (a change right after another, which made a new thread): the
+    // thread the change makes starts paused.
+    const bool pointerRunning = services.IsMousePointerResumeAsked();
     services.PauseMousePointer();
     while (services.IsMousePointerRunning())
         services.Sleep(1);

@@ -135,7 +135,7 @@ void VHShutdownThreads(bool)
     DeleteCommunications();
     if (gMousePointer != nullptr) {
         gMousePointer->PostPause();
-        while (gMousePointer->IsRunning())
+        while (gMousePointer->IsRunning() || !gMousePointer->IsSettled())
             PlatSleep(1);
     }
     if (gGraphics != nullptr)

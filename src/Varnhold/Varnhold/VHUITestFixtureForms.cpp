@@ -51,24 +51,6 @@ constexpr long kCameraModes = 4;
 // Reads of the frame's light before the fixture gives up on one pass.
 constexpr int kLightReadAttempts = 8;
 
-// A button of a headless form: it has a click trigger, which runs the button's action.
-class HeadlessButton final : public VHUITestControl
-{
-public:
-    explicit HeadlessButton(const VHHeadlessForm::Button& button) : mButton(button) {}
-    VHUITestControlKind GetKind() const override { return VHUITestControlKind::kOther; }
-    unsigned long GetID() const override { return mButton.mID; }
-    bool HasClickTrigger() const override { return true; }
-    void FireClick() override
-    {
-        if (mButton.mClick)
-            mButton.mClick();
-    }
-
-private:
-    VHHeadlessForm::Button mButton;
-};
-
 // The top form of the stack when it has that id, else null.
 UIForm* TopFormWithID(unsigned long id)
 {
@@ -365,24 +347,13 @@ public:
     unsigned long GetControlCount() const override
     {
         const UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
-        if (top == nullptr)
-            return 0;
-        if (const VHHeadlessForm* const form = dynamic_cast<const VHHeadlessForm*>(top))
-            return static_cast<unsigned long>(form->GetButtons().size());
-        return top->GetControlCount();
+        return top != nullptr ? top->GetControlCount() : 0;
     }
     VHUITestControl* GetControl(unsigned long index) override
     {
         UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
         if (top == nullptr)
             return nullptr;
-        if (const VHHeadlessForm* const form = dynamic_cast<const VHHeadlessForm*>(top)) {
-            if (index >= form->GetButtons().size())
-                return nullptr;
-            mButtons.clear();
-            mButtons.emplace_back(form->GetButtons()[index]);
-            return &mButtons.back();
-        }
         UIControl* const control = top->GetControl(index);
         if (control == nullptr)
             return nullptr;
@@ -561,7 +532,6 @@ public:
     }
 
 private:
-    std::vector<HeadlessButton> mButtons;
     std::vector<ToolkitControl> mControls;
 };
 

@@ -234,8 +234,13 @@ void RTSGraphics::EndMovie()
 void RTSGraphics::HandleMessage(const unsigned long id, const uintptr_t a, const uintptr_t b)
 {
     switch (id) {
-    case kRTSGraphicsQuit: mQuit.store(true); break;
+    case kRTSGraphicsQuit:
+        HandPointerBack();
+        mQuit.store(true);
+        break;
     case kRTSGraphicsPause:
+        // Handed back before the pause shows: whoever waits for it may change the screen.
+        HandPointerBack();
         mPausePending.store(false);
         mPaused.store(true);
         break;
@@ -427,6 +432,14 @@ void RTSGraphics::Render(const bool drawPointer, const bool show)
     }
 }
 
+void RTSGraphics::HandPointerBack()
+{
+    if (!mOwnsPointer)
+        return;
+    mMouse->HandPointerToThread();
+    mOwnsPointer = false;
+}
+
 bool RTSGraphics::IsGameRunning() const
 {
     return gPhysics != nullptr && gPhysics->IsRunning();
@@ -468,9 +481,14 @@ void RTSGraphics::RunPass()
     bool longPass = false;
     const bool lobbyShown = VHRenderer().LobbyIsShown();
     if (lobbyShown || mPaused.load() || mQuit.load()) {
+        HandPointerBack();
         if (lobbyShown && !mQuit.load())
             RenderLobby();
     } else {
+        if (mMouse != nullptr && !mOwnsPointer) {
+            mMouse->TakePointerForFrames();
+            mOwnsPointer = true;
+        }
         if (mMouse != nullptr) {
             TSCriticalSectionLock lock(mMouse->GetInputLock());
             if (gISMouse != nullptr)

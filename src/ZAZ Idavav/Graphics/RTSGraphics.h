@@ -130,6 +130,9 @@ protected:
     void RunPass();
     // The lobby's frame while the lobby is shown.
     void RenderLobby();
+    // The frames draw the mouse's own pointer from their first pass on; they hand it back to
+    // the mouse-pointer thread when they pause, end or show the lobby instead.
+    void HandPointerBack();
     // Reads the frame limit once, then sets the frame clock and the slot of this frame.
     void LimitFrame();
 
@@ -143,6 +146,8 @@ protected:
     bool mFlag5B = false;
     bool mWindowed;
     std::atomic<bool> mQuit{false};
+    // Written and read by the graphics thread only.
+    bool mOwnsPointer = false;
 
 private:
     static unsigned long Main(void* self);

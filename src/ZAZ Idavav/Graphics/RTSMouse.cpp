@@ -147,6 +147,8 @@ ESResult RTSMouse::Load(GEScreen* const screen)
         }
     }
     mSkipRestore = true;
+    // The save-under surfaces are new, and so are the surfaces drawn on after a screen change.
+    mThreadTarget = nullptr;
     sPointerGeneration.fetch_add(1);
     return result;
 }
@@ -158,6 +160,7 @@ void RTSMouse::Release()
     ReleaseSurface(mUnderA.mSurface);
     ReleaseSurface(mUnderB.mSurface);
     ReleaseSurface(mFrameSurface);
+    mThreadTarget = nullptr;
 }
 
 GESurface* RTSMouse::GetPointerSurface(const unsigned long kind)
@@ -285,33 +288,83 @@ void RTSMouse::Draw(GESurface* const target, const GE2DPoint& offset)
                           true);
 }
 
+void RTSMouse::PutBack(const RTSSaveUnder& record, GESurface* const target,
+                       const GE2DPoint& offset)
+{
+    GERectangle place = record.mRectangle;
+    place.left += offset.x;
+    place.right += offset.x;
+    place.top += offset.y;
+    place.bottom += offset.y;
+    const float w = place.right - place.left;
+    const float h = place.bottom - place.top;
+    if (w <= 0.0f || h <= 0.0f)
+        return;
+    record.mSurface->CopyTo(target, GERectangle::FromEdges(0.0f, 0.0f, w, h), place, false);
+}
+
 void RTSMouse::RestoreUnder(GESurface* const target, const GE2DPoint& offset, const bool current)
 {
-    if (mSkipRestore) {
+    // The save-under of this frame was made after any load, so only the previous one can hold
+    // pixels of surfaces that are gone: a frame that skipped its own restore would leave its
+    // pointer in the picture, frozen there until that part is drawn again.
+    if (!current && mSkipRestore) {
         mSkipRestore = false;
         return;
     }
     if (target == nullptr || !CanDrawOwnPointer())
         return;
-    RTSSaveUnder* record = nullptr;
-    GERectangle place;
     if (current) {
-        record = mUnderCurrent;
         mUnderPrevious = mUnderCurrent;
-        place = record->mRectangle;
-    } else {
-        record = mUnderPrevious;
-        place = record->mRectangle;
-        place.left += offset.x;
-        place.right += offset.x;
-        place.top += offset.y;
-        place.bottom += offset.y;
-    }
-    const float w = place.right - place.left;
-    const float h = place.bottom - place.top;
-    if (w <= 0.0f || h <= 0.0f)
+        PutBack(*mUnderCurrent, target, GE2DPoint());
         return;
-    record->mSurface->CopyTo(target, GERectangle::FromEdges(0.0f, 0.0f, w, h), place, false);
+    }
+    PutBack(*mUnderPrevious, target, offset);
+}
+
+void RTSMouse::TakePointerForFrames()
+{
+    mRenderLock->Enter();
+    if (mOwner.load() == RTSPointerOwner::kPointerThread) {
+        if (mThreadTarget != nullptr && CanDrawOwnPointer())
+            PutBack(*mUnderCurrent, mThreadTarget, mThreadOffset);
+        mThreadTarget = nullptr;
+        mOwner.store(RTSPointerOwner::kFrames);
+    }
+    mRenderLock->Leave();
+}
+
+void RTSMouse::HandPointerToThread()
+{
+    mRenderLock->Enter();
+    if (mOwner.load() == RTSPointerOwner::kFrames) {
+        mThreadTarget = nullptr;
+        mSkipRestore = true;
+        mOwner.store(RTSPointerOwner::kPointerThread);
+    }
+    mRenderLock->Leave();
+}
+
+bool RTSMouse::BeginThreadFrame()
+{
+    // The frames hold the frame lock while they show a frame: a pass of the pointer thread does
+    // not wait for them to learn that the pointer is theirs.
+    if (mOwner.load() != RTSPointerOwner::kPointerThread)
+        return false;
+    mRenderLock->Enter();
+    if (mOwner.load() != RTSPointerOwner::kPointerThread) {
+        mRenderLock->Leave();
+        return false;
+    }
+    BeginFrame();
+    mRenderLock->Leave();
+    return true;
+}
+
+void RTSMouse::SetThreadDrawn(GESurface* const target, const GE2DPoint& offset)
+{
+    mThreadTarget = target;
+    mThreadOffset = offset;
 }
 
 void RTSMouse::EndFrame()

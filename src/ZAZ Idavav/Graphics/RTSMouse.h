@@ -62,6 +62,14 @@ struct RTSSaveUnder
     GESurface* mSurface = nullptr;
 };
 
+// Who draws the renderer's own pointer into the window: the graphics thread's frames while they
+// run, else the mouse-pointer thread. The two share the save-under, so only one draws at a time.
+enum class RTSPointerOwner : uint8_t
+{
+    kPointerThread,
+    kFrames,
+};
+
 class RTSMouse
 {
 public:
@@ -71,7 +79,8 @@ public:
     RTSMouse& operator=(const RTSMouse&) = delete;
 
     // Loads kinds 0 to 9 (the first failure is the result) and makes the save-under surfaces;
-    // then the next RestoreUnder does nothing and the system cursors are rebuilt.
+    // then the next restore of a previous save-under does nothing and the system cursors are
+    // rebuilt.
     virtual ESResult Load(GEScreen* screen);
     virtual void Release();
     // The picture of a kind; null for a kind without one.
@@ -91,6 +100,21 @@ public:
     void RestoreUnder(GESurface* target, const GE2DPoint& offset, bool current);
     void EndFrame();
 
+    // The hand-over of the own pointer, under the frame lock. The frames take it before the
+    // first frame they draw: a pointer the pointer thread left on its surface is put back to what
+    // was under it, so that no second, frozen pointer stays in the picture. They hand it back
+    // when they stop (each frame erased its own pointer after showing it): the pointer thread then
+    // draws it afresh and restores nothing first.
+    void TakePointerForFrames();
+    void HandPointerToThread();
+    RTSPointerOwner GetPointerOwner() const { return mOwner.load(); }
+    // The pointer thread's pass: takes the frame lock and the frame's picture as BeginFrame does
+    // and returns true while the pointer thread owns the pointer; false (nothing taken) while the
+    // frames own it.
+    bool BeginThreadFrame();
+    // Where the pointer thread's pass left the pointer drawn (null: nowhere), within its frame.
+    void SetThreadDrawn(GESurface* target, const GE2DPoint& offset);
+
     // Chooses and shows the system cursor; the user-interface thread calls it once per pass.
     void UpdateSystemPointer();
 
@@ -109,6 +133,8 @@ public:
     unsigned long mOverlayKind = 8;
     bool mOverlayShown = false;
     bool mFrozen = false;
+    // The next restore of the previous save-under does nothing: it holds nothing drawn (after a
+    // load or a hand-over). A restore of the save-under the same frame made always restores.
     bool mSkipRestore = true;
     int64_t mWheel = 0;
 
@@ -126,6 +152,9 @@ protected:
     static void ReleaseSurface(GESurface*& surface);
 
 private:
+    // Copies the saved pixels of the record back onto the target at its place moved by offset.
+    static void PutBack(const RTSSaveUnder& record, GESurface* target, const GE2DPoint& offset);
+
     RTSSaveUnder mUnderA;
     RTSSaveUnder mUnderB;
     GESurface* mPointerSurfaces[kRTSMousePointerKinds] = {};
@@ -135,4 +164,8 @@ private:
     RTSSaveUnder* mUnderCurrent = &mUnderA;
     RTSSaveUnder* mUnderPrevious = &mUnderB;
     bool mInFrame = false;
+    std::atomic<RTSPointerOwner> mOwner{RTSPointerOwner::kPointerThread};
+    // The surface and offset of the pointer the pointer thread left drawn (null: none).
+    GESurface* mThreadTarget = nullptr;
+    GE2DPoint mThreadOffset;
 };

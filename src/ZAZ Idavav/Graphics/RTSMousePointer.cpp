@@ -42,14 +42,28 @@ RTSMousePointer::~RTSMousePointer()
     TSScheduler::DestroyEvent(mThreadDone);
 }
 
+ESResult RTSMousePointer::PostState(const bool resume)
+{
+    // Counted before the post: the thread may take the message before the post returns.
+    mStatePosted.fetch_add(1);
+    const ESResult posted =
+        mThread->Post(resume ? kRTSMousePointerResume : kRTSMousePointerPause, 0, 0, true);
+    if (posted != keseOK) {
+        mStatePosted.fetch_sub(1);
+        return posted;
+    }
+    mResumeAsked.store(resume);
+    return posted;
+}
+
 ESResult RTSMousePointer::PostPause()
 {
-    return mThread->Post(kRTSMousePointerPause, 0, 0, true);
+    return PostState(false);
 }
 
 ESResult RTSMousePointer::PostResume()
 {
-    return mThread->Post(kRTSMousePointerResume, 0, 0, true);
+    return PostState(true);
 }
 
 ESResult RTSMousePointer::PostSetSurface(GESurface* const surface)
@@ -75,9 +89,11 @@ void RTSMousePointer::HandleMessage(const unsigned long id, const uintptr_t firs
         break;
     case kRTSMousePointerPause:
         mRunning.store(false);
+        mStateTaken.fetch_add(1);
         break;
     case kRTSMousePointerResume:
         mRunning.store(true);
+        mStateTaken.fetch_add(1);
         break;
     case kRTSMousePointerNewSurface:
         mSurface.store(reinterpret_cast<GESurface*>(first));
@@ -96,14 +112,20 @@ void RTSMousePointer::DrawPass()
     GEScreen* const screen = surface->GetParentScreen();
     if ((screen == nullptr || !screen->GetIsFullScreen()) && mWindow != nullptr)
         origin = mWindow->GetClientOrigin();
+    // While the graphics thread's frames run they draw the pointer into the picture they show;
+    // it is drawn here again, wherever it is, once they hand it back.
+    if (mMouse->GetPointerOwner() != RTSPointerOwner::kPointerThread) {
+        mLastPosition = kNoPosition;
+        return;
+    }
     if (RTSMouseOnSystemPointer()) {
-        if (mLastPosition != kNoPosition) {
-            mMouse->BeginFrame();
+        if (mLastPosition != kNoPosition && mMouse->BeginThreadFrame()) {
             mMouse->RestoreUnder(surface, origin, false);
             mMouse->mSkipRestore = true;
+            mMouse->SetThreadDrawn(nullptr, origin);
             mMouse->EndFrame();
-            mLastPosition = kNoPosition;
         }
+        mLastPosition = kNoPosition;
         return;
     }
     {
@@ -114,10 +136,14 @@ void RTSMousePointer::DrawPass()
     }
     if (mMouse->mPosition == mLastPosition)
         return;
-    mMouse->BeginFrame();
+    if (!mMouse->BeginThreadFrame()) {
+        mLastPosition = kNoPosition;
+        return;
+    }
     mMouse->RestoreUnder(surface, origin, false);
     mMouse->SaveUnder(surface, origin);
     mMouse->Draw(surface, origin);
+    mMouse->SetThreadDrawn(surface, origin);
     mMouse->EndFrame();
     mLastPosition = mMouse->mPosition;
 }

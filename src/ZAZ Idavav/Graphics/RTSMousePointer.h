@@ -41,6 +41,15 @@ public:
 
     // True between a taken resume and a taken pause.
     bool IsRunning() const { return mRunning.load(); }
+    // True when the last pause or resume posted was a resume, whether or not the thread has taken
+    // it yet: the state the pointer is on its way to.
+    bool IsResumeAsked() const { return mResumeAsked.load(); }
+    // True when the thread has taken every pause and resume posted to it, or has ended (it takes
+    // nothing more, so a waiter for its pause does not wait for ever).
+    bool IsSettled() const
+    {
+        return mQuit.load() || mStateTaken.load() == mStatePosted.load();
+    }
     TSThread* GetThread() const { return mThread; }
     GESurface* GetSurface() const { return mSurface.load(); }
 
@@ -51,9 +60,13 @@ protected:
 
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mQuit{false};
+    std::atomic<bool> mResumeAsked{false};
+    std::atomic<unsigned long> mStatePosted{0};
+    std::atomic<unsigned long> mStateTaken{0};
 
 private:
     static unsigned long Main(void* self);
+    ESResult PostState(bool resume);
 
     std::atomic<GESurface*> mSurface{nullptr};
     TSThread* mThread = nullptr;

@@ -2,6 +2,7 @@
 // the forms table's form does in a window: a form pushed over the game deactivates it in the
 // next pass (back to normal play, the cursor kind held), and the empty stack activates it again,
 // once each. The set-up of the command line's game is played through the set-up form's controls.
+// The main screen is the tables' form 12.
 #include "VHHeadlessScreens.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "UIForm.h"
 #include "VHSetupScreenTestSupport.h"
 #include "VHUIELobby.h"
+#include "VHUIEMainScreen.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
@@ -39,6 +41,31 @@ protected:
     VHUIManager* mManager = nullptr;
     UIForm* mMenu = nullptr;
 };
+
+// The main screen is the tables' form 12 itself; tables without it get a bare form 12 that
+// carries the screen's open event alone (the command line's game still starts through it).
+TEST_F(VHHeadlessScreensTest, TheMainScreenIsTheTablesFormElseABareFormWithTheOpenEvent)
+{
+    // The manager keeps the forms it is given: the bare case comes first.
+    for (const bool tables : {false, true}) {
+        SCOPED_TRACE(tables);
+        UIForm* const form = tables ? new UIForm(12) : nullptr;
+        if (form != nullptr)
+            mManager->AddForm(form);
+        VHHeadlessScreens screens;
+        screens.OpenMainScreen();
+        UIForm* const top = mManager->GetTopForm();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->GetID(), 12);
+        if (tables) {
+            EXPECT_EQ(top, form);
+        } else {
+            EXPECT_NE(dynamic_cast<VHUIEMSEOpen*>(top->GetFormEvent(kUIFormOpenEvent)), nullptr);
+            EXPECT_EQ(top->GetControlCount(), 0u);
+        }
+        mManager->Pop();
+    }
+}
 
 TEST_F(VHHeadlessScreensTest, TheBareMainGameFormIsDeactivatedUnderAPushedFormAndActivatedAfter)
 {

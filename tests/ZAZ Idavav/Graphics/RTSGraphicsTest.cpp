@@ -351,6 +351,38 @@ TEST_F(RTSGraphicsLimiterTest, ALongFrameYieldsUntilNoWriterWaitsOrTwoMillisecon
     }
 }
 
+// The frames own the mouse's pointer from their first pass on and hand it back to the pointer
+// thread as soon as they pause or end (before the pause shows), or show the lobby instead.
+TEST(RTSGraphicsTest, TheFramesTakeThePointerWhileTheyRunAndHandItBackWhenTheyStop)
+{
+    FakeClock clock;
+    RecordingHost host;
+    Screen screen;
+    RTSGraphics::sFrameLimit = 0.0;
+    VHMouse mouse;
+    GameGraphics graphics(&screen.mRasterizer, &mouse);
+    const auto owner = [&mouse] { return mouse.GetPointerOwner(); };
+    graphics.RunPass();
+    EXPECT_EQ(owner(), RTSPointerOwner::kPointerThread) << "paused frames leave it";
+    graphics.Take(kRTSGraphicsResume);
+    EXPECT_EQ(owner(), RTSPointerOwner::kPointerThread) << "taken by the first frame";
+    graphics.RunPass();
+    EXPECT_EQ(owner(), RTSPointerOwner::kFrames);
+    graphics.Take(kRTSGraphicsPause);
+    EXPECT_EQ(owner(), RTSPointerOwner::kPointerThread) << "handed back with the pause";
+    EXPECT_TRUE(graphics.IsPaused());
+    graphics.Take(kRTSGraphicsResume);
+    graphics.RunPass();
+    host.mLobbyShown = true;
+    graphics.RunPass();
+    EXPECT_EQ(owner(), RTSPointerOwner::kPointerThread) << "the lobby's frames draw no pointer";
+    host.mLobbyShown = false;
+    graphics.RunPass();
+    EXPECT_EQ(owner(), RTSPointerOwner::kFrames);
+    graphics.Take(kRTSGraphicsQuit);
+    EXPECT_EQ(owner(), RTSPointerOwner::kPointerThread) << "handed back at the end";
+}
+
 TEST(RTSGraphicsTest, APendingPauseOrResumeSkipsThePassesSleep)
 {
     FakeClock clock;
@@ -731,9 +763,8 @@ TEST_F(RTSGraphicsGPUTest, TheShownPointerIsThePictureOverTheClearedFrameAndIsRe
             EXPECT_EQ(shown[top * kWidth + left + side - 1], kClear) << "keyed: the frame shows";
         }
 
-        // The restore after the show puts back what was under the pointer (the first frame
-        // after a load restores nothing, so a second frame is shown and restored).
-        graphics.Render(true, true);
+        // The restore after the show puts back what was under the pointer, the first frame
+        // after a load as well: no pointer is left in the picture.
         const std::vector<uint32_t> restored = ReadPixels(*Render());
         EXPECT_EQ(std::count(restored.begin(), restored.end(), kClear),
                   static_cast<std::ptrdiff_t>(kWidth * kHeight));

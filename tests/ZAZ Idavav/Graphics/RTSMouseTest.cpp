@@ -1,6 +1,7 @@
 // The mouse pointer: its scale, its pictures from the data root's 24 pointer files, the
 // renderer's own pointer with save-under and restore on memory surfaces, the system cursors made
-// once per kind and overlay, and the pointer thread's drawing only on a moved position.
+// once per kind and overlay, the pointer thread's drawing only on a moved position, and the
+// hand-over of the pointer between the frames and the pointer thread.
 #include <gtest/gtest.h>
 
 #include "FSFileSpec.h"
@@ -221,6 +222,21 @@ TEST_F(RTSMouseFixture, TheFirstRestoreAfterALoadDoesNothing)
     EXPECT_EQ(Pixel(50, 40), Background(50, 40)) << "the next one restores again";
 }
 
+// A frame restores the save-under it made itself, the first frame after a load too: only the
+// previous one may hold pixels of surfaces that are gone.
+TEST_F(RTSMouseFixture, AFrameRestoresItsOwnPointerEvenRightAfterALoad)
+{
+    ASSERT_EQ(mMouse.Load(&mScreen), keseOK);
+    mMouse.mPosition = GE2DPoint(10.0f, 10.0f);
+    mMouse.BeginFrame();
+    mMouse.SaveUnder(mTarget, GE2DPoint());
+    mMouse.Draw(mTarget, GE2DPoint());
+    EXPECT_EQ(Pixel(10, 10), Arrow(0));
+    mMouse.RestoreUnder(mTarget, GE2DPoint(), true);
+    mMouse.EndFrame();
+    EXPECT_EQ(mTarget->mPixels, mBackground) << "no pointer is left in the picture";
+}
+
 TEST_F(RTSMouseFixture, WithoutSaveUnderSurfacesTheOwnPointerIsLeftUndrawn)
 {
     mScreen.mFailSaveUnder = true;
@@ -349,6 +365,74 @@ TEST_F(RTSMouseFixture, ThePointerThreadDrawsOnlyWhenThePointerMoved)
     EXPECT_FALSE(pointer.IsRunning());
 }
 
+// One owner of the pointer at a time: the frames take it from the pointer thread (whose pointer is
+// put back first), the pointer thread draws nothing meanwhile, and once handed back it draws the
+// pointer afresh without putting back a save-under that no longer matches the picture.
+TEST_F(RTSMouseFixture, TheFramesAndThePointerThreadHandThePointerOverAndNeverBothDraw)
+{
+    ASSERT_EQ(mMouse.Load(&mScreen), keseOK);
+    DrivenPointer pointer(&mMouse);
+    pointer.HandleMessage(kRTSMousePointerNewSurface, reinterpret_cast<uintptr_t>(mTarget));
+    pointer.HandleMessage(kRTSMousePointerResume, 0);
+    EXPECT_EQ(mMouse.GetPointerOwner(), RTSPointerOwner::kPointerThread);
+    mMouse.mPosition = GE2DPoint(10.0f, 10.0f);
+    pointer.DrawPass();
+    ASSERT_EQ(Pixel(10, 10), Arrow(0));
+
+    mMouse.TakePointerForFrames();
+    EXPECT_EQ(mMouse.GetPointerOwner(), RTSPointerOwner::kFrames);
+    EXPECT_EQ(mTarget->mPixels, mBackground) << "the pointer thread's pointer was put back";
+    mMouse.mPosition = GE2DPoint(50.0f, 40.0f);
+    pointer.DrawPass();
+    EXPECT_EQ(mTarget->mPixels, mBackground) << "the frames own the pointer";
+    DrawAt(50.0f, 40.0f, true);
+    EXPECT_EQ(mTarget->mPixels, mBackground);
+    // The picture changes under the frames' last pointer, where its picture is transparent.
+    const uint32_t drawnLater = 0xFF123456u;
+    mTarget->mPixels[40 * 100 + 81] = drawnLater;
+
+    mMouse.HandPointerToThread();
+    EXPECT_EQ(mMouse.GetPointerOwner(), RTSPointerOwner::kPointerThread);
+    mMouse.mPosition = GE2DPoint(10.0f, 60.0f);
+    pointer.DrawPass();
+    EXPECT_EQ(Pixel(10, 60), Arrow(0)) << "drawn again by the pointer thread";
+    EXPECT_EQ(Pixel(81, 40), drawnLater) << "the frames' old save-under was not put back";
+    mMouse.mPosition = GE2DPoint(20.0f, 20.0f);
+    pointer.DrawPass();
+    EXPECT_EQ(Pixel(10, 60), Background(10, 60)) << "its own save-under is put back as before";
+    EXPECT_EQ(Pixel(20, 20), Arrow(0));
+    EXPECT_EQ(Pixel(81, 40), drawnLater);
+}
+
+// The state asked for is known as soon as it is posted, before the thread takes it: a screen
+// change right after a resume keeps the pointer running, and a waiter for a pause waits for every
+// change still queued.
+TEST_F(RTSMouseFixture, TheAskedStateIsKnownBeforeThePointerThreadTakesIt)
+{
+    DrivenPointer pointer(&mMouse);
+    EXPECT_FALSE(pointer.IsResumeAsked());
+    EXPECT_TRUE(pointer.IsSettled());
+    const auto takeOne = [&pointer] {
+        unsigned long id = 0;
+        uintptr_t first = 0;
+        uintptr_t second = 0;
+        ASSERT_EQ(pointer.GetThread()->Receive(id, first, second), keseOK);
+        pointer.HandleMessage(id, first);
+    };
+    ASSERT_EQ(pointer.PostResume(), keseOK);
+    EXPECT_TRUE(pointer.IsResumeAsked());
+    EXPECT_FALSE(pointer.IsRunning()) << "not taken yet";
+    EXPECT_FALSE(pointer.IsSettled());
+    ASSERT_EQ(pointer.PostPause(), keseOK);
+    EXPECT_FALSE(pointer.IsResumeAsked());
+    takeOne();
+    EXPECT_TRUE(pointer.IsRunning());
+    EXPECT_FALSE(pointer.IsSettled()) << "the pause is still queued";
+    takeOne();
+    EXPECT_FALSE(pointer.IsRunning());
+    EXPECT_TRUE(pointer.IsSettled());
+}
+
 TEST(RTSMousePointerTest, TheThreadIsNamedStartsPausedAndKeepsItsSurface)
 {
     RTSMousePointer pointer(nullptr, nullptr, 0);
@@ -360,6 +444,8 @@ TEST(RTSMousePointerTest, TheThreadIsNamedStartsPausedAndKeepsItsSurface)
     pointer.Shutdown();
     EXPECT_TRUE(pointer.IsRunning()) << "the resume was taken before the end";
     EXPECT_EQ(pointer.GetSurface(), reinterpret_cast<GESurface*>(&surface));
+    pointer.PostPause();
+    EXPECT_TRUE(pointer.IsSettled()) << "an ended thread takes nothing more: no one waits for it";
 }
 
 } // namespace

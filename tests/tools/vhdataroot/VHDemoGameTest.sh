@@ -1663,8 +1663,9 @@ summaryframe)
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
     # The X server's pointer is put in the screen's corner, away from the window (which the
-    # display places in its middle): no motion reaches the game, whose own pointer stays where
-    # the game puts it, in the middle of its 640 x 480 view, and shows there in the frame.
+    # display places in its middle): no motion reaches the game and no control is hovered. The
+    # frame is read before the graphics thread draws the game's own pointer over it (and that
+    # pointer is erased after each shown frame), so the picture holds no pointer.
     xdotool mousemove 0 0
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
         VH_TEST_REPLAY="$folder/root/demo-resign.replay" timeout -s KILL 150 "$program" -randommap 0 7 &
