@@ -166,9 +166,28 @@ UString VHWindowEventLine(const PlatInputEvent& event, bool hasInterface, unsign
 
 namespace {
 
-// Takes at most one window event and dispatches it: true when one was taken. `leave` lets the
-// queue's lock go around the poll (a pump running inside the receive phase).
-bool PumpOne(VHUserInterfaceServices& services, TSThread* const thread, const bool leave)
+// Events after which the window's client size may differ from the one last seen: its new size,
+// an exposure (a full-screen switch or a restore shows it at a new size) and the changes of state
+// that minimize or restore it.
+bool MayChangeWindowSize(const int32_t type)
+{
+    switch (type) {
+    case kPlatEventWindowSize:
+    case kPlatEventExposed:
+    case kPlatEventMinimized:
+    case kPlatEventRestored:
+    case kPlatEventFocusGained:
+    case kPlatEventFocusLost: return true;
+    default: return false;
+    }
+}
+
+// Takes at most one window event and dispatches it: true when one was taken. `leave` lets the queue's lock go around the
+// poll (a pump running inside the receive phase). The window's size is looked at after the poll
+// with `checkSize`, when the poll found nothing, or when it brought an event that may change the
+// size; either way before the event is handled.
+bool PumpOne(VHUserInterfaceServices& services, TSThread* const thread, const bool leave,
+             const bool checkSize)
 {
     if (leave)
         thread->mMessageLock->Leave();
@@ -179,7 +198,9 @@ bool PumpOne(VHUserInterfaceServices& services, TSThread* const thread, const bo
     sIsPolling = true;
     const bool taken = services.PollEvent(event);
     sIsPolling = false;
-    VHUserInterface::WindowSized();
+    const bool sizeEvent = taken && MayChangeWindowSize(event.type);
+    if (checkSize || !taken || sizeEvent)
+        VHUserInterface::WindowSized();
     if (leave)
         thread->mMessageLock->Enter();
     if (!taken)
@@ -221,8 +242,11 @@ int VHPumpWindowEvents(const int most)
     TSThread* const thread = gUserInterface != nullptr ? gUserInterface->GetThread() : nullptr;
     const bool leave = VHUIIsReceiving() && thread != nullptr;
     VHUserInterfaceServices& services = VHUIServices();
+    // The window's size is looked at after the run's first and last polls, after the poll that
+    // finds nothing and after every event that may change it: a plain input event leaves the size
+    // as it was, so asking the platform again for each of them only costs.
     int taken = 0;
-    while (taken < most && PumpOne(services, thread, leave))
+    while (taken < most && PumpOne(services, thread, leave, taken == 0 || taken == most - 1))
         ++taken;
     return taken;
 }

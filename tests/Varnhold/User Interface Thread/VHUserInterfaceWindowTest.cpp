@@ -100,6 +100,97 @@ TEST_F(VHUserInterfaceWindowTest, APassTakesAtMostAHundredWindowEventsAndTheRest
     mServices.mEvents.clear();
 }
 
+// A window system whose events come with the client size they leave behind, as the platform's
+// do, and that notes the size the game had taken at each poll.
+class SizedEventServices : public VHRecordingServices
+{
+public:
+    struct Sized
+    {
+        PlatInputEvent mEvent;
+        long mWidth;
+        long mHeight;
+    };
+    bool PollEvent(PlatInputEvent& event) override
+    {
+        mSeenAtPoll.push_back(gGameWindowWidth);
+        if (mSized.empty())
+            return false;
+        event = mSized.front().mEvent;
+        mClientWidth = mSized.front().mWidth;
+        mClientHeight = mSized.front().mHeight;
+        mSized.pop_front();
+        return true;
+    }
+    std::deque<Sized> mSized;
+    std::vector<long> mSeenAtPoll;
+};
+
+// A run of input events with a change of size in its middle: the new size is taken before the
+// events after it, whichever kind of event brought it, and a size that changed under a plain
+// input event is taken by the end of the run.
+TEST_F(VHUserInterfaceWindowTest, ASizeChangeInARunOfEventsIsSeenBeforeTheEventsAfterIt)
+{
+    SizedEventServices services;
+    VHSetUserInterfaceServices(&services);
+    gGamePreferences.mSettings.mFullScreen = false;
+    const PlatInputEvent motion = VHTestEvent(kPlatEventMouseMotion);
+    struct Case
+    {
+        const char* mName;
+        uint32_t mType;
+        // The game's width at each poll: 3 events at 800, the change, 3 events, the empty poll.
+        std::vector<long> mSeen;
+    };
+    const Case cases[] = {
+        {"new size", kPlatEventWindowSize, {800, 800, 800, 800, 1024, 1024, 1024, 1024}},
+        {"exposure", kPlatEventExposed, {800, 800, 800, 800, 1024, 1024, 1024, 1024}},
+        {"restore", kPlatEventRestored, {800, 800, 800, 800, 1024, 1024, 1024, 1024}},
+        {"focus", kPlatEventFocusGained, {800, 800, 800, 800, 1024, 1024, 1024, 1024}},
+        // A plain event's size is taken by the poll that ends the run.
+        {"motion", kPlatEventMouseMotion, {800, 800, 800, 800, 800, 800, 800, 800}},
+    };
+    for (const Case& c : cases) {
+        VHUIResetWindowState();
+        gGameWindowWidth = 800;
+        gGameWindowHeight = 600;
+        services.mSeenAtPoll.clear();
+        services.mSized.clear();
+        for (int i = 0; i < 3; ++i)
+            services.mSized.push_back({motion, 800, 600});
+        services.mSized.push_back({VHTestEvent(c.mType), 1024, 768});
+        for (int i = 0; i < 3; ++i)
+            services.mSized.push_back({motion, 1024, 768});
+        EXPECT_EQ(VHPumpWindowEvents(100), 7) << c.mName;
+        EXPECT_EQ(services.mSeenAtPoll, c.mSeen) << c.mName;
+        EXPECT_EQ(gGameWindowWidth, 1024) << c.mName;
+        EXPECT_EQ(gGameWindowHeight, 768) << c.mName;
+    }
+    // A run cut short by its count takes the size at its last poll.
+    VHUIResetWindowState();
+    gGameWindowWidth = 800;
+    services.mSized.clear();
+    for (int i = 0; i < 5; ++i)
+        services.mSized.push_back({motion, i < 2 ? 800 : 1280, 720});
+    EXPECT_EQ(VHPumpWindowEvents(4), 4);
+    EXPECT_EQ(gGameWindowWidth, 1280);
+    // In a pass the change is posted and lays the forms out at the new size in the next pass.
+    services.mSized.clear();
+    mUI->RunPass();
+    services.mScreens.clear();
+    VHUIResetWindowState();
+    gGameWindowWidth = 800;
+    gGameWindowHeight = 600;
+    services.mSized = {{motion, 800, 600}, {VHTestEvent(kPlatEventWindowSize), 1024, 768}};
+    services.mLog.clear();
+    mUI->RunPass();
+    mUI->RunPass();
+    ASSERT_EQ(services.mScreens.size(), 1u);
+    EXPECT_EQ(services.mScreens[0], (std::vector<long>{1024, 768}));
+    services.mSized.clear();
+    VHSetUserInterfaceServices(&mServices);
+}
+
 // Two presses of Alt+Return in a window as the platform gives them on X: the left Alt key, Return
 // with Alt held, both released, and between the presses the switch's own exposure, focus change
 // and new size. Each press flips the preference once; the window events between them flip nothing.
