@@ -394,11 +394,16 @@ check_ticks() {
         "$1" || fail "the sync log $1 skips or repeats ticks"
 }
 
+# Waits until the game has drawn $1 more frames than the state file shows now.
+wait_for_frames() {
+    frames=$(sed -n 's/^frames //p' "$state")
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + $1)) ] 2>/dev/null" \
+        "$state" "$folder/ready"
+}
+
 # The select mode's frame read back once two more frames are drawn, as $frame ($1 says of what).
 select_frame() {
-    frames=$(sed -n 's/^frames //p' "$state")
-    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
-        "$state" "$folder/ready"
+    wait_for_frames 2
     command "frame"
     frame="$folder/ui/frame-$number.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
@@ -1738,9 +1743,7 @@ messagebox)
     grep -q "^label 0 text File Name Not Found$" "$state" || { end_game; cat "$state" >&2; fail "the message box does not say the file was not found"; }
     # Its frame: the parchment fill of the panel (the design's 295, 262 to 729, 505 of 1024 x 768)
     # where no text is, and the text's dark strokes in the line across its middle.
-    frames=$(sed -n 's/^frames //p' "$state")
-    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
-        "$state" "$folder/ready"
+    wait_for_frames 2
     command "1 frame"
     frame="$folder/ui/frame-1.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
@@ -2305,9 +2308,7 @@ select)
     # held there until two more frames are drawn, so the game has seen the move.
     pointer_to() {
         xdotool mousemove --window "$window" $(($1 * width / 640)) $(($2 * height / 480))
-        frames=$(sed -n 's/^frames //p' "$state")
-        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
-            "$state" "$folder/ready"
+        wait_for_frames 2
     }
     # Button $1 (1 left, 3 right) clicked at the game's point $2 $3.
     click() {
@@ -2553,9 +2554,7 @@ panel)
         command "lclick 11 $2 $3"
         wait_for_state "$state" "^selected $picked$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $picked did not select it"; }
-        frames=$(sed -n 's/^frames //p' "$state")
-        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
-            "$state" "$folder/ready"
+        wait_for_frames 2
     }
     units >"$folder/first"
     # The town centre, clicked, is selected.
