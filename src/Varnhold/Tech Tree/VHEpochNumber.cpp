@@ -36,18 +36,15 @@ long VHEpochNumber(long stableID)
 
 void VHEpochNumbers(long count, long* numbers)
 {
+    // An id the order table lacks is its own number; walking the table from its end leaves each
+    // id at its first position, as PositionOf finds it, with no test of what was stored before.
     for (long id = 0; id < count; ++id)
-        numbers[id] = -1;
-    // The first position of each id, as PositionOf finds it.
+        numbers[id] = id;
     const std::vector<long>& order = gTechTree.mEpochOrder;
-    for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t i = order.size(); i-- > 0;) {
         const long id = order[i];
-        if (id >= 0 && id < count && numbers[id] < 0)
+        if (static_cast<unsigned long>(id) < static_cast<unsigned long>(count))
             numbers[id] = static_cast<long>(i);
-    }
-    for (long id = 0; id < count; ++id) {
-        if (numbers[id] < 0)
-            numbers[id] = id;
     }
 }
 

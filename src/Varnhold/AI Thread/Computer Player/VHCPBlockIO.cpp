@@ -75,6 +75,43 @@ bool VHCPBlockReader::Pull(uint64_t n)
     return true;
 }
 
+void VHCPBlockReader::SkipLists(long lists, uint32_t most, size_t entryBytes)
+{
+    if (mResult != keseOK)
+        return;
+    if (mMemory == nullptr && mStart == nullptr) {
+        // The entries are pulled from the file as they are passed over.
+        for (long i = 0; i < lists && mResult == keseOK; ++i)
+            Skip(static_cast<uint64_t>(Count(most, entryBytes)) * entryBytes);
+        return;
+    }
+    // All bytes are at hand: the lists are walked with a cursor of its own, as Count and Skip
+    // would walk them.
+    const unsigned char* at = mAt;
+    for (long i = 0; i < lists; ++i) {
+        uint32_t count;
+        if (static_cast<size_t>(mEnd - at) < sizeof count) {
+            mAt = at;
+            mResult = keseBadData;
+            return;
+        }
+        std::memcpy(&count, at, sizeof count);
+        at += sizeof count;
+        // Most lists are empty: the next count's place is then known without waiting for this
+        // one's value.
+        if (count == 0)
+            continue;
+        const uint64_t bytes = static_cast<uint64_t>(count) * entryBytes;
+        if (count > most || bytes > static_cast<uint64_t>(mEnd - at)) {
+            mAt = at;
+            mResult = keseBadData;
+            return;
+        }
+        at += bytes;
+    }
+    mAt = at;
+}
+
 void VHCPBlockReader::Rewind()
 {
     if (mMemory != nullptr) {

@@ -116,6 +116,8 @@ public:
         return value;
     }
     void Skip(uint64_t n) { Bytes(n); }
+    // Passes over `lists` lists in a row, each a count (as Count checks it) and its entries.
+    void SkipLists(long lists, uint32_t most, size_t entryBytes);
     // The next n bytes, or null (and the section failed) when fewer are left.
     const unsigned char* Bytes(uint64_t n)
     {

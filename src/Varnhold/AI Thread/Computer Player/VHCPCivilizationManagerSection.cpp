@@ -94,8 +94,7 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
 {
     const long positions = VHTechTree::GetSavedEpochCount();
     if (!apply) {
-        for (long i = 0; i < positions; ++i)
-            in.Skip(static_cast<uint64_t>(in.Count(kMostRequests, kRequestBytes)) * kRequestBytes);
+        in.SkipLists(positions, kMostRequests, kRequestBytes);
         in.Skip(2 * sizeof(int32_t) + (HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0));
         return;
     }
