@@ -1,5 +1,7 @@
 #include "VHCPBuildManager.h"
 
+#include <algorithm>
+
 #include "UShutdown.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPResourceManager.h"
@@ -133,6 +135,12 @@ bool VHCPBuildManager::IsQueued(long classId) const
         }
     }
     return false;
+}
+
+bool VHCPBuildManager::HasRequests() const
+{
+    return std::any_of(mRequests.begin(), mRequests.end(),
+                       [](const std::deque<VHCPBuildRequest>& queue) { return !queue.empty(); });
 }
 
 bool VHCPBuildManager::HasLaterEpochRequests() const

@@ -51,6 +51,8 @@ public:
     bool IsQueued(long classId) const;
     // Whether a queue of an epoch after the player's current one holds a request.
     bool HasLaterEpochRequests() const;
+    // Whether any queue holds a request.
+    bool HasRequests() const;
     // A request without a site for the class's epoch queue: with force at the back, else only
     // when that queue lacks the class and (for a class paid when work starts) no unfinished one
     // stands; then at the front with `front`.
@@ -151,6 +153,8 @@ public:
     bool mSiteTilesCollected = false;
 
 private:
+    // The queues of the section, each saved position naming the queue of its epoch.
+    void SaveQueues(VHCPBlockWriter& out) const;
     // The price of a request is kept with the resource manager while it waits: reserved as it
     // enters a queue, released, as it was reserved, when it leaves.
     void Reserve(VHCPBuildRequest& request);

@@ -64,7 +64,7 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
     return VHCPLoadBlock(*this, major, minor, file);
 }
 
-void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
+void VHCPBuildManager::SaveQueues(VHCPBlockWriter& out) const
 {
     const long queues = static_cast<long>(mRequests.size());
     long numbers[kQueuesAtHand];
@@ -83,6 +83,18 @@ void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockW
             out.Value(request.mSite.mY);
         }
     }
+}
+
+void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
+{
+    const long queues = static_cast<long>(mRequests.size());
+    if (!HasRequests()) {
+        // Every saved position holds an empty queue, whichever queue it names.
+        const size_t bytes = static_cast<size_t>(queues) * sizeof(uint32_t);
+        std::memset(out.Room(bytes), 0, bytes);
+    } else {
+        SaveQueues(out);
+    }
     out.Value(mTownCenter.mX);
     out.Value(mTownCenter.mY);
     if (HasUpdateTime(major, minor))
@@ -98,8 +110,6 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
         in.Skip(2 * sizeof(int32_t) + (HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0));
         return;
     }
-    long numbers[kQueuesAtHand];
-    VHTechTree::GetSavedEpochNumbers(std::min(positions, kQueuesAtHand), numbers);
     // The checked bytes are all at hand. The queues the section names are replaced whole, in the
     // section's order; the others stay.
     const unsigned char* at = in.Here();
@@ -109,7 +119,21 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
         at += sizeof value;
         return value;
     };
-    for (long i = 0; i < positions; ++i) {
+    // Empty saved queues over empty queues change nothing, whichever queue each position names.
+    long first = 0;
+    if (!HasRequests()) {
+        for (; first < positions; ++first) {
+            uint32_t count;
+            std::memcpy(&count, at + static_cast<size_t>(first) * sizeof count, sizeof count);
+            if (count != 0)
+                break;
+        }
+        at += static_cast<size_t>(first) * sizeof(uint32_t);
+    }
+    long numbers[kQueuesAtHand];
+    if (first < positions)
+        VHTechTree::GetSavedEpochNumbers(std::min(positions, kQueuesAtHand), numbers);
+    for (long i = first; i < positions; ++i) {
         const uint32_t count = take();
         const long queue = i < kQueuesAtHand ? numbers[i] : VHTechTree::GetSavedEpochNumber(i);
         if (queue < 0 || static_cast<size_t>(queue) >= mRequests.size()) {

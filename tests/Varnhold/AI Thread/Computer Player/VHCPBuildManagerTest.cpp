@@ -70,10 +70,12 @@ protected:
         mBuild->mTownCenter = U2DPoint<long>(5, 5);
     }
     ~BuildQueues() override { delete mBuild; }
-    std::vector<std::vector<long>> Queues() const
+    std::vector<std::vector<long>> Queues() const { return QueuesOf(*mBuild); }
+    // The classes of each queue, without the empty queues at the end.
+    static std::vector<std::vector<long>> QueuesOf(const VHCPBuildManager& build)
     {
         std::vector<std::vector<long>> queues;
-        for (const auto& queue : mBuild->mRequests) {
+        for (const auto& queue : build.mRequests) {
             queues.emplace_back();
             for (const VHCPBuildRequest& request : queue)
                 queues.back().push_back(static_cast<long>(request.mClass));
@@ -153,6 +155,46 @@ TEST_F(BuildQueues, TheFirstUpdateOnlyArmsTheBuilderTimer)
     EXPECT_EQ(mBuild->mNextUpdateTime, 4000u);
     mBuild->Update(121001);
     EXPECT_EQ(mBuild->mNextAssignTime, 241001u);
+}
+
+// The section names every saved position's queue: empty positions before a full one and empty
+// positions over queues that hold requests load as saved, and saving again gives the same bytes.
+TEST_F(BuildQueues, TheSectionLoadsEveryQueueAsSavedOverAnyHeldOnes)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<long> mSaved;
+        std::vector<long> mHeld;
+        std::vector<std::vector<long>> mLoaded;
+    };
+    const Case cases[] = {
+        {"nothing over nothing", {}, {}, {}},
+        {"a later epoch's queue behind empty ones", {65}, {}, {{}, {}, {65}}},
+        {"empty queues over full ones", {}, {34, 65}, {}},
+        {"full queues over full ones", {63, 65}, {34}, {{}, {63}, {65}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ScriptedBuilds saving(mPlayer->GetCivilizationManager());
+        ScriptedBuilds loading(mPlayer->GetCivilizationManager());
+        for (const long type : c.mSaved)
+            saving.QueueBuilding(type, false, false);
+        for (const long type : c.mHeld)
+            loading.QueueBuilding(type, false, false);
+        FSMemoryFile file(0, true, 4096);
+        ASSERT_EQ(saving.Save(0, 231, file), keseOK);
+        file.SetPosition(0, 0, false);
+        ASSERT_EQ(loading.Load(0, 231, file), keseOK);
+        EXPECT_EQ(QueuesOf(loading), c.mLoaded);
+        EXPECT_EQ(loading.GetReservedCount(), static_cast<long>(c.mSaved.size()));
+        FSMemoryFile again(0, true, 4096);
+        ASSERT_EQ(loading.Save(0, 231, again), keseOK);
+        const std::vector<unsigned char> first(file.GetData(), file.GetData() + file.GetDataLength());
+        const std::vector<unsigned char> second(again.GetData(),
+                                                again.GetData() + again.GetDataLength());
+        EXPECT_EQ(first, second);
+    }
 }
 
 TEST_F(BuildQueues, ObsoleteRequestsAreDroppedWithTheirReservation)
