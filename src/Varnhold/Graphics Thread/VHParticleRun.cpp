@@ -99,14 +99,14 @@ VHSphereBox BoxOfMembers(const VHParticleFlightPage& page, const uint32_t first,
         lows[c] = l;
         highs[c] = h;
     }
+    if ((nan[0] | nan[1] | nan[2] | nan[3]) != 0)
+        lows[0] = std::numeric_limits<float>::quiet_NaN();
     // Stored whole: the box test reads it at once, and a read spanning several smaller stores
     // would wait for them to reach the cache.
     const Float4 boxLow = {lows[0], lows[1], lows[2], lows[3]};
     const Float4 boxHigh = {highs[0], highs[1], highs[2], highs[3]};
     std::memcpy(box.mLow, &boxLow, sizeof boxLow);
     std::memcpy(box.mHigh, &boxHigh, sizeof boxHigh);
-    if ((nan[0] | nan[1] | nan[2] | nan[3]) != 0)
-        box.mLow[0] = std::numeric_limits<float>::quiet_NaN();
     return box;
 }
 
@@ -342,4 +342,110 @@ void VHFlyParticleBlock(VHParticleFlightPage& page, const uint32_t first,
         else if (writes == VHParticleWrites::kSome)
             FlyGroup<false>(page, first, group, block, now, parameters, duration);
     }
+}
+
+bool VHParticleTimesShared(const VHParticleFlightPage& page, const uint32_t first,
+                           const VHParticleBlock& block, const uint32_t lane)
+{
+    int32_t lastBits;
+    int32_t ageBits;
+    std::memcpy(&lastBits, page.mLastUpdateTime + first + lane, sizeof lastBits);
+    std::memcpy(&ageBits, page.mAge + first + lane, sizeof ageBits);
+    const Int4 last = {lastBits, lastBits, lastBits, lastBits};
+    const Int4 age = {ageBits, ageBits, ageBits, ageBits};
+    Int4 differs = {0, 0, 0, 0};
+    for (size_t i = block.mBegin; i < block.mEnd; i += 4) {
+        Int4 member;
+        Int4 lasts;
+        Int4 ages;
+        std::memcpy(&member, block.mMember + i, sizeof member);
+        std::memcpy(&lasts, page.mLastUpdateTime + first + i, sizeof lasts);
+        std::memcpy(&ages, page.mAge + first + i, sizeof ages);
+        differs |= member & ((lasts ^ last) | (ages ^ age));
+    }
+    return (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
+}
+
+namespace {
+
+// The free flight of the slots [begin, end) of a page that all keep it, with the seconds, age
+// and age fraction they share (FlyGroup's operations, in its order).
+void FlyTogether(VHParticleFlightPage& page, const size_t begin, const size_t end,
+                 const float now, const float s, const float age, const float fraction,
+                 const VHParticleFlightParameters& parameters)
+{
+    const float drag = parameters.mDrag;
+    const float gravity = parameters.mGravity;
+    const float rise = parameters.mRise;
+    const float windFactor = parameters.mWindFactor;
+    const GEVector w = parameters.mWind;
+    for (size_t i = begin; i < end; ++i) {
+        float vx = page.mVX[i];
+        float vy = page.mVY[i];
+        float vz = page.mVZ[i];
+        vx -= s * vx * drag;
+        vy -= s * vy * drag;
+        vz += s * (-drag * vz - gravity);
+        page.mLiveX[i] = page.mX[i] + s * vx + w.x * windFactor * s;
+        page.mLiveY[i] = page.mY[i] + s * vy + w.y * windFactor * s;
+        page.mLiveZ[i] = page.mZ[i] + s * vz + w.z * windFactor * s + s * rise;
+        page.mVX[i] = vx;
+        page.mVY[i] = vy;
+        page.mVZ[i] = vz;
+        page.mLastUpdateTime[i] = now;
+        page.mAge[i] = age;
+        page.mAgeFraction[i] = fraction;
+        page.mMoved[i] = 1;
+    }
+}
+
+} // namespace
+
+VHParticleWrites VHFlyParticleBlockTogether(VHParticleFlightPage& page, const uint32_t first,
+                                            VHParticleBlock& block, const uint32_t lane,
+                                            const float now, const float duration,
+                                            const bool flies,
+                                            const VHParticleFlightParameters& parameters,
+                                            bool& everyQueued)
+{
+    const size_t begin = block.mBegin;
+    const size_t end = block.mEnd;
+    // VHMarkParticleBlock's tests, made once: every member lane gives the same answers.
+    const float elapsed = now - page.mLastUpdateTime[first + lane];
+    const float magnitude = elapsed < 0.0f ? -elapsed : elapsed;
+    const float age = page.mAge[first + lane] + elapsed;
+    const int32_t keepAge = -(static_cast<int32_t>(!(magnitude <= 0.0001f)) &
+                              static_cast<int32_t>(flies));
+    const int32_t finished = keepAge & -static_cast<int32_t>(age > duration);
+    const int32_t keepFlight = keepAge & ~finished;
+    int32_t anyShown = 0;
+    int32_t everyShown = -1;
+    int32_t allQueued = -1;
+    for (size_t i = begin; i < end; ++i) {
+        const int32_t shown = block.mShown[i];
+        const int32_t queued = shown & ~finished;
+        block.mQueued[i] = queued;
+        anyShown |= shown;
+        everyShown &= shown;
+        allQueued &= ~(block.mMember[i] ^ queued);
+    }
+    everyQueued = allQueued != 0;
+    if ((anyShown & keepAge) == 0)
+        return VHParticleWrites::kNone;
+    if ((everyShown & keepFlight) == 0) {
+        // Some lanes keep their state: the flight lane by lane, by masks.
+        for (size_t i = begin; i < end; ++i) {
+            const int32_t shown = block.mShown[i];
+            block.mAge[i] = age;
+            block.mKeepAge[i] = shown & keepAge;
+            block.mKeepFlight[i] = shown & keepFlight;
+        }
+        VHFlyParticleBlock(page, first, block, VHParticleWrites::kSome, now, parameters,
+                           duration);
+        return VHParticleWrites::kSome;
+    }
+    // Every lane keeps its new age and flight: one division of each kind for the block.
+    FlyTogether(page, first + begin, first + end, now, elapsed / 1000.0f, age, age / duration,
+                parameters);
+    return VHParticleWrites::kEvery;
 }

@@ -86,6 +86,20 @@ void VHFlyParticleBlock(VHParticleFlightPage& page, uint32_t first, const VHPart
                         VHParticleWrites writes, float now,
                         const VHParticleFlightParameters& parameters, float duration);
 
+// Whether every member lane of the block holds the update time and age of lane `lane`, bit for
+// bit (particles made together and queued together): their elapsed times, seconds, ages and age
+// fractions are then one value each.
+bool VHParticleTimesShared(const VHParticleFlightPage& page, uint32_t first,
+                           const VHParticleBlock& block, uint32_t lane);
+// VHMarkParticleBlock and VHFlyParticleBlock at once for a block whose member lanes share their
+// times with lane `lane` (VHParticleTimesShared): the tests and divisions are made once for the
+// block, and a block that keeps every lane's flight stores it without masks.
+VHParticleWrites VHFlyParticleBlockTogether(VHParticleFlightPage& page, uint32_t first,
+                                            VHParticleBlock& block, uint32_t lane, float now,
+                                            float duration, bool flies,
+                                            const VHParticleFlightParameters& parameters,
+                                            bool& everyQueued);
+
 // Sets a block's lane masks to zero by vector stores (a loop or memset of this size becomes a
 // string instruction, slow to start, on some compilers).
 inline void VHClearParticleLanes(int32_t* const lanes)
@@ -118,10 +132,14 @@ inline void VHFindParticleGroups(VHParticleBlock& block)
 inline bool VHSameGraphicObject(const VHParticleFlightPage& page, const uint32_t first,
                                 const VHParticleBlock& block, const VHGraphicObject* const object)
 {
+    // The addresses' differing bits, masked by the lanes' (sign-extended) membership: whole-word
+    // operations the compiler turns into vector instructions.
     VHGraphicObject* const* const objects = page.mGraphicObject + first;
-    int32_t differs = 0;
+    const uintptr_t wanted = reinterpret_cast<uintptr_t>(object);
+    uintptr_t differs = 0;
     for (size_t lane = block.mBegin; lane < block.mEnd; ++lane)
-        differs |= block.mMember[lane] & -static_cast<int32_t>(objects[lane] != object);
+        differs |= (reinterpret_cast<uintptr_t>(objects[lane]) ^ wanted) &
+                   static_cast<uintptr_t>(static_cast<intptr_t>(block.mMember[lane]));
     return differs == 0;
 }
 
@@ -206,9 +224,18 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         const float duration = flights.Duration(*effect);
         VHTestParticleBlock(page, at, block, batch);
         VHSeeParticleTiles(page, at, block, batch);
+        // The flight is written back before the queued lanes are gathered: gathering reads only
+        // which lanes are queued and their graphic objects.
         bool everyQueued = false;
-        const VHParticleWrites writes =
-            VHMarkParticleBlock(page, at, block, now, duration, flies, everyQueued);
+        if (VHParticleTimesShared(page, at, block, lanes[0])) {
+            VHFlyParticleBlockTogether(page, at, block, lanes[0], now, duration, flies,
+                                       flights.For(*effect), everyQueued);
+        } else {
+            const VHParticleWrites writes =
+                VHMarkParticleBlock(page, at, block, now, duration, flies, everyQueued);
+            if (writes != VHParticleWrites::kNone)
+                VHFlyParticleBlock(page, at, block, writes, now, flights.For(*effect), duration);
+        }
         // The queued particles in the list's order; consecutive ones under one texture go into
         // its queue at once.
         size_t keptCount = 0;
@@ -239,8 +266,6 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
                 kept[keptCount++] = kept[k];
             }
         }
-        if (writes != VHParticleWrites::kNone)
-            VHFlyParticleBlock(page, at, block, writes, now, flights.For(*effect), duration);
         if (keptCount != 0) {
             std::deque<VHEffect*>& target = batch.Target(4, texture);
             target.insert(target.end(), kept + from, kept + keptCount);

@@ -336,6 +336,37 @@ TEST_F(VHEffectQueueBatchTest, BurstsFillingWholeWindowsQueueAsTheEffectsDoOneBy
     });
 }
 
+// Bursts of eight made 40 ms apart, each for both lists in turn, so that a window of slots holds
+// particles of several ages, first with several update times, then (once queued together) with
+// one update time but their own ages, while the older bursts age out over the last frames (they
+// live 5 s): every window queues and flies exactly as its particles one by one.
+TEST_F(VHEffectQueueBatchTest, WindowsOfParticlesOfSeveralAgesQueueAsTheEffectsDoOneByOne)
+{
+    SeeTheMapsLeftHalf();
+    InEveryView([&] {
+        std::vector<VHEffect*> single;
+        std::vector<VHEffect*> batched;
+        for (int burst = 0; burst < 16; ++burst) {
+            for (std::vector<VHEffect*>* const list : {&batched, &single})
+                for (int i = 0; i < 8; ++i) {
+                    GE3DLine line(GE3DPoint(14.0f + 0.25f * static_cast<float>(i),
+                                            12.0f + 0.25f * static_cast<float>(burst), 1.0f),
+                                  GEVector(0.5f, 0.25f, 0.125f));
+                    VHEffectID id = 0;
+                    ASSERT_EQ(mScene.mManager->CreateLineEffect(
+                                  line, mScene.Row(kFallingModelParticle), &id),
+                              keseOK);
+                    list->push_back(mScene.mManager->GetEffect(id));
+                }
+            mScene.mClock.mTime += 40;
+        }
+        const size_t queued =
+            ExpectListQueuesAsOneByOne(single, batched, {100, 100, 1500, 2500, 400, 300});
+        EXPECT_GT(queued, 0u);
+        EXPECT_LT(queued, 6 * single.size()) << "the older bursts age out";
+    });
+}
+
 // The sphere test of many lanes at once gives every lane Visible's answer, in both views, for
 // centres across the view's bounds (and on the camera's plane) and radii from 0.
 TEST(VHEffectSphereCullerTest, TheLanesTestGivesEachLaneTheSingleTestsAnswer)
