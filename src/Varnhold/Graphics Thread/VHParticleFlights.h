@@ -63,6 +63,8 @@ public:
     void GiveBack(uint32_t slot);
     // Slots in use now.
     uint32_t GetSlotsInUse() const { return mInUse; }
+    // Whether the slot has been handed out at some time (its page exists).
+    bool IsMade(const uint32_t slot) const { return slot < mUsed; }
 
     VHParticleFlightPage& PageOf(const uint32_t slot) const
     {

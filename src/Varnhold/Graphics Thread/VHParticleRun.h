@@ -171,10 +171,13 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
     constexpr uint32_t kWindowMask = ~static_cast<uint32_t>(kVHParticleBlock - 1);
     VHParticleBlock block;
     VHEffect* kept[kVHParticleBlock];
-    uint32_t lanes[kVHParticleBlock];
     const VHEffectRunQueue family = effects[0]->mRunQueue;
     const int64_t localPlayer = batch.mLocalPlayerIndex;
     const float now = batch.mNow;
+    // The particles up to here are fetched ahead without a bound on each read.
+    const size_t prefetchEnd = count > kPrefetchAhead ? count - kPrefetchAhead : 0;
+    // The last window whose arrays were fetched ahead.
+    uint32_t fetched = VHParticleFlights::kNoSlot;
     size_t i = 0;
     while (i < count && effects[i]->mRunQueue == family) {
         VHEffect* const first = effects[i];
@@ -190,45 +193,60 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         }
         // The block: the following particles of the family and the same graphic effect whose
         // slots lie in the first one's window (at most one per slot), less those the player may
-        // not see.
+        // not see. Only the lanes are marked here; the rare blocks that do not queue whole read
+        // their particles again, from the cache, to gather the queued ones.
         const uint32_t window = first->mFlightSlot & kWindowMask;
         const size_t limit = count - i < kVHParticleBlock ? count - i : kVHParticleBlock;
         VHClearParticleLanes(block.mMember);
+        VHEffect* const* const run = effects + i;
         size_t n = 0;
         size_t shown = 0;
-        const size_t last = count - 1;
         for (; n < limit; ++n) {
-            const size_t ahead = i + n + kPrefetchAhead;
-            __builtin_prefetch(effects[ahead < last ? ahead : last]);
-            VHEffect* const p = effects[i + n];
+            if (i + n < prefetchEnd)
+                __builtin_prefetch(run[n + kPrefetchAhead], 0, 0);
+            VHEffect* const p = run[n];
             const uint32_t slot = p->mFlightSlot;
-            if (p->mRunQueue != family || p->mGraphicEffect != effect ||
-                (slot & kWindowMask) != window)
+            // Fields of every effect: read together, tested by one branch.
+            const bool same = (p->mRunQueue == family) & (p->mGraphicEffect == effect) &
+                              ((slot & kWindowMask) == window);
+            if (!same)
                 break;
             const bool seen = !p->mPlayerOnly || p->mPlayer == localPlayer;
-            kept[shown] = p;
-            lanes[shown] = slot - window;
             block.mMember[slot - window] = -static_cast<int32_t>(seen);
             shown += seen ? 1 : 0;
         }
         i += n;
-        // The next block's window, when the next particle is of this family: its arrays are
-        // fetched while this block is worked.
-        if (i < count && effects[i]->mRunQueue == family)
-            VHPrefetchParticleWindow(states, effects[i]->mFlightSlot & kWindowMask);
+        // The next block's window, when the next particle is of this family, and the one after
+        // it as the windows go on in the list's order (bursts come in the order of their
+        // slots): their arrays are fetched while this block and the next are worked.
+        if (i < count && effects[i]->mRunQueue == family) {
+            const uint32_t next = effects[i]->mFlightSlot & kWindowMask;
+            if (next != fetched)
+                VHPrefetchParticleWindow(states, next);
+            const uint32_t beyond = next + (next - window);
+            fetched = next;
+            if (beyond != next && states.IsMade(beyond)) {
+                VHPrefetchParticleWindow(states, beyond);
+                fetched = beyond;
+            }
+        }
         if (shown == 0)
             continue;
         VHFindParticleGroups(block);
         VHParticleFlightPage& page = states.PageOf(window);
         const uint32_t at = VHParticleFlights::LaneOf(window);
         const float duration = flights.Duration(*effect);
+        // A lane of the block: the first particle's, unless the player may not see it.
+        uint32_t sample = first->mFlightSlot - window;
+        while (block.mMember[sample] == 0)
+            sample = (sample + 1) % kVHParticleBlock;
         VHTestParticleBlock(page, at, block, batch);
         VHSeeParticleTiles(page, at, block, batch);
         // The flight is written back before the queued lanes are gathered: gathering reads only
         // which lanes are queued and their graphic objects.
         bool everyQueued = false;
-        if (VHParticleTimesShared(page, at, block, lanes[0])) {
-            VHFlyParticleBlockTogether(page, at, block, lanes[0], now, duration, flies,
+        if (VHParticleTimesShared(page, at, block, sample)) {
+            VHFlyParticleBlockTogether(page, at, block, sample, now, duration, flies,
                                        flights.For(*effect), everyQueued);
         } else {
             const VHParticleWrites writes =
@@ -238,18 +256,21 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         }
         // The queued particles in the list's order; consecutive ones under one texture go into
         // its queue at once.
+        VHEffect* const* source = kept;
         size_t keptCount = 0;
         size_t from = 0;
         const VHGraphicObject* object = nullptr;
         GETexture* texture = nullptr;
-        const VHGraphicObject* const firstObject = page.mGraphicObject[at + lanes[0]];
-        if (everyQueued && VHSameGraphicObject(page, at, block, firstObject)) {
-            // Every particle queued, all under one graphic object: the block in one piece.
-            keptCount = shown;
-            texture = VHParticleTexture(firstObject);
+        const VHGraphicObject* const sampleObject = page.mGraphicObject[at + sample];
+        if (everyQueued && shown == n && VHSameGraphicObject(page, at, block, sampleObject)) {
+            // Every particle queued, all under one graphic object: the block in one piece,
+            // straight from the list.
+            source = run;
+            keptCount = n;
+            texture = VHParticleTexture(sampleObject);
         } else {
-            for (size_t k = 0; k < shown; ++k) {
-                const uint32_t lane = lanes[k];
+            for (size_t k = 0; k < n; ++k) {
+                const uint32_t lane = run[k]->mFlightSlot - window;
                 if (block.mQueued[lane] == 0)
                     continue;
                 const VHGraphicObject* const its = page.mGraphicObject[at + lane];
@@ -263,16 +284,16 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
                     }
                     texture = itsTexture;
                 }
-                kept[keptCount++] = kept[k];
+                kept[keptCount++] = run[k];
             }
         }
         if (keptCount != 0) {
             std::deque<VHEffect*>& target = batch.Target(4, texture);
-            target.insert(target.end(), kept + from, kept + keptCount);
+            target.insert(target.end(), source + from, source + keptCount);
         }
         if (reference)
             for (size_t q = 0; q < keptCount; ++q)
-                kept[q]->Reference();
+                source[q]->Reference();
         queued += keptCount;
     }
     return i;
