@@ -24,6 +24,75 @@ inline float Blend(const float old, const float value, const int32_t mask)
 
 } // namespace
 
+size_t VHMarkParticleBurst(VHEffect* const* const run, const size_t limit,
+                           const VHParticleFlightPage& page, const uint32_t at,
+                           const uint32_t lane, const VHGraphicEffect* const effect,
+                           const int64_t localPlayer, VHParticleBlock& block,
+                           uint32_t* const lanes, size_t& shown)
+{
+    VHEffect* const* const objects = page.mObject + at;
+    const VHGraphicEffect* const* const effects = page.mEffect + at;
+    const uint8_t* const playerOnly = page.mPlayerOnly + at;
+    if (limit < 2)
+        return 0;
+    // The direction: the second particle holds the lane below the first one's or above it. The
+    // lanes the burst may cover are [low, low + most), walked from the first particle's.
+    bool down;
+    size_t room;
+    if (lane > 0 && objects[lane - 1] == run[1]) {
+        down = true;
+        room = lane + 1;
+    } else if (lane + 1 < kVHParticleBlock && objects[lane + 1] == run[1]) {
+        down = false;
+        room = kVHParticleBlock - lane;
+    } else {
+        return 0;
+    }
+    const size_t most = room < limit ? room : limit;
+    const size_t low = down ? lane + 1 - most : lane;
+    // The particle of each lane of the range, in the lanes' order.
+    auto particleOf = [&](const size_t l) { return run[down ? lane - l : l - lane]; };
+    // Whether every lane holds its particle, with the block's graphic effect: whole-word
+    // operations over the range, without a branch per lane.
+    const uintptr_t wanted = reinterpret_cast<uintptr_t>(effect);
+    uintptr_t differs = 0;
+    uint8_t owned = 0;
+    for (size_t l = low; l < low + most; ++l) {
+        differs |= (reinterpret_cast<uintptr_t>(objects[l]) ^
+                    reinterpret_cast<uintptr_t>(particleOf(l))) |
+                   (reinterpret_cast<uintptr_t>(effects[l]) ^ wanted);
+        owned |= playerOnly[l];
+    }
+    size_t taken = most;
+    if (differs != 0) {
+        // The burst ends within the range: its length, lane by lane from the first particle's.
+        taken = 0;
+        owned = 0;
+        for (size_t l = lane; taken < most; ++taken, l = down ? l - 1 : l + 1) {
+            if (objects[l] != run[taken] || effects[l] != effect)
+                break;
+            owned |= playerOnly[l];
+        }
+        if (taken < 2)
+            return 0;
+    }
+    const size_t from = down ? lane + 1 - taken : lane;
+    for (size_t k = 0; k < taken; ++k)
+        lanes[k] = static_cast<uint32_t>(down ? lane - k : lane + k);
+    if (owned == 0) {
+        for (size_t l = from; l < from + taken; ++l)
+            block.mMember[l] = -1;
+        shown += taken;
+        return taken;
+    }
+    for (size_t l = from; l < from + taken; ++l) {
+        const bool seen = playerOnly[l] == 0 || particleOf(l)->mPlayer == localPlayer;
+        block.mMember[l] = -static_cast<int32_t>(seen);
+        shown += seen ? 1 : 0;
+    }
+    return taken;
+}
+
 void VHPrefetchParticleWindow(const VHParticleFlights& states, const uint32_t window)
 {
     const VHParticleFlightPage& page = states.PageOf(window);
@@ -35,9 +104,14 @@ void VHPrefetchParticleWindow(const VHParticleFlights& states, const uint32_t wi
         for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 16)
             __builtin_prefetch(values + at + lane);
     }
-    // The window's graphic objects, four cache lines.
-    for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 8)
+    // The window's graphic objects, objects and graphic effects, four cache lines each, and the
+    // player-only flags.
+    for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 8) {
         __builtin_prefetch(page.mGraphicObject + at + lane);
+        __builtin_prefetch(page.mObject + at + lane);
+        __builtin_prefetch(page.mEffect + at + lane);
+    }
+    __builtin_prefetch(page.mPlayerOnly + at);
 }
 
 namespace {

@@ -6,8 +6,9 @@
 // turns into vector instructions, and only the particles that pass are written back, by masks,
 // and queued, a run of consecutive ones under one texture at a time. The sphere test and the tile
 // lookups are made once for the block from the box of its spheres wherever the box decides them
-// exactly (VHEffectSphereCuller::BoxSight), else lane by lane. Of a particle object only
-// its first cache line is read. Every float operation is the one a particle's own Queue does,
+// exactly (VHEffectSphereCuller::BoxSight), else lane by lane. A particle of a pool chunk is
+// found from its address and its object is not read (VHParticleFlights); of another particle
+// (one allocated beyond the pool) only the first cache line is read. Every float operation is the one a particle's own Queue does,
 // in the same order, so the flights are the same bits; the queues hold the same particles in
 // the same order.
 //
@@ -143,12 +144,20 @@ inline bool VHSameGraphicObject(const VHParticleFlightPage& page, const uint32_t
     return differs == 0;
 }
 
+// The block at the head of run[0..limit) when it is a burst of one pool chunk: particles that are
+// the objects of neighbouring slots of the window from lane `lane` (the first particle's) on, in
+// the list's order one lane up or down (a chunk's objects hold consecutive slots), all of the
+// graphic effect `effect`, as the arrays' copies tell without reading the objects. Marks their
+// lanes in block.mMember (a player-only particle by its player), fills `lanes`, adds the seen
+// ones to `shown` and returns how many it took: 0, marking nothing, when the first two are not
+// such neighbours.
+size_t VHMarkParticleBurst(VHEffect* const* run, size_t limit, const VHParticleFlightPage& page,
+                           uint32_t at, uint32_t lane, const VHGraphicEffect* effect,
+                           int64_t localPlayer, VHParticleBlock& block, uint32_t* lanes,
+                           size_t& shown);
+
 // Fetches into the cache the arrays of the window of slots from `window` that a block reads.
 void VHPrefetchParticleWindow(const VHParticleFlights& states, uint32_t window);
-
-// How many particles ahead of the one being read the next is fetched into the cache: the
-// particles lie apart in memory and the reading waits on each one's first line otherwise.
-constexpr size_t kPrefetchAhead = 24;
 
 // The texture a particle queues under.
 inline GETexture* VHParticleTexture(const VHGraphicObject* const object)
@@ -157,9 +166,10 @@ inline GETexture* VHParticleTexture(const VHGraphicObject* const object)
 }
 
 // Queues the run of the family `Particle` at the head of effects[0..count) (the effects whose
-// run queue is the first one's) and returns its length; adds the queued to `queued`. A particle
-// object is read only in its first cache line (its family, graphic effect, player and slot);
-// its flight state is in the family's arrays `states`. `queueOne` queues one particle as its
+// run queue is the first one's) and returns its length; adds the queued to `queued`. Of a block
+// only the first particle's object is read (its family, graphic effect and slot), of the others
+// those not found from their addresses, in their first cache line; the flight state and the
+// copies are in the family's arrays `states`. `queueOne` queues one particle as its
 // Queue does; `flies` is false when the particles do not move this frame at all (the sprite
 // particles once the game ended).
 template <class Particle, class QueueOne>
@@ -171,11 +181,10 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
     constexpr uint32_t kWindowMask = ~static_cast<uint32_t>(kVHParticleBlock - 1);
     VHParticleBlock block;
     VHEffect* kept[kVHParticleBlock];
+    uint32_t lanes[kVHParticleBlock];
     const VHEffectRunQueue family = effects[0]->mRunQueue;
     const int64_t localPlayer = batch.mLocalPlayerIndex;
     const float now = batch.mNow;
-    // The particles up to here are fetched ahead without a bound on each read.
-    const size_t prefetchEnd = count > kPrefetchAhead ? count - kPrefetchAhead : 0;
     // The last window whose arrays were fetched ahead.
     uint32_t fetched = VHParticleFlights::kNoSlot;
     size_t i = 0;
@@ -193,27 +202,36 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         }
         // The block: the following particles of the family and the same graphic effect whose
         // slots lie in the first one's window (at most one per slot), less those the player may
-        // not see. Only the lanes are marked here; the rare blocks that do not queue whole read
-        // their particles again, from the cache, to gather the queued ones.
-        const uint32_t window = first->mFlightSlot & kWindowMask;
+        // not see. Only the lanes are marked here; the rare blocks that do not queue whole
+        // gather the queued ones after the tests.
+        const uint32_t firstSlot = first->mFlightSlot;
+        const uint32_t window = firstSlot & kWindowMask;
         const size_t limit = count - i < kVHParticleBlock ? count - i : kVHParticleBlock;
-        VHClearParticleLanes(block.mMember);
         VHEffect* const* const run = effects + i;
-        size_t n = 0;
+        // The first particle of the next block, read at its start.
+        if (limit < count - i)
+            __builtin_prefetch(run[limit]);
+        VHParticleFlightPage& page = states.PageOf(window);
+        const uint32_t at = VHParticleFlights::LaneOf(window);
+        VHClearParticleLanes(block.mMember);
         size_t shown = 0;
-        for (; n < limit; ++n) {
-            if (i + n < prefetchEnd)
-                __builtin_prefetch(run[n + kPrefetchAhead], 0, 0);
-            VHEffect* const p = run[n];
-            const uint32_t slot = p->mFlightSlot;
-            // Fields of every effect: read together, tested by one branch.
-            const bool same = (p->mRunQueue == family) & (p->mGraphicEffect == effect) &
-                              ((slot & kWindowMask) == window);
-            if (!same)
-                break;
-            const bool seen = !p->mPlayerOnly || p->mPlayer == localPlayer;
-            block.mMember[slot - window] = -static_cast<int32_t>(seen);
-            shown += seen ? 1 : 0;
+        size_t n = VHMarkParticleBurst(run, limit, page, at, firstSlot - window, effect,
+                                       localPlayer, block, lanes, shown);
+        if (n == 0) {
+            // Not a burst of one chunk: the particles' objects tell.
+            for (; n < limit; ++n) {
+                VHEffect* const p = run[n];
+                const uint32_t slot = p->mFlightSlot;
+                // Fields of every effect: read together, tested by one branch.
+                const bool same = (p->mRunQueue == family) & (p->mGraphicEffect == effect) &
+                                  ((slot & kWindowMask) == window);
+                if (!same)
+                    break;
+                const bool seen = !p->IsPlayerOnly() || p->mPlayer == localPlayer;
+                lanes[n] = slot - window;
+                block.mMember[slot - window] = -static_cast<int32_t>(seen);
+                shown += seen ? 1 : 0;
+            }
         }
         i += n;
         // The next block's window, when the next particle is of this family, and the one after
@@ -233,11 +251,9 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         if (shown == 0)
             continue;
         VHFindParticleGroups(block);
-        VHParticleFlightPage& page = states.PageOf(window);
-        const uint32_t at = VHParticleFlights::LaneOf(window);
         const float duration = flights.Duration(*effect);
         // A lane of the block: the first particle's, unless the player may not see it.
-        uint32_t sample = first->mFlightSlot - window;
+        uint32_t sample = firstSlot - window;
         while (block.mMember[sample] == 0)
             sample = (sample + 1) % kVHParticleBlock;
         VHTestParticleBlock(page, at, block, batch);
@@ -270,8 +286,10 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             texture = VHParticleTexture(sampleObject);
         } else {
             for (size_t k = 0; k < n; ++k) {
-                const uint32_t lane = run[k]->mFlightSlot - window;
-                if (block.mQueued[lane] == 0)
+                // A particle the player may not see has no member lane, whose queued mask may
+                // be left from an earlier block (it may lie outside the block's groups).
+                const uint32_t lane = lanes[k];
+                if ((block.mMember[lane] & block.mQueued[lane]) == 0)
                     continue;
                 const VHGraphicObject* const its = page.mGraphicObject[at + lane];
                 if (keptCount == 0 || its != object) {
