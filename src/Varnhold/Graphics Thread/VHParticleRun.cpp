@@ -52,17 +52,35 @@ size_t VHMarkParticleBurst(VHEffect* const* const run, const size_t limit,
     const size_t low = down ? lane + 1 - most : lane;
     // The particle of each lane of the range, in the lanes' order.
     auto particleOf = [&](const size_t l) { return run[down ? lane - l : l - lane]; };
-    // Whether every lane holds its particle, with the block's graphic effect: whole-word
-    // operations over the range, without a branch per lane.
-    const uintptr_t wanted = reinterpret_cast<uintptr_t>(effect);
-    uintptr_t differs = 0;
-    uint8_t owned = 0;
-    for (size_t l = low; l < low + most; ++l) {
-        differs |= (reinterpret_cast<uintptr_t>(objects[l]) ^
-                    reinterpret_cast<uintptr_t>(particleOf(l))) |
-                   (reinterpret_cast<uintptr_t>(effects[l]) ^ wanted);
-        owned |= playerOnly[l];
+    // Whether every lane holds its particle, with the block's graphic effect: two lanes at a
+    // time in whole-word vector operations, without a branch per lane.
+    typedef uint64_t Words2 __attribute__((vector_size(16)));
+    const uint64_t wanted = reinterpret_cast<uintptr_t>(effect);
+    const Words2 wanted2 = {wanted, wanted};
+    Words2 differs2 = {0, 0};
+    auto word = [](const void* const pointer) {
+        return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer));
+    };
+    size_t k = 0;
+    for (; k + 2 <= most; k += 2) {
+        // The lanes of the k-th and (k + 1)-th particles, the lower one first.
+        const size_t l = down ? lane - k - 1 : lane + k;
+        Words2 held;
+        Words2 effectsHeld;
+        std::memcpy(&held, objects + l, sizeof held);
+        std::memcpy(&effectsHeld, effects + l, sizeof effectsHeld);
+        const Words2 particles = down ? Words2{word(run[k + 1]), word(run[k])}
+                                      : Words2{word(run[k]), word(run[k + 1])};
+        differs2 |= (held ^ particles) | (effectsHeld ^ wanted2);
     }
+    uint64_t differs = differs2[0] | differs2[1];
+    for (; k < most; ++k) {
+        const size_t l = down ? lane - k : lane + k;
+        differs |= (word(objects[l]) ^ word(run[k])) | (word(effects[l]) ^ wanted);
+    }
+    uint8_t owned = 0;
+    for (size_t l = low; l < low + most; ++l)
+        owned |= playerOnly[l];
     size_t taken = most;
     if (differs != 0) {
         // The burst ends within the range: its length, lane by lane from the first particle's.
@@ -77,8 +95,8 @@ size_t VHMarkParticleBurst(VHEffect* const* const run, const size_t limit,
             return 0;
     }
     const size_t from = down ? lane + 1 - taken : lane;
-    for (size_t k = 0; k < taken; ++k)
-        lanes[k] = static_cast<uint32_t>(down ? lane - k : lane + k);
+    for (size_t j = 0; j < taken; ++j)
+        lanes[j] = static_cast<uint32_t>(down ? lane - j : lane + j);
     if (owned == 0) {
         for (size_t l = from; l < from + taken; ++l)
             block.mMember[l] = -1;

@@ -367,8 +367,8 @@ TEST_F(VHEffectQueueBatchTest, WindowsOfParticlesOfSeveralAgesQueueAsTheEffectsD
     });
 }
 
-// Bursts through a pool of two chunks of 16, the rest allocated on their own; between frames
-// every third particle is given back and made again, of the other graphic effect (pooled ones
+// Bursts through a pool of two chunks of 16, the rest allocated on their own, down and up the
+// slots; between frames every third particle is given back and made again, of the other graphic effect (pooled ones
 // come back as the same objects, in their old slots), and some are made one player's own after
 // they were made: every particle queues and flies exactly as one by one, frame after frame.
 TEST_F(VHEffectQueueBatchTest, RecycledHeapAndPlayerOnlyParticlesQueueAsTheEffectsDoOneByOne)
@@ -384,10 +384,20 @@ TEST_F(VHEffectQueueBatchTest, RecycledHeapAndPlayerOnlyParticlesQueueAsTheEffec
         EXPECT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(row), &id), keseOK);
         return mScene.mManager->GetEffect(id);
     };
+    // 47 of each (an odd burst), made, all given back in the lists' order and made again: the
+    // chunks then hand their objects out in their other order, and the bursts go up the slots.
     std::vector<VHEffect*> lists[2];
     for (std::vector<VHEffect*>& list : lists)
-        for (int i = 0; i < 48; ++i)
+        for (int i = 0; i < 47; ++i)
             list.push_back(make(i, rows[0]));
+    for (std::vector<VHEffect*>& list : lists)
+        for (VHEffect* const particle : list)
+            ASSERT_EQ(mScene.mManager->DestroyEffect(particle->mEffectID), keseOK);
+    ASSERT_EQ(mScene.mManager->Update(), keseOK);
+    for (std::vector<VHEffect*>& list : lists)
+        for (int i = 0; i < 47; ++i)
+            list[static_cast<size_t>(i)] = make(i, rows[0]);
+    ASSERT_GT(lists[0][1]->mFlightSlot, lists[0][0]->mFlightSlot);
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);
         ExpectListQueuesAsOneByOne(lists[1], lists[0], {100});
