@@ -30,7 +30,7 @@
 // The slots of one window; windows start at multiples of their width and so lie within one page.
 // A block's loops run over the groups of a window that hold its particles: a whole number of
 // vector widths, so that they need no remainder.
-constexpr size_t kVHParticleBlock = 64;
+constexpr size_t kVHParticleBlock = 128;
 constexpr size_t kVHParticleGroup = 16;
 
 // What the tests of a window give, lane by lane, and the lanes to write back.
