@@ -109,6 +109,7 @@ VHE2DParticle::VHE2DParticle() : VHEffect2D(kEffectType, nullptr)
     mReferenceCount = 0;
     mRunQueue = &QueueRun;
     mFlightSlot = sFlights.Take();
+    WalkFieldsChanged();
 }
 
 VHE2DParticle::~VHE2DParticle()
@@ -124,6 +125,12 @@ void VHE2DParticle::ClearOwnFields()
     mBrightness = 0.0f;
     mLifetime = 0.0f;
     PlaceChanged();
+    WalkFieldsChanged();
+}
+
+void VHE2DParticle::WalkFieldsChanged()
+{
+    Flight().SetWalkFields(this, mGraphicEffect, mPlayerOnly);
 }
 
 void VHE2DParticle::PlaceChanged()
@@ -344,6 +351,7 @@ ESResult VHE2DParticle::Load(const unsigned long major, const unsigned long mino
 {
     const ESResult base = VHEffect2D::Load(major, minor, file);
     PlaceChanged();
+    WalkFieldsChanged();
     if (base != keseOK)
         return base;
     const VHParticleFlightSlot flight = Flight();
@@ -366,7 +374,9 @@ ESResult VHE2DParticle::Load(const unsigned long major, const unsigned long mino
 ESResult VHE2DParticle::ReleaseResources()
 {
     VHDropGraphicObject(Flight().GraphicObject());
-    return VHEffect2D::ReleaseResources();
+    const ESResult released = VHEffect2D::ReleaseResources();
+    WalkFieldsChanged();
+    return released;
 }
 
 void VHE2DParticle::LastDereference()

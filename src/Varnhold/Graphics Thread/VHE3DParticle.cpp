@@ -60,6 +60,7 @@ VHE3DParticle::VHE3DParticle() : VHEffect3D(kEffectType)
     mReferenceCount = 0;
     mRunQueue = &QueueRun;
     mFlightSlot = sFlights.Take();
+    WalkFieldsChanged();
 }
 
 VHE3DParticle::~VHE3DParticle()
@@ -83,6 +84,12 @@ void VHE3DParticle::ClearOwnFields()
     mBrightness = 0.0f;
     mLifetime = 0.0f;
     PlaceChanged();
+    WalkFieldsChanged();
+}
+
+void VHE3DParticle::WalkFieldsChanged()
+{
+    Flight().SetWalkFields(this, mGraphicEffect, mPlayerOnly);
 }
 
 void VHE3DParticle::PlaceChanged()
@@ -324,6 +331,7 @@ ESResult VHE3DParticle::Load(const unsigned long major, const unsigned long mino
 {
     const ESResult base = VHEffect3D::Load(major, minor, file);
     PlaceChanged();
+    WalkFieldsChanged();
     if (base != keseOK)
         return base;
     const VHParticleFlightSlot flight = Flight();
@@ -348,7 +356,9 @@ ESResult VHE3DParticle::Load(const unsigned long major, const unsigned long mino
 ESResult VHE3DParticle::ReleaseResources()
 {
     DropGraphicObject();
-    return VHEffect3D::ReleaseResources();
+    const ESResult released = VHEffect3D::ReleaseResources();
+    WalkFieldsChanged();
+    return released;
 }
 
 void VHE3DParticle::LastDereference()

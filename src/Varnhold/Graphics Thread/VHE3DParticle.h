@@ -84,6 +84,9 @@ private:
     // The arrays' copy of the place the flight starts from and of the radius, after either
     // changed.
     void PlaceChanged();
+    // The arrays' copies of the fields the queue walk reads, after any of them changed.
+    void WalkFieldsChanged();
+    void PlayerOnlyChanged() override { WalkFieldsChanged(); }
 
     // The arrays come first: the pool's chunks give their slots back when they are destroyed.
     static VHParticleFlights sFlights;

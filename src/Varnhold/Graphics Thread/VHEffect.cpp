@@ -275,6 +275,12 @@ ESResult VHEffect::ReleaseResources()
     return keseOK;
 }
 
+void VHEffect::SetPlayerOnly(const bool playerOnly)
+{
+    mPlayerOnly = playerOnly;
+    PlayerOnlyChanged();
+}
+
 void VHEffect::LeaveRegion()
 {
     std::vector<VHEffect*>* const list = CellList(mRegionX, mRegionY);

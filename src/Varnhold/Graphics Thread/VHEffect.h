@@ -110,6 +110,10 @@ public:
     // Enters the list of the current cell when it lies within the table.
     void EnterRegion();
 
+    // Whether only the player mPlayer sees the effect (false for a new or recycled effect).
+    bool IsPlayerOnly() const { return mPlayerOnly; }
+    void SetPlayerOnly(bool playerOnly);
+
     // What the list walk of the queue reads of every effect comes first, in the object's first
     // 64 bytes: a family of thousands (the particles) reads nothing else of its objects there.
     VHUnit* mUnit = nullptr;
@@ -121,7 +125,12 @@ public:
     int64_t mPlayer = 0;
     int64_t mEffectType = 0;
     bool mKeepUnitOnReplace = false;
+
+protected:
+    // Set through SetPlayerOnly, which tells the effect (PlayerOnlyChanged).
     bool mPlayerOnly = false;
+
+public:
     bool mSaved = true;
     // The slot of the effect's state in its family's arrays (the particles'); unused by others.
     uint32_t mFlightSlot = 0;
@@ -138,6 +147,8 @@ protected:
     explicit VHEffect(long effectType);
     // Moves the effect's region cell to the one holding (x, y).
     void MoveToRegion(float x, float y);
+    // SetPlayerOnly changed mPlayerOnly (the particles keep a copy beside their pool).
+    virtual void PlayerOnlyChanged() {}
     void ClearLinks();
 };
 

@@ -48,7 +48,7 @@ bool VHEffectPresentation::CreateOrderMarker(const long effect, const GE3DPoint&
     VHEffect* const marker = manager->GetEffect(made);
     if (marker == nullptr)
         return false;
-    marker->mPlayerOnly = true;
+    marker->SetPlayerOnly(true);
     marker->mPlayer = static_cast<int64_t>(owner);
     marker->mSaved = false;
     return true;

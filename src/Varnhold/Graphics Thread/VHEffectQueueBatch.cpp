@@ -192,7 +192,7 @@ size_t VHQueueEffectList(const std::vector<VHEffect*>& list, const int64_t local
         const VHEffectRunQueue run = effect->mRunQueue;
         if (run == nullptr) {
             ++i;
-            if (effect->mPlayerOnly && effect->mPlayer != localPlayer)
+            if (effect->IsPlayerOnly() && effect->mPlayer != localPlayer)
                 continue;
             effect->PrepareQueue();
             if (effect->Queue(queues) == keseOK) {

@@ -136,7 +136,7 @@ VHGraphicalGoal::VHGraphicalGoal(VHEffectManager& effects, const long type, cons
         effects.CreatePlacedEffect(from, record, &made);
     mEffect = made;
     if (VHEffect* const effect = effects.GetEffect(mEffect)) {
-        effect->mPlayerOnly = true;
+        effect->SetPlayerOnly(true);
         effect->mPlayer = player;
         effect->mSaved = false;
     }

@@ -30,6 +30,7 @@ uint32_t VHParticleFlights::Take()
     state.Clear();
     state.SetCentre(GE3DPoint());
     state.Radius() = 0.0f;
+    state.SetWalkFields(nullptr, nullptr, false);
     state.mPage.mNextFree[state.mLane] = kNoSlot;
     return slot;
 }
@@ -37,6 +38,8 @@ uint32_t VHParticleFlights::Take()
 void VHParticleFlights::GiveBack(const uint32_t slot)
 {
     ES_VERIFY(slot < mUsed && mInUse > 0);
+    // A free slot has no object: an object made later at the same address is not taken for it.
+    VHParticleFlightSlot(*this, slot).SetWalkFields(nullptr, nullptr, false);
     PageOf(slot).mNextFree[LaneOf(slot)] = mFreeHead;
     mFreeHead = slot;
     --mInUse;

@@ -1,8 +1,11 @@
 // The flight state of a particle family, kept in arrays beside its pool: where each particle's
 // flight starts (the place registered at its last step), its radius, velocity, age, last update
 // time, age fraction, the place it has flown to, whether it moved and the graphic object it
-// draws. The queue walk of thousands of particles reads and writes only these arrays and the
-// first cache line of each particle object, in place of the four lines a particle object spans.
+// draws, and copies of what the queue walk reads of the particle object (the object itself, its
+// graphic effect and whether one player only sees it). The queue walk of thousands of particles
+// reads and writes only these arrays: a particle of a pool chunk is found from its address (its
+// slot is as many slots from a neighbour's as it lies objects from it, which the slot's object
+// confirms), so the walk reads no particle object.
 //
 // Every particle object takes a slot when it is constructed and gives it back when it is
 // destroyed: the objects of a pool chunk, made together, take consecutive slots and keep them as
@@ -17,6 +20,8 @@
 
 #include "GEGeometry.h"
 
+class VHEffect;
+class VHGraphicEffect;
 class VHGraphicObject;
 
 // One page of slots: an array per value (per coordinate), so that loops over neighbouring
@@ -40,6 +45,11 @@ struct VHParticleFlightPage
     alignas(64) float mLiveY[kSlots];
     alignas(64) float mLiveZ[kSlots];
     VHGraphicObject* mGraphicObject[kSlots];
+    // The particle object that holds the slot (null while the slot is free), and copies of its
+    // graphic effect and its player-only flag, set by the particle whenever they change.
+    VHEffect* mObject[kSlots];
+    const VHGraphicEffect* mEffect[kSlots];
+    uint8_t mPlayerOnly[kSlots];
     uint8_t mMoved[kSlots];
     // The next free slot after this one (while it is free).
     uint32_t mNextFree[kSlots];
@@ -63,6 +73,8 @@ public:
     void GiveBack(uint32_t slot);
     // Slots in use now.
     uint32_t GetSlotsInUse() const { return mInUse; }
+    // Whether the slot has been handed out at some time (its page exists).
+    bool IsMade(const uint32_t slot) const { return slot < mUsed; }
 
     VHParticleFlightPage& PageOf(const uint32_t slot) const
     {
@@ -113,6 +125,14 @@ struct VHParticleFlightSlot
         Write(mPage.mLiveX, mPage.mLiveY, mPage.mLiveZ, p);
     }
     VHGraphicObject*& GraphicObject() const { return mPage.mGraphicObject[mLane]; }
+    // The particle object's copies for the queue walk.
+    void SetWalkFields(VHEffect* const object, const VHGraphicEffect* const effect,
+                       const bool playerOnly) const
+    {
+        mPage.mObject[mLane] = object;
+        mPage.mEffect[mLane] = effect;
+        mPage.mPlayerOnly[mLane] = playerOnly ? 1 : 0;
+    }
     uint8_t& Moved() const { return mPage.mMoved[mLane]; }
     // No velocity, age, update time, flight, graphic object; the place and radius stay.
     void Clear() const;

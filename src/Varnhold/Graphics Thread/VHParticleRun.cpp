@@ -24,6 +24,93 @@ inline float Blend(const float old, const float value, const int32_t mask)
 
 } // namespace
 
+size_t VHMarkParticleBurst(VHEffect* const* const run, const size_t limit,
+                           const VHParticleFlightPage& page, const uint32_t at,
+                           const uint32_t lane, const VHGraphicEffect* const effect,
+                           const int64_t localPlayer, VHParticleBlock& block,
+                           uint32_t* const lanes, size_t& shown)
+{
+    VHEffect* const* const objects = page.mObject + at;
+    const VHGraphicEffect* const* const effects = page.mEffect + at;
+    const uint8_t* const playerOnly = page.mPlayerOnly + at;
+    if (limit < 2)
+        return 0;
+    // The direction: the second particle holds the lane below the first one's or above it. The
+    // lanes the burst may cover are [low, low + most), walked from the first particle's.
+    bool down;
+    size_t room;
+    if (lane > 0 && objects[lane - 1] == run[1]) {
+        down = true;
+        room = lane + 1;
+    } else if (lane + 1 < kVHParticleBlock && objects[lane + 1] == run[1]) {
+        down = false;
+        room = kVHParticleBlock - lane;
+    } else {
+        return 0;
+    }
+    const size_t most = room < limit ? room : limit;
+    const size_t low = down ? lane + 1 - most : lane;
+    // The particle of each lane of the range, in the lanes' order.
+    auto particleOf = [&](const size_t l) { return run[down ? lane - l : l - lane]; };
+    // Whether every lane holds its particle, with the block's graphic effect: two lanes at a
+    // time in whole-word vector operations, without a branch per lane.
+    typedef uint64_t Words2 __attribute__((vector_size(16)));
+    const uint64_t wanted = reinterpret_cast<uintptr_t>(effect);
+    const Words2 wanted2 = {wanted, wanted};
+    Words2 differs2 = {0, 0};
+    auto word = [](const void* const pointer) {
+        return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer));
+    };
+    size_t k = 0;
+    for (; k + 2 <= most; k += 2) {
+        // The lanes of the k-th and (k + 1)-th particles, the lower one first.
+        const size_t l = down ? lane - k - 1 : lane + k;
+        Words2 held;
+        Words2 effectsHeld;
+        std::memcpy(&held, objects + l, sizeof held);
+        std::memcpy(&effectsHeld, effects + l, sizeof effectsHeld);
+        const Words2 particles = down ? Words2{word(run[k + 1]), word(run[k])}
+                                      : Words2{word(run[k]), word(run[k + 1])};
+        differs2 |= (held ^ particles) | (effectsHeld ^ wanted2);
+    }
+    uint64_t differs = differs2[0] | differs2[1];
+    for (; k < most; ++k) {
+        const size_t l = down ? lane - k : lane + k;
+        differs |= (word(objects[l]) ^ word(run[k])) | (word(effects[l]) ^ wanted);
+    }
+    uint8_t owned = 0;
+    for (size_t l = low; l < low + most; ++l)
+        owned |= playerOnly[l];
+    size_t taken = most;
+    if (differs != 0) {
+        // The burst ends within the range: its length, lane by lane from the first particle's.
+        taken = 0;
+        owned = 0;
+        for (size_t l = lane; taken < most; ++taken, l = down ? l - 1 : l + 1) {
+            if (objects[l] != run[taken] || effects[l] != effect)
+                break;
+            owned |= playerOnly[l];
+        }
+        if (taken < 2)
+            return 0;
+    }
+    const size_t from = down ? lane + 1 - taken : lane;
+    for (size_t j = 0; j < taken; ++j)
+        lanes[j] = static_cast<uint32_t>(down ? lane - j : lane + j);
+    if (owned == 0) {
+        for (size_t l = from; l < from + taken; ++l)
+            block.mMember[l] = -1;
+        shown += taken;
+        return taken;
+    }
+    for (size_t l = from; l < from + taken; ++l) {
+        const bool seen = playerOnly[l] == 0 || particleOf(l)->mPlayer == localPlayer;
+        block.mMember[l] = -static_cast<int32_t>(seen);
+        shown += seen ? 1 : 0;
+    }
+    return taken;
+}
+
 void VHPrefetchParticleWindow(const VHParticleFlights& states, const uint32_t window)
 {
     const VHParticleFlightPage& page = states.PageOf(window);
@@ -35,9 +122,14 @@ void VHPrefetchParticleWindow(const VHParticleFlights& states, const uint32_t wi
         for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 16)
             __builtin_prefetch(values + at + lane);
     }
-    // The window's graphic objects, four cache lines.
-    for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 8)
+    // The window's graphic objects, objects and graphic effects, four cache lines each, and the
+    // player-only flags.
+    for (uint32_t lane = 0; lane < kVHParticleBlock; lane += 8) {
         __builtin_prefetch(page.mGraphicObject + at + lane);
+        __builtin_prefetch(page.mObject + at + lane);
+        __builtin_prefetch(page.mEffect + at + lane);
+    }
+    __builtin_prefetch(page.mPlayerOnly + at);
 }
 
 namespace {
@@ -99,14 +191,14 @@ VHSphereBox BoxOfMembers(const VHParticleFlightPage& page, const uint32_t first,
         lows[c] = l;
         highs[c] = h;
     }
+    if ((nan[0] | nan[1] | nan[2] | nan[3]) != 0)
+        lows[0] = std::numeric_limits<float>::quiet_NaN();
     // Stored whole: the box test reads it at once, and a read spanning several smaller stores
     // would wait for them to reach the cache.
     const Float4 boxLow = {lows[0], lows[1], lows[2], lows[3]};
     const Float4 boxHigh = {highs[0], highs[1], highs[2], highs[3]};
     std::memcpy(box.mLow, &boxLow, sizeof boxLow);
     std::memcpy(box.mHigh, &boxHigh, sizeof boxHigh);
-    if ((nan[0] | nan[1] | nan[2] | nan[3]) != 0)
-        box.mLow[0] = std::numeric_limits<float>::quiet_NaN();
     return box;
 }
 
@@ -342,4 +434,110 @@ void VHFlyParticleBlock(VHParticleFlightPage& page, const uint32_t first,
         else if (writes == VHParticleWrites::kSome)
             FlyGroup<false>(page, first, group, block, now, parameters, duration);
     }
+}
+
+bool VHParticleTimesShared(const VHParticleFlightPage& page, const uint32_t first,
+                           const VHParticleBlock& block, const uint32_t lane)
+{
+    int32_t lastBits;
+    int32_t ageBits;
+    std::memcpy(&lastBits, page.mLastUpdateTime + first + lane, sizeof lastBits);
+    std::memcpy(&ageBits, page.mAge + first + lane, sizeof ageBits);
+    const Int4 last = {lastBits, lastBits, lastBits, lastBits};
+    const Int4 age = {ageBits, ageBits, ageBits, ageBits};
+    Int4 differs = {0, 0, 0, 0};
+    for (size_t i = block.mBegin; i < block.mEnd; i += 4) {
+        Int4 member;
+        Int4 lasts;
+        Int4 ages;
+        std::memcpy(&member, block.mMember + i, sizeof member);
+        std::memcpy(&lasts, page.mLastUpdateTime + first + i, sizeof lasts);
+        std::memcpy(&ages, page.mAge + first + i, sizeof ages);
+        differs |= member & ((lasts ^ last) | (ages ^ age));
+    }
+    return (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
+}
+
+namespace {
+
+// The free flight of the slots [begin, end) of a page that all keep it, with the seconds, age
+// and age fraction they share (FlyGroup's operations, in its order).
+void FlyTogether(VHParticleFlightPage& page, const size_t begin, const size_t end,
+                 const float now, const float s, const float age, const float fraction,
+                 const VHParticleFlightParameters& parameters)
+{
+    const float drag = parameters.mDrag;
+    const float gravity = parameters.mGravity;
+    const float rise = parameters.mRise;
+    const float windFactor = parameters.mWindFactor;
+    const GEVector w = parameters.mWind;
+    for (size_t i = begin; i < end; ++i) {
+        float vx = page.mVX[i];
+        float vy = page.mVY[i];
+        float vz = page.mVZ[i];
+        vx -= s * vx * drag;
+        vy -= s * vy * drag;
+        vz += s * (-drag * vz - gravity);
+        page.mLiveX[i] = page.mX[i] + s * vx + w.x * windFactor * s;
+        page.mLiveY[i] = page.mY[i] + s * vy + w.y * windFactor * s;
+        page.mLiveZ[i] = page.mZ[i] + s * vz + w.z * windFactor * s + s * rise;
+        page.mVX[i] = vx;
+        page.mVY[i] = vy;
+        page.mVZ[i] = vz;
+        page.mLastUpdateTime[i] = now;
+        page.mAge[i] = age;
+        page.mAgeFraction[i] = fraction;
+        page.mMoved[i] = 1;
+    }
+}
+
+} // namespace
+
+VHParticleWrites VHFlyParticleBlockTogether(VHParticleFlightPage& page, const uint32_t first,
+                                            VHParticleBlock& block, const uint32_t lane,
+                                            const float now, const float duration,
+                                            const bool flies,
+                                            const VHParticleFlightParameters& parameters,
+                                            bool& everyQueued)
+{
+    const size_t begin = block.mBegin;
+    const size_t end = block.mEnd;
+    // VHMarkParticleBlock's tests, made once: every member lane gives the same answers.
+    const float elapsed = now - page.mLastUpdateTime[first + lane];
+    const float magnitude = elapsed < 0.0f ? -elapsed : elapsed;
+    const float age = page.mAge[first + lane] + elapsed;
+    const int32_t keepAge = -(static_cast<int32_t>(!(magnitude <= 0.0001f)) &
+                              static_cast<int32_t>(flies));
+    const int32_t finished = keepAge & -static_cast<int32_t>(age > duration);
+    const int32_t keepFlight = keepAge & ~finished;
+    int32_t anyShown = 0;
+    int32_t everyShown = -1;
+    int32_t allQueued = -1;
+    for (size_t i = begin; i < end; ++i) {
+        const int32_t shown = block.mShown[i];
+        const int32_t queued = shown & ~finished;
+        block.mQueued[i] = queued;
+        anyShown |= shown;
+        everyShown &= shown;
+        allQueued &= ~(block.mMember[i] ^ queued);
+    }
+    everyQueued = allQueued != 0;
+    if ((anyShown & keepAge) == 0)
+        return VHParticleWrites::kNone;
+    if ((everyShown & keepFlight) == 0) {
+        // Some lanes keep their state: the flight lane by lane, by masks.
+        for (size_t i = begin; i < end; ++i) {
+            const int32_t shown = block.mShown[i];
+            block.mAge[i] = age;
+            block.mKeepAge[i] = shown & keepAge;
+            block.mKeepFlight[i] = shown & keepFlight;
+        }
+        VHFlyParticleBlock(page, first, block, VHParticleWrites::kSome, now, parameters,
+                           duration);
+        return VHParticleWrites::kSome;
+    }
+    // Every lane keeps its new age and flight: one division of each kind for the block.
+    FlyTogether(page, first + begin, first + end, now, elapsed / 1000.0f, age, age / duration,
+                parameters);
+    return VHParticleWrites::kEvery;
 }

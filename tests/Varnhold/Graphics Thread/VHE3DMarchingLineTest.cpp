@@ -103,10 +103,10 @@ TEST_F(VHE3DMarchingLineTest, DrawsAFadingScreenLineBetweenTheQueuedEnds)
     line->mTo = GE3DPoint(500.0f, 500.0f, 0.0f);
     EXPECT_EQ(VHParticleTest::QueuedPass(*line), 4u);
     EXPECT_EQ(line->mDrawnTo, GE3DPoint(500.0f, 500.0f, 0.0f));
-    line->mPlayerOnly = true;
+    line->SetPlayerOnly(true);
     line->mPlayer = 2;
     EXPECT_EQ(VHParticleTest::QueuedPass(*line), 0u) << "another player's line";
-    line->mPlayerOnly = false;
+    line->SetPlayerOnly(false);
     line->mTo = GE3DPoint(18.0f, 16.0f, 0.0f);
     EXPECT_EQ(VHParticleTest::QueuedPass(*line), 4u);
     line->mTo = GE3DPoint(1.0f, 1.0f, 0.0f); // after the queue: not drawn

@@ -116,7 +116,7 @@ protected:
             if (effect == nullptr)
                 continue;
             if (launch.mOtherPlayersOwn) {
-                effect->mPlayerOnly = true;
+                effect->SetPlayerOnly(true);
                 effect->mPlayer = 2;
             }
             effects.push_back(effect);
@@ -212,7 +212,7 @@ TEST_F(VHEffectQueueBatchTest, RunsQueueAsTheEffectsDoOneByOneFrameAfterFrame)
         VHEffectQueue singleQueues[kVHEffectQueueCount];
         size_t singleQueued = 0;
         for (VHEffect* const effect : single) {
-            if (effect->mPlayerOnly && effect->mPlayer != localPlayer)
+            if (effect->IsPlayerOnly() && effect->mPlayer != localPlayer)
                 continue;
             effect->PrepareQueue();
             singleQueued += effect->Queue(singleQueues) == keseOK ? 1 : 0;
@@ -334,6 +334,93 @@ TEST_F(VHEffectQueueBatchTest, BurstsFillingWholeWindowsQueueAsTheEffectsDoOneBy
         EXPECT_GT(queued, 0u);
         EXPECT_LT(queued, 3 * single.size());
     });
+}
+
+// Bursts of eight made 40 ms apart, each for both lists in turn, so that a window of slots holds
+// particles of several ages, first with several update times, then (once queued together) with
+// one update time but their own ages, while the older bursts age out over the last frames (they
+// live 5 s): every window queues and flies exactly as its particles one by one.
+TEST_F(VHEffectQueueBatchTest, WindowsOfParticlesOfSeveralAgesQueueAsTheEffectsDoOneByOne)
+{
+    SeeTheMapsLeftHalf();
+    InEveryView([&] {
+        std::vector<VHEffect*> single;
+        std::vector<VHEffect*> batched;
+        for (int burst = 0; burst < 16; ++burst) {
+            for (std::vector<VHEffect*>* const list : {&batched, &single})
+                for (int i = 0; i < 8; ++i) {
+                    GE3DLine line(GE3DPoint(14.0f + 0.25f * static_cast<float>(i),
+                                            12.0f + 0.25f * static_cast<float>(burst), 1.0f),
+                                  GEVector(0.5f, 0.25f, 0.125f));
+                    VHEffectID id = 0;
+                    ASSERT_EQ(mScene.mManager->CreateLineEffect(
+                                  line, mScene.Row(kFallingModelParticle), &id),
+                              keseOK);
+                    list->push_back(mScene.mManager->GetEffect(id));
+                }
+            mScene.mClock.mTime += 40;
+        }
+        const size_t queued =
+            ExpectListQueuesAsOneByOne(single, batched, {100, 100, 1500, 2500, 400, 300});
+        EXPECT_GT(queued, 0u);
+        EXPECT_LT(queued, 6 * single.size()) << "the older bursts age out";
+    });
+}
+
+// Bursts through a pool of two chunks of 16, the rest allocated on their own, down and up the
+// slots; between frames every third particle is given back and made again, of the other graphic effect (pooled ones
+// come back as the same objects, in their old slots), and some are made one player's own after
+// they were made: every particle queues and flies exactly as one by one, frame after frame.
+TEST_F(VHEffectQueueBatchTest, RecycledHeapAndPlayerOnlyParticlesQueueAsTheEffectsDoOneByOne)
+{
+    ASSERT_EQ(VHE3DParticle::GetPool().GetObjectsOut(), 0u);
+    VHE3DParticle::SetPoolSize(16, 2);
+    const long rows[2] = {kFallingModelParticle, kModelParticle};
+    auto make = [&](const int i, const long row) {
+        GE3DLine line(GE3DPoint(13.0f + 0.125f * static_cast<float>(i % 24),
+                                13.0f + 0.5f * static_cast<float>(i / 24), 1.0f),
+                      GEVector(0.5f, 0.25f, 0.125f));
+        VHEffectID id = 0;
+        EXPECT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(row), &id), keseOK);
+        return mScene.mManager->GetEffect(id);
+    };
+    // 47 of each (an odd burst), made, all given back in the lists' order and made again: the
+    // chunks then hand their objects out in their other order, and the bursts go up the slots.
+    std::vector<VHEffect*> lists[2];
+    for (std::vector<VHEffect*>& list : lists)
+        for (int i = 0; i < 47; ++i)
+            list.push_back(make(i, rows[0]));
+    for (std::vector<VHEffect*>& list : lists)
+        for (VHEffect* const particle : list)
+            ASSERT_EQ(mScene.mManager->DestroyEffect(particle->mEffectID), keseOK);
+    ASSERT_EQ(mScene.mManager->Update(), keseOK);
+    for (std::vector<VHEffect*>& list : lists)
+        for (int i = 0; i < 47; ++i)
+            list[static_cast<size_t>(i)] = make(i, rows[0]);
+    ASSERT_GT(lists[0][1]->mFlightSlot, lists[0][0]->mFlightSlot);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        ExpectListQueuesAsOneByOne(lists[1], lists[0], {100});
+        for (std::vector<VHEffect*>& list : lists) {
+            for (size_t i = static_cast<size_t>(frame % 3); i < list.size(); i += 3)
+                ASSERT_EQ(mScene.mManager->DestroyEffect(list[i]->mEffectID), keseOK);
+            ASSERT_EQ(mScene.mManager->Update(), keseOK);
+        }
+        for (std::vector<VHEffect*>& list : lists)
+            for (size_t i = static_cast<size_t>(frame % 3); i < list.size(); i += 3)
+                list[i] = make(static_cast<int>(i), rows[(frame + 1) % 2]);
+        for (std::vector<VHEffect*>& list : lists)
+            for (size_t i = static_cast<size_t>(frame); i < list.size(); i += 5) {
+                list[i]->SetPlayerOnly(frame != 2);
+                list[i]->mPlayer = 2;
+            }
+    }
+    ExpectListQueuesAsOneByOne(lists[1], lists[0], {100, 0});
+    for (std::vector<VHEffect*>& list : lists)
+        for (VHEffect* const particle : list)
+            ASSERT_EQ(mScene.mManager->DestroyEffect(particle->mEffectID), keseOK);
+    ASSERT_EQ(mScene.mManager->Update(), keseOK);
+    VHE3DParticle::SetPoolSize(256, 20);
 }
 
 // The sphere test of many lanes at once gives every lane Visible's answer, in both views, for

@@ -129,7 +129,7 @@ TEST_F(VHEffectQueuesTest, OnlyEffectsInVisibleCellsForTheLocalPlayerAndInsideTh
     for (const Case& c : cases) {
         TestSprite* const sprite = Sprite(c.at, 5, mTextureA, c.name);
         ASSERT_NE(sprite, nullptr);
-        sprite->mPlayerOnly = c.playerOnly;
+        sprite->SetPlayerOnly(c.playerOnly);
         sprite->mPlayer = c.player;
         sprites.push_back(sprite);
     }

@@ -192,7 +192,7 @@ TEST_F(VHGraphicalGoalManagerTest, ASingleGoalDrawsItsLineFromTheUnitAndTheEffec
     EXPECT_EQ(icon->mPlacedLocation, line.mTo);
     EXPECT_EQ(icon->mTransformation.GetPosition(), line.mTo) << "moved at its step of the tick";
     for (VHEffect* const effect : {static_cast<VHEffect*>(drawn), static_cast<VHEffect*>(icon)}) {
-        EXPECT_TRUE(effect->mPlayerOnly);
+        EXPECT_TRUE(effect->IsPlayerOnly());
         EXPECT_EQ(effect->mPlayer, 1);
         EXPECT_FALSE(effect->mSaved) << "markers are rebuilt, never saved";
     }
@@ -339,7 +339,7 @@ TEST_F(VHGraphicalGoalManagerTest, OrderMarkersArePrivateUnsavedAndInTheirQueue)
         ASSERT_NE(marker, nullptr) << c.name;
         EXPECT_EQ(marker->mUnit, unit) << c.name;
         EXPECT_EQ(marker->mGoalQueue, static_cast<uint64_t>(c.queue)) << c.name;
-        EXPECT_TRUE(marker->mPlayerOnly) << c.name;
+        EXPECT_TRUE(marker->IsPlayerOnly()) << c.name;
         EXPECT_EQ(marker->mPlayer, static_cast<int64_t>(c.owner)) << c.name;
         EXPECT_FALSE(marker->mSaved) << c.name;
         const bool shown = VHParticleTest::QueuedPass(*marker) != 0;
