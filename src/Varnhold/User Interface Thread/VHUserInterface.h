@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "TSMessageQueue.h"
 #include "UString.h"
 #include "VHScreenCapture.h"
 #include "VHUIThreadMessage.h"
@@ -84,7 +85,15 @@ public:
     // The per-pass input and form update, and the queued actions.
     void UpdateInterface();
     // Handles one message through the message table; ids without a handler are ignored.
-    void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second);
+    void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second)
+    {
+        if (id >= kDirectHandlers) {
+            HandleListedMessage(id, first, second);
+            return;
+        }
+        if (const VHUIMessageHandler handler = mDirectHandlers[id])
+            handler(*this, first, second);
+    }
     // The message table, open to the handlers of later screens: replaces the handler of an id
     // (null removes it).
     void SetMessageHandler(unsigned long id, VHUIMessageHandler handler);
@@ -238,8 +247,10 @@ private:
     static constexpr unsigned long kDirectHandlers = 1280;
     std::array<VHUIMessageHandler, kDirectHandlers> mDirectHandlers{};
     std::vector<Handler> mHandlers;
-    // The messages taken in the current pass.
-    std::vector<VHUIThreadMessage> mPassMessages;
+    // HandleMessage for the ids from kDirectHandlers on.
+    void HandleListedMessage(unsigned long id, uintptr_t first, uintptr_t second);
+    // The messages taken in the current pass, as the thread's queue hands them over.
+    std::vector<TSPostedMessage> mPassMessages;
     UString mCommandLine;
     uint64_t mPassTime = 0;
     unsigned long mPassCount = 0;
