@@ -148,8 +148,13 @@ void VHUserInterface::RunPass()
     VHPumpWindowEvents(kVHEventsPerPass);
     // A handler's nested pass appends to the same list; the walk reaches those too.
     for (size_t i = 0; i < mPassMessages.size(); ++i) {
-        const TSPostedMessage message = mPassMessages[i];
-        HandleMessage(message.mId, message.mFirst, message.mSecond);
+        // Read field by field: a whole copy goes through the stack and its halves are read back
+        // from one wide store, which stalls.
+        const TSPostedMessage& message = mPassMessages[i];
+        const unsigned long id = message.mId;
+        const uintptr_t first = message.mFirst;
+        const uintptr_t second = message.mSecond;
+        HandleMessage(id, first, second);
     }
     mPassMessages.clear();
     if (IsSwitchPending())
