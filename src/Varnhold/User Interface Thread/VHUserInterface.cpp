@@ -220,11 +220,6 @@ void VHUserInterface::SetMessageHandler(unsigned long id, VHUIMessageHandler han
         mHandlers.insert(found, Handler{id, handler});
 }
 
-bool VHUserInterface::Post(unsigned long id, uintptr_t first, uintptr_t second)
-{
-    return mThread != nullptr && mThread->Post(id, first, second, true) == keseOK;
-}
-
 void VHUserInterface::PostQuit()
 {
     if (!Post(kVHUIMQuit))

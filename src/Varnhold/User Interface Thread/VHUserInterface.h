@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "TSMessageQueue.h"
+#include "TSThread.h"
 #include "UString.h"
 #include "VHScreenCapture.h"
 #include "VHUIThreadMessage.h"
@@ -27,7 +27,6 @@
 class FSFileSpec;
 class TSCriticalSection;
 class TSEvent;
-class TSThread;
 class UIEvent;
 class UIForm;
 class UReferenceCounter;
@@ -99,7 +98,10 @@ public:
     void SetMessageHandler(unsigned long id, VHUIMessageHandler handler);
 
     // Posts a message to the interface thread (any thread); false when there is no queue.
-    bool Post(unsigned long id, uintptr_t first = 0, uintptr_t second = 0);
+    bool Post(unsigned long id, uintptr_t first = 0, uintptr_t second = 0)
+    {
+        return mThread != nullptr && mThread->Post(id, first, second, true) == keseOK;
+    }
     // Any thread: the loop ends after its current pass.
     void PostQuit();
     void PostUpdateBackgroundMedia() { Post(kVHUIMUpdateBackgroundMedia); }
