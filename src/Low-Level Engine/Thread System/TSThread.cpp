@@ -1,11 +1,9 @@
 #include "TSThread.h"
 
-#include <algorithm>
 #include <cfenv>
 
 #include "ESVerify.h"
 #include "PlatError.h"
-#include "PlatMutex.h"
 #include "PlatThread.h"
 #include "PlatTime.h"
 #include "TSCriticalSection.h"
@@ -17,8 +15,6 @@ std::atomic<uint32_t> TSThread::sEventThread{0};
 namespace {
 
 const int kCreateAttempts = 100;
-// Received messages at the front of a queue that has not run dry are dropped from this many on.
-const size_t kCompactAt = 64;
 
 ESResult Failed()
 {
@@ -30,79 +26,37 @@ ESResult Failed()
 
 TSThread::TSThread(TSThreadEntry entry, void* argument, bool suspended)
     : mMessageLock(new TSCriticalSection), mEntry(entry), mArgument(argument),
-      mPlatformThread(nullptr), mThreadId(0), mSuspended(suspended), mQueueMutex(PlatMutexCreate())
-{
-    if (mQueueMutex == nullptr)
-        ESVerify(__FILE__, __LINE__, "this->mQueueMutex != NULL");
-}
+      mPlatformThread(nullptr), mThreadId(0), mSuspended(suspended)
+{}
 
 TSThread::~TSThread()
 {
     PlatThreadClose(mPlatformThread);
     delete mMessageLock;
-    PlatMutexDestroy(mQueueMutex);
-}
-
-ESResult TSThread::Post(unsigned long id, uintptr_t first, uintptr_t second, bool counted)
-{
-    // One hold of the queue's mutex: the message and its count go in together, so that a
-    // receiver never sees one without the other.
-    PlatMutexLock(mQueueMutex);
-    mQueue.push_back(TSPostedMessage{id, first, second});
-    if (counted)
-        ++mPendingCount;
-    PlatMutexUnlock(mQueueMutex);
-    return keseOK;
 }
 
 size_t TSThread::ReceiveAll(std::vector<TSPostedMessage>& into)
 {
-    PlatMutexLock(mQueueMutex);
-    const size_t taken = mQueue.size() - mQueueHead;
-    into.insert(into.end(), mQueue.begin() + static_cast<std::ptrdiff_t>(mQueueHead), mQueue.end());
-    mQueue.clear();
-    mQueueHead = 0;
-    // Each message taken is delivered as one, counted or not, as Receive delivers it.
-    mPendingCount -= std::min<unsigned long>(mPendingCount, static_cast<unsigned long>(taken));
-    PlatMutexUnlock(mQueueMutex);
-    return taken;
+    return mQueue.TakeAll(into);
 }
 
 ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& second)
 {
-    PlatMutexLock(mQueueMutex);
-    if (mQueueHead < mQueue.size()) {
-        const TSPostedMessage message = mQueue[mQueueHead++];
-        if (mQueueHead == mQueue.size()) {
-            mQueue.clear();
-            mQueueHead = 0;
-        } else if (mQueueHead >= kCompactAt && mQueueHead * 2 >= mQueue.size()) {
-            // A queue that never runs dry drops its received front now and then.
-            mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<std::ptrdiff_t>(mQueueHead));
-            mQueueHead = 0;
-        }
-        // A message taken off the queue is always delivered as one, counted or not, so that a
-        // receive loop never drops it.
-        if (mPendingCount > 0)
-            --mPendingCount;
-        PlatMutexUnlock(mQueueMutex);
+    // A message taken off the queue is always delivered as one, counted or not, so that a
+    // receive loop never drops it.
+    TSPostedMessage message;
+    if (mQueue.Take(message)) {
         id = message.mId;
         first = message.mFirst;
         second = message.mSecond;
         return keseOK;
     }
-    PlatMutexUnlock(mQueueMutex);
-
     const TSEventPump pump = sEventPump.load();
     if (pump == nullptr || PlatCurrentThreadId() != sEventThread.load())
         return keseNotFound;
     if (!pump())
         return keseNotFound;
-    PlatMutexLock(mQueueMutex);
-    const ESResult result = mPendingCount == 0 ? keseNotFound : keseOK;
-    if (mPendingCount > 0)
-        --mPendingCount;
-    PlatMutexUnlock(mQueueMutex);
+    const ESResult result = mQueue.TakePendingCount() ? keseOK : keseNotFound;
     id = 0;
     first = 0;
     second = 0;
@@ -111,16 +65,18 @@ ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& secon
 
 unsigned long TSThread::GetQueueLength()
 {
-    PlatMutexLock(mQueueMutex);
-    const unsigned long length = static_cast<unsigned long>(mQueue.size() - mQueueHead);
-    PlatMutexUnlock(mQueueMutex);
-    return length;
+    return mQueue.GetLength();
 }
 
 void TSThread::SetEventPump(TSEventPump pump, uint32_t threadId)
 {
     sEventThread.store(threadId);
     sEventPump.store(pump);
+}
+
+bool TSThread::PumpsOnThisThread()
+{
+    return sEventPump.load() != nullptr && PlatCurrentThreadId() == sEventThread.load();
 }
 
 void TSThread::DispatchWindowEvents()

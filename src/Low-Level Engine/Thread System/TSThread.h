@@ -9,21 +9,14 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "TSMessageQueue.h"
 #include "UString.h"
 
 class TSCriticalSection;
-struct PlatMutex;
 struct PlatThread;
 
 constexpr unsigned long ktsQuitMessage = 18;
 constexpr unsigned long ktsFirstUserMessage = 1024;
-
-struct TSPostedMessage
-{
-    unsigned long mId;
-    uintptr_t mFirst;
-    uintptr_t mSecond;
-};
 
 typedef unsigned long (*TSThreadEntry)(void* argument);
 // Handles one waiting window event: true when one was handled.
@@ -38,17 +31,23 @@ public:
     TSThread(const TSThread&) = delete;
     TSThread& operator=(const TSThread&) = delete;
 
-    // Appends a message; counted messages also count as pending. Takes the queue's mutex once
-    // for as long as the append and never waits otherwise: keseOK.
-    ESResult Post(unsigned long id, uintptr_t first, uintptr_t second, bool counted);
-    // Appends every waiting message to `into` in posting order under one hold of the queue's
-    // mutex and returns how many it took. Never waits and never runs the window pump.
+    // Appends a message from any thread; counted messages also count as pending. Takes no lock
+    // unless a burst has filled the queue's ring: keseOK.
+    ESResult Post(unsigned long id, uintptr_t first, uintptr_t second, bool counted)
+    {
+        mQueue.Post(id, first, second, counted);
+        return keseOK;
+    }
+    // Appends every waiting message to `into` in posting order and returns how many it took.
+    // Never waits and never runs the window pump.
     size_t ReceiveAll(std::vector<TSPostedMessage>& into);
     // Takes the oldest message without waiting: keseOK when one was taken, keseNotFound when the
     // queue was empty (on the event thread an empty poll also runs the window pump once).
     ESResult Receive(unsigned long& id, uintptr_t& first, uintptr_t& second);
 
     static void SetEventPump(TSEventPump pump, uint32_t threadId);
+    // The window pump runs on the calling thread (an empty Receive there pumps one event).
+    static bool PumpsOnThisThread();
     // On the event thread, runs the pump until it reports no more events; elsewhere nothing.
     static void DispatchWindowEvents();
 
@@ -73,8 +72,7 @@ public:
     // Messages posted and not yet received.
     unsigned long GetQueueLength();
 
-    // Held by a receive loop around its receiving (the window pump leaves it while it polls);
-    // the queue's own mutex guards the messages and the pending count.
+    // Held by a receive loop around its receiving (the window pump leaves it while it polls).
     TSCriticalSection* mMessageLock;
 
 private:
@@ -85,8 +83,6 @@ private:
     static std::atomic<TSEventPump> sEventPump;
     static std::atomic<uint32_t> sEventThread;
 
-    // Counted messages posted and not yet received; guarded by mQueueMutex.
-    unsigned long mPendingCount = 0;
     UString mName;
     TSThreadEntry mEntry;
     void* mArgument;
@@ -94,9 +90,6 @@ private:
     // Stored by the new thread itself as it starts, so that it finds itself in the registry at once.
     std::atomic<uint32_t> mThreadId;
     std::atomic<bool> mSuspended;
-    PlatMutex* mQueueMutex;
-    // The queue is the messages from mQueueHead on; the storage is kept from pass to pass, so that
-    // posting and receiving allocate nothing once it has grown to a pass's messages.
-    std::vector<TSPostedMessage> mQueue;
-    size_t mQueueHead = 0;
+    // Posted by any thread, taken only by this one (its receiver is this thread's id).
+    TSMessageQueue mQueue{&mThreadId};
 };

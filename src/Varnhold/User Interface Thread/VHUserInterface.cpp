@@ -34,9 +34,6 @@ namespace {
 // The receive phase of the current pass is under way (the window pump leaves the queue's lock
 // while it polls).
 bool sIsReceiving = false;
-// The messages of one receive step, kept from pass to pass so that receiving allocates nothing
-// once it has grown to a pass's messages (the interface thread's alone).
-std::vector<TSPostedMessage> sReceived;
 
 TSCriticalSection* MakeLock(const char* expression)
 {
@@ -117,41 +114,47 @@ void VHUserInterface::RunPass()
     // event thread an empty poll runs the window pump, which may bring more). The pause after
     // each message is taken with the queue's lock released, so that posters never wait on it.
     if (mThread != nullptr) {
+        // Away from the window pump's thread an empty queue has nothing to hand over, so its
+        // critical section is not taken only to find that out.
+        const bool pumpsHere = TSThread::PumpsOnThisThread();
         for (;;) {
+            if (!pumpsHere && mThread->GetQueueLength() == 0)
+                break;
             unsigned long id = 0;
             uintptr_t first = 0;
             uintptr_t second = 0;
             ESResult received = keseNotFound;
-            sReceived.clear();
-            bool batch = false;
+            size_t batch = 0;
             {
                 const TSCriticalSectionLock hold(*mThread->mMessageLock);
                 sIsReceiving = true;
-                batch = mThread->ReceiveAll(sReceived) > 0;
-                if (!batch)
+                batch = mThread->ReceiveAll(mPassMessages);
+                if (batch == 0)
                     received = mThread->Receive(id, first, second);
                 sIsReceiving = false;
             }
             // The batch is taken whole before anything could run a nested pass.
-            if (batch) {
-                for (const TSPostedMessage& message : sReceived) {
-                    mPassMessages.push_back(
-                        VHUIThreadMessage{message.mId, message.mFirst, message.mSecond});
+            if (batch > 0) {
+                for (size_t i = 0; i < batch; ++i)
                     services.Sleep(1);
-                }
                 continue;
             }
             if (received != keseOK)
                 break;
-            mPassMessages.push_back(VHUIThreadMessage{id, first, second});
+            mPassMessages.push_back(TSPostedMessage{id, first, second});
             services.Sleep(1);
         }
     }
     VHPumpWindowEvents(kVHEventsPerPass);
     // A handler's nested pass appends to the same list; the walk reaches those too.
     for (size_t i = 0; i < mPassMessages.size(); ++i) {
-        const VHUIThreadMessage message = mPassMessages[i];
-        HandleMessage(message.mId, message.mFirst, message.mSecond);
+        // Read field by field: a whole copy goes through the stack and its halves are read back
+        // from one wide store, which stalls.
+        const TSPostedMessage& message = mPassMessages[i];
+        const unsigned long id = message.mId;
+        const uintptr_t first = message.mFirst;
+        const uintptr_t second = message.mSecond;
+        HandleMessage(id, first, second);
     }
     mPassMessages.clear();
     if (IsSwitchPending())
@@ -188,13 +191,8 @@ void VHUserInterface::UpdateInterface()
     ProcessActions();
 }
 
-void VHUserInterface::HandleMessage(unsigned long id, uintptr_t first, uintptr_t second)
+void VHUserInterface::HandleListedMessage(unsigned long id, uintptr_t first, uintptr_t second)
 {
-    if (id < kDirectHandlers) {
-        if (const VHUIMessageHandler handler = mDirectHandlers[id])
-            handler(*this, first, second);
-        return;
-    }
     const auto found = std::lower_bound(
         mHandlers.begin(), mHandlers.end(), id,
         [](const Handler& handler, unsigned long key) { return handler.mId < key; });
@@ -220,11 +218,6 @@ void VHUserInterface::SetMessageHandler(unsigned long id, VHUIMessageHandler han
     }
     if (handler != nullptr)
         mHandlers.insert(found, Handler{id, handler});
-}
-
-bool VHUserInterface::Post(unsigned long id, uintptr_t first, uintptr_t second)
-{
-    return mThread != nullptr && mThread->Post(id, first, second, true) == keseOK;
 }
 
 void VHUserInterface::PostQuit()

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "TSThread.h"
 #include "UString.h"
 #include "VHScreenCapture.h"
 #include "VHUIThreadMessage.h"
@@ -26,7 +27,6 @@
 class FSFileSpec;
 class TSCriticalSection;
 class TSEvent;
-class TSThread;
 class UIEvent;
 class UIForm;
 class UReferenceCounter;
@@ -84,13 +84,24 @@ public:
     // The per-pass input and form update, and the queued actions.
     void UpdateInterface();
     // Handles one message through the message table; ids without a handler are ignored.
-    void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second);
+    void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second)
+    {
+        if (id >= kDirectHandlers) {
+            HandleListedMessage(id, first, second);
+            return;
+        }
+        if (const VHUIMessageHandler handler = mDirectHandlers[id])
+            handler(*this, first, second);
+    }
     // The message table, open to the handlers of later screens: replaces the handler of an id
     // (null removes it).
     void SetMessageHandler(unsigned long id, VHUIMessageHandler handler);
 
     // Posts a message to the interface thread (any thread); false when there is no queue.
-    bool Post(unsigned long id, uintptr_t first = 0, uintptr_t second = 0);
+    bool Post(unsigned long id, uintptr_t first = 0, uintptr_t second = 0)
+    {
+        return mThread != nullptr && mThread->Post(id, first, second, true) == keseOK;
+    }
     // Any thread: the loop ends after its current pass.
     void PostQuit();
     void PostUpdateBackgroundMedia() { Post(kVHUIMUpdateBackgroundMedia); }
@@ -238,8 +249,10 @@ private:
     static constexpr unsigned long kDirectHandlers = 1280;
     std::array<VHUIMessageHandler, kDirectHandlers> mDirectHandlers{};
     std::vector<Handler> mHandlers;
-    // The messages taken in the current pass.
-    std::vector<VHUIThreadMessage> mPassMessages;
+    // HandleMessage for the ids from kDirectHandlers on.
+    void HandleListedMessage(unsigned long id, uintptr_t first, uintptr_t second);
+    // The messages taken in the current pass, as the thread's queue hands them over.
+    std::vector<TSPostedMessage> mPassMessages;
     UString mCommandLine;
     uint64_t mPassTime = 0;
     unsigned long mPassCount = 0;

@@ -182,12 +182,45 @@ bool MayChangeWindowSize(const int32_t type)
     }
 }
 
-// Takes at most one window event and dispatches it: true when one was taken. `leave` lets the queue's lock go around the
-// poll (a pump running inside the receive phase). The window's size is looked at after the poll
-// with `checkSize`, when the poll found nothing, or when it brought an event that may change the
-// size; either way before the event is handled.
+// Events a plain run handles without a second look: none may change the window's size, none is
+// the wake event or a key that may switch to full screen.
+constexpr uint32_t kLookedAtEvents = (1u << kPlatEventWindowSize) | (1u << kPlatEventFocusGained) |
+                                     (1u << kPlatEventFocusLost) | (1u << kPlatEventMinimized) |
+                                     (1u << kPlatEventRestored) | (1u << kPlatEventExposed) |
+                                     (1u << kPlatEventKeyDown) | (1u << kPlatEventWake);
+
+bool IsPlainEvent(const uint32_t type)
+{
+    return type < 32 && ((kLookedAtEvents >> type) & 1u) == 0;
+}
+
+// Dispatches a taken event. The window's size is looked at first when the event may change it and
+// the caller has not looked already.
+void DispatchEvent(const PlatInputEvent& event, const bool sizeSeen, const bool log)
+{
+    if (!sizeSeen && MayChangeWindowSize(event.type))
+        VHUserInterface::WindowSized();
+    if (event.type == kPlatEventWake)
+        return;
+    if (log)
+        ESDebugOut(
+            "%s", VHWindowEventLine(event, gUserInterface != nullptr, WindowWidth(), WindowHeight())
+                      .GetText());
+    if (VHIsFullScreenKey(event)) {
+        if (event.data4 == 0 && gUserInterface != nullptr)
+            gUserInterface->Post(kVHUIMToggleFullScreen);
+        return;
+    }
+    ISHandleEvent(event);
+    VHUserInterface::HandleEvent(event);
+}
+
+// Takes at most one window event and dispatches it: true when one was taken. `leave` lets the
+// queue's lock go around the poll (a pump running inside the receive phase). The window's size is
+// looked at after the poll with `checkSize`, when the poll found nothing, or when it brought an
+// event that may change the size; either way before the event is handled.
 bool PumpOne(VHUserInterfaceServices& services, TSThread* const thread, const bool leave,
-             const bool checkSize)
+             const bool checkSize, const bool log)
 {
     if (leave)
         thread->mMessageLock->Leave();
@@ -198,31 +231,40 @@ bool PumpOne(VHUserInterfaceServices& services, TSThread* const thread, const bo
     sIsPolling = true;
     const bool taken = services.PollEvent(event);
     sIsPolling = false;
-    const bool sizeEvent = taken && MayChangeWindowSize(event.type);
-    if (checkSize || !taken || sizeEvent)
+    if (checkSize || !taken || MayChangeWindowSize(event.type))
         VHUserInterface::WindowSized();
     if (leave)
         thread->mMessageLock->Enter();
     if (!taken)
         return false;
-    if (event.type == kPlatEventWake)
-        return true;
-    if (!sEventLogRead) {
-        sEventLogRead = true;
-        sEventLog = std::getenv("VH_WINDOW_EVENT_LOG") != nullptr;
-    }
-    if (sEventLog)
-        ESDebugOut(
-            "%s", VHWindowEventLine(event, gUserInterface != nullptr, WindowWidth(), WindowHeight())
-                      .GetText());
-    if (VHIsFullScreenKey(event)) {
-        if (event.data4 == 0 && gUserInterface != nullptr)
-            gUserInterface->Post(kVHUIMToggleFullScreen);
-        return true;
-    }
-    ISHandleEvent(event);
-    VHUserInterface::HandleEvent(event);
+    DispatchEvent(event, true, log);
     return true;
+}
+
+// The events between a run's first and last, outside the receive phase and without the debug
+// line: as PumpOne takes them, with the plain ones handed straight to their handlers. Returns how
+// many it took; fewer than `most` when a poll found nothing.
+int PumpPlainRun(VHUserInterfaceServices& services, const int most)
+{
+    int taken = 0;
+    while (taken < most) {
+        PlatInputEvent event;
+        sIsPolling = true;
+        const bool got = services.PollEvent(event);
+        sIsPolling = false;
+        if (!got) {
+            VHUserInterface::WindowSized();
+            return taken;
+        }
+        ++taken;
+        if (IsPlainEvent(event.type)) {
+            ISHandleEvent(event);
+            VHUserInterface::HandleEvent(event);
+        } else {
+            DispatchEvent(event, false, false);
+        }
+    }
+    return taken;
 }
 
 } // namespace
@@ -242,13 +284,28 @@ int VHPumpWindowEvents(const int most)
     TSThread* const thread = gUserInterface != nullptr ? gUserInterface->GetThread() : nullptr;
     const bool leave = VHUIIsReceiving() && thread != nullptr;
     VHUserInterfaceServices& services = VHUIServices();
+    // The debug line's switch is read from the environment once.
+    if (!sEventLogRead) {
+        sEventLogRead = true;
+        sEventLog = std::getenv("VH_WINDOW_EVENT_LOG") != nullptr;
+    }
+    const bool log = sEventLog;
     // The window's size is looked at after the run's first and last polls, after the poll that
     // finds nothing and after every event that may change it: a plain input event leaves the size
     // as it was, so asking the platform again for each of them only costs.
-    int taken = 0;
-    while (taken < most && PumpOne(services, thread, leave, taken == 0 || taken == most - 1))
-        ++taken;
-    return taken;
+    if (leave || log || most < 3) {
+        int taken = 0;
+        while (taken < most &&
+               PumpOne(services, thread, leave, taken == 0 || taken == most - 1, log))
+            ++taken;
+        return taken;
+    }
+    if (!PumpOne(services, thread, false, true, false))
+        return 0;
+    const int middle = PumpPlainRun(services, most - 2);
+    if (middle < most - 2)
+        return 1 + middle;
+    return most - 1 + (PumpOne(services, thread, false, true, false) ? 1 : 0);
 }
 
 void VHUserInterface::HandleEvent(const PlatInputEvent& event)
