@@ -91,12 +91,14 @@ void GXSceneShade(unsigned long value);
 void GXSceneNote(const GXDeviceData& device, const uint8_t* vertices, unsigned long count,
                  const uint16_t* indices, unsigned long indexCount);
 void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* vertices, unsigned long count);
-// The parts of a batch in their drawing order: instance i with group groups[order[i]]. When the
-// instances already lie in the instance ring from `ringInstance` on (the batch's own draw), the
-// casters draw them from there; with kGXSceneCopyInstances the scene keeps a copy.
+// The parts of a batch in their drawing order, as `spans` stretches of parts sharing a group:
+// stretch s holds the instances from spanEnds[s - 1] (0 for the first) up to spanEnds[s] and
+// has the group spanGroups[s]. When the instances already lie in the instance ring from
+// `ringInstance` on (the batch's own draw), the casters draw them from there; with
+// kGXSceneCopyInstances the scene keeps a copy.
 constexpr uint32_t kGXSceneCopyInstances = 0xFFFFFFFFu;
 void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* instances,
-                      const GXPartGroup* groups, const uint32_t* order, size_t count,
+                      const GXPartGroup* spanGroups, const uint32_t* spanEnds, size_t spans,
                       uint32_t ringInstance);
 // Before the instance ring starts again: the casters' instances still in it are copied out.
 void GXSceneKeepRingInstances();

@@ -82,6 +82,9 @@ struct GXPartBatch
     std::vector<uint32_t> groupNext;
     std::vector<uint32_t> groupLast;
     std::vector<GXPartInstance> ordered;
+    // The stretches of the ordered instances sharing a group: their groups and their ends.
+    std::vector<GXPartGroup> spanGroups;
+    std::vector<uint32_t> spanEnds;
 };
 
 GXPartBatch sBatch;
@@ -406,8 +409,8 @@ GXResult GXDrawPart(GXDeviceData& device, const GXPART& part)
         if (effects.castersOnly != 0 && sBatch.scene && rs[kGXRSZEnable] != 0 &&
             rs[kGXRSZWriteEnable] != 0) {
             const GXPartGroup group{texture, indices, part.indexCount};
-            const uint32_t first = 0;
-            GXSceneNoteParts(device, &instance, &group, &first, 1, kGXSceneCopyInstances);
+            const uint32_t end = 1;
+            GXSceneNoteParts(device, &instance, &group, &end, 1, kGXSceneCopyInstances);
         }
         if (effects.castersOnly == 0) {
             sBatch.instances.push_back(instance);
@@ -451,6 +454,18 @@ void GXFlushParts()
     sBatch.ordered.resize(count);
     for (size_t i = 0; i < count; ++i)
         sBatch.ordered[i] = sBatch.instances[sBatch.order[i]];
+    // The stretches of one texture and index list, each drawn with one instanced draw.
+    sBatch.spanGroups.clear();
+    sBatch.spanEnds.clear();
+    for (size_t at = 0; at < count;) {
+        const GXPartGroup& group = sBatch.groups[sBatch.order[at]];
+        size_t end = at + 1;
+        while (end < count && sBatch.groups[sBatch.order[end]] == group)
+            ++end;
+        sBatch.spanGroups.push_back(group);
+        sBatch.spanEnds.push_back(static_cast<uint32_t>(end));
+        at = end;
+    }
     const unsigned long bytes = static_cast<unsigned long>(count * sizeof(GXPartInstance));
     const unsigned long instanceAt = (core.instanceRingUse + sizeof(GXPartInstance) - 1) /
                                      sizeof(GXPartInstance) * sizeof(GXPartInstance);
@@ -486,8 +501,8 @@ void GXFlushParts()
     const uint32_t firstInstance = static_cast<uint32_t>(offset / sizeof(GXPartInstance));
     // The scene's casters draw these instances from where the batch put them.
     if (sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
-        GXSceneNoteParts(device, sBatch.ordered.data(), sBatch.groups.data(), sBatch.order.data(),
-                         count, firstInstance);
+        GXSceneNoteParts(device, sBatch.ordered.data(), sBatch.spanGroups.data(),
+                         sBatch.spanEnds.data(), sBatch.spanEnds.size(), firstInstance);
     GXDrawTarget drawTarget;
     drawTarget.depthSurface = sBatch.depth != nullptr;
     drawTarget.targetAlpha = sBatch.target->pixelFormat.alphaMask != 0;
@@ -502,11 +517,9 @@ void GXFlushParts()
         const GXSurfaceData* bound = nullptr;
         bool anyBound = false;
         size_t at = 0;
-        while (at < count) {
-            const GXPartGroup& group = sBatch.groups[sBatch.order[at]];
-            size_t end = at + 1;
-            while (end < count && sBatch.groups[sBatch.order[end]] == group)
-                ++end;
+        for (size_t span = 0; span < sBatch.spanEnds.size(); ++span) {
+            const GXPartGroup& group = sBatch.spanGroups[span];
+            const size_t end = sBatch.spanEnds[span];
             if (!anyBound || bound != group.texture) {
                 GXBindTexture(device, group.texture, blocks[Keyed(device, group.texture) ? 1 : 0]);
                 bound = group.texture;

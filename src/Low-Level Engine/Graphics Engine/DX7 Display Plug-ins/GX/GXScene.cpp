@@ -1153,9 +1153,11 @@ bool SameBlock(const PartCaster& a, const PartCaster& b)
 
 // Draws every caster into one cascade's tile of the open pass, with the blocks' uniforms from
 // `block` on (the casters' groups are the same for every cascade: the ordinary casters' ones,
-// then the part blocks').
+// then the part blocks'). `first` tells the pass's first cascade: with casters of one kind only,
+// their pipeline and buffers stay set for the pass's later cascades.
 void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, size_t block,
-                 const size_t partBlocks, const unsigned long vertexAt, const unsigned long indexAt)
+                 const size_t partBlocks, const unsigned long vertexAt, const unsigned long indexAt,
+                 const bool first)
 {
     GXCore& core = GXGetCore();
     const std::vector<PartCaster>& parts = sScene.partCasters;
@@ -1170,7 +1172,7 @@ void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, siz
     gWGPU->wgpuRenderPassEncoderSetScissorRect(
         pass, static_cast<uint32_t>(tile.x), static_cast<uint32_t>(tile.y),
         static_cast<uint32_t>(sScene.mapTexels), static_cast<uint32_t>(sScene.mapTexels));
-    if (!sScene.casters.empty()) {
+    if (!sScene.casters.empty() && (first || !parts.empty())) {
         gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
         gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0, kGXVertexRingSize);
         gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16, 0,
@@ -1192,7 +1194,7 @@ void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, siz
             gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
                                              first, 0);
     }
-    if (!parts.empty()) {
+    if (!parts.empty() && (first || !sScene.casters.empty())) {
         gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
         gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
         gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16, 0,
@@ -1335,10 +1337,13 @@ bool DrawCasters(const Cascades& cascades)
         const WGPURenderPassEncoder pass =
             gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &descriptor);
         ++core.passCount;
+        bool first = true;
         for (unsigned c = 0; c < cascades.count; ++c) {
             if (!cascades.used[c] || sScene.tiles[c].layer != layer)
                 continue;
-            DrawCascade(pass, sScene.tiles[c], firstBlock[c], partBlocks, vertexAt, indexAt);
+            DrawCascade(pass, sScene.tiles[c], firstBlock[c], partBlocks, vertexAt, indexAt,
+                        first);
+            first = false;
         }
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
@@ -1809,9 +1814,10 @@ void GXSceneNote(const GXDeviceData& device, const uint8_t* const vertices,
 }
 
 void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const instances,
-                      const GXPartGroup* const groups, const uint32_t* const order,
-                      const size_t count, const uint32_t ringInstance)
+                      const GXPartGroup* const spanGroups, const uint32_t* const spanEnds,
+                      const size_t spans, const uint32_t ringInstance)
 {
+    const size_t count = spans != 0 ? spanEnds[spans - 1] : 0;
     if (sScene.target == nullptr || GXGetEffects().decal != 0 || count == 0)
         return;
     NoteView(device);
@@ -1871,26 +1877,29 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
         }
     }
     points.resize(static_cast<size_t>(point - points.data()));
-    // The casters: a part joins the last span when it continues it, else starts one.
-    for (size_t i = 0; i < count; ++i) {
-        const GXPartGroup& group = groups[order[i]];
+    // The casters: the parts of a stretch share its group and have consecutive instances, so a
+    // stretch joins the last span when it continues it, else starts one.
+    for (size_t span = 0; span < spans; ++span) {
+        const GXPartGroup& group = spanGroups[span];
+        const uint32_t from = span != 0 ? spanEnds[span - 1] : 0;
+        const uint32_t parts = spanEnds[span] - from;
         GXSurface* const its = cutOut && group.texture != nullptr ? group.texture->owner : nullptr;
         const float reference = its != nullptr ? alphaReference : 0.0f;
-        const uint32_t instance = firstInstance + static_cast<uint32_t>(i);
+        const uint32_t instance = firstInstance + from;
         if (!casters.empty()) {
             PartCaster& last = casters.back();
             if (last.view == static_cast<uint32_t>(index) && last.inRing == inRing &&
                 last.cutOut == its && last.alphaReference == reference &&
                 last.indexOffset == group.indexOffset && last.indexCount == group.indexCount &&
                 last.instance + last.count == instance) {
-                ++last.count;
+                last.count += parts;
                 continue;
             }
         }
         PartCaster& noted = casters.emplace_back();
         noted.view = static_cast<uint32_t>(index);
         noted.instance = instance;
-        noted.count = 1;
+        noted.count = parts;
         noted.inRing = inRing;
         noted.indexOffset = group.indexOffset;
         noted.indexCount = group.indexCount;
