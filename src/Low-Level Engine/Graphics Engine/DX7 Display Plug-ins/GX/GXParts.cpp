@@ -410,7 +410,7 @@ GXResult GXDrawPart(GXDeviceData& device, const GXPART& part)
             rs[kGXRSZWriteEnable] != 0) {
             const GXPartGroup group{texture, indices, part.indexCount};
             const uint32_t end = 1;
-            GXSceneNoteParts(device, &instance, &group, &end, 1, kGXSceneCopyInstances);
+            GXSceneNoteParts(device, &instance, &group, &end, 1, kGXSceneCopyInstances, false);
         }
         if (effects.castersOnly == 0) {
             sBatch.instances.push_back(instance);
@@ -452,8 +452,21 @@ void GXFlushParts()
     const bool blended = rs[kGXRSAlphaBlendEnable] != 0;
     ComputeOrder(!blended || (rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0));
     sBatch.ordered.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        sBatch.ordered[i] = sBatch.instances[sBatch.order[i]];
+    // A batch drawn into the scene with depth writes casts shadows; its parts' receiver points
+    // are noted as the instances are put in order.
+    const bool casts = sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0;
+    GXScenePoints points;
+    if (casts && GXSceneOpenPoints(device, count, points)) {
+        for (size_t i = 0; i < count; ++i) {
+            const GXPartInstance& instance = sBatch.instances[sBatch.order[i]];
+            sBatch.ordered[i] = instance;
+            GXSceneNotePoint(points, instance.world);
+        }
+        GXSceneClosePoints(points);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            sBatch.ordered[i] = sBatch.instances[sBatch.order[i]];
+    }
     // The stretches of one texture and index list, each drawn with one instanced draw.
     sBatch.spanGroups.clear();
     sBatch.spanEnds.clear();
@@ -500,9 +513,9 @@ void GXFlushParts()
                   sBatch.ordered.data(), bytes, sizeof(GXPartInstance));
     const uint32_t firstInstance = static_cast<uint32_t>(offset / sizeof(GXPartInstance));
     // The scene's casters draw these instances from where the batch put them.
-    if (sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
+    if (casts)
         GXSceneNoteParts(device, sBatch.ordered.data(), sBatch.spanGroups.data(),
-                         sBatch.spanEnds.data(), sBatch.spanEnds.size(), firstInstance);
+                         sBatch.spanEnds.data(), sBatch.spanEnds.size(), firstInstance, true);
     GXDrawTarget drawTarget;
     drawTarget.depthSurface = sBatch.depth != nullptr;
     drawTarget.targetAlpha = sBatch.target->pixelFormat.alphaMask != 0;

@@ -1813,9 +1813,41 @@ void GXSceneNote(const GXDeviceData& device, const uint8_t* const vertices,
     }
 }
 
+bool GXSceneOpenPoints(const GXDeviceData& device, const size_t count, GXScenePoints& points)
+{
+    if (sScene.target == nullptr || GXGetEffects().decal != 0 || count == 0)
+        return false;
+    NoteView(device);
+    if (GXGetEffects().shadows == 0 || device.renderStates[kGXRSLighting] == 0)
+        return false;
+    // The view and the projection's terms are read once for all the parts; the arithmetic is
+    // PointOf's and InView's, term for term.
+    const GXMATRIX& view = device.transforms[kGXTransformView];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            points.view[r][c] = view.m[r][c];
+    for (int i = 0; i < 4; ++i)
+        points.projection[i] = sScene.projection[i];
+    // Room for every part's point, so that the noting appends without checks.
+    std::vector<float>& list = sScene.pointsIn;
+    const size_t room =
+        std::min<size_t>(count, kMaxPoints - std::min<size_t>(list.size() / 3, kMaxPoints));
+    const size_t at = list.size();
+    list.resize(at + room * 3);
+    points.point = list.data() + at;
+    points.end = points.point + room * 3;
+    return true;
+}
+
+void GXSceneClosePoints(const GXScenePoints& points)
+{
+    std::vector<float>& list = sScene.pointsIn;
+    list.resize(static_cast<size_t>(points.point - list.data()));
+}
+
 void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const instances,
                       const GXPartGroup* const spanGroups, const uint32_t* const spanEnds,
-                      const size_t spans, const uint32_t ringInstance)
+                      const size_t spans, const uint32_t ringInstance, const bool pointsNoted)
 {
     const size_t count = spans != 0 ? spanEnds[spans - 1] : 0;
     if (sScene.target == nullptr || GXGetEffects().decal != 0 || count == 0)
@@ -1838,45 +1870,19 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
     const float alphaReference =
         static_cast<float>(device.renderStates[kGXRSAlphaRef] & 0xFF) / 255.0f;
     std::vector<PartCaster>& casters = sScene.partCasters;
-    std::vector<float>& points = sScene.pointsIn;
     const bool inRing = ringInstance != kGXSceneCopyInstances;
     const uint32_t firstInstance =
         inRing ? ringInstance : static_cast<uint32_t>(sScene.partInstances.size());
     if (!inRing)
         sScene.partInstances.insert(sScene.partInstances.end(), instances, instances + count);
-    // The view and the projection's terms are read once for all the parts: the stores below
-    // could otherwise change them as far as the compiler knows. The arithmetic is PointOf's and
-    // InView's, term for term.
-    double m[4][3];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c)
-            m[r][c] = view.m[r][c];
-    const double projection[4] = {sScene.projection[0], sScene.projection[1], sScene.projection[2],
-                                  sScene.projection[3]};
-    // Room for every part's point, so that the loop appends without checks.
-    const size_t pointRoom =
-        std::min<size_t>(count, kMaxPoints - std::min<size_t>(points.size() / 3, kMaxPoints));
-    const size_t pointAt = points.size();
-    points.resize(pointAt + pointRoom * 3);
-    float* point = points.data() + pointAt;
-    const float* const pointEnd = point + pointRoom * 3;
-    for (size_t i = 0; i < count; ++i) {
-        const float* const world = instances[i].world;
-        const double in[3] = {world[12], world[13], world[14]};
-        double P[3];
-        for (int c = 0; c < 3; ++c)
-            P[c] = in[0] * m[0][c] + in[1] * m[1][c] + in[2] * m[2][c] + m[3][c];
-        const double x = std::fabs(P[0] * projection[0] + P[2] * projection[2]);
-        const double y = std::fabs(P[1] * projection[1] + P[2] * projection[3]);
-        if (P[2] >= 0.5 && P[2] <= 1000.0 && x <= 1.05 * P[2] && y <= 1.05 * P[2] &&
-            point != pointEnd) {
-            point[0] = static_cast<float>(P[0]);
-            point[1] = static_cast<float>(P[1]);
-            point[2] = static_cast<float>(P[2]);
-            point += 3;
+    if (!pointsNoted) {
+        GXScenePoints points;
+        if (GXSceneOpenPoints(device, count, points)) {
+            for (size_t i = 0; i < count; ++i)
+                GXSceneNotePoint(points, instances[i].world);
+            GXSceneClosePoints(points);
         }
     }
-    points.resize(static_cast<size_t>(point - points.data()));
     // The casters: the parts of a stretch share its group and have consecutive instances, so a
     // stretch joins the last span when it continues it, else starts one.
     for (size_t span = 0; span < spans; ++span) {
