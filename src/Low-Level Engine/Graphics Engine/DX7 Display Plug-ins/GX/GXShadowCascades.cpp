@@ -127,9 +127,13 @@ void GXSliceBounds(const float* const points, const unsigned long count, const d
     };
     for (unsigned long i = 0; i < count; ++i) {
         const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
+        // Both ends are compared for every slice (no early out), so that the set is found
+        // without branches.
         unsigned set = 0;
         for (unsigned c = 0; c < used; ++c)
-            set |= static_cast<unsigned>(P[2] >= sliceLow[c] && P[2] <= sliceHigh[c]) << c;
+            set |= (static_cast<unsigned>(P[2] >= sliceLow[c]) &
+                    static_cast<unsigned>(P[2] <= sliceHigh[c]))
+                   << c;
         if (set != current || !any) {
             closeStretch();
             current = set;
