@@ -1153,11 +1153,11 @@ bool SameBlock(const PartCaster& a, const PartCaster& b)
 
 // Draws every caster into one cascade's tile of the open pass, with the blocks' uniforms from
 // `block` on (the casters' groups are the same for every cascade: the ordinary casters' ones,
-// then the part blocks'). `first` tells the pass's first cascade: with casters of one kind only,
+// then the part blocks'). `firstInPass` tells the pass's first cascade: with casters of one kind only,
 // their pipeline and buffers stay set for the pass's later cascades.
 void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, size_t block,
                  const size_t partBlocks, const unsigned long vertexAt, const unsigned long indexAt,
-                 const bool first)
+                 const bool firstInPass)
 {
     GXCore& core = GXGetCore();
     const std::vector<PartCaster>& parts = sScene.partCasters;
@@ -1172,7 +1172,7 @@ void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, siz
     gWGPU->wgpuRenderPassEncoderSetScissorRect(
         pass, static_cast<uint32_t>(tile.x), static_cast<uint32_t>(tile.y),
         static_cast<uint32_t>(sScene.mapTexels), static_cast<uint32_t>(sScene.mapTexels));
-    if (!sScene.casters.empty() && (first || !parts.empty())) {
+    if (!sScene.casters.empty() && (firstInPass || !parts.empty())) {
         gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
         gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0, kGXVertexRingSize);
         gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16, 0,
@@ -1194,7 +1194,7 @@ void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, siz
             gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
                                              first, 0);
     }
-    if (!parts.empty() && (first || !sScene.casters.empty())) {
+    if (!parts.empty() && (firstInPass || !sScene.casters.empty())) {
         gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
         gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
         gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16, 0,
@@ -1337,13 +1337,13 @@ bool DrawCasters(const Cascades& cascades)
         const WGPURenderPassEncoder pass =
             gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &descriptor);
         ++core.passCount;
-        bool first = true;
+        bool firstInPass = true;
         for (unsigned c = 0; c < cascades.count; ++c) {
             if (!cascades.used[c] || sScene.tiles[c].layer != layer)
                 continue;
             DrawCascade(pass, sScene.tiles[c], firstBlock[c], partBlocks, vertexAt, indexAt,
-                        first);
-            first = false;
+                        firstInPass);
+            firstInPass = false;
         }
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
