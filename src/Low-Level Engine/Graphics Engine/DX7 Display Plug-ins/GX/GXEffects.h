@@ -4,6 +4,7 @@
 // ambient occlusion, lightened by fire light, smoothed along edges).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -91,13 +92,49 @@ void GXSceneShade(unsigned long value);
 void GXSceneNote(const GXDeviceData& device, const uint8_t* vertices, unsigned long count,
                  const uint16_t* indices, unsigned long indexCount);
 void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* vertices, unsigned long count);
-// The parts of a batch in their drawing order: instance i with group groups[order[i]]. When the
-// instances already lie in the instance ring from `ringInstance` on (the batch's own draw), the
-// casters draw them from there; with kGXSceneCopyInstances the scene keeps a copy.
+// The receiver points of a batch's parts (the places of their instances in view space, those in
+// the view), noted while the batch puts its instances in drawing order so that each is read
+// while at hand: GXSceneOpenPoints makes room for `count` (false when the scene takes no points
+// from the batch), GXSceneNotePoint notes one instance's place and GXSceneClosePoints keeps the
+// points noted. Nothing else may note points in between.
+struct GXScenePoints
+{
+    double view[4][3];
+    double projection[4];
+    float* point;
+    const float* end;
+};
+bool GXSceneOpenPoints(const GXDeviceData& device, size_t count, GXScenePoints& points);
+inline void GXSceneNotePoint(GXScenePoints& points, const float* const world)
+{
+    const double in[3] = {world[12], world[13], world[14]};
+    const double(&m)[4][3] = points.view;
+    const double* const projection = points.projection;
+    double P[3];
+    for (int c = 0; c < 3; ++c)
+        P[c] = in[0] * m[0][c] + in[1] * m[1][c] + in[2] * m[2][c] + m[3][c];
+    const double x = P[0] * projection[0] + P[2] * projection[2];
+    const double y = P[1] * projection[1] + P[2] * projection[3];
+    const double reach = 1.05 * P[2];
+    if (P[2] >= 0.5 && P[2] <= 1000.0 && std::fabs(x) <= reach && std::fabs(y) <= reach &&
+        points.point != points.end) {
+        points.point[0] = static_cast<float>(P[0]);
+        points.point[1] = static_cast<float>(P[1]);
+        points.point[2] = static_cast<float>(P[2]);
+        points.point += 3;
+    }
+}
+void GXSceneClosePoints(const GXScenePoints& points);
+// The parts of a batch in their drawing order, as `spans` stretches of parts sharing a group:
+// stretch s holds the instances from spanEnds[s - 1] (0 for the first) up to spanEnds[s] and
+// has the group spanGroups[s]. When the instances already lie in the instance ring from
+// `ringInstance` on (the batch's own draw), the casters draw them from there; with
+// kGXSceneCopyInstances the scene keeps a copy. Their receiver points are noted too unless
+// `pointsNoted` (the batch noted them through GXSceneOpenPoints).
 constexpr uint32_t kGXSceneCopyInstances = 0xFFFFFFFFu;
 void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* instances,
-                      const GXPartGroup* groups, const uint32_t* order, size_t count,
-                      uint32_t ringInstance);
+                      const GXPartGroup* spanGroups, const uint32_t* spanEnds, size_t spans,
+                      uint32_t ringInstance, bool pointsNoted);
 // Before the instance ring starts again: the casters' instances still in it are copied out.
 void GXSceneKeepRingInstances();
 // Forgets the part casters (the part pools were emptied).

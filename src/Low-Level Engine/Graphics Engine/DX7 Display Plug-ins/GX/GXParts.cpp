@@ -82,6 +82,9 @@ struct GXPartBatch
     std::vector<uint32_t> groupNext;
     std::vector<uint32_t> groupLast;
     std::vector<GXPartInstance> ordered;
+    // The stretches of the ordered instances sharing a group: their groups and their ends.
+    std::vector<GXPartGroup> spanGroups;
+    std::vector<uint32_t> spanEnds;
 };
 
 GXPartBatch sBatch;
@@ -406,8 +409,8 @@ GXResult GXDrawPart(GXDeviceData& device, const GXPART& part)
         if (effects.castersOnly != 0 && sBatch.scene && rs[kGXRSZEnable] != 0 &&
             rs[kGXRSZWriteEnable] != 0) {
             const GXPartGroup group{texture, indices, part.indexCount};
-            const uint32_t first = 0;
-            GXSceneNoteParts(device, &instance, &group, &first, 1, kGXSceneCopyInstances);
+            const uint32_t end = 1;
+            GXSceneNoteParts(device, &instance, &group, &end, 1, kGXSceneCopyInstances, false);
         }
         if (effects.castersOnly == 0) {
             sBatch.instances.push_back(instance);
@@ -449,8 +452,33 @@ void GXFlushParts()
     const bool blended = rs[kGXRSAlphaBlendEnable] != 0;
     ComputeOrder(!blended || (rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0));
     sBatch.ordered.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        sBatch.ordered[i] = sBatch.instances[sBatch.order[i]];
+    // A batch drawn into the scene with depth writes casts shadows; its parts' receiver points
+    // are noted as the instances are put in order.
+    const bool casts = sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0;
+    GXScenePoints points;
+    if (casts && GXSceneOpenPoints(device, count, points)) {
+        for (size_t i = 0; i < count; ++i) {
+            const GXPartInstance& instance = sBatch.instances[sBatch.order[i]];
+            sBatch.ordered[i] = instance;
+            GXSceneNotePoint(points, instance.world);
+        }
+        GXSceneClosePoints(points);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            sBatch.ordered[i] = sBatch.instances[sBatch.order[i]];
+    }
+    // The stretches of one texture and index list, each drawn with one instanced draw.
+    sBatch.spanGroups.clear();
+    sBatch.spanEnds.clear();
+    for (size_t at = 0; at < count;) {
+        const GXPartGroup& group = sBatch.groups[sBatch.order[at]];
+        size_t end = at + 1;
+        while (end < count && sBatch.groups[sBatch.order[end]] == group)
+            ++end;
+        sBatch.spanGroups.push_back(group);
+        sBatch.spanEnds.push_back(static_cast<uint32_t>(end));
+        at = end;
+    }
     const unsigned long bytes = static_cast<unsigned long>(count * sizeof(GXPartInstance));
     const unsigned long instanceAt = (core.instanceRingUse + sizeof(GXPartInstance) - 1) /
                                      sizeof(GXPartInstance) * sizeof(GXPartInstance);
@@ -485,9 +513,9 @@ void GXFlushParts()
                   sBatch.ordered.data(), bytes, sizeof(GXPartInstance));
     const uint32_t firstInstance = static_cast<uint32_t>(offset / sizeof(GXPartInstance));
     // The scene's casters draw these instances from where the batch put them.
-    if (sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
-        GXSceneNoteParts(device, sBatch.ordered.data(), sBatch.groups.data(), sBatch.order.data(),
-                         count, firstInstance);
+    if (casts)
+        GXSceneNoteParts(device, sBatch.ordered.data(), sBatch.spanGroups.data(),
+                         sBatch.spanEnds.data(), sBatch.spanEnds.size(), firstInstance, true);
     GXDrawTarget drawTarget;
     drawTarget.depthSurface = sBatch.depth != nullptr;
     drawTarget.targetAlpha = sBatch.target->pixelFormat.alphaMask != 0;
@@ -502,11 +530,9 @@ void GXFlushParts()
         const GXSurfaceData* bound = nullptr;
         bool anyBound = false;
         size_t at = 0;
-        while (at < count) {
-            const GXPartGroup& group = sBatch.groups[sBatch.order[at]];
-            size_t end = at + 1;
-            while (end < count && sBatch.groups[sBatch.order[end]] == group)
-                ++end;
+        for (size_t span = 0; span < sBatch.spanEnds.size(); ++span) {
+            const GXPartGroup& group = sBatch.spanGroups[span];
+            const size_t end = sBatch.spanEnds[span];
             if (!anyBound || bound != group.texture) {
                 GXBindTexture(device, group.texture, blocks[Keyed(device, group.texture) ? 1 : 0]);
                 bound = group.texture;

@@ -1153,9 +1153,11 @@ bool SameBlock(const PartCaster& a, const PartCaster& b)
 
 // Draws every caster into one cascade's tile of the open pass, with the blocks' uniforms from
 // `block` on (the casters' groups are the same for every cascade: the ordinary casters' ones,
-// then the part blocks').
+// then the part blocks'). `firstInPass` tells the pass's first cascade: with casters of one kind only,
+// their pipeline and buffers stay set for the pass's later cascades.
 void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, size_t block,
-                 const size_t partBlocks, const unsigned long vertexAt, const unsigned long indexAt)
+                 const size_t partBlocks, const unsigned long vertexAt, const unsigned long indexAt,
+                 const bool firstInPass)
 {
     GXCore& core = GXGetCore();
     const std::vector<PartCaster>& parts = sScene.partCasters;
@@ -1170,7 +1172,7 @@ void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, siz
     gWGPU->wgpuRenderPassEncoderSetScissorRect(
         pass, static_cast<uint32_t>(tile.x), static_cast<uint32_t>(tile.y),
         static_cast<uint32_t>(sScene.mapTexels), static_cast<uint32_t>(sScene.mapTexels));
-    if (!sScene.casters.empty()) {
+    if (!sScene.casters.empty() && (firstInPass || !parts.empty())) {
         gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
         gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0, kGXVertexRingSize);
         gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16, 0,
@@ -1192,7 +1194,7 @@ void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, siz
             gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
                                              first, 0);
     }
-    if (!parts.empty()) {
+    if (!parts.empty() && (firstInPass || !sScene.casters.empty())) {
         gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
         gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
         gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16, 0,
@@ -1335,10 +1337,13 @@ bool DrawCasters(const Cascades& cascades)
         const WGPURenderPassEncoder pass =
             gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &descriptor);
         ++core.passCount;
+        bool firstInPass = true;
         for (unsigned c = 0; c < cascades.count; ++c) {
             if (!cascades.used[c] || sScene.tiles[c].layer != layer)
                 continue;
-            DrawCascade(pass, sScene.tiles[c], firstBlock[c], partBlocks, vertexAt, indexAt);
+            DrawCascade(pass, sScene.tiles[c], firstBlock[c], partBlocks, vertexAt, indexAt,
+                        firstInPass);
+            firstInPass = false;
         }
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
@@ -1808,10 +1813,43 @@ void GXSceneNote(const GXDeviceData& device, const uint8_t* const vertices,
     }
 }
 
-void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const instances,
-                      const GXPartGroup* const groups, const uint32_t* const order,
-                      const size_t count, const uint32_t ringInstance)
+bool GXSceneOpenPoints(const GXDeviceData& device, const size_t count, GXScenePoints& points)
 {
+    if (sScene.target == nullptr || GXGetEffects().decal != 0 || count == 0)
+        return false;
+    NoteView(device);
+    if (GXGetEffects().shadows == 0 || device.renderStates[kGXRSLighting] == 0)
+        return false;
+    // The view and the projection's terms are read once for all the parts; the arithmetic is
+    // PointOf's and InView's, term for term.
+    const GXMATRIX& view = device.transforms[kGXTransformView];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            points.view[r][c] = view.m[r][c];
+    for (int i = 0; i < 4; ++i)
+        points.projection[i] = sScene.projection[i];
+    // Room for every part's point, so that the noting appends without checks.
+    std::vector<float>& list = sScene.pointsIn;
+    const size_t room =
+        std::min<size_t>(count, kMaxPoints - std::min<size_t>(list.size() / 3, kMaxPoints));
+    const size_t at = list.size();
+    list.resize(at + room * 3);
+    points.point = list.data() + at;
+    points.end = points.point + room * 3;
+    return true;
+}
+
+void GXSceneClosePoints(const GXScenePoints& points)
+{
+    std::vector<float>& list = sScene.pointsIn;
+    list.resize(static_cast<size_t>(points.point - list.data()));
+}
+
+void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const instances,
+                      const GXPartGroup* const spanGroups, const uint32_t* const spanEnds,
+                      const size_t spans, const uint32_t ringInstance, const bool pointsNoted)
+{
+    const size_t count = spans != 0 ? spanEnds[spans - 1] : 0;
     if (sScene.target == nullptr || GXGetEffects().decal != 0 || count == 0)
         return;
     NoteView(device);
@@ -1832,65 +1870,42 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
     const float alphaReference =
         static_cast<float>(device.renderStates[kGXRSAlphaRef] & 0xFF) / 255.0f;
     std::vector<PartCaster>& casters = sScene.partCasters;
-    std::vector<float>& points = sScene.pointsIn;
     const bool inRing = ringInstance != kGXSceneCopyInstances;
     const uint32_t firstInstance =
         inRing ? ringInstance : static_cast<uint32_t>(sScene.partInstances.size());
     if (!inRing)
         sScene.partInstances.insert(sScene.partInstances.end(), instances, instances + count);
-    // The view and the projection's terms are read once for all the parts: the stores below
-    // could otherwise change them as far as the compiler knows. The arithmetic is PointOf's and
-    // InView's, term for term.
-    double m[4][3];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c)
-            m[r][c] = view.m[r][c];
-    const double projection[4] = {sScene.projection[0], sScene.projection[1], sScene.projection[2],
-                                  sScene.projection[3]};
-    // Room for every part's point, so that the loop appends without checks.
-    const size_t pointRoom =
-        std::min<size_t>(count, kMaxPoints - std::min<size_t>(points.size() / 3, kMaxPoints));
-    const size_t pointAt = points.size();
-    points.resize(pointAt + pointRoom * 3);
-    float* point = points.data() + pointAt;
-    const float* const pointEnd = point + pointRoom * 3;
-    for (size_t i = 0; i < count; ++i) {
-        const float* const world = instances[i].world;
-        const double in[3] = {world[12], world[13], world[14]};
-        double P[3];
-        for (int c = 0; c < 3; ++c)
-            P[c] = in[0] * m[0][c] + in[1] * m[1][c] + in[2] * m[2][c] + m[3][c];
-        const double x = std::fabs(P[0] * projection[0] + P[2] * projection[2]);
-        const double y = std::fabs(P[1] * projection[1] + P[2] * projection[3]);
-        if (P[2] >= 0.5 && P[2] <= 1000.0 && x <= 1.05 * P[2] && y <= 1.05 * P[2] &&
-            point != pointEnd) {
-            point[0] = static_cast<float>(P[0]);
-            point[1] = static_cast<float>(P[1]);
-            point[2] = static_cast<float>(P[2]);
-            point += 3;
+    if (!pointsNoted) {
+        GXScenePoints points;
+        if (GXSceneOpenPoints(device, count, points)) {
+            for (size_t i = 0; i < count; ++i)
+                GXSceneNotePoint(points, instances[i].world);
+            GXSceneClosePoints(points);
         }
     }
-    points.resize(static_cast<size_t>(point - points.data()));
-    // The casters: a part joins the last span when it continues it, else starts one.
-    for (size_t i = 0; i < count; ++i) {
-        const GXPartGroup& group = groups[order[i]];
+    // The casters: the parts of a stretch share its group and have consecutive instances, so a
+    // stretch joins the last span when it continues it, else starts one.
+    for (size_t span = 0; span < spans; ++span) {
+        const GXPartGroup& group = spanGroups[span];
+        const uint32_t from = span != 0 ? spanEnds[span - 1] : 0;
+        const uint32_t parts = spanEnds[span] - from;
         GXSurface* const its = cutOut && group.texture != nullptr ? group.texture->owner : nullptr;
         const float reference = its != nullptr ? alphaReference : 0.0f;
-        const uint32_t instance = firstInstance + static_cast<uint32_t>(i);
+        const uint32_t instance = firstInstance + from;
         if (!casters.empty()) {
             PartCaster& last = casters.back();
             if (last.view == static_cast<uint32_t>(index) && last.inRing == inRing &&
                 last.cutOut == its && last.alphaReference == reference &&
                 last.indexOffset == group.indexOffset && last.indexCount == group.indexCount &&
                 last.instance + last.count == instance) {
-                ++last.count;
+                last.count += parts;
                 continue;
             }
         }
         PartCaster& noted = casters.emplace_back();
         noted.view = static_cast<uint32_t>(index);
         noted.instance = instance;
-        noted.count = 1;
+        noted.count = parts;
         noted.inRing = inRing;
         noted.indexOffset = group.indexOffset;
         noted.indexCount = group.indexCount;

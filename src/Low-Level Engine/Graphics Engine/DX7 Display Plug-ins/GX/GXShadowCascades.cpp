@@ -106,20 +106,46 @@ void GXSliceBounds(const float* const points, const unsigned long count, const d
             setLeast[k][a] = kInfinity;
             setMost[k][a] = -kInfinity;
         }
+    // Neighbouring points mostly lie in the same set, so the bounds of the current stretch of
+    // one set are kept apart and widen the set's at the stretch's end: the running bounds stay in
+    // registers instead of going through memory for every point. A stretch's least (most) is
+    // taken only when smaller (larger), so the first of equal values is kept, as point by point.
+    unsigned current = 0;
+    bool any = false;
+    double low[3] = {kInfinity, kInfinity, kInfinity};
+    double high[3] = {-kInfinity, -kInfinity, -kInfinity};
+    const auto closeStretch = [&] {
+        if (!any)
+            return;
+        setHeld[current] = true;
+        for (int a = 0; a < 3; ++a) {
+            setLeast[current][a] = low[a] < setLeast[current][a] ? low[a] : setLeast[current][a];
+            setMost[current][a] = setMost[current][a] < high[a] ? high[a] : setMost[current][a];
+            low[a] = kInfinity;
+            high[a] = -kInfinity;
+        }
+    };
     for (unsigned long i = 0; i < count; ++i) {
         const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
+        // Both ends are compared for every slice (no early out), so that the set is found
+        // without branches.
         unsigned set = 0;
         for (unsigned c = 0; c < used; ++c)
-            set |= static_cast<unsigned>(P[2] >= sliceLow[c] && P[2] <= sliceHigh[c]) << c;
-        setHeld[set] = true;
-        double* const low = setLeast[set];
-        double* const high = setMost[set];
+            set |= (static_cast<unsigned>(P[2] >= sliceLow[c]) &
+                    static_cast<unsigned>(P[2] <= sliceHigh[c]))
+                   << c;
+        if (set != current || !any) {
+            closeStretch();
+            current = set;
+            any = true;
+        }
         for (int a = 0; a < 3; ++a) {
             const double on = axes[a][0] * P[0] + axes[a][1] * P[1] + axes[a][2] * P[2];
             low[a] = on < low[a] ? on : low[a];
             high[a] = high[a] < on ? on : high[a];
         }
     }
+    closeStretch();
     for (unsigned k = 1; k < sets; ++k) {
         if (!setHeld[k])
             continue;

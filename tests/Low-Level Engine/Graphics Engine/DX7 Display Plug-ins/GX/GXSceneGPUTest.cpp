@@ -415,11 +415,14 @@ protected:
             EXPECT_EQ(mDevice->DrawPart(&part), kGXOK);
         }
         EXPECT_EQ(GXGetSceneCounts().casters, 0u) << "parts are noted as their batch is drawn";
+        const unsigned long points = GXGetSceneCounts().points;
         {
             GXLockGuard guard;
             GXFlushParts();
         }
         EXPECT_EQ(GXGetSceneCounts().casters, offsets.size());
+        EXPECT_EQ(GXGetSceneCounts().points, points + offsets.size())
+            << "each part in the view is a receiver point";
         if (GetParam()) {
             GXLockGuard guard;
             GXGetCore().Submit();

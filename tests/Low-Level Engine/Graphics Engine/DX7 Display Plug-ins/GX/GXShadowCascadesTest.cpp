@@ -92,9 +92,18 @@ TEST(GXShadowCascades, EachSlicesBoundsAreThoseOfTheLargestAndSmallestProjection
         field.push_back(static_cast<float>(i % 5) * -1.3f + 2.0f);
         field.push_back(1.0f + static_cast<float>((i * 37) % 61));
     }
+    // Depths rising and falling again, so that long stretches of points lie in one set of
+    // slices and a set comes back after others.
+    std::vector<float> ridge;
+    for (int i = 0; i < 240; ++i) {
+        ridge.push_back(static_cast<float>((i * 13) % 29) * 0.5f - 7.0f);
+        ridge.push_back(static_cast<float>((i * 7) % 11) * -0.9f + 4.0f);
+        ridge.push_back(2.0f + static_cast<float>(i < 120 ? i : 239 - i) * 0.25f);
+    }
     const Case cases[] = {
         // Overlapping slices; depth 10 and 12 sit on the ends of two slices each.
         {field, {0.5, 9.0, 10.0, 30.0}, {10.0, 12.0, 31.0, 40.0}},
+        {ridge, {0.0, 8.0, 12.0, 20.0}, {9.0, 14.0, 21.0, 40.0}},
         {{1, 2, 10, -3, 4, 12, 5, -6, 12, 7, 8, 9.5f, 0, 0, 100},
          {9.5, 12.0, 50.0},
          {12.0, 12.0, 60.0}},
