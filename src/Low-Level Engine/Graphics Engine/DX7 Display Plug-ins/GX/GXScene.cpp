@@ -1582,10 +1582,12 @@ bool InView(const double P[3])
     return P[2] >= 0.5 && P[2] <= 1000.0 && x <= 1.05 * P[2] && y <= 1.05 * P[2];
 }
 
-// Notes a point of a receiver in view space: in the view or outside it.
+// Notes a point of a receiver in view space: in the view or outside it. A point without a depth
+// (NaN) is noted nowhere: as the first point out of the view it would give the cascades a NaN
+// range and leave the frame without shadows.
 void NotePoint(const double P[3])
 {
-    if (P[2] < 0.5 || P[2] > 1000.0)
+    if (!(P[2] >= 0.5 && P[2] <= 1000.0))
         return;
     std::vector<float>& list = InView(P) ? sScene.pointsIn : sScene.pointsOut;
     if (list.size() / 3 >= kMaxPoints)
