@@ -149,7 +149,7 @@ BENCHMARK(BM_FillRenderListsAfterTick)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmar
 
 // A frame after each tick in which a share of the soldiers (the argument, in per cent) walk to
 // the neighbouring tile to the east, and back at the next tick, the others standing: the fill
-// makes again what it drew of the tiles they left and entered.
+// makes their records again and files them under the tiles they entered.
 void BM_FillRenderListsAfterTileCrossing(benchmark::State& state)
 {
     FillScene scene;

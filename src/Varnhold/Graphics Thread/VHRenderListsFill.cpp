@@ -840,6 +840,8 @@ public:
         mBlocked.assign(mTileOf.size(), 0);
         mNamed.assign(mTileOf.size(), 0);
         mRefill = 0;
+        mMarks.assign(mTileOf.size(), 0);
+        mMarkStamp = 0;
     }
     bool Valid() const { return mValid; }
     // The tile's number, -1 outside the walk.
@@ -879,11 +881,39 @@ public:
                IsNamed(record->mFillOrder >> kVHRenderOrderShift, refill);
     }
 
+    // Marks on the walked tiles for one plan of a tick's tile changes, kept apart from the refills'
+    // names: a new plan's stamp, and per tile whether the tick named it and whether a walker's
+    // filing moves off or onto it.
+    void NewMarks()
+    {
+        if (mMarkStamp >= kMarkStampLast) {
+            std::fill(mMarks.begin(), mMarks.end(), 0);
+            mMarkStamp = 0;
+        }
+        mMarkStamp += kMarkStampStep;
+    }
+    static constexpr uint32_t kMarkNamed = 1;
+    static constexpr uint32_t kMarkMoved = 2;
+    uint32_t Marks(const long number) const
+    {
+        const uint32_t mark = mMarks[static_cast<size_t>(number)];
+        return (mark & ~kMarkBits) == mMarkStamp ? mark & kMarkBits : 0;
+    }
+    void Mark(const long number, const uint32_t bits)
+    {
+        mMarks[static_cast<size_t>(number)] = mMarkStamp | Marks(number) | bits;
+    }
+
     std::vector<float> mCombat;
     std::vector<uint32_t> mComplex;
     std::vector<uint8_t> mBlocked;
 
 private:
+    static constexpr uint32_t kMarkBits = 3;
+    static constexpr uint32_t kMarkStampStep = 4;
+    static constexpr uint32_t kMarkStampLast = ~uint32_t{0} - 2 * kMarkStampStep;
+    std::vector<uint32_t> mMarks;
+    uint32_t mMarkStamp = 0;
     long mSide = 0;
     bool mValid = false;
     std::vector<long> mRowBase;
@@ -1352,6 +1382,334 @@ struct FrameInputs
 };
 static_assert(std::is_trivially_copyable_v<GEViewport>, "the view is compared by its bytes");
 
+// A complex unit that walked from one drawn tile to another while nothing else that either tile
+// drew changed: its record is made again in its place and then filed under the tile it entered
+// (its fill-order key, its list entries, its picker registration and its shares of the counts),
+// neither tile filled again.
+struct TileMove
+{
+    PatchEntry* mEntry = nullptr;
+    long mFrom = -1;
+    long mTo = -1;
+    VHTile* mToTile = nullptr;
+};
+
+// Kept from tick to tick, so that planning and filing the moves allocates nothing once grown.
+std::vector<long> sNamedWalks;
+std::vector<TileMove> sTileMoves;
+std::vector<long> sRefillSorted;
+
+// The records of the moves by their addresses, with their keys before the moves and whether the
+// list being brought in order has met them, and a bit per hash of an address of theirs, so that
+// most records are told apart from them without a search.
+struct MovedRecord
+{
+    const VHRenderUnit* mRecord = nullptr;
+    uint64_t mWas = 0;
+    bool mMet = false;
+};
+std::vector<MovedRecord> sMovedRecords;
+constexpr size_t kMovedBits = 4096;
+uint64_t sMovedBits[kMovedBits / 64];
+
+size_t MovedBit(const VHRenderUnit* record)
+{
+    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record) >> 4);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 52) & (kMovedBits - 1);
+}
+
+MovedRecord* FindMoved(const VHRenderUnit* record)
+{
+    const size_t bit = MovedBit(record);
+    if ((sMovedBits[bit / 64] >> (bit % 64) & 1) == 0)
+        return nullptr;
+    const auto at = std::lower_bound(
+        sMovedRecords.begin(), sMovedRecords.end(), record,
+        [](const MovedRecord& m, const VHRenderUnit* r) { return std::less<>()(m.mRecord, r); });
+    return at != sMovedRecords.end() && at->mRecord == record ? &*at : nullptr;
+}
+
+// The low bits of the key of a record filed under a tile it walked onto: it is then the tile's
+// only unit record, so any place in the tile's range orders it.
+constexpr uint64_t kMovedRecordOrder = (uint64_t{1} << kVHRenderOrderShift) - 1;
+
+// The walk numbers of the named tiles, each once and marked named in a new plan's marks (a byte
+// of another map names nothing this frame drew); false when a name is none or the frame's map
+// cannot be read.
+bool NamedWalks(const std::vector<const uint8_t*>& named, std::vector<long>& walks)
+{
+    walks.clear();
+    if (named.empty())
+        return true;
+    VHMap* const map = Map();
+    if (map == nullptr || !sWalk.Valid() || map->mTiles == nullptr)
+        return false;
+    sWalk.NewMarks();
+    const size_t side = static_cast<size_t>(map->mGridSize);
+    if (map->mTileContents.size() < side * side)
+        return false;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(map->mTileContents.data());
+    for (const uint8_t* const byte : named) {
+        if (byte == nullptr)
+            return false;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(byte);
+        if (at < first || at - first >= side * side)
+            continue;
+        const size_t index = at - first;
+        const long number =
+            sWalk.Number(static_cast<long>(index % side), static_cast<long>(index / side));
+        if (number >= 0 && (sWalk.Marks(number) & WalkTiles::kMarkNamed) == 0) {
+            sWalk.Mark(number, WalkTiles::kMarkNamed);
+            walks.push_back(number);
+        }
+    }
+    return true;
+}
+
+// The tile a unit's tile fields name, null off the map.
+VHTile* TileUnder(const VHMap& map, const VHUnit& unit)
+{
+    const int64_t side = static_cast<int64_t>(map.mGridSize);
+    const int64_t x = static_cast<int64_t>(unit.mTileX);
+    const int64_t y = static_cast<int64_t>(unit.mTileY);
+    if (x < 0 || y < 0 || x >= side || y >= side)
+        return nullptr;
+    return static_cast<VHTile*>(map.mTiles[static_cast<size_t>(y * side + x)]);
+}
+
+// The places of the picker's registrations made from a walked tile, searched from a place near
+// them (`near`) by steps doubling outwards: the tiles asked about are a walker's, whose own
+// registration is the place given.
+std::pair<size_t, size_t> RegistrationsOf(const long number, size_t near)
+{
+    const size_t count = sPickerWalk.size();
+    near = std::min(near, count);
+    const auto walkAt = [](const size_t i) { return sPickerWalk[i]; };
+    // [low, high) holds the first place whose walk number is not below `number`.
+    size_t low = near;
+    size_t high = near;
+    for (size_t step = 1; low > 0 && walkAt(low - 1) >= number; step *= 2)
+        low = low > step ? low - step : 0;
+    for (size_t step = 1; high < count && walkAt(high) < number; step *= 2)
+        high = std::min(count, high + step);
+    const auto begin = sPickerWalk.begin();
+    const auto first = std::lower_bound(begin + static_cast<std::ptrdiff_t>(low),
+                                        begin + static_cast<std::ptrdiff_t>(high), number);
+    size_t last = static_cast<size_t>(first - begin);
+    while (last < count && walkAt(last) == number)
+        ++last;
+    return {static_cast<size_t>(first - begin), last};
+}
+
+// Whether what the frame drew of a walked tile stays as a fresh fill makes it when a unit leaves
+// the tile or enters it: the tile is seen (so its units are drawn as they were) with no memories
+// on it, and its listed units but the mover are, in their order, exactly the units registered from
+// it but the mover, so every one of them was drawn from it and none was added, taken away or
+// moved in its list. A tile entered holds nothing else that makes a unit record (trees only),
+// so that the mover's record has the tile's unit records to itself.
+bool KeepsItsRecords(const long number, const VHTile* const tile, const VHUnit* const mover,
+                     const bool entered)
+{
+    if (tile == nullptr || !sWalk.Has(number) || sWalk.mBlocked[static_cast<size_t>(number)] != 0 ||
+        !tile->mDoppelgangers.empty() || (!gFreeCamera && !tile->IsSeenBy(LocalPlayer())))
+        return false;
+    const VHUnit* const entryUnit = mover;
+    const PatchEntry* const entry = sPatchTable.Find(entryUnit);
+    const auto [first, last] = RegistrationsOf(
+        number, entry != nullptr && entry->mOutcome.mRegistered ? entry->mOutcome.mPickerIndex : 0);
+    size_t at = first;
+    const auto passMover = [&]() {
+        if (at < last && gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit == mover)
+            ++at;
+    };
+    bool listed = false;
+    for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        const VHUnit* const unit = node->mUnit;
+        if (unit == nullptr)
+            continue;
+        if (unit == mover) {
+            listed = true;
+            continue;
+        }
+        passMover();
+        if (at >= last || gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit != unit ||
+            (entered && !IsTreeClass(unit->mUnitClass)))
+            return false;
+        ++at;
+    }
+    passMover();
+    return at == last && listed == entered;
+}
+
+// Sorts the drawn units a tick changed that walked to another tile into those whose filing alone
+// moves (sTileMoves: each tile named and left or entered by one of them and changed by nothing
+// else, as KeepsItsRecords tells) and those whose tiles are filled again: `walks` (the named
+// tiles, each once, marked by NamedWalks) loses the tiles of the moves and gains both tiles of
+// every other walker.
+bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& walks)
+{
+    sTileMoves.clear();
+    VHMap* const map = Map();
+    if (walks.empty() || gUnitPicker == nullptr || map == nullptr || map->mTiles == nullptr ||
+        sPickerWalk.size() != gUnitPicker->GetCount())
+        return true;
+    constexpr size_t kUnitsAhead = 8;
+    const size_t count = units.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kUnitsAhead < count) {
+            PrefetchUnitBase(units[i + kUnitsAhead]);
+            sPatchTable.Prefetch(units[i + kUnitsAhead]);
+        }
+        VHComplexUnit* const unit = units[i];
+        PatchEntry* const entry = sPatchTable.Find(unit);
+        if (entry == nullptr || !entry->mPatchable || !IsLive(*entry))
+            continue;
+        VHTile* const to = TileUnder(*map, *unit);
+        if (to == entry->mTile)
+            continue;
+        const long number = to != nullptr ? sWalk.Number(static_cast<long>(unit->mTileX),
+                                                         static_cast<long>(unit->mTileY))
+                                          : -1;
+        sTileMoves.push_back(TileMove{entry, entry->mWalk, number, to});
+    }
+    if (sTileMoves.empty())
+        return true;
+    // A tile left or entered by another walker too fails KeepsItsRecords for both: one listed
+    // there but not registered from there, or registered from there but not listed.
+    const auto named = [](const long number) {
+        return (sWalk.Marks(number) & WalkTiles::kMarkNamed) != 0;
+    };
+    size_t kept = 0;
+    for (const TileMove& move : sTileMoves) {
+        const VHUnit* const unit = move.mEntry->mUnit;
+        if (sWalk.Has(move.mFrom) && sWalk.Has(move.mTo) && named(move.mFrom) &&
+            named(move.mTo) &&
+            Footprint(unit->mUnitClass) == 1 &&
+            KeepsItsRecords(move.mFrom, move.mEntry->mTile, unit, false) &&
+            KeepsItsRecords(move.mTo, move.mToTile, unit, true)) {
+            sTileMoves[kept++] = move;
+            sWalk.Mark(move.mFrom, WalkTiles::kMarkMoved);
+            sWalk.Mark(move.mTo, WalkTiles::kMarkMoved);
+            continue;
+        }
+        // Both tiles are filled again, named or not.
+        for (const long number : {move.mFrom, move.mTo})
+            if (sWalk.Has(number) && (sWalk.Marks(number) & WalkTiles::kMarkNamed) == 0) {
+                sWalk.Mark(number, WalkTiles::kMarkNamed);
+                walks.push_back(number);
+            }
+    }
+    sTileMoves.resize(kept);
+    std::erase_if(walks, [](const long number) {
+        return (sWalk.Marks(number) & WalkTiles::kMarkMoved) != 0;
+    });
+    for (const TileMove& move : sTileMoves)
+        move.mEntry->mTile = move.mToTile;
+    return true;
+}
+
+// Moves a mover's registration among those of the tile it entered, after those of the units
+// listed before it there (each of them registered from the tile, as KeepsItsRecords found); the
+// registrations' walk numbers and entries follow, and each entry that moved learns its new place.
+bool MoveRegistration(PatchEntry& entry, const TileMove& move)
+{
+    const size_t from = entry.mOutcome.mPickerIndex;
+    if (from >= sPickerWalk.size() || sPickerPatch.size() != sPickerWalk.size() ||
+        sPickerPatch[from] != &entry)
+        return false;
+    size_t rank = 0;
+    for (const RTSTUnitList* node = move.mToTile->mUnitList;
+         node != nullptr && node->mUnit != entry.mUnit; node = node->mNext)
+        if (node->mUnit != nullptr)
+            ++rank;
+    size_t to = RegistrationsOf(move.mTo, from).first + rank;
+    if (from < to)
+        --to;
+    if (!gUnitPicker->MoveRegistration(static_cast<unsigned long>(from),
+                                       static_cast<unsigned long>(to)))
+        return false;
+    const auto rotate = [from, to](auto& values) {
+        const auto at = [&values](const size_t index) {
+            return values.begin() + static_cast<std::ptrdiff_t>(index);
+        };
+        if (from < to)
+            std::rotate(at(from), at(from + 1), at(to + 1));
+        else if (to < from)
+            std::rotate(at(to), at(from), at(from + 1));
+    };
+    rotate(sPickerWalk);
+    rotate(sPickerPatch);
+    sPickerWalk[to] = move.mTo;
+    for (size_t i = std::min(from, to); i <= std::max(from, to); ++i) {
+        const size_t was = i == to ? from : (from < to ? i + 1 : i - 1);
+        PatchEntry* const moved = sPickerPatch[i];
+        if (moved != nullptr && moved->mOutcome.mRegistered && moved->mOutcome.mPickerIndex == was)
+            moved->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
+    }
+    return true;
+}
+
+// Files each mover's record, made again in its place, under the tile it entered: its list
+// entries leave their places and merge back at the new key's, its registration moves and the
+// tiles' shares of the counts follow it (the caller holds the picker's lock).
+bool FileTileMoves()
+{
+    if (sTileMoves.empty())
+        return true;
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    std::vector<MovedRecord>& records = sMovedRecords;
+    records.clear();
+    std::fill(std::begin(sMovedBits), std::end(sMovedBits), 0);
+    bool bars = false;
+    for (const TileMove& move : sTileMoves) {
+        PatchEntry& entry = *move.mEntry;
+        VHRenderUnit* const record = entry.mRecord;
+        records.push_back(MovedRecord{record, record->mFillOrder, false});
+        const size_t bit = MovedBit(record);
+        sMovedBits[bit / 64] |= uint64_t{1} << (bit % 64);
+        record->mFillOrder = static_cast<uint64_t>(move.mTo) << kVHRenderOrderShift |
+                             kMovedRecordOrder;
+        entry.mWalk = move.mTo;
+        bars = bars || entry.mOutcome.mBars;
+        const size_t from = static_cast<size_t>(move.mFrom);
+        const size_t to = static_cast<size_t>(move.mTo);
+        sWalk.mCombat[from] -= entry.mCombat;
+        sWalk.mCombat[to] += entry.mCombat;
+        --sWalk.mComplex[from];
+        ++sWalk.mComplex[to];
+        if (entry.mOutcome.mRegistered && !MoveRegistration(entry, move))
+            return false;
+    }
+    std::sort(records.begin(), records.end(), [](const MovedRecord& a, const MovedRecord& b) {
+        return std::less<>()(a.mRecord, b.mRecord);
+    });
+    // Each list's moved entries go to their new keys' places, the others keeping their order.
+    for (VHRenderList<VHRenderUnit>* const list :
+         {&lists.mOpaqueUnits, &lists.mTranslucentUnits, &lists.mUnitShadows}) {
+        for (MovedRecord& moved : records)
+            moved.mMet = false;
+        list->Get();
+        list->MoveRekeyed(
+            [](const VHRenderUnit* record) {
+                const MovedRecord* const moved = FindMoved(record);
+                return moved != nullptr && !moved->mMet;
+            },
+            [](const VHRenderUnit* record) { return FindMoved(record)->mWas; },
+            [](const VHRenderUnit* record) { FindMoved(record)->mMet = true; },
+            [](const VHRenderUnit* record) {
+                const MovedRecord* const moved = FindMoved(record);
+                return moved != nullptr && !moved->mMet ? moved->mWas : record->mFillOrder;
+            });
+    }
+    if (bars)
+        std::sort(lists.mUnitsWithBars.begin(), lists.mUnitsWithBars.end(),
+                  [](const VHRenderUnit* a, const VHRenderUnit* b) {
+                      return a->mFillOrder < b->mFillOrder;
+                  });
+    sTileMoves.clear();
+    return true;
+}
+
 // The last full fill's records, kept as the frame's own while a frame finds the inputs it was made
 // from unchanged: the world not written to since its units' render states were written (so every
 // unit reads as it did), and the same view, options, hovered unit, selection and drag rectangle.
@@ -1363,9 +1721,12 @@ static_assert(std::is_trivially_copyable_v<GEViewport>, "the view is compared by
 // of the render states found nothing changed but some complex units (VHRenderChanges.h) and the
 // other inputs are the same: each changed unit's record is made again, and the frame is kept if
 // every one of them is drawn, listed, filed, registered and barred as before; else the frame is
-// filled afresh. The frame's order, so the drawing and the picking, is then what a fresh fill
-// gives. A fill that read a unit from its own fields, drew the units casting shadows from outside
-// the view or had no room to note every unit it met cannot be patched.
+// filled afresh. A unit that walked to another tile, where neither tile drew anything else that
+// the walk changes, has its record made again in its place and filed under the tile it entered;
+// the other tiles whose units or sight changed are filled again. The frame's order, so the
+// drawing and the picking, is then what a fresh fill gives. A fill that read a unit from its own
+// fields, drew the units casting shadows from outside the view or had no room to note every unit
+// it met cannot be patched.
 class KeptFrame
 {
 public:
@@ -1418,7 +1779,9 @@ public:
             info.mCombatCount = mCombatCount;
             info.mComplexUnits = mComplexUnits;
             const uint32_t refill = sWalk.NextRefill();
-            patched = RefillTiles(changes.mTiles, refill, info) &&
+            std::vector<long>& walks = sNamedWalks;
+            patched = NamedWalks(changes.mTiles, walks) && PlanTileMoves(changes.mUnits, walks) &&
+                      RefillTiles(walks, refill, info) &&
                       PatchUnits(changes.mUnits, changes.mPlacementOnly, refill, info);
         }
         VHUnlockRenderChanges();
@@ -1448,7 +1811,7 @@ public:
 
 private:
     bool SameBitsScroll() const { return FrameInputs::SameBits(mScroll, gU4E9330); }
-    static bool RefillTiles(const std::vector<const uint8_t*>& named, uint32_t refill,
+    static bool RefillTiles(const std::vector<long>& named, uint32_t refill,
                             VHRenderFrameInfo& info);
     static bool PatchUnits(const std::vector<VHComplexUnit*>& units,
                            const std::vector<uint8_t>& placementOnly, uint32_t refill,
@@ -1542,6 +1905,8 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units,
     sRenderStates.End();
     sSeenTiles.End();
     sLastTree.mUnit = nullptr;
+    patched = patched && FileTileMoves();
+    sTileMoves.clear();
     if (gUnitPicker != nullptr)
         gUnitPicker->Unlock();
     info.mPatching = false;
@@ -1609,7 +1974,6 @@ bool KeptFrame::PatchUnit(PatchEntry& entry, VHRenderFrameInfo& info)
 namespace {
 
 // Kept from refill to refill, so that a refill allocates nothing once they have grown.
-std::vector<long> sRefillWalks;
 std::vector<std::pair<uint64_t, uint64_t>> sRefillRanges;
 std::vector<uint64_t> sPickerFrom;
 std::vector<long> sPickerWalkScratch;
@@ -1681,7 +2045,7 @@ void MergeAddedRecords(std::vector<Record*>& records, const size_t kept,
 
 } // namespace
 
-bool KeptFrame::RefillTiles(const std::vector<const uint8_t*>& named, const uint32_t refill,
+bool KeptFrame::RefillTiles(const std::vector<long>& named, const uint32_t refill,
                             VHRenderFrameInfo& info)
 {
     if (named.empty())
@@ -1689,29 +2053,12 @@ bool KeptFrame::RefillTiles(const std::vector<const uint8_t*>& named, const uint
     VHMap* const map = Map();
     if (map == nullptr || !sWalk.Valid() || map->mTiles == nullptr)
         return false;
-    const size_t side = static_cast<size_t>(map->mGridSize);
-    if (map->mTileContents.size() < side * side)
-        return false;
-    // A named tile is found by its contents byte's place; a byte of another map names nothing
-    // this frame drew.
-    const uintptr_t first = reinterpret_cast<uintptr_t>(map->mTileContents.data());
-    std::vector<long>& walks = sRefillWalks;
-    walks.clear();
-    for (const uint8_t* const byte : named) {
-        if (byte == nullptr)
-            return false;
-        const uintptr_t at = reinterpret_cast<uintptr_t>(byte);
-        if (at < first || at - first >= side * side)
-            continue;
-        const size_t index = at - first;
-        const long number =
-            sWalk.Number(static_cast<long>(index % side), static_cast<long>(index / side));
-        if (number >= 0 && sWalk.Name(number, refill))
-            walks.push_back(number);
-    }
-    if (walks.empty())
-        return true;
+    // The named tiles are filled again in the walk's order.
+    std::vector<long>& walks = sRefillSorted;
+    walks.assign(named.begin(), named.end());
     std::sort(walks.begin(), walks.end());
+    for (const long number : walks)
+        sWalk.Name(number, refill);
     sRenderStates.Begin();
     bool refilled = true;
     for (const long number : walks)

@@ -451,6 +451,20 @@ void VHUnitPicker::Rearrange(const std::vector<uint64_t>& from)
     }
 }
 
+bool VHUnitPicker::MoveRegistration(const unsigned long from, const unsigned long to)
+{
+    if (from >= mCount || to >= mCount)
+        return false;
+    const auto at = [this](const unsigned long index) {
+        return mEntries.begin() + static_cast<std::ptrdiff_t>(index);
+    };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else if (to < from)
+        std::rotate(at(to), at(from), at(from + 1));
+    return true;
+}
+
 void VHUnitPicker::RemoveUnitSlot(const VHUnit* const unit)
 {
     if (unit == nullptr || mUnitSlots.empty())

@@ -83,6 +83,10 @@ public:
     // does not name let their units go (the caller leaves out no carried unit's registration,
     // whose carriers' references stay until the next Reset). Allocates nothing once grown.
     void Rearrange(const std::vector<uint64_t>& from);
+    // Moves the registration at `from` to the place `to` (the caller holds the lock), those in
+    // between shifting by one place towards `from`: false, changing nothing, when either place is
+    // outside the registrations.
+    bool MoveRegistration(unsigned long from, unsigned long to);
     bool Contains(VHUnit* unit) const;
     // Asks for the line of the unit's slot in the table Contains and AddUnit look into, for a
     // walk that knows its units a few steps ahead.

@@ -860,6 +860,14 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         {"a soldier walks to the next tile", true},
         {"a soldier walks onto a tree's tile", true},
         {"a soldier walks onto another soldier's tile", true},
+        {"a soldier walks to the tile west of it", true},
+        {"a soldier walks next to a tree", true},
+        {"the viewed soldier walks onto a tree's tile", true},
+        {"two soldiers walk onto each other's tiles", true},
+        {"a soldier walks onto a tree's tile as another steps", true},
+        {"a soldier walks onto a tree's tile that lists the tree first", true},
+        {"a soldier walks out of sight", true},
+        {"an enemy walks into sight", true},
         {"an enemy walks onto an unseen tile", true},
         {"a soldier is taken off the map", true},
         {"a tree is cut", false},
@@ -950,6 +958,36 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             tick([&]() { walkTo(own, 14, 17); });
         else if (name == "a soldier walks onto another soldier's tile")
             tick([&]() { walkTo(own, 14, 16); });
+        else if (name == "a soldier walks to the tile west of it")
+            tick([&]() { walkTo(own, 14, 15); });
+        else if (name == "a soldier walks next to a tree")
+            tick([&]() { walkTo(own, 15, 17); });
+        else if (name == "the viewed soldier walks onto a tree's tile")
+            tick([&]() { walkTo(viewed, 13, 18); });
+        else if (name == "two soldiers walk onto each other's tiles")
+            tick([&]() {
+                walkTo(own, 14, 16);
+                walkTo(viewed, 15, 15);
+            });
+        else if (name == "a soldier walks onto a tree's tile as another steps")
+            tick([&]() {
+                walkTo(own, 14, 17);
+                step(enemy, 0.25f);
+            });
+        else if (name == "a soldier walks onto a tree's tile that lists the tree first")
+            tick([&]() {
+                walkTo(own, 14, 17);
+                // The tree is listed again, before the soldier.
+                VHTile* const tile = map->GetTileAtLocation(14, 17);
+                tree->Reference();
+                tile->RemoveUnit(tree);
+                tile->mUnitList = tile->AddUnit(tree, tile->mUnitList);
+                tree->Dereference();
+            });
+        else if (name == "a soldier walks out of sight")
+            tick([&]() { walkTo(own, 15, 14); });
+        else if (name == "an enemy walks into sight")
+            tick([&]() { walkTo(hidden, 16, 15); });
         else if (name == "an enemy walks onto an unseen tile")
             tick([&]() { walkTo(enemy, 17, 14); });
         else if (name == "a soldier is taken off the map")
@@ -1008,10 +1046,26 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             ASSERT_NE(ownRecord, nullptr) << c.name;
             EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 16.5f) << c.name;
         } else if (name == "a soldier walks onto a tree's tile" ||
-                   name == "a soldier walks onto another soldier's tile") {
+                   name == "a soldier walks onto another soldier's tile" ||
+                   name == "a soldier walks to the tile west of it" ||
+                   name == "two soldiers walk onto each other's tiles" ||
+                   name == "a soldier walks onto a tree's tile as another steps" ||
+                   name == "a soldier walks onto a tree's tile that lists the tree first") {
             ASSERT_NE(ownRecord, nullptr) << c.name;
             EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 14.5f) << c.name;
             EXPECT_TRUE(w.mPicker.Contains(own)) << c.name;
+        } else if (name == "a soldier walks next to a tree") {
+            ASSERT_NE(ownRecord, nullptr) << c.name;
+            EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().y, 17.5f) << c.name;
+        } else if (name == "the viewed soldier walks onto a tree's tile") {
+            ASSERT_NE(viewedRecord, nullptr) << c.name;
+            EXPECT_FLOAT_EQ(viewedRecord->mTransformation.GetPosition().x, 13.5f) << c.name;
+            EXPECT_EQ(VHRenderLists::sInstance.mUnitsWithBars.size(), 1u) << c.name;
+        } else if (name == "a soldier walks out of sight") {
+            EXPECT_EQ(ownRecord, nullptr) << c.name;
+            EXPECT_FALSE(w.mPicker.Contains(own)) << c.name;
+        } else if (name == "an enemy walks into sight") {
+            EXPECT_TRUE(hiddenDrawn) << c.name;
         } else if (name == "an enemy walks onto an unseen tile") {
             EXPECT_EQ(enemyRecord, nullptr) << c.name;
         } else if (name == "a soldier is taken off the map") {
@@ -1026,6 +1080,14 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         } else if (name == "a tile comes into sight" ||
                    name == "the local player sees the whole world") {
             EXPECT_TRUE(hiddenDrawn) << c.name;
+        }
+        if (name == "two soldiers walk onto each other's tiles") {
+            ASSERT_NE(viewedRecord, nullptr);
+            EXPECT_FLOAT_EQ(viewedRecord->mTransformation.GetPosition().x, 15.5f);
+        }
+        if (name == "a soldier walks onto a tree's tile as another steps") {
+            ASSERT_NE(enemyRecord, nullptr);
+            EXPECT_FLOAT_EQ(enemyRecord->mTransformation.GetPosition().x, 17.75f);
         }
         if (name == "two ticks before the frame") {
             ASSERT_NE(enemyRecord, nullptr);
