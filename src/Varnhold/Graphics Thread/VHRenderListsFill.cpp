@@ -1515,9 +1515,10 @@ bool KeepsItsRecords(const long number, const VHTile* const tile, const VHUnit* 
         return false;
     const VHUnit* const entryUnit = mover;
     const PatchEntry* const entry = sPatchTable.Find(entryUnit);
-    const auto [first, last] = RegistrationsOf(
+    const auto registrations = RegistrationsOf(
         number, entry != nullptr && entry->mOutcome.mRegistered ? entry->mOutcome.mPickerIndex : 0);
-    size_t at = first;
+    const size_t last = registrations.second;
+    size_t at = registrations.first;
     const auto passMover = [&]() {
         if (at < last && gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit == mover)
             ++at;
