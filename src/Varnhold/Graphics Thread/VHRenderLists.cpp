@@ -81,8 +81,10 @@ VHRenderUnit* VHRenderLists::NewUnit()
         if (record != nullptr)
             ++mUsedUnits;
     }
-    if (record != nullptr)
-        record->mFillOrder = mFillOrder++;
+    if (record != nullptr) {
+        record->mFillOrder = mFillOrder;
+        mFillOrder += kVHRenderOrderStep;
+    }
     return record;
 }
 
@@ -98,8 +100,10 @@ VHRenderShadow* VHRenderLists::NewObject()
         if (record != nullptr)
             ++mUsedObjects;
     }
-    if (record != nullptr)
-        record->mFillOrder = mFillOrder++;
+    if (record != nullptr) {
+        record->mFillOrder = mFillOrder;
+        mFillOrder += kVHRenderOrderStep;
+    }
     return record;
 }
 

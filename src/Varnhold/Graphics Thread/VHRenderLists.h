@@ -199,7 +199,10 @@ private:
 };
 
 constexpr uint64_t kVHRenderDeadOrder = ~uint64_t{0};
-constexpr unsigned kVHRenderOrderShift = 24;
+constexpr unsigned kVHRenderOrderShift = 32;
+// The fill orders of a tile's records lie this far apart, so that a record filed under the tile
+// later (a unit that walked onto it) finds a free key between any two of them.
+constexpr uint64_t kVHRenderOrderStep = uint64_t{1} << 16;
 
 // One unit's record for one frame.
 struct VHRenderUnit
@@ -215,8 +218,9 @@ struct VHRenderUnit
     std::vector<float> mWheelPitches;
     std::vector<GEModel*> mWheelModels;
     UWideString mLabel;
-    // The record's place in the fill's walk: the walk's tile number above the low 24 bits, the
-    // records made before it on the tile below (kVHRenderDeadOrder once a kept frame let it go).
+    // The record's place in the fill's walk: the walk's tile number above the low 32 bits, the
+    // records made before it on the tile below, kVHRenderOrderStep apart (kVHRenderDeadOrder once
+    // a kept frame let it go).
     uint64_t mFillOrder = 0;
     const void* mUnitClass = nullptr;
     VHMedia* mGraphicObject = nullptr;
@@ -364,7 +368,8 @@ public:
     VHRenderLists();
 
     // A free record of a pool, null when the pool is used up this frame: one a kept frame let go,
-    // else the pool's next. It takes the fill order mFillOrder, which then moves on by one.
+    // else the pool's next. It takes the fill order mFillOrder, which then moves on by
+    // kVHRenderOrderStep.
     VHRenderUnit* NewUnit();
     VHRenderShadow* NewObject();
     // Empties every list and gives the pools' records back; a pool that was used up doubles.

@@ -882,8 +882,9 @@ public:
     }
 
     // Marks on the walked tiles for one plan of a tick's tile changes, kept apart from the refills'
-    // names: a new plan's stamp, and per tile whether the tick named it and whether a walker's
-    // filing moves off or onto it.
+    // names: a new plan's stamp, and per tile whether the tick named it, whether walkers left or
+    // entered it (more than one walker: shared), whether what it drew was checked and found to
+    // stay, and whether it is filled again.
     void NewMarks()
     {
         if (mMarkStamp >= kMarkStampLast) {
@@ -893,7 +894,12 @@ public:
         mMarkStamp += kMarkStampStep;
     }
     static constexpr uint32_t kMarkNamed = 1;
-    static constexpr uint32_t kMarkMoved = 2;
+    static constexpr uint32_t kMarkLeft = 2;
+    static constexpr uint32_t kMarkEntered = 4;
+    static constexpr uint32_t kMarkShared = 8;
+    static constexpr uint32_t kMarkChecked = 16;
+    static constexpr uint32_t kMarkStays = 32;
+    static constexpr uint32_t kMarkRefilled = 64;
     uint32_t Marks(const long number) const
     {
         const uint32_t mark = mMarks[static_cast<size_t>(number)];
@@ -909,8 +915,8 @@ public:
     std::vector<uint8_t> mBlocked;
 
 private:
-    static constexpr uint32_t kMarkBits = 3;
-    static constexpr uint32_t kMarkStampStep = 4;
+    static constexpr uint32_t kMarkBits = 127;
+    static constexpr uint32_t kMarkStampStep = 128;
     static constexpr uint32_t kMarkStampLast = ~uint32_t{0} - 2 * kMarkStampStep;
     std::vector<uint32_t> mMarks;
     uint32_t mMarkStamp = 0;
@@ -1195,7 +1201,8 @@ public:
         VHRenderLists& lists = VHRenderLists::sInstance;
         mWalk = walk;
         sCurrentWalk = walk;
-        lists.mFillOrder = static_cast<uint64_t>(walk) << kVHRenderOrderShift;
+        // The tile's first record leaves a key free below it, for a walker listed before it.
+        lists.mFillOrder = (static_cast<uint64_t>(walk) << kVHRenderOrderShift) + kVHRenderOrderStep;
         mCombat = info.mCombatCount;
         mComplex = info.mComplexUnits;
         mRings = gU529050.size();
@@ -1392,12 +1399,17 @@ struct TileMove
     long mFrom = -1;
     long mTo = -1;
     VHTile* mToTile = nullptr;
+    // The record's key under the tile entered, between those of the unit records listed next to
+    // the unit there, and whether the move is filed so (else both tiles are filled again).
+    uint64_t mKey = 0;
+    bool mFiled = false;
 };
 
 // Kept from tick to tick, so that planning and filing the moves allocates nothing once grown.
 std::vector<long> sNamedWalks;
 std::vector<TileMove> sTileMoves;
 std::vector<long> sRefillSorted;
+std::vector<TileMove*> sPendingKeys;
 
 // The records of the moves by their addresses, with their keys before the moves and whether the
 // list being brought in order has met them, and a bit per hash of an address of theirs, so that
@@ -1418,20 +1430,22 @@ size_t MovedBit(const VHRenderUnit* record)
     return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 52) & (kMovedBits - 1);
 }
 
-MovedRecord* FindMoved(const VHRenderUnit* record)
+// Whether the record may be one of the moves' (its bit set): a list's every entry is asked.
+bool MayHaveMoved(const VHRenderUnit* record)
 {
     const size_t bit = MovedBit(record);
-    if ((sMovedBits[bit / 64] >> (bit % 64) & 1) == 0)
+    return (sMovedBits[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+MovedRecord* FindMoved(const VHRenderUnit* record)
+{
+    if (!MayHaveMoved(record))
         return nullptr;
     const auto at = std::lower_bound(
         sMovedRecords.begin(), sMovedRecords.end(), record,
         [](const MovedRecord& m, const VHRenderUnit* r) { return std::less<>()(m.mRecord, r); });
     return at != sMovedRecords.end() && at->mRecord == record ? &*at : nullptr;
 }
-
-// The low bits of the key of a record filed under a tile it walked onto: it is then the tile's
-// only unit record, so any place in the tile's range orders it.
-constexpr uint64_t kMovedRecordOrder = (uint64_t{1} << kVHRenderOrderShift) - 1;
 
 // The walk numbers of the named tiles, each once and marked named in a new plan's marks (a byte
 // of another map names nothing this frame drew); false when a name is none or the frame's map
@@ -1501,52 +1515,125 @@ std::pair<size_t, size_t> RegistrationsOf(const long number, size_t near)
     return {static_cast<size_t>(first - begin), last};
 }
 
-// Whether what the frame drew of a walked tile stays as a fresh fill makes it when a unit leaves
-// the tile or enters it: the tile is seen (so its units are drawn as they were) with no memories
-// on it, and its listed units but the mover are, in their order, exactly the units registered from
-// it but the mover, so every one of them was drawn from it and none was added, taken away or
-// moved in its list. A tile entered holds nothing else that makes a unit record (trees only),
-// so that the mover's record has the tile's unit records to itself.
-bool KeepsItsRecords(const long number, const VHTile* const tile, const VHUnit* const mover,
-                     const bool entered)
+// Gives the walkers waiting in `pending` (in their list order) keys spread over [low, high), in
+// that order; false when there is no room for them.
+bool SpreadKeys(std::vector<TileMove*>& pending, const uint64_t low, const uint64_t high)
+{
+    const uint64_t count = pending.size();
+    if (count == 0)
+        return true;
+    if (high <= low || high - low < count + 1)
+        return false;
+    const uint64_t span = high - low;
+    for (uint64_t i = 0; i < count; ++i)
+        pending[static_cast<size_t>(i)]->mKey = low + span * (i + 1) / (count + 1);
+    pending.clear();
+    return true;
+}
+
+// The tick's move of a unit that left or entered the walked tile `number`, null for a unit that
+// did neither; `move` is one of the tile's, its only one unless the tile is marked shared.
+TileMove* MoveOf(const long number, const VHUnit* const unit, TileMove& move, const bool shared)
+{
+    if (!shared)
+        return unit == move.mEntry->mUnit ? &move : nullptr;
+    for (TileMove& other : sTileMoves)
+        if (other.mEntry->mUnit == unit && (other.mFrom == number || other.mTo == number))
+            return &other;
+    return nullptr;
+}
+
+// Whether what the frame drew of a walked tile stays as a fresh fill makes it once the tick's
+// walkers have left it and entered it (`move` is one of them): the tile is seen (so its units are
+// drawn as they were) with no memories on it, and its listed units but the walkers that entered
+// are, in their order, exactly the units registered from it but the walkers that left, so every
+// one of them was drawn from it and none was added, taken away or moved in its list. The walkers
+// that entered take keys between those of the unit records listed before and after them (false
+// when there is no room, or a neighbour makes a unit record that is not known), so that their
+// records fall in the tile's list order, as a fresh fill makes them.
+bool CheckTile(const long number, const VHTile* const tile, TileMove& move)
 {
     if (tile == nullptr || !sWalk.Has(number) || sWalk.mBlocked[static_cast<size_t>(number)] != 0 ||
         !tile->mDoppelgangers.empty() || (!gFreeCamera && !tile->IsSeenBy(LocalPlayer())))
         return false;
-    const VHUnit* const entryUnit = mover;
-    const PatchEntry* const entry = sPatchTable.Find(entryUnit);
-    const auto registrations = RegistrationsOf(
-        number, entry != nullptr && entry->mOutcome.mRegistered ? entry->mOutcome.mPickerIndex : 0);
+    const uint32_t marks = sWalk.Marks(number);
+    const bool shared = (marks & WalkTiles::kMarkShared) != 0;
+    const bool entered = (marks & WalkTiles::kMarkEntered) != 0;
+    size_t entering = 0;
+    if (shared) {
+        for (const TileMove& other : sTileMoves)
+            entering += other.mTo == number ? 1 : 0;
+    } else
+        entering = entered ? 1 : 0;
+    const PatchEntry* const mover = move.mEntry;
+    const auto registrations =
+        RegistrationsOf(number, mover->mOutcome.mRegistered ? mover->mOutcome.mPickerIndex : 0);
     const size_t last = registrations.second;
     size_t at = registrations.first;
-    const auto passMover = [&]() {
-        if (at < last && gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit == mover)
-            ++at;
+    const auto passLeaving = [&]() {
+        for (; at < last; ++at) {
+            const TileMove* const walker =
+                MoveOf(number, gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit, move,
+                       shared);
+            if (walker == nullptr || walker->mFrom != number)
+                break;
+        }
     };
-    bool listed = false;
+    const uint64_t base = static_cast<uint64_t>(number) << kVHRenderOrderShift;
+    uint64_t low = base;
+    std::vector<TileMove*>& pending = sPendingKeys;
+    pending.clear();
+    size_t listed = 0;
     for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
         const VHUnit* const unit = node->mUnit;
         if (unit == nullptr)
             continue;
-        if (unit == mover) {
-            listed = true;
+        if (TileMove* const walker = MoveOf(number, unit, move, shared)) {
+            // A walker that left the tile is listed there no more.
+            if (walker->mTo != number)
+                return false;
+            pending.push_back(walker);
+            ++listed;
             continue;
         }
-        passMover();
-        if (at >= last || gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit != unit ||
-            (entered && !IsTreeClass(unit->mUnitClass)))
+        passLeaving();
+        if (at >= last || gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit != unit)
             return false;
+        if (entered) {
+            // The walkers before this unit take keys below its record's, if it has one.
+            const PatchEntry* const other = sPickerPatch[at];
+            if (other != nullptr) {
+                if (other->mUnit != unit || other->mWalk != number || !IsLive(*other))
+                    return false;
+                const uint64_t key = other->mRecord->mFillOrder;
+                if (!SpreadKeys(pending, low, key))
+                    return false;
+                low = key + 1;
+            } else if (!IsTreeClass(unit->mUnitClass))
+                return false;
+        }
         ++at;
     }
-    passMover();
-    return at == last && listed == entered;
+    passLeaving();
+    return at == last && listed == entering &&
+           SpreadKeys(pending, low, base + (uint64_t{1} << kVHRenderOrderShift));
+}
+
+// CheckTile once per tile and plan.
+bool TileStays(const long number, const VHTile* const tile, TileMove& move)
+{
+    const uint32_t marks = sWalk.Marks(number);
+    if ((marks & WalkTiles::kMarkChecked) != 0)
+        return (marks & WalkTiles::kMarkStays) != 0;
+    const bool stays = CheckTile(number, tile, move);
+    sWalk.Mark(number, WalkTiles::kMarkChecked | (stays ? WalkTiles::kMarkStays : 0));
+    return stays;
 }
 
 // Sorts the drawn units a tick changed that walked to another tile into those whose filing alone
-// moves (sTileMoves: each tile named and left or entered by one of them and changed by nothing
-// else, as KeepsItsRecords tells) and those whose tiles are filled again: `walks` (the named
-// tiles, each once, marked by NamedWalks) loses the tiles of the moves and gains both tiles of
-// every other walker.
+// moves (sTileMoves: each tile named and left or entered by walkers and changed by nothing else,
+// as CheckTile tells) and those whose tiles are filled again: `walks` (the named tiles, each once,
+// marked by NamedWalks) loses the tiles of the moves and gains both tiles of every other walker.
 bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& walks)
 {
     sTileMoves.clear();
@@ -1572,58 +1659,96 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
                                                          static_cast<long>(unit->mTileY))
                                           : -1;
         sTileMoves.push_back(TileMove{entry, entry->mWalk, number, to});
+        // The tiles' lines are asked for while the rest of the units are gone through.
+        UPrefetch(to);
+        UPrefetch(entry->mTile);
     }
     if (sTileMoves.empty())
         return true;
-    // A tile left or entered by another walker too fails KeepsItsRecords for both: one listed
-    // there but not registered from there, or registered from there but not listed.
-    const auto named = [](const long number) {
-        return (sWalk.Marks(number) & WalkTiles::kMarkNamed) != 0;
+    // The tiles left and entered, shared when more than one walker leaves or enters them.
+    const auto walkedOn = [](const long number, const uint32_t bit) {
+        if ((sWalk.Marks(number) & (WalkTiles::kMarkLeft | WalkTiles::kMarkEntered)) != 0)
+            sWalk.Mark(number, WalkTiles::kMarkShared);
+        sWalk.Mark(number, bit);
     };
-    size_t kept = 0;
-    for (const TileMove& move : sTileMoves) {
-        const VHUnit* const unit = move.mEntry->mUnit;
-        if (sWalk.Has(move.mFrom) && sWalk.Has(move.mTo) && named(move.mFrom) &&
-            named(move.mTo) &&
-            Footprint(unit->mUnitClass) == 1 &&
-            KeepsItsRecords(move.mFrom, move.mEntry->mTile, unit, false) &&
-            KeepsItsRecords(move.mTo, move.mToTile, unit, true)) {
-            sTileMoves[kept++] = move;
-            sWalk.Mark(move.mFrom, WalkTiles::kMarkMoved);
-            sWalk.Mark(move.mTo, WalkTiles::kMarkMoved);
-            continue;
+    for (const TileMove& move : sTileMoves)
+        if (sWalk.Has(move.mFrom) && sWalk.Has(move.mTo)) {
+            walkedOn(move.mFrom, WalkTiles::kMarkLeft);
+            walkedOn(move.mTo, WalkTiles::kMarkEntered);
+            UPrefetch(move.mToTile->mUnitList);
+            UPrefetch(move.mEntry->mTile->mUnitList);
         }
-        // Both tiles are filled again, named or not.
-        for (const long number : {move.mFrom, move.mTo})
-            if (sWalk.Has(number) && (sWalk.Marks(number) & WalkTiles::kMarkNamed) == 0) {
-                sWalk.Mark(number, WalkTiles::kMarkNamed);
-                walks.push_back(number);
+    const auto marked = [](const long number, const uint32_t bit) {
+        return (sWalk.Marks(number) & bit) != 0;
+    };
+    const auto refill = [&walks](const long number) {
+        if (!sWalk.Has(number))
+            return;
+        if ((sWalk.Marks(number) & WalkTiles::kMarkNamed) == 0) {
+            sWalk.Mark(number, WalkTiles::kMarkNamed);
+            walks.push_back(number);
+        }
+        sWalk.Mark(number, WalkTiles::kMarkRefilled);
+    };
+    for (TileMove& move : sTileMoves) {
+        const VHUnit* const unit = move.mEntry->mUnit;
+        move.mFiled = sWalk.Has(move.mFrom) && sWalk.Has(move.mTo) &&
+                      marked(move.mFrom, WalkTiles::kMarkNamed) &&
+                      marked(move.mTo, WalkTiles::kMarkNamed) &&
+                      Footprint(unit->mUnitClass) == 1 &&
+                      TileStays(move.mFrom, move.mEntry->mTile, move) &&
+                      TileStays(move.mTo, move.mToTile, move);
+        if (!move.mFiled) {
+            refill(move.mFrom);
+            refill(move.mTo);
+        }
+    }
+    // A tile filled again makes the records of all its listed units again, so the other tile of
+    // every walker that left or entered it is filled again too.
+    for (bool again = true; again;) {
+        again = false;
+        for (TileMove& move : sTileMoves)
+            if (move.mFiled && (marked(move.mFrom, WalkTiles::kMarkRefilled) ||
+                                marked(move.mTo, WalkTiles::kMarkRefilled))) {
+                move.mFiled = false;
+                refill(move.mFrom);
+                refill(move.mTo);
+                again = true;
             }
     }
-    sTileMoves.resize(kept);
-    std::erase_if(walks, [](const long number) {
-        return (sWalk.Marks(number) & WalkTiles::kMarkMoved) != 0;
+    std::erase_if(sTileMoves, [](const TileMove& move) { return !move.mFiled; });
+    std::erase_if(walks, [&marked](const long number) {
+        return marked(number, WalkTiles::kMarkLeft | WalkTiles::kMarkEntered) &&
+               !marked(number, WalkTiles::kMarkRefilled);
     });
     for (const TileMove& move : sTileMoves)
         move.mEntry->mTile = move.mToTile;
     return true;
 }
 
-// Moves a mover's registration among those of the tile it entered, after those of the units
-// listed before it there (each of them registered from the tile, as KeepsItsRecords found); the
-// registrations' walk numbers and entries follow, and each entry that moved learns its new place.
+// Moves a mover's registration among those of the tile it entered, after the last of those of
+// the units listed before it there (as CheckTile found, each listed unit not a walker is
+// registered from the tile, in list order; the walkers that entered it are placed one by one);
+// the registrations' walk numbers and entries follow, and each entry that moved learns its new
+// place.
 bool MoveRegistration(PatchEntry& entry, const TileMove& move)
 {
     const size_t from = entry.mOutcome.mPickerIndex;
     if (from >= sPickerWalk.size() || sPickerPatch.size() != sPickerWalk.size() ||
         sPickerPatch[from] != &entry)
         return false;
-    size_t rank = 0;
+    const auto registrations = RegistrationsOf(move.mTo, from);
+    size_t to = registrations.first;
     for (const RTSTUnitList* node = move.mToTile->mUnitList;
-         node != nullptr && node->mUnit != entry.mUnit; node = node->mNext)
-        if (node->mUnit != nullptr)
-            ++rank;
-    size_t to = RegistrationsOf(move.mTo, from).first + rank;
+         node != nullptr && node->mUnit != entry.mUnit; node = node->mNext) {
+        if (node->mUnit == nullptr)
+            continue;
+        for (size_t i = to; i < registrations.second; ++i)
+            if (gUnitPicker->GetEntry(static_cast<unsigned long>(i)).mUnit == node->mUnit) {
+                to = i + 1;
+                break;
+            }
+    }
     if (from < to)
         --to;
     if (!gUnitPicker->MoveRegistration(static_cast<unsigned long>(from),
@@ -1662,16 +1787,17 @@ bool FileTileMoves()
     records.clear();
     std::fill(std::begin(sMovedBits), std::end(sMovedBits), 0);
     bool bars = false;
+    bool translucent = false;
     for (const TileMove& move : sTileMoves) {
         PatchEntry& entry = *move.mEntry;
         VHRenderUnit* const record = entry.mRecord;
         records.push_back(MovedRecord{record, record->mFillOrder, false});
         const size_t bit = MovedBit(record);
         sMovedBits[bit / 64] |= uint64_t{1} << (bit % 64);
-        record->mFillOrder = static_cast<uint64_t>(move.mTo) << kVHRenderOrderShift |
-                             kMovedRecordOrder;
+        record->mFillOrder = move.mKey;
         entry.mWalk = move.mTo;
         bars = bars || entry.mOutcome.mBars;
+        translucent = translucent || entry.mList == &lists.mTranslucentUnits;
         const size_t from = static_cast<size_t>(move.mFrom);
         const size_t to = static_cast<size_t>(move.mTo);
         sWalk.mCombat[from] -= entry.mCombat;
@@ -1684,14 +1810,19 @@ bool FileTileMoves()
     std::sort(records.begin(), records.end(), [](const MovedRecord& a, const MovedRecord& b) {
         return std::less<>()(a.mRecord, b.mRecord);
     });
-    // Each list's moved entries go to their new keys' places, the others keeping their order.
+    // Each list's moved entries go to their new keys' places, the others keeping their order; a
+    // list none of them is in is left as it is.
     for (VHRenderList<VHRenderUnit>* const list :
          {&lists.mOpaqueUnits, &lists.mTranslucentUnits, &lists.mUnitShadows}) {
+        if (list == &lists.mTranslucentUnits && !translucent)
+            continue;
         for (MovedRecord& moved : records)
             moved.mMet = false;
         list->Get();
         list->MoveRekeyed(
             [](const VHRenderUnit* record) {
+                if (!MayHaveMoved(record))
+                    return false;
                 const MovedRecord* const moved = FindMoved(record);
                 return moved != nullptr && !moved->mMet;
             },
@@ -1871,14 +2002,24 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units,
     sRenderStates.Begin();
     const size_t count = units.size();
     // A unit whose placement alone changed is patched from its render state, its table entry and
-    // its record's placement lines; only the others' records are made again from the unit.
+    // its record's placement lines; only the others' records are made again from the unit. So is
+    // one that also walked to another tile, once its filing has moved there with it (its tile
+    // is then the one the plan filed it under).
+    VHMap* const map = Map();
     const auto placementOnlyAt = [&](const size_t i) {
         return i < placementOnly.size() && placementOnly[i] != 0;
+    };
+    const auto walkedAt = [&](const size_t i) {
+        return i < placementOnly.size() && placementOnly[i] == kVHRenderPlacementAndTile;
+    };
+    const auto patchesPlacement = [&](const size_t i, const PatchEntry& entry) {
+        return placementOnlyAt(i) && entry.mPlacementPatchable &&
+               (!walkedAt(i) || (map != nullptr && TileUnder(*map, *units[i]) == entry.mTile));
     };
     for (size_t i = 0; i < count && patched; ++i) {
         if (i + kUnitsAhead < count) {
             const VHComplexUnit* const ahead = units[i + kUnitsAhead];
-            if (!placementOnlyAt(i + kUnitsAhead))
+            if (!placementOnlyAt(i + kUnitsAhead) || walkedAt(i + kUnitsAhead))
                 PrefetchUnitBase(ahead);
             PrefetchComplexParts(ahead);
             sPatchTable.Prefetch(ahead);
@@ -1886,7 +2027,7 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units,
         if (i + kRecordsAhead < count)
             if (const PatchEntry* const ahead = sPatchTable.Find(units[i + kRecordsAhead])) {
                 if (ahead->mRecord != nullptr) {
-                    if (placementOnlyAt(i + kRecordsAhead) && ahead->mPlacementPatchable)
+                    if (patchesPlacement(i + kRecordsAhead, *ahead))
                         PrefetchPlacement(ahead->mRecord);
                     else
                         PrefetchRecord(ahead->mRecord);
@@ -1899,9 +2040,8 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units,
         PatchEntry* const entry = sPatchTable.Find(units[i]);
         if (entry == nullptr || sWalk.IsNamed(static_cast<uint64_t>(entry->mWalk), refill))
             continue;
-        patched = placementOnlyAt(i) && entry->mPlacementPatchable
-                      ? PatchPlacement(*entry, *units[i])
-                      : PatchUnit(*entry, info);
+        patched = patchesPlacement(i, *entry) ? PatchPlacement(*entry, *units[i])
+                                              : PatchUnit(*entry, info);
     }
     sRenderStates.End();
     sSeenTiles.End();

@@ -16,6 +16,9 @@
 class VHComplexUnit;
 class VHWorld;
 
+constexpr uint8_t kVHRenderPlacement = 1;
+constexpr uint8_t kVHRenderPlacementAndTile = 2;
+
 struct VHRenderChanges
 {
     // The world of the last write, the render stamps of the write before it and of it
@@ -27,7 +30,9 @@ struct VHRenderChanges
     bool mWhole = true;
     std::vector<VHComplexUnit*> mUnits;
     // For each listed unit, whether no more than its placement changed: its transformation, view
-    // sphere, ground height and animation frames, everything else a frame reads of it the same.
+    // sphere, ground height and animation frames, everything else a frame reads of it the same
+    // (kVHRenderPlacement), or that and the tile it is listed under, as when it walked to the next
+    // tile (kVHRenderPlacementAndTile); else 0.
     std::vector<uint8_t> mPlacementOnly;
     // The contents bytes (RTSTileChanges.h) of the tiles whose unit lists or sight changed since
     // the write before, as often as they changed, when nothing else of any tile did: a frame makes

@@ -255,8 +255,17 @@ void VHCaptureRenderStates(VHWorld& world)
             const VHUnit& unit = *static_cast<VHUnit*>(base);
             MakeKey(unit, key);
             bool changed = true;
+            // Whether the key changed in the unit's tile fields alone.
+            bool tileOnly = false;
             if (next < keys.size()) {
                 changed = !SameBytes(key, keys[next]);
+                if (changed) {
+                    UnitKey walked;
+                    std::memcpy(&walked, &key, sizeof(walked));
+                    walked.mTileX = keys[next].mTileX;
+                    walked.mTileY = keys[next].mTileY;
+                    tileOnly = SameBytes(walked, keys[next]);
+                }
                 // Another unit in this place of the lists: one was added or removed.
                 whole = whole || keys[next].mUnit != &unit;
                 std::memcpy(&keys[next], &key, sizeof(key));
@@ -272,9 +281,11 @@ void VHCaptureRenderStates(VHWorld& world)
                 continue;
             }
             VHCaptureRenderState(*complex, stamp, state);
-            const bool sameBesidesPlacement = !changed && key.mTurretCount <= kKeyTurrets &&
+            const bool sameBesidesPlacement = (!changed || tileOnly) &&
+                                              key.mTurretCount <= kKeyTurrets &&
                                               SameLookBesidesPlacement(state, complex->mRenderState);
-            changed = !sameBesidesPlacement || !SamePlacement(state, complex->mRenderState);
+            changed = changed || !sameBesidesPlacement ||
+                      !SamePlacement(state, complex->mRenderState);
             if (changed && !whole) {
                 // A carrier's record shows its cargo: carriers and the carried are drawn anew.
                 if (state.mHolder != nullptr || state.mHasCargo ||
@@ -282,7 +293,10 @@ void VHCaptureRenderStates(VHWorld& world)
                     whole = true;
                 else {
                     changes.mUnits.push_back(complex);
-                    changes.mPlacementOnly.push_back(sameBesidesPlacement ? 1 : 0);
+                    changes.mPlacementOnly.push_back(
+                        !sameBesidesPlacement ? 0
+                        : tileOnly            ? kVHRenderPlacementAndTile
+                                              : kVHRenderPlacement);
                 }
             }
             complex->mRenderState = state;
