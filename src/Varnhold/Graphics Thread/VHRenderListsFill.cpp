@@ -1202,7 +1202,8 @@ public:
         mWalk = walk;
         sCurrentWalk = walk;
         // The tile's first record leaves a key free below it, for a walker listed before it.
-        lists.mFillOrder = (static_cast<uint64_t>(walk) << kVHRenderOrderShift) + kVHRenderOrderStep;
+        lists.mFillOrder =
+            (static_cast<uint64_t>(walk) << kVHRenderOrderShift) + kVHRenderOrderStep;
         mCombat = info.mCombatCount;
         mComplex = info.mComplexUnits;
         mRings = gU529050.size();
@@ -1572,9 +1573,8 @@ bool CheckTile(const long number, const VHTile* const tile, TileMove& move)
     size_t at = registrations.first;
     const auto passLeaving = [&]() {
         for (; at < last; ++at) {
-            const TileMove* const walker =
-                MoveOf(number, gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit, move,
-                       shared);
+            const TileMove* const walker = MoveOf(
+                number, gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit, move, shared);
             if (walker == nullptr || walker->mFrom != number)
                 break;
         }
@@ -1694,8 +1694,7 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
         const VHUnit* const unit = move.mEntry->mUnit;
         move.mFiled = sWalk.Has(move.mFrom) && sWalk.Has(move.mTo) &&
                       marked(move.mFrom, WalkTiles::kMarkNamed) &&
-                      marked(move.mTo, WalkTiles::kMarkNamed) &&
-                      Footprint(unit->mUnitClass) == 1 &&
+                      marked(move.mTo, WalkTiles::kMarkNamed) && Footprint(unit->mUnitClass) == 1 &&
                       TileStays(move.mFrom, move.mEntry->mTile, move) &&
                       TileStays(move.mTo, move.mToTile, move);
         if (!move.mFiled) {

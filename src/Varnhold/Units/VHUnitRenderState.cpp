@@ -281,11 +281,11 @@ void VHCaptureRenderStates(VHWorld& world)
                 continue;
             }
             VHCaptureRenderState(*complex, stamp, state);
-            const bool sameBesidesPlacement = (!changed || tileOnly) &&
-                                              key.mTurretCount <= kKeyTurrets &&
-                                              SameLookBesidesPlacement(state, complex->mRenderState);
-            changed = changed || !sameBesidesPlacement ||
-                      !SamePlacement(state, complex->mRenderState);
+            const bool sameBesidesPlacement =
+                (!changed || tileOnly) && key.mTurretCount <= kKeyTurrets &&
+                SameLookBesidesPlacement(state, complex->mRenderState);
+            changed =
+                changed || !sameBesidesPlacement || !SamePlacement(state, complex->mRenderState);
             if (changed && !whole) {
                 // A carrier's record shows its cargo: carriers and the carried are drawn anew.
                 if (state.mHolder != nullptr || state.mHasCargo ||
@@ -293,10 +293,9 @@ void VHCaptureRenderStates(VHWorld& world)
                     whole = true;
                 else {
                     changes.mUnits.push_back(complex);
-                    changes.mPlacementOnly.push_back(
-                        !sameBesidesPlacement ? 0
-                        : tileOnly            ? kVHRenderPlacementAndTile
-                                              : kVHRenderPlacement);
+                    changes.mPlacementOnly.push_back(!sameBesidesPlacement ? 0
+                                                     : tileOnly ? kVHRenderPlacementAndTile
+                                                                : kVHRenderPlacement);
                 }
             }
             complex->mRenderState = state;

@@ -860,6 +860,14 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         {"a soldier walks to the next tile", true},
         {"a soldier walks onto a tree's tile", true},
         {"a soldier walks onto another soldier's tile", true},
+        {"a soldier walks onto another soldier's tile, listed after it", true},
+        {"a soldier walks onto a tile of two soldiers, listed before them", true},
+        {"a soldier walks onto a tile of two soldiers, listed after them", true},
+        {"a soldier walks onto a tile of two soldiers, listed between them", true},
+        {"two soldiers walk onto one tile", true},
+        {"a soldier walks onto a tile another soldier leaves", true},
+        {"a soldier walks onto another soldier's tile and back, a frame each", true},
+        {"a soldier walks onto a tile another soldier leaves for an unseen tile", true},
         {"a soldier walks to the tile west of it", true},
         {"a soldier walks next to a tree", true},
         {"the viewed soldier walks onto a tree's tile", true},
@@ -901,6 +909,11 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         w.Make(kFixtureHouse, 2, 16.0f, 18.0f);
         VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 14, 17);
         w.MakeSimple(kFixtureTree, 0, 13, 18);
+        const std::string name = c.name;
+        // The viewed soldier's tile holds a second soldier for the cases of two.
+        VHComplexUnit* const partner = name.find("two soldiers,") != std::string::npos
+                                           ? w.Make(kFixtureSwordsman, 2, 14.25f, 16.75f)
+                                           : nullptr;
         // The player's viewed unit holds a reference.
         viewed->Reference();
         local->mSelectedViewedUnit = viewed;
@@ -925,15 +938,29 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             placement.SetPosition(p);
             unit->MoveTo(x, y, true);
         };
+        // The unit listed on its tile after `places` other units (all of them for -1).
+        const auto listAfter = [map](VHUnit* unit, const long places) {
+            VHTile* const tile = map->GetTileAtLocation(static_cast<long>(unit->mTileX),
+                                                        static_cast<long>(unit->mTileY));
+            unit->Reference();
+            tile->RemoveUnit(unit);
+            RTSTUnitList** at = &tile->mUnitList;
+            for (long i = 0; *at != nullptr && (places < 0 || i < places); ++i)
+                at = &(*at)->mNext;
+            *at = tile->AddUnit(unit, *at);
+            unit->Dereference();
+        };
         tick([]() {});
         w.Fill();
         tick([]() {});
         w.Fill();
         ASSERT_NE(FillWorld::Record(own), nullptr) << c.name;
+        if (partner != nullptr) {
+            ASSERT_NE(FillWorld::Record(partner), nullptr) << c.name;
+        }
         ASSERT_EQ(FillWorld::Record(hidden), nullptr) << c.name << ": its row is not seen";
         ASSERT_EQ(VHRenderLists::sInstance.mOpaqueObjects.Size(), 2u) << c.name;
 
-        const std::string name = c.name;
         if (name == "nothing")
             tick([]() {});
         else if (name == "a soldier steps on its tile")
@@ -958,7 +985,46 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             tick([&]() { walkTo(own, 14, 17); });
         else if (name == "a soldier walks onto another soldier's tile")
             tick([&]() { walkTo(own, 14, 16); });
-        else if (name == "a soldier walks to the tile west of it")
+        else if (name == "a soldier walks onto another soldier's tile, listed after it" ||
+                 name == "a soldier walks onto a tile of two soldiers, listed after them")
+            tick([&]() {
+                walkTo(own, 14, 16);
+                listAfter(own, -1);
+            });
+        else if (name == "a soldier walks onto a tile of two soldiers, listed before them")
+            tick([&]() {
+                walkTo(own, 14, 16);
+                listAfter(own, 0);
+            });
+        else if (name == "a soldier walks onto a tile of two soldiers, listed between them")
+            tick([&]() {
+                walkTo(own, 14, 16);
+                listAfter(own, 1);
+            });
+        else if (name == "two soldiers walk onto one tile")
+            tick([&]() {
+                walkTo(own, 16, 15);
+                walkTo(enemy, 16, 15);
+            });
+        else if (name == "a soldier walks onto a tile another soldier leaves")
+            tick([&]() {
+                walkTo(own, 14, 16);
+                walkTo(viewed, 13, 16);
+            });
+        else if (name == "a soldier walks onto a tile another soldier leaves for an unseen tile")
+            tick([&]() {
+                walkTo(own, 14, 16);
+                walkTo(viewed, 14, 14);
+            });
+        else if (name == "a soldier walks onto another soldier's tile and back, a frame each") {
+            for (int i = 0; i < 3; ++i) {
+                tick([&]() { walkTo(own, 14, 16); });
+                w.Fill();
+                tick([&]() { walkTo(own, 15, 15); });
+                w.Fill();
+            }
+            tick([&]() { walkTo(own, 14, 16); });
+        } else if (name == "a soldier walks to the tile west of it")
             tick([&]() { walkTo(own, 14, 15); });
         else if (name == "a soldier walks next to a tree")
             tick([&]() { walkTo(own, 15, 17); });
@@ -1047,6 +1113,14 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 16.5f) << c.name;
         } else if (name == "a soldier walks onto a tree's tile" ||
                    name == "a soldier walks onto another soldier's tile" ||
+                   name == "a soldier walks onto another soldier's tile, listed after it" ||
+                   name == "a soldier walks onto a tile of two soldiers, listed before them" ||
+                   name == "a soldier walks onto a tile of two soldiers, listed after them" ||
+                   name == "a soldier walks onto a tile of two soldiers, listed between them" ||
+                   name == "a soldier walks onto a tile another soldier leaves" ||
+                   name ==
+                       "a soldier walks onto a tile another soldier leaves for an unseen tile" ||
+                   name == "a soldier walks onto another soldier's tile and back, a frame each" ||
                    name == "a soldier walks to the tile west of it" ||
                    name == "two soldiers walk onto each other's tiles" ||
                    name == "a soldier walks onto a tree's tile as another steps" ||
@@ -1080,6 +1154,17 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         } else if (name == "a tile comes into sight" ||
                    name == "the local player sees the whole world") {
             EXPECT_TRUE(hiddenDrawn) << c.name;
+        }
+        if (name == "two soldiers walk onto one tile") {
+            ASSERT_NE(ownRecord, nullptr);
+            ASSERT_NE(enemyRecord, nullptr);
+            EXPECT_FLOAT_EQ(ownRecord->mTransformation.GetPosition().x, 16.5f);
+            EXPECT_FLOAT_EQ(enemyRecord->mTransformation.GetPosition().x, 16.5f);
+        }
+        if (name == "a soldier walks onto a tile another soldier leaves") {
+            ASSERT_NE(viewedRecord, nullptr);
+            EXPECT_FLOAT_EQ(viewedRecord->mTransformation.GetPosition().x, 13.5f);
+            EXPECT_EQ(VHRenderLists::sInstance.mUnitsWithBars.size(), 1u) << c.name;
         }
         if (name == "two soldiers walk onto each other's tiles") {
             ASSERT_NE(viewedRecord, nullptr);
