@@ -674,6 +674,8 @@ struct PatchEntry
     // Whether a change of no more than the unit's placement changes no more of its record than
     // the placement: a unit whose opacity, drawn placement and filing do not follow its place.
     bool mPlacementPatchable = false;
+    // Set while the unit's filing is planned to move with it to the tile it walked onto.
+    bool mWalking = false;
 };
 
 // While a kept frame's tiles are filled again (their units may be registered with the picker
@@ -1641,13 +1643,28 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
     if (walks.empty() || gUnitPicker == nullptr || map == nullptr || map->mTiles == nullptr ||
         sPickerWalk.size() != gUnitPicker->GetCount())
         return true;
+    // The units' lines and table slots are asked for first, then, once the slots have come, the
+    // lines of their records' keys, their tiles and their registrations and the next ones (the
+    // registrations of a tile next to theirs).
     constexpr size_t kUnitsAhead = 8;
+    constexpr size_t kEntriesAhead = 4;
     const size_t count = units.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kUnitsAhead < count) {
             PrefetchUnitBase(units[i + kUnitsAhead]);
             sPatchTable.Prefetch(units[i + kUnitsAhead]);
         }
+        if (i + kEntriesAhead < count)
+            if (const PatchEntry* const ahead = sPatchTable.Find(units[i + kEntriesAhead]))
+                if (ahead->mRecord != nullptr) {
+                    UPrefetch(&ahead->mRecord->mFillOrder);
+                    UPrefetch(&ahead->mRecord->mUnitID);
+                    UPrefetch(ahead->mTile);
+                    if (ahead->mOutcome.mRegistered)
+                        for (unsigned long at = ahead->mOutcome.mPickerIndex;
+                             at <= ahead->mOutcome.mPickerIndex + 1; ++at)
+                            gUnitPicker->PrefetchUnitOf(at);
+                }
         VHComplexUnit* const unit = units[i];
         PatchEntry* const entry = sPatchTable.Find(unit);
         if (entry == nullptr || !entry->mPatchable || !IsLive(*entry))
@@ -1720,8 +1737,10 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
         return marked(number, WalkTiles::kMarkLeft | WalkTiles::kMarkEntered) &&
                !marked(number, WalkTiles::kMarkRefilled);
     });
-    for (const TileMove& move : sTileMoves)
+    for (const TileMove& move : sTileMoves) {
         move.mEntry->mTile = move.mToTile;
+        move.mEntry->mWalking = true;
+    }
     return true;
 }
 
@@ -1795,6 +1814,7 @@ bool FileTileMoves()
         sMovedBits[bit / 64] |= uint64_t{1} << (bit % 64);
         record->mFillOrder = move.mKey;
         entry.mWalk = move.mTo;
+        entry.mWalking = false;
         bars = bars || entry.mOutcome.mBars;
         translucent = translucent || entry.mList == &lists.mTranslucentUnits;
         const size_t from = static_cast<size_t>(move.mFrom);
@@ -2002,9 +2022,7 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units,
     const size_t count = units.size();
     // A unit whose placement alone changed is patched from its render state, its table entry and
     // its record's placement lines; only the others' records are made again from the unit. So is
-    // one that also walked to another tile, once its filing has moved there with it (its tile
-    // is then the one the plan filed it under).
-    VHMap* const map = Map();
+    // one that also walked to another tile, once the plan moves its filing there with it.
     const auto placementOnlyAt = [&](const size_t i) {
         return i < placementOnly.size() && placementOnly[i] != 0;
     };
@@ -2012,8 +2030,7 @@ bool KeptFrame::PatchUnits(const std::vector<VHComplexUnit*>& units,
         return i < placementOnly.size() && placementOnly[i] == kVHRenderPlacementAndTile;
     };
     const auto patchesPlacement = [&](const size_t i, const PatchEntry& entry) {
-        return placementOnlyAt(i) && entry.mPlacementPatchable &&
-               (!walkedAt(i) || (map != nullptr && TileUnder(*map, *units[i]) == entry.mTile));
+        return placementOnlyAt(i) && entry.mPlacementPatchable && (!walkedAt(i) || entry.mWalking);
     };
     for (size_t i = 0; i < count && patched; ++i) {
         if (i + kUnitsAhead < count) {

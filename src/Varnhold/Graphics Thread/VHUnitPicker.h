@@ -13,6 +13,7 @@
 #include "GEPhysicalModel.h"
 #include "GEViewport.h"
 #include "TSCriticalSection.h"
+#include "UPrefetch.h"
 
 class GEModel;
 class VHComplexUnit;
@@ -91,8 +92,13 @@ public:
     // Asks for the line of the unit's slot in the table Contains and AddUnit look into, for a
     // walk that knows its units a few steps ahead.
     void PrefetchUnit(const VHUnit* unit) const;
-    // Asks for the lines of an entry of the array.
+    // Asks for the lines of an entry of the array, or for the line of its unit alone.
     void PrefetchEntry(unsigned long index) const;
+    void PrefetchUnitOf(const unsigned long index) const
+    {
+        if (index < mEntries.size())
+            UPrefetch(&mEntries[index].mUnit);
+    }
     // The unit under a window point, with one reference for the caller; null when none.
     VHUnit* PickUnit(const GE2DPoint& point, long forCommand);
     // The ids of the player's (any player's with null) units of a type (0: any) inside a screen
