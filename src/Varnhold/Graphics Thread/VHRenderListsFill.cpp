@@ -1873,8 +1873,9 @@ bool FileTileMoves()
 // other inputs are the same: each changed unit's record is made again, and the frame is kept if
 // every one of them is drawn, listed, filed, registered and barred as before; else the frame is
 // filled afresh. A unit that walked to another tile, where neither tile drew anything else that
-// the walk changes, has its record made again in its place and filed under the tile it entered;
-// the other tiles whose units or sight changed are filled again. The frame's order, so the
+// the walks change, has its record made again in its place and filed under the tile it entered,
+// among the records of the units listed there as their list orders it (other walkers may leave or
+// enter the same tiles); the other tiles whose units or sight changed are filled again. The frame's order, so the
 // drawing and the picking, is then what a fresh fill gives. A fill that read a unit from its own
 // fields, drew the units casting shadows from outside the view or had no room to note every unit
 // it met cannot be patched.
