@@ -871,6 +871,7 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         {"a soldier walks to the tile west of it", true},
         {"a soldier walks next to a tree", true},
         {"the viewed soldier walks onto a tree's tile", true},
+        {"the viewed soldier walks onto a tree's tile as it is hurt", true},
         {"two soldiers walk onto each other's tiles", true},
         {"a soldier walks onto a tree's tile as another steps", true},
         {"a soldier walks onto a tree's tile that lists the tree first", true},
@@ -1030,6 +1031,11 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             tick([&]() { walkTo(own, 15, 17); });
         else if (name == "the viewed soldier walks onto a tree's tile")
             tick([&]() { walkTo(viewed, 13, 18); });
+        else if (name == "the viewed soldier walks onto a tree's tile as it is hurt")
+            tick([&]() {
+                walkTo(viewed, 13, 18);
+                viewed->mHitPoints = viewed->GetMaxHitPoints() / 2;
+            });
         else if (name == "two soldiers walk onto each other's tiles")
             tick([&]() {
                 walkTo(own, 14, 16);
@@ -1135,6 +1141,10 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             ASSERT_NE(viewedRecord, nullptr) << c.name;
             EXPECT_FLOAT_EQ(viewedRecord->mTransformation.GetPosition().x, 13.5f) << c.name;
             EXPECT_EQ(VHRenderLists::sInstance.mUnitsWithBars.size(), 1u) << c.name;
+        } else if (name == "the viewed soldier walks onto a tree's tile as it is hurt") {
+            ASSERT_NE(viewedRecord, nullptr) << c.name;
+            EXPECT_FLOAT_EQ(viewedRecord->mTransformation.GetPosition().x, 13.5f) << c.name;
+            EXPECT_FLOAT_EQ(viewedRecord->mHealthFractions[0], 0.5f) << c.name;
         } else if (name == "a soldier walks out of sight") {
             EXPECT_EQ(ownRecord, nullptr) << c.name;
             EXPECT_FALSE(w.mPicker.Contains(own)) << c.name;
