@@ -3,9 +3,10 @@
 // once the pools, the picker and the tree cache have grown): a frame between two ticks with the
 // camera still (the last frame's records kept), and a frame after a tick that moved none, a tenth
 // or all of the soldiers (the moved soldiers' records made again in their places), and one after a
-// tick in which some of them walked to the next tile; the writing of
-// the soldiers' render states and the comparison with the last ones that the end of a tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells with a
-// quarter of them in view, and one pick over 1,536 registered units.
+// tick in which some of them walked to the next tile, empty of soldiers or holding one; the
+// writing of the soldiers' render states and the comparison with the last ones that the end of a
+// tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells with a quarter of them in
+// view, and one pick over 1,536 registered units.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -175,6 +176,36 @@ void BM_FillRenderListsAfterTileCrossing(benchmark::State& state)
     RunFramesAfterTicks(state, scene, tick);
 }
 BENCHMARK(BM_FillRenderListsAfterTileCrossing)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// As BM_FillRenderListsAfterTileCrossing, but the walkers step to the tile to the north-east,
+// where another soldier stands, and back at the next tick: the fill files their records among
+// the records of the soldiers they join.
+void BM_FillRenderListsAfterCrowdedTileCrossing(benchmark::State& state)
+{
+    FillScene scene;
+    VHWorld& world = scene.mWorld.mWorld.mWorld;
+    const size_t share = static_cast<size_t>(state.range(0));
+    const size_t every = share > 0 ? 100 / share : 0;
+    long step = 1;
+    const auto tick = [&]() {
+        world.mLock->WriteLock();
+        for (size_t i = 0; every > 0 && i < scene.mSoldiers.size(); i += every) {
+            VHComplexUnit* const soldier = scene.mSoldiers[i];
+            GETransformation& placement = soldier->mPhysicalModel.mTransformation;
+            GE3DPoint p = placement.GetPosition();
+            p.x += static_cast<float>(step);
+            p.y -= static_cast<float>(step);
+            placement.SetPosition(p);
+            soldier->MoveTo(static_cast<long>(soldier->mTileX) + step,
+                            static_cast<long>(soldier->mTileY) - step, true);
+        }
+        step = -step;
+        VHCaptureRenderStates(world);
+        world.mLock->WriteUnlock();
+    };
+    RunFramesAfterTicks(state, scene, tick);
+}
+BENCHMARK(BM_FillRenderListsAfterCrowdedTileCrossing)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same number of records copied from filled sources into preallocated arrays.
 void BM_FillRenderListsBaseline(benchmark::State& state)
