@@ -458,10 +458,13 @@ bool VHUnitPicker::MoveRegistration(const unsigned long from, const unsigned lon
     const auto at = [this](const unsigned long index) {
         return mEntries.begin() + static_cast<std::ptrdiff_t>(index);
     };
+    // The entries in between are moved on as one block (a rotation would swap them one by one).
+    const VHUnitPickerEntry moved = mEntries[from];
     if (from < to)
-        std::rotate(at(from), at(from + 1), at(to + 1));
+        std::move(at(from + 1), at(to + 1), at(from));
     else if (to < from)
-        std::rotate(at(to), at(from), at(from + 1));
+        std::move_backward(at(to), at(from), at(from + 1));
+    mEntries[to] = moved;
     return true;
 }
 
