@@ -120,8 +120,9 @@ void VHCPCombatManager::Tick(unsigned long now)
         civilization != nullptr ? civilization->GetUnitManager() : nullptr;
     const long military = ChooseMilitaryClass();
     if (units != nullptr && military != 0) {
-        const int64_t wanted = VHCPRoundToInteger(
-            static_cast<double>(mPlayer->GetPopulationLimit(0)) * mPlayer->mMilitaryUnitPercentage);
+        const int64_t wanted =
+            VHCPRoundToInteger(static_cast<double>(mPlayer->GetPopulationLimit(0)) *
+                               mPlayer->mTuning.mMilitaryUnitPercentage);
         const long have = units->GetCount(military) + units->GetRequested(military);
         if (have < wanted)
             units->RequestUnits(military, 1, false, 0);

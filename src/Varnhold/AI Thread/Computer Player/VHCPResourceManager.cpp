@@ -270,7 +270,7 @@ bool VHCPResourceManager::BuildSettlementFor(VHComplexUnit* citizen)
     if (resource == nullptr || builder == nullptr)
         return false;
     // The centre radius of the player's resource centres, in tiles.
-    const double radius = static_cast<double>(mPlayer->mDropOffDistance);
+    const double radius = static_cast<double>(mPlayer->mTuning.mDropOffDistance);
     const double reach = radius * radius;
     // A drop site near enough to the resource serves it already.
     VHUnit* const current = gather->GetStorage();
