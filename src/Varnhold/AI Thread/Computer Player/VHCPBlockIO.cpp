@@ -1,6 +1,7 @@
 #include "VHCPBlockIO.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "FSMemoryFile.h"
 
@@ -21,6 +22,9 @@ ESResult VHCPBlockWriter::WriteTo(FSFile& file) const
 {
     if (mSize == 0)
         return keseOK;
+    // A memory file takes the bytes in place, without the checks of a write of any file.
+    if (typeid(file) == typeid(FSMemoryFile))
+        return static_cast<FSMemoryFile&>(file).WriteInPlace(mData, mSize);
     unsigned long written = 0;
     const ESResult result = file.Write(mData, static_cast<unsigned long>(mSize), written);
     if (result == keseOK && written != mSize)
@@ -30,10 +34,14 @@ ESResult VHCPBlockWriter::WriteTo(FSFile& file) const
 
 VHCPBlockReader::VHCPBlockReader(FSFile& file) : mFile(file)
 {
-    auto* const memory = dynamic_cast<FSMemoryFile*>(&file);
+    // Only a memory file itself is read in place; a kind made from it may read otherwise.
+    if (typeid(file) != typeid(FSMemoryFile))
+        return;
+    auto* const memory = static_cast<FSMemoryFile*>(&file);
     unsigned long position = 0;
-    if (memory != nullptr && memory->GetData() != nullptr && memory->GetIsOpen() &&
-        memory->GetPosition(position) == keseOK && position <= memory->GetDataLength()) {
+    if (memory->GetData() != nullptr && memory->FSMemoryFile::GetIsOpen() &&
+        memory->FSMemoryFile::GetPosition(position) == keseOK &&
+        position <= memory->GetDataLength()) {
         mMemory = memory;
         mStart = memory->GetData() + position;
         mAt = mStart;
