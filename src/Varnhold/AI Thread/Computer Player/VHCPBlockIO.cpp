@@ -93,8 +93,14 @@ void VHCPBlockReader::SkipLists(long lists, uint32_t most, size_t entryBytes)
             Skip(static_cast<uint64_t>(Count(most, entryBytes)) * entryBytes);
         return;
     }
-    // All bytes are at hand: the lists are walked with a cursor of its own, as Count and Skip
-    // would walk them.
+    // All bytes are at hand. Most lists are empty: when every count is 0 the lists are passed
+    // over at once.
+    const size_t countBytes = static_cast<size_t>(lists) * sizeof(uint32_t);
+    if (lists > 0 && countBytes <= Left() && VHCPNoEntries(mAt, static_cast<size_t>(lists))) {
+        mAt += countBytes;
+        return;
+    }
+    // Else they are walked with a cursor of its own, as Count and Skip would walk them.
     const unsigned char* at = mAt;
     for (long i = 0; i < lists; ++i) {
         uint32_t count;

@@ -166,19 +166,18 @@ ESResult VHCPCombatManager::Load(unsigned long major, unsigned long minor, FSFil
 
 void VHCPCombatManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
 {
-    out.Flag(mImprovementEnabled);
-    out.Flag(mNoteThreats);
-    out.Flag(mDefenseCommander->mEnabled);
+    unsigned char* const at = out.Room(3);
+    VHCPPutFlagAt(at, mImprovementEnabled);
+    VHCPPutFlagAt(at + 1, mNoteThreats);
+    VHCPPutFlagAt(at + 2, mDefenseCommander->mEnabled);
 }
 
 void VHCPCombatManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
-    const bool improvement = in.Flag();
-    const bool threats = in.Flag();
-    const bool defense = in.Flag();
-    if (!apply)
+    const unsigned char* const at = in.Bytes(3);
+    if (!apply || at == nullptr)
         return;
-    mImprovementEnabled = improvement;
-    mNoteThreats = threats;
-    mDefenseCommander->mEnabled = defense;
+    mImprovementEnabled = VHCPFlagAt(at);
+    mNoteThreats = VHCPFlagAt(at + 1);
+    mDefenseCommander->mEnabled = VHCPFlagAt(at + 2);
 }
