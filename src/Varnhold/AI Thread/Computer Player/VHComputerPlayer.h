@@ -24,33 +24,25 @@ class VHCPResourceCenter;
 class VHAIFOUnitSelectionScreener;
 class VHAIFOUnitsToKillScoringBase;
 
-// A behaviour value that the saved block holds as a signed 32-bit number, held as those 32 bits
-// and read as a 64-bit integer, so that arithmetic with it is done in 64 bits as with the
-// player's other integers; a value set beyond 32 bits keeps its low 32 bits, as saving it would.
-struct VHCPSavedInt
+// A behaviour value that the saved block holds as a 32-bit number (`Bits`, signed or not), held
+// as those 32 bits and read as a 64-bit integer, so that arithmetic with it is done in 64 bits as
+// with the player's other integers; a value set beyond 32 bits keeps its low 32 bits, as saving
+// it would.
+template <class Bits>
+struct VHCPSaved32
 {
-    int32_t mBits = 0;
+    Bits mBits = 0;
 
     constexpr operator int64_t() const { return mBits; }
-    constexpr VHCPSavedInt& operator=(int64_t value)
+    constexpr VHCPSaved32& operator=(int64_t value)
     {
-        mBits = static_cast<int32_t>(value);
+        mBits = static_cast<Bits>(value);
         return *this;
     }
 };
 
-// The same for a value held as an unsigned 32-bit number, read with zeros above.
-struct VHCPSavedUnsigned
-{
-    uint32_t mBits = 0;
-
-    constexpr operator int64_t() const { return mBits; }
-    constexpr VHCPSavedUnsigned& operator=(int64_t value)
-    {
-        mBits = static_cast<uint32_t>(value);
-        return *this;
-    }
-};
+using VHCPSavedInt = VHCPSaved32<int32_t>;
+using VHCPSavedUnsigned = VHCPSaved32<uint32_t>;
 
 // The behaviour values that the computer player's saved block holds in runs of 32-bit numbers
 // with nothing between them (fields 12 to 120, 131 to 144, 146 to 160 and 164 to 189 of the

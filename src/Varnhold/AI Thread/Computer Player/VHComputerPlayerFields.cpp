@@ -2,8 +2,9 @@
 // games of earlier versions hold, and their repairs once the whole game is loaded. One visit
 // names the fields in their order for a layout; sizing, writing, checking and reading are
 // visitors of it, so they cannot drift apart, and each is straight code over the members with
-// no call or table look-up per field. The current layout has a visit of its own that copies the
-// runs of behaviour values that VHCPSavedTuning holds in their saved form as bytes. The block is written into the saved block's buffer and
+// no call or table look-up per field. In the current layout the runs of behaviour values that
+// VHCPSavedTuning holds in their saved form are copied as bytes; older layouts, which hold other
+// values between them, visit them field by field. The block is written into the saved block's buffer and
 // read in two passes over the bytes (VHCPBlockIO.h): a block cut short or with a count larger
 // than the bytes that follow changes nothing.
 #include "VHComputerPlayer.h"
@@ -290,121 +291,127 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
     v.Bool(p.mActive);                      // 9
     v.Centers(p);                           // 10
     v.Bool(p.mIslandResourceRich);          // 11
-    v.Float(p.mTuning.mUnitCostPercentMedium);      // 12
-    v.S32(p.mTuning.mCarrierMaxPerGroup);           // 13
-    v.Float(p.mTuning.mCarrierPopCapPercent);       // 14
-    v.Float(p.mTuning.mCarrierChance);              // 15
-    v.S32(p.mTuning.mAirExplorers);                 // 16
-    v.Float(p.mTuning.mComputerAggression);         // 17
-    v.S32(p.mTuning.mAttackEnemyChance);            // 18
-    v.S32(p.mTuning.mAttackToClaimResourceChance);  // 19
-    v.S32(p.mTuning.mAttackForRevengeChance);       // 20
-    v.S32(p.mTuning.mSpareTuning13B);               // 21
-    v.S32(p.mTuning.mSpareTuning13A);               // 22
-    v.Float(p.mTuning.mAttackFrequencyPerEpoch);    // 23
-    v.S32(p.mTuning.mAttackFrequencyMax);           // 24
-    v.S32(p.mTuning.mAttackFrequencyMin);           // 25
-    v.S32(p.mTuning.mAttackFrequencyMaxMinutes);    // 26
-    v.S32(p.mTuning.mAttackFrequencyMinMinutes);    // 27
-    v.S32(p.mTuning.mInitialAttackDelayPerEpoch);   // 28
-    v.S32(p.mTuning.mInitialAttackDelayMax);        // 29
-    v.S32(p.mTuning.mInitialAttackDelayMin);        // 30
-    v.S32(p.mTuning.mInitialAttackDelayMaxMinutes); // 31
-    v.S32(p.mTuning.mInitialAttackDelayMinMinutes); // 32
-    v.Float(p.mTuning.mSpecializedUnitPercentage);  // 33
-    v.Float(p.mTuning.mTownGuardPercentage);        // 34
-    if (L < 202)
-        v.DropFloat();
-    v.S32(p.mTuning.mSpareTuning17);       // 35
-    v.S32(p.mTuning.mSpareTuning16);       // 36
-    v.Float(p.mTuning.mCitizenPercentage); // 37
-    for (int k = 0; k < (L < 198 ? 3 : L < 206 ? 1 : 0); ++k)
-        v.DropS32();
-    v.S32(p.mTuning.mDefenseGroupSizeMaxPercent);      // 38
-    v.S32(p.mTuning.mDefenseGroupSizeMinPercent);      // 39
-    v.S32(p.mTuning.mEpochFrequencyMaxMinutes);        // 40
-    v.S32(p.mTuning.mEpochFrequencyMinMinutes);        // 41
-    v.Float(p.mTuning.mGuardContinentPercentage);      // 42
-    v.Float(p.mTuning.mGuardChokepointAirPercentage);  // 43
-    v.Float(p.mTuning.mGuardChokepointPercentage);     // 44
-    v.Float(p.mTuning.mGuardHighGroundPercentage);     // 45
-    v.Float(p.mTuning.mGuardPercentage79);             // 46
-    v.Float(p.mTuning.mGuardPercentage83);             // 47
-    v.Float(p.mTuning.mGuardPercentage80);             // 48
-    v.Float(p.mTuning.mGuardPercentage74);             // 49
-    v.Float(p.mTuning.mGuardPercentage84);             // 50
-    v.Float(p.mTuning.mGuardPercentage81);             // 51
-    v.Float(p.mTuning.mGuardPercentage75);             // 52
-    v.Float(p.mTuning.mGuardPercentage85);             // 53
-    v.Float(p.mTuning.mGuardPercentage76);             // 54
-    v.Float(p.mTuning.mGuardTownPercentage);           // 55
-    v.Float(p.mTuning.mGuardPercentage73);             // 56
-    v.Float(p.mTuning.mGuardWaterwayPercentage);       // 57
-    v.S32(p.mTuning.mHeroMaxPerGroup);                 // 58
-    v.Float(p.mTuning.mHeroPopCapPercent);             // 59
-    v.Float(p.mTuning.mHeroChance);                    // 60
-    v.S32(p.mTuning.mImprovedUnitTypes);               // 61
-    v.S32(p.mTuning.mImprovedAttributesPerType);       // 62
-    v.S32(p.mTuning.mDefenseReplenishDelayMax);        // 63
-    v.S32(p.mTuning.mDefenseReplenishDelayMin);        // 64
-    v.S32(p.mTuning.mLandExplorers);                   // 65
-    v.S32(p.mTuning.mDefenseAssignValue);              // 66
-    v.S32(p.mTuning.mMaxAirports);                     // 67
-    v.S32(p.mTuning.mMaxArcheryRanges);                // 68
-    v.S32(p.mTuning.mMaxBarracks);                     // 69
-    v.S32(p.mTuning.mMaxDocks);                        // 70
-    v.S32(p.mTuning.mMaxGranaries);                    // 71
-    v.S32(p.mTuning.mMaxHospitals);                    // 72
-    v.S32(p.mTuning.mMaxCyberFactories);               // 73
-    v.S32(p.mTuning.mMaxCyberLaboratories);            // 74
-    v.S32(p.mTuning.mMaxNavalYards);                   // 75
-    v.S32(p.mTuning.mMaxUniversities);                 // 76
-    v.S32(p.mTuning.mMaxSiegeFactories);               // 77
-    v.S32(p.mTuning.mMaxStables);                      // 78
-    v.S32(p.mTuning.mMaxTemples);                      // 79
-    v.Float(p.mTuning.mDefensiveUnitCap);              // 80
-    v.Float(p.mTuning.mMaxAttackResponseRangeSquared); // 81
-    v.Float(p.mTuning.mMilitaryUnitPercentage);        // 82
-    if (L < 206)
-        v.DropS32();
-    v.Float(p.mTuning.mMilitaryAidValue);      // 83
-    v.S32(p.mTuning.mPriestMaxPerGroup);       // 84
-    v.Float(p.mTuning.mPriestPopCapPercent);   // 85
-    v.Float(p.mTuning.mPriestChance);          // 86
-    v.S32(p.mTuning.mProphetMaxPerGroup);      // 87
-    v.Float(p.mTuning.mProphetPopCapPercent);  // 88
-    v.Float(p.mTuning.mProphetChance);         // 89
-    v.S32(p.mTuning.mResearchFrequency);       // 90
-    v.S32(p.mTuning.mDropOffDistance);         // 91
-    v.S32(p.mTuning.mSeaExplorers);            // 92
-    v.S32(p.mTuning.mManagersPerUpdate);       // 93
-    v.S32(p.mTuning.mAttackImminentWindow);    // 94
-    v.S32(p.mTuning.mEpochAdvanceWindow);      // 95
-    v.S32(p.mTuning.mThresholdManager3);       // 96
-    v.S32(p.mTuning.mThresholdManager1);       // 97
-    v.S32(p.mTuning.mThresholdManager0);       // 98
-    v.S32(p.mTuning.mThresholdManager7);       // 99
-    v.S32(p.mTuning.mThresholdManager6);       // 100
-    v.S32(p.mTuning.mThresholdManager4And9);   // 101
-    v.S32(p.mTuning.mThresholdManager5);       // 102
-    v.S32(p.mTuning.mThresholdManager2);       // 103
-    v.S32(p.mTuning.mThresholdManager8);       // 104
-    v.Float(p.mTuning.mManagerUpdateInterval); // 105
-    v.Float(p.mTuning.mIntelligenceFractionA); // 106
-    v.Float(p.mTuning.mIntelligenceFractionB); // 107
-    v.S32(p.mTuning.mUnitsPerAirport);         // 108
-    v.S32(p.mTuning.mUnitsPerArcheryRange);    // 109
-    v.S32(p.mTuning.mUnitsPerBarracks);        // 110
-    v.S32(p.mTuning.mUnitsPerDock);            // 111
-    v.S32(p.mTuning.mUnitsPerGranary);         // 112
-    v.S32(p.mTuning.mUnitsPerHospital);        // 113
-    v.S32(p.mTuning.mUnitsPerCyberFactory);    // 114
-    v.S32(p.mTuning.mUnitsPerCyberLaboratory); // 115
-    v.S32(p.mTuning.mUnitsPerNavalYard);       // 116
-    v.S32(p.mTuning.mUnitsPerUniversity);      // 117
-    v.S32(p.mTuning.mUnitsPerSiegeFactory);    // 118
-    v.S32(p.mTuning.mUnitsPerStable);          // 119
-    v.S32(p.mTuning.mUnitsPerTemple);          // 120
+    // The current layout's runs of behaviour values are copied whole as VHCPSavedTuning holds
+    // them, in the order of the fields below; older layouts hold dropped values among them.
+    if (L >= 229) {
+        v.Run(p.mTuning, kFields12To120);
+    } else {
+        v.Float(p.mTuning.mUnitCostPercentMedium);      // 12
+        v.S32(p.mTuning.mCarrierMaxPerGroup);           // 13
+        v.Float(p.mTuning.mCarrierPopCapPercent);       // 14
+        v.Float(p.mTuning.mCarrierChance);              // 15
+        v.S32(p.mTuning.mAirExplorers);                 // 16
+        v.Float(p.mTuning.mComputerAggression);         // 17
+        v.S32(p.mTuning.mAttackEnemyChance);            // 18
+        v.S32(p.mTuning.mAttackToClaimResourceChance);  // 19
+        v.S32(p.mTuning.mAttackForRevengeChance);       // 20
+        v.S32(p.mTuning.mSpareTuning13B);               // 21
+        v.S32(p.mTuning.mSpareTuning13A);               // 22
+        v.Float(p.mTuning.mAttackFrequencyPerEpoch);    // 23
+        v.S32(p.mTuning.mAttackFrequencyMax);           // 24
+        v.S32(p.mTuning.mAttackFrequencyMin);           // 25
+        v.S32(p.mTuning.mAttackFrequencyMaxMinutes);    // 26
+        v.S32(p.mTuning.mAttackFrequencyMinMinutes);    // 27
+        v.S32(p.mTuning.mInitialAttackDelayPerEpoch);   // 28
+        v.S32(p.mTuning.mInitialAttackDelayMax);        // 29
+        v.S32(p.mTuning.mInitialAttackDelayMin);        // 30
+        v.S32(p.mTuning.mInitialAttackDelayMaxMinutes); // 31
+        v.S32(p.mTuning.mInitialAttackDelayMinMinutes); // 32
+        v.Float(p.mTuning.mSpecializedUnitPercentage);  // 33
+        v.Float(p.mTuning.mTownGuardPercentage);        // 34
+        if (L < 202)
+            v.DropFloat();
+        v.S32(p.mTuning.mSpareTuning17);       // 35
+        v.S32(p.mTuning.mSpareTuning16);       // 36
+        v.Float(p.mTuning.mCitizenPercentage); // 37
+        for (int k = 0; k < (L < 198 ? 3 : L < 206 ? 1 : 0); ++k)
+            v.DropS32();
+        v.S32(p.mTuning.mDefenseGroupSizeMaxPercent);      // 38
+        v.S32(p.mTuning.mDefenseGroupSizeMinPercent);      // 39
+        v.S32(p.mTuning.mEpochFrequencyMaxMinutes);        // 40
+        v.S32(p.mTuning.mEpochFrequencyMinMinutes);        // 41
+        v.Float(p.mTuning.mGuardContinentPercentage);      // 42
+        v.Float(p.mTuning.mGuardChokepointAirPercentage);  // 43
+        v.Float(p.mTuning.mGuardChokepointPercentage);     // 44
+        v.Float(p.mTuning.mGuardHighGroundPercentage);     // 45
+        v.Float(p.mTuning.mGuardPercentage79);             // 46
+        v.Float(p.mTuning.mGuardPercentage83);             // 47
+        v.Float(p.mTuning.mGuardPercentage80);             // 48
+        v.Float(p.mTuning.mGuardPercentage74);             // 49
+        v.Float(p.mTuning.mGuardPercentage84);             // 50
+        v.Float(p.mTuning.mGuardPercentage81);             // 51
+        v.Float(p.mTuning.mGuardPercentage75);             // 52
+        v.Float(p.mTuning.mGuardPercentage85);             // 53
+        v.Float(p.mTuning.mGuardPercentage76);             // 54
+        v.Float(p.mTuning.mGuardTownPercentage);           // 55
+        v.Float(p.mTuning.mGuardPercentage73);             // 56
+        v.Float(p.mTuning.mGuardWaterwayPercentage);       // 57
+        v.S32(p.mTuning.mHeroMaxPerGroup);                 // 58
+        v.Float(p.mTuning.mHeroPopCapPercent);             // 59
+        v.Float(p.mTuning.mHeroChance);                    // 60
+        v.S32(p.mTuning.mImprovedUnitTypes);               // 61
+        v.S32(p.mTuning.mImprovedAttributesPerType);       // 62
+        v.S32(p.mTuning.mDefenseReplenishDelayMax);        // 63
+        v.S32(p.mTuning.mDefenseReplenishDelayMin);        // 64
+        v.S32(p.mTuning.mLandExplorers);                   // 65
+        v.S32(p.mTuning.mDefenseAssignValue);              // 66
+        v.S32(p.mTuning.mMaxAirports);                     // 67
+        v.S32(p.mTuning.mMaxArcheryRanges);                // 68
+        v.S32(p.mTuning.mMaxBarracks);                     // 69
+        v.S32(p.mTuning.mMaxDocks);                        // 70
+        v.S32(p.mTuning.mMaxGranaries);                    // 71
+        v.S32(p.mTuning.mMaxHospitals);                    // 72
+        v.S32(p.mTuning.mMaxCyberFactories);               // 73
+        v.S32(p.mTuning.mMaxCyberLaboratories);            // 74
+        v.S32(p.mTuning.mMaxNavalYards);                   // 75
+        v.S32(p.mTuning.mMaxUniversities);                 // 76
+        v.S32(p.mTuning.mMaxSiegeFactories);               // 77
+        v.S32(p.mTuning.mMaxStables);                      // 78
+        v.S32(p.mTuning.mMaxTemples);                      // 79
+        v.Float(p.mTuning.mDefensiveUnitCap);              // 80
+        v.Float(p.mTuning.mMaxAttackResponseRangeSquared); // 81
+        v.Float(p.mTuning.mMilitaryUnitPercentage);        // 82
+        if (L < 206)
+            v.DropS32();
+        v.Float(p.mTuning.mMilitaryAidValue);      // 83
+        v.S32(p.mTuning.mPriestMaxPerGroup);       // 84
+        v.Float(p.mTuning.mPriestPopCapPercent);   // 85
+        v.Float(p.mTuning.mPriestChance);          // 86
+        v.S32(p.mTuning.mProphetMaxPerGroup);      // 87
+        v.Float(p.mTuning.mProphetPopCapPercent);  // 88
+        v.Float(p.mTuning.mProphetChance);         // 89
+        v.S32(p.mTuning.mResearchFrequency);       // 90
+        v.S32(p.mTuning.mDropOffDistance);         // 91
+        v.S32(p.mTuning.mSeaExplorers);            // 92
+        v.S32(p.mTuning.mManagersPerUpdate);       // 93
+        v.S32(p.mTuning.mAttackImminentWindow);    // 94
+        v.S32(p.mTuning.mEpochAdvanceWindow);      // 95
+        v.S32(p.mTuning.mThresholdManager3);       // 96
+        v.S32(p.mTuning.mThresholdManager1);       // 97
+        v.S32(p.mTuning.mThresholdManager0);       // 98
+        v.S32(p.mTuning.mThresholdManager7);       // 99
+        v.S32(p.mTuning.mThresholdManager6);       // 100
+        v.S32(p.mTuning.mThresholdManager4And9);   // 101
+        v.S32(p.mTuning.mThresholdManager5);       // 102
+        v.S32(p.mTuning.mThresholdManager2);       // 103
+        v.S32(p.mTuning.mThresholdManager8);       // 104
+        v.Float(p.mTuning.mManagerUpdateInterval); // 105
+        v.Float(p.mTuning.mIntelligenceFractionA); // 106
+        v.Float(p.mTuning.mIntelligenceFractionB); // 107
+        v.S32(p.mTuning.mUnitsPerAirport);         // 108
+        v.S32(p.mTuning.mUnitsPerArcheryRange);    // 109
+        v.S32(p.mTuning.mUnitsPerBarracks);        // 110
+        v.S32(p.mTuning.mUnitsPerDock);            // 111
+        v.S32(p.mTuning.mUnitsPerGranary);         // 112
+        v.S32(p.mTuning.mUnitsPerHospital);        // 113
+        v.S32(p.mTuning.mUnitsPerCyberFactory);    // 114
+        v.S32(p.mTuning.mUnitsPerCyberLaboratory); // 115
+        v.S32(p.mTuning.mUnitsPerNavalYard);       // 116
+        v.S32(p.mTuning.mUnitsPerUniversity);      // 117
+        v.S32(p.mTuning.mUnitsPerSiegeFactory);    // 118
+        v.S32(p.mTuning.mUnitsPerStable);          // 119
+        v.S32(p.mTuning.mUnitsPerTemple);          // 120
+    }
     v.Bool(p.mCanBuildRepair);               // 121
     v.Bool(p.mCheat);                        // 122
     v.Bool(p.mCanDefend);                    // 123
@@ -415,81 +422,95 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
     v.Bool(p.mCanAttack);                    // 128
     v.Bool(p.mIgnore);                       // 129
     v.U32(p.mDifficulty);                    // 130
-    v.S32(p.mTuning.mAttackFrequencyModifierEasy);   // 131
-    v.S32(p.mTuning.mAttackFrequencyModifierHard);   // 132
-    v.S32(p.mTuning.mAttackDelayModifierEasy);       // 133
-    v.S32(p.mTuning.mAttackDelayModifierHard);       // 134
-    v.S32(p.mTuning.mAttackGroupModifierEasy);       // 135
-    v.S32(p.mTuning.mAttackGroupModifierHard);       // 136
-    v.S32(p.mTuning.mUnitCostPercentEasy);           // 137
-    v.S32(p.mTuning.mUnitCostPercentHard);           // 138
-    v.S32(p.mTuning.mEpochFrequencyModifierEasy);    // 139
-    v.S32(p.mTuning.mEpochFrequencyModifierHard);    // 140
-    v.S32(p.mTuning.mPopLimitAdjustmentEasy);        // 141
-    v.S32(p.mTuning.mPopLimitAdjustmentHard);        // 142
-    v.S32(p.mTuning.mResearchFrequencyModifierEasy); // 143
-    v.S32(p.mTuning.mResearchFrequencyModifierHard); // 144
+    if (L >= 229) {
+        v.Run(p.mTuning, kFields131To144);
+    } else {
+        v.S32(p.mTuning.mAttackFrequencyModifierEasy);   // 131
+        v.S32(p.mTuning.mAttackFrequencyModifierHard);   // 132
+        v.S32(p.mTuning.mAttackDelayModifierEasy);       // 133
+        v.S32(p.mTuning.mAttackDelayModifierHard);       // 134
+        v.S32(p.mTuning.mAttackGroupModifierEasy);       // 135
+        v.S32(p.mTuning.mAttackGroupModifierHard);       // 136
+        v.S32(p.mTuning.mUnitCostPercentEasy);           // 137
+        v.S32(p.mTuning.mUnitCostPercentHard);           // 138
+        v.S32(p.mTuning.mEpochFrequencyModifierEasy);    // 139
+        v.S32(p.mTuning.mEpochFrequencyModifierHard);    // 140
+        v.S32(p.mTuning.mPopLimitAdjustmentEasy);        // 141
+        v.S32(p.mTuning.mPopLimitAdjustmentHard);        // 142
+        v.S32(p.mTuning.mResearchFrequencyModifierEasy); // 143
+        v.S32(p.mTuning.mResearchFrequencyModifierHard); // 144
+    }
     if (L >= 141 && L < 229)
         v.S32(p.mExpansionTimerEasy);
     if (L >= 141)
         v.Difference(p.mNextExpansionTime);
-    if (L >= 176) {
-        v.S32(p.mTuning.mUnitsPerTankFactory);          // 146
-        v.S32(p.mTuning.mMaxTankFactories);             // 147
-        v.S32(p.mTuning.mMinMilitaryBuildingsEasy);     // 148
-        v.S32(p.mTuning.mMinMilitaryBuildingsEasyDM);   // 149
-        v.S32(p.mTuning.mMinMilitaryBuildingsMedium);   // 150
-        v.S32(p.mTuning.mMinMilitaryBuildingsMediumDM); // 151
-        v.S32(p.mTuning.mMinMilitaryBuildingsHard);     // 152
-        v.S32(p.mTuning.mMinMilitaryBuildingsHardDM);   // 153
+    if (L >= 229) {
+        v.Run(p.mTuning, kFields146To160);
+    } else {
+        if (L >= 176) {
+            v.S32(p.mTuning.mUnitsPerTankFactory);          // 146
+            v.S32(p.mTuning.mMaxTankFactories);             // 147
+            v.S32(p.mTuning.mMinMilitaryBuildingsEasy);     // 148
+            v.S32(p.mTuning.mMinMilitaryBuildingsEasyDM);   // 149
+            v.S32(p.mTuning.mMinMilitaryBuildingsMedium);   // 150
+            v.S32(p.mTuning.mMinMilitaryBuildingsMediumDM); // 151
+            v.S32(p.mTuning.mMinMilitaryBuildingsHard);     // 152
+            v.S32(p.mTuning.mMinMilitaryBuildingsHardDM);   // 153
+        }
+        v.Float(p.mTuning.mCounterUnitPercentNonIslands); // 154
+        v.Float(p.mTuning.mCounterUnitPercentIslands);    // 155
+        v.Float(p.mTuning.mSpecializedUnitChance);        // 156
+        v.U32(p.mTuning.mGroupSizeTimer);                 // 157
+        v.Float(p.mTuning.mGroupSizeFraction);            // 158
+        v.Float(p.mTuning.mNavalUnitWeight);              // 159
+        v.Float(p.mTuning.mAirUnitWeight);                // 160
     }
-    v.Float(p.mTuning.mCounterUnitPercentNonIslands); // 154
-    v.Float(p.mTuning.mCounterUnitPercentIslands);    // 155
-    v.Float(p.mTuning.mSpecializedUnitChance);        // 156
-    v.U32(p.mTuning.mGroupSizeTimer);                 // 157
-    v.Float(p.mTuning.mGroupSizeFraction);            // 158
-    v.Float(p.mTuning.mNavalUnitWeight);              // 159
-    v.Float(p.mTuning.mAirUnitWeight);                // 160
     v.History(p.mFavoriteTypeHistory);        // 161
     v.S32(p.mMaxFlameThrowers);               // 162
     if (L >= 196) {
         v.Bool(p.mAttackTimeRescheduled); // 163
     }
-    if (L >= 198) {
-        v.S32(p.mTuning.mDefensiveUnitUpdateEasy);     // 164
-        v.S32(p.mTuning.mDefensiveUnitUpdateMedium);   // 165
-        v.S32(p.mTuning.mDefensiveUnitUpdateHard);     // 166
-        v.S32(p.mTuning.mDefensiveUnitUpdateDMEasy);   // 167
-        v.S32(p.mTuning.mDefensiveUnitUpdateDMMedium); // 168
-        v.S32(p.mTuning.mDefensiveUnitUpdateDMHard);   // 169
-        v.S32(p.mTuning.mTownGuardUpdateEasy);         // 170
-        v.S32(p.mTuning.mTownGuardUpdateMedium);       // 171
-        v.S32(p.mTuning.mTownGuardUpdateHard);         // 172
-        v.S32(p.mTuning.mTownGuardUpdateDMEasy);       // 173
-        v.S32(p.mTuning.mTownGuardUpdateDMMedium);     // 174
-        v.S32(p.mTuning.mTownGuardUpdateDMHard);       // 175
-    }
-    if (L >= 202) {
-        v.S32(p.mTuning.mPopLimitAdjustmentMedium);   // 176
-        v.S32(p.mTuning.mAttackGroupModifierMedium);  // 177
-        v.S32(p.mTuning.mTroopsToAssistAlliesEasy);   // 178
-        v.S32(p.mTuning.mTroopsToAssistAlliesMedium); // 179
-        v.S32(p.mTuning.mTroopsToAssistAlliesHard);   // 180
-    }
-    if (L >= 206) {
-        v.S32(p.mTuning.mShipsToMaintainDMEasy);   // 181
-        v.S32(p.mTuning.mShipsToMaintainDMMedium); // 182
-        v.S32(p.mTuning.mShipsToMaintainDMHard);   // 183
-        v.S32(p.mTuning.mShipsToMaintainEasy);     // 184
-        v.S32(p.mTuning.mShipsToMaintainMedium);   // 185
-        v.S32(p.mTuning.mShipsToMaintainHard);     // 186
-        v.S32(p.mTuning.mMinShipMaintenanceTimer); // 187
+    if (L >= 229) {
+        v.Run(p.mTuning, kFields164To189);
+    } else {
+        if (L >= 198) {
+            v.S32(p.mTuning.mDefensiveUnitUpdateEasy);     // 164
+            v.S32(p.mTuning.mDefensiveUnitUpdateMedium);   // 165
+            v.S32(p.mTuning.mDefensiveUnitUpdateHard);     // 166
+            v.S32(p.mTuning.mDefensiveUnitUpdateDMEasy);   // 167
+            v.S32(p.mTuning.mDefensiveUnitUpdateDMMedium); // 168
+            v.S32(p.mTuning.mDefensiveUnitUpdateDMHard);   // 169
+            v.S32(p.mTuning.mTownGuardUpdateEasy);         // 170
+            v.S32(p.mTuning.mTownGuardUpdateMedium);       // 171
+            v.S32(p.mTuning.mTownGuardUpdateHard);         // 172
+            v.S32(p.mTuning.mTownGuardUpdateDMEasy);       // 173
+            v.S32(p.mTuning.mTownGuardUpdateDMMedium);     // 174
+            v.S32(p.mTuning.mTownGuardUpdateDMHard);       // 175
+        }
+        if (L >= 202) {
+            v.S32(p.mTuning.mPopLimitAdjustmentMedium);   // 176
+            v.S32(p.mTuning.mAttackGroupModifierMedium);  // 177
+            v.S32(p.mTuning.mTroopsToAssistAlliesEasy);   // 178
+            v.S32(p.mTuning.mTroopsToAssistAlliesMedium); // 179
+            v.S32(p.mTuning.mTroopsToAssistAlliesHard);   // 180
+        }
+        if (L >= 206) {
+            v.S32(p.mTuning.mShipsToMaintainDMEasy);   // 181
+            v.S32(p.mTuning.mShipsToMaintainDMMedium); // 182
+            v.S32(p.mTuning.mShipsToMaintainDMHard);   // 183
+            v.S32(p.mTuning.mShipsToMaintainEasy);     // 184
+            v.S32(p.mTuning.mShipsToMaintainMedium);   // 185
+            v.S32(p.mTuning.mShipsToMaintainHard);     // 186
+            v.S32(p.mTuning.mMinShipMaintenanceTimer); // 187
+        }
+        if (L >= 209) {
+            v.Float(p.mTuning.mSiegeWeaponFraction); // 188
+            v.S32(p.mTuning.mBonzaiAttackLevel);     // 189
+        }
     }
     if (L >= 209) {
-        v.Float(p.mTuning.mSiegeWeaponFraction); // 188
-        v.S32(p.mTuning.mBonzaiAttackLevel);     // 189
-        v.U32(p.mFavoriteSeaType);       // 190
-        v.U32(p.mFavoriteAirType);       // 191
+        v.U32(p.mFavoriteSeaType); // 190
+        v.U32(p.mFavoriteAirType); // 191
     }
     if (L >= 214) {
         v.U32(p.mNextIslandExpansionTime); // 192
@@ -500,51 +521,6 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
         v.S32(p.mExpansionTimerHard);   // 195
     }
 }
-
-namespace {
-
-// The current layout's fields in the order of VisitOwnFields, the runs of behaviour values whole.
-template <class Player, class Visitor>
-void VisitCurrentOwnFields(Player& p, Visitor& v)
-{
-    v.U32(p.mSpareValue);             // 1
-    v.U32(p.mFavoriteLandType);       // 2
-    v.U32(p.mNextManagerUpdateTime);  // 3
-    v.ClearedBool(p.mManagerTimeSet); // 4
-    v.Bool(p.mBuildingAttacked);      // 5
-    v.Bool(p.mCitizenAttacked);       // 6
-    v.Bool(p.mInitialized);           // 7
-    v.Difference(p.mNextAttackTime);  // 8
-    v.Bool(p.mActive);                // 9
-    v.Centers(p);                     // 10
-    v.Bool(p.mIslandResourceRich);    // 11
-    v.Run(p.mTuning, kFields12To120);
-    v.Bool(p.mCanBuildRepair);       // 121
-    v.Bool(p.mCheat);                // 122
-    v.Bool(p.mCanDefend);            // 123
-    v.Bool(p.mSpareToggle);          // 124
-    v.Bool(p.mCanExplore);           // 125
-    v.Bool(p.mCanGather);            // 126
-    v.Bool(p.mCitizenPercentageSet); // 127
-    v.Bool(p.mCanAttack);            // 128
-    v.Bool(p.mIgnore);               // 129
-    v.U32(p.mDifficulty);            // 130
-    v.Run(p.mTuning, kFields131To144);
-    v.Difference(p.mNextExpansionTime); // 145
-    v.Run(p.mTuning, kFields146To160);
-    v.History(p.mFavoriteTypeHistory); // 161
-    v.S32(p.mMaxFlameThrowers);        // 162
-    v.Bool(p.mAttackTimeRescheduled);  // 163
-    v.Run(p.mTuning, kFields164To189);
-    v.U32(p.mFavoriteSeaType);         // 190
-    v.U32(p.mFavoriteAirType);         // 191
-    v.U32(p.mNextIslandExpansionTime); // 192
-    v.S32(p.mExpansionTimerEasy);      // 193
-    v.S32(p.mExpansionTimerMedium);    // 194
-    v.S32(p.mExpansionTimerHard);      // 195
-}
-
-} // namespace
 
 ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now, unsigned long major,
                                          unsigned long minor) const
@@ -564,12 +540,6 @@ ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long mino
 void VHComputerPlayer::SaveOwnFields(VHCPBlockWriter& out, int64_t now, unsigned long layout) const
 {
     FieldBytes bytes(layout);
-    if (layout >= 229) {
-        VisitCurrentOwnFields(*this, bytes);
-        FieldWriter writer(out.Room(bytes.mBytes), now, layout);
-        VisitCurrentOwnFields(*this, writer);
-        return;
-    }
     VisitOwnFields(*this, layout, bytes);
     FieldWriter writer(out.Room(bytes.mBytes), now, layout);
     VisitOwnFields(*this, layout, writer);
@@ -577,21 +547,14 @@ void VHComputerPlayer::SaveOwnFields(VHCPBlockWriter& out, int64_t now, unsigned
 
 void VHComputerPlayer::ReadOwnFields(unsigned long layout, VHCPBlockReader& in, bool apply)
 {
-    const bool current = layout >= 229;
     if (!apply) {
         FieldChecker checker(in, layout);
-        if (current)
-            VisitCurrentOwnFields(std::as_const(*this), checker);
-        else
-            VisitOwnFields(std::as_const(*this), layout, checker);
+        VisitOwnFields(std::as_const(*this), layout, checker);
         checker.Finish();
         return;
     }
     FieldReader reader(in, layout);
-    if (current)
-        VisitCurrentOwnFields(*this, reader);
-    else
-        VisitOwnFields(*this, layout, reader);
+    VisitOwnFields(*this, layout, reader);
     reader.Finish();
 }
 
