@@ -67,7 +67,7 @@ struct Scene
         mPlayer = AddComputerPlayer(mWorld);
         mTree.GiveTo(mPlayer, 0);
         mPlayer->mSaveVisMap = false;
-        mPlayer->mDropOffDistance = 8;
+        mPlayer->mTuning.mDropOffDistance = 8;
         mBuild = BuildManagerOf(mPlayer);
         mBuild->mTownCenter = mWorld.Tile(128, 128);
         mPlayer->GetCivilizationManager()->GetWallManager()->mPlannedGate = U2DPoint<long>(5, 5);

@@ -33,7 +33,7 @@ struct Ground
             auto saved = std::make_unique<VHComputerPlayer>(UWideString("cp"), 2);
             saved->mNextAttackTime = 181000 + k;
             saved->mNextExpansionTime = 95000;
-            saved->mDropOffDistance = 7;
+            saved->mTuning.mDropOffDistance = 7;
             saved->mFavoriteTypeHistory = {{20, 1}, {242, 2}};
             mSaved.push_back(std::move(saved));
             mLoaded.push_back(std::make_unique<VHComputerPlayer>());

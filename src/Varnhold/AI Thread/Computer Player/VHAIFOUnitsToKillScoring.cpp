@@ -115,8 +115,8 @@ long VHAIFOUnitsToKillScoringBase::GetCitizenSurplus(VHComputerPlayer* player, f
     const int64_t n = citizens.mExisting + citizens.mRequested;
     fraction = static_cast<float>(n) / static_cast<float>(limit);
     count = static_cast<long>(std::ceil(fraction * static_cast<float>(limit)));
-    const long wanted =
-        static_cast<long>(std::ceil(player->mCitizenPercentage * static_cast<float>(limit)));
+    const long wanted = static_cast<long>(
+        std::ceil(player->mTuning.mCitizenPercentage * static_cast<float>(limit)));
     return static_cast<long>(n) - wanted;
 }
 

@@ -1,6 +1,7 @@
 #include "VHCPBlockIO.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "FSMemoryFile.h"
 
@@ -21,6 +22,9 @@ ESResult VHCPBlockWriter::WriteTo(FSFile& file) const
 {
     if (mSize == 0)
         return keseOK;
+    // A memory file takes the bytes in place, without the checks of a write of any file.
+    if (typeid(file) == typeid(FSMemoryFile))
+        return static_cast<FSMemoryFile&>(file).WriteInPlace(mData, mSize);
     unsigned long written = 0;
     const ESResult result = file.Write(mData, static_cast<unsigned long>(mSize), written);
     if (result == keseOK && written != mSize)
@@ -30,10 +34,14 @@ ESResult VHCPBlockWriter::WriteTo(FSFile& file) const
 
 VHCPBlockReader::VHCPBlockReader(FSFile& file) : mFile(file)
 {
-    auto* const memory = dynamic_cast<FSMemoryFile*>(&file);
+    // Only a memory file itself is read in place; a kind made from it may read otherwise.
+    if (typeid(file) != typeid(FSMemoryFile))
+        return;
+    auto* const memory = static_cast<FSMemoryFile*>(&file);
     unsigned long position = 0;
-    if (memory != nullptr && memory->GetData() != nullptr && memory->GetIsOpen() &&
-        memory->GetPosition(position) == keseOK && position <= memory->GetDataLength()) {
+    if (memory->GetData() != nullptr && memory->FSMemoryFile::GetIsOpen() &&
+        memory->FSMemoryFile::GetPosition(position) == keseOK &&
+        position <= memory->GetDataLength()) {
         mMemory = memory;
         mStart = memory->GetData() + position;
         mAt = mStart;
@@ -85,8 +93,14 @@ void VHCPBlockReader::SkipLists(long lists, uint32_t most, size_t entryBytes)
             Skip(static_cast<uint64_t>(Count(most, entryBytes)) * entryBytes);
         return;
     }
-    // All bytes are at hand: the lists are walked with a cursor of its own, as Count and Skip
-    // would walk them.
+    // All bytes are at hand. Most lists are empty: when every count is 0 the lists are passed
+    // over at once.
+    const size_t countBytes = static_cast<size_t>(lists) * sizeof(uint32_t);
+    if (lists > 0 && countBytes <= Left() && VHCPNoEntries(mAt, static_cast<size_t>(lists))) {
+        mAt += countBytes;
+        return;
+    }
+    // Else they are walked with a cursor of its own, as Count and Skip would walk them.
     const unsigned char* at = mAt;
     for (long i = 0; i < lists; ++i) {
         uint32_t count;

@@ -158,6 +158,47 @@ private:
     std::vector<unsigned char> mPulled;
 };
 
+// The values at a place of a section's bytes, for a section that takes or makes room for a fixed
+// run of them at once.
+inline bool VHCPFlagAt(const unsigned char* at)
+{
+    return *at != 0;
+}
+
+inline uint32_t VHCPU32At(const unsigned char* at)
+{
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+inline int32_t VHCPS32At(const unsigned char* at)
+{
+    return static_cast<int32_t>(VHCPU32At(at));
+}
+
+inline void VHCPPutFlagAt(unsigned char* at, bool value)
+{
+    *at = value ? 1 : 0;
+}
+
+// The low 32 bits of the value.
+inline void VHCPPutU32At(unsigned char* at, int64_t value)
+{
+    const auto low = static_cast<uint32_t>(value);
+    std::memcpy(at, &low, sizeof low);
+}
+
+// Whether the `counts` 32-bit counts from `at` are all 0, looked at without a branch per count,
+// so that a run of empty lists is known empty at once.
+inline bool VHCPNoEntries(const unsigned char* at, size_t counts)
+{
+    uint32_t any = 0;
+    for (size_t k = 0; k < counts; ++k)
+        any |= VHCPU32At(at + k * sizeof(uint32_t));
+    return any == 0;
+}
+
 // A block read all or nothing: `read(in, apply)` runs over the bytes first with apply false, and
 // when they held a whole block again with apply true. A block cut short is a damaged block.
 template <class Read>

@@ -563,7 +563,7 @@ bool VHCPBuildManager::FindGranarySite(U2DPoint<long>& site)
         return false;
     VHCPSiteSearch search(*this);
     const long a = TileSizeOf(kGranaryClass);
-    const long d = static_cast<long>(mPlayer->mDropOffDistance);
+    const long d = static_cast<long>(mPlayer->mTuning.mDropOffDistance);
     for (VHCPResourceCenter* const center : mPlayer->mResourceCenters) {
         if (center == nullptr)
             continue;

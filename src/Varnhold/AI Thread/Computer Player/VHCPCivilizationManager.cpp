@@ -113,32 +113,38 @@ void VHCPCivilizationManager::FillBuildingKeys()
     struct Key
     {
         int64_t mClass;
-        int64_t VHComputerPlayer::*mRatio;
-        int64_t VHComputerPlayer::*mCap;
+        int64_t mRatio;
+        int64_t mCap;
     };
-    static const Key kKeys[] = {
-        {34, &VHComputerPlayer::mUnitsPerBarracks, &VHComputerPlayer::mMaxBarracks},
-        {54, &VHComputerPlayer::mUnitsPerArcheryRange, &VHComputerPlayer::mMaxArcheryRanges},
-        {64, &VHComputerPlayer::mUnitsPerStable, &VHComputerPlayer::mMaxStables},
-        {36, &VHComputerPlayer::mUnitsPerDock, &VHComputerPlayer::mMaxDocks},
-        {63, &VHComputerPlayer::mUnitsPerSiegeFactory, &VHComputerPlayer::mMaxSiegeFactories},
-        {65, &VHComputerPlayer::mUnitsPerNavalYard, &VHComputerPlayer::mMaxNavalYards},
-        {66, &VHComputerPlayer::mUnitsPerAirport, &VHComputerPlayer::mMaxAirports},
-        {69, &VHComputerPlayer::mUnitsPerCyberFactory, &VHComputerPlayer::mMaxCyberFactories},
-        {60, &VHComputerPlayer::mUnitsPerUniversity, &VHComputerPlayer::mMaxUniversities},
-        {39, &VHComputerPlayer::mUnitsPerTemple, &VHComputerPlayer::mMaxTemples},
-        {62, &VHComputerPlayer::mUnitsPerHospital, &VHComputerPlayer::mMaxHospitals},
-        {42, &VHComputerPlayer::mUnitsPerGranary, &VHComputerPlayer::mMaxGranaries},
-        {586, &VHComputerPlayer::mUnitsPerCyberLaboratory,
-         &VHComputerPlayer::mMaxCyberLaboratories},
-        {47, &VHComputerPlayer::mBuildingsPerTower, &VHComputerPlayer::mTowerValue2},
-        {68, &VHComputerPlayer::mUnitsPerTankFactory, &VHComputerPlayer::mMaxTankFactories},
-        {145, &VHComputerPlayer::mUnitsPerAntiAirBuilding, &VHComputerPlayer::mMaxAntiAirBuildings},
+    // Without a player every ratio and cap is 0.
+    const VHCPSavedTuning none;
+    const VHCPSavedTuning& t = mPlayer != nullptr ? mPlayer->mTuning : none;
+    const int64_t perTower = mPlayer != nullptr ? mPlayer->mBuildingsPerTower : 0;
+    const int64_t towerValue = mPlayer != nullptr ? mPlayer->mTowerValue2 : 0;
+    const int64_t perAntiAir = mPlayer != nullptr ? mPlayer->mUnitsPerAntiAirBuilding : 0;
+    const int64_t mostAntiAir = mPlayer != nullptr ? mPlayer->mMaxAntiAirBuildings : 0;
+    const Key keys[] = {
+        {34, t.mUnitsPerBarracks, t.mMaxBarracks},
+        {54, t.mUnitsPerArcheryRange, t.mMaxArcheryRanges},
+        {64, t.mUnitsPerStable, t.mMaxStables},
+        {36, t.mUnitsPerDock, t.mMaxDocks},
+        {63, t.mUnitsPerSiegeFactory, t.mMaxSiegeFactories},
+        {65, t.mUnitsPerNavalYard, t.mMaxNavalYards},
+        {66, t.mUnitsPerAirport, t.mMaxAirports},
+        {69, t.mUnitsPerCyberFactory, t.mMaxCyberFactories},
+        {60, t.mUnitsPerUniversity, t.mMaxUniversities},
+        {39, t.mUnitsPerTemple, t.mMaxTemples},
+        {62, t.mUnitsPerHospital, t.mMaxHospitals},
+        {42, t.mUnitsPerGranary, t.mMaxGranaries},
+        {586, t.mUnitsPerCyberLaboratory, t.mMaxCyberLaboratories},
+        {47, perTower, towerValue},
+        {68, t.mUnitsPerTankFactory, t.mMaxTankFactories},
+        {145, perAntiAir, mostAntiAir},
     };
-    for (const Key& key : kKeys) {
+    for (const Key& key : keys) {
         mUnitCounts[key.mClass] = 0;
-        mBuildingRatios[key.mClass] = mPlayer != nullptr ? mPlayer->*key.mRatio : 0;
-        mBuildingCaps[key.mClass] = mPlayer != nullptr ? mPlayer->*key.mCap : 0;
+        mBuildingRatios[key.mClass] = key.mRatio;
+        mBuildingCaps[key.mClass] = key.mCap;
     }
 }
 
@@ -163,8 +169,9 @@ void VHCPCivilizationManager::Update(unsigned long now)
     // The citizens wanted: the player's citizen share of its population.
     const long citizen = ChooseCitizenClass();
     if (citizen != 0 && mPlayer != nullptr) {
-        const int64_t wanted = VHCPRoundToInteger(
-            static_cast<double>(mPlayer->GetPopulationLimit(0)) * mPlayer->mCitizenPercentage);
+        const int64_t wanted =
+            VHCPRoundToInteger(static_cast<double>(mPlayer->GetPopulationLimit(0)) *
+                               mPlayer->mTuning.mCitizenPercentage);
         std::vector<VHComplexUnit*> citizens;
         mUnitManager->GetCitizens(citizens);
         const long have = static_cast<long>(citizens.size()) + mUnitManager->GetRequested(citizen);
@@ -375,14 +382,14 @@ void VHCPCivilizationManager::CheckBuildingCounts()
             } else {
                 const int64_t difficulty = mPlayer->mDifficulty;
                 if (difficulty == 0)
-                    wanted = deathmatch ? mPlayer->mMinMilitaryBuildingsEasyDM
-                                        : mPlayer->mMinMilitaryBuildingsEasy;
+                    wanted = deathmatch ? mPlayer->mTuning.mMinMilitaryBuildingsEasyDM
+                                        : mPlayer->mTuning.mMinMilitaryBuildingsEasy;
                 else if (difficulty == 2)
-                    wanted = deathmatch ? mPlayer->mMinMilitaryBuildingsHardDM
-                                        : mPlayer->mMinMilitaryBuildingsHard;
+                    wanted = deathmatch ? mPlayer->mTuning.mMinMilitaryBuildingsHardDM
+                                        : mPlayer->mTuning.mMinMilitaryBuildingsHard;
                 else
-                    wanted = deathmatch ? mPlayer->mMinMilitaryBuildingsMediumDM
-                                        : mPlayer->mMinMilitaryBuildingsMedium;
+                    wanted = deathmatch ? mPlayer->mTuning.mMinMilitaryBuildingsMediumDM
+                                        : mPlayer->mTuning.mMinMilitaryBuildingsMedium;
             }
             if (waterless && (classId == 36 || classId == 65))
                 wanted = 0;
@@ -416,8 +423,8 @@ void VHCPCivilizationManager::SetNextEpochAdvanceTime(int64_t time, bool actual)
     if (mPlayer == nullptr)
         return;
     float minutes =
-        VHSimulation().GetRandom(static_cast<float>(mPlayer->mEpochFrequencyMinMinutes),
-                                 static_cast<float>(mPlayer->mEpochFrequencyMaxMinutes));
+        VHSimulation().GetRandom(static_cast<float>(mPlayer->mTuning.mEpochFrequencyMinMinutes),
+                                 static_cast<float>(mPlayer->mTuning.mEpochFrequencyMaxMinutes));
     minutes =
         static_cast<float>(static_cast<double>(minutes) * mPlayer->GetEpochFrequencyModifier());
     if (!mPlayer->mIgnore) {

@@ -40,6 +40,16 @@ int64_t GameTime()
     return static_cast<int64_t>(VHSimulation().GetGameTime());
 }
 
+// The civilization manager's switches and times before the wall manager's section, and after.
+constexpr size_t kHeadBytes = 4 + 4 + 1 + 4 + 3 + 4 + 4 + 4;
+constexpr size_t kTailBytes = 4 + 4 + 1;
+
+// A building's saved id: the unit's, or without one the id a loaded section was given.
+uint32_t SavedId(const RTSUnit* unit, uint32_t otherwise)
+{
+    return unit != nullptr ? static_cast<uint32_t>(unit->mUnitID) : otherwise;
+}
+
 // A saved due time as the low 32 bits of its difference from the game time.
 uint32_t Difference(int64_t time, int64_t now)
 {
@@ -122,11 +132,15 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
     // Empty saved queues over empty queues change nothing, whichever queue each position names.
     long first = 0;
     if (!HasRequests()) {
-        for (; first < positions; ++first) {
-            uint32_t count;
-            std::memcpy(&count, at + static_cast<size_t>(first) * sizeof count, sizeof count);
-            if (count != 0)
-                break;
+        if (VHCPNoEntries(at, static_cast<size_t>(positions))) {
+            first = positions;
+        } else {
+            for (; first < positions; ++first) {
+                uint32_t count;
+                std::memcpy(&count, at + static_cast<size_t>(first) * sizeof count, sizeof count);
+                if (count != 0)
+                    break;
+            }
         }
         at += static_cast<size_t>(first) * sizeof(uint32_t);
     }
@@ -182,26 +196,29 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
     mBuildManager->Save(major, minor, out);
     mResearchManager->Save(major, minor, out);
     mUnitManager->Save(major, minor, out);
-    out.Flag(mStarted);
-    out.Flag(mSOLResearchOrdered);
-    out.Flag(mSpareFlag);
-    out.Flag(mAdvancing);
-    out.Put(Difference(mNextEpochAdvanceTime, now));
-    out.Flag(mScheduleAdvance);
-    out.Put(static_cast<uint32_t>(mLastCountCheckTime));
+    // The switches and times in the order Read takes them.
+    unsigned char* const head = out.Room(kHeadBytes);
+    VHCPPutFlagAt(head + 0, mStarted);
+    VHCPPutFlagAt(head + 1, mSOLResearchOrdered);
+    VHCPPutFlagAt(head + 2, mSpareFlag);
+    VHCPPutFlagAt(head + 3, mAdvancing);
+    VHCPPutU32At(head + 4, Difference(mNextEpochAdvanceTime, now));
+    VHCPPutFlagAt(head + 8, mScheduleAdvance);
+    VHCPPutU32At(head + 9, static_cast<int64_t>(mLastCountCheckTime));
     // The file says the counts were checked; the running game's own flag is left as it is, so
     // saving on one machine changes nothing of the game every machine plays.
-    out.Flag(true);
-    out.Flag(mSOLResearchEnabled);
-    out.Flag(mCountsEnabled);
+    VHCPPutFlagAt(head + 13, true);
+    VHCPPutFlagAt(head + 14, mSOLResearchEnabled);
+    VHCPPutFlagAt(head + 15, mCountsEnabled);
     // A section loaded and not yet restored saves the ids it was given.
-    out.Id(mGarrison, mSavedGarrison);
-    out.Put(Difference(static_cast<int64_t>(mNextGarrisonTime), now));
-    out.Put(Difference(static_cast<int64_t>(mNextMoraleTime), now));
+    VHCPPutU32At(head + 16, SavedId(mGarrison, mSavedGarrison));
+    VHCPPutU32At(head + 20, Difference(static_cast<int64_t>(mNextGarrisonTime), now));
+    VHCPPutU32At(head + 24, Difference(static_cast<int64_t>(mNextMoraleTime), now));
     mWallManager->Save(major, minor, out);
-    out.Id(mFortress, mSavedFortress);
-    out.Put(Difference(mNextFortressTime, now));
-    out.Flag(mMoraleEnabled);
+    unsigned char* const tail = out.Room(kTailBytes);
+    VHCPPutU32At(tail + 0, SavedId(mFortress, mSavedFortress));
+    VHCPPutU32At(tail + 4, Difference(mNextFortressTime, now));
+    VHCPPutFlagAt(tail + 8, mMoraleEnabled);
 }
 
 void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
@@ -214,35 +231,29 @@ void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHC
     // The switches and times in their order: four flags, the advance, a flag, the count check,
     // three flags, the garrison and its time, the morale time; after the wall manager's section
     // the fortress, its time and the morale switch.
-    const unsigned char* const head = in.Bytes(4 + 4 + 1 + 4 + 3 + 4 + 4 + 4);
+    const unsigned char* const head = in.Bytes(kHeadBytes);
     mWallManager->Read(major, minor, in, apply);
-    const unsigned char* const tail = in.Bytes(4 + 4 + 1);
+    const unsigned char* const tail = in.Bytes(kTailBytes);
     if (!apply || head == nullptr || tail == nullptr)
         return;
-    auto flag = [](const unsigned char* at) { return *at != 0; };
-    auto u32 = [](const unsigned char* at) {
-        uint32_t value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    };
-    mStarted = flag(head + 0);
-    mSOLResearchOrdered = flag(head + 1);
-    mSpareFlag = flag(head + 2);
-    mAdvancing = flag(head + 3);
-    mNextEpochAdvanceTime = u32(head + 4);
-    mScheduleAdvance = flag(head + 8);
-    mLastCountCheckTime = u32(head + 9);
-    mCountsChecked = flag(head + 13);
-    mSOLResearchEnabled = flag(head + 14);
-    mCountsEnabled = flag(head + 15);
-    mSavedGarrison = u32(head + 16);
+    mStarted = VHCPFlagAt(head + 0);
+    mSOLResearchOrdered = VHCPFlagAt(head + 1);
+    mSpareFlag = VHCPFlagAt(head + 2);
+    mAdvancing = VHCPFlagAt(head + 3);
+    mNextEpochAdvanceTime = VHCPU32At(head + 4);
+    mScheduleAdvance = VHCPFlagAt(head + 8);
+    mLastCountCheckTime = VHCPU32At(head + 9);
+    mCountsChecked = VHCPFlagAt(head + 13);
+    mSOLResearchEnabled = VHCPFlagAt(head + 14);
+    mCountsEnabled = VHCPFlagAt(head + 15);
+    mSavedGarrison = VHCPU32At(head + 16);
     mNextGarrisonTime =
-        static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(u32(head + 20))));
+        static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(VHCPU32At(head + 20))));
     mNextMoraleTime =
-        static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(u32(head + 24))));
-    mSavedFortress = u32(tail + 0);
-    mNextFortressTime = static_cast<int32_t>(u32(tail + 4));
-    mMoraleEnabled = flag(tail + 8);
+        static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(VHCPU32At(head + 24))));
+    mSavedFortress = VHCPU32At(tail + 0);
+    mNextFortressTime = static_cast<int32_t>(VHCPU32At(tail + 4));
+    mMoraleEnabled = VHCPFlagAt(tail + 8);
 }
 
 void VHCPCivilizationManager::RestoreSavedValues()

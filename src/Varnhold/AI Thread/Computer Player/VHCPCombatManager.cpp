@@ -120,8 +120,9 @@ void VHCPCombatManager::Tick(unsigned long now)
         civilization != nullptr ? civilization->GetUnitManager() : nullptr;
     const long military = ChooseMilitaryClass();
     if (units != nullptr && military != 0) {
-        const int64_t wanted = VHCPRoundToInteger(
-            static_cast<double>(mPlayer->GetPopulationLimit(0)) * mPlayer->mMilitaryUnitPercentage);
+        const int64_t wanted =
+            VHCPRoundToInteger(static_cast<double>(mPlayer->GetPopulationLimit(0)) *
+                               mPlayer->mTuning.mMilitaryUnitPercentage);
         const long have = units->GetCount(military) + units->GetRequested(military);
         if (have < wanted)
             units->RequestUnits(military, 1, false, 0);
@@ -165,19 +166,18 @@ ESResult VHCPCombatManager::Load(unsigned long major, unsigned long minor, FSFil
 
 void VHCPCombatManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
 {
-    out.Flag(mImprovementEnabled);
-    out.Flag(mNoteThreats);
-    out.Flag(mDefenseCommander->mEnabled);
+    unsigned char* const at = out.Room(3);
+    VHCPPutFlagAt(at, mImprovementEnabled);
+    VHCPPutFlagAt(at + 1, mNoteThreats);
+    VHCPPutFlagAt(at + 2, mDefenseCommander->mEnabled);
 }
 
 void VHCPCombatManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
-    const bool improvement = in.Flag();
-    const bool threats = in.Flag();
-    const bool defense = in.Flag();
-    if (!apply)
+    const unsigned char* const at = in.Bytes(3);
+    if (!apply || at == nullptr)
         return;
-    mImprovementEnabled = improvement;
-    mNoteThreats = threats;
-    mDefenseCommander->mEnabled = defense;
+    mImprovementEnabled = VHCPFlagAt(at);
+    mNoteThreats = VHCPFlagAt(at + 1);
+    mDefenseCommander->mEnabled = VHCPFlagAt(at + 2);
 }

@@ -65,17 +65,17 @@ ESResult VHCPExplorationManager::Load(unsigned long major, unsigned long minor, 
 void VHCPExplorationManager::Save(unsigned long major, unsigned long minor,
                                   VHCPBlockWriter& out) const
 {
-    out.Flag(mEnabled);
-    if (HasSpareValue(major, minor))
-        out.Put(uint32_t{0});
+    const bool spare = HasSpareValue(major, minor);
+    unsigned char* const at = out.Room(spare ? 5 : 1);
+    VHCPPutFlagAt(at, mEnabled);
+    if (spare)
+        VHCPPutU32At(at + 1, 0);
 }
 
 void VHCPExplorationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
                                   bool apply)
 {
-    const bool enabled = in.Flag();
-    if (HasSpareValue(major, minor))
-        in.U32();
-    if (apply)
-        mEnabled = enabled;
+    const unsigned char* const at = in.Bytes(HasSpareValue(major, minor) ? 5 : 1);
+    if (apply && at != nullptr)
+        mEnabled = VHCPFlagAt(at);
 }

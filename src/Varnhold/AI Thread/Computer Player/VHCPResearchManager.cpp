@@ -100,7 +100,7 @@ void VHCPResearchManager::Save(unsigned long, unsigned long, VHCPBlockWriter& ou
 
 void VHCPResearchManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
-    const bool enabled = in.Flag();
-    if (apply)
-        mResearchEnabled = enabled;
+    const unsigned char* const at = in.Bytes(1);
+    if (apply && at != nullptr)
+        mResearchEnabled = VHCPFlagAt(at);
 }

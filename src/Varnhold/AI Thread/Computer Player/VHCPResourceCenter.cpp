@@ -131,7 +131,7 @@ bool VHCPResourceCenter::IsWithinRadius(const VHUnit* unit) const
         return false;
     U2DPoint<long> centre;
     GetCenter(centre);
-    const int64_t d = mPlayer->mDropOffDistance;
+    const int64_t d = mPlayer->mTuning.mDropOffDistance;
     return TileDistanceSquared(centre, static_cast<long>(unit->mTileX),
                                static_cast<long>(unit->mTileY)) < d * d;
 }
@@ -147,7 +147,7 @@ void VHCPResourceCenter::AdoptDropSite(VHComplexUnit* unit)
         unit->mPlayer != mPlayer || !unit->mUnitClass->IsDropSite() ||
         unit->mUnitClass->mUnitType == kGranaryClass || mPlayer == nullptr)
         return;
-    const int64_t d = mPlayer->mDropOffDistance;
+    const int64_t d = mPlayer->mTuning.mDropOffDistance;
     for (const VHUnit* const member : mUnits) {
         const U2DPoint<long> at(static_cast<long>(member->mTileX),
                                 static_cast<long>(member->mTileY));
@@ -502,7 +502,7 @@ bool VHCPResourceCenter::FindBuildSite(long classId, U2DPoint<long>& site)
     const long tower = civilization->GetTowerClass();
     if (classId == kMilitiaTowerClass || classId == tower)
         return FindTowerSite(*builder, classId, tower, site);
-    const long radius = static_cast<long>(mPlayer->mDropOffDistance);
+    const long radius = static_cast<long>(mPlayer->mTuning.mDropOffDistance);
     if (VHCPBuildManager::IsProductionBuilding(classId) || classId == kTownBuildingClass) {
         if (mDropSite == nullptr)
             return false;

@@ -270,7 +270,7 @@ bool VHCPResourceManager::BuildSettlementFor(VHComplexUnit* citizen)
     if (resource == nullptr || builder == nullptr)
         return false;
     // The centre radius of the player's resource centres, in tiles.
-    const double radius = static_cast<double>(mPlayer->mDropOffDistance);
+    const double radius = static_cast<double>(mPlayer->mTuning.mDropOffDistance);
     const double reach = radius * radius;
     // A drop site near enough to the resource serves it already.
     VHUnit* const current = gather->GetStorage();
@@ -379,22 +379,22 @@ ESResult VHCPResourceManager::Load(FSFile& file)
 
 void VHCPResourceManager::Save(VHCPBlockWriter& out) const
 {
-    out.Flag(mSettlementEnabled);
+    constexpr long kResources = kLastResource - kFirstResource + 1;
+    unsigned char* const at = out.Room(1 + kResources * sizeof(int32_t));
+    VHCPPutFlagAt(at, mSettlementEnabled);
     for (long r = kFirstResource; r <= kLastResource; ++r)
-        out.Put(static_cast<int32_t>(mNeeded[r]));
+        VHCPPutU32At(at + 1 + (r - kFirstResource) * sizeof(int32_t), mNeeded[r]);
 }
 
 void VHCPResourceManager::Read(VHCPBlockReader& in, bool apply)
 {
     constexpr long kResources = kLastResource - kFirstResource + 1;
-    const bool settlement = in.Flag();
-    if (!apply) {
-        in.Skip(kResources * sizeof(int32_t));
+    const unsigned char* const at = in.Bytes(1 + kResources * sizeof(int32_t));
+    if (!apply || at == nullptr)
         return;
-    }
-    mSettlementEnabled = settlement;
+    mSettlementEnabled = VHCPFlagAt(at);
     for (long r = kFirstResource; r <= kLastResource; ++r)
-        mNeeded[r] = in.Value();
+        mNeeded[r] = VHCPS32At(at + 1 + (r - kFirstResource) * sizeof(int32_t));
 }
 
 void VHCPResourceManager::AddIdleGatherer(VHComplexUnit*) {}

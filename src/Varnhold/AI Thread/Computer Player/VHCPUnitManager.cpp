@@ -349,33 +349,32 @@ ESResult VHCPUnitManager::Load(FSFile& file)
 
 void VHCPUnitManager::Save(VHCPBlockWriter& out) const
 {
-    out.Flag(mProductionEnabled);
-    out.Flag(mHoldsUnits);
-    out.Put(static_cast<uint32_t>(mRequests.size()));
+    constexpr size_t kRequestBytes = 2 * sizeof(int32_t);
+    unsigned char* at = out.Room(2 + sizeof(uint32_t) + mRequests.size() * kRequestBytes);
+    VHCPPutFlagAt(at, mProductionEnabled);
+    VHCPPutFlagAt(at + 1, mHoldsUnits);
+    VHCPPutU32At(at + 2, static_cast<int64_t>(mRequests.size()));
+    at += 2 + sizeof(uint32_t);
     for (const VHCPUMRequest& request : mRequests) {
-        out.Put(static_cast<int32_t>(request.mUnitType));
-        out.Put(static_cast<int32_t>(request.mCount));
+        VHCPPutU32At(at, request.mUnitType);
+        VHCPPutU32At(at + sizeof(int32_t), request.mCount);
+        at += kRequestBytes;
     }
 }
 
 void VHCPUnitManager::Read(VHCPBlockReader& in, bool apply)
 {
     constexpr size_t kRequestBytes = 2 * sizeof(int32_t);
-    const bool production = in.Flag();
-    const bool holds = in.Flag();
+    const unsigned char* const flags = in.Bytes(2);
     const uint32_t count = in.Count(kMostRequests, kRequestBytes);
-    if (!apply) {
-        in.Skip(static_cast<uint64_t>(count) * kRequestBytes);
+    const unsigned char* at = in.Bytes(static_cast<uint64_t>(count) * kRequestBytes);
+    if (!apply || flags == nullptr || at == nullptr)
         return;
-    }
-    mProductionEnabled = production;
-    mHoldsUnits = holds;
+    mProductionEnabled = VHCPFlagAt(flags);
+    mHoldsUnits = VHCPFlagAt(flags + 1);
     mRequests.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        const auto type = static_cast<int32_t>(in.Value());
-        const auto wanted = static_cast<int32_t>(in.Value());
-        mRequests.push_back(VHCPUMRequest{type, wanted});
-    }
+    for (uint32_t i = 0; i < count; ++i, at += kRequestBytes)
+        mRequests.push_back(VHCPUMRequest{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t))});
 }
 
 void VHCPUnitManager::BalanceProduction(VHComplexUnit*) {}

@@ -26,14 +26,14 @@ ESResult VHCPWallManager::Load(unsigned long major, unsigned long minor, FSFile&
 
 void VHCPWallManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
 {
-    out.Value(mPlannedGate.mX);
-    out.Value(mPlannedGate.mY);
+    unsigned char* const at = out.Room(2 * sizeof(int32_t));
+    VHCPPutU32At(at, mPlannedGate.mX);
+    VHCPPutU32At(at + sizeof(int32_t), mPlannedGate.mY);
 }
 
 void VHCPWallManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
-    const long x = static_cast<long>(in.Value());
-    const long y = static_cast<long>(in.Value());
-    if (apply)
-        mPlannedGate = U2DPoint<long>(x, y);
+    const unsigned char* const at = in.Bytes(2 * sizeof(int32_t));
+    if (apply && at != nullptr)
+        mPlannedGate = U2DPoint<long>(VHCPS32At(at), VHCPS32At(at + sizeof(int32_t)));
 }

@@ -139,7 +139,7 @@ void VHComputerPlayer::SetActive(bool active)
 
 void VHComputerPlayer::SetCitizenPercentage(float fraction)
 {
-    mCitizenPercentage = fraction;
+    mTuning.mCitizenPercentage = fraction;
     mCitizenPercentageSet = true;
 }
 

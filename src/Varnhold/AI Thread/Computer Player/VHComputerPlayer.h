@@ -24,6 +24,202 @@ class VHCPResourceCenter;
 class VHAIFOUnitSelectionScreener;
 class VHAIFOUnitsToKillScoringBase;
 
+// A behaviour value that the saved block holds as a 32-bit number (`Bits`, signed or not), held
+// as those 32 bits and read as a 64-bit integer, so that arithmetic with it is done in 64 bits as
+// with the player's other integers; a value set beyond 32 bits keeps its low 32 bits, as saving
+// it would.
+template <class Bits>
+struct VHCPSaved32
+{
+    Bits mBits = 0;
+
+    constexpr operator int64_t() const { return mBits; }
+    constexpr VHCPSaved32& operator=(int64_t value)
+    {
+        mBits = static_cast<Bits>(value);
+        return *this;
+    }
+};
+
+using VHCPSavedInt = VHCPSaved32<int32_t>;
+using VHCPSavedUnsigned = VHCPSaved32<uint32_t>;
+
+// The behaviour values that the computer player's saved block holds in runs of 32-bit numbers
+// with nothing between them (fields 12 to 120, 131 to 144, 146 to 160 and 164 to 189 of the
+// current layout), kept in the block's order and form: the host is little-endian, as the block
+// is, so a run is saved and loaded as its bytes (VHComputerPlayerFields.cpp).
+struct VHCPSavedTuning
+{
+    // Fields 12 to 120 of the block.
+    float mUnitCostPercentMedium = 0.0f;
+    VHCPSavedInt mCarrierMaxPerGroup;
+    float mCarrierPopCapPercent = 0.0f;
+    float mCarrierChance = 0.0f;
+    VHCPSavedInt mAirExplorers;
+    float mComputerAggression = 0.0f;
+    VHCPSavedInt mAttackEnemyChance;
+    VHCPSavedInt mAttackToClaimResourceChance;
+    VHCPSavedInt mAttackForRevengeChance;
+    VHCPSavedInt mSpareTuning13B;
+    VHCPSavedInt mSpareTuning13A;
+    float mAttackFrequencyPerEpoch = 0.0f;
+    VHCPSavedInt mAttackFrequencyMax;
+    VHCPSavedInt mAttackFrequencyMin;
+    VHCPSavedInt mAttackFrequencyMaxMinutes;
+    VHCPSavedInt mAttackFrequencyMinMinutes;
+    VHCPSavedInt mInitialAttackDelayPerEpoch;
+    VHCPSavedInt mInitialAttackDelayMax;
+    VHCPSavedInt mInitialAttackDelayMin;
+    VHCPSavedInt mInitialAttackDelayMaxMinutes;
+    VHCPSavedInt mInitialAttackDelayMinMinutes;
+    float mSpecializedUnitPercentage = 0.0f;
+    float mTownGuardPercentage = 0.0f;
+    VHCPSavedInt mSpareTuning17;
+    VHCPSavedInt mSpareTuning16;
+    float mCitizenPercentage = 0.0f;
+    VHCPSavedInt mDefenseGroupSizeMaxPercent;
+    VHCPSavedInt mDefenseGroupSizeMinPercent;
+    VHCPSavedInt mEpochFrequencyMaxMinutes;
+    VHCPSavedInt mEpochFrequencyMinMinutes;
+    float mGuardContinentPercentage = 0.0f;
+    float mGuardChokepointAirPercentage = 0.0f;
+    float mGuardChokepointPercentage = 0.0f;
+    float mGuardHighGroundPercentage = 0.0f;
+    float mGuardPercentage79 = 0.0f;
+    float mGuardPercentage83 = 0.0f;
+    float mGuardPercentage80 = 0.0f;
+    float mGuardPercentage74 = 0.0f;
+    float mGuardPercentage84 = 0.0f;
+    float mGuardPercentage81 = 0.0f;
+    float mGuardPercentage75 = 0.0f;
+    float mGuardPercentage85 = 0.0f;
+    float mGuardPercentage76 = 0.0f;
+    float mGuardTownPercentage = 0.0f;
+    float mGuardPercentage73 = 0.0f;
+    float mGuardWaterwayPercentage = 0.0f;
+    VHCPSavedInt mHeroMaxPerGroup;
+    float mHeroPopCapPercent = 0.0f;
+    float mHeroChance = 0.0f;
+    VHCPSavedInt mImprovedUnitTypes;
+    VHCPSavedInt mImprovedAttributesPerType;
+    VHCPSavedInt mDefenseReplenishDelayMax;
+    VHCPSavedInt mDefenseReplenishDelayMin;
+    VHCPSavedInt mLandExplorers;
+    VHCPSavedInt mDefenseAssignValue;
+    VHCPSavedInt mMaxAirports;
+    VHCPSavedInt mMaxArcheryRanges;
+    VHCPSavedInt mMaxBarracks;
+    VHCPSavedInt mMaxDocks;
+    VHCPSavedInt mMaxGranaries;
+    VHCPSavedInt mMaxHospitals;
+    VHCPSavedInt mMaxCyberFactories;
+    VHCPSavedInt mMaxCyberLaboratories;
+    VHCPSavedInt mMaxNavalYards;
+    VHCPSavedInt mMaxUniversities;
+    VHCPSavedInt mMaxSiegeFactories;
+    VHCPSavedInt mMaxStables;
+    VHCPSavedInt mMaxTemples;
+    float mDefensiveUnitCap = 0.0f;
+    float mMaxAttackResponseRangeSquared = 0.0f;
+    float mMilitaryUnitPercentage = 0.0f;
+    float mMilitaryAidValue = 0.0f;
+    VHCPSavedInt mPriestMaxPerGroup;
+    float mPriestPopCapPercent = 0.0f;
+    float mPriestChance = 0.0f;
+    VHCPSavedInt mProphetMaxPerGroup;
+    float mProphetPopCapPercent = 0.0f;
+    float mProphetChance = 0.0f;
+    VHCPSavedInt mResearchFrequency;
+    VHCPSavedInt mDropOffDistance;
+    VHCPSavedInt mSeaExplorers;
+    VHCPSavedInt mManagersPerUpdate;
+    VHCPSavedInt mAttackImminentWindow;
+    VHCPSavedInt mEpochAdvanceWindow;
+    VHCPSavedInt mThresholdManager3;
+    VHCPSavedInt mThresholdManager1;
+    VHCPSavedInt mThresholdManager0;
+    VHCPSavedInt mThresholdManager7;
+    VHCPSavedInt mThresholdManager6;
+    VHCPSavedInt mThresholdManager4And9;
+    VHCPSavedInt mThresholdManager5;
+    VHCPSavedInt mThresholdManager2;
+    VHCPSavedInt mThresholdManager8;
+    float mManagerUpdateInterval = 0.0f;
+    float mIntelligenceFractionA = 0.0f;
+    float mIntelligenceFractionB = 0.0f;
+    VHCPSavedInt mUnitsPerAirport;
+    VHCPSavedInt mUnitsPerArcheryRange;
+    VHCPSavedInt mUnitsPerBarracks;
+    VHCPSavedInt mUnitsPerDock;
+    VHCPSavedInt mUnitsPerGranary;
+    VHCPSavedInt mUnitsPerHospital;
+    VHCPSavedInt mUnitsPerCyberFactory;
+    VHCPSavedInt mUnitsPerCyberLaboratory;
+    VHCPSavedInt mUnitsPerNavalYard;
+    VHCPSavedInt mUnitsPerUniversity;
+    VHCPSavedInt mUnitsPerSiegeFactory;
+    VHCPSavedInt mUnitsPerStable;
+    VHCPSavedInt mUnitsPerTemple;
+    // Fields 131 to 144 of the block.
+    VHCPSavedInt mAttackFrequencyModifierEasy;
+    VHCPSavedInt mAttackFrequencyModifierHard;
+    VHCPSavedInt mAttackDelayModifierEasy;
+    VHCPSavedInt mAttackDelayModifierHard;
+    VHCPSavedInt mAttackGroupModifierEasy;
+    VHCPSavedInt mAttackGroupModifierHard;
+    VHCPSavedInt mUnitCostPercentEasy;
+    VHCPSavedInt mUnitCostPercentHard;
+    VHCPSavedInt mEpochFrequencyModifierEasy;
+    VHCPSavedInt mEpochFrequencyModifierHard;
+    VHCPSavedInt mPopLimitAdjustmentEasy;
+    VHCPSavedInt mPopLimitAdjustmentHard;
+    VHCPSavedInt mResearchFrequencyModifierEasy;
+    VHCPSavedInt mResearchFrequencyModifierHard;
+    // Fields 146 to 160 of the block.
+    VHCPSavedInt mUnitsPerTankFactory;
+    VHCPSavedInt mMaxTankFactories;
+    VHCPSavedInt mMinMilitaryBuildingsEasy;
+    VHCPSavedInt mMinMilitaryBuildingsEasyDM;
+    VHCPSavedInt mMinMilitaryBuildingsMedium;
+    VHCPSavedInt mMinMilitaryBuildingsMediumDM;
+    VHCPSavedInt mMinMilitaryBuildingsHard;
+    VHCPSavedInt mMinMilitaryBuildingsHardDM;
+    float mCounterUnitPercentNonIslands = 0.0f;
+    float mCounterUnitPercentIslands = 0.0f;
+    float mSpecializedUnitChance = 0.0f;
+    VHCPSavedUnsigned mGroupSizeTimer;
+    float mGroupSizeFraction = 0.0f;
+    float mNavalUnitWeight = 0.0f;
+    float mAirUnitWeight = 0.0f;
+    // Fields 164 to 189 of the block.
+    VHCPSavedInt mDefensiveUnitUpdateEasy;
+    VHCPSavedInt mDefensiveUnitUpdateMedium;
+    VHCPSavedInt mDefensiveUnitUpdateHard;
+    VHCPSavedInt mDefensiveUnitUpdateDMEasy;
+    VHCPSavedInt mDefensiveUnitUpdateDMMedium;
+    VHCPSavedInt mDefensiveUnitUpdateDMHard;
+    VHCPSavedInt mTownGuardUpdateEasy;
+    VHCPSavedInt mTownGuardUpdateMedium;
+    VHCPSavedInt mTownGuardUpdateHard;
+    VHCPSavedInt mTownGuardUpdateDMEasy;
+    VHCPSavedInt mTownGuardUpdateDMMedium;
+    VHCPSavedInt mTownGuardUpdateDMHard;
+    VHCPSavedInt mPopLimitAdjustmentMedium;
+    VHCPSavedInt mAttackGroupModifierMedium;
+    VHCPSavedInt mTroopsToAssistAlliesEasy;
+    VHCPSavedInt mTroopsToAssistAlliesMedium;
+    VHCPSavedInt mTroopsToAssistAlliesHard;
+    VHCPSavedInt mShipsToMaintainDMEasy;
+    VHCPSavedInt mShipsToMaintainDMMedium;
+    VHCPSavedInt mShipsToMaintainDMHard;
+    VHCPSavedInt mShipsToMaintainEasy;
+    VHCPSavedInt mShipsToMaintainMedium;
+    VHCPSavedInt mShipsToMaintainHard;
+    VHCPSavedInt mMinShipMaintenanceTimer;
+    float mSiegeWeaponFraction = 0.0f;
+    VHCPSavedInt mBonzaiAttackLevel;
+};
+
 class VHComputerPlayer : public VHPlayer
 {
 public:
@@ -246,190 +442,28 @@ public:
     int64_t mFavoriteAirType = 72;
     int64_t mFavoriteSpaceType = 730;
 
-    // Tuning values (behaviour rows in brackets).
-    int64_t mInitialAttackDelayMinMinutes = 0; // 1
-    int64_t mInitialAttackDelayMaxMinutes = 0;
-    int64_t mAttackDelayModifierEasy = 0; // 2
-    int64_t mAttackDelayModifierHard = 0;
-    float mCitizenPercentage = 0.0f;       // 3
-    int64_t mTroopsToAssistAlliesEasy = 0; // 4
-    int64_t mTroopsToAssistAlliesMedium = 0;
-    int64_t mTroopsToAssistAlliesHard = 0;
-    int64_t mShipsToMaintainEasy = 0; // 5
-    int64_t mShipsToMaintainMedium = 0;
-    int64_t mShipsToMaintainHard = 0;
-    int64_t mAttackFrequencyMinMinutes = 0; // 6
-    int64_t mAttackFrequencyMaxMinutes = 0;
-    int64_t mAttackFrequencyModifierEasy = 0; // 7
-    int64_t mAttackFrequencyModifierHard = 0;
-    int64_t mLandExplorers = 0;           // 8
-    int64_t mSeaExplorers = 0;            // 9
-    int64_t mAirExplorers = 0;            // 10
-    int64_t mAttackGroupModifierEasy = 0; // 11
-    int64_t mAttackGroupModifierMedium = 0;
-    int64_t mAttackGroupModifierHard = 0;
-    float mIntelligenceFractionA = 0.0f; // 12
-    float mIntelligenceFractionB = 0.0f;
-    int64_t mSpareTuning13A = 0; // 13
-    int64_t mSpareTuning13B = 0;
-    int64_t mDropOffDistance = 0;            // 14 (tiles)
-    int64_t mResearchFrequency = 0;          // 15
-    int64_t mSpareTuning16 = 0;              // 16
-    int64_t mSpareTuning17 = 0;              // 17
-    int64_t mInitialAttackDelayPerEpoch = 0; // 18
-    int64_t mAttackFrequencyMin = 0;         // 19
-    int64_t mInitialAttackDelayMin = 0;
-    int64_t mAttackFrequencyMax = 0;
-    int64_t mInitialAttackDelayMax = 0;
-    float mDefensiveUnitCap = 0.0f;             // 20
-    float mAttackFrequencyPerEpoch = 0.0f;      // 22
-    int64_t mResearchFrequencyModifierEasy = 0; // 23
-    int64_t mResearchFrequencyModifierHard = 0;
-    int64_t mAttackEnemyChance = 0;           // 25
-    int64_t mAttackToClaimResourceChance = 0; // 26
-    int64_t mAttackForRevengeChance = 0;      // 27
-    int64_t mEpochFrequencyMinMinutes = 0;    // 28
-    int64_t mEpochFrequencyMaxMinutes = 0;
-    int64_t mEpochFrequencyModifierEasy = 0; // 29
-    int64_t mEpochFrequencyModifierHard = 0;
-    int64_t mUnitsPerBarracks = 0; // 30 to 42: units per building and the most buildings
-    int64_t mMaxBarracks = 0;
-    int64_t mUnitsPerArcheryRange = 0;
-    int64_t mMaxArcheryRanges = 0;
-    int64_t mUnitsPerStable = 0;
-    int64_t mMaxStables = 0;
-    int64_t mUnitsPerDock = 0;
-    int64_t mMaxDocks = 0;
-    int64_t mUnitsPerSiegeFactory = 0;
-    int64_t mMaxSiegeFactories = 0;
-    int64_t mUnitsPerNavalYard = 0;
-    int64_t mMaxNavalYards = 0;
-    int64_t mUnitsPerAirport = 0;
-    int64_t mMaxAirports = 0;
-    int64_t mUnitsPerCyberFactory = 0;
-    int64_t mMaxCyberFactories = 0;
-    int64_t mUnitsPerUniversity = 0;
-    int64_t mMaxUniversities = 0;
-    int64_t mUnitsPerTemple = 0;
-    int64_t mMaxTemples = 0;
-    int64_t mUnitsPerHospital = 0;
-    int64_t mMaxHospitals = 0;
-    int64_t mUnitsPerGranary = 0;
-    int64_t mMaxGranaries = 0;
-    int64_t mUnitsPerCyberLaboratory = 0;
-    int64_t mMaxCyberLaboratories = 0;
-    float mMilitaryUnitPercentage = 0.0f; // 43
-    int64_t mShipsToMaintainDMEasy = 0;   // 44
-    int64_t mShipsToMaintainDMMedium = 0;
-    int64_t mShipsToMaintainDMHard = 0;
-    float mSpecializedUnitPercentage = 0.0f;     // 45
-    int64_t mImprovedUnitTypes = 0;              // 46
-    int64_t mImprovedAttributesPerType = 0;      // 47
-    float mMaxAttackResponseRangeSquared = 0.0f; // 48
-    int64_t mPriestMaxPerGroup = 0;              // 49
-    float mPriestChance = 0.0f;
-    float mPriestPopCapPercent = 0.0f;
-    int64_t mProphetMaxPerGroup = 0; // 50
-    float mProphetChance = 0.0f;
-    float mProphetPopCapPercent = 0.0f;
-    int64_t mHeroMaxPerGroup = 0; // 51
-    float mHeroChance = 0.0f;
-    float mHeroPopCapPercent = 0.0f;
-    int64_t mCarrierMaxPerGroup = 0; // 52
-    float mCarrierChance = 0.0f;
-    float mCarrierPopCapPercent = 0.0f;
-    float mCounterUnitPercentNonIslands = 0.0f; // 53
-    float mSpecializedUnitChance = 0.0f;        // 54
-    int64_t mThresholdManager0 = 0;             // 55 to 63
-    int64_t mThresholdManager1 = 0;
-    int64_t mThresholdManager2 = 0;
-    int64_t mThresholdManager3 = 0;
-    int64_t mThresholdManager4And9 = 0;
-    int64_t mThresholdManager5 = 0;
-    int64_t mThresholdManager6 = 0;
-    int64_t mThresholdManager7 = 0;
-    int64_t mThresholdManager8 = 0;
-    int64_t mEpochAdvanceWindow = 0;         // 64 (s)
-    int64_t mAttackImminentWindow = 0;       // 65 (s)
-    int64_t mManagersPerUpdate = 0;          // 66
-    float mUnitCostPercentMedium = 0.0f;     // 67
-    float mManagerUpdateInterval = 0.0f;     // 68 (s)
-    float mMilitaryAidValue = 0.0f;          // 69
-    float mGuardChokepointPercentage = 0.0f; // 70 to 85
-    float mGuardContinentPercentage = 0.0f;
-    float mGuardHighGroundPercentage = 0.0f;
-    float mGuardPercentage73 = 0.0f;
-    float mGuardPercentage74 = 0.0f;
-    float mGuardPercentage75 = 0.0f;
-    float mGuardPercentage76 = 0.0f;
-    float mGuardChokepointAirPercentage = 0.0f;
-    float mGuardTownPercentage = 0.0f;
-    float mGuardPercentage79 = 0.0f;
-    float mGuardPercentage80 = 0.0f;
-    float mGuardPercentage81 = 0.0f;
-    float mGuardWaterwayPercentage = 0.0f;
-    float mGuardPercentage83 = 0.0f;
-    float mGuardPercentage84 = 0.0f;
-    float mGuardPercentage85 = 0.0f;
-    int64_t mDefenseAssignValue = 0;         // 86
-    int64_t mDefenseGroupSizeMinPercent = 0; // 87
-    int64_t mDefenseGroupSizeMaxPercent = 0;
-    int64_t mDefensiveUnitUpdateEasy = 0; // 88 (ms)
-    int64_t mDefensiveUnitUpdateMedium = 0;
-    int64_t mDefensiveUnitUpdateHard = 0;
-    int64_t mDefenseReplenishDelayMin = 0; // 89
-    int64_t mDefenseReplenishDelayMax = 0;
-    float mTownGuardPercentage = 0.0f; // 90
-    float mComputerAggression = 0.0f;  // 91
+    // Tuning values (behaviour rows in brackets); those the saved block holds in runs are in
+    // mTuning.
+    VHCPSavedTuning mTuning;
     int64_t mBuildingsPerTower = 0;    // 95
     int64_t mTowerValue2 = 0;
     float mTowerSpacingPercent = 0.0f;
-    int64_t mUnitCostPercentEasy = 0; // 96
-    int64_t mUnitCostPercentHard = 0;
     int64_t mExpansionTimerEasy = 0; // 97 (s)
     int64_t mExpansionTimerMedium = 0;
     int64_t mExpansionTimerHard = 0;
-    int64_t mPopLimitAdjustmentEasy = 0; // 98
-    int64_t mPopLimitAdjustmentMedium = 0;
-    int64_t mPopLimitAdjustmentHard = 0;
     int64_t mTownCenterUpgradeTimer = 0; // 99
     int64_t mCapitolUpgradeTimer = 0;    // 100
     int64_t mExtraResources = 0;         // 101
     int64_t mCatchUpEpochMinMinutes = 0; // 102
     int64_t mCatchUpEpochMaxMinutes = 0;
-    int64_t mMinMilitaryBuildingsEasy = 0; // 103
-    int64_t mMinMilitaryBuildingsEasyDM = 0;
-    int64_t mMinMilitaryBuildingsHard = 0; // 104
-    int64_t mMinMilitaryBuildingsHardDM = 0;
-    float mGroupSizeFraction = 0.0f; // 105
-    int64_t mGroupSizeTimer = 0;
-    int64_t mMinMilitaryBuildingsMedium = 0; // 106
-    int64_t mMinMilitaryBuildingsMediumDM = 0;
     float mCatchUpEpochModifierEasy = 0.0f; // 107
     float mCatchUpEpochModifierHard = 0.0f;
     float mEpochModifierDeathmatch = 0.0f;
-    int64_t mUnitsPerTankFactory = 0; // 108
-    int64_t mMaxTankFactories = 0;
     int64_t mUnitsPerAntiAirBuilding = 0; // 109
     int64_t mMaxAntiAirBuildings = 0;
-    float mCounterUnitPercentIslands = 0.0f; // 110
-    float mNavalUnitWeight = 0.0f;           // 111
-    float mAirUnitWeight = 0.0f;             // 112
     int64_t mMaxFlameThrowers = 0;           // 113
-    int64_t mTownGuardUpdateEasy = 0;        // 114 (ms)
-    int64_t mTownGuardUpdateMedium = 0;
-    int64_t mTownGuardUpdateHard = 0;
-    int64_t mTownGuardUpdateDMEasy = 0; // 115 (ms)
-    int64_t mTownGuardUpdateDMMedium = 0;
-    int64_t mTownGuardUpdateDMHard = 0;
-    int64_t mDefensiveUnitUpdateDMEasy = 0; // 116 (ms)
-    int64_t mDefensiveUnitUpdateDMMedium = 0;
-    int64_t mDefensiveUnitUpdateDMHard = 0;
     int64_t mSpareTuning117A = 0; // 117
     int64_t mSpareTuning117F = 0;
-    int64_t mMinShipMaintenanceTimer = 0;  // 118
-    float mSiegeWeaponFraction = 0.0f;     // 119
-    int64_t mBonzaiAttackLevel = 0;        // 120
     int64_t mIslandExpansionTimerEasy = 0; // 121 (minutes)
     int64_t mIslandExpansionTimerMedium = 0;
     int64_t mIslandExpansionTimerHard = 0;

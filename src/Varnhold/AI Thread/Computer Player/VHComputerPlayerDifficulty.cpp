@@ -61,49 +61,49 @@ bool IsEpochAdvance(long id)
 
 double VHComputerPlayer::GetAttackDelayModifier() const
 {
-    return ByDifficulty(mDifficulty, VHCPPercentModifier(mAttackDelayModifierEasy), 1.0,
-                        VHCPPercentModifier(mAttackDelayModifierHard), 1.0);
+    return ByDifficulty(mDifficulty, VHCPPercentModifier(mTuning.mAttackDelayModifierEasy), 1.0,
+                        VHCPPercentModifier(mTuning.mAttackDelayModifierHard), 1.0);
 }
 
 double VHComputerPlayer::GetAttackFrequencyModifier() const
 {
-    return ByDifficulty(mDifficulty, VHCPPercentModifier(mAttackFrequencyModifierEasy), 1.0,
-                        VHCPPercentModifier(mAttackFrequencyModifierHard), 1.0);
+    return ByDifficulty(mDifficulty, VHCPPercentModifier(mTuning.mAttackFrequencyModifierEasy), 1.0,
+                        VHCPPercentModifier(mTuning.mAttackFrequencyModifierHard), 1.0);
 }
 
 double VHComputerPlayer::GetAttackGroupModifier() const
 {
-    const double medium = VHCPPercentModifier(mAttackGroupModifierMedium);
-    return ByDifficulty(mDifficulty, VHCPPercentModifier(mAttackGroupModifierEasy), medium,
-                        VHCPPercentModifier(mAttackGroupModifierHard), medium);
+    const double medium = VHCPPercentModifier(mTuning.mAttackGroupModifierMedium);
+    return ByDifficulty(mDifficulty, VHCPPercentModifier(mTuning.mAttackGroupModifierEasy), medium,
+                        VHCPPercentModifier(mTuning.mAttackGroupModifierHard), medium);
 }
 
 double VHComputerPlayer::GetResearchFrequencyModifier() const
 {
-    return ByDifficulty(mDifficulty, VHCPPercentModifier(mResearchFrequencyModifierEasy), 1.0,
-                        VHCPPercentModifier(mResearchFrequencyModifierHard), 1.0);
+    return ByDifficulty(mDifficulty, VHCPPercentModifier(mTuning.mResearchFrequencyModifierEasy),
+                        1.0, VHCPPercentModifier(mTuning.mResearchFrequencyModifierHard), 1.0);
 }
 
 double VHComputerPlayer::GetEpochFrequencyModifier() const
 {
     if (IsDeathmatch())
         return mEpochModifierDeathmatch;
-    return ByDifficulty(mDifficulty, VHCPPercentModifier(mEpochFrequencyModifierEasy), 1.0,
-                        VHCPPercentModifier(mEpochFrequencyModifierHard), 1.0);
+    return ByDifficulty(mDifficulty, VHCPPercentModifier(mTuning.mEpochFrequencyModifierEasy), 1.0,
+                        VHCPPercentModifier(mTuning.mEpochFrequencyModifierHard), 1.0);
 }
 
 double VHComputerPlayer::GetUnitCostModifier() const
 {
-    const double medium = static_cast<double>(mUnitCostPercentMedium * 0.01f);
-    return ByDifficulty(mDifficulty, VHCPPercentModifier(mUnitCostPercentEasy), medium,
-                        VHCPPercentModifier(mUnitCostPercentHard), medium);
+    const double medium = static_cast<double>(mTuning.mUnitCostPercentMedium * 0.01f);
+    return ByDifficulty(mDifficulty, VHCPPercentModifier(mTuning.mUnitCostPercentEasy), medium,
+                        VHCPPercentModifier(mTuning.mUnitCostPercentHard), medium);
 }
 
 double VHComputerPlayer::GetPopLimitAdjustment() const
 {
-    const double medium = VHCPPercentModifier(mPopLimitAdjustmentMedium);
-    return ByDifficulty(mDifficulty, VHCPPercentModifier(mPopLimitAdjustmentEasy), medium,
-                        VHCPPercentModifier(mPopLimitAdjustmentHard), medium);
+    const double medium = VHCPPercentModifier(mTuning.mPopLimitAdjustmentMedium);
+    return ByDifficulty(mDifficulty, VHCPPercentModifier(mTuning.mPopLimitAdjustmentEasy), medium,
+                        VHCPPercentModifier(mTuning.mPopLimitAdjustmentHard), medium);
 }
 
 double VHComputerPlayer::GetDMAttackFrequencyModifier() const
@@ -131,24 +131,25 @@ void VHComputerPlayer::SetNextAttackTime(unsigned long now)
     const long epochs = GameEpochCount();
     int64_t minutes = 0;
     if (mInitialized) {
-        const long drawn = VHSimulation().GetRandom(static_cast<long>(mAttackFrequencyMinMinutes),
-                                                    static_cast<long>(mAttackFrequencyMaxMinutes));
-        const int64_t perEpoch = VHCPRoundToInteger(static_cast<double>(mAttackFrequencyPerEpoch) *
-                                                    static_cast<double>(epochs));
+        const long drawn =
+            VHSimulation().GetRandom(static_cast<long>(mTuning.mAttackFrequencyMinMinutes),
+                                     static_cast<long>(mTuning.mAttackFrequencyMaxMinutes));
+        const int64_t perEpoch = VHCPRoundToInteger(
+            static_cast<double>(mTuning.mAttackFrequencyPerEpoch) * static_cast<double>(epochs));
         const double modifier =
             IsDeathmatch() ? GetDMAttackFrequencyModifier() : GetAttackFrequencyModifier();
         minutes = VHCPRoundToInteger(static_cast<double>(drawn + perEpoch) * modifier);
-        minutes = Clamp(minutes, mAttackFrequencyMin, mAttackFrequencyMax);
+        minutes = Clamp(minutes, mTuning.mAttackFrequencyMin, mTuning.mAttackFrequencyMax);
         mAttackTimeRescheduled = true;
     } else {
         const long drawn =
-            VHSimulation().GetRandom(static_cast<long>(mInitialAttackDelayMinMinutes),
-                                     static_cast<long>(mInitialAttackDelayMaxMinutes));
-        const int64_t delay = drawn + mInitialAttackDelayPerEpoch * epochs;
+            VHSimulation().GetRandom(static_cast<long>(mTuning.mInitialAttackDelayMinMinutes),
+                                     static_cast<long>(mTuning.mInitialAttackDelayMaxMinutes));
+        const int64_t delay = drawn + mTuning.mInitialAttackDelayPerEpoch * epochs;
         const double modifier =
             IsDeathmatch() ? GetDMInitialAttackModifier() : GetAttackDelayModifier();
         minutes = VHCPRoundToInteger(static_cast<double>(delay) * modifier);
-        minutes = Clamp(minutes, mInitialAttackDelayMin, mInitialAttackDelayMax);
+        minutes = Clamp(minutes, mTuning.mInitialAttackDelayMin, mTuning.mInitialAttackDelayMax);
     }
     mNextAttackTime = static_cast<int64_t>(now) + minutes * 60000;
 }

@@ -50,8 +50,8 @@ void VHComputerPlayer::EnableManagers(unsigned long now)
     const int64_t epochTime =
         mCivilizationManager != nullptr ? mCivilizationManager->mNextEpochAdvanceTime : 0;
     const int64_t toEpoch = epochTime > time ? epochTime - time : 0;
-    const bool attackImminent = toAttack <= mAttackImminentWindow * 1000;
-    const bool epochNear = toEpoch < mEpochAdvanceWindow * 1000;
+    const bool attackImminent = toAttack <= mTuning.mAttackImminentWindow * 1000;
+    const bool epochNear = toEpoch < mTuning.mEpochAdvanceWindow * 1000;
 
     bool* switches[kJobs] = {};
     bool spare = false;
@@ -86,21 +86,23 @@ void VHComputerPlayer::EnableManagers(unsigned long now)
         const auto qualifies = [&](long job) {
             switch (job) {
             case 0: return !attackImminent && epochNear;
-            case 1: return stock[kWood] >= mThresholdManager1;
-            case 2: return stock[kGold] >= mThresholdManager2;
-            case 3: return !attackImminent && stock[kFood] >= mThresholdManager3;
+            case 1: return stock[kWood] >= mTuning.mThresholdManager1;
+            case 2: return stock[kGold] >= mTuning.mThresholdManager2;
+            case 3: return !attackImminent && stock[kFood] >= mTuning.mThresholdManager3;
             case 4:
-                return stock[kWood] >= mThresholdManager4And9 &&
-                       stock[kStone] >= mThresholdManager4And9;
+                return stock[kWood] >= mTuning.mThresholdManager4And9 &&
+                       stock[kStone] >= mTuning.mThresholdManager4And9;
             case 6:
-                return (stock[kFood] >= mThresholdManager6 && stock[kGold] >= mThresholdManager6 &&
-                        stock[kIron] >= mThresholdManager6) ||
+                return (stock[kFood] >= mTuning.mThresholdManager6 &&
+                        stock[kGold] >= mTuning.mThresholdManager6 &&
+                        stock[kIron] >= mTuning.mThresholdManager6) ||
                        mBuildingAttacked || mCitizenAttacked;
             case 7:
-                return stock[kFood] >= mThresholdManager7 && stock[kGold] >= mThresholdManager7 &&
-                       stock[kIron] >= mThresholdManager7;
-            case 8: return stock[kGold] >= mThresholdManager8;
-            case 9: return stock[kWood] >= mThresholdManager4And9;
+                return stock[kFood] >= mTuning.mThresholdManager7 &&
+                       stock[kGold] >= mTuning.mThresholdManager7 &&
+                       stock[kIron] >= mTuning.mThresholdManager7;
+            case 8: return stock[kGold] >= mTuning.mThresholdManager8;
+            case 9: return stock[kWood] >= mTuning.mThresholdManager4And9;
             default: return false;
             }
         };
@@ -116,7 +118,9 @@ void VHComputerPlayer::EnableManagers(unsigned long now)
                     extra.push_back(job);
             }
         }
-        allowed = mManagersPerUpdate + 1 > 0 ? static_cast<size_t>(mManagersPerUpdate + 1) : 0;
+        allowed = mTuning.mManagersPerUpdate + 1 > 0
+                      ? static_cast<size_t>(mTuning.mManagersPerUpdate + 1)
+                      : 0;
         if (!priority.empty() && !extra.empty()) {
             // The shuffle draws from the simulation's generator, one draw per statement.
             for (size_t i = 1; i < extra.size(); ++i) {

@@ -2,7 +2,9 @@
 // games of earlier versions hold, and their repairs once the whole game is loaded. One visit
 // names the fields in their order for a layout; sizing, writing, checking and reading are
 // visitors of it, so they cannot drift apart, and each is straight code over the members with
-// no call or table look-up per field. The block is written into the saved block's buffer and
+// no call or table look-up per field. In the current layout the runs of behaviour values that
+// VHCPSavedTuning holds in their saved form are copied as bytes; older layouts, which hold other
+// values between them, visit them field by field. The block is written into the saved block's buffer and
 // read in two passes over the bytes (VHCPBlockIO.h): a block cut short or with a count larger
 // than the bytes that follow changes nothing.
 #include "VHComputerPlayer.h"
@@ -10,7 +12,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,6 +45,49 @@ constexpr size_t kHistoryEntry = sizeof(uint32_t) + sizeof(int32_t);
 // The fewest bytes of one resource centre's block: its count and its town building.
 constexpr size_t kLeastCenter = 2 * sizeof(uint32_t);
 
+// A run of the current layout's fields that VHCPSavedTuning holds: where it begins there and
+// how many fields it has.
+struct TuningRun
+{
+    size_t mAt;
+    size_t mCount;
+};
+
+constexpr size_t kSavedBytes = 4;
+
+constexpr TuningRun kFields12To120{offsetof(VHCPSavedTuning, mUnitCostPercentMedium), 109};
+constexpr TuningRun kFields131To144{offsetof(VHCPSavedTuning, mAttackFrequencyModifierEasy), 14};
+constexpr TuningRun kFields146To160{offsetof(VHCPSavedTuning, mUnitsPerTankFactory), 15};
+constexpr TuningRun kFields164To189{offsetof(VHCPSavedTuning, mDefensiveUnitUpdateEasy), 26};
+
+static_assert(sizeof(VHCPSavedInt) == kSavedBytes && sizeof(VHCPSavedUnsigned) == kSavedBytes &&
+                  sizeof(float) == kSavedBytes,
+              "a field is held in its saved four bytes");
+static_assert(std::is_standard_layout_v<VHCPSavedTuning> &&
+                  std::is_trivially_copyable_v<VHCPSavedTuning>,
+              "the runs are copied as bytes");
+// The runs follow each other without a gap and end with the last field of each.
+static_assert(kFields12To120.mAt == 0 && kFields131To144.mAt == 109 * kSavedBytes &&
+                  kFields146To160.mAt == 123 * kSavedBytes &&
+                  kFields164To189.mAt == 138 * kSavedBytes &&
+                  sizeof(VHCPSavedTuning) == 164 * kSavedBytes,
+              "every run of fields has its place");
+static_assert(offsetof(VHCPSavedTuning, mUnitsPerTemple) == 108 * kSavedBytes &&
+                  offsetof(VHCPSavedTuning, mResearchFrequencyModifierHard) == 122 * kSavedBytes &&
+                  offsetof(VHCPSavedTuning, mAirUnitWeight) == 137 * kSavedBytes &&
+                  offsetof(VHCPSavedTuning, mBonzaiAttackLevel) == 163 * kSavedBytes,
+              "every run ends with its last field");
+
+const unsigned char* RunBytes(const VHCPSavedTuning& tuning, TuningRun run)
+{
+    return reinterpret_cast<const unsigned char*>(&tuning) + run.mAt;
+}
+
+unsigned char* RunBytes(VHCPSavedTuning& tuning, TuningRun run)
+{
+    return reinterpret_cast<unsigned char*>(&tuning) + run.mAt;
+}
+
 // The widths of the fixed fields as the file holds them, for a visitor that only counts bytes
 // (its `Fixed`).
 template <class Counter>
@@ -55,6 +102,7 @@ public:
     void Difference(const int64_t&) { Add(4); }
     void DropFloat() { Add(4); }
     void DropS32() { Add(4); }
+    void Run(const VHCPSavedTuning&, TuningRun run) { Add(run.mCount * kSavedBytes); }
 
 private:
     void Add(size_t n) { static_cast<Counter*>(this)->Fixed(n); }
@@ -99,6 +147,11 @@ public:
     void Difference(const int64_t& time) { Put(static_cast<uint32_t>(time - mNow)); }
     void DropFloat() { Put(uint32_t{0}); }
     void DropS32() { Put(uint32_t{0}); }
+    void Run(const VHCPSavedTuning& tuning, TuningRun run)
+    {
+        std::memcpy(mAt, RunBytes(tuning, run), run.mCount * kSavedBytes);
+        mAt += run.mCount * kSavedBytes;
+    }
     void Centers(const VHComputerPlayer& player)
     {
         Put(static_cast<uint32_t>(player.mResourceCenters.size()));
@@ -168,12 +221,19 @@ public:
     {}
     void U32(int64_t& value) { value = Get<uint32_t>(); }
     void S32(int64_t& value) { value = Get<int32_t>(); }
+    void S32(VHCPSavedInt& value) { value.mBits = Get<int32_t>(); }
+    void U32(VHCPSavedUnsigned& value) { value.mBits = Get<uint32_t>(); }
     void Float(float& value) { value = Get<float>(); }
     void Bool(bool& value) { value = *mAt++ != 0; }
     void ClearedBool(bool& value) { value = *mAt++ != 0; }
     void Difference(int64_t& time) { time = Get<int32_t>(); }
     void DropFloat() { mAt += 4; }
     void DropS32() { mAt += 4; }
+    void Run(VHCPSavedTuning& tuning, TuningRun run)
+    {
+        std::memcpy(RunBytes(tuning, run), mAt, run.mCount * kSavedBytes);
+        mAt += run.mCount * kSavedBytes;
+    }
     void Centers(VHComputerPlayer& player)
     {
         Finish();
@@ -231,121 +291,127 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
     v.Bool(p.mActive);                      // 9
     v.Centers(p);                           // 10
     v.Bool(p.mIslandResourceRich);          // 11
-    v.Float(p.mUnitCostPercentMedium);      // 12
-    v.S32(p.mCarrierMaxPerGroup);           // 13
-    v.Float(p.mCarrierPopCapPercent);       // 14
-    v.Float(p.mCarrierChance);              // 15
-    v.S32(p.mAirExplorers);                 // 16
-    v.Float(p.mComputerAggression);         // 17
-    v.S32(p.mAttackEnemyChance);            // 18
-    v.S32(p.mAttackToClaimResourceChance);  // 19
-    v.S32(p.mAttackForRevengeChance);       // 20
-    v.S32(p.mSpareTuning13B);               // 21
-    v.S32(p.mSpareTuning13A);               // 22
-    v.Float(p.mAttackFrequencyPerEpoch);    // 23
-    v.S32(p.mAttackFrequencyMax);           // 24
-    v.S32(p.mAttackFrequencyMin);           // 25
-    v.S32(p.mAttackFrequencyMaxMinutes);    // 26
-    v.S32(p.mAttackFrequencyMinMinutes);    // 27
-    v.S32(p.mInitialAttackDelayPerEpoch);   // 28
-    v.S32(p.mInitialAttackDelayMax);        // 29
-    v.S32(p.mInitialAttackDelayMin);        // 30
-    v.S32(p.mInitialAttackDelayMaxMinutes); // 31
-    v.S32(p.mInitialAttackDelayMinMinutes); // 32
-    v.Float(p.mSpecializedUnitPercentage);  // 33
-    v.Float(p.mTownGuardPercentage);        // 34
-    if (L < 202)
-        v.DropFloat();
-    v.S32(p.mSpareTuning17);       // 35
-    v.S32(p.mSpareTuning16);       // 36
-    v.Float(p.mCitizenPercentage); // 37
-    for (int k = 0; k < (L < 198 ? 3 : L < 206 ? 1 : 0); ++k)
-        v.DropS32();
-    v.S32(p.mDefenseGroupSizeMaxPercent);      // 38
-    v.S32(p.mDefenseGroupSizeMinPercent);      // 39
-    v.S32(p.mEpochFrequencyMaxMinutes);        // 40
-    v.S32(p.mEpochFrequencyMinMinutes);        // 41
-    v.Float(p.mGuardContinentPercentage);      // 42
-    v.Float(p.mGuardChokepointAirPercentage);  // 43
-    v.Float(p.mGuardChokepointPercentage);     // 44
-    v.Float(p.mGuardHighGroundPercentage);     // 45
-    v.Float(p.mGuardPercentage79);             // 46
-    v.Float(p.mGuardPercentage83);             // 47
-    v.Float(p.mGuardPercentage80);             // 48
-    v.Float(p.mGuardPercentage74);             // 49
-    v.Float(p.mGuardPercentage84);             // 50
-    v.Float(p.mGuardPercentage81);             // 51
-    v.Float(p.mGuardPercentage75);             // 52
-    v.Float(p.mGuardPercentage85);             // 53
-    v.Float(p.mGuardPercentage76);             // 54
-    v.Float(p.mGuardTownPercentage);           // 55
-    v.Float(p.mGuardPercentage73);             // 56
-    v.Float(p.mGuardWaterwayPercentage);       // 57
-    v.S32(p.mHeroMaxPerGroup);                 // 58
-    v.Float(p.mHeroPopCapPercent);             // 59
-    v.Float(p.mHeroChance);                    // 60
-    v.S32(p.mImprovedUnitTypes);               // 61
-    v.S32(p.mImprovedAttributesPerType);       // 62
-    v.S32(p.mDefenseReplenishDelayMax);        // 63
-    v.S32(p.mDefenseReplenishDelayMin);        // 64
-    v.S32(p.mLandExplorers);                   // 65
-    v.S32(p.mDefenseAssignValue);              // 66
-    v.S32(p.mMaxAirports);                     // 67
-    v.S32(p.mMaxArcheryRanges);                // 68
-    v.S32(p.mMaxBarracks);                     // 69
-    v.S32(p.mMaxDocks);                        // 70
-    v.S32(p.mMaxGranaries);                    // 71
-    v.S32(p.mMaxHospitals);                    // 72
-    v.S32(p.mMaxCyberFactories);               // 73
-    v.S32(p.mMaxCyberLaboratories);            // 74
-    v.S32(p.mMaxNavalYards);                   // 75
-    v.S32(p.mMaxUniversities);                 // 76
-    v.S32(p.mMaxSiegeFactories);               // 77
-    v.S32(p.mMaxStables);                      // 78
-    v.S32(p.mMaxTemples);                      // 79
-    v.Float(p.mDefensiveUnitCap);              // 80
-    v.Float(p.mMaxAttackResponseRangeSquared); // 81
-    v.Float(p.mMilitaryUnitPercentage);        // 82
-    if (L < 206)
-        v.DropS32();
-    v.Float(p.mMilitaryAidValue);            // 83
-    v.S32(p.mPriestMaxPerGroup);             // 84
-    v.Float(p.mPriestPopCapPercent);         // 85
-    v.Float(p.mPriestChance);                // 86
-    v.S32(p.mProphetMaxPerGroup);            // 87
-    v.Float(p.mProphetPopCapPercent);        // 88
-    v.Float(p.mProphetChance);               // 89
-    v.S32(p.mResearchFrequency);             // 90
-    v.S32(p.mDropOffDistance);               // 91
-    v.S32(p.mSeaExplorers);                  // 92
-    v.S32(p.mManagersPerUpdate);             // 93
-    v.S32(p.mAttackImminentWindow);          // 94
-    v.S32(p.mEpochAdvanceWindow);            // 95
-    v.S32(p.mThresholdManager3);             // 96
-    v.S32(p.mThresholdManager1);             // 97
-    v.S32(p.mThresholdManager0);             // 98
-    v.S32(p.mThresholdManager7);             // 99
-    v.S32(p.mThresholdManager6);             // 100
-    v.S32(p.mThresholdManager4And9);         // 101
-    v.S32(p.mThresholdManager5);             // 102
-    v.S32(p.mThresholdManager2);             // 103
-    v.S32(p.mThresholdManager8);             // 104
-    v.Float(p.mManagerUpdateInterval);       // 105
-    v.Float(p.mIntelligenceFractionA);       // 106
-    v.Float(p.mIntelligenceFractionB);       // 107
-    v.S32(p.mUnitsPerAirport);               // 108
-    v.S32(p.mUnitsPerArcheryRange);          // 109
-    v.S32(p.mUnitsPerBarracks);              // 110
-    v.S32(p.mUnitsPerDock);                  // 111
-    v.S32(p.mUnitsPerGranary);               // 112
-    v.S32(p.mUnitsPerHospital);              // 113
-    v.S32(p.mUnitsPerCyberFactory);          // 114
-    v.S32(p.mUnitsPerCyberLaboratory);       // 115
-    v.S32(p.mUnitsPerNavalYard);             // 116
-    v.S32(p.mUnitsPerUniversity);            // 117
-    v.S32(p.mUnitsPerSiegeFactory);          // 118
-    v.S32(p.mUnitsPerStable);                // 119
-    v.S32(p.mUnitsPerTemple);                // 120
+    // The current layout's runs of behaviour values are copied whole as VHCPSavedTuning holds
+    // them, in the order of the fields below; older layouts hold dropped values among them.
+    if (L >= 229) {
+        v.Run(p.mTuning, kFields12To120);
+    } else {
+        v.Float(p.mTuning.mUnitCostPercentMedium);      // 12
+        v.S32(p.mTuning.mCarrierMaxPerGroup);           // 13
+        v.Float(p.mTuning.mCarrierPopCapPercent);       // 14
+        v.Float(p.mTuning.mCarrierChance);              // 15
+        v.S32(p.mTuning.mAirExplorers);                 // 16
+        v.Float(p.mTuning.mComputerAggression);         // 17
+        v.S32(p.mTuning.mAttackEnemyChance);            // 18
+        v.S32(p.mTuning.mAttackToClaimResourceChance);  // 19
+        v.S32(p.mTuning.mAttackForRevengeChance);       // 20
+        v.S32(p.mTuning.mSpareTuning13B);               // 21
+        v.S32(p.mTuning.mSpareTuning13A);               // 22
+        v.Float(p.mTuning.mAttackFrequencyPerEpoch);    // 23
+        v.S32(p.mTuning.mAttackFrequencyMax);           // 24
+        v.S32(p.mTuning.mAttackFrequencyMin);           // 25
+        v.S32(p.mTuning.mAttackFrequencyMaxMinutes);    // 26
+        v.S32(p.mTuning.mAttackFrequencyMinMinutes);    // 27
+        v.S32(p.mTuning.mInitialAttackDelayPerEpoch);   // 28
+        v.S32(p.mTuning.mInitialAttackDelayMax);        // 29
+        v.S32(p.mTuning.mInitialAttackDelayMin);        // 30
+        v.S32(p.mTuning.mInitialAttackDelayMaxMinutes); // 31
+        v.S32(p.mTuning.mInitialAttackDelayMinMinutes); // 32
+        v.Float(p.mTuning.mSpecializedUnitPercentage);  // 33
+        v.Float(p.mTuning.mTownGuardPercentage);        // 34
+        if (L < 202)
+            v.DropFloat();
+        v.S32(p.mTuning.mSpareTuning17);       // 35
+        v.S32(p.mTuning.mSpareTuning16);       // 36
+        v.Float(p.mTuning.mCitizenPercentage); // 37
+        for (int k = 0; k < (L < 198 ? 3 : L < 206 ? 1 : 0); ++k)
+            v.DropS32();
+        v.S32(p.mTuning.mDefenseGroupSizeMaxPercent);      // 38
+        v.S32(p.mTuning.mDefenseGroupSizeMinPercent);      // 39
+        v.S32(p.mTuning.mEpochFrequencyMaxMinutes);        // 40
+        v.S32(p.mTuning.mEpochFrequencyMinMinutes);        // 41
+        v.Float(p.mTuning.mGuardContinentPercentage);      // 42
+        v.Float(p.mTuning.mGuardChokepointAirPercentage);  // 43
+        v.Float(p.mTuning.mGuardChokepointPercentage);     // 44
+        v.Float(p.mTuning.mGuardHighGroundPercentage);     // 45
+        v.Float(p.mTuning.mGuardPercentage79);             // 46
+        v.Float(p.mTuning.mGuardPercentage83);             // 47
+        v.Float(p.mTuning.mGuardPercentage80);             // 48
+        v.Float(p.mTuning.mGuardPercentage74);             // 49
+        v.Float(p.mTuning.mGuardPercentage84);             // 50
+        v.Float(p.mTuning.mGuardPercentage81);             // 51
+        v.Float(p.mTuning.mGuardPercentage75);             // 52
+        v.Float(p.mTuning.mGuardPercentage85);             // 53
+        v.Float(p.mTuning.mGuardPercentage76);             // 54
+        v.Float(p.mTuning.mGuardTownPercentage);           // 55
+        v.Float(p.mTuning.mGuardPercentage73);             // 56
+        v.Float(p.mTuning.mGuardWaterwayPercentage);       // 57
+        v.S32(p.mTuning.mHeroMaxPerGroup);                 // 58
+        v.Float(p.mTuning.mHeroPopCapPercent);             // 59
+        v.Float(p.mTuning.mHeroChance);                    // 60
+        v.S32(p.mTuning.mImprovedUnitTypes);               // 61
+        v.S32(p.mTuning.mImprovedAttributesPerType);       // 62
+        v.S32(p.mTuning.mDefenseReplenishDelayMax);        // 63
+        v.S32(p.mTuning.mDefenseReplenishDelayMin);        // 64
+        v.S32(p.mTuning.mLandExplorers);                   // 65
+        v.S32(p.mTuning.mDefenseAssignValue);              // 66
+        v.S32(p.mTuning.mMaxAirports);                     // 67
+        v.S32(p.mTuning.mMaxArcheryRanges);                // 68
+        v.S32(p.mTuning.mMaxBarracks);                     // 69
+        v.S32(p.mTuning.mMaxDocks);                        // 70
+        v.S32(p.mTuning.mMaxGranaries);                    // 71
+        v.S32(p.mTuning.mMaxHospitals);                    // 72
+        v.S32(p.mTuning.mMaxCyberFactories);               // 73
+        v.S32(p.mTuning.mMaxCyberLaboratories);            // 74
+        v.S32(p.mTuning.mMaxNavalYards);                   // 75
+        v.S32(p.mTuning.mMaxUniversities);                 // 76
+        v.S32(p.mTuning.mMaxSiegeFactories);               // 77
+        v.S32(p.mTuning.mMaxStables);                      // 78
+        v.S32(p.mTuning.mMaxTemples);                      // 79
+        v.Float(p.mTuning.mDefensiveUnitCap);              // 80
+        v.Float(p.mTuning.mMaxAttackResponseRangeSquared); // 81
+        v.Float(p.mTuning.mMilitaryUnitPercentage);        // 82
+        if (L < 206)
+            v.DropS32();
+        v.Float(p.mTuning.mMilitaryAidValue);      // 83
+        v.S32(p.mTuning.mPriestMaxPerGroup);       // 84
+        v.Float(p.mTuning.mPriestPopCapPercent);   // 85
+        v.Float(p.mTuning.mPriestChance);          // 86
+        v.S32(p.mTuning.mProphetMaxPerGroup);      // 87
+        v.Float(p.mTuning.mProphetPopCapPercent);  // 88
+        v.Float(p.mTuning.mProphetChance);         // 89
+        v.S32(p.mTuning.mResearchFrequency);       // 90
+        v.S32(p.mTuning.mDropOffDistance);         // 91
+        v.S32(p.mTuning.mSeaExplorers);            // 92
+        v.S32(p.mTuning.mManagersPerUpdate);       // 93
+        v.S32(p.mTuning.mAttackImminentWindow);    // 94
+        v.S32(p.mTuning.mEpochAdvanceWindow);      // 95
+        v.S32(p.mTuning.mThresholdManager3);       // 96
+        v.S32(p.mTuning.mThresholdManager1);       // 97
+        v.S32(p.mTuning.mThresholdManager0);       // 98
+        v.S32(p.mTuning.mThresholdManager7);       // 99
+        v.S32(p.mTuning.mThresholdManager6);       // 100
+        v.S32(p.mTuning.mThresholdManager4And9);   // 101
+        v.S32(p.mTuning.mThresholdManager5);       // 102
+        v.S32(p.mTuning.mThresholdManager2);       // 103
+        v.S32(p.mTuning.mThresholdManager8);       // 104
+        v.Float(p.mTuning.mManagerUpdateInterval); // 105
+        v.Float(p.mTuning.mIntelligenceFractionA); // 106
+        v.Float(p.mTuning.mIntelligenceFractionB); // 107
+        v.S32(p.mTuning.mUnitsPerAirport);         // 108
+        v.S32(p.mTuning.mUnitsPerArcheryRange);    // 109
+        v.S32(p.mTuning.mUnitsPerBarracks);        // 110
+        v.S32(p.mTuning.mUnitsPerDock);            // 111
+        v.S32(p.mTuning.mUnitsPerGranary);         // 112
+        v.S32(p.mTuning.mUnitsPerHospital);        // 113
+        v.S32(p.mTuning.mUnitsPerCyberFactory);    // 114
+        v.S32(p.mTuning.mUnitsPerCyberLaboratory); // 115
+        v.S32(p.mTuning.mUnitsPerNavalYard);       // 116
+        v.S32(p.mTuning.mUnitsPerUniversity);      // 117
+        v.S32(p.mTuning.mUnitsPerSiegeFactory);    // 118
+        v.S32(p.mTuning.mUnitsPerStable);          // 119
+        v.S32(p.mTuning.mUnitsPerTemple);          // 120
+    }
     v.Bool(p.mCanBuildRepair);               // 121
     v.Bool(p.mCheat);                        // 122
     v.Bool(p.mCanDefend);                    // 123
@@ -356,81 +422,95 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
     v.Bool(p.mCanAttack);                    // 128
     v.Bool(p.mIgnore);                       // 129
     v.U32(p.mDifficulty);                    // 130
-    v.S32(p.mAttackFrequencyModifierEasy);   // 131
-    v.S32(p.mAttackFrequencyModifierHard);   // 132
-    v.S32(p.mAttackDelayModifierEasy);       // 133
-    v.S32(p.mAttackDelayModifierHard);       // 134
-    v.S32(p.mAttackGroupModifierEasy);       // 135
-    v.S32(p.mAttackGroupModifierHard);       // 136
-    v.S32(p.mUnitCostPercentEasy);           // 137
-    v.S32(p.mUnitCostPercentHard);           // 138
-    v.S32(p.mEpochFrequencyModifierEasy);    // 139
-    v.S32(p.mEpochFrequencyModifierHard);    // 140
-    v.S32(p.mPopLimitAdjustmentEasy);        // 141
-    v.S32(p.mPopLimitAdjustmentHard);        // 142
-    v.S32(p.mResearchFrequencyModifierEasy); // 143
-    v.S32(p.mResearchFrequencyModifierHard); // 144
+    if (L >= 229) {
+        v.Run(p.mTuning, kFields131To144);
+    } else {
+        v.S32(p.mTuning.mAttackFrequencyModifierEasy);   // 131
+        v.S32(p.mTuning.mAttackFrequencyModifierHard);   // 132
+        v.S32(p.mTuning.mAttackDelayModifierEasy);       // 133
+        v.S32(p.mTuning.mAttackDelayModifierHard);       // 134
+        v.S32(p.mTuning.mAttackGroupModifierEasy);       // 135
+        v.S32(p.mTuning.mAttackGroupModifierHard);       // 136
+        v.S32(p.mTuning.mUnitCostPercentEasy);           // 137
+        v.S32(p.mTuning.mUnitCostPercentHard);           // 138
+        v.S32(p.mTuning.mEpochFrequencyModifierEasy);    // 139
+        v.S32(p.mTuning.mEpochFrequencyModifierHard);    // 140
+        v.S32(p.mTuning.mPopLimitAdjustmentEasy);        // 141
+        v.S32(p.mTuning.mPopLimitAdjustmentHard);        // 142
+        v.S32(p.mTuning.mResearchFrequencyModifierEasy); // 143
+        v.S32(p.mTuning.mResearchFrequencyModifierHard); // 144
+    }
     if (L >= 141 && L < 229)
         v.S32(p.mExpansionTimerEasy);
     if (L >= 141)
         v.Difference(p.mNextExpansionTime);
-    if (L >= 176) {
-        v.S32(p.mUnitsPerTankFactory);          // 146
-        v.S32(p.mMaxTankFactories);             // 147
-        v.S32(p.mMinMilitaryBuildingsEasy);     // 148
-        v.S32(p.mMinMilitaryBuildingsEasyDM);   // 149
-        v.S32(p.mMinMilitaryBuildingsMedium);   // 150
-        v.S32(p.mMinMilitaryBuildingsMediumDM); // 151
-        v.S32(p.mMinMilitaryBuildingsHard);     // 152
-        v.S32(p.mMinMilitaryBuildingsHardDM);   // 153
+    if (L >= 229) {
+        v.Run(p.mTuning, kFields146To160);
+    } else {
+        if (L >= 176) {
+            v.S32(p.mTuning.mUnitsPerTankFactory);          // 146
+            v.S32(p.mTuning.mMaxTankFactories);             // 147
+            v.S32(p.mTuning.mMinMilitaryBuildingsEasy);     // 148
+            v.S32(p.mTuning.mMinMilitaryBuildingsEasyDM);   // 149
+            v.S32(p.mTuning.mMinMilitaryBuildingsMedium);   // 150
+            v.S32(p.mTuning.mMinMilitaryBuildingsMediumDM); // 151
+            v.S32(p.mTuning.mMinMilitaryBuildingsHard);     // 152
+            v.S32(p.mTuning.mMinMilitaryBuildingsHardDM);   // 153
+        }
+        v.Float(p.mTuning.mCounterUnitPercentNonIslands); // 154
+        v.Float(p.mTuning.mCounterUnitPercentIslands);    // 155
+        v.Float(p.mTuning.mSpecializedUnitChance);        // 156
+        v.U32(p.mTuning.mGroupSizeTimer);                 // 157
+        v.Float(p.mTuning.mGroupSizeFraction);            // 158
+        v.Float(p.mTuning.mNavalUnitWeight);              // 159
+        v.Float(p.mTuning.mAirUnitWeight);                // 160
     }
-    v.Float(p.mCounterUnitPercentNonIslands); // 154
-    v.Float(p.mCounterUnitPercentIslands);    // 155
-    v.Float(p.mSpecializedUnitChance);        // 156
-    v.U32(p.mGroupSizeTimer);                 // 157
-    v.Float(p.mGroupSizeFraction);            // 158
-    v.Float(p.mNavalUnitWeight);              // 159
-    v.Float(p.mAirUnitWeight);                // 160
     v.History(p.mFavoriteTypeHistory);        // 161
     v.S32(p.mMaxFlameThrowers);               // 162
     if (L >= 196) {
         v.Bool(p.mAttackTimeRescheduled); // 163
     }
-    if (L >= 198) {
-        v.S32(p.mDefensiveUnitUpdateEasy);     // 164
-        v.S32(p.mDefensiveUnitUpdateMedium);   // 165
-        v.S32(p.mDefensiveUnitUpdateHard);     // 166
-        v.S32(p.mDefensiveUnitUpdateDMEasy);   // 167
-        v.S32(p.mDefensiveUnitUpdateDMMedium); // 168
-        v.S32(p.mDefensiveUnitUpdateDMHard);   // 169
-        v.S32(p.mTownGuardUpdateEasy);         // 170
-        v.S32(p.mTownGuardUpdateMedium);       // 171
-        v.S32(p.mTownGuardUpdateHard);         // 172
-        v.S32(p.mTownGuardUpdateDMEasy);       // 173
-        v.S32(p.mTownGuardUpdateDMMedium);     // 174
-        v.S32(p.mTownGuardUpdateDMHard);       // 175
-    }
-    if (L >= 202) {
-        v.S32(p.mPopLimitAdjustmentMedium);   // 176
-        v.S32(p.mAttackGroupModifierMedium);  // 177
-        v.S32(p.mTroopsToAssistAlliesEasy);   // 178
-        v.S32(p.mTroopsToAssistAlliesMedium); // 179
-        v.S32(p.mTroopsToAssistAlliesHard);   // 180
-    }
-    if (L >= 206) {
-        v.S32(p.mShipsToMaintainDMEasy);   // 181
-        v.S32(p.mShipsToMaintainDMMedium); // 182
-        v.S32(p.mShipsToMaintainDMHard);   // 183
-        v.S32(p.mShipsToMaintainEasy);     // 184
-        v.S32(p.mShipsToMaintainMedium);   // 185
-        v.S32(p.mShipsToMaintainHard);     // 186
-        v.S32(p.mMinShipMaintenanceTimer); // 187
+    if (L >= 229) {
+        v.Run(p.mTuning, kFields164To189);
+    } else {
+        if (L >= 198) {
+            v.S32(p.mTuning.mDefensiveUnitUpdateEasy);     // 164
+            v.S32(p.mTuning.mDefensiveUnitUpdateMedium);   // 165
+            v.S32(p.mTuning.mDefensiveUnitUpdateHard);     // 166
+            v.S32(p.mTuning.mDefensiveUnitUpdateDMEasy);   // 167
+            v.S32(p.mTuning.mDefensiveUnitUpdateDMMedium); // 168
+            v.S32(p.mTuning.mDefensiveUnitUpdateDMHard);   // 169
+            v.S32(p.mTuning.mTownGuardUpdateEasy);         // 170
+            v.S32(p.mTuning.mTownGuardUpdateMedium);       // 171
+            v.S32(p.mTuning.mTownGuardUpdateHard);         // 172
+            v.S32(p.mTuning.mTownGuardUpdateDMEasy);       // 173
+            v.S32(p.mTuning.mTownGuardUpdateDMMedium);     // 174
+            v.S32(p.mTuning.mTownGuardUpdateDMHard);       // 175
+        }
+        if (L >= 202) {
+            v.S32(p.mTuning.mPopLimitAdjustmentMedium);   // 176
+            v.S32(p.mTuning.mAttackGroupModifierMedium);  // 177
+            v.S32(p.mTuning.mTroopsToAssistAlliesEasy);   // 178
+            v.S32(p.mTuning.mTroopsToAssistAlliesMedium); // 179
+            v.S32(p.mTuning.mTroopsToAssistAlliesHard);   // 180
+        }
+        if (L >= 206) {
+            v.S32(p.mTuning.mShipsToMaintainDMEasy);   // 181
+            v.S32(p.mTuning.mShipsToMaintainDMMedium); // 182
+            v.S32(p.mTuning.mShipsToMaintainDMHard);   // 183
+            v.S32(p.mTuning.mShipsToMaintainEasy);     // 184
+            v.S32(p.mTuning.mShipsToMaintainMedium);   // 185
+            v.S32(p.mTuning.mShipsToMaintainHard);     // 186
+            v.S32(p.mTuning.mMinShipMaintenanceTimer); // 187
+        }
+        if (L >= 209) {
+            v.Float(p.mTuning.mSiegeWeaponFraction); // 188
+            v.S32(p.mTuning.mBonzaiAttackLevel);     // 189
+        }
     }
     if (L >= 209) {
-        v.Float(p.mSiegeWeaponFraction); // 188
-        v.S32(p.mBonzaiAttackLevel);     // 189
-        v.U32(p.mFavoriteSeaType);       // 190
-        v.U32(p.mFavoriteAirType);       // 191
+        v.U32(p.mFavoriteSeaType); // 190
+        v.U32(p.mFavoriteAirType); // 191
     }
     if (L >= 214) {
         v.U32(p.mNextIslandExpansionTime); // 192
@@ -492,17 +572,18 @@ void VHComputerPlayer::TakeDropOffRoot(unsigned long layout)
 {
     // Older layouts hold the drop-off distance in tiles squared; the current one its root, so
     // a real distance above 25 tiles is kept.
-    if (layout < 229 && mDropOffDistance > 25) {
-        mDropOffDistance = VHCPRoundToInteger(std::sqrt(static_cast<double>(mDropOffDistance)));
+    if (layout < 229 && mTuning.mDropOffDistance > 25) {
+        mTuning.mDropOffDistance =
+            VHCPRoundToInteger(std::sqrt(static_cast<double>(mTuning.mDropOffDistance)));
     }
 }
 
 void VHComputerPlayer::RepairOwnFieldsAlways(unsigned long layout)
 {
-    if (mAttackFrequencyMaxMinutes < mAttackFrequencyMinMinutes)
-        mAttackFrequencyMinMinutes = mAttackFrequencyMaxMinutes;
-    if (mAttackFrequencyMax < mAttackFrequencyMin)
-        mAttackFrequencyMin = mAttackFrequencyMax;
+    if (mTuning.mAttackFrequencyMaxMinutes < mTuning.mAttackFrequencyMinMinutes)
+        mTuning.mAttackFrequencyMinMinutes = mTuning.mAttackFrequencyMaxMinutes;
+    if (mTuning.mAttackFrequencyMax < mTuning.mAttackFrequencyMin)
+        mTuning.mAttackFrequencyMin = mTuning.mAttackFrequencyMax;
     RepairFavoriteTypes();
     if (layout < 229) {
         mExpansionTimerMedium = mExpansionTimerEasy;

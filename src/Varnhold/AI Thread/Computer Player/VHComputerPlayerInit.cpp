@@ -66,170 +66,177 @@ void VHComputerPlayer::InitBody(VHComputerPlayer* player)
 void VHComputerPlayer::CopyTuningValues(const VHDTRecords::VHCPBehavior* rows)
 {
     const VHDTRecords::VHCPBehavior* const r = rows;
-    mInitialAttackDelayMinMinutes = I1(r[1]);
-    mInitialAttackDelayMaxMinutes = I2(r[1]);
-    mAttackDelayModifierEasy = I1(r[2]);
-    mAttackDelayModifierHard = I2(r[2]);
-    mCitizenPercentage = r[3].mFloatValue;
-    mTroopsToAssistAlliesEasy = Ms(r[4].mIntValue1);
-    mTroopsToAssistAlliesMedium = Ms(r[4].mIntValue2);
-    mTroopsToAssistAlliesHard = VHCPMinutesToMs(VHCPTruncate(r[4].mFloatValue));
-    mShipsToMaintainEasy = I1(r[5]);
-    mShipsToMaintainMedium = I2(r[5]);
-    mShipsToMaintainHard = VHCPTruncate(r[5].mFloatValue);
-    mAttackFrequencyMinMinutes = I1(r[6]);
-    mAttackFrequencyMaxMinutes = I2(r[6]);
-    mAttackFrequencyModifierEasy = I1(r[7]);
-    mAttackFrequencyModifierHard = I2(r[7]);
-    mLandExplorers = I1(r[8]);
-    mSeaExplorers = I1(r[9]);
-    mAirExplorers = I1(r[10]);
-    mAttackGroupModifierEasy = I1(r[11]);
-    mAttackGroupModifierMedium = I2(r[11]);
-    mAttackGroupModifierHard = VHCPTruncate(r[11].mFloatValue);
-    mIntelligenceFractionA = VHCPPercentFraction(I1(r[12]));
-    mIntelligenceFractionB = VHCPPercentFraction(I2(r[12]));
-    mSpareTuning13A = I1(r[13]);
-    mSpareTuning13B = I2(r[13]);
-    mDropOffDistance = I1(r[14]);
-    mResearchFrequency = I1(r[15]);
-    mSpareTuning16 = I1(r[16]);
-    mSpareTuning17 = I1(r[17]);
-    mInitialAttackDelayPerEpoch = I1(r[18]);
-    mAttackFrequencyMin = I1(r[19]);
-    mInitialAttackDelayMin = I1(r[19]);
-    mAttackFrequencyMax = I2(r[19]);
-    mInitialAttackDelayMax = I2(r[19]);
-    mDefensiveUnitCap = r[20].mFloatValue;
-    mAttackFrequencyPerEpoch = r[22].mFloatValue;
-    mResearchFrequencyModifierEasy = I1(r[23]);
-    mResearchFrequencyModifierHard = I2(r[23]);
-    mAttackEnemyChance = I1(r[25]);
-    mAttackToClaimResourceChance = I1(r[26]);
-    mAttackForRevengeChance = I1(r[27]);
-    mEpochFrequencyMinMinutes = I1(r[28]);
-    mEpochFrequencyMaxMinutes = I2(r[28]);
-    mEpochFrequencyModifierEasy = I1(r[29]);
-    mEpochFrequencyModifierHard = I2(r[29]);
+    mTuning.mInitialAttackDelayMinMinutes = I1(r[1]);
+    mTuning.mInitialAttackDelayMaxMinutes = I2(r[1]);
+    mTuning.mAttackDelayModifierEasy = I1(r[2]);
+    mTuning.mAttackDelayModifierHard = I2(r[2]);
+    mTuning.mCitizenPercentage = r[3].mFloatValue;
+    mTuning.mTroopsToAssistAlliesEasy = Ms(r[4].mIntValue1);
+    mTuning.mTroopsToAssistAlliesMedium = Ms(r[4].mIntValue2);
+    mTuning.mTroopsToAssistAlliesHard = VHCPMinutesToMs(VHCPTruncate(r[4].mFloatValue));
+    mTuning.mShipsToMaintainEasy = I1(r[5]);
+    mTuning.mShipsToMaintainMedium = I2(r[5]);
+    mTuning.mShipsToMaintainHard = VHCPTruncate(r[5].mFloatValue);
+    mTuning.mAttackFrequencyMinMinutes = I1(r[6]);
+    mTuning.mAttackFrequencyMaxMinutes = I2(r[6]);
+    mTuning.mAttackFrequencyModifierEasy = I1(r[7]);
+    mTuning.mAttackFrequencyModifierHard = I2(r[7]);
+    mTuning.mLandExplorers = I1(r[8]);
+    mTuning.mSeaExplorers = I1(r[9]);
+    mTuning.mAirExplorers = I1(r[10]);
+    mTuning.mAttackGroupModifierEasy = I1(r[11]);
+    mTuning.mAttackGroupModifierMedium = I2(r[11]);
+    mTuning.mAttackGroupModifierHard = VHCPTruncate(r[11].mFloatValue);
+    mTuning.mIntelligenceFractionA = VHCPPercentFraction(I1(r[12]));
+    mTuning.mIntelligenceFractionB = VHCPPercentFraction(I2(r[12]));
+    mTuning.mSpareTuning13A = I1(r[13]);
+    mTuning.mSpareTuning13B = I2(r[13]);
+    mTuning.mDropOffDistance = I1(r[14]);
+    mTuning.mResearchFrequency = I1(r[15]);
+    mTuning.mSpareTuning16 = I1(r[16]);
+    mTuning.mSpareTuning17 = I1(r[17]);
+    mTuning.mInitialAttackDelayPerEpoch = I1(r[18]);
+    mTuning.mAttackFrequencyMin = I1(r[19]);
+    mTuning.mInitialAttackDelayMin = I1(r[19]);
+    mTuning.mAttackFrequencyMax = I2(r[19]);
+    mTuning.mInitialAttackDelayMax = I2(r[19]);
+    mTuning.mDefensiveUnitCap = r[20].mFloatValue;
+    mTuning.mAttackFrequencyPerEpoch = r[22].mFloatValue;
+    mTuning.mResearchFrequencyModifierEasy = I1(r[23]);
+    mTuning.mResearchFrequencyModifierHard = I2(r[23]);
+    mTuning.mAttackEnemyChance = I1(r[25]);
+    mTuning.mAttackToClaimResourceChance = I1(r[26]);
+    mTuning.mAttackForRevengeChance = I1(r[27]);
+    mTuning.mEpochFrequencyMinMinutes = I1(r[28]);
+    mTuning.mEpochFrequencyMaxMinutes = I2(r[28]);
+    mTuning.mEpochFrequencyModifierEasy = I1(r[29]);
+    mTuning.mEpochFrequencyModifierHard = I2(r[29]);
     // Rows 30 to 42: units per building in I1, the most buildings in F.
-    int64_t* const perBuilding[] = {
-        &mUnitsPerBarracks,       &mUnitsPerArcheryRange, &mUnitsPerStable,
-        &mUnitsPerDock,           &mUnitsPerSiegeFactory, &mUnitsPerNavalYard,
-        &mUnitsPerAirport,        &mUnitsPerCyberFactory, &mUnitsPerUniversity,
-        &mUnitsPerTemple,         &mUnitsPerHospital,     &mUnitsPerGranary,
-        &mUnitsPerCyberLaboratory};
-    int64_t* const mostBuildings[] = {
-        &mMaxBarracks,         &mMaxArcheryRanges, &mMaxStables,   &mMaxDocks,
-        &mMaxSiegeFactories,   &mMaxNavalYards,    &mMaxAirports,  &mMaxCyberFactories,
-        &mMaxUniversities,     &mMaxTemples,       &mMaxHospitals, &mMaxGranaries,
-        &mMaxCyberLaboratories};
+    VHCPSavedInt* const perBuilding[] = {
+        &mTuning.mUnitsPerBarracks,       &mTuning.mUnitsPerArcheryRange,
+        &mTuning.mUnitsPerStable,         &mTuning.mUnitsPerDock,
+        &mTuning.mUnitsPerSiegeFactory,   &mTuning.mUnitsPerNavalYard,
+        &mTuning.mUnitsPerAirport,        &mTuning.mUnitsPerCyberFactory,
+        &mTuning.mUnitsPerUniversity,     &mTuning.mUnitsPerTemple,
+        &mTuning.mUnitsPerHospital,       &mTuning.mUnitsPerGranary,
+        &mTuning.mUnitsPerCyberLaboratory};
+    VHCPSavedInt* const mostBuildings[] = {
+        &mTuning.mMaxBarracks,         &mTuning.mMaxArcheryRanges,
+        &mTuning.mMaxStables,          &mTuning.mMaxDocks,
+        &mTuning.mMaxSiegeFactories,   &mTuning.mMaxNavalYards,
+        &mTuning.mMaxAirports,         &mTuning.mMaxCyberFactories,
+        &mTuning.mMaxUniversities,     &mTuning.mMaxTemples,
+        &mTuning.mMaxHospitals,        &mTuning.mMaxGranaries,
+        &mTuning.mMaxCyberLaboratories};
     for (int k = 0; k < 13; ++k) {
         *perBuilding[k] = I1(r[30 + k]);
         *mostBuildings[k] = VHCPTruncate(r[30 + k].mFloatValue);
     }
-    mMilitaryUnitPercentage = r[43].mFloatValue;
-    mShipsToMaintainDMEasy = I1(r[44]);
-    mShipsToMaintainDMMedium = I2(r[44]);
-    mShipsToMaintainDMHard = VHCPTruncate(r[44].mFloatValue);
-    mSpecializedUnitPercentage = r[45].mFloatValue;
-    mImprovedUnitTypes = I1(r[46]);
-    mImprovedAttributesPerType = I1(r[47]);
-    mMaxAttackResponseRangeSquared = r[48].mFloatValue;
+    mTuning.mMilitaryUnitPercentage = r[43].mFloatValue;
+    mTuning.mShipsToMaintainDMEasy = I1(r[44]);
+    mTuning.mShipsToMaintainDMMedium = I2(r[44]);
+    mTuning.mShipsToMaintainDMHard = VHCPTruncate(r[44].mFloatValue);
+    mTuning.mSpecializedUnitPercentage = r[45].mFloatValue;
+    mTuning.mImprovedUnitTypes = I1(r[46]);
+    mTuning.mImprovedAttributesPerType = I1(r[47]);
+    mTuning.mMaxAttackResponseRangeSquared = r[48].mFloatValue;
     // Rows 49 to 52: the most per group, the chance as a fraction, the population share.
-    int64_t* const mostPerGroup[] = {&mPriestMaxPerGroup, &mProphetMaxPerGroup, &mHeroMaxPerGroup,
-                                     &mCarrierMaxPerGroup};
-    float* const chance[] = {&mPriestChance, &mProphetChance, &mHeroChance, &mCarrierChance};
-    float* const popShare[] = {&mPriestPopCapPercent, &mProphetPopCapPercent, &mHeroPopCapPercent,
-                               &mCarrierPopCapPercent};
+    VHCPSavedInt* const mostPerGroup[] = {&mTuning.mPriestMaxPerGroup, &mTuning.mProphetMaxPerGroup,
+                                          &mTuning.mHeroMaxPerGroup, &mTuning.mCarrierMaxPerGroup};
+    float* const chance[] = {&mTuning.mPriestChance, &mTuning.mProphetChance, &mTuning.mHeroChance,
+                             &mTuning.mCarrierChance};
+    float* const popShare[] = {&mTuning.mPriestPopCapPercent, &mTuning.mProphetPopCapPercent,
+                               &mTuning.mHeroPopCapPercent, &mTuning.mCarrierPopCapPercent};
     for (int k = 0; k < 4; ++k) {
         *mostPerGroup[k] = I1(r[49 + k]);
         *chance[k] = VHCPPercentFraction(I2(r[49 + k]));
         *popShare[k] = r[49 + k].mFloatValue;
     }
-    mCounterUnitPercentNonIslands = r[53].mFloatValue;
-    mSpecializedUnitChance = r[54].mFloatValue;
-    int64_t* const thresholds[] = {
-        &mThresholdManager0, &mThresholdManager1,     &mThresholdManager2,
-        &mThresholdManager3, &mThresholdManager4And9, &mThresholdManager5,
-        &mThresholdManager6, &mThresholdManager7,     &mThresholdManager8};
+    mTuning.mCounterUnitPercentNonIslands = r[53].mFloatValue;
+    mTuning.mSpecializedUnitChance = r[54].mFloatValue;
+    VHCPSavedInt* const thresholds[] = {
+        &mTuning.mThresholdManager0, &mTuning.mThresholdManager1,     &mTuning.mThresholdManager2,
+        &mTuning.mThresholdManager3, &mTuning.mThresholdManager4And9, &mTuning.mThresholdManager5,
+        &mTuning.mThresholdManager6, &mTuning.mThresholdManager7,     &mTuning.mThresholdManager8};
     for (int k = 0; k < 9; ++k)
         *thresholds[k] = I1(r[55 + k]);
-    mEpochAdvanceWindow = I1(r[64]);
-    mAttackImminentWindow = I1(r[65]);
-    mManagersPerUpdate = I1(r[66]);
-    mUnitCostPercentMedium = r[67].mFloatValue;
-    mManagerUpdateInterval = r[68].mFloatValue;
-    mMilitaryAidValue = r[69].mFloatValue;
+    mTuning.mEpochAdvanceWindow = I1(r[64]);
+    mTuning.mAttackImminentWindow = I1(r[65]);
+    mTuning.mManagersPerUpdate = I1(r[66]);
+    mTuning.mUnitCostPercentMedium = r[67].mFloatValue;
+    mTuning.mManagerUpdateInterval = r[68].mFloatValue;
+    mTuning.mMilitaryAidValue = r[69].mFloatValue;
     // Rows 70 to 85: the guard percentages.
-    float* const guards[] = {&mGuardChokepointPercentage, &mGuardContinentPercentage,
-                             &mGuardHighGroundPercentage, &mGuardPercentage73,
-                             &mGuardPercentage74,         &mGuardPercentage75,
-                             &mGuardPercentage76,         &mGuardChokepointAirPercentage,
-                             &mGuardTownPercentage,       &mGuardPercentage79,
-                             &mGuardPercentage80,         &mGuardPercentage81,
-                             &mGuardWaterwayPercentage,   &mGuardPercentage83,
-                             &mGuardPercentage84,         &mGuardPercentage85};
+    float* const guards[] = {
+        &mTuning.mGuardChokepointPercentage, &mTuning.mGuardContinentPercentage,
+        &mTuning.mGuardHighGroundPercentage, &mTuning.mGuardPercentage73,
+        &mTuning.mGuardPercentage74,         &mTuning.mGuardPercentage75,
+        &mTuning.mGuardPercentage76,         &mTuning.mGuardChokepointAirPercentage,
+        &mTuning.mGuardTownPercentage,       &mTuning.mGuardPercentage79,
+        &mTuning.mGuardPercentage80,         &mTuning.mGuardPercentage81,
+        &mTuning.mGuardWaterwayPercentage,   &mTuning.mGuardPercentage83,
+        &mTuning.mGuardPercentage84,         &mTuning.mGuardPercentage85};
     for (int k = 0; k < 16; ++k)
         *guards[k] = r[70 + k].mFloatValue;
-    mDefenseAssignValue = I1(r[86]);
-    mDefenseGroupSizeMinPercent = I1(r[87]);
-    mDefenseGroupSizeMaxPercent = I2(r[87]);
-    mDefensiveUnitUpdateEasy = Ms(r[88].mIntValue1);
-    mDefensiveUnitUpdateMedium = Ms(r[88].mIntValue2);
-    mDefensiveUnitUpdateHard = VHCPMinutesToMs(VHCPTruncate(r[88].mFloatValue));
-    mDefenseReplenishDelayMin = I1(r[89]);
-    mDefenseReplenishDelayMax = I2(r[89]);
-    mTownGuardPercentage = r[90].mFloatValue;
-    mComputerAggression = r[91].mFloatValue;
+    mTuning.mDefenseAssignValue = I1(r[86]);
+    mTuning.mDefenseGroupSizeMinPercent = I1(r[87]);
+    mTuning.mDefenseGroupSizeMaxPercent = I2(r[87]);
+    mTuning.mDefensiveUnitUpdateEasy = Ms(r[88].mIntValue1);
+    mTuning.mDefensiveUnitUpdateMedium = Ms(r[88].mIntValue2);
+    mTuning.mDefensiveUnitUpdateHard = VHCPMinutesToMs(VHCPTruncate(r[88].mFloatValue));
+    mTuning.mDefenseReplenishDelayMin = I1(r[89]);
+    mTuning.mDefenseReplenishDelayMax = I2(r[89]);
+    mTuning.mTownGuardPercentage = r[90].mFloatValue;
+    mTuning.mComputerAggression = r[91].mFloatValue;
     mBuildingsPerTower = I1(r[95]);
     mTowerValue2 = I2(r[95]);
     mTowerSpacingPercent = r[95].mFloatValue;
-    mUnitCostPercentEasy = I1(r[96]);
-    mUnitCostPercentHard = I2(r[96]);
+    mTuning.mUnitCostPercentEasy = I1(r[96]);
+    mTuning.mUnitCostPercentHard = I2(r[96]);
     mExpansionTimerEasy = I1(r[97]);
     mExpansionTimerMedium = I2(r[97]);
     mExpansionTimerHard = VHCPTruncate(r[97].mFloatValue);
-    mPopLimitAdjustmentEasy = I1(r[98]);
-    mPopLimitAdjustmentMedium = I2(r[98]);
-    mPopLimitAdjustmentHard = VHCPTruncate(r[98].mFloatValue);
+    mTuning.mPopLimitAdjustmentEasy = I1(r[98]);
+    mTuning.mPopLimitAdjustmentMedium = I2(r[98]);
+    mTuning.mPopLimitAdjustmentHard = VHCPTruncate(r[98].mFloatValue);
     mTownCenterUpgradeTimer = I1(r[99]);
     mCapitolUpgradeTimer = I1(r[100]);
     mExtraResources = I1(r[101]);
     mCatchUpEpochMinMinutes = I1(r[102]);
     mCatchUpEpochMaxMinutes = I2(r[102]);
-    mMinMilitaryBuildingsEasy = I1(r[103]);
-    mMinMilitaryBuildingsEasyDM = I2(r[103]);
-    mMinMilitaryBuildingsHard = I1(r[104]);
-    mMinMilitaryBuildingsHardDM = I2(r[104]);
-    mGroupSizeFraction = VHCPPercentFraction(I1(r[105]));
-    mGroupSizeTimer = Ms(r[105].mIntValue2);
-    mMinMilitaryBuildingsMedium = I1(r[106]);
-    mMinMilitaryBuildingsMediumDM = I2(r[106]);
+    mTuning.mMinMilitaryBuildingsEasy = I1(r[103]);
+    mTuning.mMinMilitaryBuildingsEasyDM = I2(r[103]);
+    mTuning.mMinMilitaryBuildingsHard = I1(r[104]);
+    mTuning.mMinMilitaryBuildingsHardDM = I2(r[104]);
+    mTuning.mGroupSizeFraction = VHCPPercentFraction(I1(r[105]));
+    mTuning.mGroupSizeTimer = Ms(r[105].mIntValue2);
+    mTuning.mMinMilitaryBuildingsMedium = I1(r[106]);
+    mTuning.mMinMilitaryBuildingsMediumDM = I2(r[106]);
     mCatchUpEpochModifierEasy = VHCPPercentFraction(I1(r[107]));
     mCatchUpEpochModifierHard = VHCPPercentFraction(I2(r[107]));
     mEpochModifierDeathmatch = FloatPercent(r[107].mFloatValue);
-    mUnitsPerTankFactory = I1(r[108]);
-    mMaxTankFactories = VHCPTruncate(r[108].mFloatValue);
+    mTuning.mUnitsPerTankFactory = I1(r[108]);
+    mTuning.mMaxTankFactories = VHCPTruncate(r[108].mFloatValue);
     mUnitsPerAntiAirBuilding = I1(r[109]);
     mMaxAntiAirBuildings = VHCPTruncate(r[109].mFloatValue);
-    mCounterUnitPercentIslands = r[110].mFloatValue;
-    mNavalUnitWeight = r[111].mFloatValue;
-    mAirUnitWeight = r[112].mFloatValue;
+    mTuning.mCounterUnitPercentIslands = r[110].mFloatValue;
+    mTuning.mNavalUnitWeight = r[111].mFloatValue;
+    mTuning.mAirUnitWeight = r[112].mFloatValue;
     mMaxFlameThrowers = I1(r[113]);
-    mTownGuardUpdateEasy = Ms(r[114].mIntValue1);
-    mTownGuardUpdateMedium = Ms(r[114].mIntValue2);
-    mTownGuardUpdateHard = VHCPMinutesToMs(VHCPTruncate(r[114].mFloatValue));
-    mTownGuardUpdateDMEasy = Ms(r[115].mIntValue1);
-    mTownGuardUpdateDMMedium = Ms(r[115].mIntValue2);
-    mTownGuardUpdateDMHard = VHCPMinutesToMs(VHCPTruncate(r[115].mFloatValue));
-    mDefensiveUnitUpdateDMEasy = Ms(r[116].mIntValue1);
-    mDefensiveUnitUpdateDMMedium = Ms(r[116].mIntValue2);
-    mDefensiveUnitUpdateDMHard = VHCPMinutesToMs(VHCPTruncate(r[116].mFloatValue));
+    mTuning.mTownGuardUpdateEasy = Ms(r[114].mIntValue1);
+    mTuning.mTownGuardUpdateMedium = Ms(r[114].mIntValue2);
+    mTuning.mTownGuardUpdateHard = VHCPMinutesToMs(VHCPTruncate(r[114].mFloatValue));
+    mTuning.mTownGuardUpdateDMEasy = Ms(r[115].mIntValue1);
+    mTuning.mTownGuardUpdateDMMedium = Ms(r[115].mIntValue2);
+    mTuning.mTownGuardUpdateDMHard = VHCPMinutesToMs(VHCPTruncate(r[115].mFloatValue));
+    mTuning.mDefensiveUnitUpdateDMEasy = Ms(r[116].mIntValue1);
+    mTuning.mDefensiveUnitUpdateDMMedium = Ms(r[116].mIntValue2);
+    mTuning.mDefensiveUnitUpdateDMHard = VHCPMinutesToMs(VHCPTruncate(r[116].mFloatValue));
     mSpareTuning117A = I1(r[117]);
     mSpareTuning117F = VHCPTruncate(r[117].mFloatValue);
-    mMinShipMaintenanceTimer = I1(r[118]);
-    mSiegeWeaponFraction = FloatPercent(r[119].mFloatValue);
-    mBonzaiAttackLevel = I1(r[120]);
+    mTuning.mMinShipMaintenanceTimer = I1(r[118]);
+    mTuning.mSiegeWeaponFraction = FloatPercent(r[119].mFloatValue);
+    mTuning.mBonzaiAttackLevel = I1(r[120]);
     mIslandExpansionTimerEasy = I1(r[121]);
     mIslandExpansionTimerMedium = I2(r[121]);
     mIslandExpansionTimerHard = VHCPTruncate(r[121].mFloatValue);
@@ -239,7 +246,7 @@ void VHComputerPlayer::CopyTuningValues(const VHDTRecords::VHCPBehavior* rows)
     mDMInitialAttackModifierEasy = VHCPPercentFraction(I1(r[123]));
     mDMInitialAttackModifierMedium = VHCPPercentFraction(I2(r[123]));
     mDMInitialAttackModifierHard = FloatPercent(r[123].mFloatValue);
-    mGroupSizeTimer = Ms(r[105].mIntValue2);
+    mTuning.mGroupSizeTimer = Ms(r[105].mIntValue2);
     // Row 14 holds a squared distance: the player keeps the distance in tiles.
-    mDropOffDistance = VHCPRoundToInteger(std::sqrt(static_cast<double>(r[14].mIntValue1)));
+    mTuning.mDropOffDistance = VHCPRoundToInteger(std::sqrt(static_cast<double>(r[14].mIntValue1)));
 }

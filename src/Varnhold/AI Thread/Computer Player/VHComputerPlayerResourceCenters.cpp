@@ -200,7 +200,7 @@ void VHComputerPlayer::Regroup()
         if (mCivilizationManager != nullptr)
             mCivilizationManager->GetWallManager()->AddGates(capitol);
     }
-    const int64_t reach = 36 * mDropOffDistance * mDropOffDistance;
+    const int64_t reach = 36 * mTuning.mDropOffDistance * mTuning.mDropOffDistance;
     const uint16_t homeContinent = ContinentAt(home);
     for (VHCPResourceCenter* const center : mResourceCenters) {
         U2DPoint<long> point;

@@ -29,7 +29,7 @@ constexpr int64_t kUnderAttack = 2;
 
 int64_t VHComputerPlayer::ManagerTimeFrom(unsigned long now) const
 {
-    return VHCPRoundToInteger(static_cast<double>(mManagerUpdateInterval) * 1000.0 +
+    return VHCPRoundToInteger(static_cast<double>(mTuning.mManagerUpdateInterval) * 1000.0 +
                               static_cast<double>(now));
 }
 

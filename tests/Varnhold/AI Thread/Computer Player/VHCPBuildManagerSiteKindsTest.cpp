@@ -100,7 +100,7 @@ public:
         mPlayer = AddComputerPlayer(mWorld);
         // The tests' maps are all in sight.
         mPlayer->mSaveVisMap = false;
-        mPlayer->mDropOffDistance = kDropOff;
+        mPlayer->mTuning.mDropOffDistance = kDropOff;
         mTree.GiveTo(mPlayer, 0);
         mBuild = BuildManagerOf(mPlayer);
         mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(mWorld);

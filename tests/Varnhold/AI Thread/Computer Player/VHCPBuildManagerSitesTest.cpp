@@ -251,7 +251,7 @@ TEST_F(SiteSearch, AShrineGoesOnlyToACentreServedByADropSite)
     gUnitClassTable[kShrine]->mAreaEffectTemplate0 = 1;
     VHAIAnalysisTest::Analysis analysis(world);
     Start(world, 8, 8);
-    mPlayer->mDropOffDistance = 6;
+    mPlayer->mTuning.mDropOffDistance = 6;
     VHCPResourceCenter* const center = new VHCPResourceCenter(mPlayer, nullptr);
     for (const long c : {18L, 19L, 20L})
         center->AddUnit(world.UnitAt(c, 18));

@@ -434,7 +434,7 @@ TEST_F(Garrisons, AMoraleBuildingIsQueuedAtTheFirstCentreShortOfMorale)
         PathWorld world(VHAIPathTest::Land(30, 30), trees);
         Start(world);
         VHAIAnalysisTest::Analysis analysis(world);
-        mPlayer->mDropOffDistance = 6;
+        mPlayer->mTuning.mDropOffDistance = 6;
         BuildManagerOf(mPlayer)->mTownCenter = world.Tile(5, 5);
         // The fixture's temple stands on land.
         gUnitClassTable[kMoraleBuilding]->mCanMoveOn[kLand] = true;

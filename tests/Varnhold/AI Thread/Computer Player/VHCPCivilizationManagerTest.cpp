@@ -72,8 +72,8 @@ protected:
 
 TEST_F(CivilizationTest, TheSixteenKeysTakeTheirRatiosAndCapsFromTheTuningValues)
 {
-    mPlayer->mUnitsPerBarracks = 7;
-    mPlayer->mMaxBarracks = 3;
+    mPlayer->mTuning.mUnitsPerBarracks = 7;
+    mPlayer->mTuning.mMaxBarracks = 3;
     mPlayer->mBuildingsPerTower = 4;
     mPlayer->mTowerValue2 = 9;
     mPlayer->mUnitsPerAntiAirBuilding = 11;
@@ -136,7 +136,7 @@ TEST_F(CivilizationTest, TheCountCheckQueuesWhatIsMissing)
     mPlayer->mCanBuildRepair = true;
     mCivilization->mCountsEnabled = true;
     mPlayer->mDifficulty = 1;
-    mPlayer->mMinMilitaryBuildingsMedium = 2;
+    mPlayer->mTuning.mMinMilitaryBuildingsMedium = 2;
     for (auto& entry : mCivilization->mBuildingRatios)
         entry.second = 2;
     for (auto& entry : mCivilization->mBuildingCaps)
@@ -174,7 +174,7 @@ TEST_F(CivilizationTest, AClassWithoutATechnologyOfItsOwnIsNeitherCountedNorQueu
     mPlayer->mCanBuildRepair = true;
     mCivilization->mCountsEnabled = true;
     mPlayer->mDifficulty = 1;
-    mPlayer->mMinMilitaryBuildingsMedium = 1;
+    mPlayer->mTuning.mMinMilitaryBuildingsMedium = 1;
     mCivilization->mUnitCounts[36] = 4;
     gUnitClassTable[36]->mTechnology = 0;
     gUnitClassTable[kSoldier]->mTechnology = 0;
@@ -306,8 +306,8 @@ TEST_F(CivilizationTest, ResearchTowardTheSOLIsAskedForAgainUntilSomeIsQueued)
 TEST_F(CivilizationTest, AnEpochReachedEndsTheAdvanceAndTheNextUpdateDrawsTheNextDelay)
 {
     mWorld.mWorld.mGameOptions.mEndingEpoch = 3;
-    mPlayer->mEpochFrequencyMinMinutes = 1;
-    mPlayer->mEpochFrequencyMaxMinutes = 2;
+    mPlayer->mTuning.mEpochFrequencyMinMinutes = 1;
+    mPlayer->mTuning.mEpochFrequencyMaxMinutes = 2;
     for (VHTechTreeEpoch& epoch : mPlayer->GetTechTree()->mEpochs)
         epoch.mRequiredSOL = 0;
     mCivilization->mNextEpochAdvanceTime = 1000;
@@ -335,8 +335,8 @@ TEST_F(CivilizationTest, AnEpochReachedEndsTheAdvanceAndTheNextUpdateDrawsTheNex
 
 TEST_F(CivilizationTest, TheAdvanceDelayIsDrawnAndScaledByTheEpochGap)
 {
-    mPlayer->mEpochFrequencyMinMinutes = 3;
-    mPlayer->mEpochFrequencyMaxMinutes = 5;
+    mPlayer->mTuning.mEpochFrequencyMinMinutes = 3;
+    mPlayer->mTuning.mEpochFrequencyMaxMinutes = 5;
     VHCPTest::Behaviors::Set(94, 0, 0, 2.0f);
     const double modifier = mPlayer->GetEpochFrequencyModifier();
     struct Case

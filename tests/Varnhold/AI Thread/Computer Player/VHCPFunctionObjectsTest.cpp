@@ -190,7 +190,7 @@ TEST(VHCPFunctionObjects, NoPopulationLimitLeavesNoCitizenSurplus)
     EXPECT_EQ(count, 0);
     // Requested citizens count: 6 of a limit of 10 with a wanted share of 40 %.
     p.mTechPopulationBonus += 10;
-    p.mCitizenPercentage = 0.4f;
+    p.mTuning.mCitizenPercentage = 0.4f;
     ClassRef citizen = Make(Record(6, 6));
     gUnitClassTable[6] = citizen.mClass;
     p.GetCivilizationManager()->GetUnitManager()->RequestUnits(6, 6, false, 0);

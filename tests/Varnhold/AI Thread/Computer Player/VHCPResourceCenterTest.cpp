@@ -53,7 +53,7 @@ struct CentreMap
         player = AddComputerPlayer(world);
         player->mSaveVisMap = false;
         tree.GiveTo(player, 0);
-        player->mDropOffDistance = 6;
+        player->mTuning.mDropOffDistance = 6;
         analysis = std::make_unique<VHAIAnalysisTest::Analysis>(world);
         BuildManagerOf(player)->mTownCenter = world.Tile(5, 5);
         centre = std::make_unique<VHCPResourceCenter>(player);
@@ -138,7 +138,7 @@ TEST(VHCPResourceCenter, AMoraleBuildingGoesBesideOneTheMoraleAreaCoversElseOnTh
         VHComputerPlayer* const player = AddComputerPlayer(world);
         player->mSaveVisMap = false;
         tree.GiveTo(player, 0);
-        player->mDropOffDistance = 6;
+        player->mTuning.mDropOffDistance = 6;
         VHAIAnalysisTest::Analysis analysis(world);
         BuildManagerOf(player)->mTownCenter = world.Tile(5, 5);
         VHComplexUnit* const dropSite = world.PlaceFor(player, kBarracks, 14, 14);

@@ -49,7 +49,7 @@ struct SettlementMap
         player = AddComputerPlayer(world);
         player->mSaveVisMap = false;
         tree.GiveTo(player, 0);
-        player->mDropOffDistance = 6;
+        player->mTuning.mDropOffDistance = 6;
         analysis = std::make_unique<VHAIAnalysisTest::Analysis>(world);
         BuildManagerOf(player)->mTownCenter = world.Tile(5, 5);
         mine = world.UnitAt(15, 15);
@@ -155,7 +155,7 @@ struct CentreMap
         player = AddComputerPlayer(world);
         player->mSaveVisMap = false;
         player->mWorldVisible = true;
-        player->mDropOffDistance = 4;
+        player->mTuning.mDropOffDistance = 4;
         player->mMaxGatherersPerResource = 5;
         analysis = std::make_unique<VHAIAnalysisTest::Analysis>(world);
         BuildManagerOf(player)->mTownCenter = world.Tile(2, 2);

@@ -51,8 +51,8 @@ protected:
         mSaved.mNextManagerUpdateTime = 3500;
         mSaved.mNextIslandExpansionTime = 700000;
         mSaved.mFavoriteLandType = 21;
-        mSaved.mDropOffDistance = 7;
-        mSaved.mGuardPercentage85 = 0.375f;
+        mSaved.mTuning.mDropOffDistance = 7;
+        mSaved.mTuning.mGuardPercentage85 = 0.375f;
         mSaved.mCheat = false;
         mSaved.mExpansionTimerEasy = 11;
         mSaved.mExpansionTimerMedium = 12;
@@ -85,9 +85,9 @@ TEST_F(OwnFields, SaveLoadRepairAndSaveGiveTheSameBytes)
     EXPECT_EQ(loaded.mNextAttackTime, 181000);
     EXPECT_EQ(loaded.mNextExpansionTime, 95000);
     EXPECT_EQ(loaded.mNextIslandExpansionTime, 700000);
-    EXPECT_EQ(loaded.mGuardPercentage85, 0.375f);
+    EXPECT_EQ(loaded.mTuning.mGuardPercentage85, 0.375f);
     EXPECT_FALSE(loaded.mCheat);
-    EXPECT_EQ(loaded.mDropOffDistance, 7);
+    EXPECT_EQ(loaded.mTuning.mDropOffDistance, 7);
     EXPECT_EQ(loaded.mExpansionTimerMedium, 12);
     EXPECT_EQ(loaded.mExpansionTimerHard, 13);
     EXPECT_EQ(loaded.mFavoriteTypeHistory, mSaved.mFavoriteTypeHistory);
@@ -188,21 +188,21 @@ TEST_F(OwnFields, OlderLayoutsAreRepairedOnLoading)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minor);
         VHComputerPlayer player;
-        player.mDropOffDistance = c.savedDistance;
+        player.mTuning.mDropOffDistance = c.savedDistance;
         player.mExpansionTimerEasy = 11;
         player.mExpansionTimerMedium = 12;
         player.mExpansionTimerHard = 12;
-        player.mAttackFrequencyMinMinutes = 9;
-        player.mAttackFrequencyMaxMinutes = 4;
+        player.mTuning.mAttackFrequencyMinMinutes = 9;
+        player.mTuning.mAttackFrequencyMaxMinutes = 4;
         player.mNextAttackTime = -5000; // overdue at saving
         player.mNextExpansionTime = 3000;
         // A favourite the class table lacks, with no line to draw it from again.
         player.mFavoriteSeaType = 9999;
         player.RepairOwnFields(0, c.minor, kNow);
-        EXPECT_EQ(player.mDropOffDistance, c.distance);
+        EXPECT_EQ(player.mTuning.mDropOffDistance, c.distance);
         EXPECT_EQ(player.mExpansionTimerMedium, c.timerMedium);
         EXPECT_EQ(player.mExpansionTimerHard, c.timerMedium);
-        EXPECT_EQ(player.mAttackFrequencyMinMinutes, 4);
+        EXPECT_EQ(player.mTuning.mAttackFrequencyMinMinutes, 4);
         EXPECT_EQ(player.mNextAttackTime, kNow);
         EXPECT_EQ(player.mNextExpansionTime, kNow + 3000);
         EXPECT_EQ(player.mFavoriteSeaType, 242);

@@ -21,6 +21,31 @@ struct IntegerCase
     float mF;
     int64_t VHComputerPlayer::*mMember;
     int64_t mExpected;
+    // Or the member is one of the values the saved block holds in runs.
+    VHCPSavedInt VHCPSavedTuning::*mTuned = nullptr;
+    VHCPSavedUnsigned VHCPSavedTuning::*mTunedUnsigned = nullptr;
+
+    IntegerCase(unsigned long row, int32_t i1, int32_t i2, float f,
+                int64_t VHComputerPlayer::*member, int64_t expected)
+        : mRow(row), mI1(i1), mI2(i2), mF(f), mMember(member), mExpected(expected)
+    {}
+    IntegerCase(unsigned long row, int32_t i1, int32_t i2, float f,
+                VHCPSavedInt VHCPSavedTuning::*tuned, int64_t expected)
+        : mRow(row), mI1(i1), mI2(i2), mF(f), mMember(nullptr), mExpected(expected), mTuned(tuned)
+    {}
+    IntegerCase(unsigned long row, int32_t i1, int32_t i2, float f,
+                VHCPSavedUnsigned VHCPSavedTuning::*tuned, int64_t expected)
+        : mRow(row), mI1(i1), mI2(i2), mF(f), mMember(nullptr), mExpected(expected),
+          mTunedUnsigned(tuned)
+    {}
+    int64_t In(const VHComputerPlayer& player) const
+    {
+        if (mTuned != nullptr)
+            return player.mTuning.*mTuned;
+        if (mTunedUnsigned != nullptr)
+            return player.mTuning.*mTunedUnsigned;
+        return player.*mMember;
+    }
 };
 
 // One behaviour value and the float member it lands in.
@@ -32,51 +57,67 @@ struct FloatCase
     float mF;
     float VHComputerPlayer::*mMember;
     float mExpected;
+    float VHCPSavedTuning::*mTuned = nullptr;
+
+    FloatCase(unsigned long row, int32_t i1, int32_t i2, float f, float VHComputerPlayer::*member,
+              float expected)
+        : mRow(row), mI1(i1), mI2(i2), mF(f), mMember(member), mExpected(expected)
+    {}
+    FloatCase(unsigned long row, int32_t i1, int32_t i2, float f, float VHCPSavedTuning::*tuned,
+              float expected)
+        : mRow(row), mI1(i1), mI2(i2), mF(f), mMember(nullptr), mExpected(expected), mTuned(tuned)
+    {}
+    float In(const VHComputerPlayer& player) const
+    {
+        return mTuned != nullptr ? player.mTuning.*mTuned : player.*mMember;
+    }
 };
 
 const IntegerCase kIntegerCases[] = {
-    {1, 3, 9, 0.0f, &VHComputerPlayer::mInitialAttackDelayMaxMinutes, 9},
-    {4, 2, 0, 0.0f, &VHComputerPlayer::mTroopsToAssistAlliesEasy, 120000},
+    {1, 3, 9, 0.0f, &VHCPSavedTuning::mInitialAttackDelayMaxMinutes, 9},
+    {4, 2, 0, 0.0f, &VHCPSavedTuning::mTroopsToAssistAlliesEasy, 120000},
     // F truncated toward zero, then minutes to ms.
-    {4, 0, 0, 2.99f, &VHComputerPlayer::mTroopsToAssistAlliesHard, 120000},
-    {4, 0, 0, -2.99f, &VHComputerPlayer::mTroopsToAssistAlliesHard, -120000},
-    // A truncation beyond the 64-bit range, and a product beyond it.
-    {5, 0, 0, 1e30f, &VHComputerPlayer::mShipsToMaintainHard, INT64_MIN},
-    {88, 0, 0, 1e18f, &VHComputerPlayer::mDefensiveUnitUpdateHard, INT64_MIN},
-    {5, 0, 0, 7.999f, &VHComputerPlayer::mShipsToMaintainHard, 7},
+    {4, 0, 0, 2.99f, &VHCPSavedTuning::mTroopsToAssistAlliesHard, 120000},
+    {4, 0, 0, -2.99f, &VHCPSavedTuning::mTroopsToAssistAlliesHard, -120000},
+    // A truncation beyond the 64-bit range, and a product beyond it: the smallest 64-bit
+    // integer, of which a value the saved block holds keeps the low 32 bits, as saving it would.
+    {121, 0, 0, 1e30f, &VHComputerPlayer::mIslandExpansionTimerHard, INT64_MIN},
+    {5, 0, 0, 1e30f, &VHCPSavedTuning::mShipsToMaintainHard, 0},
+    {88, 0, 0, 1e18f, &VHCPSavedTuning::mDefensiveUnitUpdateHard, 0},
+    {5, 0, 0, 7.999f, &VHCPSavedTuning::mShipsToMaintainHard, 7},
     // Row 19 fills both pairs of bounds.
-    {19, 4, 11, 0.0f, &VHComputerPlayer::mInitialAttackDelayMin, 4},
-    {19, 4, 11, 0.0f, &VHComputerPlayer::mAttackFrequencyMax, 11},
-    {30, 6, 0, 2.5f, &VHComputerPlayer::mMaxBarracks, 2},
-    {42, 9, 0, 0.0f, &VHComputerPlayer::mUnitsPerCyberLaboratory, 9},
-    {59, 77, 0, 0.0f, &VHComputerPlayer::mThresholdManager4And9, 77},
+    {19, 4, 11, 0.0f, &VHCPSavedTuning::mInitialAttackDelayMin, 4},
+    {19, 4, 11, 0.0f, &VHCPSavedTuning::mAttackFrequencyMax, 11},
+    {30, 6, 0, 2.5f, &VHCPSavedTuning::mMaxBarracks, 2},
+    {42, 9, 0, 0.0f, &VHCPSavedTuning::mUnitsPerCyberLaboratory, 9},
+    {59, 77, 0, 0.0f, &VHCPSavedTuning::mThresholdManager4And9, 77},
     {97, 5, 6, 7.9f, &VHComputerPlayer::mExpansionTimerHard, 7},
-    {105, 0, 3, 0.0f, &VHComputerPlayer::mGroupSizeTimer, 180000},
-    {114, 0, 0, 1.5f, &VHComputerPlayer::mTownGuardUpdateHard, 60000},
+    {105, 0, 3, 0.0f, &VHCPSavedTuning::mGroupSizeTimer, 180000},
+    {114, 0, 0, 1.5f, &VHCPSavedTuning::mTownGuardUpdateHard, 60000},
     {121, 1, 2, 3.0f, &VHComputerPlayer::mIslandExpansionTimerMedium, 2},
     // Row 14 holds a squared distance: its root, rounded to nearest (ties to even).
-    {14, 100, 0, 0.0f, &VHComputerPlayer::mDropOffDistance, 10},
-    {14, 50, 0, 0.0f, &VHComputerPlayer::mDropOffDistance, 7},
-    {14, 56, 0, 0.0f, &VHComputerPlayer::mDropOffDistance, 7},
-    {14, 57, 0, 0.0f, &VHComputerPlayer::mDropOffDistance, 8},
-    {14, -4, 0, 0.0f, &VHComputerPlayer::mDropOffDistance, INT32_MIN},
+    {14, 100, 0, 0.0f, &VHCPSavedTuning::mDropOffDistance, 10},
+    {14, 50, 0, 0.0f, &VHCPSavedTuning::mDropOffDistance, 7},
+    {14, 56, 0, 0.0f, &VHCPSavedTuning::mDropOffDistance, 7},
+    {14, 57, 0, 0.0f, &VHCPSavedTuning::mDropOffDistance, 8},
+    {14, -4, 0, 0.0f, &VHCPSavedTuning::mDropOffDistance, INT32_MIN},
 };
 
 const FloatCase kFloatCases[] = {
-    {3, 0, 0, 0.45f, &VHComputerPlayer::mCitizenPercentage, 0.45f},
+    {3, 0, 0, 0.45f, &VHCPSavedTuning::mCitizenPercentage, 0.45f},
     // Integer percentages: double times the single 0.01, stored as float.
-    {12, 7, 0, 0.0f, &VHComputerPlayer::mIntelligenceFractionA,
+    {12, 7, 0, 0.0f, &VHCPSavedTuning::mIntelligenceFractionA,
      static_cast<float>(7.0 * 0.009999999776482582)},
-    {49, 0, 33, 0.0f, &VHComputerPlayer::mPriestChance,
+    {49, 0, 33, 0.0f, &VHCPSavedTuning::mPriestChance,
      static_cast<float>(33.0 * 0.009999999776482582)},
     // Float percentages of rows 107, 119, 122 and 123: single times single.
     {107, 0, 0, 75.0f, &VHComputerPlayer::mEpochModifierDeathmatch, 75.0f * 0.01f},
-    {119, 0, 0, 33.0f, &VHComputerPlayer::mSiegeWeaponFraction, 33.0f * 0.01f},
+    {119, 0, 0, 33.0f, &VHCPSavedTuning::mSiegeWeaponFraction, 33.0f * 0.01f},
     {122, 0, 0, 110.0f, &VHComputerPlayer::mDMAttackFrequencyModifierHard, 110.0f * 0.01f},
     {123, 0, 80, 0.0f, &VHComputerPlayer::mDMInitialAttackModifierMedium,
      static_cast<float>(80.0 * 0.009999999776482582)},
-    {68, 0, 0, 2.5f, &VHComputerPlayer::mManagerUpdateInterval, 2.5f},
-    {85, 0, 0, 0.85f, &VHComputerPlayer::mGuardPercentage85, 0.85f},
+    {68, 0, 0, 2.5f, &VHCPSavedTuning::mManagerUpdateInterval, 2.5f},
+    {85, 0, 0, 0.85f, &VHCPSavedTuning::mGuardPercentage85, 0.85f},
 };
 
 TEST(VHComputerPlayerInit, CopiesEveryRowByItsConversion)
@@ -85,13 +126,13 @@ TEST(VHComputerPlayerInit, CopiesEveryRowByItsConversion)
         Behaviors rows;
         Behaviors::Set(c.mRow, c.mI1, c.mI2, c.mF);
         VHComputerPlayer player(UWideString("cp"), 3);
-        EXPECT_EQ(player.*c.mMember, c.mExpected) << "row " << c.mRow;
+        EXPECT_EQ(c.In(player), c.mExpected) << "row " << c.mRow;
     }
     for (const FloatCase& c : kFloatCases) {
         Behaviors rows;
         Behaviors::Set(c.mRow, c.mI1, c.mI2, c.mF);
         VHComputerPlayer player(UWideString("cp"), 3);
-        EXPECT_EQ(player.*c.mMember, c.mExpected) << "row " << c.mRow;
+        EXPECT_EQ(c.In(player), c.mExpected) << "row " << c.mRow;
     }
 }
 
@@ -102,10 +143,10 @@ TEST(VHComputerPlayerInit, LeavesRowsThatAreReadWhereTheyAreUsed)
     for (const unsigned long row : {21ul, 24ul, 92ul, 93ul, 94ul})
         Behaviors::Set(row, 5, 6, 7.0f);
     VHComputerPlayer player(UWideString("cp"), 3);
-    EXPECT_EQ(player.mDefensiveUnitCap, 0.0f);
-    EXPECT_EQ(player.mAttackFrequencyPerEpoch, 0.0f);
-    EXPECT_EQ(player.mResearchFrequencyModifierEasy, 0);
-    EXPECT_EQ(player.mComputerAggression, 0.0f);
+    EXPECT_EQ(player.mTuning.mDefensiveUnitCap, 0.0f);
+    EXPECT_EQ(player.mTuning.mAttackFrequencyPerEpoch, 0.0f);
+    EXPECT_EQ(player.mTuning.mResearchFrequencyModifierEasy, 0);
+    EXPECT_EQ(player.mTuning.mComputerAggression, 0.0f);
     EXPECT_EQ(player.mBuildingsPerTower, 0);
 }
 

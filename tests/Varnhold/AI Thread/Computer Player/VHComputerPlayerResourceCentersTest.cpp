@@ -47,7 +47,7 @@ protected:
         mClasses.Unit(32, 6, true, false)->mTransportSize = 1;
         mClasses.Unit(kSoldier, 5, true, false)->mTransportSize = 2;
         mPlayer = player;
-        mPlayer->mDropOffDistance = 5;
+        mPlayer->mTuning.mDropOffDistance = 5;
         BuildManagerOf(mPlayer)->mTownCenter = world.Tile(10, 12);
     }
     // The centres as lists of their members' ASCII tiles, and whether each is active.

@@ -103,14 +103,14 @@ protected:
         p.mNextExpansionTime = 95000;
         p.mNextIslandExpansionTime = 700000;
         p.mFavoriteLandType = 21;
-        p.mDropOffDistance = 7;
-        p.mGuardPercentage85 = 0.375f;
-        p.mTownGuardPercentage = 0.25f;
+        p.mTuning.mDropOffDistance = 7;
+        p.mTuning.mGuardPercentage85 = 0.375f;
+        p.mTuning.mTownGuardPercentage = 0.25f;
         p.mCheat = false;
         p.mAttackTimeRescheduled = true;
-        p.mUnitsPerTankFactory = 9;
-        p.mShipsToMaintainHard = 4;
-        p.mBonzaiAttackLevel = 3;
+        p.mTuning.mUnitsPerTankFactory = 9;
+        p.mTuning.mShipsToMaintainHard = 4;
+        p.mTuning.mBonzaiAttackLevel = 3;
         p.mExpansionTimerEasy = 11;
         p.mExpansionTimerMedium = 12;
         p.mExpansionTimerHard = 13;
@@ -200,11 +200,44 @@ TEST_F(StateBlock, EveryLayoutLoadsWhatTheLayoutToolWrites)
         EXPECT_EQ(position, sample.size());
         EXPECT_EQ(StateOf(loaded), VHCPLayoutTool::Keep(saved, made, minor));
         // The field older layouts lack keeps its constructed value; the ones they hold are read.
-        EXPECT_EQ(loaded.mShipsToMaintainHard,
-                  minor >= 206 ? 4 : VHComputerPlayer().mShipsToMaintainHard);
-        EXPECT_EQ(loaded.mTownGuardPercentage, 0.25f);
+        EXPECT_EQ(loaded.mTuning.mShipsToMaintainHard,
+                  minor >= 206 ? 4 : VHComputerPlayer().mTuning.mShipsToMaintainHard);
+        EXPECT_EQ(loaded.mTuning.mTownGuardPercentage, 0.25f);
         EXPECT_EQ(loaded.mExpansionTimerEasy,
                   minor >= 141 ? 11 : VHComputerPlayer().mExpansionTimerEasy);
+    }
+}
+
+// Every 32-bit own field holds a number of its own: a layout that reads or writes a field in
+// another's place, or runs of behaviour values held in an order other than the block's, give
+// other bytes. Loaded from each layout, the block saves the current layout's bytes of the fields
+// that layout holds; a layout without dropped values saves its own bytes again.
+TEST_F(StateBlock, EveryOwnFieldKeepsItsPlaceInEveryLayout)
+{
+    std::vector<VHCPLayoutTool::Piece> numbered;
+    std::vector<VHCPLayoutTool::Piece> made;
+    ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(mSaved), Queues(), numbered));
+    ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(VHComputerPlayer()), Queues(), made));
+    for (VHCPLayoutTool::Piece& piece : numbered) {
+        // The two due times are differences that only the repair makes game times again.
+        if (piece.mName[0] != 'f' || piece.mBytes.size() != 4 || piece.mName == "f8" ||
+            piece.mName == "f145")
+            continue;
+        const unsigned long field = std::stoul(piece.mName.substr(1));
+        // A positive integer and a normal float, another for every field.
+        piece.mBytes = {static_cast<unsigned char>(field), 0x5A,
+                        static_cast<unsigned char>(field >> 8), 0x40};
+    }
+    for (const unsigned long minor : kLayouts) {
+        SCOPED_TRACE(minor);
+        const std::vector<unsigned char> block = VHCPLayoutTool::Rewrite(numbered, minor);
+        VHComputerPlayer loaded;
+        FSMemoryFile in(0, true, 4096);
+        Fill(in, block, block.size());
+        ASSERT_EQ(loaded.LoadState(0, minor, in), keseOK);
+        EXPECT_EQ(StateOf(loaded), VHCPLayoutTool::Keep(numbered, made, minor));
+        if (minor >= 206)
+            EXPECT_EQ(StateOf(loaded, minor), block);
     }
 }
 
@@ -384,7 +417,7 @@ TEST_F(StateBlock, AnInterimBlockWithoutTheMarkStillLoads)
     EXPECT_TRUE(loaded.mInitialized);
     EXPECT_EQ(loaded.mPopulationLimit, 120);
     EXPECT_EQ(loaded.mNextAttackTime, 181000);
-    EXPECT_EQ(loaded.mGuardPercentage85, 0.375f);
+    EXPECT_EQ(loaded.mTuning.mGuardPercentage85, 0.375f);
     EXPECT_EQ(loaded.GetCivilizationManager()->GetBuildManager()->mRequests[1].size(), 2u);
     EXPECT_EQ(loaded.GetCivilizationManager()->mNextGarrisonTime, 7000u);
 }
