@@ -125,19 +125,39 @@ void GXSliceBounds(const float* const points, const unsigned long count, const d
             high[a] = -kInfinity;
         }
     };
+    // The set of slices holding a depth stays the same up to the nearest slice ends around it:
+    // a depth at or above `from`, above `after`, at or below `to` and below `before` has the set
+    // of the last depth that was compared with every slice's ends. A depth that is not a number
+    // lies in no slice and leaves no such range.
+    double from = kInfinity;
+    double after = kInfinity;
+    double to = -kInfinity;
+    double before = -kInfinity;
     for (unsigned long i = 0; i < count; ++i) {
         const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
-        // Both ends are compared for every slice (no early out), so that the set is found
-        // without branches.
-        unsigned set = 0;
-        for (unsigned c = 0; c < used; ++c)
-            set |= (static_cast<unsigned>(P[2] >= sliceLow[c]) &
-                    static_cast<unsigned>(P[2] <= sliceHigh[c]))
-                   << c;
-        if (set != current || !any) {
-            closeStretch();
-            current = set;
-            any = true;
+        const double z = P[2];
+        if (!(z >= from && z > after && z <= to && z < before)) {
+            // Both ends are compared for every slice (no early out), so that the set is found
+            // without branches.
+            unsigned set = 0;
+            from = after = -kInfinity;
+            to = before = kInfinity;
+            for (unsigned c = 0; c < used; ++c) {
+                const double low = sliceLow[c];
+                const double high = sliceHigh[c];
+                set |= (static_cast<unsigned>(z >= low) & static_cast<unsigned>(z <= high)) << c;
+                from = low <= z && from < low ? low : from;
+                before = z < low && low < before ? low : before;
+                after = high < z && after < high ? high : after;
+                to = z <= high && high < to ? high : to;
+            }
+            if (std::isnan(z))
+                from = kInfinity;
+            if (set != current || !any) {
+                closeStretch();
+                current = set;
+                any = true;
+            }
         }
         for (int a = 0; a < 3; ++a) {
             const double on = axes[a][0] * P[0] + axes[a][1] * P[1] + axes[a][2] * P[2];
