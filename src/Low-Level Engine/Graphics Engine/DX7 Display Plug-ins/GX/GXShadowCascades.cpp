@@ -51,18 +51,34 @@ bool GXReceiverRange(const float* const z, const unsigned long count, double& ne
     // The smallest and the deepest within reach are taken over the floats in four independent
     // lanes and widened once: widening is exact and keeps the order, and the order of taking a
     // minimum or maximum does not change it, so the answers are those of one lane in doubles.
+    // The deepest of all is taken beside the smallest (a depth that is not a number is never
+    // taken); only when it lies beyond the reach are the depths gone through again for the
+    // deepest within it.
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
     float smallest[4] = {z[0], z[0], z[0], z[0]};
+    float largest[4] = {kNone, kNone, kNone, kNone};
+    largest[0] = std::max(largest[0], z[0]);
     unsigned long i = 1;
     for (; i + 4 <= count; i += 4)
-        for (unsigned long k = 0; k < 4; ++k)
-            smallest[k] = std::min(smallest[k], z[(i + k) * stride]);
-    for (; i < count; ++i)
+        for (unsigned long k = 0; k < 4; ++k) {
+            const float depth = z[(i + k) * stride];
+            smallest[k] = std::min(smallest[k], depth);
+            largest[k] = std::max(largest[k], depth);
+        }
+    for (; i < count; ++i) {
         smallest[0] = std::min(smallest[0], z[i * stride]);
+        largest[0] = std::max(largest[0], z[i * stride]);
+    }
     const float least =
         std::min(std::min(smallest[0], smallest[1]), std::min(smallest[2], smallest[3]));
     nearDepth = std::max(static_cast<double>(least), 0.5);
     const double reach = nearDepth + kGXShadowReach;
-    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    const float deepestOfAll =
+        std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+    if (static_cast<double>(deepestOfAll) <= reach) {
+        farDepth = std::max(nearDepth, static_cast<double>(deepestOfAll));
+        return true;
+    }
     float deepest[4] = {kNone, kNone, kNone, kNone};
     unsigned long j = 0;
     for (; j + 4 <= count; j += 4)
