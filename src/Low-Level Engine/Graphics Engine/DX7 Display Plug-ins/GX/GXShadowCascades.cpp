@@ -51,18 +51,34 @@ bool GXReceiverRange(const float* const z, const unsigned long count, double& ne
     // The smallest and the deepest within reach are taken over the floats in four independent
     // lanes and widened once: widening is exact and keeps the order, and the order of taking a
     // minimum or maximum does not change it, so the answers are those of one lane in doubles.
+    // The deepest of all is taken beside the smallest (a depth that is not a number is never
+    // taken); only when it lies beyond the reach are the depths gone through again for the
+    // deepest within it.
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
     float smallest[4] = {z[0], z[0], z[0], z[0]};
+    float largest[4] = {kNone, kNone, kNone, kNone};
+    largest[0] = std::max(largest[0], z[0]);
     unsigned long i = 1;
     for (; i + 4 <= count; i += 4)
-        for (unsigned long k = 0; k < 4; ++k)
-            smallest[k] = std::min(smallest[k], z[(i + k) * stride]);
-    for (; i < count; ++i)
+        for (unsigned long k = 0; k < 4; ++k) {
+            const float depth = z[(i + k) * stride];
+            smallest[k] = std::min(smallest[k], depth);
+            largest[k] = std::max(largest[k], depth);
+        }
+    for (; i < count; ++i) {
         smallest[0] = std::min(smallest[0], z[i * stride]);
+        largest[0] = std::max(largest[0], z[i * stride]);
+    }
     const float least =
         std::min(std::min(smallest[0], smallest[1]), std::min(smallest[2], smallest[3]));
     nearDepth = std::max(static_cast<double>(least), 0.5);
     const double reach = nearDepth + kGXShadowReach;
-    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    const float deepestOfAll =
+        std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+    if (static_cast<double>(deepestOfAll) <= reach) {
+        farDepth = std::max(nearDepth, static_cast<double>(deepestOfAll));
+        return true;
+    }
     float deepest[4] = {kNone, kNone, kNone, kNone};
     unsigned long j = 0;
     for (; j + 4 <= count; j += 4)
@@ -125,19 +141,39 @@ void GXSliceBounds(const float* const points, const unsigned long count, const d
             high[a] = -kInfinity;
         }
     };
+    // The set of slices holding a depth stays the same up to the nearest slice ends around it:
+    // a depth at or above `from`, above `after`, at or below `to` and below `before` has the set
+    // of the last depth that was compared with every slice's ends. A depth that is not a number
+    // lies in no slice and leaves no such range.
+    double from = kInfinity;
+    double after = kInfinity;
+    double to = -kInfinity;
+    double before = -kInfinity;
     for (unsigned long i = 0; i < count; ++i) {
         const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
-        // Both ends are compared for every slice (no early out), so that the set is found
-        // without branches.
-        unsigned set = 0;
-        for (unsigned c = 0; c < used; ++c)
-            set |= (static_cast<unsigned>(P[2] >= sliceLow[c]) &
-                    static_cast<unsigned>(P[2] <= sliceHigh[c]))
-                   << c;
-        if (set != current || !any) {
-            closeStretch();
-            current = set;
-            any = true;
+        const double z = P[2];
+        if (!(z >= from && z > after && z <= to && z < before)) {
+            // Both ends are compared for every slice (no early out), so that the set is found
+            // without branches.
+            unsigned set = 0;
+            from = after = -kInfinity;
+            to = before = kInfinity;
+            for (unsigned c = 0; c < used; ++c) {
+                const double low = sliceLow[c];
+                const double high = sliceHigh[c];
+                set |= (static_cast<unsigned>(z >= low) & static_cast<unsigned>(z <= high)) << c;
+                from = low <= z && from < low ? low : from;
+                before = z < low && low < before ? low : before;
+                after = high < z && after < high ? high : after;
+                to = z <= high && high < to ? high : to;
+            }
+            if (std::isnan(z))
+                from = kInfinity;
+            if (set != current || !any) {
+                closeStretch();
+                current = set;
+                any = true;
+            }
         }
         for (int a = 0; a < 3; ++a) {
             const double on = axes[a][0] * P[0] + axes[a][1] * P[1] + axes[a][2] * P[2];

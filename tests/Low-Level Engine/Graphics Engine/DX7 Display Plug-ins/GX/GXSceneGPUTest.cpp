@@ -195,9 +195,8 @@ protected:
             out.push_back(at(p));
     }
 
-    // The ground: a grey plane of 12 x 12 tiles at height 0, drawn as terrain (unlit, ground
-    // state 1, all seen, full ambient).
-    void DrawGround()
+    // Triangles drawn as terrain (unlit, ground state 1, all seen, full ambient).
+    void DrawAsGround(const std::vector<Vertex>& vertices)
     {
         GXGROUNDSTATE ground{};
         ground.mode = 1;
@@ -208,11 +207,17 @@ protected:
         mDevice->SetRenderState(kGXRSAlphaBlendEnable, 0);
         mDevice->SetRenderState(kGXRSZEnable, 1);
         mDevice->SetRenderState(kGXRSZWriteEnable, 1);
-        std::vector<Vertex> vertices;
-        Quad(vertices, {-6, -6, 0}, {6, -6, 0}, {6, 6, 0}, {-6, 6, 0}, {0, 0, 1}, 0xFF808080);
         Draw(vertices);
         ground.mode = 0;
         ASSERT_EQ(mDevice->SetGroundState(&ground), kGXOK);
+    }
+
+    // The ground: a grey plane of 12 x 12 tiles at height 0.
+    void DrawGround()
+    {
+        std::vector<Vertex> vertices;
+        Quad(vertices, {-6, -6, 0}, {6, -6, 0}, {6, 6, 0}, {-6, 6, 0}, {0, 0, 1}, 0xFF808080);
+        DrawAsGround(vertices);
     }
 
     // A lit white box standing on the ground, `half` wide each way around (x, y), one high.
@@ -360,19 +365,42 @@ TEST_F(GXSceneGPU, ASceneOpensWithItsTexturesLogged)
     EXPECT_EQ(GXSceneTarget(), nullptr);
 }
 
+// At level 1 the four cascades are tiles of one layer. At level 2 eight lie on two layers; with
+// a small receiver near the camera (a patch in the view's top left corner, two units ahead) the
+// first layer's cascades take the depths up to about 7 and the ground behind the box falls in
+// the second layer's.
 TEST_F(GXSceneGPU, TheSunsShadowDarkensTheGroundBehindALitBoxAndNotBesideIt)
 {
     const std::vector<uint32_t> plain = DrawBoxScene();
     EXPECT_NEAR(GroundAt(plain, kInShadow), GroundAt(plain, kBeside), 1);
+    std::vector<Vertex> patch;
+    Quad(patch, {-1.45, -7.8, 7.55}, {-1.35, -7.8, 7.55}, {-1.35, -7.7, 7.6}, {-1.45, -7.7, 7.6},
+         {0, 0, 1}, 0xFF808080);
+    struct Case
+    {
+        unsigned long level;
+        bool nearPatch;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}}) {
+        GXSetEffect(kGXEffectShadows, c.level);
+        const uint64_t drawn = GXGetSceneCounts().shadowsDrawn;
+        Clear();
+        DrawGround();
+        if (c.nearPatch)
+            DrawAsGround(patch);
+        DrawBox(0, 0);
+        const std::vector<uint32_t> shadowed = Frame();
+        EXPECT_EQ(GXGetSceneCounts().shadowsDrawn, drawn + 1) << "level " << c.level;
+        const int inShadow = GroundAt(shadowed, kInShadow);
+        const int beside = GroundAt(shadowed, kBeside);
+        EXPECT_LT(inShadow, beside - 40)
+            << "level " << c.level << ": in shadow " << inShadow << ", beside " << beside;
+        EXPECT_NEAR(beside, GroundAt(plain, kBeside), 2) << "level " << c.level;
+        EXPECT_NEAR(GroundAt(shadowed, kOpen), 0x80, 2) << "level " << c.level;
+    }
+    // The second level's maps give way to the first's, which the other tests draw into.
     GXSetEffect(kGXEffectShadows, 1);
-    const uint64_t drawn = GXGetSceneCounts().shadowsDrawn;
-    const std::vector<uint32_t> shadowed = DrawBoxScene();
-    EXPECT_EQ(GXGetSceneCounts().shadowsDrawn, drawn + 1);
-    const int inShadow = GroundAt(shadowed, kInShadow);
-    const int beside = GroundAt(shadowed, kBeside);
-    EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
-    EXPECT_NEAR(beside, GroundAt(plain, kBeside), 2);
-    EXPECT_NEAR(GroundAt(shadowed, kOpen), 0x80, 2);
+    DrawBoxScene();
 }
 
 // A model part casting a shadow; with `submitted` the rings are submitted between the part's
@@ -473,6 +501,38 @@ TEST_F(GXSceneGPU, WithoutALitDrawNoShadowMapsAreDrawn)
     const std::vector<uint32_t> frame = Frame();
     EXPECT_EQ(GXGetSceneCounts().shadowsDrawn, drawn);
     EXPECT_EQ(GroundAt(frame, kInShadow), 0x80);
+}
+
+// Without a receiver in the view the cascades are fitted to the receivers outside it; one of
+// those without a depth (a ground vertex that is not a number, noted first) is left out, so the
+// others still place the cascades and the box's shadow falls.
+TEST_F(GXSceneGPU, AReceiverPointWithoutADepthLeavesTheCascadesToTheOthers)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    Clear();
+    const float nan = std::nanf("");
+    const std::vector<Vertex> nowhere(3, Vertex{{nan, nan, nan}, {0, 0, 1}, 0xFF808080, 0, 0});
+    DrawAsGround(nowhere);
+    // Ground whose corners all lie beside the view, at view depths about 10 to 17.5.
+    std::vector<Vertex> ground;
+    Quad(ground, {-40, -4, 0}, {40, -4, 0}, {40, 6, 0}, {-40, 6, 0}, {0, 0, 1}, 0xFF808080);
+    DrawAsGround(ground);
+    // The box at the origin drawn from a world origin beside the view, so that it is no
+    // receiver in the view either.
+    GXMATRIX world{};
+    for (int i = 0; i < 4; ++i)
+        world.m[i][i] = 1;
+    world.m[3][0] = 20;
+    ASSERT_EQ(mDevice->SetTransform(kGXTransformWorld, &world), kGXOK);
+    DrawBox(-20, 0);
+    world.m[3][0] = 0;
+    ASSERT_EQ(mDevice->SetTransform(kGXTransformWorld, &world), kGXOK);
+    EXPECT_EQ(GXGetSceneCounts().points, 0u) << "no receiver in the view";
+    const std::vector<uint32_t> frame = Frame();
+    const int inShadow = GroundAt(frame, kInShadow);
+    const int beside = GroundAt(frame, kBeside);
+    EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
+    EXPECT_NEAR(beside, 0x80, 2);
 }
 
 // A second box, left of the first, its shadow and the open ground beside that.

@@ -109,6 +109,11 @@ TEST(GXShadowCascades, EachSlicesBoundsAreThoseOfTheLargestAndSmallestProjection
          {12.0, 12.0, 60.0}},
         // One point holding a projection that is not a number beside a plain one.
         {{nan, 1, 5, 2, 3, 5}, {4.0}, {6.0}},
+        // A depth that is not a number lies in no slice, between points of one slice and
+        // before a point of none.
+        {{1, 2, 5, 0, 0, nan, -3, 4, 5.5f, 0, 0, nan, 9, 9, 20, 7, -8, 3},
+         {4.0, 10.0},
+         {6.0, 12.0}},
         // Every point at one depth, so in all eight slices.
         {{1, 2, 3, -1, -2, 3, 4, 0, 3}, {3, 3, 3, 3, 3, 3, 3, 3}, {3, 3, 3, 3, 3, 3, 3, 3}},
         {field, {}, {}},
@@ -129,7 +134,7 @@ TEST(GXShadowCascades, EachSlicesBoundsAreThoseOfTheLargestAndSmallestProjection
             bool any = false;
             for (unsigned long i = 0; i < count; ++i) {
                 const double P[3] = {c.points[i * 3], c.points[i * 3 + 1], c.points[i * 3 + 2]};
-                if (P[2] < c.low[s] || P[2] > c.high[s])
+                if (!(P[2] >= c.low[s] && P[2] <= c.high[s]))
                     continue;
                 any = true;
                 for (int a = 0; a < 3; ++a) {
