@@ -27,10 +27,7 @@ namespace {
 constexpr unsigned long kUniformAlignment = 256;
 constexpr unsigned long kSceneUniformSize = 992;
 constexpr unsigned long kLightsUniformSize = 1584;
-constexpr unsigned long kCasterUniformSize = 416;
-// A caster block's room in the uniform ring.
-constexpr unsigned long kCasterBlockBytes =
-    (kCasterUniformSize + kUniformAlignment - 1) / kUniformAlignment * kUniformAlignment;
+constexpr unsigned long kCasterUniformSize = 80;
 constexpr unsigned long kMaxCasterBytes = 8ul << 20;
 constexpr unsigned long kMaxPoints = 262143;
 constexpr unsigned long kEffectsLogEvery = 300;
@@ -68,18 +65,12 @@ struct LightsUniform
 };
 static_assert(sizeof(LightsUniform) == kLightsUniformSize, "the lights block is 1584 bytes");
 
-// A caster's block for the cascades of one layer's pass (their maps are tiles of the layer): each
-// cascade's matrix to its map, how the map's clip space lies in the layer's (scale, offset in x
-// and y), the tile in texels (left, top, right, bottom), the cut-out, and the cascades' number.
 struct CasterUniform
 {
-    float toMap[kGXMaxTilesPerLayer][16];
-    float tile[kGXMaxTilesPerLayer][4];
-    float rect[kGXMaxTilesPerLayer][4];
+    float toMap[16];
     float cut[4];
-    uint32_t cascades[4];
 };
-static_assert(sizeof(CasterUniform) == kCasterUniformSize, "the caster block is 416 bytes");
+static_assert(sizeof(CasterUniform) == kCasterUniformSize, "the caster block is 80 bytes");
 
 // A caster of an ordinary draw.
 struct Caster
@@ -165,7 +156,7 @@ struct Scene
 
     // The cascades' maps are tiles of square layers, as many tiles to a layer as fit (four of
     // 2048 texels in one layer of 4096, two layers of four for eight of 4096), so that one pass
-    // draws every cascade of a layer, each caster once for all of them.
+    // draws every cascade of a layer, each through its own viewport.
     uint64_t mapsLevel = 0;
     unsigned mapCount = 0;
     unsigned long mapTexels = 0;
@@ -1160,58 +1151,28 @@ bool SameBlock(const PartCaster& a, const PartCaster& b)
     return a.view == b.view && a.cutOut == b.cutOut && a.alphaReference == b.alphaReference;
 }
 
-// The cascades drawn in one layer's pass, in cascade order.
-struct LayerPass
-{
-    unsigned layer = 0;
-    unsigned count = 0;
-    unsigned cascades[kGXMaxTilesPerLayer] = {};
-};
-
-// A caster's block for a pass: `toMap` (the caster's matrix to view space) times each of the
-// pass's cascades' matrices, with where each cascade's map lies in the layer.
-CasterUniform PassBlock(const LayerPass& pass, const Cascades& cascades, const GXMATRIX& toView,
-                        GXSurface* const cutOut, const float alphaReference)
-{
-    CasterUniform uniform{};
-    const float layerSide = static_cast<float>(sScene.layerSide);
-    const float side = static_cast<float>(sScene.mapTexels);
-    for (unsigned k = 0; k < pass.count; ++k) {
-        const unsigned c = pass.cascades[k];
-        const GXShadowTile& tile = sScene.tiles[c];
-        CopyMatrix(Multiply(toView, cascades.toMap[c]), uniform.toMap[k]);
-        // The map's x and y in -1..1 go to the tile's texels of the layer; y runs down the
-        // layer's texels as it runs up the map.
-        const float x = static_cast<float>(tile.x);
-        const float y = static_cast<float>(tile.y);
-        uniform.tile[k][0] = side / layerSide;
-        uniform.tile[k][1] = (2.0f * x + side) / layerSide - 1.0f;
-        uniform.tile[k][2] = 1.0f - (2.0f * y + side) / layerSide;
-        uniform.rect[k][0] = x;
-        uniform.rect[k][1] = y;
-        uniform.rect[k][2] = x + side;
-        uniform.rect[k][3] = y + side;
-    }
-    uniform.cut[0] = alphaReference;
-    uniform.cut[1] = cutOut != nullptr ? 1.0f : 0.0f;
-    uniform.cascades[0] = pass.count;
-    return uniform;
-}
-
-// Draws every caster into the tiles of a layer's cascades in one pass: each caster and each run
-// of part casters is one draw with an instance per cascade (a part run's instances once per
-// cascade), whose vertices land in their cascade's tile; the blocks' uniforms are those from
-// `block` on (the ordinary casters' ones, then the part blocks').
-void DrawLayer(const WGPURenderPassEncoder pass, const unsigned cascades, size_t block,
-               const size_t partBlocks, const unsigned long vertexAt, const unsigned long indexAt)
+// Draws every caster into one cascade's tile of the open pass, with the blocks' uniforms from
+// `block` on (the casters' groups are the same for every cascade: the ordinary casters' ones,
+// then the part blocks'). `firstInPass` tells the pass's first cascade: with casters of one kind only,
+// their pipeline and buffers stay set for the pass's later cascades.
+void DrawCascade(const WGPURenderPassEncoder pass, const GXShadowTile& tile, size_t block,
+                 const size_t partBlocks, const unsigned long vertexAt, const unsigned long indexAt,
+                 const bool firstInPass)
 {
     GXCore& core = GXGetCore();
+    const std::vector<PartCaster>& parts = sScene.partCasters;
     const std::vector<PartRun>& runs = sScene.runs;
     const std::vector<size_t>& blockStarts = sScene.blockStarts;
     const std::vector<uint32_t>& offsets = sScene.offsets;
     const std::vector<WGPUBindGroup>& groups = sScene.casterGroups;
     size_t groupAt = 0;
-    if (!sScene.casters.empty()) {
+    const float side = static_cast<float>(sScene.mapTexels);
+    gWGPU->wgpuRenderPassEncoderSetViewport(pass, static_cast<float>(tile.x),
+                                            static_cast<float>(tile.y), side, side, 0.0f, 1.0f);
+    gWGPU->wgpuRenderPassEncoderSetScissorRect(
+        pass, static_cast<uint32_t>(tile.x), static_cast<uint32_t>(tile.y),
+        static_cast<uint32_t>(sScene.mapTexels), static_cast<uint32_t>(sScene.mapTexels));
+    if (!sScene.casters.empty() && (firstInPass || !parts.empty())) {
         gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
         gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0, kGXVertexRingSize);
         gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16, 0,
@@ -1226,14 +1187,14 @@ void DrawLayer(const WGPURenderPassEncoder pass, const unsigned cascades, size_t
         const uint32_t first = static_cast<uint32_t>((vertexAt + caster.vertexOffset) / 36);
         if (caster.indexCount != 0)
             gWGPU->wgpuRenderPassEncoderDrawIndexed(
-                pass, static_cast<uint32_t>(caster.indexCount), cascades,
+                pass, static_cast<uint32_t>(caster.indexCount), 1,
                 static_cast<uint32_t>(indexAt / 2 + caster.firstIndex), static_cast<int32_t>(first),
                 0);
         else
-            gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount),
-                                             cascades, first, 0);
+            gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
+                                             first, 0);
     }
-    if (partBlocks != 0) {
+    if (!parts.empty() && (firstInPass || !sScene.casters.empty())) {
         gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
         gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
         gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16, 0,
@@ -1247,9 +1208,9 @@ void DrawLayer(const WGPURenderPassEncoder pass, const unsigned cascades, size_t
         gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
         for (size_t r = blockStarts[b]; r < blockStarts[b + 1]; ++r)
             gWGPU->wgpuRenderPassEncoderDrawIndexed(pass, static_cast<uint32_t>(runs[r].indexCount),
-                                                    static_cast<uint32_t>(runs[r].count) * cascades,
+                                                    static_cast<uint32_t>(runs[r].count),
                                                     static_cast<uint32_t>(runs[r].indexOffset / 2),
-                                                    0, runs[r].instance * cascades);
+                                                    0, runs[r].instance);
     }
 }
 
@@ -1257,18 +1218,9 @@ void DrawLayer(const WGPURenderPassEncoder pass, const unsigned cascades, size_t
 bool DrawCasters(const Cascades& cascades)
 {
     GXCore& core = GXGetCore();
-    // The passes: one per layer holding a used cascade.
-    LayerPass passes[kGXMaxCascades];
-    unsigned passCount = 0;
-    for (unsigned layer = 0; layer < sScene.mapLayers; ++layer) {
-        LayerPass& pass = passes[passCount];
-        pass.layer = layer;
-        for (unsigned c = 0; c < cascades.count; ++c)
-            if (cascades.used[c] && sScene.tiles[c].layer == layer &&
-                pass.count < kGXMaxTilesPerLayer)
-                pass.cascades[pass.count++] = c;
-        passCount += pass.count != 0 ? 1 : 0;
-    }
+    unsigned long used = 0;
+    for (unsigned c = 0; c < cascades.count; ++c)
+        used += cascades.used[c] ? 1 : 0;
     // The part casters in the order they were noted: each batch's parts come in its drawing
     // order, grouped by texture and index run, so consecutive casters share blocks and draws.
     const std::vector<PartCaster>& parts = sScene.partCasters;
@@ -1278,19 +1230,20 @@ bool DrawCasters(const Cascades& cascades)
         if (i == 0 || !SameBlock(parts[i], parts[i - 1]))
             ++partBlocks;
     const unsigned long blocks =
-        static_cast<unsigned long>(sScene.casters.size() + partBlocks) * passCount;
-    const unsigned long uniformBytes = blocks * kCasterBlockBytes + 4 * kUniformAlignment;
+        static_cast<unsigned long>(sScene.casters.size() + partBlocks) * used;
     const unsigned long indexBytes = sScene.casterIndices.size() * 2;
     // The instances still in the ring are drawn from there; the copies are put in it. A full
     // ring counts them all, as the submission making room copies the ring's ones out.
     const unsigned long instanceBytes = sScene.partCasterCount * sizeof(GXPartInstance);
     if (indexBytes + 4096 + 8 * sScene.casters.size() > kGXIndexRingSize ||
-        uniformBytes > kGXUniformRingSize || sScene.casterVertices.size() > kGXVertexRingSize ||
+        (blocks + 4) * kUniformAlignment > kGXUniformRingSize ||
+        sScene.casterVertices.size() > kGXVertexRingSize ||
         instanceBytes + sizeof(GXPartInstance) > kGXInstanceBufferSize)
         return false;
     if (((core.vertexRingUse + 35) / 36 * 36) + sScene.casterVertices.size() > kGXVertexRingSize ||
         ((core.indexRingUse + 3) & ~3ul) + indexBytes + 4 > kGXIndexRingSize ||
-        ((core.uniformRingUse + 255) & ~255ul) + uniformBytes > kGXUniformRingSize ||
+        ((core.uniformRingUse + 255) & ~255ul) + (blocks + 4) * kUniformAlignment >
+            kGXUniformRingSize ||
         core.instanceRingUse + instanceBytes + sizeof(GXPartInstance) > kGXInstanceBufferSize)
         core.Submit();
     const unsigned long copyBytes = sScene.partInstances.size() * sizeof(GXPartInstance);
@@ -1333,17 +1286,23 @@ bool DrawCasters(const Cascades& cascades)
     std::vector<uint32_t>& offsets = sScene.offsets;
     offsets.clear();
     offsets.reserve(blocks);
-    for (unsigned p = 0; p < passCount; ++p) {
+    for (unsigned c = 0; c < cascades.count; ++c) {
+        if (!cascades.used[c])
+            continue;
         for (const Caster& caster : sScene.casters) {
-            const CasterUniform uniform = PassBlock(passes[p], cascades, caster.worldView,
-                                                    caster.cutOut, caster.alphaReference);
+            CasterUniform uniform{};
+            CopyMatrix(Multiply(caster.worldView, cascades.toMap[c]), uniform.toMap);
+            uniform.cut[0] = caster.alphaReference;
+            uniform.cut[1] = caster.cutOut != nullptr ? 1.0f : 0.0f;
             offsets.push_back(PutUniform(&uniform, sizeof uniform));
         }
         for (size_t b = 0; b < partBlocks; ++b) {
             const PartCaster& caster = parts[runs[blockStarts[b]].first];
-            const CasterUniform uniform =
-                PassBlock(passes[p], cascades, sScene.viewMatrices[caster.view], caster.cutOut,
-                          caster.alphaReference);
+            CasterUniform uniform{};
+            CopyMatrix(Multiply(sScene.viewMatrices[caster.view], cascades.toMap[c]),
+                       uniform.toMap);
+            uniform.cut[0] = caster.alphaReference;
+            uniform.cut[1] = caster.cutOut != nullptr ? 1.0f : 0.0f;
             offsets.push_back(PutUniform(&uniform, sizeof uniform));
         }
     }
@@ -1355,9 +1314,21 @@ bool DrawCasters(const Cascades& cascades)
         groups.push_back(CasterGroupFor(caster.cutOut));
     for (size_t b = 0; b < partBlocks; ++b)
         groups.push_back(CasterGroupFor(parts[runs[blockStarts[b]].first].cutOut));
-    for (unsigned p = 0; p < passCount; ++p) {
+    // The blocks' uniforms were put cascade by cascade; a layer's pass takes its cascades' ones.
+    size_t firstBlock[kGXMaxCascades] = {};
+    size_t blocksPut = 0;
+    for (unsigned c = 0; c < cascades.count; ++c) {
+        firstBlock[c] = blocksPut;
+        blocksPut += cascades.used[c] ? sScene.casters.size() + partBlocks : 0;
+    }
+    for (unsigned layer = 0; layer < sScene.mapLayers; ++layer) {
+        bool any = false;
+        for (unsigned c = 0; c < cascades.count; ++c)
+            any = any || (cascades.used[c] && sScene.tiles[c].layer == layer);
+        if (!any)
+            continue;
         WGPURenderPassDepthStencilAttachment depth{};
-        depth.view = sScene.layerViews[passes[p].layer];
+        depth.view = sScene.layerViews[layer];
         depth.depthLoadOp = WGPULoadOp_Clear;
         depth.depthStoreOp = WGPUStoreOp_Store;
         depth.depthClearValue = 1.0f;
@@ -1366,8 +1337,14 @@ bool DrawCasters(const Cascades& cascades)
         const WGPURenderPassEncoder pass =
             gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &descriptor);
         ++core.passCount;
-        DrawLayer(pass, passes[p].count, p * (sScene.casters.size() + partBlocks), partBlocks,
-                  vertexAt, indexAt);
+        bool firstInPass = true;
+        for (unsigned c = 0; c < cascades.count; ++c) {
+            if (!cascades.used[c] || sScene.tiles[c].layer != layer)
+                continue;
+            DrawCascade(pass, sScene.tiles[c], firstBlock[c], partBlocks, vertexAt, indexAt,
+                        firstInPass);
+            firstInPass = false;
+        }
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
     }

@@ -281,16 +281,9 @@ fn at(pixel: vec2f) -> vec3f {
 )WGSL";
 
 const char* const kGXCasterShader = R"WGSL(
-// One caster's block for the cascades of one layer's pass: each cascade's matrix to its map, how
-// its map's clip space lies in the layer's (scale, then offset in x and y) and its tile in texels
-// (left, top, right, bottom); the cut-out (alpha reference, 1.0 with a cut-out texture); and the
-// number of cascades drawn.
 struct Caster {
-    toMap: array<mat4x4f, 4>,
-    tile: array<vec4f, 4>,
-    rect: array<vec4f, 4>,
+    toMap: mat4x4f,
     cut: vec4f,
-    cascades: vec4u,
 }
 
 @group(0) @binding(0) var<uniform> c: Caster;
@@ -300,24 +293,14 @@ struct Caster {
 struct CasterOut {
     @builtin(position) clip: vec4f,
     @location(0) uv: vec2f,
-    @location(1) @interpolate(flat) rect: vec4f,
 }
 
-// A point taken into cascade k's map and placed in the map's tile of the layer.
-fn inTile(position: vec3f, k: u32, uv: vec2f) -> CasterOut {
+@vertex fn vertex_main(@location(0) position: vec3f, @location(1) uv: vec2f) -> CasterOut {
     var o: CasterOut;
-    let m = c.toMap[k] * vec4f(position, 1.0);
-    let tile = c.tile[k];
-    o.clip = vec4f(m.xy * tile.x + tile.yz, m.z, 1.0);
+    let m = c.toMap * vec4f(position, 1.0);
+    o.clip = vec4f(m.xyz, 1.0);
     o.uv = uv;
-    o.rect = c.rect[k];
     return o;
-}
-
-// A caster's vertex; its draw has one instance per cascade.
-@vertex fn vertex_main(@location(0) position: vec3f, @location(1) uv: vec2f,
-                       @builtin(instance_index) k: u32) -> CasterOut {
-    return inTile(position, k, uv);
 }
 
 struct PartInstance {
@@ -336,27 +319,22 @@ fn poolVector(at: u32) -> vec3f {
 }
 
 // A part's vertex from the part pool, blended between its two frames and placed by its
-// instance's world matrix; the block's matrices take world space to the maps. The draw's
-// instances go through the parts' instances, each once for every cascade of the pass: instance
-// index i is the part i / cascades in cascade i % cascades.
+// instance's world matrix; the block's matrix takes world space to the map.
 @vertex fn vertex_part(@builtin(vertex_index) vi: u32,
                        @builtin(instance_index) ii: u32) -> CasterOut {
-    let n = c.cascades.x;
-    let inst = instances[ii / n];
+    let inst = instances[ii];
     let a = (inst.frames.x + vi) * 9u;
     let b = (inst.frames.y + vi) * 9u;
     let pos = mix(poolVector(a), poolVector(b), bitcast<f32>(inst.frames.z));
     let world = inst.world * vec4f(pos, 1.0);
-    return inTile(world.xyz, ii % n,
-                  vec2f(bitcast<f32>(partPool[a + 7u]), bitcast<f32>(partPool[a + 8u])));
+    var o: CasterOut;
+    let m = c.toMap * vec4f(world.xyz, 1.0);
+    o.clip = vec4f(m.xyz, 1.0);
+    o.uv = vec2f(bitcast<f32>(partPool[a + 7u]), bitcast<f32>(partPool[a + 8u]));
+    return o;
 }
 
-// Fragments outside the cascade's tile belong to a neighbouring cascade's map and are dropped,
-// as are those a cut-out keeps clear.
 @fragment fn fragment_main(i: CasterOut) {
-    if (any(i.clip.xy < i.rect.xy) || any(i.clip.xy >= i.rect.zw)) {
-        discard;
-    }
     if (c.cut.y != 0.0 && textureSampleLevel(cutTexture, cutSampler, i.uv, 0.0).a <= c.cut.x) {
         discard;
     }

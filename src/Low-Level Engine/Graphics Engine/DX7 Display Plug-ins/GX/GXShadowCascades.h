@@ -20,8 +20,7 @@ GXShadowLevel GXShadowLevelOf(uint64_t level);
 
 // The maps of a level lie as square tiles in the layers of one texture, two tiles across a layer
 // where a layer of that side (at most 8192 texels) can be made, else one: a cascade's layer and its
-// tile's corner in texels, and the layers' side and count. A layer holds at most four tiles.
-constexpr unsigned kGXMaxTilesPerLayer = 4;
+// tile's corner in texels, and the layers' side and count.
 struct GXShadowTile
 {
     unsigned layer = 0;
