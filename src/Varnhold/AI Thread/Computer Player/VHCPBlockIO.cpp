@@ -18,6 +18,11 @@ void VHCPBlockWriter::Grow(size_t n)
     mCapacity = mSpill.size();
 }
 
+void VHCPCopyBytes(unsigned char* to, const unsigned char* from, size_t n)
+{
+    std::memcpy(to, from, n);
+}
+
 ESResult VHCPBlockWriter::WriteTo(FSFile& file) const
 {
     if (mSize == 0)

@@ -189,6 +189,11 @@ inline void VHCPPutU32At(unsigned char* at, int64_t value)
     std::memcpy(at, &low, sizeof low);
 }
 
+// Copies a run of n bytes through the library's copy, whatever n is known to be where it is
+// called: a copy of a few hundred bytes of a size fixed there is made a string move in place,
+// whose start costs more than the library's vector copy of the whole run.
+void VHCPCopyBytes(unsigned char* to, const unsigned char* from, size_t n);
+
 // Whether the `counts` 32-bit counts from `at` are all 0, looked at without a branch per count,
 // so that a run of empty lists is known empty at once.
 inline bool VHCPNoEntries(const unsigned char* at, size_t counts)

@@ -86,6 +86,8 @@ public:
     {
         return major != 0 || minor >= 220;
     }
+    // The first pass of a read: passes over the section's bytes, checking its counts.
+    static void Check(unsigned long major, unsigned long minor, VHCPBlockReader& in);
 
     // ---- Work.
     virtual void Update(unsigned long time);

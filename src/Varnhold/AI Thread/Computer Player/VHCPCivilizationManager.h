@@ -65,6 +65,9 @@ public:
     // (VHCPBlockIO.h); the first pass of a read only checks the bytes.
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
+    // The first pass of a read: passes over the section's bytes, the fixed runs between its
+    // counts each with one check, without a call into the managers.
+    static void Check(unsigned long major, unsigned long minor, VHCPBlockReader& in);
 
     // The demand counts follow the player's units (path markers aside); a lost citizen is
     // replaced on its build.

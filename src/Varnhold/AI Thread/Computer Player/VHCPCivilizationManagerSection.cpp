@@ -44,6 +44,14 @@ int64_t GameTime()
 constexpr size_t kHeadBytes = 4 + 4 + 1 + 4 + 3 + 4 + 4 + 4;
 constexpr size_t kTailBytes = 4 + 4 + 1;
 
+// The build manager's bytes behind its queues: the town centre's x and y, and the update time
+// where the layout holds it.
+size_t BuildTailBytes(unsigned long major, unsigned long minor)
+{
+    return 2 * sizeof(int32_t) +
+           (VHCPBuildManager::HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0);
+}
+
 // A building's saved id: the unit's, or without one the id a loaded section was given.
 uint32_t SavedId(const RTSUnit* unit, uint32_t otherwise)
 {
@@ -111,15 +119,20 @@ void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockW
         out.Put(Difference(static_cast<int64_t>(mNextUpdateTime), GameTime()));
 }
 
+void VHCPBuildManager::Check(unsigned long major, unsigned long minor, VHCPBlockReader& in)
+{
+    in.SkipLists(VHTechTree::GetSavedEpochCount(), kMostRequests, kRequestBytes);
+    in.Skip(BuildTailBytes(major, minor));
+}
+
 void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
                             bool apply)
 {
-    const long positions = VHTechTree::GetSavedEpochCount();
     if (!apply) {
-        in.SkipLists(positions, kMostRequests, kRequestBytes);
-        in.Skip(2 * sizeof(int32_t) + (HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0));
+        Check(major, minor, in);
         return;
     }
+    const long positions = VHTechTree::GetSavedEpochCount();
     // The checked bytes are all at hand. The queues the section names are replaced whole, in the
     // section's order; the others stay.
     const unsigned char* at = in.Here();
@@ -221,9 +234,28 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
     VHCPPutFlagAt(tail + 8, mMoraleEnabled);
 }
 
+void VHCPCivilizationManager::Check(unsigned long major, unsigned long minor, VHCPBlockReader& in)
+{
+    // The runs in the order Read takes them: the resource manager's; the build manager's queues;
+    // its tail, the research manager's and the unit manager's switches; the unit requests; the
+    // switches and times, the wall manager's and the rest.
+    in.Skip(VHCPResourceManager::kSavedBytes);
+    in.SkipLists(VHTechTree::GetSavedEpochCount(), kMostRequests, kRequestBytes);
+    in.Skip(BuildTailBytes(major, minor) + VHCPResearchManager::kSavedBytes +
+            VHCPUnitManager::kFlagBytes);
+    const uint32_t units =
+        in.Count(VHCPUnitManager::kMostRequests, VHCPUnitManager::kRequestBytes);
+    in.Skip(static_cast<uint64_t>(units) * VHCPUnitManager::kRequestBytes + kHeadBytes +
+            VHCPWallManager::kSavedBytes + kTailBytes);
+}
+
 void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
                                    bool apply)
 {
+    if (!apply) {
+        Check(major, minor, in);
+        return;
+    }
     mResourceManager->Read(major, minor, in, apply);
     mBuildManager->Read(major, minor, in, apply);
     mResearchManager->Read(major, minor, in, apply);
@@ -234,7 +266,7 @@ void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHC
     const unsigned char* const head = in.Bytes(kHeadBytes);
     mWallManager->Read(major, minor, in, apply);
     const unsigned char* const tail = in.Bytes(kTailBytes);
-    if (!apply || head == nullptr || tail == nullptr)
+    if (head == nullptr || tail == nullptr)
         return;
     mStarted = VHCPFlagAt(head + 0);
     mSOLResearchOrdered = VHCPFlagAt(head + 1);

@@ -174,7 +174,7 @@ void VHCPCombatManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out)
 
 void VHCPCombatManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
-    const unsigned char* const at = in.Bytes(3);
+    const unsigned char* const at = in.Bytes(kSavedBytes);
     if (!apply || at == nullptr)
         return;
     mImprovementEnabled = VHCPFlagAt(at);

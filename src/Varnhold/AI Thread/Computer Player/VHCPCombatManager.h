@@ -4,6 +4,7 @@
 // time.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "ESResult.h"
@@ -67,6 +68,8 @@ public:
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     long Restore(unsigned long, unsigned long) { return 0; }
+    // The bytes of the block: its three switches.
+    static constexpr size_t kSavedBytes = 3;
 
     VHComputerPlayer* mPlayer;
     VHCPDefenseCommander* mDefenseCommander; // owned

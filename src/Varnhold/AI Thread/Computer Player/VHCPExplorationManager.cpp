@@ -75,7 +75,7 @@ void VHCPExplorationManager::Save(unsigned long major, unsigned long minor,
 void VHCPExplorationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
                                   bool apply)
 {
-    const unsigned char* const at = in.Bytes(HasSpareValue(major, minor) ? 5 : 1);
+    const unsigned char* const at = in.Bytes(SavedBytes(major, minor));
     if (apply && at != nullptr)
         mEnabled = VHCPFlagAt(at);
 }

@@ -3,6 +3,7 @@
 // first idle military unit (unit order) whose class has the explore action gets an explore goal.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "ESResult.h"
@@ -38,6 +39,11 @@ public:
     static bool HasSpareValue(unsigned long major, unsigned long minor)
     {
         return major == 0 && minor <= 32;
+    }
+    // The bytes of the block in a layout: the switch, and the dropped value where one is held.
+    static size_t SavedBytes(unsigned long major, unsigned long minor)
+    {
+        return HasSpareValue(major, minor) ? 5 : 1;
     }
 
     VHComputerPlayer* mPlayer;

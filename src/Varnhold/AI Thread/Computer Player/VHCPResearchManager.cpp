@@ -100,7 +100,7 @@ void VHCPResearchManager::Save(unsigned long, unsigned long, VHCPBlockWriter& ou
 
 void VHCPResearchManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
-    const unsigned char* const at = in.Bytes(1);
+    const unsigned char* const at = in.Bytes(kSavedBytes);
     if (apply && at != nullptr)
         mResearchEnabled = VHCPFlagAt(at);
 }

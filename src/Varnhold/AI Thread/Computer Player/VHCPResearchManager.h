@@ -3,6 +3,8 @@
 // switch (job 2) is read by ChooseResearch, which comes with its full form.
 #pragma once
 
+#include <cstddef>
+
 #include "ESResult.h"
 
 class FSFile;
@@ -42,6 +44,8 @@ public:
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     long Restore(unsigned long, unsigned long) { return 0; }
+    // The bytes of the block: its switch.
+    static constexpr size_t kSavedBytes = 1;
 
     VHComputerPlayer* mPlayer;
     bool mResearchEnabled = false;

@@ -379,8 +379,7 @@ ESResult VHCPResourceManager::Load(FSFile& file)
 
 void VHCPResourceManager::Save(VHCPBlockWriter& out) const
 {
-    constexpr long kResources = kLastResource - kFirstResource + 1;
-    unsigned char* const at = out.Room(1 + kResources * sizeof(int32_t));
+    unsigned char* const at = out.Room(kSavedBytes);
     VHCPPutFlagAt(at, mSettlementEnabled);
     for (long r = kFirstResource; r <= kLastResource; ++r)
         VHCPPutU32At(at + 1 + (r - kFirstResource) * sizeof(int32_t), mNeeded[r]);
@@ -388,8 +387,7 @@ void VHCPResourceManager::Save(VHCPBlockWriter& out) const
 
 void VHCPResourceManager::Read(VHCPBlockReader& in, bool apply)
 {
-    constexpr long kResources = kLastResource - kFirstResource + 1;
-    const unsigned char* const at = in.Bytes(1 + kResources * sizeof(int32_t));
+    const unsigned char* const at = in.Bytes(kSavedBytes);
     if (!apply || at == nullptr)
         return;
     mSettlementEnabled = VHCPFlagAt(at);

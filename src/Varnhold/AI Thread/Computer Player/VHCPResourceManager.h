@@ -92,6 +92,9 @@ public:
     static constexpr long kFirstResource = 2;
     static constexpr long kLastResource = 6;
     static_assert(std::tuple_size<Costs>::value == kLastResource + 1);
+    // The bytes of the block: the settlement switch and the needed amount of each resource.
+    static constexpr size_t kSavedBytes =
+        1 + static_cast<size_t>(kLastResource - kFirstResource + 1) * sizeof(int32_t);
 
     VHComputerPlayer* mPlayer;
     bool mSettlementEnabled = false;

@@ -19,8 +19,6 @@ constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kNavalCitizenCategory = 22;
 constexpr long kCitizenClass = 32;
 constexpr long kSeaCitizenClass = 480;
-// A request list longer than this in a saved block is damaged.
-constexpr uint32_t kMostRequests = 4096;
 
 bool IsIdleOrGathering(const VHComplexUnit* unit)
 {
@@ -349,8 +347,7 @@ ESResult VHCPUnitManager::Load(FSFile& file)
 
 void VHCPUnitManager::Save(VHCPBlockWriter& out) const
 {
-    constexpr size_t kRequestBytes = 2 * sizeof(int32_t);
-    unsigned char* at = out.Room(2 + sizeof(uint32_t) + mRequests.size() * kRequestBytes);
+    unsigned char* at = out.Room(kFlagBytes + sizeof(uint32_t) + mRequests.size() * kRequestBytes);
     VHCPPutFlagAt(at, mProductionEnabled);
     VHCPPutFlagAt(at + 1, mHoldsUnits);
     VHCPPutU32At(at + 2, static_cast<int64_t>(mRequests.size()));
@@ -364,8 +361,7 @@ void VHCPUnitManager::Save(VHCPBlockWriter& out) const
 
 void VHCPUnitManager::Read(VHCPBlockReader& in, bool apply)
 {
-    constexpr size_t kRequestBytes = 2 * sizeof(int32_t);
-    const unsigned char* const flags = in.Bytes(2);
+    const unsigned char* const flags = in.Bytes(kFlagBytes);
     const uint32_t count = in.Count(kMostRequests, kRequestBytes);
     const unsigned char* at = in.Bytes(static_cast<uint64_t>(count) * kRequestBytes);
     if (!apply || flags == nullptr || at == nullptr)

@@ -4,6 +4,7 @@
 // request is a unit class and a count.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -95,6 +96,11 @@ public:
     void Read(VHCPBlockReader& in, bool apply);
     void Save(unsigned long, unsigned long, VHCPBlockWriter& out) const { Save(out); }
     void Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply) { Read(in, apply); }
+    // The block: two switches, then a count of requests of a unit type and a count each; more
+    // requests than kMostRequests is a damaged block.
+    static constexpr size_t kFlagBytes = 2;
+    static constexpr size_t kRequestBytes = 2 * sizeof(int32_t);
+    static constexpr uint32_t kMostRequests = 4096;
     long Restore(unsigned long, unsigned long) { return 0; }
 
     VHComputerPlayer* mPlayer;

@@ -33,7 +33,7 @@ void VHCPWallManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) c
 
 void VHCPWallManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
-    const unsigned char* const at = in.Bytes(2 * sizeof(int32_t));
+    const unsigned char* const at = in.Bytes(kSavedBytes);
     if (apply && at != nullptr)
         mPlannedGate = U2DPoint<long>(VHCPS32At(at), VHCPS32At(at + sizeof(int32_t)));
 }

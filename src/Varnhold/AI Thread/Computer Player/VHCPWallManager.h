@@ -2,6 +2,8 @@
 // and plans no walls yet.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "ESResult.h"
@@ -38,6 +40,8 @@ public:
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     long Restore(unsigned long, unsigned long) { return 0; }
+    // The bytes of the block: the planned gate's x and y.
+    static constexpr size_t kSavedBytes = 2 * sizeof(int32_t);
 
     VHComputerPlayer* mPlayer;
     // The tile of the gate the manager plans; (0, 0) while none is planned.

@@ -149,7 +149,7 @@ public:
     void DropS32() { Put(uint32_t{0}); }
     void Run(const VHCPSavedTuning& tuning, TuningRun run)
     {
-        std::memcpy(mAt, RunBytes(tuning, run), run.mCount * kSavedBytes);
+        VHCPCopyBytes(mAt, RunBytes(tuning, run), run.mCount * kSavedBytes);
         mAt += run.mCount * kSavedBytes;
     }
     void Centers(const VHComputerPlayer& player)
@@ -231,7 +231,7 @@ public:
     void DropS32() { mAt += 4; }
     void Run(VHCPSavedTuning& tuning, TuningRun run)
     {
-        std::memcpy(RunBytes(tuning, run), mAt, run.mCount * kSavedBytes);
+        VHCPCopyBytes(RunBytes(tuning, run), mAt, run.mCount * kSavedBytes);
         mAt += run.mCount * kSavedBytes;
     }
     void Centers(VHComputerPlayer& player)

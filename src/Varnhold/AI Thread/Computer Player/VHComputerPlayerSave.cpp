@@ -87,6 +87,16 @@ ESResult VHComputerPlayer::LoadState(unsigned long major, unsigned long minor, F
 void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPBlockReader& in,
                                  bool apply)
 {
+    if (!apply) {
+        // The managers' fixed runs are passed over with a check each; only their counts and the
+        // own fields are looked at.
+        in.Skip(VHCPCombatManager::kSavedBytes);
+        VHCPCivilizationManager::Check(major, minor, in);
+        if (HasExplorationBlock(major, minor))
+            in.Skip(VHCPExplorationManager::SavedBytes(major, minor));
+        ReadOwnFields(major != 0 ? 231 : minor, in, false);
+        return;
+    }
     mCombatManager->Read(major, minor, in, apply);
     mCivilizationManager->Read(major, minor, in, apply);
     if (HasExplorationBlock(major, minor))
