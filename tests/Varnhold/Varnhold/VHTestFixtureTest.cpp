@@ -542,10 +542,11 @@ TEST(VHTestFixtureTest, AQuitBroughtForwardEndsTheLogAtItsTick)
         EXPECT_EQ(taken, c.taken) << c.what;
         EXPECT_LE(run.quits, 1) << c.what;
         EXPECT_EQ(run.lines, c.lines) << c.what;
-        if (c.taken)
+        if (c.taken) {
             EXPECT_NE(run.reports.find("TEST quit at PT " + std::to_string(c.sooner) + ":"),
                       std::string::npos)
                 << c.what << ": " << run.reports;
+        }
     }
 }
 

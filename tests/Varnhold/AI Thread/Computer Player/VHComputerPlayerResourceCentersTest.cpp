@@ -325,8 +325,9 @@ TEST_F(ResourceCenters, AWorldMadeAgainChoosesTheSameUnitsKilledAtOnceOrQueued)
                 chosen.push_back(k);
         }
         EXPECT_EQ(count, static_cast<long>(chosen.size())) << now;
-        if (now)
+        if (now) {
             EXPECT_TRUE(mPlayer->mUnitsToKill.empty());
+        }
         for (VHComplexUnit* const unit : mPlayer->mUnitsToKill)
             unit->Release();
         mPlayer->mUnitsToKill.clear();

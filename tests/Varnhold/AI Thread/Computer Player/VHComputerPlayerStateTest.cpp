@@ -236,8 +236,9 @@ TEST_F(StateBlock, EveryOwnFieldKeepsItsPlaceInEveryLayout)
         Fill(in, block, block.size());
         ASSERT_EQ(loaded.LoadState(0, minor, in), keseOK);
         EXPECT_EQ(StateOf(loaded), VHCPLayoutTool::Keep(numbered, made, minor));
-        if (minor >= 206)
+        if (minor >= 206) {
             EXPECT_EQ(StateOf(loaded, minor), block);
+        }
     }
 }
 
