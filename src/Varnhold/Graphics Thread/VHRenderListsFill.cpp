@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
 #include "GEModel.h"
@@ -1414,33 +1413,6 @@ std::vector<long> sNamedWalks;
 std::vector<TileMove> sTileMoves;
 std::vector<long> sRefillSorted;
 std::vector<TileMove*> sPendingKeys;
-// The picker's new order (the place each registration comes from) and what moves in it.
-std::vector<uint64_t> sPickerFrom;
-std::vector<long> sPickerWalkScratch;
-std::vector<PatchEntry*> sPickerPatchScratch;
-// A filed walker's registration, with the number of the units that are not walkers listed before
-// it on the tile it entered; and the places of the walkers' registrations, marked.
-struct FiledRegistration
-{
-    const TileMove* mMove = nullptr;
-    // The place of the registration, among those not moving, that it goes before.
-    size_t mBefore = 0;
-    size_t mFrom = 0;
-    // Its place in the order of the tiles entered and their lists.
-    size_t mOrder = 0;
-};
-std::vector<size_t> sMovesByTile;
-std::vector<FiledRegistration> sFiledRegistrations;
-std::vector<size_t> sWalkerPlaces;
-std::vector<VHUnitPickerEntry> sWalkerEntries;
-// A run of registrations that stay in their order and move by one distance.
-struct PickerBlock
-{
-    size_t mBegin = 0;
-    size_t mEnd = 0;
-    ptrdiff_t mBy = 0;
-};
-std::vector<PickerBlock> sPickerBlocks;
 
 // The records of the moves by their addresses, with their keys before the moves and whether the
 // list being brought in order has met them, and a bit per hash of an address of theirs, so that
@@ -1772,191 +1744,51 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
     return true;
 }
 
-// Puts the picker's registrations in the order `from` names (the place each comes from); their
-// walk numbers and entries follow them and an entry that moved learns its new place. Those that
-// move are read out before any is written over.
-void ApplyPickerOrder(const std::vector<uint64_t>& from)
+// Moves a mover's registration among those of the tile it entered, after the last of those of
+// the units listed before it there (as CheckTile found, each listed unit not a walker is
+// registered from the tile, in list order; the walkers that entered it are placed one by one);
+// the registrations' walk numbers and entries follow, and each entry that moved learns its new
+// place.
+bool MoveRegistration(PatchEntry& entry, const TileMove& move)
 {
-    gUnitPicker->Rearrange(from);
-    sPickerWalkScratch.clear();
-    sPickerPatchScratch.clear();
-    for (size_t i = 0; i < from.size(); ++i)
-        if (from[i] != i) {
-            sPickerWalkScratch.push_back(sPickerWalk[from[i]]);
-            sPickerPatchScratch.push_back(sPickerPatch[from[i]]);
-        }
-    size_t moved = 0;
-    for (size_t i = 0; i < from.size(); ++i) {
-        if (from[i] == i)
-            continue;
-        sPickerWalk[i] = sPickerWalkScratch[moved];
-        PatchEntry* const entry = sPickerPatchScratch[moved++];
-        sPickerPatch[i] = entry;
-        if (entry != nullptr && entry->mOutcome.mRegistered &&
-            entry->mOutcome.mPickerIndex == from[i])
-            entry->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
-    }
-    sPickerWalk.resize(from.size());
-    sPickerPatch.resize(from.size());
-}
-
-// Moves the filed walkers' registrations among those of the tiles they entered, all at once: the
-// others keep their order (by walk number, and on each tile the list's, as CheckTile found: every
-// unit listed there but the walkers is registered from it), and each walker's goes after those of
-// the units listed before it on its new tile that are not walkers, the walkers onto one tile in
-// its list order, which is where a fresh fill registers it. The registrations in between move as
-// runs, each by the number of walkers' registrations that come and go before it, and only the
-// entries of those runs learn their new places. False when a walker's registration or listing is
-// not as planned.
-bool MoveRegistrations()
-{
-    const size_t count = sPickerWalk.size();
-    if (sPickerPatch.size() != count || gUnitPicker->GetCount() != count)
+    const size_t from = entry.mOutcome.mPickerIndex;
+    if (from >= sPickerWalk.size() || sPickerPatch.size() != sPickerWalk.size() ||
+        sPickerPatch[from] != &entry)
         return false;
-    std::vector<size_t>& places = sWalkerPlaces;
-    places.clear();
-    std::vector<size_t>& byTile = sMovesByTile;
-    byTile.clear();
-    for (size_t i = 0; i < sTileMoves.size(); ++i) {
-        const PatchEntry& entry = *sTileMoves[i].mEntry;
-        byTile.push_back(i);
-        if (!entry.mOutcome.mRegistered)
+    const auto registrations = RegistrationsOf(move.mTo, from);
+    size_t to = registrations.first;
+    for (const RTSTUnitList* node = move.mToTile->mUnitList;
+         node != nullptr && node->mUnit != entry.mUnit; node = node->mNext) {
+        if (node->mUnit == nullptr)
             continue;
-        const size_t place = entry.mOutcome.mPickerIndex;
-        if (place >= count || sPickerPatch[place] != &entry)
-            return false;
-        places.push_back(place);
-    }
-    if (places.empty())
-        return true;
-    std::sort(places.begin(), places.end());
-    if (std::adjacent_find(places.begin(), places.end()) != places.end())
-        return false;
-    const auto isWalkerPlace = [](const size_t place) {
-        return std::binary_search(sWalkerPlaces.begin(), sWalkerPlaces.end(), place);
-    };
-    // Grouped by the tile entered; the keys are unique (a walker's own place breaks ties).
-    std::sort(byTile.begin(), byTile.end(), [](const size_t a, const size_t b) {
-        return sTileMoves[a].mTo != sTileMoves[b].mTo ? sTileMoves[a].mTo < sTileMoves[b].mTo
-                                                      : a < b;
-    });
-    std::vector<FiledRegistration>& filed = sFiledRegistrations;
-    filed.clear();
-    for (size_t group = 0; group < byTile.size();) {
-        const TileMove& first = sTileMoves[byTile[group]];
-        size_t end = group + 1;
-        while (end < byTile.size() && sTileMoves[byTile[end]].mTo == first.mTo)
-            ++end;
-        // The tile's registrations that stay are those of its listed units but the walkers, in
-        // list order.
-        const size_t near = first.mEntry->mOutcome.mRegistered ? first.mEntry->mOutcome.mPickerIndex
-                                                               : 0;
-        const auto registrations = RegistrationsOf(first.mTo, near);
-        size_t at = registrations.first;
-        const auto passWalkers = [&]() {
-            while (at < registrations.second && isWalkerPlace(at))
-                ++at;
-        };
-        size_t found = 0;
-        for (const RTSTUnitList* node = first.mToTile->mUnitList; node != nullptr;
-             node = node->mNext) {
-            if (node->mUnit == nullptr)
-                continue;
-            const TileMove* walker = nullptr;
-            for (size_t i = group; i < end && walker == nullptr; ++i)
-                if (sTileMoves[byTile[i]].mEntry->mUnit == node->mUnit)
-                    walker = &sTileMoves[byTile[i]];
-            passWalkers();
-            if (walker == nullptr) {
-                if (at >= registrations.second ||
-                    gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit != node->mUnit)
-                    return false;
-                ++at;
-                continue;
+        for (size_t i = to; i < registrations.second; ++i)
+            if (gUnitPicker->GetEntry(static_cast<unsigned long>(i)).mUnit == node->mUnit) {
+                to = i + 1;
+                break;
             }
-            ++found;
-            if (walker->mEntry->mOutcome.mRegistered)
-                filed.push_back(FiledRegistration{walker, at, walker->mEntry->mOutcome.mPickerIndex,
-                                                  filed.size()});
-        }
-        passWalkers();
-        if (found != end - group || at != registrations.second)
-            return false;
-        group = end;
     }
-    // Walkers before the same place keep the order of their tiles and lists (filed is in it).
-    std::sort(filed.begin(), filed.end(), [](const FiledRegistration& a, const FiledRegistration& b) {
-        return a.mBefore != b.mBefore ? a.mBefore < b.mBefore : a.mOrder < b.mOrder;
-    });
-    // The runs between the places walkers leave and the places they go before, each with its
-    // distance; then the runs moving down in place order and those moving up in reverse order,
-    // so that none writes over a registration not yet moved.
-    std::vector<PickerBlock>& blocks = sPickerBlocks;
-    blocks.clear();
-    size_t left = 0;
-    size_t entered = 0;
-    size_t begin = 0;
-    while (begin < count) {
-        while (entered < filed.size() && filed[entered].mBefore <= begin)
-            ++entered;
-        while (left < places.size() && places[left] < begin)
-            ++left;
-        if (left < places.size() && places[left] == begin) {
-            ++begin;
-            continue;
-        }
-        size_t stop = count;
-        if (left < places.size())
-            stop = std::min(stop, places[left]);
-        if (entered < filed.size())
-            stop = std::min(stop, filed[entered].mBefore);
-        const ptrdiff_t by = static_cast<ptrdiff_t>(entered) - static_cast<ptrdiff_t>(left);
-        if (by != 0)
-            blocks.push_back(PickerBlock{begin, stop, by});
-        begin = stop;
-    }
-    sWalkerEntries.clear();
-    for (const FiledRegistration& walker : filed)
-        sWalkerEntries.push_back(gUnitPicker->GetEntry(static_cast<unsigned long>(walker.mFrom)));
-    const auto moveBlock = [](const PickerBlock& block) {
-        gUnitPicker->MoveBlock(static_cast<unsigned long>(block.mBegin),
-                               static_cast<unsigned long>(block.mEnd), static_cast<long>(block.mBy));
-        const auto shift = [&block](auto& values) {
-            const auto at = [&values](const size_t index) {
-                return values.begin() + static_cast<std::ptrdiff_t>(index);
-            };
-            if (block.mBy < 0)
-                std::move(at(block.mBegin), at(block.mEnd), at(block.mBegin) + block.mBy);
-            else
-                std::move_backward(at(block.mBegin), at(block.mEnd), at(block.mEnd) + block.mBy);
+    if (from < to)
+        --to;
+    if (!gUnitPicker->MoveRegistration(static_cast<unsigned long>(from),
+                                       static_cast<unsigned long>(to)))
+        return false;
+    const auto rotate = [from, to](auto& values) {
+        const auto at = [&values](const size_t index) {
+            return values.begin() + static_cast<std::ptrdiff_t>(index);
         };
-        shift(sPickerWalk);
-        shift(sPickerPatch);
-        for (size_t i = block.mBegin; i < block.mEnd; ++i) {
-            const size_t now = static_cast<size_t>(static_cast<ptrdiff_t>(i) + block.mBy);
-            PatchEntry* const moved = sPickerPatch[now];
-            if (moved != nullptr && moved->mOutcome.mRegistered && moved->mOutcome.mPickerIndex == i)
-                moved->mOutcome.mPickerIndex = static_cast<unsigned long>(now);
-        }
+        if (from < to)
+            std::rotate(at(from), at(from + 1), at(to + 1));
+        else if (to < from)
+            std::rotate(at(to), at(from), at(from + 1));
     };
-    for (const PickerBlock& block : blocks)
-        if (block.mBy < 0)
-            moveBlock(block);
-    for (size_t i = blocks.size(); i-- > 0;)
-        if (blocks[i].mBy > 0)
-            moveBlock(blocks[i]);
-    // A walker's new place: the place it goes before, moved by the walkers that come and go
-    // before that one, and by the walkers filed before it there.
-    size_t gone = 0;
-    for (size_t i = 0; i < filed.size(); ++i) {
-        const FiledRegistration& walker = filed[i];
-        while (gone < places.size() && places[gone] < walker.mBefore)
-            ++gone;
-        const size_t now = walker.mBefore + i - gone;
-        gUnitPicker->PutEntry(static_cast<unsigned long>(now), sWalkerEntries[i]);
-        sPickerWalk[now] = walker.mMove->mTo;
-        sPickerPatch[now] = walker.mMove->mEntry;
-        walker.mMove->mEntry->mOutcome.mPickerIndex = static_cast<unsigned long>(now);
+    rotate(sPickerWalk);
+    rotate(sPickerPatch);
+    sPickerWalk[to] = move.mTo;
+    for (size_t i = std::min(from, to); i <= std::max(from, to); ++i) {
+        const size_t was = i == to ? from : (from < to ? i + 1 : i - 1);
+        PatchEntry* const moved = sPickerPatch[i];
+        if (moved != nullptr && moved->mOutcome.mRegistered && moved->mOutcome.mPickerIndex == was)
+            moved->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
     }
     return true;
 }
@@ -1991,9 +1823,9 @@ bool FileTileMoves()
         sWalk.mCombat[to] += entry.mCombat;
         --sWalk.mComplex[from];
         ++sWalk.mComplex[to];
+        if (entry.mOutcome.mRegistered && !MoveRegistration(entry, move))
+            return false;
     }
-    if (!MoveRegistrations())
-        return false;
     std::sort(records.begin(), records.end(), [](const MovedRecord& a, const MovedRecord& b) {
         return std::less<>()(a.mRecord, b.mRecord);
     });
@@ -2301,6 +2133,9 @@ namespace {
 
 // Kept from refill to refill, so that a refill allocates nothing once they have grown.
 std::vector<std::pair<uint64_t, uint64_t>> sRefillRanges;
+std::vector<uint64_t> sPickerFrom;
+std::vector<long> sPickerWalkScratch;
+std::vector<PatchEntry*> sPickerPatchScratch;
 std::vector<VHRenderUnit*> sUnitBarsScratch;
 std::vector<VHRenderShadow*> sObjectBarsScratch;
 std::vector<VHUnit*> sRefillDrawn;
@@ -2499,7 +2334,29 @@ bool KeptFrame::RefillTiles(const std::vector<long>& named, const uint32_t refil
                 added >= count || (old < registered && sPickerWalk[old] < sPickerWalk[added]);
             from.push_back(takeOld ? old++ : added++);
         }
-        ApplyPickerOrder(from);
+        gUnitPicker->Rearrange(from);
+        // The registrations' walk numbers and entries follow them; an entry that moved learns
+        // its new place. Those that move are read out before any is written over.
+        sPickerWalkScratch.clear();
+        sPickerPatchScratch.clear();
+        for (size_t i = 0; i < from.size(); ++i)
+            if (from[i] != i) {
+                sPickerWalkScratch.push_back(sPickerWalk[from[i]]);
+                sPickerPatchScratch.push_back(sPickerPatch[from[i]]);
+            }
+        size_t moved = 0;
+        for (size_t i = 0; i < from.size(); ++i) {
+            if (from[i] == i)
+                continue;
+            sPickerWalk[i] = sPickerWalkScratch[moved];
+            PatchEntry* const entry = sPickerPatchScratch[moved++];
+            sPickerPatch[i] = entry;
+            if (entry != nullptr && entry->mOutcome.mRegistered &&
+                entry->mOutcome.mPickerIndex == from[i])
+                entry->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
+        }
+        sPickerWalk.resize(from.size());
+        sPickerPatch.resize(from.size());
         gUnitPicker->Unlock();
     }
     return true;

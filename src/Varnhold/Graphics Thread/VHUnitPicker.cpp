@@ -468,17 +468,6 @@ bool VHUnitPicker::MoveRegistration(const unsigned long from, const unsigned lon
     return true;
 }
 
-void VHUnitPicker::MoveBlock(const unsigned long begin, const unsigned long end, const long by)
-{
-    const auto at = [this](const unsigned long index) {
-        return mEntries.begin() + static_cast<std::ptrdiff_t>(index);
-    };
-    if (by < 0)
-        std::move(at(begin), at(end), at(begin) + by);
-    else if (by > 0)
-        std::move_backward(at(begin), at(end), at(end) + by);
-}
-
 void VHUnitPicker::RemoveUnitSlot(const VHUnit* const unit)
 {
     if (unit == nullptr || mUnitSlots.empty())

@@ -88,10 +88,6 @@ public:
     // between shifting by one place towards `from`: false, changing nothing, when either place is
     // outside the registrations.
     bool MoveRegistration(unsigned long from, unsigned long to);
-    // Moves the registrations at [begin, end) by `by` places as one block, and writes an entry at
-    // a place (the caller holds the lock and keeps every place inside the registrations).
-    void MoveBlock(unsigned long begin, unsigned long end, long by);
-    void PutEntry(unsigned long index, const VHUnitPickerEntry& entry) { mEntries[index] = entry; }
     bool Contains(VHUnit* unit) const;
     // Asks for the line of the unit's slot in the table Contains and AddUnit look into, for a
     // walk that knows its units a few steps ahead.
