@@ -126,49 +126,29 @@ public:
     }
 
     // For entries sorted by texture and then by their records' keys, of which some records
-    // (`moved` tells, asked of every entry, until `met` was called for it) took new keys: each
-    // moved entry, in list order, moves past the entries of its texture whose keys lie between its
-    // old key (`was`) and its new one, the moved entries not yet met counting by their old keys
-    // (as `key` gives them), so that the entries are sorted by the new keys at the end. Reads the
-    // keys of the moved records and of those they pass only.
-    template <class Moved, class Was, class Met, class Key>
-    void MoveRekeyed(Moved moved, Was was, Met met, Key key)
+    // (`moved` tells, asked of every entry) took new keys: the moved entries are taken out, the
+    // others closing up in their order, and merged back at their new keys' places (`key` gives
+    // every record's key, the moved ones' new), so that the entries are sorted by the new keys at
+    // the end. Each moved entry is placed by steps doubling from the last one's place, so only
+    // the keys of the moved records and of a few entries near their places are read. The keys are
+    // unique; nothing is allocated once the scratch list has grown.
+    template <class Moved, class Key>
+    void MoveRekeyed(Moved moved, Key key)
     {
         const size_t count = mEntries.size();
-        const auto begin = mEntries.begin();
-        for (size_t i = 0; i < count;) {
-            T* const record = mEntries[i].second;
-            if (!moved(record)) {
-                ++i;
-                continue;
-            }
-            const uint64_t from = was(record);
-            met(record);
-            const uint64_t to = key(record);
-            GETexture* const texture = mEntries[i].first;
-            size_t place = i;
-            if (to > from) {
-                while (place + 1 < count && mEntries[place + 1].first == texture &&
-                       key(mEntries[place + 1].second) < to)
-                    ++place;
-                if (place > i) {
-                    // The entry now at i has not been looked at yet.
-                    std::rotate(begin + static_cast<std::ptrdiff_t>(i),
-                                begin + static_cast<std::ptrdiff_t>(i + 1),
-                                begin + static_cast<std::ptrdiff_t>(place + 1));
-                    continue;
-                }
-            } else if (to < from) {
-                while (place > 0 && mEntries[place - 1].first == texture &&
-                       key(mEntries[place - 1].second) > to)
-                    --place;
-                if (place < i)
-                    std::rotate(begin + static_cast<std::ptrdiff_t>(place),
-                                begin + static_cast<std::ptrdiff_t>(i),
-                                begin + static_cast<std::ptrdiff_t>(i + 1));
-            }
-            ++i;
+        mScratch.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (moved(mEntries[i].second))
+                mScratch.push_back(mEntries[i]);
+            else
+                mEntries[kept++] = mEntries[i];
         }
+        if (mScratch.empty())
+            return;
+        std::copy(mScratch.begin(), mScratch.end(),
+                  mEntries.begin() + static_cast<std::ptrdiff_t>(kept));
+        MergeAdded(kept, key);
     }
 
 private:

@@ -1414,14 +1414,11 @@ std::vector<TileMove> sTileMoves;
 std::vector<long> sRefillSorted;
 std::vector<TileMove*> sPendingKeys;
 
-// The records of the moves by their addresses, with their keys before the moves and whether the
-// list being brought in order has met them, and a bit per hash of an address of theirs, so that
+// The records of the moves by their addresses, and a bit per hash of an address of theirs, so that
 // most records are told apart from them without a search.
 struct MovedRecord
 {
     const VHRenderUnit* mRecord = nullptr;
-    uint64_t mWas = 0;
-    bool mMet = false;
 };
 std::vector<MovedRecord> sMovedRecords;
 constexpr size_t kMovedBits = 4096;
@@ -1809,7 +1806,7 @@ bool FileTileMoves()
     for (const TileMove& move : sTileMoves) {
         PatchEntry& entry = *move.mEntry;
         VHRenderUnit* const record = entry.mRecord;
-        records.push_back(MovedRecord{record, record->mFillOrder, false});
+        records.push_back(MovedRecord{record});
         const size_t bit = MovedBit(record);
         sMovedBits[bit / 64] |= uint64_t{1} << (bit % 64);
         record->mFillOrder = move.mKey;
@@ -1835,22 +1832,9 @@ bool FileTileMoves()
          {&lists.mOpaqueUnits, &lists.mTranslucentUnits, &lists.mUnitShadows}) {
         if (list == &lists.mTranslucentUnits && !translucent)
             continue;
-        for (MovedRecord& moved : records)
-            moved.mMet = false;
         list->Get();
-        list->MoveRekeyed(
-            [](const VHRenderUnit* record) {
-                if (!MayHaveMoved(record))
-                    return false;
-                const MovedRecord* const moved = FindMoved(record);
-                return moved != nullptr && !moved->mMet;
-            },
-            [](const VHRenderUnit* record) { return FindMoved(record)->mWas; },
-            [](const VHRenderUnit* record) { FindMoved(record)->mMet = true; },
-            [](const VHRenderUnit* record) {
-                const MovedRecord* const moved = FindMoved(record);
-                return moved != nullptr && !moved->mMet ? moved->mWas : record->mFillOrder;
-            });
+        list->MoveRekeyed([](const VHRenderUnit* record) { return FindMoved(record) != nullptr; },
+                          [](const VHRenderUnit* record) { return record->mFillOrder; });
     }
     if (bars)
         std::sort(lists.mUnitsWithBars.begin(), lists.mUnitsWithBars.end(),

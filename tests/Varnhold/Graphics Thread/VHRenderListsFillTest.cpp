@@ -865,6 +865,8 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         {"a soldier walks onto a tile of two soldiers, listed after them", true},
         {"a soldier walks onto a tile of two soldiers, listed between them", true},
         {"two soldiers walk onto one tile", true},
+        {"two soldiers walk past the next two, onto a tile each", true},
+        {"two soldiers, sharing a tile, walk back onto tiles before and between two others", true},
         {"a soldier walks onto a tile another soldier leaves", true},
         {"a soldier walks onto another soldier's tile and back, a frame each", true},
         {"a soldier walks onto a tile another soldier leaves for an unseen tile", true},
@@ -1006,6 +1008,21 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             tick([&]() {
                 walkTo(own, 16, 15);
                 walkTo(enemy, 16, 15);
+            });
+        else if (name == "two soldiers walk past the next two, onto a tile each")
+            // Both soldiers' registrations move on, past the viewed soldier's and the tree's, so
+            // those move back by two and by one.
+            tick([&]() {
+                walkTo(own, 15, 16);
+                walkTo(enemy, 14, 17);
+            });
+        else if (name ==
+                 "two soldiers, sharing a tile, walk back onto tiles before and between two others")
+            // Both registrations move back, before and between those of the two soldiers of the
+            // row before, so those move on by one and by two.
+            tick([&]() {
+                walkTo(viewed, 14, 15);
+                walkTo(partner, 16, 15);
             });
         else if (name == "a soldier walks onto a tile another soldier leaves")
             tick([&]() {
