@@ -148,10 +148,9 @@ void BM_FillRenderListsAfterTick(benchmark::State& state)
 }
 BENCHMARK(BM_FillRenderListsAfterTick)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// A frame after each tick in which a share of the soldiers (the argument, in per cent) walk to
-// the neighbouring tile to the east, and back at the next tick, the others standing: the fill
-// makes their records again and files them under the tiles they entered.
-void BM_FillRenderListsAfterTileCrossing(benchmark::State& state)
+// Frames after ticks in which a share of the soldiers (the argument, in per cent) walk one tile
+// east and `north` tiles north, and back at the next tick, the others standing.
+void RunFramesAfterCrossings(benchmark::State& state, const long north)
 {
     FillScene scene;
     VHWorld& world = scene.mWorld.mWorld.mWorld;
@@ -165,9 +164,10 @@ void BM_FillRenderListsAfterTileCrossing(benchmark::State& state)
             GETransformation& placement = soldier->mPhysicalModel.mTransformation;
             GE3DPoint p = placement.GetPosition();
             p.x += static_cast<float>(step);
+            p.y -= static_cast<float>(north * step);
             placement.SetPosition(p);
             soldier->MoveTo(static_cast<long>(soldier->mTileX) + step,
-                            static_cast<long>(soldier->mTileY), true);
+                            static_cast<long>(soldier->mTileY) - north * step, true);
         }
         step = -step;
         VHCaptureRenderStates(world);
@@ -175,35 +175,21 @@ void BM_FillRenderListsAfterTileCrossing(benchmark::State& state)
     };
     RunFramesAfterTicks(state, scene, tick);
 }
+
+// A frame after each tick in which the walkers step to the neighbouring tile to the east: the
+// fill makes their records again and files them under the tiles they entered.
+void BM_FillRenderListsAfterTileCrossing(benchmark::State& state)
+{
+    RunFramesAfterCrossings(state, 0);
+}
 BENCHMARK(BM_FillRenderListsAfterTileCrossing)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // As BM_FillRenderListsAfterTileCrossing, but the walkers step to the tile to the north-east,
-// where another soldier stands, and back at the next tick: the fill files their records among
-// the records of the soldiers they join.
+// where another soldier stands: the fill files their records among the records of the soldiers
+// they join.
 void BM_FillRenderListsAfterCrowdedTileCrossing(benchmark::State& state)
 {
-    FillScene scene;
-    VHWorld& world = scene.mWorld.mWorld.mWorld;
-    const size_t share = static_cast<size_t>(state.range(0));
-    const size_t every = share > 0 ? 100 / share : 0;
-    long step = 1;
-    const auto tick = [&]() {
-        world.mLock->WriteLock();
-        for (size_t i = 0; every > 0 && i < scene.mSoldiers.size(); i += every) {
-            VHComplexUnit* const soldier = scene.mSoldiers[i];
-            GETransformation& placement = soldier->mPhysicalModel.mTransformation;
-            GE3DPoint p = placement.GetPosition();
-            p.x += static_cast<float>(step);
-            p.y -= static_cast<float>(step);
-            placement.SetPosition(p);
-            soldier->MoveTo(static_cast<long>(soldier->mTileX) + step,
-                            static_cast<long>(soldier->mTileY) - step, true);
-        }
-        step = -step;
-        VHCaptureRenderStates(world);
-        world.mLock->WriteUnlock();
-    };
-    RunFramesAfterTicks(state, scene, tick);
+    RunFramesAfterCrossings(state, 1);
 }
 BENCHMARK(BM_FillRenderListsAfterCrowdedTileCrossing)->Arg(10)->Unit(benchmark::kMicrosecond);
 
