@@ -785,6 +785,39 @@ PatchTable sPatchTable;
 // unit's, the unit's entry of the patch table (whose slots stay put until the next full fill).
 std::vector<long> sPickerWalk;
 std::vector<PatchEntry*> sPickerPatch;
+// Kept from frame to frame, so that putting the registrations in a new order allocates nothing
+// once they have grown.
+std::vector<uint64_t> sPickerFrom;
+std::vector<long> sPickerWalkScratch;
+std::vector<PatchEntry*> sPickerPatchScratch;
+
+// Puts the picker's registrations in a new order (`from` as VHUnitPicker::Rearrange takes it; the
+// caller holds the lock): their walk numbers and entries follow them, and an entry that moved
+// learns its new place. Those that move are read out before any is written over.
+void RearrangeRegistrations(const std::vector<uint64_t>& from)
+{
+    gUnitPicker->Rearrange(from);
+    sPickerWalkScratch.clear();
+    sPickerPatchScratch.clear();
+    for (size_t i = 0; i < from.size(); ++i)
+        if (from[i] != i) {
+            sPickerWalkScratch.push_back(sPickerWalk[from[i]]);
+            sPickerPatchScratch.push_back(sPickerPatch[from[i]]);
+        }
+    size_t moved = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (from[i] == i)
+            continue;
+        sPickerWalk[i] = sPickerWalkScratch[moved];
+        PatchEntry* const entry = sPickerPatchScratch[moved++];
+        sPickerPatch[i] = entry;
+        if (entry != nullptr && entry->mOutcome.mRegistered &&
+            entry->mOutcome.mPickerIndex == from[i])
+            entry->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
+    }
+    sPickerWalk.resize(from.size());
+    sPickerPatch.resize(from.size());
+}
 
 // Whether a patch entry's record is still the unit's: not let go of by a tile filled again since.
 bool IsLive(const PatchEntry& entry)
@@ -1741,12 +1774,27 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
     return true;
 }
 
-// Moves a mover's registration among those of the tile it entered, after the last of those of
-// the units listed before it there (as CheckTile found, each listed unit not a walker is
-// registered from the tile, in list order; the walkers that entered it are placed one by one);
-// the registrations' walk numbers and entries follow, and each entry that moved learns its new
-// place.
-bool MoveRegistration(PatchEntry& entry, const TileMove& move)
+// A walker's registration's move to the tile it entered: the place, among the registrations as
+// they are before any of the walkers' moves, before which it goes, and its record's new key, which
+// orders the walkers going to the same place.
+struct RegistrationMove
+{
+    uint64_t mBefore = 0;
+    uint64_t mKey = 0;
+    uint64_t mFrom = 0;
+    PatchEntry* mEntry = nullptr;
+    long mTo = -1;
+};
+// Kept from frame to frame, so that the walkers' registrations move allocating nothing once grown.
+std::vector<RegistrationMove> sRegistrationMoves;
+std::vector<uint64_t> sShiftTaken;
+std::vector<uint64_t> sShiftBefore;
+VHPlaceShifts sRegistrationShifts;
+
+// Plans a walker's registration's move among those of the tile it entered: after the last of those
+// of the units listed before it there (as CheckTile found, each listed unit not a walker is
+// registered from the tile, in list order), else before the tile's first.
+bool PlanRegistrationMove(PatchEntry& entry, const TileMove& move)
 {
     const size_t from = entry.mOutcome.mPickerIndex;
     if (from >= sPickerWalk.size() || sPickerPatch.size() != sPickerWalk.size() ||
@@ -1764,28 +1812,49 @@ bool MoveRegistration(PatchEntry& entry, const TileMove& move)
                 break;
             }
     }
-    if (from < to)
-        --to;
-    if (!gUnitPicker->MoveRegistration(static_cast<unsigned long>(from),
-                                       static_cast<unsigned long>(to)))
+    sRegistrationMoves.push_back(RegistrationMove{to, move.mKey, from, &entry, move.mTo});
+    return true;
+}
+
+// Moves the planned registrations to their places at once, every other registration keeping its
+// order: only those between a walker's old and new places move, each once however many walkers
+// pass it. Their walk numbers and entries follow, and each entry that moved learns its new place.
+bool MoveRegistrations()
+{
+    std::vector<RegistrationMove>& moves = sRegistrationMoves;
+    if (moves.empty())
+        return true;
+    if (gUnitPicker->GetCount() != sPickerWalk.size())
         return false;
-    const auto rotate = [from, to](auto& values) {
-        const auto at = [&values](const size_t index) {
-            return values.begin() + static_cast<std::ptrdiff_t>(index);
-        };
-        if (from < to)
-            std::rotate(at(from), at(from + 1), at(to + 1));
-        else if (to < from)
-            std::rotate(at(to), at(from), at(from + 1));
-    };
-    rotate(sPickerWalk);
-    rotate(sPickerPatch);
-    sPickerWalk[to] = move.mTo;
-    for (size_t i = std::min(from, to); i <= std::max(from, to); ++i) {
-        const size_t was = i == to ? from : (from < to ? i + 1 : i - 1);
-        PatchEntry* const moved = sPickerPatch[i];
-        if (moved != nullptr && moved->mOutcome.mRegistered && moved->mOutcome.mPickerIndex == was)
-            moved->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
+    std::sort(moves.begin(), moves.end(),
+              [](const RegistrationMove& a, const RegistrationMove& b) {
+                  return a.mBefore != b.mBefore ? a.mBefore < b.mBefore : a.mKey < b.mKey;
+              });
+    sShiftTaken.clear();
+    sShiftBefore.clear();
+    for (const RegistrationMove& move : moves) {
+        sShiftTaken.push_back(move.mFrom);
+        sShiftBefore.push_back(move.mBefore);
+    }
+    if (!sRegistrationShifts.Plan(sShiftTaken, sShiftBefore) ||
+        !gUnitPicker->ShiftRegistrations(sRegistrationShifts))
+        return false;
+    sRegistrationShifts.Apply(sPickerWalk, sPickerWalkScratch);
+    sRegistrationShifts.Apply(sPickerPatch, sPickerPatchScratch);
+    for (const VHPlaceShifts::Run& run : sRegistrationShifts.Runs()) {
+        const uint64_t first = run.mFirst + static_cast<uint64_t>(run.mBy);
+        const uint64_t last = run.mLast + static_cast<uint64_t>(run.mBy);
+        for (uint64_t i = first; i < last; ++i) {
+            PatchEntry* const entry = sPickerPatch[static_cast<size_t>(i)];
+            if (entry != nullptr && entry->mOutcome.mRegistered &&
+                entry->mOutcome.mPickerIndex == i - static_cast<uint64_t>(run.mBy))
+                entry->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
+        }
+    }
+    const std::vector<uint64_t>& to = sRegistrationShifts.To();
+    for (size_t i = 0; i < moves.size(); ++i) {
+        sPickerWalk[static_cast<size_t>(to[i])] = moves[i].mTo;
+        moves[i].mEntry->mOutcome.mPickerIndex = static_cast<unsigned long>(to[i]);
     }
     return true;
 }
@@ -1801,6 +1870,7 @@ bool FileTileMoves()
     std::vector<MovedRecord>& records = sMovedRecords;
     records.clear();
     std::fill(std::begin(sMovedBits), std::end(sMovedBits), 0);
+    sRegistrationMoves.clear();
     bool bars = false;
     bool translucent = false;
     for (const TileMove& move : sTileMoves) {
@@ -1820,9 +1890,11 @@ bool FileTileMoves()
         sWalk.mCombat[to] += entry.mCombat;
         --sWalk.mComplex[from];
         ++sWalk.mComplex[to];
-        if (entry.mOutcome.mRegistered && !MoveRegistration(entry, move))
+        if (entry.mOutcome.mRegistered && !PlanRegistrationMove(entry, move))
             return false;
     }
+    if (!MoveRegistrations())
+        return false;
     std::sort(records.begin(), records.end(), [](const MovedRecord& a, const MovedRecord& b) {
         return std::less<>()(a.mRecord, b.mRecord);
     });
@@ -2117,9 +2189,6 @@ namespace {
 
 // Kept from refill to refill, so that a refill allocates nothing once they have grown.
 std::vector<std::pair<uint64_t, uint64_t>> sRefillRanges;
-std::vector<uint64_t> sPickerFrom;
-std::vector<long> sPickerWalkScratch;
-std::vector<PatchEntry*> sPickerPatchScratch;
 std::vector<VHRenderUnit*> sUnitBarsScratch;
 std::vector<VHRenderShadow*> sObjectBarsScratch;
 std::vector<VHUnit*> sRefillDrawn;
@@ -2318,29 +2387,7 @@ bool KeptFrame::RefillTiles(const std::vector<long>& named, const uint32_t refil
                 added >= count || (old < registered && sPickerWalk[old] < sPickerWalk[added]);
             from.push_back(takeOld ? old++ : added++);
         }
-        gUnitPicker->Rearrange(from);
-        // The registrations' walk numbers and entries follow them; an entry that moved learns
-        // its new place. Those that move are read out before any is written over.
-        sPickerWalkScratch.clear();
-        sPickerPatchScratch.clear();
-        for (size_t i = 0; i < from.size(); ++i)
-            if (from[i] != i) {
-                sPickerWalkScratch.push_back(sPickerWalk[from[i]]);
-                sPickerPatchScratch.push_back(sPickerPatch[from[i]]);
-            }
-        size_t moved = 0;
-        for (size_t i = 0; i < from.size(); ++i) {
-            if (from[i] == i)
-                continue;
-            sPickerWalk[i] = sPickerWalkScratch[moved];
-            PatchEntry* const entry = sPickerPatchScratch[moved++];
-            sPickerPatch[i] = entry;
-            if (entry != nullptr && entry->mOutcome.mRegistered &&
-                entry->mOutcome.mPickerIndex == from[i])
-                entry->mOutcome.mPickerIndex = static_cast<unsigned long>(i);
-        }
-        sPickerWalk.resize(from.size());
-        sPickerPatch.resize(from.size());
+        RearrangeRegistrations(from);
         gUnitPicker->Unlock();
     }
     return true;

@@ -451,20 +451,11 @@ void VHUnitPicker::Rearrange(const std::vector<uint64_t>& from)
     }
 }
 
-bool VHUnitPicker::MoveRegistration(const unsigned long from, const unsigned long to)
+bool VHUnitPicker::ShiftRegistrations(const VHPlaceShifts& shifts)
 {
-    if (from >= mCount || to >= mCount)
+    if (shifts.End() > mCount)
         return false;
-    const auto at = [this](const unsigned long index) {
-        return mEntries.begin() + static_cast<std::ptrdiff_t>(index);
-    };
-    // The entries in between are moved on as one block (a rotation would swap them one by one).
-    const VHUnitPickerEntry moved = mEntries[from];
-    if (from < to)
-        std::move(at(from + 1), at(to + 1), at(from));
-    else if (to < from)
-        std::move_backward(at(to), at(from), at(from + 1));
-    mEntries[to] = moved;
+    shifts.Apply(mEntries, mScratch);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // Reset.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,100 @@ struct VHUnitPickerHit
     uint64_t mEntry = 0;
     bool mExact = false;
     bool mDropped = false;
+};
+
+// A new order of some of a list's places: the values at some places are taken out, the others
+// closing up in their order, and put back each before the value that was at a place named for it
+// (the list's size: after the last), those put back before the same place in the order given. The
+// places kept in order move in runs, each by the number of values put back before it less those
+// taken out before it, so that the values that keep their places are never read or written.
+class VHPlaceShifts
+{
+public:
+    // Plans the moves of the values at the places `taken` (each once) to before the places
+    // `before` (the same count, ascending). False when a place is taken twice.
+    bool Plan(const std::vector<uint64_t>& taken, const std::vector<uint64_t>& before)
+    {
+        mTaken.assign(taken.begin(), taken.end());
+        mSorted.assign(taken.begin(), taken.end());
+        std::sort(mSorted.begin(), mSorted.end());
+        mTo.clear();
+        mRuns.clear();
+        mEnd = 0;
+        const size_t count = mSorted.size();
+        for (size_t i = 0; i + 1 < count; ++i)
+            if (mSorted[i] == mSorted[i + 1])
+                return false;
+        // The events in place order (a value put back before a place ahead of the one taken out
+        // there): each ends a run of places that all move by the same amount.
+        size_t out = 0;
+        size_t in = 0;
+        uint64_t first = 0;
+        int64_t by = 0;
+        while (out < count || in < count) {
+            const bool putBack = in < count && (out >= count || before[in] <= mSorted[out]);
+            const uint64_t at = putBack ? before[in] : mSorted[out];
+            if (by != 0 && first < at)
+                mRuns.push_back(Run{first, at, by});
+            if (putBack) {
+                mTo.push_back(before[in] - out + in);
+                mEnd = std::max(mEnd, before[in]);
+                ++by;
+                ++in;
+                first = at;
+            } else {
+                mEnd = std::max(mEnd, at + 1);
+                --by;
+                ++out;
+                first = at + 1;
+            }
+        }
+        return true;
+    }
+    // Applies the plan to a list of values (at least End() of them); `scratch` holds the values
+    // taken out meanwhile.
+    template <class T>
+    void Apply(std::vector<T>& values, std::vector<T>& scratch) const
+    {
+        const auto at = [&values](const uint64_t place) {
+            return values.begin() + static_cast<std::ptrdiff_t>(place);
+        };
+        scratch.clear();
+        for (const uint64_t place : mTaken)
+            scratch.push_back(values[static_cast<size_t>(place)]);
+        // The runs moving towards the end go first, the last first, and then those moving towards
+        // the start, the first first, so that no run writes over a value not yet moved.
+        for (auto run = mRuns.rbegin(); run != mRuns.rend(); ++run)
+            if (run->mBy > 0)
+                std::move_backward(at(run->mFirst), at(run->mLast),
+                                   at(run->mLast + static_cast<uint64_t>(run->mBy)));
+        for (const Run& run : mRuns)
+            if (run.mBy < 0)
+                std::move(at(run.mFirst), at(run.mLast),
+                          at(run.mFirst - static_cast<uint64_t>(-run.mBy)));
+        for (size_t i = 0; i < mTo.size(); ++i)
+            values[static_cast<size_t>(mTo[i])] = scratch[i];
+    }
+    // One past the last place the plan reads or writes.
+    uint64_t End() const { return mEnd; }
+    // The places the values taken out go to, in the order they were given.
+    const std::vector<uint64_t>& To() const { return mTo; }
+    const std::vector<uint64_t>& Taken() const { return mTaken; }
+    // A run of places [mFirst, mLast) whose values move by mBy places.
+    struct Run
+    {
+        uint64_t mFirst = 0;
+        uint64_t mLast = 0;
+        int64_t mBy = 0;
+    };
+    const std::vector<Run>& Runs() const { return mRuns; }
+
+private:
+    std::vector<uint64_t> mTaken;
+    std::vector<uint64_t> mSorted;
+    std::vector<uint64_t> mTo;
+    std::vector<Run> mRuns;
+    uint64_t mEnd = 0;
 };
 
 // Units drawn fainter than this are not pickable.
@@ -84,10 +179,9 @@ public:
     // does not name let their units go (the caller leaves out no carried unit's registration,
     // whose carriers' references stay until the next Reset). Allocates nothing once grown.
     void Rearrange(const std::vector<uint64_t>& from);
-    // Moves the registration at `from` to the place `to` (the caller holds the lock), those in
-    // between shifting by one place towards `from`: false, changing nothing, when either place is
-    // outside the registrations.
-    bool MoveRegistration(unsigned long from, unsigned long to);
+    // Moves registrations to new places as planned (the caller holds the lock): false, changing
+    // nothing, when the plan reaches beyond the registrations.
+    bool ShiftRegistrations(const VHPlaceShifts& shifts);
     bool Contains(VHUnit* unit) const;
     // Asks for the line of the unit's slot in the table Contains and AddUnit look into, for a
     // walk that knows its units a few steps ahead.
