@@ -876,6 +876,7 @@ public:
         mNamed.assign(mTileOf.size(), 0);
         mRefill = 0;
         mMarks.assign(mTileOf.size(), 0);
+        mEntering.assign(mTileOf.size(), 0);
         mMarkStamp = 0;
     }
     bool Valid() const { return mValid; }
@@ -947,6 +948,8 @@ public:
 
     std::vector<float> mCombat;
     std::vector<uint32_t> mComplex;
+    // For a tile marked entered in the current plan, how many walkers entered it.
+    std::vector<uint32_t> mEntering;
     std::vector<uint8_t> mBlocked;
 
 private:
@@ -1447,6 +1450,54 @@ std::vector<TileMove> sTileMoves;
 std::vector<long> sRefillSorted;
 std::vector<TileMove*> sPendingKeys;
 
+// The plan's moves by their walkers, so that telling a tile's units walkers or not takes one look
+// each: an open-addressed table of the moves' places in sTileMoves, filled once per plan, with
+// at least four slots per move.
+class WalkerTable
+{
+public:
+    void Fill(const std::vector<TileMove>& moves)
+    {
+        size_t wanted = 64;
+        while (wanted < 4 * moves.size())
+            wanted *= 2;
+        if (mSlots.size() < wanted)
+            mSlots.resize(wanted);
+        mMask = wanted - 1;
+        std::fill(mSlots.begin(), mSlots.begin() + static_cast<std::ptrdiff_t>(wanted), Slot{});
+        for (size_t i = 0; i < moves.size(); ++i) {
+            const VHUnit* const unit = moves[i].mEntry->mUnit;
+            size_t at = SlotOf(unit);
+            while (mSlots[at].mUnit != nullptr)
+                at = (at + 1) & mMask;
+            mSlots[at] = Slot{unit, i};
+        }
+    }
+    // The place of the unit's move in the moves the table was filled from, or -1.
+    std::ptrdiff_t Find(const VHUnit* const unit) const
+    {
+        for (size_t at = SlotOf(unit); mSlots[at].mUnit != nullptr; at = (at + 1) & mMask)
+            if (mSlots[at].mUnit == unit)
+                return static_cast<std::ptrdiff_t>(mSlots[at].mMove);
+        return -1;
+    }
+
+private:
+    struct Slot
+    {
+        const VHUnit* mUnit = nullptr;
+        size_t mMove = 0;
+    };
+    size_t SlotOf(const VHUnit* const unit) const
+    {
+        const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit) >> 4);
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & mMask;
+    }
+    std::vector<Slot> mSlots;
+    size_t mMask = 0;
+};
+WalkerTable sWalkers;
+
 // The records of the moves by their addresses, and a bit per hash of an address of theirs, so that
 // most records are told apart from them without a search.
 struct MovedRecord
@@ -1570,10 +1621,11 @@ TileMove* MoveOf(const long number, const VHUnit* const unit, TileMove& move, co
 {
     if (!shared)
         return unit == move.mEntry->mUnit ? &move : nullptr;
-    for (TileMove& other : sTileMoves)
-        if (other.mEntry->mUnit == unit && (other.mFrom == number || other.mTo == number))
-            return &other;
-    return nullptr;
+    const std::ptrdiff_t at = sWalkers.Find(unit);
+    if (at < 0)
+        return nullptr;
+    TileMove& other = sTileMoves[static_cast<size_t>(at)];
+    return other.mFrom == number || other.mTo == number ? &other : nullptr;
 }
 
 // Whether what the frame drew of a walked tile stays as a fresh fill makes it once the tick's
@@ -1592,12 +1644,7 @@ bool CheckTile(const long number, const VHTile* const tile, TileMove& move)
     const uint32_t marks = sWalk.Marks(number);
     const bool shared = (marks & WalkTiles::kMarkShared) != 0;
     const bool entered = (marks & WalkTiles::kMarkEntered) != 0;
-    size_t entering = 0;
-    if (shared) {
-        for (const TileMove& other : sTileMoves)
-            entering += other.mTo == number ? 1 : 0;
-    } else
-        entering = entered ? 1 : 0;
+    const size_t entering = entered ? sWalk.mEntering[static_cast<size_t>(number)] : 0;
     const PatchEntry* const mover = move.mEntry;
     const auto registrations =
         RegistrationsOf(number, mover->mOutcome.mRegistered ? mover->mOutcome.mPickerIndex : 0);
@@ -1714,8 +1761,13 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
         return true;
     // The tiles left and entered, shared when more than one walker leaves or enters them.
     const auto walkedOn = [](const long number, const uint32_t bit) {
-        if ((sWalk.Marks(number) & (WalkTiles::kMarkLeft | WalkTiles::kMarkEntered)) != 0)
+        const uint32_t marks = sWalk.Marks(number);
+        if ((marks & (WalkTiles::kMarkLeft | WalkTiles::kMarkEntered)) != 0)
             sWalk.Mark(number, WalkTiles::kMarkShared);
+        if (bit == WalkTiles::kMarkEntered) {
+            uint32_t& entering = sWalk.mEntering[static_cast<size_t>(number)];
+            entering = (marks & WalkTiles::kMarkEntered) != 0 ? entering + 1 : 1;
+        }
         sWalk.Mark(number, bit);
     };
     for (const TileMove& move : sTileMoves)
@@ -1725,6 +1777,7 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
             UPrefetch(move.mToTile->mUnitList);
             UPrefetch(move.mEntry->mTile->mUnitList);
         }
+    sWalkers.Fill(sTileMoves);
     const auto marked = [](const long number, const uint32_t bit) {
         return (sWalk.Marks(number) & bit) != 0;
     };
