@@ -1442,6 +1442,10 @@ struct TileMove
     // the unit there, and whether the move is filed so (else both tiles are filled again).
     uint64_t mKey = 0;
     bool mFiled = false;
+    // The place among the picker's registrations, as the plan found them, before which the
+    // walker's registration goes: after that of the last unit listed before it on the tile
+    // entered, else before the tile's first.
+    uint64_t mBefore = 0;
 };
 
 // Kept from tick to tick, so that planning and filing the moves allocates nothing once grown.
@@ -1497,6 +1501,10 @@ private:
     size_t mMask = 0;
 };
 WalkerTable sWalkers;
+// Whether the registrations stay as the plan found them until the moves are filed (no tile is
+// filled again in between), so that the places the plan found for the walkers' registrations
+// hold.
+bool sPlannedPlacesHold = false;
 
 // The records of the moves by their addresses, and a bit per hash of an address of theirs, so that
 // most records are told apart from them without a search.
@@ -1660,6 +1668,7 @@ bool CheckTile(const long number, const VHTile* const tile, TileMove& move)
     };
     const uint64_t base = static_cast<uint64_t>(number) << kVHRenderOrderShift;
     uint64_t low = base;
+    size_t placed = registrations.first;
     std::vector<TileMove*>& pending = sPendingKeys;
     pending.clear();
     size_t listed = 0;
@@ -1672,15 +1681,20 @@ bool CheckTile(const long number, const VHTile* const tile, TileMove& move)
             if (walker->mTo != number)
                 return false;
             pending.push_back(walker);
+            walker->mBefore = placed;
             ++listed;
             continue;
         }
         passLeaving();
-        if (at >= last || gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit != unit)
+        if (at >= last)
+            return false;
+        // A registration with an entry is its unit's (they move together), so the entry, read
+        // anyway on a tile entered, tells whose it is without the picker's row.
+        const PatchEntry* const other = entered ? sPickerPatch[at] : nullptr;
+        if (other == nullptr && gUnitPicker->GetEntry(static_cast<unsigned long>(at)).mUnit != unit)
             return false;
         if (entered) {
             // The walkers before this unit take keys below its record's, if it has one.
-            const PatchEntry* const other = sPickerPatch[at];
             if (other != nullptr) {
                 if (other->mUnit != unit || other->mWalk != number || !IsLive(*other))
                     return false;
@@ -1691,7 +1705,7 @@ bool CheckTile(const long number, const VHTile* const tile, TileMove& move)
             } else if (!IsTreeClass(unit->mUnitClass))
                 return false;
         }
-        ++at;
+        placed = ++at;
     }
     passLeaving();
     return at == last && listed == entering &&
@@ -1716,6 +1730,7 @@ bool TileStays(const long number, const VHTile* const tile, TileMove& move)
 bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& walks)
 {
     sTileMoves.clear();
+    sPlannedPlacesHold = false;
     VHMap* const map = Map();
     if (walks.empty() || gUnitPicker == nullptr || map == nullptr || map->mTiles == nullptr ||
         sPickerWalk.size() != gUnitPicker->GetCount())
@@ -1824,6 +1839,7 @@ bool PlanTileMoves(const std::vector<VHComplexUnit*>& units, std::vector<long>& 
         move.mEntry->mTile = move.mToTile;
         move.mEntry->mWalking = true;
     }
+    sPlannedPlacesHold = walks.empty();
     return true;
 }
 
@@ -1846,13 +1862,19 @@ VHPlaceShifts sRegistrationShifts;
 
 // Plans a walker's registration's move among those of the tile it entered: after the last of those
 // of the units listed before it there (as CheckTile found, each listed unit not a walker is
-// registered from the tile, in list order), else before the tile's first.
+// registered from the tile, in list order), else before the tile's first. The place CheckTile
+// found is taken while the registrations are as it found them.
 bool PlanRegistrationMove(PatchEntry& entry, const TileMove& move)
 {
     const size_t from = entry.mOutcome.mPickerIndex;
     if (from >= sPickerWalk.size() || sPickerPatch.size() != sPickerWalk.size() ||
         sPickerPatch[from] != &entry)
         return false;
+    if (sPlannedPlacesHold) {
+        sRegistrationMoves.push_back(
+            RegistrationMove{move.mBefore, move.mKey, from, &entry, move.mTo});
+        return true;
+    }
     const auto registrations = RegistrationsOf(move.mTo, from);
     size_t to = registrations.first;
     for (const RTSTUnitList* node = move.mToTile->mUnitList;
@@ -1893,11 +1915,17 @@ bool MoveRegistrations()
         !gUnitPicker->ShiftRegistrations(sRegistrationShifts))
         return false;
     sRegistrationShifts.Apply(sPickerWalk, sPickerWalkScratch);
+    // The entries of the registrations that moved learn their new places, their lines asked for
+    // a few places ahead.
+    constexpr uint64_t kEntriesAhead = 8;
     sRegistrationShifts.Apply(sPickerPatch, sPickerPatchScratch);
     for (const VHPlaceShifts::Run& run : sRegistrationShifts.Runs()) {
         const uint64_t first = run.mFirst + static_cast<uint64_t>(run.mBy);
         const uint64_t last = run.mLast + static_cast<uint64_t>(run.mBy);
         for (uint64_t i = first; i < last; ++i) {
+            if (i + kEntriesAhead < last)
+                if (const PatchEntry* const ahead = sPickerPatch[static_cast<size_t>(i + kEntriesAhead)])
+                    UPrefetch(&ahead->mOutcome);
             PatchEntry* const entry = sPickerPatch[static_cast<size_t>(i)];
             if (entry != nullptr && entry->mOutcome.mRegistered &&
                 entry->mOutcome.mPickerIndex == i - static_cast<uint64_t>(run.mBy))
