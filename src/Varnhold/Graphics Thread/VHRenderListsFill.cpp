@@ -1901,10 +1901,9 @@ bool MoveRegistrations()
         return true;
     if (gUnitPicker->GetCount() != sPickerWalk.size())
         return false;
-    std::sort(moves.begin(), moves.end(),
-              [](const RegistrationMove& a, const RegistrationMove& b) {
-                  return a.mBefore != b.mBefore ? a.mBefore < b.mBefore : a.mKey < b.mKey;
-              });
+    std::sort(moves.begin(), moves.end(), [](const RegistrationMove& a, const RegistrationMove& b) {
+        return a.mBefore != b.mBefore ? a.mBefore < b.mBefore : a.mKey < b.mKey;
+    });
     sShiftTaken.clear();
     sShiftBefore.clear();
     for (const RegistrationMove& move : moves) {
@@ -1924,7 +1923,8 @@ bool MoveRegistrations()
         const uint64_t last = run.mLast + static_cast<uint64_t>(run.mBy);
         for (uint64_t i = first; i < last; ++i) {
             if (i + kEntriesAhead < last)
-                if (const PatchEntry* const ahead = sPickerPatch[static_cast<size_t>(i + kEntriesAhead)])
+                if (const PatchEntry* const ahead =
+                        sPickerPatch[static_cast<size_t>(i + kEntriesAhead)])
                     UPrefetch(&ahead->mOutcome);
             PatchEntry* const entry = sPickerPatch[static_cast<size_t>(i)];
             if (entry != nullptr && entry->mOutcome.mRegistered &&

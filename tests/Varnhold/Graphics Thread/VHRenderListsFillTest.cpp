@@ -869,6 +869,10 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         {"two soldiers, sharing a tile, walk back onto tiles before and between two others", true},
         {"a soldier walks onto a tile another soldier leaves", true},
         {"a soldier walks onto another soldier's tile and back, a frame each", true},
+        {"three soldiers crowd north-east onto soldiers' tiles, one of them left", true},
+        {"three soldiers crowd south-west onto soldiers' tiles, one of them left", true},
+        {"a soldier walks onto another soldier's tile as a tile falls out of sight", true},
+        {"a soldier walks onto another soldier's tile as a tile comes into sight", true},
         {"a soldier walks onto a tile another soldier leaves for an unseen tile", true},
         {"a soldier walks to the tile west of it", true},
         {"a soldier walks next to a tree", true},
@@ -917,6 +921,11 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
         VHComplexUnit* const partner = name.find("two soldiers,") != std::string::npos
                                            ? w.Make(kFixtureSwordsman, 2, 14.25f, 16.75f)
                                            : nullptr;
+        // The soldiers east of the viewed one and south-west of it for the crowding cases.
+        const bool crowding = name.find("crowd") != std::string::npos;
+        VHComplexUnit* const east = crowding ? w.Make(kFixtureSwordsman, 2, 16.5f, 16.5f) : nullptr;
+        VHComplexUnit* const southWest =
+            crowding ? w.Make(kFixtureSwordsman, 1, 13.5f, 17.5f) : nullptr;
         // The player's viewed unit holds a reference.
         viewed->Reference();
         local->mSelectedViewedUnit = viewed;
@@ -1023,6 +1032,31 @@ TEST(VHRenderListsFillTest, AFrameAfterATickShowsEveryChangeOfTheTickAsAFreshFil
             tick([&]() {
                 walkTo(viewed, 14, 15);
                 walkTo(partner, 16, 15);
+            });
+        else if (name == "three soldiers crowd north-east onto soldiers' tiles, one of them left")
+            // Each registration moves back past those of the soldiers between the two rows, those
+            // passed by two walkers moving on by two.
+            tick([&]() {
+                walkTo(viewed, 15, 15);
+                walkTo(east, 17, 15);
+                walkTo(southWest, 14, 16);
+            });
+        else if (name == "three soldiers crowd south-west onto soldiers' tiles, one of them left")
+            tick([&]() {
+                walkTo(own, 14, 16);
+                walkTo(enemy, 16, 16);
+                walkTo(viewed, 13, 17);
+            });
+        else if (name == "a soldier walks onto another soldier's tile as a tile falls out of sight")
+            // The tile filled again loses its registration before the walker's is moved.
+            tick([&]() {
+                walkTo(own, 14, 16);
+                map->GetTileAtLocation(17, 15)->RemoveSight(local);
+            });
+        else if (name == "a soldier walks onto another soldier's tile as a tile comes into sight")
+            tick([&]() {
+                walkTo(viewed, 15, 15);
+                map->GetTileAtLocation(16, 14)->AddSight(local);
             });
         else if (name == "a soldier walks onto a tile another soldier leaves")
             tick([&]() {

@@ -501,3 +501,102 @@ TEST(VHUnitPickerTest, ARearrangementKeepsTheNamedRegistrationsInItsOrderAndLets
         picker.Unlock();
     }
 }
+
+namespace {
+
+// Where taking values out of a list and putting each back before a place puts them: after every
+// value kept whose place lies before that place, those put back before the same place in their
+// order.
+std::vector<int> TakenAndPutBack(const std::vector<int>& values, const std::vector<uint64_t>& taken,
+                                 const std::vector<uint64_t>& before)
+{
+    std::vector<int> result;
+    for (uint64_t place = 0; place <= values.size(); ++place) {
+        for (size_t i = 0; i < taken.size(); ++i)
+            if (before[i] == place)
+                result.push_back(values[taken[i]]);
+        if (place < values.size() && std::find(taken.begin(), taken.end(), place) == taken.end())
+            result.push_back(values[place]);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(VHUnitPickerTest, PlannedShiftsPutTheValuesTakenOutBeforeTheirPlacesAndKeepTheOthersInOrder)
+{
+    constexpr int kValues = 10;
+    struct Case
+    {
+        const char* name;
+        std::vector<uint64_t> taken;
+        std::vector<uint64_t> before;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"one back past three", {4}, {1}},
+        {"one on past three", {1}, {5}},
+        {"the first to the end", {0}, {kValues}},
+        {"one before its own place", {3}, {3}},
+        {"one before the place after its own", {3}, {4}},
+        {"three back, each past the next one's place", {2, 3, 4}, {0, 1, 2}},
+        {"three on, each past the last one's place", {0, 1, 2}, {2, 3, 4}},
+        {"two before one place, the later first", {5, 1}, {3, 3}},
+        {"one back and one on, crossing", {6, 0}, {2, 7}},
+        {"before places taken out themselves", {2, 4, 8}, {4, 4, 9}},
+        {"every other back by one row of three", {3, 5, 7, 9}, {0, 2, 4, 6}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> values;
+        for (int i = 0; i < kValues; ++i)
+            values.push_back(100 + i);
+        VHPlaceShifts shifts;
+        ASSERT_TRUE(shifts.Plan(c.taken, c.before)) << c.name;
+        EXPECT_LE(shifts.End(), static_cast<uint64_t>(kValues)) << c.name;
+        std::vector<int> shifted = values;
+        std::vector<int> scratch;
+        shifts.Apply(shifted, scratch);
+        EXPECT_EQ(shifted, TakenAndPutBack(values, c.taken, c.before)) << c.name;
+        // The places the values taken out went to hold them.
+        ASSERT_EQ(shifts.To().size(), c.taken.size()) << c.name;
+        for (size_t i = 0; i < c.taken.size(); ++i)
+            EXPECT_EQ(shifted[shifts.To()[i]], values[c.taken[i]]) << c.name << ", value " << i;
+    }
+    VHPlaceShifts twice;
+    EXPECT_FALSE(twice.Plan({2, 2}, {0, 1}));
+}
+
+TEST(VHUnitPickerTest, ShiftedRegistrationsMoveWithTheirPlacementsAndAPlanBeyondThemChangesNothing)
+{
+    VHRenderTest::RenderWorld w;
+    std::vector<VHUnit*> units;
+    for (int i = 0; i < 6; ++i)
+        units.push_back(
+            w.Make(VHRenderTest::kFixtureSwordsman, 2, 4.5f + static_cast<float>(i), 4.5f));
+    VHUnitPicker picker(8);
+    picker.Lock();
+    picker.Reset();
+    for (size_t i = 0; i < units.size(); ++i) {
+        GETransformation at;
+        at.MakeIdentity();
+        at.SetPosition(GE3DPoint(static_cast<float>(i), 0.0f, 0.0f));
+        picker.AddUnit(units[i], at, 1.0f);
+    }
+    VHPlaceShifts beyond;
+    ASSERT_TRUE(beyond.Plan({5}, {7}));
+    EXPECT_FALSE(picker.ShiftRegistrations(beyond));
+    VHPlaceShifts shifts;
+    ASSERT_TRUE(shifts.Plan({4, 5}, {1, 1}));
+    EXPECT_TRUE(picker.ShiftRegistrations(shifts));
+    picker.Unlock();
+    const size_t order[] = {0, 4, 5, 1, 2, 3};
+    for (size_t i = 0; i < units.size(); ++i) {
+        const VHUnitPickerEntry& entry = picker.GetEntry(static_cast<unsigned long>(i));
+        EXPECT_EQ(entry.mUnit, units[order[i]]) << "place " << i;
+        EXPECT_EQ(entry.mTransformation.GetPosition().x, static_cast<float>(order[i]))
+            << "place " << i;
+    }
+    picker.Lock();
+    picker.Clear();
+    picker.Unlock();
+}
