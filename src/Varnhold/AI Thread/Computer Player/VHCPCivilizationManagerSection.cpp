@@ -93,7 +93,7 @@ void VHCPBuildManager::SaveQueues(VHCPBlockWriter& out) const
             out.Put(uint32_t{0});
             continue;
         }
-        const std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
+        const VHCPBuildQueues::Queue& requests = mRequests[static_cast<size_t>(queue)];
         out.Put(static_cast<uint32_t>(requests.size()));
         for (const VHCPBuildRequest& request : requests) {
             out.Put(static_cast<uint32_t>(request.mClass));
@@ -167,19 +167,19 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
             at += static_cast<size_t>(count) * kRequestBytes;
             continue;
         }
-        std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
-        if (count == 0 && requests.empty())
+        const auto index = static_cast<size_t>(queue);
+        if (count == 0 && mRequests[index].empty())
             continue;
-        mReservedCount -= static_cast<long>(requests.size());
-        requests.clear();
+        mReservedCount -= static_cast<long>(mRequests[index].size());
+        mRequests.Clear(index);
         for (uint32_t k = 0; k < count; ++k) {
             VHCPBuildRequest request;
             request.mClass = take();
             request.mSite.mX = static_cast<int32_t>(take());
             request.mSite.mY = static_cast<int32_t>(take());
-            requests.push_back(request);
+            mRequests.PushBack(index, request);
         }
-        mReservedCount += static_cast<long>(requests.size());
+        mReservedCount += static_cast<long>(count);
     }
     const auto x = static_cast<int32_t>(take());
     const auto y = static_cast<int32_t>(take());

@@ -161,8 +161,7 @@ TEST_F(CivilizationTest, TheCountCheckQueuesWhatIsMissing)
     EXPECT_EQ(Queued(34), 2);
     EXPECT_EQ(Queued(39), 1);
     // Nothing while the build switch is off.
-    mCivilization->GetBuildManager()->mRequests.assign(
-        mCivilization->GetBuildManager()->mRequests.size(), {});
+    mCivilization->GetBuildManager()->mRequests.Clear();
     mPlayer->mCanBuildRepair = false;
     mCivilization->CheckBuildingCounts();
     EXPECT_EQ(Queued(34), 0);
@@ -426,6 +425,12 @@ TEST_F(CivilizationTest, TheStateRoundTripsByteForByteAndACutBlockChangesNothing
     EXPECT_EQ(loaded.GetBuildManager()->mTownCenter, U2DPoint<long>(30, 31));
     EXPECT_EQ(loaded.GetBuildManager()->GetReservedCount(), 2);
     EXPECT_FALSE(loaded.mScheduleAdvance);
+    // The loaded queues are known to hold requests: the build manager's section names them.
+    FSMemoryFile section(0, true, 4096);
+    FSMemoryFile loadedSection(0, true, 4096);
+    ASSERT_EQ(build.Save(0, 231, section), keseOK);
+    ASSERT_EQ(loaded.GetBuildManager()->Save(0, 231, loadedSection), keseOK);
+    EXPECT_EQ(FileBytes(loadedSection), FileBytes(section));
     FSMemoryFile again(0, true, 4096);
     ASSERT_EQ(loaded.SaveState(again), keseOK);
     EXPECT_EQ(FileBytes(again), first);
