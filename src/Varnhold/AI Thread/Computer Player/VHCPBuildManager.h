@@ -152,6 +152,22 @@ public:
     {
         return major != 0 || minor >= 220;
     }
+    // The bytes of the section in the layout, and the section written at `at` with `now` as the
+    // game time, for a section that makes room for it with others; the place behind it.
+    size_t SavedBytes(unsigned long major, unsigned long minor) const
+    {
+        return HasRequests() ? SavedBytesWithRequests(major, minor)
+                             : mRequests.size() * sizeof(uint32_t) + SavedTailBytes(major, minor);
+    }
+    // The bytes behind the queues: the home tile, and the update time where the layout holds it.
+    static size_t SavedTailBytes(unsigned long major, unsigned long minor)
+    {
+        return 2 * sizeof(int32_t) + (HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0);
+    }
+    unsigned char* SaveAt(unsigned long major, unsigned long minor, int64_t now,
+                          unsigned char* at) const;
+    // The section read from bytes at `at` that the first pass checked; the place behind it.
+    const unsigned char* ReadAt(unsigned long major, unsigned long minor, const unsigned char* at);
     // The first pass of a read: passes over the section's bytes, checking its counts.
     static void Check(unsigned long major, unsigned long minor, VHCPBlockReader& in);
 
@@ -209,20 +225,23 @@ public:
 
     static constexpr long kNoHome = -10000;
 
+    // What its section holds comes first, so that saving and loading it touch little memory.
     VHCPBuildQueues mRequests;
+    U2DPoint<long> mTownCenter{kNoHome, kNoHome};
+    uint64_t mNextUpdateTime = 0;
     std::vector<U2DPoint<long>> mShoreTiles;
     std::vector<U2DPoint<long>> mKind4ShoreTiles;
-    U2DPoint<long> mTownCenter{kNoHome, kNoHome};
     VHCPCivilizationManager* mCivilizationManager;
     VHComputerPlayer* mPlayer;
     uint64_t mNextCenterIndex = 0;
     uint64_t mNextAssignTime = 0;
-    uint64_t mNextUpdateTime = 0;
     bool mSiteTilesCollected = false;
 
 private:
-    // The queues of the section, each saved position naming the queue of its epoch.
-    void SaveQueues(VHCPBlockWriter& out) const;
+    // The queues of the section written at `at`, each saved position naming the queue of its
+    // epoch; the place behind them.
+    unsigned char* SaveQueuesAt(unsigned char* at) const;
+    size_t SavedBytesWithRequests(unsigned long major, unsigned long minor) const;
     // The price of a request is kept with the resource manager while it waits: reserved as it
     // enters a queue, released, as it was reserved, when it leaves.
     void Reserve(VHCPBuildRequest& request);
