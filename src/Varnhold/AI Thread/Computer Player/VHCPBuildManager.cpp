@@ -79,6 +79,21 @@ VHCPBuildManager::VHCPBuildManager(VHCPCivilizationManager* civilization)
 
 VHCPBuildManager::~VHCPBuildManager() = default;
 
+void VHCPBuildQueues::Replace(std::vector<Queue>& queues)
+{
+    mQueues.swap(queues);
+    mCount = 0;
+    for (const Queue& queue : mQueues)
+        mCount += queue.size();
+}
+
+void VHCPBuildQueues::Clear()
+{
+    for (Queue& queue : mQueues)
+        queue.clear();
+    mCount = 0;
+}
+
 long VHCPBuildManager::EpochOfClass(long classId)
 {
     const VHUnitClass* const unitClass = ClassOf(classId);
@@ -137,12 +152,6 @@ bool VHCPBuildManager::IsQueued(long classId) const
     return false;
 }
 
-bool VHCPBuildManager::HasRequests() const
-{
-    return std::any_of(mRequests.begin(), mRequests.end(),
-                       [](const std::deque<VHCPBuildRequest>& queue) { return !queue.empty(); });
-}
-
 bool VHCPBuildManager::HasLaterEpochRequests() const
 {
     VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
@@ -160,13 +169,13 @@ void VHCPBuildManager::QueueBuilding(unsigned long classId, bool force, bool fro
     const long epoch = EpochOfClass(type);
     if (epoch < 0 || static_cast<size_t>(epoch) >= mRequests.size())
         return;
-    std::deque<VHCPBuildRequest>& queue = mRequests[static_cast<size_t>(epoch)];
+    const size_t queue = static_cast<size_t>(epoch);
     VHCPBuildRequest request{classId, U2DPoint<long>(0, 0)};
     if (force) {
         Reserve(request);
-        queue.push_back(request);
+        mRequests.PushBack(queue, request);
     } else {
-        for (const VHCPBuildRequest& waiting : queue) {
+        for (const VHCPBuildRequest& waiting : mRequests[queue]) {
             if (waiting.mClass == classId)
                 return;
         }
@@ -175,9 +184,9 @@ void VHCPBuildManager::QueueBuilding(unsigned long classId, bool force, bool fro
             return;
         Reserve(request);
         if (front)
-            queue.push_front(request);
+            mRequests.PushFront(queue, request);
         else
-            queue.push_back(request);
+            mRequests.PushBack(queue, request);
     }
 }
 
@@ -188,7 +197,7 @@ void VHCPBuildManager::QueueBuildingAt(long classId, long x, long y)
         return;
     VHCPBuildRequest request{static_cast<uint64_t>(classId), U2DPoint<long>(x, y)};
     Reserve(request);
-    mRequests[static_cast<size_t>(epoch)].push_back(request);
+    mRequests.PushBack(static_cast<size_t>(epoch), request);
 }
 
 void VHCPBuildManager::PushFront(long classId, const U2DPoint<long>& site)
@@ -198,22 +207,21 @@ void VHCPBuildManager::PushFront(long classId, const U2DPoint<long>& site)
         return;
     VHCPBuildRequest request{static_cast<uint64_t>(classId), site};
     Reserve(request);
-    mRequests[static_cast<size_t>(epoch)].push_front(request);
+    mRequests.PushFront(static_cast<size_t>(epoch), request);
 }
 
 void VHCPBuildManager::DropObsoleteRequests(long epoch)
 {
     for (long i = 0; i < epoch && static_cast<size_t>(i) < mRequests.size(); ++i) {
-        std::deque<VHCPBuildRequest>& queue = mRequests[static_cast<size_t>(i)];
-        std::deque<VHCPBuildRequest> kept;
-        for (const VHCPBuildRequest& request : queue) {
+        VHCPBuildQueues::Queue kept;
+        for (const VHCPBuildRequest& request : mRequests[static_cast<size_t>(i)]) {
             const VHTechTreeNode* const node = NodeOfClass(static_cast<long>(request.mClass));
             if (node != nullptr && node->mObsoleteEpoch < epoch)
                 Release(request);
             else
                 kept.push_back(request);
         }
-        queue.swap(kept);
+        mRequests.Replace(static_cast<size_t>(i), kept);
     }
 }
 
@@ -226,10 +234,8 @@ void VHCPBuildManager::SetTownCenter(VHUnit* unit)
 
 void VHCPBuildManager::Reset()
 {
-    for (std::deque<VHCPBuildRequest>& queue : mRequests) {
-        for (VHCPBuildRequest& request : queue)
-            request.mSite = U2DPoint<long>(0, 0);
-    }
+    mRequests.ForEachRequest(
+        [](VHCPBuildRequest& request) { request.mSite = U2DPoint<long>(0, 0); });
     mTownCenter = U2DPoint<long>(kNoHome, kNoHome);
     mNextUpdateTime = 0;
 }
@@ -241,15 +247,12 @@ long VHCPBuildManager::Restore(unsigned long, unsigned long)
     CollectSiteTiles(2);
     CollectSiteTiles(4);
     VHCPResourceManager* const resources = Resources();
-    for (std::deque<VHCPBuildRequest>& queue : mRequests) {
-        for (VHCPBuildRequest& request : queue) {
-            if (request.mReservedKnown || resources == nullptr)
-                continue;
-            request.mReserved =
-                resources->GetCosts(NodeOfClass(static_cast<long>(request.mClass)), 1);
-            request.mReservedKnown = true;
-        }
-    }
+    mRequests.ForEachRequest([this, resources](VHCPBuildRequest& request) {
+        if (request.mReservedKnown || resources == nullptr)
+            return;
+        request.mReserved = resources->GetCosts(NodeOfClass(static_cast<long>(request.mClass)), 1);
+        request.mReservedKnown = true;
+    });
     // Loaded as the signed difference from the game time at saving; an overdue update is due now.
     const int64_t difference = static_cast<int64_t>(mNextUpdateTime);
     mNextUpdateTime =
@@ -267,20 +270,19 @@ void VHCPBuildManager::Update(unsigned long time)
     VHTechTree* const tree = mPlayer->GetTechTree();
     const long current = tree != nullptr ? tree->GetCurrentEpoch() : 0;
     for (long i = 0; i <= current && static_cast<size_t>(i) < mRequests.size(); ++i) {
-        std::deque<VHCPBuildRequest>& queue = mRequests[static_cast<size_t>(i)];
-        if (queue.empty())
+        const size_t queue = static_cast<size_t>(i);
+        if (mRequests[queue].empty())
             continue;
-        VHCPBuildRequest request = queue.front();
-        queue.pop_front();
+        VHCPBuildRequest request = mRequests.PopFront(queue);
         const long type = static_cast<long>(request.mClass);
         if (!mPlayer->CanProduceUnitType(type, kCitizenClass, nullptr)) {
-            queue.push_back(request);
+            mRequests.PushBack(queue, request);
             continue;
         }
         if (StartBuilding(request))
             Release(request);
         else
-            queue.push_back(request);
+            mRequests.PushBack(queue, request);
         break;
     }
     if (time > mNextAssignTime) {
@@ -449,7 +451,7 @@ void VHCPBuildManager::CancelStalledBuilds()
                                          U2DPoint<long>(static_cast<long>(building->mTileX),
                                                         static_cast<long>(building->mTileY))};
                 Reserve(request);
-                mRequests[static_cast<size_t>(epoch)].push_front(request);
+                mRequests.PushFront(static_cast<size_t>(epoch), request);
             }
             building->Kill(false, false, false);
             RefundCost(type);

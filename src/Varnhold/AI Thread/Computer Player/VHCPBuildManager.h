@@ -39,6 +39,72 @@ struct VHCPBuildRequest
     bool mReservedKnown = false;
 };
 
+// The build requests in one queue per epoch, and how many they hold together, so that whether any
+// request waits is known without looking at each queue. The queues are read as they are; every
+// change that adds or removes a request goes through the calls below, which keep the number.
+class VHCPBuildQueues
+{
+public:
+    using Queue = std::deque<VHCPBuildRequest>;
+
+    explicit VHCPBuildQueues(size_t queues) : mQueues(queues) {}
+
+    size_t size() const { return mQueues.size(); }
+    const Queue& operator[](size_t queue) const { return mQueues[queue]; }
+    std::vector<Queue>::const_iterator begin() const { return mQueues.begin(); }
+    std::vector<Queue>::const_iterator end() const { return mQueues.end(); }
+    bool HasRequests() const { return mCount != 0; }
+
+    void PushBack(size_t queue, const VHCPBuildRequest& request)
+    {
+        mQueues[queue].push_back(request);
+        ++mCount;
+    }
+    void PushFront(size_t queue, const VHCPBuildRequest& request)
+    {
+        mQueues[queue].push_front(request);
+        ++mCount;
+    }
+    // The queue's first request, taken out; the queue holds one.
+    VHCPBuildRequest PopFront(size_t queue)
+    {
+        const VHCPBuildRequest request = mQueues[queue].front();
+        mQueues[queue].pop_front();
+        --mCount;
+        return request;
+    }
+    // The queue's requests become `requests`.
+    void Replace(size_t queue, Queue& requests)
+    {
+        mCount += requests.size() - mQueues[queue].size();
+        mQueues[queue].swap(requests);
+    }
+    // Empties the queue.
+    void Clear(size_t queue)
+    {
+        mCount -= mQueues[queue].size();
+        mQueues[queue].clear();
+    }
+    // Every queue's requests become those of `queues`, whose number of queues may differ.
+    void Replace(std::vector<Queue>& queues);
+    // Empties every queue; the number of queues stays.
+    void Clear();
+    // Calls change(request) on each request in queue order; it may change the requests' values,
+    // not the queues.
+    template <class Change>
+    void ForEachRequest(Change change)
+    {
+        for (Queue& queue : mQueues) {
+            for (VHCPBuildRequest& request : queue)
+                change(request);
+        }
+    }
+
+private:
+    std::vector<Queue> mQueues;
+    size_t mCount = 0;
+};
+
 class VHCPBuildManager
 {
 public:
@@ -52,7 +118,7 @@ public:
     // Whether a queue of an epoch after the player's current one holds a request.
     bool HasLaterEpochRequests() const;
     // Whether any queue holds a request.
-    bool HasRequests() const;
+    bool HasRequests() const { return mRequests.HasRequests(); }
     // A request without a site for the class's epoch queue: with force at the back, else only
     // when that queue lacks the class and (for a class paid when work starts) no unfinished one
     // stands; then at the front with `front`.
@@ -86,6 +152,22 @@ public:
     {
         return major != 0 || minor >= 220;
     }
+    // The bytes of the section in the layout, and the section written at `at` with `now` as the
+    // game time, for a section that makes room for it with others; the place behind it.
+    size_t SavedBytes(unsigned long major, unsigned long minor) const
+    {
+        return HasRequests() ? SavedBytesWithRequests(major, minor)
+                             : mRequests.size() * sizeof(uint32_t) + SavedTailBytes(major, minor);
+    }
+    // The bytes behind the queues: the home tile, and the update time where the layout holds it.
+    static size_t SavedTailBytes(unsigned long major, unsigned long minor)
+    {
+        return 2 * sizeof(int32_t) + (HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0);
+    }
+    unsigned char* SaveAt(unsigned long major, unsigned long minor, int64_t now,
+                          unsigned char* at) const;
+    // The section read from bytes at `at` that the first pass checked; the place behind it.
+    const unsigned char* ReadAt(unsigned long major, unsigned long minor, const unsigned char* at);
     // The first pass of a read: passes over the section's bytes, checking its counts.
     static void Check(unsigned long major, unsigned long minor, VHCPBlockReader& in);
 
@@ -143,20 +225,23 @@ public:
 
     static constexpr long kNoHome = -10000;
 
-    std::vector<std::deque<VHCPBuildRequest>> mRequests;
+    // What its section holds comes first, so that saving and loading it touch little memory.
+    VHCPBuildQueues mRequests;
+    U2DPoint<long> mTownCenter{kNoHome, kNoHome};
+    uint64_t mNextUpdateTime = 0;
     std::vector<U2DPoint<long>> mShoreTiles;
     std::vector<U2DPoint<long>> mKind4ShoreTiles;
-    U2DPoint<long> mTownCenter{kNoHome, kNoHome};
     VHCPCivilizationManager* mCivilizationManager;
     VHComputerPlayer* mPlayer;
     uint64_t mNextCenterIndex = 0;
     uint64_t mNextAssignTime = 0;
-    uint64_t mNextUpdateTime = 0;
     bool mSiteTilesCollected = false;
 
 private:
-    // The queues of the section, each saved position naming the queue of its epoch.
-    void SaveQueues(VHCPBlockWriter& out) const;
+    // The queues of the section written at `at`, each saved position naming the queue of its
+    // epoch; the place behind them.
+    unsigned char* SaveQueuesAt(unsigned char* at) const;
+    size_t SavedBytesWithRequests(unsigned long major, unsigned long minor) const;
     // The price of a request is kept with the resource manager while it waits: reserved as it
     // enters a queue, released, as it was reserved, when it leaves.
     void Reserve(VHCPBuildRequest& request);

@@ -44,18 +44,22 @@ int64_t GameTime()
 constexpr size_t kHeadBytes = 4 + 4 + 1 + 4 + 3 + 4 + 4 + 4;
 constexpr size_t kTailBytes = 4 + 4 + 1;
 
-// The build manager's bytes behind its queues: the town centre's x and y, and the update time
-// where the layout holds it.
-size_t BuildTailBytes(unsigned long major, unsigned long minor)
-{
-    return 2 * sizeof(int32_t) +
-           (VHCPBuildManager::HasUpdateTime(major, minor) ? sizeof(uint32_t) : 0);
-}
-
 // A building's saved id: the unit's, or without one the id a loaded section was given.
 uint32_t SavedId(const RTSUnit* unit, uint32_t otherwise)
 {
     return unit != nullptr ? static_cast<uint32_t>(unit->mUnitID) : otherwise;
+}
+
+// The queue a saved position names, the first kQueuesAtHand positions' numbers given; null where
+// it names none or an empty one.
+const VHCPBuildQueues::Queue* SavedQueue(const VHCPBuildQueues& queues, long position,
+                                         const long* numbers)
+{
+    const long queue = position < kQueuesAtHand ? numbers[position] : VHEpochNumber(position);
+    if (queue < 0 || queue >= static_cast<long>(queues.size()) ||
+        queues[static_cast<size_t>(queue)].empty())
+        return nullptr;
+    return &queues[static_cast<size_t>(queue)];
 }
 
 // A saved due time as the low 32 bits of its difference from the game time.
@@ -82,47 +86,70 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
     return VHCPLoadBlock(*this, major, minor, file);
 }
 
-void VHCPBuildManager::SaveQueues(VHCPBlockWriter& out) const
+size_t VHCPBuildManager::SavedBytesWithRequests(unsigned long major, unsigned long minor) const
+{
+    const long queues = static_cast<long>(mRequests.size());
+    size_t bytes = static_cast<size_t>(queues) * sizeof(uint32_t) + SavedTailBytes(major, minor);
+    long numbers[kQueuesAtHand];
+    VHEpochNumbers(std::min(queues, kQueuesAtHand), numbers);
+    for (long i = 0; i < queues; ++i) {
+        const VHCPBuildQueues::Queue* const requests = SavedQueue(mRequests, i, numbers);
+        if (requests != nullptr)
+            bytes += requests->size() * kRequestBytes;
+    }
+    return bytes;
+}
+
+unsigned char* VHCPBuildManager::SaveQueuesAt(unsigned char* at) const
 {
     const long queues = static_cast<long>(mRequests.size());
     long numbers[kQueuesAtHand];
     VHEpochNumbers(std::min(queues, kQueuesAtHand), numbers);
     for (long i = 0; i < queues; ++i) {
-        const long queue = i < kQueuesAtHand ? numbers[i] : VHEpochNumber(i);
-        if (queue < 0 || queue >= queues || mRequests[static_cast<size_t>(queue)].empty()) {
-            out.Put(uint32_t{0});
+        const VHCPBuildQueues::Queue* const requests = SavedQueue(mRequests, i, numbers);
+        VHCPPutU32At(at, requests != nullptr ? static_cast<int64_t>(requests->size()) : 0);
+        at += sizeof(uint32_t);
+        if (requests == nullptr)
             continue;
-        }
-        const std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
-        out.Put(static_cast<uint32_t>(requests.size()));
-        for (const VHCPBuildRequest& request : requests) {
-            out.Put(static_cast<uint32_t>(request.mClass));
-            out.Value(request.mSite.mX);
-            out.Value(request.mSite.mY);
+        for (const VHCPBuildRequest& request : *requests) {
+            VHCPPutU32At(at, static_cast<int64_t>(request.mClass));
+            VHCPPutU32At(at + 4, request.mSite.mX);
+            VHCPPutU32At(at + 8, request.mSite.mY);
+            at += kRequestBytes;
         }
     }
+    return at;
+}
+
+unsigned char* VHCPBuildManager::SaveAt(unsigned long major, unsigned long minor, int64_t now,
+                                        unsigned char* at) const
+{
+    if (!HasRequests()) {
+        // Every saved position holds an empty queue, whichever queue it names.
+        const size_t bytes = mRequests.size() * sizeof(uint32_t);
+        std::memset(at, 0, bytes);
+        at += bytes;
+    } else {
+        at = SaveQueuesAt(at);
+    }
+    VHCPPutU32At(at, mTownCenter.mX);
+    VHCPPutU32At(at + 4, mTownCenter.mY);
+    at += 2 * sizeof(int32_t);
+    if (!HasUpdateTime(major, minor))
+        return at;
+    VHCPPutU32At(at, Difference(static_cast<int64_t>(mNextUpdateTime), now));
+    return at + sizeof(uint32_t);
 }
 
 void VHCPBuildManager::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
 {
-    const long queues = static_cast<long>(mRequests.size());
-    if (!HasRequests()) {
-        // Every saved position holds an empty queue, whichever queue it names.
-        const size_t bytes = static_cast<size_t>(queues) * sizeof(uint32_t);
-        std::memset(out.Room(bytes), 0, bytes);
-    } else {
-        SaveQueues(out);
-    }
-    out.Value(mTownCenter.mX);
-    out.Value(mTownCenter.mY);
-    if (HasUpdateTime(major, minor))
-        out.Put(Difference(static_cast<int64_t>(mNextUpdateTime), GameTime()));
+    SaveAt(major, minor, GameTime(), out.Room(SavedBytes(major, minor)));
 }
 
 void VHCPBuildManager::Check(unsigned long major, unsigned long minor, VHCPBlockReader& in)
 {
     in.SkipLists(VHTechTree::GetSavedEpochCount(), kMostRequests, kRequestBytes);
-    in.Skip(BuildTailBytes(major, minor));
+    in.Skip(SavedTailBytes(major, minor));
 }
 
 void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
@@ -132,13 +159,18 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
         Check(major, minor, in);
         return;
     }
+    if (in.mResult != keseOK)
+        return;
+    in.Skip(static_cast<uint64_t>(ReadAt(major, minor, in.Here()) - in.Here()));
+}
+
+const unsigned char* VHCPBuildManager::ReadAt(unsigned long major, unsigned long minor,
+                                              const unsigned char* at)
+{
     const long positions = VHTechTree::GetSavedEpochCount();
-    // The checked bytes are all at hand. The queues the section names are replaced whole, in the
-    // section's order; the others stay.
-    const unsigned char* at = in.Here();
+    // The queues the section names are replaced whole, in the section's order; the others stay.
     auto take = [&at]() {
-        uint32_t value;
-        std::memcpy(&value, at, sizeof value);
+        const uint32_t value = VHCPU32At(at);
         at += sizeof value;
         return value;
     };
@@ -148,12 +180,8 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
         if (VHCPNoEntries(at, static_cast<size_t>(positions))) {
             first = positions;
         } else {
-            for (; first < positions; ++first) {
-                uint32_t count;
-                std::memcpy(&count, at + static_cast<size_t>(first) * sizeof count, sizeof count);
-                if (count != 0)
-                    break;
-            }
+            while (first < positions && VHCPU32At(at + static_cast<size_t>(first) * 4) == 0)
+                ++first;
         }
         at += static_cast<size_t>(first) * sizeof(uint32_t);
     }
@@ -167,19 +195,19 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
             at += static_cast<size_t>(count) * kRequestBytes;
             continue;
         }
-        std::deque<VHCPBuildRequest>& requests = mRequests[static_cast<size_t>(queue)];
-        if (count == 0 && requests.empty())
+        const auto index = static_cast<size_t>(queue);
+        if (count == 0 && mRequests[index].empty())
             continue;
-        mReservedCount -= static_cast<long>(requests.size());
-        requests.clear();
+        mReservedCount -= static_cast<long>(mRequests[index].size());
+        mRequests.Clear(index);
         for (uint32_t k = 0; k < count; ++k) {
             VHCPBuildRequest request;
             request.mClass = take();
             request.mSite.mX = static_cast<int32_t>(take());
             request.mSite.mY = static_cast<int32_t>(take());
-            requests.push_back(request);
+            mRequests.PushBack(index, request);
         }
-        mReservedCount += static_cast<long>(requests.size());
+        mReservedCount += static_cast<long>(count);
     }
     const auto x = static_cast<int32_t>(take());
     const auto y = static_cast<int32_t>(take());
@@ -188,7 +216,7 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
     // time, due at once after Restore.
     mNextUpdateTime = static_cast<uint64_t>(
         HasUpdateTime(major, minor) ? static_cast<int64_t>(static_cast<int32_t>(take())) : 0);
-    in.Skip(static_cast<uint64_t>(at - in.Here()));
+    return at;
 }
 
 ESResult VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
@@ -205,12 +233,17 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
                                    VHCPBlockWriter& out) const
 {
     const int64_t now = GameTime();
-    mResourceManager->Save(major, minor, out);
-    mBuildManager->Save(major, minor, out);
-    mResearchManager->Save(major, minor, out);
-    mUnitManager->Save(major, minor, out);
+    // The whole section, the managers' sections inside it, in one room.
+    unsigned char* at =
+        out.Room(VHCPResourceManager::kSavedBytes + mBuildManager->SavedBytes(major, minor) +
+                 VHCPResearchManager::kSavedBytes + mUnitManager->SavedBytes() + kHeadBytes +
+                 VHCPWallManager::kSavedBytes + kTailBytes);
+    at = mResourceManager->SaveAt(at);
+    at = mBuildManager->SaveAt(major, minor, now, at);
+    at = mResearchManager->SaveAt(at);
+    at = mUnitManager->SaveAt(at);
     // The switches and times in the order Read takes them.
-    unsigned char* const head = out.Room(kHeadBytes);
+    unsigned char* const head = at;
     VHCPPutFlagAt(head + 0, mStarted);
     VHCPPutFlagAt(head + 1, mSOLResearchOrdered);
     VHCPPutFlagAt(head + 2, mSpareFlag);
@@ -227,8 +260,7 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
     VHCPPutU32At(head + 16, SavedId(mGarrison, mSavedGarrison));
     VHCPPutU32At(head + 20, Difference(static_cast<int64_t>(mNextGarrisonTime), now));
     VHCPPutU32At(head + 24, Difference(static_cast<int64_t>(mNextMoraleTime), now));
-    mWallManager->Save(major, minor, out);
-    unsigned char* const tail = out.Room(kTailBytes);
+    unsigned char* const tail = mWallManager->SaveAt(head + kHeadBytes);
     VHCPPutU32At(tail + 0, SavedId(mFortress, mSavedFortress));
     VHCPPutU32At(tail + 4, Difference(mNextFortressTime, now));
     VHCPPutFlagAt(tail + 8, mMoraleEnabled);
@@ -239,14 +271,32 @@ void VHCPCivilizationManager::Check(unsigned long major, unsigned long minor, VH
     // The runs in the order Read takes them: the resource manager's; the build manager's queues;
     // its tail, the research manager's and the unit manager's switches; the unit requests; the
     // switches and times, the wall manager's and the rest.
+    const long positions = VHTechTree::GetSavedEpochCount();
+    constexpr size_t kQueuesAt = VHCPResourceManager::kSavedBytes;
+    const size_t unitsAt = kQueuesAt + static_cast<size_t>(positions) * sizeof(uint32_t) +
+                           VHCPBuildManager::SavedTailBytes(major, minor) +
+                           VHCPResearchManager::kSavedBytes + VHCPUnitManager::kFlagBytes;
+    constexpr size_t kRest = kHeadBytes + VHCPWallManager::kSavedBytes + kTailBytes;
+    // Most sections hold no build request: when the bytes at hand show every queue empty, the
+    // unit requests' count is the only one left to look at, and the section is passed at once.
+    if (in.mResult == keseOK && in.Left() >= unitsAt + sizeof(uint32_t) &&
+        VHCPNoEntries(in.Here() + kQueuesAt, static_cast<size_t>(positions))) {
+        const uint32_t units = VHCPU32At(in.Here() + unitsAt);
+        const uint64_t bytes = unitsAt + sizeof(uint32_t) +
+                               static_cast<uint64_t>(units) * VHCPUnitManager::kRequestBytes +
+                               kRest;
+        if (units <= VHCPUnitManager::kMostRequests && bytes <= in.Left()) {
+            in.Skip(bytes);
+            return;
+        }
+    }
+    // Else the runs one by one, which also find where a damaged section fails.
     in.Skip(VHCPResourceManager::kSavedBytes);
-    in.SkipLists(VHTechTree::GetSavedEpochCount(), kMostRequests, kRequestBytes);
-    in.Skip(BuildTailBytes(major, minor) + VHCPResearchManager::kSavedBytes +
+    in.SkipLists(positions, kMostRequests, kRequestBytes);
+    in.Skip(VHCPBuildManager::SavedTailBytes(major, minor) + VHCPResearchManager::kSavedBytes +
             VHCPUnitManager::kFlagBytes);
-    const uint32_t units =
-        in.Count(VHCPUnitManager::kMostRequests, VHCPUnitManager::kRequestBytes);
-    in.Skip(static_cast<uint64_t>(units) * VHCPUnitManager::kRequestBytes + kHeadBytes +
-            VHCPWallManager::kSavedBytes + kTailBytes);
+    const uint32_t units = in.Count(VHCPUnitManager::kMostRequests, VHCPUnitManager::kRequestBytes);
+    in.Skip(static_cast<uint64_t>(units) * VHCPUnitManager::kRequestBytes + kRest);
 }
 
 void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
@@ -256,18 +306,21 @@ void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHC
         Check(major, minor, in);
         return;
     }
-    mResourceManager->Read(major, minor, in, apply);
-    mBuildManager->Read(major, minor, in, apply);
-    mResearchManager->Read(major, minor, in, apply);
-    mUnitManager->Read(major, minor, in, apply);
+    if (in.mResult != keseOK)
+        return;
+    // The first pass checked the section's bytes, which are all at hand: the managers read
+    // theirs in place, and the section is passed over at once behind them.
+    const unsigned char* const start = in.Here();
+    const unsigned char* at = mResourceManager->ReadAt(start);
+    at = mBuildManager->ReadAt(major, minor, at);
+    at = mResearchManager->ReadAt(at);
+    at = mUnitManager->ReadAt(at);
     // The switches and times in their order: four flags, the advance, a flag, the count check,
     // three flags, the garrison and its time, the morale time; after the wall manager's section
     // the fortress, its time and the morale switch.
-    const unsigned char* const head = in.Bytes(kHeadBytes);
-    mWallManager->Read(major, minor, in, apply);
-    const unsigned char* const tail = in.Bytes(kTailBytes);
-    if (head == nullptr || tail == nullptr)
-        return;
+    const unsigned char* const head = at;
+    const unsigned char* const tail = mWallManager->ReadAt(head + kHeadBytes);
+    in.Skip(static_cast<uint64_t>(tail + kTailBytes - start));
     mStarted = VHCPFlagAt(head + 0);
     mSOLResearchOrdered = VHCPFlagAt(head + 1);
     mSpareFlag = VHCPFlagAt(head + 2);

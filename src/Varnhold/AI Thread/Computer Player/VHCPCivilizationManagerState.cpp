@@ -147,7 +147,7 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
     mNextMoraleTime = static_cast<uint64_t>(times[4]);
     mUnitCounts = counts;
     VHCPBuildManager& build = *mBuildManager;
-    build.mRequests.swap(requests);
+    build.mRequests.Replace(requests);
     build.mShoreTiles.swap(shore);
     build.mTownCenter = home;
     build.mNextCenterIndex = static_cast<uint64_t>(centerIndex);

@@ -95,12 +95,12 @@ ESResult VHCPResearchManager::Load(unsigned long major, unsigned long minor, FSF
 
 void VHCPResearchManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
 {
-    out.Flag(mResearchEnabled);
+    SaveAt(out.Room(kSavedBytes));
 }
 
 void VHCPResearchManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
     const unsigned char* const at = in.Bytes(kSavedBytes);
     if (apply && at != nullptr)
-        mResearchEnabled = VHCPFlagAt(at);
+        ReadAt(at);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "ESResult.h"
+#include "VHCPBlockIO.h"
 
 class FSFile;
 class VHCPBlockReader;
@@ -46,6 +47,18 @@ public:
     long Restore(unsigned long, unsigned long) { return 0; }
     // The bytes of the block: its switch.
     static constexpr size_t kSavedBytes = 1;
+    // The block written at `at` and read from bytes known to hold it, for a section that makes
+    // or takes room for it with others; each gives the place behind it.
+    unsigned char* SaveAt(unsigned char* at) const
+    {
+        VHCPPutFlagAt(at, mResearchEnabled);
+        return at + kSavedBytes;
+    }
+    const unsigned char* ReadAt(const unsigned char* at)
+    {
+        mResearchEnabled = VHCPFlagAt(at);
+        return at + kSavedBytes;
+    }
 
     VHComputerPlayer* mPlayer;
     bool mResearchEnabled = false;

@@ -379,20 +379,14 @@ ESResult VHCPResourceManager::Load(FSFile& file)
 
 void VHCPResourceManager::Save(VHCPBlockWriter& out) const
 {
-    unsigned char* const at = out.Room(kSavedBytes);
-    VHCPPutFlagAt(at, mSettlementEnabled);
-    for (long r = kFirstResource; r <= kLastResource; ++r)
-        VHCPPutU32At(at + 1 + (r - kFirstResource) * sizeof(int32_t), mNeeded[r]);
+    SaveAt(out.Room(kSavedBytes));
 }
 
 void VHCPResourceManager::Read(VHCPBlockReader& in, bool apply)
 {
     const unsigned char* const at = in.Bytes(kSavedBytes);
-    if (!apply || at == nullptr)
-        return;
-    mSettlementEnabled = VHCPFlagAt(at);
-    for (long r = kFirstResource; r <= kLastResource; ++r)
-        mNeeded[r] = VHCPS32At(at + 1 + (r - kFirstResource) * sizeof(int32_t));
+    if (apply && at != nullptr)
+        ReadAt(at);
 }
 
 void VHCPResourceManager::AddIdleGatherer(VHComplexUnit*) {}

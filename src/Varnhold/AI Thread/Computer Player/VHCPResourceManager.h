@@ -11,6 +11,7 @@
 
 #include "ESResult.h"
 #include "U2DPoint.h"
+#include "VHCPBlockIO.h"
 
 struct VHPUnitSwap;
 class FSFile;
@@ -88,6 +89,10 @@ public:
     void Save(unsigned long, unsigned long, VHCPBlockWriter& out) const { Save(out); }
     void Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply) { Read(in, apply); }
     long Restore(unsigned long, unsigned long) { return 0; }
+    // The block written at `at` and read from bytes known to hold it, for a section that makes
+    // or takes room for it with others; each gives the place behind it.
+    unsigned char* SaveAt(unsigned char* at) const;
+    const unsigned char* ReadAt(const unsigned char* at);
 
     static constexpr long kFirstResource = 2;
     static constexpr long kLastResource = 6;
@@ -107,3 +112,19 @@ private:
     // within 10 tiles of the tile.
     bool IsNearAlliedArea(const U2DPoint<long>& tile) const;
 };
+
+inline unsigned char* VHCPResourceManager::SaveAt(unsigned char* at) const
+{
+    VHCPPutFlagAt(at, mSettlementEnabled);
+    for (long r = kFirstResource; r <= kLastResource; ++r)
+        VHCPPutU32At(at + 1 + (r - kFirstResource) * sizeof(int32_t), mNeeded[r]);
+    return at + kSavedBytes;
+}
+
+inline const unsigned char* VHCPResourceManager::ReadAt(const unsigned char* at)
+{
+    mSettlementEnabled = VHCPFlagAt(at);
+    for (long r = kFirstResource; r <= kLastResource; ++r)
+        mNeeded[r] = VHCPS32At(at + 1 + (r - kFirstResource) * sizeof(int32_t));
+    return at + kSavedBytes;
+}

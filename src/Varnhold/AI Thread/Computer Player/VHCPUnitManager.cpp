@@ -347,30 +347,17 @@ ESResult VHCPUnitManager::Load(FSFile& file)
 
 void VHCPUnitManager::Save(VHCPBlockWriter& out) const
 {
-    unsigned char* at = out.Room(kFlagBytes + sizeof(uint32_t) + mRequests.size() * kRequestBytes);
-    VHCPPutFlagAt(at, mProductionEnabled);
-    VHCPPutFlagAt(at + 1, mHoldsUnits);
-    VHCPPutU32At(at + 2, static_cast<int64_t>(mRequests.size()));
-    at += 2 + sizeof(uint32_t);
-    for (const VHCPUMRequest& request : mRequests) {
-        VHCPPutU32At(at, request.mUnitType);
-        VHCPPutU32At(at + sizeof(int32_t), request.mCount);
-        at += kRequestBytes;
-    }
+    SaveAt(out.Room(SavedBytes()));
 }
 
 void VHCPUnitManager::Read(VHCPBlockReader& in, bool apply)
 {
     const unsigned char* const flags = in.Bytes(kFlagBytes);
     const uint32_t count = in.Count(kMostRequests, kRequestBytes);
-    const unsigned char* at = in.Bytes(static_cast<uint64_t>(count) * kRequestBytes);
-    if (!apply || flags == nullptr || at == nullptr)
-        return;
-    mProductionEnabled = VHCPFlagAt(flags);
-    mHoldsUnits = VHCPFlagAt(flags + 1);
-    mRequests.clear();
-    for (uint32_t i = 0; i < count; ++i, at += kRequestBytes)
-        mRequests.push_back(VHCPUMRequest{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t))});
+    const unsigned char* const requests = in.Bytes(static_cast<uint64_t>(count) * kRequestBytes);
+    // The second pass has every byte at hand, so the flags' place still holds them.
+    if (apply && requests != nullptr)
+        ReadAt(flags);
 }
 
 void VHCPUnitManager::BalanceProduction(VHComplexUnit*) {}

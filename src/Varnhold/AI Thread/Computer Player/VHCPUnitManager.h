@@ -11,6 +11,7 @@
 
 #include "ESResult.h"
 #include "U2DPoint.h"
+#include "VHCPBlockIO.h"
 
 class FSFile;
 class VHCPBlockReader;
@@ -101,6 +102,37 @@ public:
     static constexpr size_t kFlagBytes = 2;
     static constexpr size_t kRequestBytes = 2 * sizeof(int32_t);
     static constexpr uint32_t kMostRequests = 4096;
+    size_t SavedBytes() const
+    {
+        return kFlagBytes + sizeof(uint32_t) + mRequests.size() * kRequestBytes;
+    }
+    // The block written at `at` (SavedBytes) and read from bytes known to hold it, its count
+    // checked, for a section that makes or takes room for it with others; each gives the place
+    // behind it.
+    unsigned char* SaveAt(unsigned char* at) const
+    {
+        VHCPPutFlagAt(at, mProductionEnabled);
+        VHCPPutFlagAt(at + 1, mHoldsUnits);
+        VHCPPutU32At(at + 2, static_cast<int64_t>(mRequests.size()));
+        at += kFlagBytes + sizeof(uint32_t);
+        for (const VHCPUMRequest& request : mRequests) {
+            VHCPPutU32At(at, request.mUnitType);
+            VHCPPutU32At(at + sizeof(int32_t), request.mCount);
+            at += kRequestBytes;
+        }
+        return at;
+    }
+    const unsigned char* ReadAt(const unsigned char* at)
+    {
+        mProductionEnabled = VHCPFlagAt(at);
+        mHoldsUnits = VHCPFlagAt(at + 1);
+        const uint32_t count = VHCPU32At(at + 2);
+        at += kFlagBytes + sizeof(uint32_t);
+        mRequests.clear();
+        for (uint32_t i = 0; i < count; ++i, at += kRequestBytes)
+            mRequests.push_back(VHCPUMRequest{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t))});
+        return at;
+    }
     long Restore(unsigned long, unsigned long) { return 0; }
 
     VHComputerPlayer* mPlayer;

@@ -26,14 +26,12 @@ ESResult VHCPWallManager::Load(unsigned long major, unsigned long minor, FSFile&
 
 void VHCPWallManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
 {
-    unsigned char* const at = out.Room(2 * sizeof(int32_t));
-    VHCPPutU32At(at, mPlannedGate.mX);
-    VHCPPutU32At(at + sizeof(int32_t), mPlannedGate.mY);
+    SaveAt(out.Room(kSavedBytes));
 }
 
 void VHCPWallManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
 {
     const unsigned char* const at = in.Bytes(kSavedBytes);
     if (apply && at != nullptr)
-        mPlannedGate = U2DPoint<long>(VHCPS32At(at), VHCPS32At(at + sizeof(int32_t)));
+        ReadAt(at);
 }

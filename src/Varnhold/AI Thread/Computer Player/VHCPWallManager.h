@@ -8,6 +8,7 @@
 
 #include "ESResult.h"
 #include "U2DPoint.h"
+#include "VHCPBlockIO.h"
 
 struct VHPUnitSwap;
 class FSFile;
@@ -42,6 +43,19 @@ public:
     long Restore(unsigned long, unsigned long) { return 0; }
     // The bytes of the block: the planned gate's x and y.
     static constexpr size_t kSavedBytes = 2 * sizeof(int32_t);
+    // The block written at `at` and read from bytes known to hold it, for a section that makes
+    // or takes room for it with others; each gives the place behind it.
+    unsigned char* SaveAt(unsigned char* at) const
+    {
+        VHCPPutU32At(at, mPlannedGate.mX);
+        VHCPPutU32At(at + sizeof(int32_t), mPlannedGate.mY);
+        return at + kSavedBytes;
+    }
+    const unsigned char* ReadAt(const unsigned char* at)
+    {
+        mPlannedGate = U2DPoint<long>(VHCPS32At(at), VHCPS32At(at + sizeof(int32_t)));
+        return at + kSavedBytes;
+    }
 
     VHComputerPlayer* mPlayer;
     // The tile of the gate the manager plans; (0, 0) while none is planned.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,6 +210,64 @@ TEST_F(BuildQueues, ObsoleteRequestsAreDroppedWithTheirReservation)
     // Only the queues of epochs below the new one lose requests.
     EXPECT_EQ(Queues(), (std::vector<std::vector<long>>{{54}, {63}}));
     EXPECT_EQ(mBuild->GetReservedCount(), 2);
+}
+
+// Whether any request waits is kept as requests come and go, not looked up: after each way in or
+// out it says what the queues hold, and the section saved then loads into a fresh manager as the
+// same queues (a manager that thought itself empty would save empty queues).
+TEST_F(BuildQueues, WhetherARequestWaitsFollowsEveryWayInAndOut)
+{
+    ScriptedBuilds other(mPlayer->GetCivilizationManager());
+    other.QueueBuilding(65, false, false);
+    FSMemoryFile full(0, true, 4096);
+    ASSERT_EQ(other.Save(0, 231, full), keseOK);
+    ScriptedBuilds none(mPlayer->GetCivilizationManager());
+    FSMemoryFile empty(0, true, 4096);
+    ASSERT_EQ(none.Save(0, 231, empty), keseOK);
+    auto load = [this](FSMemoryFile& file) {
+        file.SetPosition(0, 0, false);
+        ASSERT_EQ(mBuild->Load(0, 231, file), keseOK);
+    };
+    struct Step
+    {
+        const char* mName;
+        std::function<void()> mDo;
+        std::vector<std::vector<long>> mQueues;
+    };
+    const Step steps[] = {
+        {"queued", [&] { mBuild->QueueBuilding(34, false, false); }, {{34}}},
+        {"queued at a site", [&] { mBuild->QueueBuildingAt(63, 7, 8); }, {{34}, {63}}},
+        {"started and taken out",
+         [&] {
+             mBuild->mStarts.insert(34);
+             mBuild->Update(1000);
+         },
+         {{}, {63}}},
+        {"tried and put back", [&] { mBuild->Update(5000); }, {{}, {63}}},
+        {"dropped as obsolete",
+         [&] {
+             mPlayer->GetTechTree()
+                 ->Get(static_cast<long>(gUnitClassTable[63]->mTechnology))
+                 ->mObsoleteEpoch = 0;
+             mBuild->DropObsoleteRequests(2);
+         },
+         {}},
+        {"loaded over empty queues", [&] { load(full); }, {{}, {}, {65}}},
+        {"loaded empty over full queues", [&] { load(empty); }, {}},
+        {"loaded again", [&] { load(full); }, {{}, {}, {65}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mName);
+        step.mDo();
+        EXPECT_EQ(Queues(), step.mQueues);
+        EXPECT_EQ(mBuild->HasRequests(), !step.mQueues.empty());
+        FSMemoryFile file(0, true, 4096);
+        ASSERT_EQ(mBuild->Save(0, 231, file), keseOK);
+        file.SetPosition(0, 0, false);
+        ScriptedBuilds fresh(mPlayer->GetCivilizationManager());
+        ASSERT_EQ(fresh.Load(0, 231, file), keseOK);
+        EXPECT_EQ(QueuesOf(fresh), step.mQueues);
+    }
 }
 
 // The reservations of requests a saved game brings: the price of each is held once, by the

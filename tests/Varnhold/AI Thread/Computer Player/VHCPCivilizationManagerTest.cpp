@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "FSMemoryFile.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPResearchManager.h"
+#include "VHCPResourceManager.h"
+#include "VHCPUnitManager.h"
+#include "VHCPWallManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPTestSupport.h"
 #include "VHComputerPlayer.h"
@@ -161,8 +166,7 @@ TEST_F(CivilizationTest, TheCountCheckQueuesWhatIsMissing)
     EXPECT_EQ(Queued(34), 2);
     EXPECT_EQ(Queued(39), 1);
     // Nothing while the build switch is off.
-    mCivilization->GetBuildManager()->mRequests.assign(
-        mCivilization->GetBuildManager()->mRequests.size(), {});
+    mCivilization->GetBuildManager()->mRequests.Clear();
     mPlayer->mCanBuildRepair = false;
     mCivilization->CheckBuildingCounts();
     EXPECT_EQ(Queued(34), 0);
@@ -426,6 +430,12 @@ TEST_F(CivilizationTest, TheStateRoundTripsByteForByteAndACutBlockChangesNothing
     EXPECT_EQ(loaded.GetBuildManager()->mTownCenter, U2DPoint<long>(30, 31));
     EXPECT_EQ(loaded.GetBuildManager()->GetReservedCount(), 2);
     EXPECT_FALSE(loaded.mScheduleAdvance);
+    // The loaded queues are known to hold requests: the build manager's section names them.
+    FSMemoryFile section(0, true, 4096);
+    FSMemoryFile loadedSection(0, true, 4096);
+    ASSERT_EQ(build.Save(0, 231, section), keseOK);
+    ASSERT_EQ(loaded.GetBuildManager()->Save(0, 231, loadedSection), keseOK);
+    EXPECT_EQ(FileBytes(loadedSection), FileBytes(section));
     FSMemoryFile again(0, true, 4096);
     ASSERT_EQ(loaded.SaveState(again), keseOK);
     EXPECT_EQ(FileBytes(again), first);
@@ -440,6 +450,61 @@ TEST_F(CivilizationTest, TheStateRoundTripsByteForByteAndACutBlockChangesNothing
         EXPECT_FALSE(fresh.GetBuildManager()->IsQueued(34)) << cut;
         EXPECT_TRUE(fresh.mScheduleAdvance) << cut;
         EXPECT_FALSE(fresh.GetBuildManager()->HasTownCenter()) << cut;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A section whose build queues are all empty, as most are, is checked at once up to the unit
+// requests' count: whole it loads as saved, with or without unit requests; cut anywhere, or with
+// a unit count above the most or past the bytes that follow, it fails and changes nothing.
+TEST_F(CivilizationTest, ASectionWithoutBuildRequestsLoadsWholeOrNotAtAll)
+{
+    const std::vector<VHCPUMRequest> none;
+    const std::vector<VHCPUMRequest> two = {{6, 2}, {7, 1}};
+    for (const std::vector<VHCPUMRequest>* const requests : {&none, &two}) {
+        SCOPED_TRACE(requests->size());
+        mCivilization->GetUnitManager()->mRequests = *requests;
+        mCivilization->mStarted = true;
+        mCivilization->GetWallManager()->mPlannedGate = U2DPoint<long>(3, 4);
+        FSMemoryFile file(0, true, 4096);
+        ASSERT_EQ(mCivilization->Save(0, 231, file), keseOK);
+        const std::vector<unsigned char> saved = FileBytes(file);
+        VHCPCivilizationManager fresh(mPlayer);
+        FSMemoryFile freshFile(0, true, 4096);
+        ASSERT_EQ(fresh.Save(0, 231, freshFile), keseOK);
+        const std::vector<unsigned char> made = FileBytes(freshFile);
+        auto load = [&](const std::vector<unsigned char>& bytes, size_t length) {
+            unsigned char* const copy = new unsigned char[length + 1];
+            std::copy(bytes.begin(), bytes.begin() + static_cast<long>(length), copy);
+            FSMemoryFile in(copy, static_cast<unsigned long>(length), 1, false);
+            VHCPCivilizationManager loaded(mPlayer);
+            const ESResult result = loaded.Load(0, 231, in);
+            FSMemoryFile again(0, true, 4096);
+            EXPECT_EQ(loaded.Save(0, 231, again), keseOK);
+            return std::pair{result, FileBytes(again)};
+        };
+        const auto [result, again] = load(saved, saved.size());
+        EXPECT_EQ(result, keseOK);
+        EXPECT_EQ(again, saved);
+        for (size_t cut = 0; cut < saved.size(); ++cut) {
+            const auto [cutResult, cutBytes] = load(saved, cut);
+            ASSERT_NE(cutResult, keseOK) << cut;
+            ASSERT_EQ(cutBytes, made) << cut;
+        }
+        const size_t unitsAt = VHCPResourceManager::kSavedBytes +
+                               mCivilization->GetBuildManager()->SavedBytes(0, 231) +
+                               VHCPResearchManager::kSavedBytes + VHCPUnitManager::kFlagBytes;
+        for (const uint32_t count : {static_cast<uint32_t>(requests->size() + 1),
+                                     VHCPUnitManager::kMostRequests + 1, 0x7FFFFFFFu}) {
+            std::vector<unsigned char> damaged = saved;
+            std::memcpy(damaged.data() + unitsAt, &count, sizeof count);
+            const auto [damagedResult, damagedBytes] = load(damaged, damaged.size());
+            EXPECT_NE(damagedResult, keseOK) << count;
+            EXPECT_EQ(damagedBytes, made) << count;
+        }
     }
 }
 

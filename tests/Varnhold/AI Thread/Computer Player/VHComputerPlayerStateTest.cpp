@@ -78,8 +78,8 @@ protected:
         civ.GetResourceManager()->mNeeded[5] = 70;
         VHCPBuildManager& build = *civ.GetBuildManager();
         ASSERT_GE(build.mRequests.size(), 2u);
-        build.mRequests[1].push_back(VHCPBuildRequest{34, U2DPoint<long>(12, 14)});
-        build.mRequests[1].push_back(VHCPBuildRequest{37, U2DPoint<long>(0, 0)});
+        build.mRequests.PushBack(1, VHCPBuildRequest{34, U2DPoint<long>(12, 14)});
+        build.mRequests.PushBack(1, VHCPBuildRequest{37, U2DPoint<long>(0, 0)});
         build.mTownCenter = U2DPoint<long>(20, 22);
         build.mNextUpdateTime = 5000;
         civ.GetResearchManager()->mResearchEnabled = true;
