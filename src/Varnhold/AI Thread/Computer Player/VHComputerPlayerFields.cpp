@@ -525,9 +525,9 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
 ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now, unsigned long major,
                                          unsigned long minor) const
 {
-    VHCPBlockWriter out;
+    VHCPBlockWriter out(file);
     SaveOwnFields(out, now, LayoutOf(major, minor));
-    return out.WriteTo(file);
+    return out.Finish();
 }
 
 ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file)
