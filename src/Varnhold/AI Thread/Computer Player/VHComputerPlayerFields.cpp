@@ -78,6 +78,18 @@ static_assert(offsetof(VHCPSavedTuning, mUnitsPerTemple) == 108 * kSavedBytes &&
                   offsetof(VHCPSavedTuning, mBonzaiAttackLevel) == 163 * kSavedBytes,
               "every run ends with its last field");
 
+// Copies a run's bytes. A short run, of a size fixed where it is copied, becomes a few vector
+// moves in place; a long one goes through the library's copy (VHCPCopyBytes).
+constexpr size_t kLongestInlineRun = 128;
+
+inline void CopyRun(unsigned char* to, const unsigned char* from, size_t n)
+{
+    if (n <= kLongestInlineRun)
+        std::memcpy(to, from, n);
+    else
+        VHCPCopyBytes(to, from, n);
+}
+
 const unsigned char* RunBytes(const VHCPSavedTuning& tuning, TuningRun run)
 {
     return reinterpret_cast<const unsigned char*>(&tuning) + run.mAt;
@@ -149,7 +161,7 @@ public:
     void DropS32() { Put(uint32_t{0}); }
     void Run(const VHCPSavedTuning& tuning, TuningRun run)
     {
-        VHCPCopyBytes(mAt, RunBytes(tuning, run), run.mCount * kSavedBytes);
+        CopyRun(mAt, RunBytes(tuning, run), run.mCount * kSavedBytes);
         mAt += run.mCount * kSavedBytes;
     }
     void Centers(const VHComputerPlayer& player)
@@ -231,7 +243,7 @@ public:
     void DropS32() { mAt += 4; }
     void Run(VHCPSavedTuning& tuning, TuningRun run)
     {
-        VHCPCopyBytes(RunBytes(tuning, run), mAt, run.mCount * kSavedBytes);
+        CopyRun(RunBytes(tuning, run), mAt, run.mCount * kSavedBytes);
         mAt += run.mCount * kSavedBytes;
     }
     void Centers(VHComputerPlayer& player)
