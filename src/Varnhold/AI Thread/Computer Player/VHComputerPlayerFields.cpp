@@ -4,9 +4,10 @@
 // visitors of it, so they cannot drift apart, and each is straight code over the members with
 // no call or table look-up per field. In the current layout the runs of behaviour values that
 // VHCPSavedTuning holds in their saved form are copied as bytes; older layouts, which hold other
-// values between them, visit them field by field. The block is written into the saved block's buffer and
-// read in two passes over the bytes (VHCPBlockIO.h): a block cut short or with a count larger
-// than the bytes that follow changes nothing.
+// values between them, visit them field by field. The block is written through the saved
+// block's writer, straight into a memory file's buffer, and read in two passes over the bytes
+// (VHCPBlockIO.h): a block cut short or with a count larger than the bytes that follow changes
+// nothing.
 #include "VHComputerPlayer.h"
 
 #include <algorithm>
