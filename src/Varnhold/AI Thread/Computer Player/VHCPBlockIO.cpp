@@ -5,22 +5,6 @@
 
 #include "FSMemoryFile.h"
 
-VHCPBlockWriter::VHCPBlockWriter(FSFile& file) : mFile(&file)
-{
-    // Only a memory file itself takes the bytes in place; a kind made from it may write
-    // otherwise.
-    if (typeid(file) != typeid(FSMemoryFile))
-        return;
-    auto* const memory = static_cast<FSMemoryFile*>(&file);
-    std::uint64_t room = 0;
-    unsigned char* const at = memory->WriteRoom(0, room);
-    if (at == nullptr)
-        return;
-    mMemory = memory;
-    mData = at;
-    mCapacity = static_cast<size_t>(room);
-}
-
 void VHCPBlockWriter::Grow(size_t n)
 {
     if (mMemory != nullptr) {

@@ -29,7 +29,21 @@ public:
     VHCPBlockWriter() = default;
     // Writes for the file, which Finish completes: an open memory file takes the bytes in its
     // buffer as they are written; any other file in one write at the end.
-    explicit VHCPBlockWriter(FSFile& file);
+    explicit VHCPBlockWriter(FSFile& file) : mFile(&file)
+    {
+        // Only a memory file itself takes the bytes in place; a kind made from it may write
+        // otherwise.
+        if (typeid(file) != typeid(FSMemoryFile))
+            return;
+        auto* const memory = static_cast<FSMemoryFile*>(&file);
+        std::uint64_t room = 0;
+        unsigned char* const at = memory->WriteRoom(0, room);
+        if (at == nullptr)
+            return;
+        mMemory = memory;
+        mData = at;
+        mCapacity = static_cast<size_t>(room);
+    }
     VHCPBlockWriter(const VHCPBlockWriter&) = delete;
     VHCPBlockWriter& operator=(const VHCPBlockWriter&) = delete;
 
@@ -132,6 +146,25 @@ public:
         // entries fail at the file's end as they are pulled.
         const bool known = mMemory != nullptr || mStart != nullptr;
         if (value > most || (known && static_cast<uint64_t>(value) * entryBytes > Left())) {
+            mResult = keseBadData;
+            return 0;
+        }
+        return value;
+    }
+    // Passes over `skip` bytes, then a count as Count takes it. With the bytes at hand, the
+    // fixed bytes and the count are checked against them at once.
+    uint32_t CountAfter(uint64_t skip, uint32_t most, size_t entryBytes)
+    {
+        const bool known = mMemory != nullptr || mStart != nullptr;
+        if (!known || mResult != keseOK || skip > Left() ||
+            Left() - skip < sizeof(uint32_t)) {
+            Skip(skip);
+            return Count(most, entryBytes);
+        }
+        uint32_t value;
+        std::memcpy(&value, mAt + skip, sizeof value);
+        mAt += skip + sizeof(uint32_t);
+        if (value > most || static_cast<uint64_t>(value) * entryBytes > Left()) {
             mResult = keseBadData;
             return 0;
         }

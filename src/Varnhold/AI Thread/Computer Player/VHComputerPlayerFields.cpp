@@ -201,15 +201,13 @@ public:
     void Fixed(size_t n) { mPending += n; }
     void Centers(const VHComputerPlayer&)
     {
-        Finish();
-        const uint32_t count = mIn.Count(kMostEntries, kLeastCenter);
+        const uint32_t count = TakeCount(kLeastCenter);
         for (uint32_t c = 0; c < count && mIn.mResult == keseOK; ++c)
             VHCPResourceCenter::Read(0, mLayout, mIn, nullptr);
     }
     void History(const std::vector<std::pair<uint64_t, int64_t>>&)
     {
-        Finish();
-        mIn.Skip(static_cast<uint64_t>(mIn.Count(kMostEntries, kHistoryEntry)) * kHistoryEntry);
+        mIn.Skip(static_cast<uint64_t>(TakeCount(kHistoryEntry)) * kHistoryEntry);
     }
     void Finish()
     {
@@ -218,6 +216,13 @@ public:
     }
 
 private:
+    // The fixed fields passed over so far and the list's count behind them, in one check.
+    uint32_t TakeCount(size_t entryBytes)
+    {
+        const uint32_t count = mIn.CountAfter(mPending, kMostEntries, entryBytes);
+        mPending = 0;
+        return count;
+    }
     VHCPBlockReader& mIn;
     unsigned long mLayout;
     size_t mPending = 0;
@@ -249,8 +254,11 @@ public:
     }
     void Centers(VHComputerPlayer& player)
     {
+        // The first pass checked the count; without centres the reader is not needed.
+        const uint32_t count = Get<uint32_t>();
+        if (count == 0)
+            return;
         Finish();
-        const uint32_t count = mIn.U32();
         for (uint32_t c = 0; c < count; ++c) {
             VHCPResourceCenter* const center = new VHCPResourceCenter(&player);
             VHCPResourceCenter::Read(0, mLayout, mIn, center);
@@ -290,8 +298,8 @@ private:
 
 } // namespace
 
-template <class Player, class Visitor>
-void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
+template <class Player, class Visitor, class Layout>
+void VHComputerPlayer::VisitOwnFields(Player& p, Layout L, Visitor& v)
 {
     v.U32(p.mSpareValue);                   // 1
     v.U32(p.mFavoriteLandType);             // 2
@@ -535,6 +543,15 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
     }
 }
 
+template <class Player, class Visitor>
+void VHComputerPlayer::VisitOwnFieldsOf(Player& p, unsigned long layout, Visitor& v)
+{
+    if (layout == kCurrentLayout)
+        VisitOwnFields(p, std::integral_constant<unsigned long, kCurrentLayout>{}, v);
+    else
+        VisitOwnFields(p, layout, v);
+}
+
 ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now, unsigned long major,
                                          unsigned long minor) const
 {
@@ -553,21 +570,21 @@ ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long mino
 void VHComputerPlayer::SaveOwnFields(VHCPBlockWriter& out, int64_t now, unsigned long layout) const
 {
     FieldBytes bytes(layout);
-    VisitOwnFields(*this, layout, bytes);
+    VisitOwnFieldsOf(*this, layout, bytes);
     FieldWriter writer(out.Room(bytes.mBytes), now, layout);
-    VisitOwnFields(*this, layout, writer);
+    VisitOwnFieldsOf(*this, layout, writer);
 }
 
 void VHComputerPlayer::ReadOwnFields(unsigned long layout, VHCPBlockReader& in, bool apply)
 {
     if (!apply) {
         FieldChecker checker(in, layout);
-        VisitOwnFields(std::as_const(*this), layout, checker);
+        VisitOwnFieldsOf(std::as_const(*this), layout, checker);
         checker.Finish();
         return;
     }
     FieldReader reader(in, layout);
-    VisitOwnFields(*this, layout, reader);
+    VisitOwnFieldsOf(*this, layout, reader);
     reader.Finish();
 }
 
