@@ -108,6 +108,37 @@ public:
             mDataLength = mPosition;
         return keseOK;
     }
+    // Room in the buffer for n bytes from the position on, grown as a write of n bytes would
+    // grow it, for a writer that puts its bytes there itself and then passes over them
+    // (PassInPlace). room receives the bytes the buffer holds from the position on, at least n;
+    // the pointer is good until the buffer next grows. Null when the file takes no writes.
+    unsigned char* WriteRoom(std::uint64_t n, std::uint64_t& room)
+    {
+        if (mBuffer == nullptr || !mIsOpen)
+            return nullptr;
+        if (mPosition + n > mAllocatedSize)
+            EnsureRoom(n);
+        room = mAllocatedSize - mPosition;
+        return mBuffer + mPosition;
+    }
+    // The data from the position on, for a reader that takes the bytes in place and then passes
+    // over those it took (PassInPlace). left receives their number. Null when the file is not
+    // open, has no buffer or stands beyond its data.
+    const unsigned char* ReadRoom(std::uint64_t& left) const
+    {
+        if (mBuffer == nullptr || !mIsOpen || mPosition > mDataLength)
+            return nullptr;
+        left = mDataLength - mPosition;
+        return mBuffer + mPosition;
+    }
+    // Moves the position over n bytes taken in place (within the data) or put in place (within
+    // the room WriteRoom gave), as a read or write of them would: the data grows to the position.
+    void PassInPlace(std::uint64_t n)
+    {
+        mPosition += n;
+        if (mPosition > mDataLength)
+            mDataLength = mPosition;
+    }
     // The bytes a count read here may claim: those after the position, or the whole data when
     // the file is closed (it then tells no position).
     std::uint64_t GetBytesLeft() const

@@ -7,6 +7,13 @@
 
 void VHCPBlockWriter::Grow(size_t n)
 {
+    if (mMemory != nullptr) {
+        // The file's position stays at the block's start until Finish.
+        std::uint64_t room = 0;
+        mData = mMemory->WriteRoom(mSize + n, room);
+        mCapacity = static_cast<size_t>(room);
+        return;
+    }
     const size_t wanted = std::max(mSize + n, mCapacity * 2);
     if (mData == mRoom) {
         mSpill.resize(wanted);
@@ -35,23 +42,6 @@ ESResult VHCPBlockWriter::WriteTo(FSFile& file) const
     if (result == keseOK && written != mSize)
         return keseBadData;
     return result;
-}
-
-VHCPBlockReader::VHCPBlockReader(FSFile& file) : mFile(file)
-{
-    // Only a memory file itself is read in place; a kind made from it may read otherwise.
-    if (typeid(file) != typeid(FSMemoryFile))
-        return;
-    auto* const memory = static_cast<FSMemoryFile*>(&file);
-    unsigned long position = 0;
-    if (memory->GetData() != nullptr && memory->FSMemoryFile::GetIsOpen() &&
-        memory->FSMemoryFile::GetPosition(position) == keseOK &&
-        position <= memory->GetDataLength()) {
-        mMemory = memory;
-        mStart = memory->GetData() + position;
-        mAt = mStart;
-        mEnd = mStart + memory->GetBytesLeft();
-    }
 }
 
 bool VHCPBlockReader::Pull(uint64_t n)
@@ -131,12 +121,8 @@ void VHCPBlockReader::SkipLists(long lists, uint32_t most, size_t entryBytes)
     mAt = at;
 }
 
-void VHCPBlockReader::Rewind()
+void VHCPBlockReader::RewindPulled()
 {
-    if (mMemory != nullptr) {
-        mAt = mStart;
-        return;
-    }
     mStart = mPulled.data();
     mAt = mStart;
     mEnd = mStart + mPulled.size();
@@ -147,11 +133,4 @@ void VHCPBlockReader::Rewind()
         mAt = mStart;
         mEnd = mStart;
     }
-}
-
-ESResult VHCPBlockReader::Finish()
-{
-    if (mResult == keseOK && mMemory != nullptr && mAt > mStart)
-        mResult = mMemory->SetPosition(static_cast<long>(mAt - mStart), kfsoCurrent, false);
-    return mResult;
 }

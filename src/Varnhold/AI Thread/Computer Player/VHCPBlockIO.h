@@ -1,7 +1,8 @@
 // Sequential writes and reads of a computer player's saved sections: bools as one byte, numbers
-// and unit ids as 32 bits, little-endian. A section is written into memory and handed to the file
-// in one write; it is read from memory: the unread bytes of a memory file in place, or, from any
-// other file, the bytes pulled as they are asked for. The first failure is kept and every later
+// and unit ids as 32 bits, little-endian. A section is written into memory: straight into the
+// buffer of an open memory file at its position, or into a room of its own that is handed to
+// any other file in one write. It is read from memory: the unread bytes of a memory file in
+// place, or, from any other file, the bytes pulled as they are asked for. The first failure is kept and every later
 // step does nothing, so a section reads its fields in order and looks at the result once.
 //
 // A block is read all or nothing in two passes over the same bytes (VHCPReadWhole): the first
@@ -13,18 +14,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "ESResult.h"
 #include "FSFile.h"
+#include "FSMemoryFile.h"
 #include "RTSUnit.h"
-
-class FSMemoryFile;
 
 class VHCPBlockWriter
 {
 public:
+    // Writes into its own room, which WriteTo hands to a file.
     VHCPBlockWriter() = default;
+    // Writes for the file, which Finish completes: an open memory file takes the bytes in its
+    // buffer as they are written; any other file in one write at the end.
+    explicit VHCPBlockWriter(FSFile& file) : mFile(&file)
+    {
+        // Only a memory file itself takes the bytes in place; a kind made from it may write
+        // otherwise.
+        if (typeid(file) != typeid(FSMemoryFile))
+            return;
+        auto* const memory = static_cast<FSMemoryFile*>(&file);
+        std::uint64_t room = 0;
+        unsigned char* const at = memory->WriteRoom(0, room);
+        if (at == nullptr)
+            return;
+        mMemory = memory;
+        mData = at;
+        mCapacity = static_cast<size_t>(room);
+    }
     VHCPBlockWriter(const VHCPBlockWriter&) = delete;
     VHCPBlockWriter& operator=(const VHCPBlockWriter&) = delete;
 
@@ -51,10 +70,19 @@ public:
         mSize += n;
         return at;
     }
-    const unsigned char* Data() const { return mData; }
     size_t Size() const { return mSize; }
     // The bytes written, in one write of the file.
     ESResult WriteTo(FSFile& file) const;
+    // The file the writer was made for has the bytes written: a memory file's position passes
+    // over them; any other file takes them in one write.
+    [[nodiscard]] ESResult Finish()
+    {
+        if (mMemory == nullptr)
+            return mFile != nullptr ? WriteTo(*mFile) : keseOK;
+        mMemory->PassInPlace(mSize);
+        mSize = 0;
+        return keseOK;
+    }
 
     static constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
 
@@ -67,6 +95,9 @@ private:
     unsigned char* mData = mRoom;
     size_t mSize = 0;
     size_t mCapacity = kRoom;
+    // The file of Finish, and the memory file whose buffer holds the bytes from its position on.
+    FSFile* mFile = nullptr;
+    FSMemoryFile* mMemory = nullptr;
 };
 
 class VHCPBlockReader
@@ -74,7 +105,21 @@ class VHCPBlockReader
 public:
     // Reads from the file's position on: in place from an open memory file, else through reads
     // of the file as bytes are asked for.
-    explicit VHCPBlockReader(FSFile& file);
+    explicit VHCPBlockReader(FSFile& file) : mFile(file)
+    {
+        // Only a memory file itself is read in place; a kind made from it may read otherwise.
+        if (typeid(file) != typeid(FSMemoryFile))
+            return;
+        auto* const memory = static_cast<FSMemoryFile*>(&file);
+        std::uint64_t left = 0;
+        const unsigned char* const at = memory->ReadRoom(left);
+        if (at == nullptr)
+            return;
+        mMemory = memory;
+        mStart = at;
+        mAt = at;
+        mEnd = at + left;
+    }
     VHCPBlockReader(const VHCPBlockReader&) = delete;
     VHCPBlockReader& operator=(const VHCPBlockReader&) = delete;
 
@@ -101,6 +146,25 @@ public:
         // entries fail at the file's end as they are pulled.
         const bool known = mMemory != nullptr || mStart != nullptr;
         if (value > most || (known && static_cast<uint64_t>(value) * entryBytes > Left())) {
+            mResult = keseBadData;
+            return 0;
+        }
+        return value;
+    }
+    // Passes over `skip` bytes, then a count as Count takes it. With the bytes at hand, the
+    // fixed bytes and the count are checked against them at once.
+    uint32_t CountAfter(uint64_t skip, uint32_t most, size_t entryBytes)
+    {
+        const bool known = mMemory != nullptr || mStart != nullptr;
+        if (!known || mResult != keseOK || skip > Left() ||
+            Left() - skip < sizeof(uint32_t)) {
+            Skip(skip);
+            return Count(most, entryBytes);
+        }
+        uint32_t value;
+        std::memcpy(&value, mAt + skip, sizeof value);
+        mAt += skip + sizeof(uint32_t);
+        if (value > most || static_cast<uint64_t>(value) * entryBytes > Left()) {
             mResult = keseBadData;
             return 0;
         }
@@ -134,9 +198,22 @@ public:
     const unsigned char* Here() const { return mAt; }
     size_t Left() const { return static_cast<size_t>(mEnd - mAt); }
     // The second pass: back to the block's first byte, over the bytes the first pass read.
-    void Rewind();
+    void Rewind()
+    {
+        if (mMemory != nullptr)
+            mAt = mStart;
+        else
+            RewindPulled();
+    }
     // Leaves the file behind the bytes read; the section's result.
-    ESResult Finish();
+    ESResult Finish()
+    {
+        if (mMemory == nullptr)
+            return mResult;
+        if (mResult == keseOK)
+            mMemory->PassInPlace(static_cast<std::uint64_t>(mAt - mStart));
+        return mResult;
+    }
     void Fail(ESResult result)
     {
         if (mResult == keseOK)
@@ -149,6 +226,7 @@ private:
     // Reads from the file until n bytes are at hand, a bounded piece at a time, so a length
     // larger than the file fails at its end without sizing anything by it.
     bool Pull(uint64_t n);
+    void RewindPulled();
     FSFile& mFile;
     FSMemoryFile* mMemory = nullptr;
     const unsigned char* mStart = nullptr;
@@ -223,9 +301,9 @@ ESResult VHCPReadWhole(FSFile& file, Read read)
 template <class Owner>
 ESResult VHCPSaveBlock(const Owner& owner, unsigned long major, unsigned long minor, FSFile& file)
 {
-    VHCPBlockWriter out;
+    VHCPBlockWriter out(file);
     owner.Save(major, minor, out);
-    return out.WriteTo(file);
+    return out.Finish();
 }
 
 template <class Owner>

@@ -287,8 +287,12 @@ public:
     // the first pass of a read only checks the bytes.
     void SaveOwnFields(VHCPBlockWriter& out, int64_t now, unsigned long layout) const;
     void ReadOwnFields(unsigned long layout, VHCPBlockReader& in, bool apply);
+    // The visit of a layout's fields; the layout is a number or, for the current one, a
+    // constant of its type, so that its visit is compiled with every layout test decided.
+    template <class Player, class Visitor, class Layout>
+    static void VisitOwnFields(Player& player, Layout layout, Visitor& visitor);
     template <class Player, class Visitor>
-    static void VisitOwnFields(Player& player, unsigned long layout, Visitor& visitor);
+    static void VisitOwnFieldsOf(Player& player, unsigned long layout, Visitor& visitor);
 
     // ---- Resource centres and units to kill (VHComputerPlayerResourceCenters.cpp).
     // Builds the centres from nothing: nature's objects grouped within the drop-off distance of

@@ -4,9 +4,10 @@
 // visitors of it, so they cannot drift apart, and each is straight code over the members with
 // no call or table look-up per field. In the current layout the runs of behaviour values that
 // VHCPSavedTuning holds in their saved form are copied as bytes; older layouts, which hold other
-// values between them, visit them field by field. The block is written into the saved block's buffer and
-// read in two passes over the bytes (VHCPBlockIO.h): a block cut short or with a count larger
-// than the bytes that follow changes nothing.
+// values between them, visit them field by field. The block is written through the saved
+// block's writer, straight into a memory file's buffer, and read in two passes over the bytes
+// (VHCPBlockIO.h): a block cut short or with a count larger than the bytes that follow changes
+// nothing.
 #include "VHComputerPlayer.h"
 
 #include <algorithm>
@@ -77,6 +78,18 @@ static_assert(offsetof(VHCPSavedTuning, mUnitsPerTemple) == 108 * kSavedBytes &&
                   offsetof(VHCPSavedTuning, mAirUnitWeight) == 137 * kSavedBytes &&
                   offsetof(VHCPSavedTuning, mBonzaiAttackLevel) == 163 * kSavedBytes,
               "every run ends with its last field");
+
+// Copies a run's bytes. A short run, of a size fixed where it is copied, becomes a few vector
+// moves in place; a long one goes through the library's copy (VHCPCopyBytes).
+constexpr size_t kLongestInlineRun = 128;
+
+inline void CopyRun(unsigned char* to, const unsigned char* from, size_t n)
+{
+    if (n <= kLongestInlineRun)
+        std::memcpy(to, from, n);
+    else
+        VHCPCopyBytes(to, from, n);
+}
 
 const unsigned char* RunBytes(const VHCPSavedTuning& tuning, TuningRun run)
 {
@@ -149,7 +162,7 @@ public:
     void DropS32() { Put(uint32_t{0}); }
     void Run(const VHCPSavedTuning& tuning, TuningRun run)
     {
-        VHCPCopyBytes(mAt, RunBytes(tuning, run), run.mCount * kSavedBytes);
+        CopyRun(mAt, RunBytes(tuning, run), run.mCount * kSavedBytes);
         mAt += run.mCount * kSavedBytes;
     }
     void Centers(const VHComputerPlayer& player)
@@ -188,15 +201,13 @@ public:
     void Fixed(size_t n) { mPending += n; }
     void Centers(const VHComputerPlayer&)
     {
-        Finish();
-        const uint32_t count = mIn.Count(kMostEntries, kLeastCenter);
+        const uint32_t count = TakeCount(kLeastCenter);
         for (uint32_t c = 0; c < count && mIn.mResult == keseOK; ++c)
             VHCPResourceCenter::Read(0, mLayout, mIn, nullptr);
     }
     void History(const std::vector<std::pair<uint64_t, int64_t>>&)
     {
-        Finish();
-        mIn.Skip(static_cast<uint64_t>(mIn.Count(kMostEntries, kHistoryEntry)) * kHistoryEntry);
+        mIn.Skip(static_cast<uint64_t>(TakeCount(kHistoryEntry)) * kHistoryEntry);
     }
     void Finish()
     {
@@ -205,6 +216,13 @@ public:
     }
 
 private:
+    // The fixed fields passed over so far and the list's count behind them, in one check.
+    uint32_t TakeCount(size_t entryBytes)
+    {
+        const uint32_t count = mIn.CountAfter(mPending, kMostEntries, entryBytes);
+        mPending = 0;
+        return count;
+    }
     VHCPBlockReader& mIn;
     unsigned long mLayout;
     size_t mPending = 0;
@@ -231,13 +249,16 @@ public:
     void DropS32() { mAt += 4; }
     void Run(VHCPSavedTuning& tuning, TuningRun run)
     {
-        VHCPCopyBytes(RunBytes(tuning, run), mAt, run.mCount * kSavedBytes);
+        CopyRun(RunBytes(tuning, run), mAt, run.mCount * kSavedBytes);
         mAt += run.mCount * kSavedBytes;
     }
     void Centers(VHComputerPlayer& player)
     {
+        // The first pass checked the count; without centres the reader is not needed.
+        const uint32_t count = Get<uint32_t>();
+        if (count == 0)
+            return;
         Finish();
-        const uint32_t count = mIn.U32();
         for (uint32_t c = 0; c < count; ++c) {
             VHCPResourceCenter* const center = new VHCPResourceCenter(&player);
             VHCPResourceCenter::Read(0, mLayout, mIn, center);
@@ -277,8 +298,8 @@ private:
 
 } // namespace
 
-template <class Player, class Visitor>
-void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
+template <class Player, class Visitor, class Layout>
+void VHComputerPlayer::VisitOwnFields(Player& p, Layout L, Visitor& v)
 {
     v.U32(p.mSpareValue);                   // 1
     v.U32(p.mFavoriteLandType);             // 2
@@ -522,12 +543,21 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
     }
 }
 
+template <class Player, class Visitor>
+void VHComputerPlayer::VisitOwnFieldsOf(Player& p, unsigned long layout, Visitor& v)
+{
+    if (layout == kCurrentLayout)
+        VisitOwnFields(p, std::integral_constant<unsigned long, kCurrentLayout>{}, v);
+    else
+        VisitOwnFields(p, layout, v);
+}
+
 ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now, unsigned long major,
                                          unsigned long minor) const
 {
-    VHCPBlockWriter out;
+    VHCPBlockWriter out(file);
     SaveOwnFields(out, now, LayoutOf(major, minor));
-    return out.WriteTo(file);
+    return out.Finish();
 }
 
 ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file)
@@ -540,21 +570,21 @@ ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long mino
 void VHComputerPlayer::SaveOwnFields(VHCPBlockWriter& out, int64_t now, unsigned long layout) const
 {
     FieldBytes bytes(layout);
-    VisitOwnFields(*this, layout, bytes);
+    VisitOwnFieldsOf(*this, layout, bytes);
     FieldWriter writer(out.Room(bytes.mBytes), now, layout);
-    VisitOwnFields(*this, layout, writer);
+    VisitOwnFieldsOf(*this, layout, writer);
 }
 
 void VHComputerPlayer::ReadOwnFields(unsigned long layout, VHCPBlockReader& in, bool apply)
 {
     if (!apply) {
         FieldChecker checker(in, layout);
-        VisitOwnFields(std::as_const(*this), layout, checker);
+        VisitOwnFieldsOf(std::as_const(*this), layout, checker);
         checker.Finish();
         return;
     }
     FieldReader reader(in, layout);
-    VisitOwnFields(*this, layout, reader);
+    VisitOwnFieldsOf(*this, layout, reader);
     reader.Finish();
 }
 

@@ -58,9 +58,9 @@ ESResult VHComputerPlayer::Save(unsigned long major, unsigned long minor, FSFile
 
 ESResult VHComputerPlayer::SaveState(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    VHCPBlockWriter out;
+    VHCPBlockWriter out(file);
     SaveState(major, minor, out);
-    return out.WriteTo(file);
+    return out.Finish();
 }
 
 void VHComputerPlayer::SaveState(unsigned long major, unsigned long minor,

@@ -319,6 +319,73 @@ TEST_F(StateBlock, AFileThatIsNotInMemoryGivesTheBlockAlike)
     }
 }
 
+// A block saved into a memory file is written in the file's buffer at its position, which grows
+// as the block needs: the bytes are those a file that is not in memory gets in one write, the
+// bytes before the position stay, those behind the block's end are overwritten only as far as
+// the block goes, and the position ends behind the block.
+TEST_F(StateBlock, AMemoryFileTakesTheBlockAnyOtherFileGetsAtItsPosition)
+{
+    struct Case
+    {
+        const char* mName;
+        unsigned long mStep;
+        bool mDoubling;
+        unsigned long mBlocks;
+        // Bytes in the file before the block is saved, and where the block goes.
+        size_t mHeld;
+        size_t mAt;
+    };
+    const Case kCases[] = {
+        {"room for all of it", 0, true, 8192, 0, 0},
+        {"grown step by step", 16, false, 1, 0, 0},
+        {"grown by doubling", 1, true, 5, 0, 0},
+        {"behind what the file holds", 16, false, 3, 40, 40},
+        {"over part of what the file holds", 64, false, 2, 100, 30},
+        {"inside what the file holds", 0, true, 8192, 4000, 7},
+    };
+    for (const unsigned long minor : kLayouts) {
+        SCOPED_TRACE(minor);
+        FSVectorFile other;
+        ASSERT_EQ(mSaved.SaveState(0, minor, other), keseOK);
+        const std::vector<unsigned char>& block = other.mBytes;
+        FSVectorFile otherFields;
+        ASSERT_EQ(mSaved.SaveOwnFields(otherFields, 60000, 0, minor), keseOK);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.mName);
+            std::vector<unsigned char> held(c.mHeld);
+            for (size_t k = 0; k < held.size(); ++k)
+                held[k] = static_cast<unsigned char>(0xA0 + k % 7);
+            std::vector<unsigned char> expected = held;
+            expected.resize(std::max(held.size(), c.mAt + block.size()));
+            std::copy(block.begin(), block.end(), expected.begin() + static_cast<long>(c.mAt));
+
+            FSMemoryFile file(c.mStep, c.mDoubling, c.mBlocks);
+            Fill(file, held, held.size());
+            ASSERT_EQ(file.SetPosition(static_cast<long>(c.mAt), 0, false), keseOK);
+            ASSERT_EQ(mSaved.SaveState(0, minor, file), keseOK);
+            EXPECT_EQ(Bytes(file), expected);
+            unsigned long position = 0;
+            file.GetPosition(position);
+            EXPECT_EQ(position, c.mAt + block.size());
+            ASSERT_EQ(file.SetPosition(static_cast<long>(c.mAt), 0, false), keseOK);
+            VHComputerPlayer loaded;
+            ASSERT_EQ(loaded.LoadState(0, minor, file), keseOK);
+            file.GetPosition(position);
+            EXPECT_EQ(position, c.mAt + block.size());
+            EXPECT_EQ(StateOf(loaded, minor), block);
+
+            FSMemoryFile fields(c.mStep, c.mDoubling, c.mBlocks);
+            ASSERT_EQ(mSaved.SaveOwnFields(fields, 60000, 0, minor), keseOK);
+            EXPECT_EQ(Bytes(fields), otherFields.mBytes);
+        }
+    }
+    // A closed memory file takes no block, as it takes no write.
+    FSMemoryFile closed(0, true, 4096);
+    ASSERT_EQ(closed.Close(), keseOK);
+    EXPECT_EQ(mSaved.SaveState(0, 231, closed), keseNotOpen);
+    EXPECT_EQ(closed.GetDataLength(), 0u);
+}
+
 // The repair after loading: the due times saved as differences come back as game times, an
 // overdue one due at once and an epoch advance overdue at saving drawn again; a build section of
 // a minor before 220 has no update time.
