@@ -492,20 +492,23 @@ public:
     int64_t mNextPopulationUpdateTime = 0;
     int64_t mNextExpansionTime = 0;
     int64_t mNextIslandExpansionTime = 0;
-    bool mCanAttack = true;
-    bool mInitialized = false;
+    // The switches that the saved block holds one byte each next to each other (fields 4 to 7
+    // and 121 to 129), declared in the block's order, so that each run is saved and loaded as
+    // its bytes (VHComputerPlayerFields.cpp).
     bool mManagerTimeSet = false;
-    bool mCitizenAttacked = false;
     bool mBuildingAttacked = false;
+    bool mCitizenAttacked = false;
+    bool mInitialized = false;
     bool mActive = true;
     bool mIslandResourceRich = false;
-    bool mCheat = true;
     bool mCanBuildRepair = true;
-    bool mCanExplore = true;
-    bool mSpareToggle = true;
-    bool mCanGather = true;
+    bool mCheat = true;
     bool mCanDefend = true;
+    bool mSpareToggle = true;
+    bool mCanExplore = true;
+    bool mCanGather = true;
     bool mCitizenPercentageSet = true;
+    bool mCanAttack = true;
     bool mIgnore = false;
     bool mReplaceOnLoad = false;
     bool mRegroupRequested = false;

@@ -101,6 +101,87 @@ unsigned char* RunBytes(VHCPSavedTuning& tuning, TuningRun run)
     return reinterpret_cast<unsigned char*>(&tuning) + run.mAt;
 }
 
+// A run of the player's switches that the file holds one byte each next to each other and the
+// class declares in the same order: where the first is in the player and how many there are.
+// With `FirstCleared` the file always holds the first one clear.
+template <size_t At, size_t Count, bool FirstCleared>
+struct SwitchRun
+{
+    static constexpr size_t kAt = At;
+    static constexpr size_t kCount = Count;
+    static constexpr bool kFirstCleared = FirstCleared;
+};
+
+// The offsets are those of this compiler's layout of the class, which is all a copy of its
+// bytes needs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+using Fields4To7 = SwitchRun<offsetof(VHComputerPlayer, mManagerTimeSet), 4, true>;
+using Fields121To129 = SwitchRun<offsetof(VHComputerPlayer, mCanBuildRepair), 9, false>;
+static_assert(offsetof(VHComputerPlayer, mBuildingAttacked) == Fields4To7::kAt + 1 &&
+                  offsetof(VHComputerPlayer, mCitizenAttacked) == Fields4To7::kAt + 2 &&
+                  offsetof(VHComputerPlayer, mInitialized) == Fields4To7::kAt + 3,
+              "fields 4 to 7 lie next to each other in their order");
+static_assert(offsetof(VHComputerPlayer, mCheat) == Fields121To129::kAt + 1 &&
+                  offsetof(VHComputerPlayer, mCanDefend) == Fields121To129::kAt + 2 &&
+                  offsetof(VHComputerPlayer, mSpareToggle) == Fields121To129::kAt + 3 &&
+                  offsetof(VHComputerPlayer, mCanExplore) == Fields121To129::kAt + 4 &&
+                  offsetof(VHComputerPlayer, mCanGather) == Fields121To129::kAt + 5 &&
+                  offsetof(VHComputerPlayer, mCitizenPercentageSet) == Fields121To129::kAt + 6 &&
+                  offsetof(VHComputerPlayer, mCanAttack) == Fields121To129::kAt + 7 &&
+                  offsetof(VHComputerPlayer, mIgnore) == Fields121To129::kAt + 8,
+              "fields 121 to 129 lie next to each other in their order");
+#pragma GCC diagnostic pop
+static_assert(sizeof(bool) == 1, "a switch is held in its saved byte");
+
+template <class Run>
+const unsigned char* SwitchBytes(const VHComputerPlayer& player)
+{
+    return reinterpret_cast<const unsigned char*>(&player) + Run::kAt;
+}
+
+template <class Run>
+unsigned char* SwitchBytes(VHComputerPlayer& player)
+{
+    return reinterpret_cast<unsigned char*>(&player) + Run::kAt;
+}
+
+// Each of the bytes of a word made 1 when it is not 0, without a branch per byte: the low seven
+// bits of a byte added to 0x7F carry into its high bit unless they are all 0, and its own high
+// bit is or-ed in.
+template <class Word>
+Word OnePerSetByte(Word bytes)
+{
+    constexpr Word kLow7 = static_cast<Word>(0x7F7F7F7F7F7F7F7Full);
+    constexpr Word kHigh = static_cast<Word>(0x8080808080808080ull);
+    return ((((bytes & kLow7) + kLow7) | bytes) & kHigh) >> 7;
+}
+
+template <class Word>
+void TakeSwitchWord(unsigned char* to, const unsigned char* from)
+{
+    Word bytes;
+    std::memcpy(&bytes, from, sizeof bytes);
+    bytes = OnePerSetByte(bytes);
+    std::memcpy(to, &bytes, sizeof bytes);
+}
+
+// The saved bytes of n switches as bools (a bool holds only 0 or 1): words of 8 bytes, then
+// one of 4, then single bytes.
+template <size_t N>
+void TakeSwitches(unsigned char* to, const unsigned char* from)
+{
+    size_t k = 0;
+    for (; k + 8 <= N; k += 8)
+        TakeSwitchWord<uint64_t>(to + k, from + k);
+    if constexpr (N % 8 >= 4) {
+        TakeSwitchWord<uint32_t>(to + k, from + k);
+        k += 4;
+    }
+    for (; k < N; ++k)
+        to[k] = from[k] != 0 ? 1 : 0;
+}
+
 // The widths of the fixed fields as the file holds them, for a visitor that only counts bytes
 // (its `Fixed`).
 template <class Counter>
@@ -111,11 +192,15 @@ public:
     void S32(const int64_t&) { Add(4); }
     void Float(const float&) { Add(4); }
     void Bool(const bool&) { Add(1); }
-    void ClearedBool(const bool&) { Add(1); }
     void Difference(const int64_t&) { Add(4); }
     void DropFloat() { Add(4); }
     void DropS32() { Add(4); }
     void Run(const VHCPSavedTuning&, TuningRun run) { Add(run.mCount * kSavedBytes); }
+    template <class Run>
+    void Switches(const VHComputerPlayer&, Run)
+    {
+        Add(Run::kCount);
+    }
 
 private:
     void Add(size_t n) { static_cast<Counter*>(this)->Fixed(n); }
@@ -155,8 +240,6 @@ public:
     void S32(const int64_t& value) { Put(static_cast<uint32_t>(value)); }
     void Float(const float& value) { Put(value); }
     void Bool(const bool& value) { *mAt++ = value ? 1 : 0; }
-    // The running player keeps its own; the file always holds it clear.
-    void ClearedBool(const bool&) { *mAt++ = 0; }
     void Difference(const int64_t& time) { Put(static_cast<uint32_t>(time - mNow)); }
     void DropFloat() { Put(uint32_t{0}); }
     void DropS32() { Put(uint32_t{0}); }
@@ -164,6 +247,15 @@ public:
     {
         CopyRun(mAt, RunBytes(tuning, run), run.mCount * kSavedBytes);
         mAt += run.mCount * kSavedBytes;
+    }
+    template <class Run>
+    void Switches(const VHComputerPlayer& player, Run)
+    {
+        std::memcpy(mAt, SwitchBytes<Run>(player), Run::kCount);
+        // The running player keeps its manager time switch; the file always holds it clear.
+        if constexpr (Run::kFirstCleared)
+            *mAt = 0;
+        mAt += Run::kCount;
     }
     void Centers(const VHComputerPlayer& player)
     {
@@ -243,7 +335,6 @@ public:
     void U32(VHCPSavedUnsigned& value) { value.mBits = Get<uint32_t>(); }
     void Float(float& value) { value = Get<float>(); }
     void Bool(bool& value) { value = *mAt++ != 0; }
-    void ClearedBool(bool& value) { value = *mAt++ != 0; }
     void Difference(int64_t& time) { time = Get<int32_t>(); }
     void DropFloat() { mAt += 4; }
     void DropS32() { mAt += 4; }
@@ -251,6 +342,13 @@ public:
     {
         CopyRun(RunBytes(tuning, run), mAt, run.mCount * kSavedBytes);
         mAt += run.mCount * kSavedBytes;
+    }
+    // The cleared switch too takes the byte the file holds.
+    template <class Run>
+    void Switches(VHComputerPlayer& player, Run)
+    {
+        TakeSwitches<Run::kCount>(SwitchBytes<Run>(player), mAt);
+        mAt += Run::kCount;
     }
     void Centers(VHComputerPlayer& player)
     {
@@ -268,11 +366,11 @@ public:
     }
     void History(std::vector<std::pair<uint64_t, int64_t>>& history)
     {
-        history.clear();
-        const uint32_t entries = Get<uint32_t>();
-        for (uint32_t e = 0; e < entries; ++e) {
-            const uint32_t type = Get<uint32_t>();
-            history.emplace_back(type, Get<int32_t>());
+        // The first pass checked the count against the bytes that follow.
+        history.resize(Get<uint32_t>());
+        for (auto& [type, epoch] : history) {
+            type = Get<uint32_t>();
+            epoch = Get<int32_t>();
         }
     }
     // Leaves the reader behind the bytes taken.
@@ -301,17 +399,16 @@ private:
 template <class Player, class Visitor, class Layout>
 void VHComputerPlayer::VisitOwnFields(Player& p, Layout L, Visitor& v)
 {
-    v.U32(p.mSpareValue);                   // 1
-    v.U32(p.mFavoriteLandType);             // 2
-    v.U32(p.mNextManagerUpdateTime);        // 3
-    v.ClearedBool(p.mManagerTimeSet);       // 4
-    v.Bool(p.mBuildingAttacked);            // 5
-    v.Bool(p.mCitizenAttacked);             // 6
-    v.Bool(p.mInitialized);                 // 7
-    v.Difference(p.mNextAttackTime);        // 8
-    v.Bool(p.mActive);                      // 9
-    v.Centers(p);                           // 10
-    v.Bool(p.mIslandResourceRich);          // 11
+    v.U32(p.mSpareValue);            // 1
+    v.U32(p.mFavoriteLandType);      // 2
+    v.U32(p.mNextManagerUpdateTime); // 3
+    // 4 (mManagerTimeSet, saved clear), 5 (mBuildingAttacked), 6 (mCitizenAttacked), 7
+    // (mInitialized).
+    v.Switches(p, Fields4To7{});
+    v.Difference(p.mNextAttackTime); // 8
+    v.Bool(p.mActive);               // 9
+    v.Centers(p);                    // 10
+    v.Bool(p.mIslandResourceRich);   // 11
     // The current layout's runs of behaviour values are copied whole as VHCPSavedTuning holds
     // them, in the order of the fields below; older layouts hold dropped values among them.
     if (L >= 229) {
@@ -433,16 +530,11 @@ void VHComputerPlayer::VisitOwnFields(Player& p, Layout L, Visitor& v)
         v.S32(p.mTuning.mUnitsPerStable);          // 119
         v.S32(p.mTuning.mUnitsPerTemple);          // 120
     }
-    v.Bool(p.mCanBuildRepair);               // 121
-    v.Bool(p.mCheat);                        // 122
-    v.Bool(p.mCanDefend);                    // 123
-    v.Bool(p.mSpareToggle);                  // 124
-    v.Bool(p.mCanExplore);                   // 125
-    v.Bool(p.mCanGather);                    // 126
-    v.Bool(p.mCitizenPercentageSet);         // 127
-    v.Bool(p.mCanAttack);                    // 128
-    v.Bool(p.mIgnore);                       // 129
-    v.U32(p.mDifficulty);                    // 130
+    // 121 (mCanBuildRepair), 122 (mCheat), 123 (mCanDefend), 124 (mSpareToggle), 125
+    // (mCanExplore), 126 (mCanGather), 127 (mCitizenPercentageSet), 128 (mCanAttack), 129
+    // (mIgnore).
+    v.Switches(p, Fields121To129{});
+    v.U32(p.mDifficulty); // 130
     if (L >= 229) {
         v.Run(p.mTuning, kFields131To144);
     } else {

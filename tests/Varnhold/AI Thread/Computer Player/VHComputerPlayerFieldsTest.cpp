@@ -159,6 +159,53 @@ TEST_F(OwnFields, EveryLayoutHasItsLengthAndEveryCutIsRefused)
     }
 }
 
+// Each switch of the current layout at its place in the block: a saved byte other than 0 sets
+// that switch and no other, and is saved again as 1 (the manager time switch always as 0).
+TEST_F(OwnFields, EverySwitchTakesItsOwnByteAndAnyByteButZeroSetsIt)
+{
+    const struct
+    {
+        size_t at;
+        bool VHComputerPlayer::*member;
+    } cases[] = {{12, &VHComputerPlayer::mManagerTimeSet},
+                 {13, &VHComputerPlayer::mBuildingAttacked},
+                 {14, &VHComputerPlayer::mCitizenAttacked},
+                 {15, &VHComputerPlayer::mInitialized},
+                 {20, &VHComputerPlayer::mActive},
+                 {25, &VHComputerPlayer::mIslandResourceRich},
+                 {462, &VHComputerPlayer::mCanBuildRepair},
+                 {463, &VHComputerPlayer::mCheat},
+                 {464, &VHComputerPlayer::mCanDefend},
+                 {465, &VHComputerPlayer::mSpareToggle},
+                 {466, &VHComputerPlayer::mCanExplore},
+                 {467, &VHComputerPlayer::mCanGather},
+                 {468, &VHComputerPlayer::mCitizenPercentageSet},
+                 {469, &VHComputerPlayer::mCanAttack},
+                 {470, &VHComputerPlayer::mIgnore},
+                 {603, &VHComputerPlayer::mAttackTimeRescheduled}};
+    mSaved.mFavoriteTypeHistory.clear();
+    for (const auto& c : cases)
+        mSaved.*c.member = false;
+    const std::vector<unsigned char> cleared = Block(mSaved);
+    ASSERT_EQ(cleared.size(), 732u);
+    for (const auto& c : cases) {
+        for (const unsigned char value : {0x01, 0x02, 0x80, 0xFF}) {
+            SCOPED_TRACE(testing::Message() << c.at << " " << int{value});
+            std::vector<unsigned char> bytes = cleared;
+            bytes[c.at] = value;
+            VHComputerPlayer loaded;
+            FSMemoryFile file(0, true, 4096);
+            Fill(file, bytes, bytes.size());
+            ASSERT_EQ(loaded.LoadOwnFields(0, 231, file), keseOK);
+            EXPECT_TRUE(loaded.*c.member);
+            loaded.RepairOwnFields(0, 231, kNow);
+            std::vector<unsigned char> again = cleared;
+            again[c.at] = c.at == 12 ? 0 : 1;
+            EXPECT_EQ(Block(loaded), again);
+        }
+    }
+}
+
 TEST_F(OwnFields, ACountLargerThanTheBlockIsRefused)
 {
     std::vector<unsigned char> bytes = Block(mSaved);
