@@ -366,11 +366,11 @@ public:
     }
     void History(std::vector<std::pair<uint64_t, int64_t>>& history)
     {
-        // The first pass checked the count against the bytes that follow.
-        history.resize(Get<uint32_t>());
-        for (auto& [type, epoch] : history) {
-            type = Get<uint32_t>();
-            epoch = Get<int32_t>();
+        history.clear();
+        const uint32_t entries = Get<uint32_t>();
+        for (uint32_t e = 0; e < entries; ++e) {
+            const uint32_t type = Get<uint32_t>();
+            history.emplace_back(type, Get<int32_t>());
         }
     }
     // Leaves the reader behind the bytes taken.
