@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -261,10 +262,10 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, int
     at = mUnitManager->SaveAt(at);
     // The switches and times in the order Read takes them.
     unsigned char* const head = at;
-    VHCPPutFlagAt(head + 0, mStarted);
-    VHCPPutFlagAt(head + 1, mSOLResearchOrdered);
-    VHCPPutFlagAt(head + 2, mSpareFlag);
-    VHCPPutFlagAt(head + 3, mAdvancing);
+    // The first four are taken before any is written, so that they can go in one step.
+    const bool first[] = {mStarted, mSOLResearchOrdered, mSpareFlag, mAdvancing};
+    for (size_t k = 0; k < std::size(first); ++k)
+        VHCPPutFlagAt(head + k, first[k]);
     VHCPPutU32At(head + 4, Difference(mNextEpochAdvanceTime, now));
     VHCPPutFlagAt(head + 8, mScheduleAdvance);
     VHCPPutU32At(head + 9, static_cast<int64_t>(mLastCountCheckTime));

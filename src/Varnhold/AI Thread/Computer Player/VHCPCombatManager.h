@@ -83,10 +83,11 @@ public:
 // Inline, so the computer player's block takes the three switches without a call.
 inline void VHCPCombatManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
 {
+    // Taken before any is written, so that the three in a row can go at once.
+    const bool flags[kSavedBytes] = {mImprovementEnabled, mNoteThreats, mDefenseEnabled};
     unsigned char* const at = out.Room(kSavedBytes);
-    VHCPPutFlagAt(at, mImprovementEnabled);
-    VHCPPutFlagAt(at + 1, mNoteThreats);
-    VHCPPutFlagAt(at + 2, mDefenseEnabled);
+    for (size_t k = 0; k < kSavedBytes; ++k)
+        VHCPPutFlagAt(at + k, flags[k]);
 }
 
 inline void VHCPCombatManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
