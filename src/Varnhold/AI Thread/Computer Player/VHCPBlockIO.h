@@ -273,13 +273,30 @@ inline void VHCPPutU32At(unsigned char* at, int64_t value)
 void VHCPCopyBytes(unsigned char* to, const unsigned char* from, size_t n);
 
 // Whether the `counts` 32-bit counts from `at` are all 0, looked at without a branch per count,
-// so that a run of empty lists is known empty at once.
+// so that a run of empty lists is known empty at once: 32 bytes a step, the last step over the
+// run's last 32 bytes (again over some already seen, which changes nothing of an or); a shorter
+// run in two overlapping halves.
 inline bool VHCPNoEntries(const unsigned char* at, size_t counts)
 {
-    uint32_t any = 0;
-    for (size_t k = 0; k < counts; ++k)
-        any |= VHCPU32At(at + k * sizeof(uint32_t));
-    return any == 0;
+    const size_t bytes = counts * sizeof(uint32_t);
+    auto word = [at](size_t k) {
+        uint64_t value;
+        std::memcpy(&value, at + k, sizeof value);
+        return value;
+    };
+    constexpr size_t kWord = sizeof(uint64_t);
+    if (bytes < 2 * kWord) {
+        if (bytes < kWord)
+            return bytes == 0 || VHCPU32At(at) == 0;
+        return (word(0) | word(bytes - kWord)) == 0;
+    }
+    if (bytes <= 4 * kWord)
+        return (word(0) | word(kWord) | word(bytes - 2 * kWord) | word(bytes - kWord)) == 0;
+    uint64_t any = 0;
+    for (size_t k = 0; k + 4 * kWord < bytes; k += 4 * kWord)
+        any |= word(k) | word(k + kWord) | word(k + 2 * kWord) | word(k + 3 * kWord);
+    return (any | word(bytes - 4 * kWord) | word(bytes - 3 * kWord) | word(bytes - 2 * kWord) |
+            word(bytes - kWord)) == 0;
 }
 
 // A block read all or nothing: `read(in, apply)` runs over the bytes first with apply false, and

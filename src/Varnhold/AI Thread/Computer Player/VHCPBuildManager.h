@@ -241,6 +241,9 @@ private:
     // The queues of the section written at `at`, each saved position naming the queue of its
     // epoch; the place behind them.
     unsigned char* SaveQueuesAt(unsigned char* at) const;
+    // The `positions` saved queues read from `at` where some hold requests, or some queue does;
+    // the place behind them. Apart from ReadAt, whose common case of none stays short.
+    [[gnu::noinline]] const unsigned char* ReadQueuesAt(long positions, const unsigned char* at);
     size_t SavedBytesWithRequests(unsigned long major, unsigned long minor) const;
     // The price of a request is kept with the resource manager while it waits: reserved as it
     // enters a queue, released, as it was reserved, when it leaves.

@@ -64,6 +64,8 @@ public:
     // The same section written to and read from the buffer of the whole saved block
     // (VHCPBlockIO.h); the first pass of a read only checks the bytes.
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
+    // The same at the game time `now`, for a caller that has it.
+    void Save(unsigned long major, unsigned long minor, int64_t now, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     // The first pass of a read: passes over the section's bytes, the fixed runs between its
     // counts each with one check, without a call into the managers.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -164,25 +165,44 @@ void VHCPBuildManager::Read(unsigned long major, unsigned long minor, VHCPBlockR
     in.Skip(static_cast<uint64_t>(ReadAt(major, minor, in.Here()) - in.Here()));
 }
 
-const unsigned char* VHCPBuildManager::ReadAt(unsigned long major, unsigned long minor,
-                                              const unsigned char* at)
+// Inline: the build manager's section is read in place only here, on its own and in the
+// civilization manager's section below.
+inline const unsigned char* VHCPBuildManager::ReadAt(unsigned long major, unsigned long minor,
+                                                     const unsigned char* at)
 {
     const long positions = VHTechTree::GetSavedEpochCount();
+    // Empty saved queues over empty queues change nothing, whichever queue each position names.
+    if (!HasRequests() && VHCPNoEntries(at, static_cast<size_t>(positions)))
+        at += static_cast<size_t>(positions) * sizeof(uint32_t);
+    else
+        at = ReadQueuesAt(positions, at);
+    const auto x = VHCPS32At(at);
+    const auto y = VHCPS32At(at + sizeof(int32_t));
+    at += 2 * sizeof(int32_t);
+    mTownCenter = U2DPoint<long>(x, y);
+    // Kept as the signed difference until Restore; a layout without it leaves the constructed
+    // time, due at once after Restore.
+    if (!HasUpdateTime(major, minor)) {
+        mNextUpdateTime = 0;
+        return at;
+    }
+    mNextUpdateTime = static_cast<uint64_t>(static_cast<int64_t>(VHCPS32At(at)));
+    return at + sizeof(uint32_t);
+}
+
+const unsigned char* VHCPBuildManager::ReadQueuesAt(long positions, const unsigned char* at)
+{
     // The queues the section names are replaced whole, in the section's order; the others stay.
     auto take = [&at]() {
         const uint32_t value = VHCPU32At(at);
         at += sizeof value;
         return value;
     };
-    // Empty saved queues over empty queues change nothing, whichever queue each position names.
+    // Leading empty saved queues over empty queues change nothing.
     long first = 0;
     if (!HasRequests()) {
-        if (VHCPNoEntries(at, static_cast<size_t>(positions))) {
-            first = positions;
-        } else {
-            while (first < positions && VHCPU32At(at + static_cast<size_t>(first) * 4) == 0)
-                ++first;
-        }
+        while (first < positions && VHCPU32At(at + static_cast<size_t>(first) * 4) == 0)
+            ++first;
         at += static_cast<size_t>(first) * sizeof(uint32_t);
     }
     long numbers[kQueuesAtHand];
@@ -209,13 +229,6 @@ const unsigned char* VHCPBuildManager::ReadAt(unsigned long major, unsigned long
         }
         mReservedCount += static_cast<long>(count);
     }
-    const auto x = static_cast<int32_t>(take());
-    const auto y = static_cast<int32_t>(take());
-    mTownCenter = U2DPoint<long>(x, y);
-    // Kept as the signed difference until Restore; a layout without it leaves the constructed
-    // time, due at once after Restore.
-    mNextUpdateTime = static_cast<uint64_t>(
-        HasUpdateTime(major, minor) ? static_cast<int64_t>(static_cast<int32_t>(take())) : 0);
     return at;
 }
 
@@ -232,7 +245,12 @@ ESResult VHCPCivilizationManager::Load(unsigned long major, unsigned long minor,
 void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
                                    VHCPBlockWriter& out) const
 {
-    const int64_t now = GameTime();
+    Save(major, minor, GameTime(), out);
+}
+
+void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, int64_t now,
+                                   VHCPBlockWriter& out) const
+{
     // The whole section, the managers' sections inside it, in one room.
     unsigned char* at =
         out.Room(VHCPResourceManager::kSavedBytes + mBuildManager->SavedBytes(major, minor) +
@@ -244,10 +262,10 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
     at = mUnitManager->SaveAt(at);
     // The switches and times in the order Read takes them.
     unsigned char* const head = at;
-    VHCPPutFlagAt(head + 0, mStarted);
-    VHCPPutFlagAt(head + 1, mSOLResearchOrdered);
-    VHCPPutFlagAt(head + 2, mSpareFlag);
-    VHCPPutFlagAt(head + 3, mAdvancing);
+    // The first four are taken before any is written, so that they can go in one step.
+    const bool first[] = {mStarted, mSOLResearchOrdered, mSpareFlag, mAdvancing};
+    for (size_t k = 0; k < std::size(first); ++k)
+        VHCPPutFlagAt(head + k, first[k]);
     VHCPPutU32At(head + 4, Difference(mNextEpochAdvanceTime, now));
     VHCPPutFlagAt(head + 8, mScheduleAdvance);
     VHCPPutU32At(head + 9, static_cast<int64_t>(mLastCountCheckTime));

@@ -25,7 +25,7 @@ int64_t SquaredDistance(const VHComplexUnit* unit, long x, long y)
 } // namespace
 
 VHCPCombatManager::VHCPCombatManager(VHComputerPlayer* player)
-    : mPlayer(player), mDefenseCommander(new VHCPDefenseCommander(player))
+    : mPlayer(player), mDefenseCommander(new VHCPDefenseCommander(player, mDefenseEnabled))
 {}
 
 VHCPCombatManager::~VHCPCombatManager()
@@ -162,22 +162,4 @@ ESResult VHCPCombatManager::Save(unsigned long major, unsigned long minor, FSFil
 ESResult VHCPCombatManager::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
     return VHCPLoadBlock(*this, major, minor, file);
-}
-
-void VHCPCombatManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
-{
-    unsigned char* const at = out.Room(3);
-    VHCPPutFlagAt(at, mImprovementEnabled);
-    VHCPPutFlagAt(at + 1, mNoteThreats);
-    VHCPPutFlagAt(at + 2, mDefenseCommander->mEnabled);
-}
-
-void VHCPCombatManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
-{
-    const unsigned char* const at = in.Bytes(kSavedBytes);
-    if (!apply || at == nullptr)
-        return;
-    mImprovementEnabled = VHCPFlagAt(at);
-    mNoteThreats = VHCPFlagAt(at + 1);
-    mDefenseCommander->mEnabled = VHCPFlagAt(at + 2);
 }

@@ -9,11 +9,10 @@
 
 #include "ESResult.h"
 #include "U2DPoint.h"
+#include "VHCPBlockIO.h"
 
 struct VHPUnitSwap;
 class FSFile;
-class VHCPBlockReader;
-class VHCPBlockWriter;
 class VHComplexUnit;
 class VHPlayer;
 class VHComputerPlayer;
@@ -75,6 +74,28 @@ public:
     VHCPDefenseCommander* mDefenseCommander; // owned
     bool mImprovementEnabled = false;
     bool mNoteThreats = true;
+    // The defence commander's switch (its mEnabled), saved with the two above.
+    bool mDefenseEnabled = false;
     long mThreatsNoted = 0;
     long mGroupsDeleted = 0;
 };
+
+// Inline, so the computer player's block takes the three switches without a call.
+inline void VHCPCombatManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
+{
+    // Taken before any is written, so that the three in a row can go at once.
+    const bool flags[kSavedBytes] = {mImprovementEnabled, mNoteThreats, mDefenseEnabled};
+    unsigned char* const at = out.Room(kSavedBytes);
+    for (size_t k = 0; k < kSavedBytes; ++k)
+        VHCPPutFlagAt(at + k, flags[k]);
+}
+
+inline void VHCPCombatManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
+{
+    const unsigned char* const at = in.Bytes(kSavedBytes);
+    if (!apply || at == nullptr)
+        return;
+    mImprovementEnabled = VHCPFlagAt(at);
+    mNoteThreats = VHCPFlagAt(at + 1);
+    mDefenseEnabled = VHCPFlagAt(at + 2);
+}

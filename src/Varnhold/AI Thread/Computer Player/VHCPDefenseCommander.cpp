@@ -1,6 +1,8 @@
 #include "VHCPDefenseCommander.h"
 
-VHCPDefenseCommander::VHCPDefenseCommander(VHComputerPlayer* player) : mPlayer(player) {}
+VHCPDefenseCommander::VHCPDefenseCommander(VHComputerPlayer* player, bool& enabled)
+    : mPlayer(player), mEnabled(enabled)
+{}
 
 VHCPDefenseCommander::~VHCPDefenseCommander() = default;
 

@@ -1,5 +1,6 @@
-// The combat manager's defense commander, least form: it keeps its switch (job 6) and builds up
-// no defences yet.
+// The combat manager's defense commander, least form: it has its switch (job 6) and builds up
+// no defences yet. The switch is the combat manager's, beside the manager's own switches, so the
+// manager's saved block is written and read from the manager alone.
 #pragma once
 
 class VHComputerPlayer;
@@ -7,13 +8,14 @@ class VHComputerPlayer;
 class VHCPDefenseCommander
 {
 public:
-    explicit VHCPDefenseCommander(VHComputerPlayer* player);
+    // `enabled` is the switch, kept by the owner and outliving the commander.
+    VHCPDefenseCommander(VHComputerPlayer* player, bool& enabled);
     virtual ~VHCPDefenseCommander();
 
     virtual void BuildUp();
     virtual void Update(unsigned long now);
 
     VHComputerPlayer* mPlayer;
-    bool mEnabled = false;
+    bool& mEnabled;
     long mBuildUps = 0;
 };

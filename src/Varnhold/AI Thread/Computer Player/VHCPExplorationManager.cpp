@@ -61,21 +61,3 @@ ESResult VHCPExplorationManager::Load(unsigned long major, unsigned long minor, 
 {
     return VHCPLoadBlock(*this, major, minor, file);
 }
-
-void VHCPExplorationManager::Save(unsigned long major, unsigned long minor,
-                                  VHCPBlockWriter& out) const
-{
-    const bool spare = HasSpareValue(major, minor);
-    unsigned char* const at = out.Room(spare ? 5 : 1);
-    VHCPPutFlagAt(at, mEnabled);
-    if (spare)
-        VHCPPutU32At(at + 1, 0);
-}
-
-void VHCPExplorationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
-                                  bool apply)
-{
-    const unsigned char* const at = in.Bytes(SavedBytes(major, minor));
-    if (apply && at != nullptr)
-        mEnabled = VHCPFlagAt(at);
-}

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "VHCPBlockIO.h"
 
 struct VHPUnitSwap;
 class FSFile;
-class VHCPBlockReader;
-class VHCPBlockWriter;
 class VHComplexUnit;
 class VHComputerPlayer;
 
@@ -49,3 +48,22 @@ public:
     VHComputerPlayer* mPlayer;
     bool mEnabled = false;
 };
+
+// Inline, so the computer player's block takes the switch without a call.
+inline void VHCPExplorationManager::Save(unsigned long major, unsigned long minor,
+                                         VHCPBlockWriter& out) const
+{
+    const bool spare = HasSpareValue(major, minor);
+    unsigned char* const at = out.Room(spare ? 5 : 1);
+    VHCPPutFlagAt(at, mEnabled);
+    if (spare)
+        VHCPPutU32At(at + 1, 0);
+}
+
+inline void VHCPExplorationManager::Read(unsigned long major, unsigned long minor,
+                                         VHCPBlockReader& in, bool apply)
+{
+    const unsigned char* const at = in.Bytes(SavedBytes(major, minor));
+    if (apply && at != nullptr)
+        mEnabled = VHCPFlagAt(at);
+}

@@ -66,11 +66,13 @@ ESResult VHComputerPlayer::SaveState(unsigned long major, unsigned long minor, F
 void VHComputerPlayer::SaveState(unsigned long major, unsigned long minor,
                                  VHCPBlockWriter& out) const
 {
+    // The game time once, for the civilization manager's differences and the own fields'.
+    const int64_t now = static_cast<int64_t>(GetNow());
     mCombatManager->Save(major, minor, out);
-    mCivilizationManager->Save(major, minor, out);
+    mCivilizationManager->Save(major, minor, now, out);
     if (HasExplorationBlock(major, minor))
         mExplorationManager->Save(major, minor, out);
-    SaveOwnFields(out, static_cast<int64_t>(GetNow()), major != 0 ? 231 : minor);
+    SaveOwnFields(out, now, major != 0 ? 231 : minor);
 }
 
 ESResult VHComputerPlayer::LoadState(unsigned long major, unsigned long minor, FSFile& file)

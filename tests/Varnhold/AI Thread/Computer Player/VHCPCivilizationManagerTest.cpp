@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHCPBlockIO.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPResearchManager.h"
@@ -504,6 +505,25 @@ TEST_F(CivilizationTest, ASectionWithoutBuildRequestsLoadsWholeOrNotAtAll)
             const auto [damagedResult, damagedBytes] = load(damaged, damaged.size());
             EXPECT_NE(damagedResult, keseOK) << count;
             EXPECT_EQ(damagedBytes, made) << count;
+        }
+    }
+}
+
+// The look at a run of counts, which lets a section pass its empty lists at once, for every
+// length around its steps: all zero is empty, and a set bit in any byte of any count is not. The
+// run lies alone in memory, so a look past its end is a fault of the sanitizer.
+TEST(CivilizationSectionTest, ARunOfCountsIsEmptyOnlyWhenEveryByteIsZero)
+{
+    for (size_t counts = 0; counts <= 20; ++counts) {
+        const size_t bytes = counts * sizeof(uint32_t);
+        std::vector<unsigned char> run(bytes, 0);
+        EXPECT_TRUE(VHCPNoEntries(run.data(), counts)) << counts;
+        for (size_t k = 0; k < bytes; ++k) {
+            for (const unsigned char value : {0x01, 0x80}) {
+                run[k] = value;
+                EXPECT_FALSE(VHCPNoEntries(run.data(), counts)) << counts << " " << k;
+                run[k] = 0;
+            }
         }
     }
 }
