@@ -84,6 +84,9 @@ struct GXCore
     // Waits for the submitted work as Wait does, but gives up after `milliseconds`; whether the
     // work was done.
     bool WaitAtMost(unsigned long milliseconds);
+    // After a window surface was unconfigured: lets the queue finish and the device run its
+    // deferred deletions, so that the swap chain (and the driver's presenting threads) is gone.
+    void RetireSwapChain();
     // Copies `length` bytes into a ring's staging copy at `used` rounded up to `alignment`
     // (submitting first when they do not fit); the padding to 4 bytes is zero. The offset.
     unsigned long Ring(WGPUBuffer buffer, unsigned long& used, unsigned long capacity,

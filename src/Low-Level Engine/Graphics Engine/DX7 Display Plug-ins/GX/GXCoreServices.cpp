@@ -11,6 +11,10 @@
 
 namespace {
 
+// Device ticks after the queue finished that a let-go swap chain needs to be deleted: one marks
+// the serial it waited for as done, the next runs the deletion; the rest is margin.
+constexpr int kSwapChainTicks = 4;
+
 void ClearPassState(GXCore& core)
 {
     core.currentPipeline = nullptr;
@@ -308,6 +312,21 @@ bool GXCore::WaitAtMost(const unsigned long milliseconds)
     if (finished)
         delete done;
     return finished;
+}
+
+void GXCore::RetireSwapChain()
+{
+    if (device == nullptr || queue == nullptr)
+        return;
+    // A submission of its own, so that the serial the deletion waits for is one the queue finishes.
+    EnsureEncoder();
+    Submit();
+    if (!WaitAtMost(kGXFinishWaitMs))
+        return;
+    // The device deletes what waited on the finished work on its next ticks; with nothing in
+    // flight, each tick also marks the (empty) next serial done.
+    for (int tick = 0; tick < kSwapChainTicks; ++tick)
+        ProcessEvents(true);
 }
 
 uint8_t* GXCore::RingSpace(const WGPUBuffer buffer, unsigned long& used,

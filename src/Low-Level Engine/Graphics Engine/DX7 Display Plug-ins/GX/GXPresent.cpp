@@ -277,6 +277,7 @@ void GXSurfaceData::Present(GXSurfaceData* const source, const bool vsync)
             configuration.alphaMode = WGPUCompositeAlphaMode_Auto;
             configuration.presentMode = mode;
             gWGPU->wgpuSurfaceConfigure(windowSurface, &configuration);
+            windowConfigured = true;
             configuredWidth = static_cast<uint32_t>(clientWidth);
             configuredHeight = static_cast<uint32_t>(clientHeight);
             configuredMode = mode;

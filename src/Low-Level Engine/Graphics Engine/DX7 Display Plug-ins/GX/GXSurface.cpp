@@ -256,8 +256,16 @@ void GXSurfaceData::Destroy()
     }
     if (gWGPU != nullptr)
         ReleaseViews(gpuTexture, samplingView, renderView);
-    if (windowSurface != nullptr)
+    if (windowSurface != nullptr) {
+        // The driver presents the swap chain's images from threads of its own that write to the
+        // window's display connection: the swap chain is taken down now, while the window is
+        // still there, not whenever the device next gets round to its deferred deletions.
+        if (windowConfigured)
+            gWGPU->wgpuSurfaceUnconfigure(windowSurface);
         gWGPU->wgpuSurfaceRelease(windowSurface);
+        if (windowConfigured)
+            core.RetireSwapChain();
+    }
     delete this;
 }
 

@@ -138,6 +138,8 @@ struct GXSurfaceData
     uint32_t configuredWidth = 0;
     uint32_t configuredHeight = 0;
     WGPUPresentMode configuredMode = 0;
+    // Whether the window surface has a swap chain (configured and not yet let go).
+    bool windowConfigured = false;
     WGPUPresentMode presentMode = WGPUPresentMode_Fifo;
     // The image of the client size that a window without a native surface presents into.
     GXSurface* offscreenTarget = nullptr;

@@ -891,6 +891,7 @@ typedef struct WGPUSurfaceTexture
     X(wgpuSurfaceConfigure, void, (WGPUSurface, const WGPUSurfaceConfiguration*))                  \
     X(wgpuSurfaceGetCurrentTexture, void, (WGPUSurface, WGPUSurfaceTexture*))                      \
     X(wgpuSurfacePresent, WGPUStatus, (WGPUSurface))                                               \
+    X(wgpuSurfaceUnconfigure, void, (WGPUSurface))                                                 \
     X(wgpuAdapterAddRef, void, (WGPUAdapter))                                                      \
     X(wgpuBufferRelease, void, (WGPUBuffer))                                                       \
     X(wgpuTextureRelease, void, (WGPUTexture))                                                     \

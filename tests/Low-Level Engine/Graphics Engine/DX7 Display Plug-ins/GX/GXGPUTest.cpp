@@ -10,10 +10,14 @@
 #include "PlatFont.h"
 #include "PlatWindow.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -180,12 +184,19 @@ void CountPresent(void*, GXSurface*)
     ++sPresents;
 }
 
+// SDL reads the environment once a process; the hint reaches every later start as well.
+void UseVideoDriver(const char* const driver)
+{
+    setenv("SDL_VIDEO_DRIVER", driver, 1);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, driver, SDL_HINT_OVERRIDE);
+}
+
 class GXGPUWindow : public GXGPU
 {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
+        UseVideoDriver("offscreen");
         ASSERT_TRUE(PlatWindowSystemStart());
         mWindow = PlatWindowCreate("GX test", 640, 480, 0);
         ASSERT_NE(mWindow, nullptr);
@@ -322,6 +333,78 @@ TEST_F(GXGPUWindow, TheSoftwarePointerIsDrawnOverTheFrameAndCountsItsFrames)
     EXPECT_EQ(GXPointerOverlayFrames(), 0u);
     frame->Release();
     primary->Release();
+}
+
+// The threads of this process whose name starts with `prefix` (Linux names them in /proc).
+int ThreadsNamed(const std::string& prefix)
+{
+    int count = 0;
+    DIR* const tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return 0;
+    while (const dirent* const entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    }
+    closedir(tasks);
+    return count;
+}
+
+// A hidden window on the X server (when there is one), so that frames go through a real swap
+// chain without a window that could take the pointer from other tests.
+class GXGPUX11Window : public GXGPU
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0')
+            GTEST_SKIP() << "no X display";
+        UseVideoDriver("x11");
+        // A shared X server now and then refuses one of many connections opened at once.
+        for (int attempt = 0; attempt < 3 && !mStarted; ++attempt)
+            mStarted = PlatWindowSystemStart() == 1;
+        ASSERT_TRUE(mStarted) << PlatWindowLastError();
+        mWindow = PlatWindowCreate("GX test", 640, 480, kPlatWindowHidden);
+        ASSERT_NE(mWindow, nullptr);
+    }
+    void TearDown() override
+    {
+        if (mWindow != nullptr)
+            PlatWindowDestroy(mWindow);
+        if (mStarted)
+            PlatWindowSystemStop();
+    }
+
+    bool mStarted = false;
+    PlatWindow* mWindow = nullptr;
+};
+
+TEST_F(GXGPUX11Window, LettingThePrimaryGoEndsTheDriversPresentingThreadsBeforeTheWindowGoes)
+{
+    // The driver presents from threads that write to the window's display connection; if they
+    // outlived the primary they could still be writing when the window system closes it.
+    sDirectDraw->SetCooperativeLevel(mWindow, 0x8);
+    sDirectDraw->SetDisplayMode(640, 480, 32, 0, 0);
+    GXSURFACEDESC desc;
+    desc.flags = kGXDescCaps;
+    desc.caps = kGXCapsPrimary;
+    GXSurface* primary = nullptr;
+    ASSERT_EQ(sDirectDraw->CreateSurface(&desc, &primary, nullptr), kGXOK);
+    GXSurface* const frame = Surface(640, 480, 0x2040, XRGB());
+    GXBLTFX fx;
+    fx.fillColor = 0x00FF00;
+    for (int i = 0; i < 3; ++i) {
+        frame->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx);
+        EXPECT_EQ(primary->Blt(nullptr, frame, nullptr, 0, nullptr), kGXOK);
+    }
+    EXPECT_GT(ThreadsNamed("WSI swapchain"), 0) << "the frames went through no swap chain";
+    frame->Release();
+    primary->Release();
+    EXPECT_EQ(ThreadsNamed("WSI swapchain"), 0);
 }
 
 } // namespace
