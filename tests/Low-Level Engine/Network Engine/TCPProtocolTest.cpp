@@ -9,6 +9,7 @@
 #include "NETestNetwork.h"
 #include "NETiming.h"
 #include "TCPClientTable.h"
+#include "TCPProtocolInternal.h"
 #include "TMTestClock.h"
 
 namespace {
@@ -273,6 +274,16 @@ TEST_F(TCPProtocolTest, TwoClientsOnOneAddressEachGetTheirOwnTransferStream)
     NEConnection* clients[2] = {Connect(data[0].Get()), Connect(data[1].Get())};
     ASSERT_EQ(Join(clients[0]), 0u);
     ASSERT_EQ(Join(clients[1]), 1u);
+    // Each client's game port is held for its stream from the start: another socket that asks for
+    // it (on a busy machine, any program's) does not get it, so the stream still comes from there.
+    for (NEConnection* const client : clients) {
+        const uint16_t port = TCPProtocolGetConnectionPort(client);
+        ASSERT_NE(port, 0u);
+        PlatSocket taker = PlatSocketOpen(kPlatSocketStream);
+        const PlatSockAddrIn wanted = TCPAddress(0, port);
+        EXPECT_EQ(PlatSocketBind(taker, &wanted), 0) << port;
+        PlatSocketClose(taker);
+    }
     NEConnection* streams[2] = {};
     // The second client opens its stream first: streams are matched to clients, not to turns.
     for (const int i : {1, 0}) {

@@ -25,6 +25,9 @@ struct TCPConnection
     PlatSocket mSocket = kPlatInvalidSocket;
     PlatSockAddrIn mPeerAddress = {};
     unsigned long mSocketKind = kNEKindDatagram;
+    // A joiner's game connection: a stream socket bound to the game socket's port number, kept
+    // for the transfer stream until that is opened (invalid once taken or where the port was taken).
+    mutable PlatSocket mXferTwin = kPlatInvalidSocket;
 };
 
 struct TCPServer
@@ -461,6 +464,57 @@ ESResult NPIMCloseServer(NEServer* inServer)
 
 // --- Connecting ------------------------------------------------------------------------------
 
+namespace {
+
+// Ports a joiner's game socket tries before it keeps one whose stream twin is taken.
+constexpr int kTwinAttempts = 8;
+
+// A stream socket bound to the port number of `inGameSocket` on every address; invalid when that
+// port is taken for streams.
+PlatSocket BindTwin(const PlatSocket inGameSocket)
+{
+    PlatSockAddrIn local = {};
+    if (PlatSocketGetName(inGameSocket, &local) == 0) {
+        return kPlatInvalidSocket;
+    }
+    PlatSocket twin = PlatSocketOpen(kPlatSocketStream);
+    if (twin == kPlatInvalidSocket) {
+        return kPlatInvalidSocket;
+    }
+    local.mAddress = 0;
+    if (PlatSocketBind(twin, &local) == 0) {
+        TCPCloseSocket(twin);
+    }
+    return twin;
+}
+
+// Binds a joiner's game socket to a port number that is free for a stream as well, and binds that
+// stream at once (`outTwin`), so that the transfer stream later comes from the game port and the
+// host can tell it from other clients' behind the same address. The system picks the game port;
+// one whose twin another program holds is given back for another, and after a few such ports the
+// last is kept without a twin. False, with the system's error, when the game socket cannot bind.
+bool BindGameSocket(PlatSocket& ioSocket, PlatSocket& outTwin)
+{
+    const PlatSockAddrIn any = TCPAddress(0, 0);
+    for (int attempt = 1;; ++attempt) {
+        if (PlatSocketBind(ioSocket, &any) == 0) {
+            return false;
+        }
+        outTwin = BindTwin(ioSocket);
+        if (outTwin != kPlatInvalidSocket || attempt == kTwinAttempts) {
+            return true;
+        }
+        const PlatSocket fresh = PlatSocketOpen(kPlatSocketDatagram);
+        if (fresh == kPlatInvalidSocket) {
+            return true;
+        }
+        TCPCloseSocket(ioSocket);
+        ioSocket = fresh;
+    }
+}
+
+} // namespace
+
 ESResult NPIMConnect(const UString& inAddress, const UString& inService,
                      const UWideString& inGameName, unsigned long inKind, TSEvent* inDataEvent,
                      NEConnection* outConnection, unsigned long /*inAdapter*/)
@@ -502,25 +556,30 @@ ESResult NPIMConnect(const UString& inAddress, const UString& inService,
         return result;
     }
     TSCriticalSectionLock lock(TCPSocketLock());
+    PlatSocket twin = kPlatInvalidSocket;
     if (inKind != kNEKindStream && !holePunchBound) {
-        const PlatSockAddrIn any = TCPAddress(0, 0);
-        if (PlatSocketBind(socket, &any) == 0) {
+        if (!BindGameSocket(socket, twin)) {
             const ESResult result = Fail();
             TCPCloseSocket(socket);
             return result;
         }
+    } else if (inKind != kNEKindStream) {
+        twin = BindTwin(socket);
     }
     Register(socket, inDataEvent);
     TCPConnection* const connection = new TCPConnection();
     connection->mSocket = socket;
+    connection->mXferTwin = twin;
     connection->mPeerAddress = peer;
     connection->mSocketKind = inKind == kNEKindStream ? kNEKindStream : kNEKindDatagram;
     outConnection->mRecord = connection;
     return keseOK;
 }
 
-// The transfer stream is bound to the port number of the game socket, so that the host can tell
-// which of the clients behind one address it belongs to; where that port is taken it goes unbound.
+// The transfer stream comes from the port number of the game socket, so that the host can tell
+// which of the clients behind one address it belongs to: it is the twin the game connection bound
+// when it was made, or, for a second stream, one bound now; where that port is taken it goes
+// unbound.
 ESResult NPIMConnectForXfer(const NEConnection* inGameConnection, unsigned long inKind,
                             TSEvent* inDataEvent, NEConnection* outConnection)
 {
@@ -528,14 +587,18 @@ ESResult NPIMConnectForXfer(const NEConnection* inGameConnection, unsigned long 
     if (inKind != kNEKindStream || game == nullptr) {
         return kneseRefused;
     }
-    PlatSocket socket = PlatSocketOpen(kPlatSocketStream);
+    PlatSocket socket = game->mXferTwin;
+    game->mXferTwin = kPlatInvalidSocket;
     if (socket == kPlatInvalidSocket) {
-        return Fail();
-    }
-    PlatSockAddrIn local = {};
-    if (PlatSocketGetName(game->mSocket, &local) != 0) {
-        local.mAddress = 0;
-        PlatSocketBind(socket, &local);
+        socket = PlatSocketOpen(kPlatSocketStream);
+        if (socket == kPlatInvalidSocket) {
+            return Fail();
+        }
+        PlatSockAddrIn local = {};
+        if (PlatSocketGetName(game->mSocket, &local) != 0) {
+            local.mAddress = 0;
+            PlatSocketBind(socket, &local);
+        }
     }
     PlatSockAddrIn host = game->mPeerAddress;
     host.mPort = TCPAddress(0, TCPProtocolGetPorts().mXferPort).mPort;
@@ -569,6 +632,7 @@ ESResult NPIMCloseConnection(NEConnection* inConnection)
             sXferSocket = kPlatInvalidSocket;
         }
     }
+    TCPCloseSocket(connection->mXferTwin);
     if (PlatSocketClose(connection->mSocket) == 0) {
         return Fail();
     }
@@ -949,6 +1013,16 @@ TCPProtocolPorts TCPProtocolGetPorts()
 {
     std::lock_guard<std::mutex> lock(sPortsLock);
     return sPorts;
+}
+
+uint16_t TCPProtocolGetConnectionPort(const NEConnection* inConnection)
+{
+    const TCPConnection* const connection = ConnectionOf(inConnection);
+    PlatSockAddrIn local = {};
+    if (connection == nullptr || PlatSocketGetName(connection->mSocket, &local) == 0) {
+        return 0;
+    }
+    return TCPHostPort(local);
 }
 
 uint16_t TCPProtocolGetServerPort(const NEServer* inServer)

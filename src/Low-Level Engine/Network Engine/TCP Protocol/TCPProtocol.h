@@ -8,6 +8,7 @@
 #include "PIMModule.h"
 #include "PlatSocket.h"
 
+struct NEConnection;
 struct NEServer;
 
 // The plug-in record ("TCP Protocol.dll") that network start-up hands to the plug-in directory.
@@ -37,5 +38,7 @@ uint16_t TCPProtocolGetServerPort(const NEServer* inServer);
 // The entries of a published server's client table (confirmed, pending, reset and reclaimed).
 unsigned long TCPProtocolGetClientTableSize(const NEServer* inServer);
 uint16_t TCPProtocolGetXferListenerPort();
+// The local port of a connection's socket (0 when it has none).
+uint16_t TCPProtocolGetConnectionPort(const NEConnection* inConnection);
 // How long a file-transfer send waits for a stalled reader before it fails (milliseconds).
 void TCPProtocolSetXferSendLimit(uint32_t inMilliseconds);
