@@ -1,8 +1,9 @@
 // Saving and loading the own fields of 15 computer players' saved blocks, and their whole blocks
 // behind the record's mark (the managers' blocks and the own fields), against writing and reading
 // the same bytes raw, in the same run: each iteration writes the 15 blocks into a memory file and
-// reads them back into 15 players. The raw pass writes each block's bytes in one call and reads
-// them back in one call. The fields' share of the raw pass is the ratio of the two.
+// reads them back into 15 players. The raw pass writes each player's block, kept as its bytes, in
+// one call and reads it back in one call into a place of its own. The fields' share of the raw
+// pass is the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -67,27 +68,31 @@ void SaveAndLoad(benchmark::State& state, Save save, Load load)
     }
 }
 
-// Each iteration writes the first player's block 15 times in one call each and reads it back.
+// Each iteration writes the 15 players' blocks, each kept as its bytes, in one call each, and reads
+// each back in one call into a place of its own, as the players' pass does.
 template <class Save>
 void RawBytes(benchmark::State& state, Save save)
 {
     Ground ground;
-    FSMemoryFile block(0, true, 4096);
-    save(*ground.mSaved.front(), block);
-    const unsigned long length = block.GetDataLength();
-    const std::vector<unsigned char> bytes(block.GetData(), block.GetData() + length);
-    std::vector<unsigned char> back(length);
+    std::vector<std::vector<unsigned char>> bytes;
+    std::vector<std::vector<unsigned char>> back;
+    for (const auto& player : ground.mSaved) {
+        FSMemoryFile block(0, true, 4096);
+        save(*player, block);
+        bytes.emplace_back(block.GetData(), block.GetData() + block.GetDataLength());
+        back.emplace_back(bytes.back().size());
+    }
     // The size of one block, so the ratio can be read against the bytes moved.
-    state.counters["block_bytes"] = static_cast<double>(length);
+    state.counters["block_bytes"] = static_cast<double>(bytes.front().size());
     unsigned long moved = 0;
     FSMemoryFile file(0, true, 65536);
     for (auto _ : state) {
         file.SetPosition(0, 0, false);
-        for (int k = 0; k < kPlayers; ++k)
-            file.Write(bytes.data(), length, moved);
+        for (const std::vector<unsigned char>& block : bytes)
+            file.Write(block.data(), block.size(), moved);
         file.SetPosition(0, 0, false);
-        for (int k = 0; k < kPlayers; ++k)
-            file.Read(back.data(), length, moved);
+        for (std::vector<unsigned char>& block : back)
+            file.Read(block.data(), block.size(), moved);
         benchmark::DoNotOptimize(back.data());
         benchmark::ClobberMemory();
     }
