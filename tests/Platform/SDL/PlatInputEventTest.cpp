@@ -1,3 +1,4 @@
+#include "PlatPrivateXServer.h"
 #include "PlatSDLTestSupport.h"
 #include "PlatWindowInternal.h"
 
@@ -406,8 +407,10 @@ TEST_F(PlatInputEventTest, MouseStateWithoutPressedButtons)
 
 namespace {
 
-// The offscreen driver has no desktop pointer position; the X server has.
-TEST_F(PlatX11Test, WarpAndMouseStateUseNativePixelsAndTheConfinedPicture)
+// The offscreen driver has no desktop pointer position; the X server has. These tests move the
+// server's one pointer, so each has a server of its own: on a shared one, another test program's
+// move lands between a move and its read.
+TEST_F(PlatPrivateXTest, WarpAndMouseStateUseNativePixelsAndTheConfinedPicture)
 {
     const SDL_DisplayMode* const mode = SDL_GetDesktopDisplayMode(SDL_GetPrimaryDisplay());
     ASSERT_NE(mode, nullptr);
@@ -433,7 +436,7 @@ TEST_F(PlatX11Test, WarpAndMouseStateUseNativePixelsAndTheConfinedPicture)
 
 // A pushed press and release arrive as the mouse's, and the pointer stands at their point when the
 // press is taken.
-TEST_F(PlatX11Test, APushedButtonMovesThePointerToItsPoint)
+TEST_F(PlatPrivateXTest, APushedButtonMovesThePointerToItsPoint)
 {
     const SDL_DisplayMode* const mode = SDL_GetDesktopDisplayMode(SDL_GetPrimaryDisplay());
     ASSERT_NE(mode, nullptr);
@@ -472,7 +475,7 @@ TEST_F(PlatX11Test, APushedButtonMovesThePointerToItsPoint)
 }
 
 // A pushed move takes the pointer to its point with no button change, as a drag's middle does.
-TEST_F(PlatX11Test, APushedMoveTakesThePointerToItsPoint)
+TEST_F(PlatPrivateXTest, APushedMoveTakesThePointerToItsPoint)
 {
     const SDL_DisplayMode* const mode = SDL_GetDesktopDisplayMode(SDL_GetPrimaryDisplay());
     ASSERT_NE(mode, nullptr);
