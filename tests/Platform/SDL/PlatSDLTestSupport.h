@@ -16,21 +16,27 @@
 // Makes X request errors (about windows other test programs closed) harmless in this program.
 void PlatTestIgnoreXErrors();
 
+// Starts the window system on a video driver; 1 when it started.
+inline int PlatTestStartWindowSystem(const char* driver)
+{
+    // SDL reads the environment once per process; the hint also reaches a later start.
+    setenv("SDL_VIDEO_DRIVER", driver, 1);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, driver, SDL_HINT_OVERRIDE);
+    // A shared X server now and then refuses a connection while many test programs open theirs
+    // at once; such a refusal is tried again a few times before the test fails.
+    const int attempts = std::strcmp(driver, "x11") == 0 ? 3 : 1;
+    int started = 0;
+    for (int attempt = 0; attempt < attempts && started != 1; ++attempt)
+        started = PlatWindowSystemStart();
+    return started;
+}
+
 class PlatSDLTest : public ::testing::Test
 {
 protected:
     void StartOn(const char* driver)
     {
-        // SDL reads the environment once per process; the hint also reaches a later start.
-        setenv("SDL_VIDEO_DRIVER", driver, 1);
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, driver, SDL_HINT_OVERRIDE);
-        // A shared X server now and then refuses a connection while many test programs open theirs
-        // at once; such a refusal is tried again a few times before the test fails.
-        const int attempts = std::strcmp(driver, "x11") == 0 ? 3 : 1;
-        int started = 0;
-        for (int attempt = 0; attempt < attempts && started != 1; ++attempt)
-            started = PlatWindowSystemStart();
-        ASSERT_EQ(started, 1) << PlatWindowLastError();
+        ASSERT_EQ(PlatTestStartWindowSystem(driver), 1) << PlatWindowLastError();
         mStarted = true;
     }
 

@@ -590,14 +590,12 @@ ESResult NPIMConnectForXfer(const NEConnection* inGameConnection, unsigned long 
     PlatSocket socket = game->mXferTwin;
     game->mXferTwin = kPlatInvalidSocket;
     if (socket == kPlatInvalidSocket) {
+        socket = BindTwin(game->mSocket);
+    }
+    if (socket == kPlatInvalidSocket) {
         socket = PlatSocketOpen(kPlatSocketStream);
         if (socket == kPlatInvalidSocket) {
             return Fail();
-        }
-        PlatSockAddrIn local = {};
-        if (PlatSocketGetName(game->mSocket, &local) != 0) {
-            local.mAddress = 0;
-            PlatSocketBind(socket, &local);
         }
     }
     PlatSockAddrIn host = game->mPeerAddress;

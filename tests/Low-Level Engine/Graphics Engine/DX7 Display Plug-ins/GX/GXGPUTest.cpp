@@ -8,9 +8,9 @@
 #include "GXPresent.h"
 
 #include "PlatFont.h"
+#include "PlatSDLTestSupport.h"
 #include "PlatWindow.h"
 
-#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -184,20 +184,12 @@ void CountPresent(void*, GXSurface*)
     ++sPresents;
 }
 
-// SDL reads the environment once a process; the hint reaches every later start as well.
-void UseVideoDriver(const char* const driver)
-{
-    setenv("SDL_VIDEO_DRIVER", driver, 1);
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, driver, SDL_HINT_OVERRIDE);
-}
-
 class GXGPUWindow : public GXGPU
 {
 protected:
     void SetUp() override
     {
-        UseVideoDriver("offscreen");
-        ASSERT_TRUE(PlatWindowSystemStart());
+        ASSERT_EQ(PlatTestStartWindowSystem("offscreen"), 1);
         mWindow = PlatWindowCreate("GX test", 640, 480, 0);
         ASSERT_NE(mWindow, nullptr);
         GXSetClock(TestClock);
@@ -363,10 +355,7 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0')
             GTEST_SKIP() << "no X display";
-        UseVideoDriver("x11");
-        // A shared X server now and then refuses one of many connections opened at once.
-        for (int attempt = 0; attempt < 3 && !mStarted; ++attempt)
-            mStarted = PlatWindowSystemStart() == 1;
+        mStarted = PlatTestStartWindowSystem("x11") == 1;
         ASSERT_TRUE(mStarted) << PlatWindowLastError();
         mWindow = PlatWindowCreate("GX test", 640, 480, kPlatWindowHidden);
         ASSERT_NE(mWindow, nullptr);
