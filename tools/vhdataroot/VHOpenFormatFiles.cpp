@@ -286,6 +286,27 @@ bool WriteReplacements(const std::string& folder, std::string& error)
     return true;
 }
 
+bool WriteRefusedReplacement(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    GltfBuilder builder;
+    const std::string primitive = builder.CubePrimitive(0);
+    // The knight under a parent that doubles it: no turn between axes, so the import refuses it.
+    const std::string body =
+        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"double\","
+        "\"scale\":[2,2,2],\"children\":[1]},{\"name\":\"knight\",\"mesh\":0}],"
+        "\"meshes\":[{\"primitives\":[" +
+        primitive + "]}]";
+    const std::string bytes = Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer);
+    std::ofstream out(data / "knight.glb", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        error = (data / "knight.glb").string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
 std::string PngHeaderOnly(const uint32_t width, const uint32_t height)
 {
     return Header(width, height, 2) + Chunk("IEND", "");

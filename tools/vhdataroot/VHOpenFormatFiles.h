@@ -68,5 +68,8 @@ std::string PngHeaderOnly(uint32_t width, uint32_t height);
 // binary glTF (a cube, unlike knight.cem beside it, so that the loaded geometry tells which file
 // it came from), the tree's model as a damaged one, and the first meadow texture as a PNG.
 bool WriteReplacements(const std::string& folder, std::string& error);
+// A knight's model beside knight.cem that the import refuses: a valid binary glTF whose mesh node
+// lies under a node of scale 2, which is no change of axes.
+bool WriteRefusedReplacement(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

@@ -45,8 +45,16 @@ bool FirstReport(const std::string& text)
     return reported.insert(text).second;
 }
 
-// A replacement that cannot be used, in the verification-failure form on the debug output,
-// standard error and the error log, once; the program goes on.
+// A line on the debug output, which on this platform is standard error (written there once, not
+// once for each name of the stream), and in the error log.
+void ReportLine(const std::string& line)
+{
+    PlatDebugOutput(line.c_str());
+    std::fflush(stderr);
+    ESReportMessage("%s", line.c_str());
+}
+
+// A replacement that cannot be used, in the verification-failure form, once; the program goes on.
 void ReportFailure(const char* const file, const unsigned long line, const std::string& text)
 {
     if (!FirstReport(text))
@@ -54,10 +62,7 @@ void ReportFailure(const char* const file, const unsigned long line, const std::
     char report[1100];
     std::snprintf(report, sizeof report, "%s (%lu) : Verification failure (%s)\n", file, line,
                   text.c_str());
-    PlatDebugOutput(report);
-    std::fputs(report, stderr);
-    std::fflush(stderr);
-    ESReportMessage("%s", report);
+    ReportLine(report);
 }
 
 bool SafeRelativeName(const std::string& uri)
@@ -172,13 +177,8 @@ ESResult GEFindModelFile(FSPath* const path, const UString& key, FSFileSpec*& fi
             GEReportRefusedReplacement(candidate + ": " + error);
             return PlainSearch(path, key, file);
         }
-        if (!report.empty() && FirstReport(candidate + ": " + report)) {
-            const std::string line = candidate + ": " + report + "\n";
-            PlatDebugOutput(line.c_str());
-            std::fputs(line.c_str(), stderr);
-            std::fflush(stderr);
-            ESReportMessage("%s", line.c_str());
-        }
+        if (!report.empty() && FirstReport(candidate + ": " + report))
+            ReportLine(candidate + ": " + report + "\n");
         file = GEMemoryFile(converted, base + ".cem");
         if (replacement != nullptr)
             *replacement = candidate;

@@ -130,7 +130,7 @@ TEST_F(GEOpenFormatsFileTest, TheBinaryModelComesFirstAndIsNamedAfterTheEngineFi
     EXPECT_EQ(none, nullptr);
 }
 
-// A broken replacement is reported once on every channel; the program goes on with the engine's
+// A broken replacement is reported once on the debug output (standard error) and in the log; the program goes on with the engine's
 // own file (the text glTF is not tried), so the game sees what it sees without the replacement.
 // Asked for again, it is not reported again; without an engine file there is no model.
 TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedOnceAndTheEngineFileIsLoaded)
@@ -168,8 +168,8 @@ TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedOnceAndTheEngineFileIs
                           "; the engine's own file is used)\n"),
               std::string::npos)
         << logged;
-    // The debug output of this platform is standard error: one line from each.
-    EXPECT_EQ(lines(errors), 2) << errors;
+    // The debug output of this platform is standard error: the line is written there once.
+    EXPECT_EQ(lines(errors), 1) << errors;
 
     FSFileSpec* file = nullptr;
     testing::internal::CaptureStderr();

@@ -53,8 +53,13 @@
 #       --replacements): the texture manager lists the converted PNG under its texture file's
 #       name in place of the Targa image it replaces; the soldiers show the knight of the binary
 #       glTF beside knight.cem (its cube of side 2, not the engine file's box); the damaged
-#       tree.glb is reported as not a glTF 2.0 file, tree.cem is not tried in its place, and the
+#       tree.glb is reported as not a glTF 2.0 file, tree.cem is loaded in its place, and the
 #       game ends as usual;
+#   VHDemoGameTest.sh refusedreplacement <program> <generator> <folder>
+#       the demo with its replay played twice to tick 200, once on a plain root and once with a
+#       knight.glb beside knight.cem that the import refuses (vhdataroot --refused-replacement):
+#       the refused file is named once in the log, with its reason, and the game plays on the
+#       engine's knight.cem, so the sync logs' simulated fields are equal;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
 #       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
@@ -811,12 +816,45 @@ replacements)
     # transformation); knight.cem beside it is a box from (-0.3, -0.3, 0) to (0.3, 0.3, 1.8).
     grep -aq "^TEST unit model: soldier shows knight, 8 vertices, box (-1.00, -1.00, -1.00) to (1.00, 1.00, 1.00)," \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the soldiers do not show the glTF knight"; }
-    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file)" "$folder/game.log" ||
-        fail "the damaged tree.glb was not reported"
-    if grep -aq "^The tree.cem model file is loaded" "$folder/game.log"; then
-        fail "tree.cem was loaded in place of its damaged replacement"
-    fi
+    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file; the engine's own file is used)" \
+        "$folder/game.log" || fail "the damaged tree.glb was not reported"
+    grep -aq "^The tree.cem model file is loaded" "$folder/game.log" ||
+        fail "tree.cem was not loaded in place of its damaged replacement"
     echo "replacements: the PNG and the glTF replacements are the loaded texture and model"
+    ;;
+refusedreplacement)
+    program="$1" generator="$2" folder="$3"
+    ticks=200
+    rm -rf "$folder"
+    for run in plain refused; do
+        make_root "$folder/$run"
+        if [ "$run" = refused ]; then
+            "$generator" --refused-replacement "$folder/$run/root" >/dev/null ||
+                fail "no refused replacement"
+        fi
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7 &
+    done
+    wait
+    for run in plain refused; do
+        grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
+            { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
+        check_ticks "$folder/$run/sync.log" $ticks
+    done
+    named=$(grep -ac "knight.glb" "$folder/refused/game.log")
+    [ "$named" -eq 1 ] || { cat "$folder/refused/game.log" >&2; fail "the log names knight.glb $named times, not once"; }
+    grep -aq "Verification failure (knight.glb: the transform above the root model is not an axis change; the engine's own file is used)" \
+        "$folder/refused/game.log" || { cat "$folder/refused/game.log" >&2; fail "the refusal does not say why"; }
+    grep -aq "^The knight.cem model file is loaded" "$folder/refused/game.log" ||
+        fail "knight.cem was not loaded in place of the refused replacement"
+    # The simulated fields, as the computer player's runs compare them.
+    for run in plain refused; do
+        cut -d ' ' -f 1-6,9- "$folder/$run/sync.log" >"$folder/$run.cut"
+    done
+    cmp -s "$folder/plain.cut" "$folder/refused.cut" ||
+        { diff "$folder/plain.cut" "$folder/refused.cut" | head -n 10 >&2
+          fail "the refused replacement changed the sync log"; }
+    echo "refusedreplacement: knight.glb refused once, $ticks ticks with the sync log of the plain root"
     ;;
 gpu)
     # With the set-up's WebGPU library and lavapipe the display back end's rasterizer is bound,
