@@ -145,7 +145,7 @@ FSFileSpec* GEMemoryFile(const std::vector<uint8_t>& bytes, const std::string& n
 
 void GEReportRefusedReplacement(const std::string& text)
 {
-    ReportFailure(__FILE__, __LINE__, text + "; the engine's own file is used");
+    ReportFailure(__FILE__, __LINE__, text + "; the engine's own file is tried instead");
 }
 
 ESResult GEFindEngineFile(FSPath* const path, const UString& name, FSFileSpec*& file)

@@ -29,7 +29,7 @@ FSFileSpec* GEMemoryFile(const std::vector<uint8_t>& bytes, const std::string& n
 // The requested file itself on the path, replacements not looked for.
 ESResult GEFindEngineFile(FSPath* path, const UString& name, FSFileSpec*& file);
 // A replacement that cannot be used ("<file>: <reason>"), reported once in the process; the
-// report says the engine's own file is used in its place.
+// report says the engine's own file is tried instead.
 void GEReportRefusedReplacement(const std::string& text);
 
 struct GEBufferContext

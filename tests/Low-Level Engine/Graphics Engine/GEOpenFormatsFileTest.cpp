@@ -165,7 +165,7 @@ TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedOnceAndTheEngineFileIs
     };
     EXPECT_EQ(lines(logged), 1) << logged;
     EXPECT_NE(logged.find(" : Verification failure (" + text1 +
-                          "; the engine's own file is used)\n"),
+                          "; the engine's own file is tried instead)\n"),
               std::string::npos)
         << logged;
     // The debug output of this platform is standard error: the line is written there once.

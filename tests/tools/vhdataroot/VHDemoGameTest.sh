@@ -59,7 +59,8 @@
 #       the demo with its replay played twice to tick 200, once on a plain root and once with a
 #       knight.glb beside knight.cem that the import refuses (vhdataroot --refused-replacement):
 #       the refused file is named once in the log, with its reason, and the game plays on the
-#       engine's knight.cem, so the sync logs' simulated fields are equal;
+#       engine's knight.cem, so the sync logs' simulated fields are equal; a third run, whose
+#       root also lacks knight.cem, says which unit has no model;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
 #       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
@@ -816,7 +817,7 @@ replacements)
     # transformation); knight.cem beside it is a box from (-0.3, -0.3, 0) to (0.3, 0.3, 1.8).
     grep -aq "^TEST unit model: soldier shows knight, 8 vertices, box (-1.00, -1.00, -1.00) to (1.00, 1.00, 1.00)," \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the soldiers do not show the glTF knight"; }
-    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file; the engine's own file is used)" \
+    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file; the engine's own file is tried instead)" \
         "$folder/game.log" || fail "the damaged tree.glb was not reported"
     grep -aq "^The tree.cem model file is loaded" "$folder/game.log" ||
         fail "tree.cem was not loaded in place of its damaged replacement"
@@ -826,27 +827,31 @@ refusedreplacement)
     program="$1" generator="$2" folder="$3"
     ticks=200
     rm -rf "$folder"
-    for run in plain refused; do
+    for run in plain refused missing; do
         make_root "$folder/$run"
-        if [ "$run" = refused ]; then
+        if [ "$run" != plain ]; then
             "$generator" --refused-replacement "$folder/$run/root" >/dev/null ||
                 fail "no refused replacement"
         fi
+        [ "$run" != missing ] || rm "$folder/$run/root/Data/knight.cem" || fail "no knight.cem"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
             VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7 &
     done
     wait
-    for run in plain refused; do
+    for run in plain refused missing; do
         grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
             { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
         check_ticks "$folder/$run/sync.log" $ticks
     done
     named=$(grep -ac "knight.glb" "$folder/refused/game.log")
     [ "$named" -eq 1 ] || { cat "$folder/refused/game.log" >&2; fail "the log names knight.glb $named times, not once"; }
-    grep -aq "Verification failure (knight.glb: the transform above the root model is not an axis change; the engine's own file is used)" \
+    grep -aq "Verification failure (knight.glb: the transform above the root model is not an axis change; the engine's own file is tried instead)" \
         "$folder/refused/game.log" || { cat "$folder/refused/game.log" >&2; fail "the refusal does not say why"; }
     grep -aq "^The knight.cem model file is loaded" "$folder/refused/game.log" ||
         fail "knight.cem was not loaded in place of the refused replacement"
+    grep -aq "has no model" "$folder/refused/game.log" && fail "a unit has no model beside knight.cem"
+    grep -aq "^unit soldier has no model: knight cannot be found or read$" "$folder/missing/game.log" ||
+        { grep -a "model" "$folder/missing/game.log" >&2; fail "the unit without a model was not named"; }
     # The simulated fields, as the computer player's runs compare them.
     for run in plain refused; do
         cut -d ' ' -f 1-6,9- "$folder/$run/sync.log" >"$folder/$run.cut"
