@@ -207,9 +207,9 @@ bool ReadRanges(const JValue* const value, const size_t primitives, std::vector<
 bool IsTranslationAndScale(const cgltf_node& node)
 {
     const Matrix m = Local(node);
-    return m[1] == 0.0 && m[2] == 0.0 && m[3] == 0.0 && m[4] == 0.0 && m[6] == 0.0 &&
-           m[7] == 0.0 && m[8] == 0.0 && m[9] == 0.0 && m[11] == 0.0 && m[15] == 1.0 &&
-           m[0] > 0.0 && m[5] == m[0] && m[10] == m[0];
+    return m[1] == 0.0 && m[2] == 0.0 && m[3] == 0.0 && m[4] == 0.0 && m[6] == 0.0 && m[7] == 0.0 &&
+           m[8] == 0.0 && m[9] == 0.0 && m[11] == 0.0 && m[15] == 1.0 && m[0] > 0.0 &&
+           m[5] == m[0] && m[10] == m[0];
 }
 
 bool IsAnimated(const cgltf_data& data, const cgltf_node& node)
@@ -251,9 +251,7 @@ bool MakesModel(const cgltf_data& data, const cgltf_node& node)
 class Importer
 {
 public:
-    explicit Importer(cgltf_data* const data) : mData(data), mImported(data->nodes_count, false)
-    {
-    }
+    explicit Importer(cgltf_data* const data) : mData(data), mImported(data->nodes_count, false) {}
 
     void FillSamplers();
     // The model of the node, at level (1 for the top model) of the model tree.
@@ -848,7 +846,7 @@ std::string Importer::LeftOut() const
         if (!text.empty())
             text += ", ";
         text += node.name != nullptr && node.name[0] != '\0' ? "\"" + std::string(node.name) + "\""
-                                                            : "node " + std::to_string(i);
+                                                             : "node " + std::to_string(i);
     }
     if (count > kNamed)
         text += " and " + std::to_string(count - kNamed) + " more";

@@ -130,9 +130,10 @@ TEST_F(GEOpenFormatsFileTest, TheBinaryModelComesFirstAndIsNamedAfterTheEngineFi
     EXPECT_EQ(none, nullptr);
 }
 
-// A broken replacement is reported once on the debug output (standard error) and in the log; the program goes on with the engine's
-// own file (the text glTF is not tried), so the game sees what it sees without the replacement.
-// Asked for again, it is not reported again; without an engine file there is no model.
+// A broken replacement is reported once on the debug output (standard error) and in the log; the
+// program goes on with the engine's own file (the text glTF is not tried), so the game sees what
+// it sees without the replacement. Asked for again, it is not reported again; without an engine
+// file there is no model.
 TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedOnceAndTheEngineFileIsLoaded)
 {
     Write("Data/Models/tree.glb", "hello");

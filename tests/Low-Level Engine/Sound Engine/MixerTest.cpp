@@ -300,8 +300,8 @@ namespace {
 // A committed sound file written by another tool, whole.
 std::vector<unsigned char> ReadSoundFile(const std::string& name)
 {
-    std::ifstream in(std::string(VH_SOURCE_DIR) + "/tests/Low-Level Engine/Sound Engine/SoundFiles/" +
-                         name,
+    std::ifstream in(std::string(VH_SOURCE_DIR) +
+                         "/tests/Low-Level Engine/Sound Engine/SoundFiles/" + name,
                      std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
                                       std::istreambuf_iterator<char>());
@@ -312,10 +312,9 @@ std::vector<float> FfmpegDecode(const std::string& name)
 {
     if (access("/usr/bin/ffmpeg", X_OK) != 0)
         return {};
-    const std::string command = "/usr/bin/ffmpeg -nostdin -hide_banner -loglevel error -i '" +
-                                std::string(VH_SOURCE_DIR) +
-                                "/tests/Low-Level Engine/Sound Engine/SoundFiles/" + name +
-                                "' -f f32le -c:a pcm_f32le -";
+    const std::string command =
+        "/usr/bin/ffmpeg -nostdin -hide_banner -loglevel error -i '" + std::string(VH_SOURCE_DIR) +
+        "/tests/Low-Level Engine/Sound Engine/SoundFiles/" + name + "' -f f32le -c:a pcm_f32le -";
     std::FILE* const pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return {};

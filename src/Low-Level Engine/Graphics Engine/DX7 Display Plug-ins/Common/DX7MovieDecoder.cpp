@@ -205,10 +205,9 @@ bool DX7MovieDecoder::HasEnded() const
 DX7MovieDecoder* DX7MovieDecoder::Open(DX7MovieDecoder* const decoder, const char* const path,
                                        std::string& error)
 {
-    const bool programStream = path != nullptr
-                                   ? FileStartsAsProgramStream(path)
-                                   : StartsAsProgramStream(decoder->mMemory.data(),
-                                                           decoder->mMemory.size());
+    const bool programStream =
+        path != nullptr ? FileStartsAsProgramStream(path)
+                        : StartsAsProgramStream(decoder->mMemory.data(), decoder->mMemory.size());
     if (!programStream) {
         error = "not an MPEG program stream";
         delete decoder;
