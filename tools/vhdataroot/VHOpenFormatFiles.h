@@ -38,6 +38,9 @@ public:
     // The cube of 8 vertices and 12 triangles (glTF coordinates, y up) with one POSITION
     // displacement per morph target: the primitive's JSON object.
     std::string CubePrimitive(int morphTargets, const std::string& more = "");
+    // The members of a document whose scene 0 holds node 0 of the nodes (JSON objects, comma
+    // separated) and whose mesh 0 is the cube.
+    std::string CubeScene(const std::string& nodes);
 
     std::string mBuffer;
 

@@ -187,6 +187,27 @@ TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedOnceAndTheEngineFileIs
               std::string::npos);
 }
 
+// A replacement that converts but that the model reader refuses (a polygon count of 0 from the
+// engine's extension) leaves the engine's own model in its place too, reported once.
+TEST_F(GEOpenFormatsFileTest, AConvertedReplacementTheReaderRefusesLeavesTheEngineFile)
+{
+    GltfBuilder builder;
+    Write("Data/Models/tree.gltf",
+          builder.Json(builder.CubeScene("{\"name\":\"cube\",\"mesh\":0,\"extensions\":{"
+                                         "\"VH_model\":{\"polygonCount\":0}}}"),
+                       GltfBuilder::kDataUri));
+    Write("Data/Models/tree.cem", EngineModel("engine"));
+    testing::internal::CaptureStderr();
+    GEModel* const model = Load("Data\\Models\\tree");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->mName.GetText(), "engine");
+    EXPECT_NE(errors.find("Verification failure (Data\\Models\\tree.gltf: the converted model "
+                          "cannot be read; the engine's own file is tried instead)"),
+              std::string::npos)
+        << errors;
+}
+
 // A document whose model leaves nodes with a mesh out loads, and the nodes are named once.
 TEST_F(GEOpenFormatsFileTest, MeshNodesTheModelLeavesOutAreNamedOnce)
 {

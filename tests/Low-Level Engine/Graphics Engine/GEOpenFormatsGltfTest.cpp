@@ -512,13 +512,10 @@ TEST(GltfToCemTest, AQuantizedTanksMeshHolderGivesTheBodyItsMesh)
 TEST(GltfToCemTest, MeshNodesLeftOutAreNamed)
 {
     GltfBuilder builder;
-    const std::string primitive = builder.CubePrimitive(0);
-    const std::string body =
-        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"Tank\",\"children\":[1,"
-        "2]},{\"name\":\"Turret\",\"mesh\":0},{\"mesh\":0,\"rotation\":[0,0,0.6,0.8]}],"
-        "\"meshes\":[{\"primitives\":[" +
-        primitive + "]}]";
-    const std::string document = builder.Json(body, GltfBuilder::kDataUri);
+    const std::string document = builder.Json(
+        builder.CubeScene("{\"name\":\"Tank\",\"children\":[1,2]},{\"name\":"
+                          "\"Turret\",\"mesh\":0},{\"mesh\":0,\"rotation\":[0,0,0.6,0.8]}"),
+        GltfBuilder::kDataUri);
     std::vector<uint8_t> bytes;
     std::string error;
     std::string report;
@@ -541,9 +538,7 @@ std::string Chain(GltfBuilder& builder, const size_t length)
         nodes += ",{\"mesh\":0" +
                  (k < length ? ",\"children\":[" + std::to_string(k + 1) + "]" : std::string()) +
                  "}";
-    return builder.Json("\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" + nodes +
-                            "],\"meshes\":[{\"primitives\":[" + builder.CubePrimitive(0) + "]}]",
-                        GltfBuilder::kDataUri);
+    return builder.Json(builder.CubeScene(nodes), GltfBuilder::kDataUri);
 }
 
 // Models nest at most kMaximumModelLevels levels: a deeper chain (10,000 nodes once overflowed the

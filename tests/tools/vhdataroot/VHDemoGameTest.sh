@@ -400,6 +400,18 @@ check_ticks() {
         "$1" || fail "the sync log $1 skips or repeats ticks"
 }
 
+# The sync logs of the runs $2 and $3 in folder $1 have equal simulated fields (else fail with $4):
+# ticks, tick total, the generator, units, checksum, continent checksum and the map blocks. Not
+# compared: the input count and the lag, which follow when this machine's own messages came in the
+# wall clock's time.
+same_simulation() {
+    for run in "$2" "$3"; do
+        cut -d ' ' -f 1-6,9- "$1/$run/sync.log" >"$1/$run.cut"
+    done
+    cmp -s "$1/$2.cut" "$1/$3.cut" ||
+        { diff "$1/$2.cut" "$1/$3.cut" | head -n 10 >&2; fail "$4"; }
+}
+
 # Waits until the game has drawn $1 more frames than the state file shows now.
 wait_for_frames() {
     frames=$(sed -n 's/^frames //p' "$state")
@@ -852,13 +864,7 @@ refusedreplacement)
     grep -aq "has no model" "$folder/refused/game.log" && fail "a unit has no model beside knight.cem"
     grep -aq "^unit soldier has no model: knight cannot be found or read$" "$folder/missing/game.log" ||
         { grep -a "model" "$folder/missing/game.log" >&2; fail "the unit without a model was not named"; }
-    # The simulated fields, as the computer player's runs compare them.
-    for run in plain refused; do
-        cut -d ' ' -f 1-6,9- "$folder/$run/sync.log" >"$folder/$run.cut"
-    done
-    cmp -s "$folder/plain.cut" "$folder/refused.cut" ||
-        { diff "$folder/plain.cut" "$folder/refused.cut" | head -n 10 >&2
-          fail "the refused replacement changed the sync log"; }
+    same_simulation "$folder" plain refused "the refused replacement changed the sync log"
     echo "refusedreplacement: knight.glb refused once, $ticks ticks with the sync log of the plain root"
     ;;
 gpu)
@@ -939,15 +945,7 @@ computerplayer)
             { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
         check_ticks "$folder/$run/sync.log" $ticks
     done
-    # The simulated fields: ticks, tick total, the generator, units, checksum, continent checksum
-    # and the map blocks. Not compared: the input count and the lag, which follow when this
-    # machine's own messages came in the wall clock's time.
-    for run in first second; do
-        cut -d ' ' -f 1-6,9- "$folder/$run/sync.log" >"$folder/$run.cut"
-    done
-    cmp -s "$folder/first.cut" "$folder/second.cut" ||
-        { diff "$folder/first.cut" "$folder/second.cut" | head -n 10 >&2
-          fail "two runs with the same seed gave different sync logs"; }
+    same_simulation "$folder" first second "two runs with the same seed gave different sync logs"
     # The computer player's debug lines (its managers' own, each naming its game time) are the
     # same on both runs, in the same order: its decisions follow the game, not the machine.
     for run in first second; do
