@@ -254,27 +254,21 @@ std::string PngWithChunk(const std::string& png, const char* const type, const s
     return png.substr(0, afterHeader) + Chunk(type, data) + png.substr(afterHeader);
 }
 
-bool WriteReplacements(const std::string& folder, std::string& error)
+std::string GltfBuilder::CubeScene(const std::string& nodes)
+{
+    const std::string primitive = CubePrimitive(0);
+    return "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" + nodes +
+           "],\"meshes\":[{\"primitives\":[" + primitive + "]}]";
+}
+
+namespace {
+
+// The named files into the root's Data folder.
+bool WriteDataFiles(const std::string& folder,
+                    const std::vector<std::pair<const char*, std::string>>& files,
+                    std::string& error)
 {
     const std::filesystem::path data = std::filesystem::path(folder) / "Data";
-    GltfBuilder builder;
-    const std::string primitive = builder.CubePrimitive(0);
-    const std::string body =
-        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"knight\",\"mesh\":0,"
-        "\"scale\":[0.3,0.9,0.3],\"children\":[1,2,3]},"
-        "{\"name\":\"attack\",\"translation\":[0,1.2,-0.5]},"
-        "{\"name\":\"status bar\",\"translation\":[0,2.1,0]},"
-        "{\"name\":\"weapon_mount\",\"translation\":[0.3,1,-0.2]}],"
-        "\"meshes\":[{\"primitives\":[" +
-        primitive + "]}]";
-    std::vector<uint8_t> pixels(8 * 8 * 3);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint8_t>(i * 5);
-    const std::pair<const char*, std::string> files[] = {
-        {"knight.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)},
-        {"tree.glb", "hello"},
-        {"meadow_1.png", Png(8, 8, 3, pixels)},
-    };
     for (const auto& [name, bytes] : files) {
         std::ofstream out(data / name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -284,6 +278,41 @@ bool WriteReplacements(const std::string& folder, std::string& error)
         }
     }
     return true;
+}
+
+} // namespace
+
+bool WriteReplacements(const std::string& folder, std::string& error)
+{
+    GltfBuilder builder;
+    const std::string body =
+        builder.CubeScene("{\"name\":\"knight\",\"mesh\":0,"
+                          "\"scale\":[0.3,0.9,0.3],\"children\":[1,2,3]},"
+                          "{\"name\":\"attack\",\"translation\":[0,1.2,-0.5]},"
+                          "{\"name\":\"status bar\",\"translation\":[0,2.1,0]},"
+                          "{\"name\":\"weapon_mount\",\"translation\":[0.3,1,-0.2]}");
+    std::vector<uint8_t> pixels(8 * 8 * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 5);
+    return WriteDataFiles(
+        folder,
+        {{"knight.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)},
+         {"tree.glb", "hello"},
+         {"meadow_1.png", Png(8, 8, 3, pixels)}},
+        error);
+}
+
+bool WriteRefusedReplacement(const std::string& folder, std::string& error)
+{
+    GltfBuilder builder;
+    // The knight under a parent that doubles it: no turn between axes, so the import refuses it.
+    const std::string body =
+        builder.CubeScene("{\"name\":\"double\",\"scale\":[2,2,2],\"children\":[1]},{\"name\":"
+                          "\"knight\",\"mesh\":0}");
+    return WriteDataFiles(
+        folder,
+        {{"knight.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)}},
+        error);
 }
 
 std::string PngHeaderOnly(const uint32_t width, const uint32_t height)

@@ -38,6 +38,9 @@ public:
     // The cube of 8 vertices and 12 triangles (glTF coordinates, y up) with one POSITION
     // displacement per morph target: the primitive's JSON object.
     std::string CubePrimitive(int morphTargets, const std::string& more = "");
+    // The members of a document whose scene 0 holds node 0 of the nodes (JSON objects, comma
+    // separated) and whose mesh 0 is the cube.
+    std::string CubeScene(const std::string& nodes);
 
     std::string mBuffer;
 
@@ -68,5 +71,8 @@ std::string PngHeaderOnly(uint32_t width, uint32_t height);
 // binary glTF (a cube, unlike knight.cem beside it, so that the loaded geometry tells which file
 // it came from), the tree's model as a damaged one, and the first meadow texture as a PNG.
 bool WriteReplacements(const std::string& folder, std::string& error);
+// A knight's model beside knight.cem that the import refuses: a valid binary glTF whose mesh node
+// lies under a node of scale 2, which is no change of axes.
+bool WriteRefusedReplacement(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

@@ -6,6 +6,7 @@
 #include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "FSPath.h"
+#include "GEOpenFormatsFile.h"
 #include "TSCriticalSection.h"
 #include "TSScheduler.h"
 
@@ -78,17 +79,33 @@ GEModel* GEModelManager::LoadModel(const UString& name, std::map<unsigned long, 
     if (found != mModels.end())
         return found->second;
     FSFileSpec* file = nullptr;
-    if (GEFindModelFile(mModelPath, key, file) != keseOK)
+    std::string replacement;
+    const std::map<unsigned long, long> requested = sharedFrames;
+    if (GEFindModelFile(mModelPath, key, file, &replacement) != keseOK)
         return nullptr;
+    GEModel* answer = ReadModel(file, sharedFrames);
+    if (answer == nullptr && !replacement.empty()) {
+        // A converted replacement the reader refuses changes nothing either.
+        GEReportRefusedReplacement(replacement + ": the converted model cannot be read");
+        sharedFrames = requested;
+        if (GEFindEngineFile(mModelPath, key, file) == keseOK)
+            answer = ReadModel(file, sharedFrames);
+    }
+    if (answer != nullptr)
+        mModels[key] = answer;
+    return answer;
+}
+
+GEModel* GEModelManager::ReadModel(FSFileSpec* const file,
+                                   std::map<unsigned long, long>& sharedFrames)
+{
     GEModel* answer = nullptr;
     if (file->Open(kfsaRead) == keseOK) {
         GEModel* const model = new GEModel(this);
-        if (model->Load(*file, sharedFrames, true) == keseOK) {
-            mModels[key] = model;
+        if (model->Load(*file, sharedFrames, true) == keseOK)
             answer = model;
-        } else {
+        else
             model->UReferenceCounter::Dereference();
-        }
         file->Close();
     }
     delete file;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "ESResult.h"
 #include "GEModel.h"
@@ -22,9 +23,11 @@ class TSCriticalSection;
 
 // Finds the file of a model key ("name.cem") on the path: keseOK with a new file object (the
 // caller's) positioned at the start of a model record, or another code when there is none. A glTF
-// replacement (".glb" before ".gltf") of the same base name wins and is converted in memory; one
-// that cannot be converted is reported and answers keseBadData (GEOpenFormatsFile.cpp).
-ESResult GEFindModelFile(FSPath* path, const UString& key, FSFileSpec*& file);
+// replacement (".glb" before ".gltf") of the same base name wins and is converted in memory, and
+// replacement, when given, names it (empty for the engine's file); one that cannot be converted
+// is reported once and the engine's own file is looked up in its place (GEOpenFormatsFile.cpp).
+ESResult GEFindModelFile(FSPath* path, const UString& key, FSFileSpec*& file,
+                         std::string* replacement = nullptr);
 
 class GEModelManager
 {
@@ -67,6 +70,9 @@ public:
     static inline std::int64_t sModelNumber = 1;
 
 private:
+    // The model read from the file (the file is destroyed), or null when the reader refuses it.
+    GEModel* ReadModel(FSFileSpec* file, std::map<unsigned long, long>& sharedFrames);
+
     std::map<UString, GEModel*> mModels;
     FSPath* mModelPath = nullptr;
     TSCriticalSection* mCriticalSection = nullptr;

@@ -203,13 +203,62 @@ bool ReadRanges(const JValue* const value, const size_t primitives, std::vector<
     return true;
 }
 
+// Whether the node's placement in its parent is a translation and a positive uniform scale.
+bool IsTranslationAndScale(const cgltf_node& node)
+{
+    const Matrix m = Local(node);
+    return m[1] == 0.0 && m[2] == 0.0 && m[3] == 0.0 && m[4] == 0.0 && m[6] == 0.0 && m[7] == 0.0 &&
+           m[8] == 0.0 && m[9] == 0.0 && m[11] == 0.0 && m[15] == 1.0 && m[0] > 0.0 &&
+           m[5] == m[0] && m[10] == m[0];
+}
+
+bool IsAnimated(const cgltf_data& data, const cgltf_node& node)
+{
+    if (data.animations_count == 0)
+        return false;
+    const cgltf_animation& animation = data.animations[0];
+    for (size_t i = 0; i < animation.channels_count; ++i)
+        if (animation.channels[i].target_node == &node)
+            return true;
+    return false;
+}
+
+// The mesh holder of a node without a mesh: its first child that has a mesh, no name, no children
+// and no animation and is placed by a translation and a positive uniform scale only. Mesh
+// quantization (KHR_mesh_quantization) moves the mesh of a node with children into such a child,
+// whose placement turns the quantized positions back into the model's; the node then stands for
+// the model, the holder for its mesh. Null when the node has a mesh or no such child.
+const cgltf_node* MeshHolder(const cgltf_data& data, const cgltf_node& node)
+{
+    if (node.mesh != nullptr)
+        return nullptr;
+    for (size_t c = 0; c < node.children_count; ++c) {
+        const cgltf_node* const child = node.children[c];
+        if (child->mesh != nullptr && child->children_count == 0 &&
+            (child->name == nullptr || child->name[0] == '\0') && !IsAnimated(data, *child) &&
+            IsTranslationAndScale(*child))
+            return child;
+    }
+    return nullptr;
+}
+
+// A node that makes a model: it has a mesh of its own or a mesh holder.
+bool MakesModel(const cgltf_data& data, const cgltf_node& node)
+{
+    return node.mesh != nullptr || MeshHolder(data, node) != nullptr;
+}
+
 class Importer
 {
 public:
-    explicit Importer(cgltf_data* const data) : mData(data) {}
+    explicit Importer(cgltf_data* const data) : mData(data), mImported(data->nodes_count, false) {}
 
     void FillSamplers();
-    Model ImportModel(const cgltf_node& node, const Matrix* axis);
+    // The model of the node, at level (1 for the top model) of the model tree.
+    Model ImportModel(const cgltf_node& node, const Matrix* axis, size_t level);
+    // The nodes with a mesh of the document that the imported models leave out, in node order:
+    // each name in double quotes, or "node" and its index for a node without one.
+    std::string LeftOut() const;
 
 private:
     const Sampler* FindSampler(const cgltf_node& node, const int property) const
@@ -228,6 +277,8 @@ private:
 
     cgltf_data* mData;
     std::map<std::pair<size_t, int>, Sampler> mSamplers;
+    // By node index: whether the node's mesh was imported (model nodes and mesh holders).
+    std::vector<bool> mImported;
 };
 
 void Importer::FillSamplers()
@@ -611,9 +662,9 @@ void Importer::SetTransforms(Model& model, const cgltf_node& node, const JValue*
     }
 }
 
-Model Importer::ImportModel(const cgltf_node& node, const Matrix* const axis)
+// The node's engine extension "VH_model": true with its value when it has one.
+bool ReadExtension(const cgltf_node& node, JValue& extension)
 {
-    JValue extension;
     for (size_t i = 0; i < node.extensions_count; ++i) {
         const cgltf_extension& candidate = node.extensions[i];
         if (candidate.name == nullptr || std::strcmp(candidate.name, "VH_model") != 0 ||
@@ -621,8 +672,33 @@ Model Importer::ImportModel(const cgltf_node& node, const Matrix* const axis)
             continue;
         if (!ParseWholeText(candidate.data, extension))
             throw Failure{"VH_model is not valid JSON"};
-        break;
+        return true;
     }
+    return false;
+}
+
+// Places every frame's positions by the holder's translation and uniform scale; the normals keep
+// their directions.
+void PlaceByHolder(Model& model, const cgltf_node& holder)
+{
+    const Matrix m = Local(holder);
+    if (m == kIdentity)
+        return;
+    for (std::vector<Vertex>& frame : model.mFrames)
+        for (Vertex& vertex : frame)
+            for (int k = 0; k < 3; ++k)
+                vertex.mValues[k] = static_cast<float>(m[0] * vertex.mValues[k] + m[12 + k]);
+}
+
+Model Importer::ImportModel(const cgltf_node& node, const Matrix* const axis, const size_t level)
+{
+    const cgltf_node* const holder = MeshHolder(*mData, node);
+    mImported[cgltf_node_index(mData, &node)] = true;
+    if (holder != nullptr)
+        mImported[cgltf_node_index(mData, holder)] = true;
+    JValue extension;
+    if (!ReadExtension(node, extension) && holder != nullptr)
+        ReadExtension(*holder, extension);
     const JValue* const hints = extension.mKind == JValue::kObject ? &extension : nullptr;
     const auto hint = [hints](const char* const key) {
         return hints != nullptr ? hints->Get(key) : nullptr;
@@ -630,7 +706,7 @@ Model Importer::ImportModel(const cgltf_node& node, const Matrix* const axis)
 
     Model model;
     model.mName = GameName(node.name);
-    const cgltf_mesh& mesh = *node.mesh;
+    const cgltf_mesh& mesh = holder != nullptr ? *holder->mesh : *node.mesh;
     if (mesh.primitives_count == 0)
         throw Failure{"a mesh without primitives"};
     const size_t targets = mesh.primitives[0].targets_count;
@@ -644,6 +720,8 @@ Model Importer::ImportModel(const cgltf_node& node, const Matrix* const axis)
     model.mMaterials.resize(primitives.size());
     LayOutVertices(model, primitives, hint("vertexStarts"));
     ApplyFrameFixes(model, hint("frameFixes"));
+    if (holder != nullptr)
+        PlaceByHolder(model, *holder);
     AddLevels(model, primitives, hints);
     for (size_t p = 0; p < primitives.size(); ++p) {
         Material material = MakeMaterial(mesh.primitives[p]);
@@ -661,7 +739,9 @@ Model Importer::ImportModel(const cgltf_node& node, const Matrix* const axis)
     std::vector<const cgltf_node*> tags;
     for (size_t c = 0; c < node.children_count; ++c) {
         const cgltf_node* const child = node.children[c];
-        if (child->mesh != nullptr) {
+        if (child == holder)
+            continue;
+        if (MakesModel(*mData, *child)) {
             meshChildren.push_back(child);
         } else {
             tags.push_back(child);
@@ -742,13 +822,39 @@ Model Importer::ImportModel(const cgltf_node& node, const Matrix* const axis)
         model.mRadii[f] = std::sqrt(largest);
     }
 
+    // The recursion is bounded, and so are the model reader's and writer's after it.
+    if (!meshChildren.empty() && level >= kMaximumModelLevels)
+        throw Failure{"the models nest deeper than " + std::to_string(kMaximumModelLevels) +
+                      " levels"};
     for (const cgltf_node* const child : meshChildren)
-        model.mChildren.push_back(ImportModel(*child, nullptr));
+        model.mChildren.push_back(ImportModel(*child, nullptr, level + 1));
     return model;
 }
 
-// The first node with a mesh, depth first in document order; the children of a node with a mesh
-// are not searched.
+std::string Importer::LeftOut() const
+{
+    // At most this many are named; the rest are counted.
+    constexpr size_t kNamed = 8;
+    std::string text;
+    size_t count = 0;
+    for (size_t i = 0; i < mData->nodes_count; ++i) {
+        const cgltf_node& node = mData->nodes[i];
+        if (node.mesh == nullptr || mImported[i])
+            continue;
+        if (++count > kNamed)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += node.name != nullptr && node.name[0] != '\0' ? "\"" + std::string(node.name) + "\""
+                                                             : "node " + std::to_string(i);
+    }
+    if (count > kNamed)
+        text += " and " + std::to_string(count - kNamed) + " more";
+    return text;
+}
+
+// The first node that makes a model (a mesh or a mesh holder), depth first in document order; the
+// children of such a node are not searched.
 const cgltf_node* FindModelNode(const cgltf_data& data)
 {
     const cgltf_scene* const scene =
@@ -765,7 +871,7 @@ const cgltf_node* FindModelNode(const cgltf_data& data)
     while (!pending.empty()) {
         const cgltf_node* const node = pending.back();
         pending.pop_back();
-        if (node->mesh != nullptr)
+        if (MakesModel(data, *node))
             return node;
         for (size_t i = node->children_count; i > 0; --i)
             pending.push_back(node->children[i - 1]);
@@ -814,7 +920,7 @@ struct Document
 };
 
 void Convert(const uint8_t* const bytes, const size_t size, const BufferCallback callback,
-             void* const context, std::vector<uint8_t>& output)
+             void* const context, std::vector<uint8_t>& output, std::string* const report)
 {
     cgltf_options options = {};
     Document document;
@@ -862,28 +968,35 @@ void Convert(const uint8_t* const bytes, const size_t size, const BufferCallback
     Matrix above = kIdentity;
     for (size_t i = ancestors.size(); i > 0; --i)
         above = MatMul(above, Local(*ancestors[i - 1]));
-    Matrix axis = kIdentity;
-    const bool change = above != kAxes;
-    if (change) {
-        axis = MatMul(Transpose(kAxes), above);
-        if (!IsSignedPermutation(axis))
-            throw Failure{"the transform above the root model is not an axis change"};
-    }
+    // The turn from glTF's y up into the engine's z up, unless the nodes above make it already;
+    // a parent written as the quaternion of that turn makes it up to rounding.
+    Matrix axis = MatMul(Transpose(kAxes), above);
+    if (!SnapSignedPermutation(axis))
+        throw Failure{"the transform above the root model is not an axis change"};
+    const bool change = axis != kIdentity;
 
     Importer importer(&data);
     importer.FillSamplers();
-    const Model model = importer.ImportModel(*root, change ? &axis : nullptr);
+    const Model model = importer.ImportModel(*root, change ? &axis : nullptr, 1);
     std::vector<uint8_t> written;
     WriteModel(written, model);
+    std::string leftOut = importer.LeftOut();
+    if (!leftOut.empty())
+        leftOut = "mesh nodes left out: " + leftOut;
     output.swap(written);
+    if (report != nullptr)
+        report->swap(leftOut);
 }
 
 } // namespace
 
 bool GltfToCem(const uint8_t* const data, const size_t size, const BufferCallback callback,
-               void* const context, std::vector<uint8_t>& output, std::string& error)
+               void* const context, std::vector<uint8_t>& output, std::string& error,
+               std::string* const report)
 {
-    return RunConversion([&] { Convert(data, size, callback, context, output); }, error);
+    if (report != nullptr)
+        report->clear();
+    return RunConversion([&] { Convert(data, size, callback, context, output, report); }, error);
 }
 
 } // namespace GEOpenFormats

@@ -425,7 +425,35 @@ bool IsSignedPermutation(const Matrix& m)
     for (const double value : m)
         if (value != -1.0 && value != 0.0 && value != 1.0)
             return false;
-    return m[12] == 0.0 && m[13] == 0.0 && m[14] == 0.0 && m[15] == 1.0;
+    if (m[3] != 0.0 || m[7] != 0.0 || m[11] != 0.0 || m[12] != 0.0 || m[13] != 0.0 ||
+        m[14] != 0.0 || m[15] != 1.0)
+        return false;
+    // One non-zero element in every row and every column of the upper 3 x 3 block: a shear of
+    // ones is no turn.
+    for (int i = 0; i < 3; ++i) {
+        int row = 0;
+        int column = 0;
+        for (int k = 0; k < 3; ++k) {
+            row += m[4 * k + i] != 0.0;
+            column += m[4 * i + k] != 0.0;
+        }
+        if (row != 1 || column != 1)
+            return false;
+    }
+    return true;
+}
+
+bool SnapSignedPermutation(Matrix& m)
+{
+    Matrix snapped = m;
+    for (double& value : snapped)
+        for (const double target : {-1.0, 0.0, 1.0})
+            if (std::fabs(value - target) <= kPermutationTolerance)
+                value = target;
+    if (!IsSignedPermutation(snapped))
+        return false;
+    m = snapped;
+    return true;
 }
 
 std::vector<float> Floats(const cgltf_accessor& accessor)

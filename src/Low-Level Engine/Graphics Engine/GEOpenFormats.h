@@ -126,7 +126,16 @@ Matrix Local(const cgltf_node& node);
 Matrix Compose(const double translation[3], const double rotation[4], const double scale[3]);
 Matrix MatMul(const Matrix& a, const Matrix& b);
 Matrix Transpose(const Matrix& m);
+// Every element -1, 0 or 1, one non-zero element in each row and column of the upper 3 x 3 block,
+// no translation and a last row (0, 0, 0, 1): a turn or mirror between axes.
 bool IsSignedPermutation(const Matrix& m);
+// How far an element may lie from -1, 0 or 1 and still count as that value: exporters write the
+// quarter turns between y up and z up as quaternions of sqrt(1/2), whose products hold rounding
+// remainders of about 6e-8 in single precision.
+constexpr double kPermutationTolerance = 1e-6;
+// True when every element lies within the tolerance of a signed permutation's: the matrix is then
+// that permutation exactly. Otherwise false with the matrix unchanged.
+bool SnapSignedPermutation(Matrix& m);
 std::vector<float> Floats(const cgltf_accessor& accessor);
 // Exactly n numbers (each rounded to single precision); ok is false otherwise.
 std::vector<double> FloatList(const JValue* value, size_t n, bool& ok);
@@ -146,10 +155,15 @@ struct Sampler
 // Hands the bytes of an external buffer named by its (percent-decoded) URI.
 typedef bool (*BufferCallback)(void* context, const std::string& uri, std::vector<uint8_t>& bytes);
 
+// The most levels a model and its sub-models nest in an import (the top model is level 1); the
+// game's own models use a few.
+constexpr size_t kMaximumModelLevels = 16;
+
 // A glTF 2.0 document (".glb" or ".gltf") as the bytes of an engine model file. False with the
-// message in error; the output is replaced only on success.
+// message in error; the output is replaced only on success. The report, when given, names on
+// success the document's nodes with a mesh that the model leaves out (empty when none is).
 bool GltfToCem(const uint8_t* data, size_t size, BufferCallback callback, void* context,
-               std::vector<uint8_t>& output, std::string& error);
+               std::vector<uint8_t>& output, std::string& error, std::string* report = nullptr);
 
 // The longest side a replacement image or its declared surface may have.
 constexpr uint32_t kMaximumImageSide = 8192;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "FSFileSpec.h"
 #include "FSMemoryFile.h"
@@ -33,17 +35,34 @@ ESResult PlainSearch(FSPath* const path, const UString& name, FSFileSpec*& file)
     return result == keseOK && file == nullptr ? keseNotFound : result;
 }
 
-// A replacement that cannot be converted, in the verification-failure form on the debug output,
-// standard error and the error log; the program goes on.
+// Whether the text is reported for the first time in the process: a replacement asked for again
+// (a model loaded anew by another manager, a texture refreshed) is not reported again.
+bool FirstReport(const std::string& text)
+{
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    const std::lock_guard<std::mutex> hold(lock);
+    return reported.insert(text).second;
+}
+
+// A line on the debug output, which on this platform is standard error (written there once, not
+// once for each name of the stream), and in the error log.
+void ReportLine(const std::string& line)
+{
+    PlatDebugOutput(line.c_str());
+    std::fflush(stderr);
+    ESReportMessage("%s", line.c_str());
+}
+
+// A replacement that cannot be used, in the verification-failure form, once; the program goes on.
 void ReportFailure(const char* const file, const unsigned long line, const std::string& text)
 {
+    if (!FirstReport(text))
+        return;
     char report[1100];
     std::snprintf(report, sizeof report, "%s (%lu) : Verification failure (%s)\n", file, line,
                   text.c_str());
-    PlatDebugOutput(report);
-    std::fputs(report, stderr);
-    std::fflush(stderr);
-    ESReportMessage("%s", report);
+    ReportLine(report);
 }
 
 bool SafeRelativeName(const std::string& uri)
@@ -124,9 +143,22 @@ FSFileSpec* GEMemoryFile(const std::vector<uint8_t>& bytes, const std::string& n
     return file;
 }
 
-ESResult GEFindModelFile(FSPath* const path, const UString& key, FSFileSpec*& file)
+void GEReportRefusedReplacement(const std::string& text)
+{
+    ReportFailure(__FILE__, __LINE__, text + "; the engine's own file is tried instead");
+}
+
+ESResult GEFindEngineFile(FSPath* const path, const UString& name, FSFileSpec*& file)
+{
+    return PlainSearch(path, name, file);
+}
+
+ESResult GEFindModelFile(FSPath* const path, const UString& key, FSFileSpec*& file,
+                         std::string* const replacement)
 {
     file = nullptr;
+    if (replacement != nullptr)
+        replacement->clear();
     std::string directory;
     std::string base;
     GESplitName(key, directory, base);
@@ -138,12 +170,18 @@ ESResult GEFindModelFile(FSPath* const path, const UString& key, FSFileSpec*& fi
         GEBufferContext context{path, directory};
         std::vector<uint8_t> converted;
         std::string error;
+        std::string report;
         if (!GEOpenFormats::GltfToCem(bytes.data(), bytes.size(), &GEResolveBuffer, &context,
-                                      converted, error)) {
-            ReportFailure(__FILE__, __LINE__, candidate + ": " + error);
-            return keseBadData;
+                                      converted, error, &report)) {
+            // A refused replacement changes nothing: the game sees the engine's own model.
+            GEReportRefusedReplacement(candidate + ": " + error);
+            return PlainSearch(path, key, file);
         }
+        if (!report.empty() && FirstReport(candidate + ": " + report))
+            ReportLine(candidate + ": " + report + "\n");
         file = GEMemoryFile(converted, base + ".cem");
+        if (replacement != nullptr)
+            *replacement = candidate;
         return keseOK;
     }
     return PlainSearch(path, key, file);
@@ -173,7 +211,7 @@ bool ConvertPng(FSPath* const path, const UString& name, const bool numbered, st
     std::string error;
     result = keseOK;
     if (!GEOpenFormats::PngToKxt(frames, texture, error)) {
-        ReportFailure(__FILE__, __LINE__, directory + base + ".png: " + error);
+        GEReportRefusedReplacement(directory + base + ".png: " + error);
         result = keseBadData;
     }
     return true;
@@ -189,10 +227,8 @@ ESResult GEFindTextureFile(FSPath* const path, const UString& name, FSFileSpec*&
     std::string base;
     std::vector<uint8_t> texture;
     ESResult result = keseOK;
-    if (!ConvertPng(path, name, true, base, texture, result))
+    if (!ConvertPng(path, name, true, base, texture, result) || result != keseOK)
         return PlainSearch(path, name, file);
-    if (result != keseOK)
-        return result;
     file = GEMemoryFile(texture, base + ".kxt");
     converted = true;
     return keseOK;
@@ -204,10 +240,8 @@ ESResult GEFindTargaFile(FSPath* const path, const UString& name, FSFileSpec*& f
     std::string base;
     std::vector<uint8_t> texture;
     ESResult result = keseOK;
-    if (!ConvertPng(path, name, false, base, texture, result))
+    if (!ConvertPng(path, name, false, base, texture, result) || result != keseOK)
         return PlainSearch(path, name, file);
-    if (result != keseOK)
-        return result;
     texture.erase(texture.begin(), texture.begin() + kTextureFileHeader);
     file = GEMemoryFile(texture, base + ".tga");
     return keseOK;

@@ -2,7 +2,8 @@
 // the same base name on a search path wins over the engine file. It is converted in memory into
 // the engine format and handed back as a memory file carrying the engine file's name. A
 // replacement that reads but cannot be converted is reported once in the verification-failure
-// form (the program goes on) and answers keseBadData with no file.
+// form (the program goes on) and the engine's own file of that name is looked up in its place, so
+// that a refused replacement never changes what the game loads.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,11 @@ bool GEReadFromPath(FSPath* path, const std::string& name, std::vector<uint8_t>&
 bool GEResolveBuffer(void* context, const std::string& uri, std::vector<uint8_t>& bytes);
 // A new memory file (the caller's), open for reading, over a copy of the bytes, named name.
 FSFileSpec* GEMemoryFile(const std::vector<uint8_t>& bytes, const std::string& name);
+// The requested file itself on the path, replacements not looked for.
+ESResult GEFindEngineFile(FSPath* path, const UString& name, FSFileSpec*& file);
+// A replacement that cannot be used ("<file>: <reason>"), reported once in the process; the
+// report says the engine's own file is tried instead.
+void GEReportRefusedReplacement(const std::string& text);
 
 struct GEBufferContext
 {

@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "FSFile.h"
 #include "FSFileSpec.h"
+#include "ESVerify.h"
 #include "UMFastMath.h"
 #include "VHAEManager.h"
 #include "VHButtonObject.h"
@@ -209,6 +213,32 @@ void VHUnitClassUpgrade::SetMaxVelocity(float velocity)
     mInverseTurretMaxAngularVelocity = Inverse(mTurretMaxAngularVelocity);
 }
 
+namespace {
+
+// A unit whose model file names a model that none of the model folders holds (or none that can be
+// read) is drawn without one: said once in the process for each unit and file.
+void ReportMissingModel(const VHUnitClass& unitClass, const VHGraphicObject& graphic)
+{
+    if (graphic.mMainModel != nullptr || graphic.mFileName == nullptr ||
+        graphic.mFileName->IsEmpty())
+        return;
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    const std::string line = std::string("unit ") + unitClass.mName.GetText() +
+                             " has no model: " + graphic.mFileName->GetText() +
+                             " cannot be found or read\n";
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!reported.insert(line).second)
+            return;
+    }
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    ESReportMessage("%s", line.c_str());
+}
+
+} // namespace
+
 void VHUnitClassUpgrade::LoadMedia(VHPlayer* player, unsigned long flags)
 {
     if (!mMediaUse.AddUser(sDatabaseLock))
@@ -224,6 +254,7 @@ void VHUnitClassUpgrade::LoadMedia(VHPlayer* player, unsigned long flags)
         held |= kVHMediaCreationSound;
     if ((flags & kVHMediaModel) != 0 && mGraphic != nullptr) {
         mGraphic->LoadMedia();
+        ReportMissingModel(*mUnitClass, *mGraphic);
         held |= kVHMediaModel;
     }
     mHeldMedia.store(held);

@@ -130,9 +130,11 @@ TEST_F(GEOpenFormatsFileTest, TheBinaryModelComesFirstAndIsNamedAfterTheEngineFi
     EXPECT_EQ(none, nullptr);
 }
 
-// A broken replacement is reported once on every channel; the program goes on, and neither the
-// text glTF nor the engine file is tried.
-TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedAndTheModelIsNotLoaded)
+// A broken replacement is reported once on the debug output (standard error) and in the log; the
+// program goes on with the engine's own file (the text glTF is not tried), so the game sees what
+// it sees without the replacement. Asked for again, it is not reported again; without an engine
+// file there is no model.
+TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedOnceAndTheEngineFileIsLoaded)
 {
     Write("Data/Models/tree.glb", "hello");
     GltfBuilder text;
@@ -145,7 +147,8 @@ TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedAndTheModelIsNotLoaded
     GEModel* const model = Load("Data\\Models\\tree");
     const std::string errors = testing::internal::GetCapturedStderr();
     ESClearLogSink();
-    EXPECT_EQ(model, nullptr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->mName.GetText(), "engine");
     EXPECT_FALSE(ESInVerify());
 
     const std::string text1 = "Data\\Models\\tree.glb: not a glTF 2.0 file";
@@ -162,15 +165,75 @@ TEST_F(GEOpenFormatsFileTest, ABrokenReplacementIsReportedAndTheModelIsNotLoaded
         return count;
     };
     EXPECT_EQ(lines(logged), 1) << logged;
-    EXPECT_NE(logged.find(" : Verification failure (" + text1 + ")\n"), std::string::npos);
-    // The debug output of this platform is standard error: one line from each.
-    EXPECT_EQ(lines(errors), 2) << errors;
+    EXPECT_NE(logged.find(" : Verification failure (" + text1 +
+                          "; the engine's own file is tried instead)\n"),
+              std::string::npos)
+        << logged;
+    // The debug output of this platform is standard error: the line is written there once.
+    EXPECT_EQ(lines(errors), 1) << errors;
 
     FSFileSpec* file = nullptr;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(GEFindModelFile(mPath, UString("Data\\Models\\tree.cem"), file), keseBadData);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(GEFindModelFile(mPath, UString("Data\\Models\\tree.cem"), file), keseOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadAll(*file), Bytes(EngineModel("engine")));
+    delete file;
+
+    Write("Data/Models/bush.glb", "hello");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load("Data\\Models\\bush"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("bush.glb: not a glTF 2.0 file"),
+              std::string::npos);
+}
+
+// A replacement that converts but that the model reader refuses (a polygon count of 0 from the
+// engine's extension) leaves the engine's own model in its place too, reported once.
+TEST_F(GEOpenFormatsFileTest, AConvertedReplacementTheReaderRefusesLeavesTheEngineFile)
+{
+    GltfBuilder builder;
+    Write("Data/Models/tree.gltf",
+          builder.Json(builder.CubeScene("{\"name\":\"cube\",\"mesh\":0,\"extensions\":{"
+                                         "\"VH_model\":{\"polygonCount\":0}}}"),
+                       GltfBuilder::kDataUri));
+    Write("Data/Models/tree.cem", EngineModel("engine"));
+    testing::internal::CaptureStderr();
+    GEModel* const model = Load("Data\\Models\\tree");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->mName.GetText(), "engine");
+    EXPECT_NE(errors.find("Verification failure (Data\\Models\\tree.gltf: the converted model "
+                          "cannot be read; the engine's own file is tried instead)"),
+              std::string::npos)
+        << errors;
+}
+
+// A document whose model leaves nodes with a mesh out loads, and the nodes are named once.
+TEST_F(GEOpenFormatsFileTest, MeshNodesTheModelLeavesOutAreNamedOnce)
+{
+    GltfBuilder builder;
+    const std::string primitive = builder.CubePrimitive(0);
+    // Scene 0 holds the model "cube"; its tag's child "lost" and node 3 of another scene have
+    // meshes that no model takes.
+    Write("Data/Models/cube.gltf",
+          builder.Json("\"scene\":0,\"scenes\":[{\"nodes\":[0]},{\"nodes\":[3]}],\"nodes\":["
+                       "{\"name\":\"cube\",\"mesh\":0,\"children\":[1]},"
+                       "{\"name\":\"tag\",\"children\":[2]},{\"name\":\"lost\",\"mesh\":0},"
+                       "{\"mesh\":0}],\"meshes\":[{\"primitives\":[" +
+                           primitive + "]}]",
+                       GltfBuilder::kDataUri));
+    testing::internal::CaptureStderr();
+    GEModel* const model = Load("Data\\Models\\cube");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->mTagPointCount, 1u);
+    const std::string line = "Data\\Models\\cube.gltf: mesh nodes left out: \"lost\", node 3\n";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    FSFileSpec* file = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GEFindModelFile(mPath, UString("Data\\Models\\cube.cem"), file), keseOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    delete file;
 }
 
 TEST_F(GEOpenFormatsFileTest, BufferNamesStayInsideTheModelsFolder)
@@ -208,7 +271,8 @@ TEST_F(GEOpenFormatsFileTest, BufferNamesStayInsideTheModelsFolder)
         const ESResult result =
             GEFindModelFile(mPath, UString(("Data\\Models\\" + name + ".cem").c_str()), file);
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(result, c.read ? keseOK : keseBadData) << c.uri;
+        // A refused one has no engine file to fall back on.
+        EXPECT_EQ(result, c.read ? keseOK : keseNotFound) << c.uri;
         if (!c.read) {
             EXPECT_NE(errors.find("not found"), std::string::npos) << errors;
         }
@@ -241,11 +305,22 @@ TEST_F(GEOpenFormatsFileTest, TexturesGatherTheirNumberedFramesUpToTheFirstGap)
     EXPECT_EQ(ReadAll(*plain), Bytes("rock"));
     delete plain;
 
+    // A refused PNG leaves the engine's own image in its place.
     Write("Data/bad.png", "\x89PNG");
+    Write("Data/bad.tga", "engine");
     FSFileSpec* bad = nullptr;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(GEFindTextureFile(mPath, UString("Data\\bad.tga"), bad, converted), keseBadData);
+    EXPECT_EQ(GEFindTextureFile(mPath, UString("Data\\bad.tga"), bad, converted), keseOK);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Data\\bad.png: not a PNG file"),
+              std::string::npos);
+    EXPECT_FALSE(converted);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(ReadAll(*bad), Bytes("engine"));
+    delete bad;
+    Write("Data/worse.png", "\x89PNG");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GEFindTargaFile(mPath, UString("Data\\worse.tga"), bad), keseNotFound);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Data\\worse.png: not a PNG file"),
               std::string::npos);
     EXPECT_EQ(bad, nullptr);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "GEOpenFormats.h"
 #include "GETestFiles.h"
 #include "VHOpenFormatFiles.h"
+#include "VHTestPaths.h"
 
 using VHDemoRoot::GltfBuilder;
 
@@ -375,6 +378,189 @@ TEST(GltfToCemTest, APrimitiveOfMoreThan65536VerticesIsRefused)
         if (vertices > 65536) {
             EXPECT_EQ(result.mError, "a primitive with more than 65536 vertices");
         }
+    }
+}
+
+// A committed file of the open-format test files (written by other tools), whole.
+std::string ReadTestFile(const std::string& name)
+{
+    std::ifstream in(std::string(VH_SOURCE_DIR) +
+                         "/tests/Low-Level Engine/Graphics Engine/OpenFormatFiles/" + name,
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The committed files by name, for the external buffers of the text documents.
+Result ConvertTestFile(const std::string& name)
+{
+    std::map<std::string, std::string> files = {{"boxes.bin", ReadTestFile("boxes.bin")},
+                                                {"stone.png", ReadTestFile("stone.png")}};
+    const std::string document = ReadTestFile(name);
+    EXPECT_FALSE(document.empty()) << name;
+    return Convert(document, &files);
+}
+
+// The tank of the glTF SDK's documents: a body of two boxes (two materials, 24 vertices each) with
+// a turret box as its child and a muzzle tag.
+void ExpectTank(const std::vector<uint8_t>& bytes, const char* const what)
+{
+    SCOPED_TRACE(what);
+    GEModel* const model = Load(bytes);
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->mName.GetText(), "Tank");
+    EXPECT_EQ(model->mVertexCount, 48u);
+    EXPECT_EQ(model->mPolygonCount, 24u);
+    EXPECT_EQ(model->mMaterialCount, 2u);
+    ASSERT_EQ(model->GetTagPointCount(), 1u);
+    ASSERT_EQ(model->GetSubModelCount(), 1u);
+    const GEModel* const turret = model->GetSubModel(0);
+    EXPECT_STREQ(turret->mName.GetText(), "Turret");
+    EXPECT_EQ(turret->mVertexCount, 24u);
+    EXPECT_EQ(turret->mPolygonCount, 12u);
+    EXPECT_EQ(turret->mMaterialCount, 1u);
+    EXPECT_EQ(turret->GetSubModelCount(), 0u);
+    model->Dereference();
+}
+
+// The documents written by a widely used glTF SDK (0 errors in the Khronos validator) load with
+// their counts; the axis node written as a quaternion, in single or double precision, gives the
+// model of the exact matrix byte for byte.
+TEST(GltfToCemTest, TheSdksTankLoadsAndItsQuaternionAxisIsTheExactMatrix)
+{
+    const Result matrix = ConvertTestFile("tank-axis-matrix.gltf");
+    ASSERT_TRUE(matrix.mOk) << matrix.mError;
+    ExpectTank(matrix.mBytes, "matrix");
+    for (const char* const name : {"tank-axis-quat-double.gltf", "tank.glb"}) {
+        const Result quaternion = ConvertTestFile(name);
+        ASSERT_TRUE(quaternion.mOk) << name << ": " << quaternion.mError;
+        EXPECT_EQ(quaternion.mBytes, matrix.mBytes) << name;
+    }
+}
+
+// The exact matrix of the axis node with one element moved: within the tolerance it is snapped to
+// the axis change, beyond it refused.
+TEST(GltfToCemTest, AnAxisNodeOffATurnByMoreThanTheToleranceIsRefused)
+{
+    const std::string document = ReadTestFile("tank-axis-matrix.gltf");
+    const Result exact = ConvertTestFile("tank-axis-matrix.gltf");
+    ASSERT_TRUE(exact.mOk) << exact.mError;
+    // The axis node's matrix: its second column (0, 0, -1, 0).
+    const std::string column = "\"matrix\": [1, 0, 0, 0, 0, 0, -1, 0, ";
+    const size_t at = document.find(column);
+    ASSERT_NE(at, std::string::npos);
+    struct Case
+    {
+        const char* mColumn;
+        bool mLoads;
+    };
+    const Case cases[] = {
+        {"\"matrix\":[1,0,0,0,0,0.0000005,-0.9999995,0,", true},
+        {"\"matrix\":[1,0,0,0,0,0.001,-1,0,", false},
+        {"\"matrix\":[1,0,0,0,0,0,-1.001,0,", false},
+        // Ones where a turn has one: a shear, no turn.
+        {"\"matrix\":[1,0,0,0,1,0,-1,0,", false},
+    };
+    for (const Case& c : cases) {
+        std::string moved = document;
+        moved.replace(at, column.size(), c.mColumn);
+        std::map<std::string, std::string> files = {{"boxes.bin", ReadTestFile("boxes.bin")}};
+        const Result result = Convert(moved, &files);
+        EXPECT_EQ(result.mOk, c.mLoads) << c.mColumn;
+        if (c.mLoads)
+            EXPECT_EQ(result.mBytes, exact.mBytes) << c.mColumn;
+        else
+            EXPECT_EQ(result.mError, "the transform above the root model is not an axis change")
+                << c.mColumn;
+    }
+}
+
+// Mesh quantization moves the body's mesh of the tank into an unnamed child of a node without a
+// mesh, placed by the dequantizing translation and scale: the node is the model with that mesh,
+// as in the tank before quantization, and nothing is left out.
+TEST(GltfToCemTest, AQuantizedTanksMeshHolderGivesTheBodyItsMesh)
+{
+    std::string report = "stale";
+    const std::string document = ReadTestFile("tank-quantized.glb");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(GEOpenFormats::GltfToCem(reinterpret_cast<const uint8_t*>(document.data()),
+                                         document.size(), nullptr, nullptr, bytes, error, &report))
+        << error;
+    EXPECT_EQ(report, "");
+    ExpectTank(bytes, "quantized");
+    // The positions agree with the unquantized tank's to the quantization's step.
+    const Result plain = ConvertTestFile("tank.glb");
+    ASSERT_TRUE(plain.mOk);
+    GEModel* const quantized = Load(bytes);
+    GEModel* const original = Load(plain.mBytes);
+    ASSERT_NE(quantized, nullptr);
+    ASSERT_NE(original, nullptr);
+    for (unsigned long v = 0; v < original->mVertexCount; ++v) {
+        GE3DPoint a, b;
+        original->GetVertexList(0)->GetPoint(a, v);
+        quantized->GetVertexList(0)->GetPoint(b, v);
+        EXPECT_NEAR(a.x, b.x, 1e-3) << v;
+        EXPECT_NEAR(a.y, b.y, 1e-3) << v;
+        EXPECT_NEAR(a.z, b.z, 1e-3) << v;
+    }
+    quantized->Dereference();
+    original->Dereference();
+}
+
+// A holder placed by a rotation is no holder: the first node with a mesh is the model, and the
+// report names the mesh nodes it leaves out.
+TEST(GltfToCemTest, MeshNodesLeftOutAreNamed)
+{
+    GltfBuilder builder;
+    const std::string document = builder.Json(
+        builder.CubeScene("{\"name\":\"Tank\",\"children\":[1,2]},{\"name\":"
+                          "\"Turret\",\"mesh\":0},{\"mesh\":0,\"rotation\":[0,0,0.6,0.8]}"),
+        GltfBuilder::kDataUri);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    std::string report;
+    ASSERT_TRUE(GEOpenFormats::GltfToCem(reinterpret_cast<const uint8_t*>(document.data()),
+                                         document.size(), nullptr, nullptr, bytes, error, &report))
+        << error;
+    EXPECT_EQ(report, "mesh nodes left out: node 2");
+    GEModel* const model = Load(bytes);
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->mName.GetText(), "Turret");
+    model->Dereference();
+}
+
+// The cube with a chain of mesh nodes below it, each the only child of the one before.
+std::string Chain(GltfBuilder& builder, const size_t length)
+{
+    std::string nodes = "{\"name\":\"Cube\",\"mesh\":0" +
+                        (length != 0 ? std::string(",\"children\":[1]") : std::string()) + "}";
+    for (size_t k = 1; k <= length; ++k)
+        nodes += ",{\"mesh\":0" +
+                 (k < length ? ",\"children\":[" + std::to_string(k + 1) + "]" : std::string()) +
+                 "}";
+    return builder.Json(builder.CubeScene(nodes), GltfBuilder::kDataUri);
+}
+
+// Models nest at most kMaximumModelLevels levels: a deeper chain (10,000 nodes once overflowed the
+// stack) is refused with a message before the import goes deeper.
+TEST(GltfToCemTest, ModelsNestedDeeperThanTheLimitAreRefused)
+{
+    constexpr size_t kLevels = GEOpenFormats::kMaximumModelLevels;
+    GltfBuilder deepest;
+    const Result fits = Convert(Chain(deepest, kLevels - 1));
+    ASSERT_TRUE(fits.mOk) << fits.mError;
+    GEModel* model = Load(fits.mBytes);
+    ASSERT_NE(model, nullptr);
+    size_t levels = 1;
+    for (const GEModel* m = model; m->GetSubModelCount() != 0; m = m->GetSubModel(0))
+        ++levels;
+    EXPECT_EQ(levels, kLevels);
+    model->Dereference();
+    for (const size_t length : {kLevels, size_t{10000}}) {
+        GltfBuilder builder;
+        const Result result = Convert(Chain(builder, length));
+        EXPECT_FALSE(result.mOk) << length;
+        EXPECT_EQ(result.mError, "the models nest deeper than 16 levels") << length;
     }
 }
 

@@ -241,6 +241,31 @@ TEST(MatrixTest, ComposeScalesTheRotatedColumns)
     EXPECT_EQ(MatMul(Transpose(kAxes), kAxes), kIdentity);
 }
 
+// The quarter turn about x as exporters write it, a single-precision quaternion of sqrt(1/2):
+// its matrix is the axis change up to rounding and snaps to it exactly; a matrix off by more than
+// the tolerance, a shear of ones and a translated turn stay refused and unchanged.
+TEST(MatrixTest, NearlySignedPermutationsSnapWithinTheTolerance)
+{
+    const double zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};
+    const double turn[4] = {-0.7071068, 0, 0, 0.7071068};
+    Matrix quaternion = Compose(zero, turn, one);
+    EXPECT_FALSE(IsSignedPermutation(quaternion));
+    EXPECT_TRUE(SnapSignedPermutation(quaternion));
+    EXPECT_EQ(quaternion, kAxes);
+
+    Matrix shear = kIdentity;
+    shear[4] = 1.0;
+    const double moved[3] = {0, 0, 0.01};
+    const Matrix translated = Compose(moved, turn, one);
+    Matrix off = kAxes;
+    off[6] += 2e-6;
+    for (Matrix m : {shear, translated, off}) {
+        const Matrix before = m;
+        EXPECT_FALSE(SnapSignedPermutation(m));
+        EXPECT_EQ(m, before);
+    }
+}
+
 TEST(MatrixTest, FloatListWantsExactlyNNumbers)
 {
     JValue value;

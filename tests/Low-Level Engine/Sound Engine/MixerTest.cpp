@@ -1,12 +1,19 @@
 // The mixer plug-in through its entries, mixed by the test's pump.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Mixer.h"
 #include "SESample.h"
 #include "SETestSound.h"
+#include "VHTestPaths.h"
 
 namespace {
 
@@ -285,5 +292,120 @@ TEST(MixerDecodeTest, WaveFilesWithChunksPastTheEndOrImpossibleChannelCountsAreR
         EXPECT_EQ(data != nullptr, c.result == keseOK) << c.what;
         if (data != nullptr)
             data->Dereference();
+    }
+}
+
+namespace {
+
+// A committed sound file written by another tool, whole.
+std::vector<unsigned char> ReadSoundFile(const std::string& name)
+{
+    std::ifstream in(std::string(VH_SOURCE_DIR) +
+                         "/tests/Low-Level Engine/Sound Engine/SoundFiles/" + name,
+                     std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>());
+}
+
+// FFmpeg's own decode of a committed file as interleaved floats; empty without the program.
+std::vector<float> FfmpegDecode(const std::string& name)
+{
+    if (access("/usr/bin/ffmpeg", X_OK) != 0)
+        return {};
+    const std::string command =
+        "/usr/bin/ffmpeg -nostdin -hide_banner -loglevel error -i '" + std::string(VH_SOURCE_DIR) +
+        "/tests/Low-Level Engine/Sound Engine/SoundFiles/" + name + "' -f f32le -c:a pcm_f32le -";
+    std::FILE* const pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {};
+    std::vector<float> samples;
+    float block[1024];
+    for (size_t read; (read = std::fread(block, sizeof(float), 1024, pipe)) != 0;)
+        samples.insert(samples.end(), block, block + read);
+    pclose(pipe);
+    return samples;
+}
+
+} // namespace
+
+// An MP3 written by FFmpeg's libmp3lame starts with its encoder's silent "Info" frame, whose LAME
+// extension gives the encoder's delay (576) and padding (1337): the decoder's frames lose them and
+// the decoder's own lag, so the sound has FFmpeg's 7 x 1152 - 576 - 1337 frames, starts where
+// FFmpeg's decode starts (once 51 ms late) and agrees with it sample by sample.
+TEST(MixerDecodeTest, AnMp3LosesItsEncodersDelayAndPaddingAsFfmpegDoes)
+{
+    constexpr std::uint64_t kFfmpegFrames = 7 * 1152 - 576 - 1337;
+    const std::vector<unsigned char> bytes = ReadSoundFile("ffmpeg-bell.mp3");
+    ASSERT_FALSE(bytes.empty());
+    SESampleData* data = nullptr;
+    ASSERT_EQ(MixerDecode(bytes.data(), bytes.size(), data), keseOK);
+    EXPECT_EQ(data->mChannelCount, 2u);
+    EXPECT_EQ(data->mSampleRate, 44100u);
+    EXPECT_EQ(data->mFrameCount, kFfmpegFrames);
+    EXPECT_EQ(data->mSamples.size(), 2 * data->mFrameCount);
+
+    // Without the tag (its name damaged) the decoder's frames are all kept: the tag frame, the
+    // delays and the padding, 8 whole frames.
+    std::vector<unsigned char> untagged = bytes;
+    const std::string name = "Info";
+    const auto at = std::search(untagged.begin(), untagged.end(), name.begin(), name.end());
+    ASSERT_NE(at, untagged.end());
+    at[3] = 'x';
+    SESampleData* whole = nullptr;
+    ASSERT_EQ(MixerDecode(untagged.data(), untagged.size(), whole), keseOK);
+    EXPECT_EQ(whole->mFrameCount, 8u * 1152);
+    whole->Dereference();
+
+    const std::vector<float> reference = FfmpegDecode("ffmpeg-bell.mp3");
+    if (reference.empty()) {
+        data->Dereference();
+        GTEST_SKIP() << "no ffmpeg program";
+    }
+    ASSERT_EQ(reference.size(), data->mSamples.size());
+    float largest = 0.0f;
+    float loudest = 0.0f;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        largest = std::max(largest, std::fabs(reference[i] - data->mSamples[i]));
+        loudest = std::max(loudest, std::fabs(reference[i]));
+    }
+    EXPECT_GT(loudest, 0.1f);
+    EXPECT_LT(largest, 1e-4f) << "loudest " << loudest;
+    data->Dereference();
+}
+
+// Only a layer 3 frame holding the tag right after its side information counts; anything else
+// keeps every frame the decoder gives.
+TEST(MixerDecodeTest, FilesWithoutAnEncodersTagKeepEveryFrame)
+{
+    const std::vector<unsigned char> bell = ReadSoundFile("ffmpeg-bell.mp3");
+    ASSERT_GT(bell.size(), 45u);
+    // The bell without its ID3 tag (45 bytes): the same span.
+    const std::vector<unsigned char> bare(bell.begin() + 45, bell.end());
+    const MixerMp3Span tagged = MixerFindMp3Span(bell.data(), bell.size(), 9216);
+    EXPECT_TRUE(tagged.mTagged);
+    EXPECT_EQ(tagged.mStart, 1152u + 576 + 529);
+    EXPECT_EQ(tagged.mEnd, 9216u - 1337 + 529);
+    const MixerMp3Span again = MixerFindMp3Span(bare.data(), bare.size(), 9216);
+    EXPECT_EQ(again.mStart, tagged.mStart);
+    EXPECT_EQ(again.mEnd, tagged.mEnd);
+    // A decode cut short keeps what there is up to its end.
+    const MixerMp3Span cut = MixerFindMp3Span(bell.data(), bell.size(), 2000);
+    EXPECT_EQ(cut.mStart, 2000u);
+    EXPECT_EQ(cut.mEnd, 2000u);
+
+    std::vector<unsigned char> layer2 = bell;
+    layer2[46] = static_cast<unsigned char>((layer2[46] & ~0x06) | 0x04);
+    const std::string riff = "RIFF\x24\0\0\0WAVEfmt ";
+    const std::vector<std::vector<unsigned char>> others = {
+        layer2,
+        std::vector<unsigned char>(riff.begin(), riff.end()),
+        std::vector<unsigned char>(bell.begin(), bell.begin() + 60),
+        {},
+    };
+    for (const std::vector<unsigned char>& other : others) {
+        const MixerMp3Span span = MixerFindMp3Span(other.data(), other.size(), 100);
+        EXPECT_FALSE(span.mTagged);
+        EXPECT_EQ(span.mStart, 0u);
+        EXPECT_EQ(span.mEnd, 100u);
     }
 }

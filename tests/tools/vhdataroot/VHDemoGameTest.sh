@@ -53,8 +53,14 @@
 #       --replacements): the texture manager lists the converted PNG under its texture file's
 #       name in place of the Targa image it replaces; the soldiers show the knight of the binary
 #       glTF beside knight.cem (its cube of side 2, not the engine file's box); the damaged
-#       tree.glb is reported as not a glTF 2.0 file, tree.cem is not tried in its place, and the
+#       tree.glb is reported as not a glTF 2.0 file, tree.cem is loaded in its place, and the
 #       game ends as usual;
+#   VHDemoGameTest.sh refusedreplacement <program> <generator> <folder>
+#       the demo with its replay played twice to tick 200, once on a plain root and once with a
+#       knight.glb beside knight.cem that the import refuses (vhdataroot --refused-replacement):
+#       the refused file is named once in the log, with its reason, and the game plays on the
+#       engine's knight.cem, so the sync logs' simulated fields are equal; a third run, whose
+#       root also lacks knight.cem, says which unit has no model;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
 #       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
@@ -392,6 +398,18 @@ check_ticks() {
         { if ($1 != tick + 1) { print "tick " $1 " after " tick; bad = 1 } tick = $1 }
         END { if (tick != last) { print "last tick " tick ", not " last; bad = 1 } exit bad }' \
         "$1" || fail "the sync log $1 skips or repeats ticks"
+}
+
+# The sync logs of the runs $2 and $3 in folder $1 have equal simulated fields (else fail with $4):
+# ticks, tick total, the generator, units, checksum, continent checksum and the map blocks. Not
+# compared: the input count and the lag, which follow when this machine's own messages came in the
+# wall clock's time.
+same_simulation() {
+    for run in "$2" "$3"; do
+        cut -d ' ' -f 1-6,9- "$1/$run/sync.log" >"$1/$run.cut"
+    done
+    cmp -s "$1/$2.cut" "$1/$3.cut" ||
+        { diff "$1/$2.cut" "$1/$3.cut" | head -n 10 >&2; fail "$4"; }
 }
 
 # Waits until the game has drawn $1 more frames than the state file shows now.
@@ -811,12 +829,43 @@ replacements)
     # transformation); knight.cem beside it is a box from (-0.3, -0.3, 0) to (0.3, 0.3, 1.8).
     grep -aq "^TEST unit model: soldier shows knight, 8 vertices, box (-1.00, -1.00, -1.00) to (1.00, 1.00, 1.00)," \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the soldiers do not show the glTF knight"; }
-    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file)" "$folder/game.log" ||
-        fail "the damaged tree.glb was not reported"
-    if grep -aq "^The tree.cem model file is loaded" "$folder/game.log"; then
-        fail "tree.cem was loaded in place of its damaged replacement"
-    fi
+    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file; the engine's own file is tried instead)" \
+        "$folder/game.log" || fail "the damaged tree.glb was not reported"
+    grep -aq "^The tree.cem model file is loaded" "$folder/game.log" ||
+        fail "tree.cem was not loaded in place of its damaged replacement"
     echo "replacements: the PNG and the glTF replacements are the loaded texture and model"
+    ;;
+refusedreplacement)
+    program="$1" generator="$2" folder="$3"
+    ticks=200
+    rm -rf "$folder"
+    for run in plain refused missing; do
+        make_root "$folder/$run"
+        if [ "$run" != plain ]; then
+            "$generator" --refused-replacement "$folder/$run/root" >/dev/null ||
+                fail "no refused replacement"
+        fi
+        [ "$run" != missing ] || rm "$folder/$run/root/Data/knight.cem" || fail "no knight.cem"
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7 &
+    done
+    wait
+    for run in plain refused missing; do
+        grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
+            { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
+        check_ticks "$folder/$run/sync.log" $ticks
+    done
+    named=$(grep -ac "knight.glb" "$folder/refused/game.log")
+    [ "$named" -eq 1 ] || { cat "$folder/refused/game.log" >&2; fail "the log names knight.glb $named times, not once"; }
+    grep -aq "Verification failure (knight.glb: the transform above the root model is not an axis change; the engine's own file is tried instead)" \
+        "$folder/refused/game.log" || { cat "$folder/refused/game.log" >&2; fail "the refusal does not say why"; }
+    grep -aq "^The knight.cem model file is loaded" "$folder/refused/game.log" ||
+        fail "knight.cem was not loaded in place of the refused replacement"
+    grep -aq "has no model" "$folder/refused/game.log" && fail "a unit has no model beside knight.cem"
+    grep -aq "^unit soldier has no model: knight cannot be found or read$" "$folder/missing/game.log" ||
+        { grep -a "model" "$folder/missing/game.log" >&2; fail "the unit without a model was not named"; }
+    same_simulation "$folder" plain refused "the refused replacement changed the sync log"
+    echo "refusedreplacement: knight.glb refused once, $ticks ticks with the sync log of the plain root"
     ;;
 gpu)
     # With the set-up's WebGPU library and lavapipe the display back end's rasterizer is bound,
@@ -896,15 +945,7 @@ computerplayer)
             { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
         check_ticks "$folder/$run/sync.log" $ticks
     done
-    # The simulated fields: ticks, tick total, the generator, units, checksum, continent checksum
-    # and the map blocks. Not compared: the input count and the lag, which follow when this
-    # machine's own messages came in the wall clock's time.
-    for run in first second; do
-        cut -d ' ' -f 1-6,9- "$folder/$run/sync.log" >"$folder/$run.cut"
-    done
-    cmp -s "$folder/first.cut" "$folder/second.cut" ||
-        { diff "$folder/first.cut" "$folder/second.cut" | head -n 10 >&2
-          fail "two runs with the same seed gave different sync logs"; }
+    same_simulation "$folder" first second "two runs with the same seed gave different sync logs"
     # The computer player's debug lines (its managers' own, each naming its game time) are the
     # same on both runs, in the same order: its decisions follow the game, not the machine.
     for run in first second; do

@@ -28,6 +28,18 @@ extern const PIMPlugin gPIMPluginMixer;
 // The decoder, from the bytes of a file: keseOK and new data with one reference, or keseBadData
 // when the bytes cannot be decoded or hold no frames.
 ESResult MixerDecode(const unsigned char* bytes, std::uint64_t length, SESampleData*& data);
+// The frames of an MP3 that are its sound, in the decoder's frames (decoded of them): with an
+// encoder's "Xing" or "Info" frame first, its own silence is left out, and with the LAME extension
+// of that frame also the encoder's delay and padding and the decoder's lag (MixerMp3Span.cpp).
+// Any other file keeps all its frames (tagged false).
+struct MixerMp3Span
+{
+    std::uint64_t mStart = 0;
+    std::uint64_t mEnd = 0;
+    bool mTagged = false;
+};
+MixerMp3Span MixerFindMp3Span(const unsigned char* bytes, std::uint64_t length,
+                              std::uint64_t decoded);
 // The bytes a frame of a RIFF WAVE file as stored (the format's block alignment); for anything
 // else, or without a readable format chunk, 2 bytes a channel of the decoder.
 std::uint64_t MixerBytesPerFrame(const unsigned char* bytes, std::uint64_t length,

@@ -129,6 +129,17 @@ ESResult MixerDecode(const unsigned char* bytes, const std::uint64_t length, SES
     ma_decoder_uninit(&decoder);
     decoded->mFrameCount =
         decoded->mChannelCount != 0 ? decoded->mSamples.size() / decoded->mChannelCount : 0;
+    const MixerMp3Span span = MixerFindMp3Span(bytes, length, decoded->mFrameCount);
+    if (span.mTagged) {
+        // Only the sound itself plays: no encoder's silence in front of it or after it.
+        std::vector<float>& samples = decoded->mSamples;
+        const std::uint64_t width = decoded->mChannelCount;
+        samples.erase(samples.begin() + static_cast<std::ptrdiff_t>(span.mEnd * width),
+                      samples.end());
+        samples.erase(samples.begin(),
+                      samples.begin() + static_cast<std::ptrdiff_t>(span.mStart * width));
+        decoded->mFrameCount = span.mEnd - span.mStart;
+    }
     if (decoded->mFrameCount == 0) {
         decoded->Dereference();
         return keseBadData;

@@ -47,6 +47,26 @@ bool IsMovieAudio(const AVCodecID id)
     return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3;
 }
 
+// Whether the bytes begin as an MPEG program stream does: with the start code of a pack header
+// (0x000001BA). Another container (MP4, Matroska, AVI...) would only read as a damaged stream.
+bool StartsAsProgramStream(const uint8_t* const bytes, const size_t size)
+{
+    return size >= 4 && bytes[0] == 0x00 && bytes[1] == 0x00 && bytes[2] == 0x01 &&
+           bytes[3] == 0xBA;
+}
+
+// The same for the start of a file; true when it cannot be read, so that opening it says why.
+bool FileStartsAsProgramStream(const char* const path)
+{
+    std::FILE* const file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return true;
+    uint8_t start[4] = {};
+    const size_t read = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    return StartsAsProgramStream(start, read);
+}
+
 // FFmpeg's own messages about damaged input stay quiet: the decoder reports what matters.
 void QuietLibraryLog()
 {
@@ -185,6 +205,14 @@ bool DX7MovieDecoder::HasEnded() const
 DX7MovieDecoder* DX7MovieDecoder::Open(DX7MovieDecoder* const decoder, const char* const path,
                                        std::string& error)
 {
+    const bool programStream =
+        path != nullptr ? FileStartsAsProgramStream(path)
+                        : StartsAsProgramStream(decoder->mMemory.data(), decoder->mMemory.size());
+    if (!programStream) {
+        error = "not an MPEG program stream";
+        delete decoder;
+        return nullptr;
+    }
     // Only the MPEG program stream demuxer reads the input, and a path is always a local file:
     // a name that reads like another protocol's address opens no such thing. A failed open frees
     // the format context.

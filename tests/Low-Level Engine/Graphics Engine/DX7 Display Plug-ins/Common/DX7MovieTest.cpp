@@ -15,6 +15,7 @@
 
 #include "DX7MovieDecoder.h"
 #include "DX7TestMovie.h"
+#include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "GERecordingRasterizer.h"
 #include "Mixer.h"
@@ -242,6 +243,48 @@ TEST_F(DX7MovieTest, DamagedOrTruncatedMoviesFailOrEndEarly)
         movie->Dereference();
     }
     EXPECT_EQ(DX7Movie::Create(DX7GameFile(mFolder + "/missing.mpg"), 0), nullptr);
+}
+
+// Movies in other containers than an MPEG program stream (written by ffmpeg as MP4 and Matroska,
+// the MPEG-1 video of the player's own movies inside) are refused with a message that says so,
+// from a file and from memory, and the player says it of the movie's file; they once read as
+// damaged streams ("End of file").
+TEST_F(DX7MovieTest, MoviesInOtherContainersAreRefusedAsNoProgramStream)
+{
+    if (access("/usr/bin/ffmpeg", X_OK) != 0)
+        GTEST_SKIP() << "no ffmpeg program";
+    for (const char* const name : {"intro.mp4", "intro.mkv"}) {
+        SCOPED_TRACE(name);
+        const std::string path = mFolder + "/" + name;
+        const std::string command =
+            "/usr/bin/ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+            "color=c=0x4080C0:size=64x32:rate=25 -t 0.4 -c:v mpeg1video '" +
+            path + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        mFiles.push_back(path);
+        std::string error;
+        EXPECT_EQ(DX7MovieDecoder::OpenFile(path.c_str(), error), nullptr);
+        EXPECT_EQ(error, "not an MPEG program stream");
+        const std::vector<uint8_t> bytes = ReadAll(path);
+        ASSERT_FALSE(bytes.empty());
+        error.clear();
+        EXPECT_EQ(DX7MovieDecoder::OpenMemory(bytes.data(), bytes.size(), error), nullptr);
+        EXPECT_EQ(error, "not an MPEG program stream");
+        // Under the name the player opens (".mpg"), the player refuses it with that reason.
+        const std::string renamed = AddFile(std::string(name) + ".mpg", bytes);
+        std::FILE* const log = std::tmpfile();
+        ASSERT_NE(log, nullptr);
+        ESSetLogSink(log);
+        EXPECT_EQ(DX7Movie::Create(DX7GameFile(renamed), 0), nullptr);
+        ESClearLogSink();
+        std::rewind(log);
+        std::string logged;
+        for (int c = std::fgetc(log); c != EOF; c = std::fgetc(log))
+            logged += static_cast<char>(c);
+        std::fclose(log);
+        EXPECT_NE(logged.find("cannot be played: not an MPEG program stream"), std::string::npos)
+            << logged;
+    }
 }
 
 TEST_F(DX7MovieTest, APathIsAlwaysALocalFileAndMemoryOpensLikeTheFile)
