@@ -62,18 +62,9 @@ struct Glyph
     std::vector<uint8_t> mBitmap;
 };
 
-uint32_t ReadU16(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 8) | p[1];
-}
-int32_t ReadS16(const uint8_t* p)
-{
-    return int16_t(ReadU16(p));
-}
-uint32_t ReadU32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
+constexpr auto ReadU16 = PlatFontU16;
+constexpr auto ReadS16 = PlatFontS16;
+constexpr auto ReadU32 = PlatFontU32;
 
 // A table of the face by its tag; null when absent or shorter than `minimum` bytes.
 const uint8_t* FindTable(const Face& face, const char* tag, size_t minimum)

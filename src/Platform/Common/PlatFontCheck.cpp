@@ -15,18 +15,9 @@
 
 namespace {
 
-uint32_t U16(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 8) | p[1];
-}
-int32_t S16(const uint8_t* p)
-{
-    return int16_t(U16(p));
-}
-uint32_t U32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
+constexpr auto U16 = PlatFontU16;
+constexpr auto S16 = PlatFontS16;
+constexpr auto U32 = PlatFontU32;
 
 // A table of the font: where it starts in the data and how many bytes it has.
 struct Table
@@ -229,29 +220,20 @@ const char* Checker::CheckCharacterMap(const Table& cmap) const
     const size_t map = cmap.mOffset + chosen;
     const size_t end = cmap.mOffset + cmap.mLength;
     const size_t space = end - map;
-    switch (U16(mData + map)) {
-    case 0: {
-        if (space < 6)
-            return "its character map is cut short";
-        const uint32_t bytes = U16(mData + map + 2);
-        return bytes > space ? "its character map runs past the table" : nullptr;
-    }
-    case 4: return CheckSegments(map, end);
-    case 6:
-        if (space < 10)
-            return "its character map is cut short";
-        return 10 + size_t(U16(mData + map + 8)) * 2 > space
-                   ? "its character map runs past the table"
-                   : nullptr;
-    case 12:
-    case 13:
-        if (space < 16)
-            return "its character map is cut short";
-        return 16 + uint64_t(U32(mData + map + 12)) * 12 > space
-                   ? "its character map's groups run past the table"
-                   : nullptr;
-    default: return "its character map has a format the reader does not know";
-    }
+    const uint32_t format = U16(mData + map);
+    if (format == 4)
+        return CheckSegments(map, end);
+    // The other formats the reader knows: their fixed fields, then one array whose length they
+    // give (bytes, 16-bit glyph indices, or groups of 12 bytes).
+    const size_t fixed = format == 0 ? 6 : format == 6 ? 10 : format == 12 || format == 13 ? 16 : 0;
+    if (fixed == 0)
+        return "its character map has a format the reader does not know";
+    if (space < fixed)
+        return "its character map is cut short";
+    const uint64_t extent = format == 0   ? U16(mData + map + 2)
+                            : format == 6 ? 10 + uint64_t(U16(mData + map + 8)) * 2
+                                          : 16 + uint64_t(U32(mData + map + 12)) * 12;
+    return extent > space ? "its character map runs past the table" : nullptr;
 }
 
 // A glyph with contours: the end points, instructions, flags and coordinates must fit in its
@@ -462,18 +444,18 @@ const char* Checker::Run()
     const char* fault = FindTable("glyf", 0, false, mGlyf);
     if (!fault && mGlyf.mOffset == 0)
         return "it has no TrueType outlines (glyf table)";
-    if (!fault)
-        fault = FindTable("head", 54, true, mHead);
-    if (!fault)
-        fault = FindTable("hhea", 36, true, mHhea);
-    if (!fault)
-        fault = FindTable("hmtx", 0, true, mHmtx);
-    if (!fault)
-        fault = FindTable("maxp", 6, true, mMaxp);
-    if (!fault)
-        fault = FindTable("loca", 0, true, mLoca);
-    if (!fault)
-        fault = FindTable("cmap", 4, true, cmap);
+    // The tables the reader needs, each with the fixed fields it reads.
+    const struct
+    {
+        const char* mTag;
+        size_t mMinimum;
+        Table* mTable;
+    } needed[] = {{"head", 54, &mHead}, {"hhea", 36, &mHhea}, {"hmtx", 0, &mHmtx},
+                  {"maxp", 6, &mMaxp},  {"loca", 0, &mLoca},  {"cmap", 4, &cmap}};
+    for (const auto& table : needed) {
+        if (!fault)
+            fault = FindTable(table.mTag, table.mMinimum, true, *table.mTable);
+    }
     if (!fault)
         fault = CheckMetrics();
     if (!fault)

@@ -5,6 +5,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+// The big-endian fields of font tables.
+inline uint32_t PlatFontU16(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 8) | p[1];
+}
+inline int32_t PlatFontS16(const uint8_t* p)
+{
+    return int16_t(PlatFontU16(p));
+}
+inline uint32_t PlatFontU32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 // Null when every structure the reader follows lies inside the data and within the limits below;
 // otherwise a short phrase saying what is wrong ("its loca table ...").

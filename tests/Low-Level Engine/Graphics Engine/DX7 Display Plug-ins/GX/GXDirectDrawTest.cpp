@@ -144,8 +144,11 @@ TEST(GXDirectDraw, SurfacesWiderOrTallerThanTheDeviceLimitAreRefusedExceptThePri
         {kGXLargestSide + 1, 16, kGXCapsTexture, kGXInvalidArgument},
         {16, kGXLargestSide + 1, 0, kGXInvalidArgument},
         {65535, 65535, kGXCapsTexture | kGXCapsMipMap, kGXInvalidArgument},
+        // The primary takes the display's size, whatever the description says.
+        {65535, 65535, kGXCapsPrimary, kGXOK},
     };
     GXDirectDraw directDraw;
+    directDraw.SetDisplayMode(640, 480, 32, 0, 0);
     for (const Case& c : cases) {
         GXSURFACEDESC desc;
         desc.flags =
@@ -159,21 +162,11 @@ TEST(GXDirectDraw, SurfacesWiderOrTallerThanTheDeviceLimitAreRefusedExceptThePri
         EXPECT_EQ(directDraw.CreateSurface(&desc, &surface, nullptr), c.mResult)
             << c.mWidth << " x " << c.mHeight;
         EXPECT_EQ(surface != nullptr, c.mResult == kGXOK);
-        if (surface != nullptr) {
-            EXPECT_EQ(surface->Release(), 0u);
-        }
+        if (surface == nullptr)
+            continue;
+        EXPECT_EQ(surface->Data()->width, c.mCaps == kGXCapsPrimary ? 640u : c.mWidth);
+        EXPECT_EQ(surface->Release(), 0u);
     }
-    // The primary takes the display's size, whatever the description says.
-    directDraw.SetDisplayMode(640, 480, 32, 0, 0);
-    GXSURFACEDESC desc;
-    desc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight;
-    desc.width = 65535;
-    desc.height = 65535;
-    desc.caps = kGXCapsPrimary;
-    GXSurface* primary = nullptr;
-    ASSERT_EQ(directDraw.CreateSurface(&desc, &primary, nullptr), kGXOK);
-    EXPECT_EQ(primary->Data()->width, 640u);
-    primary->Release();
 }
 
 TEST(GXDirectDraw, UnlockWithoutLockIsRefused)
