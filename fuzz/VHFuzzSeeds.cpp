@@ -1390,15 +1390,13 @@ Bytes SmallFont()
     return out;
 }
 
-// Fonts: the small face with each style the first byte picks, and a built-in face whole.
+// Fonts: the small face with each style the first byte picks (a whole face is fifteen times its
+// size, and each input of it takes the fuzzer fifteen times as long).
 void FontSeeds()
 {
     const Bytes small = SmallFont();
     for (const uint8_t flags : {0x00, 0x13, 0x2C, 0x7F})
         Seed("font_file", "small-" + std::to_string(flags), Prefixed(flags, small));
-    size_t size = 0;
-    const unsigned char* const mono = PlatFontEmbeddedData(8, &size);
-    Seed("font_file", "mono", Prefixed(0x10, Bytes(mono, mono + size)));
 }
 
 // The variants of texture loading: the texture files as .kxt with full chains and skips, and the
@@ -1407,6 +1405,12 @@ void TextureVariantSeeds()
 {
     SeedsOf("kxt_load", "kxt_variants", {0x00, 0x02, 0x06, 0x1C});
     SeedsOf("targa_image", "kxt_variants", {0x01, 0x03, 0x0B});
+}
+
+// The music played: the readers' seeds with a few embellishments, timings and groove levels.
+void MusicPlaySeeds()
+{
+    SeedsOf("se_music", "music_play", {0x00, 0x09, 0x2B});
 }
 
 // The movie player's seeds: the decoder's, at each mixer rate.
@@ -1488,6 +1492,7 @@ int main(int argc, char** argv)
     FontSeeds();
     TextureVariantSeeds();
     MoviePlaySeeds();
+    MusicPlaySeeds();
     OlderEffectSeeds();
     return gFailed ? 1 : 0;
 }
