@@ -209,14 +209,15 @@ const char* Checker::CheckCharacterMap(const Table& cmap) const
         if (platform == STBTT_PLATFORM_ID_UNICODE ||
             (platform == STBTT_PLATFORM_ID_MICROSOFT &&
              (encoding == STBTT_MS_EID_UNICODE_BMP || encoding == STBTT_MS_EID_UNICODE_FULL))) {
+            // The reader reads every such record's offset as a signed value.
             chosen = U32(record + 4);
+            if (chosen > cmap.mLength - 2)
+                return "its character map lies outside the cmap table";
             found = true;
         }
     }
     if (!found)
         return "it has no Unicode character map";
-    if (chosen > cmap.mLength - 2)
-        return "its character map lies outside the cmap table";
     const size_t map = cmap.mOffset + chosen;
     const size_t end = cmap.mOffset + cmap.mLength;
     const size_t space = end - map;
@@ -233,7 +234,14 @@ const char* Checker::CheckCharacterMap(const Table& cmap) const
     const uint64_t extent = format == 0   ? U16(mData + map + 2)
                             : format == 6 ? 10 + uint64_t(U16(mData + map + 8)) * 2
                                           : 16 + uint64_t(U32(mData + map + 12)) * 12;
-    return extent > space ? "its character map runs past the table" : nullptr;
+    if (extent > space)
+        return "its character map runs past the table";
+    // The groups' characters and glyphs are read as signed 32-bit values.
+    for (size_t at = map + 16; format >= 12 && at < map + extent; at += 4) {
+        if (U32(mData + at) > 0x7FFFFFFF)
+            return "its character map's groups are damaged";
+    }
+    return nullptr;
 }
 
 // A glyph with contours: the end points, instructions, flags and coordinates must fit in its
@@ -432,12 +440,21 @@ const char* Checker::Run()
 {
     if (mLength < 12)
         return "it is shorter than a table directory";
-    if (std::memcmp(mData, "ttcf", 4) == 0 && mLength < 16)
-        return "its collection header is cut short";
-    const int start = stbtt_GetFontOffsetForIndex(mData, 0);
-    if (start < 0)
+    // The first font of a collection, as the reader finds it; its 32-bit fields are read as signed
+    // values, so each must be below 2^31 (the offset, inside the file, always is).
+    if (std::memcmp(mData, "ttcf", 4) == 0) {
+        if (mLength < 16)
+            return "its collection header is cut short";
+        const uint32_t version = U32(mData + 4);
+        if ((version != 0x00010000 && version != 0x00020000) || U32(mData + 8) == 0 ||
+            U32(mData + 8) > 0x7FFFFFFF)
+            return "its collection header is damaged";
+        mStart = U32(mData + 12);
+        if (mStart >= mLength)
+            return "its collection header points outside the file";
+    } else if (stbtt_GetFontOffsetForIndex(mData, 0) != 0) {
         return "it is not a TrueType font";
-    mStart = size_t(start);
+    }
     if (mStart > mLength - 12 || mLength - mStart - 12 < size_t(U16(mData + mStart + 4)) * 16)
         return "its table directory runs past the file";
     Table cmap;
@@ -455,6 +472,12 @@ const char* Checker::Run()
     for (const auto& table : needed) {
         if (!fault)
             fault = FindTable(table.mTag, table.mMinimum, true, *table.mTable);
+    }
+    // Tables the reader only finds: their offsets, read as signed values, must lie in the file.
+    Table found;
+    for (const char* const tag : {"kern", "GPOS"}) {
+        if (!fault)
+            fault = FindTable(tag, 0, false, found);
     }
     if (!fault)
         fault = CheckMetrics();

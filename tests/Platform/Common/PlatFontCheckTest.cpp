@@ -111,6 +111,15 @@ TEST(PlatFontCheck, RefusesEveryOffsetCountAndLengthTheReaderWouldFollowOutOfThe
 {
     const Damage damages[] = {
         {"directory", [](Bytes& f) { Put16(f, 4, 0xFFFF); }, "its table directory runs past"},
+        // A collection whose version the reader would read as a negative number.
+        {"collection version",
+         [](Bytes& f) {
+             const Bytes header{'t', 't', 'c', 'f', 0x80, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 16};
+             f.insert(f.begin(), header.begin(), header.end());
+         },
+         "its collection header is damaged"},
+        {"kern table outside", [](Bytes& f) { Put32(f, Record(f, "kern") + 8, 0x80000000); },
+         "a table lies outside the file"},
         {"table outside", [](Bytes& f) { Put32(f, Record(f, "hmtx") + 8, uint32_t(f.size()) - 4); },
          "a table lies outside the file"},
         {"no outlines", [](Bytes& f) { std::memcpy(f.data() + Record(f, "glyf"), "glyx", 4); },
