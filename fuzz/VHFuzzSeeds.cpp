@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <cstring>
 #include <string>
@@ -28,6 +31,7 @@
 #include "NEMessage.h"
 #include "PlatCodePage.h"
 #include "PlatConfigStore.h"
+#include "PlatFontEmbedded.h"
 #include "UDCLCodecFuzzSupport.h"
 #include "UDataCompression.h"
 #include "UString.h"
@@ -1324,6 +1328,116 @@ void EffectSeeds()
     UnitEffectSeeds();
 }
 
+// The seeds of one target given again to another, each behind a first byte of choices.
+void SeedsOf(const char* from, const char* to, const std::vector<uint8_t>& choices)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(gOut / from, error)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const uint8_t choice : choices)
+            Seed(to, entry.path().filename().string() + "-" + std::to_string(choice),
+                 Prefixed(choice, bytes));
+    }
+}
+
+// The regular face the program carries cut down to its glyphs up to the first composite one: the
+// tables the font reader reads, with the glyph count, locations and metrics cut to match (some
+// twenty kilobytes, where the whole face has hundreds).
+Bytes SmallFont()
+{
+    size_t size = 0;
+    const unsigned char* const data = PlatFontEmbeddedData(0, &size);
+    const Bytes font(data, data + size);
+    const auto u16 = [](const Bytes& b, size_t at) { return uint32_t(b[at]) << 8 | b[at + 1]; };
+    const auto u32 = [&](const Bytes& b, size_t at) { return u16(b, at) << 16 | u16(b, at + 2); };
+    const auto put16 = [](Bytes& b, size_t at, uint32_t value) {
+        b[at] = uint8_t(value >> 8);
+        b[at + 1] = uint8_t(value);
+    };
+    std::map<std::string, Bytes> tables;
+    for (size_t i = 0; i < u16(font, 4); ++i) {
+        const size_t record = 12 + 16 * i;
+        const std::string tag(font.begin() + long(record), font.begin() + long(record) + 4);
+        const size_t offset = u32(font, record + 8);
+        if (tag == "cmap" || tag == "glyf" || tag == "head" || tag == "hhea" || tag == "hmtx" ||
+            tag == "loca" || tag == "maxp" || tag == "OS/2")
+            tables[tag] = Bytes(font.begin() + long(offset),
+                                font.begin() + long(offset + u32(font, record + 12)));
+    }
+    constexpr uint32_t kGlyphs = 99; // glyph 98 is the first composite one
+    Bytes& loca = tables["loca"];    // offsets of four bytes
+    loca.resize(4 * (kGlyphs + 1));
+    tables["glyf"].resize(u32(loca, 4 * kGlyphs));
+    tables["hmtx"].resize(4 * kGlyphs);
+    put16(tables["hhea"], 34, kGlyphs);
+    put16(tables["maxp"], 4, kGlyphs);
+    Bytes out(12 + 16 * tables.size(), 0);
+    out[1] = 1; // version 1.0
+    put16(out, 4, uint32_t(tables.size()));
+    size_t record = 12;
+    for (const auto& [tag, table] : tables) {
+        std::memcpy(out.data() + record, tag.data(), 4);
+        const uint32_t offset = uint32_t(out.size());
+        put16(out, record + 8, offset >> 16);
+        put16(out, record + 10, offset & 0xFFFF);
+        put16(out, record + 12, uint32_t(table.size()) >> 16);
+        put16(out, record + 14, uint32_t(table.size()) & 0xFFFF);
+        out.insert(out.end(), table.begin(), table.end());
+        out.resize((out.size() + 3) & ~size_t(3), 0);
+        record += 16;
+    }
+    return out;
+}
+
+// Fonts: the small face with each style the first byte picks (a whole face is fifteen times its
+// size, and each input of it takes the fuzzer fifteen times as long).
+void FontSeeds()
+{
+    const Bytes small = SmallFont();
+    for (const uint8_t flags : {0x00, 0x13, 0x2C, 0x7F})
+        Seed("font_file", "small-" + std::to_string(flags), Prefixed(flags, small));
+}
+
+// The variants of texture loading: the texture files as .kxt with full chains and skips, and the
+// Targa images as .tga files.
+void TextureVariantSeeds()
+{
+    SeedsOf("kxt_load", "kxt_variants", {0x00, 0x02, 0x06, 0x1C});
+    SeedsOf("targa_image", "kxt_variants", {0x01, 0x03, 0x0B});
+}
+
+// The music played: the readers' seeds with a few embellishments, timings and groove levels.
+void MusicPlaySeeds()
+{
+    SeedsOf("se_music", "music_play", {0x00, 0x09, 0x2B});
+}
+
+// The movie player's seeds: the decoder's, at each mixer rate.
+void MoviePlaySeeds()
+{
+    SeedsOf("movie_open", "movie_play", {0, 1, 2, 3});
+}
+
+// The older effect chunks: the current seeds read as an older game's, and an effect whose id is
+// beyond the saved counter.
+void OlderEffectSeeds()
+{
+    std::error_code error;
+    std::filesystem::create_directories(gOut / "effect_chunk_older");
+    std::filesystem::copy(gOut / "effect_chunk", gOut / "effect_chunk_older",
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive,
+                          error);
+    if (error)
+        gFailed = true;
+    // The fuzz model effect (type 2) saved with id 50 under a counter of 1.
+    Bytes beyond = ModelEffectChunkHead(2);
+    const size_t id = 7 * 4; // counter, count, type, graphic effect, region cell, unit
+    beyond[id] = 50;
+    Seed("effect_chunk_older", "id-beyond-counter", beyond);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1375,5 +1489,10 @@ int main(int argc, char** argv)
     SoundSeeds();
     MusicSeeds();
     MovieSeeds();
+    FontSeeds();
+    TextureVariantSeeds();
+    MoviePlaySeeds();
+    MusicPlaySeeds();
+    OlderEffectSeeds();
     return gFailed ? 1 : 0;
 }

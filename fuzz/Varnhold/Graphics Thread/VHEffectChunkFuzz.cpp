@@ -2,6 +2,8 @@
 // graphic effects, the game's own effect classes and one sprite and one model class to rebuild: a
 // chunk loads or is refused, the pointers of what was rebuilt are repaired against the world
 // (which holds no units), and a chunk that loaded saves and loads again to the same bytes.
+// Built as effect_chunk_older, the chunk is first read as an older game's (VH_FUZZ_EFFECT_MINOR),
+// whose effect ids beyond the saved counter are given fresh ones.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,13 @@
 #include "VHWorld.h"
 
 namespace {
+
+#ifndef VH_FUZZ_EFFECT_MINOR
+#define VH_FUZZ_EFFECT_MINOR 231
+#endif
+// The minor version the chunk is first loaded with; it is saved and reloaded with the current one.
+constexpr unsigned long kLoadMinor = VH_FUZZ_EFFECT_MINOR;
+constexpr unsigned long kCurrentMinor = 231;
 
 template <class Base>
 class FuzzEffect : public Base
@@ -77,7 +86,7 @@ struct Fixture
 std::vector<uint8_t> Save(VHEffectManager& manager)
 {
     FSMemoryFile file(256, true, 1);
-    if (manager.Save(0, 231, file) != keseOK)
+    if (manager.Save(0, kCurrentMinor, file) != keseOK)
         std::abort();
     const uint8_t* const data = static_cast<const uint8_t*>(file.GetData());
     return std::vector<uint8_t>(data, data + file.GetDataLength());
@@ -90,15 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Fixture fixture;
     std::unique_ptr<FSMemoryFile> file(VHFuzz::MemoryFile(data, size));
     VHEffectManager manager;
-    if (manager.Load(0, 231, *file) != keseOK || manager.RepairPointers(0, 231) != keseOK) {
+    if (manager.Load(0, kLoadMinor, *file) != keseOK ||
+        manager.RepairPointers(0, kLoadMinor) != keseOK) {
         manager.ClearEffects();
         return 0;
     }
     const std::vector<uint8_t> saved = Save(manager);
     std::unique_ptr<FSMemoryFile> again(VHFuzz::MemoryFile(saved.data(), saved.size()));
     VHEffectManager reloaded;
-    if (reloaded.Load(0, 231, *again) != keseOK || reloaded.RepairPointers(0, 231) != keseOK ||
-        Save(reloaded) != saved)
+    if (reloaded.Load(0, kCurrentMinor, *again) != keseOK ||
+        reloaded.RepairPointers(0, kCurrentMinor) != keseOK || Save(reloaded) != saved)
         std::abort();
     manager.Update();
     reloaded.ClearEffects();

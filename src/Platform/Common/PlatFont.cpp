@@ -3,6 +3,7 @@
 #include "PlatFont.h"
 
 #include "PlatCodePage.h"
+#include "PlatFontCheck.h"
 #include "PlatFontEmbedded.h"
 #include "PlatText.h"
 
@@ -61,18 +62,9 @@ struct Glyph
     std::vector<uint8_t> mBitmap;
 };
 
-uint32_t ReadU16(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 8) | p[1];
-}
-int32_t ReadS16(const uint8_t* p)
-{
-    return int16_t(ReadU16(p));
-}
-uint32_t ReadU32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
+constexpr auto ReadU16 = PlatFontU16;
+constexpr auto ReadS16 = PlatFontS16;
+constexpr auto ReadU32 = PlatFontU32;
 
 // A table of the face by its tag; null when absent or shorter than `minimum` bytes.
 const uint8_t* FindTable(const Face& face, const char* tag, size_t minimum)
@@ -114,11 +106,12 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-// Reads the face; refuses data that stb_truetype cannot read or whose tables are cut short.
+// Reads the face; refuses data that stb_truetype cannot read, or that it would read beyond (the
+// reader trusts every offset of the file, and fonts come from outside the program).
 std::unique_ptr<Face> ReadFace(const char* name, bool bold, bool italic, const void* data,
                                size_t length)
 {
-    if (!data || length < 12)
+    if (!data || length < 12 || PlatFontCheck(data, length) != nullptr)
         return nullptr;
     auto face = std::make_unique<Face>();
     face->mName = name ? name : "";
@@ -251,19 +244,27 @@ const Face* ChooseFace(const char* family, bool bold, bool italic)
     return best;
 }
 
+// The face's glyph index of a code point; 0 (no glyph) when its character map names a glyph the
+// face does not have, whose metrics the reader would look for beyond its tables.
+int GlyphIndex(const Face& face, uint32_t codePoint)
+{
+    const int index = stbtt_FindGlyphIndex(&face.mInfo, int(codePoint));
+    return index > 0 && index < face.mInfo.numGlyphs ? index : 0;
+}
+
 void MakeGlyph(const PlatFont& font, uint32_t codePoint, Glyph& glyph)
 {
     const Face* face = font.mFace;
     float scale = font.mScale;
     bool emboldened = font.mBold && !face->mBold;
-    int index = stbtt_FindGlyphIndex(&face->mInfo, int(codePoint));
+    int index = GlyphIndex(*face, codePoint);
     if (codePoint > 32 && index == 0) {
         Registry& registry = TheRegistry();
         const std::lock_guard<std::mutex> lock(registry.mLock);
         const Face* taken = nullptr;
         int takenIndex = 0;
         for (const auto& fallback : registry.mFallbacks) {
-            const int found = stbtt_FindGlyphIndex(&fallback->mInfo, int(codePoint));
+            const int found = GlyphIndex(*fallback, codePoint);
             if (found == 0)
                 continue;
             if (!taken || (fallback->mBold == font.mBold && taken->mBold != font.mBold)) {

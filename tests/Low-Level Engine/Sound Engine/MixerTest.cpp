@@ -1,6 +1,7 @@
 // The mixer plug-in through its entries, mixed by the test's pump.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -286,7 +287,7 @@ TEST(MixerDecodeTest, WaveFilesWithChunksPastTheEndOrImpossibleChannelCountsAreR
     for (const Case& c : cases) {
         std::vector<unsigned char> bytes = c.bytes;
         if (std::string(c.what) == "a data chunk cut short")
-            bytes.resize(bytes.size() - 20);
+            bytes.erase(bytes.end() - 20, bytes.end());
         SESampleData* data = nullptr;
         EXPECT_EQ(MixerDecode(bytes.data(), bytes.size(), data), c.result) << c.what;
         EXPECT_EQ(data != nullptr, c.result == keseOK) << c.what;
@@ -324,6 +325,69 @@ std::vector<float> FfmpegDecode(const std::string& name)
         samples.insert(samples.end(), block, block + read);
     pclose(pipe);
     return samples;
+}
+
+// An MS-ADPCM file of 8-byte blocks per channel (header and one byte of samples), each block's
+// header naming the predictor of `predictors` (one a channel, block after block).
+std::vector<unsigned char> MsAdpcmWave(const std::uint16_t channels, const std::uint16_t blockAlign,
+                                       const std::vector<unsigned char>& predictors,
+                                       const bool extensible = false)
+{
+    std::vector<unsigned char> bytes;
+    const auto Put = [&](std::uint64_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    std::vector<unsigned char> data;
+    for (std::size_t at = 0; at < predictors.size(); at += channels) {
+        std::vector<unsigned char> block(blockAlign, 0x12);
+        for (std::uint16_t channel = 0; channel < channels; ++channel) {
+            block[channel] = predictors[at + channel];
+            block[channels + 2 * channel] = 16; // delta
+            block[channels + 2 * channel + 1] = 0;
+        }
+        data.insert(data.end(), block.begin(), block.end());
+    }
+    const std::uint32_t fmtSize = extensible ? 40 : 20;
+    bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
+    Put(4 + 8 + fmtSize + 8 + data.size(), 4);
+    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put(fmtSize, 4);
+    Put(extensible ? 0xFFFE : 2, 2);
+    Put(channels, 2);
+    Put(22050, 4);
+    Put(11025u * channels, 4);
+    Put(blockAlign, 2);
+    Put(4, 2);
+    if (extensible) {
+        Put(22, 2);       // extension size
+        Put(4, 2);        // valid bits
+        Put(channels, 4); // channel mask
+        Put(2, 2);        // the sub-format GUID: MS-ADPCM
+        bytes.insert(bytes.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00,
+                                   0x38, 0x9B, 0x71});
+    } else {
+        Put(2, 2); // extension size
+        Put(4, 2); // samples a block
+    }
+    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
+    Put(data.size(), 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+std::vector<unsigned char> ReadRegression(const char* name)
+{
+    const std::string path = std::string(VH_SOURCE_DIR) +
+                             "/fuzz/Low-Level Engine/Sound Engine/regressions/se_wave/" + name;
+    std::FILE* const file = std::fopen(path.c_str(), "rb");
+    std::vector<unsigned char> bytes;
+    if (file == nullptr)
+        return bytes;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+        bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(file);
+    return bytes;
 }
 
 } // namespace
@@ -407,5 +471,38 @@ TEST(MixerDecodeTest, FilesWithoutAnEncodersTagKeepEveryFrame)
         EXPECT_FALSE(span.mTagged);
         EXPECT_EQ(span.mStart, 0u);
         EXPECT_EQ(span.mEnd, 100u);
+    }
+}
+
+// The decoder indexes its seven MS-ADPCM coefficient pairs with each block header's predictor
+// byte unchecked: a block naming another predictor, or too short for its header, is refused before
+// decoding; blocks of predictors 0 to 6 decode.
+TEST(MixerDecodeTest, MsAdpcmBlocksNamingAPredictorTheDecoderLacksAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        ESResult result;
+    };
+    const Case cases[] = {
+        {"mono, every predictor", MsAdpcmWave(1, 8, {0, 1, 2, 3, 4, 5, 6}), keseOK},
+        {"stereo, every predictor", MsAdpcmWave(2, 16, {0, 6, 5, 1, 2, 3}), keseOK},
+        {"mono, predictor 7 in the third block", MsAdpcmWave(1, 8, {0, 1, 7, 2}), keseBadData},
+        {"stereo, the right channel's predictor 27", MsAdpcmWave(2, 16, {0, 0, 1, 27}),
+         keseBadData},
+        {"the extensible format, predictor 255", MsAdpcmWave(1, 8, {0, 255}, true), keseBadData},
+        {"the extensible format, every predictor", MsAdpcmWave(1, 8, {6, 5, 4}, true), keseOK},
+        {"blocks shorter than their header", MsAdpcmWave(2, 13, {0, 0}), keseBadData},
+        {"the file of predictor 27", ReadRegression("msadpcm-predictor-27"), keseBadData},
+        {"the fuzzer's file", ReadRegression("msadpcm-predictor-fuzzer-found"), keseBadData},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.what;
+        SESampleData* data = nullptr;
+        EXPECT_EQ(MixerDecode(c.bytes.data(), c.bytes.size(), data), c.result) << c.what;
+        EXPECT_EQ(data != nullptr, c.result == keseOK) << c.what;
+        if (data != nullptr)
+            data->Dereference();
     }
 }

@@ -44,6 +44,10 @@
 #       and the application's game layer, none of them a null one), the game layer answers its
 #       start (a game of one machine, the host's slot, player 1) and its start writes the
 #       tech-tree log's start lines;
+#   VHDemoGameTest.sh damagedfont <program> <generator> <folder> <damaged font>
+#       a short game on a root whose Fonts folder holds a damaged font (its loca table puts a
+#       glyph past the file's end) beside a whole one: the start-up says the damaged one is
+#       skipped, registers the whole one, and the game plays to its quit line and ends with 0;
 #   VHDemoGameTest.sh textures <program> <generator> <folder>
 #       a short game reports the rasterizer its start-up bound through the graphics engine's
 #       start-up (the headless one, its screen and its render surface at the window's size) and
@@ -778,6 +782,28 @@ hosts)
     grep -aq "^start [0-9]* player [0-9]* tech [0-9]* available [01] researched [01] " \
         "$folder/start.log" || { head -n 5 "$folder/start.log" >&2; fail "the tech-tree log has no start lines"; }
     echo "hosts: $hosts; $(grep -ac '^start ' "$folder/start.log") start lines"
+    ;;
+damagedfont)
+    program="$1" generator="$2" folder="$3" damaged="$4"
+    ticks=20
+    make_root "$folder"
+    mkdir -p "$folder/root/Fonts"
+    # The fuzz regression's font, without the fuzz target's leading byte of choices.
+    tail -c +2 "$damaged" >"$folder/root/Fonts/Damaged.ttf"
+    whole=/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
+    [ -f "$whole" ] && cp "$whole" "$folder/root/Fonts/Whole.ttf"
+    play "$folder" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the game ended with $code"; }
+    grep -aq "^TEST quit at PT $ticks: units" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "no quit line"; }
+    grep -aq "The font .*Fonts.Damaged.ttf is skipped: the font reader cannot read it" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the damaged font is not named as skipped"; }
+    if [ -f "$whole" ]; then
+        grep -aq "The font .*Fonts.Whole.ttf is registered as a fallback face" "$folder/game.log" ||
+            { cat "$folder/game.log" >&2; fail "the whole font beside it is not registered"; }
+    fi
+    echo "damagedfont: $(grep -a 'The font ' "$folder/game.log" | tr '\n' ' ')"
     ;;
 textures)
     program="$1" generator="$2" folder="$3"

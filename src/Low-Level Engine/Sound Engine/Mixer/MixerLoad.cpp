@@ -1,5 +1,6 @@
 // Loading: a file's bytes decoded whole into float frames of at most two channels at the file's
 // own rate, so that playing needs no decoding and no resampling.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -69,28 +70,74 @@ std::uint64_t MixerBytesPerFrame(const unsigned char* bytes, const std::uint64_t
     return fallback;
 }
 
+namespace {
+
+std::uint32_t Read16(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
+}
+
+// The format tags of MS-ADPCM and of the extensible format, whose sub-format GUID begins with the
+// tag it stands for.
+constexpr std::uint32_t kWaveFormatMsAdpcm = 2;
+constexpr std::uint32_t kWaveFormatExtensible = 0xFFFE;
+// MS-ADPCM's predictors: the decoder's table has seven coefficient pairs.
+constexpr unsigned kMsAdpcmPredictors = 7;
+// An MS-ADPCM block header: predictor, delta and two samples, per channel.
+constexpr std::uint64_t kMsAdpcmHeaderBytes = 7;
+
+// Whether every MS-ADPCM block of the sample data names a predictor the decoder has: the decoder
+// indexes its coefficient table with the header's byte unchecked. A block shorter than its header
+// is refused too (the decoder then reads the following blocks as samples).
+bool MsAdpcmBlocksFit(const unsigned char* bytes, const std::uint64_t length,
+                      const std::uint64_t data, const std::uint64_t size, const unsigned channels,
+                      const std::uint32_t blockAlign)
+{
+    if (channels == 0 || blockAlign < kMsAdpcmHeaderBytes * channels)
+        return false;
+    const std::uint64_t end = data + std::min<std::uint64_t>(size, length - data);
+    for (std::uint64_t block = data; block < end; block += blockAlign) {
+        for (unsigned channel = 0; channel < channels && block + channel < length; ++channel) {
+            if (bytes[block + channel] >= kMsAdpcmPredictors)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 // Whether a RIFF WAVE file's chunk list holds together: every chunk before the sample data ends
-// inside the file, and its format names 1 to 8 channels. The decoder's chunk walk can loop for
-// ever on a chunk that claims more bytes than the file has, so such a file is refused before it
-// gets there. Other files pass.
+// inside the file, its format names 1 to 8 channels, and MS-ADPCM sample data has whole blocks
+// with predictors the decoder has. The decoder's chunk walk can loop for ever on a chunk that
+// claims more bytes than the file has and trusts the blocks' header fields, so such a file is
+// refused before it gets there. Other files pass.
 static bool MixerWaveChunksFit(const unsigned char* bytes, const std::uint64_t length)
 {
     if (length < 12 || Read32(bytes) != Read32(reinterpret_cast<const unsigned char*>("RIFF")) ||
         Read32(bytes + 8) != Read32(reinterpret_cast<const unsigned char*>("WAVE")))
         return true;
+    std::uint32_t format = 0;
+    unsigned channels = 0;
+    std::uint32_t blockAlign = 0;
     std::uint64_t offset = 12;
     while (offset + 8 <= length) {
         const std::uint32_t size = Read32(bytes + offset + 4);
         const std::uint64_t end = offset + 8 + static_cast<std::uint64_t>(size);
         const std::uint32_t id = Read32(bytes + offset);
         if (id == Read32(reinterpret_cast<const unsigned char*>("data")))
-            return true;
+            return format != kWaveFormatMsAdpcm ||
+                   MsAdpcmBlocksFit(bytes, length, offset + 8, size, channels, blockAlign);
         // The decoder fails on a channel count beyond its own limit and then frees a pointer it
         // never allocated; no game sound has more than a few channels.
         if (id == Read32(reinterpret_cast<const unsigned char*>("fmt ")) && offset + 12 <= length) {
-            const unsigned channels = bytes[offset + 10] | bytes[offset + 11] << 8;
+            format = Read16(bytes + offset + 8);
+            channels = Read16(bytes + offset + 10);
             if (channels == 0 || channels > kMaxWaveChannels)
                 return false;
+            blockAlign = offset + 22 <= length ? Read16(bytes + offset + 20) : 0;
+            if (format == kWaveFormatExtensible)
+                format = size >= 40 && offset + 34 <= length ? Read16(bytes + offset + 32) : 0;
         }
         if (end > length)
             return false;

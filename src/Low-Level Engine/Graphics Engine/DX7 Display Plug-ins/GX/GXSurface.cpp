@@ -154,6 +154,12 @@ GXResult GXCreateSurface(GXDirectDraw& directDraw, GXSURFACEDESC* const desc, GX
         if (data.window != nullptr)
             data.hasNative = PlatWindowGetNative(data.window, &data.native) != 0;
     }
+    // A damaged texture file may ask for any size: its pixels are never allocated, nor its texture
+    // made beyond what the device can hold.
+    if (!data.primary && (data.width > kGXLargestSide || data.height > kGXLargestSide)) {
+        surface->Release();
+        return kGXInvalidArgument;
+    }
     data.format.Set(data.pixelFormat);
     if (data.depth) {
         data.cpuValid = false;

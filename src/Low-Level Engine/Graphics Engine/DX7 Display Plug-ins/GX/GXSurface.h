@@ -186,7 +186,12 @@ private:
     GXSurfaceData* mData;
 };
 
-// Creates a surface (and its attached ones) from a description for a DirectDraw object.
+// The longest side of a surface other than the primary: the device's texture limit. The device is
+// requested without limits of its own, so it has WebGPU's default limit of 8192 texels a side.
+constexpr unsigned long kGXLargestSide = 8192;
+
+// Creates a surface (and its attached ones) from a description for a DirectDraw object; a surface
+// other than the primary with a side beyond kGXLargestSide is refused with kGXInvalidArgument.
 GXResult GXCreateSurface(GXDirectDraw& directDraw, GXSURFACEDESC* desc, GXSurface** out);
 
 // The kept textures of destroyed surfaces, reused for new ones of the same size.

@@ -129,6 +129,46 @@ TEST(GXDirectDraw, SurfacesOfOtherThan16Or32BitsAreRefusedExceptThePrimary)
     surface->Release();
 }
 
+TEST(GXDirectDraw, SurfacesWiderOrTallerThanTheDeviceLimitAreRefusedExceptThePrimary)
+{
+    struct Case
+    {
+        unsigned long mWidth;
+        unsigned long mHeight;
+        uint64_t mCaps;
+        GXResult mResult;
+    };
+    // A damaged texture file may ask for 65535 x 65535 (17 GB of pixels).
+    const Case cases[] = {
+        {kGXLargestSide, kGXLargestSide, kGXCapsTexture, kGXOK},
+        {kGXLargestSide + 1, 16, kGXCapsTexture, kGXInvalidArgument},
+        {16, kGXLargestSide + 1, 0, kGXInvalidArgument},
+        {65535, 65535, kGXCapsTexture | kGXCapsMipMap, kGXInvalidArgument},
+        // The primary takes the display's size, whatever the description says.
+        {65535, 65535, kGXCapsPrimary, kGXOK},
+    };
+    GXDirectDraw directDraw;
+    directDraw.SetDisplayMode(640, 480, 32, 0, 0);
+    for (const Case& c : cases) {
+        GXSURFACEDESC desc;
+        desc.flags =
+            kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat | kGXDescMipMapCount;
+        desc.width = c.mWidth;
+        desc.height = c.mHeight;
+        desc.mipMapCount = 4;
+        desc.caps = c.mCaps;
+        desc.pixelFormat = GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
+        GXSurface* surface = nullptr;
+        EXPECT_EQ(directDraw.CreateSurface(&desc, &surface, nullptr), c.mResult)
+            << c.mWidth << " x " << c.mHeight;
+        EXPECT_EQ(surface != nullptr, c.mResult == kGXOK);
+        if (surface == nullptr)
+            continue;
+        EXPECT_EQ(surface->Data()->width, c.mCaps == kGXCapsPrimary ? 640u : c.mWidth);
+        EXPECT_EQ(surface->Release(), 0u);
+    }
+}
+
 TEST(GXDirectDraw, UnlockWithoutLockIsRefused)
 {
     GXDirectDraw directDraw;
