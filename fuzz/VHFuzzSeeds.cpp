@@ -1075,7 +1075,8 @@ void MapChunkSeeds()
 
 // The interface tables: each table's binary image of the synthetic root, after the byte that
 // picks its reader, and a truncated and an oversized count of one; the background rows (every
-// kind, and rows that make none) for the background maker.
+// kind, and rows that make none) for the background maker; the fonts, forms and controls tables
+// together for the interface database.
 void InterfaceTableSeeds()
 {
     const std::vector<VHInterfaceRoot::Table> tables = VHInterfaceRoot::InterfaceTables();
@@ -1091,6 +1092,27 @@ void InterfaceTableSeeds()
         if (tables[t].mName == "dbuiback")
             Seed("ui_backgrounds", "rows", image);
     }
+    // The fonts, forms and controls tables as the manager loads them: each of the first two after
+    // its 16-bit length, the controls table to the end.
+    const auto tableImage = [&tables](const std::string& name) {
+        for (const VHInterfaceRoot::Table& table : tables)
+            if (table.mName == name)
+                return Text(VHInterfaceRoot::BinaryImage(table));
+        gFailed = true;
+        return Bytes();
+    };
+    Bytes database;
+    for (const char* const name : {"dbuifonts", "dbuiforms"}) {
+        const Bytes image = tableImage(name);
+        if (image.size() > 0xFFFF)
+            gFailed = true;
+        database.push_back(static_cast<uint8_t>(image.size()));
+        database.push_back(static_cast<uint8_t>(image.size() >> 8));
+        database.insert(database.end(), image.begin(), image.end());
+    }
+    const Bytes controls = tableImage("dbuicontrols");
+    database.insert(database.end(), controls.begin(), controls.end());
+    Seed("ui_database", "root", database);
 }
 
 // The sound loader's seeds: the data root's generated sounds (WAVE files of one to three
