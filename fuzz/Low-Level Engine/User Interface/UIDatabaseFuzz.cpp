@@ -10,6 +10,7 @@
 #include "UIForm.h"
 #include "UIManager.h"
 #include "UIRowChecks.h"
+#include "UITableFile.h"
 #include "VHFuzzSupport.h"
 
 #include <functional>
