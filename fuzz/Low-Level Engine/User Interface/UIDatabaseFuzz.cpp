@@ -11,6 +11,7 @@
 #include "UIManager.h"
 #include "UIRowChecks.h"
 #include "UITableFile.h"
+#include "UITestFormPasses.h"
 #include "VHFuzzSupport.h"
 
 #include <functional>
@@ -19,14 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Textures are not what this target reads: the manager has none.
-class NoTextures : public GETextureManager
-{
-public:
-    NoTextures() : GETextureManager(nullptr) {}
-    GETexture* LoadTexture(const UString&, const GETextureDescription&) override { return nullptr; }
-};
 
 // A refused table's message names its file.
 void CheckRefusal(const ESResult result, const UString& error, const char* const table)
@@ -60,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> fonts = input.Bytes(input.U16());
     const std::vector<uint8_t> forms = input.Bytes(input.U16());
     const std::vector<uint8_t> controls = input.Rest();
-    NoTextures textures;
+    UITestNoTextures textures;
     UIManager manager;
     manager.SetTextureManager(&textures);
     manager.SetScreenSize(640, 480);
@@ -82,23 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return UIControlsTable::Create(file, &manager, error);
         },
         kUIControlsFile);
-    const std::vector<UIForm*> all = manager.GetAllForms();
-    for (UIForm* const form : all) {
-        if (form->GetControlCount() > kUIMaxFormControls ||
-            form->GetEntityGroupCount() > kUIMaxFormGroups)
+    UIShowEveryForm(manager, [](UIForm& form) {
+        if (form.GetControlCount() > UIRowLimits::kFormControls ||
+            form.GetEntityGroupCount() > UIRowLimits::kFormGroups)
             __builtin_trap();
-        manager.Push(form);
-        form->CopyData();
-        form->DrawPolygons();
-        form->DrawTextA();
-        manager.SetScreenSize(1024, 768);
-        form->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 1023.0f, 767.0f));
-        form->CopyData();
-        form->DrawPolygons();
-        form->DrawTextA();
-        manager.Pop();
-        manager.SetScreenSize(640, 480);
-    }
+    });
     manager.RemoveDatabase();
     return 0;
 }

@@ -210,7 +210,7 @@ void UIControlsTable::SetupStringArray(std::vector<UWideString>& texts) const
         return;
     // A row's range is checked when the table is read; a description made otherwise still names
     // no more texts than a row may.
-    const int64_t last = std::min(mStringTableEnd, mStringTableBegin + kUIMaxRowTexts - 1);
+    const int64_t last = std::min(mStringTableEnd, mStringTableBegin + UIRowLimits::kTexts - 1);
     for (int64_t id = mStringTableBegin; id <= last; ++id) {
         UWideString text;
         if (gResource != nullptr)

@@ -18,10 +18,10 @@ std::string Number(const double value)
 // An anchor offset: finite and within the limit either way.
 std::string OffsetFault(const char* const name, const float offset)
 {
-    if (std::isfinite(offset) && std::fabs(offset) <= kUIMaxRowOffset)
+    if (std::isfinite(offset) && std::fabs(offset) <= UIRowLimits::kOffset)
         return std::string();
     return std::string("its ") + name + " offset " + Number(offset) + " is not a number within " +
-           Number(kUIMaxRowOffset) + " either way";
+           Number(UIRowLimits::kOffset) + " either way";
 }
 
 std::string OffsetsFault(const float left, const float right, const float bottom, const float top)
@@ -64,23 +64,23 @@ std::string OpacityFault(const char* const name, const float opacity)
 std::string ColorFault(const char* const name, const uint32_t red, const uint32_t green,
                        const uint32_t blue)
 {
-    if (red <= kUIMaxColorComponent && green <= kUIMaxColorComponent &&
-        blue <= kUIMaxColorComponent)
+    if (red <= UIRowLimits::kColorComponent && green <= UIRowLimits::kColorComponent &&
+        blue <= UIRowLimits::kColorComponent)
         return std::string();
     return std::string("its ") + name + " colour (" + std::to_string(red) + ", " +
            std::to_string(green) + ", " + std::to_string(blue) + ") has a component above " +
-           std::to_string(kUIMaxColorComponent);
+           std::to_string(UIRowLimits::kColorComponent);
 }
 
 std::string SourceFault(const char* const name, const int32_t left, const int32_t right,
                         const int32_t top, const int32_t bottom)
 {
     for (const int32_t edge : {left, right, top, bottom})
-        if (edge < -kUIMaxSourceCoordinate || edge > kUIMaxSourceCoordinate)
+        if (edge < -UIRowLimits::kSourceCoordinate || edge > UIRowLimits::kSourceCoordinate)
             return std::string("its ") + name + " source rectangle (" + std::to_string(left) +
                    ", " + std::to_string(top) + ", " + std::to_string(right) + ", " +
                    std::to_string(bottom) + ") reaches beyond " +
-                   std::to_string(kUIMaxSourceCoordinate) + " pixels";
+                   std::to_string(UIRowLimits::kSourceCoordinate) + " pixels";
     return std::string();
 }
 
@@ -112,14 +112,14 @@ std::string UIRowFault(const UIDbDataForms& row)
 {
     if (row.mFormID <= 0)
         return std::string();
-    if (row.mControlCount > kUIMaxFormControls)
-        return AboveFault("control count", row.mControlCount, kUIMaxFormControls);
-    if (row.mControlGroupCount > kUIMaxFormGroups)
-        return AboveFault("group count", row.mControlGroupCount, kUIMaxFormGroups);
-    if (row.mDesignedWidth > kUIMaxDesignedSide)
-        return AboveFault("designed width", row.mDesignedWidth, kUIMaxDesignedSide);
-    if (row.mDesignedHeight > kUIMaxDesignedSide)
-        return AboveFault("designed height", row.mDesignedHeight, kUIMaxDesignedSide);
+    if (row.mControlCount > UIRowLimits::kFormControls)
+        return AboveFault("control count", row.mControlCount, UIRowLimits::kFormControls);
+    if (row.mControlGroupCount > UIRowLimits::kFormGroups)
+        return AboveFault("group count", row.mControlGroupCount, UIRowLimits::kFormGroups);
+    if (row.mDesignedWidth > UIRowLimits::kDesignedSide)
+        return AboveFault("designed width", row.mDesignedWidth, UIRowLimits::kDesignedSide);
+    if (row.mDesignedHeight > UIRowLimits::kDesignedSide)
+        return AboveFault("designed height", row.mDesignedHeight, UIRowLimits::kDesignedSide);
     return OffsetsFault(row.mLeftOffset, row.mRightOffset, row.mBottomOffset, row.mTopOffset);
 }
 
@@ -130,13 +130,13 @@ std::string UIRowFault(const UIDbControl& row)
     const int64_t begin = row.mStringTableBegin;
     const int64_t end = row.mStringTableEnd;
     if (!UIRowShowsNumber(row.mControlType) && begin >= 1 && end >= begin &&
-        end - begin + 1 > kUIMaxRowTexts)
+        end - begin + 1 > UIRowLimits::kTexts)
         return "its string range " + std::to_string(begin) + " to " + std::to_string(end) +
-               " names more than " + std::to_string(kUIMaxRowTexts) + " texts";
+               " names more than " + std::to_string(UIRowLimits::kTexts) + " texts";
     return First({
         OffsetsFault(row.mLeftOffset, row.mRightOffset, row.mBottomOffset, row.mTopOffset),
-        RangeFault("border", row.mBorderThickness, 0, kUIMaxBorder),
-        RangeFault("longest text", row.mMaxChars, 0, kUIMaxRowChars),
+        RangeFault("border", row.mBorderThickness, 0, UIRowLimits::kBorder),
+        RangeFault("longest text", row.mMaxChars, 0, UIRowLimits::kChars),
         OpacityFault("background", row.mBackgroundOpacity),
         OpacityFault("text box", row.mTextBoxOpacity),
         OpacityFault("scroll bar", row.mScrollBarBgOpacity),
@@ -158,8 +158,8 @@ std::string UIRowFault(const UIDbDataFonts& row)
 {
     if (row.mFontName[0] == 0)
         return std::string();
-    if (row.mSize > kUIMaxFontSize)
-        return AboveFault("size", row.mSize, kUIMaxFontSize);
+    if (row.mSize > UIRowLimits::kFontSize)
+        return AboveFault("size", row.mSize, UIRowLimits::kFontSize);
     return std::string();
 }
 

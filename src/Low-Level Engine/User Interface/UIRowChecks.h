@@ -10,25 +10,20 @@
 
 #include "UIDbRecords.h"
 
-// Control slots and entity groups of a form of the forms table.
-constexpr uint32_t kUIMaxFormControls = 4096;
-constexpr uint32_t kUIMaxFormGroups = 1024;
-// Anchor offsets of forms and controls (pixels, or fractions of the screen), in either direction.
-constexpr float kUIMaxRowOffset = 65536.0f;
-// Designed screen sides of a form, in pixels.
-constexpr uint32_t kUIMaxDesignedSide = 65536;
-// Pixel coordinates of a control's source rectangles in its textures, in either direction.
-constexpr int32_t kUIMaxSourceCoordinate = 65536;
-// A control's border, in pixels.
-constexpr int32_t kUIMaxBorder = 256;
-// The longest text of an edit or combo box, in characters.
-constexpr int32_t kUIMaxRowChars = 65536;
-// Texts of one control's item list (string range end - begin + 1).
-constexpr int64_t kUIMaxRowTexts = 4096;
-// A colour component of a row.
-constexpr uint32_t kUIMaxColorComponent = 255;
-// A font's size at the design resolution, in pixels.
-constexpr uint32_t kUIMaxFontSize = 512;
+// The limits a row's values are checked against.
+struct UIRowLimits
+{
+    static constexpr uint32_t kFormControls = 4096;     // control slots of a form
+    static constexpr uint32_t kFormGroups = 1024;       // entity groups of a form
+    static constexpr float kOffset = 65536.0f;          // anchor offsets, either way
+    static constexpr uint32_t kDesignedSide = 65536;    // a form's designed sides, pixels
+    static constexpr int32_t kSourceCoordinate = 65536; // source rectangle edges, either way
+    static constexpr int32_t kBorder = 256;             // a control's border, pixels
+    static constexpr int32_t kChars = 65536;            // the longest text of an edit or combo box
+    static constexpr int64_t kTexts = 4096;             // texts of one item list (end - begin + 1)
+    static constexpr uint32_t kColorComponent = 255;    // a colour component
+    static constexpr uint32_t kFontSize = 512;          // a font's size, design pixels
+};
 
 // Why a row cannot be used, or "" when it can. Rows that their reader skips anyway (a form id of
 // 0 or less, a negative control id, a font without a name) are not looked at.

@@ -16,23 +16,15 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
-#include "GETextureManager.h"
 #include "UIControlsTable.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
 #include "UIManager.h"
 #include "UIRowChecks.h"
+#include "UITestFormPasses.h"
 #include "VHTestPaths.h"
 
 namespace {
-
-// Textures are not what these tables are about: the manager has none.
-class NoTextures : public GETextureManager
-{
-public:
-    NoTextures() : GETextureManager(nullptr) {}
-    GETexture* LoadTexture(const UString&, const GETextureDescription&) override { return nullptr; }
-};
 
 // The three tables of a reproducer: a 16-bit length and the fonts table, the same for the forms
 // table, then the controls table.
@@ -66,6 +58,13 @@ Tables ReadReproducer(const std::string& name)
     return tables;
 }
 
+// A test name of a reproducer's file name.
+std::string TestName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
 std::unique_ptr<FSMemoryFile> MemoryFile(const std::vector<uint8_t>& bytes)
 {
     unsigned char* const block = new unsigned char[bytes.empty() ? 1 : bytes.size()];
@@ -95,7 +94,7 @@ protected:
     }
     ~UIDamagedTablesTest() override { mManager.RemoveDatabase(); }
 
-    NoTextures mTextures;
+    UITestNoTextures mTextures;
     UIManager mManager;
 };
 
@@ -117,8 +116,8 @@ TEST_P(UIDamagedTablesTest, TheReadersRefuseTheRowsAtFaultAndEveryFormMadeOpensA
             << error.GetText();
     }
     for (const UIForm* const form : mManager.GetAllForms()) {
-        EXPECT_LE(form->GetControlCount(), kUIMaxFormControls);
-        EXPECT_LE(form->GetEntityGroupCount(), kUIMaxFormGroups);
+        EXPECT_LE(form->GetControlCount(), UIRowLimits::kFormControls);
+        EXPECT_LE(form->GetEntityGroupCount(), UIRowLimits::kFormGroups);
     }
 
     if (c.controlRow >= 0 || !tables.mControls.empty()) {
@@ -132,24 +131,12 @@ TEST_P(UIDamagedTablesTest, TheReadersRefuseTheRowsAtFaultAndEveryFormMadeOpensA
         }
     }
 
-    const std::vector<UIForm*> all = mManager.GetAllForms();
-    for (UIForm* const form : all) {
-        SCOPED_TRACE("form " + std::to_string(form->GetID()));
-        mManager.Push(form);
-        form->CopyData();
-        form->DrawPolygons();
-        form->DrawTextA();
-        mManager.SetScreenSize(1024, 768);
-        form->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 1023.0f, 767.0f));
-        form->CopyData();
-        form->DrawPolygons();
-        form->DrawTextA();
-        for (const GERectangle& area : form->GetCopyRectangles())
+    UIShowEveryForm(mManager, [](UIForm& form) {
+        for (const GERectangle& area : form.GetDirtyRectangles())
             EXPECT_TRUE(std::isfinite(area.left) && std::isfinite(area.right) &&
-                        std::isfinite(area.top) && std::isfinite(area.bottom));
-        mManager.Pop();
-        mManager.SetScreenSize(640, 480);
-    }
+                        std::isfinite(area.top) && std::isfinite(area.bottom))
+                << "form " << form.GetID();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,13 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "DB\\dbuiforms.dat: row 1 is left out: its designed height 3523215840 is "
                        "more than 65536",
                        1, "DB\\dbuicontrols.dat: row "}),
-    [](const testing::TestParamInfo<ReproducerCase>& info) {
-        std::string name = info.param.file;
-        for (char& character : name)
-            if (character == '-')
-                character = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<ReproducerCase>& info) { return TestName(info.param.file); });
 
 // Each culprit row alone, so that its own fault is the message.
 struct CulpritCase
@@ -211,12 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
         CulpritCase{"list-box-nan-height", 11,
                     "its bottom offset nan is not a number within 65536 either way"},
         CulpritCase{"slider-track-huge", 1, "its border -858993408 is outside 0 to 256"}),
-    [](const testing::TestParamInfo<CulpritCase>& info) {
-        std::string name = info.param.file;
-        for (char& character : name)
-            if (character == '-')
-                character = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<CulpritCase>& info) { return TestName(info.param.file); });
 
 } // namespace
