@@ -6,6 +6,7 @@
 // civilization files, game messages, saved herds, computer players' blocks, saved attack goals and
 // saved games, JSON texts, glTF documents and PNG images.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1093,7 +1094,7 @@ void InterfaceTableSeeds()
             Seed("ui_backgrounds", "rows", image);
     }
     // The fonts, forms and controls tables as the manager loads them: each of the first two after
-    // its 16-bit length, the controls table to the end.
+    // its 16-bit length, then the controls table.
     const auto tableImage = [&tables](const std::string& name) {
         for (const VHInterfaceRoot::Table& table : tables)
             if (table.mName == name)
@@ -1110,8 +1111,16 @@ void InterfaceTableSeeds()
         database.push_back(static_cast<uint8_t>(image.size() >> 8));
         database.insert(database.end(), image.begin(), image.end());
     }
+    // The controls up to the control test form's (one of each type), so that a run stays quick.
+    const uint32_t rows = VHInterfaceRoot::kScreenFirstRow;
+    constexpr size_t kControlRecord = 860;
     const Bytes controls = tableImage("dbuicontrols");
-    database.insert(database.end(), controls.begin(), controls.end());
+    if (controls.size() < 4 + rows * kControlRecord)
+        gFailed = true;
+    Put32(database, rows);
+    database.insert(database.end(), controls.begin() + 4,
+                    controls.begin() +
+                        static_cast<long>(std::min(controls.size(), 4 + rows * kControlRecord)));
     Seed("ui_database", "root", database);
 }
 
