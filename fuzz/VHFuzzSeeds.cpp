@@ -6,6 +6,7 @@
 // civilization files, game messages, saved herds, computer players' blocks, saved attack goals and
 // saved games, JSON texts, glTF documents and PNG images.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1079,7 +1080,8 @@ void MapChunkSeeds()
 
 // The interface tables: each table's binary image of the synthetic root, after the byte that
 // picks its reader, and a truncated and an oversized count of one; the background rows (every
-// kind, and rows that make none) for the background maker.
+// kind, and rows that make none) for the background maker; the fonts, forms and controls tables
+// together for the interface database.
 void InterfaceTableSeeds()
 {
     const std::vector<VHInterfaceRoot::Table> tables = VHInterfaceRoot::InterfaceTables();
@@ -1095,6 +1097,35 @@ void InterfaceTableSeeds()
         if (tables[t].mName == "dbuiback")
             Seed("ui_backgrounds", "rows", image);
     }
+    // The fonts, forms and controls tables as the manager loads them: each of the first two after
+    // its 16-bit length, then the controls table.
+    const auto tableImage = [&tables](const std::string& name) {
+        for (const VHInterfaceRoot::Table& table : tables)
+            if (table.mName == name)
+                return Text(VHInterfaceRoot::BinaryImage(table));
+        gFailed = true;
+        return Bytes();
+    };
+    Bytes database;
+    for (const char* const name : {"dbuifonts", "dbuiforms"}) {
+        const Bytes image = tableImage(name);
+        if (image.size() > 0xFFFF)
+            gFailed = true;
+        database.push_back(static_cast<uint8_t>(image.size()));
+        database.push_back(static_cast<uint8_t>(image.size() >> 8));
+        database.insert(database.end(), image.begin(), image.end());
+    }
+    // The controls up to the control test form's (one of each type), so that a run stays quick.
+    const uint32_t rows = VHInterfaceRoot::kScreenFirstRow;
+    constexpr size_t kControlRecord = 860;
+    const Bytes controls = tableImage("dbuicontrols");
+    if (controls.size() < 4 + rows * kControlRecord)
+        gFailed = true;
+    Put32(database, rows);
+    database.insert(database.end(), controls.begin() + 4,
+                    controls.begin() +
+                        static_cast<long>(std::min(controls.size(), 4 + rows * kControlRecord)));
+    Seed("ui_database", "root", database);
 }
 
 // The sound loader's seeds: the data root's generated sounds (WAVE files of one to three

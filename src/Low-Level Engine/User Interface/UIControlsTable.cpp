@@ -31,6 +31,7 @@
 #include "UIManager.h"
 #include "UIMovie.h"
 #include "UIRadioButton.h"
+#include "UIRowChecks.h"
 #include "UIScalableButton.h"
 #include "UIScrollBar.h"
 #include "UISlider.h"
@@ -207,7 +208,10 @@ void UIControlsTable::SetupStringArray(std::vector<UWideString>& texts) const
     texts.clear();
     if (mStringTableBegin < 1 || mStringTableBegin > mStringTableEnd)
         return;
-    for (int64_t id = mStringTableBegin; id <= mStringTableEnd; ++id) {
+    // A row's range is checked when the table is read; a description made otherwise still names
+    // no more texts than a row may.
+    const int64_t last = std::min(mStringTableEnd, mStringTableBegin + UIRowLimits::kTexts - 1);
+    for (int64_t id = mStringTableBegin; id <= last; ++id) {
         UWideString text;
         if (gResource != nullptr)
             gResource->GetString(static_cast<long>(id), text);

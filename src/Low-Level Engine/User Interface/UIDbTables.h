@@ -6,15 +6,48 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ESResult.h"
 #include "UIDbRecords.h"
+#include "UIRowChecks.h"
 #include "UITableFile.h"
 #include "UString.h"
 
 class FSFileSpec;
 class FSPath;
+
+// Leaves out the rows of `rows` that cannot be used (UIRowFault): each reads as a row its reader
+// skips. When any is left out, one line naming the table `name`, the first such row and its fault
+// is reported and kept in `error` (after the read's own message when the read failed), and the
+// result is keseBadData; otherwise `result` and `error` stay.
+template <typename Record>
+ESResult UILeaveOutBadRows(std::vector<Record>& rows, const char* name, const ESResult result,
+                           UString& error)
+{
+    std::string first;
+    size_t left = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string fault = UIRowFault(rows[i]);
+        if (fault.empty())
+            continue;
+        if (left == 0)
+            first = "row " + std::to_string(i) + " is left out: " + fault;
+        ++left;
+        UIMarkRowUnused(rows[i]);
+    }
+    if (left == 0)
+        return result;
+    std::string message = std::string(name != nullptr ? name : "an interface table") + ": " + first;
+    if (left > 1)
+        message += " (and " + std::to_string(left - 1) + " more rows)";
+    UIReportTableFault(message);
+    if (result != keseOK && !error.IsEmpty())
+        message = std::string(error.GetText()) + "; " + message;
+    error = UString(message.c_str());
+    return keseBadData;
+}
 
 template <typename Record, bool (*Used)(const Record&)>
 class UIDbTable
@@ -26,16 +59,14 @@ public:
     {
         std::vector<uint8_t> bytes;
         const ESResult result = UIReadTableImage(file, name, sizeof(Record), bytes, mError);
-        Take(bytes);
-        return result;
+        return Take(bytes, name, result);
     }
     // Finds the table through the table finder, then reads it; keseNotFound when it is nowhere.
     ESResult Load(FSPath* path, const char* name)
     {
         std::vector<uint8_t> bytes;
         const ESResult result = UILoadTableImage(path, name, sizeof(Record), bytes, mError);
-        Take(bytes);
-        return result;
+        return Take(bytes, name, result);
     }
 
     // The number of row slots, empty ones included.
@@ -53,8 +84,9 @@ public:
     const UString& GetError() const { return mError; }
 
 private:
-    // The rows of a read image: texts ended, skipped rows marked.
-    void Take(const std::vector<uint8_t>& bytes)
+    // The rows of a read image: texts ended, rows that cannot be used left out, skipped rows
+    // marked. The read's result, or keseBadData when a row was left out.
+    ESResult Take(const std::vector<uint8_t>& bytes, const char* name, const ESResult result)
     {
         const size_t count = bytes.size() / sizeof(Record);
         mRows.resize(count);
@@ -62,8 +94,11 @@ private:
         for (size_t i = 0; i < count; ++i) {
             std::memcpy(&mRows[i], bytes.data() + i * sizeof(Record), sizeof(Record));
             UITerminateTexts(mRows[i]);
-            mUsed[i] = Used(mRows[i]) ? 1 : 0;
         }
+        const ESResult checked = UILeaveOutBadRows(mRows, name, result, mError);
+        for (size_t i = 0; i < count; ++i)
+            mUsed[i] = Used(mRows[i]) ? 1 : 0;
+        return checked;
     }
 
     std::vector<Record> mRows;
@@ -104,22 +139,23 @@ using UIEventRows = UIDbTable<UIDbDataEvents, UIEventRowUsed>;
 using UIHotKeyRows = UIDbTable<UIDbDataHotKeys, UIHotKeyRowUsed>;
 
 // Reads the table image in `file` (named `name` in the messages) into whole records with their
-// texts ended, empty rows included: the result of the read, with its message in `error` when
-// asked for (see UIReadTableImage).
+// texts ended, empty rows included and rows that cannot be used left out (UILeaveOutBadRows): the
+// result of the read, with its message in `error` when asked for (see UIReadTableImage).
 template <typename Record>
 ESResult UIReadRecords(FSFileSpec& file, const char* name, std::vector<Record>& rows,
                        UString* error)
 {
     std::vector<uint8_t> bytes;
     UString message;
-    const ESResult result = UIReadTableImage(file, name, sizeof(Record), bytes, message);
-    if (error != nullptr)
-        *error = message;
+    ESResult result = UIReadTableImage(file, name, sizeof(Record), bytes, message);
     rows.resize(bytes.size() / sizeof(Record));
     for (size_t i = 0; i < rows.size(); ++i) {
         std::memcpy(&rows[i], bytes.data() + i * sizeof(Record), sizeof(Record));
         UITerminateTexts(rows[i]);
     }
+    result = UILeaveOutBadRows(rows, name, result, message);
+    if (error != nullptr)
+        *error = message;
     return result;
 }
 

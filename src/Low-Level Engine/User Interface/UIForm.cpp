@@ -130,10 +130,10 @@ UIForm::~UIForm()
         delete background;
 }
 
-ESResult UIForm::Create(FSFileSpec& file, UIManager* const manager)
+ESResult UIForm::Create(FSFileSpec& file, UIManager* const manager, UString* const error)
 {
     std::vector<UIDbDataForms> rows;
-    const ESResult result = UIReadRecords(file, kUIFormsFile, rows, nullptr);
+    const ESResult result = UIReadRecords(file, kUIFormsFile, rows, error);
     for (const UIDbDataForms& row : rows) {
         if (row.mFormID <= 0 || manager == nullptr)
             continue;

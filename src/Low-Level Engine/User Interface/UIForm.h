@@ -95,8 +95,10 @@ public:
     UIForm(UIForm&&);
 
     // The forms-table reader: a form for every row whose id is above 0, through the manager's
-    // CreateForm, appended to its forms with its first group enabled. The read's result.
-    static ESResult Create(FSFileSpec& file, UIManager* manager);
+    // CreateForm, appended to its forms with its first group enabled. The read's result, with
+    // `error` naming the fault of a damaged table (a row whose counts, designed size or offsets
+    // are beyond the limits of UIRowChecks.h makes no form).
+    static ESResult Create(FSFileSpec& file, UIManager* manager, UString* error = nullptr);
 
     virtual void Activate();
     virtual void Deactivate();
@@ -277,7 +279,8 @@ public:
     static void GetToolTipShadowRectangle(const GERectangle& rectangle, GERectangle& shadow);
 
     // Dirty areas (user-interface and graphics threads): queued once while a fresh entry covers
-    // them, each repainted for the manager's dirty frame count of frames.
+    // them, each repainted for the manager's dirty frame count of frames. An area with an edge
+    // that is not a number is dropped; edges beyond 2^22 pixels are brought to 2^22.
     void AddDirtyRectangle(const GERectangle& area);
     // The queued areas, oldest first, and their entries.
     std::vector<GERectangle> GetDirtyRectangles() const;
@@ -286,7 +289,7 @@ public:
     // Marks dirty every shown control of an enabled group whose rectangle meets the area.
     void RedrawIntersectControls(const GERectangle& area);
     void SetAllControlsDirty();
-    // The areas to repaint in the frame being drawn, free of overlaps.
+    // The areas to repaint in the frame being drawn, free of overlaps (areas bounded as above).
     void AddCopyDirtyRectangle(const GERectangle& area);
     const std::vector<GERectangle>& GetCopyRectangles() const { return mCopyRectangles; }
     // The rectangles of the visible forms above this one (the manager rebuilds them).

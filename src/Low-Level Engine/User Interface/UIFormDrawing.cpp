@@ -1,6 +1,9 @@
 // The form's drawing: the dirty queue (written by the input pass and by the copy pass), the
 // per-frame copy into the draw list and the areas to repaint, the polygon and text passes, and
 // text clipped against the forms and the popup above it. Rectangles include their edges.
+#include <algorithm>
+#include <cmath>
+
 #include "GEColor.h"
 #include "GEVertexArray.h"
 #include "GERasterizer.h"
@@ -29,10 +32,33 @@ bool Meets(const GERectangle& a, const GERectangle& b)
     return a.And(b, overlap);
 }
 
+// The farthest screen coordinate of an area to repaint: far beyond any screen, and small enough
+// that one pixel more or less is always another float, so that cutting an area around another
+// always leaves smaller parts and ends.
+constexpr float kMaxDirtyCoordinate = 4194304.0f;
+
+// `area` with every edge brought into +-kMaxDirtyCoordinate; false (nothing to repaint) when an
+// edge is not a number.
+bool BoundedArea(const GERectangle& area, GERectangle& bounded)
+{
+    for (const float edge : {area.left, area.top, area.right, area.bottom})
+        if (std::isnan(edge))
+            return false;
+    const auto bound = [](const float edge) {
+        return std::clamp(edge, -kMaxDirtyCoordinate, kMaxDirtyCoordinate);
+    };
+    bounded = GERectangle::FromEdges(bound(area.left), bound(area.top), bound(area.right),
+                                     bound(area.bottom));
+    return true;
+}
+
 } // namespace
 
-void UIForm::AddDirtyRectangle(const GERectangle& area)
+void UIForm::AddDirtyRectangle(const GERectangle& changed)
 {
+    GERectangle area;
+    if (!BoundedArea(changed, area))
+        return;
     if (mPopup != nullptr && Meets(area, mPopup->GetRectangle()))
         mPopup->SetDirty(true);
     const int64_t frames = mManager != nullptr ? mManager->GetDirtyFrameCount() : 1;
@@ -98,8 +124,11 @@ void UIForm::SetAllControlsDirty()
             (*control)->SetDirty(true);
 }
 
-void UIForm::AddCopyDirtyRectangle(const GERectangle& area)
+void UIForm::AddCopyDirtyRectangle(const GERectangle& changed)
 {
+    GERectangle area;
+    if (!BoundedArea(changed, area))
+        return;
     for (size_t i = 0; i < mCopyRectangles.size();) {
         const GERectangle listed = mCopyRectangles[i];
         if (Covers(area, listed)) {

@@ -26,6 +26,8 @@
 
 // No line is selected.
 constexpr ESResult kUINoSelection = 13;
+// The tallest text area whose lines a list counts, in pixels.
+constexpr float kUIListMaxHeight = 65536.0f;
 
 template <typename T>
 class UIListBox : public UIControl
@@ -455,9 +457,12 @@ protected:
                                                             mTextRectangle.top, mRectangle.right,
                                                             mTextRectangle.bottom));
         }
+        // A height that is not a number, or beyond any screen, shows no lines or a bounded count.
         const float height = std::floor(mRectangle.bottom - mRectangle.top - 2.0f * b);
         mNumberLinesDisplayed =
-            mLineHeight == 0 || height < 0.0f ? 0 : static_cast<uint64_t>(height) / mLineHeight;
+            mLineHeight == 0 || !(height >= 0.0f)
+                ? 0
+                : static_cast<uint64_t>(std::min(height, kUIListMaxHeight)) / mLineHeight;
     }
     int64_t PageSize() const
     {

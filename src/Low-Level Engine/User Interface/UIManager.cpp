@@ -201,21 +201,24 @@ void UIManager::LoadDatabase(FSPath* const path, const UString& prefix)
         ES_VERIFY(theDbFile != NULL);
         return std::unique_ptr<FSFileSpec>(theDbFile);
     };
-    ESResult theResult = keseOK;
+    // A damaged table (keseBadData) has been reported by its reader in one line naming its file,
+    // and the interface goes on with the rows that could be used; a table that cannot be read at
+    // all stops the program.
+    const auto verify = [](const ESResult theResult) {
+        if (theResult != keseBadData)
+            ES_VERIFY(theResult == keseOK);
+    };
     {
         const std::unique_ptr<FSFileSpec> file = open(kUIFontsFile);
-        theResult = UIFontTable::Create(*file, this);
-        ES_VERIFY(theResult == keseOK);
+        verify(UIFontTable::Create(*file, this));
     }
     {
         const std::unique_ptr<FSFileSpec> file = open(kUIFormsFile);
-        theResult = UIForm::Create(*file, this);
-        ES_VERIFY(theResult == keseOK);
+        verify(UIForm::Create(*file, this));
     }
     {
         const std::unique_ptr<FSFileSpec> file = open(kUIBackgroundsFile);
-        theResult = UIBackgroundTable::Create(*file);
-        ES_VERIFY(theResult == keseOK);
+        verify(UIBackgroundTable::Create(*file));
         CreateBackgrounds();
     }
     {

@@ -6,14 +6,17 @@
 #include "GEBitmap.h"
 #include "GERasterizer.h"
 #include "GETextureCoordinate.h"
+#include "UIAnchor.h"
 #include "UIForm.h"
 #include "UIManager.h"
 
 namespace {
 
+// Whole pixels below a coordinate; one outside the 32-bit range (or not a number) becomes the
+// smallest 32-bit integer, as every floor of the layout does.
 int64_t Floor(const float value)
 {
-    return static_cast<int64_t>(std::floor(value));
+    return UIFloor32(static_cast<double>(value));
 }
 
 // A picture of the shared thumb cell: its texture and texture coordinates, scaled so that the

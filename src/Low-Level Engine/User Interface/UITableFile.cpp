@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ESErrorLog.h"
+#include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "FSFile.h"
 #include "FSPath.h"
@@ -29,11 +30,17 @@ constexpr unsigned long kCountBytes = 4;
 ESResult Refuse(const std::string& message, UString& error)
 {
     error = UString(message.c_str());
-    ESDebugOut("%s\n", message.c_str());
+    UIReportTableFault(message);
     return keseBadData;
 }
 
 } // namespace
+
+void UIReportTableFault(const std::string& message)
+{
+    ESDebugOut("!%s\n", message.c_str());
+    ESReportMessage("%s\n", message.c_str());
+}
 
 void UISetTableFinder(const UITableFinder finder)
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ESResult.h"
@@ -41,3 +42,6 @@ ESResult UIReadTableImage(FSFileSpec& file, const char* name, unsigned long reco
 // it is nowhere.
 ESResult UILoadTableImage(FSPath* path, const char* name, unsigned long recordSize,
                           std::vector<uint8_t>& records, UString& error);
+// Reports one line about a damaged table (the message names its file) on the debug output and in
+// the error log.
+void UIReportTableFault(const std::string& message);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "UITestTables.h"
 #include "VHInterfaceRoot.h"
@@ -58,6 +59,29 @@ TEST_F(UIFontTableTest, RowsTakeTheirFaceFromTheTextsAndTheirStyleBits)
     EXPECT_STREQ(title->mFaceName.GetText(), "Arial");
     EXPECT_EQ(title->mStyle, kUIFontBold | kUIFontItalic);
     EXPECT_EQ(title->mSize, 24u);
+}
+
+TEST_F(UIFontTableTest, ARowOfAHugeSizeIsLeftOutAndTheTableNamedWithItsFault)
+{
+    // The body font (row 1) asks for a size of four billion pixels.
+    std::string image;
+    for (VHInterfaceRoot::Table& table : VHInterfaceRoot::InterfaceTables())
+        if (table.mName == "dbuifonts") {
+            for (VHInterfaceRoot::Cell& cell : table.mRows[1])
+                if (cell.mColumn == "mSize")
+                    cell.mValue = "4000000000";
+            image = VHInterfaceRoot::BinaryImage(table);
+        }
+    mTables.mRoot.Write("Data/db/dbuifonts.dat", image);
+    std::unique_ptr<FSFileSpec> file(mTables.Open(kUIFontsFile));
+    ASSERT_NE(file, nullptr);
+    UString error;
+    EXPECT_EQ(UIFontTable::Create(*file, nullptr, &error), keseBadData);
+    EXPECT_STREQ(error.GetText(),
+                 "DB\\dbuifonts.dat: row 1 is left out: its size 4000000000 is more than 512");
+    EXPECT_EQ(UIFontTable::GetRow(1), nullptr);
+    EXPECT_NE(UIFontTable::GetRow(3), nullptr);
+    EXPECT_EQ(UIFontTable::sFontTable.size(), VHInterfaceRoot::kCountFontRow + 1);
 }
 
 TEST_F(UIFontTableTest, EveryRequestForOneFontGetsTheSameObject)

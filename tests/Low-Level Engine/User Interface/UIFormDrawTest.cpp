@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,46 @@ TEST(UICopyRectanglesTest, OverlappingAreasAreSplitSoThatNoPixelIsRepaintedTwice
                 ASSERT_EQ(covering, wanted ? 1 : 0) << c.mWhat << " at " << x << "," << y;
             }
         }
+    }
+}
+
+TEST(UIFormCopyAreasTest, AnyFloatAreaIsSplitToAnEndWithinBoundsAndNotANumberIsDropped)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    constexpr float kBound = 4194304.0f;
+    const GERectangle listed = Edges(10.0f, 10.0f, 19.0f, 19.0f);
+    struct Case
+    {
+        const char* mWhat;
+        GERectangle mAdded;
+        std::vector<GERectangle> mExpected;
+    };
+    const Case cases[] = {
+        {"a bottom beyond 2^24 covers the listed area",
+         Edges(10.0f, 10.0f, 201.0f, 4.8e30f),
+         {Edges(10.0f, 10.0f, 201.0f, kBound)}},
+        {"infinite edges cover it",
+         Edges(-kInfinity, -kInfinity, kInfinity, kInfinity),
+         {Edges(-kBound, -kBound, kBound, kBound)}},
+        {"edges beyond 2^24 each way are cut around it",
+         Edges(-16777216.0f, 12.0f, 16777218.0f, 15.0f),
+         {listed, Edges(20.0f, 12.0f, kBound, 15.0f), Edges(-kBound, 12.0f, 9.0f, 15.0f)}},
+        {"a not-a-number edge adds nothing", Edges(12.0f, 12.0f, kNaN, 15.0f), {listed}},
+        {"no edge a number adds nothing", Edges(kNaN, kNaN, kNaN, kNaN), {listed}},
+    };
+    for (const Case& c : cases) {
+        UIForm form(1);
+        form.AddCopyDirtyRectangle(listed);
+        form.AddCopyDirtyRectangle(c.mAdded);
+        EXPECT_EQ(form.GetCopyRectangles(), c.mExpected) << c.mWhat;
+        // The dirty queue keeps the same bounded area, or nothing.
+        form.AddDirtyRectangle(c.mAdded);
+        for (const GERectangle& area : form.GetDirtyRectangles())
+            for (const float edge : {area.left, area.top, area.right, area.bottom})
+                EXPECT_TRUE(edge >= -kBound && edge <= kBound) << c.mWhat << ": " << edge;
+        EXPECT_EQ(form.GetDirtyRectangles().size(), std::isnan(c.mAdded.right) ? 0u : 1u)
+            << c.mWhat;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,20 @@ TEST_F(UIListBoxTest, SortedInsertionAndSortingIgnoreCase)
     EXPECT_TRUE(other.FindString(UWideString("delta"), index));
     EXPECT_EQ(index, 2u);
     EXPECT_FALSE(other.FindString(UWideString("Delta"), index));
+}
+
+TEST_F(UIListBoxTest, ARectangleOfNoNumberShowsNoLinesAndAHugeOneABoundedCount)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    UILBString& none =
+        Make<UILBString>("l", 1, Lines({"one", "two"}), Font(), false,
+                         GERectangle::FromEdges(100.0f, 100.0f, 300.0f, nan), &mForm, 1, 1);
+    EXPECT_EQ(none.GetNumberLinesDisplayed(), 0u);
+    UILBString& huge =
+        Make<UILBString>("l", 2, Lines({"one", "two"}), Font(), false,
+                         GERectangle::FromEdges(100.0f, 100.0f, 300.0f, 4.8e30f), &mForm, 2, 1);
+    EXPECT_GT(huge.GetNumberLinesDisplayed(), 0u);
+    EXPECT_LE(huge.GetNumberLinesDisplayed(), 65536u / Row());
 }
 
 } // namespace

@@ -614,6 +614,61 @@ TEST_F(UIManagerTablesTest, AControlsTableWhoseCountCannotBeReadStaysEmpty)
     EXPECT_FALSE(UIHotKey::sHotKey.empty());
 }
 
+// The root's table `name` with the cell `column` of the rows whose cell `key` is `value` set to
+// `to`, as its binary image.
+std::string ChangedImage(const std::string& name, const std::string& key, const std::string& value,
+                         const std::string& column, const std::string& to)
+{
+    for (VHInterfaceRoot::Table& table : VHInterfaceRoot::InterfaceTables()) {
+        if (table.mName != name)
+            continue;
+        int changed = 0;
+        for (VHInterfaceRoot::Row& row : table.mRows) {
+            bool match = false;
+            for (const VHInterfaceRoot::Cell& cell : row)
+                match = match || (cell.mColumn == key && cell.mValue == value);
+            for (VHInterfaceRoot::Cell& cell : row)
+                if (match && cell.mColumn == column) {
+                    cell.mValue = to;
+                    ++changed;
+                }
+        }
+        EXPECT_GT(changed, 0) << name << " " << key << " " << value;
+        return VHInterfaceRoot::BinaryImage(table);
+    }
+    ADD_FAILURE() << "no table " << name;
+    return std::string();
+}
+
+TEST_F(UIManagerTablesTest, DamagedTablesAreReportedAndLoadingGoesOnWithTheirSoundRows)
+{
+    // The dialog's form row asks for four billion slots; the control test form's button (slot 1)
+    // lies 4.8e30 pixels down; the fonts table's count is one more than its rows.
+    mTables.mRoot.Write("Data/db/dbuiforms.dat", ChangedImage("dbuiforms", "label", "dialog",
+                                                              "mControlCount", "4294967295"));
+    const std::string buttonID = std::to_string(VHInterfaceRoot::kTestFormFirstID + 1);
+    mTables.mRoot.Write("Data/db/dbuicontrols.dat",
+                        ChangedImage("dbuicontrols", "mID", buttonID, "mBottomOffset", "4.8e30"));
+    std::string fonts = ChangedImage("dbuifonts", "mFontName", "body", "mSize", "16");
+    fonts[0] = static_cast<char>(fonts[0] + 1);
+    mTables.mRoot.Write("Data/db/dbuifonts.dat", fonts);
+
+    mManager.LoadDatabase(mTables.mPath, UString(""));
+
+    EXPECT_EQ(mManager.GetFormByID(VHInterfaceRoot::kDialogForm), nullptr);
+    EXPECT_NE(mManager.GetFormByID(VHInterfaceRoot::kMenuForm), nullptr);
+    EXPECT_EQ(UIFontTable::GetRow(1), nullptr);
+    const unsigned long buttonRow = VHInterfaceRoot::kTestFormFirstRow + 1;
+    EXPECT_EQ(UIControlsTable::GetRow(buttonRow), nullptr);
+    EXPECT_NE(UIControlsTable::GetRow(buttonRow + 1), nullptr);
+    UIForm* const form = mManager.GetFormByID(VHInterfaceRoot::kControlTestForm);
+    ASSERT_NE(form, nullptr);
+    mManager.Push(form);
+    EXPECT_EQ(form->GetControl(1), nullptr);
+    EXPECT_NE(form->GetControl(2), nullptr);
+    EXPECT_FALSE(UIHotKey::sHotKey.empty());
+}
+
 TEST_F(UIManagerTablesTest, AMissingTableStopsTheProgramThroughTheVerification)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -191,4 +191,22 @@ TEST_F(UIScrollBarTest, TheBarLaysOutItsButtonsAndTrackAndItsArrowsStepTheValue)
     }
 }
 
+TEST_F(UIScrollBarTest, ABorderOrTrackBeyondAnyScreenGivesABoundedTrack)
+{
+    // A border of -858993408 read as unsigned, and a track four billion pixels long.
+    const unsigned long border = static_cast<unsigned long>(static_cast<long>(-858993408));
+    for (const bool vertical : {false, true}) {
+        UIScrollBar& wide = Make<UIScrollBar>("b", 1, GE2DPoint(300.0f, 50.0f), 200.0f,
+                                              vertical ? 1ul : 0ul, &mForm, 1, border);
+        UIScrollBar& long_ = Make<UIScrollBar>("b", 2, GE2DPoint(300.0f, 50.0f), 4.0e9f,
+                                               vertical ? 1ul : 0ul, &mForm, 2, 0);
+        for (UIScrollBar* const bar : {&wide, &long_}) {
+            const UISlider* const slider = bar->GetSlider();
+            EXPECT_GE(slider->GetTrackStart(), INT32_MIN);
+            EXPECT_LE(slider->GetTrackEnd(), static_cast<int64_t>(INT32_MAX) + 1);
+            EXPECT_GE(slider->GetThumbLimit(), INT32_MIN);
+        }
+    }
+}
+
 } // namespace

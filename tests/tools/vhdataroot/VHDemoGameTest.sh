@@ -199,6 +199,12 @@
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
 #       controls, and a click on its Exit Game control triggers it: the program ends with 0.
+#   VHDemoGameTest.sh damageduitables <program> <generator> <folder>
+#       the interface tables' text forms damaged: the dialog's form row asks for 4294967295 control
+#       slots, the main screen's second button lies 4.8e30 pixels down and its label has a border
+#       of -858993408; the program starts, one line per table names it, the row left out and its
+#       fault, the main screen shows without the two controls (its Exit Game button and its other
+#       label in their slots), and the Exit Game click ends the program with 0, not a signal.
 set -u
 mode="$1"
 shift
@@ -378,6 +384,40 @@ make_root() {
     rm -rf "$1"
     mkdir -p "$1/home" "$1/tmp" || fail "no folder $1"
     "$generator" "$1/root" >/dev/null || fail "the generator did not write $1/root"
+}
+
+# Clicks the main screen's Exit Game (slot 0) through the fixture of the folder $1 and waits for
+# the program $game: it must end with 0.
+exit_from_main_screen() {
+    printf '1 click 12 0\n' >"$1/ui/test.command.tmp" &&
+        mv "$1/ui/test.command.tmp" "$1/ui/test.command" || fail "no command written"
+    wait $game
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$1/game.log" >&2; fail "the program ended with $code"; }
+}
+
+# Sets, in the text form $1, the column $3 of every row that matches $2 (column=value pairs
+# separated by commas) to $4.
+set_cell() {
+    python3 - "$@" <<'EOF' || fail "no row $2 in $1"
+import csv, io, sys
+path, match, column, to = sys.argv[1:]
+wanted = [pair.split("=", 1) for pair in match.split(",")]
+lines = open(path, newline="").read().splitlines(keepends=True)
+head = [line for line in lines if line.startswith("#") or not line.strip()]
+body = [line for line in lines if not (line.startswith("#") or not line.strip())]
+rows = list(csv.reader(body))
+names = rows[0]
+changed = 0
+for row in rows[1:]:
+    if all(row[names.index(key)] == value for key, value in wanted):
+        row[names.index(column)] = to
+        changed += 1
+out = io.StringIO()
+csv.writer(out, lineterminator="\n").writerows(rows)
+open(path, "w", newline="").write("".join(head) + out.getvalue())
+sys.exit(0 if changed else 1)
+EOF
 }
 
 # Sets the config.ini $1 to a 640 x 480 window instead of the full screen.
@@ -1930,14 +1970,40 @@ uifixture)
         { end_game; fail "the fixture never saw the main screen"; }
     grep -q "^stack 12$" "$folder/ui/ui-state.txt" || fail "the stack is not the main screen alone"
     grep -q "^control 0 event-rva 0$" "$folder/ui/ui-state.txt" || fail "control 0 has no click trigger"
-    printf '1 click 12 0\n' >"$folder/ui/test.command.tmp" &&
-        mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    wait $game
-    code=$?
-    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code"; }
+    exit_from_main_screen "$folder"
     grep -aq "^TEST UI triggered click control 0 value 0 on form 12 (seq 1, top form 12)$" \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the click was not triggered"; }
     echo "uifixture: the fixture saw form 12 and its Exit Game click ended the program"
+    ;;
+damageduitables)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    db="$folder/root/Data/db"
+    set_cell "$db/dbuiforms.csv" label=dialog mControlCount 4294967295
+    set_cell "$db/dbuicontrols.csv" mFormID=12,mID=1 mBottomOffset 4.8e30
+    set_cell "$db/dbuicontrols.csv" mFormID=12,mID=5 mBorderThickness -858993408
+    state="$folder/ui/ui-state.txt"
+    play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls 9$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the main screen never showed"; }
+    for line in "^kind 0 1$" "^kind 8 11$" "^control 0 event-rva 0$"; do
+        grep -q "$line" "$state" || { end_game; cat "$state" >&2; fail "the main screen has no line '$line'"; }
+    done
+    for slot in 1 5; do
+        ! grep -q "^kind $slot " "$state" || { end_game; fail "the control of slot $slot was made from its damaged row"; }
+    done
+    exit_from_main_screen "$folder"
+    grep -aqF 'DB\dbuiforms.dat: row 1 is left out: its control count 4294967295 is more than 4096' \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the forms table's fault was not reported"; }
+    controls=$(grep -a 'DB\\dbuicontrols.dat: ' "$folder/game.log")
+    [ "$(printf '%s\n' "$controls" | grep -c .)" -eq 1 ] ||
+        { cat "$folder/game.log" >&2; fail "not one line on the controls table: $controls"; }
+    printf '%s\n' "$controls" |
+        grep -q 'is left out: its bottom offset 4.8e+30 is not a number within 65536 either way (and 1 more rows)$' ||
+        fail "the controls table's line does not name the fault: $controls"
+    echo "damageduitables: the damaged rows reported and left out, the main screen shown and left with 0"
     ;;
 controlform)
     program="$1" generator="$2" folder="$3"
