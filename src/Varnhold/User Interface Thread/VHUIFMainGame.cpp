@@ -123,6 +123,8 @@ const VHMainGameHotKey kHotKeys[] = {
     {59, kNo, kNo, "VHUIEMGEnterScenarioEditor", 0, kPress, false},
     {60, kNo, kNo, "VHUIEMGTogglePerspective", 0, kPress, false},
     {61, kNo, kNo, "VHUIEMGPauseGame", 0, kPress, false},
+    // The keyboard's own Pause key pauses as F3 does.
+    {197, kNo, kNo, "VHUIEMGPauseGame", 0, kPress, false},
     {62, kNo, kNo, "VHUIEMGInGameLoadAndSave", 0, kPress, false},
     {62, kShift, kNo, "VHUIEMGInGameLoadAndSave", 1, kPress, false},
     {62, kControl, kNo, "VHUIEMGInGameLoadAndSave", 2, kPress, false},
