@@ -309,8 +309,10 @@ void VHUIFMainGame::Activate()
     // A game paused while another form was on top (the options menu, the save screen) resumes
     // when the game screen is active again, unless the player paused it.
     auto* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
+    const bool pausedUnderMenu = mPausedUnderMenu;
+    mPausedUnderMenu = false;
     if ((gWorld == nullptr || !gWorld->mUserPaused) && server != nullptr && server->IsServer() &&
-        server->mPaused != 0) {
+        (server->mPaused != 0 || pausedUnderMenu)) {
         server->UnpauseGame();
         if (gUserInterface != nullptr)
             gUserInterface->Post(kVHUIMPauseInformation, 0);

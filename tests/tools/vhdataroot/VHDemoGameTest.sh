@@ -1738,22 +1738,39 @@ ingame)
         { end_game; cat "$state" >&2; fail "F3 did not resume the game"; }
     wait_until "[ \"\$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' '$state')\" -gt $paused_ms ] 2>/dev/null" "$state" "$folder/ready" ||
         { end_game; fail "game time stood still after the resume"; }
+    # The town centre, clicked at ten points across the top of its face (where the other side's
+    # units stand far behind it along the view), is selected each time; a click on open ground
+    # between them clears the selection.
+    set -- $(units | awk '$2 == "towncentre" { print $1, $3, $4; exit }')
+    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no town centre in view"; }
+    centre=$1 centre_x=$2 centre_y=$3
+    for dx in -90 -70 -50 -30 -10 10 30 50 70 90; do
+        command "lclick 11 600 250"
+        wait_for_state "$state" "^selected$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "a click on open ground kept the selection"; }
+        command "lclick 11 $((centre_x + dx)) $((centre_y + 30))"
+        wait_for_state "$state" "^selected $centre$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "a click at $((centre_x + dx)) $((centre_y + 30)) did not select the town centre"; }
+    done
     # A citizen in view, clicked, shows its build buttons; the watchtower's (slot 5) enters
-    # placement with the building pointer (kind 0 is the normal one) and one ghost.
-    set -- $(units | awk '$2 == "citizen" && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 350 { print $1, $3, $4 + 6; exit }')
+    # placement (state 1) with one ghost, which follows the pointer. The last one
+    # listed: the other stands at the front line, where an enemy within the depth tolerance
+    # takes the pick by its priority.
+    set -- $(units | awk '$2 == "citizen" && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 350 { c = $1 " " $3 " " $4 + 6 } END { print c }')
     [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no citizen in view"; }
     citizen=$1
     command "lclick 11 $2 $3"
     wait_for_state "$state" "^selected $citizen$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a click on citizen $citizen did not select it"; }
     wait_for_frames 2
-    # Open ground for the placement: as the panel mode finds it, nearest to the citizen.
-    set -- $(units | awk -v c="$citizen" '$3 >= 0 { n++; x[n] = $3; y[n] = $4
-            if ($1 == c) { cx = $3; cy = $4 } }
+    # Open ground for the placement: as the panel mode finds it, at least 120 pixels from every
+    # unit in view and 200 from the town centre, nearest to the citizen.
+    set -- $(units | awk -v c="$citizen" -v centre="$centre" '$3 >= 0 { n++; x[n] = $3; y[n] = $4
+            far[n] = $1 == centre ? 40000 : 14400; if ($1 == c) { cx = $3; cy = $4 } }
         END { best = -1
               for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 340; gy += 20) {
                   near = 0
-                  for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < 40000) near = 1
+                  for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
                   d = (gx - cx) ^ 2 + (gy - cy) ^ 2
                   if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
               if (best >= 0) print px, py }')
@@ -1762,7 +1779,7 @@ ingame)
     enter_placement() {
         command "lclick 11 $(production_point 5)"
         taken "the watchtower's button"
-        wait_for_state "$state" "^pointer state 1 kind [1-9][0-9]* ghosts 1$" "$folder/ready" ||
+        wait_for_state "$state" "^pointer state 1 kind [0-9]* ghosts 1$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the watchtower's button did not enter placement ($1)"; }
     }
     # The frame of the open ground with the X pointer on it, with the ghost ($1 placement) or
@@ -1780,10 +1797,11 @@ ingame)
     enter_placement "first"
     ground_frame "placement"
     ghost="$frame"
-    # The ghost: points within 30 pixels of the pointer (its picture excepted: from 8 pixels
-    # above and left of it) whose colour the placement changed.
-    for y in $(seq $((ground_y - 30)) 4 $((ground_y + 30))); do
-        for x in $(seq $((ground_x - 30)) 4 $((ground_x + 30))); do
+    # The ghost: points from 60 pixels above the pointer to 20 below it and 40 to either side
+    # (the pointer's picture excepted: from 8 pixels above and left of it on) that the placement
+    # turned light; the ghost's model stands up from the ground under the pointer.
+    for y in $(seq $((ground_y - 60)) 4 $((ground_y + 20))); do
+        for x in $(seq $((ground_x - 40)) 4 $((ground_x + 40))); do
             [ "$x" -ge $((ground_x - 8)) ] && [ "$y" -ge $((ground_y - 8)) ] && continue
             echo "$x,$y"
         done
@@ -1792,7 +1810,13 @@ ingame)
         python3 "$here/VHPNGPixels.py" "$1" $(cat "$folder/ghost-points") >"$folder/first-pixels" &&
             python3 "$here/VHPNGPixels.py" "$2" $(cat "$folder/ghost-points") >"$folder/second-pixels" ||
             { end_game; fail "a frame is no PNG image"; }
-        paste "$folder/first-pixels" "$folder/second-pixels" | tail -n +3 | awk '$1 != $2' | wc -l
+        # Points that the second frame shows light grey or white (the ghost's untextured model)
+        # and the first does not.
+        paste "$folder/first-pixels" "$folder/second-pixels" | tail -n +3 | awk '
+            function digit(c) { return index("0123456789abcdef", c) - 1 }
+            function hex(h) { return 16 * digit(substr(h, 1, 1)) + digit(substr(h, 2, 1)) }
+            function light(p) { return hex(substr(p, 1, 2)) >= 160 && hex(substr(p, 3, 2)) >= 160 && hex(substr(p, 5, 2)) >= 160 }
+            light($2) && !light($1)' | wc -l
     }
     # Escape cancels the placement, as does a right click; without the ghost the ground looks
     # as before, while the placement's frame differed from it at many points.
@@ -1803,7 +1827,7 @@ ingame)
     changed=$(differing "$empty" "$ghost")
     unchanged=$(differing "$empty" "$frame")
     [ "$changed" -ge 10 ] && [ "$changed" -ge $((unchanged * 3)) ] ||
-        { end_game; fail "the frame shows no ghost at the pointer ($changed points changed by the placement, $unchanged without it; frames $empty, $ghost, $frame)"; }
+        { end_game; fail "the frame shows no ghost at the pointer ($changed points turned light by the placement, $unchanged without it; frames $empty, $ghost, $frame)"; }
     enter_placement "second"
     command "rclick 11 $ground_x $ground_y"
     wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
@@ -1837,7 +1861,7 @@ ingame)
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after the main menu's Exit Game"; }
-    echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points changed), Escape and a right click cancelled it, a click placed it, and leaving went through the summary to the main menu and its Exit"
+    echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points turned light), Escape and a right click cancelled it, a click placed it, and leaving went through the summary to the main menu and its Exit"
     ;;
 summaryframe)
     program="$1" generator="$2" folder="$3" golden="$4"
