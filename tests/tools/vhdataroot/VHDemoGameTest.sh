@@ -1713,6 +1713,12 @@ ingame)
     grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
     window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
     [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    # An adapter that draws in software (type 3, Mesa's lavapipe) starts the game with the
+    # cheapest graphics options that config.ini does not set, and the log says so.
+    if grep -aq "^GX: adapter .* type 3)$" "$folder/game.log"; then
+        grep -aq "^graphics: the adapter draws in software: the cheapest graphics options that config.ini does not set: Shadow Quality 0, Ambient Occlusion 0" "$folder/game.log" ||
+            { end_game; cat "$folder/game.log" >&2; fail "the software adapter's graphics defaults are not in the log"; }
+    fi
     # F10: the in-game menu (form 28) over the game screen, with Return to Game (control 0).
     key F10
     wait_for_state "$state" "^stack 11 28$" "$folder/ready" ||
