@@ -151,7 +151,11 @@ long VHChoosePickedHit(const std::vector<VHUnitPickerHit>& hits, const float tol
         const VHUnitPickerHit& w = hits[static_cast<size_t>(winner)];
         const float d = c.mDistance - w.mDistance;
         bool wins = false;
-        if (std::fabs(d) <= tolerance || hiddenUnitsShown)
+        // Beyond the depth tolerance the priority decides only in the hidden-units modes and
+        // only for a unit hidden behind another: a unit merely farther along the ray (behind a
+        // building that is not drawn through) never takes the pick from the one in front.
+        const bool hidden = d > 0.0f ? c.mHidden : w.mHidden;
+        if (std::fabs(d) <= tolerance || (hiddenUnitsShown && hidden))
             wins = c.mPriority > w.mPriority || (c.mPriority == w.mPriority && d < 0.0f);
         else
             wins = d < 0.0f;
@@ -162,9 +166,13 @@ long VHChoosePickedHit(const std::vector<VHUnitPickerHit>& hits, const float tol
         return exact >= 0 ? exact : inexact;
     if (!localHasSelection)
         return exact;
-    return hits[static_cast<size_t>(inexact)].mPriority > hits[static_cast<size_t>(exact)].mPriority
-               ? inexact
-               : exact;
+    // A coarse hit of higher priority takes the pick from the exact one only where it could be
+    // the one the player points at: within the depth tolerance of it, or hidden behind another.
+    const VHUnitPickerHit& e = hits[static_cast<size_t>(exact)];
+    const VHUnitPickerHit& c = hits[static_cast<size_t>(inexact)];
+    const bool near = std::fabs(c.mDistance - e.mDistance) <= tolerance ||
+                      c.mDistance < e.mDistance || (hiddenUnitsShown && c.mHidden);
+    return c.mPriority > e.mPriority && near ? inexact : exact;
 }
 
 void GetFogFactor(const GE3DPoint& point, const unsigned long fogOn, float& factor)
@@ -478,8 +486,8 @@ void VHUnitPicker::RemoveUnitSlot(const VHUnit* const unit)
     mUnitSlots[hole] = nullptr;
     for (size_t next = (hole + 1) & mask; mUnitSlots[next] != nullptr; next = (next + 1) & mask) {
         const size_t home = SlotOf(mUnitSlots[next], mask);
-        const bool reachable = hole <= next ? (hole < home && home <= next)
-                                            : (hole < home || home <= next);
+        const bool reachable =
+            hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
         if (reachable)
             continue;
         mUnitSlots[hole] = mUnitSlots[next];
@@ -545,6 +553,7 @@ VHUnit* VHUnitPicker::PickUnit(const GE2DPoint& point, const long forCommand)
             continue;
         hit.mDistance = t;
         hit.mPriority = GetUnitPickPriority(entry.mUnit, forCommand != 0);
+        hit.mHidden = (entry.mUnit->mUnitFlags & kVHUnitHidden) != 0;
         hit.mEntry = i;
         hits.push_back(hit);
     }

@@ -41,6 +41,9 @@ struct VHUnitPickerHit
     uint64_t mEntry = 0;
     bool mExact = false;
     bool mDropped = false;
+    // The unit is hidden behind another (its hidden state, kVHUnitHidden): the hidden-units modes
+    // let it win by its priority however far behind the nearer hit it lies.
+    bool mHidden = false;
 };
 
 // A new order of some of a list's places: the values at some places are taken out, the others
@@ -172,8 +175,7 @@ public:
     // Gives the complex unit registered at an index of the array the placement, model, frame and
     // scale of its render state, for a caller that knows the unit still registers as it did (its
     // class and opacity the same): false, changing nothing, when another unit is registered there.
-    bool UpdatePlacement(unsigned long index, const VHUnit* unit,
-                         const VHUnitRenderState& state);
+    bool UpdatePlacement(unsigned long index, const VHUnit* unit, const VHUnitRenderState& state);
     // Puts the registrations in a new order (the caller holds the lock): `from` names, for each
     // new place, the place its registration comes from, each at most once; the registrations it
     // does not name let their units go (the caller leaves out no carried unit's registration,
@@ -265,9 +267,11 @@ extern VHUnitPicker* gUnitPicker;
 // amount left ranks 5.
 int64_t GetUnitPickPriority(VHUnit* unit, bool forCommand);
 // The chosen candidate of a pick: the best exact and the best inexact candidate (later candidates
-// first), nearer within the depth tolerance only when of higher or equal priority unless the hidden
-// units are shown; the exact one unless the local player has a selection and the inexact one
-// ranks higher. -1 when every candidate was dropped.
+// first), nearer within the depth tolerance only when of higher or equal priority (with the hidden
+// units shown, a unit hidden behind another wins by priority at any depth); the exact one unless
+// the local player has a selection and the inexact one ranks higher and lies in front of it,
+// within the depth tolerance of it or hidden. A unit merely farther along the ray never takes the
+// pick from the one in front. -1 when every candidate was dropped.
 long VHChoosePickedHit(const std::vector<VHUnitPickerHit>& hits, float tolerance,
                        bool hiddenUnitsShown, bool localHasSelection);
 // The fog weight of a point from the current screen's fog range; with the fog on (flag 1) the

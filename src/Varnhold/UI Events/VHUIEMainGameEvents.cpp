@@ -25,6 +25,7 @@
 #include "VHUIEChatLog.h"
 #include "VHUIEDiplomacy.h"
 #include "VHUIEHotKeySelection.h"
+#include "VHUIEOptionsMenu.h"
 #include "VHUIEScroll.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFMainGameModes.h"
@@ -182,6 +183,9 @@ UIEvent* VHCreateMainGameHotKeyEvent(const char* className, long value)
         return new VHUIEKeyboardScroll(value);
     if (std::strcmp(className, "VHUIEHotKeyZoom") == 0)
         return new VHUIEHotKeyZoom(value);
+    // F10: the in-game options menu, as its button opens it.
+    if (std::strcmp(className, "VHUIEMGDisplayOptions") == 0)
+        return new VHUIEMGDisplayOptions();
     if (UIEvent* const selection = VHCreateSelectionHotKeyEvent(className, value))
         return selection;
     const Binding* const binding = Find(className);

@@ -135,9 +135,8 @@ void GameSettings()
         gUIManager != nullptr ? gUIManager->GetFormByID(kVHGameSettingsForm) : nullptr;
     if (form == nullptr)
         return;
-    UIEvent* const open = gVHMakeInGameSettingsOpen != nullptr
-                              ? gVHMakeInGameSettingsOpen()
-                              : new VHUIEGSEOpen(true);
+    UIEvent* const open =
+        gVHMakeInGameSettingsOpen != nullptr ? gVHMakeInGameSettingsOpen() : new VHUIEGSEOpen(true);
     form->SetFormEvent(kUIFormOpenEvent, open);
     open->Dereference();
     OpenOver(kVHGameSettingsForm);
@@ -314,11 +313,17 @@ ESResult VHUIEMGOEOpenOptionsScreen::ProcessEvent(UIForm* form, UIEntity*)
 {
     if (form == nullptr)
         return keseOK;
-    if (gWorld != nullptr)
+    auto* const game = gUIManager != nullptr
+                           ? dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm())
+                           : nullptr;
+    // Only a single-player game stops under the menu: the other players of a network game play on.
+    if (gWorld != nullptr && gCommunications != nullptr && gCommunications->mMultiplayer == 0 &&
+        !gWorld->mUserPaused && gCommunications->IsServer()) {
         gWorld->PauseGame();
-    if (auto* const game = gUIManager != nullptr
-                               ? dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm())
-                               : nullptr)
+        if (game != nullptr)
+            game->mPausedUnderMenu = true;
+    }
+    if (game != nullptr)
         game->mSCIBlinking = false;
     const VHOptionsMenuLayout layout = VHChooseOptionsMenuLayout(VHReadOptionsMenuSituation());
     VHUIEMGOECloseOptions* const close = new VHUIEMGOECloseOptions();

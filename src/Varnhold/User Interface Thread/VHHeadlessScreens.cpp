@@ -451,6 +451,14 @@ void VHHeadlessScreens::PostLobbyUpdateGameOptions()
     PostToInterface(kVHUIMLobbyUpdateGameOptions);
 }
 
+void VHHeadlessScreens::ShowPause(const bool shown)
+{
+    // The status refresh shows "GAME PAUSED" from the host's pause; the scenario's information
+    // text stops and goes on with it.
+    if (gUserInterface != nullptr)
+        gUserInterface->PostPauseInformation(shown);
+}
+
 void VHHeadlessScreens::PostCancelGame()
 {
     if (gUserInterface != nullptr)

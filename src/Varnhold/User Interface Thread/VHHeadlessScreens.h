@@ -70,6 +70,9 @@ public:
     // A game that ends for this machine (its host left it, or this host left its own game)
     // leaves the map for the post-game summary through the interface thread.
     void PostCancelGame() override;
+    // The pause of the game shown or hidden: the main game form's information text is paused or
+    // resumed through the interface thread.
+    void ShowPause(bool shown) override;
     void PostServerMigration() override;
     // The running game's mini-map of the map for the player's view, on the current screen (none
     // before the display starts).

@@ -123,6 +123,8 @@ const VHMainGameHotKey kHotKeys[] = {
     {59, kNo, kNo, "VHUIEMGEnterScenarioEditor", 0, kPress, false},
     {60, kNo, kNo, "VHUIEMGTogglePerspective", 0, kPress, false},
     {61, kNo, kNo, "VHUIEMGPauseGame", 0, kPress, false},
+    // The keyboard's own Pause key pauses as F3 does.
+    {197, kNo, kNo, "VHUIEMGPauseGame", 0, kPress, false},
     {62, kNo, kNo, "VHUIEMGInGameLoadAndSave", 0, kPress, false},
     {62, kShift, kNo, "VHUIEMGInGameLoadAndSave", 1, kPress, false},
     {62, kControl, kNo, "VHUIEMGInGameLoadAndSave", 2, kPress, false},
@@ -307,8 +309,10 @@ void VHUIFMainGame::Activate()
     // A game paused while another form was on top (the options menu, the save screen) resumes
     // when the game screen is active again, unless the player paused it.
     auto* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
+    const bool pausedUnderMenu = mPausedUnderMenu;
+    mPausedUnderMenu = false;
     if ((gWorld == nullptr || !gWorld->mUserPaused) && server != nullptr && server->IsServer() &&
-        server->mPaused != 0) {
+        (server->mPaused != 0 || pausedUnderMenu)) {
         server->UnpauseGame();
         if (gUserInterface != nullptr)
             gUserInterface->Post(kVHUIMPauseInformation, 0);

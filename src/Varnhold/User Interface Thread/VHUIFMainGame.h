@@ -143,6 +143,10 @@ public:
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     bool mSCIBlinking = false;
+    // The in-game menu asked the host to pause while it is open: the pause may take effect only
+    // at the next turn, after the menu has closed again, so the return to the game resumes it
+    // whether or not it has taken effect yet.
+    bool mPausedUnderMenu = false;
     // What the clock control shows: 0 nothing, 1 the game's time, 2 the frame rate (F11 cycles
     // it).
     int64_t mClockMode = 0;

@@ -144,11 +144,12 @@ namespace {
 
 constexpr long kDeathmatchResources = 4;
 
-// The host of a game of more than one machine, or null.
+// This machine's server when it hosts the game, or null. A single-player game has its host too:
+// it is paused as a network game of one machine is.
 NESynchronousServer* NetworkHost()
 {
     NESynchronousCommunications* const communications = gCommunications;
-    if (communications == nullptr || communications->mMultiplayer == 0)
+    if (communications == nullptr || !communications->IsServer())
         return nullptr;
     return dynamic_cast<NESynchronousServer*>(communications);
 }

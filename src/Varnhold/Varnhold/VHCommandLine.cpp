@@ -248,3 +248,46 @@ std::string VHJoinCommandLine(const int argc, const char* const* const argv, boo
     }
     return line;
 }
+
+bool VHIsHelpRequest(const int argc, const char* const* const argv)
+{
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
+}
+
+const char* VHCommandLineHelp()
+{
+    return "Usage: Varnhold [option]...\n"
+           "\n"
+           "Without an option the program opens the main menu. Keywords may be written in any "
+           "case\n"
+           "and shortened to any prefix of their name.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help                    print this text and exit\n"
+           "  --smoke-test                  open a 640 x 480 window, check the graphics device and "
+           "exit\n"
+           "                                (0 pass, 1 a frame failed, 2 no window or device)\n"
+           "  -randommap SIZE [SEED]        start a random-map game against the computer (size 0 "
+           "to 5)\n"
+           "  -loadgame NAME                load the saved game NAME from the saved-games folder\n"
+           "  -hostgame \"PLAYER\" \"GAME\"     host the multiplayer game GAME as PLAYER\n"
+           "  -joinbyip \"PLAYER\" \"ADDRESS\" \"TRIES\"\n"
+           "                                join the game at ADDRESS as PLAYER, trying TRIES "
+           "times\n"
+           "  -update_saved_games           bring every saved game up to date and exit\n"
+           "  -balancer \"FILE\"              run the unit balancer on FILE\n"
+           "\n"
+           "Environment:\n"
+           "  VH_DATA_ROOT                  the folder holding the game's Data and Users folders\n"
+           "                                (default: the program's own folder)\n"
+           "  VH_CONFIG                     another config.ini\n"
+           "  VH_WGPU_LIBRARY               the WebGPU library to open\n"
+           "  VH_GX_LOG=1                   write the display back end's lines to standard error\n"
+           "\n"
+           "Exit status: 0 after a normal end, 1 when the window system or data root failed,\n"
+           "3 when no game data was found.\n";
+}

@@ -23,7 +23,6 @@ constexpr long kVHMainScreenFormID = 12;
 constexpr long kVHJoinOrHostHost = 0;
 constexpr long kVHJoinOrHostJoinByAddress = 2;
 
-
 // Sets playMovies: false when a piece names "hostgame" or "joinbyip"; returns 1.
 long VHParseCommandLineFirstPass(const char* commandLine, bool& playMovies);
 // Performs the keywords; false when the program is to exit before the user-interface loop.
@@ -49,3 +48,8 @@ void VHStartIdleClientAndMainScreen();
 // character and no double quote is a value, and goes into the line in double quotes. Every other
 // argument (a keyword, a value without a dash, a value quoted already) goes in as it is.
 std::string VHJoinCommandLine(int argc, const char* const* argv, bool& smokeTest);
+// True when an argument is "--help" or "-h": the program then prints VHCommandLineHelp and exits
+// before it looks for game data.
+bool VHIsHelpRequest(int argc, const char* const* argv);
+// The command line's options and the environment variables the program reads, one a line.
+const char* VHCommandLineHelp();

@@ -18,6 +18,7 @@
 #include "VHModHost.h"
 #include "VHPreferences.h"
 #include "VHRenderObjects.h"
+#include "VHSoftwareGraphics.h"
 #include "VHStartup.h"
 
 std::vector<VHDisplayRasterizer> gDisplayRasterizers;
@@ -135,6 +136,8 @@ long VHInitializeDisplay()
     GXSetAdapterChoice(settings.mScreenID);
     VHEnumerateDisplayDevices();
     settings.mScreenID = GXGetActiveAdapter();
+    // Without a GPU the cheapest graphics options that config.ini does not set.
+    VHApplySoftwareGraphicsDefaults(GXActiveAdapterIsSoftware());
 
     ChooseRasterizer();
     theResult = gRasterizer->Activate();

@@ -314,6 +314,11 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
     for (const unsigned long long id : game.mSelected)
         std::fprintf(file, " %llu", id);
     std::fputc('\n', file);
+    if (game.mPaused >= 0)
+        std::fprintf(file, "pause host %d user %d\n", game.mPaused, game.mUserPaused);
+    if (game.mPointerState >= 0)
+        std::fprintf(file, "pointer state %ld kind %lu ghosts %lu\n", game.mPointerState,
+                     game.mPointerKind, game.mGhosts);
     if (game.mFramesDrawn >= 0)
         std::fprintf(file, "frames %ld\n", game.mFramesDrawn);
     if (game.mSoundsStarted >= 0)

@@ -169,6 +169,15 @@ struct VHUITestGameState
     float mPitch = 0.0f;
     float mGround = 0.0f;
     int mFocusInside = 0;
+    // The game's pause: the communications object's paused flag and the world's user-pause flag
+    // (-1 without a communications object).
+    int mPaused = -1;
+    int mUserPaused = 0;
+    // The main game form's interaction state, the pointer's kind and the placement ghosts (the
+    // state -1 without the main game form).
+    long mPointerState = -1;
+    unsigned long mPointerKind = 0;
+    unsigned long mGhosts = 0;
     // The frames the graphics thread has drawn and the sounds started (-1 without either).
     long mFramesDrawn = -1;
     long long mSoundsStarted = -1;

@@ -23,7 +23,11 @@
 #include "UITextLabel.h"
 #include "VHAction.h"
 #include "VHCameraControl.h"
+#include "NESynchronousCommunications.h"
+#include "TSCriticalSection.h"
 #include "VHMap.h"
+#include "VHMouse.h"
+#include "VHUIFMainGame.h"
 #include "VHPresentationHost.h"
 #include "SESoundManager.h"
 #include "VHGraphics.h"
@@ -435,6 +439,7 @@ public:
                 state.mSoundStarts.emplace_back(name.GetText(), count);
         }
         ReadLight(state);
+        ReadPauseAndPointer(state);
         // Without a map the camera has neither a place nor a view.
         VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
         if (map == nullptr)
@@ -459,6 +464,27 @@ public:
         };
         state.mFocusInside = VHCameraControl::IsInsideMap(focus) ? 1 : 0;
         state.mGround = onMap(eye.x, eye.y) ? map->mTerrainMesh.GetMeshZ(eye.x, eye.y) : 0.0f;
+    }
+    // The host's pause and the player's, and the main game form's pointer mode with its ghosts.
+    static void ReadPauseAndPointer(VHUITestGameState& state)
+    {
+        if (const NESynchronousCommunications* const communications = gCommunications)
+            state.mPaused = communications->mPaused != 0 ? 1 : 0;
+        VHWorld* const world = gWorld;
+        state.mUserPaused = world != nullptr && world->mUserPaused ? 1 : 0;
+        const auto* const game = gUIManager != nullptr
+                                     ? dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm())
+                                     : nullptr;
+        if (game == nullptr)
+            return;
+        state.mPointerState = game->GetUIState();
+        if (const VHMouse* const mouse = gMouse)
+            state.mPointerKind = static_cast<unsigned long>(mouse->mKind);
+        if (world != nullptr && world->mGhostLock != nullptr) {
+            world->mGhostLock->Enter();
+            state.mGhosts = static_cast<unsigned long>(world->mGhostUnits.size());
+            world->mGhostLock->Leave();
+        }
     }
     // The render environment's light of the last frame. The graphics thread recomputes it when
     // the time of day changes; the fixture takes it only when two reads in a row agree, so that

@@ -25,6 +25,7 @@
 #include "VHCommandLine.h"
 #include "VHPreferences.h"
 #include "VHStartLanguage.h"
+#include "VHSoftwareGraphics.h"
 #include "VHStartup.h"
 #include "VHHeadlessScreens.h"
 #include "VHTestFixture.h"
@@ -187,6 +188,10 @@ int RunSmokeTest()
 
 int main(int argc, char** argv)
 {
+    if (VHIsHelpRequest(argc, argv)) {
+        std::fputs(VHCommandLineHelp(), stdout);
+        return 0;
+    }
     bool smokeTest = false;
     const std::string commandLine = VHJoinCommandLine(argc, argv, smokeTest);
     if (smokeTest)
@@ -247,6 +252,8 @@ int main(int argc, char** argv)
     VHStartLanguage();
     gResource = new UResourceFile(nullptr);
     VHInitializeDefaultSettings();
+    // Before the load writes the missing keys back: which graphics options config.ini sets.
+    VHNoteSetGraphicsOptions();
     if (gGamePreferences.Load() != keseOK)
         ESVerify(__FILE__, __LINE__, "theResult == keseOK");
     sGameWidth = gGamePreferences.mSettings.mWindowWidth;

@@ -20,9 +20,11 @@ constexpr int64_t kHouse = 1;
 constexpr int64_t kOwnSoldier = 4;
 constexpr int64_t kEnemySoldier = 6;
 
-VHUnitPickerHit Hit(float distance, int64_t priority, bool exact = true, bool dropped = false)
+VHUnitPickerHit Hit(float distance, int64_t priority, bool exact = true, bool dropped = false,
+                    bool hidden = false)
 {
     VHUnitPickerHit hit;
+    hit.mHidden = hidden;
     hit.mDistance = distance;
     hit.mPriority = priority;
     hit.mBasePriority = priority;
@@ -53,11 +55,19 @@ TEST(VHUnitPickerTest, PicksFollowThePriorityWithinTheDepthToleranceAndTheNearer
          false,
          false,
          0},
-        {"unless the hidden units are shown",
-         {Hit(0.50f, kHouse), Hit(0.60f, kEnemySoldier)},
+        {"unless the hidden units are shown and the house hides it",
+         {Hit(0.50f, kHouse), Hit(0.60f, kEnemySoldier, true, false, true)},
          true,
          false,
          1},
+        // The own town centre clicked with the other side's units far behind it along the ray:
+        // with the hidden units shown (the game's setting) the town centre stays the pick.
+        {"with the hidden units shown a unit far behind that nothing hides does not",
+         {Hit(0.50f, kHouse), Hit(0.60f, kEnemySoldier)},
+         true,
+         false,
+         0},
+        {"nor in the other order", {Hit(0.60f, kEnemySoldier), Hit(0.50f, kHouse)}, true, false, 1},
         {"of equal priorities the nearer",
          {Hit(0.51f, kOwnSoldier), Hit(0.50f, kOwnSoldier)},
          false,
@@ -82,6 +92,16 @@ TEST(VHUnitPickerTest, PicksFollowThePriorityWithinTheDepthToleranceAndTheNearer
         {"with a selection a coarse hit of higher priority",
          {Hit(0.5f, kHouse), Hit(0.5f, kEnemySoldier, false)},
          false,
+         true,
+         1},
+        {"with a selection a coarse hit of higher priority far behind loses",
+         {Hit(0.5f, kHouse), Hit(0.6f, kEnemySoldier, false)},
+         true,
+         true,
+         0},
+        {"with a selection a coarse hit of higher priority hidden far behind wins",
+         {Hit(0.5f, kHouse), Hit(0.6f, kEnemySoldier, false, false, true)},
+         true,
          true,
          1},
         {"with a selection a coarse hit of lower priority loses",

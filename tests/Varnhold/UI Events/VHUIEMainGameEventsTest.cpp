@@ -2,7 +2,7 @@
 // lines, game speed steps within the world table's range, pause and quick save only on a host of a
 // running game, the quick-save name from a fixed clock and the host's save request under it,
 // deleting units, shift mode and unit behaviour as game messages, leaving a pointer mode, and the
-// switches to the chat entry, the diplomacy screen and the previous messages.
+// switches to the chat entry, the diplomacy screen, the previous messages and the in-game menu.
 #include "VHUIEMainGameEvents.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "UConfig.h"
+#include "UIHotKey.h"
 #include "UConfigTestStore.h"
 #include "UResourceFile.h"
 #include "VHCameraControl.h"
@@ -27,6 +28,8 @@
 #include "VHUIEChatEntry.h"
 #include "VHUIEChatLog.h"
 #include "VHUIEDiplomacy.h"
+#include "VHUIEOptionsMenu.h"
+#include "VHUIEventFactories.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFError.h"
 #include "VHUIFMainGameModes.h"
@@ -234,6 +237,44 @@ TEST_F(VHUIEMainGameEventsTest, EscapeAndTheCancelButtonLeaveAPointerMode)
     EXPECT_EQ(VHCreateMainGameHotKeyEvent("VHUIERotateCamera", 0), nullptr);
 }
 
+// F10 (on release), F3 and the Pause key of the main game form's hot keys make the events that
+// open the in-game menu and pause the game, not stand-ins.
+TEST(VHUIEMainGameHotKeyRowsTest, F10OpensTheMenuAndF3AndPausePause)
+{
+    const struct
+    {
+        unsigned long mKey;
+        VHHotKeyWhen mWhen;
+        const char* mClass;
+    } cases[] = {{68, VHHotKeyWhen::Release, "VHUIEMGDisplayOptions"},
+                 {61, VHHotKeyWhen::Press, "VHUIEMGPauseGame"},
+                 {197, VHHotKeyWhen::Press, "VHUIEMGPauseGame"}};
+    unsigned long count = 0;
+    const VHMainGameHotKey* const rows = VHMainGameHotKeys(count);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mKey);
+        const VHMainGameHotKey* row = nullptr;
+        for (unsigned long i = 0; i < count && row == nullptr; ++i)
+            if (rows[i].mKey == c.mKey && rows[i].mModifier1 == kUIHotKeyNoModifier &&
+                rows[i].mModifier2 == kUIHotKeyNoModifier)
+                row = &rows[i];
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->mWhen, c.mWhen);
+        EXPECT_STREQ(row->mEvent, c.mClass);
+        UIEvent* const event = VHCreateMainGameHotKeyEvent(row->mEvent, row->mValue);
+        ASSERT_NE(event, nullptr);
+        const auto* const named = dynamic_cast<const VHUINamedEvent*>(event);
+        ASSERT_NE(named, nullptr);
+        EXPECT_STREQ(named->GetClassName(), c.mClass);
+        EXPECT_EQ(dynamic_cast<const VHUIStandInEvent*>(event), nullptr);
+        event->Dereference();
+    }
+    // The menu's own event class, as its button makes it.
+    UIEvent* const options = VHCreateMainGameHotKeyEvent("VHUIEMGDisplayOptions", 0);
+    EXPECT_NE(dynamic_cast<VHUIEMGDisplayOptions*>(options), nullptr);
+    options->Dereference();
+}
+
 TEST_F(VHUIEMainGameEventsTest, TheGameClockKeyCyclesNothingTheTimeAndTheFrameRate)
 {
     EXPECT_EQ(mForm.mClockMode, 0);
@@ -307,7 +348,7 @@ protected:
         VHInGameScreenTest::SetUp();
         mWorld = std::make_unique<VHUnitTest::UnitWorld>();
         gWorld->mLocalPlayer = 1;
-        for (const long id : {kVHChatEntryForm, kVHDiplomacyForm, kVHChatLogForm})
+        for (const long id : {kVHChatEntryForm, kVHDiplomacyForm, kVHChatLogForm, kVHOptionsForm})
             MakeForm(id, 1);
     }
     void TearDown() override
@@ -345,7 +386,9 @@ TEST_F(VHUIESideScreenSwitchTest,
         bool mNeedsLocalPlayer;
     } cases[] = {{25, "VHUIEMGDisplayChat", kVHChatEntryForm, true},
                  {23, "VHUIEMGDisplayDiplomacy", kVHDiplomacyForm, true},
-                 {249, "VHUIEMGShowPreviousMessages", kVHChatLogForm, false}};
+                 {249, "VHUIEMGShowPreviousMessages", kVHChatLogForm, false},
+                 // F10 opens the in-game menu as its button does.
+                 {26, "VHUIEMGDisplayOptions", kVHOptionsForm, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mHotKeyClass);
         gWorld->mLocalPlayer = 1;

@@ -45,6 +45,10 @@ mkdir -p "$run/home" "$run/tmp" "$run/frames" || fail "no folder $run"
 "$generator" "$run/root" >/dev/null || fail "the generator did not write $run/root"
 sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
     "$run/root/config.ini"
+# The goldens are drawn with every graphics option on, which a software adapter's cheapest
+# defaults would turn off: config.ini sets them.
+printf '[Graphics]\nShadow Quality = 2\nAmbient Occlusion = 1\nAnti Aliasing = 1\nPixel Lighting = 1\nFire Light = 1\n' \
+    >>"$run/root/config.ini"
 
 # A hosted game listens on the game's port: a private network with its loopback up when the
 # machine allows one.

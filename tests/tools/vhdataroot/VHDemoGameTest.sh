@@ -158,6 +158,12 @@
 #       with "windowed" in a window of the X display (skipped without one or without a WebGPU
 #       adapter); with "resigned" the player's resignation first ends the game (it is over and
 #       the player has lost), and the summary shows once the player leaves the ended game;
+#   VHDemoGameTest.sh ingame <program> <generator> <folder>
+#       the demo in a window of the X display (skipped without one, without xdotool or without a
+#       WebGPU adapter) played through the X server's keys: F10's in-game menu, F3's pause with
+#       game time standing still and its resume, the watchtower's placement with its ghost in a
+#       frame read back, cancelled by Escape and a right click and made by a left click (the
+#       build order), and leaving through the summary to the main menu, whose Exit ends with 0;
 #   VHDemoGameTest.sh summaryframe <program> <generator> <folder> <golden.png>
 #       the demo in a 640 x 480 window of the X display (skipped without one, without xdotool or
 #       without a WebGPU adapter; the window keeps its minimum size of 800 x 600, which the
@@ -1760,6 +1766,215 @@ summary)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "summary${windowed:+ ($windowed)}: Exit Game ended the game into the post-game summary of Human and Computer #1"
+    ;;
+ingame)
+    # The windowed demo (skipped without an X display, xdotool or a WebGPU adapter) played as a
+    # player would through the X server's keys and the fixture's clicks: F10 opens the in-game
+    # menu over the game screen and Return to Game closes it; F3 pauses the game (the host's and
+    # the player's pause, game time standing still over 2 s of real time) and F3 again resumes
+    # it; a citizen's watchtower button enters placement with its ghost, which a frame read back
+    # shows under the X pointer, Escape and a right click each cancel it, and a left click on
+    # open ground sends the build order; at last the menu's Exit Game leads through the
+    # post-game summary to the main menu, whose Exit Game ends the program with 0.
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    here=$(dirname "$0")
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    number=0
+    command() {
+        number=$((number + 1))
+        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # Waits until the fixture has taken the last command.
+    taken() {
+        wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
+            { end_game; fail "the fixture did not take command $number ($1)"; }
+    }
+    game_ms() {
+        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
+    }
+    units() {
+        awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
+    }
+    # The game point of the middle of production slot $1 of the panel (as the panel mode's).
+    production_point() {
+        awk -v s="$1" 'BEGIN { printf "%d %d\n", 640 * (0.16 + 0.7 * (s % 24 + 0.5) / 24),
+            480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
+    }
+    key() {
+        xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
+        xdotool key --window "$window" "$1"
+    }
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_RECORD="$folder/record" \
+        timeout -s KILL 280 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game screen's form is not on the stack"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    # An adapter that draws in software (type 3, Mesa's lavapipe) starts the game with the
+    # cheapest graphics options that config.ini does not set, and the log says so.
+    if grep -aq "^GX: adapter .* type 3)$" "$folder/game.log"; then
+        grep -aq "^graphics: the adapter draws in software: the cheapest graphics options that config.ini does not set: Shadow Quality 0, Ambient Occlusion 0" "$folder/game.log" ||
+            { end_game; cat "$folder/game.log" >&2; fail "the software adapter's graphics defaults are not in the log"; }
+    fi
+    # F10: the in-game menu (form 28) over the game screen, with Return to Game (control 0).
+    key F10
+    wait_for_state "$state" "^stack 11 28$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "F10 did not open the in-game menu"; }
+    wait_for_state "$state" "^control 0 event-rva 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Return to Game has no click trigger"; }
+    command "click 28 0"
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Return to Game did not close the menu"; }
+    wait_for_state "$state" "^pause host 0 user 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game stayed paused after the menu closed"; }
+    # F3: the pause, and game time that stands over 2 s of real time.
+    key F3
+    wait_for_state "$state" "^pause host 1 user 1$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "F3 did not pause the game"; }
+    paused_ms=$(game_ms)
+    deadline=$(($(date +%s%N) + 2000000000))
+    wait_until "[ \$(date +%s%N) -ge $deadline ]" "$state" "$folder/ready" || { end_game; fail "no state came"; }
+    [ "$(game_ms)" = "$paused_ms" ] || { end_game; fail "game time went on from $paused_ms to $(game_ms) while paused"; }
+    grep -q "^pause host 1 user 1$" "$state" || { end_game; cat "$state" >&2; fail "the pause ended by itself"; }
+    key F3
+    wait_for_state "$state" "^pause host 0 user 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "F3 did not resume the game"; }
+    wait_until "[ \"\$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' '$state')\" -gt $paused_ms ] 2>/dev/null" "$state" "$folder/ready" ||
+        { end_game; fail "game time stood still after the resume"; }
+    # The town centre, clicked at ten points across the top of its face (where the other side's
+    # units stand far behind it along the view), is selected each time; a click on open ground
+    # between them clears the selection.
+    set -- $(units | awk '$2 == "towncentre" { print $1, $3, $4; exit }')
+    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no town centre in view"; }
+    centre=$1 centre_x=$2 centre_y=$3
+    for dx in -90 -70 -50 -30 -10 10 30 50 70 90; do
+        command "lclick 11 600 250"
+        wait_for_state "$state" "^selected$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "a click on open ground kept the selection"; }
+        command "lclick 11 $((centre_x + dx)) $((centre_y + 30))"
+        wait_for_state "$state" "^selected $centre$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "a click at $((centre_x + dx)) $((centre_y + 30)) did not select the town centre"; }
+    done
+    # A citizen in view, clicked, shows its build buttons; the watchtower's (slot 5) enters
+    # placement (state 1) with one ghost, which follows the pointer. The last one
+    # listed: the other stands at the front line, where an enemy within the depth tolerance
+    # takes the pick by its priority.
+    set -- $(units | awk '$2 == "citizen" && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 350 { c = $1 " " $3 " " $4 + 6 } END { print c }')
+    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no citizen in view"; }
+    citizen=$1
+    command "lclick 11 $2 $3"
+    wait_for_state "$state" "^selected $citizen$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "a click on citizen $citizen did not select it"; }
+    wait_for_frames 2
+    # Open ground for the placement: as the panel mode finds it, at least 120 pixels from every
+    # unit in view and 200 from the town centre, nearest to the citizen.
+    set -- $(units | awk -v c="$citizen" -v centre="$centre" '$3 >= 0 { n++; x[n] = $3; y[n] = $4
+            far[n] = $1 == centre ? 40000 : 14400; if ($1 == c) { cx = $3; cy = $4 } }
+        END { best = -1
+              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 340; gy += 20) {
+                  near = 0
+                  for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
+                  d = (gx - cx) ^ 2 + (gy - cy) ^ 2
+                  if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
+              if (best >= 0) print px, py }')
+    [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
+    ground_x=$1 ground_y=$2
+    enter_placement() {
+        command "lclick 11 $(production_point 5)"
+        taken "the watchtower's button"
+        wait_for_state "$state" "^pointer state 1 kind [0-9]* ghosts 1$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the watchtower's button did not enter placement ($1)"; }
+    }
+    # The frame of the open ground with the X pointer on it, with the ghost ($1 placement) or
+    # without it (none): as $frame.
+    ground_frame() {
+        xdotool mousemove --window "$window" "$ground_x" "$ground_y"
+        wait_for_frames 3
+        command "frame"
+        frame="$folder/ui/frame-$number.png"
+        wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "no frame of the $1 written"; }
+    }
+    ground_frame "open ground"
+    empty="$frame"
+    enter_placement "first"
+    ground_frame "placement"
+    ghost="$frame"
+    # The ghost: points from 60 pixels above the pointer to 20 below it and 40 to either side
+    # (the pointer's picture excepted: from 8 pixels above and left of it on) that the placement
+    # turned light; the ghost's model stands up from the ground under the pointer.
+    for y in $(seq $((ground_y - 60)) 4 $((ground_y + 20))); do
+        for x in $(seq $((ground_x - 40)) 4 $((ground_x + 40))); do
+            [ "$x" -ge $((ground_x - 8)) ] && [ "$y" -ge $((ground_y - 8)) ] && continue
+            echo "$x,$y"
+        done
+    done >"$folder/ghost-points"
+    differing() {
+        python3 "$here/VHPNGPixels.py" "$1" $(cat "$folder/ghost-points") >"$folder/first-pixels" &&
+            python3 "$here/VHPNGPixels.py" "$2" $(cat "$folder/ghost-points") >"$folder/second-pixels" ||
+            { end_game; fail "a frame is no PNG image"; }
+        # Points that the second frame shows light grey or white (the ghost's untextured model)
+        # and the first does not.
+        paste "$folder/first-pixels" "$folder/second-pixels" | tail -n +3 | awk '
+            function digit(c) { return index("0123456789abcdef", c) - 1 }
+            function hex(h) { return 16 * digit(substr(h, 1, 1)) + digit(substr(h, 2, 1)) }
+            function light(p) { return hex(substr(p, 1, 2)) >= 160 && hex(substr(p, 3, 2)) >= 160 && hex(substr(p, 5, 2)) >= 160 }
+            light($2) && !light($1)' | wc -l
+    }
+    # Escape cancels the placement, as does a right click; without the ghost the ground looks
+    # as before, while the placement's frame differed from it at many points.
+    key Escape
+    wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Escape did not cancel the placement"; }
+    ground_frame "cancelled placement"
+    changed=$(differing "$empty" "$ghost")
+    unchanged=$(differing "$empty" "$frame")
+    [ "$changed" -ge 10 ] && [ "$changed" -ge $((unchanged * 3)) ] ||
+        { end_game; fail "the frame shows no ghost at the pointer ($changed points turned light by the placement, $unchanged without it; frames $empty, $ghost, $frame)"; }
+    enter_placement "second"
+    command "rclick 11 $ground_x $ground_y"
+    wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "a right click did not cancel the placement"; }
+    # A left click on open ground sends the build order (type 86).
+    enter_placement "third"
+    command "lclick 11 $ground_x $ground_y"
+    wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the click at $ground_x $ground_y placed nothing"; }
+    wait_for_state "$state" "^pointer state 0 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the placement did not end with the build order"; }
+    # Leaving: the menu's Exit Game (control 10), answered Yes, shows the summary; its Exit
+    # (control 41) the main menu (form 12), whose Exit Game (control 0) ends the program.
+    key F10
+    wait_for_state "$state" "^stack 11 28$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "F10 did not open the in-game menu again"; }
+    wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Exit Game has no click trigger"; }
+    command "click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Exit Game asked nothing"; }
+    command "click 2 1"
+    wait_for_state "$state" "^stack 25$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "leaving the game did not show the summary"; }
+    command "click 25 41"
+    wait_for_state "$state" "^stack 12$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the summary's Exit did not bring the main menu"; }
+    wait_for_state "$state" "^control 0 event-rva 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the main menu's Exit Game has no click trigger"; }
+    command "click 12 0"
+    wait "$game"
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after the main menu's Exit Game"; }
+    echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points turned light), Escape and a right click cancelled it, a click placed it, and leaving went through the summary to the main menu and its Exit"
     ;;
 summaryframe)
     program="$1" generator="$2" folder="$3" golden="$4"

@@ -41,6 +41,10 @@ play() {
     [ "$mode" = windowed ] && sed -i \
         's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
         "$run/root/config.ini"
+    # The golden frame is drawn with every graphics option on, which a software adapter's
+    # cheapest defaults would turn off: config.ini sets them.
+    printf '[Graphics]\nShadow Quality = 2\nAmbient Occlusion = 1\nAnti Aliasing = 1\nPixel Lighting = 1\nFire Light = 1\n' \
+        >>"$run/root/config.ini"
     set -- env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
         TMPDIR="$run/tmp" ASAN_OPTIONS=detect_leaks=0 VH_TEST_SEED=4242 VH_TEST_LOCKSTEP=1 \
         VH_TEST_SYNC="$run/sync.log" VH_TEST_REPLAY="$run/root/demo-volcano.replay" \

@@ -16,6 +16,8 @@ ESResult GXDirectDrawCreate(const void* guid, GXDirectDraw** device);
 // The adapter (screen) the display opens next, and the one it opened.
 void GXSetAdapterChoice(long index);
 long GXGetActiveAdapter();
+// True when the opened adapter draws in software (a CPU rasterizer); false without one.
+bool GXActiveAdapterIsSoftware();
 
 // The headless display plug-in ('rast'): its rasterizer has one memory screen.
 extern const PIMPlugin gPIMPluginHeadlessDisplay;

@@ -22,6 +22,8 @@ namespace {
 std::vector<std::string> sAdapterNames;
 unsigned long sAdapterChoice = 0;
 unsigned long sActiveAdapter = 0;
+// Whether the opened adapter reports itself as a software (CPU) rasterizer.
+bool sActiveSoftware = false;
 std::string sRendererName;
 // The least level of the implementation's messages that are written (VH_GX_LOG's value).
 WGPULoggingType sLogThreshold = WGPULoggingType_Warning;
@@ -472,6 +474,7 @@ bool GXCore::Start()
         gWGPU->wgpuDeviceSetLoggingCallback(device, logging);
     }
     queue = gWGPU->wgpuDeviceGetQueue(device);
+    sActiveSoftware = adapterInfo.adapterType == WGPUAdapterType_CPU;
     GXLog("GX: adapter %.*s (backend %d, type %d)",
           static_cast<int>(GXViewLength(adapterInfo.device)),
           adapterInfo.device.data != nullptr ? adapterInfo.device.data : "",
@@ -509,6 +512,12 @@ unsigned long GXGetActiveAdapterIndex()
     return sActiveAdapter;
 }
 
+bool GXIsActiveAdapterSoftware()
+{
+    GXLockGuard guard;
+    return GXGetCore().Start() && sActiveSoftware;
+}
+
 const char* GXGetRendererName()
 {
     GXLockGuard guard;
@@ -530,4 +539,3 @@ const char* GXGetRendererName()
     }
     return sRendererName.c_str();
 }
-

@@ -218,6 +218,8 @@ void GXSetAdapterChoiceIndex(unsigned long index);
 unsigned long GXGetAdapterCount();
 const char* GXGetAdapterName(unsigned long index);
 unsigned long GXGetActiveAdapterIndex();
+// True when the core started on an adapter that reports itself as a software rasterizer.
+bool GXIsActiveAdapterSoftware();
 const char* GXGetRendererName();
 
 // Draws the open batch of model parts (GXParts.h).

@@ -258,6 +258,11 @@ long GXGetActiveAdapter()
     return static_cast<long>(GXGetActiveAdapterIndex());
 }
 
+bool GXActiveAdapterIsSoftware()
+{
+    return GXIsActiveAdapterSoftware();
+}
+
 uint64_t GXVertexSize(const uint64_t vertexFormat)
 {
     return ((vertexFormat & 0x2) != 0 ? 12 : 0) + ((vertexFormat & 0x10) != 0 ? 12 : 0) +
