@@ -7,6 +7,7 @@
 
 #include "NESynchronousCommunications.h"
 #include "PlatText.h"
+#include "VHCPDebugLog.h"
 #include "VHClient.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
@@ -126,6 +127,8 @@ long VHParseCommandLineFirstPass(const char* const commandLine, bool& playMovies
     for (const UString& piece : pieces) {
         if (VHIsCommand(piece, "hostgame") || VHIsCommand(piece, "joinbyip"))
             playMovies = false;
+        if (VHIsCommand(piece, "aidebug"))
+            VHCPSetDebugToStandardError(true);
     }
     return 1;
 }
