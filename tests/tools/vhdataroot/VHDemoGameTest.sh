@@ -4,7 +4,8 @@
 #   VHDemoGameTest.sh demo <program> <generator> <folder>
 #       the demo plays to its quit line: exit 0, one sync line per tick up to the quit tick, the
 #       replay's orders all given on time, the quit line's units and checksum those of the last
-#       sync line;
+#       sync line; its output holds no ALSA line and no computer-player debug line, which go to
+#       the log in the user folder, and to standard error too with -aidebug;
 #   VHDemoGameTest.sh lockstep <program> <generator> <folder>
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network, their set-up played through the game-setup screen (the client's row
@@ -77,8 +78,10 @@
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, its frames of two
-#       ticks (VH_TEST_FRAMES) show the drawn scene at named points, and its speed report
-#       (VH_TEST_TIMES) names the frames, the render-object layers, the passes and the ticks;
+#       ticks (VH_TEST_FRAMES) show the drawn scene at named points, each player's units in its
+#       own colour, its output holds no ALSA line and no computer-player debug line, and its
+#       speed report (VH_TEST_TIMES) names the frames, the render-object layers, the passes and
+#       the ticks;
 #   VHDemoGameTest.sh windowedclient <program> <generator> <folder>
 #       a headless host and a client in a window of the X display (skipped without one or without
 #       a WebGPU adapter) in lock-step over loopback: the sync logs are equal, and the client
@@ -386,6 +389,13 @@ play() {
         "$@" >"$run/game.log" 2>&1
 }
 
+# The program's output $1 holds no line of the sound library's ALSA back end and no debug line of
+# the computer player.
+quiet_output() {
+    ! grep -aq 'ALSA' "$1" || { grep -a 'ALSA' "$1" | head -n 5 >&2; fail "ALSA lines in $1"; }
+    ! grep -aq '^VHCP' "$1" || { grep -a '^VHCP' "$1" | head -n 5 >&2; fail "computer-player debug lines in $1"; }
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -466,7 +476,20 @@ demo)
     archer=$(awk '/Unit ID: 02000005 /{ found = 1 } found && /Hit Points:/ { print $NF; exit }' "$dump")
     [ -n "$archer" ] || fail "the dump lists no unit 02000005 (player 2's archer)"
     [ "$archer" -lt 60 ] || fail "no arrow struck player 2's archer: $archer hit points at tick $ticks"
-    echo "demo: $ticks ticks, units $first .. $last, $starting of 12 starting units left, player 2's archer at $archer hit points"
+    # The output is quiet: the sound library's back ends tried before the null one say nothing
+    # of the missing sound card, and the computer player's debug lines go to its log in the user
+    # folder alone.
+    quiet_output "$folder/game.log"
+    grep -aq '^VHCP' "$folder/root/Users/default/ComputerPlayer.log" ||
+        fail "no computer-player debug line in its log"
+    # Asked for by -aidebug, they reach standard error too.
+    make_root "$folder/asked"
+    play "$folder/asked" VH_TEST_QUIT_AT_PT=100 "$program" -randommap 0 7 -aidebug
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/asked/game.log" >&2; fail "the demo with -aidebug ended with $code"; }
+    grep -aq '^VHCP' "$folder/asked/game.log" ||
+        { cat "$folder/asked/game.log" >&2; fail "-aidebug sent no computer-player debug line to standard error"; }
+    echo "demo: $ticks ticks, units $first .. $last, $starting of 12 starting units left, player 2's archer at $archer hit points; quiet output"
     ;;
 lockstep)
     # Both machines share one private network.
@@ -905,16 +928,20 @@ computerplayer)
     cmp -s "$folder/first.cut" "$folder/second.cut" ||
         { diff "$folder/first.cut" "$folder/second.cut" | head -n 10 >&2
           fail "two runs with the same seed gave different sync logs"; }
-    # The computer player's debug lines (its managers' own, each naming its game time) are the
-    # same on both runs, in the same order: its decisions follow the game, not the machine.
+    # The computer player's debug lines (its managers' own, each naming its game time) go to its
+    # log in the user folder, not to the program's output, and are the same on both runs, in the
+    # same order: its decisions follow the game, not the machine.
     for run in first second; do
-        grep -a '^VHCP' "$folder/$run/game.log" >"$folder/$run.cp"
+        ! grep -aq '^VHCP' "$folder/$run/game.log" ||
+            fail "the $run run wrote computer-player debug lines to its output unasked"
+        grep -a '^VHCP' "$folder/$run/root/Users/default/ComputerPlayer.log" >"$folder/$run.cp"
     done
-    [ -s "$folder/first.cp" ] || { cat "$folder/first/game.log" >&2; fail "no computer-player debug line"; }
+    [ -s "$folder/first.cp" ] || { ls -R "$folder/first/root/Users" >&2; fail "no computer-player debug line"; }
     cmp -s "$folder/first.cp" "$folder/second.cp" ||
         { diff "$folder/first.cp" "$folder/second.cp" | head -n 10 >&2
           fail "two runs with the same seed gave different computer-player debug lines"; }
     log="$folder/first/game.log"
+    cplog="$folder/first/root/Users/default/ComputerPlayer.log"
     delivered=$(sed -n 's/^TEST delivered: .*player 2 \([0-9]*\).*$/\1/p' "$log")
     [ -n "$delivered" ] || { cat "$log" >&2; fail "no delivery line for player 2"; }
     [ "$delivered" -gt 0 ] || fail "player 2's citizens delivered nothing in $ticks ticks"
@@ -942,7 +969,7 @@ computerplayer)
     # says so in the log each time: at least twice in the minute, never sooner than 30 seconds
     # after the last count and never more than 40 seconds after it.
     line='^VHCPCivilizationManager::Update:  checking building counts at time \([0-9]*\)$'
-    checks=$(sed -n "s/$line/\1/p" "$log")
+    checks=$(sed -n "s/$line/\1/p" "$cplog")
     [ "$(printf '%s\n' "$checks" | grep -c .)" -ge 2 ] ||
         { printf '%s\n' "$checks" >&2; fail "fewer than two building-count lines in a minute"; }
     printf '%s\n' "$checks" | awk 'NR > 1 && ($1 - last < 30000 || $1 - last > 40000) {
@@ -954,12 +981,12 @@ computerplayer)
     # epoch, where player 1 stays (the trees' log of researched epochs), and the next delay is
     # drawn after that.
     drawn='^VHCPCivilizationManager::SetNextEpochAdvanceTime  setting next epoch advance time to'
-    due=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$log" | head -n 1)
-    [ -n "$due" ] || { cat "$log" >&2; fail "the computer player drew no epoch advance time"; }
-    grep -aq '^VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)$' "$log" ||
+    due=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$cplog" | head -n 1)
+    [ -n "$due" ] || { cat "$cplog" >&2; fail "the computer player drew no epoch advance time"; }
+    grep -aq '^VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)$' "$cplog" ||
         fail "the computer player ordered nothing toward the next epoch"
     line='^VHCPCivilizationManager::AttemptEpochAdvance advancing epoch at time \([0-9]*\)$'
-    advanced=$(sed -n "s/$line/\1/p" "$log")
+    advanced=$(sed -n "s/$line/\1/p" "$cplog")
     [ "$(printf '%s\n' "$advanced" | grep -c .)" -eq 1 ] ||
         { printf '%s\n' "$advanced" >&2; fail "not one epoch advance in $ticks ticks"; }
     [ "$advanced" -ge "$due" ] || fail "the epoch advance at $advanced came before its time $due"
@@ -1955,6 +1982,7 @@ windowed)
         { echo "no WebGPU adapter: skipped"; exit 77; }
     grep -aq "^GX: presenting 640x480 frames into a [0-9]*x[0-9]* window$" "$folder/windowed/game.log" ||
         { cat "$folder/windowed/game.log" >&2; fail "no 640 x 480 frames presented in a window"; }
+    quiet_output "$folder/windowed/game.log"
     [ "$headless_code" -eq 0 ] ||
         { cat "$folder/headless/game.log" >&2; fail "the headless demo ended with $headless_code"; }
     grep -aq "^TEST rasterizer: Headless" "$folder/headless/game.log" ||
@@ -1984,24 +2012,34 @@ windowed)
             fail "frame-$tick.png: the game view is all $5: the sky hides the ground"
     done
     # The units stand where the frame's view shows them ("TEST frame T unit ... at X Y", the
-    # middle of each unit's model): the demo's ground is drawn in greens and blues without red,
-    # the units' boxes in the sun's white light, so a unit is seen where its point has red (a
-    # farm's model is its field on the ground, which VHDemoFrameTest.sh checks).
+    # middle of each unit's figure, which shows its owner's colour there): the demo's ground is
+    # drawn in greens and blues without red, player 1's colour is blue and player 2's red, so a
+    # unit of player 2 is seen where its point has red, one of player 1 where its point is more
+    # blue than red and green (nature's units and the farms, whose model is their field on the
+    # ground, which VHDemoFrameTest.sh checks, are left out).
     frame="$folder/windowed/frames/frame-90.png"
     grep -a "^TEST frame 90 unit " "$folder/windowed/game.log" |
-        awk '$9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 { print $7, $14 "," $15 }' \
-            >"$folder/units-in-view"
+        awk '($7 == 1 || $7 == 2) && $9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 {
+            print $7, $9, $14 "," $15 }' >"$folder/units-in-view"
     [ "$(wc -l <"$folder/units-in-view")" -ge 6 ] ||
         { cat "$folder/windowed/game.log" >&2; fail "frame-90.png: fewer than 6 units inside the view"; }
     # The ground's points lie clear of the panel's controls (the saved-group row starts at 365).
-    read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 2 "$folder/units-in-view") \
+    read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 3 "$folder/units-in-view") \
         100,300 320,350 600,200) || fail "frame-90.png is no PNG image"
     set -- $read_pixels
     shift 2
     seen1=0 seen2=0
-    while read -r owner point; do
+    while read -r owner class point; do
         red=$(printf '%d' "0x$(printf '%s' "$1" | cut -c1-2)")
-        [ "$red" -ge 64 ] || fail "frame-90.png: player $owner's unit at $point shows $1, not the unit"
+        green=$(printf '%d' "0x$(printf '%s' "$1" | cut -c3-4)")
+        blue=$(printf '%d' "0x$(printf '%s' "$1" | cut -c5-6)")
+        if [ "$owner" = 2 ]; then
+            [ "$red" -ge 64 ] && [ "$red" -gt "$blue" ] ||
+                fail "frame-90.png: player 2's $class at $point shows $1, not its red"
+        else
+            [ "$blue" -ge 64 ] && [ "$blue" -gt "$red" ] && [ "$blue" -gt "$green" ] ||
+                fail "frame-90.png: player 1's $class at $point shows $1, not its blue"
+        fi
         [ "$owner" = 1 ] && seen1=$((seen1 + 1))
         [ "$owner" = 2 ] && seen2=$((seen2 + 1))
         shift
