@@ -199,12 +199,13 @@ std::string DemoGraphicsRows()
     text += "- rowName: volcano\n  mTextureName: volcanorock.tga\n  label: volcano\n"
             "  mMediaIndex: " +
             std::to_string(index + 2) + "\n";
-    // The figures that the demo's classes show, each with its texture.
+    // The figures that the demo's classes show, each with its texture as the main one, which
+    // every model variant of a unit shows.
     index += 3;
     for (const Figure& figure : DemoFigures()) {
         const std::string name = figure.mName;
-        text += "- rowName: " + name + "\n  mFileName: " + name + "\n  mTextureNames: [" + name +
-                ".tga]\n  label: " + name.substr(4) + "\n  mMediaIndex: " + std::to_string(index) +
+        text += "- rowName: " + name + "\n  mFileName: " + name + "\n  mTextureName: " + name +
+                ".tga\n  label: " + name.substr(4) + "\n  mMediaIndex: " + std::to_string(index) +
                 "\n";
         ++index;
     }
