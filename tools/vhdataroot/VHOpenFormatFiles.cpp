@@ -271,8 +271,8 @@ bool WriteReplacements(const std::string& folder, std::string& error)
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<uint8_t>(i * 5);
     const std::pair<const char*, std::string> files[] = {
-        {"knight.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)},
-        {"tree.glb", "hello"},
+        {"fig_soldier.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)},
+        {"fig_tree.glb", "hello"},
         {"meadow_1.png", Png(8, 8, 3, pixels)},
     };
     for (const auto& [name, bytes] : files) {

@@ -53,8 +53,8 @@
 #       a short game on a root with glTF and PNG replacements beside some assets (vhdataroot
 #       --replacements): the texture manager lists the converted PNG under its texture file's
 #       name in place of the Targa image it replaces; the soldiers show the knight of the binary
-#       glTF beside knight.cem (its cube of side 2, not the engine file's box); the damaged
-#       tree.glb is reported as not a glTF 2.0 file, tree.cem is not tried in its place, and the
+#       glTF beside their figure fig_soldier.cem (its cube of side 2, not the figure); the damaged
+#       fig_tree.glb is reported as not a glTF 2.0 file, fig_tree.cem is not tried in its place, and the
 #       game ends as usual;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
@@ -831,13 +831,13 @@ replacements)
     grep -aq "^The meadow_2.tga texture file is loaded" "$folder/game.log" ||
         fail "a texture without replacement was not loaded"
     # The knight's glTF is a cube from -1 to 1 (its node's scale stays in the frame
-    # transformation); knight.cem beside it is a box from (-0.3, -0.3, 0) to (0.3, 0.3, 1.8).
+    # transformation); the soldier's figure fig_soldier.cem beside it stands on the ground.
     grep -aq "^TEST unit model: soldier shows knight, 8 vertices, box (-1.00, -1.00, -1.00) to (1.00, 1.00, 1.00)," \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the soldiers do not show the glTF knight"; }
-    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file)" "$folder/game.log" ||
-        fail "the damaged tree.glb was not reported"
-    if grep -aq "^The tree.cem model file is loaded" "$folder/game.log"; then
-        fail "tree.cem was loaded in place of its damaged replacement"
+    grep -aq "Verification failure (fig_tree.glb: not a glTF 2.0 file)" "$folder/game.log" ||
+        fail "the damaged fig_tree.glb was not reported"
+    if grep -aq "^The fig_tree.cem model file is loaded" "$folder/game.log"; then
+        fail "fig_tree.cem was loaded in place of its damaged replacement"
     fi
     echo "replacements: the PNG and the glTF replacements are the loaded texture and model"
     ;;
