@@ -996,7 +996,7 @@ computerplayer)
     player1=$(sed -n 's/^epoch researched: player 1 number \([0-9]*\) .*$/\1/p' "$epochs" | tail -n 1)
     [ "$entered" -eq $((player1 + 1)) ] ||
         fail "player 2 ends in epoch $entered, not the one after player 1's $player1"
-    redrawn=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$log" | sed -n 2p)
+    redrawn=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$cplog" | sed -n 2p)
     [ -n "$redrawn" ] && [ "$redrawn" -gt "$advanced" ] ||
         fail "no new epoch advance time drawn after the advance at $advanced"
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
