@@ -79,9 +79,9 @@
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, its frames of two
 #       ticks (VH_TEST_FRAMES) show the drawn scene at named points, each player's units in its
-#       own colour, its output holds no ALSA line and no computer-player debug line, and its
-#       speed report (VH_TEST_TIMES) names the frames, the render-object layers, the passes and
-#       the ticks;
+#       own colour, its output and the headless run's hold no ALSA line and no computer-player
+#       debug line, and its speed report (VH_TEST_TIMES) names the frames, the render-object
+#       layers, the passes and the ticks;
 #   VHDemoGameTest.sh windowedclient <program> <generator> <folder>
 #       a headless host and a client in a window of the X display (skipped without one or without
 #       a WebGPU adapter) in lock-step over loopback: the sync logs are equal, and the client
@@ -1987,6 +1987,7 @@ windowed)
         { cat "$folder/headless/game.log" >&2; fail "the headless demo ended with $headless_code"; }
     grep -aq "^TEST rasterizer: Headless" "$folder/headless/game.log" ||
         fail "the headless demo did not run on the headless rasterizer"
+    quiet_output "$folder/headless/game.log"
     check_ticks "$folder/windowed/sync.log" $ticks
     check_ticks "$folder/headless/sync.log" $ticks
     cut -d ' ' -f 1-6 "$folder/windowed/sync.log" >"$folder/windowed.cut"
