@@ -181,7 +181,8 @@
 #       tools' Back return to the main screen;
 #   VHDemoGameTest.sh panel <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter)
-#       played through the fixture's clicks on the unit panel of the game screen's form: a click
+#       played through the fixture's clicks on the unit panel of the game screen's form: the
+#       status line shows the player's resources and population as numbers; a click
 #       on the town centre selects it and shows its production buttons, a click on the first
 #       (train citizen) sends the production order (a research message of the town centre and
 #       that technology) and a new citizen of the player comes out; a click on a citizen shows
@@ -2596,6 +2597,14 @@ panel)
         wait_for_frames 2
     }
     units >"$folder/first"
+    # The status line along the top of the view shows the player's five resources (labels 6 to
+    # 10) and its population (label 24) as numbers, the population as its count over its cap.
+    for control in 6 7 8 9 10; do
+        wait_for_state "$state" "^label $control text [0-9][0-9]*$" "$folder/ready" ||
+            { end_game; grep '^label' "$state" >&2; fail "the status line's label $control shows no resource"; }
+    done
+    wait_for_state "$state" "^label 24 text [0-9][0-9]*/[0-9][0-9]*$" "$folder/ready" ||
+        { end_game; grep '^label' "$state" >&2; fail "the status line shows no population"; }
     # The town centre, clicked, is selected.
     pick towncentre
     centre=$picked
