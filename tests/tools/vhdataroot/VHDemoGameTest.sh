@@ -2445,10 +2445,11 @@ select)
         echo "statusbox: unit $clicked selected, its status box shows its class, its owner and its hit-point bar"
         exit 0
     fi
-    # A drag around every unit in view selects several of them.
+    # A drag around every unit in view selects several of them. It starts below the status line
+    # along the view's top (to 0.08 of 480 down), whose labels would take the press.
     set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
                     if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
-        END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 1) t = 1
+        END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 42) t = 42
               if (r > 638) r = 638; if (b > 478) b = 478; print l, t, r, b }' "$folder/points")
     drag "$1" "$2" "$3" "$4"
     wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
