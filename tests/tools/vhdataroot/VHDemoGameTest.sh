@@ -2018,8 +2018,7 @@ windowed)
     # drawn in greens and blues without red, player 1's colour is blue and player 2's red, so a
     # unit of player 2 is seen where its point has red, one of player 1 where its point is more
     # blue than red and green (nature's units and the farms, whose model is their field on the
-    # ground, which VHDemoFrameTest.sh checks, are left out); more than half of each player's
-    # units show it.
+    # ground, which VHDemoFrameTest.sh checks, are left out).
     frame="$folder/windowed/frames/frame-90.png"
     grep -a "^TEST frame 90 unit " "$folder/windowed/game.log" |
         awk '($7 == 1 || $7 == 2) && $9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 {
@@ -2031,16 +2030,20 @@ windowed)
         100,300 320,350 600,200) || fail "frame-90.png is no PNG image"
     set -- $read_pixels
     shift 2
-    seen1=0 seen2=0 coloured1=0 coloured2=0 shown=""
+    seen1=0 seen2=0 coloured1=0 coloured2=0 shown="" wrong=""
     while read -r owner class point; do
         red=$(printf '%d' "0x$(printf '%s' "$1" | cut -c1-2)")
         green=$(printf '%d' "0x$(printf '%s' "$1" | cut -c3-4)")
         blue=$(printf '%d' "0x$(printf '%s' "$1" | cut -c5-6)")
-        coloured=0
+        coloured=0 redness=0 blueness=0
+        [ "$red" -ge 64 ] && [ "$red" -gt "$blue" ] && [ "$red" -gt "$green" ] && redness=1
+        [ "$blue" -ge 64 ] && [ "$blue" -gt "$red" ] && [ "$blue" -gt "$green" ] && blueness=1
         if [ "$owner" = 2 ]; then
-            [ "$red" -ge 64 ] && [ "$red" -gt "$blue" ] && coloured=1
+            coloured=$redness
+            [ "$blueness" = 0 ] || wrong="$wrong $point"
         else
-            [ "$blue" -ge 64 ] && [ "$blue" -gt "$red" ] && [ "$blue" -gt "$green" ] && coloured=1
+            coloured=$blueness
+            [ "$redness" = 0 ] || wrong="$wrong $point"
         fi
         shown="$shown player $owner's $class at $point: $1;"
         [ "$owner" = 1 ] && seen1=$((seen1 + 1)) coloured1=$((coloured1 + coloured))
@@ -2048,10 +2051,10 @@ windowed)
         shift
     done <"$folder/units-in-view"
     [ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-90.png: not both players' units in view"
-    # A figure's middle may be hidden by another figure or by its own basket or shield: more than
-    # half of each player's units show its colour there.
-    [ $((2 * coloured1)) -gt "$seen1" ] && [ $((2 * coloured2)) -gt "$seen2" ] ||
-        fail "frame-90.png: $coloured1 of player 1's $seen1 units show its blue, $coloured2 of player 2's $seen2 its red ($shown)"
+    # A figure's middle may show its basket, its legs or another figure in front of it: some of
+    # each player's units show its colour there, and none the other player's.
+    [ "$coloured1" -ge 1 ] && [ "$coloured2" -ge 1 ] && [ -z "$wrong" ] ||
+        fail "frame-90.png: $coloured1 of player 1's $seen1 units show its blue, $coloured2 of player 2's $seen2 its red, the other's colour at:$wrong ($shown)"
     for ground in "$1" "$2" "$3"; do
         [ "$(printf '%d' "0x$(printf '%s' "$ground" | cut -c1-2)")" -lt 16 ] ||
             fail "frame-90.png: the ground shows $ground, which has red"
