@@ -2,6 +2,7 @@
 
 #include "FSMemoryFile.h"
 #include "GEModel.h"
+#include "VHDemoFigures.h"
 
 namespace VHDemoRoot {
 
@@ -198,13 +199,40 @@ std::string DemoGraphicsRows()
     text += "- rowName: volcano\n  mTextureName: volcanorock.tga\n  label: volcano\n"
             "  mMediaIndex: " +
             std::to_string(index + 2) + "\n";
+    // The figures that the demo's classes show, each with its texture as the main one, which
+    // every model variant of a unit shows.
+    index += 3;
+    for (const Figure& figure : DemoFigures()) {
+        const std::string name = figure.mName;
+        text += "- rowName: " + name + "\n  mFileName: " + name + "\n  mTextureName: " + name +
+                ".tga\n  label: " + name.substr(4) + "\n  mMediaIndex: " + std::to_string(index) +
+                "\n";
+        ++index;
+    }
     return text;
+}
+
+long DemoFigureGraphic(const std::string& figure)
+{
+    long index = kDemoFirstFigureMedia;
+    for (const Figure& each : DemoFigures()) {
+        if (figure == each.mName)
+            return index;
+        ++index;
+    }
+    return -1;
 }
 
 std::vector<std::pair<std::string, long>> DemoClassGraphics()
 {
-    return {{"tree", 1},       {"archer", 2},   {"arrow", 3},  {"citizen", 4},
-            {"towncentre", 5}, {"goldmine", 6}, {"soldier", 7}};
+    return {{"tree", DemoFigureGraphic("fig_tree")},
+            {"archer", DemoFigureGraphic("fig_archer")},
+            {"arrow", 3},
+            {"citizen", DemoFigureGraphic("fig_citizen")},
+            {"towncentre", DemoFigureGraphic("fig_towncentre")},
+            {"goldmine", DemoFigureGraphic("fig_goldmine")},
+            {"soldier", DemoFigureGraphic("fig_soldier")},
+            {"priest", DemoFigureGraphic("fig_priest")}};
 }
 
 } // namespace VHDemoRoot

@@ -25,11 +25,16 @@ std::string TurretModel();
 // Each model's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> DemoModels();
 
-// The demo's graphics table: the fixture's rows (the knight and the tree) and one row for each
-// further model above, in that order of media indexes.
+// The demo's graphics table: the fixture's rows (the knight and the tree), one row for each
+// further model above, the farm field and the volcano, then from kDemoFirstFigureMedia on one row
+// for each of the demo's figures (VHDemoFigures.h), under the figure's name, in their order.
+constexpr long kDemoFirstFigureMedia = 10;
 std::string DemoGraphicsRows();
+// The media index of the figure of that name; -1 for none.
+long DemoFigureGraphic(const std::string& figure);
 
-// The media index of each demo class's graphic, by the fixture's row name.
+// The media index of each demo class's graphic, by the fixture's row name: the classes show
+// their figures (the arrow its model).
 std::vector<std::pair<std::string, long>> DemoClassGraphics();
 
 } // namespace VHDemoRoot

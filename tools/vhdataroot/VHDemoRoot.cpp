@@ -1,4 +1,5 @@
 #include "VHDemoRoot.h"
+#include "VHDemoFigures.h"
 #include "VHDemoModels.h"
 #include "VHDemoTextures.h"
 
@@ -422,13 +423,12 @@ std::string DemoUnitClasses()
         if (!HasRowField(table, name, "mScale"))
             AddRowFields(table, name, "  mScale: 1\n");
     }
-    // The priest calls the volcano down: it walks as the citizens do, by the caster's script,
-    // and shows the citizen's model.
+    // The priest calls the volcano down: it walks as the citizens do, by the caster's script.
     SetRowField(table, "priest", "mMaxVelocity", "3");
     AddRowFields(table, "priest",
                  "  mAIScriptName: Caster\n  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n"
                  "  mAcceleration: 4\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n"
-                 "  mLineOfSight: 8\n  mGraphic: 4\n  mScale: 1\n");
+                 "  mLineOfSight: 8\n");
     // The farm shows its field, which is also its shape.
     AddRowFields(table, "farm", "  mAttachedEffect: " + std::to_string(kDemoFarmFieldRow) + "\n");
     SetRowField(table, "farm", "mTileSize", std::to_string(kDemoFarmTileSize));
@@ -452,7 +452,9 @@ std::string DemoUnitClasses()
                 "\n  mBlocksTile: 1\n  mIsDeletable: 1\n  mCanMoveOnLand: 1\n"
                 "  mCanMoveOnSand: 1\n  mInnerCollisionSphere: " +
                 building.radius + "\n  mTechnology: " + std::to_string(DemoBuildingTechnology(k)) +
-                "\n  mGraphic: 5\n  mScale: 1\n" +
+                "\n  mGraphic: " +
+                std::to_string(DemoFigureGraphic("fig_" + std::string(building.name))) +
+                "\n  mScale: 1\n" +
                 (building.areaEffect != 0
                      ? "  mAreaEffectTemplate0: " + std::to_string(building.areaEffect) + "\n"
                      : std::string()));
@@ -468,10 +470,12 @@ std::string DemoUnitClasses()
                   "  mTileSize: 2\n  mResourceType: 1\n  mBlocksTile: 1\n  mIsDeletable: 1\n"
                   "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n  mInnerCollisionSphere: 2\n"
                   "  mTechnology: " +
-                      std::to_string(DemoSettlementTechnology()) +
-                      "\n  mGraphic: 5\n  mScale: 1\n");
+                      std::to_string(DemoSettlementTechnology()) + "\n  mGraphic: " +
+                      std::to_string(DemoFigureGraphic("fig_settlement")) + "\n  mScale: 1\n");
     AddTypeFields(table, kDemoGranary,
-                  "  mTechnology: " + std::to_string(DemoEpochTechnology(kDemoLastEpoch)) + "\n");
+                  "  mTechnology: " + std::to_string(DemoEpochTechnology(kDemoLastEpoch)) +
+                      "\n  mGraphic: " + std::to_string(DemoFigureGraphic("fig_granary")) +
+                      "\n  mScale: 1\n");
     // The panel's lists: the citizens stop and raise the buildings, the town centre places its
     // rally point and trains and studies.
     for (const auto& [name, command, producer] :
@@ -567,11 +571,11 @@ std::string DemoTechTree()
     // The priest's call of the volcano, at the end of the first epoch's nodes.
     const std::size_t firstEnd = tree.find("- epoch:\n    label: Epoch 1 Age");
     if (firstEnd != std::string::npos)
-        tree.insert(firstEnd, "  - label: call volcano\n    mID: " +
-                                 std::to_string(kDemoVolcanoTechnology) + "\n    mCalamity: " +
-                                 std::to_string(kDemoVolcanoCalamity) +
-                                 "\n    mObsoleteEpoch: 13\n    parents: [" +
-                                 std::to_string(kDemoCaster) + "]\n");
+        tree.insert(firstEnd,
+                    "  - label: call volcano\n    mID: " + std::to_string(kDemoVolcanoTechnology) +
+                        "\n    mCalamity: " + std::to_string(kDemoVolcanoCalamity) +
+                        "\n    mObsoleteEpoch: 13\n    parents: [" + std::to_string(kDemoCaster) +
+                        "]\n");
     // The panel's technologies name their button records.
     for (const DemoPanelButton& button : DemoPanelButtons()) {
         const std::string line = "    mID: " + std::to_string(button.mTechnology) + "\n";
@@ -629,11 +633,10 @@ std::string DemoEffectRows()
     rows[kDemoSnowRow] = "snow,172,61,-1,-1,-1,2000,0,0,0,-1,2,1,-1,-1,-1,0,0";
     rows[kDemoFarmFieldRow] = "farm field,79,41," + std::to_string(kDemoFarmFieldMedia) +
                               ",-1,-1,0,0.4,0,0,0,100,0.05,2,0,0,0,0";
-    rows[kDemoVolcanoRow] = "volcano," + std::to_string(kDemoVolcanoRow) + ",32," +
-                            std::to_string(kDemoVolcanoMedia) + ",-1,-1," +
-                            std::to_string(kDemoVolcanoStand) + "," +
-                            std::to_string(kDemoVolcanoHeight) + ",0.15,0,0,0,0,0,0,0," +
-                            std::to_string(kDemoVolcanoRise) + ",250";
+    rows[kDemoVolcanoRow] =
+        "volcano," + std::to_string(kDemoVolcanoRow) + ",32," + std::to_string(kDemoVolcanoMedia) +
+        ",-1,-1," + std::to_string(kDemoVolcanoStand) + "," + std::to_string(kDemoVolcanoHeight) +
+        ",0.15,0,0,0,0,0,0,0," + std::to_string(kDemoVolcanoRise) + ",250";
     std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,"
                        "mDuration,mHeight,mStartSize,mParam8,mParam1,mParam2,mParam3,mIntParam1,"
                        "mIntParam2,mIntParam3,mTime1,mTime2\n";
@@ -794,6 +797,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     for (const auto& [name, bytes] : DemoTextures())
         root.WriteData(name, bytes);
     for (const auto& [name, bytes] : DemoModels())
+        root.WriteData(name, bytes);
+    for (const auto& [name, bytes] : DemoFigureFiles())
         root.WriteData(name, bytes);
     root.WriteData("db/dbgraphics.yaml", DemoGraphicsRows());
     // The demo's sounds: the generated WAVE files and their sound-object rows.

@@ -573,6 +573,15 @@ std::vector<Row> GameScreenControls()
     for (uint32_t k = 0; k < kExtraUpgrades; ++k)
         placed(kFirstExtraUpgrade + k, kAttributeType, PortraitCell());
     placed(kStatusHidden, kLabelType, PortraitCell());
+    // The status line along the top of the game view: the local player's five resources, its
+    // population and the game's clock, each a label the status refresh writes.
+    // They start without a text (no string id): the refresh writes their numbers.
+    for (uint32_t k = 0; k < kStatusLineLabels; ++k) {
+        placed(kStatusLineSlots[k], kLabelType, StatusLineCell(k), true);
+        for (Cell& c : rows.back())
+            if (c.mColumn == "mStringTableBegin" || c.mColumn == "mStringTableEnd")
+                c.mValue = "0";
+    }
     const Faces group{"textures\\groupbutton_up", "textures\\groupbutton_down", kGroupFaceWidth,
                       kGroupFaceHeight};
     for (uint32_t k = 0; k < kSavedGroups; ++k)
@@ -830,6 +839,13 @@ PanelCell StatusCell(uint32_t column, uint32_t line, uint32_t columns)
     const double left = kStatusLeft + width * column;
     const double top = kStatusTop + height * line;
     return {left, top, left + width, top + height};
+}
+
+PanelCell StatusLineCell(uint32_t index)
+{
+    const double width = (kStatusLineRight - kStatusLineLeft) / kStatusLineLabels;
+    const double left = kStatusLineLeft + width * index;
+    return {left, kStatusLineTop, left + width, kStatusLineBottom};
 }
 
 PanelCell PortraitCell()

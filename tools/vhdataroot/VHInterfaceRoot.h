@@ -133,8 +133,17 @@ constexpr double kGroupsTop = 0.76;
 constexpr double kIconBarTop = 0.8;
 constexpr uint32_t kGameScreenFirstRow =
     kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
+// Along the top of the game view, inside it, the status line: labels of the local player's
+// resources 0 to 4 (slots 6 to 10), its population (slot 24) and the game's clock (slot 108),
+// side by side from kStatusLineLeft to kStatusLineRight.
+constexpr uint32_t kStatusLineLabels = 7;
+constexpr uint32_t kStatusLineSlots[kStatusLineLabels] = {6, 7, 8, 9, 10, 24, 108};
+constexpr double kStatusLineLeft = 0.0;
+constexpr double kStatusLineRight = 0.7;
+constexpr double kStatusLineTop = 0.035;
+constexpr double kStatusLineBottom = 0.08;
 constexpr uint32_t kGameScreenRows = 3 + kPanelCommands + kPanelProductions + 4 + 2 * kStatusSlots +
-                                     1 + kExtraUpgrades + 1 + kSavedGroups + 1;
+                                     1 + kExtraUpgrades + 1 + kSavedGroups + 1 + kStatusLineLabels;
 // Then the main screen's rows (form 12, shown when the program starts without a game): its Exit
 // Game button in slot 0 and Single Player button in slot 1 (events 31 and 28), its version text
 // (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The
@@ -165,6 +174,8 @@ PanelCell CommandCell(uint32_t index);
 PanelCell ProductionCell(uint32_t index);
 // Cell `column` of `columns` on line `line` of the status box.
 PanelCell StatusCell(uint32_t column, uint32_t line, uint32_t columns);
+// The cell of label `index` (0 to kStatusLineLabels - 1) of the status line.
+PanelCell StatusLineCell(uint32_t index);
 // The portrait's cell, the saved-group button of group `group` (0 to 9) and the icon bar's.
 PanelCell PortraitCell();
 PanelCell SavedGroupCell(uint32_t group);

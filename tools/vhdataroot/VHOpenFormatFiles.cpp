@@ -296,8 +296,8 @@ bool WriteReplacements(const std::string& folder, std::string& error)
         pixels[i] = static_cast<uint8_t>(i * 5);
     return WriteDataFiles(
         folder,
-        {{"knight.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)},
-         {"tree.glb", "hello"},
+        {{"fig_soldier.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)},
+         {"fig_tree.glb", "hello"},
          {"meadow_1.png", Png(8, 8, 3, pixels)}},
         error);
 }
@@ -305,13 +305,13 @@ bool WriteReplacements(const std::string& folder, std::string& error)
 bool WriteRefusedReplacement(const std::string& folder, std::string& error)
 {
     GltfBuilder builder;
-    // The knight under a parent that doubles it: no turn between axes, so the import refuses it.
+    // The soldier's figure under a parent that doubles it: no turn between axes, so the import refuses it.
     const std::string body =
         builder.CubeScene("{\"name\":\"double\",\"scale\":[2,2,2],\"children\":[1]},{\"name\":"
                           "\"knight\",\"mesh\":0}");
     return WriteDataFiles(
         folder,
-        {{"knight.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)}},
+        {{"fig_soldier.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)}},
         error);
 }
 

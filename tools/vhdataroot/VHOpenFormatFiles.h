@@ -67,11 +67,11 @@ std::string PngWithChunk(const std::string& png, const char* type, const std::st
 // A PNG holding only a header that declares the size, and its end.
 std::string PngHeaderOnly(uint32_t width, uint32_t height);
 
-// The demo root's replacement files, each beside the asset it replaces: the knight's model as a
-// binary glTF (a cube, unlike knight.cem beside it, so that the loaded geometry tells which file
-// it came from), the tree's model as a damaged one, and the first meadow texture as a PNG.
+// The demo root's replacement files, each beside the asset it replaces: the soldier's figure as
+// a binary glTF (a cube, unlike fig_soldier.cem beside it, so that the loaded geometry tells which
+// file it came from), the tree's figure as a damaged one, and the first meadow texture as a PNG.
 bool WriteReplacements(const std::string& folder, std::string& error);
-// A knight's model beside knight.cem that the import refuses: a valid binary glTF whose mesh node
+// The soldier's figure beside fig_soldier.cem, in a form the import refuses: a valid binary glTF whose mesh node
 // lies under a node of scale 2, which is no change of axes.
 bool WriteRefusedReplacement(const std::string& folder, std::string& error);
 

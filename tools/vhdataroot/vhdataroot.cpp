@@ -1,7 +1,7 @@
 // vhdataroot <folder>: writes the synthetic, playable demo data root into the folder (test and
 // demo data only, not the game's data). vhdataroot --replacements <folder> then puts glTF and PNG
-// replacements beside some of its assets, vhdataroot --refused-replacement <folder> a knight's
-// model beside knight.cem that the import refuses; vhdataroot --campaign-scenario <folder> <saved game>
+// replacements beside some of its assets, vhdataroot --refused-replacement <folder> the
+// soldier's figure beside fig_soldier.cem in a form the import refuses; vhdataroot --campaign-scenario <folder> <saved game>
 // makes a game the program saved the first scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a
 // wrong command line.
 #include <cstdio>

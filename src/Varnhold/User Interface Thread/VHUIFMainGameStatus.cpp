@@ -77,18 +77,20 @@ void SetLabelText(UIControl* control, const UWideString& text)
         label->SetText(text, true);
 }
 
-// A counter's label takes the amount only when the number its text reads differs, so that an
-// unchanged counter is not drawn again.
+// A counter's label takes the amount only when its text is not the amount's number already, so
+// that an unchanged counter is not drawn again (a text that is no number, such as the table's
+// own, is replaced even by 0).
 void SetCounter(UIControl* control, int64_t amount)
 {
     UITextLabel* const label = dynamic_cast<UITextLabel*>(control);
     if (label == nullptr)
         return;
+    const std::string number = std::to_string(amount);
     const UWideString shown = label->GetText();
     const char* const text = shown.GetText();
-    if (text != nullptr && *text != '\0' && std::strtoll(text, nullptr, 10) == amount)
+    if (text != nullptr && number == text)
         return;
-    label->SetText(UWideString(std::to_string(amount).c_str()), true);
+    label->SetText(UWideString(number.c_str()), true);
 }
 bool SameColour(const GEColor& a, const GEColor& b)
 {

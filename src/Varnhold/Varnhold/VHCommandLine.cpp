@@ -7,6 +7,7 @@
 
 #include "NESynchronousCommunications.h"
 #include "PlatText.h"
+#include "VHCPDebugLog.h"
 #include "VHClient.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
@@ -126,6 +127,8 @@ long VHParseCommandLineFirstPass(const char* const commandLine, bool& playMovies
     for (const UString& piece : pieces) {
         if (VHIsCommand(piece, "hostgame") || VHIsCommand(piece, "joinbyip"))
             playMovies = false;
+        if (VHIsCommand(piece, "aidebug"))
+            VHCPSetDebugToStandardError(true);
     }
     return 1;
 }
@@ -280,6 +283,10 @@ const char* VHCommandLineHelp()
            "times\n"
            "  -update_saved_games           bring every saved game up to date and exit\n"
            "  -balancer \"FILE\"              run the unit balancer on FILE\n"
+           "  -aidebug                      also write the computer players' debug lines to "
+           "standard\n"
+           "                                error (they always go to Users/default/"
+           "ComputerPlayer.log)\n"
            "\n"
            "Environment:\n"
            "  VH_DATA_ROOT                  the folder holding the game's Data and Users folders\n"

@@ -1,5 +1,6 @@
-// The command line's two passes. The first, before any engine subsystem exists, decides only
-// whether the intro movies play; the second, after both start-up phases, performs the keywords
+// The command line's two passes. The first, before any engine subsystem exists, decides whether
+// the intro movies play and whether the computer player's debug lines reach standard error
+// ("-aidebug"); the second, after both start-up phases, performs the keywords
 // ("-hostgame", "-joinbyip", "-update_saved_games", "-loadgame", "-randommap", "-balancer", each
 // matched by prefix in any case) and decides how the user-interface loop begins. Without a keyword
 // the program opens the main screen with an idle client as its communications object.
@@ -23,7 +24,8 @@ constexpr long kVHMainScreenFormID = 12;
 constexpr long kVHJoinOrHostHost = 0;
 constexpr long kVHJoinOrHostJoinByAddress = 2;
 
-// Sets playMovies: false when a piece names "hostgame" or "joinbyip"; returns 1.
+// Sets playMovies: false when a piece names "hostgame" or "joinbyip"; returns 1. A piece naming
+// "aidebug" sends the computer player's debug lines to standard error as well as to their log.
 long VHParseCommandLineFirstPass(const char* commandLine, bool& playMovies);
 // Performs the keywords; false when the program is to exit before the user-interface loop.
 bool VHParseCommandLine(const char* commandLine);

@@ -177,6 +177,12 @@ TEST_F(VHUIFMainGameStatusTest, TheLocalPlayersCountersPopulationOutcomeAndTheCh
     local->mResources[0] = 9;
     mForm->RefreshStatus();
     EXPECT_TRUE(Label(6)->GetDirty());
+    // A counter whose table text is no number takes its amount, 0 too ("OK" reads as no number,
+    // not as 0).
+    local->mResources[0] = 0;
+    Label(6)->SetText(UWideString("OK"), true);
+    mForm->RefreshStatus();
+    EXPECT_EQ(std::string(Label(6)->GetText().GetText()), "0");
     VHUIECLEFormManager::Clear();
     local->mGameResult = 0;
 }

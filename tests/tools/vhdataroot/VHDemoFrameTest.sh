@@ -6,7 +6,7 @@
 # early tick is reached before the game has been drawn at all):
 #   - the lake's water is drawn where it projects: most of its points inside the view show the
 #     water's colours (blue above green, with the red that the demo's ground never has);
-#   - both players' units stand in the view in the sun's light (each colour channel bright);
+#   - both players' units stand in the view, each in its owner's colour, lit by the sun;
 #   - the farm fields in the view ("TEST frame 90 farm ID tile X Y size S at SX SY", the middle of
 #     the field) show their ground and crops: most points around each field's middle are of the
 #     field's brownish yellow and yellow green, more red than blue (the meadow around them shows
@@ -93,25 +93,42 @@ done
 [ $((4 * water)) -ge $((3 * inside)) ] ||
     fail "frame-$tick.png: $water of the lake's $inside points show water (pixels: $*)"
 
-# The units: every model's middle inside the view is lit in all three colours (a farm's model is
-# its field, which is checked below).
+# The units: the players' figures show their owners' colours at their middles, lit: player 1's
+# blue (blue at least 80 and above red and green), player 2's red (red at least 80 and above green
+# and blue): some of each player's units in view do, and none shows the other player's colour (a
+# figure's middle may show its basket, its legs or a figure in front of it). Nature's units have
+# no owner's colour and a farm's model is its field, which is checked below.
 grep -a "^TEST frame $tick unit " "$run/game.log" |
-    awk '$9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 425 { print $7, $14 "," $15 }' \
-    >"$folder/units"
+    awk '($7 == 1 || $7 == 2) && $9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 425 {
+        print $7, $14 "," $15 }' >"$folder/units"
 cut -d ' ' -f 2 "$folder/units" >"$folder/unit-points"
 read_points "$folder/unit-points"
 set -- $read_pixels
 shift 2
-seen1=0 seen2=0
+seen1=0 seen2=0 coloured1=0 coloured2=0 shown="" wrong=""
 while read -r owner point; do
-    for part in 1-2 3-4 5-6; do
-        [ "$(channel "$1" $part)" -ge 80 ] || fail "frame-$tick.png: player $owner's unit at $point shows $1"
-    done
-    [ "$owner" = 1 ] && seen1=$((seen1 + 1))
-    [ "$owner" = 2 ] && seen2=$((seen2 + 1))
+    red=$(channel "$1" 1-2) green=$(channel "$1" 3-4) blue=$(channel "$1" 5-6)
+    if [ "$owner" = 1 ]; then
+        own=$blue other1=$red other2=$green
+    else
+        own=$red other1=$green other2=$blue
+    fi
+    coloured=0
+    [ "$own" -ge 80 ] && [ "$own" -gt "$other1" ] && [ "$own" -gt "$other2" ] && coloured=1
+    # The other player's colour: player 1's red, player 2's blue, dominant.
+    if [ "$owner" = 1 ]; then
+        [ "$red" -ge 80 ] && [ "$red" -gt "$green" ] && [ "$red" -gt "$blue" ] && wrong="$wrong $point"
+    else
+        [ "$blue" -ge 80 ] && [ "$blue" -gt "$red" ] && [ "$blue" -gt "$green" ] && wrong="$wrong $point"
+    fi
+    shown="$shown player $owner at $point: $1;"
+    [ "$owner" = 1 ] && seen1=$((seen1 + 1)) coloured1=$((coloured1 + coloured))
+    [ "$owner" = 2 ] && seen2=$((seen2 + 1)) coloured2=$((coloured2 + coloured))
     shift
 done <"$folder/units"
 [ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-$tick.png: not both players' units in view"
+[ "$coloured1" -ge 1 ] && [ "$coloured2" -ge 1 ] && [ -z "$wrong" ] ||
+    fail "frame-$tick.png: $coloured1 of player 1's $seen1 units show its blue, $coloured2 of player 2's $seen2 its red, the other's colour at:$wrong ($shown)"
 
 # The farm fields: nine points 6 pixels apart around the middle of each field in the view, at
 # least five of them the field's.

@@ -4,7 +4,8 @@
 #   VHDemoGameTest.sh demo <program> <generator> <folder>
 #       the demo plays to its quit line: exit 0, one sync line per tick up to the quit tick, the
 #       replay's orders all given on time, the quit line's units and checksum those of the last
-#       sync line;
+#       sync line; its output holds no ALSA line and no computer-player debug line, which go to
+#       the log in the user folder, and to standard error too with -aidebug;
 #   VHDemoGameTest.sh lockstep <program> <generator> <folder>
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network, their set-up played through the game-setup screen (the client's row
@@ -56,15 +57,15 @@
 #       a short game on a root with glTF and PNG replacements beside some assets (vhdataroot
 #       --replacements): the texture manager lists the converted PNG under its texture file's
 #       name in place of the Targa image it replaces; the soldiers show the knight of the binary
-#       glTF beside knight.cem (its cube of side 2, not the engine file's box); the damaged
-#       tree.glb is reported as not a glTF 2.0 file, tree.cem is loaded in its place, and the
+#       glTF beside their figure fig_soldier.cem (its cube of side 2, not the figure); the damaged
+#       fig_tree.glb is reported as not a glTF 2.0 file, fig_tree.cem is loaded in its place, and the
 #       game ends as usual;
 #   VHDemoGameTest.sh refusedreplacement <program> <generator> <folder>
 #       the demo with its replay played twice to tick 200, once on a plain root and once with a
-#       knight.glb beside knight.cem that the import refuses (vhdataroot --refused-replacement):
-#       the refused file is named once in the log, with its reason, and the game plays on the
-#       engine's knight.cem, so the sync logs' simulated fields are equal; a third run, whose
-#       root also lacks knight.cem, says which unit has no model;
+#       fig_soldier.glb beside fig_soldier.cem that the import refuses (vhdataroot
+#       --refused-replacement): the refused file is named once in the log, with its reason, and the
+#       game plays on the engine's fig_soldier.cem, so the sync logs' simulated fields are equal; a
+#       third run, whose root also lacks fig_soldier.cem, says which unit has no model;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
 #       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
@@ -87,8 +88,10 @@
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, its frames of two
-#       ticks (VH_TEST_FRAMES) show the drawn scene at named points, and its speed report
-#       (VH_TEST_TIMES) names the frames, the render-object layers, the passes and the ticks;
+#       ticks (VH_TEST_FRAMES) show the drawn scene at named points, each player's units in its
+#       own colour, its output and the headless run's hold no ALSA line and no computer-player
+#       debug line, and its speed report (VH_TEST_TIMES) names the frames, the render-object
+#       layers, the passes and the ticks;
 #   VHDemoGameTest.sh windowedclient <program> <generator> <folder>
 #       a headless host and a client in a window of the X display (skipped without one or without
 #       a WebGPU adapter) in lock-step over loopback: the sync logs are equal, and the client
@@ -194,7 +197,8 @@
 #       tools' Back return to the main screen;
 #   VHDemoGameTest.sh panel <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter)
-#       played through the fixture's clicks on the unit panel of the game screen's form: a click
+#       played through the fixture's clicks on the unit panel of the game screen's form: the
+#       status line shows the player's resources and population as numbers; a click
 #       on the town centre selects it and shows its production buttons, a click on the first
 #       (train citizen) sends the production order (a research message of the town centre and
 #       that technology) and a new citizen of the player comes out; a click on a citizen shows
@@ -442,6 +446,13 @@ play() {
         "$@" >"$run/game.log" 2>&1
 }
 
+# The program's output $1 holds no line of the sound library's ALSA back end and no debug line of
+# the computer player.
+quiet_output() {
+    ! grep -aq 'ALSA' "$1" || { grep -a 'ALSA' "$1" | head -n 5 >&2; fail "ALSA lines in $1"; }
+    ! grep -aq '^VHCP' "$1" || { grep -a '^VHCP' "$1" | head -n 5 >&2; fail "computer-player debug lines in $1"; }
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -534,7 +545,20 @@ demo)
     archer=$(awk '/Unit ID: 02000005 /{ found = 1 } found && /Hit Points:/ { print $NF; exit }' "$dump")
     [ -n "$archer" ] || fail "the dump lists no unit 02000005 (player 2's archer)"
     [ "$archer" -lt 60 ] || fail "no arrow struck player 2's archer: $archer hit points at tick $ticks"
-    echo "demo: $ticks ticks, units $first .. $last, $starting of 12 starting units left, player 2's archer at $archer hit points"
+    # The output is quiet: the sound library's back ends tried before the null one say nothing
+    # of the missing sound card, and the computer player's debug lines go to its log in the user
+    # folder alone.
+    quiet_output "$folder/game.log"
+    grep -aq '^VHCP' "$folder/root/Users/default/ComputerPlayer.log" ||
+        fail "no computer-player debug line in its log"
+    # Asked for by -aidebug, they reach standard error too.
+    make_root "$folder/asked"
+    play "$folder/asked" VH_TEST_QUIT_AT_PT=100 "$program" -randommap 0 7 -aidebug
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/asked/game.log" >&2; fail "the demo with -aidebug ended with $code"; }
+    grep -aq '^VHCP' "$folder/asked/game.log" ||
+        { cat "$folder/asked/game.log" >&2; fail "-aidebug sent no computer-player debug line to standard error"; }
+    echo "demo: $ticks ticks, units $first .. $last, $starting of 12 starting units left, player 2's archer at $archer hit points; quiet output"
     ;;
 lockstep)
     # Both machines share one private network.
@@ -898,13 +922,13 @@ replacements)
     grep -aq "^The meadow_2.tga texture file is loaded" "$folder/game.log" ||
         fail "a texture without replacement was not loaded"
     # The knight's glTF is a cube from -1 to 1 (its node's scale stays in the frame
-    # transformation); knight.cem beside it is a box from (-0.3, -0.3, 0) to (0.3, 0.3, 1.8).
+    # transformation); the soldier's figure fig_soldier.cem beside it stands on the ground.
     grep -aq "^TEST unit model: soldier shows knight, 8 vertices, box (-1.00, -1.00, -1.00) to (1.00, 1.00, 1.00)," \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the soldiers do not show the glTF knight"; }
-    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file; the engine's own file is tried instead)" \
-        "$folder/game.log" || fail "the damaged tree.glb was not reported"
-    grep -aq "^The tree.cem model file is loaded" "$folder/game.log" ||
-        fail "tree.cem was not loaded in place of its damaged replacement"
+    grep -aq "Verification failure (fig_tree.glb: not a glTF 2.0 file; the engine's own file is tried instead)" \
+        "$folder/game.log" || fail "the damaged fig_tree.glb was not reported"
+    grep -aq "^The fig_tree.cem model file is loaded" "$folder/game.log" ||
+        fail "fig_tree.cem was not loaded in place of its damaged replacement"
     echo "replacements: the PNG and the glTF replacements are the loaded texture and model"
     ;;
 refusedreplacement)
@@ -917,7 +941,7 @@ refusedreplacement)
             "$generator" --refused-replacement "$folder/$run/root" >/dev/null ||
                 fail "no refused replacement"
         fi
-        [ "$run" != missing ] || rm "$folder/$run/root/Data/knight.cem" || fail "no knight.cem"
+        [ "$run" != missing ] || rm "$folder/$run/root/Data/fig_soldier.cem" || fail "no fig_soldier.cem"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
             VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7 &
     done
@@ -927,17 +951,17 @@ refusedreplacement)
             { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
         check_ticks "$folder/$run/sync.log" $ticks
     done
-    named=$(grep -ac "knight.glb" "$folder/refused/game.log")
-    [ "$named" -eq 1 ] || { cat "$folder/refused/game.log" >&2; fail "the log names knight.glb $named times, not once"; }
-    grep -aq "Verification failure (knight.glb: the transform above the root model is not an axis change; the engine's own file is tried instead)" \
+    named=$(grep -ac "fig_soldier.glb" "$folder/refused/game.log")
+    [ "$named" -eq 1 ] || { cat "$folder/refused/game.log" >&2; fail "the log names fig_soldier.glb $named times, not once"; }
+    grep -aq "Verification failure (fig_soldier.glb: the transform above the root model is not an axis change; the engine's own file is tried instead)" \
         "$folder/refused/game.log" || { cat "$folder/refused/game.log" >&2; fail "the refusal does not say why"; }
-    grep -aq "^The knight.cem model file is loaded" "$folder/refused/game.log" ||
-        fail "knight.cem was not loaded in place of the refused replacement"
-    grep -aq "has no model" "$folder/refused/game.log" && fail "a unit has no model beside knight.cem"
-    grep -aq "^unit soldier has no model: knight cannot be found or read$" "$folder/missing/game.log" ||
+    grep -aq "^The fig_soldier.cem model file is loaded" "$folder/refused/game.log" ||
+        fail "fig_soldier.cem was not loaded in place of the refused replacement"
+    grep -aq "has no model" "$folder/refused/game.log" && fail "a unit has no model beside fig_soldier.cem"
+    grep -aq "^unit soldier has no model: fig_soldier cannot be found or read$" "$folder/missing/game.log" ||
         { grep -a "model" "$folder/missing/game.log" >&2; fail "the unit without a model was not named"; }
     same_simulation "$folder" plain refused "the refused replacement changed the sync log"
-    echo "refusedreplacement: knight.glb refused once, $ticks ticks with the sync log of the plain root"
+    echo "refusedreplacement: fig_soldier.glb refused once, $ticks ticks with the sync log of the plain root"
     ;;
 gpu)
     # With the set-up's WebGPU library and lavapipe the display back end's rasterizer is bound,
@@ -1018,16 +1042,20 @@ computerplayer)
         check_ticks "$folder/$run/sync.log" $ticks
     done
     same_simulation "$folder" first second "two runs with the same seed gave different sync logs"
-    # The computer player's debug lines (its managers' own, each naming its game time) are the
-    # same on both runs, in the same order: its decisions follow the game, not the machine.
+    # The computer player's debug lines (its managers' own, each naming its game time) go to its
+    # log in the user folder, not to the program's output, and are the same on both runs, in the
+    # same order: its decisions follow the game, not the machine.
     for run in first second; do
-        grep -a '^VHCP' "$folder/$run/game.log" >"$folder/$run.cp"
+        ! grep -aq '^VHCP' "$folder/$run/game.log" ||
+            fail "the $run run wrote computer-player debug lines to its output unasked"
+        grep -a '^VHCP' "$folder/$run/root/Users/default/ComputerPlayer.log" >"$folder/$run.cp"
     done
-    [ -s "$folder/first.cp" ] || { cat "$folder/first/game.log" >&2; fail "no computer-player debug line"; }
+    [ -s "$folder/first.cp" ] || { ls -R "$folder/first/root/Users" >&2; fail "no computer-player debug line"; }
     cmp -s "$folder/first.cp" "$folder/second.cp" ||
         { diff "$folder/first.cp" "$folder/second.cp" | head -n 10 >&2
           fail "two runs with the same seed gave different computer-player debug lines"; }
     log="$folder/first/game.log"
+    cplog="$folder/first/root/Users/default/ComputerPlayer.log"
     delivered=$(sed -n 's/^TEST delivered: .*player 2 \([0-9]*\).*$/\1/p' "$log")
     [ -n "$delivered" ] || { cat "$log" >&2; fail "no delivery line for player 2"; }
     [ "$delivered" -gt 0 ] || fail "player 2's citizens delivered nothing in $ticks ticks"
@@ -1055,7 +1083,7 @@ computerplayer)
     # says so in the log each time: at least twice in the minute, never sooner than 30 seconds
     # after the last count and never more than 40 seconds after it.
     line='^VHCPCivilizationManager::Update:  checking building counts at time \([0-9]*\)$'
-    checks=$(sed -n "s/$line/\1/p" "$log")
+    checks=$(sed -n "s/$line/\1/p" "$cplog")
     [ "$(printf '%s\n' "$checks" | grep -c .)" -ge 2 ] ||
         { printf '%s\n' "$checks" >&2; fail "fewer than two building-count lines in a minute"; }
     printf '%s\n' "$checks" | awk 'NR > 1 && ($1 - last < 30000 || $1 - last > 40000) {
@@ -1067,12 +1095,12 @@ computerplayer)
     # epoch, where player 1 stays (the trees' log of researched epochs), and the next delay is
     # drawn after that.
     drawn='^VHCPCivilizationManager::SetNextEpochAdvanceTime  setting next epoch advance time to'
-    due=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$log" | head -n 1)
-    [ -n "$due" ] || { cat "$log" >&2; fail "the computer player drew no epoch advance time"; }
-    grep -aq '^VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)$' "$log" ||
+    due=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$cplog" | head -n 1)
+    [ -n "$due" ] || { cat "$cplog" >&2; fail "the computer player drew no epoch advance time"; }
+    grep -aq '^VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)$' "$cplog" ||
         fail "the computer player ordered nothing toward the next epoch"
     line='^VHCPCivilizationManager::AttemptEpochAdvance advancing epoch at time \([0-9]*\)$'
-    advanced=$(sed -n "s/$line/\1/p" "$log")
+    advanced=$(sed -n "s/$line/\1/p" "$cplog")
     [ "$(printf '%s\n' "$advanced" | grep -c .)" -eq 1 ] ||
         { printf '%s\n' "$advanced" >&2; fail "not one epoch advance in $ticks ticks"; }
     [ "$advanced" -ge "$due" ] || fail "the epoch advance at $advanced came before its time $due"
@@ -1082,7 +1110,7 @@ computerplayer)
     player1=$(sed -n 's/^epoch researched: player 1 number \([0-9]*\) .*$/\1/p' "$epochs" | tail -n 1)
     [ "$entered" -eq $((player1 + 1)) ] ||
         fail "player 2 ends in epoch $entered, not the one after player 1's $player1"
-    redrawn=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$log" | sed -n 2p)
+    redrawn=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$cplog" | sed -n 2p)
     [ -n "$redrawn" ] && [ "$redrawn" -gt "$advanced" ] ||
         fail "no new epoch advance time drawn after the advance at $advanced"
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
@@ -2303,10 +2331,12 @@ windowed)
         { echo "no WebGPU adapter: skipped"; exit 77; }
     grep -aq "^GX: presenting 640x480 frames into a [0-9]*x[0-9]* window$" "$folder/windowed/game.log" ||
         { cat "$folder/windowed/game.log" >&2; fail "no 640 x 480 frames presented in a window"; }
+    quiet_output "$folder/windowed/game.log"
     [ "$headless_code" -eq 0 ] ||
         { cat "$folder/headless/game.log" >&2; fail "the headless demo ended with $headless_code"; }
     grep -aq "^TEST rasterizer: Headless" "$folder/headless/game.log" ||
         fail "the headless demo did not run on the headless rasterizer"
+    quiet_output "$folder/headless/game.log"
     check_ticks "$folder/windowed/sync.log" $ticks
     check_ticks "$folder/headless/sync.log" $ticks
     cut -d ' ' -f 1-6 "$folder/windowed/sync.log" >"$folder/windowed.cut"
@@ -2332,29 +2362,47 @@ windowed)
             fail "frame-$tick.png: the game view is all $5: the sky hides the ground"
     done
     # The units stand where the frame's view shows them ("TEST frame T unit ... at X Y", the
-    # middle of each unit's model): the demo's ground is drawn in greens and blues without red,
-    # the units' boxes in the sun's white light, so a unit is seen where its point has red (a
-    # farm's model is its field on the ground, which VHDemoFrameTest.sh checks).
+    # middle of each unit's figure, which shows its owner's colour there): the demo's ground is
+    # drawn in greens and blues without red, player 1's colour is blue and player 2's red, so a
+    # unit of player 2 is seen where its point has red, one of player 1 where its point is more
+    # blue than red and green (nature's units and the farms, whose model is their field on the
+    # ground, which VHDemoFrameTest.sh checks, are left out).
     frame="$folder/windowed/frames/frame-90.png"
     grep -a "^TEST frame 90 unit " "$folder/windowed/game.log" |
-        awk '$9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 { print $7, $14 "," $15 }' \
-            >"$folder/units-in-view"
+        awk '($7 == 1 || $7 == 2) && $9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 {
+            print $7, $9, $14 "," $15 }' >"$folder/units-in-view"
     [ "$(wc -l <"$folder/units-in-view")" -ge 6 ] ||
         { cat "$folder/windowed/game.log" >&2; fail "frame-90.png: fewer than 6 units inside the view"; }
     # The ground's points lie clear of the panel's controls (the saved-group row starts at 365).
-    read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 2 "$folder/units-in-view") \
+    read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 3 "$folder/units-in-view") \
         100,300 320,350 600,200) || fail "frame-90.png is no PNG image"
     set -- $read_pixels
     shift 2
-    seen1=0 seen2=0
-    while read -r owner point; do
+    seen1=0 seen2=0 coloured1=0 coloured2=0 shown="" wrong=""
+    while read -r owner class point; do
         red=$(printf '%d' "0x$(printf '%s' "$1" | cut -c1-2)")
-        [ "$red" -ge 64 ] || fail "frame-90.png: player $owner's unit at $point shows $1, not the unit"
-        [ "$owner" = 1 ] && seen1=$((seen1 + 1))
-        [ "$owner" = 2 ] && seen2=$((seen2 + 1))
+        green=$(printf '%d' "0x$(printf '%s' "$1" | cut -c3-4)")
+        blue=$(printf '%d' "0x$(printf '%s' "$1" | cut -c5-6)")
+        coloured=0 redness=0 blueness=0
+        [ "$red" -ge 64 ] && [ "$red" -gt "$blue" ] && [ "$red" -gt "$green" ] && redness=1
+        [ "$blue" -ge 64 ] && [ "$blue" -gt "$red" ] && [ "$blue" -gt "$green" ] && blueness=1
+        if [ "$owner" = 2 ]; then
+            coloured=$redness
+            [ "$blueness" = 0 ] || wrong="$wrong $point"
+        else
+            coloured=$blueness
+            [ "$redness" = 0 ] || wrong="$wrong $point"
+        fi
+        shown="$shown player $owner's $class at $point: $1;"
+        [ "$owner" = 1 ] && seen1=$((seen1 + 1)) coloured1=$((coloured1 + coloured))
+        [ "$owner" = 2 ] && seen2=$((seen2 + 1)) coloured2=$((coloured2 + coloured))
         shift
     done <"$folder/units-in-view"
     [ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-90.png: not both players' units in view"
+    # A figure's middle may show its basket, its legs or another figure in front of it: some of
+    # each player's units show its colour there, and none the other player's.
+    [ "$coloured1" -ge 1 ] && [ "$coloured2" -ge 1 ] && [ -z "$wrong" ] ||
+        fail "frame-90.png: $coloured1 of player 1's $seen1 units show its blue, $coloured2 of player 2's $seen2 its red, the other's colour at:$wrong ($shown)"
     for ground in "$1" "$2" "$3"; do
         [ "$(printf '%d' "0x$(printf '%s' "$ground" | cut -c1-2)")" -lt 16 ] ||
             fail "frame-90.png: the ground shows $ground, which has red"
@@ -2748,10 +2796,11 @@ select)
         echo "statusbox: unit $clicked selected, its status box shows its class, its owner and its hit-point bar"
         exit 0
     fi
-    # A drag around every unit in view selects several of them.
+    # A drag around every unit in view selects several of them. It starts below the status line
+    # along the view's top (to 0.08 of 480 down), whose labels would take the press.
     set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
                     if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
-        END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 1) t = 1
+        END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 42) t = 42
               if (r > 638) r = 638; if (b > 478) b = 478; print l, t, r, b }' "$folder/points")
     drag "$1" "$2" "$3" "$4"
     wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
@@ -2905,6 +2954,14 @@ panel)
         wait_for_frames 2
     }
     units >"$folder/first"
+    # The status line along the top of the view shows the player's five resources (labels 6 to
+    # 10) and its population (label 24) as numbers, the population as its count over its cap.
+    for control in 6 7 8 9 10; do
+        wait_for_state "$state" "^label $control text [0-9][0-9]*$" "$folder/ready" ||
+            { end_game; grep '^label' "$state" >&2; fail "the status line's label $control shows no resource"; }
+    done
+    wait_for_state "$state" "^label 24 text [0-9][0-9]*/[0-9][0-9]*$" "$folder/ready" ||
+        { end_game; grep '^label' "$state" >&2; fail "the status line shows no population"; }
     # The town centre, clicked, is selected.
     pick towncentre
     centre=$picked

@@ -2,6 +2,10 @@
 // the program runs (and sounds end on time) without a sound card.
 #include <cstring>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "MixerState.h"
 #include "PlatConfig.h"
 #include "SESample.h"
@@ -26,9 +30,41 @@ void DeviceCallback(ma_device*, void* output, const void*, const ma_uint32 frame
     MixerMix(out, frames);
 }
 
+#if defined(__linux__)
+// The ALSA library reports each card it fails to open on standard error through its error
+// handler: on a machine without a sound card that is dozens of lines a run, none of which the
+// player can act on (the null device plays instead). The library the ALSA back end is about to
+// load is loaded here first and given a handler that says nothing; it stays loaded, so the
+// handler holds for every later open.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa()
+{
+    static bool quieted = false;
+    if (quieted)
+        return;
+    quieted = true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    for (const char* const name : {"libasound.so.2", "libasound.so"}) {
+        void* const library = dlopen(name, RTLD_NOW);
+        if (library == nullptr)
+            continue;
+        const auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        if (set != nullptr)
+            set(QuietAlsaHandler);
+        return;
+    }
+}
+#endif
+
 // Opens and starts the device on one back end alone: true on success.
 bool OpenOn(const ma_backend backend)
 {
+#if defined(__linux__)
+    if (backend == ma_backend_alsa)
+        QuietAlsa();
+#endif
     if (ma_context_init(&backend, 1, nullptr, &gContext) != MA_SUCCESS)
         return false;
     ma_device_config config = ma_device_config_init(ma_device_type_playback);

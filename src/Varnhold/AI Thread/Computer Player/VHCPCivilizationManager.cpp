@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ESErrorLog.h"
+#include "VHCPDebugLog.h"
 #include "VHCPBuildManager.h"
 #include "VHCPResearchManager.h"
 #include "VHCPResourceManager.h"
@@ -194,8 +194,8 @@ void VHCPCivilizationManager::Update(unsigned long now)
         mCountsChecked = false;
         mLastCountCheckTime = now;
     } else if (mLastCountCheckTime == 0 || now - mLastCountCheckTime > kCountCheckInterval) {
-        ESDebugOut("VHCPCivilizationManager::Update:  checking building counts at time %ld\n",
-                   static_cast<long>(now));
+        VHCPDebugOut("VHCPCivilizationManager::Update:  checking building counts at time %ld\n",
+                     static_cast<long>(now));
         CheckBuildingCounts();
     }
     if (mPlayer != nullptr && mPlayer->mCanBuildRepair) {
@@ -415,9 +415,9 @@ void VHCPCivilizationManager::SetNextEpochAdvanceTime(int64_t time, bool actual)
 {
     if (actual) {
         mNextEpochAdvanceTime = time;
-        ESDebugOut("VHCPCivilizationManager::SetNextEpochAdvanceTime  setting actual next epoch "
-                   "advance time to %ld\n",
-                   static_cast<long>(time));
+        VHCPDebugOut("VHCPCivilizationManager::SetNextEpochAdvanceTime  setting actual next epoch "
+                     "advance time to %ld\n",
+                     static_cast<long>(time));
         return;
     }
     if (mPlayer == nullptr)
@@ -438,9 +438,9 @@ void VHCPCivilizationManager::SetNextEpochAdvanceTime(int64_t time, bool actual)
     }
     const float product = minutes * 60000.0f;
     mNextEpochAdvanceTime = time + VHCPRoundToInteger(static_cast<double>(product));
-    ESDebugOut("VHCPCivilizationManager::SetNextEpochAdvanceTime  setting next epoch advance "
-               "time to %ld (%f)\n",
-               static_cast<long>(mNextEpochAdvanceTime), static_cast<double>(minutes));
+    VHCPDebugOut("VHCPCivilizationManager::SetNextEpochAdvanceTime  setting next epoch advance "
+                 "time to %ld (%f)\n",
+                 static_cast<long>(mNextEpochAdvanceTime), static_cast<double>(minutes));
 }
 
 long VHCPCivilizationManager::GetMaxEpoch() const
@@ -490,7 +490,7 @@ void VHCPCivilizationManager::AttemptEpochAdvance(unsigned long time)
     if (deficit >= 1) {
         if (mSOLResearchOrdered || !mSOLResearchEnabled)
             return;
-        ESDebugOut("VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)\n");
+        VHCPDebugOut("VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)\n");
         // Research that could not be queued (no free building, or the player cannot pay for it
         // yet) is asked for again at the next attempt; once some is queued it is not ordered
         // twice for the same deficit.
@@ -505,8 +505,8 @@ void VHCPCivilizationManager::AttemptEpochAdvance(unsigned long time)
         return;
     }
     mResearchManager->Research(next->GetID());
-    ESDebugOut("VHCPCivilizationManager::AttemptEpochAdvance advancing epoch at time %ld\n",
-               static_cast<long>(time));
+    VHCPDebugOut("VHCPCivilizationManager::AttemptEpochAdvance advancing epoch at time %ld\n",
+                 static_cast<long>(time));
     mAdvancing = true;
 }
 
