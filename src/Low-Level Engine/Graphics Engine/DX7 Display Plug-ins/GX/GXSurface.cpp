@@ -61,6 +61,13 @@ size_t GXKeptTextureCount()
     return KeptTextures().size();
 }
 
+void GXReleaseKeptTextures()
+{
+    for (const GXKeptTexture& kept : KeptTextures())
+        ReleaseViews(kept.texture, kept.samplingView, kept.renderView);
+    KeptTextures().clear();
+}
+
 GXPIXELFORMAT GXDisplayFormat(const unsigned long depth)
 {
     if (depth == 16)
