@@ -4,37 +4,17 @@
 #include "GXBlit.h"
 #include "GXCore.h"
 #include "GXDirectDraw.h"
+#include "GXGPUFixture.h"
 #include "GXLock.h"
 #include "GXPipeline.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <set>
 #include <string>
 
 namespace {
-
-// The names of this process's threads (Linux names them in /proc), one entry per thread.
-std::multiset<std::string> Threads()
-{
-    std::multiset<std::string> names;
-    DIR* const tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return names;
-    while (const dirent* const entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        names.insert(name);
-    }
-    closedir(tasks);
-    return names;
-}
 
 std::string Listed(const std::multiset<std::string>& names)
 {
@@ -44,24 +24,30 @@ std::string Listed(const std::multiset<std::string>& names)
     return text;
 }
 
-GXPIXELFORMAT XRGB()
+// A new DirectDraw object and a 32-bit render target of `width` x `height` made through it.
+GXSurface* RenderTarget(GXDirectDraw*& directDraw, const unsigned long width,
+                        const unsigned long height)
 {
-    return GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
+    directDraw = nullptr;
+    if (GXCreateDirectDraw(nullptr, &directDraw) != kGXOK || directDraw == nullptr)
+        return nullptr;
+    GXSURFACEDESC desc;
+    desc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat;
+    desc.width = width;
+    desc.height = height;
+    desc.caps = 0x2040;
+    desc.pixelFormat = GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
+    GXSurface* surface = nullptr;
+    EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), kGXOK);
+    return surface;
 }
 
 // Fills a render target on the GPU a few times, so that the queue has work when the core goes.
 void GiveTheQueueWork()
 {
     GXDirectDraw* directDraw = nullptr;
-    ASSERT_EQ(GXCreateDirectDraw(nullptr, &directDraw), kGXOK);
-    GXSURFACEDESC desc;
-    desc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat;
-    desc.width = 640;
-    desc.height = 480;
-    desc.caps = 0x2040;
-    desc.pixelFormat = XRGB();
-    GXSurface* surface = nullptr;
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), kGXOK);
+    GXSurface* const surface = RenderTarget(directDraw, 640, 480);
+    ASSERT_NE(surface, nullptr);
     for (uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
         GXBLTFX fx;
         fx.fillColor = colour;
@@ -77,13 +63,13 @@ TEST(GXCoreShutdown, PipelinesAskedForAheadAndTheDeviceLetGoAtOnceLeaveNoThreadO
 {
     // From no core (another test of this process may have started one).
     GXShutdown();
-    const std::multiset<std::string> before = Threads();
+    const std::multiset<std::string> before = GXThreadNames();
     ASSERT_GE(GXGetAdapterCount(), 1u);
     ASSERT_TRUE(GXGetCore().Started()) << "the WebGPU library and lavapipe come with scripts/setup";
     // The start asked for the warm-up's pipelines; the core goes while they are being made.
     EXPECT_TRUE(GXWarmUpRunning());
     GiveTheQueueWork();
-    EXPECT_GT(Threads().size(), before.size()) << "the driver started no thread";
+    EXPECT_GT(GXThreadNames().size(), before.size()) << "the driver started no thread";
     testing::internal::CaptureStderr();
     GXShutdown();
     const std::string log = testing::internal::GetCapturedStderr();
@@ -99,7 +85,7 @@ TEST(GXCoreShutdown, PipelinesAskedForAheadAndTheDeviceLetGoAtOnceLeaveNoThreadO
     EXPECT_EQ(core.smoothModule, nullptr);
     EXPECT_TRUE(core.devicePipelines.empty());
     EXPECT_TRUE(core.samplers.empty());
-    const std::multiset<std::string> after = Threads();
+    const std::multiset<std::string> after = GXThreadNames();
     EXPECT_EQ(after, before) << "before:" << Listed(before) << "\nafter:" << Listed(after);
 }
 
@@ -107,15 +93,8 @@ TEST(GXCoreShutdown, TheCoreStartsAgainAfterItsShutDownAndDraws)
 {
     GXShutdown();
     GXDirectDraw* directDraw = nullptr;
-    ASSERT_EQ(GXCreateDirectDraw(nullptr, &directDraw), kGXOK);
-    GXSURFACEDESC desc;
-    desc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat;
-    desc.width = 64;
-    desc.height = 32;
-    desc.caps = 0x2040;
-    desc.pixelFormat = XRGB();
-    GXSurface* surface = nullptr;
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), kGXOK);
+    GXSurface* const surface = RenderTarget(directDraw, 64, 32);
+    ASSERT_NE(surface, nullptr);
     GXBLTFX fx;
     fx.fillColor = 0x00FF00;
     ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx), kGXOK);

@@ -404,22 +404,12 @@ TEST_F(GXGPUWindow, TheSoftwarePointerIsDrawnOverTheFrameAndCountsItsFrames)
     primary->Release();
 }
 
-// The threads of this process whose name starts with `prefix` (Linux names them in /proc).
+// The threads of this process whose name starts with `prefix`.
 int ThreadsNamed(const std::string& prefix)
 {
     int count = 0;
-    DIR* const tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return 0;
-    while (const dirent* const entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
+    for (const std::string& name : GXThreadNames())
         count += name.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-    }
-    closedir(tasks);
     return count;
 }
 
