@@ -84,9 +84,10 @@ struct GXCore
     void Wait();
     // Waits until the queue has done all submitted work (FinishQueue) or the first `count`
     // submissions (WaitForSubmissions), ticking the device and running the instance's events:
-    // the wait ends when the queue reports the work done. kGXFinishWaitMs without any report is
-    // only a last guard, whose end is logged as a fault ("... not done within ... of `when`").
-    // Whether the work was done.
+    // the wait ends when the queue reports the work done. kGXFinishWaitMs without any sign of
+    // progress (a report, or processor time of a software driver's threads) is only a last
+    // guard, whose end is logged as a fault ("... not done within ... of `when`"), as is a queue
+    // not done after 30 s. Whether the work was done.
     bool FinishQueue(const char* when);
     bool WaitForSubmissions(uint64_t count, const char* when);
     // Notes a frame's submission and, while more than kGXFramesInFlight frames are not done,

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -16,6 +17,22 @@ void Breathe()
 {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
+
+// Processor time of the process's threads other than the calling one, in seconds.
+double OtherThreadsSeconds()
+{
+    timespec process{};
+    timespec thread{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return static_cast<double>(process.tv_sec - thread.tv_sec) +
+           static_cast<double>(process.tv_nsec - thread.tv_nsec) * 1e-9;
+}
+
+// Processor time of the other threads that counts as progress of the queue's work, and the
+// longest that a queue making progress is waited for.
+constexpr double kProgressSeconds = 0.1;
+constexpr long kLongestWaitMs = 30000;
 
 // Device ticks after the queue finished that a let-go swap chain needs to be deleted: one marks
 // the serial it waited for as done, the next runs the deletion; the rest is margin.
@@ -321,21 +338,31 @@ void GXCore::AskSubmissionDone()
 
 bool GXCore::WaitForSubmissions(const uint64_t count, const char* const what)
 {
-    // The guard runs from the last report: a queue that makes progress, however slowly, is
-    // waited for; one that reports nothing for the guard's time is given up as a fault.
+    // The guard runs from the last sign of progress: a report of done work, or processor time
+    // spent by the process's other threads (a software driver's threads compiling and drawing
+    // what was submitted). A queue that makes progress, however slowly, is waited for; one that
+    // shows none for the guard's time, or that the longest wait does not see done, is given up
+    // as a fault.
     uint64_t seen = submissionsDone;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGXFinishWaitMs);
+    double work = OtherThreadsSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = start + std::chrono::milliseconds(kGXFinishWaitMs);
     while (submissionsDone < count) {
         ProcessEvents(true);
         if (submissionsDone >= count)
             break;
         const auto now = std::chrono::steady_clock::now();
-        if (submissionsDone != seen) {
+        const double worked = OtherThreadsSeconds();
+        if (submissionsDone != seen || worked - work >= kProgressSeconds) {
             seen = submissionsDone;
+            work = worked;
             deadline = now + std::chrono::milliseconds(kGXFinishWaitMs);
-        } else if (now >= deadline) {
-            GXLog("GX: fault: the queue's work was not done within %lu ms of %s", kGXFinishWaitMs,
-                  what);
+        }
+        if (now >= deadline || now - start >= std::chrono::milliseconds(kLongestWaitMs)) {
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+            GXLog("GX: fault: the queue's work was not done within %ld ms of %s",
+                  static_cast<long>(waited), what);
             return false;
         }
         Breathe();
