@@ -872,7 +872,9 @@ exits)
         pids=""
         wave=0
         while [ "$wave" -lt "$together" ] && [ "$i" -lt "$runs" ]; do
-            ( one_run "$folder/run-$i"; echo $? >"$folder/run-$i.code" ) &
+            # Only the logs are kept: twenty roots would fill a small disk.
+            ( one_run "$folder/run-$i"; echo $? >"$folder/run-$i.code"
+              rm -rf "$folder/run-$i/root" "$folder/run-$i/home" "$folder/run-$i/tmp" ) &
             pids="$pids $!"
             i=$((i + 1))
             wave=$((wave + 1))
@@ -901,8 +903,10 @@ exits)
     done
     # The times are reported, never checked: they are the machine's.
     echo "exits ($kind): $runs runs, $together at once, each ended with 0 without waiting for a limit"
-    [ -z "${exit_times# }" ] || echo "exits ($kind): exit times (s):$exit_times"
-    [ -z "$(echo $change_times)" ] || echo "exits ($kind): display change times (s):$change_times"
+    exit_times=$(echo $exit_times)
+    change_times=$(echo $change_times)
+    [ -z "$exit_times" ] || echo "exits ($kind): exit times (s): $exit_times"
+    [ -z "$change_times" ] || echo "exits ($kind): display change times (s): $change_times"
     ;;
 autosave)
     program="$1" generator="$2" folder="$3"
