@@ -77,6 +77,11 @@ void GXShutdown()
         core.FinishQueue("shutting the display down");
         ReleaseLayerObjects();
         ReleaseCoreObjects(core);
+        // What their owners still hold keeps the implementation's device object (and with it
+        // the instance and the driver's threads) until they let it go.
+        if (const size_t held = GXLiveSurfaceCount())
+            GXLog("GX: %lu surfaces are still held at the shut-down",
+                  static_cast<unsigned long>(held));
         // Destroying the device frees what a surface or vertex buffer still held by its owner
         // keeps on the GPU, after the implementation has waited for the GPU to be idle; the
         // events run then report what was still pending (the frames' reports among them).

@@ -192,6 +192,8 @@ GXResult GXCreateSurface(GXDirectDraw& directDraw, GXSURFACEDESC* desc, GXSurfac
 // The kept textures of destroyed surfaces, reused for new ones of the same size.
 constexpr size_t kGXKeptTextures = 64;
 size_t GXKeptTextureCount();
+// The surfaces made and not yet released.
+size_t GXLiveSurfaceCount();
 // Releases the kept textures; the core's shut-down calls it.
 void GXReleaseKeptTextures();
 
