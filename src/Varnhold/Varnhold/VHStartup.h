@@ -13,6 +13,8 @@
 #include "VHCommandLine.h"
 #include "VHTestFixture.h"
 
+#include <chrono>
+
 class FSPath;
 class TMTimer;
 class TSEvent;
@@ -60,6 +62,9 @@ void VHReleaseInstanceMutex(bool normalEnd);
 // shut-down function runs and the preferences are not saved, but the engine threads are stopped
 // and the verification log is ended before the process exits.
 void VHEndBeforeLoop();
+// With VH_TEST_TIMES set, writes "TEST times: <what> in <seconds> s" for the time since `start`
+// (a display change, the exit).
+void VHReportTime(const char* what, std::chrono::steady_clock::time_point start);
 bool VHCreateInstanceMutex();
 // The engine's floating-point state for the calling thread (the name is not used).
 void VHSetThreadFloatingPoint(const char* threadName);

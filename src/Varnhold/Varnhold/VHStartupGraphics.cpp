@@ -267,6 +267,7 @@ long VHInitializeGraphics()
 
 void VHChangeGameScreen(const long width, const long height, const bool flag)
 {
+    const auto start = std::chrono::steady_clock::now();
     const VHGameSettings& settings = gGamePreferences.mSettings;
     const unsigned long precision = UMGetFloatingPointPrecision();
     const bool hadMousePointer = gMousePointer != nullptr;
@@ -326,6 +327,7 @@ void VHChangeGameScreen(const long width, const long height, const bool flag)
         gMousePointer->PostSetSurface(gRasterizer->GetPrimarySurface(ScreenIndex()));
     UMSetFloatingPointPrecision(precision);
     UMSetFloatingPointRoundingMode(kUMRoundToNearest);
+    VHReportTime("display change", start);
 }
 
 void VHResizeGameScreen(const long width, const long height, const bool flag)

@@ -191,6 +191,15 @@ void VHClearGame()
     gWorld->mLock->WriteUnlock();
 }
 
+void VHReportTime(const char* const what, const std::chrono::steady_clock::time_point start)
+{
+    if (!TimesMeasured())
+        return;
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "TEST times: %s in %.3f s\n", what, taken.count());
+    std::fflush(stderr);
+}
+
 void VHEndBeforeLoop()
 {
     // The threads (and a server the run made) would otherwise still run while the process's

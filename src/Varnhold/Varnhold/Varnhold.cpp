@@ -13,6 +13,7 @@
 #include "FSFileSpec.h"
 #include "FSPath.h"
 #include "GXBlit.h"
+#include "GXCore.h"
 #include "GXDirectDraw.h"
 #include "GXDisplay.h"
 #include "PlatInput.h"
@@ -173,12 +174,14 @@ int RunSmokeTest()
                          "smoke test: game data not found in %s (VH_DATA_ROOT; README.md 'Linux "
                          "and macOS')\n",
                          RootForPlayer(root).c_str());
+        GXShutdown();
         PlatWindowDestroy(window);
         PlatWindowSystemStop();
         return 2;
     }
     const int result = RunSmokeFrames(*device, window);
     device->Release();
+    GXShutdown();
     PlatWindowDestroy(window);
     PlatWindowSystemStop();
     return result;
@@ -266,6 +269,7 @@ int main(int argc, char** argv)
     if (VHInitializePart1() == 0) {
         VHRemoveApplicationHosts();
         UShutdown(false, false);
+        GXShutdown();
         VHReleaseDataPaths();
         gWorld = nullptr;
         PlatWindowSystemStop();
@@ -277,17 +281,23 @@ int main(int argc, char** argv)
     VHInstallTestFrameWriter();
     if (VHParseCommandLine(commandLine.c_str()) == 0) {
         VHEndBeforeLoop();
+        GXShutdown();
         PlatWindowSystemStop();
         std::fflush(nullptr);
         // Static objects are not destroyed: no shut-down function has run to empty them.
         _exit(0);
     }
     const long result = gUserInterface->Run(UString(commandLine.c_str()));
+    const auto exitStart = std::chrono::steady_clock::now();
     VHClearGame();
     VHRemoveApplicationHosts();
     UShutdown(result == 0, false);
+    // The shut-down functions let the display go and ended the graphics thread; the display back
+    // end ends now, so that no thread of the graphics driver is left while the statics go.
+    GXShutdown();
     VHReleaseDataPaths();
     gWorld = nullptr;
     PlatWindowSystemStop();
+    VHReportTime("exit", exitStart);
     return VHHeadlessExitCode();
 }

@@ -66,6 +66,13 @@
 #       --refused-replacement): the refused file is named once in the log, with its reason, and the
 #       game plays on the engine's fig_soldier.cem, so the sync logs' simulated fields are equal; a
 #       third run, whose root also lacks fig_soldier.cem, says which unit has no model;
+#   VHDemoGameTest.sh exits <program> <generator> <folder> game|saveload|smoke <runs> <at once>
+#       runs repeated, in waves of some at once, each on its own copy of one root, drawn by the
+#       display back end: the game quit at tick 15 (game), a game saved at tick 10 and loaded in
+#       a new process (saveload), or the smoke test (smoke); every program ends with 0, shuts
+#       the display back end down and never waits for a limit of the queue's wait; the exit and
+#       display change times (VH_TEST_TIMES) are reported, not checked (skipped without a WebGPU
+#       adapter);
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
 #       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
@@ -975,6 +982,76 @@ gpu)
     grep -aq "^TEST rasterizer: WebGPU .*, [1-9][0-9]* screens, render surface [1-9][0-9]* x [1-9][0-9]*$" \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no GPU rasterizer line"; }
     echo "gpu: $(grep -a "^TEST rasterizer" "$folder/game.log")"
+    ;;
+exits)
+    # After the folder: what is run (game, saveload or smoke), how many runs and how many at once.
+    program="$1" generator="$2" folder="$3" kind="$4" runs="$5" together="$6"
+    rm -rf "$folder"
+    make_root "$folder/first"
+    # One run in the folder $1 (a copy of the first root): the game quit at tick 15; a game saved
+    # at tick 10 and quit at 15, then loaded (-loadgame) in a new process and quit at 15; or the
+    # smoke test. Its exit code is the last program's.
+    one_run() {
+        mkdir -p "$1/home" "$1/tmp" && cp -R "$folder/first/root" "$1/root" || return 1
+        case "$kind" in
+        game)
+            play "$1" VH_TEST_QUIT_AT_PT=15 VH_TEST_TIMES=1 timeout -s KILL 200 "$program" -randommap 0 42
+            ;;
+        saveload)
+            play "$1" VH_TEST_SAVE_AT_PT=10 VH_TEST_QUIT_AT_PT=15 VH_TEST_TIMES=1 \
+                timeout -s KILL 200 "$program" -randommap 0 42 || return $?
+            mv "$1/game.log" "$1/save.log"
+            mv "$1/root/Data/Saved Games/harness.vhs" "$1/root/Data/Saved Games/harness-1.vhs" ||
+                return 1
+            play "$1" VH_TEST_QUIT_AT_PT=15 VH_TEST_TIMES=1 timeout -s KILL 200 "$program" \
+                -loadgame harness-1
+            ;;
+        smoke)
+            play "$1" timeout -s KILL 200 "$program" --smoke-test
+            ;;
+        esac
+    }
+    # In waves of $together runs at once.
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        pids=""
+        wave=0
+        while [ "$wave" -lt "$together" ] && [ "$i" -lt "$runs" ]; do
+            # Only the logs are kept: twenty roots would fill a small disk.
+            ( one_run "$folder/run-$i"; echo $? >"$folder/run-$i.code"
+              rm -rf "$folder/run-$i/root" "$folder/run-$i/home" "$folder/run-$i/tmp" ) &
+            pids="$pids $!"
+            i=$((i + 1))
+            wave=$((wave + 1))
+        done
+        wait $pids
+    done
+    exit_times=""
+    change_times=""
+    for i in $(seq 0 $((runs - 1))); do
+        run="$folder/run-$i"
+        code=$(cat "$run.code" 2>/dev/null)
+        for log in "$run/save.log" "$run/game.log"; do
+            [ -f "$log" ] || continue
+            [ "$kind" = smoke ] || grep -aq "^TEST rasterizer: WebGPU" "$log" ||
+                { cat "$log" >&2; echo "no WebGPU adapter: skipped"; exit 77; }
+            ! grep -aq "not done within" "$log" ||
+                { cat "$log" >&2; fail "run $i waited for its limit: $(grep -a 'not done within' "$log")"; }
+            grep -aq "^GX: the display back end is shut down$" "$log" ||
+                { cat "$log" >&2; fail "run $i did not shut the display back end down"; }
+            exit_times="$exit_times $(sed -n 's/^TEST times: exit in \([0-9.]*\) s$/\1/p' "$log")"
+            change_times="$change_times $(sed -n 's/^TEST times: display change in \([0-9.]*\) s$/\1/p' "$log")"
+        done
+        [ "$code" = 0 ] || { cat "$run/game.log" >&2; fail "run $i of $runs ended with ${code:-no code}"; }
+        [ "$kind" = smoke ] || grep -aq "^TEST quit at PT 15: units" "$run/game.log" ||
+            { cat "$run/game.log" >&2; fail "run $i did not play to its quit tick"; }
+    done
+    # The times are reported, never checked: they are the machine's.
+    echo "exits ($kind): $runs runs, $together at once, each ended with 0 without waiting for a limit"
+    exit_times=$(echo $exit_times)
+    change_times=$(echo $change_times)
+    [ -z "$exit_times" ] || echo "exits ($kind): exit times (s): $exit_times"
+    [ -z "$change_times" ] || echo "exits ($kind): display change times (s): $change_times"
     ;;
 autosave)
     program="$1" generator="$2" folder="$3"

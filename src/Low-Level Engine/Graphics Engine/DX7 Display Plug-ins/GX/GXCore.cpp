@@ -359,6 +359,9 @@ GXCore& GXGetCore()
 
 GXCore::~GXCore()
 {
+    // A last guard: no helper thread outlives the core. The WebGPU objects are gone already
+    // (GXShutdown); freeing driver state here, while the process's statics go, is what must
+    // never happen.
     for (const GXShutdownFunction function : shutdownFunctions)
         function();
 }
@@ -377,9 +380,7 @@ void GXFinishWork()
         return;
     GXLockGuard guard;
     core.Submit();
-    if (!core.WaitAtMost(kGXFinishWaitMs))
-        GXLog("GX: the queue's work was not done within %lu ms of letting the display go",
-              kGXFinishWaitMs);
+    core.FinishQueue("letting the display go");
 }
 
 bool GXCore::Start()

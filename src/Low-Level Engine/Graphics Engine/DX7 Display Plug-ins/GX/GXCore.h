@@ -7,6 +7,7 @@
 #include "GXWebGPU.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,8 +51,8 @@ bool GXInsertAdapter(std::vector<GXAdapterEntry>& list, const GXAdapterEntry& en
 // The names the adapter functions report for a list: a CPU entry gets " (software)".
 std::vector<std::string> GXAdapterNames(const std::vector<GXAdapterEntry>& list);
 
-// A function run when the core goes at process exit, before its containers are freed (the
-// pipeline warm-up thread registers one that stops and joins it).
+// A function run when the display is let go and when the core shuts down (the pipeline warm-up
+// thread registers one that stops and joins it).
 typedef void (*GXShutdownFunction)();
 
 struct GXCore
@@ -81,9 +82,20 @@ struct GXCore
     void EnsureEncoder();
     void Submit();
     void Wait();
-    // Waits for the submitted work as Wait does, but gives up after `milliseconds`; whether the
-    // work was done.
-    bool WaitAtMost(unsigned long milliseconds);
+    // Waits until the queue has done all submitted work (FinishQueue) or the first `count`
+    // submissions (WaitForSubmissions), ticking the device and running the instance's events:
+    // the wait ends when the queue reports the work done. kGXFinishWaitMs without any sign of
+    // progress (a report, or processor time of a software driver's threads) is only a last
+    // guard, whose end is logged as a fault ("... not done within ... of `when`"), as is a queue
+    // not done after 30 s. Whether the work was done.
+    bool FinishQueue(const char* when);
+    bool WaitForSubmissions(uint64_t count, const char* when);
+    // Notes a frame's submission and, while more than kGXFramesInFlight frames are not done,
+    // waits for the oldest: the drawing thread never runs further ahead of the queue than that
+    // (a window's swap chain paces it too, an offscreen target not at all).
+    void PaceFrames();
+    // Asks the queue to report when the submission just made is done (Submit does).
+    void AskSubmissionDone();
     // After a window surface was unconfigured: lets the queue finish and the device run its
     // deferred deletions, so that the swap chain (and the driver's presenting threads) is gone.
     void RetireSwapChain();
@@ -171,8 +183,17 @@ struct GXCore
     WGPUTextureView groundView = nullptr;
     std::map<unsigned long, WGPUBindGroup> plainGroups;
 
+    // The queue's submissions and how many of them it has reported done; the submission count
+    // that ended each frame the queue may still be working on, oldest first.
+    uint64_t submissionsMade = 0;
+    uint64_t submissionsDone = 0;
+    std::deque<uint64_t> framesInFlight;
+
     std::vector<GXShutdownFunction> shutdownFunctions;
 };
+
+// The most frames whose work the queue may still be doing while the next one is drawn.
+constexpr size_t kGXFramesInFlight = 1;
 
 constexpr unsigned long kGXVertexRingSize = 16ul << 20;
 constexpr unsigned long kGXIndexRingSize = 4ul << 20;
@@ -185,21 +206,37 @@ constexpr unsigned long kGXPartIndexSize = 16ul << 20;
 // The core, made zero-filled on first use and gone at process exit.
 GXCore& GXGetCore();
 
+// Releases an object with its kind's release function and clears the handle (none: nothing).
+template <typename Handle>
+void GXDrop(Handle& handle, void (*const release)(Handle))
+{
+    if (handle != nullptr)
+        release(handle);
+    handle = nullptr;
+}
+
 // The number of errors the device has reported through its uncaptured-error callback.
 unsigned long GXDeviceErrorCount();
 
-// Registers a function that runs when the core goes, before it frees its containers, and when
-// the display is let go (GXFinishWork).
+// Registers a function that runs when the core shuts down (GXShutdown), when the display is let
+// go (GXFinishWork) and, as a last guard, when the core's static object goes.
 void GXRegisterShutdown(GXShutdownFunction function);
 
-// Ends the core's helpers (the registered shut-down functions: the pipeline warm-up) and waits, at
-// most kGXFinishWaitMs, until the queue has done all submitted work. The display calls it when it
-// lets the device go: the device itself lives to the end of the process, and the software driver's
-// threads should be idle by then, since the process's exit destroys the compiler state they work
-// with; a queue far behind (a slow software device) is not waited for without end. Takes the GX
-// lock only after the helpers have ended (they take it themselves).
+// Ends the core's helpers (the registered shut-down functions: the pipeline warm-up) and waits
+// until the queue has done all submitted work (FinishQueue). The display calls it when it is let
+// go, at a display change and before the shut-down: the device lives on for the next display.
+// Takes the GX lock only after the helpers have ended (they take it themselves).
 constexpr unsigned long kGXFinishWaitMs = 3000;
 void GXFinishWork();
+
+// The display back end's end, which the program calls on every way out once nothing draws any
+// more (the display let go, the graphics thread ended), before it returns from main: the
+// pipeline warm-up is stopped and joined, the queue's work is waited for, every WebGPU object the
+// layer keeps is released, then the device is destroyed and released and the instance last. The
+// driver's threads end with them, so none is left when the process's static objects go. The core
+// is then as before its first start: a later use starts it again. Nothing happens when the core
+// never started.
+void GXShutdown();
 
 // An unmapped buffer of `size` bytes with the usage bits and copy-destination use (null when the
 // implementation refuses it).

@@ -7,9 +7,32 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 namespace {
+
+// Between two looks at the queue a waiting thread leaves the processor to the driver's threads.
+void Breathe()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+// Processor time of the process's threads other than the calling one, in seconds.
+double OtherThreadsSeconds()
+{
+    timespec process{};
+    timespec thread{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return static_cast<double>(process.tv_sec - thread.tv_sec) +
+           static_cast<double>(process.tv_nsec - thread.tv_nsec) * 1e-9;
+}
+
+// Processor time of the other threads that counts as progress of the queue's work, and the
+// longest that a queue making progress is waited for.
+constexpr double kProgressSeconds = 0.1;
+constexpr long kLongestWaitMs = 30000;
 
 // Device ticks after the queue finished that a let-go swap chain needs to be deleted: one marks
 // the serial it waited for as done, the next runs the deletion; the rest is margin.
@@ -256,6 +279,7 @@ void GXCore::Submit()
         if (commands != nullptr) {
             gWGPU->wgpuQueueSubmit(queue, 1, &commands);
             gWGPU->wgpuCommandBufferRelease(commands);
+            AskSubmissionDone();
         }
         gWGPU->wgpuCommandEncoderRelease(encoder);
         encoder = nullptr;
@@ -299,19 +323,73 @@ void GXCore::Wait()
     delete done;
 }
 
-bool GXCore::WaitAtMost(const unsigned long milliseconds)
+void GXCore::AskSubmissionDone()
 {
-    bool* const done = AskWorkDone(queue);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!*done && std::chrono::steady_clock::now() < deadline) {
+    WGPUQueueWorkDoneCallbackInfo callback{};
+    callback.mode = WGPUCallbackMode_AllowProcessEvents;
+    // Any status counts: the work of a lost device or a dropped instance is not waited for.
+    callback.callback = [](WGPUQueueWorkDoneStatus, WGPUStringView, void* const core, void*) {
+        ++static_cast<GXCore*>(core)->submissionsDone;
+    };
+    callback.userdata1 = this;
+    gWGPU->wgpuQueueOnSubmittedWorkDone(queue, callback);
+    ++submissionsMade;
+}
+
+bool GXCore::WaitForSubmissions(const uint64_t count, const char* const what)
+{
+    // The guard runs from the last sign of progress: a report of done work, or processor time
+    // spent by the process's other threads (a software driver's threads compiling and drawing
+    // what was submitted). A queue that makes progress, however slowly, is waited for; one that
+    // shows none for the guard's time, or that the longest wait does not see done, is given up
+    // as a fault.
+    uint64_t seen = submissionsDone;
+    double work = OtherThreadsSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = start + std::chrono::milliseconds(kGXFinishWaitMs);
+    while (submissionsDone < count) {
         ProcessEvents(true);
-        if (!*done)
-            std::this_thread::yield();
+        if (submissionsDone >= count)
+            break;
+        const auto now = std::chrono::steady_clock::now();
+        const double worked = OtherThreadsSeconds();
+        if (submissionsDone != seen || worked - work >= kProgressSeconds) {
+            seen = submissionsDone;
+            work = worked;
+            deadline = now + std::chrono::milliseconds(kGXFinishWaitMs);
+        }
+        if (now >= deadline || now - start >= std::chrono::milliseconds(kLongestWaitMs)) {
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+            GXLog("GX: fault: the queue's work was not done within %ld ms of %s",
+                  static_cast<long>(waited), what);
+            return false;
+        }
+        Breathe();
     }
-    const bool finished = *done;
-    if (finished)
-        delete done;
-    return finished;
+    return true;
+}
+
+bool GXCore::FinishQueue(const char* const when)
+{
+    if (device == nullptr || queue == nullptr)
+        return true;
+    return WaitForSubmissions(submissionsMade, when);
+}
+
+void GXCore::PaceFrames()
+{
+    if (device == nullptr || queue == nullptr)
+        return;
+    framesInFlight.push_back(submissionsMade);
+    while (framesInFlight.size() > kGXFramesInFlight) {
+        const uint64_t oldest = framesInFlight.front();
+        framesInFlight.pop_front();
+        if (!WaitForSubmissions(oldest, "a frame's submission"))
+            break;
+    }
+    while (!framesInFlight.empty() && framesInFlight.front() <= submissionsDone)
+        framesInFlight.pop_front();
 }
 
 void GXCore::RetireSwapChain()
@@ -321,7 +399,7 @@ void GXCore::RetireSwapChain()
     // A submission of its own, so that the serial the deletion waits for is one the queue finishes.
     EnsureEncoder();
     Submit();
-    if (!WaitAtMost(kGXFinishWaitMs))
+    if (!FinishQueue("letting a window's swap chain go"))
         return;
     // The device deletes what waited on the finished work on its next ticks; with nothing in
     // flight, each tick also marks the (empty) next serial done.

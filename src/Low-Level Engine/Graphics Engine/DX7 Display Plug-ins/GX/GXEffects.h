@@ -160,5 +160,8 @@ bool GXSceneViewShades(uint64_t viewWidth, uint64_t viewHeight, uint64_t targetW
                        uint64_t targetHeight);
 // Releases every GPU object of the scene (its textures, maps and pipelines); for tests.
 void GXSceneReset();
+// Releases every WebGPU object of the scene (its targets, maps, pipelines, layouts, samplers),
+// which it makes again at its next use; the core's shut-down calls it.
+void GXSceneRelease();
 // The millisecond clock the fire light's smoothing reads; tests drive it (null: the platform's).
 void GXSetSceneClock(uint64_t (*clock)());

@@ -208,6 +208,11 @@ void ComputeOrder(const bool grouped)
 
 } // namespace
 
+void GXEmptyPartPools()
+{
+    EmptyPools();
+}
+
 uint64_t GXPartPoolsEmptied()
 {
     return sPartPoolsEmptied;

@@ -46,5 +46,8 @@ void GXEndBatchOf(const GXDeviceData* device);
 // The device owning the open batch (null when none is open) and its instance count; for tests.
 const GXDeviceData* GXBatchOwner();
 unsigned long GXBatchInstances();
+// Draws the open batch and empties the part pools (every part is uploaded again at its next
+// draw); the core's shut-down calls it.
+void GXEmptyPartPools();
 // How often the part pools were emptied.
 uint64_t GXPartPoolsEmptied();

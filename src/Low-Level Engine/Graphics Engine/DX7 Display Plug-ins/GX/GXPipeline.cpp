@@ -4,6 +4,7 @@
 
 #include "GXCore.h"
 #include "GXDevice.h"
+#include "GXLock.h"
 #include "GXLog.h"
 #include "GXSurface.h"
 
@@ -103,6 +104,12 @@ void WarmUp(const std::vector<uint64_t> keys)
             if (GXGetCore().devicePipelines.count(key) != 0)
                 continue;
         }
+        // The implementation's device takes calls from one thread at a time (it offers no
+        // implicit synchronisation unless asked): a pipeline is made under the GX lock, so a
+        // draw waits at most for the one being made.
+        GXLockGuard guard;
+        if (GXGetCore().device == nullptr)
+            break;
         if (FindOrMake(key, &unlisted) != nullptr)
             ++made;
     }
@@ -347,6 +354,16 @@ void GXWarmPipelines()
     if (!sRegistered)
         GXRegisterShutdown(GXStopWarmUp);
     sRegistered = true;
+}
+
+void GXReleasePipelines()
+{
+    std::lock_guard<std::mutex> lock(sPipelinesLock);
+    for (const auto& [key, pipeline] : GXGetCore().devicePipelines)
+        if (pipeline != nullptr)
+            gWGPU->wgpuRenderPipelineRelease(pipeline);
+    GXGetCore().devicePipelines.clear();
+    sListedPipelines.clear();
 }
 
 void GXStopWarmUp()

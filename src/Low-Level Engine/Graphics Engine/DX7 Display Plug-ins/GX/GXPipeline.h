@@ -70,6 +70,9 @@ void GXWaitForWarmUp();
 // Asks the warm-up thread to stop after the pipeline it is making and joins it: the function the
 // core runs when it goes at exit, so that the thread never outlives the cache it fills.
 void GXStopWarmUp();
+// Releases the cached pipelines and forgets the listed keys (read again at the next start); the
+// core's shut-down calls it once the warm-up has been joined.
+void GXReleasePipelines();
 // True while a warm-up thread has not been joined.
 bool GXWarmUpRunning();
 // Makes the next start of the warm-up thread fail as when the system has no thread to give; for

@@ -3,6 +3,7 @@
 
 #include "GXBlit.h"
 #include "GXCore.h"
+#include "GXEffects.h"
 #include "GXLock.h"
 #include "GXLog.h"
 
@@ -359,6 +360,12 @@ void GXSurfaceData::Present(GXSurfaceData* const source, const bool vsync)
         if (sFrameStatistics)
             wait += GXNow() - before;
     }
+    // A queue that falls behind holds the drawing thread here, frame by frame, rather than
+    // piling up work that a display change or the exit would have to wait for.
+    const double paced = sFrameStatistics ? GXNow() : 0;
+    core.PaceFrames();
+    if (sFrameStatistics)
+        wait += GXNow() - paced;
     if (sFrameStatistics)
         NoteFrame(wait);
 }
@@ -414,9 +421,17 @@ void GXPointerPosition(const float pointerX, const float pointerY, const int x, 
     top = y + static_cast<int>(pointerY * static_cast<float>(h - 1) + 0.5f);
 }
 
+void GXReleasePointerSurface()
+{
+    if (sPointerSurface != nullptr)
+        sPointerSurface->Release();
+    sPointerSurface = nullptr;
+    sPointerChanged = true;
+}
+
 bool GXTextureFilteringOn()
 {
-    return false;
+    return GXGetEffects().textureFiltering != 0;
 }
 
 void GXSetPointerOverlay(const unsigned* const pixels, const int width, const int height,

@@ -19,7 +19,12 @@ unsigned GXPremultiplyPointerPixel(unsigned pixel, bool hardEdge);
 void GXPointerPosition(float pointerX, float pointerY, int x, int y, int w, int h, int& left,
                        int& top);
 
-// Effect 7 (texture filtering) of the scene effects; off until the scene effects exist.
+// Releases the software pointer's surface (made again at the next presentation with a pointer);
+// the core's shut-down calls it.
+void GXReleasePointerSurface();
+
+// Whether effect 7 (texture filtering) is on: a keyed blit stretched into another size is then
+// sampled smoothly.
 bool GXTextureFilteringOn();
 
 // The last presentation mode offered that is Immediate or Mailbox, else Fifo.

@@ -453,6 +453,30 @@ WGPURenderPipeline FullPipeline(const WGPUShaderModule module, const char* const
     return gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
 }
 
+// A module is let go once its pipelines are made: they keep what they need of it.
+void ReleaseModule(const WGPUShaderModule module)
+{
+    if (module != nullptr)
+        gWGPU->wgpuShaderModuleRelease(module);
+}
+
+void ReleaseLayouts(WGPUBindGroupLayout& layout, WGPUPipelineLayout& pipelineLayout)
+{
+    GXDrop(pipelineLayout, gWGPU->wgpuPipelineLayoutRelease);
+    GXDrop(layout, gWGPU->wgpuBindGroupLayoutRelease);
+}
+
+void ReleaseVariant(Variant& v)
+{
+    GXDrop(v.occlusion, gWGPU->wgpuRenderPipelineRelease);
+    GXDrop(v.darken, gWGPU->wgpuRenderPipelineRelease);
+    GXDrop(v.lighten, gWGPU->wgpuRenderPipelineRelease);
+    GXDrop(v.smooth, gWGPU->wgpuRenderPipelineRelease);
+    ReleaseLayouts(v.darkenLayout, v.darkenPipelineLayout);
+    ReleaseLayouts(v.lightenLayout, v.lightenPipelineLayout);
+    ReleaseLayouts(v.smoothLayout, v.smoothPipelineLayout);
+}
+
 WGPUShaderModule Module(const char* const text, const unsigned long samples)
 {
     return GXCreateShader(GXSceneShaderText(text, samples).c_str());
@@ -498,6 +522,9 @@ bool MakeVariant(Variant& v, const unsigned long samples)
                              WGPUTextureFormat_BGRA8Unorm, &brighten);
     v.smooth = FullPipeline(smoothModule, "fragment_main", v.smoothPipelineLayout,
                             WGPUTextureFormat_BGRA8Unorm, nullptr);
+    ReleaseModule(darkenModule);
+    ReleaseModule(lightenModule);
+    ReleaseModule(smoothModule);
     return v.occlusion != nullptr && v.darken != nullptr && v.lighten != nullptr &&
            v.smooth != nullptr;
 }
@@ -523,8 +550,10 @@ bool MakeCaster()
         SamplerEntry(2, WGPUSamplerBindingType_Filtering)};
     MakeLayout(entries, 3, sScene.casterLayout, sScene.casterPipelineLayout);
     const WGPUShaderModule module = GXCreateShader(kGXCasterShader);
-    if (module == nullptr || sScene.casterPipelineLayout == nullptr)
+    if (module == nullptr || sScene.casterPipelineLayout == nullptr) {
+        ReleaseModule(module);
         return false;
+    }
     WGPUVertexAttribute attributes[2]{};
     attributes[0].format = WGPUVertexFormat_Float32x3;
     attributes[0].offset = 0;
@@ -568,6 +597,7 @@ bool MakeCaster()
     descriptor.vertex.buffers = nullptr;
     if (sScene.partCasterPipelineLayout != nullptr)
         sScene.partCaster = gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+    ReleaseModule(module);
     return sScene.caster != nullptr && sScene.partCaster != nullptr;
 }
 
@@ -578,8 +608,10 @@ WGPURenderPipeline DepthPipeline(const char* const text, const WGPUPipelineLayou
 {
     const WGPUShaderModule module =
         GXCreateShader((std::string(kGXSceneVertexShader) + text).c_str());
-    if (module == nullptr || layout == nullptr)
+    if (module == nullptr || layout == nullptr) {
+        ReleaseModule(module);
         return nullptr;
+    }
     WGPURenderPipelineDescriptor descriptor{};
     descriptor.layout = layout;
     descriptor.vertex.module = module;
@@ -604,7 +636,10 @@ WGPURenderPipeline DepthPipeline(const char* const text, const WGPUPipelineLayou
     fragment.targetCount = copy ? 3 : 0;
     fragment.targets = targets;
     descriptor.fragment = &fragment;
-    return gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+    const WGPURenderPipeline pipeline =
+        gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+    ReleaseModule(module);
+    return pipeline;
 }
 
 bool MakeCopyAndResolve()
@@ -2007,6 +2042,33 @@ void GXSceneReset()
         held[0] = held[1] = 0;
     sScene.counts = GXSceneCounts{};
     sScene.shadowsDrawn = false;
+}
+
+void GXSceneRelease()
+{
+    if (gWGPU == nullptr)
+        return;
+    GXSceneReset();
+    GXSceneForgetParts();
+    ReleaseMaps();
+    for (Variant& variant : sScene.variants)
+        ReleaseVariant(variant);
+    GXDrop(sScene.caster, gWGPU->wgpuRenderPipelineRelease);
+    GXDrop(sScene.partCaster, gWGPU->wgpuRenderPipelineRelease);
+    GXDrop(sScene.partCasterPipelineLayout, gWGPU->wgpuPipelineLayoutRelease);
+    ReleaseLayouts(sScene.casterLayout, sScene.casterPipelineLayout);
+    GXDrop(sScene.copyPipeline, gWGPU->wgpuRenderPipelineRelease);
+    ReleaseLayouts(sScene.copyLayout, sScene.copyPipelineLayout);
+    GXDrop(sScene.resolvePipeline, gWGPU->wgpuRenderPipelineRelease);
+    ReleaseLayouts(sScene.resolveLayout, sScene.resolvePipelineLayout);
+    GXDrop(sScene.compareSampler, gWGPU->wgpuSamplerRelease);
+    GXDrop(sScene.linearSampler, gWGPU->wgpuSamplerRelease);
+    GXDrop(sScene.pointSampler, gWGPU->wgpuSamplerRelease);
+    Release(sScene.empty);
+    sScene.casterGroups.clear();
+    sScene.mapsLevel = 0;
+    sScene.made = false;
+    sScene.failed = false;
 }
 
 void GXSetSceneClock(uint64_t (*const clock)())

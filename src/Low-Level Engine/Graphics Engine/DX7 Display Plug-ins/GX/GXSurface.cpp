@@ -8,6 +8,7 @@
 
 #include "PlatWindow.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -28,6 +29,13 @@ std::deque<GXKeptTexture>& KeptTextures()
 {
     static std::deque<GXKeptTexture> sKept;
     return sKept;
+}
+
+// Surfaces made and not yet released; read without the lock.
+std::atomic<size_t>& LiveSurfaces()
+{
+    static std::atomic<size_t> sLive{0};
+    return sLive;
 }
 
 uint64_t AtLeastOne(const uint64_t value)
@@ -61,6 +69,18 @@ size_t GXKeptTextureCount()
     return KeptTextures().size();
 }
 
+size_t GXLiveSurfaceCount()
+{
+    return LiveSurfaces();
+}
+
+void GXReleaseKeptTextures()
+{
+    for (const GXKeptTexture& kept : KeptTextures())
+        ReleaseViews(kept.texture, kept.samplingView, kept.renderView);
+    KeptTextures().clear();
+}
+
 GXPIXELFORMAT GXDisplayFormat(const unsigned long depth)
 {
     if (depth == 16)
@@ -71,6 +91,7 @@ GXPIXELFORMAT GXDisplayFormat(const unsigned long depth)
 GXSurface::GXSurface() : mData(new GXSurfaceData)
 {
     mData->owner = this;
+    ++LiveSurfaces();
 }
 
 GXSurface* GXSurfaceData::NewSurface()
@@ -222,6 +243,7 @@ unsigned long GXSurface::Release()
     if (count > 0)
         return static_cast<unsigned long>(count);
     mData->Destroy();
+    --LiveSurfaces();
     delete this;
     return 0;
 }

@@ -197,6 +197,10 @@ GXResult GXCreateSurface(GXDirectDraw& directDraw, GXSURFACEDESC* desc, GXSurfac
 // The kept textures of destroyed surfaces, reused for new ones of the same size.
 constexpr size_t kGXKeptTextures = 64;
 size_t GXKeptTextureCount();
+// The surfaces made and not yet released.
+size_t GXLiveSurfaceCount();
+// Releases the kept textures; the core's shut-down calls it.
+void GXReleaseKeptTextures();
 
 // The display format of a display depth: 16-bit 5-6-5 at 16 bits, else 32-bit XRGB.
 GXPIXELFORMAT GXDisplayFormat(unsigned long depth);

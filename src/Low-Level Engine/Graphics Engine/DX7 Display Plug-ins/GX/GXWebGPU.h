@@ -901,7 +901,15 @@ typedef struct WGPUSurfaceTexture
     X(wgpuCommandEncoderRelease, void, (WGPUCommandEncoder))                                       \
     X(wgpuRenderPassEncoderRelease, void, (WGPURenderPassEncoder))                                 \
     X(wgpuRenderPipelineRelease, void, (WGPURenderPipeline))                                       \
-    X(wgpuSurfaceRelease, void, (WGPUSurface))
+    X(wgpuSurfaceRelease, void, (WGPUSurface))                                                     \
+    X(wgpuSamplerRelease, void, (WGPUSampler))                                                     \
+    X(wgpuBindGroupLayoutRelease, void, (WGPUBindGroupLayout))                                     \
+    X(wgpuPipelineLayoutRelease, void, (WGPUPipelineLayout))                                       \
+    X(wgpuShaderModuleRelease, void, (WGPUShaderModule))                                           \
+    X(wgpuQueueRelease, void, (WGPUQueue))                                                         \
+    X(wgpuDeviceDestroy, void, (WGPUDevice))                                                       \
+    X(wgpuDeviceRelease, void, (WGPUDevice))                                                       \
+    X(wgpuInstanceRelease, void, (WGPUInstance))
 
 // The resolved entry points; every member is non-null once `GXWebGPULoad` succeeded.
 struct GXWebGPUProcs

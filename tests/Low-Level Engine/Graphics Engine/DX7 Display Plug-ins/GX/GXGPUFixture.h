@@ -8,6 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <string>
+
+// The names of this process's threads (Linux names them in /proc), one entry per thread.
+inline std::multiset<std::string> GXThreadNames()
+{
+    std::multiset<std::string> names;
+    DIR* const tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return names;
+    while (const dirent* const entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        names.insert(name);
+    }
+    closedir(tasks);
+    return names;
+}
+
 class GXGPUFixture : public testing::Test
 {
 protected:

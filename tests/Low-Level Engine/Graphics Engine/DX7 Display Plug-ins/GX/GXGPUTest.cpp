@@ -4,6 +4,7 @@
 #include "GXCore.h"
 #include "GXGPUFixture.h"
 #include "GXDirectDraw.h"
+#include "GXEffects.h"
 #include "GXLock.h"
 #include "GXPresent.h"
 
@@ -119,6 +120,49 @@ TEST_F(GXGPU, AKeyedSixteenBitTextureIsTransparentExactlyWhereItHoldsTheKey)
     EXPECT_EQ(back[2], 0xFF0E);
     EXPECT_EQ(back[3], 0xF0F0);
     texture->Release();
+}
+
+TEST_F(GXGPU, AKeyedBlitStretchedWithTextureFilteringOnIsSmoothAndWithItOffNearest)
+{
+    // A red and a blue texel, keyed on a colour neither has, stretched over 200 x 100: around
+    // the middle column a filtered blit blends the two, a nearest one keeps them pure.
+    GXSurface* const source = Surface(2, 1, kGXCapsTexture, XRGB());
+    GXSURFACEDESC desc;
+    ASSERT_EQ(source->Lock(nullptr, &desc, 0, nullptr), kGXOK);
+    const uint32_t texels[2] = {0xFF0000, 0x0000FF};
+    std::memcpy(desc.surface, texels, sizeof texels);
+    ASSERT_EQ(source->Unlock(nullptr), kGXOK);
+    GXCOLORKEY key;
+    key.key = 0x00FF00;
+    ASSERT_EQ(source->SetColorKey(0x8, &key), kGXOK);
+    GXSurface* const target = Surface(200, 100, 0x2040, XRGB());
+    const uint8_t kept = GXGetEffects().textureFiltering;
+    for (const bool filtering : {true, false}) {
+        SCOPED_TRACE(filtering ? "filtering on" : "filtering off");
+        ASSERT_EQ(GXSetEffect(kGXEffectTextureFiltering, filtering ? 1 : 0), 0u);
+        EXPECT_EQ(GXTextureFilteringOn(), filtering);
+        GXBLTFX fx;
+        fx.fillColor = 0;
+        ASSERT_EQ(target->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx), kGXOK);
+        ASSERT_EQ(target->Blt(nullptr, source, nullptr, kGXBltKeySource, nullptr), kGXOK);
+        const uint32_t left = Pixel32(target, 99, 50) & 0xFFFFFF;
+        const uint32_t right = Pixel32(target, 100, 50) & 0xFFFFFF;
+        if (filtering) {
+            for (const uint32_t pixel : {left, right}) {
+                EXPECT_GT(pixel >> 16, 0x40u) << std::hex << pixel;
+                EXPECT_GT(pixel & 0xFF, 0x40u) << std::hex << pixel;
+            }
+        } else {
+            EXPECT_EQ(left, 0xFF0000u);
+            EXPECT_EQ(right, 0x0000FFu);
+        }
+        // The far ends are the texels themselves either way.
+        EXPECT_EQ(Pixel32(target, 0, 50) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(Pixel32(target, 199, 50) & 0xFFFFFF, 0x0000FFu);
+    }
+    GXGetEffects().textureFiltering = kept;
+    target->Release();
+    source->Release();
 }
 
 TEST_F(GXGPU, AFailedReadBackFailsTheLockAndKeepsTheGPUsPixels)
@@ -269,6 +313,39 @@ TEST_F(GXGPUWindow, AFrameOfAnotherAspectIsLetterboxedWithBlackBars)
     }
 }
 
+TEST_F(GXGPUWindow, AFrameIsDrawnOnlyOnceTheQueueHasDoneTheOneBeforeAndLettingGoSeesItDone)
+{
+    // An offscreen window has no swap chain to hold the drawing back: the presentation itself
+    // keeps at most one frame in the queue, so letting the display go has little to wait for
+    // and sees it done.
+    GXSurface* const primary = Primary(640, 480);
+    GXSurface* const frame = Surface(640, 480, 0x2040, XRGB());
+    GXCore& core = GXGetCore();
+    uint64_t lastFrameEnd = 0;
+    for (int i = 0; i < 12; ++i) {
+        GXBLTFX fx;
+        fx.fillColor = i % 2 == 0 ? 0xFF0000 : 0x0000FF;
+        frame->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx);
+        EXPECT_EQ(primary->Blt(nullptr, frame, nullptr, 0, nullptr), kGXOK);
+        GXLockGuard guard;
+        // Everything up to the end of the frame before is done.
+        EXPECT_GE(core.submissionsDone, lastFrameEnd) << "frame " << i;
+        EXPECT_LE(core.framesInFlight.size(), kGXFramesInFlight) << "frame " << i;
+        lastFrameEnd = core.submissionsMade;
+    }
+    EXPECT_EQ(sPresents, 12);
+    testing::internal::CaptureStderr();
+    GXFinishWork();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("not done within"), std::string::npos) << log;
+    {
+        GXLockGuard guard;
+        EXPECT_EQ(core.submissionsDone, core.submissionsMade);
+    }
+    frame->Release();
+    primary->Release();
+}
+
 TEST_F(GXGPUWindow, ASmallFrameIsAPartialUpdatePresentedOnlyAfter50Milliseconds)
 {
     PlatWindowSetPictureSize(mWindow, 0, 0);
@@ -327,22 +404,12 @@ TEST_F(GXGPUWindow, TheSoftwarePointerIsDrawnOverTheFrameAndCountsItsFrames)
     primary->Release();
 }
 
-// The threads of this process whose name starts with `prefix` (Linux names them in /proc).
+// The threads of this process whose name starts with `prefix`.
 int ThreadsNamed(const std::string& prefix)
 {
     int count = 0;
-    DIR* const tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return 0;
-    while (const dirent* const entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
+    for (const std::string& name : GXThreadNames())
         count += name.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-    }
-    closedir(tasks);
     return count;
 }
 

@@ -1,0 +1,123 @@
+// The display back end's shut-down on the WebGPU library and lavapipe: the warm-up joined, the
+// queue's work waited for, every object released, the device and the instance last, so that no
+// thread of the driver is left; and the core starting again afterwards.
+#include "GXBlit.h"
+#include "GXCore.h"
+#include "GXDirectDraw.h"
+#include "GXGPUFixture.h"
+#include "GXLock.h"
+#include "GXPipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+std::string Listed(const std::multiset<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += " [" + name + "]";
+    return text;
+}
+
+// A new DirectDraw object and a 32-bit render target of `width` x `height` made through it.
+GXSurface* RenderTarget(GXDirectDraw*& directDraw, const unsigned long width,
+                        const unsigned long height)
+{
+    directDraw = nullptr;
+    if (GXCreateDirectDraw(nullptr, &directDraw) != kGXOK || directDraw == nullptr)
+        return nullptr;
+    GXSURFACEDESC desc;
+    desc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat;
+    desc.width = width;
+    desc.height = height;
+    desc.caps = 0x2040;
+    desc.pixelFormat = GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
+    GXSurface* surface = nullptr;
+    EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), kGXOK);
+    return surface;
+}
+
+// Fills a render target on the GPU a few times, so that the queue has work when the core goes.
+void GiveTheQueueWork()
+{
+    GXDirectDraw* directDraw = nullptr;
+    GXSurface* const surface = RenderTarget(directDraw, 640, 480);
+    ASSERT_NE(surface, nullptr);
+    for (uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+        GXBLTFX fx;
+        fx.fillColor = colour;
+        EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx), kGXOK);
+        GXLockGuard guard;
+        GXGetCore().Submit();
+    }
+    surface->Release();
+    directDraw->Release();
+}
+
+TEST(GXCoreShutdown, PipelinesAskedForAheadAndTheDeviceLetGoAtOnceLeaveNoThreadOfTheDriver)
+{
+    // From no core (another test of this process may have started one).
+    GXShutdown();
+    const std::multiset<std::string> before = GXThreadNames();
+    ASSERT_GE(GXGetAdapterCount(), 1u);
+    ASSERT_TRUE(GXGetCore().Started()) << "the WebGPU library and lavapipe come with scripts/setup";
+    // The start asked for the warm-up's pipelines; the core goes while they are being made.
+    EXPECT_TRUE(GXWarmUpRunning());
+    GiveTheQueueWork();
+    EXPECT_GT(GXThreadNames().size(), before.size()) << "the driver started no thread";
+    testing::internal::CaptureStderr();
+    GXShutdown();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("not done within"), std::string::npos) << log;
+    EXPECT_NE(log.find("GX: the display back end is shut down"), std::string::npos) << log;
+    EXPECT_FALSE(GXWarmUpRunning());
+    const GXCore& core = GXGetCore();
+    EXPECT_EQ(core.device, nullptr);
+    EXPECT_EQ(core.queue, nullptr);
+    EXPECT_EQ(core.adapter, nullptr);
+    EXPECT_EQ(core.instance, nullptr);
+    EXPECT_EQ(core.uniformRing, nullptr);
+    EXPECT_EQ(core.smoothModule, nullptr);
+    EXPECT_TRUE(core.devicePipelines.empty());
+    EXPECT_TRUE(core.samplers.empty());
+    const std::multiset<std::string> after = GXThreadNames();
+    EXPECT_EQ(after, before) << "before:" << Listed(before) << "\nafter:" << Listed(after);
+}
+
+TEST(GXCoreShutdown, TheCoreStartsAgainAfterItsShutDownAndDraws)
+{
+    GXShutdown();
+    GXDirectDraw* directDraw = nullptr;
+    GXSurface* const surface = RenderTarget(directDraw, 64, 32);
+    ASSERT_NE(surface, nullptr);
+    GXBLTFX fx;
+    fx.fillColor = 0x00FF00;
+    ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx), kGXOK);
+    GXSURFACEDESC locked;
+    ASSERT_EQ(surface->Lock(nullptr, &locked, 0, nullptr), kGXOK);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, static_cast<const uint8_t*>(locked.surface) + 5 * locked.pitch + 20, 4);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(surface->Unlock(nullptr), kGXOK);
+    surface->Release();
+    directDraw->Release();
+    GXShutdown();
+    EXPECT_FALSE(GXGetCore().Started());
+}
+
+TEST(GXCoreShutdown, AShutDownOfACoreThatNeverStartedDoesNothing)
+{
+    GXShutdown();
+    testing::internal::CaptureStderr();
+    GXShutdown();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "");
+    EXPECT_FALSE(GXGetCore().Started());
+}
+
+} // namespace
