@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "FSPath.h"
+#include "PlatMessage.h"
 #include "TSCriticalSection.h"
 #include "TSScheduler.h"
 
@@ -23,6 +25,17 @@ UString ModelFileKey(const UString& name)
         std::tolower(static_cast<unsigned char>(text[length - 1])) == 'm')
         return name;
     return name + ".cem";
+}
+
+// A model file that is found but cannot be read: one line naming the file and the reason, on the
+// debug output and in the error log. The game goes on without the model.
+void ReportRefusedModel(const UString& key, const std::string& reason)
+{
+    char line[600];
+    std::snprintf(line, sizeof line, "Model file %s was refused: %s\n", key.GetText(),
+                  reason.empty() ? "it could not be read" : reason.c_str());
+    PlatDebugOutput(line);
+    ESReportMessage("%s", line);
 }
 
 // The model and its children no longer belong to a manager (it is going away).
@@ -87,6 +100,7 @@ GEModel* GEModelManager::LoadModel(const UString& name, std::map<unsigned long, 
             mModels[key] = model;
             answer = model;
         } else {
+            ReportRefusedModel(key, model->GetLoadFailure());
             model->UReferenceCounter::Dereference();
         }
         file->Close();
