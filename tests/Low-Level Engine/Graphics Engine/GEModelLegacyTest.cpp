@@ -320,6 +320,58 @@ TEST(GEModelLegacyTest, NumbersOutsideTheirArraysAreBadData)
         }
 }
 
+// A 1.3 record of one triangle named by many materials, in many frames: each material copies the
+// triangle's three vertices into every frame, so a few hundred kilobytes would convert into
+// gigabytes of vertices. The copies are held to the frames x vertices limit of the current
+// layout: the record is refused before anything of that size is made.
+TEST(GEModelLegacyTest, CopiesBeyondTheFramesTimesVerticesLimitAreRefused)
+{
+    const auto record = [](const uint32_t frames, const uint32_t materials) {
+        LegacyWriter w(3);
+        for (const uint32_t count : {frames, materials, 1u, 1u, 0u, 3u, 0u, 0u})
+            w.U32(count); // F, M, N, P, G, V, T, C
+        w.String("many");
+        w.Point(0, 0, 0);
+        w.Bool(false);
+        w.U32(0); // the point's number
+        for (uint32_t corner = 0; corner < 3; ++corner) {
+            w.U32(corner);
+            for (int k = 0; k < 9; ++k)
+                w.F32(0.0f);
+        }
+        for (uint32_t m = 0; m < materials; ++m) {
+            w.U32(1);
+            w.U32(0);
+            w.Bool(false);
+        }
+        for (uint32_t v = 0; v < 3; ++v) {
+            w.U32(0);
+            w.F32(0.0f);
+        }
+        for (uint32_t f = 0; f < frames; ++f) {
+            w.F32(1.0f);
+            w.Point(0, 0, 0);
+            for (uint32_t v = 0; v < 3; ++v)
+                w.U16(0);
+            for (int k = 0; k < 16 + 6; ++k)
+                w.F32(0.0f);
+        }
+        return w.mBytes;
+    };
+    // 2000 frames x 3 vertices x 12,000 materials = 72 million vertices, past 64 Mi.
+    ESResult result = keseOK;
+    GEModel* model = Load(record(2000, 12000), result);
+    EXPECT_EQ(result, keseBadData);
+    EXPECT_EQ(model->GetLoadFailure(), "the converted frames x vertices is above the limit");
+    model->Dereference();
+    // The same record with fewer materials converts: 3 vertices for each.
+    model = Load(record(20, 110), result);
+    EXPECT_EQ(result, keseOK) << model->GetLoadFailure();
+    EXPECT_EQ(model->GetMaterialCount(), 110u);
+    EXPECT_EQ(model->GetVertexCount(), 330u);
+    model->Dereference();
+}
+
 TEST(GEModelLegacyTest, EveryTruncationIsBadData)
 {
     const Bytes good = Write(3, Square());
