@@ -71,7 +71,8 @@ ESResult GEModel::Load(FSFileSpec& file, SharedFrameMap& sharedFrames, const boo
         result = major == 2 ? LoadCurrentVersion(*source, sharedFrames)
                             : LoadLegacyVersion(*source, sharedFrames);
     if (result != keseOK) {
-        // A short read names no reason of its own.
+        // A failure that gave no reason is a read cut short by the end of the data, or one that
+        // the file layer refused.
         Refuse(result == keseBadData ? "the data ends inside the record"
                                      : "the file could not be read");
         source->SetPosition(static_cast<long>(start), 0, false);
