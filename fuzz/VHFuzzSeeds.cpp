@@ -711,11 +711,15 @@ void TransportGoalSeeds()
 }
 
 // Model files: the demo root's models as the model writer saves them, and an old-layout (1.0)
-// square of two triangles over four shared points with a texture seam.
+// square of two triangles over four shared points with a texture seam. The models in use take
+// the same files behind a byte that chooses the number of levels of detail (2 to 5).
 void ModelSeeds()
 {
-    for (const auto& [name, bytes] : VHDemoRoot::DemoModels())
+    uint8_t levels = 0;
+    for (const auto& [name, bytes] : VHDemoRoot::DemoModels()) {
         Seed("cem_load", name, Text(bytes));
+        Seed("model_use", name, Prefixed(levels++, Text(bytes)));
+    }
     Bytes legacy = {'M', 'G', 'M', 'F', 1, 0, 0, 0};
     const auto u32 = [&legacy](uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -763,6 +767,7 @@ void ModelSeeds()
         f32(1.0f);
     }
     Seed("cem_load", "legacy-square", legacy);
+    Seed("model_use", "legacy-square", Prefixed(3, legacy));
 }
 
 // Targa images: the synthetic data root's palette, and small images of each depth and form.

@@ -80,13 +80,14 @@ struct GELODPolygon
             .CrossProduct(GEVector(c.x - a.x, c.y - a.y, c.z - a.z), n);
         return n.GetMagnitude() / 2.0;
     }
+    // Every corner that names old: a polygon that names a vertex twice (a file may hold one) must
+    // not keep the vertex that the collapse deletes. It then names the replacement twice and,
+    // its corners sharing a position, leaves with the degenerate polygons of the collapse.
     void ReplaceVertex(GELODVertex* old, GELODVertex* replacement)
     {
         for (GELODVertex*& corner : mCorners)
-            if (corner == old) {
+            if (corner == old)
                 corner = replacement;
-                break;
-            }
     }
     bool HasVertex(const GELODVertex* vertex) const
     {

@@ -4,8 +4,13 @@
 // polygons with a group. The conversion splits vertices at texture seams, splits the player-colour
 // polygons of a material into a material of their own, sorts the polygons by material and makes
 // the polygon indices relative to each material's vertices. Every count is checked against the
-// bytes left and every point, vertex and polygon number against its array before it is used.
+// bytes left and every point, vertex and polygon number against its array before it is used, and
+// the converted vertex lists are held to the limit of the current layout. The conversion's work
+// grows with the record's size, never with the product of two of its counts.
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "GEModel.h"
@@ -70,6 +75,19 @@ bool SameCoordinate(const GETextureCoordinate& a, const GETextureCoordinate& b)
     return a.u == b.u && a.v == b.v;
 }
 
+// The bits of a coordinate, for finding an equal one: two coordinates are equal exactly when
+// their keys are (the two zeros share one key). A coordinate with a NaN equals none: no key.
+bool CoordinateKey(const GETextureCoordinate& c, std::pair<std::uint32_t, std::uint32_t>& key)
+{
+    if (std::isnan(c.u) || std::isnan(c.v))
+        return false;
+    const float u = c.u == 0.0f ? 0.0f : c.u;
+    const float v = c.v == 0.0f ? 0.0f : c.v;
+    std::memcpy(&key.first, &u, 4);
+    std::memcpy(&key.second, &v, 4);
+    return true;
+}
+
 // The working records of one legacy body.
 struct LegacyRecord
 {
@@ -80,6 +98,16 @@ struct LegacyRecord
     std::vector<LegacyMaterial> mMaterials;
     std::vector<std::uint32_t> mPointNumbers;
     std::vector<LegacyFrame> mFrames; // empty entries for shared frames
+    // How often each polygon appears in the kept player-colour groups.
+    std::vector<std::uint64_t> mPlayerColorUses;
+    const char* mFailure = nullptr;
+
+    ESResult Bad(const char* const reason)
+    {
+        if (mFailure == nullptr)
+            mFailure = reason;
+        return keseBadData;
+    }
 
     ESResult ReadCounts(GEModelReader& reader)
     {
@@ -100,17 +128,18 @@ struct LegacyRecord
                 return result;
         }
         if (mF == 0 || mM == 0 || mN == 0 || mP == 0 || mV == 0)
-            return keseBadData;
+            return Bad("a count of frames, materials, points, polygons or vertices is 0");
         const std::uint64_t f = mF, m = mM, n = mN, p = mP, g = mG, v = mV, t = mT, c = mC;
         if (f * v > kGEModelMaximumFrameVertices || f * n > kGEModelMaximumFrameVertices)
-            return keseBadData;
+            return Bad("frames x vertices is above the limit");
         const unsigned __int128 normals = mMinor >= 3 ? 2 * v : 12 * v;
         const unsigned __int128 frame = 4 + 12 * n + normals + (mMinor < 3 ? 12 * p : 0) +
                                         static_cast<unsigned __int128>(12) * t +
                                         (mMinor >= 2 ? 64 : 0) + (mMinor >= 3 ? 24 : 0);
         const unsigned __int128 least = 4 + 12 + 1 + (mMinor >= 3 ? 4 * n : 0) + 120 * p + 8 * g +
                                         5 * m + 8 * v + 4 * t + f * frame + 36 * c;
-        return least > reader.BytesLeft() ? keseBadData : keseOK;
+        return least > reader.BytesLeft() ? Bad("the counts need more bytes than the file has left")
+                                          : keseOK;
     }
 
     ESResult ReadPolygons(GEModelReader& reader)
@@ -125,7 +154,7 @@ struct LegacyRecord
                 if (result != keseOK)
                     return result;
                 if (corner.mVertex >= mV)
-                    return keseBadData;
+                    return Bad("a polygon corner names a vertex beyond the vertex count");
                 corner.mTextureCoordinate = GETextureCoordinate(values[0], values[1]);
             }
         }
@@ -140,14 +169,14 @@ struct LegacyRecord
         if (result != keseOK)
             return result;
         if (4ull * n > reader.BytesLeft())
-            return keseBadData;
+            return Bad("a list of polygon numbers needs more bytes than the file has left");
         numbers.resize(n);
         for (std::uint32_t& number : numbers) {
             result = reader.U32(number);
             if (result != keseOK)
                 return result;
             if (number >= limit)
-                return keseBadData;
+                return Bad("a polygon number lies beyond the polygon count");
         }
         return keseOK;
     }
@@ -165,6 +194,10 @@ struct LegacyRecord
             if (name == kPlayerColor)
                 mPlayerColorGroups.push_back(std::move(polygons));
         }
+        mPlayerColorUses.assign(mP, 0);
+        for (const std::vector<std::uint32_t>& group : mPlayerColorGroups)
+            for (const std::uint32_t member : group)
+                ++mPlayerColorUses[member];
         mMaterials.resize(mM);
         for (LegacyMaterial& material : mMaterials) {
             bool textured = false;
@@ -189,18 +222,14 @@ struct LegacyRecord
             if (result != keseOK)
                 return result;
             if (number >= mN)
-                return keseBadData;
+                return Bad("a vertex names a point beyond the point count");
         }
         return keseOK;
     }
 
     bool InPlayerColorGroup(const std::uint32_t polygon) const
     {
-        for (const std::vector<std::uint32_t>& group : mPlayerColorGroups)
-            for (const std::uint32_t member : group)
-                if (member == polygon)
-                    return true;
-        return false;
+        return mPlayerColorUses[polygon] > 0;
     }
 };
 
@@ -224,7 +253,7 @@ ESResult GEModel::LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFram
     const bool v13 = record.mMinor >= 3;
     ESResult result = record.ReadCounts(reader);
     if (result != keseOK)
-        return result;
+        return record.mFailure != nullptr ? Refuse(record.mFailure) : result;
     mFrameCount = record.mF;
     mMaterialCount = record.mM;
     mPolygonCount = record.mP;
@@ -252,7 +281,7 @@ ESResult GEModel::LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFram
     for (unsigned long i = 0; v11 && result == keseOK && i < mTagPointCount; ++i)
         result = reader.String(mTagPointNames[i]);
     if (result != keseOK)
-        return result;
+        return record.mFailure != nullptr ? Refuse(record.mFailure) : result;
 
     // Frame chunk.
     record.mFrames.resize(mFrameCount);
@@ -316,29 +345,54 @@ ESResult GEModel::LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFram
             coordinates[corner.mVertex] = corner.mTextureCoordinate;
 
     // Splitting at texture seams: a vertex whose corners carry another coordinate than its own
-    // gets a copy per further coordinate, and those corners point at the copies.
+    // gets a copy per further coordinate, and those corners point at the copies. The first corner
+    // of each polygon that names a vertex is listed under that vertex, in polygon order, once
+    // for all vertices (renumbered corners name copies, which no later vertex looks for).
+    const std::uint32_t vertexCount = record.mV;
+    std::vector<std::uint32_t> cornersStart(static_cast<size_t>(vertexCount) + 1, 0);
+    const auto firstNaming = [&polygons](const unsigned long p, const int k) {
+        const LegacyCorner* const corners = polygons[p].mCorners;
+        return (k < 1 || corners[0].mVertex != corners[k].mVertex) &&
+               (k < 2 || corners[1].mVertex != corners[k].mVertex);
+    };
+    for (unsigned long p = 0; p < polygons.size(); ++p)
+        for (int k = 0; k < 3; ++k)
+            if (firstNaming(p, k))
+                ++cornersStart[polygons[p].mCorners[k].mVertex + 1];
+    for (std::uint32_t b = 0; b < vertexCount; ++b)
+        cornersStart[b + 1] += cornersStart[b];
+    std::vector<LegacyCornerRef> cornersOf(cornersStart[vertexCount]);
+    {
+        std::vector<std::uint32_t> next(cornersStart.begin(), cornersStart.end() - 1);
+        for (unsigned long p = 0; p < polygons.size(); ++p)
+            for (int k = 0; k < 3; ++k)
+                if (firstNaming(p, k))
+                    cornersOf[next[polygons[p].mCorners[k].mVertex]++] = LegacyCornerRef{p, k};
+    }
     std::vector<LegacyNewVertex> newVertices;
-    for (std::uint32_t b = 0; b < record.mV; ++b) {
+    for (std::uint32_t b = 0; b < vertexCount; ++b) {
         const GETextureCoordinate c = coordinates[b];
         std::vector<LegacySplitVertex> splits;
-        for (unsigned long p = 0; p < polygons.size(); ++p) {
-            for (int k = 0; k < 3; ++k) {
-                const LegacyCorner& corner = polygons[p].mCorners[k];
-                if (corner.mVertex != b)
-                    continue;
-                if (!SameCoordinate(corner.mTextureCoordinate, c)) {
-                    LegacySplitVertex* split = nullptr;
-                    for (LegacySplitVertex& candidate : splits)
-                        if (SameCoordinate(candidate.mTextureCoordinate, corner.mTextureCoordinate))
-                            split = &candidate;
-                    if (split == nullptr) {
-                        splits.push_back(LegacySplitVertex{corner.mTextureCoordinate, {}});
-                        split = &splits.back();
-                    }
-                    split->mCorners.push_back(LegacyCornerRef{p, k});
-                }
-                break;
+        std::map<std::pair<std::uint32_t, std::uint32_t>, size_t> splitOf;
+        for (std::uint32_t i = cornersStart[b]; i < cornersStart[b + 1]; ++i) {
+            const LegacyCornerRef ref = cornersOf[i];
+            const GETextureCoordinate& coordinate =
+                polygons[ref.mPolygon].mCorners[ref.mCorner].mTextureCoordinate;
+            if (SameCoordinate(coordinate, c))
+                continue;
+            std::pair<std::uint32_t, std::uint32_t> key;
+            const bool comparable = CoordinateKey(coordinate, key);
+            const auto found = comparable ? splitOf.find(key) : splitOf.end();
+            size_t split = 0;
+            if (found != splitOf.end()) {
+                split = found->second;
+            } else {
+                split = splits.size();
+                splits.push_back(LegacySplitVertex{coordinate, {}});
+                if (comparable)
+                    splitOf[key] = split;
             }
+            splits[split].mCorners.push_back(ref);
         }
         for (const LegacySplitVertex& split : splits) {
             newVertices.push_back(LegacyNewVertex{split.mTextureCoordinate, b});
@@ -367,12 +421,9 @@ ESResult GEModel::LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFram
         LegacyMaterialGroup first;
         first.mTextureName = material.mTextureName;
         first.mTextureIndex = ordinal++;
-        unsigned long pairs = 0;
+        std::uint64_t pairs = 0;
         for (const std::uint32_t p : material.mPolygons)
-            for (const std::vector<std::uint32_t>& group : record.mPlayerColorGroups)
-                for (const std::uint32_t member : group)
-                    if (member == p)
-                        ++pairs;
+            pairs += record.mPlayerColorUses[p];
         if (pairs == 0) {
             first.mPolygons = material.mPolygons;
             groups.push_back(std::move(first));
@@ -392,7 +443,7 @@ ESResult GEModel::LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFram
         }
     }
     if (groups.empty())
-        return keseBadData;
+        return Refuse("no material has polygons");
 
     // Vertices per group, in increasing vertex order; a vertex used by several groups is copied
     // once per group.
@@ -414,10 +465,15 @@ ESResult GEModel::LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFram
     unsigned long totalPolygons = 0;
     for (const LegacyMaterialGroup& group : groups) {
         if (group.mVertices.size() > kGEModelMaximumMaterialVertices)
-            return keseBadData;
+            return Refuse("a material has more vertices than 16-bit indices address");
         totalVertices += static_cast<unsigned long>(group.mVertices.size());
         totalPolygons += static_cast<unsigned long>(group.mPolygons.size());
     }
+    // Seams and shared materials copy vertices, in every frame: the copies are held to the limit a
+    // record of the current layout has.
+    const std::uint64_t ownFrames = mFrameCount - mSharedFrames.size();
+    if (ownFrames * totalVertices > kGEModelMaximumFrameVertices)
+        return Refuse("the converted frames x vertices is above the limit");
 
     // The converted arrays: vertices group by group in every frame that keeps its own data,
     // polygons group by group with indices relative to their group.
@@ -447,8 +503,9 @@ ESResult GEModel::LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFram
     mTextureNames.clear();
     unsigned long firstPolygon = 0;
     unsigned long firstVertex = 0;
+    // A group's polygons name only the group's vertices, so each group sets the entries it reads.
+    std::vector<std::uint32_t> local(static_cast<size_t>(allVertices), 0);
     for (LegacyMaterialGroup& group : groups) {
-        std::vector<std::uint32_t> local(static_cast<size_t>(allVertices), 0);
         for (unsigned long k = 0; k < group.mVertices.size(); ++k)
             local[group.mVertices[k]] = static_cast<std::uint32_t>(k);
         for (unsigned long i = 0; i < group.mPolygons.size(); ++i) {

@@ -2,8 +2,10 @@
 // (major version 1 goes to the legacy reader). Every count of the file is checked against the
 // bytes that are left before anything is allocated for it, and every polygon index against its
 // material's vertex range, so a damaged record is refused with keseBadData and never read out of
-// bounds.
+// bounds. Child records nest at most kGEModelMaximumDepth levels, so reading a hierarchy never
+// recurses deeper than that whatever the file holds.
 #include <memory>
+#include <string>
 
 #include "FSMemoryFile.h"
 #include "GEModel.h"
@@ -20,6 +22,7 @@ constexpr unsigned long kLeastRecordBytes = 8 + 28;
 
 ESResult GEModel::Load(FSFileSpec& file, SharedFrameMap& sharedFrames, const bool buffer)
 {
+    mLoadFailure.clear();
     std::unique_ptr<FSMemoryFile> memory;
     FSFileSpec* source = &file;
     if (buffer && dynamic_cast<FSMemoryFile*>(&file) == nullptr) {
@@ -35,7 +38,7 @@ ESResult GEModel::Load(FSFileSpec& file, SharedFrameMap& sharedFrames, const boo
         memory = std::make_unique<FSMemoryFile>(1000, true, 1);
         result = memory->Load(file, position <= length ? length - position : 0);
         if (result != keseOK)
-            return result == keseEndOfFile ? keseBadData : result;
+            return result == keseEndOfFile ? Refuse("the file ends before its length") : result;
         memory->SetPosition(0, 0, false);
         source = memory.get();
     }
@@ -47,7 +50,7 @@ ESResult GEModel::Load(FSFileSpec& file, SharedFrameMap& sharedFrames, const boo
     char magic[4] = {0, 0, 0, 0};
     ESResult result = reader.Bytes(magic, 4);
     if (result == keseOK && std::memcmp(magic, "MGMF", 4) != 0)
-        result = keseBadData;
+        result = Refuse("the record does not start with MGMF");
     std::uint16_t major = 0;
     std::uint16_t minor = 0;
     if (result == keseOK)
@@ -55,21 +58,33 @@ ESResult GEModel::Load(FSFileSpec& file, SharedFrameMap& sharedFrames, const boo
     if (result == keseOK) {
         sMajorVersion = major;
         if (major != 1 && major != 2)
-            result = keseBadData;
+            result = Refuse("major version " + std::to_string(major) + " is not 1 or 2");
     }
     if (result == keseOK)
         result = reader.U16(minor);
     if (result == keseOK) {
         sMinorVersion = minor;
         if (minor > 3)
-            result = keseBadData;
+            result = Refuse("minor version " + std::to_string(minor) + " is above 3");
     }
     if (result == keseOK)
         result = major == 2 ? LoadCurrentVersion(*source, sharedFrames)
                             : LoadLegacyVersion(*source, sharedFrames);
-    if (result != keseOK)
+    if (result != keseOK) {
+        // A failure that gave no reason is a read cut short by the end of the data, or one that
+        // the file layer refused.
+        Refuse(result == keseBadData ? "the data ends inside the record"
+                                     : "the file could not be read");
         source->SetPosition(static_cast<long>(start), 0, false);
+    }
     return result;
+}
+
+ESResult GEModel::Refuse(const std::string& reason)
+{
+    if (mLoadFailure.empty())
+        mLoadFailure = reason;
+    return keseBadData;
 }
 
 ESResult GEModel::LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFrames)
@@ -84,9 +99,9 @@ ESResult GEModel::LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFra
     const std::uint64_t p = counts[0], v = counts[1], t = counts[2], m = counts[3], f = counts[4],
                         c = counts[5], l = counts[6];
     if (p == 0 || v == 0 || m == 0 || f == 0 || l == 0)
-        return keseBadData;
+        return Refuse("a count of polygons, vertices, materials, frames or levels is 0");
     if (f * v > kGEModelMaximumFrameVertices)
-        return keseBadData;
+        return Refuse("frames x vertices is above the limit");
     // The least the body can take with these counts: empty strings, empty higher levels.
     const unsigned __int128 least =
         static_cast<unsigned __int128>(4 + 12) + 4 * l + 12 * p +
@@ -94,7 +109,7 @@ ESResult GEModel::LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFra
         f * (kFrameBytesWithoutData + kVertexBytes * v + static_cast<unsigned __int128>(12) * t) +
         kLeastRecordBytes * c;
     if (least > reader.BytesLeft())
-        return keseBadData;
+        return Refuse("the counts need more bytes than the file has left");
 
     mPolygonCount = static_cast<unsigned long>(p);
     mVertexCount = static_cast<unsigned long>(v);
@@ -119,9 +134,9 @@ ESResult GEModel::LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFra
         if (result != keseOK)
             return result;
         if (level == 0 && n != p)
-            return keseBadData;
+            return Refuse("level 0 holds another number of polygons than the counts give");
         if (12ull * n > reader.BytesLeft())
-            return keseBadData;
+            return Refuse("a level's polygons need more bytes than the file has left");
         if (level > 0)
             mPolygonArrays[level] = std::make_unique<GEModelPolygonList>(n);
         GEModelPolygonList& polygons = *mPolygonArrays[level];
@@ -134,7 +149,7 @@ ESResult GEModel::LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFra
             for (int corner = 0; corner < 3; ++corner) {
                 const std::uint32_t index = GEModelReader::DecodeU32(data + 12ull * i + 4 * corner);
                 if (index > 0xFFFF)
-                    return keseBadData;
+                    return Refuse("a polygon index is beyond 16 bits");
                 polygons[i].mIndices[corner] = static_cast<std::uint16_t>(index);
             }
     }
@@ -218,39 +233,55 @@ ESResult GEModel::LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFra
 }
 
 // Every material's ranges inside the model's arrays, every polygon index inside its material's
-// vertices, and no material larger than 16-bit indices can address.
-ESResult GEModel::CheckRanges() const
+// vertices, and no material larger than 16-bit indices can address. The materials of a level
+// together name at most the polygons the level holds (in a sound record their ranges do not
+// overlap), so the work of every walk over the materials' polygons stays within the file's size.
+ESResult GEModel::CheckRanges()
 {
-    for (const GEMaterial* material : mMaterials) {
+    for (const GEMaterial* material : mMaterials)
         if (material->mVertexCount > kGEModelMaximumMaterialVertices ||
             material->mFirstVertex > mVertexCount ||
             material->mVertexCount > mVertexCount - material->mFirstVertex)
-            return keseBadData;
-        for (unsigned long level = 0; level < mLevelCount; ++level) {
-            const GEModelPolygonList& polygons = *mPolygonArrays[level];
+            return Refuse("a material's vertices lie outside the vertex list");
+    for (unsigned long level = 0; level < mLevelCount; ++level) {
+        const GEModelPolygonList& polygons = *mPolygonArrays[level];
+        std::uint64_t named = 0;
+        for (const GEMaterial* material : mMaterials) {
             const unsigned long first = material->mFirstPolygons[level];
             const unsigned long count = material->mPolygonCounts[level];
             if (first > polygons.GetSize() || count > polygons.GetSize() - first)
-                return keseBadData;
+                return Refuse("a material's polygons lie outside their level");
+            named += count;
+            if (named > polygons.GetSize())
+                return Refuse("the materials of a level name more polygons than it holds");
             for (unsigned long i = first; i < first + count; ++i)
                 for (const std::uint32_t index : polygons[i].mIndices)
                     if (index >= material->mVertexCount)
-                        return keseBadData;
+                        return Refuse("a polygon index lies outside its material's vertices");
         }
     }
     return keseOK;
 }
 
-// Each child is a complete record of its own; one that fails to load fails the whole record.
+// Each child is a complete record of its own; one that fails to load fails the whole record. The
+// depth is counted up the parents, which the child slots set before each child reads.
 ESResult GEModel::LoadChildren(FSFileSpec& file, SharedFrameMap& sharedFrames)
 {
+    if (mChildCount == 0)
+        return keseOK;
+    unsigned long depth = 1;
+    for (const GEModel* above = mParent; above != nullptr; above = above->mParent)
+        ++depth;
+    if (depth >= kGEModelMaximumDepth)
+        return Refuse("the child records nest deeper than " + std::to_string(kGEModelMaximumDepth) +
+                      " levels");
     for (unsigned long i = 0; i < mChildCount; ++i) {
         GEModel* const child = new GEModel(mManager);
         SetSubModel(child, i);
         child->UReferenceCounter::Dereference();
         const ESResult result = child->Load(file, sharedFrames, false);
         if (result != keseOK)
-            return keseBadData;
+            return Refuse(child->mLoadFailure);
     }
     return keseOK;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ESResult.h"
@@ -35,6 +36,10 @@ class URandomIntegers;
 constexpr std::uint64_t kGEModelMaximumFrameVertices = 64ull * 1024 * 1024;
 // A material's vertices are drawn with 16-bit indices.
 constexpr unsigned long kGEModelMaximumMaterialVertices = 65536;
+// The deepest a model file's records may nest, the top record being level 1. The game's models
+// have a handful of levels (a body, its turrets, their guns) and a glTF import one per mesh node;
+// a record at this level that declares children is refused, so reading never recurses deeper.
+constexpr unsigned long kGEModelMaximumDepth = 16;
 
 class GEModel : public UReferenceCounter
 {
@@ -95,6 +100,9 @@ public:
     // The model file (GEModel Load.cpp, GEModel Save.cpp, GEModel Legacy.cpp).
     virtual ESResult Load(FSFileSpec& file, SharedFrameMap& sharedFrames, bool buffer);
     ESResult Save(FSFileSpec& file);
+    // Why the last Load of this model failed, in words for a log line (a child's reason is its
+    // parent's); empty after a Load that succeeded.
+    const std::string& GetLoadFailure() const { return mLoadFailure; }
 
     // Level-of-detail reduction (GEModel LOD.cpp): L levels, level i with about (L - i) / L of
     // the polygons of level 0.
@@ -214,6 +222,10 @@ private:
     ESResult LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFrames);
     ESResult LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFrames);
     ESResult LoadChildren(FSFileSpec& file, SharedFrameMap& sharedFrames);
-    ESResult CheckRanges() const;
+    ESResult CheckRanges();
+    // Notes the reason (the first one given wins) and answers keseBadData.
+    ESResult Refuse(const std::string& reason);
+
+    std::string mLoadFailure;
     ESResult SaveRecord(FSFileSpec& file);
 };

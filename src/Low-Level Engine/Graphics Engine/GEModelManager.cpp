@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "FSPath.h"
 #include "GEOpenFormatsFile.h"
+#include "PlatMessage.h"
 #include "TSCriticalSection.h"
 #include "TSScheduler.h"
 
@@ -24,6 +26,17 @@ UString ModelFileKey(const UString& name)
         std::tolower(static_cast<unsigned char>(text[length - 1])) == 'm')
         return name;
     return name + ".cem";
+}
+
+// A model file that is found but cannot be read: one line naming the file and the reason, on the
+// debug output and in the error log. The game goes on without the model.
+void ReportRefusedModel(const UString& key, const std::string& reason)
+{
+    char line[600];
+    std::snprintf(line, sizeof line, "Model file %s was refused: %s\n", key.GetText(),
+                  reason.empty() ? "it could not be read" : reason.c_str());
+    PlatDebugOutput(line);
+    ESReportMessage("%s", line);
 }
 
 // The model and its children no longer belong to a manager (it is going away).
@@ -83,20 +96,20 @@ GEModel* GEModelManager::LoadModel(const UString& name, std::map<unsigned long, 
     const std::map<unsigned long, long> requested = sharedFrames;
     if (GEFindModelFile(mModelPath, key, file, &replacement) != keseOK)
         return nullptr;
-    GEModel* answer = ReadModel(file, sharedFrames);
+    GEModel* answer = ReadModel(key, file, sharedFrames);
     if (answer == nullptr && !replacement.empty()) {
         // A converted replacement the reader refuses changes nothing either.
         GEReportRefusedReplacement(replacement + ": the converted model cannot be read");
         sharedFrames = requested;
         if (GEFindEngineFile(mModelPath, key, file) == keseOK)
-            answer = ReadModel(file, sharedFrames);
+            answer = ReadModel(key, file, sharedFrames);
     }
     if (answer != nullptr)
         mModels[key] = answer;
     return answer;
 }
 
-GEModel* GEModelManager::ReadModel(FSFileSpec* const file,
+GEModel* GEModelManager::ReadModel(const UString& key, FSFileSpec* const file,
                                    std::map<unsigned long, long>& sharedFrames)
 {
     GEModel* answer = nullptr;
@@ -104,8 +117,10 @@ GEModel* GEModelManager::ReadModel(FSFileSpec* const file,
         GEModel* const model = new GEModel(this);
         if (model->Load(*file, sharedFrames, true) == keseOK)
             answer = model;
-        else
+        else {
+            ReportRefusedModel(key, model->GetLoadFailure());
             model->UReferenceCounter::Dereference();
+        }
         file->Close();
     }
     delete file;

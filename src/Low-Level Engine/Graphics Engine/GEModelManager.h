@@ -71,7 +71,8 @@ public:
 
 private:
     // The model read from the file (the file is destroyed), or null when the reader refuses it.
-    GEModel* ReadModel(FSFileSpec* file, std::map<unsigned long, long>& sharedFrames);
+    GEModel* ReadModel(const UString& key, FSFileSpec* file,
+                       std::map<unsigned long, long>& sharedFrames);
 
     std::map<UString, GEModel*> mModels;
     FSPath* mModelPath = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "GEModel.h"
@@ -34,6 +35,18 @@ ESResult LoadResult(const Bytes& bytes, GEModel::SharedFrameMap shared = {})
     auto file = GEReadFile(bytes);
     GEModel* const model = new GEModel(static_cast<GEModelManager*>(nullptr));
     const ESResult result = model->Load(*file, shared, false);
+    model->Dereference();
+    return result;
+}
+
+// The same, with the reason the model gives for a failure.
+ESResult LoadResult(const Bytes& bytes, std::string& reason)
+{
+    auto file = GEReadFile(bytes);
+    GEModel* const model = new GEModel(static_cast<GEModelManager*>(nullptr));
+    GEModel::SharedFrameMap none;
+    const ESResult result = model->Load(*file, none, false);
+    reason = model->GetLoadFailure();
     model->Dereference();
     return result;
 }
@@ -137,25 +150,104 @@ TEST(GEModelFileTest, CountsRangesAndIndicesOutsideTheirArraysAreBadData)
         const char* what;
         size_t at;
         uint32_t value;
+        const char* reason;
     };
+    const char* const beyond = "the counts need more bytes than the file has left";
     const Case cases[] = {
-        {"vertex count beyond the data", kCountsAt + 4, 100000},
-        {"frame count beyond the data", kCountsAt + 16, 2},
-        {"frames x vertices beyond the cap", kCountsAt + 16, 0xFFFFFFFF},
-        {"tag points beyond the data", kCountsAt + 8, 0x40000000},
-        {"children beyond the data", kCountsAt + 20, 0x10000000},
-        {"level count 0", kCountsAt + 24, 0},
-        {"level 0 holding other than P polygons", kLevel0CountAt, 11},
-        {"polygon index outside its material", polygonsAt + 4, 8},
+        {"vertex count beyond the data", kCountsAt + 4, 100000, beyond},
+        {"frame count beyond the data", kCountsAt + 16, 2, beyond},
+        {"frames x vertices beyond the cap", kCountsAt + 16, 0xFFFFFFFF,
+         "frames x vertices is above the limit"},
+        {"tag points beyond the data", kCountsAt + 8, 0x40000000, beyond},
+        {"children beyond the data", kCountsAt + 20, 0x10000000, beyond},
+        {"level count 0", kCountsAt + 24, 0,
+         "a count of polygons, vertices, materials, frames or levels is 0"},
+        {"level 0 holding other than P polygons", kLevel0CountAt, 11,
+         "level 0 holds another number of polygons than the counts give"},
+        {"polygon index outside its material", polygonsAt + 4, 8,
+         "a polygon index lies outside its material's vertices"},
         // Indices are kept in 16 bits: 0x10001 must not pass as 1.
-        {"polygon index past 16 bits", polygonsAt + 4, 0x10001},
-        {"material polygons past the list", materialAt + 9 + 4, 5},
-        {"material vertices past the list", firstVertexAt, 1},
+        {"polygon index past 16 bits", polygonsAt + 4, 0x10001,
+         "a polygon index is beyond 16 bits"},
+        {"material polygons past the list", materialAt + 9 + 4, 5,
+         "a material's polygons lie outside their level"},
+        {"material vertices past the list", firstVertexAt, 1,
+         "a material's vertices lie outside the vertex list"},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;
         PutU32(bytes, c.at, c.value);
-        EXPECT_EQ(LoadResult(bytes), keseBadData) << c.what;
+        std::string reason;
+        EXPECT_EQ(LoadResult(bytes, reason), keseBadData) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+    }
+}
+
+// Two materials whose ranges both cover a level's polygons would make every walk over the
+// materials' polygons (drawing, normals, collisions) go over the level twice: a record whose
+// materials name more polygons than a level holds is refused; ranges that share none load.
+TEST(GEModelFileTest, MaterialsNamingMorePolygonsThanTheLevelHoldsAreRefused)
+{
+    GEModel* const model = GEMakeBox("m", GE3DPoint(0, 0, 0), GE3DPoint(1, 1, 1));
+    model->AddMaterial("lid");
+    GEMaterial& body = *model->GetMaterial(0);
+    GEMaterial& lid = *model->GetMaterial(1);
+    lid.mFirstVertex = 0;
+    lid.mVertexCount = body.mVertexCount;
+    struct Case
+    {
+        unsigned long bodyCount, lidFirst, lidCount;
+        ESResult result;
+    };
+    const Case cases[] = {{10, 10, 2, keseOK}, {12, 0, 12, keseBadData}, {11, 10, 2, keseBadData}};
+    for (const Case& c : cases) {
+        body.mPolygonCounts[0] = c.bodyCount;
+        lid.mFirstPolygons[0] = c.lidFirst;
+        lid.mPolygonCounts[0] = c.lidCount;
+        std::string reason;
+        EXPECT_EQ(LoadResult(SaveBytes(*model), reason), c.result) << c.bodyCount << c.lidFirst;
+        EXPECT_EQ(reason, c.result == keseOK
+                              ? ""
+                              : "the materials of a level name more polygons than it holds");
+    }
+    model->Dereference();
+}
+
+// Records nest at most 16 levels deep: deeper ones, up to the 20,000 levels that once overflowed
+// the stack, are refused by the record at the last level before it reads a child, with the
+// reader's failure code and the reason; nothing of the partly read hierarchy stays.
+TEST(GEModelFileTest, RecordsNestingDeeperThanTheLimitAreRefused)
+{
+    ASSERT_EQ(kGEModelMaximumDepth, 16u);
+    struct Case
+    {
+        unsigned long depth;
+        ESResult result;
+        const char* reason;
+    };
+    const char* const tooDeep = "the child records nest deeper than 16 levels";
+    const Case cases[] = {{1, keseOK, ""},
+                          {16, keseOK, ""},
+                          {17, keseBadData, tooDeep},
+                          {20000, keseBadData, tooDeep}};
+    for (const Case& c : cases) {
+        const Bytes bytes = GENestedRecords(c.depth);
+        auto file = GEReadFile(bytes);
+        GEModel* const model = new GEModel(static_cast<GEModelManager*>(nullptr));
+        GEModel::SharedFrameMap none;
+        EXPECT_EQ(model->Load(*file, none, false), c.result) << c.depth;
+        EXPECT_EQ(model->GetLoadFailure(), c.reason) << c.depth;
+        unsigned long position = 0;
+        file->GetPosition(position);
+        EXPECT_EQ(position, c.result == keseOK ? bytes.size() : 0u) << c.depth;
+        if (c.result == keseOK) {
+            unsigned long levels = 1;
+            for (const GEModel* node = model; node->GetSubModelCount() > 0;
+                 node = node->GetSubModel(0))
+                ++levels;
+            EXPECT_EQ(levels, c.depth);
+        }
+        model->Dereference();
     }
 }
 

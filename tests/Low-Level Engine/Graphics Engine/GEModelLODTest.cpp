@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "GEModel.h"
+#include "GETestFiles.h"
 #include "GETestModels.h"
+#include "VHTestPaths.h"
 
 namespace {
 
@@ -27,6 +32,87 @@ std::array<std::uint32_t, 3> Sorted(const GEModelPolygon& triangle)
                                             triangle.mIndices[2]};
     std::sort(corners.begin(), corners.end());
     return corners;
+}
+
+// The model of the model_use fuzz target's reproducer: a box of 12 triangles, one of which
+// names one corner twice, as the reader accepts it.
+GEModel* RepeatedCornerReproducer()
+{
+    const std::string path = std::string(VH_SOURCE_DIR) +
+                             "/fuzz/Low-Level Engine/Graphics Engine/regressions/model_use/"
+                             "repeated-corner";
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (!bytes.empty())
+        bytes.erase(bytes.begin()); // the target's byte for the number of levels
+    auto file = GEReadFile(bytes);
+    GEModel* const model = new GEModel(static_cast<GEModelManager*>(nullptr));
+    GEModel::SharedFrameMap none;
+    EXPECT_EQ(model->Load(*file, none, false), keseOK) << model->GetLoadFailure();
+    return model;
+}
+
+// A 2 x 2 grid whose triangle 3 names its first corner twice (or all three times).
+GEModel* GridWithRepeatedCorner(const bool thrice)
+{
+    GEModel* const model = GEMakeGrid("m", 2, 2);
+    GEModelPolygon& triangle = (*model->GetPolygonList(0))[3];
+    triangle.mIndices[1] = triangle.mIndices[0];
+    if (thrice)
+        triangle.mIndices[2] = triangle.mIndices[0];
+    return model;
+}
+
+// A polygon that names a vertex twice is legal in a file (it draws nothing); the reducer
+// replaces every corner on the collapsed vertex, so such a polygon leaves with the degenerate
+// ones instead of keeping a vertex that the collapse deletes. Every reduced level then names only
+// vertices of its material and holds no polygon with two corners at one position.
+TEST(GEModelLODTest, APolygonNamingACornerTwiceLeavesWithTheCollapse)
+{
+    struct Case
+    {
+        const char* what;
+        GEModel* (*make)();
+    };
+    const Case cases[] = {
+        {"the fuzz reproducer", &RepeatedCornerReproducer},
+        {"a grid, one corner twice", [] { return GridWithRepeatedCorner(false); }},
+        {"a grid, one corner three times", [] { return GridWithRepeatedCorner(true); }},
+    };
+    for (const Case& c : cases)
+        for (unsigned long levels = 2; levels <= 5; ++levels) {
+            GEModel* const model = c.make();
+            const unsigned long polygons = model->GetPolygonCount(0);
+            model->ComputeLODReduction(levels);
+            ASSERT_EQ(model->GetLevelCount(), levels) << c.what;
+            EXPECT_EQ(model->GetPolygonCount(0), polygons) << c.what;
+            const GEMaterial& material = *model->GetMaterial(0);
+            const GEModelVertexList& vertices = *model->GetVertexList(0);
+            const auto at = [&](const std::uint32_t index) {
+                return vertices[material.mFirstVertex + index].mPoint;
+            };
+            // The reproducer's material holds 5 of the model's 12 polygons: its levels ask for
+            // fewer than 5 from three levels on.
+            if (levels >= 3) {
+                EXPECT_LT(model->GetPolygonCount(levels - 1), polygons) << c.what << levels;
+            }
+            for (unsigned long level = 1; level < levels; ++level) {
+                // Fewer polygons than level 0: a collapse has run, which leaves none degenerate.
+                const bool collapsed = model->GetPolygonCount(level) < polygons;
+                for (const GEModelPolygon& triangle : Triangles(*model, 0, level)) {
+                    for (const std::uint32_t index : triangle.mIndices)
+                        ASSERT_LT(index, material.mVertexCount) << c.what << " " << level;
+                    if (!collapsed)
+                        continue;
+                    EXPECT_NE(at(triangle.mIndices[0]), at(triangle.mIndices[1])) << c.what;
+                    EXPECT_NE(at(triangle.mIndices[1]), at(triangle.mIndices[2])) << c.what;
+                    EXPECT_NE(at(triangle.mIndices[0]), at(triangle.mIndices[2])) << c.what;
+                }
+            }
+            model->Dereference();
+        }
 }
 
 TEST(GEModelLODTest, OneLevelLeavesTheModelUnchanged)

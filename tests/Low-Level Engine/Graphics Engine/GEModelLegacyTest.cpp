@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -258,22 +259,54 @@ TEST(GEModelLegacyTest, AMaterialEntirelyInThePlayerColourTakesItsName)
     model->Dereference();
 }
 
+// Seam coordinates compare exactly, as floats: the two zeros are one coordinate, and a NaN
+// equals no coordinate, not even another NaN, so each corner carrying one gets a copy of its own.
+TEST(GEModelLegacyTest, SeamCoordinatesCompareAsFloats)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    LegacyModel m;
+    m.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    m.vertexPoints = {0, 1, 2, 3};
+    // Vertex 0's own coordinate is that of its last corner, (0, 0).
+    m.polygons = {{{{0, -0.0f, 0}, {1, 1, 0}, {2, 1, 1}}},
+                  {{{0, nan, 0}, {2, 1, 1}, {3, 0, 1}}},
+                  {{{0, nan, 0}, {3, 0, 1}, {1, 1, 0}}},
+                  {{{0, 0, 0}, {1, 1, 0}, {3, 0, 1}}}};
+    m.materials = {{0, 1, 2, 3}};
+    m.textures = {""};
+    ESResult result = keseFailed;
+    GEModel* const model = Load(Write(3, m), result);
+    ASSERT_EQ(result, keseOK);
+    EXPECT_EQ(model->GetVertexCount(), 6u);
+    const GEModelPolygonList& polygons = *model->GetPolygonList(0);
+    EXPECT_EQ(polygons[0].mIndices[0], polygons[3].mIndices[0]);
+    EXPECT_NE(polygons[1].mIndices[0], polygons[2].mIndices[0]);
+    EXPECT_NE(polygons[1].mIndices[0], polygons[0].mIndices[0]);
+    model->Dereference();
+}
+
 TEST(GEModelLegacyTest, NumbersOutsideTheirArraysAreBadData)
 {
     struct Case
     {
         const char* what;
         void (*damage)(LegacyModel&);
+        const char* reason;
     };
+    const char* const beyondPolygons = "a polygon number lies beyond the polygon count";
     const Case cases[] = {
-        {"corner vertex", [](LegacyModel& m) { m.polygons[1][2].vertex = 4; }},
-        {"material polygon", [](LegacyModel& m) { m.materials[0][1] = 2; }},
+        {"corner vertex", [](LegacyModel& m) { m.polygons[1][2].vertex = 4; },
+         "a polygon corner names a vertex beyond the vertex count"},
+        {"material polygon", [](LegacyModel& m) { m.materials[0][1] = 2; }, beyondPolygons},
         {"group polygon",
          [](LegacyModel& m) {
              m.groups = {{"player color", {7}}};
-         }},
-        {"vertex point", [](LegacyModel& m) { m.vertexPoints[3] = 4; }},
-        {"no polygon in any material", [](LegacyModel& m) { m.materials[0].clear(); }},
+         },
+         beyondPolygons},
+        {"vertex point", [](LegacyModel& m) { m.vertexPoints[3] = 4; },
+         "a vertex names a point beyond the point count"},
+        {"no polygon in any material", [](LegacyModel& m) { m.materials[0].clear(); },
+         "no material has polygons"},
     };
     for (const Case& c : cases)
         for (unsigned minor = 0; minor <= 3; ++minor) {
@@ -282,8 +315,61 @@ TEST(GEModelLegacyTest, NumbersOutsideTheirArraysAreBadData)
             ESResult result = keseOK;
             GEModel* const model = Load(Write(minor, m), result);
             EXPECT_EQ(result, keseBadData) << c.what << " in 1." << minor;
+            EXPECT_EQ(model->GetLoadFailure(), c.reason) << c.what << " in 1." << minor;
             model->Dereference();
         }
+}
+
+// A 1.3 record of one triangle named by many materials, in many frames: each material copies the
+// triangle's three vertices into every frame, so a few hundred kilobytes would convert into
+// gigabytes of vertices. The copies are held to the frames x vertices limit of the current
+// layout: the record is refused before anything of that size is made.
+TEST(GEModelLegacyTest, CopiesBeyondTheFramesTimesVerticesLimitAreRefused)
+{
+    const auto record = [](const uint32_t frames, const uint32_t materials) {
+        LegacyWriter w(3);
+        for (const uint32_t count : {frames, materials, 1u, 1u, 0u, 3u, 0u, 0u})
+            w.U32(count); // F, M, N, P, G, V, T, C
+        w.String("many");
+        w.Point(0, 0, 0);
+        w.Bool(false);
+        w.U32(0); // the point's number
+        for (uint32_t corner = 0; corner < 3; ++corner) {
+            w.U32(corner);
+            for (int k = 0; k < 9; ++k)
+                w.F32(0.0f);
+        }
+        for (uint32_t m = 0; m < materials; ++m) {
+            w.U32(1);
+            w.U32(0);
+            w.Bool(false);
+        }
+        for (uint32_t v = 0; v < 3; ++v) {
+            w.U32(0);
+            w.F32(0.0f);
+        }
+        for (uint32_t f = 0; f < frames; ++f) {
+            w.F32(1.0f);
+            w.Point(0, 0, 0);
+            for (uint32_t v = 0; v < 3; ++v)
+                w.U16(0);
+            for (int k = 0; k < 16 + 6; ++k)
+                w.F32(0.0f);
+        }
+        return w.mBytes;
+    };
+    // 2000 frames x 3 vertices x 12,000 materials = 72 million vertices, past 64 Mi.
+    ESResult result = keseOK;
+    GEModel* model = Load(record(2000, 12000), result);
+    EXPECT_EQ(result, keseBadData);
+    EXPECT_EQ(model->GetLoadFailure(), "the converted frames x vertices is above the limit");
+    model->Dereference();
+    // The same record with fewer materials converts: 3 vertices for each.
+    model = Load(record(20, 110), result);
+    EXPECT_EQ(result, keseOK) << model->GetLoadFailure();
+    EXPECT_EQ(model->GetMaterialCount(), 110u);
+    EXPECT_EQ(model->GetVertexCount(), 330u);
+    model->Dereference();
 }
 
 TEST(GEModelLegacyTest, EveryTruncationIsBadData)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "FSPath.h"
 #include "FSTestFolder.h"
@@ -156,6 +158,45 @@ TEST_F(GEModelManagerTest, AFailedLoadKeepsNothingAndIsTriedAgain)
     EXPECT_EQ(mManager->GetModelCount(), 0u);
     WriteModel("broken");
     EXPECT_NE(Load("broken"), nullptr);
+}
+
+// A model file that is found but refused is named once in the error log and once on the debug
+// output, with the reader's reason; a name without a file is no error to report.
+TEST_F(GEModelManagerTest, ARefusedFileIsNamedInOneLineWithTheReason)
+{
+    WriteBytes("nested.cem", GENestedRecords(20000));
+    WriteBytes("short.cem", {'M', 'G', 'M', 'F', 2, 0, 0, 0, 1});
+    WriteBytes("version.cem", {'M', 'G', 'M', 'F', 7, 0, 0, 0});
+    struct Case
+    {
+        const char* name;
+        const char* line; // null: nothing reported
+    };
+    const Case cases[] = {
+        {"nested", "Model file nested.cem was refused: the child records nest deeper than 16 "
+                   "levels\n"},
+        {"short", "Model file short.cem was refused: the data ends inside the record\n"},
+        {"version", "Model file version.cem was refused: major version 7 is not 1 or 2\n"},
+        {"missing", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::FILE* const log = std::tmpfile();
+        ASSERT_NE(log, nullptr);
+        ESSetLogSink(log);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(c.name), nullptr) << c.name;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ESClearLogSink();
+        std::rewind(log);
+        std::string logged;
+        for (int k = std::fgetc(log); k != EOF; k = std::fgetc(log))
+            logged += static_cast<char>(k);
+        std::fclose(log);
+        EXPECT_EQ(logged, c.line != nullptr ? c.line : "") << c.name;
+        EXPECT_EQ(errors, c.line != nullptr ? c.line : "") << c.name;
+    }
+    EXPECT_EQ(mManager->GetModelCount(), 0u);
+    EXPECT_FALSE(ESInVerify());
 }
 
 TEST_F(GEModelManagerTest, DumpListsEveryModelWithItsCount)

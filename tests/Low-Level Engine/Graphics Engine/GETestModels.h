@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GEModel.h"
+#include "GETestFiles.h"
 
 // A one-material model of the points and triangles (indices into the points), in every frame.
 inline GEModel* GEMakeMesh(const char* name, const std::vector<GE3DPoint>& points,
@@ -63,4 +64,27 @@ inline GEModel* GEMakeGrid(const char* name, unsigned long columns, unsigned lon
             triangles.push_back({{at(x, y), at(x + 1, y + 1), at(x, y + 1)}});
         }
     return GEMakeMesh(name, points, triangles);
+}
+
+// The bytes of a triangle record nesting depth records deep: each record but the last declares
+// one child, which the next record is. Made record by record, since a hierarchy that deep is
+// never built: a child slot left empty writes a record that declares one child and holds none.
+inline std::vector<unsigned char> GENestedRecords(unsigned long depth)
+{
+    const auto saved = [](unsigned long children) {
+        GEModel* const model =
+            GEMakeMesh("n", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}}, 1, nullptr, children);
+        auto file = GENewWriteFile();
+        model->Save(*file);
+        model->Dereference();
+        return GEBytesOf(*file);
+    };
+    const std::vector<unsigned char> one = saved(1);
+    const std::vector<unsigned char> last = saved(0);
+    std::vector<unsigned char> bytes;
+    bytes.reserve(one.size() * depth);
+    for (unsigned long i = 1; i < depth; ++i)
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    return bytes;
 }
