@@ -16,6 +16,7 @@
 #include "GETextureManager.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
+#include "NESynchronousClient.h"
 #include "NESynchronousServer.h"
 #include "NETiming.h"
 #include "PlatTime.h"
@@ -311,6 +312,10 @@ VHTestFixture::Gate VHTestFixture::Start()
     long long stop = -1;
     if (IsSet("VH_TEST_STOP_AT_PT") && ReadDecimal(Get("VH_TEST_STOP_AT_PT"), stop) && stop >= 0)
         mStopTick = stop;
+    long long slowLoad = 0;
+    if (IsSet("VH_TEST_SLOW_LOAD_TURNS") && ReadDecimal(Get("VH_TEST_SLOW_LOAD_TURNS"), slowLoad) &&
+        slowLoad > 0 && slowLoad <= 100000)
+        mSlowLoadTurns = static_cast<unsigned long>(slowLoad);
     // A silent host is lost after this many milliseconds instead of the game's 75 s, so that a
     // host migration can be played in a test's time; the connection waits shrink with it.
     long long silence = 0;
@@ -805,6 +810,34 @@ void VHTestFixtureStart()
         gNETestTurnGate = gate;
     if (AnySwitchSet())
         VHTestFixtureReportHosts();
+}
+
+void VHTestFixtureHoldLoad()
+{
+    VHTestFixture* const fixture = gTestFixture;
+    NESynchronousClient* const client = dynamic_cast<NESynchronousClient*>(gCommunications);
+    if (fixture == nullptr || fixture->GetSlowLoadTurns() == 0 || client == nullptr)
+        return;
+    const unsigned long turns = fixture->GetSlowLoadTurns();
+    const uint64_t first = client->GetCurrentCommunicationsTick();
+    const uint32_t start = TMGetTime();
+    const char* why = nullptr;
+    while (why == nullptr) {
+        if (client->GetCurrentCommunicationsTick() - first >= turns)
+            break;
+        if (!client->IsConnected())
+            why = "disconnected";
+        else if (TMGetTime() - start >= VHTestFixture::kSlowLoadBoundMs)
+            why = "out of time";
+        else
+            PlatSleep(1);
+    }
+    const unsigned long taken =
+        static_cast<unsigned long>(client->GetCurrentCommunicationsTick() - first);
+    if (why == nullptr)
+        ReplayReport("TEST load held for %lu turns\n", taken);
+    else
+        ReplayReport("TEST load hold ended after %lu turns: %s\n", taken, why);
 }
 
 void VHTestFixtureSeed(long& seed)
