@@ -72,6 +72,7 @@ uint8_t VHCountHumanEntries()
 
 void VHMStartLoading::Execute()
 {
+    VHTestFixtureStartLoading();
     long seed = static_cast<long>(mSeed);
     VHTestFixtureSeed(seed);
     VHSimulation().GetGenerator().mState = static_cast<uint32_t>(seed);

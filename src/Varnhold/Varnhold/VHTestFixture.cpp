@@ -16,6 +16,7 @@
 #include "GETextureManager.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
+#include "NELagLossSimulator.h"
 #include "NESynchronousClient.h"
 #include "NESynchronousServer.h"
 #include "NETiming.h"
@@ -312,6 +313,7 @@ VHTestFixture::Gate VHTestFixture::Start()
     long long stop = -1;
     if (IsSet("VH_TEST_STOP_AT_PT") && ReadDecimal(Get("VH_TEST_STOP_AT_PT"), stop) && stop >= 0)
         mStopTick = stop;
+    mMuteAtLoad = IsSet("VH_TEST_MUTE_AT_LOAD") && Get("VH_TEST_MUTE_AT_LOAD")[0] != '0';
     long long slowLoad = 0;
     if (IsSet("VH_TEST_SLOW_LOAD_TURNS") && ReadDecimal(Get("VH_TEST_SLOW_LOAD_TURNS"), slowLoad) &&
         slowLoad > 0 && slowLoad <= 100000)
@@ -810,6 +812,27 @@ void VHTestFixtureStart()
         gNETestTurnGate = gate;
     if (AnySwitchSet())
         VHTestFixtureReportHosts();
+}
+
+void VHTestFixtureStartLoading()
+{
+    NESynchronousClient* const client = dynamic_cast<NESynchronousClient*>(gCommunications);
+    if (gTestFixture == nullptr || !gTestFixture->IsMutedAtLoad() || client == nullptr)
+        return;
+    NELagLossSimulator* const simulator = client->GetLagSimulator();
+    if (simulator == nullptr)
+        return;
+    // Above every draw of the simulator's loss (1 to 100).
+    simulator->mSendLossPercent = 101.0f;
+    simulator->mSendLossOn = true;
+    ReplayReport("TEST sends to the host lost from the start of loading\n");
+}
+
+void VHTestFixtureRemovedFromStaging(const uint8_t networkSlot)
+{
+    if (gTestFixture != nullptr && AnySwitchSet())
+        ReplayReport("TEST removed network slot %u from the staging\n",
+                     static_cast<unsigned>(networkSlot));
 }
 
 void VHTestFixtureHoldLoad()

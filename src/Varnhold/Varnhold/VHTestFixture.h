@@ -102,6 +102,11 @@ public:
     // load held for %lu turns" or "TEST load hold ended after %lu turns: %s". 0 when unset.
     static constexpr uint32_t kSlowLoadBoundMs = 60000;
     unsigned long GetSlowLoadTurns() const { return mSlowLoadTurns; }
+    // VH_TEST_MUTE_AT_LOAD (read by Start; any value but "0"): from its start of loading on, a
+    // client's messages to its host are all lost (its lag and loss simulator's send loss), as
+    // from a machine whose way to the host broke: the host takes it for a machine that does not
+    // answer. Reports "TEST sends to the host lost from the start of loading".
+    bool IsMutedAtLoad() const { return mMuteAtLoad; }
     // VH_TEST_QUIT_AT_PT (read at the first tick): after that tick's sync line the fixture
     // reports "TEST quit at PT %lu: units %lu, checksum %08x" and calls the quit hook once.
     // -1 when unset.
@@ -178,6 +183,7 @@ private:
     unsigned long mStartPlayers = 1;
     long long mStopTick = -1;
     unsigned long mSlowLoadTurns = 0;
+    bool mMuteAtLoad = false;
     // The frames to draw and where.
     std::vector<unsigned long> mFrameTicks;
     std::size_t mFramesDone = 0;
@@ -263,6 +269,12 @@ void ReplayGate(NESynchronousServer* host);
 void VHTestFixtureClientLeft();
 // The gate of a host that only holds at the quit tick (no lock-step, no replay).
 void QuitHoldGate(NESynchronousServer* host);
+// A machine's start of loading (the host's start-loading message executed): a client's sends
+// are lost from there on with VH_TEST_MUTE_AT_LOAD, else nothing.
+void VHTestFixtureStartLoading();
+// On the host, a machine removed from the staging (or the loading) of a game: "TEST removed
+// network slot %u from the staging" with any VH_TEST_ switch set.
+void VHTestFixtureRemovedFromStaging(uint8_t networkSlot);
 // The last step of a client's load of the game (its main game screen shown): held there
 // (VH_TEST_SLOW_LOAD_TURNS) on a client with the switch set, else nothing.
 void VHTestFixtureHoldLoad();

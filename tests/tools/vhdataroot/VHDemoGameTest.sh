@@ -23,6 +23,11 @@
 #       private network, the client's load holding its last step for more turns than the host waits
 #       for a machine that does not answer (VH_TEST_SLOW_LOAD_TURNS): the client answers its
 #       turns while it loads and stays in; both play to the quit tick in step and end with 0;
+#   VHDemoGameTest.sh booted <program> <generator> <folder>
+#       a host and a client over loopback in a private network; nothing the client sends from
+#       its start of loading on reaches the host (VH_TEST_MUTE_AT_LOAD), which removes it as a
+#       machine that does not answer: the client says within 2 s that the server removed it from
+#       the game and ends with 1, and the host plays on alone to its quit tick;
 #   VHDemoGameTest.sh secondhost <program> <generator> <folder>
 #       while a game is hosted for the network on the machine (its private network; -hostgame,
 #       waiting in its staging), a second one cannot take the game's port: it says so and ends
@@ -612,6 +617,47 @@ slowload-peers)
     cmp -s "$folder/host.cut" "$folder/client.cut" ||
         { diff "$folder/host.cut" "$folder/client.cut" | head -n 20 >&2; fail "the sync logs differ"; }
     echo "slowload: the client's load held its last step for $held turns; it stayed in and played $ticks ticks in step"
+    ;;
+booted)
+    # Both machines share one private network.
+    private_network sh "$0" booted-peers "$@"
+    exit $?
+    ;;
+booted-peers)
+    program="$1" generator="$2" folder="$3"
+    ticks=20
+    rm -rf "$folder"
+    make_root "$folder/host"
+    make_root "$folder/client"
+    play "$folder/host" VH_TEST_START_PLAYERS=2 VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
+    host=$!
+    wait_for_line "$folder/host/game.log" "the user interface is running" "$folder/ready" ||
+        fail "the host did not come up"
+    # Nothing the client sends from its start of loading reaches the host, which removes it.
+    play "$folder/client" VH_TEST_MUTE_AT_LOAD=1 VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"' &
+    client=$!
+    wait_for_line "$folder/host/game.log" "^TEST removed network slot [0-9]* from the staging$" \
+        "$folder/ready" || { game=$client; end_game; fail "the host did not remove its client"; }
+    removed=$(date +%s%N)
+    reason="^Varnhold: this machine is out of the game at 127.0.0.1: The server has removed you from the game.$"
+    wait_for_line "$folder/client/game.log" "$reason" "$folder/ready" ||
+        { cat "$folder/client/game.log" >&2; fail "the client did not say why it is out of the game"; }
+    told=$(date +%s%N)
+    wait $client
+    code=$?
+    wait $host
+    hosted=$?
+    [ "$code" -eq 1 ] || { cat "$folder/client/game.log" >&2; fail "the removed client ended with $code, not 1"; }
+    took=$(((told - removed) / 1000000))
+    [ "$took" -lt 2000 ] || fail "the removed client took $took ms to say why"
+    grep -aq "^TEST sends to the host lost from the start of loading$" "$folder/client/game.log" ||
+        fail "the client's sends were not cut"
+    # The host goes on alone and plays to its quit line.
+    [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
+    check_ticks "$folder/host/sync.log" $ticks
+    echo "booted: the host removed its silent client, which said why $took ms later and ended with 1; the host played on alone"
     ;;
 secondhost)
     private_network sh "$0" secondhost-peers "$@"
