@@ -89,8 +89,7 @@ float VHPingQuality(const uint32_t d)
 
 VHServer::VHServer(const UWideString& gameName, const unsigned long networkAdapter,
                    const unsigned long startTurn, const unsigned long startTick,
-                   const bool isPrivate, const bool answersLanSearches,
-                   const NEHostReach reach)
+                   const bool isPrivate, const bool answersLanSearches, const NEHostReach reach)
     : NESynchronousServer(
           16, 350, 60, static_cast<unsigned long>(gGamePreferences.mSettings.mMaxTurnsPerSecond),
           static_cast<unsigned long>(gGamePreferences.mSettings.mMinTurnsPerSecond),
