@@ -5,24 +5,22 @@
 #       the demo plays to its quit line: exit 0, one sync line per tick up to the quit tick, the
 #       replay's orders all given on time, the quit line's units and checksum those of the last
 #       sync line;
-#   VHDemoGameTest.sh lockstep <program> <generator> <folder>
+#   VHDemoGameTest.sh lockstep <program> <generator> <folder> [slowload]
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network, their set-up played through the game-setup screen (the client's row
 #       made ready, the host's Start pressed once both are seated and ready): both exit 0,
 #       their sync logs are equal once the lag is cut off, the
 #       host leaves after its client has told it that it left, and each machine's game layer
-#       answers a network game with its own slot and player;
+#       answers a network game with its own slot and player; with "slowload" the client's load
+#       holds its last step for more turns than the host waits for a machine that does not
+#       answer (VH_TEST_SLOW_LOAD_TURNS): the client answers its turns while it loads and stays
+#       in, and all of the above holds;
 #   VHDemoGameTest.sh migration <program> <generator> <folder>
 #       a host (-hostgame) and two clients (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network; the host is killed mid-game: the first client takes over as the
 #       migrated host, the second reconnects to it, both play on to the quit tick and end with
 #       0, and their sync logs are equal from the first tick after the last one the host wrote
 #       (VH_TEST_HOST_LOSS_MS shortens the silence after which the host is lost);
-#   VHDemoGameTest.sh slowload <program> <generator> <folder>
-#       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
-#       private network, the client's load holding its last step for more turns than the host waits
-#       for a machine that does not answer (VH_TEST_SLOW_LOAD_TURNS): the client answers its
-#       turns while it loads and stays in; both play to the quit tick in step and end with 0;
 #   VHDemoGameTest.sh booted <program> <generator> <folder>
 #       a host and a client over loopback in a private network; nothing the client sends from
 #       its start of loading on reaches the host (VH_TEST_MUTE_AT_LOAD), which removes it as a
@@ -397,6 +395,19 @@ play() {
         "$@" >"$run/game.log" 2>&1
 }
 
+# Starts the program as a host (-hostgame) on the root of folder $1 in the background as $host,
+# seating $2 humans and quitting at tick $3 (the remaining arguments are further switches), and
+# waits until its interface runs.
+start_host() {
+    hostfolder="$1" seats="$2" quit="$3"
+    shift 3
+    play "$hostfolder" VH_TEST_START_PLAYERS=$seats VH_TEST_QUIT_AT_PT=$quit "$@" \
+        timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
+    host=$!
+    wait_for_line "$hostfolder/game.log" "the user interface is running" "$folder/ready" ||
+        fail "the host did not come up"
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -485,18 +496,17 @@ lockstep)
     exit $?
     ;;
 lockstep-peers)
-    program="$1" generator="$2" folder="$3"
-    ticks=120
+    program="$1" generator="$2" folder="$3" variant="${4:-}"
+    ticks=120 held=0
+    # The slow load holds its last step until the client has taken that many more turns: longer
+    # than the host waits for a machine that does not answer.
+    [ "$variant" = slowload ] && held=24
     rm -rf "$folder"
     make_root "$folder/host"
     make_root "$folder/client"
     # The host seats the client, then both load the same map from the pinned seed.
-    play "$folder/host" VH_TEST_START_PLAYERS=2 VH_TEST_QUIT_AT_PT=$ticks \
-        timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
-    host=$!
-    wait_for_line "$folder/host/game.log" "the user interface is running" "$folder/ready" ||
-        fail "the host did not come up"
-    play "$folder/client" VH_TEST_QUIT_AT_PT=$ticks \
+    start_host "$folder/host" 2 $ticks
+    play "$folder/client" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SLOW_LOAD_TURNS=$held \
         timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"'
     client=$?
     wait $host
@@ -525,6 +535,11 @@ lockstep-peers)
         fail "the host's game: $(grep -a '^TEST game' "$folder/host/game.log")"
     grep -aq "^TEST game: mode 2, own slot 0, local player 2$" "$folder/client/game.log" ||
         fail "the client's game: $(grep -a '^TEST game' "$folder/client/game.log")"
+    if [ "$held" -gt 0 ]; then
+        grep -aq "^TEST load held for $held turns$" "$folder/client/game.log" ||
+            fail "the client's load was not held: $(grep -a '^TEST load' "$folder/client/game.log")"
+        echo "lockstep: the client's load held its last step for $held turns, and it stayed in"
+    fi
     echo "lockstep: $ticks ticks equal on host and client"
     ;;
 migration)
@@ -583,41 +598,6 @@ migration-peers)
         { diff "$folder/first.cut" "$folder/second.cut" | head -n 20 >&2; fail "the sync logs differ after the migration"; }
     echo "migration: the host was killed after tick $last; ticks $((last + 1)) to $ticks equal on both clients"
     ;;
-slowload)
-    # Both machines share one private network.
-    private_network sh "$0" slowload-peers "$@"
-    exit $?
-    ;;
-slowload-peers)
-    program="$1" generator="$2" folder="$3"
-    ticks=60 held=24
-    rm -rf "$folder"
-    make_root "$folder/host"
-    make_root "$folder/client"
-    play "$folder/host" VH_TEST_START_PLAYERS=2 VH_TEST_QUIT_AT_PT=$ticks \
-        timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
-    host=$!
-    wait_for_line "$folder/host/game.log" "the user interface is running" "$folder/ready" ||
-        fail "the host did not come up"
-    # The client's load holds its last step until it has taken $held more turns: longer than the
-    # host waits for a machine that does not answer.
-    play "$folder/client" VH_TEST_SLOW_LOAD_TURNS=$held VH_TEST_QUIT_AT_PT=$ticks \
-        timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"'
-    client=$?
-    wait $host
-    hosted=$?
-    [ "$client" -eq 0 ] || { cat "$folder/client/game.log" >&2; fail "the client ended with $client"; }
-    [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
-    grep -aq "^TEST load held for $held turns$" "$folder/client/game.log" ||
-        fail "the client's load was not held: $(grep -a '^TEST load' "$folder/client/game.log")"
-    check_ticks "$folder/host/sync.log" $ticks
-    check_ticks "$folder/client/sync.log" $ticks
-    cut -d ' ' -f 1-7 "$folder/host/sync.log" >"$folder/host.cut"
-    cut -d ' ' -f 1-7 "$folder/client/sync.log" >"$folder/client.cut"
-    cmp -s "$folder/host.cut" "$folder/client.cut" ||
-        { diff "$folder/host.cut" "$folder/client.cut" | head -n 20 >&2; fail "the sync logs differ"; }
-    echo "slowload: the client's load held its last step for $held turns; it stayed in and played $ticks ticks in step"
-    ;;
 booted)
     # Both machines share one private network.
     private_network sh "$0" booted-peers "$@"
@@ -629,11 +609,7 @@ booted-peers)
     rm -rf "$folder"
     make_root "$folder/host"
     make_root "$folder/client"
-    play "$folder/host" VH_TEST_START_PLAYERS=2 VH_TEST_QUIT_AT_PT=$ticks \
-        timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
-    host=$!
-    wait_for_line "$folder/host/game.log" "the user interface is running" "$folder/ready" ||
-        fail "the host did not come up"
+    start_host "$folder/host" 2 $ticks
     # Nothing the client sends from its start of loading reaches the host, which removes it.
     play "$folder/client" VH_TEST_MUTE_AT_LOAD=1 VH_TEST_QUIT_AT_PT=$ticks \
         timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"' &
