@@ -533,8 +533,8 @@ void VHHeadlessScreens::PostStartLoading()
 
 void VHHeadlessScreens::ReportHostFailure()
 {
-    // Without its network socket the game would wait for ever: every game hosted on a machine
-    // takes the game's one port, so a second one cannot be published.
+    // Without its network socket the game would wait for ever: every game hosted for the network
+    // takes the game's one port, so a second one cannot be published on the same machine.
     std::fprintf(stderr, "Varnhold: the game cannot be hosted: it could not be published on the "
                          "network (the game's port is taken: is another game hosted on this "
                          "machine?)\n");

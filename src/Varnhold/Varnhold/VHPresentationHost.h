@@ -214,8 +214,8 @@ public:
     // This machine's load of the game failed (the game was left already): the loader's error text
     // in a message box (DisplayMessage, modal), after which the interface is back at its screen.
     virtual void ReportGameLoadFailure(const UWideString& text);
-    // This machine could not host its own game: its server could not be published on the
-    // network (the game's port is taken by another game of the machine). The null host shows
+    // This machine could not host its own game: its server could not be published (for the
+    // network: the game's port is taken by another game of the machine). The null host shows
     // nothing; the interface stays where it is.
     virtual void ReportHostFailure();
     // This machine's attempt to join a game failed (no host answered in time): the top form
