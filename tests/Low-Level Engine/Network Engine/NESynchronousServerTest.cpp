@@ -110,7 +110,8 @@ TEST_F(NESynchronousServerTest, StagingTurnsThenRunningTurnsWhoseTicksAddUp)
 // host for this machine alone is published beside it and plays its turns through its loop-back.
 TEST_F(NESynchronousServerTest, AHostForThisMachineAloneRunsWhileAnotherHoldsTheGamesPort)
 {
-    TCPProtocolPorts ports = TCPProtocolGetPorts();
+    const TCPProtocolPorts before = TCPProtocolGetPorts();
+    TCPProtocolPorts ports = before;
     ports.mGamePort = TCPProtocolGetServerPort(mServer->mServer);
     TCPProtocolSetPorts(ports);
     EXPECT_FALSE(TestServer(20, 400).mPublished);
@@ -133,6 +134,7 @@ TEST_F(NESynchronousServerTest, AHostForThisMachineAloneRunsWhileAnotherHoldsThe
     }
     mGate.Open();
     local.StopThreads();
+    TCPProtocolSetPorts(before);
 }
 
 TEST_F(NESynchronousServerTest, MultiplayerTurnsAskForChecksumsFromTurnForty)

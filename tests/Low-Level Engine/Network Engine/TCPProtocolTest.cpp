@@ -352,7 +352,8 @@ TEST_F(TCPProtocolTest, AGameOfThisMachineAloneIsPublishedWhateverHoldsTheGamesP
     const PlatSocket holder = Stranger();
     PlatSockAddrIn held = {};
     ASSERT_NE(PlatSocketGetName(holder, &held), 0);
-    TCPProtocolPorts ports = TCPProtocolGetPorts();
+    const TCPProtocolPorts before = TCPProtocolGetPorts();
+    TCPProtocolPorts ports = before;
     ports.mGamePort = TCPHostPort(held);
     TCPProtocolSetPorts(ports);
     const uint16_t listener = TCPProtocolGetXferListenerPort();
@@ -394,4 +395,5 @@ TEST_F(TCPProtocolTest, AGameOfThisMachineAloneIsPublishedWhateverHoldsTheGamesP
     EXPECT_EQ(TCPProtocolGetXferListenerPort(), listener);
     PlatSocketClose(joiner);
     PlatSocketClose(holder);
+    TCPProtocolSetPorts(before);
 }
