@@ -37,6 +37,9 @@ constexpr unsigned long kNEKindStream = 1;
 constexpr unsigned long kNEKindDatagram = 2;
 constexpr unsigned long kNEPublishStream = 1;
 constexpr unsigned long kNEPublishDatagrams = 2;
+// A game of this machine alone: reachable only from this machine, on no fixed port, and admitting
+// no client, so that it is published whatever else holds the game's port.
+constexpr unsigned long kNEPublishLocal = 4;
 
 // The entry points of the protocol contract.
 typedef ESResult (*NPIMAcceptFunction)(const NEServer*, NEConnection*);

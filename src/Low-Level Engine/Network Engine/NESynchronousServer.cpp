@@ -80,7 +80,7 @@ NESynchronousServer::NESynchronousServer(
     const unsigned long maxSendInterval, const unsigned long stepUp, const unsigned long stepDown,
     const unsigned long firstTick, const unsigned long firstPhysicsTicks,
     const UWideString& gameName, const bool privateGame, const bool answerSearches,
-    const unsigned long adapter)
+    const unsigned long adapter, const NEHostReach reach)
     : NESynchronousCommunications(firstTick), mNumberOfSlots(numberOfSlots),
       mBaseSendInterval(baseSendInterval),
       mTuning(baseSendInterval, ticksPerTurn, maxTickRate, minTickRate, cpuFactor, maxSendInterval,
@@ -101,7 +101,9 @@ NESynchronousServer::NESynchronousServer(
     NEMakeEvent(mXferAcceptEvent, "TSScheduler::CreateEvent(this->mXferAcceptEvent) == keseOK");
     NEMakeEvent(mXferStuffWaitingToGoEvent,
                 "TSScheduler::CreateEvent(this->mXferStuffWaitingToGoEvent) == keseOK");
-    if (mProtocol->Publish(UString("VHService"), gameName, 2, mInputAvailableEvent,
+    const unsigned long kinds =
+        kNEPublishDatagrams | (reach == NEHostReach::kThisMachine ? kNEPublishLocal : 0);
+    if (mProtocol->Publish(UString("VHService"), gameName, kinds, mInputAvailableEvent,
                            mXferInputAvailableEvent, mXferAcceptEvent, mServer, privateGame,
                            answerSearches, adapter) != keseOK)
         return;

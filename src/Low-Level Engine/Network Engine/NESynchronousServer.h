@@ -47,6 +47,15 @@ struct NESendToAllAndWaitRequest
     unsigned long mMaxResends;
 };
 
+// Who can reach a hosted game: the machines of the network, on the game's port; or this machine
+// alone, for a game with no other human (on the loopback address and any free port, so that it is
+// hosted whatever else holds the game's port, and admitting no client).
+enum class NEHostReach : uint8_t
+{
+    kNetwork,
+    kThisMachine,
+};
+
 class NESynchronousServer : public NESynchronousCommunications,
                             public NEMessageManagerOwner,
                             private NEServerTuningHost
@@ -57,7 +66,7 @@ public:
                         unsigned long maxSendInterval, unsigned long stepUp, unsigned long stepDown,
                         unsigned long firstTick, unsigned long firstPhysicsTicks,
                         const UWideString& gameName, bool privateGame, bool answerSearches,
-                        unsigned long adapter);
+                        unsigned long adapter, NEHostReach reach = NEHostReach::kNetwork);
     ~NESynchronousServer() override;
 
     // What the game implements.

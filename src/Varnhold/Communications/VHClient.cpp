@@ -153,12 +153,12 @@ void VHClient::TakeConnectionAnswer(NEMessage* const message)
     if (mClientLobbySlot != kNone) {
         switch (result) {
         case 5:
-            VHPresentation().PostBootFromCanceledGame(10007);
+            VHPresentation().PostBootFromCanceledGame(kVHTextRemovedByHost);
             Disconnect();
             break;
         case 6: Disconnect(); break;
         case 7:
-            VHPresentation().PostBootFromCanceledGame(10011);
+            VHPresentation().PostBootFromCanceledGame(kVHTextHostGone);
             Disconnect();
             break;
         case 9:
@@ -356,7 +356,7 @@ void VHClient::HandleConnectionLost()
         mRemoved = true;
         VHPresentation().PostCancelGame();
     } else if (VHPresentation().GetTopFormId() == kStagingScreen) {
-        VHPresentation().PostBootFromCanceledGame(10011);
+        VHPresentation().PostBootFromCanceledGame(kVHTextHostGone);
         Disconnect();
     }
 }

@@ -72,6 +72,7 @@ uint8_t VHCountHumanEntries()
 
 void VHMStartLoading::Execute()
 {
+    VHTestFixtureStartLoading();
     long seed = static_cast<long>(mSeed);
     VHTestFixtureSeed(seed);
     VHSimulation().GetGenerator().mState = static_cast<uint32_t>(seed);
@@ -90,12 +91,12 @@ void VHMStartLoadingResponse::Execute()
     }
 }
 
-void VHMLoadMainScreen::Execute()
+namespace {
+
+// The last step of a machine's load: the main game screen shown, then the host told.
+void ShowMainScreenAndAnswer()
 {
-    if (mResume != 0) {
-        VHPresentation().ShowMainScreen(true);
-        return;
-    }
+    VHTestFixtureHoldLoad();
     VHPresentation().ShowMainScreen(false);
     if (gCommunications == nullptr) {
         return;
@@ -103,6 +104,21 @@ void VHMLoadMainScreen::Execute()
     const uint8_t player = gWorld != nullptr ? static_cast<uint8_t>(gWorld->mLocalPlayer) : 255;
     gCommunications->ProcessLocalUserInput(
         new VHMLoadMainScreenResponse(VHLocalNetworkSlot(), player), kNERoutingHost);
+}
+
+} // namespace
+
+void VHMLoadMainScreen::Execute()
+{
+    if (mResume != 0) {
+        VHPresentation().ShowMainScreen(true);
+        return;
+    }
+    // The screen is shown by the thread that owns the screens: this one (a client's receive
+    // thread, the host's turn thread) goes on answering and sending turns meanwhile, however
+    // long the screen takes (its forms, the graphics thread's pause, a display change), so that
+    // a machine still loading never looks like one that lags.
+    VHPresentation().PostToScreens(&ShowMainScreenAndAnswer);
 }
 
 void VHMLoadMainScreenResponse::Execute()

@@ -89,7 +89,7 @@ float VHPingQuality(const uint32_t d)
 
 VHServer::VHServer(const UWideString& gameName, const unsigned long networkAdapter,
                    const unsigned long startTurn, const unsigned long startTick,
-                   const bool isPrivate, const bool answersLanSearches)
+                   const bool isPrivate, const bool answersLanSearches, const NEHostReach reach)
     : NESynchronousServer(
           16, 350, 60, static_cast<unsigned long>(gGamePreferences.mSettings.mMaxTurnsPerSecond),
           static_cast<unsigned long>(gGamePreferences.mSettings.mMinTurnsPerSecond),
@@ -99,7 +99,7 @@ VHServer::VHServer(const UWideString& gameName, const unsigned long networkAdapt
           static_cast<unsigned long>(gGamePreferences.mSettings.mMaxTurnSendInterval),
           static_cast<unsigned long>(gGamePreferences.mSettings.mTurnSendIntervalStepUp),
           static_cast<unsigned long>(gGamePreferences.mSettings.mTurnSendIntervalStepDown),
-          startTurn, startTick, gameName, isPrivate, answersLanSearches, networkAdapter)
+          startTurn, startTick, gameName, isPrivate, answersLanSearches, networkAdapter, reach)
 {
     mCommunicationsTicksExecuted = startTurn;
 }

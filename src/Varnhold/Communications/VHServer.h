@@ -35,9 +35,11 @@ class VHServer : public NESynchronousServer, public VHFastSelectionOwner
 {
 public:
     // New games pass 0 for both counts; a migrated host the running game's turn counter and
-    // simulation tick total. Turn timing and tuning come from the preferences.
+    // simulation tick total. Turn timing and tuning come from the preferences. A game with no
+    // other human is hosted for this machine alone.
     VHServer(const UWideString& gameName, unsigned long networkAdapter, unsigned long startTurn,
-             unsigned long startTick, bool isPrivate, bool answersLanSearches);
+             unsigned long startTick, bool isPrivate, bool answersLanSearches,
+             NEHostReach reach = NEHostReach::kNetwork);
     ~VHServer() override;
 
     VHFastSelection& GetFastSelection() override { return mFastSelection; }

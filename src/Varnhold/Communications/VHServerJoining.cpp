@@ -21,6 +21,7 @@
 #include "VHSaveLoad.h"
 #include "VHServer.h"
 #include "VHSessionServices.h"
+#include "VHTestFixture.h"
 #include "VHWorld.h"
 
 namespace {
@@ -383,6 +384,7 @@ void VHServer::BootFromStaging(const uint8_t networkSlot, const bool notify, con
     if (lobbySlot == kNone) {
         return;
     }
+    VHTestFixtureRemovedFromStaging(networkSlot);
     if (mGameState == 0 && gGameOptions != nullptr) {
         const VHWriteHold holdOptions(gGameOptions->mLock);
         VHGameOptionsPlayer entry = gGameOptions->mPlayers[lobbySlot];

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <string>
 
 #include "NEEngineMessages.h"
 #include "TSThread.h"
 #include "FSPath.h"
 #include "GEMemoryRasterizer.h"
 #include "VHAAddChatMessage.h"
+#include "VHABootClientFromCanceledGame.h"
 #include "VHAJoinOrHostAGame.h"
 #include "VHAServerMigration.h"
 #include "VHAction.h"
@@ -16,6 +18,7 @@
 #include "VHCommandLineGame.h"
 #include "GEWindow.h"
 #include "VHGameOptions.h"
+#include "VHGameUtilities.h"
 #include "VHGraphics.h"
 #include "VHHeadlessForm.h"
 #include "VHJoinIdentity.h"
@@ -263,6 +266,18 @@ VHUIFMainGame* VHHeadlessScreens::TableMainGame()
         gUIManager->GetFormByID(static_cast<long>(kVHMainGameFormID)));
 }
 
+void VHHeadlessScreens::PostToScreens(void (*task)())
+{
+    if (task == nullptr)
+        return;
+    // Not in the action pass: its actions hold the form manager's lock, which a frame of the
+    // graphics thread takes, so a task that waits on the graphics thread (the main screen's) would
+    // wait for ever there.
+    if (gUserInterface == nullptr ||
+        !gUserInterface->Post(kVHUIMRunTask, reinterpret_cast<uintptr_t>(task)))
+        task();
+}
+
 void VHHeadlessScreens::ShowMainScreen(bool resume)
 {
     // The main game form replaces the screens and marks the game screen active. In a window
@@ -465,6 +480,40 @@ void VHHeadlessScreens::PostCancelGame()
         gUserInterface->PostCancelGame();
 }
 
+namespace {
+
+// The reason a client was taken out of its game, for standard error: the text of its id (the
+// program's own English one where the tables have none).
+std::string BootReason(long textId)
+{
+    const UWideString text = textId != 0 ? VHGetText(textId) : UWideString();
+    if (!text.IsEmpty())
+        return text.GetText();
+    switch (textId) {
+    case kVHTextRemovedByHost: return "The server has removed you from the game.";
+    case kVHTextHostGone: return "The host of this game has gone away!";
+    default: return "the host left the game";
+    }
+}
+
+} // namespace
+
+void VHHeadlessScreens::PostBootFromCanceledGame(long textId)
+{
+    if (mSetUp == SetUpRole::kClient) {
+        std::fprintf(stderr, "Varnhold: this machine is out of the game at %s: %s\n",
+                     mJoinAddress.GetText() != nullptr ? mJoinAddress.GetText() : "",
+                     BootReason(textId).c_str());
+        EndOnFailure();
+        return;
+    }
+    if (gUserInterface == nullptr)
+        return;
+    auto* const action = new VHABootClientFromCanceledGame(textId, false);
+    gUserInterface->PostAction(action);
+    action->Dereference();
+}
+
 // A client that lost its host migrates through an action on the interface thread, which waits
 // for the new host without holding the interface.
 void VHHeadlessScreens::PostServerMigration()
@@ -492,8 +541,8 @@ void VHHeadlessScreens::PostStartLoading()
 
 void VHHeadlessScreens::ReportHostFailure()
 {
-    // Without its network socket the game would wait for ever: every game hosted on a machine
-    // takes the game's one port, so a second one cannot be published.
+    // Without its network socket the game would wait for ever: every game hosted for the network
+    // takes the game's one port, so a second one cannot be published on the same machine.
     std::fprintf(stderr, "Varnhold: the game cannot be hosted: it could not be published on the "
                          "network (the game's port is taken: is another game hosted on this "
                          "machine?)\n");

@@ -46,6 +46,8 @@ public:
     void PostJoinOrHostAction(long kind, const UWideString& playerName,
                               const UWideString& gameNameOrAddress) override;
     void ShowMainScreen(bool resume) override;
+    // The task runs as a message of the interface thread (at once without one).
+    void PostToScreens(void (*task)()) override;
     long GetTopFormId() override;
     bool FormExists(long formId) override;
     void CloseCurrentForm() override;
@@ -73,6 +75,11 @@ public:
     // The pause of the game shown or hidden: the main game form's information text is paused or
     // resumed through the interface thread.
     void ShowPause(bool shown) override;
+    // A client taken out of its game before it ran (the host removed it, or the host is gone):
+    // the command line's game ends the program with 1 and says why on standard error; a game
+    // joined from the menus goes back to them through the boot action (the top form closed, the
+    // text in a message box).
+    void PostBootFromCanceledGame(long textId) override;
     void PostServerMigration() override;
     // The running game's mini-map of the map for the player's view, on the current screen (none
     // before the display starts).
@@ -152,5 +159,6 @@ void VHInstallHeadlessScreens();
 // The installed screens (null before VHInstallHeadlessScreens).
 VHHeadlessScreens* VHGetHeadlessScreens();
 // The program's exit code: 1 once the screens ended it because its game could not be hosted (the
-// game's port taken), joined (no game at the address) or loaded, else 0.
+// game's port taken), joined (no game at the address), loaded, or went on without this machine
+// (its host removed it or went away), else 0.
 int VHHeadlessExitCode();

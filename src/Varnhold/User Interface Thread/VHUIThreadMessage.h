@@ -63,6 +63,9 @@ enum VHUIThreadMessageID : unsigned long
     kVHUIMLoginDone = 1089,
     kVHUIMLagStatus = 1090,
     kVHUIMLoadPercent = 1091,
+    // A task of another thread (first: a function without arguments), run outside the action
+    // pass, with none of the interface's locks held.
+    kVHUIMRunTask = 1092,
     kVHUIMInterfaceScaleChanged = 1248,
     kVHUIMWindowSized = 1249,
     kVHUIMToggleFullScreen = 1250,

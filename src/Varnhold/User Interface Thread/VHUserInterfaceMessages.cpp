@@ -457,6 +457,12 @@ void OnHideMessages(VHUserInterface&, uintptr_t, uintptr_t)
         form->HideMessages();
 }
 
+void OnRunTask(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    if (first != 0)
+        reinterpret_cast<void (*)()>(first)();
+}
+
 } // namespace
 
 void VHUserInterface::InstallHandlers()
@@ -492,5 +498,6 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMDialogMessage, &OnDialogMessage);
     SetMessageHandler(kVHUIMPauseInformation, &OnPauseInformation);
     SetMessageHandler(kVHUIMHideMessages, &OnHideMessages);
+    SetMessageHandler(kVHUIMRunTask, &OnRunTask);
     VHUIInstallTransitions(*this);
 }

@@ -43,9 +43,13 @@ void DeleteCommunications()
 VHServer* VHStartLocalServer()
 {
     DeleteCommunications();
-    VHServer* const server = new VHServer(
-        UWideString(kLocalServerName),
-        static_cast<unsigned long>(gGamePreferences.mSettings.mNetworkAdapter), 0, 0, true, true);
+    // The local server's games have no other human (single-player games, the demo, saved games
+    // and scenarios loaded from the menus): no other machine reaches it, and it takes no fixed
+    // port, so that it starts whatever else is hosted on this machine.
+    VHServer* const server =
+        new VHServer(UWideString(kLocalServerName),
+                     static_cast<unsigned long>(gGamePreferences.mSettings.mNetworkAdapter), 0, 0,
+                     true, true, NEHostReach::kThisMachine);
     gCommunications = server;
     server->StartThreads();
     return server;

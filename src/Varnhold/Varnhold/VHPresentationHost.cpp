@@ -212,6 +212,13 @@ void VHPresentationHost::SetLoadPercent(unsigned long, unsigned long) {}
 
 void VHPresentationHost::ShowMainScreen(bool) {}
 
+void VHPresentationHost::PostToScreens(void (*task)())
+{
+    if (task != nullptr) {
+        task();
+    }
+}
+
 void VHPresentationHost::SetLagStatus(uint16_t, uint8_t) {}
 
 void VHPresentationHost::CloseSaveDialog() {}

@@ -22,6 +22,11 @@ struct GEColor;
 class UWideString;
 struct VHChatLogEntry;
 
+// The texts a client taken out of its game is shown: "The server has removed you from the game."
+// and "The host of this game has gone away!".
+constexpr long kVHTextRemovedByHost = 10007;
+constexpr long kVHTextHostGone = 10011;
+
 class VHPresentationHost
 {
 public:
@@ -126,6 +131,8 @@ public:
     virtual void PostRemovePlayer(unsigned char networkSlot, bool flag);
     virtual void PostPauseGameEvent();
     virtual void PostCancelGame();
+    // This client is taken out of a game that has not run yet, with the text to show (0 none):
+    // kVHTextRemovedByHost when the host removed it, kVHTextHostGone when the host went away.
     virtual void PostBootFromCanceledGame(long textId);
     virtual void PostServerMigration();
     virtual void PostHostMigrated();
@@ -161,6 +168,10 @@ public:
     virtual void PostStartLoading();
     virtual void SetLoadPercent(unsigned long row, unsigned long percent);
     virtual void ShowMainScreen(bool resume);
+    // Runs `task` on the thread that owns the screens (the interface thread), after what that
+    // thread was asked to do before, so that a screen's work never holds the calling thread (a
+    // network thread that must go on answering its turns). The null host runs it at once.
+    virtual void PostToScreens(void (*task)());
     virtual void SetLagStatus(uint16_t value, uint8_t resending);
     virtual void CloseSaveDialog();
     // A marker of a group order that only the ordering player's machine draws (owner-only, not
@@ -203,8 +214,8 @@ public:
     // This machine's load of the game failed (the game was left already): the loader's error text
     // in a message box (DisplayMessage, modal), after which the interface is back at its screen.
     virtual void ReportGameLoadFailure(const UWideString& text);
-    // This machine could not host its own game: its server could not be published on the
-    // network (the game's port is taken by another game of the machine). The null host shows
+    // This machine could not host its own game: its server could not be published (for the
+    // network: the game's port is taken by another game of the machine). The null host shows
     // nothing; the interface stays where it is.
     virtual void ReportHostFailure();
     // This machine's attempt to join a game failed (no host answered in time): the top form

@@ -15,7 +15,9 @@
 #include "GESurface.h"
 #include "GETextureManager.h"
 #include "NEEngineMessages.h"
+#include "NELagLossSimulator.h"
 #include "NEMessage.h"
+#include "NESynchronousClient.h"
 #include "NESynchronousServer.h"
 #include "NETiming.h"
 #include "PlatTime.h"
@@ -311,6 +313,11 @@ VHTestFixture::Gate VHTestFixture::Start()
     long long stop = -1;
     if (IsSet("VH_TEST_STOP_AT_PT") && ReadDecimal(Get("VH_TEST_STOP_AT_PT"), stop) && stop >= 0)
         mStopTick = stop;
+    mMuteAtLoad = IsSet("VH_TEST_MUTE_AT_LOAD") && Get("VH_TEST_MUTE_AT_LOAD")[0] != '0';
+    long long slowLoad = 0;
+    if (IsSet("VH_TEST_SLOW_LOAD_TURNS") && ReadDecimal(Get("VH_TEST_SLOW_LOAD_TURNS"), slowLoad) &&
+        slowLoad > 0 && slowLoad <= 100000)
+        mSlowLoadTurns = static_cast<unsigned long>(slowLoad);
     // A silent host is lost after this many milliseconds instead of the game's 75 s, so that a
     // host migration can be played in a test's time; the connection waits shrink with it.
     long long silence = 0;
@@ -805,6 +812,55 @@ void VHTestFixtureStart()
         gNETestTurnGate = gate;
     if (AnySwitchSet())
         VHTestFixtureReportHosts();
+}
+
+void VHTestFixtureStartLoading()
+{
+    NESynchronousClient* const client = dynamic_cast<NESynchronousClient*>(gCommunications);
+    if (gTestFixture == nullptr || !gTestFixture->IsMutedAtLoad() || client == nullptr)
+        return;
+    NELagLossSimulator* const simulator = client->GetLagSimulator();
+    if (simulator == nullptr)
+        return;
+    // Above every draw of the simulator's loss (1 to 100).
+    simulator->mSendLossPercent = 101.0f;
+    simulator->mSendLossOn = true;
+    ReplayReport("TEST sends to the host lost from the start of loading\n");
+}
+
+void VHTestFixtureRemovedFromStaging(const uint8_t networkSlot)
+{
+    if (gTestFixture != nullptr && AnySwitchSet())
+        ReplayReport("TEST removed network slot %u from the staging\n",
+                     static_cast<unsigned>(networkSlot));
+}
+
+void VHTestFixtureHoldLoad()
+{
+    VHTestFixture* const fixture = gTestFixture;
+    NESynchronousClient* const client = dynamic_cast<NESynchronousClient*>(gCommunications);
+    if (fixture == nullptr || fixture->GetSlowLoadTurns() == 0 || client == nullptr)
+        return;
+    const unsigned long turns = fixture->GetSlowLoadTurns();
+    const uint64_t first = client->GetCurrentCommunicationsTick();
+    const uint32_t start = TMGetTime();
+    const char* why = nullptr;
+    while (why == nullptr) {
+        if (client->GetCurrentCommunicationsTick() - first >= turns)
+            break;
+        if (!client->IsConnected())
+            why = "disconnected";
+        else if (TMGetTime() - start >= VHTestFixture::kSlowLoadBoundMs)
+            why = "out of time";
+        else
+            PlatSleep(1);
+    }
+    const unsigned long taken =
+        static_cast<unsigned long>(client->GetCurrentCommunicationsTick() - first);
+    if (why == nullptr)
+        ReplayReport("TEST load held for %lu turns\n", taken);
+    else
+        ReplayReport("TEST load hold ended after %lu turns: %s\n", taken, why);
 }
 
 void VHTestFixtureSeed(long& seed)

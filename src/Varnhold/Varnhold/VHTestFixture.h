@@ -94,6 +94,19 @@ public:
     // waits to be ended. -1 when unset. VH_TEST_HOST_LOSS_MS shortens the silence after which a
     // client loses its host (1000 to 75000 ms).
     long long GetStopTick() const { return mStopTick; }
+    // VH_TEST_SLOW_LOAD_TURNS (read by Start): a client's load of the game holds at its last step
+    // (the main game screen shown before the host is told), on the thread that takes that step,
+    // until the client has taken that many more communication turns from its host: a load that
+    // lasts past the host's limit for a machine that does not answer. The hold also ends once
+    // the client is disconnected or after kSlowLoadBoundMs of the engine's clock. Reports "TEST
+    // load held for %lu turns" or "TEST load hold ended after %lu turns: %s". 0 when unset.
+    static constexpr uint32_t kSlowLoadBoundMs = 60000;
+    unsigned long GetSlowLoadTurns() const { return mSlowLoadTurns; }
+    // VH_TEST_MUTE_AT_LOAD (read by Start; any value but "0"): from its start of loading on, a
+    // client's messages to its host are all lost (its lag and loss simulator's send loss), as
+    // from a machine whose way to the host broke: the host takes it for a machine that does not
+    // answer. Reports "TEST sends to the host lost from the start of loading".
+    bool IsMutedAtLoad() const { return mMuteAtLoad; }
     // VH_TEST_QUIT_AT_PT (read at the first tick): after that tick's sync line the fixture
     // reports "TEST quit at PT %lu: units %lu, checksum %08x" and calls the quit hook once.
     // -1 when unset.
@@ -169,6 +182,8 @@ private:
     bool mStormBegun = false;
     unsigned long mStartPlayers = 1;
     long long mStopTick = -1;
+    unsigned long mSlowLoadTurns = 0;
+    bool mMuteAtLoad = false;
     // The frames to draw and where.
     std::vector<unsigned long> mFrameTicks;
     std::size_t mFramesDone = 0;
@@ -254,6 +269,15 @@ void ReplayGate(NESynchronousServer* host);
 void VHTestFixtureClientLeft();
 // The gate of a host that only holds at the quit tick (no lock-step, no replay).
 void QuitHoldGate(NESynchronousServer* host);
+// A machine's start of loading (the host's start-loading message executed): a client's sends
+// are lost from there on with VH_TEST_MUTE_AT_LOAD, else nothing.
+void VHTestFixtureStartLoading();
+// On the host, a machine removed from the staging (or the loading) of a game: "TEST removed
+// network slot %u from the staging" with any VH_TEST_ switch set.
+void VHTestFixtureRemovedFromStaging(uint8_t networkSlot);
+// The last step of a client's load of the game (its main game screen shown): held there
+// (VH_TEST_SLOW_LOAD_TURNS) on a client with the switch set, else nothing.
+void VHTestFixtureHoldLoad();
 // Whether the program's simulation has still to execute ticks the host has sent.
 bool VHTestFixtureSimulationBehind(uint64_t ticksSent);
 // At most 400 characters of the formatted text, to standard error.

@@ -13,6 +13,7 @@
 #include "NETestPeers.h"
 #include "NETestSession.h"
 #include "NETiming.h"
+#include "TCPProtocol.h"
 
 namespace {
 
@@ -103,6 +104,37 @@ TEST_F(NESynchronousServerTest, StagingTurnsThenRunningTurnsWhoseTicksAddUp)
     // A single-player game never asks for checksums.
     for (const uint8_t request : mServer->mTurnChecksumRequests)
         EXPECT_EQ(0, request);
+}
+
+// The fixture's host holds the game's port: a second host for the network is refused it, while a
+// host for this machine alone is published beside it and plays its turns through its loop-back.
+TEST_F(NESynchronousServerTest, AHostForThisMachineAloneRunsWhileAnotherHoldsTheGamesPort)
+{
+    const TCPProtocolPorts before = TCPProtocolGetPorts();
+    TCPProtocolPorts ports = before;
+    ports.mGamePort = TCPProtocolGetServerPort(mServer->mServer);
+    TCPProtocolSetPorts(ports);
+    EXPECT_FALSE(TestServer(20, 400).mPublished);
+    TestServer local(20, 400, NEHostReach::kThisMachine);
+    ASSERT_TRUE(local.mPublished);
+    EXPECT_NE(TCPProtocolGetServerPort(local.mServer), ports.mGamePort);
+    local.StartThreads();
+    // A held turn executes nothing; a sent one is logged soon after the gate lets it go.
+    size_t logged = 0;
+    for (int step = 0; step < 10 && logged < 3; ++step) {
+        ASSERT_TRUE(mGate.Step(1, 10000));
+        local.mRecord.WaitFor([&local, logged]() { return local.mTurnLog.size() > logged; }, 2000);
+        const std::lock_guard<std::mutex> hold(local.mRecord.mLock);
+        logged = local.mTurnLog.size();
+    }
+    ASSERT_GE(logged, 3u);
+    {
+        const std::lock_guard<std::mutex> hold(local.mRecord.mLock);
+        EXPECT_EQ(local.mTurnTicks[0], 255);
+    }
+    mGate.Open();
+    local.StopThreads();
+    TCPProtocolSetPorts(before);
 }
 
 TEST_F(NESynchronousServerTest, MultiplayerTurnsAskForChecksumsFromTurnForty)

@@ -267,9 +267,10 @@ long NETestStepGate::Entered()
 
 // The host.
 
-TestServer::TestServer(const unsigned long baseInterval, const unsigned long maxInterval)
+TestServer::TestServer(const unsigned long baseInterval, const unsigned long maxInterval,
+                       const NEHostReach reach)
     : NESynchronousServer(16, baseInterval, 60, 60, 10, 1.25f, maxInterval, 50, 10, 0, 0,
-                          UWideString("Test Game"), true, false, 0)
+                          UWideString("Test Game"), true, false, 0, reach)
 {}
 
 TestServer::~TestServer() = default;

@@ -100,8 +100,10 @@ private:
 class TestServer : public NESynchronousServer
 {
 public:
-    // A host with the game's tuning, the given base interval and longest interval.
-    TestServer(unsigned long baseInterval, unsigned long maxInterval);
+    // A host with the game's tuning, the given base interval and longest interval, reached by
+    // the network or by this machine alone.
+    TestServer(unsigned long baseInterval, unsigned long maxInterval,
+               NEHostReach reach = NEHostReach::kNetwork);
     ~TestServer() override;
 
     // Starts the game as the game layer does: every machine counted, the start event set.

@@ -69,11 +69,13 @@ protected:
         EXPECT_NE(PlatSocketBind(socket, &any), 0);
         return socket;
     }
-    void SendRaw(PlatSocket inSocket, const std::vector<unsigned char>& inBytes)
+    // To the game socket of mServer, or of another server published on loopback.
+    void SendRaw(PlatSocket inSocket, const std::vector<unsigned char>& inBytes,
+                 const NEServer* inServer = nullptr)
     {
         PlatSockAddrIn host = {};
         host.mFamily = kPlatAddressFamilyIPv4;
-        const uint16_t port = TCPProtocolGetServerPort(mServer);
+        const uint16_t port = TCPProtocolGetServerPort(inServer != nullptr ? inServer : mServer);
         host.mPort = static_cast<uint16_t>((port >> 8) | (port << 8));
         host.mAddress = PlatSocketParseIPv4("127.0.0.1");
         EXPECT_EQ(
@@ -340,4 +342,58 @@ TEST_F(TCPProtocolTest, ASingleDatagramGoesUnscrambledToTheNamedMachine)
     EXPECT_EQ(PlatSocketRecvFrom(receiver, buffer, sizeof buffer, nullptr), 5);
     EXPECT_EQ(std::memcmp(buffer, report, sizeof report), 0);
     PlatSocketClose(receiver);
+}
+
+// A game of this machine alone is published while another socket holds the game's port, where a
+// game for the network is refused the port; it listens on the loopback address only, admits no
+// client even when told to, and leaves the transfer listener of the machine's hosted game alone.
+TEST_F(TCPProtocolTest, AGameOfThisMachineAloneIsPublishedWhateverHoldsTheGamesPort)
+{
+    const PlatSocket holder = Stranger();
+    PlatSockAddrIn held = {};
+    ASSERT_NE(PlatSocketGetName(holder, &held), 0);
+    const TCPProtocolPorts before = TCPProtocolGetPorts();
+    TCPProtocolPorts ports = before;
+    ports.mGamePort = TCPHostPort(held);
+    TCPProtocolSetPorts(ports);
+    const uint16_t listener = TCPProtocolGetXferListenerPort();
+    ASSERT_NE(listener, 0u);
+    NETestEvent& data = mEvents[0];
+    NETestEvent& xferData = mEvents[1];
+    NETestEvent& xferAccept = mEvents[2];
+
+    NEServer* network = nullptr;
+    EXPECT_EQ(mProtocol->Publish("VHService", "Network", kNEPublishDatagrams, data.Get(),
+                                 xferData.Get(), xferAccept.Get(), network, true, true, 0),
+              keseFailed);
+    EXPECT_EQ(network, nullptr);
+
+    NEServer* local = nullptr;
+    ASSERT_EQ(mProtocol->Publish("VHService", "Local", kNEPublishDatagrams | kNEPublishLocal,
+                                 data.Get(), xferData.Get(), xferAccept.Get(), local, false, true,
+                                 0),
+              keseOK);
+    EXPECT_NE(TCPProtocolGetServerPort(local), 0u);
+    EXPECT_NE(TCPProtocolGetServerPort(local), TCPHostPort(held));
+    EXPECT_EQ(TCPProtocolGetServerAddress(local), PlatSocketParseIPv4("127.0.0.1"));
+    EXPECT_EQ(TCPProtocolGetServerAddress(mServer), 0u);
+    EXPECT_EQ(TCPProtocolGetXferListenerPort(), listener);
+
+    EXPECT_EQ(mProtocol->AllowNewConnections(local, true), keseOK);
+    const PlatSocket joiner = Stranger();
+    data.Get()->Clear();
+    SendRaw(joiner, NETestBytes(NEMClientConnectionRequest("Bo", "1.0", 5, false)), local);
+    data.Get()->Wait(kNETestWaitMs);
+    unsigned char buffer[512];
+    unsigned long bytes = 99;
+    unsigned long index = 99;
+    EXPECT_EQ(mProtocol->ReceiveFrom(local, sizeof buffer, buffer, bytes, index), keseNoMore);
+    EXPECT_EQ(bytes, 0u);
+    EXPECT_EQ(TCPProtocolGetClientTableSize(local), 0u);
+
+    EXPECT_EQ(mProtocol->Close(local), keseOK);
+    EXPECT_EQ(TCPProtocolGetXferListenerPort(), listener);
+    PlatSocketClose(joiner);
+    PlatSocketClose(holder);
+    TCPProtocolSetPorts(before);
 }

@@ -6,24 +6,33 @@
 #       replay's orders all given on time, the quit line's units and checksum those of the last
 #       sync line; its output holds no ALSA line and no computer-player debug line, which go to
 #       the log in the user folder, and to standard error too with -aidebug;
-#   VHDemoGameTest.sh lockstep <program> <generator> <folder>
+#   VHDemoGameTest.sh lockstep <program> <generator> <folder> [slowload]
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network, their set-up played through the game-setup screen (the client's row
 #       made ready, the host's Start pressed once both are seated and ready): both exit 0,
 #       their sync logs are equal once the lag is cut off, the
 #       host leaves after its client has told it that it left, and each machine's game layer
-#       answers a network game with its own slot and player;
+#       answers a network game with its own slot and player; with "slowload" the client's load
+#       holds its last step for more turns than the host waits for a machine that does not
+#       answer (VH_TEST_SLOW_LOAD_TURNS): the client answers its turns while it loads and stays
+#       in, and all of the above holds;
 #   VHDemoGameTest.sh migration <program> <generator> <folder>
 #       a host (-hostgame) and two clients (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network; the host is killed mid-game: the first client takes over as the
 #       migrated host, the second reconnects to it, both play on to the quit tick and end with
 #       0, and their sync logs are equal from the first tick after the last one the host wrote
 #       (VH_TEST_HOST_LOSS_MS shortens the silence after which the host is lost);
+#   VHDemoGameTest.sh booted <program> <generator> <folder>
+#       a host and a client over loopback in a private network; nothing the client sends from
+#       its start of loading on reaches the host (VH_TEST_MUTE_AT_LOAD), which removes it as a
+#       machine that does not answer: the client says within 2 s that the server removed it from
+#       the game and ends with 1, and the host plays on alone to its quit tick;
 #   VHDemoGameTest.sh secondhost <program> <generator> <folder>
-#       while a demo is hosted on the machine (its private network), a second one cannot take the
-#       game's port: it says so and ends with 1 at once; a saved game of the first loaded by a
-#       third (-loadgame) cannot take it for its local server either: it says which saved game
-#       could not be loaded and why, and ends with 1; the first plays on to its quit line;
+#       while a game is hosted for the network on the machine (its private network; -hostgame,
+#       waiting in its staging), a second one cannot take the game's port: it says so and ends
+#       with 1 at once; a single-player game (the demo, -randommap) plays to its quit line
+#       beside it, and so does its save loaded in a new process (-loadgame): a game with no
+#       other human needs no port that other machines reach;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's headless demo (no display) with the built programs;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
@@ -460,6 +469,19 @@ quiet_output() {
     ! grep -aq '^VHCP' "$1" || { grep -a '^VHCP' "$1" | head -n 5 >&2; fail "computer-player debug lines in $1"; }
 }
 
+# Starts the program as a host (-hostgame) on the root of folder $1 in the background as $host,
+# seating $2 humans and quitting at tick $3 (the remaining arguments are further switches), and
+# waits until its interface runs.
+start_host() {
+    hostfolder="$1" seats="$2" quit="$3"
+    shift 3
+    play "$hostfolder" VH_TEST_START_PLAYERS=$seats VH_TEST_QUIT_AT_PT=$quit "$@" \
+        timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
+    host=$!
+    wait_for_line "$hostfolder/game.log" "the user interface is running" "$folder/ready" ||
+        fail "the host did not come up"
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -573,18 +595,17 @@ lockstep)
     exit $?
     ;;
 lockstep-peers)
-    program="$1" generator="$2" folder="$3"
-    ticks=120
+    program="$1" generator="$2" folder="$3" variant="${4:-}"
+    ticks=120 held=0
+    # The slow load holds its last step until the client has taken that many more turns: longer
+    # than the host waits for a machine that does not answer.
+    [ "$variant" = slowload ] && held=24
     rm -rf "$folder"
     make_root "$folder/host"
     make_root "$folder/client"
     # The host seats the client, then both load the same map from the pinned seed.
-    play "$folder/host" VH_TEST_START_PLAYERS=2 VH_TEST_QUIT_AT_PT=$ticks \
-        timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
-    host=$!
-    wait_for_line "$folder/host/game.log" "the user interface is running" "$folder/ready" ||
-        fail "the host did not come up"
-    play "$folder/client" VH_TEST_QUIT_AT_PT=$ticks \
+    start_host "$folder/host" 2 $ticks
+    play "$folder/client" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SLOW_LOAD_TURNS=$held \
         timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"'
     client=$?
     wait $host
@@ -613,6 +634,11 @@ lockstep-peers)
         fail "the host's game: $(grep -a '^TEST game' "$folder/host/game.log")"
     grep -aq "^TEST game: mode 2, own slot 0, local player 2$" "$folder/client/game.log" ||
         fail "the client's game: $(grep -a '^TEST game' "$folder/client/game.log")"
+    if [ "$held" -gt 0 ]; then
+        grep -aq "^TEST load held for $held turns$" "$folder/client/game.log" ||
+            fail "the client's load was not held: $(grep -a '^TEST load' "$folder/client/game.log")"
+        echo "lockstep: the client's load held its last step for $held turns, and it stayed in"
+    fi
     echo "lockstep: $ticks ticks equal on host and client"
     ;;
 migration)
@@ -671,6 +697,43 @@ migration-peers)
         { diff "$folder/first.cut" "$folder/second.cut" | head -n 20 >&2; fail "the sync logs differ after the migration"; }
     echo "migration: the host was killed after tick $last; ticks $((last + 1)) to $ticks equal on both clients"
     ;;
+booted)
+    # Both machines share one private network.
+    private_network sh "$0" booted-peers "$@"
+    exit $?
+    ;;
+booted-peers)
+    program="$1" generator="$2" folder="$3"
+    ticks=20
+    rm -rf "$folder"
+    make_root "$folder/host"
+    make_root "$folder/client"
+    start_host "$folder/host" 2 $ticks
+    # Nothing the client sends from its start of loading reaches the host, which removes it.
+    play "$folder/client" VH_TEST_MUTE_AT_LOAD=1 VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"' &
+    client=$!
+    wait_for_line "$folder/host/game.log" "^TEST removed network slot [0-9]* from the staging$" \
+        "$folder/ready" || { game=$client; end_game; fail "the host did not remove its client"; }
+    removed=$(date +%s%N)
+    reason="^Varnhold: this machine is out of the game at 127.0.0.1: The server has removed you from the game.$"
+    wait_for_line "$folder/client/game.log" "$reason" "$folder/ready" ||
+        { cat "$folder/client/game.log" >&2; fail "the client did not say why it is out of the game"; }
+    told=$(date +%s%N)
+    wait $client
+    code=$?
+    wait $host
+    hosted=$?
+    [ "$code" -eq 1 ] || { cat "$folder/client/game.log" >&2; fail "the removed client ended with $code, not 1"; }
+    took=$(((told - removed) / 1000000))
+    [ "$took" -lt 2000 ] || fail "the removed client took $took ms to say why"
+    grep -aq "^TEST sends to the host lost from the start of loading$" "$folder/client/game.log" ||
+        fail "the client's sends were not cut"
+    # The host goes on alone and plays to its quit line.
+    [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
+    check_ticks "$folder/host/sync.log" $ticks
+    echo "booted: the host removed its silent client, which said why $took ms later and ended with 1; the host played on alone"
+    ;;
 secondhost)
     private_network sh "$0" secondhost-peers "$@"
     exit $?
@@ -678,40 +741,46 @@ secondhost)
 secondhost-peers)
     program="$1" generator="$2" folder="$3"
     rm -rf "$folder"
-    make_root "$folder/first"
+    make_root "$folder/host"
     make_root "$folder/second"
+    make_root "$folder/single"
     make_root "$folder/load"
-    play "$folder/first" VH_TEST_REPLAY="$folder/first/root/demo.replay" VH_TEST_QUIT_AT_PT=120 \
-        VH_TEST_SAVE_AT_PT=10 timeout -s KILL 200 "$program" -randommap 0 7 &
-    first=$!
-    # The first game is published before its interface's loop runs.
-    wait_for_line "$folder/first/game.log" "the user interface is running" "$folder/ready" ||
-        fail "the first game did not come up"
-    play "$folder/second" timeout -s KILL 100 "$program" -randommap 0 7
+    # A game hosted for the network waits in its staging for a player who never comes: it holds
+    # the game's port (and the transfer port) for the rest of the test.
+    play "$folder/host" VH_TEST_START_PLAYERS=2 timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
+    game=$!
+    # The game is published before its interface's loop runs.
+    wait_for_line "$folder/host/game.log" "the user interface is running" "$folder/ready" ||
+        { end_game; fail "the hosted game did not come up"; }
+    # A second game hosted for the network cannot take the port: it says so and ends at once.
+    play "$folder/second" timeout -s KILL 100 "$program" -hostgame '"Second"' '"Other"'
     second=$?
-    # A saved game loaded while the first is hosted: its local server cannot take the port.
-    # The save is written within a tick after its request: once tick 20 is logged it is there.
-    wait_for_line "$folder/first/game.log" "^TEST save-pinned at PT 10 as harness.vhs$" "$folder/ready" ||
-        fail "the first game did not save"
-    wait_for_line "$folder/first/sync.log" "^20 " "$folder/ready" || fail "the first game stopped"
+    # A single-player game (the demo) needs no port that other machines reach: it plays, and its
+    # save, loaded in a new process, plays too.
+    play "$folder/single" VH_TEST_REPLAY="$folder/single/root/demo.replay" VH_TEST_QUIT_AT_PT=20 \
+        VH_TEST_SAVE_AT_PT=10 timeout -s KILL 200 "$program" -randommap 0 7
+    single=$?
     mkdir -p "$folder/load/root/Data/Saved Games" &&
-        cp "$folder/first/root/Data/Saved Games/harness.vhs" "$folder/load/root/Data/Saved Games/" ||
-        fail "the saved game was not copied"
-    play "$folder/load" timeout -s KILL 100 "$program" -loadgame harness
+        cp "$folder/single/root/Data/Saved Games/harness.vhs" "$folder/load/root/Data/Saved Games/" ||
+        { end_game; fail "the saved game was not copied"; }
+    play "$folder/load" VH_TEST_QUIT_AT_PT=20 timeout -s KILL 200 "$program" -loadgame harness
     loaded=$?
-    kill -0 $first 2>/dev/null || fail "the first game ended before the others were tried"
-    wait $first
-    hosted=$?
-    [ "$second" -eq 1 ] || { cat "$folder/second/game.log" >&2; fail "the second game ended with $second, not 1"; }
-    grep -aq "^Varnhold: the game cannot be hosted: .*port is taken" "$folder/second/game.log" ||
-        { cat "$folder/second/game.log" >&2; fail "the second game did not say that the port is taken"; }
-    [ "$loaded" -eq 1 ] || { cat "$folder/load/game.log" >&2; fail "the load ended with $loaded, not 1"; }
-    grep -aq "^Varnhold: the saved game \"harness.vhs\" could not be loaded: .*port is taken" \
-        "$folder/load/game.log" ||
-        { cat "$folder/load/game.log" >&2; fail "the load did not say that the port is taken"; }
-    [ "$hosted" -eq 0 ] || { cat "$folder/first/game.log" >&2; fail "the first game ended with $hosted"; }
-    grep -aq "^TEST quit at PT 120: units" "$folder/first/game.log" || fail "the first game did not play on"
-    echo "secondhost: the second game and a saved game's load were refused the port; the first played on"
+    kill -0 "$game" 2>/dev/null || fail "the hosted game ended before the others were tried"
+    grep -aq "^TEST quit at PT" "$folder/host/game.log" && fail "the hosted game started without its player"
+    end_game
+    [ "$second" -eq 1 ] || { cat "$folder/second/game.log" >&2; fail "the second hosted game ended with $second, not 1"; }
+    grep -aq "^Varnhold: the game cannot be hosted: it could not be published on the network (the game's port is taken: is another game hosted on this machine?)$" \
+        "$folder/second/game.log" ||
+        { cat "$folder/second/game.log" >&2; fail "the second hosted game did not say that the port is taken"; }
+    [ "$single" -eq 0 ] || { cat "$folder/single/game.log" >&2; fail "the single-player game ended with $single"; }
+    grep -aq "^TEST quit at PT 20: units" "$folder/single/game.log" ||
+        { cat "$folder/single/game.log" >&2; fail "the single-player game did not play to its quit line"; }
+    grep -aq "^TEST save-pinned at PT 10 as harness.vhs$" "$folder/single/game.log" ||
+        fail "the single-player game did not save"
+    [ "$loaded" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "the load ended with $loaded"; }
+    grep -aq "^TEST quit at PT 20: units" "$folder/load/game.log" ||
+        { cat "$folder/load/game.log" >&2; fail "the loaded game did not play to its quit line"; }
+    echo "secondhost: a second hosted game was refused the game's port; a single-player game and its loaded save played beside the hosted one"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"

@@ -45,6 +45,10 @@ struct TCPServer
     bool mAllowNewConnections = false;
     bool mPrivate = false;
     bool mAnswerSearches = false;
+    // Published for this machine alone (kNEPublishLocal): no client is ever admitted.
+    bool mLocal = false;
+    // The process's transfer listener was opened for this server, and closes with it.
+    bool mOwnsXferListener = false;
 };
 
 bool sValid = false;
@@ -113,9 +117,11 @@ uint32_t Resolve(const UString& inAddress)
     return kPlatAddressNone;
 }
 
-// Opens, makes non-blocking and binds a socket of a kind on a port (the hole-punch binding may
-// bind a datagram socket for it), reads the port back and listens on a stream socket.
-ESResult CreateSocket(unsigned long inKind, PlatSocket& outSocket, uint16_t& ioPort)
+// Opens, makes non-blocking and binds a socket of a kind on a port of an address (network order;
+// 0 for every address) (the hole-punch binding may bind a datagram socket for it), reads the port
+// back and listens on a stream socket.
+ESResult CreateSocket(unsigned long inKind, PlatSocket& outSocket, uint16_t& ioPort,
+                      uint32_t inAddress = 0)
 {
     outSocket = PlatSocketOpen(inKind == kNEKindStream ? kPlatSocketStream : kPlatSocketDatagram);
     if (outSocket == kPlatInvalidSocket) {
@@ -131,8 +137,8 @@ ESResult CreateSocket(unsigned long inKind, PlatSocket& outSocket, uint16_t& ioP
         if (inKind == kNEKindStream) {
             PlatSocketSetReuseAddress(outSocket, 1);
         }
-        const PlatSockAddrIn any = TCPAddress(0, ioPort);
-        good = PlatSocketBind(outSocket, &any) != 0;
+        const PlatSockAddrIn local = TCPAddress(inAddress, ioPort);
+        good = PlatSocketBind(outSocket, &local) != 0;
     }
     PlatSockAddrIn local = {};
     good = good && PlatSocketGetName(outSocket, &local) != 0;
@@ -266,26 +272,36 @@ ESResult NPIMDeactivate()
 
 // --- Publishing and accepting ----------------------------------------------------------------
 
+// A game of this machine alone (kNEPublishLocal) is not looked for on the network first and binds
+// its sockets to the loopback address on ports the system picks: whatever holds the game's port
+// (another game hosted here), it can be published, and no other machine reaches it. It admits no
+// client and opens no transfer listener.
 ESResult NPIMPublish(const UString& inService, const UWideString& inGameName, unsigned long inKinds,
                      TSEvent* inDataEvent, TSEvent* inXferDataEvent, TSEvent* inXferAcceptEvent,
                      NEServer* outServer, bool inPrivate, bool inAnswerSearches,
                      unsigned long /*inAdapter*/)
 {
-    if (!inPrivate && TCPQueryGames(inService) == keseOK && TCPDetectedGameNamed(inGameName)) {
+    const bool local = (inKinds & kNEPublishLocal) != 0;
+    if (!local && !inPrivate && TCPQueryGames(inService) == keseOK &&
+        TCPDetectedGameNamed(inGameName)) {
         return keseFailed;
     }
     const TCPProtocolPorts ports = TCPProtocolGetPorts();
+    const uint16_t gamePort = local ? 0 : ports.mGamePort;
+    const uint32_t address = local ? PlatSocketParseIPv4("127.0.0.1") : 0;
     TCPServer* const server = new TCPServer();
     server->mKinds = inKinds;
-    server->mPrivate = inPrivate;
-    server->mAnswerSearches = inAnswerSearches;
+    server->mLocal = local;
+    server->mPrivate = inPrivate || local;
+    server->mAnswerSearches = inAnswerSearches && !local;
     const auto fail = [&](ESResult result) {
         FreeServer(server);
         return result;
     };
     if ((inKinds & kNEPublishStream) != 0) {
-        server->mPort = ports.mGamePort;
-        const ESResult made = CreateSocket(kNEKindStream, server->mStreamSocket, server->mPort);
+        server->mPort = gamePort;
+        const ESResult made =
+            CreateSocket(kNEKindStream, server->mStreamSocket, server->mPort, address);
         if (made != keseOK) {
             return fail(made);
         }
@@ -293,16 +309,21 @@ ESResult NPIMPublish(const UString& inService, const UWideString& inGameName, un
         server->mAllowNewConnections = false;
     }
     if ((inKinds & kNEPublishDatagrams) != 0) {
-        server->mPort = ports.mGamePort;
-        const ESResult made = CreateSocket(kNEKindDatagram, server->mDatagramSocket, server->mPort);
+        server->mPort = gamePort;
+        const ESResult made =
+            CreateSocket(kNEKindDatagram, server->mDatagramSocket, server->mPort, address);
         if (made != keseOK) {
             return fail(made);
         }
         Register(server->mDatagramSocket, inDataEvent);
-        server->mAllowNewConnections = true;
+        server->mAllowNewConnections = !local;
     }
     server->mService = inService;
     server->mGameName = inGameName;
+    if (local) {
+        outServer->mRecord = server;
+        return keseOK;
+    }
     TSCriticalSectionLock lock(XferLock());
     TCPCloseSocket(sXferListener);
     uint16_t xferPort = ports.mXferPort;
@@ -313,6 +334,7 @@ ESResult NPIMPublish(const UString& inService, const UWideString& inGameName, un
     // A socket holds one registration: the accept event is the one that stays.
     Register(sXferListener, inXferDataEvent);
     Register(sXferListener, inXferAcceptEvent);
+    server->mOwnsXferListener = true;
     outServer->mRecord = server;
     return keseOK;
 }
@@ -324,7 +346,7 @@ ESResult NPIMAllowNewConnections(const NEServer* inServer, bool inAllow)
         return keseBadData;
     }
     TSCriticalSectionLock lock(server->mClientsLock);
-    server->mAllowNewConnections = inAllow;
+    server->mAllowNewConnections = inAllow && !server->mLocal;
     return keseOK;
 }
 
@@ -454,7 +476,9 @@ ESResult NPIMCloseServer(NEServer* inServer)
     }
     {
         TSCriticalSectionLock lock(XferLock());
-        TCPCloseSocket(sXferListener);
+        if (server->mOwnsXferListener) {
+            TCPCloseSocket(sXferListener);
+        }
         DropXferConnections(server);
     }
     FreeServer(server);
@@ -1027,6 +1051,17 @@ uint16_t TCPProtocolGetServerPort(const NEServer* inServer)
 {
     const TCPServer* const server = ServerOf(inServer);
     return server != nullptr ? server->mPort : 0;
+}
+
+uint32_t TCPProtocolGetServerAddress(const NEServer* inServer)
+{
+    const TCPServer* const server = ServerOf(inServer);
+    PlatSockAddrIn local = {};
+    if (server == nullptr || server->mDatagramSocket == kPlatInvalidSocket ||
+        PlatSocketGetName(server->mDatagramSocket, &local) == 0) {
+        return 0;
+    }
+    return local.mAddress;
 }
 
 unsigned long TCPProtocolGetClientTableSize(const NEServer* inServer)

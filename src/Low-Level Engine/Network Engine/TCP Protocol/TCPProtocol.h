@@ -35,6 +35,9 @@ TCPProtocolPorts TCPProtocolGetPorts();
 
 // The local port of a published game's datagram socket, and of the transfer listener (0 when none).
 uint16_t TCPProtocolGetServerPort(const NEServer* inServer);
+// The local address (network order) a published game's datagram socket is bound to; 0 for every
+// address, and also when it has none.
+uint32_t TCPProtocolGetServerAddress(const NEServer* inServer);
 // The entries of a published server's client table (confirmed, pending, reset and reclaimed).
 unsigned long TCPProtocolGetClientTableSize(const NEServer* inServer);
 uint16_t TCPProtocolGetXferListenerPort();
