@@ -315,6 +315,28 @@ bool WriteRefusedReplacement(const std::string& folder, std::string& error)
         error);
 }
 
+bool WriteNestedReplacement(const std::string& folder, std::string& error)
+{
+    GltfBuilder builder;
+    // A chain of mesh nodes, each the only child of the one before, far deeper than any model
+    // nests: a reader that followed it by recursion would run out of stack.
+    constexpr int kNodes = 10000;
+    std::string nodes;
+    for (int i = 0; i < kNodes; ++i) {
+        if (i != 0)
+            nodes += ",";
+        nodes += "{\"mesh\":0";
+        if (i + 1 < kNodes)
+            nodes += ",\"children\":[" + std::to_string(i + 1) + "]";
+        nodes += "}";
+    }
+    const std::string body = builder.CubeScene(nodes);
+    return WriteDataFiles(
+        folder,
+        {{"fig_soldier.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)}},
+        error);
+}
+
 std::string PngHeaderOnly(const uint32_t width, const uint32_t height)
 {
     return Header(width, height, 2) + Chunk("IEND", "");

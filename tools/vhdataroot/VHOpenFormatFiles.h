@@ -74,5 +74,8 @@ bool WriteReplacements(const std::string& folder, std::string& error);
 // The soldier's figure beside fig_soldier.cem, in a form the import refuses: a valid binary glTF whose mesh node
 // lies under a node of scale 2, which is no change of axes.
 bool WriteRefusedReplacement(const std::string& folder, std::string& error);
+// The soldier's figure beside fig_soldier.cem as a chain of 10,000 mesh nodes, each the child of
+// the one before, which the import refuses as nested too deep.
+bool WriteNestedReplacement(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

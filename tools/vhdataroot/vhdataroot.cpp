@@ -1,9 +1,11 @@
 // vhdataroot <folder>: writes the synthetic, playable demo data root into the folder (test and
 // demo data only, not the game's data). vhdataroot --replacements <folder> then puts glTF and PNG
 // replacements beside some of its assets, vhdataroot --refused-replacement <folder> the
-// soldier's figure beside fig_soldier.cem in a form the import refuses; vhdataroot --campaign-scenario <folder> <saved game>
-// makes a game the program saved the first scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a
-// wrong command line.
+// soldier's figure beside fig_soldier.cem in a form the import refuses, vhdataroot
+// --nested-replacement <folder> the same figure as a chain of mesh nodes nested far too deep;
+// vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
+// scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a wrong
+// command line.
 #include <cstdio>
 #include <string>
 
@@ -30,6 +32,14 @@ int main(int argc, char** argv)
         std::printf("vhdataroot: wrote the refused replacement into %s\n", argv[2]);
         return 0;
     }
+    if (argc == 3 && std::string(argv[1]) == "--nested-replacement" && argv[2][0] != '\0') {
+        if (!VHDemoRoot::WriteNestedReplacement(argv[2], error)) {
+            std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("vhdataroot: wrote the nested replacement into %s\n", argv[2]);
+        return 0;
+    }
     if (argc == 4 && std::string(argv[1]) == "--campaign-scenario" && argv[2][0] != '\0') {
         if (!VHDataRootScenario::WriteCampaignScenario(argv[2], argv[3], error)) {
             std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
@@ -41,6 +51,7 @@ int main(int argc, char** argv)
     if (argc != 2 || argv[1][0] == '\0') {
         std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder> | "
                              "vhdataroot --refused-replacement <folder> | "
+                             "vhdataroot --nested-replacement <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;
     }

@@ -74,7 +74,9 @@
 #       fig_soldier.glb beside fig_soldier.cem that the import refuses (vhdataroot
 #       --refused-replacement): the refused file is named once in the log, with its reason, and the
 #       game plays on the engine's fig_soldier.cem, so the sync logs' simulated fields are equal; a
-#       third run, whose root also lacks fig_soldier.cem, says which unit has no model;
+#       third run, whose root also lacks fig_soldier.cem, says which unit has no model; a fourth,
+#       whose fig_soldier.glb is a chain of 10,000 mesh nodes (vhdataroot --nested-replacement), is
+#       refused as nested too deep and plays as the plain root does;
 #   VHDemoGameTest.sh exits <program> <generator> <folder> game|saveload|smoke <runs> <at once>
 #       runs repeated, in waves of some at once, each on its own copy of one root, drawn by the
 #       display back end: the game quit at tick 15 (game), a game saved at tick 10 and loaded in
@@ -1011,18 +1013,22 @@ refusedreplacement)
     program="$1" generator="$2" folder="$3"
     ticks=200
     rm -rf "$folder"
-    for run in plain refused missing; do
+    for run in plain refused missing nested; do
         make_root "$folder/$run"
-        if [ "$run" != plain ]; then
+        case "$run" in
+        refused | missing)
             "$generator" --refused-replacement "$folder/$run/root" >/dev/null ||
-                fail "no refused replacement"
-        fi
+                fail "no refused replacement" ;;
+        nested)
+            "$generator" --nested-replacement "$folder/$run/root" >/dev/null ||
+                fail "no nested replacement" ;;
+        esac
         [ "$run" != missing ] || rm "$folder/$run/root/Data/fig_soldier.cem" || fail "no fig_soldier.cem"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
             VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7 &
     done
     wait
-    for run in plain refused missing; do
+    for run in plain refused missing nested; do
         grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
             { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
         check_ticks "$folder/$run/sync.log" $ticks
@@ -1037,6 +1043,10 @@ refusedreplacement)
     grep -aq "^unit soldier has no model: fig_soldier cannot be found or read$" "$folder/missing/game.log" ||
         { grep -a "model" "$folder/missing/game.log" >&2; fail "the unit without a model was not named"; }
     same_simulation "$folder" plain refused "the refused replacement changed the sync log"
+    # A replacement nested far too deep is refused the same way, without running out of stack.
+    grep -aq "Verification failure (fig_soldier.glb: the models nest deeper than 16 levels; the engine's own file is tried instead)" \
+        "$folder/nested/game.log" || { cat "$folder/nested/game.log" >&2; fail "the nested replacement was not refused"; }
+    same_simulation "$folder" plain nested "the nested replacement changed the sync log"
     echo "refusedreplacement: fig_soldier.glb refused once, $ticks ticks with the sync log of the plain root"
     ;;
 gpu)
