@@ -19,7 +19,7 @@ check() {
     [ "$code" -eq 0 ] || fail "$what: exit code $code"
     grep -q '^Usage: Varnhold ' "$log" || fail "$what: no usage line"
     for option in '-h, --help' '--smoke-test' '-randommap SIZE' '-loadgame NAME' '-hostgame ' \
-        '-joinbyip ' 'VH_DATA_ROOT'; do
+        '-joinbyip ' '-aidebug' 'VH_DATA_ROOT'; do
         grep -q -- "$option" "$log" || fail "$what: option '$option' not listed"
     done
 }

@@ -13,40 +13,47 @@
 #include "VHDemoRoot.h"
 #include "VHOpenFormatFiles.h"
 
+namespace {
+
+// The modes that add files to a root already written: their switch, their writer and what they
+// write.
+struct AddedFiles
+{
+    const char* mSwitch;
+    bool (*mWrite)(const std::string& folder, std::string& error);
+    const char* mWhat;
+};
+
+const AddedFiles kAddedFiles[] = {
+    {"--replacements", VHDemoRoot::WriteReplacements, "the replacements"},
+    {"--refused-replacement", VHDemoRoot::WriteRefusedReplacement, "the refused replacement"},
+    {"--nested-replacement", VHDemoRoot::WriteNestedReplacement, "the nested replacement"},
+};
+
+// The writer's answer as the program's exit code, with its line.
+int Finish(const bool written, const std::string& error, const char* const what,
+           const char* const folder)
+{
+    if (!written) {
+        std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("vhdataroot: wrote %s into %s\n", what, folder);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::string error;
-    if (argc == 3 && std::string(argv[1]) == "--replacements" && argv[2][0] != '\0') {
-        if (!VHDemoRoot::WriteReplacements(argv[2], error)) {
-            std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("vhdataroot: wrote the replacements into %s\n", argv[2]);
-        return 0;
-    }
-    if (argc == 3 && std::string(argv[1]) == "--refused-replacement" && argv[2][0] != '\0') {
-        if (!VHDemoRoot::WriteRefusedReplacement(argv[2], error)) {
-            std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("vhdataroot: wrote the refused replacement into %s\n", argv[2]);
-        return 0;
-    }
-    if (argc == 3 && std::string(argv[1]) == "--nested-replacement" && argv[2][0] != '\0') {
-        if (!VHDemoRoot::WriteNestedReplacement(argv[2], error)) {
-            std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("vhdataroot: wrote the nested replacement into %s\n", argv[2]);
-        return 0;
+    for (const AddedFiles& mode : kAddedFiles) {
+        if (argc == 3 && std::string(argv[1]) == mode.mSwitch && argv[2][0] != '\0')
+            return Finish(mode.mWrite(argv[2], error), error, mode.mWhat, argv[2]);
     }
     if (argc == 4 && std::string(argv[1]) == "--campaign-scenario" && argv[2][0] != '\0') {
-        if (!VHDataRootScenario::WriteCampaignScenario(argv[2], argv[3], error)) {
-            std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("vhdataroot: wrote the campaign's first scenario into %s\n", argv[2]);
-        return 0;
+        return Finish(VHDataRootScenario::WriteCampaignScenario(argv[2], argv[3], error), error,
+                      "the campaign's first scenario", argv[2]);
     }
     if (argc != 2 || argv[1][0] == '\0') {
         std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder> | "
@@ -55,10 +62,5 @@ int main(int argc, char** argv)
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;
     }
-    if (!VHDemoRoot::WriteDemoRoot(argv[1], error)) {
-        std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("vhdataroot: wrote the demo data root into %s\n", argv[1]);
-    return 0;
+    return Finish(VHDemoRoot::WriteDemoRoot(argv[1], error), error, "the demo data root", argv[1]);
 }

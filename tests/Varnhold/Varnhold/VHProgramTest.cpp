@@ -131,10 +131,13 @@ TEST_F(VHProgramTest, ReachesTheLoopAndEndsOnSigtermWithConfigWritten)
 
 TEST_F(VHProgramTest, TheGraphicsSettingsSwitchTheDisplaysSceneEffectsAtStart)
 {
-    // Fire light off in the settings; the other effects are missing and come up as 1.
+    // Fire light off in the settings, the other effects on. Every graphics option is set, so an
+    // adapter that draws in software (lavapipe here) changes none of them to its cheapest value.
     {
         std::ofstream config(mRoot.mNative + "/config.ini");
-        config << "[Graphics]\nFire Light = 0\n";
+        config << "[Graphics]\nFire Light = 0\nShadow Quality = 2\nAmbient Occlusion = 1\n"
+                  "Anti Aliasing = 1\nPixel Lighting = 1\n[Game]\nDisplay Clouds = 1\n"
+                  "Trilinear Filter = 1\n";
     }
     mEnvironment.push_back("VH_GX_LOG=1");
     Child child = Start({});
@@ -146,6 +149,10 @@ TEST_F(VHProgramTest, TheGraphicsSettingsSwitchTheDisplaysSceneEffectsAtStart)
                              "GX: effect 7 is 1\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
     EXPECT_EQ(output.find("GX: effect 5 is"), std::string::npos) << "fire light stays off";
+    if (output.find("graphics: the adapter draws in software") != std::string::npos)
+        EXPECT_NE(output.find("config.ini sets every graphics option, none changed"),
+                  std::string::npos)
+            << output;
     std::ifstream config(mRoot.mNative + "/config.ini");
     const std::string text((std::istreambuf_iterator<char>(config)),
                            std::istreambuf_iterator<char>());

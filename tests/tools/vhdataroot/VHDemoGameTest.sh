@@ -484,6 +484,21 @@ start_host() {
         fail "the host did not come up"
 }
 
+# Open ground for a placement, from the units "ID class SX SY" on standard input: the point of a
+# grid over the view above the saved-group buttons' row at least 120 pixels from every unit in
+# view and 200 from the town centre $2, nearest to the citizen $1 ("x y", nothing when none is).
+open_ground() {
+    awk -v c="$1" -v centre="$2" '$3 >= 0 { n++; x[n] = $3; y[n] = $4
+            far[n] = $1 == centre ? 40000 : 14400; if ($1 == c) { cx = $3; cy = $4 } }
+        END { best = -1
+              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 340; gy += 20) {
+                  near = 0
+                  for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
+                  d = (gx - cx) ^ 2 + (gy - cy) ^ 2
+                  if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
+              if (best >= 0) print px, py }'
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -2062,15 +2077,7 @@ ingame)
     wait_for_frames 2
     # Open ground for the placement: as the panel mode finds it, at least 120 pixels from every
     # unit in view and 200 from the town centre, nearest to the citizen.
-    set -- $(units | awk -v c="$citizen" -v centre="$centre" '$3 >= 0 { n++; x[n] = $3; y[n] = $4
-            far[n] = $1 == centre ? 40000 : 14400; if ($1 == c) { cx = $3; cy = $4 } }
-        END { best = -1
-              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 340; gy += 20) {
-                  near = 0
-                  for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
-                  d = (gx - cx) ^ 2 + (gy - cy) ^ 2
-                  if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
-              if (best >= 0) print px, py }')
+    set -- $(units | open_ground "$citizen" "$centre")
     [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
     ground_x=$1 ground_y=$2
     enter_placement() {
@@ -3141,15 +3148,7 @@ panel)
         { end_game; fail "the fixture did not take the click on the watchtower's button"; }
     # Open ground: the point of a grid over the view above the saved-group buttons' row at least
     # 120 pixels from every unit in view and 200 from the town centre, nearest to the citizen.
-    set -- $(units | awk -v c="$citizen" -v centre="$centre" '$3 >= 0 { n++; x[n] = $3; y[n] = $4
-            far[n] = $1 == centre ? 40000 : 14400; if ($1 == c) { cx = $3; cy = $4 } }
-        END { best = -1
-              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 340; gy += 20) {
-                  near = 0
-                  for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
-                  d = (gx - cx) ^ 2 + (gy - cy) ^ 2
-                  if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
-              if (best >= 0) print px, py }')
+    set -- $(units | open_ground "$citizen" "$centre")
     [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
     placed_at="$1 $2"
     command "lclick 11 $1 $2"
