@@ -2101,11 +2101,12 @@ ingame)
     enter_placement "first"
     ground_frame "placement"
     ghost="$frame"
-    # The ghost: points from 60 pixels above the pointer to 20 below it and 40 to either side
-    # (the pointer's picture excepted: from 8 pixels above and left of it on) that the placement
-    # turned light; the ghost's model stands up from the ground under the pointer.
-    for y in $(seq $((ground_y - 60)) 4 $((ground_y + 20))); do
-        for x in $(seq $((ground_x - 40)) 4 $((ground_x + 40))); do
+    # The ghost: points from 100 pixels above the pointer to 20 below it, 120 to its left and 40
+    # to its right (the pointer's picture excepted: from 8 pixels above and left of it on) that
+    # the placement changed; the ghost's figure stands up from the ground under the pointer and,
+    # in the camera's perspective, leans to the left of it.
+    for y in $(seq $((ground_y - 100)) 4 $((ground_y + 20))); do
+        for x in $(seq $((ground_x - 120)) 4 $((ground_x + 40))); do
             [ "$x" -ge $((ground_x - 8)) ] && [ "$y" -ge $((ground_y - 8)) ] && continue
             echo "$x,$y"
         done
@@ -2114,13 +2115,13 @@ ingame)
         python3 "$here/VHPNGPixels.py" "$1" $(cat "$folder/ghost-points") >"$folder/first-pixels" &&
             python3 "$here/VHPNGPixels.py" "$2" $(cat "$folder/ghost-points") >"$folder/second-pixels" ||
             { end_game; fail "a frame is no PNG image"; }
-        # Points that the second frame shows light grey or white (the ghost's untextured model)
-        # and the first does not.
+        # Points whose colour the second frame shows clearly changed (by 48 or more in one
+        # channel): the ghost's figure has a texture of its own, so its colour is not known.
         paste "$folder/first-pixels" "$folder/second-pixels" | tail -n +3 | awk '
             function digit(c) { return index("0123456789abcdef", c) - 1 }
             function hex(h) { return 16 * digit(substr(h, 1, 1)) + digit(substr(h, 2, 1)) }
-            function light(p) { return hex(substr(p, 1, 2)) >= 160 && hex(substr(p, 3, 2)) >= 160 && hex(substr(p, 5, 2)) >= 160 }
-            light($2) && !light($1)' | wc -l
+            function apart(a, b, at) { d = hex(substr(a, at, 2)) - hex(substr(b, at, 2)); return d >= 48 || d <= -48 }
+            apart($1, $2, 1) || apart($1, $2, 3) || apart($1, $2, 5)' | wc -l
     }
     # Escape cancels the placement, as does a right click; without the ghost the ground looks
     # as before, while the placement's frame differed from it at many points.
@@ -2131,7 +2132,7 @@ ingame)
     changed=$(differing "$empty" "$ghost")
     unchanged=$(differing "$empty" "$frame")
     [ "$changed" -ge 10 ] && [ "$changed" -ge $((unchanged * 3)) ] ||
-        { end_game; fail "the frame shows no ghost at the pointer ($changed points turned light by the placement, $unchanged without it; frames $empty, $ghost, $frame)"; }
+        { end_game; fail "the frame shows no ghost at the pointer ($changed points changed by the placement, $unchanged without it; frames $empty, $ghost, $frame)"; }
     enter_placement "second"
     command "rclick 11 $ground_x $ground_y"
     wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
