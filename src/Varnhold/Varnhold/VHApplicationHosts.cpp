@@ -7,6 +7,7 @@
 #include "VHCPComputerPlayerHost.h"
 #include "VHEffectManager.h"
 #include "VHHeadlessScreens.h"
+#include "VHModsHost.h"
 #include "VHMovieMaker.h"
 #include "VHPathManager.h"
 #include "VHPresentationHost.h"
@@ -39,6 +40,8 @@ void VHInstallApplicationHosts()
 
     // The computer players: the model's computer-player seam.
     VHInstallComputerPlayers();
+    // The mod system: the model's mod seam.
+    VHInstallMods();
 
     // The map analysis and the path service through which units, groups and computer players
     // find their ways; without them no unit walks farther than a straight step.
@@ -72,4 +75,5 @@ void VHRemoveApplicationHosts()
     VHRemoveMovieMaker();
 
     VHRemoveComputerPlayers();
+    VHRemoveMods();
 }

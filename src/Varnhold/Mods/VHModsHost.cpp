@@ -1,0 +1,84 @@
+// The mod records first: the seam's installed-host function VHMod() hides the record's name in the
+// declarations that follow it.
+#include "VHModManager.h"
+#include "VHModTable.h"
+
+#include "VHModsHost.h"
+
+#include "FSPath.h"
+#include "UString.h"
+#include "VHDTSchema.h"
+#include "VHDbFindFile.h"
+#include "VHTestProbes.h"
+
+namespace {
+
+VHModsHost* sHost = nullptr;
+
+// A table of the game's data path opened as the mods open it and saved back.
+bool FindModTable(const char* const name, std::vector<uint8_t>& bytes)
+{
+    std::string stem = name;
+    const size_t slash = stem.find_last_of('\\');
+    if (slash != std::string::npos)
+        stem.erase(0, slash + 1);
+    const size_t dot = stem.find('.');
+    if (dot != std::string::npos)
+        stem.erase(dot);
+    const VHDTTable* const spec = VHModTable::FindSpec(stem);
+    std::vector<uint8_t> image;
+    if (spec == nullptr || gDataPath == nullptr ||
+        !VHDbReadBaseFile(gDataPath, UString(name), image))
+        return false;
+    VHModTable table;
+    std::string refusal;
+    if (!table.Load(*spec, image, refusal)) {
+        gModManager.Log("%s", refusal.c_str());
+        return false;
+    }
+    table.Save(bytes);
+    return true;
+}
+
+} // namespace
+
+void VHModsHost::Log(const char* const line)
+{
+    gModManager.Log("%s", line != nullptr ? line : "");
+}
+
+void VHModsHost::AddDataDirectories(FSPath*)
+{
+    if (mStarted)
+        return;
+    mStarted = true;
+    gModManager.Startup();
+    if (!gModManager.mRoot.empty())
+        gModManager.LogStatedNames();
+}
+
+bool VHModsHost::GetWindowTitle(std::string& title)
+{
+    const std::optional<std::string> stated = gModManager.GetWindowTitle();
+    if (!stated)
+        return false;
+    title = *stated;
+    return true;
+}
+
+void VHInstallMods()
+{
+    if (sHost == nullptr)
+        sHost = new VHModsHost();
+    VHSetModHost(sHost);
+    gVHTestModTables.mTableName = [](const long index) {
+        return index < 0 ? nullptr : VHModTable::GetTableName(static_cast<size_t>(index));
+    };
+    gVHTestModTables.mFindFile = &FindModTable;
+}
+
+void VHRemoveMods()
+{
+    VHSetModHost(nullptr);
+    gVHTestModTables = VHTestModTables();
+}
