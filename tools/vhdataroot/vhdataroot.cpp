@@ -3,12 +3,14 @@
 // replacements beside some of its assets, vhdataroot --refused-replacement <folder> the
 // soldier's figure beside fig_soldier.cem in a form the import refuses, vhdataroot
 // --nested-replacement <folder> the same figure as a chain of mesh nodes nested far too deep;
+// vhdataroot --mods <folder> the mods fixture under Mods;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
 // scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
 #include <string>
 
+#include "VHDataRootMods.h"
 #include "VHDataRootScenario.h"
 #include "VHDemoRoot.h"
 #include "VHOpenFormatFiles.h"
@@ -28,6 +30,7 @@ const AddedFiles kAddedFiles[] = {
     {"--replacements", VHDemoRoot::WriteReplacements, "the replacements"},
     {"--refused-replacement", VHDemoRoot::WriteRefusedReplacement, "the refused replacement"},
     {"--nested-replacement", VHDemoRoot::WriteNestedReplacement, "the nested replacement"},
+    {"--mods", VHDataRootMods::WriteMods, "the mods"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -59,6 +62,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder> | "
                              "vhdataroot --refused-replacement <folder> | "
                              "vhdataroot --nested-replacement <folder> | "
+                             "vhdataroot --mods <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;
     }

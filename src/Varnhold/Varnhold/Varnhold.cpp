@@ -24,6 +24,7 @@
 #include "UShutdown.h"
 #include "VHApplicationHosts.h"
 #include "VHCommandLine.h"
+#include "VHModsHost.h"
 #include "VHPreferences.h"
 #include "VHStartLanguage.h"
 #include "VHSoftwareGraphics.h"
@@ -261,6 +262,8 @@ int main(int argc, char** argv)
         ESVerify(__FILE__, __LINE__, "theResult == keseOK");
     sGameWidth = gGamePreferences.mSettings.mWindowWidth;
     sGameHeight = gGamePreferences.mSettings.mWindowHeight;
+    // The mod system starts with the first data path, so its host comes first.
+    VHInstallMods();
     VHShowSinglePlayerScreen();
     VHLoadNetworkSettings();
     // Every host of the program before the first start-up step, which already asks the game layer.

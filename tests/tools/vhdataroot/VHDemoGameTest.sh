@@ -54,6 +54,12 @@
 #       and the application's game layer, none of them a null one), the game layer answers its
 #       start (a game of one machine, the host's slot, player 1) and its start writes the
 #       tech-tree log's start lines;
+#   VHDemoGameTest.sh mods <program> <generator> <folder>
+#       a short game on a plain root writes no mods.log; the same game on a root with the mods
+#       fixture (vhdataroot --mods) whose config.ini stores B on, A on and C off writes mods.log
+#       line by line (the Kind warning, the count, the mods off, on in running order and not
+#       running with their reasons, the window title that applies), writes the load order back
+#       with the new mods D and E appended, and plays as the plain root does;
 #   VHDemoGameTest.sh damagedfont <program> <generator> <folder> <damaged font>
 #       a short game on a root whose Fonts folder holds a damaged font (its loca table puts a
 #       glyph past the file's end) beside a whole one: the start-up says the damaged one is
@@ -939,12 +945,44 @@ hosts)
         "path service VHPathManager" "map analysis VHAIContinentManager"; do
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
+    echo "$hosts" | grep -q -- " mods VHModsHost$" || fail "not installed: mods VHModsHost (in: $hosts)"
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
         fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"
     [ -s "$folder/start.log" ] || fail "the game's start wrote no tech-tree log"
     grep -aq "^start [0-9]* player [0-9]* tech [0-9]* available [01] researched [01] " \
         "$folder/start.log" || { head -n 5 "$folder/start.log" >&2; fail "the tech-tree log has no start lines"; }
     echo "hosts: $hosts; $(grep -ac '^start ' "$folder/start.log") start lines"
+    ;;
+mods)
+    program="$1" generator="$2" folder="$3"
+    ticks=20
+    rm -rf "$folder"
+    for kind in plain mods; do
+        make_root "$folder/$kind"
+        if [ "$kind" = mods ]; then
+            "$generator" --mods "$folder/$kind/root" >/dev/null || fail "the generator wrote no mods"
+            printf '[Mods]\nB=1\nA=1\nC=0\n' >>"$folder/$kind/root/config.ini"
+        fi
+        play "$folder/$kind" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+        code=$?
+        [ "$code" -eq 0 ] || { cat "$folder/$kind/game.log" >&2; fail "the $kind game ended with $code"; }
+        grep -aq "^TEST quit at PT $ticks: units" "$folder/$kind/game.log" ||
+            { cat "$folder/$kind/game.log" >&2; fail "no quit line in the $kind game"; }
+    done
+    [ -z "$(find "$folder/plain" -name mods.log)" ] || fail "a root without a Mods folder got a mods.log"
+    printf '%s\r\n' "E: Kind = graphics is neither simulation nor cosmetic: taken as simulation" \
+        "5 mod folder(s) found" "  off  C (c 0.1)" "  on   A (a 1.0, simulation)" \
+        "  on   B (b 2, simulation)" "  NOT RUNNING  D: its requirements form a circle" \
+        "  NOT RUNNING  E: its requirements form a circle" \
+        "WindowTitle = Varnhold with A: A's (the game's own replaced)" >"$folder/mods.expected"
+    cmp -s "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" ||
+        { diff "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" >&2; fail "mods.log is not as expected"; }
+    order=$(awk '/^\[/ { on = ($0 == "[Mods]") } on && /=/ { gsub(/ /, ""); printf "%s;", $0 }' \
+        "$folder/mods/root/config.ini")
+    [ "$order" = "B=1;A=1;C=0;D=1;E=1;" ] || fail "the load order written back: $order"
+    grep -aq " mods VHModsHost$" "$folder/mods/game.log" || fail "the mod system's host is not installed"
+    same_simulation "$folder" plain mods "the mods change the game"
+    echo "mods: $(wc -l <"$folder/mods/root/Mods/mods.log") lines of mods.log; load order $order"
     ;;
 damagedfont)
     program="$1" generator="$2" folder="$3" damaged="$4"

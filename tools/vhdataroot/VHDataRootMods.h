@@ -1,0 +1,20 @@
+// The mods fixture of the data root, written only when asked (vhdataroot --mods <folder>): under
+// Mods, the mod A (switched on when new, with a config.ini of a slider, a start-up toggle, a
+// choice and a header, and a window title), B (requires a), the cosmetic C (with a window title
+// of its own), the pair D and E that require each other (E's Kind is neither word), a folder
+// without mod.ini and a hidden folder with one.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace VHDataRootMods {
+
+// The fixture's files by path under the data root ("Mods/A/mod.ini", ...).
+std::vector<std::pair<std::string, std::string>> ModFiles();
+
+// Writes ModFiles() into the data root `folder`; false with `error` when a file cannot be written.
+bool WriteMods(const std::string& folder, std::string& error);
+
+} // namespace VHDataRootMods
