@@ -1,0 +1,110 @@
+// The mod tests' data root: a temporary folder whose Mods folder the test fills, with the
+// player's configuration file in it; a manager started on it; and a locale whose decimal mark is a
+// comma.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PlatConfigStore.h"
+#include "VHDbDataRoot.h"
+#include "VHModManager.h"
+
+class VHModRoot : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mConfig = mRoot.mNative + "/config.ini";
+        ::setenv("VH_CONFIG", mConfig.c_str(), 1);
+        PlatConfigInternal::Unload();
+    }
+    void TearDown() override
+    {
+        PlatConfigInternal::Unload();
+        ::unsetenv("VH_CONFIG");
+    }
+
+    // Writes a file under the root ("Mods/A/mod.ini").
+    void Write(const std::string& name, const std::string& text) { mRoot.Write(name, text); }
+    // A file's text, "" when missing.
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(mRoot.mNative + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The root in game form, ending in a backslash.
+    std::string GameRoot() const { return mRoot.mGame + "\\"; }
+    // A manager started on the root.
+    void Start(VHModManager& manager) const { manager.StartupIn(GameRoot()); }
+    // The mods log's lines, without their CR LF ends; a line without them is marked.
+    std::vector<std::string> LogLines() const
+    {
+        std::vector<std::string> lines;
+        const std::string text = Read("Mods/mods.log");
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t end = text.find("\r\n", start);
+            if (end == std::string::npos) {
+                lines.push_back("(no CR LF) " + text.substr(start));
+                break;
+            }
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    VHDbDataRoot::Folder mRoot;
+    std::string mConfig;
+};
+
+// Sets a numeric locale with a decimal comma for its lifetime (compiling one into a temporary
+// folder when the system has none); Active() is false when none could be had.
+class VHDecimalCommaLocale
+{
+public:
+    VHDecimalCommaLocale()
+    {
+        if (Set())
+            return;
+        char pattern[] = "/tmp/vh-locale-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        mFolder = pattern;
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + mFolder + "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return;
+        ::setenv("LOCPATH", mFolder.c_str(), 1);
+        Set();
+    }
+    ~VHDecimalCommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        if (mFolder.empty())
+            return;
+        ::unsetenv("LOCPATH");
+        const std::string command = "rm -rf '" + mFolder + "'";
+        [[maybe_unused]] const int removed = std::system(command.c_str());
+    }
+    bool Active() const { return mActive; }
+
+private:
+    bool Set()
+    {
+        mActive = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr &&
+                  std::localeconv()->decimal_point[0] == ',';
+        return mActive;
+    }
+
+    std::string mFolder;
+    bool mActive = false;
+};
