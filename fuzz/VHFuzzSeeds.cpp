@@ -40,6 +40,7 @@
 #include "VHStorm.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
+#include "VHDataRootMods.h"
 #include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
 #include "VHDbDataRoot.h"
@@ -263,12 +264,30 @@ void DatabaseSeeds()
             if (name == VHFuzz::kTableReaders[r].mName)
                 Seed("dbtable_load", name, Prefixed(static_cast<uint8_t>(r), image));
         }
+        Seed("mod_table", name, Prefixed(static_cast<uint8_t>(table - kVHDTTables), image));
     }
     const std::string randomMap = VHDbDataRoot::RandomMapImage();
     for (size_t r = 0; r < VHFuzz::kTableReaderCount; ++r) {
         if (std::string("dbrandommap") == VHFuzz::kTableReaders[r].mName)
             Seed("dbtable_load", "dbrandommap", Prefixed(static_cast<uint8_t>(r), Text(randomMap)));
     }
+}
+
+// The mods fixture's ini files, each led by the byte that names its kind (mod.ini, config.ini,
+// the per-player file).
+void ModSeeds()
+{
+    for (const auto& [file, text] : VHDataRootMods::ModFiles()) {
+        const uint8_t kind = file.find("config.ini") != std::string::npos ? 1 : 0;
+        if (file.find(".ini") == std::string::npos)
+            continue;
+        std::string name = file;
+        std::replace(name.begin(), name.end(), '/', '-');
+        Seed("mod_ini", name, Prefixed(kind, Text(text)));
+    }
+    Seed("mod_ini", "per-player",
+         Prefixed(2, Text("; Mod A: settings\r\n[Settings]\r\nSpeed = 7.5\r\nWalls = 1\r\n"
+                          "[Progress]\r\nlevel = 4\r\n")));
 }
 
 void PlatformSeeds()
@@ -1489,6 +1508,7 @@ int main(int argc, char** argv)
     ChunkSeeds();
     StringSeeds();
     DatabaseSeeds();
+    ModSeeds();
     PlatformSeeds();
     NetworkSeeds();
     HolePunchSeeds();
