@@ -347,6 +347,11 @@ bool VHModTable::Load(const VHDTTable& spec, const std::vector<uint8_t>& image,
     }
     for (Row& row : mRows)
         row.mSerial = mNextSerial++;
+    const char* const nameFields[2] = {"label", "mName"};
+    for (size_t k = 0; k < 2; ++k) {
+        const VHDTField* const field = FindField(nameFields[k]);
+        mNameFields[k] = field != nullptr && field->type == kVHDTText ? field : nullptr;
+    }
     return true;
 }
 
@@ -451,17 +456,21 @@ long VHModTable::GetFieldCount(const size_t row, const std::string& name) const
     return field->type == kVHDTF32Pair ? 2 * field->count : field->count;
 }
 
+std::string_view VHModTable::NameText(const size_t row, const VHDTField* const field) const
+{
+    if (field == nullptr)
+        return std::string_view();
+    const char* const text =
+        reinterpret_cast<const char*>(mRows[row].mBytes.data()) + field->offset;
+    return std::string_view(text, strnlen(text, field->count));
+}
+
 std::string VHModTable::GetRowName(const size_t row) const
 {
-    for (const char* const name : {"label", "mName"}) {
-        const VHDTField* const field = FindField(name);
-        if (field == nullptr || field->type != kVHDTText)
-            continue;
-        const char* const text =
-            reinterpret_cast<const char*>(mRows[row].mBytes.data()) + field->offset;
-        const std::string value(text, strnlen(text, field->count));
-        if (!value.empty())
-            return value;
+    for (const VHDTField* const field : mNameFields) {
+        const std::string_view text = NameText(row, field);
+        if (!text.empty())
+            return std::string(text);
     }
     for (uint64_t k = 0; mSpec != nullptr && k < mSpec->labelCheckCount; ++k)
         if (mSpec->labelChecks[k].row == static_cast<int64_t>(row))
@@ -482,9 +491,17 @@ long VHModTable::FindRow(const std::string& name) const
             return -1;
         return static_cast<long>(index);
     }
-    for (size_t k = 0; k < mRows.size(); ++k)
-        if (Same(GetRowName(k), name.c_str()))
+    const auto same = [&name](const std::string_view text) {
+        return text.size() == name.size() &&
+               PlatStrNICmp(text.data(), name.data(), text.size()) == 0;
+    };
+    for (size_t k = 0; k < mRows.size(); ++k) {
+        // The row's name as GetRowName gives it, without making a text of it.
+        const std::string_view label = NameText(k, mNameFields[0]);
+        const std::string_view text = !label.empty() ? label : NameText(k, mNameFields[1]);
+        if (!text.empty() ? same(text) : Same(GetRowName(k), name.c_str()))
             return static_cast<long>(k);
+    }
     return -1;
 }
 

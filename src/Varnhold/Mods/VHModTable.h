@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct VHDTField;
@@ -127,5 +128,10 @@ private:
     // The lead of that name or alias: its index in Leads() and whether the alias matched.
     bool FindLead(const std::string& name, Lead& lead, bool& alias) const;
     size_t RecordSize() const;
+    // The row's text in a name field, up to its first zero byte; empty for no field.
+    std::string_view NameText(size_t row, const VHDTField* field) const;
+    // The text fields "label" and "mName" that name rows (null when the table has none), found
+    // once by Load so that finding a row by name passes over the rows only.
+    const VHDTField* mNameFields[2] = {nullptr, nullptr};
     bool IsOwnNumberOf(const std::string& name, bool statistics) const;
 };
