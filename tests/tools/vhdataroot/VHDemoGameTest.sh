@@ -59,7 +59,8 @@
 #       fixture (vhdataroot --mods) whose config.ini stores B on, A on and C off writes mods.log
 #       line by line (the Kind warning, the count, the mods off, on in running order and not
 #       running with their reasons, the window title that applies), writes the load order back
-#       with the new mods D and E appended, and plays as the plain root does;
+#       with the new mods D and E appended, and plays as the plain root does; every one of the 36
+#       tables opens as the mods' table and is exported (VH_TEST_MOD_TABLES);
 #   VHDemoGameTest.sh damagedfont <program> <generator> <folder> <damaged font>
 #       a short game on a root whose Fonts folder holds a damaged font (its loca table puts a
 #       glyph past the file's end) beside a whole one: the start-up says the damaged one is
@@ -963,7 +964,8 @@ mods)
             "$generator" --mods "$folder/$kind/root" >/dev/null || fail "the generator wrote no mods"
             printf '[Mods]\nB=1\nA=1\nC=0\n' >>"$folder/$kind/root/config.ini"
         fi
-        play "$folder/$kind" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+        play "$folder/$kind" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_MOD_TABLES="$folder/$kind/tables" \
+            timeout -s KILL 200 "$program" -randommap 0 7
         code=$?
         [ "$code" -eq 0 ] || { cat "$folder/$kind/game.log" >&2; fail "the $kind game ended with $code"; }
         grep -aq "^TEST quit at PT $ticks: units" "$folder/$kind/game.log" ||
@@ -982,6 +984,9 @@ mods)
     [ "$order" = "B=1;A=1;C=0;D=1;E=1;" ] || fail "the load order written back: $order"
     grep -aq " mods VHModsHost$" "$folder/mods/game.log" || fail "the mod system's host is not installed"
     same_simulation "$folder" plain mods "the mods change the game"
+    # Every table of the root opens for the mods and saves back as the game reads it.
+    grep -aq "^TEST mod tables: 36 written to $folder/mods/tables$" "$folder/mods/game.log" ||
+        fail "the mod tables: $(grep -a '^TEST mod tables' "$folder/mods/game.log")"
     echo "mods: $(wc -l <"$folder/mods/root/Mods/mods.log") lines of mods.log; load order $order"
     ;;
 damagedfont)
