@@ -1,5 +1,7 @@
 // One mod folder under Mods as read from its "mod.ini", with its settings from "config.ini".
-// Copied by value: the manager's lists hold copies.
+// Copied by value: the manager's lists hold copies. The mod seam's VHMod() (VHModHost.h), the
+// installed host, hides this record's name in what follows it, so a file that needs both includes
+// this header (or one that includes it) first.
 #pragma once
 
 #include <string>
