@@ -10,6 +10,7 @@
 #include "VHMovieMaker.h"
 #include "VHPathManager.h"
 #include "VHPresentationHost.h"
+#include "VHSMScenarioHost.h"
 #include "VHUnitPicker.h"
 
 namespace {
@@ -39,6 +40,8 @@ void VHInstallApplicationHosts()
 
     // The computer players: the model's computer-player seam.
     VHInstallComputerPlayers();
+    // The scenarios: every game's scenario manager, and the model's scenario seam.
+    VHInstallScenario();
 
     // The map analysis and the path service through which units, groups and computer players
     // find their ways; without them no unit walks farther than a straight step.
@@ -72,4 +75,5 @@ void VHRemoveApplicationHosts()
     VHRemoveMovieMaker();
 
     VHRemoveComputerPlayers();
+    VHRemoveScenario();
 }

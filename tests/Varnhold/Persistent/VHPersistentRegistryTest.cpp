@@ -14,7 +14,7 @@
 #include "VHPWorldHelper.h"
 #include "VHPersistentRegistry.h"
 #include "VHPersistentTestSupport.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(VHPersistentRegistryTest, EveryTagButNineMakesItsOwnKindForReading)
              return h != nullptr && h->GetLocalPlayerIndex(index) == kvhpNotAvailable &&
                     h->GetNumberOfPlayers() == 3;
          }},
-        {6, HolderOwningNew<VHScenarioManager>},
+        {6, HolderOwningNew<VHScenarioManagerBase>},
         {7,
          [](FSPersistent* o) {
              auto* w = dynamic_cast<VHPWorldHelper*>(o);

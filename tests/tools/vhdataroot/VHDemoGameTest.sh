@@ -936,7 +936,8 @@ hosts)
     [ -n "$hosts" ] || { cat "$folder/game.log" >&2; fail "no line names the installed hosts"; }
     for host in "simulation VHPhysicsSimulationHost" "presentation VHHeadlessScreens" \
         "game layer VHApplicationGameLayer" "computer player VHCPComputerPlayerHost" \
-        "path service VHPathManager" "map analysis VHAIContinentManager"; do
+        "path service VHPathManager" "map analysis VHAIContinentManager" \
+        "scenario VHSMScenarioHost" "scenario manager VHScenarioManager"; do
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
