@@ -307,7 +307,8 @@ void VHScenarioManager::MoveConditionUp(unsigned long n)
 
 void VHScenarioManager::MoveConditionDown(unsigned long n)
 {
-    if (n == 0 || n >= GetFirstObjectCondition() || n + 1 >= mConditions.size())
+    // A user condition never moves into the object-condition block.
+    if (n == 0 || n + 1 >= GetFirstObjectCondition())
         return;
     Swap(mConditions, n, n + 1);
     RenumberConditions(n, n + 1);
