@@ -5,8 +5,14 @@
 // area; the built-in text table; and the simulation's seeded generator, whose draws are counted.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include "FSMemoryFile.h"
 
 #include "UResourceFile.h"
 #include "VHAIAnalysisTestMap.h"
@@ -31,6 +37,34 @@ private:
     UResourceFile mTexts{nullptr};
     UResourceFile* mSaved;
 };
+
+// A record's saved bytes (Save with the version pair).
+template <class Record>
+std::vector<uint8_t> SavedBytes(const Record& record, unsigned long major, unsigned long minor)
+{
+    FSMemoryFile file(64, true, 1);
+    EXPECT_EQ(record.Save(major, minor, file), keseOK);
+    unsigned long length = 0;
+    file.GetLength(length);
+    std::vector<uint8_t> bytes(length);
+    unsigned long count = 0;
+    file.SetPosition(0, 0, false);
+    if (length > 0)
+        file.Read(bytes.data(), length, count);
+    return bytes;
+}
+
+// A record loaded from bytes; the load's result.
+template <class Record>
+ESResult LoadBytes(Record& record, const std::vector<uint8_t>& bytes, unsigned long major,
+                   unsigned long minor)
+{
+    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
+    if (!bytes.empty())
+        std::memcpy(buffer, bytes.data(), bytes.size());
+    FSMemoryFile file(buffer, static_cast<unsigned long>(bytes.size()), 1, false);
+    return record.Load(major, minor, file);
+}
 
 // The island's ASCII columns and rows: land from column 1 to 12 and row 1 to 8.
 constexpr long kLandLeft = 1;
