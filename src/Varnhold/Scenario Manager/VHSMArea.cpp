@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "FSFile.h"
+#include "VHSMRecordFile.h"
 #include "VHAIContinentManager.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
@@ -166,66 +166,39 @@ void VHSMArea::ClearCaches()
 
 ESResult VHSMArea::Load(unsigned long, unsigned long, FSFile& file)
 {
-    ESResult result = mName.Load(file);
-    if (result == keseOK)
-        result = mDescription.Load(file);
+    VHSMRecordReader r(file);
+    r.Text(mName);
+    r.Text(mDescription);
     float x = 0.0f;
     float y = 0.0f;
-    if (result == keseOK)
-        result = file.Read(x);
-    if (result == keseOK)
-        result = file.Read(y);
-    if (result != keseOK)
-        return result;
-    // A damaged anchor that no long can hold stays where it was.
-    if (std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1.0e9f && std::fabs(y) < 1.0e9f)
+    r.Float(x);
+    r.Float(y);
+    // The anchor passes through 32-bit floats; a damaged one that no long holds stays as it was.
+    if (r.GetResult() == keseOK && std::fabs(x) < 1.0e9f && std::fabs(y) < 1.0e9f)
         mAnchor = U2DPoint<long>(static_cast<long>(x), static_cast<long>(y));
-    float edges[4] = {};
-    for (float& edge : edges) {
-        result = file.Read(edge);
-        if (result != keseOK)
-            return result;
-    }
-    mRectangle = GERectangle::FromEdges(edges[0], edges[1], edges[2], edges[3]);
-    result = file.Read(mRectangleSet);
-    if (result == keseOK)
-        result = file.Read(mAnchorSet);
-    unsigned int numbers[3] = {};
-    for (unsigned int& number : numbers) {
-        if (result == keseOK)
-            result = file.Read(number);
-    }
-    if (result != keseOK)
-        return result;
-    mKind = numbers[0];
-    mTilesTime = numbers[1];
-    mID = numbers[2];
+    for (float* const edge : {&mRectangle.left, &mRectangle.top, &mRectangle.right,
+                              &mRectangle.bottom})
+        r.Float(*edge);
+    r.Flag(mRectangleSet);
+    r.Flag(mAnchorSet);
+    r.U32(mKind);
+    r.U32(mTilesTime);
+    r.U32(mID);
     ClearCaches();
-    return keseOK;
+    return r.GetResult();
 }
 
 ESResult VHSMArea::Save(unsigned long, unsigned long, FSFile& file) const
 {
-    ESResult result = mName.Save(file);
-    if (result == keseOK)
-        result = mDescription.Save(file);
-    const float values[6] = {static_cast<float>(mAnchor.mX), static_cast<float>(mAnchor.mY),
-                             mRectangle.left, mRectangle.top, mRectangle.right,
-                             mRectangle.bottom};
-    for (const float value : values) {
-        if (result == keseOK)
-            result = file.Write(value);
-    }
-    if (result == keseOK)
-        result = file.Write(mRectangleSet);
-    if (result == keseOK)
-        result = file.Write(mAnchorSet);
-    const unsigned int numbers[3] = {static_cast<unsigned int>(mKind),
-                                     static_cast<unsigned int>(mTilesTime),
-                                     static_cast<unsigned int>(mID)};
-    for (const unsigned int number : numbers) {
-        if (result == keseOK)
-            result = file.Write(number);
-    }
-    return result;
+    VHSMRecordWriter w(file);
+    w.Text(mName);
+    w.Text(mDescription);
+    for (const float value : {static_cast<float>(mAnchor.mX), static_cast<float>(mAnchor.mY),
+                              mRectangle.left, mRectangle.top, mRectangle.right,
+                              mRectangle.bottom})
+        w.Float(value);
+    w.Flag(mRectangleSet);
+    w.Flag(mAnchorSet);
+    for (const uint64_t value : {mKind, mTilesTime, static_cast<uint64_t>(mID)}) w.U32(value);
+    return w.GetResult();
 }

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "FSFile.h"
 #include "PlatText.h"
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSMObject.h"
+#include "VHSMRecordFile.h"
 #include "VHSMTrigger.h"
 #include "VHScenarioManager.h"
 #include "VHSimulationHost.h"
@@ -279,114 +279,44 @@ void VHSMCondition::RenumberTriggers(uint64_t from, uint64_t to)
 
 ESResult VHSMCondition::Load(unsigned long, unsigned long, FSFile& file)
 {
-    ESResult result = mName.Load(file);
-    if (result == keseOK)
-        result = mDescription.Load(file);
-    if (result == keseOK)
-        result = mText.Load(file);
-    unsigned int first[8] = {};
-    for (unsigned int& value : first) {
-        if (result == keseOK)
-            result = file.Read(value);
-    }
-    int technology = 0;
-    unsigned int trigger = 0;
-    bool flags[3] = {};
-    unsigned int times[3] = {};
-    bool uses[3] = {};
-    unsigned int last[3] = {};
-    if (result == keseOK)
-        result = file.Read(technology);
-    if (result == keseOK)
-        result = file.Read(trigger);
-    for (bool& flag : flags) {
-        if (result == keseOK)
-            result = file.Read(flag);
-    }
-    for (unsigned int& value : times) {
-        if (result == keseOK)
-            result = file.Read(value);
-    }
-    for (bool& flag : uses) {
-        if (result == keseOK)
-            result = file.Read(flag);
-    }
-    for (unsigned int& value : last) {
-        if (result == keseOK)
-            result = file.Read(value);
-    }
-    if (result != keseOK)
-        return result;
-    mKind = first[0];
-    mObject = first[1];
-    mPlayer = first[2];
-    mAttribute = first[3];
-    mComparison = first[4];
-    mAmount = first[5];
-    mOtherPlayer = first[6];
-    mOtherAttribute = first[7];
-    mTechnology = technology;
-    mTrigger = trigger;
-    mTestTriggerOn = flags[0];
-    mTestTriggerFired = flags[1];
-    mCompareWithPlayers = flags[2];
-    mMaxSeconds = times[0];
-    mMinSeconds = times[1];
-    mHour = times[2];
-    mUseDifficulty = uses[0];
-    mUseTimeWindow = uses[1];
-    mUseHour = uses[2];
-    mDifficulty = last[0];
-    mStance = last[1] >= 2 ? 1 : last[1];
-    mID = last[2];
-    return keseOK;
+    VHSMRecordReader r(file);
+    r.Text(mName);
+    r.Text(mDescription);
+    r.Text(mText);
+    for (uint64_t* const field : {&mKind, &mObject}) r.U32(*field);
+    r.U32(mPlayer);
+    for (uint64_t* const field : {&mAttribute, &mComparison, &mAmount}) r.U32(*field);
+    r.U32(mOtherPlayer);
+    r.U32(mOtherAttribute);
+    r.I32(mTechnology);
+    r.U32(mTrigger);
+    for (bool* const flag : {&mTestTriggerOn, &mTestTriggerFired, &mCompareWithPlayers}) r.Flag(*flag);
+    for (uint64_t* const field : {&mMaxSeconds, &mMinSeconds, &mHour}) r.U32(*field);
+    for (bool* const flag : {&mUseDifficulty, &mUseTimeWindow, &mUseHour}) r.Flag(*flag);
+    r.U32(mDifficulty);
+    r.U32(mStance);
+    r.U32(mID);
+    // Two stances only: anything past "Enemy" is an enemy.
+    if (mStance >= 2)
+        mStance = 1;
+    return r.GetResult();
 }
 
 ESResult VHSMCondition::Save(unsigned long, unsigned long, FSFile& file) const
 {
-    ESResult result = mName.Save(file);
-    if (result == keseOK)
-        result = mDescription.Save(file);
-    if (result == keseOK)
-        result = mText.Save(file);
-    const unsigned int first[8] = {
-        static_cast<unsigned int>(mKind),       static_cast<unsigned int>(mObject),
-        static_cast<unsigned int>(mPlayer),     static_cast<unsigned int>(mAttribute),
-        static_cast<unsigned int>(mComparison), static_cast<unsigned int>(mAmount),
-        static_cast<unsigned int>(mOtherPlayer), static_cast<unsigned int>(mOtherAttribute)};
-    for (const unsigned int value : first) {
-        if (result == keseOK)
-            result = file.Write(value);
-    }
-    const int technology = static_cast<int>(mTechnology);
-    const unsigned int trigger = static_cast<unsigned int>(mTrigger);
-    if (result == keseOK)
-        result = file.Write(technology);
-    if (result == keseOK)
-        result = file.Write(trigger);
-    const bool flags[6] = {mTestTriggerOn, mTestTriggerFired, mCompareWithPlayers,
-                           mUseDifficulty, mUseTimeWindow,   mUseHour};
-    const unsigned int times[3] = {static_cast<unsigned int>(mMaxSeconds),
-                                   static_cast<unsigned int>(mMinSeconds),
-                                   static_cast<unsigned int>(mHour)};
-    for (size_t i = 0; i < 3; ++i) {
-        if (result == keseOK)
-            result = file.Write(flags[i]);
-    }
-    for (const unsigned int value : times) {
-        if (result == keseOK)
-            result = file.Write(value);
-    }
-    for (size_t i = 3; i < 6; ++i) {
-        if (result == keseOK)
-            result = file.Write(flags[i]);
-    }
-    const unsigned int last[3] = {static_cast<unsigned int>(mDifficulty),
-                                  static_cast<unsigned int>(mStance),
-                                  static_cast<unsigned int>(mID)};
-    for (const unsigned int value : last) {
-        if (result == keseOK)
-            result = file.Write(value);
-    }
-    return result;
+    VHSMRecordWriter w(file);
+    w.Text(mName);
+    w.Text(mDescription);
+    w.Text(mText);
+    for (const uint64_t field : {mKind, mObject, static_cast<uint64_t>(mPlayer), mAttribute,
+                                 mComparison, mAmount, static_cast<uint64_t>(mOtherPlayer),
+                                 mOtherAttribute})
+        w.U32(field);
+    w.I32(mTechnology);
+    w.U32(mTrigger);
+    for (const bool flag : {mTestTriggerOn, mTestTriggerFired, mCompareWithPlayers}) w.Flag(flag);
+    for (const uint64_t field : {mMaxSeconds, mMinSeconds, mHour}) w.U32(field);
+    for (const bool flag : {mUseDifficulty, mUseTimeWindow, mUseHour}) w.Flag(flag);
+    for (const uint64_t field : {mDifficulty, mStance, static_cast<uint64_t>(mID)}) w.U32(field);
+    return w.GetResult();
 }

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <set>
 
-#include "FSFile.h"
 #include "RTSTile.h"
 #include "VHComplexUnit.h"
 #include "VHEpochNumber.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
-#include "VHRecordCount.h"
 #include "VHSMArea.h"
 #include "VHSMCondition.h"
+#include "VHSMRecordFile.h"
 #include "VHSMUnitAttributes.h"
 #include "VHScenarioManager.h"
 #include "VHSimulationHost.h"
@@ -672,128 +671,60 @@ void VHSMObject::RenumberObjects(uint64_t from, uint64_t to)
 
 ESResult VHSMObject::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
-    ESResult result = mName.Load(file);
-    if (result != keseOK)
-        return result;
-    unsigned int count = 0;
-    result = file.Read(count);
-    if (result != keseOK)
-        return result;
-    // Every unit id takes four bytes: a count the record cannot hold is damage, refused before
-    // anything is sized by it.
-    if (!VHCountFitsFile(file, count, 4))
-        return keseBadData;
-    std::vector<uint64_t> units;
-    units.reserve(count);
-    for (unsigned int i = 0; i < count; ++i) {
-        unsigned int id = 0;
-        result = file.Read(id);
-        if (result != keseOK)
-            return result;
-        units.push_back(id);
-    }
+    VHSMRecordReader r(file);
+    r.Text(mName);
+    uint64_t count = 0;
+    r.Count(count, 4);
+    if (r.GetResult() != keseOK)
+        return r.GetResult();
+    std::vector<uint64_t> units(count);
+    for (uint64_t& id : units)
+        r.U32(id);
+    if (r.GetResult() != keseOK)
+        return r.GetResult();
     mUnits.swap(units);
-    result = file.Read(mIsFixed);
-    unsigned int values[3] = {};
-    for (unsigned int& value : values) {
-        if (result == keseOK)
-            result = file.Read(value);
-    }
-    if (result != keseOK)
-        return result;
-    mOwner = values[0];
-    mClassFilter = values[1];
-    mUnitType = values[2];
-    if (minor >= kParentMinor || major > 0) {
-        unsigned int parent = 0;
-        result = file.Read(parent);
-        if (result != keseOK)
-            return result;
-        mParent = parent;
-    }
-    unsigned int counts[2] = {};
-    for (unsigned int& value : counts) {
-        if (result == keseOK)
-            result = file.Read(value);
-    }
-    if (result == keseOK)
-        result = file.Read(mIsDynamic);
-    unsigned int modes[6] = {};
-    for (unsigned int& value : modes) {
-        if (result == keseOK)
-            result = file.Read(value);
-    }
-    unsigned int tests[9] = {};
-    for (unsigned int& value : tests) {
-        if (result == keseOK)
-            result = file.Read(value);
-    }
-    if (result != keseOK)
-        return result;
-    mMinCount = counts[0];
-    mMaxCount = counts[1];
-    mAreaMode = modes[0];
-    mNearMode = modes[1];
-    mAttributeMode = modes[2];
-    mVisibleMode = modes[3];
-    mStateMode = modes[4];
-    mSelectedMode = modes[5];
-    mArea = tests[0];
-    mNearDistance = tests[1];
-    mNearObject = tests[2];
-    mTestAttribute = tests[3];
-    mAttributeMin = tests[4];
-    mAttributeMax = tests[5];
-    mVisibleByPlayer = tests[6];
-    mState = tests[7];
-    mSelectedByPlayer = tests[8];
-    if (major == 0 && minor < kUnitVariablesMinor && mTestAttribute >= kFirstMovedAttribute)
+    r.Flag(mIsFixed);
+    for (uint64_t* const field : {&mOwner, &mClassFilter, &mUnitType}) r.U32(*field);
+    if (minor >= kParentMinor || major > 0)
+        r.U32(mParent);
+    for (uint64_t* const field : {&mMinCount, &mMaxCount}) r.U32(*field);
+    r.Flag(mIsDynamic);
+    for (uint64_t* const field : {&mAreaMode, &mNearMode, &mAttributeMode, &mVisibleMode,
+                                  &mStateMode, &mSelectedMode, &mArea, &mNearDistance,
+                                  &mNearObject, &mTestAttribute})
+        r.U32(*field);
+    r.U32(mAttributeMin);
+    r.U32(mAttributeMax);
+    for (uint64_t* const field : {&mVisibleByPlayer, &mState, &mSelectedByPlayer}) r.U32(*field);
+    if (r.GetResult() == keseOK && major == 0 && minor < kUnitVariablesMinor &&
+        mTestAttribute >= kFirstMovedAttribute)
         mTestAttribute += 3;
-    if (minor >= kPercentMinor || major > 0) {
-        result = file.Read(mAttributeIsPercent);
-        if (result != keseOK)
-            return result;
-    }
-    unsigned int id = 0;
-    result = file.Read(id);
-    if (result != keseOK)
-        return result;
-    mID = id;
-    return keseOK;
+    if (minor >= kPercentMinor || major > 0)
+        r.Flag(mAttributeIsPercent);
+    r.U32(mID);
+    return r.GetResult();
 }
 
 ESResult VHSMObject::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
-    ESResult result = mName.Save(file);
-    auto write = [&result, &file](uint64_t value) {
-        if (result == keseOK)
-            result = file.Write(static_cast<unsigned int>(value));
-    };
-    auto flag = [&result, &file](bool value) {
-        if (result == keseOK)
-            result = file.Write(value);
-    };
-    write(mUnits.size());
+    VHSMRecordWriter w(file);
+    w.Text(mName);
+    w.U32(mUnits.size());
     for (const uint64_t id : mUnits)
-        write(id);
-    flag(mIsFixed);
-    write(mOwner);
-    write(mClassFilter);
-    write(mUnitType);
+        w.U32(id);
+    w.Flag(mIsFixed);
+    for (const uint64_t field : {mOwner, mClassFilter, mUnitType}) w.U32(field);
     if (minor >= kParentMinor || major > 0)
-        write(mParent);
-    write(mMinCount);
-    write(mMaxCount);
-    flag(mIsDynamic);
-    for (const uint64_t mode : {mAreaMode, mNearMode, mAttributeMode, mVisibleMode, mStateMode,
-                                mSelectedMode})
-        write(mode);
-    for (const uint64_t value :
-         {mArea, mNearDistance, mNearObject, mTestAttribute, static_cast<uint64_t>(mAttributeMin),
+        w.U32(mParent);
+    for (const uint64_t field : {mMinCount, mMaxCount}) w.U32(field);
+    w.Flag(mIsDynamic);
+    for (const uint64_t field :
+         {mAreaMode, mNearMode, mAttributeMode, mVisibleMode, mStateMode, mSelectedMode, mArea,
+          mNearDistance, mNearObject, mTestAttribute, static_cast<uint64_t>(mAttributeMin),
           static_cast<uint64_t>(mAttributeMax), mVisibleByPlayer, mState, mSelectedByPlayer})
-        write(value);
+        w.U32(field);
     if (minor >= kPercentMinor || major > 0)
-        flag(mAttributeIsPercent);
-    write(mID);
-    return result;
+        w.Flag(mAttributeIsPercent);
+    w.U32(mID);
+    return w.GetResult();
 }
