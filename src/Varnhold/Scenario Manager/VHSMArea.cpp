@@ -56,8 +56,7 @@ bool VHSMArea::ContainsTile(const U2DPoint<long>& tile) const
         }
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -140,8 +139,7 @@ void VHSMArea::GetTiles(std::vector<U2DPoint<long>>& out)
             mTiles.push_back(mAnchor);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     out = mTiles;
 }
@@ -176,8 +174,8 @@ ESResult VHSMArea::Load(unsigned long, unsigned long, FSFile& file)
     // The anchor passes through 32-bit floats; a damaged one that no long holds stays as it was.
     if (r.GetResult() == keseOK && std::fabs(x) < 1.0e9f && std::fabs(y) < 1.0e9f)
         mAnchor = U2DPoint<long>(static_cast<long>(x), static_cast<long>(y));
-    for (float* const edge : {&mRectangle.left, &mRectangle.top, &mRectangle.right,
-                              &mRectangle.bottom})
+    for (float* const edge :
+         {&mRectangle.left, &mRectangle.top, &mRectangle.right, &mRectangle.bottom})
         r.Float(*edge);
     r.Flag(mRectangleSet);
     r.Flag(mAnchorSet);
@@ -194,11 +192,11 @@ ESResult VHSMArea::Save(unsigned long, unsigned long, FSFile& file) const
     w.Text(mName);
     w.Text(mDescription);
     for (const float value : {static_cast<float>(mAnchor.mX), static_cast<float>(mAnchor.mY),
-                              mRectangle.left, mRectangle.top, mRectangle.right,
-                              mRectangle.bottom})
+                              mRectangle.left, mRectangle.top, mRectangle.right, mRectangle.bottom})
         w.Float(value);
     w.Flag(mRectangleSet);
     w.Flag(mAnchorSet);
-    for (const uint64_t value : {mKind, mTilesTime, static_cast<uint64_t>(mID)}) w.U32(value);
+    for (const uint64_t value : {mKind, mTilesTime, static_cast<uint64_t>(mID)})
+        w.U32(value);
     return w.GetResult();
 }

@@ -83,18 +83,12 @@ bool Combine(long chosen, const std::vector<long>& players, Test test)
 bool VHSMCondition::Compare(uint64_t value, uint64_t comparison, uint64_t target)
 {
     switch (comparison) {
-    case kVHSMLess:
-        return value < target;
-    case kVHSMLessOrEqual:
-        return value <= target;
-    case kVHSMEqual:
-        return value == target;
-    case kVHSMGreaterOrEqual:
-        return value >= target;
-    case kVHSMGreater:
-        return value > target;
-    default:
-        return false;
+    case kVHSMLess: return value < target;
+    case kVHSMLessOrEqual: return value <= target;
+    case kVHSMEqual: return value == target;
+    case kVHSMGreaterOrEqual: return value >= target;
+    case kVHSMGreater: return value > target;
+    default: return false;
     }
 }
 
@@ -173,7 +167,8 @@ bool VHSMCondition::TestPlayer(long slot)
         if (manager == nullptr)
             return false;
         std::vector<long> others;
-        const long chosen = manager->ChoosePlayer(static_cast<uint64_t>(mOtherPlayer), &others, false);
+        const long chosen =
+            manager->ChoosePlayer(static_cast<uint64_t>(mOtherPlayer), &others, false);
         return Combine(chosen, others, [this, value](long other) {
             return Compare(value, mComparison, GetPlayerValue(other, mOtherAttribute));
         });
@@ -217,17 +212,15 @@ bool VHSMCondition::TestGame() const
 bool VHSMCondition::Evaluate()
 {
     VHScenarioManager* const manager = VHGetScenarioManager();
-    VHSMObject* const object =
-        manager != nullptr && mObject < manager->mObjects.size() ? manager->mObjects[mObject]
-                                                                 : nullptr;
-    const VHSMTrigger* const trigger =
-        manager != nullptr && mTrigger < manager->mTriggers.size() ? manager->mTriggers[mTrigger]
-                                                                   : nullptr;
+    VHSMObject* const object = manager != nullptr && mObject < manager->mObjects.size()
+                                   ? manager->mObjects[mObject]
+                                   : nullptr;
+    const VHSMTrigger* const trigger = manager != nullptr && mTrigger < manager->mTriggers.size()
+                                           ? manager->mTriggers[mTrigger]
+                                           : nullptr;
     switch (mKind) {
-    case kVHSMConditionAlwaysTrue:
-        return true;
-    case kVHSMConditionObject:
-        return object != nullptr && object->Evaluate(false);
+    case kVHSMConditionAlwaysTrue: return true;
+    case kVHSMConditionObject: return object != nullptr && object->Evaluate(false);
     case kVHSMConditionPlayerValue:
     case kVHSMConditionResearch:
     case kVHSMConditionDiplomacy: {
@@ -245,15 +238,13 @@ bool VHSMCondition::Evaluate()
             result = trigger != nullptr && trigger->mIsOn;
         return result;
     }
-    case kVHSMConditionGame:
-        return TestGame();
+    case kVHSMConditionGame: return TestGame();
     case kVHSMConditionChat: {
         if (manager == nullptr)
             return false;
         return Lowered(manager->mChatText).find(Lowered(mText)) != std::string::npos;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -283,16 +274,21 @@ ESResult VHSMCondition::Load(unsigned long, unsigned long, FSFile& file)
     r.Text(mName);
     r.Text(mDescription);
     r.Text(mText);
-    for (uint64_t* const field : {&mKind, &mObject}) r.U32(*field);
+    for (uint64_t* const field : {&mKind, &mObject})
+        r.U32(*field);
     r.U32(mPlayer);
-    for (uint64_t* const field : {&mAttribute, &mComparison, &mAmount}) r.U32(*field);
+    for (uint64_t* const field : {&mAttribute, &mComparison, &mAmount})
+        r.U32(*field);
     r.U32(mOtherPlayer);
     r.U32(mOtherAttribute);
     r.I32(mTechnology);
     r.U32(mTrigger);
-    for (bool* const flag : {&mTestTriggerOn, &mTestTriggerFired, &mCompareWithPlayers}) r.Flag(*flag);
-    for (uint64_t* const field : {&mMaxSeconds, &mMinSeconds, &mHour}) r.U32(*field);
-    for (bool* const flag : {&mUseDifficulty, &mUseTimeWindow, &mUseHour}) r.Flag(*flag);
+    for (bool* const flag : {&mTestTriggerOn, &mTestTriggerFired, &mCompareWithPlayers})
+        r.Flag(*flag);
+    for (uint64_t* const field : {&mMaxSeconds, &mMinSeconds, &mHour})
+        r.U32(*field);
+    for (bool* const flag : {&mUseDifficulty, &mUseTimeWindow, &mUseHour})
+        r.Flag(*flag);
     r.U32(mDifficulty);
     r.U32(mStance);
     r.U32(mID);
@@ -308,15 +304,19 @@ ESResult VHSMCondition::Save(unsigned long, unsigned long, FSFile& file) const
     w.Text(mName);
     w.Text(mDescription);
     w.Text(mText);
-    for (const uint64_t field : {mKind, mObject, static_cast<uint64_t>(mPlayer), mAttribute,
-                                 mComparison, mAmount, static_cast<uint64_t>(mOtherPlayer),
-                                 mOtherAttribute})
+    for (const uint64_t field :
+         {mKind, mObject, static_cast<uint64_t>(mPlayer), mAttribute, mComparison, mAmount,
+          static_cast<uint64_t>(mOtherPlayer), mOtherAttribute})
         w.U32(field);
     w.I32(mTechnology);
     w.U32(mTrigger);
-    for (const bool flag : {mTestTriggerOn, mTestTriggerFired, mCompareWithPlayers}) w.Flag(flag);
-    for (const uint64_t field : {mMaxSeconds, mMinSeconds, mHour}) w.U32(field);
-    for (const bool flag : {mUseDifficulty, mUseTimeWindow, mUseHour}) w.Flag(flag);
-    for (const uint64_t field : {mDifficulty, mStance, static_cast<uint64_t>(mID)}) w.U32(field);
+    for (const bool flag : {mTestTriggerOn, mTestTriggerFired, mCompareWithPlayers})
+        w.Flag(flag);
+    for (const uint64_t field : {mMaxSeconds, mMinSeconds, mHour})
+        w.U32(field);
+    for (const bool flag : {mUseDifficulty, mUseTimeWindow, mUseHour})
+        w.Flag(flag);
+    for (const uint64_t field : {mDifficulty, mStance, static_cast<uint64_t>(mID)})
+        w.U32(field);
     return w.GetResult();
 }

@@ -31,17 +31,10 @@ void VHSMEffect::Execute(bool includeInCinematic)
             trigger->mDelayStart = 0;
             trigger->mIsOn = true;
             break;
-        case 1:
-            trigger->mIsOn = false;
-            break;
-        case 2:
-            trigger->mHasFired = true;
-            break;
-        case 3:
-            trigger->mHasFired = false;
-            break;
-        default:
-            break;
+        case 1: trigger->mIsOn = false; break;
+        case 2: trigger->mHasFired = true; break;
+        case 3: trigger->mHasFired = false; break;
+        default: break;
         }
         return;
     }

@@ -27,14 +27,11 @@
 
 namespace {
 
-typedef bool (*EvaluateFunction)(VHSMObject*, bool);
 typedef bool (*AcceptsClassFunction)(const VHSMObject*, unsigned long);
 typedef bool (*IsNearUnitFunction)(VHSMObject*, VHUnit*, long, bool);
 typedef bool (*IsNearTileFunction)(VHSMObject*, long, long, long, bool);
 typedef long (*PickUnitTypeFunction)(VHSMObject*);
 typedef bool (*FindPlacementFunction)(VHSMObject*, unsigned long, GE2DPoint&, bool);
-VHModOverridable* const sEvaluate = gVHModOverridables.Add(
-    "VHSMObject::Evaluate", kVHOverridableSimulation, &VHSMObject::EvaluateBody);
 VHModOverridable* const sAcceptsClass = gVHModOverridables.Add(
     "VHSMObject::AcceptsClass", kVHOverridableSimulation, &VHSMObject::AcceptsClassBody);
 VHModOverridable* const sIsNearUnit = gVHModOverridables.Add(
@@ -95,7 +92,8 @@ bool FilterAccepts(uint64_t filter, const VHUnitClass& c)
     const uint64_t set = filter - kVHSMFilterFirstSet;
     if (set >= gUnitSetManager.mSets.size())
         return true;
-    return gUnitSetManager.Contains(static_cast<long>(c.mUnitType), static_cast<unsigned long>(set));
+    return gUnitSetManager.Contains(static_cast<long>(c.mUnitType),
+                                    static_cast<unsigned long>(set));
 }
 
 const VHUnitClass* ClassOf(unsigned long classId)
@@ -182,7 +180,7 @@ VHSMObject::VHSMObject() : mName(VHSMText(kNoneText)) {}
 
 bool VHSMObject::Evaluate(bool countAll)
 {
-    return sEvaluate->Get<EvaluateFunction>()(this, countAll);
+    return EvaluateBody(this, countAll);
 }
 
 bool VHSMObject::AcceptsClass(unsigned long classId) const
@@ -252,9 +250,9 @@ bool VHSMObject::PassesTests(VHUnit* unit, bool countAll, VHSMArea* area, VHSMOb
     if (mSelectedMode != kVHSMModeOff) {
         for (const long slot : Chosen(mSelectedByPlayer)) {
             const VHPlayer* const player = PlayerOfSlot(slot);
-            const bool selected =
-                player != nullptr && ((acting != nullptr && player->SelectedGroupContains(acting)) ||
-                                      player->mSelectedViewedUnit == unit);
+            const bool selected = player != nullptr &&
+                                  ((acting != nullptr && player->SelectedGroupContains(acting)) ||
+                                   player->mSelectedViewedUnit == unit);
             if (selected != (mSelectedMode == kVHSMModeIn))
                 return false;
         }
@@ -272,9 +270,8 @@ bool VHSMObject::PassesTests(VHUnit* unit, bool countAll, VHSMArea* area, VHSMOb
             return false;
     }
     if (mNearMode != kVHSMModeOff) {
-        if (near == nullptr ||
-            near->IsNearUnit(unit, static_cast<long>(mNearDistance), false) !=
-                (mNearMode == kVHSMModeIn))
+        if (near == nullptr || near->IsNearUnit(unit, static_cast<long>(mNearDistance), false) !=
+                                   (mNearMode == kVHSMModeIn))
             return false;
     }
     return true;
@@ -311,8 +308,8 @@ bool VHSMObject::EvaluateBody(VHSMObject* object, bool countAll)
                          unit = unit->mNextInPlayer) {
                         const VHUnit* const gameUnit = static_cast<const VHUnit*>(unit);
                         if (gameUnit->mUnitClass != nullptr &&
-                            object->AcceptsClass(static_cast<unsigned long>(
-                                gameUnit->mUnitClass->mUnitType)))
+                            object->AcceptsClass(
+                                static_cast<unsigned long>(gameUnit->mUnitClass->mUnitType)))
                             units.push_back(unit->mUnitID);
                     }
                 }
@@ -361,8 +358,7 @@ bool VHSMObject::EvaluateBody(VHSMObject* object, bool countAll)
     return !units.empty();
 }
 
-bool VHSMObject::IsNearUnitBody(VHSMObject* object, VHUnit* unit, long nearDistance,
-                                bool fromUnit)
+bool VHSMObject::IsNearUnitBody(VHSMObject* object, VHUnit* unit, long nearDistance, bool fromUnit)
 {
     if (unit == nullptr || !OnMap(unit))
         return false;
@@ -391,8 +387,7 @@ bool VHSMObject::IsNearUnitBody(VHSMObject* object, VHUnit* unit, long nearDista
     return false;
 }
 
-bool VHSMObject::IsNearTileBody(VHSMObject* object, long x, long y, long nearDistance,
-                                bool refresh)
+bool VHSMObject::IsNearTileBody(VHSMObject* object, long x, long y, long nearDistance, bool refresh)
 {
     if (refresh)
         object->Evaluate(false);
@@ -448,7 +443,8 @@ long VHSMObject::PickUnitTypeBody(VHSMObject* object)
     std::vector<long> classes;
     for (unsigned long id = 0; id < gUnitClassTableSize; ++id) {
         const VHUnitClass* const c = gUnitClassTable[id];
-        if (c != nullptr && !RefusedCategory(c->mCategory) && FilterAccepts(object->mClassFilter, *c))
+        if (c != nullptr && !RefusedCategory(c->mCategory) &&
+            FilterAccepts(object->mClassFilter, *c))
             classes.push_back(static_cast<long>(id));
     }
     if (classes.empty())
@@ -464,11 +460,12 @@ bool VHSMObject::FindPlacementBody(VHSMObject* object, unsigned long classId, GE
     const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
     if (manager == nullptr || map == nullptr)
         return false;
-    VHSMArea* const area = object->mArea < manager->mAreas.size() ? manager->mAreas[object->mArea]
-                                                                  : nullptr;
-    VHSMObject* const near = object->mNearObject != 0 && object->mNearObject < manager->mObjects.size()
-                                 ? manager->mObjects[object->mNearObject]
-                                 : nullptr;
+    VHSMArea* const area =
+        object->mArea < manager->mAreas.size() ? manager->mAreas[object->mArea] : nullptr;
+    VHSMObject* const near =
+        object->mNearObject != 0 && object->mNearObject < manager->mObjects.size()
+            ? manager->mObjects[object->mNearObject]
+            : nullptr;
     const long width = map->mMapWidth;
     const long height = map->mMapHeight;
     const bool sampling = (quick && object->mAreaMode == kVHSMModeOut && area != nullptr) ||
@@ -527,11 +524,12 @@ bool VHSMObject::FindPlacementBody(VHSMObject* object, unsigned long classId, GE
                         if (range > 0.0)
                             TilesNear(unit, range, nearTiles);
                     } else {
-                        const long size =
-                            unit->mUnitClass != nullptr ? static_cast<long>(unit->mUnitClass->mTileSize) : 1;
+                        const long size = unit->mUnitClass != nullptr
+                                              ? static_cast<long>(unit->mUnitClass->mTileSize)
+                                              : 1;
                         VHTileList ring;
-                        VHGetSideTiles(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY),
-                                       size, ring);
+                        VHGetSideTiles(static_cast<long>(unit->mTileX),
+                                       static_cast<long>(unit->mTileY), size, ring);
                         nearTiles.insert(nearTiles.end(), ring.begin(), ring.end());
                         VHGetCornerTiles(true, static_cast<long>(unit->mTileX),
                                          static_cast<long>(unit->mTileY), size, ring);
@@ -684,18 +682,21 @@ ESResult VHSMObject::Load(unsigned long major, unsigned long minor, FSFile& file
         return r.GetResult();
     mUnits.swap(units);
     r.Flag(mIsFixed);
-    for (uint64_t* const field : {&mOwner, &mClassFilter, &mUnitType}) r.U32(*field);
+    for (uint64_t* const field : {&mOwner, &mClassFilter, &mUnitType})
+        r.U32(*field);
     if (minor >= kParentMinor || major > 0)
         r.U32(mParent);
-    for (uint64_t* const field : {&mMinCount, &mMaxCount}) r.U32(*field);
+    for (uint64_t* const field : {&mMinCount, &mMaxCount})
+        r.U32(*field);
     r.Flag(mIsDynamic);
-    for (uint64_t* const field : {&mAreaMode, &mNearMode, &mAttributeMode, &mVisibleMode,
-                                  &mStateMode, &mSelectedMode, &mArea, &mNearDistance,
-                                  &mNearObject, &mTestAttribute})
+    for (uint64_t* const field :
+         {&mAreaMode, &mNearMode, &mAttributeMode, &mVisibleMode, &mStateMode, &mSelectedMode,
+          &mArea, &mNearDistance, &mNearObject, &mTestAttribute})
         r.U32(*field);
     r.U32(mAttributeMin);
     r.U32(mAttributeMax);
-    for (uint64_t* const field : {&mVisibleByPlayer, &mState, &mSelectedByPlayer}) r.U32(*field);
+    for (uint64_t* const field : {&mVisibleByPlayer, &mState, &mSelectedByPlayer})
+        r.U32(*field);
     if (r.GetResult() == keseOK && major == 0 && minor < kUnitVariablesMinor &&
         mTestAttribute >= kFirstMovedAttribute)
         mTestAttribute += 3;
@@ -713,10 +714,12 @@ ESResult VHSMObject::Save(unsigned long major, unsigned long minor, FSFile& file
     for (const uint64_t id : mUnits)
         w.U32(id);
     w.Flag(mIsFixed);
-    for (const uint64_t field : {mOwner, mClassFilter, mUnitType}) w.U32(field);
+    for (const uint64_t field : {mOwner, mClassFilter, mUnitType})
+        w.U32(field);
     if (minor >= kParentMinor || major > 0)
         w.U32(mParent);
-    for (const uint64_t field : {mMinCount, mMaxCount}) w.U32(field);
+    for (const uint64_t field : {mMinCount, mMaxCount})
+        w.U32(field);
     w.Flag(mIsDynamic);
     for (const uint64_t field :
          {mAreaMode, mNearMode, mAttributeMode, mVisibleMode, mStateMode, mSelectedMode, mArea,

@@ -49,13 +49,12 @@ public:
     // A place for a new unit of the class; false when none is taken.
     bool FindPlacement(unsigned long classId, GE2DPoint& where, bool quick);
 
-    // The bodies of the overridable entry points, which the members above call through their
-    // slots.
+    // The evaluation's body; then the bodies of the overridable entry points, which the members
+    // above call through their slots.
     static bool EvaluateBody(VHSMObject* object, bool countAll);
     static bool AcceptsClassBody(const VHSMObject* object, unsigned long classId);
     static bool IsNearUnitBody(VHSMObject* object, VHUnit* unit, long nearDistance, bool fromUnit);
-    static bool IsNearTileBody(VHSMObject* object, long x, long y, long nearDistance,
-                               bool refresh);
+    static bool IsNearTileBody(VHSMObject* object, long x, long y, long nearDistance, bool refresh);
     static long PickUnitTypeBody(VHSMObject* object);
     static bool FindPlacementBody(VHSMObject* object, unsigned long classId, GE2DPoint& where,
                                   bool quick);

@@ -34,7 +34,12 @@ constexpr unsigned long kTotalMaxObjectsCarried = 53;
 constexpr unsigned long kFirstClassOnly = 64;
 
 // How a reading turns into a percentage.
-enum class Percent { Of, None, Hundred };
+enum class Percent
+{
+    Of,
+    None,
+    Hundred
+};
 
 struct Reading
 {
@@ -57,8 +62,12 @@ struct ClassPair
 ClassPair PairOf(unsigned long k, const VHUnitClassUpgrade& u, const VHUnitClass& c)
 {
     switch (k) {
-    case 0: case 1: case 2: case 3: case 4: case 5:
-        return {u.mArmor[k], static_cast<double>(c.mArmor[k])};
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: return {u.mArmor[k], static_cast<double>(c.mArmor[k])};
     case 6: return {static_cast<double>(u.mReloadTime), static_cast<double>(c.mReloadTime)};
     case 7: return {u.mAttack, static_cast<double>(c.mAttack)};
     case 8: return {static_cast<double>(u.mWorkRate), static_cast<double>(c.mWorkRate)};
@@ -66,7 +75,8 @@ ClassPair PairOf(unsigned long k, const VHUnitClassUpgrade& u, const VHUnitClass
         return {static_cast<double>(u.mFlightTime) * 0.001,
                 static_cast<double>(c.mFlightTime) * 0.001};
     case 10: return {u.mLeadership, static_cast<double>(c.mLeadership)};
-    case 11: return {static_cast<double>(u.mMaxObjectCarry), static_cast<double>(c.mMaxObjectCarry)};
+    case 11:
+        return {static_cast<double>(u.mMaxObjectCarry), static_cast<double>(c.mMaxObjectCarry)};
     case 12: return {static_cast<double>(u.mRepairRate), static_cast<double>(c.mRepairRate)};
     case 13: return {static_cast<double>(u.mHitPoints), static_cast<double>(c.mHitPoints)};
     case 14: return {static_cast<double>(u.mCarryAmount), static_cast<double>(c.mCarryAmount)};
@@ -74,7 +84,8 @@ ClassPair PairOf(unsigned long k, const VHUnitClassUpgrade& u, const VHUnitClass
     case 16: return {u.mRange, c.mRange};
     case 17: return {u.mLineOfSight, c.mLineOfSight};
     case 18:
-        return {static_cast<double>(u.mMaxVelocity) * 20.0, static_cast<double>(c.mMaxVelocity) * 20.0};
+        return {static_cast<double>(u.mMaxVelocity) * 20.0,
+                static_cast<double>(c.mMaxVelocity) * 20.0};
     case 19: return {static_cast<double>(u.mPower), static_cast<double>(c.mPower)};
     default: return {};
     }
@@ -108,7 +119,12 @@ Reading ReadOwn(unsigned long attribute, const VHUnit* unit, const VHUnitClassUp
         r.mValue = static_cast<double>(unit->mHitPoints);
         upgradeBase(u != nullptr ? static_cast<double>(u->mHitPoints) : 0.0);
         break;
-    case 1: case 2: case 3: case 4: case 5: case 6:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
         if (attribute == 1 || unit->mResourceType == kAttributeResources[attribute - 2])
             r.mValue = static_cast<double>(unit->mResourceAmount);
         upgradeBase(u != nullptr ? static_cast<double>(u->mCarryAmount) : 0.0);
@@ -288,11 +304,10 @@ void ChangeOwn(unsigned long attribute, VHUnit* unit, long amount, long mode)
     if (acting == nullptr)
         return;
     switch (attribute) {
-    case 7:
-        acting->mFlightTime = std::max(0L, ByMode(acting->mFlightTime, amount, mode));
-        break;
+    case 7: acting->mFlightTime = std::max(0L, ByMode(acting->mFlightTime, amount, mode)); break;
     case 9: {
-        const int64_t capacity = acting->mUnitClass != nullptr ? acting->mUnitClass->mGarrisonCapacity : 0;
+        const int64_t capacity =
+            acting->mUnitClass != nullptr ? acting->mUnitClass->mGarrisonCapacity : 0;
         if (capacity <= 0)
             break;
         const int64_t wanted =
@@ -302,21 +317,13 @@ void ChangeOwn(unsigned long attribute, VHUnit* unit, long amount, long mode)
             StartLoadingGarrison(acting);
         break;
     }
-    case 10:
-        acting->mAmmunition = std::max(0L, ByMode(acting->mAmmunition, amount, mode));
-        break;
-    case 12:
-        acting->mReloadTimer = std::max(0L, ByMode(acting->mReloadTimer, amount, mode));
-        break;
-    case 14:
-        acting->mPower = std::max(0L, ByMode(acting->mPower, amount, mode));
-        break;
+    case 10: acting->mAmmunition = std::max(0L, ByMode(acting->mAmmunition, amount, mode)); break;
+    case 12: acting->mReloadTimer = std::max(0L, ByMode(acting->mReloadTimer, amount, mode)); break;
+    case 14: acting->mPower = std::max(0L, ByMode(acting->mPower, amount, mode)); break;
     case 15:
         acting->mRottingAwayTime = std::max(0L, ByMode(acting->mRottingAwayTime, amount, mode));
         break;
-    case 16:
-        acting->SetBuilt(amount != 0, true, true);
-        break;
+    case 16: acting->SetBuilt(amount != 0, true, true); break;
     default:
         // 8 (cargo) changes nothing; 11, 13 and 17 to 19 have no field in the unit model.
         break;
@@ -427,7 +434,12 @@ void VHModifyUnitAttributeBody(unsigned long attribute, bool percent, VHPlayer* 
         field = std::max(0.0f, static_cast<float>(static_cast<double>(field) + delta));
     };
     switch (k) {
-    case 0: case 1: case 2: case 3: case 4: case 5: real(u.mArmor[k]); break;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: real(u.mArmor[k]); break;
     case 6: whole(u.mReloadTime, 0); break;
     case 7: real(u.mAttack); break;
     case 8: whole(u.mWorkRate, 0); break;
@@ -457,7 +469,8 @@ void VHModifyUnitAttributeBody(unsigned long attribute, bool percent, VHPlayer* 
         break;
     }
     case 18:
-        u.SetMaxVelocity(std::max(0.0001f, static_cast<float>(static_cast<double>(u.mMaxVelocity) + delta)));
+        u.SetMaxVelocity(
+            std::max(0.0001f, static_cast<float>(static_cast<double>(u.mMaxVelocity) + delta)));
         break;
     case 19: whole(u.mPower, 0); break;
     default:
@@ -471,7 +484,8 @@ void VHModifyUnitAttributeBody(unsigned long attribute, bool percent, VHPlayer* 
     record.mType = kVHSMEffectObject;
     record.mObjectAction = kVHSMObjectUnitAttribute;
     record.mUnitAttribute = attribute;
-    record.mAttributeValue = static_cast<uint64_t>(static_cast<uint32_t>(PlainAmount(attribute, applied)));
+    record.mAttributeValue =
+        static_cast<uint64_t>(static_cast<uint32_t>(PlainAmount(attribute, applied)));
     record.mChangeMode = static_cast<uint64_t>(decrease);
     record.mAttributeClass = static_cast<uint64_t>(c.mUnitType);
     record.mAttributePlayer =

@@ -397,11 +397,10 @@ void VHScenarioManager::AddTimedEffect(uint64_t effect, uint64_t dueTime, bool i
 
 void VHScenarioManager::RemoveTimedEffects(uint64_t effect)
 {
-    mTimedEffects.erase(std::remove_if(mTimedEffects.begin(), mTimedEffects.end(),
-                                       [effect](const VHSMTimedEffect& timed) {
-                                           return timed.mEffect == effect;
-                                       }),
-                        mTimedEffects.end());
+    mTimedEffects.erase(
+        std::remove_if(mTimedEffects.begin(), mTimedEffects.end(),
+                       [effect](const VHSMTimedEffect& timed) { return timed.mEffect == effect; }),
+        mTimedEffects.end());
 }
 
 void VHScenarioManager::EraseTimedEffect(unsigned long k)
@@ -501,12 +500,8 @@ long VHScenarioManager::ChoosePlayer(uint64_t selector, std::vector<long>* playe
         Shuffle(list);
         chosen = list.empty() ? -1 : list.front();
         break;
-    case kVHSMAllHuman:
-        collect(&HasHumanController);
-        break;
-    case kVHSMAllComputer:
-        collect(&HasComputerPlayer);
-        break;
+    case kVHSMAllHuman: collect(&HasHumanController); break;
+    case kVHSMAllComputer: collect(&HasComputerPlayer); break;
     case kVHSMAnyPlayer:
     case kVHSMAnyExcludeWorld: {
         const long first = selector == kVHSMAnyPlayer ? 0 : 1;

@@ -204,8 +204,7 @@ VHSMObject* VHScenarioManager::DuplicateObject(unsigned long n)
     copy->mName = CopyName(mObjects[n]->mName, true);
     copy->mID = ++mNextObjectID;
     mObjects.push_back(copy);
-    AppendObjectCondition(mObjects.size() - 1,
-                          copy->mName + " " + VHSMText(kExistsText));
+    AppendObjectCondition(mObjects.size() - 1, copy->mName + " " + VHSMText(kExistsText));
     return copy;
 }
 

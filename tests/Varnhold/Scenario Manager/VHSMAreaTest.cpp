@@ -63,8 +63,8 @@ TEST(VHSMAreaTest, EachKindContainsItsTilesAndUnits)
     EXPECT_FALSE(town.ContainsUnit(world.mGiants[0]));
     EXPECT_FALSE(rectangle.ContainsUnit(nullptr));
     // The rectangle's tiles column by column, the town's its town's.
-    EXPECT_EQ(Tiles(rectangle), (std::vector<U2DPoint<long>>{world.Tile(2, 2), world.Tile(3, 2),
-                                                            world.Tile(4, 2)}));
+    EXPECT_EQ(Tiles(rectangle),
+              (std::vector<U2DPoint<long>>{world.Tile(2, 2), world.Tile(3, 2), world.Tile(4, 2)}));
     const std::vector<U2DPoint<long>> land = Tiles(continent);
     EXPECT_EQ(land.size(), 96u);
     for (const U2DPoint<long>& tile : land)
@@ -162,6 +162,11 @@ TEST(VHSMAreaTest, ASavedAreaLoadsBackAndSavesTheSameBytes)
     // A record cut short fails with the read's error and never crashes.
     for (size_t cut = 0; cut < bytes.size(); cut += 3) {
         VHSMArea damaged;
-        EXPECT_NE(VHSMTest::LoadBytes(damaged, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)), 0, 231), keseOK) << cut;
+        EXPECT_NE(VHSMTest::LoadBytes(
+                      damaged,
+                      std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)),
+                      0, 231),
+                  keseOK)
+            << cut;
     }
 }

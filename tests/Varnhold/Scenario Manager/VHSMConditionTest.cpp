@@ -34,9 +34,9 @@ TEST(VHSMConditionTest, TheFiveComparisonsAndNoOther)
         bool mResult;
     };
     const Case cases[] = {
-        {2, 0, 3, true},  {3, 0, 3, false}, {3, 1, 3, true},  {4, 1, 3, false},
-        {3, 2, 3, true},  {4, 2, 3, false}, {3, 3, 3, true},  {2, 3, 3, false},
-        {4, 4, 3, true},  {3, 4, 3, false}, {3, 5, 3, false}, {0, 99, 0, false},
+        {2, 0, 3, true}, {3, 0, 3, false}, {3, 1, 3, true},  {4, 1, 3, false},
+        {3, 2, 3, true}, {4, 2, 3, false}, {3, 3, 3, true},  {2, 3, 3, false},
+        {4, 4, 3, true}, {3, 4, 3, false}, {3, 5, 3, false}, {0, 99, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VHSMCondition::Compare(c.mValue, c.mComparison, c.mTarget), c.mResult)
@@ -102,7 +102,7 @@ TEST(VHSMConditionTest, AllSelectorsNeedOnePlayerToPassAndAnySelectorsEvery)
         {kVHSMAnyHuman, kVHSMGreaterOrEqual, 100, true},
         {kVHSMAllHuman, kVHSMGreater, 300, false},
         {8, kVHSMEqual, 300, true},
-        {9, kVHSMEqual, 0, true},  // the computer player
+        {9, kVHSMEqual, 0, true},   // the computer player
         {10, kVHSMEqual, 0, false}, // no such player: an empty list
     };
     for (const Case& c : cases) {
@@ -155,11 +155,11 @@ TEST(VHSMConditionTest, TriggerConditionsReadTheTriggersFlags)
         bool mResult;
     };
     const Case cases[] = {
-        {5, false, false, true, false, true},   // neither flag: true even out of range
-        {5, true, false, true, false, false},   // out of range
-        {0, true, false, true, false, true},    {0, true, false, false, false, false},
-        {0, false, true, true, false, false},   {0, false, true, true, true, true},
-        {0, true, true, true, false, true},     // both: "on" alone decides
+        {5, false, false, true, false, true}, // neither flag: true even out of range
+        {5, true, false, true, false, false}, // out of range
+        {0, true, false, true, false, true},  {0, true, false, false, false, false},
+        {0, false, true, true, false, false}, {0, false, true, true, true, true},
+        {0, true, true, true, false, true}, // both: "on" alone decides
         {0, true, true, false, true, false},
     };
     for (const Case& c : cases) {
@@ -303,6 +303,11 @@ TEST(VHSMConditionTest, ARecordRoundTripsAndAStanceOfTwoOrMoreLoadsAsEnemy)
     EXPECT_EQ(VHSMTest::SavedBytes(loaded, 0, 231), bytes);
     for (size_t cut = 0; cut < bytes.size(); cut += 5) {
         VHSMCondition damaged;
-        EXPECT_NE(VHSMTest::LoadBytes(damaged, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)), 0, 231), keseOK) << cut;
+        EXPECT_NE(VHSMTest::LoadBytes(
+                      damaged,
+                      std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)),
+                      0, 231),
+                  keseOK)
+            << cut;
     }
 }

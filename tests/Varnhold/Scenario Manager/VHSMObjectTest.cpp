@@ -63,7 +63,8 @@ TEST(VHSMObjectTest, EachTestModeSelectsItsUnits)
     auto none = [](ScenarioWorld&) { return std::vector<VHComplexUnit*>{}; };
     const Case cases[] = {
         {"owner only", [](ScenarioWorld&, VHSMObject&) {}, all},
-        {"unit type", [](ScenarioWorld&, VHSMObject& o) { o.mUnitType = VHDbDataRoot::kFixtureSpearman; },
+        {"unit type",
+         [](ScenarioWorld&, VHSMObject& o) { o.mUnitType = VHDbDataRoot::kFixtureSpearman; },
          spearmen},
         {"inside the rectangle",
          [](ScenarioWorld& w, VHSMObject& o) {
@@ -190,10 +191,9 @@ TEST(VHSMObjectTest, MinimumAndMaximumCutTheSelectionAtRandom)
     // One matching unit is below the minimum: an empty selection.
     object->mAreaMode = kVHSMModeIn;
     VHSMArea* const one = world.Manager().NewArea();
-    one->mRectangle = GERectangle::FromEdges(static_cast<float>(world.Tile(2, 2).mX),
-                                             static_cast<float>(world.Tile(2, 2).mY),
-                                             static_cast<float>(world.Tile(2, 2).mX),
-                                             static_cast<float>(world.Tile(2, 2).mY));
+    one->mRectangle = GERectangle::FromEdges(
+        static_cast<float>(world.Tile(2, 2).mX), static_cast<float>(world.Tile(2, 2).mY),
+        static_cast<float>(world.Tile(2, 2).mX), static_cast<float>(world.Tile(2, 2).mY));
     object->mArea = world.Manager().mAreas.size() - 1;
     EXPECT_FALSE(object->Evaluate(false));
     EXPECT_TRUE(object->mUnits.empty());
@@ -460,6 +460,11 @@ TEST(VHSMObjectTest, ARecordRoundTripsAndBadCountsFailWithBadData)
     EXPECT_EQ(VHSMTest::LoadBytes(bad, damaged, 0, 231), keseBadData);
     for (size_t cut = 0; cut < bytes.size(); cut += 4) {
         VHSMObject shortened;
-        EXPECT_NE(VHSMTest::LoadBytes(shortened, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)), 0, 231), keseOK) << cut;
+        EXPECT_NE(VHSMTest::LoadBytes(
+                      shortened,
+                      std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)),
+                      0, 231),
+                  keseOK)
+            << cut;
     }
 }

@@ -29,9 +29,9 @@ void MakeSelectable(long unitType)
 
 ScenarioWorld::ScenarioWorld() : mPath(kIsland, {}, {}, 1), mAnalysis(mPath)
 {
-    for (const long type : {VHDbDataRoot::kFixtureSpearman, VHDbDataRoot::kFixtureGiant,
-                            VHDbDataRoot::kFixtureHouse, VHDbDataRoot::kFixtureWall,
-                            VHDbDataRoot::kFixtureGalley})
+    for (const long type :
+         {VHDbDataRoot::kFixtureSpearman, VHDbDataRoot::kFixtureGiant, VHDbDataRoot::kFixtureHouse,
+          VHDbDataRoot::kFixtureWall, VHDbDataRoot::kFixtureGalley})
         MakeSelectable(type);
     mPath.mPlayers[1]->mHuman = true;
     mPath.mPlayers[2]->mHuman = true;

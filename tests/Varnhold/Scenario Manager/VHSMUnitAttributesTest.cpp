@@ -27,8 +27,8 @@ struct Parts
 
 Parts PartsOf(ScenarioWorld& world, VHComplexUnit* unit)
 {
-    VHUnitClassUpgrade* const upgrade = unit->mPlayer->GetUnitClassUpgrade(
-        static_cast<long>(unit->mUnitClass->mUnitType));
+    VHUnitClassUpgrade* const upgrade =
+        unit->mPlayer->GetUnitClassUpgrade(static_cast<long>(unit->mUnitClass->mUnitType));
     unit->mPlayerUnitClass = upgrade;
     (void)world;
     return {unit, unit->mUnitClass, upgrade};
@@ -47,9 +47,18 @@ TEST(VHSMUnitAttributesTest, AttributesReadAbsoluteAndInPercent)
         long mPercent;
     };
     const Case cases[] = {
-        {"hit points", 0, [](Parts& p) { p.mUnit->mHitPoints = 50; p.mUpgrade->mHitPoints = 200; }, 50, 25},
+        {"hit points", 0,
+         [](Parts& p) {
+             p.mUnit->mHitPoints = 50;
+             p.mUpgrade->mHitPoints = 200;
+         },
+         50, 25},
         {"hit points of a zero upgrade", 0,
-         [](Parts& p) { p.mUnit->mHitPoints = 50; p.mUpgrade->mHitPoints = 0; }, 50, 100},
+         [](Parts& p) {
+             p.mUnit->mHitPoints = 50;
+             p.mUpgrade->mHitPoints = 0;
+         },
+         50, 100},
         {"stone of a wood unit", 2,
          [](Parts& p) {
              p.mUnit->mResourceType = 3;
@@ -65,26 +74,68 @@ TEST(VHSMUnitAttributesTest, AttributesReadAbsoluteAndInPercent)
          },
          40, 50},
         {"flight time", 7,
-         [](Parts& p) { p.mUnit->mFlightTime = 90000; p.mUpgrade->mFlightTime = 120000; }, 90, 75},
+         [](Parts& p) {
+             p.mUnit->mFlightTime = 90000;
+             p.mUpgrade->mFlightTime = 120000;
+         },
+         90, 75},
         {"garrison", 9,
-         [](Parts& p) { p.mUnit->mGarrisonCount = 3; p.mClass->mGarrisonCapacity = 12; }, 3, 25},
+         [](Parts& p) {
+             p.mUnit->mGarrisonCount = 3;
+             p.mClass->mGarrisonCapacity = 12;
+         },
+         3, 25},
         {"construction complete", 16, [](Parts& p) { p.mUnit->mIsComplete = true; }, 1, 1},
         {"arrow armour +", 21,
-         [](Parts& p) { p.mUpgrade->mArmor[1] = 7.0f; p.mClass->mArmor[1] = 4; p.mUpgrade->mArmor[2] = 9.0f; },
+         [](Parts& p) {
+             p.mUpgrade->mArmor[1] = 7.0f;
+             p.mClass->mArmor[1] = 4;
+             p.mUpgrade->mArmor[2] = 9.0f;
+         },
          3, 75},
         {"pierce armour +", 22,
-         [](Parts& p) { p.mUpgrade->mArmor[2] = 9.0f; p.mClass->mArmor[2] = 3; p.mUpgrade->mArmor[1] = 1.0f; },
+         [](Parts& p) {
+             p.mUpgrade->mArmor[2] = 9.0f;
+             p.mClass->mArmor[2] = 3;
+             p.mUpgrade->mArmor[1] = 1.0f;
+         },
          6, 200},
-        {"attack +", 27, [](Parts& p) { p.mUpgrade->mAttack = 30.0f; p.mClass->mAttack = 25; }, 5, 20},
+        {"attack +", 27,
+         [](Parts& p) {
+             p.mUpgrade->mAttack = 30.0f;
+             p.mClass->mAttack = 25;
+         },
+         5, 20},
         {"flight time +", 29,
-         [](Parts& p) { p.mUpgrade->mFlightTime = 150000; p.mClass->mFlightTime = 120000; }, 30, 25},
+         [](Parts& p) {
+             p.mUpgrade->mFlightTime = 150000;
+             p.mClass->mFlightTime = 120000;
+         },
+         30, 25},
         {"velocity +", 38,
-         [](Parts& p) { p.mUpgrade->mMaxVelocity = 1.5f; p.mClass->mMaxVelocity = 1.0f; }, 10, 50},
+         [](Parts& p) {
+             p.mUpgrade->mMaxVelocity = 1.5f;
+             p.mClass->mMaxVelocity = 1.0f;
+         },
+         10, 50},
         {"velocity + of a still class", 38,
-         [](Parts& p) { p.mUpgrade->mMaxVelocity = 1.0f; p.mClass->mMaxVelocity = 0.0f; }, 20, 100},
-        {"total attack", 49, [](Parts& p) { p.mUpgrade->mAttack = 30.0f; p.mClass->mAttack = 25; }, 30, 120},
+         [](Parts& p) {
+             p.mUpgrade->mMaxVelocity = 1.0f;
+             p.mClass->mMaxVelocity = 0.0f;
+         },
+         20, 100},
+        {"total attack", 49,
+         [](Parts& p) {
+             p.mUpgrade->mAttack = 30.0f;
+             p.mClass->mAttack = 25;
+         },
+         30, 120},
         {"total objects carried, none", 53,
-         [](Parts& p) { p.mUpgrade->mMaxObjectCarry = 0; p.mClass->mGarrisonCapacity = 6; }, 6, 100},
+         [](Parts& p) {
+             p.mUpgrade->mMaxObjectCarry = 0;
+             p.mClass->mGarrisonCapacity = 6;
+         },
+         6, 100},
         {"total tile size", 66, [](Parts& p) { p.mClass->mTileSize = 2; }, 2, 100},
         {"total can enter land transports", 70,
          [](Parts& p) { p.mClass->mCanEnterLandTransports = true; }, 1, 100},

@@ -88,8 +88,8 @@ TEST(VHScenarioManagerTest, AFreshManagerHoldsTheFixedEntriesOnly)
         EXPECT_EQ(area->mCenter.mX, -10000);
         EXPECT_TRUE(area->mTiles.empty());
     }
-    for (const uint64_t counter : {m.mNextTriggerID, m.mNextConditionID, m.mNextEffectID,
-                                   m.mNextObjectID, m.mNextAreaID})
+    for (const uint64_t counter :
+         {m.mNextTriggerID, m.mNextConditionID, m.mNextEffectID, m.mNextObjectID, m.mNextAreaID})
         EXPECT_EQ(counter, 0u);
     EXPECT_TRUE(m.mReplayPending);
     // The fixed entries are never deleted.
@@ -417,11 +417,11 @@ TEST(VHScenarioManagerTest, SortsAreStableByNameAndKeepTheFixedEntriesAndReferen
         m.NewCondition()->mName = name;
     }
     // References: an object's area and near object, an effect's object, area and trigger.
-    objects[0]->mArea = 2;     // "<Delta>" area
+    objects[0]->mArea = 2;       // "<Delta>" area
     objects[0]->mNearObject = 3; // "<Charlie>" object
-    effects[2]->mObject = 4;   // the second "<Alpha>" object
-    effects[2]->mTaskArea = 3; // the first "<Alpha>" area
-    effects[2]->mTrigger = 0;  // "<Delta>" trigger
+    effects[2]->mObject = 4;     // the second "<Alpha>" object
+    effects[2]->mTaskArea = 3;   // the first "<Alpha>" area
+    effects[2]->mTrigger = 0;    // "<Delta>" trigger
     VHSMTrigger* const delta = m.mTriggers[0];
     delta->SetEffect(0, 0, 1); // "<Delta>" effect
     m.AddTimedEffect(1, 10, false);
@@ -461,8 +461,7 @@ TEST(VHScenarioManagerTest, SortsAreStableByNameAndKeepTheFixedEntriesAndReferen
     // The object conditions still name their objects, sorted among themselves by name.
     for (size_t i = m.GetFirstObjectCondition(); i < m.mConditions.size(); ++i) {
         const VHSMCondition* const condition = m.mConditions[i];
-        EXPECT_EQ(Text(condition->mName),
-                  Text(m.mObjects[condition->mObject]->mName) + " Exists");
+        EXPECT_EQ(Text(condition->mName), Text(m.mObjects[condition->mObject]->mName) + " Exists");
     }
     // Sorting the effects empties the timed effects.
     EXPECT_TRUE(m.mTimedEffects.empty());
@@ -565,10 +564,9 @@ TEST(VHScenarioManagerTest, PlayerSelectorsChooseFromTheFixturesPlayers)
     };
     // Slot 0 nature, 1 and 2 humans, 3 a computer player.
     const Case cases[] = {
-        {0, {0}, 0, 0},          {1, {1, 2}, -2, 1},       {2, {3}, 3, 0},
-        {3, {1, 2}, -1, 0},      {4, {3}, -1, 0},          {5, {0, 1, 2, 3}, -2, 1},
-        {6, {1, 2, 3}, -2, 1},   {7, {1}, 1, 0},           {9, {3}, 3, 0},
-        {10, {}, -1, 0},         {500, {}, -1, 0},
+        {0, {0}, 0, 0},  {1, {1, 2}, -2, 1},       {2, {3}, 3, 0},        {3, {1, 2}, -1, 0},
+        {4, {3}, -1, 0}, {5, {0, 1, 2, 3}, -2, 1}, {6, {1, 2, 3}, -2, 1}, {7, {1}, 1, 0},
+        {9, {3}, 3, 0},  {10, {}, -1, 0},          {500, {}, -1, 0},
     };
     for (const Case& c : cases) {
         ScenarioWorld world;
