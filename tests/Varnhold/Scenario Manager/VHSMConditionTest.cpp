@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "VHComputerPlayer.h"
+#include "VHEpochNumber.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHPlayer.h"
 #include "VHSMCondition.h"
 #include "VHSMObject.h"
@@ -310,4 +313,40 @@ TEST(VHSMConditionTest, ARecordRoundTripsAndAStanceOfTwoOrMoreLoadsAsEnemy)
                   keseOK)
             << cut;
     }
+}
+
+TEST(VHSMConditionTest, AResearchConditionReadsTheEpochOrTheTechnology)
+{
+    ScenarioWorld world;
+    VHUnitTest::InstalledFixtureTree tree(*world.Player(1));
+    VHSMCondition* const condition = NewCondition(world.Manager(), kVHSMConditionResearch);
+    condition->mPlayer = 7;
+    condition->mTechnology = 3;
+    const long epoch = VHEpochNumber(3);
+    tree.mTree.mCurrentEpoch = epoch - 1;
+    EXPECT_FALSE(condition->Evaluate());
+    tree.mTree.mCurrentEpoch = epoch;
+    EXPECT_TRUE(condition->Evaluate());
+    // A technology: only once researched (and then while it is available).
+    std::vector<long> ids;
+    tree.mTree.GetNodeIDs(ids);
+    VHTechTreeNode* node = nullptr;
+    for (const long id : ids) {
+        VHTechTreeNode* const candidate = tree.Node(id);
+        if (id >= 14 && candidate != nullptr && candidate->mData != nullptr &&
+            !candidate->mData->mMakesUnit) {
+            node = candidate;
+            condition->mTechnology = id;
+            break;
+        }
+    }
+    ASSERT_NE(node, nullptr);
+    node->mResearched = 0;
+    EXPECT_FALSE(condition->Evaluate());
+    const bool available = node->GetIsAvailable();
+    node->mResearched = 1;
+    EXPECT_EQ(condition->Evaluate(), available);
+    EXPECT_EQ(node->mResearched, 1);
+    condition->mTechnology = 987654;
+    EXPECT_FALSE(condition->Evaluate());
 }

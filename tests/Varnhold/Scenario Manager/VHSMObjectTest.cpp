@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -467,4 +468,37 @@ TEST(VHSMObjectTest, ARecordRoundTripsAndBadCountsFailWithBadData)
                   keseOK)
             << cut;
     }
+}
+
+TEST(VHSMObjectTest, FindPlacementNearAnObjectTakesATileBesideItsUnits)
+{
+    ScenarioWorld world;
+    VHScenarioManager& m = world.Manager();
+    VHSMObject* const giants = m.NewObject();
+    giants->mIsFixed = false;
+    giants->mOwner = 8;
+    giants->mMaxCount = 10;
+    giants->mUnitType = VHDbDataRoot::kFixtureGiant;
+    VHSMObject* const object = PlayerOneObject(m);
+    object->mNearMode = kVHSMModeIn;
+    object->mNearDistance = kVHSMNearAdjacent;
+    object->mNearObject = static_cast<uint64_t>(m.GetObjectIndex(giants));
+    for (int i = 0; i < 6; ++i) {
+        GE2DPoint where;
+        ASSERT_TRUE(object->FindPlacement(VHDbDataRoot::kFixtureSpearman, where, true));
+        const long x = static_cast<long>(where.x);
+        const long y = static_cast<long>(where.y);
+        bool beside = false;
+        for (const VHComplexUnit* const giant : world.mGiants) {
+            const long dx = x - static_cast<long>(giant->mTileX);
+            const long dy = y - static_cast<long>(giant->mTileY);
+            beside = beside || (std::max(std::labs(dx), std::labs(dy)) == 1);
+        }
+        EXPECT_TRUE(beside) << x << " " << y;
+    }
+    // Inside the rectangle and beside the giants: no tile is both.
+    object->mAreaMode = kVHSMModeIn;
+    object->mArea = world.mRectangleArea;
+    GE2DPoint where;
+    EXPECT_FALSE(object->FindPlacement(VHDbDataRoot::kFixtureSpearman, where, true));
 }

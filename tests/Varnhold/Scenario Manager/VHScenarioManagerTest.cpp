@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VHDbDataRoot.h"
 #include "VHSMArea.h"
 #include "VHSMCondition.h"
 #include "VHSMEffect.h"
@@ -606,4 +607,38 @@ TEST(VHScenarioManagerTest, TheShuffleOfAnyHumanIsTheSameOnTwoRuns)
             second.push_back(world.Manager().ChoosePlayer(kVHSMAnyHuman, nullptr, false));
     }
     EXPECT_EQ(first, second);
+}
+
+TEST(VHScenarioManagerTest, PrepareLoadsTheMediaOfTheClassesThatCreateEffectsMake)
+{
+    ScenarioWorld world;
+    VHScenarioManager& m = world.Manager();
+    VHSMObject* const giants = m.NewObject();
+    giants->mIsFixed = false;
+    giants->mOwner = 8;
+    giants->mUnitType = VHDbDataRoot::kFixtureGiant;
+    VHSMObject* const anyone = m.NewObject();
+    anyone->mIsFixed = false;
+    anyone->mOwner = kVHSMAllHuman;
+    anyone->mUnitType = VHDbDataRoot::kFixtureSpearman;
+    for (const uint64_t object : {1, 2}) {
+        VHSMEffect* const create = m.NewEffect();
+        create->mType = kVHSMEffectObject;
+        create->mObjectAction = kVHSMObjectCreate;
+        create->mObject = object;
+        m.NewTrigger()->SetEffect(0, 0, static_cast<unsigned long>(m.mEffects.size() - 1));
+    }
+    VHUnitTest::FakePlayer* const second = world.mPath.mPlayers[2];
+    const long before = second->mMedia[VHDbDataRoot::kFixtureGiant];
+    m.Prepare();
+    ASSERT_EQ(m.mUnitClassMedia.size(), 1u);
+    EXPECT_EQ(m.mUnitClassMedia[0].mPlayer, 2);
+    EXPECT_EQ(m.mUnitClassMedia[0].mUnitClass, VHDbDataRoot::kFixtureGiant);
+    EXPECT_EQ(second->mMedia[VHDbDataRoot::kFixtureGiant], before + 1);
+    // Preparing again first lets go of what was loaded.
+    m.Prepare();
+    EXPECT_EQ(second->mMedia[VHDbDataRoot::kFixtureGiant], before + 1);
+    world.mPath.mWorld.SetScenarioManager(nullptr);
+    world.mManager = nullptr;
+    EXPECT_EQ(second->mMedia[VHDbDataRoot::kFixtureGiant], before);
 }
