@@ -29,7 +29,6 @@ constexpr int64_t kResourceCategory = 1;
 constexpr int64_t kAttributeResources[5] = {4, 5, 3, 2, 6};
 // The first class total (the twenty of 20 to 39 again) and the class-only totals.
 constexpr unsigned long kFirstTotal = 42;
-constexpr unsigned long kLastUpgradeTotal = 61;
 constexpr unsigned long kTotalMaxObjectsCarried = 53;
 constexpr unsigned long kFirstClassOnly = 64;
 
