@@ -62,15 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const unsigned long minor = kMinors[(data[0] >> 2) % 3];
     switch (data[0] & 3) {
-    case 0:
-        RoundTrip<VHSMObject>(data + 1, size - 1, minor);
-        break;
-    case 1:
-        RoundTrip<VHSMCondition>(data + 1, size - 1, minor);
-        break;
-    default:
-        RoundTrip<VHSMArea>(data + 1, size - 1, minor);
-        break;
+    case 0: RoundTrip<VHSMObject>(data + 1, size - 1, minor); break;
+    case 1: RoundTrip<VHSMCondition>(data + 1, size - 1, minor); break;
+    default: RoundTrip<VHSMArea>(data + 1, size - 1, minor); break;
     }
     return 0;
 }

@@ -100,6 +100,41 @@ const VHUnitClassUpgrade* UpgradeOf(const VHUnit* unit)
     return unit->mPlayer->GetUnitClassUpgrade(static_cast<long>(unit->mUnitClass->mUnitType));
 }
 
+// The acting part's values whose base is a number of the upgrade or of the class.
+struct ActingReading
+{
+    unsigned long mAttribute;
+    int64_t (*mValue)(const VHComplexUnit&);
+    bool mOfClass;
+    int64_t (*mUpgradeBase)(const VHUnitClassUpgrade&);
+    int64_t (*mClassBase)(const VHUnitClass&);
+};
+
+int64_t NoUpgradeBase(const VHUnitClassUpgrade&)
+{
+    return 0;
+}
+
+int64_t NoClassBase(const VHUnitClass&)
+{
+    return 0;
+}
+
+const ActingReading kActingReadings[] = {
+    {8, [](const VHComplexUnit& a) { return static_cast<int64_t>(a.mCargo.size()); }, false,
+     [](const VHUnitClassUpgrade& u) { return u.mMaxObjectCarry; }, &NoClassBase},
+    {9, [](const VHComplexUnit& a) { return a.mGarrisonCount; }, true, &NoUpgradeBase,
+     [](const VHUnitClass& c) { return c.mGarrisonCapacity; }},
+    {10, [](const VHComplexUnit& a) { return a.mAmmunition; }, true, &NoUpgradeBase,
+     [](const VHUnitClass& c) { return c.mAmmunition; }},
+    {12, [](const VHComplexUnit& a) { return a.mReloadTimer; }, false,
+     [](const VHUnitClassUpgrade& u) { return u.mReloadTime; }, &NoClassBase},
+    {14, [](const VHComplexUnit& a) { return a.mPower; }, false,
+     [](const VHUnitClassUpgrade& u) { return u.mPower; }, &NoClassBase},
+    {15, [](const VHComplexUnit& a) { return a.mRottingAwayTime; }, true, &NoUpgradeBase,
+     [](const VHUnitClass& c) { return c.mRottingTime; }},
+};
+
 Reading ReadOwn(unsigned long attribute, const VHUnit* unit, const VHUnitClassUpgrade* u,
                 const VHUnitClass* c)
 {
@@ -113,6 +148,17 @@ Reading ReadOwn(unsigned long attribute, const VHUnit* unit, const VHUnitClassUp
         r.mHasBase = c != nullptr;
         r.mBase = base;
     };
+    for (const ActingReading& reading : kActingReadings) {
+        if (reading.mAttribute != attribute)
+            continue;
+        if (acting != nullptr)
+            r.mValue = static_cast<double>(reading.mValue(*acting));
+        if (reading.mOfClass)
+            classBase(c != nullptr ? static_cast<double>(reading.mClassBase(*c)) : 0.0);
+        else
+            upgradeBase(u != nullptr ? static_cast<double>(reading.mUpgradeBase(*u)) : 0.0);
+        return r;
+    }
     switch (attribute) {
     case 0:
         r.mValue = static_cast<double>(unit->mHitPoints);
@@ -133,40 +179,10 @@ Reading ReadOwn(unsigned long attribute, const VHUnit* unit, const VHUnitClassUp
             r.mValue = std::trunc(static_cast<double>(acting->mFlightTime) * 0.001);
         upgradeBase(u != nullptr ? static_cast<double>(u->mFlightTime) * 0.001 : 0.0);
         break;
-    case 8:
-        if (acting != nullptr)
-            r.mValue = static_cast<double>(acting->mCargo.size());
-        upgradeBase(u != nullptr ? static_cast<double>(u->mMaxObjectCarry) : 0.0);
-        break;
-    case 9:
-        if (acting != nullptr)
-            r.mValue = static_cast<double>(acting->mGarrisonCount);
-        classBase(c != nullptr ? static_cast<double>(c->mGarrisonCapacity) : 0.0);
-        break;
-    case 10:
-        if (acting != nullptr)
-            r.mValue = static_cast<double>(acting->mAmmunition);
-        classBase(c != nullptr ? static_cast<double>(c->mAmmunition) : 0.0);
-        break;
-    case 12:
-        if (acting != nullptr)
-            r.mValue = static_cast<double>(acting->mReloadTimer);
-        upgradeBase(u != nullptr ? static_cast<double>(u->mReloadTime) : 0.0);
-        break;
     case 13:
         // The acting part keeps no scale of its own: the upgrade's answers.
         r.mValue = u != nullptr ? std::nearbyint(u->mScale) : 1.0;
         upgradeBase(u != nullptr ? u->mScale : 0.0);
-        break;
-    case 14:
-        if (acting != nullptr)
-            r.mValue = static_cast<double>(acting->mPower);
-        upgradeBase(u != nullptr ? static_cast<double>(u->mPower) : 0.0);
-        break;
-    case 15:
-        if (acting != nullptr)
-            r.mValue = static_cast<double>(acting->mRottingAwayTime);
-        classBase(c != nullptr ? static_cast<double>(c->mRottingTime) : 0.0);
         break;
     case 16:
         r.mValue = acting != nullptr && acting->mIsComplete ? 1.0 : 0.0;

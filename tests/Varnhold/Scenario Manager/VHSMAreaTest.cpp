@@ -160,13 +160,5 @@ TEST(VHSMAreaTest, ASavedAreaLoadsBackAndSavesTheSameBytes)
     EXPECT_EQ(loaded.mCenter.mX, -10000);
     EXPECT_EQ(VHSMTest::SavedBytes(loaded, 0, 231), bytes);
     // A record cut short fails with the read's error and never crashes.
-    for (size_t cut = 0; cut < bytes.size(); cut += 3) {
-        VHSMArea damaged;
-        EXPECT_NE(VHSMTest::LoadBytes(
-                      damaged,
-                      std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)),
-                      0, 231),
-                  keseOK)
-            << cut;
-    }
+    VHSMTest::ExpectEveryCutFails<VHSMArea>(bytes, 3, 231);
 }

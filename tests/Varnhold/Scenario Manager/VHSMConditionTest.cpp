@@ -304,15 +304,7 @@ TEST(VHSMConditionTest, ARecordRoundTripsAndAStanceOfTwoOrMoreLoadsAsEnemy)
     EXPECT_EQ(loaded.mID, 12);
     loaded.mStance = 3;
     EXPECT_EQ(VHSMTest::SavedBytes(loaded, 0, 231), bytes);
-    for (size_t cut = 0; cut < bytes.size(); cut += 5) {
-        VHSMCondition damaged;
-        EXPECT_NE(VHSMTest::LoadBytes(
-                      damaged,
-                      std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)),
-                      0, 231),
-                  keseOK)
-            << cut;
-    }
+    VHSMTest::ExpectEveryCutFails<VHSMCondition>(bytes, 5, 231);
 }
 
 TEST(VHSMConditionTest, AResearchConditionReadsTheEpochOrTheTechnology)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +30,17 @@ VHSMObject* PlayerOneObject(VHScenarioManager& manager)
     return object;
 }
 
+// A dynamic object of player 2's giants.
+VHSMObject* GiantsObject(VHScenarioManager& manager)
+{
+    VHSMObject* const giants = manager.NewObject();
+    giants->mIsFixed = false;
+    giants->mOwner = 8;
+    giants->mMaxCount = 10;
+    giants->mUnitType = VHDbDataRoot::kFixtureGiant;
+    return giants;
+}
+
 std::set<uint64_t> Ids(const std::vector<VHComplexUnit*>& units)
 {
     std::set<uint64_t> ids;
@@ -48,127 +58,104 @@ std::set<uint64_t> Selection(const VHSMObject& object)
 
 TEST(VHSMObjectTest, EachTestModeSelectsItsUnits)
 {
+    typedef void (*SetUp)(ScenarioWorld&, VHSMObject&, uint64_t mode);
+    typedef std::vector<VHComplexUnit*> (*Expected)(ScenarioWorld&);
     struct Case
     {
         const char* mName;
-        std::function<void(ScenarioWorld&, VHSMObject&)> mSetUp;
-        std::function<std::vector<VHComplexUnit*>(ScenarioWorld&)> mExpected;
+        SetUp mSetUp;
+        uint64_t mMode;
+        Expected mExpected;
     };
-    auto spearmen = [](ScenarioWorld& w) { return w.mSpearmen; };
-    auto all = [](ScenarioWorld& w) {
+    const SetUp nothing = [](ScenarioWorld&, VHSMObject&, uint64_t) {};
+    const SetUp spearmenOnly = [](ScenarioWorld&, VHSMObject& o, uint64_t) {
+        o.mUnitType = VHDbDataRoot::kFixtureSpearman;
+    };
+    const SetUp rectangle = [](ScenarioWorld& w, VHSMObject& o, uint64_t mode) {
+        o.mAreaMode = mode;
+        o.mArea = w.mRectangleArea;
+    };
+    const SetUp missingArea = [](ScenarioWorld&, VHSMObject& o, uint64_t mode) {
+        o.mAreaMode = mode;
+        o.mArea = 40;
+    };
+    const SetUp hitPoints = [](ScenarioWorld& w, VHSMObject& o, uint64_t mode) {
+        w.mSpearmen[1]->mHitPoints = 4;
+        w.mSpearmen[2]->mHitPoints = 5;
+        o.mAttributeMode = mode;
+        o.mTestAttribute = 0;
+        o.mAttributeMin = 1;
+        o.mAttributeMax = 5;
+    };
+    const SetUp selected = [](ScenarioWorld& w, VHSMObject& o, uint64_t mode) {
+        w.mPath.mPlayers[1]->mSelected = w.mSpearmen[2];
+        o.mSelectedMode = mode;
+        o.mSelectedByPlayer = 7;
+    };
+    const SetUp state = [](ScenarioWorld& w, VHSMObject& o, uint64_t mode) {
+        o.mStateMode = mode;
+        o.mState = static_cast<uint64_t>(std::max<int64_t>(0, w.mSpearmen[0]->GetActionID()));
+        o.mUnitType = VHDbDataRoot::kFixtureSpearman;
+    };
+    const SetUp nearGiants = [](ScenarioWorld& w, VHSMObject& o, uint64_t mode) {
+        VHSMObject* const giants = GiantsObject(w.Manager());
+        w.mSpearmen[1]->MoveTo(w.Tile(9, 7).mX, w.Tile(9, 7).mY, false);
+        o.mNearMode = mode;
+        o.mNearDistance = kVHSMNearAdjacent;
+        o.mNearObject = static_cast<uint64_t>(w.Manager().GetObjectIndex(giants));
+    };
+    const SetUp missingNear = [](ScenarioWorld&, VHSMObject& o, uint64_t mode) {
+        o.mNearMode = mode;
+        o.mNearObject = 33;
+    };
+    const Expected spearmen = [](ScenarioWorld& w) { return w.mSpearmen; };
+    const Expected all = [](ScenarioWorld& w) {
         std::vector<VHComplexUnit*> units = w.mSpearmen;
         units.push_back(w.mHouse);
         return units;
     };
-    auto house = [](ScenarioWorld& w) { return std::vector<VHComplexUnit*>{w.mHouse}; };
-    auto none = [](ScenarioWorld&) { return std::vector<VHComplexUnit*>{}; };
+    const Expected house = [](ScenarioWorld& w) { return std::vector<VHComplexUnit*>{w.mHouse}; };
+    const Expected none = [](ScenarioWorld&) { return std::vector<VHComplexUnit*>{}; };
+    const Expected lowHitPoints = [](ScenarioWorld& w) {
+        return std::vector<VHComplexUnit*>{w.mSpearmen[1], w.mSpearmen[2]};
+    };
+    const Expected otherHitPoints = [](ScenarioWorld& w) {
+        return std::vector<VHComplexUnit*>{w.mSpearmen[0], w.mHouse};
+    };
+    const Expected third = [](ScenarioWorld& w) {
+        return std::vector<VHComplexUnit*>{w.mSpearmen[2]};
+    };
+    const Expected notThird = [](ScenarioWorld& w) {
+        return std::vector<VHComplexUnit*>{w.mSpearmen[0], w.mSpearmen[1], w.mHouse};
+    };
+    const Expected second = [](ScenarioWorld& w) {
+        return std::vector<VHComplexUnit*>{w.mSpearmen[1]};
+    };
+    const Expected notSecond = [](ScenarioWorld& w) {
+        return std::vector<VHComplexUnit*>{w.mSpearmen[0], w.mSpearmen[2], w.mHouse};
+    };
     const Case cases[] = {
-        {"owner only", [](ScenarioWorld&, VHSMObject&) {}, all},
-        {"unit type",
-         [](ScenarioWorld&, VHSMObject& o) { o.mUnitType = VHDbDataRoot::kFixtureSpearman; },
-         spearmen},
-        {"inside the rectangle",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             o.mAreaMode = kVHSMModeIn;
-             o.mArea = w.mRectangleArea;
-         },
-         spearmen},
-        {"outside the rectangle",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             o.mAreaMode = kVHSMModeOut;
-             o.mArea = w.mRectangleArea;
-         },
-         house},
-        {"inside a missing area",
-         [](ScenarioWorld&, VHSMObject& o) {
-             o.mAreaMode = kVHSMModeIn;
-             o.mArea = 40;
-         },
-         none},
-        {"outside a missing area",
-         [](ScenarioWorld&, VHSMObject& o) {
-             o.mAreaMode = kVHSMModeOut;
-             o.mArea = 40;
-         },
-         none},
-        {"hit points within 1 to 5",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             w.mSpearmen[1]->mHitPoints = 4;
-             w.mSpearmen[2]->mHitPoints = 5;
-             o.mAttributeMode = kVHSMModeIn;
-             o.mTestAttribute = 0;
-             o.mAttributeMin = 1;
-             o.mAttributeMax = 5;
-         },
-         [](ScenarioWorld& w) {
-             return std::vector<VHComplexUnit*>{w.mSpearmen[1], w.mSpearmen[2]};
-         }},
-        {"hit points outside 1 to 5",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             w.mSpearmen[1]->mHitPoints = 4;
-             w.mSpearmen[2]->mHitPoints = 5;
-             o.mAttributeMode = kVHSMModeOut;
-             o.mTestAttribute = 0;
-             o.mAttributeMin = 1;
-             o.mAttributeMax = 5;
-         },
-         [](ScenarioWorld& w) {
-             return std::vector<VHComplexUnit*>{w.mSpearmen[0], w.mHouse};
-         }},
-        {"selected by player 1",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             w.mPath.mPlayers[1]->mSelected = w.mSpearmen[2];
-             o.mSelectedMode = kVHSMModeIn;
-             o.mSelectedByPlayer = 7;
-         },
-         [](ScenarioWorld& w) { return std::vector<VHComplexUnit*>{w.mSpearmen[2]}; }},
-        {"not selected by player 1",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             w.mPath.mPlayers[1]->mSelected = w.mSpearmen[2];
-             o.mSelectedMode = kVHSMModeOut;
-             o.mSelectedByPlayer = 7;
-         },
-         [](ScenarioWorld& w) {
-             return std::vector<VHComplexUnit*>{w.mSpearmen[0], w.mSpearmen[1], w.mHouse};
-         }},
-        {"in the first spearman's state",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             o.mStateMode = kVHSMModeIn;
-             o.mState = static_cast<uint64_t>(std::max<int64_t>(0, w.mSpearmen[0]->GetActionID()));
-             o.mUnitType = VHDbDataRoot::kFixtureSpearman;
-         },
-         spearmen},
-        {"not in the first spearman's state",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             o.mStateMode = kVHSMModeOut;
-             o.mState = static_cast<uint64_t>(std::max<int64_t>(0, w.mSpearmen[0]->GetActionID()));
-             o.mUnitType = VHDbDataRoot::kFixtureSpearman;
-         },
-         none},
-        {"adjacent to the giants",
-         [](ScenarioWorld& w, VHSMObject& o) {
-             VHSMObject* const giants = w.Manager().NewObject();
-             giants->mIsFixed = false;
-             giants->mOwner = 8;
-             giants->mMaxCount = 10;
-             giants->mUnitType = VHDbDataRoot::kFixtureGiant;
-             w.mSpearmen[1]->MoveTo(w.Tile(9, 7).mX, w.Tile(9, 7).mY, false);
-             o.mNearMode = kVHSMModeIn;
-             o.mNearDistance = kVHSMNearAdjacent;
-             o.mNearObject = static_cast<uint64_t>(w.Manager().GetObjectIndex(giants));
-         },
-         [](ScenarioWorld& w) { return std::vector<VHComplexUnit*>{w.mSpearmen[1]}; }},
-        {"near a missing object",
-         [](ScenarioWorld&, VHSMObject& o) {
-             o.mNearMode = kVHSMModeOut;
-             o.mNearObject = 33;
-         },
-         none},
+        {"owner only", nothing, kVHSMModeOff, all},
+        {"unit type", spearmenOnly, kVHSMModeOff, spearmen},
+        {"inside the rectangle", rectangle, kVHSMModeIn, spearmen},
+        {"outside the rectangle", rectangle, kVHSMModeOut, house},
+        {"inside a missing area", missingArea, kVHSMModeIn, none},
+        {"outside a missing area", missingArea, kVHSMModeOut, none},
+        {"hit points within 1 to 5", hitPoints, kVHSMModeIn, lowHitPoints},
+        {"hit points outside 1 to 5", hitPoints, kVHSMModeOut, otherHitPoints},
+        {"selected by player 1", selected, kVHSMModeIn, third},
+        {"not selected by player 1", selected, kVHSMModeOut, notThird},
+        {"in the first spearman's state", state, kVHSMModeIn, spearmen},
+        {"not in the first spearman's state", state, kVHSMModeOut, none},
+        {"adjacent to the giants", nearGiants, kVHSMModeIn, second},
+        {"not adjacent to the giants", nearGiants, kVHSMModeOut, notSecond},
+        {"near a missing object", missingNear, kVHSMModeIn, none},
+        {"not near a missing object", missingNear, kVHSMModeOut, none},
     };
     for (const Case& c : cases) {
         ScenarioWorld world;
         VHSMObject* const object = PlayerOneObject(world.Manager());
-        c.mSetUp(world, *object);
+        c.mSetUp(world, *object, c.mMode);
         const std::set<uint64_t> expected = Ids(c.mExpected(world));
         EXPECT_EQ(object->Evaluate(false), !expected.empty()) << c.mName;
         EXPECT_EQ(Selection(*object), expected) << c.mName;
@@ -321,10 +308,8 @@ TEST(VHSMObjectTest, FindPlacementTakesAnAreaTileOrTheOffMapPlace)
     object->mArea = m.mAreas.size() - 1;
     EXPECT_FALSE(object->FindPlacement(VHDbDataRoot::kFixtureSpearman, where, true));
     // Sampling: not near the giants, outside the rectangle.
-    VHSMObject* const giants = m.NewObject();
-    giants->mIsFixed = false;
-    giants->mOwner = 8;
-    giants->mMaxCount = 10;
+    VHSMObject* const giants = GiantsObject(m);
+    giants->mUnitType = 0;
     object->mAreaMode = kVHSMModeOut;
     object->mArea = world.mRectangleArea;
     object->mNearMode = kVHSMModeOut;
@@ -344,11 +329,7 @@ TEST(VHSMObjectTest, IsNearUnitEvaluatesADynamicNearObject)
 {
     ScenarioWorld world;
     VHScenarioManager& m = world.Manager();
-    VHSMObject* const giants = m.NewObject();
-    giants->mIsFixed = false;
-    giants->mOwner = 8;
-    giants->mMaxCount = 10;
-    giants->mUnitType = VHDbDataRoot::kFixtureGiant;
+    VHSMObject* const giants = GiantsObject(m);
     EXPECT_TRUE(giants->mUnits.empty());
     // The second giant is adjacent to the first: its own entry is skipped, the other one is near.
     EXPECT_TRUE(giants->IsNearUnit(world.mGiants[0], kVHSMNearAdjacent, false));
@@ -459,26 +440,14 @@ TEST(VHSMObjectTest, ARecordRoundTripsAndBadCountsFailWithBadData)
     damaged[at + 3] = 0x7F;
     VHSMObject bad;
     EXPECT_EQ(VHSMTest::LoadBytes(bad, damaged, 0, 231), keseBadData);
-    for (size_t cut = 0; cut < bytes.size(); cut += 4) {
-        VHSMObject shortened;
-        EXPECT_NE(VHSMTest::LoadBytes(
-                      shortened,
-                      std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)),
-                      0, 231),
-                  keseOK)
-            << cut;
-    }
+    VHSMTest::ExpectEveryCutFails<VHSMObject>(bytes, 4, 231);
 }
 
 TEST(VHSMObjectTest, FindPlacementNearAnObjectTakesATileBesideItsUnits)
 {
     ScenarioWorld world;
     VHScenarioManager& m = world.Manager();
-    VHSMObject* const giants = m.NewObject();
-    giants->mIsFixed = false;
-    giants->mOwner = 8;
-    giants->mMaxCount = 10;
-    giants->mUnitType = VHDbDataRoot::kFixtureGiant;
+    VHSMObject* const giants = GiantsObject(m);
     VHSMObject* const object = PlayerOneObject(m);
     object->mNearMode = kVHSMModeIn;
     object->mNearDistance = kVHSMNearAdjacent;

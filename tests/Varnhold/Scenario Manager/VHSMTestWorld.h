@@ -66,6 +66,17 @@ ESResult LoadBytes(Record& record, const std::vector<uint8_t>& bytes, unsigned l
     return record.Load(major, minor, file);
 }
 
+// Every record cut short of its saved bytes (at every step-th length) fails to load.
+template <class Record>
+void ExpectEveryCutFails(const std::vector<uint8_t>& bytes, size_t step, unsigned long minor)
+{
+    for (size_t cut = 0; cut < bytes.size(); cut += step) {
+        Record damaged;
+        const std::vector<uint8_t> shortened(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+        EXPECT_NE(LoadBytes(damaged, shortened, 0, minor), keseOK) << cut;
+    }
+}
+
 // The island's ASCII columns and rows: land from column 1 to 12 and row 1 to 8.
 constexpr long kLandLeft = 1;
 constexpr long kLandRight = 12;
