@@ -60,13 +60,10 @@ struct ClassPair
 
 ClassPair PairOf(unsigned long k, const VHUnitClassUpgrade& u, const VHUnitClass& c)
 {
+    // 0 to 5: the six armours.
+    if (k < 6)
+        return {u.mArmor[k], static_cast<double>(c.mArmor[k])};
     switch (k) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5: return {u.mArmor[k], static_cast<double>(c.mArmor[k])};
     case 6: return {static_cast<double>(u.mReloadTime), static_cast<double>(c.mReloadTime)};
     case 7: return {u.mAttack, static_cast<double>(c.mAttack)};
     case 8: return {static_cast<double>(u.mWorkRate), static_cast<double>(c.mWorkRate)};
@@ -448,13 +445,9 @@ void VHModifyUnitAttributeBody(unsigned long attribute, bool percent, VHPlayer* 
     auto real = [delta](float& field) {
         field = std::max(0.0f, static_cast<float>(static_cast<double>(field) + delta));
     };
+    if (k < 6)
+        real(u.mArmor[k]);
     switch (k) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5: real(u.mArmor[k]); break;
     case 6: whole(u.mReloadTime, 0); break;
     case 7: real(u.mAttack); break;
     case 8: whole(u.mWorkRate, 0); break;
@@ -490,7 +483,9 @@ void VHModifyUnitAttributeBody(unsigned long attribute, bool percent, VHPlayer* 
     case 19: whole(u.mPower, 0); break;
     default:
         // 40 (animal AI) and 41 (camera focus) have no field in the upgrade record.
-        return;
+        if (k >= 20)
+            return;
+        break;
     }
     VHScenarioManager* const manager = VHGetScenarioManager();
     if (manager == nullptr || manager->mReplayPending)

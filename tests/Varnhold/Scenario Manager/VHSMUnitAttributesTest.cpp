@@ -225,7 +225,10 @@ TEST(VHSMUnitAttributesTest, ClassChangesAreClampedAndRecordedForTheReplay)
     VHModifyUnitAttribute(33, false, world.Player(1), p.mUpgrade, 50, 1);
     EXPECT_EQ(p.mUpgrade->mHitPoints, 1);
     VHModifyUnitAttribute(29, false, world.Player(1), p.mUpgrade, 3, 0);
-    ASSERT_EQ(m.mReplayEffects.size(), 2u);
+    p.mUpgrade->mArmor[2] = 4.0f;
+    VHModifyUnitAttribute(22, false, world.Player(1), p.mUpgrade, 6, 1);
+    EXPECT_FLOAT_EQ(p.mUpgrade->mArmor[2], 0.0f);
+    ASSERT_EQ(m.mReplayEffects.size(), 3u);
     const VHSMEffect& record = *m.mReplayEffects[0];
     EXPECT_EQ(record.mType, kVHSMEffectObject);
     EXPECT_EQ(record.mObjectAction, kVHSMObjectUnitAttribute);
@@ -243,8 +246,8 @@ TEST(VHSMUnitAttributesTest, ClassChangesAreClampedAndRecordedForTheReplay)
     m.ApplyPendingEffects();
     EXPECT_EQ(p.mUpgrade->mHitPoints, 30);
     EXPECT_EQ(p.mUpgrade->mFlightTime, flight + 3000);
-    EXPECT_EQ(m.mReplayEffects.size(), 2u);
+    EXPECT_EQ(m.mReplayEffects.size(), 3u);
     // No upgrade: nothing.
     VHModifyUnitAttribute(27, false, world.Player(1), nullptr, 5, 0);
-    EXPECT_EQ(m.mReplayEffects.size(), 2u);
+    EXPECT_EQ(m.mReplayEffects.size(), 3u);
 }
