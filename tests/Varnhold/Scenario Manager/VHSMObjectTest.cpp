@@ -92,6 +92,17 @@ TEST(VHSMObjectTest, EachTestModeSelectsItsUnits)
         o.mSelectedMode = mode;
         o.mSelectedByPlayer = 7;
     };
+    // Player 2 without a fog map sees everything; with one, before any sight, nothing.
+    const SetUp seenWithoutFog = [](ScenarioWorld& w, VHSMObject& o, uint64_t mode) {
+        w.Player(2)->mSaveVisMap = false;
+        o.mVisibleMode = mode;
+        o.mVisibleByPlayer = 8;
+    };
+    const SetUp seenUnderFog = [](ScenarioWorld& w, VHSMObject& o, uint64_t mode) {
+        w.Player(2)->mSaveVisMap = true;
+        o.mVisibleMode = mode;
+        o.mVisibleByPlayer = 8;
+    };
     const SetUp state = [](ScenarioWorld& w, VHSMObject& o, uint64_t mode) {
         o.mStateMode = mode;
         o.mState = static_cast<uint64_t>(std::max<int64_t>(0, w.mSpearmen[0]->GetActionID()));
@@ -145,6 +156,10 @@ TEST(VHSMObjectTest, EachTestModeSelectsItsUnits)
         {"hit points outside 1 to 5", hitPoints, kVHSMModeOut, otherHitPoints},
         {"selected by player 1", selected, kVHSMModeIn, third},
         {"not selected by player 1", selected, kVHSMModeOut, notThird},
+        {"seen by player 2 without fog", seenWithoutFog, kVHSMModeIn, all},
+        {"unseen by player 2 without fog", seenWithoutFog, kVHSMModeOut, none},
+        {"seen by player 2 under fog", seenUnderFog, kVHSMModeIn, none},
+        {"unseen by player 2 under fog", seenUnderFog, kVHSMModeOut, all},
         {"in the first spearman's state", state, kVHSMModeIn, spearmen},
         {"not in the first spearman's state", state, kVHSMModeOut, none},
         {"adjacent to the giants", nearGiants, kVHSMModeIn, second},
