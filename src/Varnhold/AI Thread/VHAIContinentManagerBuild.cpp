@@ -376,16 +376,18 @@ void VHAIContinentManager::CreatePathAreaKind(VHMap* map, long type)
 namespace {
 
 // Whether a scenario area makes a rectangle area: set, no NaN edge, and a non-empty rectangle.
+// The rectangle's y grows from its top edge (the low tile y) to its bottom edge.
 bool HasRectangle(const VHSMArea* area)
 {
     if (area == nullptr || area->IsUnset())
         return false;
-    const float edges[4] = {area->mLeft, area->mRight, area->mBottom, area->mTop};
+    const GERectangle& r = area->mRectangle;
+    const float edges[4] = {r.left, r.right, r.top, r.bottom};
     for (float edge : edges) {
         if (std::isnan(edge))
             return false;
     }
-    return area->mRight > area->mLeft && area->mTop > area->mBottom;
+    return r.right > r.left && r.bottom > r.top;
 }
 
 // An edge clamped to the grid [0, n - 1], then truncated.
@@ -426,14 +428,14 @@ void VHAIContinentManager::CreateScenarioAreas(VHMap* map)
         const VHSMArea* const scenarioArea = areas[i];
         if (!HasRectangle(scenarioArea))
             continue;
-        const long left = ClampEdge(scenarioArea->mLeft, n);
-        const long right = ClampEdge(scenarioArea->mRight, n);
-        const long bottom = ClampEdge(scenarioArea->mBottom, n);
-        const long top = ClampEdge(scenarioArea->mTop, n);
+        const GERectangle& rectangle = scenarioArea->mRectangle;
+        const long left = ClampEdge(rectangle.left, n);
+        const long right = ClampEdge(rectangle.right, n);
+        const long bottom = ClampEdge(rectangle.top, n);
+        const long top = ClampEdge(rectangle.bottom, n);
         // Wholly off the grid on one side: nothing is left of it.
-        if (scenarioArea->mRight < 0.0f || scenarioArea->mTop < 0.0f ||
-            scenarioArea->mLeft > static_cast<float>(n - 1) ||
-            scenarioArea->mBottom > static_cast<float>(n - 1))
+        if (rectangle.right < 0.0f || rectangle.bottom < 0.0f ||
+            rectangle.left > static_cast<float>(n - 1) || rectangle.top > static_cast<float>(n - 1))
             continue;
         std::vector<U2DPoint<long>> tiles;
         for (long x = left; x <= right; ++x) {
@@ -445,7 +447,7 @@ void VHAIContinentManager::CreateScenarioAreas(VHMap* map)
         VHAIRectangleArea* const area = new VHAIRectangleArea();
         area->mIndex = ++index;
         area->mAreaID = NewAreaID();
-        area->mScenarioAreaID = scenarioArea->mNumber;
+        area->mScenarioAreaID = scenarioArea->mID;
         area->mRectangle = U2DRectangle<long>(top, left, right, bottom);
         area->Create(tiles);
         AddRectangleArea(area);

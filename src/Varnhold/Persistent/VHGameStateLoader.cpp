@@ -27,7 +27,7 @@
 #include "VHPersistentRegistry.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 #include "VHWorld.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "VHPersistentReading.h"
 #include "VHPersistentRegistry.h"
 #include "VHPresentationHost.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 #include "VHWorld.h"
 
 const char* const gSavedGameExtension = ".vhs";
@@ -205,8 +205,8 @@ void FillSaveGameHeader(const UString& name, VHPSaveGameHeader& header,
     header.mChunkIDs.clear();
     for (const FSPersistent* const chunk : chunks)
         header.mChunkIDs.push_back(chunk->GetTagID());
-    const VHScenarioManager* const scenario =
-        gWorld != nullptr ? dynamic_cast<const VHScenarioManager*>(gWorld->GetScenarioManager())
+    const VHScenarioManagerBase* const scenario =
+        gWorld != nullptr ? dynamic_cast<const VHScenarioManagerBase*>(gWorld->GetScenarioManager())
                           : nullptr;
     for (unsigned long i = 0; i < kVHScenarioTextCount; ++i)
         header.mScenarioTexts[i] = scenario != nullptr ? scenario->mMediaStrings[i] : UWideString();
@@ -225,7 +225,7 @@ void BuildSaveGameChunks(std::vector<FSPersistent*>& chunks)
     chunks.push_back(new VHPMapHolder(kVHPMapTag, world.GetMap(), false));
     chunks.push_back(new VHPCameraPoint(kVHPCameraTag, VHPresentation().GetCameraLocation()));
     chunks.push_back(PointingHolder<VHPScenarioManagerHolder>(
-        kVHPScenarioManagerTag, dynamic_cast<VHScenarioManager*>(world.GetScenarioManager())));
+        kVHPScenarioManagerTag, dynamic_cast<VHScenarioManagerBase*>(world.GetScenarioManager())));
     chunks.push_back(
         PointingHolder<VHPEffectManagerHolder>(kVHPEffectManagerTag, world.GetEffectManager()));
     chunks.push_back(

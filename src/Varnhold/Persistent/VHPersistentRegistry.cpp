@@ -9,7 +9,7 @@
 #include "VHPMultiplayerHelper.h"
 #include "VHPPlayerHelper.h"
 #include "VHPWorldHelper.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 
 void VHRegisterPersistents()
 {
@@ -26,4 +26,9 @@ void VHRegisterPersistents()
     list->RegisterPersistent(new VHPCalamityHelper());
     list->RegisterPersistent(new VHPEnvironmentHolder(kVHPEnvironmentTag, nullptr, true));
     URegisterShutdown(FSPersistentList::Shutdown);
+}
+
+FSPersistent* VHPScenarioManagerHolder::CreateDefault() const
+{
+    return new VHPScenarioManagerHolder(mTagID, VHCreateScenarioManager(), true);
 }

@@ -10,7 +10,7 @@
 
 class VHEnvironmentManager;
 class VHMap;
-class VHScenarioManager;
+class VHScenarioManagerBase;
 
 constexpr std::int64_t kVHPMapSeedTag = 2;
 constexpr std::int64_t kVHPCameraTag = 3;
@@ -22,7 +22,14 @@ constexpr std::int64_t kVHPEnvironmentTag = 12;
 using VHPMapSeed = VHPTGeneric<unsigned long>;
 using VHPCameraPoint = VHPTRestorable<GE3DPoint>;
 using VHPMapHolder = VHPTPRestorable<VHMap>;
-using VHPScenarioManagerHolder = VHPTPRestorable<VHScenarioManager>;
+// The scenario manager's chunk: a new one is made by the installed maker (the bare base without
+// one).
+class VHPScenarioManagerHolder : public VHPTPRestorable<VHScenarioManagerBase>
+{
+public:
+    using VHPTPRestorable<VHScenarioManagerBase>::VHPTPRestorable;
+    FSPersistent* CreateDefault() const override;
+};
 // The effect manager's chunk: a new one is made by the installed maker (the bare base without one).
 class VHPEffectManagerHolder : public VHPTPRestorable<VHWorldEffectManager>
 {

@@ -9,7 +9,7 @@
 #include "UIForm.h"
 #include "VHCampaign.h"
 #include "VHSaveLoad.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 #include "VHUIEOptionsMenu.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -171,7 +171,7 @@ void VHDisplayScenarioIntro()
         return;
     VHUISCIFormManager& manager = VHUISCIFormManager::Get();
     const auto* const scenario =
-        gWorld != nullptr ? dynamic_cast<const VHScenarioManager*>(gWorld->GetScenarioManager())
+        gWorld != nullptr ? dynamic_cast<const VHScenarioManagerBase*>(gWorld->GetScenarioManager())
                           : nullptr;
     if (scenario != nullptr) {
         std::array<UWideString, kVHSCIMediaTextCount> texts;

@@ -14,7 +14,7 @@
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHSMDialogMessage.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 #include "VHUIFMainGame.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
@@ -130,7 +130,7 @@ void VHUIFMainGame::ResumeInformation()
 void VHUIFMainGame::ShowScenarioControls()
 {
     const auto* const scenario =
-        gWorld != nullptr ? dynamic_cast<const VHScenarioManager*>(gWorld->GetScenarioManager())
+        gWorld != nullptr ? dynamic_cast<const VHScenarioManagerBase*>(gWorld->GetScenarioManager())
                           : nullptr;
     UIControl* const button = GetControl(kScenarioButton);
     if (scenario == nullptr || scenario->mScenarioText.IsEmpty()) {

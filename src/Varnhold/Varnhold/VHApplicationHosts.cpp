@@ -11,6 +11,7 @@
 #include "VHMovieMaker.h"
 #include "VHPathManager.h"
 #include "VHPresentationHost.h"
+#include "VHSMScenarioHost.h"
 #include "VHUnitPicker.h"
 
 namespace {
@@ -42,6 +43,8 @@ void VHInstallApplicationHosts()
     VHInstallComputerPlayers();
     // The mod system: the model's mod seam.
     VHInstallMods();
+    // The scenarios: every game's scenario manager, and the model's scenario seam.
+    VHInstallScenario();
 
     // The map analysis and the path service through which units, groups and computer players
     // find their ways; without them no unit walks farther than a straight step.
@@ -75,5 +78,6 @@ void VHRemoveApplicationHosts()
     VHRemoveMovieMaker();
 
     VHRemoveComputerPlayers();
+    VHRemoveScenario();
     VHRemoveMods();
 }

@@ -15,7 +15,7 @@
 #include "VHComputerPlayerHost.h"
 #include "VHGameStateLoader.h"
 #include "VHPCalamityHelper.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 #include "VHEnvironmentManager.h"
 #include "VHHumanPlayer.h"
 #include "VHMap.h"
@@ -437,7 +437,7 @@ bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorTe
     mCameraStart.x = middle;
     mCameraStart.y = middle;
     mCameraStart.z = 0.0f;
-    mScenarioManager = new VHScenarioManager();
+    mScenarioManager = VHCreateScenarioManager();
     mEffectManager = VHCreateEffectManager();
     mCalamityRecord = new VHPCalamityHelper();
     mEnvironmentManager = new VHEnvironmentManager();

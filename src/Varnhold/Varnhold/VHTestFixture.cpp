@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "FSFileSpec.h"
@@ -46,6 +47,7 @@
 #include "VHModHost.h"
 #include "VHPresentationHost.h"
 #include "VHScenarioHost.h"
+#include "VHScenarioManagerBase.h"
 #include "VHSimulationHost.h"
 #include "TSThread.h"
 
@@ -761,12 +763,16 @@ void VHTestFixtureReportHosts()
         gPathManager != nullptr ? HostClass(typeid(*gPathManager)) : std::string("none");
     const std::string analysis =
         gContinentManager != nullptr ? HostClass(typeid(*gContinentManager)) : std::string("none");
+    // The class of the scenario manager that a game would be given.
+    const std::unique_ptr<VHScenarioManagerBase> manager(VHCreateScenarioManager());
+    const VHScenarioManagerBase& made = *manager;
     ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
-                 "computer player %s, path service %s, map analysis %s, mods %s\n",
+                 "scenario manager %s, computer player %s, path service %s, map analysis %s, "
+                 "mods %s\n",
                  HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
                  HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
-                 HostClass(typeid(computer)).c_str(), paths.c_str(), analysis.c_str(),
-                 HostClass(typeid(mods)).c_str());
+                 HostClass(typeid(made)).c_str(), HostClass(typeid(computer)).c_str(),
+                 paths.c_str(), analysis.c_str(), HostClass(typeid(mods)).c_str());
 }
 
 void VHTestFixtureReportGraphics()

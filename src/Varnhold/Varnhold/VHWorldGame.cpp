@@ -14,6 +14,7 @@
 #include "VHPathManager.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
+#include "VHScenarioManagerBase.h"
 #include "VHSimulationHost.h"
 #include "VHUnitClassTable.h"
 #include "VHWorld.h"
@@ -64,6 +65,23 @@ VHWorldEffectManager* VHCreateEffectManager()
 {
     const VHEffectManagerFactory factory = sEffectManagerFactory.load();
     return factory != nullptr ? factory() : new VHWorldEffectManager();
+}
+
+namespace {
+
+std::atomic<VHScenarioManagerFactory> sScenarioManagerFactory{nullptr};
+
+} // namespace
+
+void VHSetScenarioManagerFactory(VHScenarioManagerFactory factory)
+{
+    sScenarioManagerFactory.store(factory);
+}
+
+VHScenarioManagerBase* VHCreateScenarioManager()
+{
+    const VHScenarioManagerFactory factory = sScenarioManagerFactory.load();
+    return factory != nullptr ? factory() : new VHScenarioManagerBase();
 }
 
 void VHWorld::SetEffectManager(VHWorldEffectManager* manager)

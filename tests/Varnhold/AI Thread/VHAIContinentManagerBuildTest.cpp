@@ -223,14 +223,11 @@ public:
 
 VHSMArea MakeArea(long number, float left, float right, float bottom, float top)
 {
+    // The map analysis's bottom edge is the rectangle's low tile y, its top edge the high one.
     VHSMArea area;
-    area.mNumber = number;
-    area.mLeft = left;
-    area.mRight = right;
-    area.mBottom = bottom;
-    area.mTop = top;
-    area.mTileLeft = static_cast<long>(left);
-    area.mTileBottom = 0;
+    area.mID = number;
+    area.mRectangle = GERectangle::FromEdges(left, bottom, right, top);
+    area.mAnchor = U2DPoint<long>(0, 0);
     return area;
 }
 
@@ -253,7 +250,7 @@ TEST(VHAIContinentManagerBuildTest, ScenarioRectanglesAreClippedToTheGrid)
         MakeArea(14, -50.0f, -20.0f, 1.0f, 4.0f), // wholly off the grid: none
     };
     VHSMArea unset = MakeArea(15, 1.0f, 3.0f, 1.0f, 3.0f);
-    unset.mTileLeft = kVHSMAreaUnset;
+    unset.mAnchor.mX = kVHSMAreaUnset;
     host.mAreas.push_back(unset);
     VHSetScenarioHost(&host);
     analysis.CreateScenarioAreas(map);

@@ -14,7 +14,7 @@
 #include "VHPWorldHelper.h"
 #include "VHPersistentRegistry.h"
 #include "VHPersistentTestSupport.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(VHPersistentRegistryTest, EveryTagButNineMakesItsOwnKindForReading)
              return h != nullptr && h->GetLocalPlayerIndex(index) == kvhpNotAvailable &&
                     h->GetNumberOfPlayers() == 3;
          }},
-        {6, HolderOwningNew<VHScenarioManager>},
+        {6, HolderOwningNew<VHScenarioManagerBase>},
         {7,
          [](FSPersistent* o) {
              auto* w = dynamic_cast<VHPWorldHelper*>(o);
@@ -97,6 +97,33 @@ TEST(VHPersistentRegistryTest, EveryTagButNineMakesItsOwnKindForReading)
     EXPECT_EQ(list->CreateDefaultPersistent(13), nullptr);
     // A second registration of a tag is refused and its prototype deleted.
     EXPECT_EQ(list->RegisterPersistent(new VHPCalamityHelper()), keseAlready);
+}
+
+// A scenario manager of the layer above, as its installed maker makes it.
+class MadeScenario : public VHScenarioManagerBase
+{};
+
+VHScenarioManagerBase* MakeScenario()
+{
+    return new MadeScenario();
+}
+
+TEST(VHPersistentRegistryTest, TheScenarioChunkIsReadIntoAManagerOfTheInstalledMaker)
+{
+    VHMapTest::TerrainDatabase terrain;
+    Registry registry;
+    FSPersistentList* const list = FSPersistentList::Instance();
+    VHSetScenarioManagerFactory(&MakeScenario);
+    std::unique_ptr<FSPersistent> made(list->CreateDefaultPersistent(kVHPScenarioManagerTag));
+    VHSetScenarioManagerFactory(nullptr);
+    auto* const holder = dynamic_cast<VHPScenarioManagerHolder*>(made.get());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(dynamic_cast<MadeScenario*>(holder->mObject), nullptr);
+    std::unique_ptr<FSPersistent> bare(list->CreateDefaultPersistent(kVHPScenarioManagerTag));
+    auto* const bareHolder = dynamic_cast<VHPScenarioManagerHolder*>(bare.get());
+    ASSERT_NE(bareHolder, nullptr);
+    ASSERT_NE(bareHolder->mObject, nullptr);
+    EXPECT_EQ(typeid(*bareHolder->mObject), typeid(VHScenarioManagerBase));
 }
 
 TEST(VHPersistentRegistryTest, AHolderDeletesOnlyTheObjectItOwns)

@@ -16,7 +16,7 @@
 #include "UITLScrolling.h"
 #include "UITextLabel.h"
 #include "VHSMDialogMessage.h"
-#include "VHScenarioManager.h"
+#include "VHScenarioManagerBase.h"
 #include "VHUICChatLine.h"
 #include "VHUIEChatLog.h"
 #include "VHUIFMainGame.h"
@@ -181,7 +181,7 @@ TEST_F(VHUIFMainGameInformationTest, TheScenarioButtonShowsWhileTheScenarioHasAT
     VHWorld* const saved = gWorld;
     gWorld = &world;
     // The world owns its scenario manager, made before the cases that have one.
-    VHScenarioManager* scenario = nullptr;
+    VHScenarioManagerBase* scenario = nullptr;
     struct Case
     {
         const char* mName;
@@ -200,7 +200,7 @@ TEST_F(VHUIFMainGameInformationTest, TheScenarioButtonShowsWhileTheScenarioHasAT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
         if (c.mManager && scenario == nullptr) {
-            scenario = new VHScenarioManager();
+            scenario = new VHScenarioManagerBase();
             world.SetScenarioManager(scenario);
         }
         if (scenario != nullptr)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
@@ -17,6 +18,7 @@
 #include "VHMapTestTerrain.h"
 #include "VHPlayer.h"
 #include "VHRandomMap.h"
+#include "VHScenarioManagerBase.h"
 #include "VHTechTree.h"
 #include "VHWorldTestSupport.h"
 
@@ -345,6 +347,32 @@ TEST_F(VHGameStateTest, ACampaignScenarioIsFoundOnTheDataPathByItsBareName)
     }
     gDataPath = saved;
     path->Dereference();
+}
+
+namespace {
+
+class MadeScenario : public VHScenarioManagerBase
+{};
+
+VHScenarioManagerBase* MakeScenario()
+{
+    return new MadeScenario();
+}
+
+} // namespace
+
+TEST_F(VHGameStateTest, TheScenarioManagerIsMadeByTheInstalledMaker)
+{
+    VHSetScenarioManagerFactory(&MakeScenario);
+    ASSERT_TRUE(mState.Create(Mixed(), mError));
+    VHSetScenarioManagerFactory(nullptr);
+    EXPECT_NE(dynamic_cast<MadeScenario*>(mState.mScenarioManager), nullptr);
+    mState.Clear();
+    ASSERT_TRUE(mState.Create(Mixed(), mError));
+    ASSERT_NE(mState.mScenarioManager, nullptr);
+    const VHWorldScenarioManager& bare = *mState.mScenarioManager;
+    EXPECT_EQ(typeid(bare), typeid(VHScenarioManagerBase));
+    mState.Clear();
 }
 
 TEST_F(VHGameStateTest, ClearDeletesWhatResetHandsOver)

@@ -943,7 +943,8 @@ hosts)
     [ -n "$hosts" ] || { cat "$folder/game.log" >&2; fail "no line names the installed hosts"; }
     for host in "simulation VHPhysicsSimulationHost" "presentation VHHeadlessScreens" \
         "game layer VHApplicationGameLayer" "computer player VHCPComputerPlayerHost" \
-        "path service VHPathManager" "map analysis VHAIContinentManager"; do
+        "path service VHPathManager" "map analysis VHAIContinentManager" \
+        "scenario VHSMScenarioHost" "scenario manager VHScenarioManager"; do
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
     echo "$hosts" | grep -q -- " mods VHModsHost$" || fail "not installed: mods VHModsHost (in: $hosts)"

@@ -1,0 +1,18 @@
+// The scenario layer's side of the model's scenario seam, and its installation: the game's
+// manager is the real scenario manager, and the map analysis reads its areas.
+#pragma once
+
+#include "VHScenarioHost.h"
+
+class VHSMScenarioHost : public VHScenarioHost
+{
+public:
+    // The game's scenario manager's areas, none without one.
+    void GetScenarioAreas(std::vector<VHSMArea*>& areas) override;
+    // Chat conditions read the chat text of the game's scenario manager.
+    void SetLastChatText(const UWideString& text) override;
+};
+
+// Installs the scenario host and the maker of every game's scenario manager; Remove undoes both.
+void VHInstallScenario();
+void VHRemoveScenario();
