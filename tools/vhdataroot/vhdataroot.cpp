@@ -3,7 +3,8 @@
 // replacements beside some of its assets, vhdataroot --refused-replacement <folder> the
 // soldier's figure beside fig_soldier.cem in a form the import refuses, vhdataroot
 // --nested-replacement <folder> the same figure as a chain of mesh nodes nested far too deep;
-// vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
+// vhdataroot --random-maps <folder> adds the random-map scripts, the classes they name and a
+// mod's script; vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
 // scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "VHDataRootScenario.h"
 #include "VHDemoRoot.h"
 #include "VHOpenFormatFiles.h"
+#include "VHRandomMapRoot.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ const AddedFiles kAddedFiles[] = {
     {"--replacements", VHDemoRoot::WriteReplacements, "the replacements"},
     {"--refused-replacement", VHDemoRoot::WriteRefusedReplacement, "the refused replacement"},
     {"--nested-replacement", VHDemoRoot::WriteNestedReplacement, "the nested replacement"},
+    {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -59,6 +62,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder> | "
                              "vhdataroot --refused-replacement <folder> | "
                              "vhdataroot --nested-replacement <folder> | "
+                             "vhdataroot --random-maps <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;
     }

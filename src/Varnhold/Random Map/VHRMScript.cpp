@@ -50,6 +50,8 @@ std::vector<int64_t> gLineNumbers;
 std::vector<UString> gErrors;
 // The top-level script last read: errors found after its reading name it.
 UString gLastScript;
+// The scripts read since the top-level one began, itself among them.
+unsigned long gReads = 0;
 VHRMScriptLoader gLoader = &VHRMLoadScriptFile;
 
 const UString kLineSeparators(" \t\n,");
@@ -200,6 +202,13 @@ void VHRMReadScript(VHRandomMap* map, const UString& name)
             return;
         }
     }
+    if (gFileNames.empty())
+        gReads = 0;
+    if (gReads >= kVHRMMaxScriptReads) {
+        VHRMScriptError("#include of \"%s\" reads more than %lu scripts in all.", name.GetText(),
+                        kVHRMMaxScriptReads);
+        return;
+    }
     if (gFileNames.size() >= kVHRMIncludeDepth) {
         VHRMScriptError("#include of \"%s\" nests scripts deeper than %lu files.", name.GetText(),
                         kVHRMIncludeDepth);
@@ -210,6 +219,7 @@ void VHRMReadScript(VHRandomMap* map, const UString& name)
     std::string text;
     if (map == nullptr || !gLoader(*map, name, text))
         return;
+    ++gReads;
     VHRMReadScriptText(map, name, text);
 }
 

@@ -24,6 +24,9 @@ constexpr int64_t kVHRMUnreadable = -1163005939;
 constexpr unsigned long kVHRMLineLength = 511;
 // The most script files open inside one another.
 constexpr unsigned long kVHRMIncludeDepth = 16;
+// The most script files one read opens in all (a script that includes another twice, which
+// includes another twice, and so on, would otherwise read without end).
+constexpr unsigned long kVHRMMaxScriptReads = 256;
 
 // The directive tokens and the two header lines that only the list of maps reads.
 constexpr int64_t kVHRMDefine = 10;
@@ -46,7 +49,8 @@ void VHRMSetScriptLoader(VHRMScriptLoader loader);
 
 // Reads the script of that name into the record, line by line; a script that cannot be found is
 // skipped. An #include of a script that is being read, or one that nests deeper than
-// kVHRMIncludeDepth files, is a script error and is not read.
+// kVHRMIncludeDepth files or beyond kVHRMMaxScriptReads in all, is a script error and is not
+// read.
 void VHRMReadScript(VHRandomMap* map, const UString& name);
 // Reads the lines of a script's text as the script `name`.
 void VHRMReadScriptText(VHRandomMap* map, const UString& name, const std::string& text);
