@@ -35,13 +35,13 @@ const VHDTRecords::VHWorldTableEntry* WorldConstant(unsigned long index)
     return gWorldTable.GetEntry(index);
 }
 
-// The listed map of the name, in the list's letter case, as the map's making accepts the name in
-// any case; the default map when none is listed.
+// The name when it names a listed map in any letter case (as the map's making accepts it), else
+// the default map.
 UWideString ListedGenerator(const UWideString& name)
 {
     unsigned long index = 0;
     if (VHRMFindGeneratorIgnoringCase(name, index) == keseOK)
-        return VHRMGetGeneratorName(index);
+        return name;
     return VHRMGetDefaultGeneratorName();
 }
 
