@@ -47,62 +47,68 @@ const std::vector<Class>& Classes()
     return classes;
 }
 
+std::string ScriptName(const Class& c)
+{
+    std::string name;
+    for (const char* p = c.mName; *p != '\0'; ++p) {
+        if (*p != ' ')
+            name += *p;
+    }
+    return name;
+}
+
 const std::vector<std::pair<std::string, std::string>>& Scripts()
 {
     static const std::vector<std::pair<std::string, std::string>> scripts = {
-        {"Highlands",
-         "// Highlands: land around every player, forests, resources and herds.\n"
-         "UseMapGenerator \"Default\"\n"
-         "StringTableID 990001\n"
-         "MaxIntElevation 20\n"
-         "MinIntElevation -10\n"
-         "LandElevationThreshold 2\n"
-         "PercentLand 0.7\n"
-         "DefineForest (1, 3, OakTree, PalmTree)\n"
-         "DefineForest (2, 4, PalmTree)\n"
-         "AvailableForests (2, 1)\n"
-         "ResourcePerPlayer (Gold, 2)\n"
-         "ResourcePerPlayer (Stone, 1)\n"
-         "ResourcePerNeutralLand (Berry, 3)\n"
-         "ResourcePlacementLimit (Gold, 6, 20)\n"
-         "DefineHerd (1, WildDeer, 4, 8, 16)\n"
-         "DefineHerd (2, WildBoar, 2, 10, 20)\n"
-         "DefineRandomHerdSet (1, 2)\n"
-         "HerdPerPlayer (1, 2)\n"
-         "RandomHerdPerNeutral (1)\n"
-         "DeclareRandomMapTerrain (1, 0)\n"
-         "RandomMapTerrainRange (1, -10, -1, 1)\n"
-         "TerrainRegion (0, 100, 1)\n"
-         "PlaceUnit (StartTownCenter, -2, -2)\n"
-         "PlaceUnit (LookoutTower, 3, 1, 90)\n"
-         "PlaceUnitInRing (ScoutRider, 4, 6)\n"
-         "#if GT($PlayerCount, 2)\n"
-         "PlaceWall (StoneWall, -6, -6, 6, -6)\n"
-         "#endif\n"},
-        {"Rivers",
-         "UseMapGenerator \"Default\"\n"
-         "#include \"Rivers Common\"\n"
-         "PlayerInnerRadius Between(0.4, 0.6)\n"
-         "NumInnerNeutrals OneOf(0, 1, 2)\n"
-         "MaxLoopCount Between(100, 200)\n"
-         "#if PERCENT(50)\n"
-         "ForestsPerPlayer 4\n"
-         "#else\n"
-         "ForestsPerPlayer 2\n"
-         "#endif\n"},
+        {"Highlands", "// Highlands: land around every player, forests, resources and herds.\n"
+                      "UseMapGenerator \"Default\"\n"
+                      "StringTableID 990001\n"
+                      "MaxIntElevation 20\n"
+                      "MinIntElevation -10\n"
+                      "LandElevationThreshold 2\n"
+                      "PercentLand 0.7\n"
+                      "DefineForest (1, 3, OakTree, PalmTree)\n"
+                      "DefineForest (2, 4, PalmTree)\n"
+                      "AvailableForests (2, 1)\n"
+                      "ResourcePerPlayer (Gold, 2)\n"
+                      "ResourcePerPlayer (Stone, 1)\n"
+                      "ResourcePerNeutralLand (Berry, 3)\n"
+                      "ResourcePlacementLimit (Gold, 6, 20)\n"
+                      "DefineHerd (1, WildDeer, 4, 8, 16)\n"
+                      "DefineHerd (2, WildBoar, 2, 10, 20)\n"
+                      "DefineRandomHerdSet (1, 2)\n"
+                      "HerdPerPlayer (1, 2)\n"
+                      "RandomHerdPerNeutral (1)\n"
+                      "DeclareRandomMapTerrain (1, 0)\n"
+                      "RandomMapTerrainRange (1, -10, -1, 1)\n"
+                      "TerrainRegion (0, 100, 1)\n"
+                      "PlaceUnit (StartTownCenter, -2, -2)\n"
+                      "PlaceUnit (LookoutTower, 3, 1, 90)\n"
+                      "PlaceUnitInRing (ScoutRider, 4, 6)\n"
+                      "#if GT($PlayerCount, 2)\n"
+                      "PlaceWall (StoneWall, -6, -6, 6, -6)\n"
+                      "#endif\n"},
+        {"Rivers", "UseMapGenerator \"Default\"\n"
+                   "#include \"Rivers Common\"\n"
+                   "PlayerInnerRadius Between(0.4, 0.6)\n"
+                   "NumInnerNeutrals OneOf(0, 1, 2)\n"
+                   "MaxLoopCount Between(100, 200)\n"
+                   "#if PERCENT(50)\n"
+                   "ForestsPerPlayer 4\n"
+                   "#else\n"
+                   "ForestsPerPlayer 2\n"
+                   "#endif\n"},
         // Included only: it names no generator, so it is not listed.
-        {"Rivers Common",
-         "#define (RiverBorder 5)\n"
-         "WaterBorder RiverBorder\n"
-         "ResourcePerPlayer (Iron, 1)\n"
-         "PlaceResourceInRing (Fish, 10, 14)\n"},
-        {"Islands",
-         "UseMapGenerator \"Default\"\n"
-         "MapCharacteristics (IslandMap)\n"
-         "PercentLand 0.4\n"
-         "RiverWidth 3\n"
-         "WaterBorder 9\n"
-         "ResourcePerPlayer (Fish, 4)\n"},
+        {"Rivers Common", "#define (RiverBorder 5)\n"
+                          "WaterBorder RiverBorder\n"
+                          "ResourcePerPlayer (Iron, 1)\n"
+                          "PlaceResourceInRing (Fish, 10, 14)\n"},
+        {"Islands", "UseMapGenerator \"Default\"\n"
+                    "MapCharacteristics (IslandMap)\n"
+                    "PercentLand 0.4\n"
+                    "RiverWidth 3\n"
+                    "WaterBorder 9\n"
+                    "ResourcePerPlayer (Fish, 4)\n"},
     };
     return scripts;
 }

@@ -21,6 +21,8 @@ struct Class
 
 // The classes scripts may name, the fixed resource classes among them.
 const std::vector<Class>& Classes();
+// The name scripts give a class: its name without blanks.
+std::string ScriptName(const Class& c);
 constexpr long kStoneQuarry = 38;
 constexpr long kGoldDeposit = 50;
 constexpr long kBerryBush = 55;

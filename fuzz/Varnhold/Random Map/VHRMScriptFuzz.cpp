@@ -60,11 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     map.mData.mRandom.mState = 7;
     map.mData.mRandom2.mState = 7;
     for (const VHRandomMapRoot::Class& c : VHRandomMapRoot::Classes()) {
-        std::string name;
-        for (const char* p = c.mName; *p != '\0'; ++p) {
-            if (*p != ' ')
-                name += *p;
-        }
+        const std::string name = VHRandomMapRoot::ScriptName(c);
         map.mData.mUnitTypes.push_back({UString(name.c_str()), c.mNumber, c.mSize});
     }
     VHRMSetRandomMapValues(&map, UString("Main"));

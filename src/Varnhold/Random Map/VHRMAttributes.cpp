@@ -126,9 +126,9 @@ struct Keyword
 };
 
 const Keyword kKeywords[] = {
-    {"Between", 100}, {"OneOf", 101}, {"AND", 200},     {"OR", 203},         {"XOR", 204},
-    {"NOT", 205},     {"EQ", 206},    {"NEQ", 207},     {"LT", 208},         {"LTEQ", 209},
-    {"GT", 210},      {"GTEQ", 211},  {"PERCENT", 212}, {"DEFINED", 1000},   {"NOTDEFINED", 1001},
+    {"Between", 100}, {"OneOf", 101}, {"AND", 200},     {"OR", 203},       {"XOR", 204},
+    {"NOT", 205},     {"EQ", 206},    {"NEQ", 207},     {"LT", 208},       {"LTEQ", 209},
+    {"GT", 210},      {"GTEQ", 211},  {"PERCENT", 212}, {"DEFINED", 1000}, {"NOTDEFINED", 1001},
 };
 
 // The fixed named values, in the order they are entered (the first entry of a name wins).
@@ -139,18 +139,17 @@ struct Named
 };
 
 const Named kFixedMapTypes[] = {
-    {"IslandMap", "1"}, {"WaterlessMap", "2"}, {"true", "1"}, {"false", "0"},
-    {"Infinity", "0xFFFFFFFF"},
+    {"IslandMap", "1"}, {"WaterlessMap", "2"},      {"true", "1"},
+    {"false", "0"},     {"Infinity", "0xFFFFFFFF"},
 };
 const char* const kMapSizes[] = {"TinyMap",  "SmallMap", "MediumMap",
                                  "LargeMap", "HugeMap",  "GiganticMap"};
-const Named kResources[] = {{"Stone", "0"}, {"Gold", "1"},  {"Tree", "2"},  {"Berry", "3"},
+const Named kResources[] = {{"Stone", "0"},  {"Gold", "1"}, {"Tree", "2"},  {"Berry", "3"},
                             {"Animal", "4"}, {"Fish", "5"}, {"Steel", "6"}, {"Iron", "6"}};
-const char* const kEpochs[] = {"PaleoEpoch",       "StoneEpoch",      "CopperEpoch",
-                               "BronzeEpoch",      "DarkEpoch",       "MiddleEpoch",
-                               "RenaissanceEpoch", "ImperialEpoch",   "IndustrialEpoch",
-                               "WW1Epoch",         "WW2Epoch",        "ModernEpoch",
-                               "InformationEpoch", "NanoEpoch"};
+const char* const kEpochs[] = {
+    "PaleoEpoch",  "StoneEpoch",       "CopperEpoch",      "BronzeEpoch",     "DarkEpoch",
+    "MiddleEpoch", "RenaissanceEpoch", "ImperialEpoch",    "IndustrialEpoch", "WW1Epoch",
+    "WW2Epoch",    "ModernEpoch",      "InformationEpoch", "NanoEpoch"};
 
 constexpr double kDegrees = 0.017453292;
 constexpr float kPi = 3.1415927f;
@@ -180,8 +179,7 @@ int64_t Truncate(float value)
     return static_cast<int64_t>(value);
 }
 
-void AddHerdSlots(VHRandomMap* map, int64_t herd, int64_t count, uint8_t perPlayer,
-                  uint8_t random)
+void AddHerdSlots(VHRandomMap* map, int64_t herd, int64_t count, uint8_t perPlayer, uint8_t random)
 {
     std::vector<VHRMResourceSlot>& slots = map->mData.mHerdSlots;
     for (int64_t i = 0; i < count; ++i) {
@@ -344,9 +342,7 @@ void ApplyList(VHRandomMap* m, int64_t token, const std::vector<int64_t>& v,
         if (n == 5)
             data.mHerds.push_back({v[3], v[4], c, u, v[2]});
         break;
-    case 808:
-        data.mRandomHerdSet = v;
-        break;
+    case 808: data.mRandomHerdSet = v; break;
     case 809:
         if (n == 2)
             AddHerdSlots(m, c, u, 1, 0);
@@ -363,9 +359,7 @@ void ApplyList(VHRandomMap* m, int64_t token, const std::vector<int64_t>& v,
         if (n == 1)
             AddHerdSlots(m, 0, c, 0, 1);
         break;
-    case 805:
-        data.mAvailableAnimals.assign(v.begin(), v.end());
-        break;
+    case 805: data.mAvailableAnimals.assign(v.begin(), v.end()); break;
     case 706:
         if (n >= 3) {
             VHRMForest forest;
@@ -375,9 +369,7 @@ void ApplyList(VHRandomMap* m, int64_t token, const std::vector<int64_t>& v,
             data.mForests.push_back(forest);
         }
         break;
-    case 707:
-        data.mAvailableForests = v;
-        break;
+    case 707: data.mAvailableForests = v; break;
     case 901:
         if (n == 5)
             data.mWalls.push_back({u, v[2], v[3], v[4], c});
@@ -407,25 +399,16 @@ void ApplyList(VHRandomMap* m, int64_t token, const std::vector<int64_t>& v,
         if (n == 3) {
             int64_t index = 0;
             if (FindTerrain(m, v[2], &index) != nullptr)
-                data.mTerrainRegions.push_back(
-                    {static_cast<float>(static_cast<double>(c) * 0.01),
-                     static_cast<float>(static_cast<double>(u) * 0.01), index});
+                data.mTerrainRegions.push_back({static_cast<float>(static_cast<double>(c) * 0.01),
+                                                static_cast<float>(static_cast<double>(u) * 0.01),
+                                                index});
         }
         break;
-    case 900:
-        PlaceFeature(m, f, false, false);
-        break;
-    case 902:
-        PlaceFeature(m, f, true, false);
-        break;
-    case 903:
-        PlaceFeature(m, f, false, true);
-        break;
-    case 904:
-        PlaceFeature(m, f, true, true);
-        break;
-    default:
-        break;
+    case 900: PlaceFeature(m, f, false, false); break;
+    case 902: PlaceFeature(m, f, true, false); break;
+    case 903: PlaceFeature(m, f, false, true); break;
+    case 904: PlaceFeature(m, f, true, true); break;
+    default: break;
     }
 }
 
@@ -574,8 +557,8 @@ void VHRMNormalizeElevations(VHRandomMap& m)
     m.mFlatElevation = normal(m.mFlatElevation);
     m.mLandElevationThreshold = normal(m.mLandElevationThreshold);
     m.mInitialElevation = normal(m.mInitialElevation);
-    m.mShallowsElevation = static_cast<float>(
-        inv * (static_cast<double>(m.mShallowsElevation) - low) - 0.00001);
+    m.mShallowsElevation =
+        static_cast<float>(inv * (static_cast<double>(m.mShallowsElevation) - low) - 0.00001);
     m.mMaxResourceElevation = normal(m.mMaxResourceElevation);
     if (m.mMaxResourceElevation < m.mLandElevationThreshold)
         m.mMaxResourceElevation = m.mLandElevationThreshold;

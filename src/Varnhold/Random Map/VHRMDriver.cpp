@@ -233,8 +233,8 @@ void VHRandomMap::CreateGrids()
     const GE2DPoint centre(side * 0.5f, side * 0.5f);
     mMapHalfSize = side * 0.5f;
     float largest = 0.0f;
-    for (const float bound2 : {mData.mFeatureMinX, mData.mFeatureMaxX, mData.mFeatureMinY,
-                               mData.mFeatureMaxY})
+    for (const float bound2 :
+         {mData.mFeatureMinX, mData.mFeatureMaxX, mData.mFeatureMinY, mData.mFeatureMaxY})
         largest = std::fabs(bound2) > largest ? std::fabs(bound2) : largest;
     const float d = (side - largest) * 0.35355338f;
     mPlayerRing = {centre, d * mPlayerInnerRadius, d * mPlayerOuterRadius};

@@ -254,11 +254,10 @@ void VHRMAddScriptGenerator(const VHRMGenerator& generator)
 {
     // After the scripts of the same display name: the order stays the order of finding.
     const auto end = gGenerators.begin() + static_cast<long>(gScriptCount);
-    const auto at = std::upper_bound(gGenerators.begin(), end, generator,
-                                     [](const VHRMGenerator& a, const VHRMGenerator& b) {
-                                         return PlatMbsCmp(a.mDisplayName.GetText(),
-                                                           b.mDisplayName.GetText()) < 0;
-                                     });
+    const auto at = std::upper_bound(
+        gGenerators.begin(), end, generator, [](const VHRMGenerator& a, const VHRMGenerator& b) {
+            return PlatMbsCmp(a.mDisplayName.GetText(), b.mDisplayName.GetText()) < 0;
+        });
     gGenerators.insert(at, generator);
     ++gScriptCount;
 }

@@ -17,20 +17,27 @@ bool IsHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-} // namespace
-
-bool VHRMReadLong(const char* text, int64_t& value)
+// The text after its leading blanks and one sign; null stays null.
+const char* SkipSign(const char* text, bool& negative)
 {
     if (text == nullptr)
-        return false;
+        return nullptr;
     while (IsBlank(*text))
         ++text;
-    bool negative = false;
     if (*text == '+' || *text == '-') {
         negative = *text == '-';
         ++text;
     }
-    if (*text < '0' || *text > '9')
+    return text;
+}
+
+} // namespace
+
+bool VHRMReadLong(const char* text, int64_t& value)
+{
+    bool negative = false;
+    text = SkipSign(text, negative);
+    if (text == nullptr || *text < '0' || *text > '9')
         return false;
     // Accumulated as a negative number, whose range holds the smallest value.
     constexpr int64_t kLowest = std::numeric_limits<int64_t>::min();
@@ -55,16 +62,9 @@ bool VHRMReadLong(const char* text, int64_t& value)
 
 bool VHRMReadFloat(const char* text, float& value)
 {
-    if (text == nullptr)
-        return false;
-    while (IsBlank(*text))
-        ++text;
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
-    if (*text == '+' || *text == '-')
+    text = SkipSign(text, negative);
+    if (text == nullptr || *text == '+' || *text == '-')
         return false;
     const char* const end = text + std::strlen(text);
     float read = 0.0f;

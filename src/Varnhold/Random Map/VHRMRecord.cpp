@@ -6,7 +6,8 @@
 
 namespace {
 
-template <typename T> T Bind(PIMModule* module, const char* name)
+template <typename T>
+T Bind(PIMModule* module, const char* name)
 {
     const PIMPlugin* const plugin = module != nullptr ? module->GetPluginRecord() : nullptr;
     return reinterpret_cast<T>(PIMModule::FindEntry(plugin, name));

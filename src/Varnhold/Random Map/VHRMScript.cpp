@@ -119,9 +119,8 @@ void Directive(VHRandomMap* map, int64_t token, const UString& line,
         if (!IsActive())
             gIfStack.push_back(kIfDone);
         else
-            gIfStack.push_back(hasValue && VHRMEvaluateCondition(map, tokens[1]) != 0
-                                   ? kIfActive
-                                   : kIfSkipping);
+            gIfStack.push_back(
+                hasValue && VHRMEvaluateCondition(map, tokens[1]) != 0 ? kIfActive : kIfSkipping);
         break;
     case kVHRMElif:
         if (top == kIfActive)
@@ -143,8 +142,7 @@ void Directive(VHRandomMap* map, int64_t token, const UString& line,
         if (IsActive())
             Include(map, line);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -184,6 +182,26 @@ int64_t Percent(VHRandomMap* map, int64_t c)
     if (g == 100)
         g = 99;
     return g < c ? 1 : 0;
+}
+
+// A value list of integers or reals: each element an expression or a number, else unreadable.
+template <typename T>
+void ParseList(VHRandomMap* map, const UString& text, int64_t kind, const char* what,
+               std::vector<T>& values)
+{
+    values.clear();
+    std::vector<UString> split;
+    text.NestedTokenize(kListSeparators, kParentheses, split);
+    std::vector<UString> tokens;
+    VHRMExpandMapTypes(split, tokens, false);
+    for (const UString& token : tokens) {
+        T value = static_cast<T>(kVHRMUnreadable);
+        if (token.Find("(", 0) < static_cast<unsigned long>(token.GetLength()))
+            VHRMEvaluateExpression(map, token, kind, &value, sizeof value);
+        else if (!VHRMParseNumber(token, kind, &value, sizeof value))
+            VHRMScriptError("unknown %s value, \"%s\"", what, token.GetText());
+        values.push_back(value);
+    }
 }
 
 } // namespace
@@ -272,36 +290,12 @@ void VHRMParseLine(VHRandomMap* map, const UString& line)
 
 void VHRMParseLongList(VHRandomMap* map, const UString& text, std::vector<int64_t>& values)
 {
-    values.clear();
-    std::vector<UString> split;
-    text.NestedTokenize(kListSeparators, kParentheses, split);
-    std::vector<UString> tokens;
-    VHRMExpandMapTypes(split, tokens, false);
-    for (const UString& token : tokens) {
-        int64_t value = kVHRMUnreadable;
-        if (token.Find("(", 0) < static_cast<unsigned long>(token.GetLength()))
-            VHRMEvaluateExpression(map, token, kVHRMIntegerList, &value, sizeof value);
-        else if (!VHRMParseNumber(token, kVHRMIntegerList, &value, sizeof value))
-            VHRMScriptError("unknown integer value, \"%s\"", token.GetText());
-        values.push_back(value);
-    }
+    ParseList(map, text, kVHRMIntegerList, "integer", values);
 }
 
 void VHRMParseFloatList(VHRandomMap* map, const UString& text, std::vector<float>& values)
 {
-    values.clear();
-    std::vector<UString> split;
-    text.NestedTokenize(kListSeparators, kParentheses, split);
-    std::vector<UString> tokens;
-    VHRMExpandMapTypes(split, tokens, false);
-    for (const UString& token : tokens) {
-        float value = static_cast<float>(kVHRMUnreadable);
-        if (token.Find("(", 0) < static_cast<unsigned long>(token.GetLength()))
-            VHRMEvaluateExpression(map, token, kVHRMRealList, &value, sizeof value);
-        else if (!VHRMParseNumber(token, kVHRMRealList, &value, sizeof value))
-            VHRMScriptError("unknown float value, \"%s\"", token.GetText());
-        values.push_back(value);
-    }
+    ParseList(map, text, kVHRMRealList, "float", values);
 }
 
 void VHRMEvaluateExpression(VHRandomMap* map, const UString& token, int64_t kind, void* out,
@@ -340,8 +334,8 @@ void VHRMEvaluateExpression(VHRandomMap* map, const UString& token, int64_t kind
         const int64_t count = static_cast<int64_t>(pieces.size()) - 1;
         const int64_t chosen = VHRMRandomInteger(map->mData.mRandom2, 0, count - 1);
         // A draw outside the list (only for lists beyond the float's integers) takes the last.
-        const size_t index = chosen >= 0 && chosen < count ? static_cast<size_t>(chosen + 1)
-                                                           : pieces.size() - 1;
+        const size_t index =
+            chosen >= 0 && chosen < count ? static_cast<size_t>(chosen + 1) : pieces.size() - 1;
         if (integer)
             *static_cast<int64_t*>(out) = ReadLongOrZero(pieces[index]);
         else
@@ -383,30 +377,18 @@ int64_t VHRMEvaluateCondition(VHRandomMap* map, const UString& text)
     const int64_t c = VHRMEvaluateCondition(map, pieces[1]);
     const int64_t d = pieces.size() == 3 ? VHRMEvaluateCondition(map, pieces[2]) : 0;
     switch (code) {
-    case kAnd:
-        return c != 0 && d != 0;
-    case kOr:
-        return c != 0 || d != 0;
-    case kXor:
-        return (c != 0 || d != 0) && c != d;
-    case kNot:
-        return c == 0;
-    case kEq:
-        return c == d;
-    case kNeq:
-        return c != d;
-    case kLt:
-        return c < d;
-    case kLtEq:
-        return c <= d;
-    case kGt:
-        return c > d;
-    case kGtEq:
-        return c >= d;
-    case kPercent:
-        return Percent(map, c);
-    default:
-        return 0;
+    case kAnd: return c != 0 && d != 0;
+    case kOr: return c != 0 || d != 0;
+    case kXor: return (c != 0 || d != 0) && c != d;
+    case kNot: return c == 0;
+    case kEq: return c == d;
+    case kNeq: return c != d;
+    case kLt: return c < d;
+    case kLtEq: return c <= d;
+    case kGt: return c > d;
+    case kGtEq: return c >= d;
+    case kPercent: return Percent(map, c);
+    default: return 0;
     }
 }
 

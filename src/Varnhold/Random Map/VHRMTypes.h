@@ -30,7 +30,8 @@ constexpr unsigned long kVHRMBands = 31;
 constexpr uint64_t kVHRMOwnerMask = 0x7fff;
 constexpr uint64_t kVHRMSpecialTile = 0x8000;
 
-template <typename T> using VHRMGrid = std::vector<std::vector<T>>;
+template <typename T>
+using VHRMGrid = std::vector<std::vector<T>>;
 
 struct VHRMPlacementLimit
 {

@@ -61,9 +61,9 @@ public:
     // through the map maker. kVHRMUnknownMap, with the map left as it was, when the name is no
     // map of the list or its generator is missing.
     static ESResult CreateRandomMap(const VHGameOptions& options,
-                                    const std::vector<VHPlayer*>& players,
-                                    unsigned long localIndex, const UWideString& mapType,
-                                    unsigned long seed, VHMap* map, GE3DPoint& start);
+                                    const std::vector<VHPlayer*>& players, unsigned long localIndex,
+                                    const UWideString& mapType, unsigned long seed, VHMap* map,
+                                    GE3DPoint& start);
     // The script driver: the game's player list (entry 0 the world player), the 1-based index of
     // the player whose start is returned (0: the map's middle). Runs the attempts and returns
     // keseOK, or kVHRMUnknownMap when no script or generator has the name.

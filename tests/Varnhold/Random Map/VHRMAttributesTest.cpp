@@ -13,25 +13,14 @@ namespace {
 using VHRMTest::MemoryScripts;
 using VHRMTest::Read;
 
-bool HasError(const char* text)
-{
-    for (const UString& error : VHRMGetScriptErrors()) {
-        if (std::string(error.GetText()).find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
+using VHRMTest::HasError;
 
 // A record whose unit types are the data root's random-map classes, by their names without
 // blanks, in class order.
 void AddRootUnitTypes(VHRandomMap& map)
 {
     for (const VHRandomMapRoot::Class& c : VHRandomMapRoot::Classes()) {
-        std::string name;
-        for (const char* p = c.mName; *p != '\0'; ++p) {
-            if (*p != ' ')
-                name += *p;
-        }
+        const std::string name = VHRandomMapRoot::ScriptName(c);
         map.mData.mUnitTypes.push_back({UString(name.c_str()), c.mNumber, c.mSize});
     }
 }
@@ -53,32 +42,62 @@ TEST(VHRMAttributesTest, AScriptThatSetsNothingYieldsTheDefaultsNormalised)
     EXPECT_FLOAT_EQ(m.mMaxTreeElevation, 1.0f);
     EXPECT_EQ(m.mElevationScale, kVHRMDefaultElevationScale);
     const std::pair<int64_t, int64_t> integers[] = {
-        {m.mWaterBorder, 7},           {m.mRiverWidth, 0},          {m.mShallowsWidth, 0},
-        {m.mPlayerFlatClumps, 3},      {m.mPlayerLandClumps, 3},    {m.mNumOuterNeutrals, 1},
-        {m.mOuterNeutralLandClumps, 3}, {m.mOuterNeutralFlatClumps, 3}, {m.mNumInnerNeutrals, 1},
-        {m.mInnerNeutralLandClumps, 3}, {m.mInnerNeutralFlatClumps, 3}, {m.mForestsPerPlayer, 3},
-        {m.mMaxClumpsPerForest, 4},    {m.mMaxTreeLoopCount, 1000}, {m.mMaximumTreesPerClump, 10000},
-        {m.mResourceToEdgeDistance, 3}, {m.mResourceToWaterDistance, 3}, {m.mCliffTexture, -1},
-        {m.mMaxLoopCount, 2000},       {m.mMaxIterationsClumpGrowth, 1000},
-        {m.mMapCharacteristics, 0},    {m.mFilterHeightMap, 1},     {m.mTestingLandDistribution, 0},
-        {m.mTeamGrowth, 0},            {m.mGenerateShallows, 0},    {m.mSpecialAreaCount, 0},
-        {m.mSpecialAreaSize, 5},       {m.mSpecialAreaObjects, 5},
+        {m.mWaterBorder, 7},
+        {m.mRiverWidth, 0},
+        {m.mShallowsWidth, 0},
+        {m.mPlayerFlatClumps, 3},
+        {m.mPlayerLandClumps, 3},
+        {m.mNumOuterNeutrals, 1},
+        {m.mOuterNeutralLandClumps, 3},
+        {m.mOuterNeutralFlatClumps, 3},
+        {m.mNumInnerNeutrals, 1},
+        {m.mInnerNeutralLandClumps, 3},
+        {m.mInnerNeutralFlatClumps, 3},
+        {m.mForestsPerPlayer, 3},
+        {m.mMaxClumpsPerForest, 4},
+        {m.mMaxTreeLoopCount, 1000},
+        {m.mMaximumTreesPerClump, 10000},
+        {m.mResourceToEdgeDistance, 3},
+        {m.mResourceToWaterDistance, 3},
+        {m.mCliffTexture, -1},
+        {m.mMaxLoopCount, 2000},
+        {m.mMaxIterationsClumpGrowth, 1000},
+        {m.mMapCharacteristics, 0},
+        {m.mFilterHeightMap, 1},
+        {m.mTestingLandDistribution, 0},
+        {m.mTeamGrowth, 0},
+        {m.mGenerateShallows, 0},
+        {m.mSpecialAreaCount, 0},
+        {m.mSpecialAreaSize, 5},
+        {m.mSpecialAreaObjects, 5},
     };
     for (size_t i = 0; i < sizeof integers / sizeof integers[0]; ++i)
         EXPECT_EQ(integers[i].first, integers[i].second) << "integer " << i;
     const std::pair<float, float> reals[] = {
-        {m.mHeightMapChaos, 1.0f},       {m.mHeightMapSmoothness, 0.2f},
-        {m.mPercentLand, 0.6f},          {m.mPlayerInnerRadius, 0.5f},
-        {m.mPlayerOuterRadius, 0.8f},    {m.mPlayerPercentFlat, 0.75f},
-        {m.mPlayerTreePercentage, 0.4f}, {m.mPlayerFlatChaos, 0.7f},
-        {m.mPlayerLandChaos, 0.7f},      {m.mMaxAngleBetweenTeamMembers, 360.0f},
-        {m.mNeutralInnerRadius, 0.1f},   {m.mNeutralOuterRadius, 0.4f},
-        {m.mOuterNeutralPercentLand, 0.25f}, {m.mOuterNeutralPercentFlat, 0.9f},
-        {m.mOuterNeutralTreePercentage, 0.7f}, {m.mInnerNeutralPercentLand, 0.25f},
-        {m.mInnerNeutralTreePercentage, 0.0f}, {m.mForestFreeRadius, 10.0f},
-        {m.mForestChaosLevel, 0.1f},     {m.mResourceSeperation, 3.0f},
-        {m.mTerrainChaos, 10.0f},        {m.mConvergentSampleSize, 32.0f},
-        {m.mConvergentThreshold, 0.1f},  {m.mCoastalToDeeperWaterPercentage, 0.0f},
+        {m.mHeightMapChaos, 1.0f},
+        {m.mHeightMapSmoothness, 0.2f},
+        {m.mPercentLand, 0.6f},
+        {m.mPlayerInnerRadius, 0.5f},
+        {m.mPlayerOuterRadius, 0.8f},
+        {m.mPlayerPercentFlat, 0.75f},
+        {m.mPlayerTreePercentage, 0.4f},
+        {m.mPlayerFlatChaos, 0.7f},
+        {m.mPlayerLandChaos, 0.7f},
+        {m.mMaxAngleBetweenTeamMembers, 360.0f},
+        {m.mNeutralInnerRadius, 0.1f},
+        {m.mNeutralOuterRadius, 0.4f},
+        {m.mOuterNeutralPercentLand, 0.25f},
+        {m.mOuterNeutralPercentFlat, 0.9f},
+        {m.mOuterNeutralTreePercentage, 0.7f},
+        {m.mInnerNeutralPercentLand, 0.25f},
+        {m.mInnerNeutralTreePercentage, 0.0f},
+        {m.mForestFreeRadius, 10.0f},
+        {m.mForestChaosLevel, 0.1f},
+        {m.mResourceSeperation, 3.0f},
+        {m.mTerrainChaos, 10.0f},
+        {m.mConvergentSampleSize, 32.0f},
+        {m.mConvergentThreshold, 0.1f},
+        {m.mCoastalToDeeperWaterPercentage, 0.0f},
     };
     for (size_t i = 0; i < sizeof reals / sizeof reals[0]; ++i)
         EXPECT_EQ(reals[i].first, reals[i].second) << "real " << i;
@@ -96,10 +115,17 @@ TEST(VHRMAttributesTest, TheTableHoldsTheNinetyEightAttributesOnce)
     Read({{"Main", ""}});
     // Every name answers its token; a later entry of a known name would change nothing.
     const std::pair<const char*, int64_t> some[] = {
-        {"#define", 10},         {"#include", 15},          {"UseMapGenerator", 1104},
-        {"StringTableID", 1106}, {"MaxIntElevation", 100},  {"TestingLandDistribution", 10001},
-        {"ElevationScale", 104}, {"ConvergentThreshold", 1101}, {"PlaceWorldUnitInRing", 904},
-        {"TerrainRegion", 1000}, {"ResourceSeperation", 814},
+        {"#define", 10},
+        {"#include", 15},
+        {"UseMapGenerator", 1104},
+        {"StringTableID", 1106},
+        {"MaxIntElevation", 100},
+        {"TestingLandDistribution", 10001},
+        {"ElevationScale", 104},
+        {"ConvergentThreshold", 1101},
+        {"PlaceWorldUnitInRing", 904},
+        {"TerrainRegion", 1000},
+        {"ResourceSeperation", 814},
     };
     for (const auto& [name, token] : some)
         EXPECT_EQ(VHRMGetAttributeToken(UString(name)), token) << name;
@@ -205,11 +231,11 @@ TEST(VHRMAttributesTest, ElevationsNormaliseAndDependentValuesFollow)
 TEST(VHRMAttributesTest, FeatureBoundsCoverFootprintsAndWallsAndSkipUnknownTypes)
 {
     const MemoryScripts memory(VHRMTest::Files{{"Main", "PlaceUnit (StartTownCenter, -2, -3)\n"
-                                         "PlaceUnit (ScoutRider, 5, 1)\n"
-                                         "PlaceUnitInRing (LookoutTower, 40, 50)\n"
-                                         "PlaceWall (StoneWall, 3, 9, -7, 2)\n"
-                                         "PlaceUnit (Misspelt, 90, 90)\n"
-                                         "PlaceUnit (99, -90, -90)\n"}});
+                                                        "PlaceUnit (ScoutRider, 5, 1)\n"
+                                                        "PlaceUnitInRing (LookoutTower, 40, 50)\n"
+                                                        "PlaceWall (StoneWall, 3, 9, -7, 2)\n"
+                                                        "PlaceUnit (Misspelt, 90, 90)\n"
+                                                        "PlaceUnit (99, -90, -90)\n"}});
     const auto map = VHRMTest::MakeRecord();
     AddRootUnitTypes(*map);
     VHRMSetRandomMapValues(map.get(), UString("Main"));

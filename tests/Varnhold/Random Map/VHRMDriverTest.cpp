@@ -102,7 +102,8 @@ class VHRMDriverTest : public testing::Test
 {
 protected:
     VHRMDriverTest()
-        : mScripts(VHRMTest::Files{{"Test", "WaterBorder 4\n"}, {"Walled", "PlaceWall (1, -2, -2, 2, 2)\n"}})
+        : mScripts(VHRMTest::Files{{"Test", "WaterBorder 4\n"},
+                                   {"Walled", "PlaceWall (1, -2, -2, 2, 2)\n"}})
     {
         gFake = Fake();
         PIMModule::RegisterPlugin(&kFakePlugin, &mReplaced);
@@ -185,8 +186,7 @@ TEST_F(VHRMDriverTest, AlliedPlayersFormOneTeam)
     GE3DPoint start;
     gFake.mStarts = {GE2DPoint(10.0f, 10.0f)};
     ASSERT_EQ(Make("Test", map.get(), start), keseOK);
-    EXPECT_EQ(gFake.mTeamPlayers,
-              (std::vector<std::vector<uint64_t>>{{1, 3}, {2, 4}}));
+    EXPECT_EQ(gFake.mTeamPlayers, (std::vector<std::vector<uint64_t>>{{1, 3}, {2, 4}}));
 }
 
 TEST_F(VHRMDriverTest, APlayableMapTakesOneAttemptWithTheCallersSeed)
@@ -282,8 +282,8 @@ TEST_F(VHRMDriverTest, TheGameStatesPlayersBecomeTheDriversList)
     gFake.mStarts = {GE2DPoint(10.0f, 14.0f), GE2DPoint(20.0f, 14.0f)};
     VHRandomMap::SetNaturePlayer(mList[0]);
     GE3DPoint start;
-    EXPECT_EQ(VHRandomMap::CreateRandomMap(mOptions, playing, 1, UWideString("TEST"), 5,
-                                           map.get(), start),
+    EXPECT_EQ(VHRandomMap::CreateRandomMap(mOptions, playing, 1, UWideString("TEST"), 5, map.get(),
+                                           start),
               keseOK);
     VHRandomMap::SetNaturePlayer(nullptr);
     EXPECT_EQ(start.x, 20.5f);

@@ -73,8 +73,8 @@ TEST_F(VHRMGeneratorsTest, TheGamesScriptsAreListedByDisplayNameBeforeTheTableMa
         << debug;
     VHRMAddGenerator(UWideString("map0"));
     VHRMAddGenerator(UWideString(VHRandomMap::kStandInMapName));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Highlands", "Islands", "Rivers", "map0",
-                                                 "Demo Lands"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Highlands", "Islands", "Rivers", "map0", "Demo Lands"}));
     const VHRMGenerator* const highlands = VHRMGetGenerator(0);
     ASSERT_NE(highlands, nullptr);
     EXPECT_STREQ(highlands->mPlugInName.GetText(), "Default");

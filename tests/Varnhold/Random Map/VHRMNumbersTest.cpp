@@ -42,9 +42,15 @@ struct LongCase
 };
 
 const LongCase kLongCases[] = {
-    {"12", true, 12},        {"12abc", true, 12},     {"  -7", true, -7},
-    {"+5", true, 5},         {"0xFFFFFFFF", true, 0}, {"3.9", true, 3},
-    {"abc", false, 99},      {"", false, 99},         {"-", false, 99},
+    {"12", true, 12},
+    {"12abc", true, 12},
+    {"  -7", true, -7},
+    {"+5", true, 5},
+    {"0xFFFFFFFF", true, 0},
+    {"3.9", true, 3},
+    {"abc", false, 99},
+    {"", false, 99},
+    {"-", false, 99},
     {"99999999999999999999", true, std::numeric_limits<int64_t>::max()},
     {"-99999999999999999999", true, std::numeric_limits<int64_t>::min()},
 };
@@ -57,10 +63,18 @@ struct FloatCase
 };
 
 const FloatCase kFloatCases[] = {
-    {"0.5", true, 0.5f},         {"1,5", true, 1.0f},         {"-2.25e1", true, -22.5f},
-    {"3.5abc", true, 3.5f},      {"1e", true, 1.0f},          {".25", true, 0.25f},
-    {"0xFFFFFFFF", true, 4294967296.0f}, {"+0.75", true, 0.75f}, {"x1", false, 99.0f},
-    {"", false, 99.0f},          {"+-1", false, 99.0f},       {"1e-60", true, 0.0f},
+    {"0.5", true, 0.5f},
+    {"1,5", true, 1.0f},
+    {"-2.25e1", true, -22.5f},
+    {"3.5abc", true, 3.5f},
+    {"1e", true, 1.0f},
+    {".25", true, 0.25f},
+    {"0xFFFFFFFF", true, 4294967296.0f},
+    {"+0.75", true, 0.75f},
+    {"x1", false, 99.0f},
+    {"", false, 99.0f},
+    {"+-1", false, 99.0f},
+    {"1e-60", true, 0.0f},
 };
 
 void ExpectReads()
@@ -101,10 +115,18 @@ TEST(VHRMNumbersTest, ACommaDecimalLocaleReadsTheSame)
 TEST(VHRMNumbersTest, RoundingGoesToTheNearestAndTiesToEven)
 {
     const std::pair<float, int64_t> cases[] = {
-        {0.5f, 0},          {1.5f, 2},          {2.5f, 2},   {-0.5f, 0},
-        {-1.5f, -2},        {2.4999f, 2},       {2.5001f, 3}, {-2.6f, -3},
-        {2147483520.0f, 2147483520}, {2147483648.0f, -2147483648LL},
-        {-2147483904.0f, -2147483648LL}, {std::numeric_limits<float>::quiet_NaN(), -2147483648LL},
+        {0.5f, 0},
+        {1.5f, 2},
+        {2.5f, 2},
+        {-0.5f, 0},
+        {-1.5f, -2},
+        {2.4999f, 2},
+        {2.5001f, 3},
+        {-2.6f, -3},
+        {2147483520.0f, 2147483520},
+        {2147483648.0f, -2147483648LL},
+        {-2147483904.0f, -2147483648LL},
+        {std::numeric_limits<float>::quiet_NaN(), -2147483648LL},
         {std::numeric_limits<float>::infinity(), -2147483648LL},
     };
     for (const auto& [value, rounded] : cases)

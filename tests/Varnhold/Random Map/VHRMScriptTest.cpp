@@ -14,14 +14,7 @@ using VHRMTest::MakeRecord;
 using VHRMTest::MemoryScripts;
 using VHRMTest::Read;
 
-bool HasError(const char* text)
-{
-    for (const UString& error : VHRMGetScriptErrors()) {
-        if (std::string(error.GetText()).find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
+using VHRMTest::HasError;
 
 std::string Errors()
 {
@@ -113,11 +106,11 @@ TEST(VHRMScriptTest, ALongLineIsReadAsSeveralLines)
 TEST(VHRMScriptTest, BetweenAndOneOfDrawFromTheirGeneratorsInOrder)
 {
     const MemoryScripts memory(VHRMTest::Files{{"Main", "MaxLoopCount Between(100, 200)\n"
-                                         "PercentLand Between(0.25, 0.75)\n"
-                                         "NumInnerNeutrals OneOf(3, 5, 9)\n"
-                                         "HeightMapChaos OneOf(0.5, 1.5)\n"
-                                         "WaterBorder OneOf(5)\n"
-                                         "AvailableAnimals (OneOf(), 2)\n"}});
+                                                        "PercentLand Between(0.25, 0.75)\n"
+                                                        "NumInnerNeutrals OneOf(3, 5, 9)\n"
+                                                        "HeightMapChaos OneOf(0.5, 1.5)\n"
+                                                        "WaterBorder OneOf(5)\n"
+                                                        "AvailableAnimals (OneOf(), 2)\n"}});
     const auto map = MakeRecord(2, 1, 4321);
     VHRMSetRandomMapValues(map.get(), UString("Main"));
     // The same draws made by hand: integers from generator B, the real Between from A.
@@ -190,7 +183,8 @@ TEST(VHRMScriptTest, EveryScriptErrorNamesItsFileAndLine)
         {"PercentLand (x)", "Main (1) : ERROR, unknown float value, \"x\"\n"},
         {"WaterBorder (y)", "Main (1) : ERROR, unknown integer value, \"y\"\n"},
         {"WaterBorder Maybe(1)", "Main (1) : ERROR, unknown keyword \"Maybe\" detected.\n"},
-        {"WaterBorder AND(1)", "Main (1) : ERROR, keyword \"AND\" can only be used in #if tests.\n"},
+        {"WaterBorder AND(1)",
+         "Main (1) : ERROR, keyword \"AND\" can only be used in #if tests.\n"},
         {"WaterBorder Between(1)",
          "Main (1) : ERROR, wrong number of arguments for Between(min,max).\n"},
         {"WaterBorder OneOf()",
@@ -212,15 +206,16 @@ TEST(VHRMScriptTest, EveryScriptErrorNamesItsFileAndLine)
 
 TEST(VHRMScriptTest, IncludesReadInPlaceAndShareTheConditionalBlocks)
 {
-    const auto map = Read({{"Main", "#if 1\n#include \"Part\"\nRiverWidth 6\n#endif\nShallowsWidth Wide\n"},
-                           {"Part", "#define (Wide 8)\nWaterBorder 2\n#else\n"}});
+    const auto map =
+        Read({{"Main", "#if 1\n#include \"Part\"\nRiverWidth 6\n#endif\nShallowsWidth Wide\n"},
+              {"Part", "#define (Wide 8)\nWaterBorder 2\n#else\n"}});
     EXPECT_EQ(map->mWaterBorder, 2);
     // The included file's #else turned the block inactive for the rest of the main script; its
     // define lasts to the end of the read.
     EXPECT_EQ(map->mRiverWidth, 0);
     EXPECT_EQ(map->mShallowsWidth, 8);
-    const auto skipped = Read({{"Main", "#if 0\n#include \"Part\"\n#endif\n"},
-                               {"Part", "WaterBorder 2\n"}});
+    const auto skipped =
+        Read({{"Main", "#if 0\n#include \"Part\"\n#endif\n"}, {"Part", "WaterBorder 2\n"}});
     EXPECT_EQ(skipped->mWaterBorder, 7);
     const auto missing = Read({{"Main", "#include \"Nowhere\"\nWaterBorder 3\n"}});
     EXPECT_EQ(missing->mWaterBorder, 3);
@@ -232,7 +227,8 @@ TEST(VHRMScriptTest, AnIncludeCycleOrATooDeepNestingIsAScriptError)
     const auto self = Read({{"Main", "WaterBorder 2\n#include \"main\"\nRiverWidth 4\n"}});
     EXPECT_EQ(self->mWaterBorder, 2);
     EXPECT_EQ(self->mRiverWidth, 4);
-    EXPECT_TRUE(HasError("Main (2) : ERROR, #include of \"main\" reads a script that is being read."))
+    EXPECT_TRUE(
+        HasError("Main (2) : ERROR, #include of \"main\" reads a script that is being read."))
         << Errors();
     const auto cycle = Read({{"Main", "#include \"A\"\n"},
                              {"A", "#include \"B\"\nWaterBorder 5\n"},
@@ -243,11 +239,12 @@ TEST(VHRMScriptTest, AnIncludeCycleOrATooDeepNestingIsAScriptError)
     // A chain of 20 scripts: the 17th is not read.
     std::map<std::string, std::string> chain;
     for (int i = 0; i < 20; ++i)
-        chain["S" + std::to_string(i)] = "RiverWidth " + std::to_string(i) + "\n#include \"S" +
-                                         std::to_string(i + 1) + "\"\n";
+        chain["S" + std::to_string(i)] =
+            "RiverWidth " + std::to_string(i) + "\n#include \"S" + std::to_string(i + 1) + "\"\n";
     const auto deep = Read(chain, 2, 1, "S0");
     EXPECT_EQ(deep->mRiverWidth, 15);
-    EXPECT_TRUE(HasError("S15 (2) : ERROR, #include of \"S16\" nests scripts deeper than 16 files."))
+    EXPECT_TRUE(
+        HasError("S15 (2) : ERROR, #include of \"S16\" nests scripts deeper than 16 files."))
         << Errors();
 }
 
@@ -257,8 +254,7 @@ TEST(VHRMScriptTest, IncludesThatFanOutStopAfterTheirLimit)
     std::map<std::string, std::string> levels;
     for (int i = 0; i < 12; ++i) {
         const std::string next = "L" + std::to_string(i + 1);
-        levels["L" + std::to_string(i)] =
-            "#include \"" + next + "\"\n#include \"" + next + "\"\n";
+        levels["L" + std::to_string(i)] = "#include \"" + next + "\"\n#include \"" + next + "\"\n";
     }
     levels["L12"] = "WaterBorder 3\n";
     const auto map = Read(levels, 2, 1, "L0");

@@ -69,4 +69,14 @@ inline std::unique_ptr<VHRandomMap> Read(const std::map<std::string, std::string
     return map;
 }
 
+// Whether a script error of the last read holds the text.
+inline bool HasError(const char* text)
+{
+    for (const UString& error : VHRMGetScriptErrors()) {
+        if (std::string(error.GetText()).find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 } // namespace VHRMTest

@@ -250,7 +250,8 @@ TEST_F(VHUIELobbyEventsTest, TheHostsOwnChangesRedrawTheirLabelsInTheNextPass)
 TEST_F(VHUIELobbyEventsTest, AMapTypeInOtherLetterCaseShowsTheListedMap)
 {
     VHClearRandomMapGenerators();
-    VHRMAddScriptGenerator({UWideString("Highlands"), UWideString("High Lands"), UString("Default")});
+    VHRMAddScriptGenerator(
+        {UWideString("Highlands"), UWideString("High Lands"), UString("Default")});
     for (const char* const name : {"map0", "Demo Lands"})
         VHRMAddGenerator(UWideString(name));
     mOptions.mMapType = UWideString("DEMO LANDS");
