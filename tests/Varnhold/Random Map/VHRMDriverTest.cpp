@@ -3,6 +3,7 @@
 // map or generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "VHPlayer.h"
 #include "VHRMNumbers.h"
 #include "VHRMScriptTestSupport.h"
+#include "VHRandomMapRoot.h"
+#include "VHTerrainTable.h"
+#include "VHUnitAction.h"
+#include "VHUnitTestSupport.h"
 
 namespace {
 
@@ -288,4 +293,41 @@ TEST_F(VHRMDriverTest, TheGameStatesPlayersBecomeTheDriversList)
     VHRandomMap::SetNaturePlayer(nullptr);
     EXPECT_EQ(start.x, 20.5f);
     EXPECT_EQ(gFake.mTeams, 2u);
+}
+
+// The unit types scripts may name are the placeable classes of the class table, by their names
+// without blanks and with their footprints; the texture names come from the terrain table.
+TEST_F(VHRMDriverTest, TheRecordNamesThePlaceableClassesWithoutBlanks)
+{
+    VHUnitTest::FixtureClasses classes(false, false, false, false, true);
+    classes.mRoot.WriteData("db/dbobjects.yaml",
+                            VHRandomMapRoot::WithClasses(VHDbDataRoot::UnitFixtureObjects(
+                                false, false, false, false, true, false, false, false)));
+    VHUnitClassTest::ResetUnitClassTable();
+    VHUnitAction::DeleteScripts();
+    VHUnitClass::CreateUnitClasses(classes.mPath);
+    const std::unique_ptr<VHMap> map = VHMapTest::MakeMap(16, 16, 5);
+    VHRandomMap record(nullptr, &mOptions, &mList);
+    record.mMap = map.get();
+    record.InitializeValues(3);
+    std::vector<std::string> names;
+    for (const VHRMNamedEntry& entry : record.mData.mUnitTypes)
+        names.push_back(std::string(entry.mName.GetText()) + " " + std::to_string(entry.mClass) +
+                        " " + std::to_string(entry.mSize));
+    std::vector<std::string> expected;
+    for (const VHRandomMapRoot::Class& c : VHRandomMapRoot::Classes())
+        expected.push_back(VHRandomMapRoot::ScriptName(c) + " " + std::to_string(c.mNumber) + " " +
+                           std::to_string(c.mSize));
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return std::stol(a.substr(a.find(' ') + 1)) < std::stol(b.substr(b.find(' ') + 1));
+    });
+    EXPECT_EQ(names, expected);
+    // One texture name for every row of the terrain table, at the row's index.
+    size_t rows = 0;
+    for (size_t i = 0; i < VHTerrainTable::sTable.size(); ++i)
+        rows += VHTerrainTable::Get(static_cast<long>(i)) != nullptr ? 1 : 0;
+    ASSERT_GT(rows, 0u);
+    EXPECT_EQ(record.mData.mTextureNames.size(), rows);
+    for (const VHRMNamedValue& texture : record.mData.mTextureNames)
+        EXPECT_NE(VHTerrainTable::Get(static_cast<long>(texture.mIndex)), nullptr);
 }
