@@ -458,13 +458,14 @@ bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorTe
         mMapSeed = gMapSeed;
         // The world's own player owns the map's trees, mines and animals.
         VHRandomMap::SetNaturePlayer(mPlayers[0]);
+        // The map is the one the given options name (the host's), not the copy's stand-in for a
+        // name this machine does not list: every machine makes the same map or none.
         const ESResult made =
-            VHRandomMap::CreateRandomMap(options, playing, position, options.mMapType,
+            VHRandomMap::CreateRandomMap(options, playing, position, source.mMapType,
                                          static_cast<unsigned long>(mMapSeed), mMap, mCameraStart);
         VHRandomMap::SetNaturePlayer(nullptr);
-        // The map's name comes from the host's options: one that names no map ends the creation.
         if (made != keseOK) {
-            errorText = UWideString("The random map \"") + options.mMapType +
+            errorText = UWideString("The random map \"") + source.mMapType +
                         "\" could not be made: no map or map generator has that name.";
             Clear();
             return false;
