@@ -82,6 +82,7 @@
 #include "VHMChatMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHInterfaceRoot.h"
+#include "VHRandomMapRoot.h"
 
 namespace {
 
@@ -441,6 +442,17 @@ void UnitScriptSeeds()
 {
     for (const auto& [name, text] : VHDbDataRoot::UnitAIScripts())
         Seed("unit_script", name, Bytes(text.begin(), text.end()));
+}
+
+// The data root's random-map scripts, each as the main script with the others as its files.
+void RandomMapScriptSeeds()
+{
+    for (const auto& [name, text] : VHRandomMapRoot::Scripts()) {
+        std::string input = text;
+        for (const auto& [other, otherText] : VHRandomMapRoot::Scripts())
+            input += "@@ " + other + "\n" + otherText;
+        Seed("rmv_script", name, Bytes(input.begin(), input.end()));
+    }
 }
 
 // The game options' saved form at each version the first byte chooses: the defaults, and a
@@ -1533,6 +1545,7 @@ int main(int argc, char** argv)
     SavedTestGameSeeds();
     GroupSeeds();
     CheatSeeds();
+    RandomMapScriptSeeds();
     ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();

@@ -1,13 +1,5 @@
 #include "VHRandomMap.h"
 
-#include "VHComplexUnit.h"
-
-#include "FSPath.h"
-#include "PlatText.h"
-#include "VHDbFileNames.h"
-#include "VHDbFindFile.h"
-#include "VHDbTableFile.h"
-#include "VHSmallTables.h"
 #include "URandom.h"
 #include "VHComplexUnit.h"
 #include "VHGameOptions.h"
@@ -20,8 +12,6 @@
 
 namespace {
 
-std::vector<UWideString> gGenerators;
-VHRandomMap::MapMaker gMapMaker = nullptr;
 VHPlayer* gNaturePlayer = nullptr;
 
 // The ring's directions, in tenths: every player's start lies in one of them from the middle.
@@ -152,6 +142,11 @@ void VHRandomMap::SetNaturePlayer(VHPlayer* nature)
     gNaturePlayer = nature;
 }
 
+VHPlayer* VHRandomMap::GetNaturePlayer()
+{
+    return gNaturePlayer;
+}
+
 void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
                                  const std::vector<VHPlayer*>& players, unsigned long localIndex,
                                  const UWideString&, unsigned long seed, VHMap* map,
@@ -264,97 +259,4 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
         const long away = sx < middle ? -1 : 1;
         Place(nature, VHRMStartingUnit::kGoldMine, sx + away * 4, sy - 4 - side / 4, map);
     }
-}
-
-void VHRandomMap::CreateRandomMap(const VHGameOptions& options,
-                                  const std::vector<VHPlayer*>& players, unsigned long localIndex,
-                                  const UWideString& mapType, unsigned long seed, VHMap* map,
-                                  GE3DPoint& start)
-{
-    if (gMapMaker != nullptr)
-        gMapMaker(options, players, localIndex, mapType, seed, map, start);
-}
-
-ESResult VHRandomMap::Initialize(const UWideString&)
-{
-    // No generator scripts yet: the stand-in makes every random map.
-    if (gMapMaker == nullptr)
-        gMapMaker = &VHRandomMap::MakeStandInMap;
-    return keseOK;
-}
-
-ESResult VHRandomMap::RegisterTableMaps(FSFile* table)
-{
-    // A row's name is the text at its start, up to its first zero byte within the name's bytes.
-    constexpr unsigned long kNameBytes = 104;
-    struct Row
-    {
-        char mBytes[kVHRandomMapRecordSize];
-    };
-    struct Take
-    {
-        ESResult Begin(uint32_t) { return keseOK; }
-        void Record(uint32_t, const Row& row)
-        {
-            unsigned long length = 0;
-            while (length < kNameBytes && row.mBytes[length] != '\0')
-                ++length;
-            if (length > 0)
-                VHRMAddGenerator(UWideString(row.mBytes, length));
-        }
-    };
-    Take take;
-    return VHDbReadRecords<Row>(table, take);
-}
-
-ESResult VHRandomMap::RegisterTableMaps(FSPath* path)
-{
-    FSFileSpec* file = nullptr;
-    ESResult result = path != nullptr ? VHDbFindFile(path, kDbRandomMapFile, file) : keseNotFound;
-    if (result == keseOK && file == nullptr)
-        result = keseNotFound;
-    if (result == keseOK)
-        result = RegisterTableMaps(file);
-    delete file;
-    return result;
-}
-
-void VHRandomMap::SetMapMaker(MapMaker maker)
-{
-    gMapMaker = maker;
-}
-
-void VHClearRandomMapGenerators()
-{
-    gGenerators.clear();
-}
-
-void VHRMAddGenerator(const UWideString& name)
-{
-    unsigned long index = 0;
-    if (VHRMFindGenerator(name, index) != keseOK)
-        gGenerators.push_back(name);
-}
-
-unsigned long VHRMGetNumberOfGenerators()
-{
-    return static_cast<unsigned long>(gGenerators.size());
-}
-
-UWideString VHRMGetGeneratorName(unsigned long index)
-{
-    if (index >= gGenerators.size())
-        return UWideString();
-    return gGenerators[index];
-}
-
-ESResult VHRMFindGenerator(const UWideString& name, unsigned long& index)
-{
-    for (size_t i = 0; i < gGenerators.size(); ++i) {
-        if (PlatStrICmp(gGenerators[i].GetText(), name.GetText()) == 0) {
-            index = static_cast<unsigned long>(i);
-            return keseOK;
-        }
-    }
-    return keseNotFound;
 }

@@ -391,7 +391,7 @@ void LobbyOpen(UIForm* form)
     FillCombo(form, kVHSetupMapSizeCombo, lines);
     lines.clear();
     for (unsigned long i = 0; i < VHRMGetNumberOfGenerators(); ++i)
-        lines.push_back(VHRMGetGeneratorName(i));
+        lines.push_back(VHRMGetGeneratorDisplayName(i));
     FillCombo(form, kVHSetupMapTypeCombo, lines);
     lines.clear();
     for (const VHStartingResources* const level : VHStartingResources::sTable)
@@ -540,11 +540,11 @@ void LobbyShowGameOptions(const VHGameOptions& options, const VHGameOptionsPlaye
              VHLobbyText(kMapSizeText + static_cast<long>(options.mMapSize),
                          kMapSizeNames[std::min<uint64_t>(options.mMapSize, 5)]));
     unsigned long generator = 0;
-    if (VHRMFindGenerator(options.mMapType, generator) != keseOK)
+    if (VHRMFindGeneratorIgnoringCase(options.mMapType, generator) != keseOK)
         generator = 0;
     if (randomMap)
         SelectLine(form, kVHSetupMapTypeCombo, static_cast<int64_t>(generator));
-    SetLabel(form, kVHSetupMapTypeLabel, VHRMGetGeneratorName(generator));
+    SetLabel(form, kVHSetupMapTypeLabel, VHRMGetGeneratorDisplayName(generator));
     for (const unsigned long caption : {kVHSetupMapSizeCaption, kVHSetupMapTypeCaption})
         Show(form, caption, randomMap);
     ShowPair(form, kVHSetupMapSizeCombo, kVHSetupMapSizeLabel, editable);

@@ -170,7 +170,7 @@ void OptionFromCombo(const VHLobbyOptionControl& option, int64_t line)
         return;
     case kKindMapType: {
         unsigned long current = 0;
-        if (VHRMFindGenerator(options.mMapType, current) == keseOK && current == value)
+        if (VHRMFindGeneratorIgnoringCase(options.mMapType, current) == keseOK && current == value)
             return;
         ChangeOption(kKindMapType, value, VHRMGetGeneratorName(static_cast<unsigned long>(value)));
         return;

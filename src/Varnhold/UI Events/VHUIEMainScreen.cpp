@@ -130,6 +130,8 @@ ESResult VHUIEMSEStartRandomMap::ProcessEvent(UIForm*, UIEntity*)
     }
     gGameOptions->SetDefaults();
     gGameOptions->mMapSize = static_cast<uint64_t>(size);
+    if (!gCommandLineRandomMapType.IsEmpty())
+        gGameOptions->mMapType = UWideString(gCommandLineRandomMapType.GetText());
     VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
                              VHLobbyDefaultCitizenBonus());
     const uint32_t seed = gCommandLineRandomSeed >= 0

@@ -203,3 +203,18 @@ UWideString VHModHost::GetSaveWarning(FSFileSpec&)
 {
     return UWideString();
 }
+
+std::vector<std::string> VHModHost::GetDataFolders()
+{
+    return {};
+}
+
+bool VHModHost::FindDataFile(const char*, std::string&)
+{
+    return false;
+}
+
+long VHModHost::FindString(const char*)
+{
+    return -1;
+}

@@ -155,6 +155,15 @@ public:
     // VHModSaveWarning: the text listing how the running mods differ from those a saved game was
     // made with; empty when they match (the null host, which runs none, finds no difference).
     virtual UWideString GetSaveWarning(FSFileSpec& file);
+    // VHModDataFolders: the running mods' data folders in load order, each ending with a
+    // separator (the null host runs none).
+    virtual std::vector<std::string> GetDataFolders();
+    // VHModFindDataFile: true with the full path when a running mod's data folder (the first in
+    // order) holds the relative game-form path as a file; false (the null host) otherwise.
+    virtual bool FindDataFile(const char* relativePath, std::string& fullPath);
+    // VHModFindString: the text id a text key names (ignoring letter case), -1 when none; the
+    // null host knows no keys.
+    virtual long FindString(const char* key);
 };
 
 // The installed host (the null implementation while none is installed).

@@ -49,6 +49,8 @@ std::atomic<bool> gGameScreenActive{false};
 UString gCommandLineSavedGame;
 int64_t gCommandLineRandomMap = -1;
 int64_t gCommandLineRandomSeed = -1;
+UString gCommandLineRandomMapType;
+int gCommandLineExitCode = 0;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "VHCommandLine.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "VHClient.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
+#include "VHRandomMap.h"
 #include "VHSavedGameUpdate.h"
 #include "VHWorld.h"
 
@@ -119,6 +121,35 @@ void VHCommandValues(const UString& piece, const char* const keyword, const bool
     values.push_back(UString(joined.c_str()));
 }
 
+namespace {
+
+// The map of -randommap SIZE SEED MAP: the words from the third on name a listed map (in any
+// letter case) or give its index in the list. False, with the reason on the standard error, when
+// they name none.
+bool ChooseRandomMap(const std::vector<UString>& values)
+{
+    gCommandLineRandomMapType = UString();
+    if (values.size() < 3)
+        return true;
+    std::string name = values[2].GetText();
+    for (size_t i = 3; i < values.size(); ++i)
+        name += std::string(" ") + values[i].GetText();
+    unsigned long index = 0;
+    const bool number = name.find_first_not_of("0123456789") == std::string::npos;
+    if (number && name.size() < 10 && std::stoul(name) < VHRMGetNumberOfGenerators())
+        index = std::stoul(name);
+    else if (number || VHRMFindGeneratorIgnoringCase(UWideString(name.c_str()), index) != keseOK) {
+        std::fprintf(stderr,
+                     "-randommap: \"%s\" is no random map; the %lu maps are numbered from 0.\n",
+                     name.c_str(), VHRMGetNumberOfGenerators());
+        return false;
+    }
+    gCommandLineRandomMapType = UString(VHRMGetGeneratorName(index).GetText());
+    return true;
+}
+
+} // namespace
+
 long VHParseCommandLineFirstPass(const char* const commandLine, bool& playMovies)
 {
     playMovies = true;
@@ -173,8 +204,14 @@ bool VHParseCommandLine(const char* const commandLine)
                                         : size > kLargestMapSize ? kLargestMapSize
                                                                  : size;
                 gCommandLineRandomSeed = values.size() > 1 ? NumberOf(values[1]) : -1;
-                VHStartIdleClientAndMainScreen();
                 startDefault = false;
+                if (!ChooseRandomMap(values)) {
+                    gCommandLineRandomMap = -1;
+                    gCommandLineExitCode = 1;
+                    result = false;
+                    continue;
+                }
+                VHStartIdleClientAndMainScreen();
             }
         } else if (VHIsCommand(piece, "balancer")) {
             if (QuoteTokens(piece).size() == 2)
@@ -274,8 +311,9 @@ const char* VHCommandLineHelp()
            "  --smoke-test                  open a 640 x 480 window, check the graphics device and "
            "exit\n"
            "                                (0 pass, 1 a frame failed, 2 no window or device)\n"
-           "  -randommap SIZE [SEED]        start a random-map game against the computer (size 0 "
+           "  -randommap SIZE [SEED [MAP]]  start a random-map game against the computer (size 0 "
            "to 5)\n"
+           "                                on the map MAP (a name or its number in the map list)\n"
            "  -loadgame NAME                load the saved game NAME from the saved-games folder\n"
            "  -hostgame \"PLAYER\" \"GAME\"     host the multiplayer game GAME as PLAYER\n"
            "  -joinbyip \"PLAYER\" \"ADDRESS\" \"TRIES\"\n"

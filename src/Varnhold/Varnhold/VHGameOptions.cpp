@@ -35,15 +35,19 @@ const VHDTRecords::VHWorldTableEntry* WorldConstant(unsigned long index)
     return gWorldTable.GetEntry(index);
 }
 
-bool IsKnownGenerator(const UWideString& name)
+// The name when it names a listed map in any letter case (as the map's making accepts it), else
+// the default map.
+UWideString ListedGenerator(const UWideString& name)
 {
     unsigned long index = 0;
-    return VHRMFindGenerator(name, index) == keseOK;
+    if (VHRMFindGeneratorIgnoringCase(name, index) == keseOK)
+        return name;
+    return VHRMGetDefaultGeneratorName();
 }
 
 UWideString FirstGeneratorName()
 {
-    return VHRMGetNumberOfGenerators() > 0 ? VHRMGetGeneratorName(0) : UWideString();
+    return VHRMGetDefaultGeneratorName();
 }
 
 ESResult ReadU64(FSFile& file, uint64_t& value)
@@ -175,8 +179,8 @@ VHGameOptions& VHGameOptions::operator=(const VHGameOptions& other)
     mGameType = other.mGameType >= kGameTypes ? kVHGameRandomMap : other.mGameType;
     mMapSize = other.mMapSize >= kMapSizes ? 1 : other.mMapSize;
     mMapType = other.mMapType;
-    if (mGameType == kVHGameRandomMap && !IsKnownGenerator(mMapType))
-        mMapType = FirstGeneratorName();
+    if (mGameType == kVHGameRandomMap)
+        mMapType = ListedGenerator(mMapType);
 
     // An epoch choice runs from 0 to the choice count, the count itself meaning "random".
     const int64_t choices = gEpochChoiceCount;

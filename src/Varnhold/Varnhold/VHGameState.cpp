@@ -338,7 +338,6 @@ bool VHGameState::CreateFromFile(const VHGameOptions& options, UWideString& erro
 
 bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorText)
 {
-    (void)errorText;
     VHPresentation().ReportLoadProgress(kLoadProgress);
     VHGameOptions options = source;
 
@@ -459,9 +458,18 @@ bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorTe
         mMapSeed = gMapSeed;
         // The world's own player owns the map's trees, mines and animals.
         VHRandomMap::SetNaturePlayer(mPlayers[0]);
-        VHRandomMap::CreateRandomMap(options, playing, position, options.mMapType,
-                                     static_cast<unsigned long>(mMapSeed), mMap, mCameraStart);
+        // The map is the one the given options name (the host's), not the copy's stand-in for a
+        // name this machine does not list: every machine makes the same map or none.
+        const ESResult made =
+            VHRandomMap::CreateRandomMap(options, playing, position, source.mMapType,
+                                         static_cast<unsigned long>(mMapSeed), mMap, mCameraStart);
         VHRandomMap::SetNaturePlayer(nullptr);
+        if (made != keseOK) {
+            errorText = UWideString("The random map \"") + source.mMapType +
+                        "\" could not be made: no map or map generator has that name.";
+            Clear();
+            return false;
+        }
     }
     if (options.mGameType == kVHGameScenarioEditor)
         mMaxPlayers = kEditorPlayers;

@@ -57,8 +57,9 @@ void VHInitializeGameObjects()
 {
     const VHGameSettings& settings = gGamePreferences.mSettings;
     VHRandomMap::Initialize(UWideString((gStartupVolume + gStartupDirectory).GetText()));
-    // The maps of the data root's random-map table are the ones the game set-up offers (the
-    // stand-in makes each of them); the default options below take the first as their map type.
+    // The random-map scripts come first in the game set-up's list, then the maps of the data
+    // root's random-map table (the stand-in makes each of them); the default options below take
+    // the first table map as their map type.
     VHRandomMap::RegisterTableMaps(gDataPath);
     if (gGameOptions != nullptr)
         gGameOptions->SetDefaults();

@@ -288,7 +288,7 @@ int main(int argc, char** argv)
         PlatWindowSystemStop();
         std::fflush(nullptr);
         // Static objects are not destroyed: no shut-down function has run to empty them.
-        _exit(0);
+        _exit(gCommandLineExitCode);
     }
     const long result = gUserInterface->Run(UString(commandLine.c_str()));
     const auto exitStart = std::chrono::steady_clock::now();

@@ -245,6 +245,29 @@ TEST_F(VHUIELobbyEventsTest, TheHostsOwnChangesRedrawTheirLabelsInTheNextPass)
     VHClearRandomMapGenerators();
 }
 
+// A map type in other letter case than the list's (a host's options may carry one) shows the
+// listed map by its display name, and picking that map again sends nothing; scripts come first.
+TEST_F(VHUIELobbyEventsTest, AMapTypeInOtherLetterCaseShowsTheListedMap)
+{
+    VHClearRandomMapGenerators();
+    VHRMAddScriptGenerator(
+        {UWideString("Highlands"), UWideString("High Lands"), UString("Default")});
+    for (const char* const name : {"map0", "Demo Lands"})
+        VHRMAddGenerator(UWideString(name));
+    mOptions.mMapType = UWideString("DEMO LANDS");
+    mOptions.mPlayers[0].mIsReady = false;
+    LobbyOpen(SetupForm());
+    LobbyRefresh();
+    DrainTriggers(false);
+    EXPECT_STREQ(Control<UITextLabel>(kVHSetupMapTypeLabel)->GetText().GetText(), "Demo Lands");
+    EXPECT_TRUE(Pick(kVHSetupMapTypeCombo, 2).empty());
+    mOptions.mMapType = UWideString("highlands");
+    LobbyRefresh();
+    DrainTriggers(false);
+    EXPECT_STREQ(Control<UITextLabel>(kVHSetupMapTypeLabel)->GetText().GetText(), "High Lands");
+    VHClearRandomMapGenerators();
+}
+
 TEST_F(VHUIELobbyEventsTest, ReadyIsRefusedWithAColourTakenAndAHostsReadyCarriesItsComputers)
 {
     mOptions.mPlayers[0].mIsReady = false;

@@ -13,6 +13,7 @@
 #include "VHCommandLine.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
+#include "VHRandomMap.h"
 #include "VHSessionTestSupport.h"
 
 namespace {
@@ -53,6 +54,8 @@ protected:
         gCommandLineSavedGame = UString("");
         gCommandLineRandomMap = -1;
         gCommandLineRandomSeed = -1;
+        gCommandLineRandomMapType = UString();
+        gCommandLineExitCode = 0;
         gGamePreferences.mSettings.mPlayerName = UWideString("Before");
         gGamePreferences.mSettings.mHostGameName = UWideString("Before");
     }
@@ -256,3 +259,41 @@ TEST_F(VHCommandLineTest, HostingAndJoiningSetTheirPreferencesAndTheClientsAttem
 }
 
 } // namespace
+
+// The map of a random map: a listed name in any letter case, or a number in the list; any other
+// ends the program with 1 before the main screen.
+TEST_F(VHCommandLineTest, ARandomMapsMapIsAListedNameOrNumber)
+{
+    VHClearRandomMapGenerators();
+    for (const char* const name : {"map0", "Demo Lands"})
+        VHRMAddGenerator(UWideString(name));
+    const struct
+    {
+        const char* mLine;
+        bool mGoesOn;
+        const char* mMap;
+    } cases[] = {
+        {"-randommap 0 7", true, ""},
+        {"-randommap 0 7 demo lands", true, "Demo Lands"},
+        {"-randommap 0 7 1", true, "Demo Lands"},
+        {"-randommap 0 7 Atlantis", false, ""},
+        {"-randommap 0 7 2", false, ""},
+        {"-randommap 0 7 99999999999", false, ""},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        CommandLineInterface ui;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(VHParseCommandLine(c.mLine), c.mGoesOn) << c.mLine;
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(gCommandLineRandomMapType.GetText(), c.mMap) << c.mLine;
+        EXPECT_EQ(gCommandLineExitCode, c.mGoesOn ? 0 : 1) << c.mLine;
+        EXPECT_EQ(gCommandLineRandomMap, c.mGoesOn ? 0 : -1) << c.mLine;
+        EXPECT_EQ(error.find("is no random map; the 2 maps are numbered from 0.") !=
+                      std::string::npos,
+                  !c.mGoesOn)
+            << c.mLine << error;
+    }
+    Reset();
+    VHClearRandomMapGenerators();
+}

@@ -275,6 +275,21 @@ TEST_F(VHGameStateTest, AGameFileThatCannotBeOpenedFails)
     }
 }
 
+// A host's options may name a map this machine does not list: the creation fails and says so.
+TEST_F(VHGameStateTest, ARandomMapOfNoListedMapFails)
+{
+    VHGameOptions options = Mixed();
+    options.mMapType = "Atlantis";
+    EXPECT_FALSE(mState.Create(options, mError));
+    EXPECT_EQ(mError, "The random map \"Atlantis\" could not be made: no map or map generator has "
+                      "that name.");
+    EXPECT_TRUE(mState.mPlayers.empty());
+    EXPECT_EQ(mState.mMap, nullptr);
+    // In other letter case the listed map is made.
+    options.mMapType = "ISLANDS";
+    EXPECT_TRUE(mState.Create(options, mError));
+}
+
 TEST_F(VHGameStateTest, OnlyABareFileNameInItsFolderIsOpened)
 {
     FSTestFolder folder;

@@ -928,6 +928,49 @@ badload)
     done
     echo "badload: a missing and a damaged saved game end the program with 1 and say why"
     ;;
+randommaps)
+    # The root with the random-map scripts: the game set-up's map menu lists them, by display
+    # name, before the table maps, the demo map last; the options' map stays the first table map.
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    "$generator" --random-maps "$folder/root" >/dev/null || fail "the generator did not add the scripts"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 200 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    printf '1 click 12 1\n' >"$folder/ui/test.command.tmp" && mv "$folder/ui/test.command.tmp" "$folder/ui/test.command"
+    wait_for_state "$state" "^stack 12 6$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Single Player did not open form 6"; }
+    printf '2 click 6 1\n' >"$folder/ui/test.command.tmp" && mv "$folder/ui/test.command.tmp" "$folder/ui/test.command"
+    wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
+    wait_for_state "$state" "^combo 179 sel 3 lines 6 Highlands|Islands|Rivers|map0|map1|Demo Lands$" \
+        "$folder/ready" || { end_game; cat "$state" >&2; fail "the map menu does not list the scripts before the table maps"; }
+    wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the map type shown is not the first table map"; }
+    end_game
+    grep -aq "VHRandomMap::Initialize: Default random map generator detected." "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "the generator plug-in was not detected"; }
+    # A -randommap map that no entry of the list names, by name or by number, ends the program
+    # with 1 and its reason, before any game.
+    for map in "Atlantis" "17"; do
+        play "$folder" VH_TEST_QUIT_AT_PT=60 timeout -s KILL 100 "$program" -randommap 0 7 "$map"
+        code=$?
+        [ "$code" -eq 1 ] || { cat "$folder/game.log" >&2; fail "-randommap $map ended with $code, not 1"; }
+        grep -aqF -- "-randommap: \"$map\" is no random map; the 6 maps are numbered from 0." \
+            "$folder/game.log" || { cat "$folder/game.log" >&2; fail "-randommap $map did not say why it failed"; }
+        ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played on $map"
+    done
+    # A listed script's map in other letter case is played (its generator leaves the land as made).
+    play "$folder" VH_TEST_QUIT_AT_PT=20 timeout -s KILL 100 "$program" -randommap 0 7 islands
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "-randommap islands ended with $code"; }
+    grep -aq "Playable random map created after 1 attempts." "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "the script's map was not made"; }
+    echo "randommaps: the map menu lists the scripts; -randommap refuses a map not listed and plays a script's"
+    ;;
 hosts)
     program="$1" generator="$2" folder="$3"
     ticks=20

@@ -1,0 +1,168 @@
+#include "VHRandomMapRoot.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace VHRandomMapRoot {
+
+namespace {
+
+constexpr const char* kResource = "  mCategory: 1\n  mHitPoints: 10\n  mIsGaiaPlaceable: 1\n";
+constexpr const char* kAnimal =
+    "  mCategory: 5\n  mHitPoints: 20\n  mMaxVelocity: 2\n  mIsGaiaPlaceable: 1\n";
+constexpr const char* kPlayerUnit = "  mCategory: 2\n  mHitPoints: 500\n  mIsPlayerPlaceable: 1\n";
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) {
+        error = path.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<Class>& Classes()
+{
+    static const std::vector<Class> classes = {
+        {kStoneQuarry, "Stone Quarry", 2, kResource},
+        {kGoldDeposit, "Gold Deposit", 2, kResource},
+        {kBerryBush, "Berry Bush", 1, kResource},
+        {kFishSchool, "Fish School", 1, kResource},
+        {kIronDeposit, "Iron Deposit", 2, kResource},
+        {105, "Oak Tree", 1, kResource},
+        {106, "Palm Tree", 1, kResource},
+        {107, "Wild Deer", 1, kAnimal},
+        {108, "Wild Boar", 1, kAnimal},
+        {109, "Start Town Center", 4, kPlayerUnit},
+        {110, "Scout Rider", 1, kPlayerUnit},
+        {111, "Stone Wall", 1, kPlayerUnit},
+        {112, "Lookout Tower", 2, kPlayerUnit},
+    };
+    return classes;
+}
+
+std::string ScriptName(const Class& c)
+{
+    std::string name;
+    for (const char* p = c.mName; *p != '\0'; ++p) {
+        if (*p != ' ')
+            name += *p;
+    }
+    return name;
+}
+
+const std::vector<std::pair<std::string, std::string>>& Scripts()
+{
+    static const std::vector<std::pair<std::string, std::string>> scripts = {
+        {"Highlands", "// Highlands: land around every player, forests, resources and herds.\n"
+                      "UseMapGenerator \"Default\"\n"
+                      "StringTableID 990001\n"
+                      "MaxIntElevation 20\n"
+                      "MinIntElevation -10\n"
+                      "LandElevationThreshold 2\n"
+                      "PercentLand 0.7\n"
+                      "DefineForest (1, 3, OakTree, PalmTree)\n"
+                      "DefineForest (2, 4, PalmTree)\n"
+                      "AvailableForests (2, 1)\n"
+                      "ResourcePerPlayer (Gold, 2)\n"
+                      "ResourcePerPlayer (Stone, 1)\n"
+                      "ResourcePerNeutralLand (Berry, 3)\n"
+                      "ResourcePlacementLimit (Gold, 6, 20)\n"
+                      "DefineHerd (1, WildDeer, 4, 8, 16)\n"
+                      "DefineHerd (2, WildBoar, 2, 10, 20)\n"
+                      "DefineRandomHerdSet (1, 2)\n"
+                      "HerdPerPlayer (1, 2)\n"
+                      "RandomHerdPerNeutral (1)\n"
+                      "DeclareRandomMapTerrain (1, 0)\n"
+                      "RandomMapTerrainRange (1, -10, -1, 1)\n"
+                      "TerrainRegion (0, 100, 1)\n"
+                      "PlaceUnit (StartTownCenter, -2, -2)\n"
+                      "PlaceUnit (LookoutTower, 3, 1, 90)\n"
+                      "PlaceUnitInRing (ScoutRider, 4, 6)\n"
+                      "#if GT($PlayerCount, 2)\n"
+                      "PlaceWall (StoneWall, -6, -6, 6, -6)\n"
+                      "#endif\n"},
+        {"Rivers", "UseMapGenerator \"Default\"\n"
+                   "#include \"Rivers Common\"\n"
+                   "PlayerInnerRadius Between(0.4, 0.6)\n"
+                   "NumInnerNeutrals OneOf(0, 1, 2)\n"
+                   "MaxLoopCount Between(100, 200)\n"
+                   "#if PERCENT(50)\n"
+                   "ForestsPerPlayer 4\n"
+                   "#else\n"
+                   "ForestsPerPlayer 2\n"
+                   "#endif\n"},
+        // Included only: it names no generator, so it is not listed.
+        {"Rivers Common", "#define (RiverBorder 5)\n"
+                          "WaterBorder RiverBorder\n"
+                          "ResourcePerPlayer (Iron, 1)\n"
+                          "PlaceResourceInRing (Fish, 10, 14)\n"},
+        {"Islands", "UseMapGenerator \"Default\"\n"
+                    "MapCharacteristics (IslandMap)\n"
+                    "PercentLand 0.4\n"
+                    "RiverWidth 3\n"
+                    "WaterBorder 9\n"
+                    "ResourcePerPlayer (Fish, 4)\n"},
+    };
+    return scripts;
+}
+
+const std::vector<std::pair<std::string, std::string>>& ModScripts()
+{
+    static const std::vector<std::pair<std::string, std::string>> scripts = {
+        {"HIGHLANDS", "// The mod's highlands: less land.\n"
+                      "UseMapGenerator \"Default\"\n"
+                      "PercentLand 0.5\n"},
+    };
+    return scripts;
+}
+
+std::string WithClasses(const std::string& objects)
+{
+    std::string table = objects;
+    for (const Class& c : Classes()) {
+        const std::string number = std::to_string(c.mNumber);
+        const std::string unused =
+            "- mName: unused" + number + "\n  mUnitType: " + number + "\n  mIsEnabled: 0\n";
+        const std::string row = "- mName: " + std::string(c.mName) + "\n  mUnitType: " + number +
+                                "\n  mIsEnabled: 1\n  mTileSize: " + std::to_string(c.mSize) +
+                                "\n" + c.mFields;
+        const size_t at = table.find(unused);
+        if (at != std::string::npos)
+            table.replace(at, unused.size(), row);
+    }
+    return table;
+}
+
+bool WriteRandomMaps(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path root(folder);
+    const std::filesystem::path objects = root / "Data" / "db" / "dbobjects.yaml";
+    std::ifstream in(objects, std::ios::binary);
+    if (!in) {
+        error = objects.string() + ": cannot be read (write the root first)";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    if (!WriteFile(objects, WithClasses(text.str()), error))
+        return false;
+    for (const auto& [name, script] : Scripts()) {
+        if (!WriteFile(root / "Data" / kScriptsFolder / (name + ".rmv"), script, error))
+            return false;
+    }
+    for (const auto& [name, script] : ModScripts()) {
+        if (!WriteFile(root / kModDataFolder / kScriptsFolder / (name + ".rmv"), script, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace VHRandomMapRoot

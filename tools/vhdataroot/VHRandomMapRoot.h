@@ -1,0 +1,44 @@
+// The random-map scripts of the data root and the unit classes they name: a minimal script, one
+// that includes another and draws its values, an island script, and a mod folder whose script of
+// the same name (in other letter case) hides the game's. `vhdataroot --random-maps <folder>` adds
+// them to a root already written; the tests read the same texts from here.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace VHRandomMapRoot {
+
+// A unit class of the random maps: its number, its name (with blanks) and its footprint.
+struct Class
+{
+    long mNumber;
+    const char* mName;
+    long mSize;
+    const char* mFields;
+};
+
+// The classes scripts may name, the fixed resource classes among them.
+const std::vector<Class>& Classes();
+// The name scripts give a class: its name without blanks.
+std::string ScriptName(const Class& c);
+constexpr long kStoneQuarry = 38;
+constexpr long kGoldDeposit = 50;
+constexpr long kBerryBush = 55;
+constexpr long kFishSchool = 224;
+constexpr long kIronDeposit = 315;
+
+// The game's scripts ("Data\Random Map Scripts\", file name without ".rmv", text) and the mod's.
+const std::vector<std::pair<std::string, std::string>>& Scripts();
+const std::vector<std::pair<std::string, std::string>>& ModScripts();
+// The mod's data folder, relative to the root.
+constexpr const char* kModDataFolder = "Mods/Highland Mod/Data/";
+constexpr const char* kScriptsFolder = "Random Map Scripts/";
+
+// A dbobjects text form with the classes' rows in place of the unused rows of their numbers.
+std::string WithClasses(const std::string& objects);
+// Writes the scripts, the mod's script and the classes into the root in the folder.
+bool WriteRandomMaps(const std::string& folder, std::string& error);
+
+} // namespace VHRandomMapRoot
