@@ -325,6 +325,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         std::fprintf(file, "sound started %lld\n", game.mSoundsStarted);
     for (const auto& [name, count] : game.mSoundStarts)
         std::fprintf(file, "sound %s started %llu\n", VHUITestEscapeEntry(name).c_str(), count);
+    for (const auto& [type, count] : game.mOrderMarkers)
+        std::fprintf(file, "marker type %ld made %llu\n", type, count);
     if (game.mHasCamera) {
         std::fprintf(file,
                      "camera focus %.2f %.2f %.2f eye %.2f %.2f %.2f zoom %.3f mode %ld pitch %.3f "

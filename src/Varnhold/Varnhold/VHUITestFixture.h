@@ -183,6 +183,8 @@ struct VHUITestGameState
     long long mSoundsStarted = -1;
     // Each sound started so far, by its sample's name, with its count.
     std::vector<std::pair<std::string, unsigned long long>> mSoundStarts;
+    // The order markers made so far (the answers to group orders), by effect type.
+    std::vector<std::pair<long, unsigned long long>> mOrderMarkers;
     // The light the last drawn frame was lit with, as the renderer's lighting holds it: the time
     // of day it was computed for, the sun's colour and strength and the ambient colour and
     // strength (both strengths with the light fade).

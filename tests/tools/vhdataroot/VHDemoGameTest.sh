@@ -555,7 +555,9 @@ saved_group_picture() {
 case "$mode" in
 demo)
     program="$1" generator="$2" folder="$3"
-    ticks=240
+    # Long enough for player 1's swordsmen to walk to player 2's first swordsman and strike it
+    # down.
+    ticks=340
     make_root "$folder"
     play "$folder" VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
         VH_TEST_SYNC_DUMP=$ticks "$program" -randommap 0 7
@@ -2823,6 +2825,10 @@ select)
     # of the drag's units (a message) and shows its first unit's picture (in a frame read back),
     # and, clicked again once another selection is made, selects it (a message, and the selection
     # is the group's); the run ends there.
+    # With a fourth argument "soldiers" a drag around the player's soldiers and archers in view
+    # selects them, and a right click on open ground about 5 tiles from them sends them there:
+    # each walks 3 tiles or more within 100 ticks of the click, and the order makes command
+    # confirmations (effect type 65, the fixture's count of order markers); the run ends there.
     # With a fourth argument "xdotool" the clicks and the drag are the X server's own pointer
     # events (xdotool on the game's window, skipped without it) instead of the fixture's: the
     # window system's path from the X events on. The window is scaled from the game's 640 x 480
@@ -2914,6 +2920,62 @@ select)
     done
     [ "$(wc -l <"$folder/points")" -ge 3 ] ||
         { end_game; cat "$state" >&2; fail "fewer than 3 of the player's units in view"; }
+    if [ "$pointer" = soldiers ]; then
+        # A drag around the player's soldiers and archers in view selects them.
+        awk '$1 == "unit" && ($(NF - 6) == "soldier" || $(NF - 6) == "archer") && $(NF - 1) >= 0 {
+            print $2, $(NF - 1), $NF }' "$state" >"$folder/soldiers"
+        [ "$(wc -l <"$folder/soldiers")" -ge 2 ] ||
+            { end_game; cat "$state" >&2; fail "fewer than 2 of the player's soldiers in view"; }
+        set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
+                        if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
+            END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 42) t = 42
+                  if (r > 638) r = 638; if (b > 350) b = 350; print l, t, r, b }' "$folder/soldiers")
+        drag "$1" "$2" "$3" "$4"
+        wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the drag from $1 $2 to $3 $4 selected fewer than two units"; }
+        # The soldiers selected, with their tiles.
+        for id in $(sed -n 's/^selected //p' "$state"); do
+            awk -v id="$id" '$1 == "unit" && $2 == id && ($(NF - 6) == "soldier" || $(NF - 6) == "archer") {
+                print $2, $(NF - 4), $(NF - 3) }' "$state"
+        done >"$folder/before"
+        [ "$(wc -l <"$folder/before")" -ge 2 ] ||
+            { end_game; cat "$state" >&2; fail "the drag selected fewer than two soldiers"; }
+        # Open ground 250 pixels or more (about 5 tiles) from the soldiers' middle and 150 from
+        # every unit in view, the nearest such point of a grid over the view above the
+        # saved-group buttons' row.
+        set -- $(awk 'NR == FNR { sx += $2; sy += $3; m++; next }
+            { x[FNR] = $2; y[FNR] = $3; n = FNR }
+            END { mx = sx / m; my = sy / m; best = -1
+                  for (gx = 40; gx <= 600; gx += 20) for (gy = 60; gy <= 340; gy += 20) {
+                      d = (gx - mx) ^ 2 + (gy - my) ^ 2
+                      if (d < 62500) continue
+                      near = 0
+                      for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < 22500) near = 1
+                      if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
+                  if (best >= 0) print px, py }' "$folder/soldiers" "$folder/points")
+        [ $# -eq 2 ] || { end_game; fail "no open ground in view far from the soldiers"; }
+        ordered_at="$1 $2"
+        ordered=$(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state")
+        click 3 "$1" "$2"
+        wait_until "grep -aq '^[0-9]* msg 004d' '$folder/record'" "$state" "$folder/ready" ||
+            { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
+        # Every soldier of the group walks 3 tiles or more within 100 ticks of the click: the
+        # wait ends at the first state where all have or past those ticks.
+        rm -f "$folder/walked"
+        wait_until "awk -v walked='$folder/walked' 'NR == FNR { x[\$1] = \$2; y[\$1] = \$3; n++; next }
+            \$1 == \"game\" { ticks = \$5 }
+            \$1 == \"unit\" && (\$2 in x) && (\$(NF - 4) - x[\$2]) ^ 2 + (\$(NF - 3) - y[\$2]) ^ 2 >= 9 { far++ }
+            END { if (far == n && ticks <= $ordered + 100) print ticks >walked
+                  exit !(far == n || ticks > $ordered + 100) }' '$folder/before' '$state'" "$state" "$folder/ready"
+        [ -s "$folder/walked" ] ||
+            { end_game; cat "$folder/before" "$state" >&2; fail "the soldiers ordered at tick $ordered did not all walk 3 tiles within 100 ticks"; }
+        # The order's answer: command confirmations (effect type 65) mark where the group goes.
+        grep -q "^marker type 65 made [1-9]" "$state" ||
+            { end_game; cat "$state" >&2; fail "the move made no command confirmation"; }
+        end_game
+        echo "soldiers: $(wc -l <"$folder/before") soldiers selected by a drag walked 3 tiles from tick $ordered to tick $(cat "$folder/walked") after a right click at $ordered_at, which made a command confirmation"
+        exit 0
+    fi
     # A unit near the middle of those in view, clicked at its point (above the saved-group
     # buttons' row, 365 of 480, like every click on the map).
     set -- $(awk '{ x[NR] = $2; y[NR] = $3; id[NR] = $1; sx += $2; sy += $3 }
