@@ -159,6 +159,9 @@ struct VHUITestGameState
         long mScreenY = -1;
     };
     std::vector<Unit> mUnits;
+    // The other players' units that show their models in the view, as the local player's (so
+    // that a test can keep its clicks off them).
+    std::vector<Unit> mOthers;
     // The local camera: its focus point, its eye, zoom, mode and pitch (radians), the ground's
     // height under the eye and whether the focus point lies within the map's side planes.
     bool mHasCamera = false;

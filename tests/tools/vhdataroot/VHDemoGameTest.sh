@@ -499,6 +499,43 @@ open_ground() {
               if (best >= 0) print px, py }'
 }
 
+# The fixture's commands of a run in $folder: command gives $1 under the next number ($number
+# counts them from 0), command_line gives the line $1 that holds its own number.
+command() {
+    number=$((${number:-0} + 1))
+    command_line "$number $1"
+}
+command_line() {
+    printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+        mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+}
+
+# Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
+# and fails.
+taken() {
+    wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
+        { end_game; fail "the fixture did not take command $number ($1)"; }
+}
+
+# The game's time (ms) in the state file $state.
+game_ms() {
+    sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
+}
+
+# The state's units of the player ("unit ID class C tile X Y screen SX SY"): ID, class and the
+# screen point.
+units() {
+    awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
+}
+
+# The game point of the middle of production slot $1 of the panel: slot s in column s % 24 and
+# row s / 24 of the grid from 0.16 to 0.86 across and 0.86 to 1 down the 640 x 480 view
+# (VHInterfaceRoot.h).
+production_point() {
+    awk -v s="$1" 'BEGIN { printf "%d %d\n", 640 * (0.16 + 0.7 * (s % 24 + 0.5) / 24),
+        480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -1322,10 +1359,6 @@ settings)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     config="$folder/root/config.ini"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     grep -q "^Show Blood = 1" "$config" && grep -q "^Right Hand Mouse Orientation = 1" "$config" ||
         fail "the generated config.ini lacks the settings' keys"
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
@@ -1335,18 +1368,18 @@ settings)
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
     # The main screen's Game Settings (event 32): the screen shows the configuration's values.
-    command "1 event 32"
+    command_line "1 event 32"
     wait_for_state "$state" "^stack 12 5$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Game Settings did not open form 5"; }
     wait_for_state "$state" "^check 13 1$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Show Blood is not shown checked"; }
     grep -q "^control 18 event-rva 0$" "$state" || { end_game; fail "OK has no click trigger"; }
     # Show Blood cleared and the left-handed mouse chosen, then OK.
-    command "2 check 5 13 0"
+    command_line "2 check 5 13 0"
     wait_for_state "$state" "^check 13 0$" "$folder/ready" || { end_game; fail "the box was not cleared"; }
-    command "3 click 5 54"
+    command_line "3 click 5 54"
     wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "the radio was not chosen"; }
-    command "4 click 5 18"
+    command_line "4 click 5 18"
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "OK did not close the settings screen"; }
     grep -q "^Show Blood = 0" "$config" || { end_game; cat "$config" >&2; fail "OK did not save Show Blood"; }
@@ -1354,13 +1387,13 @@ settings)
         { end_game; cat "$config" >&2; fail "OK did not save the mouse orientation"; }
     # Cancel after a change leaves config.ini as OK wrote it.
     cp "$config" "$folder/config.after-ok"
-    command "5 event 32"
+    command_line "5 event 32"
     wait_for_state "$state" "^stack 12 5$" "$folder/ready" || { end_game; fail "the screen did not open again"; }
     wait_for_state "$state" "^check 13 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the saved Show Blood is not shown"; }
-    command "6 check 5 13 1"
+    command_line "6 check 5 13 1"
     wait_for_state "$state" "^check 13 1$" "$folder/ready" || { end_game; fail "the box was not checked"; }
-    command "7 click 5 19"
+    command_line "7 click 5 19"
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Cancel did not close the settings screen"; }
     end_game
@@ -1382,14 +1415,6 @@ savegame)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     saved="$folder/root/Data/Saved Games/Before the war.vhs"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
-    # The game's time in the state file.
-    game_ms() {
-        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
-    }
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
         window_config "$folder/root/config.ini"
@@ -1416,25 +1441,25 @@ savegame)
         exit 77
     fi
     # The main game's Options (event 26): the menu with its buttons; Save Game is button 7.
-    command "1 event 26"
+    command_line "1 event 26"
     wait_for_state "$state" "^stack ${under}28$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Options did not open form 28"; }
     wait_for_state "$state" "^control 7 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Save Game has no click trigger"; }
-    command "2 click 28 7"
+    command_line "2 click 28 7"
     wait_for_state "$state" "^stack ${under}3$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Save Game did not open the save screen"; }
-    command "3 type 3 5 Before the war"
+    command_line "3 type 3 5 Before the war"
     wait_for_state "$state" "^edit 5 text Before the war$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name was not typed"; }
     # The save holds the game's time when Save is clicked or later (a game that goes on after
     # the save is seen further on).
     saved_ms=$(game_ms)
-    command "4 click 3 1"
+    command_line "4 click 3 1"
     wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no saved game"; }
     # The screen stays for another save until Cancel takes it away.
-    command "5 click 3 2"
+    command_line "5 click 3 2"
     wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Cancel did not close the save screen"; }
     closed_ms=$(game_ms)
@@ -1444,13 +1469,13 @@ savegame)
         "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the game stays paused at $closed_ms ms after the save screen closed"; }
     # Load Saved Game (button 5) lists the save selected; Load loads it.
-    command "6 event 26"
+    command_line "6 event 26"
     wait_for_state "$state" "^control 5 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the menu did not open again"; }
-    command "7 click 28 5"
+    command_line "7 click 28 5"
     wait_for_state "$state" "^stack 4$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Load Saved Game did not open the load screen"; }
-    command "8 click 4 1"
+    command_line "8 click 4 1"
     # Load ends the running game for the saved one: the loading screen comes up.
     wait_for_state "$state" "^stack 23$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Load did not start loading the saved game"; }
@@ -1485,18 +1510,10 @@ sidescreens)
     window_config "$config"
     grep -q "^Show Blood = 1" "$config" || fail "the generated config.ini shows no blood"
     number=0
-    command() {
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # Waits for the state line $1, else ends the game and fails with $2.
     expect_state() {
         wait_for_state "$state" "$1" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "$2"; }
-    }
-    game_ms() {
-        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
     }
     # Waits until the game's time passes $1 ms, else fails with $2.
     expect_running_past() {
@@ -1604,20 +1621,16 @@ campaign)
     state="$folder/ui/ui-state.txt"
     archive="$folder/root/Data/Campaigns/Trial Of Varnhold.kxa"
     [ -s "$archive" ] || fail "the generator wrote no campaign archive"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # Opens the custom campaign screen and the campaign select screen over it with the campaign's
     # first scenario, the next to play, selected (commands $1 and $1 + 1).
     open_campaign() {
-        command "$1 event 92"
+        command_line "$1 event 92"
         wait_for_state "$state" "^form 34 controls 5$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "Custom Campaigns did not open form 34"; }
         wait_for_state "$state" "^list 2 sel 0 lines 1 Trial Of Varnhold$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "form 34 does not list the campaign selected"; }
         grep -q "^control 4 event-rva 0$" "$state" || { end_game; fail "OK has no click trigger"; }
-        command "$(($1 + 1)) click 34 4"
+        command_line "$(($1 + 1)) click 34 4"
         wait_for_state "$state" "^form 33 controls 11$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not open form 33"; }
         # A campaign played in order offers its first scenario alone, selected, with no progress.
@@ -1637,7 +1650,7 @@ campaign)
         { end_game; fail "the fixture never saw the main screen"; }
     open_campaign 1
     # The generated archive carries no scenario file: Start says so and leaves the screen.
-    command "3 click 33 7"
+    command_line "3 click 33 7"
     wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "Start was not clicked"; }
     wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Start showed no message"; }
@@ -1685,16 +1698,16 @@ campaign)
     fi
     open_campaign 1
     # Start opens the scenario's intro over the campaign screen, on its briefing page.
-    command "3 click 33 7"
+    command_line "3 click 33 7"
     wait_for_state "$state" "^form 19 controls 9$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Start did not open the scenario's intro"; }
     wait_for_state "$state" "^label 7 text Hold the ford of Varnhold until the spring.$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the intro does not show the scenario's briefing"; }
     # Its Hints page, then its Start: the loading screen, then the scenario's game runs.
-    command "4 click 19 2"
+    command_line "4 click 19 2"
     wait_for_state "$state" "^label 7 text Gather wood before you build.$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Hints did not show the scenario's hints"; }
-    command "5 click 19 5"
+    command_line "5 click 19 5"
     wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
     wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
@@ -1714,16 +1727,12 @@ campaigneditor)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
         timeout -s KILL 100 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
-    command "1 open 36"
+    command_line "1 open 36"
     wait_for_state "$state" "^stack 12 36$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the campaign editor never opened"; }
     wait_for_state "$state" "^list 10 sel -1 lines 1 Trial Of Varnhold$" "$folder/ready" ||
@@ -1740,15 +1749,15 @@ campaigneditor)
         grep -q "^control $slot event-rva 0$" "$folder/opened.txt" ||
             { end_game; fail "button $slot of form 36 has no click trigger"; }
     done
-    command "2 lselect 36 10 0"
+    command_line "2 lselect 36 10 0"
     wait_for_state "$state" "^list 10 sel 0 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the saved campaign was not chosen"; }
-    command "3 click 36 21"
+    command_line "3 click 36 21"
     wait_for_state "$state" "^list 40 sel -1 lines 2 First Steps|The Ford$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Open did not show the campaign's scenarios"; }
     wait_for_state "$state" "^edit 2 text Trial Of Varnhold$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Open did not show the campaign's name"; }
-    command "4 click 36 24"
+    command_line "4 click 36 24"
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Main Menu did not close the editor"; }
     end_game
@@ -1774,10 +1783,6 @@ civbuilder)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     if [ "$windowed" = windowed ]; then
         window_config "$folder/root/config.ini"
         play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
@@ -1793,13 +1798,13 @@ civbuilder)
         echo "no WebGPU adapter: skipped"
         exit 77
     fi
-    command "1 event 186"
+    command_line "1 event 186"
     wait_for_state "$state" "^stack 12 9$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Game Tools did not open form 9"; }
-    command "2 click 9 2"
+    command_line "2 click 9 2"
     wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Editors did not open form 24"; }
-    command "3 click 24 1"
+    command_line "3 click 24 1"
     wait_for_state "$state" "^stack 12 9 24 7$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Civilization Builder did not open form 7"; }
     wait_for_state "$state" "^form 7 controls 18$" "$folder/ready" ||
@@ -1833,10 +1838,10 @@ civbuilder)
         "$folder/opened.txt")
     [ -n "$price" ] && [ "$price" -gt 0 ] && [ "$price" -le "$left" ] ||
         { end_game; cat "$folder/opened.txt" >&2; fail "the first upgrade has no price within the points ($price of $left)"; }
-    command "4 lselect 7 1 1"
+    command_line "4 lselect 7 1 1"
     wait_for_state "$state" "^list 1 sel 1 lines 72 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the first upgrade was not chosen"; }
-    command "5 click 7 9"
+    command_line "5 click 7 9"
     wait_for_state "$state" "^list 3 sel 1 lines 2 Air Units/10/Category|Air Units/Area Damage/" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Buy did not move the upgrade to the bought list"; }
     wait_for_state "$state" "^list 1 sel -1 lines 71 " "$folder/ready" ||
@@ -1852,22 +1857,22 @@ civbuilder)
     done
     # Change Name opens the name dialog with the default name; the typed name, accepted, closes
     # the builder with its changes applied; the builder opens again from the editors menu.
-    command "6 click 7 8"
+    command_line "6 click 7 8"
     wait_for_state "$state" "^stack 12 9 24 7 15$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Change Name did not open form 15"; }
     wait_for_state "$state" "^edit 0 text Civilization Name$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name dialog does not offer the default name"; }
-    command "7 type 15 0 Norse"
+    command_line "7 type 15 0 Norse"
     wait_for_state "$state" "^edit 0 text .*Norse" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name was not typed"; }
-    command "8 click 15 1"
+    command_line "8 click 15 1"
     wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not close the builder"; }
-    command "9 click 24 1"
+    command_line "9 click 24 1"
     wait_for_state "$state" "^stack 12 9 24 7$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the builder did not open again"; }
     # Done leaves the builder; the editors menu is on top again.
-    command "10 click 7 16"
+    command_line "10 click 7 16"
     wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Done did not close the builder"; }
     end_game
@@ -1888,10 +1893,6 @@ summary)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
         window_config "$folder/root/config.ini"
@@ -1913,13 +1914,13 @@ summary)
     # The options menu's button $2 (named $3), which asks first, answered Yes (control 1 of the
     # question), as the commands $1 to $1 + 2.
     menu_button_yes() {
-        command "$1 event 26"
+        command_line "$1 event 26"
         wait_for_state "$state" "^control $2 event-rva 0$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with $3"; }
-        command "$(($1 + 1)) click 28 $2"
+        command_line "$(($1 + 1)) click 28 $2"
         wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "$3 asked nothing"; }
-        command "$(($1 + 2)) click 2 1"
+        command_line "$(($1 + 2)) click 2 1"
     }
     if [ "$windowed" = resigned ]; then
         # Resign (button 1) ends the game by its rules: the player has lost and the game is
@@ -1945,14 +1946,14 @@ summary)
         grep -q "$expected" "$state" || { end_game; cat "$state" >&2; fail "the summary lacks '$expected'"; }
     done
     # The third tab (control 36) shows the military page; Exit (control 41) leaves the summary.
-    command "$((first + 3)) click 25 36"
+    command_line "$((first + 3)) click 25 36"
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Military$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the military tab did not show its page"; }
     # The next graph (control 42) runs its handler.
     grep -q "^control 42 event-rva 0$" "$state" || { end_game; cat "$state" >&2; fail "the next graph has no click trigger"; }
-    command "$((first + 4)) click 25 42"
+    command_line "$((first + 4)) click 25 42"
     wait_for_state "$state" "^command $((first + 4))$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
-    command "$((first + 5)) click 25 41"
+    command_line "$((first + 5)) click 25 41"
     wait_for_state "$state" "^command $((first + 5))$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
     # The game came from the command line, so nothing lies below the summary: Exit brings the
     # main screen back in its place.
@@ -1986,27 +1987,6 @@ ingame)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     number=0
-    command() {
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
-    # Waits until the fixture has taken the last command.
-    taken() {
-        wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
-            { end_game; fail "the fixture did not take command $number ($1)"; }
-    }
-    game_ms() {
-        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
-    }
-    units() {
-        awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
-    }
-    # The game point of the middle of production slot $1 of the panel (as the panel mode's).
-    production_point() {
-        awk -v s="$1" 'BEGIN { printf "%d %d\n", 640 * (0.16 + 0.7 * (s % 24 + 0.5) / 24),
-            480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
-    }
     key() {
         xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
         xdotool key --window "$window" "$1"
@@ -2179,10 +2159,6 @@ summaryframe)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # The X server's pointer is put in the screen's corner, away from the window (which the
     # display places in its middle): no motion reaches the game and no control is hovered. The
     # frame is read before the graphics thread draws the game's own pointer over it (and that
@@ -2205,18 +2181,18 @@ summaryframe)
         { end_game; cat "$state" >&2; fail "the resigned player has not lost"; }
     ended=$(awk '$1 == "game" && $2 == "ms" { print $3, $5; exit }' "$state")
     # Exit Game (button 10 of the options menu) answered Yes leaves the ended game.
-    command "1 event 26"
+    command_line "1 event 26"
     wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Exit Game"; }
-    command "2 click 28 10"
+    command_line "2 click 28 10"
     wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Exit Game asked nothing"; }
-    command "3 click 2 1"
+    command_line "3 click 2 1"
     wait_for_state "$state" "^stack 25$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "leaving the ended game did not show the summary"; }
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Summary$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the summary does not open on its summary page"; }
-    command "4 frame"
+    command_line "4 frame"
     frame="$folder/ui/frame-4.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the summary written"; }
@@ -2238,10 +2214,6 @@ messagebox)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" -randommap 0 7 &
     game=$!
     wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
@@ -2260,7 +2232,7 @@ messagebox)
     # Its frame: the parchment fill of the panel (the design's 295, 262 to 729, 505 of 1024 x 768)
     # where no text is, and the text's dark strokes in the line across its middle.
     wait_for_frames 2
-    command "1 frame"
+    command_line "1 frame"
     frame="$folder/ui/frame-1.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the message box written"; }
@@ -2296,10 +2268,6 @@ civchoice)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
     play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_RECORD="$folder/record" \
         VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 100 "$program" -randommap 0 7 &
@@ -2307,16 +2275,16 @@ civchoice)
     wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
     # The builder button's event (24) opens the civilization choice over the game.
-    command "1 event 24"
+    command_line "1 event 24"
     wait_for_state "$state" "^stack\( [0-9]*\)* 35$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the builder's event did not open the civilization choice"; }
     wait_for_state "$state" "^list 3 sel -1 lines 2 1/PremadeA/PremadeA|2/PremadeB/PremadeB$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the screen does not list the data root's civilizations"; }
     # A selection loads the file and shows its two upgrades.
-    command "2 lselect 35 3 0"
+    command_line "2 lselect 35 3 0"
     wait_for_state "$state" "^list 4 sel -1 lines 2 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the selected civilization's upgrades are not shown"; }
-    command "3 click 35 1"
+    command_line "3 click 35 1"
     wait_until "! grep -q '^stack.* 35' \"$state\"" "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "OK did not close the screen"; }
     # The request (type 126, 0x7e) as a game message to every machine (routing 255) from the
@@ -2341,10 +2309,6 @@ editors)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
     play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
         timeout -s KILL 100 "$program" &
@@ -2356,7 +2320,7 @@ editors)
     for pair in "event 186|12 9" "click 9 2|12 9 24" "click 24 2|12 9" "click 9 3|12"; do
         step=$((step + 1))
         action=${pair%%|*} stack=${pair#*|}
-        command "$step $action"
+        command_line "$step $action"
         wait_for_state "$state" "^stack $stack\$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "'$action' did not lead to the stack $stack"; }
     done
@@ -2419,16 +2383,12 @@ controlform)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 100 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
     # The control test form of the interface tables opens over the main screen.
-    command "1 open 90"
+    command_line "1 open 90"
     wait_for_state "$state" "^stack 12 90$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the control test form never opened"; }
     grep -q "^form 90 controls 34$" "$state" || { end_game; fail "the form has not its 34 slots"; }
@@ -2447,13 +2407,13 @@ controlform)
         grep -q "^$expected$" "$state" || { end_game; cat "$state" >&2; fail "no line '$expected'"; }
     done
     # Typing into the edit box of slot 5 shows its text; the button of slot 1 takes a click.
-    command "2 type 90 5 Varn hold"
+    command_line "2 type 90 5 Varn hold"
     wait_for_state "$state" "^edit 5 text .*Varn hold" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the typed text never reached the edit box"; }
-    command "3 click 90 1"
+    command_line "3 click 90 1"
     wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "the click was not handled"; }
     # A label types nothing.
-    command "4 type 90 15 x"
+    command_line "4 type 90 15 x"
     wait_for_state "$state" "^command 4$" "$folder/ready" || { end_game; fail "the type was not handled"; }
     end_game
     for expected in "TEST UI opening open form 90 (seq 1, top form 12)" \
@@ -2843,12 +2803,6 @@ select)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     number=0
-    # Gives the fixture the command $1 on the game screen's form.
-    command() {
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # No replay: the player's units stand until the mouse orders them. The game is played to
     # this tick at most.
     ticks=600
@@ -2921,14 +2875,15 @@ select)
     [ "$(wc -l <"$folder/points")" -ge 3 ] ||
         { end_game; cat "$state" >&2; fail "fewer than 3 of the player's units in view"; }
     if [ "$pointer" = soldiers ]; then
-        # A drag around the player's soldiers and archers in view selects them.
+        # A drag around the player's soldiers and archers in view, where the state shows them
+        # last (they fight the other player's, who stand among them), selects them.
         awk '$1 == "unit" && ($(NF - 6) == "soldier" || $(NF - 6) == "archer") && $(NF - 1) >= 0 {
             print $2, $(NF - 1), $NF }' "$state" >"$folder/soldiers"
         [ "$(wc -l <"$folder/soldiers")" -ge 2 ] ||
             { end_game; cat "$state" >&2; fail "fewer than 2 of the player's soldiers in view"; }
         set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
                         if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
-            END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 42) t = 42
+            END { l -= 40; t -= 40; r += 40; b += 40; if (l < 1) l = 1; if (t < 42) t = 42
                   if (r > 638) r = 638; if (b > 350) b = 350; print l, t, r, b }' "$folder/soldiers")
         drag "$1" "$2" "$3" "$4"
         wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
@@ -2977,12 +2932,19 @@ select)
         exit 0
     fi
     # A unit near the middle of those in view, clicked at its point (above the saved-group
-    # buttons' row, 365 of 480, like every click on the map).
-    set -- $(awk '{ x[NR] = $2; y[NR] = $3; id[NR] = $1; sx += $2; sy += $3 }
-        END { mx = sx / NR; my = sy / NR; best = -1
-              for (i = 1; i <= NR; i++) { if (y[i] >= 350) continue; d = (x[i] - mx) ^ 2 + (y[i] - my) ^ 2
+    # buttons' row, 365 of 480, like every click on the map) and 60 pixels or more from every
+    # other player's unit in view (a fight's units come and go among the player's).
+    set -- $(awk 'NR == FNR { if ($1 == "other") { o++; ox[o] = $(NF - 1); oy[o] = $NF } next }
+        { x[FNR] = $2; y[FNR] = $3; id[FNR] = $1; sx += $2; sy += $3; n = FNR }
+        END { mx = sx / n; my = sy / n; best = -1
+              for (i = 1; i <= n; i++) { if (y[i] >= 350) continue
+                  near = 0
+                  for (j = 1; j <= o; j++) if ((x[i] - ox[j]) ^ 2 + (y[i] - oy[j]) ^ 2 < 3600) near = 1
+                  if (near) continue
+                  d = (x[i] - mx) ^ 2 + (y[i] - my) ^ 2
                   if (best < 0 || d < best) { best = d; pick = i } }
-              print id[pick], x[pick], y[pick] }' "$folder/points")
+              if (best >= 0) print id[pick], x[pick], y[pick] }' "$state" "$folder/points")
+    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no unit of the player in view away from the other players' units"; }
     clicked=$1
     # The selection sound (the demo units' own sample) started so far: none, nothing being
     # selected yet.
@@ -3127,6 +3089,60 @@ select)
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
     echo "select ($pointer): unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
     ;;
+menuframes)
+    # The menu screens in a 640 x 480 window of the X display (skipped without one or without a
+    # WebGPU adapter): the main screen's frame is read back, Single Player and Random Map are
+    # clicked, and the frame of the game set-up (form 26) shows none of the main screen's
+    # controls: at each control's middle and four points about it (the main screen's rectangles
+    # of the fixture's state) the set-up's frame is not the main screen's, which a control left
+    # showing through would keep.
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # The main screen's controls: "rect ID LEFT TOP RIGHT BOTTOM".
+    grep '^rect ' "$state" >"$folder/main-rects"
+    [ -s "$folder/main-rects" ] || { end_game; cat "$state" >&2; fail "the main screen's controls have no rectangles"; }
+    wait_for_frames 2
+    command_line "1 frame"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $folder/ui/frame-1.png " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the main screen written"; }
+    command_line "2 click 12 1"
+    wait_for_state "$state" "^stack 12 6$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Single Player did not open form 6"; }
+    command_line "3 click 6 1"
+    wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
+    wait_for_frames 2
+    command_line "4 frame"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $folder/ui/frame-4.png " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the set-up written"; }
+    end_game
+    points=$(awk '{ l = $3; t = $4; r = $5; b = $6; cx = int((l + r) / 2); cy = int((t + b) / 2)
+                    qx = int((r - l) / 4); qy = int((b - t) / 4)
+                    printf "%d,%d %d,%d %d,%d %d,%d %d,%d ", cx, cy, cx - qx, cy - qy, cx + qx, cy - qy,
+                        cx - qx, cy + qy, cx + qx, cy + qy }' "$folder/main-rects")
+    here="$(dirname "$0")"
+    python3 "$here/VHPNGPixels.py" "$folder/ui/frame-1.png" $points >"$folder/main.pixels" &&
+        python3 "$here/VHPNGPixels.py" "$folder/ui/frame-4.png" $points >"$folder/setup.pixels" ||
+        fail "a frame is no PNG image"
+    # Line 1 is the size; then five pixels for each control, in the order of the rectangles.
+    paste -d ' ' "$folder/main.pixels" "$folder/setup.pixels" | awk -v rects="$folder/main-rects" '
+        BEGIN { while ((getline line < rects) > 0) { split(line, f, " "); id[++n] = f[2] } }
+        NR == 1 { next }
+        { k = int((NR - 2) / 5) + 1; if ($1 == $2) same[k]++ }
+        END { for (k = 1; k <= n; k++) if (same[k] == 5) { print "control " id[k] " of the main screen shows through the set-up"; bad = 1 }
+              exit bad }' >&2 ||
+        fail "the set-up's frame shows the main screen's controls (frames kept in $folder/ui)"
+    echo "menuframes: none of the main screen's $(wc -l <"$folder/main-rects") controls shows through the game set-up"
+    ;;
 panel)
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
@@ -3137,22 +3153,6 @@ panel)
     sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
         "$folder/root/config.ini"
     number=0
-    command() {
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
-    # The game point of the middle of production slot $1 of the panel: slot s in column s % 24 and
-    # row s / 24 of the grid from 0.16 to 0.86 across and 0.86 to 1 down the 640 x 480 view
-    # (VHInterfaceRoot.h).
-    production_point() {
-        awk -v s="$1" 'BEGIN { printf "%d %d\n", 640 * (0.16 + 0.7 * (s % 24 + 0.5) / 24),
-            480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
-    }
-    # The state's units of the player: "unit ID class C tile X Y screen SX SY".
-    units() {
-        awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
-    }
     # The demo's panel: the town centre trains citizens in slot 0, citizens raise the watchtower
     # in slot 5; the training technology is 1002.
     train_slot=0 tower_slot=5 train_technology=1002
@@ -3258,7 +3258,7 @@ singleplayer)
     # the interface has seen the move), and clicked.
     press() {
         if [ "$pointer" != xdotool ]; then
-            command "$1 click $2 $3"
+            command_line "$1 click $2 $3"
             return
         fi
         wait_for_state "$state" "^rect $3 " "$folder/ready" ||
@@ -3267,10 +3267,6 @@ singleplayer)
         [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
         pointer_click "$window" "$3" "$state" "$folder/game.log" "$folder/ready" ||
             { end_game; fail "control $3's place in the window is unknown or no frames were drawn with the pointer on it"; }
-    }
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
     # From the main screen by clicks to the game-setup screen of a single-player random map, in
     # the run folder $1.
@@ -3338,7 +3334,7 @@ singleplayer)
     }
     # With the computer's slot closed, Start is refused: a message box comes on top.
     to_setup "$base/refused"
-    command "3 select 26 31 2"
+    command_line "3 select 26 31 2"
     wait_for_state "$state" "^combo 31 sel 2 " "$folder/ready" ||
         { end_game; fail "the slot was not closed"; }
     press 4 26 10
@@ -3354,7 +3350,7 @@ singleplayer)
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
     # The demo map is chosen in the map menu: the game is played on it.
-    command "3 select 26 179 2"
+    command_line "3 select 26 179 2"
     wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the demo map was not chosen"; }
     # The map's read-only label follows the choice (the host redraws its own change).
