@@ -499,9 +499,9 @@ open_ground() {
               if (best >= 0) print px, py }'
 }
 
-# The fixture's commands of a run in $folder: command gives $1 under the next number ($number
+# The fixture's commands of a run in $folder: ui_command gives $1 under the next number ($number
 # counts them from 0), command_line gives the line $1 that holds its own number.
-command() {
+ui_command() {
     number=$((${number:-0} + 1))
     command_line "$number $1"
 }
@@ -536,6 +536,16 @@ production_point() {
         480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
 }
 
+# A run with the UI fixture in a 640 x 480 window of the X display (skipped without one): the root
+# of $folder with its fixture folder, whose state file is $state.
+windowed_fixture_root() {
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -566,7 +576,7 @@ wait_for_frames() {
 # The select mode's frame read back once two more frames are drawn, as $frame ($1 says of what).
 select_frame() {
     wait_for_frames 2
-    command "frame"
+    ui_command "frame"
     frame="$folder/ui/frame-$number.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of $1 written"; }
@@ -1531,9 +1541,9 @@ sidescreens)
 
     # The chat (the main game's event 25): the line typed into the entry's box, sent by the
     # keyboard's Return in the game's window, leaves as a chat message (type 125, 0x7d).
-    command "event 25"
+    ui_command "event 25"
     expect_state "^stack 11 18$" "the chat event did not open the chat entry (form 18)"
-    command "type 18 1 Peace in our time"
+    ui_command "type 18 1 Peace in our time"
     expect_state "^edit 1 text Peace in our time$" "the chat line was not typed"
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
     xdotool key --window "$window" Return
@@ -1541,68 +1551,68 @@ sidescreens)
     wait_for_line "$record" "^[0-9]* msg 007d" "$folder/ready" ||
         { end_game; cat "$record" >&2; fail "the chat line was not sent as a game message"; }
     # The previous messages (the options menu's button 4) show the line, sent by the player.
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 4 event-rva 0$" "the options menu has no Previous Messages"
-    command "click 28 4"
+    ui_command "click 28 4"
     expect_state "^stack 11 29$" "Previous Messages did not open the chat log (form 29)"
     expect_state "^label 1 text .*Peace in our time" "the chat log does not hold the sent line"
-    command "event 213"
+    ui_command "event 213"
     expect_state "^stack 11$" "the chat log did not close"
 
     # The tribute: the first tribute button of the first other player's row (control 25) offers
     # 100 of its resource, and OK pays it as a tribute message (type 68, 0x44).
-    command "event 23"
+    ui_command "event 23"
     expect_state "^stack 11 27$" "the diplomacy event did not open the diplomacy screen (form 27)"
     expect_state "^control 25 event-rva 0$" "the first tribute button has no click trigger"
-    command "click 27 25"
+    ui_command "click 27 25"
     expect_state "^command $number$" "the tribute button was not clicked"
-    command "click 27 184"
+    ui_command "click 27 184"
     expect_state "^stack 11$" "OK did not close the diplomacy screen"
     wait_for_line "$record" "^[0-9]* msg 0044" "$folder/ready" ||
         { end_game; cat "$record" >&2; fail "OK paid no tribute"; }
 
     # A setting: the options menu's Game Settings (button 9) opens the settings screen, whose
     # Show Blood box cleared and OK write the change into config.ini.
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 9 event-rva 0$" "the options menu has no Game Settings"
-    command "click 28 9"
+    ui_command "click 28 9"
     expect_state "^stack 11 5$" "Game Settings did not open the settings screen (form 5)"
     expect_state "^check 13 1$" "Show Blood is not shown checked"
-    command "check 5 13 0"
+    ui_command "check 5 13 0"
     expect_state "^check 13 0$" "the box was not cleared"
-    command "click 5 18"
+    ui_command "click 5 18"
     expect_state "^stack 11$" "OK did not close the settings screen"
     grep -q "^Show Blood = 0" "$config" || { end_game; cat "$config" >&2; fail "OK did not save Show Blood"; }
 
     # Saved through the options menu's Save Game (button 7) and loaded through its Load Saved
     # Game (button 5): the loaded game's log holds the chat line and the game runs on.
     expect_running_past "$(game_ms)" "the game does not run after the side screens closed"
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 7 event-rva 0$" "the options menu has no Save Game"
-    command "click 28 7"
+    ui_command "click 28 7"
     expect_state "^stack 11 3$" "Save Game did not open the save screen"
-    command "type 3 5 After the talks"
+    ui_command "type 3 5 After the talks"
     expect_state "^edit 5 text After the talks$" "the save's name was not typed"
     saved_ms=$(game_ms)
-    command "click 3 1"
+    ui_command "click 3 1"
     wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no saved game"; }
-    command "click 3 2"
+    ui_command "click 3 2"
     expect_state "^stack 11$" "Cancel did not close the save screen"
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 5 event-rva 0$" "the menu did not open again"
-    command "click 28 5"
+    ui_command "click 28 5"
     expect_state "^stack 4$" "Load Saved Game did not open the load screen"
-    command "click 4 1"
+    ui_command "click 4 1"
     expect_state "^stack 23$" "Load did not start loading the saved game"
     expect_state "^stack 11$" "the loaded game never left the loading screen"
     loaded_ms=$(game_ms)
     [ "${loaded_ms:-0}" -ge "$saved_ms" ] ||
         { end_game; fail "the loaded game is at ${loaded_ms:-no} ms, before the save's $saved_ms ms"; }
     expect_running_past "$loaded_ms" "the loaded game does not run"
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 4 event-rva 0$" "the loaded game's options menu has no Previous Messages"
-    command "click 28 4"
+    ui_command "click 28 4"
     expect_state "^stack 11 29$" "the loaded game's Previous Messages did not open the chat log"
     expect_state "^label 1 text .*Peace in our time" "the loaded game's chat log lost the line"
     end_game
@@ -2013,7 +2023,7 @@ ingame)
         { end_game; cat "$state" "$folder/game.log" >&2; fail "F10 did not open the in-game menu"; }
     wait_for_state "$state" "^control 0 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Return to Game has no click trigger"; }
-    command "click 28 0"
+    ui_command "click 28 0"
     wait_for_state "$state" "^stack 11$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Return to Game did not close the menu"; }
     wait_for_state "$state" "^pause host 0 user 0$" "$folder/ready" ||
@@ -2039,10 +2049,10 @@ ingame)
     [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no town centre in view"; }
     centre=$1 centre_x=$2 centre_y=$3
     for dx in -90 -70 -50 -30 -10 10 30 50 70 90; do
-        command "lclick 11 600 250"
+        ui_command "lclick 11 600 250"
         wait_for_state "$state" "^selected$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "a click on open ground kept the selection"; }
-        command "lclick 11 $((centre_x + dx)) $((centre_y + 30))"
+        ui_command "lclick 11 $((centre_x + dx)) $((centre_y + 30))"
         wait_for_state "$state" "^selected $centre$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "a click at $((centre_x + dx)) $((centre_y + 30)) did not select the town centre"; }
     done
@@ -2053,7 +2063,7 @@ ingame)
     set -- $(units | awk '$2 == "citizen" && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 350 { c = $1 " " $3 " " $4 + 6 } END { print c }')
     [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no citizen in view"; }
     citizen=$1
-    command "lclick 11 $2 $3"
+    ui_command "lclick 11 $2 $3"
     wait_for_state "$state" "^selected $citizen$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a click on citizen $citizen did not select it"; }
     wait_for_frames 2
@@ -2063,7 +2073,7 @@ ingame)
     [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
     ground_x=$1 ground_y=$2
     enter_placement() {
-        command "lclick 11 $(production_point 5)"
+        ui_command "lclick 11 $(production_point 5)"
         taken "the watchtower's button"
         wait_for_state "$state" "^pointer state 1 kind [0-9]* ghosts 1$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the watchtower's button did not enter placement ($1)"; }
@@ -2073,7 +2083,7 @@ ingame)
     ground_frame() {
         xdotool mousemove --window "$window" "$ground_x" "$ground_y"
         wait_for_frames 3
-        command "frame"
+        ui_command "frame"
         frame="$folder/ui/frame-$number.png"
         wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
             { end_game; cat "$folder/game.log" >&2; fail "no frame of the $1 written"; }
@@ -2116,12 +2126,12 @@ ingame)
     [ "$changed" -ge 10 ] && [ "$changed" -ge $((unchanged * 3)) ] ||
         { end_game; fail "the frame shows no ghost at the pointer ($changed points changed by the placement, $unchanged without it; frames $empty, $ghost, $frame)"; }
     enter_placement "second"
-    command "rclick 11 $ground_x $ground_y"
+    ui_command "rclick 11 $ground_x $ground_y"
     wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a right click did not cancel the placement"; }
     # A left click on open ground sends the build order (type 86).
     enter_placement "third"
-    command "lclick 11 $ground_x $ground_y"
+    ui_command "lclick 11 $ground_x $ground_y"
     wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the click at $ground_x $ground_y placed nothing"; }
     wait_for_state "$state" "^pointer state 0 " "$folder/ready" ||
@@ -2133,18 +2143,18 @@ ingame)
         { end_game; cat "$state" >&2; fail "F10 did not open the in-game menu again"; }
     wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Exit Game has no click trigger"; }
-    command "click 28 10"
+    ui_command "click 28 10"
     wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Exit Game asked nothing"; }
-    command "click 2 1"
+    ui_command "click 2 1"
     wait_for_state "$state" "^stack 25$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "leaving the game did not show the summary"; }
-    command "click 25 41"
+    ui_command "click 25 41"
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the summary's Exit did not bring the main menu"; }
     wait_for_state "$state" "^control 0 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the main menu's Exit Game has no click trigger"; }
-    command "click 12 0"
+    ui_command "click 12 0"
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after the main menu's Exit Game"; }
@@ -2499,13 +2509,21 @@ windowed)
             print $7, $9, $14 "," $15 }' >"$folder/units-in-view"
     [ "$(wc -l <"$folder/units-in-view")" -ge 6 ] ||
         { cat "$folder/windowed/game.log" >&2; fail "frame-90.png: fewer than 6 units inside the view"; }
+    # Each unit's line ends in whether a unit of the other player stands within 40 pixels of its
+    # point (whose figure may then be drawn in front of it): 1 or 0.
+    awk '{ owner[NR] = $1; split($3, p, ","); x[NR] = p[1]; y[NR] = p[2]; line[NR] = $0 }
+        END { for (i = 1; i <= NR; i++) { near = 0
+                  for (j = 1; j <= NR; j++)
+                      if (owner[j] != owner[i] && (x[j] - x[i]) ^ 2 + (y[j] - y[i]) ^ 2 < 1600) near = 1
+                  print line[i], near } }' "$folder/units-in-view" >"$folder/units-near"
+    mv "$folder/units-near" "$folder/units-in-view"
     # The ground's points lie clear of the panel's controls (the saved-group row starts at 365).
     read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 3 "$folder/units-in-view") \
         100,300 320,350 600,200) || fail "frame-90.png is no PNG image"
     set -- $read_pixels
     shift 2
     seen1=0 seen2=0 coloured1=0 coloured2=0 shown="" wrong=""
-    while read -r owner class point; do
+    while read -r owner class point near; do
         red=$(printf '%d' "0x$(printf '%s' "$1" | cut -c1-2)")
         green=$(printf '%d' "0x$(printf '%s' "$1" | cut -c3-4)")
         blue=$(printf '%d' "0x$(printf '%s' "$1" | cut -c5-6)")
@@ -2514,10 +2532,10 @@ windowed)
         [ "$blue" -ge 64 ] && [ "$blue" -gt "$red" ] && [ "$blue" -gt "$green" ] && blueness=1
         if [ "$owner" = 2 ]; then
             coloured=$redness
-            [ "$blueness" = 0 ] || wrong="$wrong $point"
+            [ "$blueness" = 0 ] || [ "$near" = 1 ] || wrong="$wrong $point"
         else
             coloured=$blueness
-            [ "$redness" = 0 ] || wrong="$wrong $point"
+            [ "$redness" = 0 ] || [ "$near" = 1 ] || wrong="$wrong $point"
         fi
         shown="$shown player $owner's $class at $point: $1;"
         [ "$owner" = 1 ] && seen1=$((seen1 + 1)) coloured1=$((coloured1 + coloured))
@@ -2526,7 +2544,8 @@ windowed)
     done <"$folder/units-in-view"
     [ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-90.png: not both players' units in view"
     # A figure's middle may show its basket, its legs or another figure in front of it: some of
-    # each player's units show its colour there, and none the other player's.
+    # each player's units show its colour there, and none the other player's unless a unit of
+    # the other player stands close by (the swordsmen fight among each other).
     [ "$coloured1" -ge 1 ] && [ "$coloured2" -ge 1 ] && [ -z "$wrong" ] ||
         fail "frame-90.png: $coloured1 of player 1's $seen1 units show its blue, $coloured2 of player 2's $seen2 its red, the other's colour at:$wrong ($shown)"
     for ground in "$1" "$2" "$3"; do
@@ -2607,11 +2626,7 @@ camera)
     # each mode's table, scrolling keeps the focus within the map's side planes, the camera
     # follows a unit, and its eye stays above the ground throughout.
     program="$1" generator="$2" folder="$3"
-    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
-    state="$folder/ui/ui-state.txt"
-    make_root "$folder"
-    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    window_config "$folder/root/config.ini"
+    windowed_fixture_root
     # The host's Toggle Day/Night message (type 98, no fields) with the replay's first orders
     # starts the day-night cycle, so that the time of day moves on with the game.
     replay="$folder/root/demo.replay"
@@ -2705,10 +2720,12 @@ sys.exit(0 if band == 80 and flat <= 2 and texels >= 16 and green >= 8 and groun
     # The pitch of mode 0 is -(30 degrees x zoom) - 5 degrees, of mode 1 -(30 degrees x (1 -
     # (1 - zoom) ^ 0.3)) - 5 degrees; the distance grows with the zoom.
     camera "zoom 11 0" "zoom == 0 && mode == 0 && pitch > -0.089 && pitch < -0.085 && $distance < 1.5"
-    # Looking 5 degrees down from the middle of the town, the view reaches past the map's edge to
-    # the sky box: its lowest band, below the horizon, has the day's colour of band 0 (0.698,
-    # 0.894, 0.984 at every key of the day) with nothing over it but the sky, so that the frame's
-    # row 120 shows it exactly (within rounding) at the named point and across part of the row.
+    # Looking 5 degrees down from the town's south-west, away from the fight among its units,
+    # the view reaches past the map's edge to the sky box: its lowest band, below the horizon,
+    # has the day's colour of band 0 (0.698, 0.894, 0.984 at every key of the day) with nothing
+    # over it but the sky, so that the frame's row 120 shows it exactly (within rounding) at the
+    # named point and across part of the row.
+    camera "look 11 30 54" "zoom == 0 && f1 > 30.4 && f1 < 30.6 && f2 > 54.4 && f2 < 54.6"
     frame_of "the sky"
     sky=$taken
     points=$(awk 'BEGIN { for (x = 0; x < 640; x += 4) printf "%d,120 ", x }')
@@ -2836,9 +2853,9 @@ select)
             pointer_to "$2" "$3"
             xdotool click "$1"
         elif [ "$1" = 1 ]; then
-            command "lclick 11 $2 $3"
+            ui_command "lclick 11 $2 $3"
         else
-            command "rclick 11 $2 $3"
+            ui_command "rclick 11 $2 $3"
         fi
     }
     # The left button dragged from the game's point $1 $2 to $3 $4.
@@ -2849,7 +2866,7 @@ select)
             pointer_to "$3" "$4"
             xdotool mouseup 1
         else
-            command "ldrag 11 $1 $2 $3 $4"
+            ui_command "ldrag 11 $1 $2 $3 $4"
         fi
     }
     # The camera looks at the middle of the player's units, then holds still.
@@ -2858,7 +2875,7 @@ select)
     set -- $(awk '$1 == "unit" { x += $(NF - 4); y += $(NF - 3); n++ }
         END { if (n) printf "%d %d\n", x / n, y / n }' "$state")
     [ $# -eq 2 ] || { end_game; cat "$state" >&2; fail "the state lists no unit of the player"; }
-    command "look 11 $1 $2"
+    ui_command "look 11 $1 $2"
     wait_for_camera "$state" "f1 > $1.4 && f1 < $1.6 && f2 > $2.4 && f2 < $2.6" 0 "" "$folder/ready" \
         >/dev/null || { end_game; cat "$state" >&2; fail "the camera did not look at the units"; }
     # The same points after two more frames drawn: the view no longer moves (the points are those
@@ -3060,7 +3077,7 @@ select)
     # With all seen the game quits two seconds of game time on (ticks was only the bound), and the
     # record's replay plays to the same tick.
     ticks=$(( $(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state") + 40 ))
-    command "quitat 11 $ticks"
+    ui_command "quitat 11 $ticks"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* quit at PT $ticks " "$folder/ready" &&
         grep -aq "^TEST UI moved quit at PT $ticks " "$folder/game.log" ||
         { end_game; cat "$folder/game.log" >&2; fail "the quit was not brought forward to tick $ticks"; }
@@ -3097,11 +3114,7 @@ menuframes)
     # of the fixture's state) the set-up's frame is not the main screen's, which a control left
     # showing through would keep.
     program="$1" generator="$2" folder="$3"
-    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
-    state="$folder/ui/ui-state.txt"
-    make_root "$folder"
-    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    window_config "$folder/root/config.ini"
+    windowed_fixture_root
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
@@ -3174,7 +3187,7 @@ panel)
             print $1, $3, $4 + 6; exit }')
         [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no unit of the class in view"; }
         picked=$1
-        command "lclick 11 $2 $3"
+        ui_command "lclick 11 $2 $3"
         wait_for_state "$state" "^selected $picked$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $picked did not select it"; }
         wait_for_frames 2
@@ -3194,7 +3207,7 @@ panel)
     # Its first production button trains a citizen: the order leaves as a research message (type
     # 82) of the town centre (its id little-endian after the header and the sequence byte) and the
     # training technology, and a citizen the player did not have comes out.
-    command "lclick 11 $(production_point $train_slot)"
+    ui_command "lclick 11 $(production_point $train_slot)"
     order=$(python3 -c 'import struct; print("0052fffe01" + struct.pack("<Ii", '"$centre, $train_technology"').hex())')
     wait_until "grep -aq ' msg $order' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the train button sent no order $order"; }
@@ -3206,7 +3219,7 @@ panel)
     # watchtower's enters placement.
     pick citizen
     citizen=$picked
-    command "lclick 11 $(production_point $tower_slot)"
+    ui_command "lclick 11 $(production_point $tower_slot)"
     wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
         { end_game; fail "the fixture did not take the click on the watchtower's button"; }
     # Open ground: the point of a grid over the view above the saved-group buttons' row at least
@@ -3214,7 +3227,7 @@ panel)
     set -- $(units | open_ground "$citizen" "$centre")
     [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
     placed_at="$1 $2"
-    command "lclick 11 $1 $2"
+    ui_command "lclick 11 $1 $2"
     # The placement leaves as a build message (type 86), and the watchtower stands.
     wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the click at $placed_at placed nothing"; }
