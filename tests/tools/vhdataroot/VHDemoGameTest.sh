@@ -2869,6 +2869,18 @@ select)
             ui_command "ldrag 11 $1 $2 $3 $4"
         fi
     }
+    # A drag around the points of the file $1 ("ID X Y" lines), $2 pixels beyond them, kept below
+    # the status line (to 0.08 of 480 down, whose labels would take the press), inside the view
+    # and above row $3: it selects two units or more.
+    drag_around() {
+        set -- $(awk -v margin="$2" -v lowest="$3" '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
+                        if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
+            END { l -= margin; t -= margin; r += margin; b += margin; if (l < 1) l = 1; if (t < 42) t = 42
+                  if (r > 638) r = 638; if (b > lowest) b = lowest; print l, t, r, b }' "$1")
+        drag "$1" "$2" "$3" "$4"
+        wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "a drag from $1 $2 to $3 $4 selected fewer than two units"; }
+    }
     # The camera looks at the middle of the player's units, then holds still.
     # A unit's line ends in its tile and its point: "tile X Y screen SX SY" (a class name may hold
     # spaces).
@@ -2898,13 +2910,7 @@ select)
             print $2, $(NF - 1), $NF }' "$state" >"$folder/soldiers"
         [ "$(wc -l <"$folder/soldiers")" -ge 2 ] ||
             { end_game; cat "$state" >&2; fail "fewer than 2 of the player's soldiers in view"; }
-        set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
-                        if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
-            END { l -= 40; t -= 40; r += 40; b += 40; if (l < 1) l = 1; if (t < 42) t = 42
-                  if (r > 638) r = 638; if (b > 350) b = 350; print l, t, r, b }' "$folder/soldiers")
-        drag "$1" "$2" "$3" "$4"
-        wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
-            { end_game; cat "$state" "$folder/game.log" >&2; fail "the drag from $1 $2 to $3 $4 selected fewer than two units"; }
+        drag_around "$folder/soldiers" 40 350
         # The soldiers selected, with their tiles.
         for id in $(sed -n 's/^selected //p' "$state"); do
             awk -v id="$id" '$1 == "unit" && $2 == id && ($(NF - 6) == "soldier" || $(NF - 6) == "archer") {
@@ -3001,15 +3007,8 @@ select)
         echo "statusbox: unit $clicked selected, its status box shows its class, its owner and its hit-point bar"
         exit 0
     fi
-    # A drag around every unit in view selects several of them. It starts below the status line
-    # along the view's top (to 0.08 of 480 down), whose labels would take the press.
-    set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
-                    if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
-        END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 42) t = 42
-              if (r > 638) r = 638; if (b > 478) b = 478; print l, t, r, b }' "$folder/points")
-    drag "$1" "$2" "$3" "$4"
-    wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "a drag from $1 $2 to $3 $4 selected fewer than two units"; }
+    # A drag around every unit in view selects several of them.
+    drag_around "$folder/points" 20 478
     selected=$(sed -n 's/^selected //p' "$state")
     for id in $selected; do
         grep -aq "^$id " "$folder/points" ||
