@@ -388,6 +388,10 @@ std::string DemoUnitClasses()
     // computer player takes as the drop site of its first resource centre.
     MoveRow(table, VHDbDataRoot::kFixtureTownCentre, kDemoTownCentre);
     SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
+    // Every land unit walks: the swordsmen steer as the archers do (without an acceleration a
+    // unit ordered to move never gathers speed).
+    AddRowFields(table, "soldier",
+                 "  mAcceleration: 6\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n");
     AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
     // Citizens gather and deliver: the citizens' script, a steered walk, gathering times and a
     // reach of one tile.
@@ -628,6 +632,15 @@ std::string DemoEffectRows()
     marker(VHDbDataRoot::kGoalMarkerLineRow, 45, -1);
     for (const long id : VHDbDataRoot::kGoalMarkerIconRows)
         marker(id, 60, kArrowMedia);
+    // The group orders' markers (the command confirmation, type 65): a ring that grows from 0.5
+    // to 1.5 and fades over a second where a move goes (coloured by the order), on the ground
+    // under attack (red) and on a worked unit (yellow, red on an enemy's).
+    for (const auto& [id, kind] : {std::pair<long, long>{kDemoMoveMarkerRow, 0},
+                                   {kDemoMoveMarkerRow + 1, 1},
+                                   {kDemoMoveMarkerRow + 2, 4},
+                                   {kDemoMoveMarkerRow + 3, 0}})
+        rows[id] = "order marker " + std::to_string(id) + "," + std::to_string(id) +
+                   ",65,-1,-1,-1,1000,1.5,0.5,0,0,0,0," + std::to_string(kind) + ",0,0,0,0";
     rows[kDemoRainRow] = "rain,84,42,-1,-1,-1," + std::to_string(kDemoRainDuration) +
                          ",0,0,0,-10,5," + std::to_string(kDemoRainDensity) + ",-1,-1,-1,0,0";
     rows[kDemoSnowRow] = "snow,172,61,-1,-1,-1,2000,0,0,0,-1,2,1,-1,-1,-1,0,0";

@@ -99,11 +99,14 @@ std::string DemoVolcanoReplay();
 // dbgfxeffects of the demo (the rows under their header line), at their ids, the rows between
 // empty: the goal markers' records (the line marches along the goals, type 45, lasting, drawn
 // without a picture; the placed goal icons, type 60, lasting, opaque, show the demo's arrow
-// model), and the environment's rain (type 42) and snow (type 61) that the storms fall as.
+// model), the group orders' markers, and the environment's rain (type 42) and snow (type 61) that the storms fall as.
 // The rain falls 10 units a second from height 5, kDemoRainDensity drops a tile a second at the
 // full rate, for kDemoRainDuration ms (a storm ends with its effect's life), without sounds (the
 // demo has no rain loop or rumbles); the drops show "textures\raindrop", a white streak.
 constexpr long kDemoRainRow = 84;
+// The group orders' markers, command confirmations (type 65) at the ids of the order kinds: a move
+// (this row), an attack, work and an unloading move.
+constexpr long kDemoMoveMarkerRow = 184;
 constexpr long kDemoSnowRow = 172;
 constexpr long kDemoRainDensity = 40;
 constexpr unsigned long kDemoRainDuration = 60000;

@@ -181,6 +181,44 @@ Row Background(const std::string& name, long id, unsigned long number, unsigned 
         {name.empty() ? "" : "textures\\" + name, kind, {0, 0, 511, 255}, 4, 2, "25.0", "50.0", 3});
 }
 
+// The menu screens that the main screen's road opens, each over the whole screen: each shows the
+// main screen's backdrop, so that no screen below shows through it (the form manager hides the
+// forms a screen covers, and nothing else clears the screen between frames of the menus). The
+// screens over a running game (the options, the file screens, the settings, the chat, the
+// diplomacy and the summary) keep the game in view and get none.
+constexpr long kBackdropForms[] = {kSinglePlayerForm,
+                                   kSetupForm,
+                                   kLoadingForm,
+                                   13,
+                                   8,
+                                   33,
+                                   34,
+                                   19,
+                                   9,
+                                   24,
+                                   30,
+                                   31,
+                                   32,
+                                   37,
+                                   38,
+                                   7,
+                                   36};
+
+// The main screen's backdrop on a form: the menu picture stretched over the whole screen.
+Row Backdrop(const std::string& name, long id, unsigned long form)
+{
+    return Background(
+        name, id, 0, form,
+        {"textures\\menu.tga",
+         5,
+         {0, 0, kMenuPictureColumns * kMenuPictureCell, kMenuPictureRows * kMenuPictureCell},
+         0,
+         0,
+         "1.0",
+         "1.0",
+         0});
+}
+
 Table Backgrounds()
 {
     // Rows 3 to 8: every kind on the dialog form over the generated textures (the tile of
@@ -191,7 +229,7 @@ Table Backgrounds()
     // row 14: a kind of the game's own.
     const long tile[4] = {0, 0, kTileWidth, kTileHeight};
     const std::string tileFile = "textures\\tile";
-    return {
+    Table table{
         "dbuiback",
         308,
         {Background("menu.tga", 10, 0, kMenuForm, 0), Background("", 11, 1, kMenuForm, 0),
@@ -227,17 +265,13 @@ Table Backgrounds()
                     {tileFile, 1, {5, 0, 5, kTileHeight}, 0, 0, "1.0", "1.0", 2}),
          Background("game kind", 24, 14, kDialogForm,
                     {tileFile, 101, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "1.0", "1.0", 2}),
-         // The main screen's backdrop: the menu picture stretched over the whole screen.
-         Background(
-             "main screen", 25, 0, kMainScreenForm,
-             {"textures\\menu.tga",
-              5,
-              {0, 0, kMenuPictureColumns * kMenuPictureCell, kMenuPictureRows * kMenuPictureCell},
-              0,
-              0,
-              "1.0",
-              "1.0",
-              0})}};
+         // The main screen's backdrop.
+         Backdrop("main screen", 25, kMainScreenForm)}};
+    long id = 26;
+    for (const long form : kBackdropForms)
+        table.mRows.push_back(
+            Backdrop("backdrop " + std::to_string(form), id++, static_cast<unsigned long>(form)));
+    return table;
 }
 
 Row Control(uint32_t row)

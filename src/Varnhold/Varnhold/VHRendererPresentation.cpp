@@ -1,8 +1,11 @@
 #include "VHRendererPresentation.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "VHCameraControl.h"
+#include "VHGraphicEffect.h"
 #include "VHGraphics.h"
 #include "VHRenderObject.h"
 #include "VHRenderObjects.h"
@@ -11,6 +14,10 @@ namespace {
 
 // A unit counts as in view up to this share of the screen beyond its edges.
 constexpr float kViewMargin = 0.1f;
+
+// The order markers made, by effect type: made on the simulation's thread, read by others.
+std::mutex sMarkersLock;
+std::map<long, unsigned long long> sMarkersMade;
 
 } // namespace
 
@@ -113,4 +120,25 @@ void VHRendererPresentation::SetFrameRecording(const bool record)
 {
     if (gGraphics != nullptr)
         gGraphics->PostSetFlag5B(record);
+}
+
+bool VHRendererPresentation::CreateOrderMarker(const long effect, const GE3DPoint& point,
+                                               VHUnit* const attached, VHUnit* const onUnit,
+                                               const long queue, const unsigned long owner)
+{
+    if (!VHEffectPresentation::CreateOrderMarker(effect, point, attached, onUnit, queue, owner))
+        return false;
+    const VHGraphicEffect* const record =
+        effect >= 0 ? VHGraphicEffect::Get(static_cast<unsigned long>(effect)) : nullptr;
+    if (record != nullptr) {
+        const std::lock_guard<std::mutex> hold(sMarkersLock);
+        ++sMarkersMade[static_cast<long>(record->mKind)];
+    }
+    return true;
+}
+
+std::vector<std::pair<long, unsigned long long>> VHRendererPresentation::GetOrderMarkersMade()
+{
+    const std::lock_guard<std::mutex> hold(sMarkersLock);
+    return {sMarkersMade.begin(), sMarkersMade.end()};
 }

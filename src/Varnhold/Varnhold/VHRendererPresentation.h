@@ -4,6 +4,9 @@
 // moves, follows and asks.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "VHEffectPresentation.h"
 
 class VHRendererPresentation : public VHEffectPresentation
@@ -23,4 +26,9 @@ public:
     void MoveCamera(const GE3DPoint& location) override;
     void SetCameraZoom(float zoom) override;
     void SetFrameRecording(bool record) override;
+    // The effects' order marker, counted by its graphic effect's type when made.
+    bool CreateOrderMarker(long effect, const GE3DPoint& point, VHUnit* attached, VHUnit* onUnit,
+                           long queue, unsigned long owner) override;
+    // The order markers made so far, by effect type in increasing order (any thread).
+    static std::vector<std::pair<long, unsigned long long>> GetOrderMarkersMade();
 };

@@ -106,7 +106,9 @@ void ReadLocalUnits(VHUITestGameState& state)
          unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
         const VHUnit* const shown = dynamic_cast<VHUnit*>(unit);
         const VHUnitClass* const unitClass = shown != nullptr ? shown->GetUnitClass() : nullptr;
-        if (unitClass == nullptr || shown->mPlayer != local)
+        const bool other = shown != nullptr && shown->mPlayer != nullptr &&
+                           shown->mPlayer != local && shown->mPlayer->mPlayerNumber > 0;
+        if (unitClass == nullptr || (shown->mPlayer != local && !other))
             continue;
         VHUITestGameState::Unit entry;
         entry.mID = static_cast<unsigned long long>(shown->mUnitID);
@@ -117,7 +119,10 @@ void ReadLocalUnits(VHUITestGameState& state)
             entry.mScreenX = -1;
             entry.mScreenY = -1;
         }
-        state.mUnits.push_back(entry);
+        if (!other)
+            state.mUnits.push_back(entry);
+        else if (entry.mScreenX >= 0 && state.mOthers.size() < kUnitLimit)
+            state.mOthers.push_back(entry);
     }
     if (view != nullptr)
         view->ReadPresentation(state);
@@ -325,6 +330,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         std::fprintf(file, "sound started %lld\n", game.mSoundsStarted);
     for (const auto& [name, count] : game.mSoundStarts)
         std::fprintf(file, "sound %s started %llu\n", VHUITestEscapeEntry(name).c_str(), count);
+    for (const auto& [type, count] : game.mOrderMarkers)
+        std::fprintf(file, "marker type %ld made %llu\n", type, count);
     if (game.mHasCamera) {
         std::fprintf(file,
                      "camera focus %.2f %.2f %.2f eye %.2f %.2f %.2f zoom %.3f mode %ld pitch %.3f "
@@ -341,6 +348,11 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
     }
     for (const VHUITestGameState::Unit& unit : game.mUnits) {
         std::fprintf(file, "unit %llu class %s tile %ld %ld screen %ld %ld\n", unit.mID,
+                     VHUITestEscapeEntry(unit.mClass).c_str(), unit.mTileX, unit.mTileY,
+                     unit.mScreenX, unit.mScreenY);
+    }
+    for (const VHUITestGameState::Unit& unit : game.mOthers) {
+        std::fprintf(file, "other %llu class %s tile %ld %ld screen %ld %ld\n", unit.mID,
                      VHUITestEscapeEntry(unit.mClass).c_str(), unit.mTileX, unit.mTileY,
                      unit.mScreenX, unit.mScreenY);
     }

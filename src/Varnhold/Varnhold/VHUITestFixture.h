@@ -159,6 +159,9 @@ struct VHUITestGameState
         long mScreenY = -1;
     };
     std::vector<Unit> mUnits;
+    // The other players' units that show their models in the view, as the local player's (so
+    // that a test can keep its clicks off them).
+    std::vector<Unit> mOthers;
     // The local camera: its focus point, its eye, zoom, mode and pitch (radians), the ground's
     // height under the eye and whether the focus point lies within the map's side planes.
     bool mHasCamera = false;
@@ -183,6 +186,8 @@ struct VHUITestGameState
     long long mSoundsStarted = -1;
     // Each sound started so far, by its sample's name, with its count.
     std::vector<std::pair<std::string, unsigned long long>> mSoundStarts;
+    // The order markers made so far (the answers to group orders), by effect type.
+    std::vector<std::pair<long, unsigned long long>> mOrderMarkers;
     // The light the last drawn frame was lit with, as the renderer's lighting holds it: the time
     // of day it was computed for, the sun's colour and strength and the ambient colour and
     // strength (both strengths with the light fade).

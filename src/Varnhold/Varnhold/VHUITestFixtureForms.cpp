@@ -34,6 +34,7 @@
 #include "VHHeadlessForm.h"
 #include "VHLighting.h"
 #include "VHROUnits.h"
+#include "VHRendererPresentation.h"
 #include "VHTestFrameWriter.h"
 #include "VHHeadlessScreens.h"
 #include "VHUIBSavedGroup.h"
@@ -438,6 +439,7 @@ public:
             for (const auto& [name, count] : sound->GetStartedSounds())
                 state.mSoundStarts.emplace_back(name.GetText(), count);
         }
+        state.mOrderMarkers = VHRendererPresentation::GetOrderMarkersMade();
         ReadLight(state);
         ReadPauseAndPointer(state);
         // Without a map the camera has neither a place nor a view.

@@ -96,17 +96,23 @@ done
 # The units: the players' figures show their owners' colours at their middles, lit: player 1's
 # blue (blue at least 80 and above red and green), player 2's red (red at least 80 and above green
 # and blue): some of each player's units in view do, and none shows the other player's colour (a
-# figure's middle may show its basket, its legs or a figure in front of it). Nature's units have
-# no owner's colour and a farm's model is its field, which is checked below.
+# figure's middle may show its basket, its legs or a figure in front of it) unless a unit of the
+# other player stands within 40 pixels (the swordsmen fight among each other). Nature's units have
+# no owner's colour and a farm's model is its field, which is checked below. Each line ends in
+# whether such a unit stands near: 1 or 0.
 grep -a "^TEST frame $tick unit " "$run/game.log" |
     awk '($7 == 1 || $7 == 2) && $9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 425 {
-        print $7, $14 "," $15 }' >"$folder/units"
+        n++; owner[n] = $7; x[n] = $14; y[n] = $15 }
+        END { for (i = 1; i <= n; i++) { near = 0
+                  for (j = 1; j <= n; j++)
+                      if (owner[j] != owner[i] && (x[j] - x[i]) ^ 2 + (y[j] - y[i]) ^ 2 < 1600) near = 1
+                  print owner[i], x[i] "," y[i], near } }' >"$folder/units"
 cut -d ' ' -f 2 "$folder/units" >"$folder/unit-points"
 read_points "$folder/unit-points"
 set -- $read_pixels
 shift 2
 seen1=0 seen2=0 coloured1=0 coloured2=0 shown="" wrong=""
-while read -r owner point; do
+while read -r owner point near; do
     red=$(channel "$1" 1-2) green=$(channel "$1" 3-4) blue=$(channel "$1" 5-6)
     if [ "$owner" = 1 ]; then
         own=$blue other1=$red other2=$green
@@ -116,7 +122,9 @@ while read -r owner point; do
     coloured=0
     [ "$own" -ge 80 ] && [ "$own" -gt "$other1" ] && [ "$own" -gt "$other2" ] && coloured=1
     # The other player's colour: player 1's red, player 2's blue, dominant.
-    if [ "$owner" = 1 ]; then
+    if [ "$near" = 1 ]; then
+        :
+    elif [ "$owner" = 1 ]; then
         [ "$red" -ge 80 ] && [ "$red" -gt "$green" ] && [ "$red" -gt "$blue" ] && wrong="$wrong $point"
     else
         [ "$blue" -ge 80 ] && [ "$blue" -gt "$red" ] && [ "$blue" -gt "$green" ] && wrong="$wrong $point"

@@ -506,6 +506,53 @@ open_ground() {
               if (best >= 0) print px, py }'
 }
 
+# The fixture's commands of a run in $folder: ui_command gives $1 under the next number ($number
+# counts them from 0), command_line gives the line $1 that holds its own number.
+ui_command() {
+    number=$((${number:-0} + 1))
+    command_line "$number $1"
+}
+command_line() {
+    printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+        mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+}
+
+# Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
+# and fails.
+taken() {
+    wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
+        { end_game; fail "the fixture did not take command $number ($1)"; }
+}
+
+# The game's time (ms) in the state file $state.
+game_ms() {
+    sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
+}
+
+# The state's units of the player ("unit ID class C tile X Y screen SX SY"): ID, class and the
+# screen point.
+units() {
+    awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
+}
+
+# The game point of the middle of production slot $1 of the panel: slot s in column s % 24 and
+# row s / 24 of the grid from 0.16 to 0.86 across and 0.86 to 1 down the 640 x 480 view
+# (VHInterfaceRoot.h).
+production_point() {
+    awk -v s="$1" 'BEGIN { printf "%d %d\n", 640 * (0.16 + 0.7 * (s % 24 + 0.5) / 24),
+        480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
+}
+
+# A run with the UI fixture in a 640 x 480 window of the X display (skipped without one): the root
+# of $folder with its fixture folder, whose state file is $state.
+windowed_fixture_root() {
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -536,7 +583,7 @@ wait_for_frames() {
 # The select mode's frame read back once two more frames are drawn, as $frame ($1 says of what).
 select_frame() {
     wait_for_frames 2
-    command "frame"
+    ui_command "frame"
     frame="$folder/ui/frame-$number.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of $1 written"; }
@@ -562,7 +609,9 @@ saved_group_picture() {
 case "$mode" in
 demo)
     program="$1" generator="$2" folder="$3"
-    ticks=240
+    # Long enough for player 1's swordsmen to walk to player 2's first swordsman and strike it
+    # down.
+    ticks=340
     make_root "$folder"
     play "$folder" VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
         VH_TEST_SYNC_DUMP=$ticks "$program" -randommap 0 7
@@ -1407,10 +1456,6 @@ settings)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     config="$folder/root/config.ini"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     grep -q "^Show Blood = 1" "$config" && grep -q "^Right Hand Mouse Orientation = 1" "$config" ||
         fail "the generated config.ini lacks the settings' keys"
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
@@ -1420,18 +1465,18 @@ settings)
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
     # The main screen's Game Settings (event 32): the screen shows the configuration's values.
-    command "1 event 32"
+    command_line "1 event 32"
     wait_for_state "$state" "^stack 12 5$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Game Settings did not open form 5"; }
     wait_for_state "$state" "^check 13 1$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Show Blood is not shown checked"; }
     grep -q "^control 18 event-rva 0$" "$state" || { end_game; fail "OK has no click trigger"; }
     # Show Blood cleared and the left-handed mouse chosen, then OK.
-    command "2 check 5 13 0"
+    command_line "2 check 5 13 0"
     wait_for_state "$state" "^check 13 0$" "$folder/ready" || { end_game; fail "the box was not cleared"; }
-    command "3 click 5 54"
+    command_line "3 click 5 54"
     wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "the radio was not chosen"; }
-    command "4 click 5 18"
+    command_line "4 click 5 18"
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "OK did not close the settings screen"; }
     grep -q "^Show Blood = 0" "$config" || { end_game; cat "$config" >&2; fail "OK did not save Show Blood"; }
@@ -1439,13 +1484,13 @@ settings)
         { end_game; cat "$config" >&2; fail "OK did not save the mouse orientation"; }
     # Cancel after a change leaves config.ini as OK wrote it.
     cp "$config" "$folder/config.after-ok"
-    command "5 event 32"
+    command_line "5 event 32"
     wait_for_state "$state" "^stack 12 5$" "$folder/ready" || { end_game; fail "the screen did not open again"; }
     wait_for_state "$state" "^check 13 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the saved Show Blood is not shown"; }
-    command "6 check 5 13 1"
+    command_line "6 check 5 13 1"
     wait_for_state "$state" "^check 13 1$" "$folder/ready" || { end_game; fail "the box was not checked"; }
-    command "7 click 5 19"
+    command_line "7 click 5 19"
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Cancel did not close the settings screen"; }
     end_game
@@ -1467,14 +1512,6 @@ savegame)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     saved="$folder/root/Data/Saved Games/Before the war.vhs"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
-    # The game's time in the state file.
-    game_ms() {
-        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
-    }
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
         window_config "$folder/root/config.ini"
@@ -1501,25 +1538,25 @@ savegame)
         exit 77
     fi
     # The main game's Options (event 26): the menu with its buttons; Save Game is button 7.
-    command "1 event 26"
+    command_line "1 event 26"
     wait_for_state "$state" "^stack ${under}28$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Options did not open form 28"; }
     wait_for_state "$state" "^control 7 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Save Game has no click trigger"; }
-    command "2 click 28 7"
+    command_line "2 click 28 7"
     wait_for_state "$state" "^stack ${under}3$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Save Game did not open the save screen"; }
-    command "3 type 3 5 Before the war"
+    command_line "3 type 3 5 Before the war"
     wait_for_state "$state" "^edit 5 text Before the war$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name was not typed"; }
     # The save holds the game's time when Save is clicked or later (a game that goes on after
     # the save is seen further on).
     saved_ms=$(game_ms)
-    command "4 click 3 1"
+    command_line "4 click 3 1"
     wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no saved game"; }
     # The screen stays for another save until Cancel takes it away.
-    command "5 click 3 2"
+    command_line "5 click 3 2"
     wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Cancel did not close the save screen"; }
     closed_ms=$(game_ms)
@@ -1529,13 +1566,13 @@ savegame)
         "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the game stays paused at $closed_ms ms after the save screen closed"; }
     # Load Saved Game (button 5) lists the save selected; Load loads it.
-    command "6 event 26"
+    command_line "6 event 26"
     wait_for_state "$state" "^control 5 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the menu did not open again"; }
-    command "7 click 28 5"
+    command_line "7 click 28 5"
     wait_for_state "$state" "^stack 4$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Load Saved Game did not open the load screen"; }
-    command "8 click 4 1"
+    command_line "8 click 4 1"
     # Load ends the running game for the saved one: the loading screen comes up.
     wait_for_state "$state" "^stack 23$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Load did not start loading the saved game"; }
@@ -1570,18 +1607,10 @@ sidescreens)
     window_config "$config"
     grep -q "^Show Blood = 1" "$config" || fail "the generated config.ini shows no blood"
     number=0
-    command() {
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # Waits for the state line $1, else ends the game and fails with $2.
     expect_state() {
         wait_for_state "$state" "$1" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "$2"; }
-    }
-    game_ms() {
-        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
     }
     # Waits until the game's time passes $1 ms, else fails with $2.
     expect_running_past() {
@@ -1599,9 +1628,9 @@ sidescreens)
 
     # The chat (the main game's event 25): the line typed into the entry's box, sent by the
     # keyboard's Return in the game's window, leaves as a chat message (type 125, 0x7d).
-    command "event 25"
+    ui_command "event 25"
     expect_state "^stack 11 18$" "the chat event did not open the chat entry (form 18)"
-    command "type 18 1 Peace in our time"
+    ui_command "type 18 1 Peace in our time"
     expect_state "^edit 1 text Peace in our time$" "the chat line was not typed"
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
     xdotool key --window "$window" Return
@@ -1609,68 +1638,68 @@ sidescreens)
     wait_for_line "$record" "^[0-9]* msg 007d" "$folder/ready" ||
         { end_game; cat "$record" >&2; fail "the chat line was not sent as a game message"; }
     # The previous messages (the options menu's button 4) show the line, sent by the player.
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 4 event-rva 0$" "the options menu has no Previous Messages"
-    command "click 28 4"
+    ui_command "click 28 4"
     expect_state "^stack 11 29$" "Previous Messages did not open the chat log (form 29)"
     expect_state "^label 1 text .*Peace in our time" "the chat log does not hold the sent line"
-    command "event 213"
+    ui_command "event 213"
     expect_state "^stack 11$" "the chat log did not close"
 
     # The tribute: the first tribute button of the first other player's row (control 25) offers
     # 100 of its resource, and OK pays it as a tribute message (type 68, 0x44).
-    command "event 23"
+    ui_command "event 23"
     expect_state "^stack 11 27$" "the diplomacy event did not open the diplomacy screen (form 27)"
     expect_state "^control 25 event-rva 0$" "the first tribute button has no click trigger"
-    command "click 27 25"
+    ui_command "click 27 25"
     expect_state "^command $number$" "the tribute button was not clicked"
-    command "click 27 184"
+    ui_command "click 27 184"
     expect_state "^stack 11$" "OK did not close the diplomacy screen"
     wait_for_line "$record" "^[0-9]* msg 0044" "$folder/ready" ||
         { end_game; cat "$record" >&2; fail "OK paid no tribute"; }
 
     # A setting: the options menu's Game Settings (button 9) opens the settings screen, whose
     # Show Blood box cleared and OK write the change into config.ini.
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 9 event-rva 0$" "the options menu has no Game Settings"
-    command "click 28 9"
+    ui_command "click 28 9"
     expect_state "^stack 11 5$" "Game Settings did not open the settings screen (form 5)"
     expect_state "^check 13 1$" "Show Blood is not shown checked"
-    command "check 5 13 0"
+    ui_command "check 5 13 0"
     expect_state "^check 13 0$" "the box was not cleared"
-    command "click 5 18"
+    ui_command "click 5 18"
     expect_state "^stack 11$" "OK did not close the settings screen"
     grep -q "^Show Blood = 0" "$config" || { end_game; cat "$config" >&2; fail "OK did not save Show Blood"; }
 
     # Saved through the options menu's Save Game (button 7) and loaded through its Load Saved
     # Game (button 5): the loaded game's log holds the chat line and the game runs on.
     expect_running_past "$(game_ms)" "the game does not run after the side screens closed"
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 7 event-rva 0$" "the options menu has no Save Game"
-    command "click 28 7"
+    ui_command "click 28 7"
     expect_state "^stack 11 3$" "Save Game did not open the save screen"
-    command "type 3 5 After the talks"
+    ui_command "type 3 5 After the talks"
     expect_state "^edit 5 text After the talks$" "the save's name was not typed"
     saved_ms=$(game_ms)
-    command "click 3 1"
+    ui_command "click 3 1"
     wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no saved game"; }
-    command "click 3 2"
+    ui_command "click 3 2"
     expect_state "^stack 11$" "Cancel did not close the save screen"
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 5 event-rva 0$" "the menu did not open again"
-    command "click 28 5"
+    ui_command "click 28 5"
     expect_state "^stack 4$" "Load Saved Game did not open the load screen"
-    command "click 4 1"
+    ui_command "click 4 1"
     expect_state "^stack 23$" "Load did not start loading the saved game"
     expect_state "^stack 11$" "the loaded game never left the loading screen"
     loaded_ms=$(game_ms)
     [ "${loaded_ms:-0}" -ge "$saved_ms" ] ||
         { end_game; fail "the loaded game is at ${loaded_ms:-no} ms, before the save's $saved_ms ms"; }
     expect_running_past "$loaded_ms" "the loaded game does not run"
-    command "event 26"
+    ui_command "event 26"
     expect_state "^control 4 event-rva 0$" "the loaded game's options menu has no Previous Messages"
-    command "click 28 4"
+    ui_command "click 28 4"
     expect_state "^stack 11 29$" "the loaded game's Previous Messages did not open the chat log"
     expect_state "^label 1 text .*Peace in our time" "the loaded game's chat log lost the line"
     end_game
@@ -1689,20 +1718,16 @@ campaign)
     state="$folder/ui/ui-state.txt"
     archive="$folder/root/Data/Campaigns/Trial Of Varnhold.kxa"
     [ -s "$archive" ] || fail "the generator wrote no campaign archive"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # Opens the custom campaign screen and the campaign select screen over it with the campaign's
     # first scenario, the next to play, selected (commands $1 and $1 + 1).
     open_campaign() {
-        command "$1 event 92"
+        command_line "$1 event 92"
         wait_for_state "$state" "^form 34 controls 5$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "Custom Campaigns did not open form 34"; }
         wait_for_state "$state" "^list 2 sel 0 lines 1 Trial Of Varnhold$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "form 34 does not list the campaign selected"; }
         grep -q "^control 4 event-rva 0$" "$state" || { end_game; fail "OK has no click trigger"; }
-        command "$(($1 + 1)) click 34 4"
+        command_line "$(($1 + 1)) click 34 4"
         wait_for_state "$state" "^form 33 controls 11$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not open form 33"; }
         # A campaign played in order offers its first scenario alone, selected, with no progress.
@@ -1722,7 +1747,7 @@ campaign)
         { end_game; fail "the fixture never saw the main screen"; }
     open_campaign 1
     # The generated archive carries no scenario file: Start says so and leaves the screen.
-    command "3 click 33 7"
+    command_line "3 click 33 7"
     wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "Start was not clicked"; }
     wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Start showed no message"; }
@@ -1770,16 +1795,16 @@ campaign)
     fi
     open_campaign 1
     # Start opens the scenario's intro over the campaign screen, on its briefing page.
-    command "3 click 33 7"
+    command_line "3 click 33 7"
     wait_for_state "$state" "^form 19 controls 9$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Start did not open the scenario's intro"; }
     wait_for_state "$state" "^label 7 text Hold the ford of Varnhold until the spring.$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the intro does not show the scenario's briefing"; }
     # Its Hints page, then its Start: the loading screen, then the scenario's game runs.
-    command "4 click 19 2"
+    command_line "4 click 19 2"
     wait_for_state "$state" "^label 7 text Gather wood before you build.$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Hints did not show the scenario's hints"; }
-    command "5 click 19 5"
+    command_line "5 click 19 5"
     wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
     wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
@@ -1799,16 +1824,12 @@ campaigneditor)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
         timeout -s KILL 100 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
-    command "1 open 36"
+    command_line "1 open 36"
     wait_for_state "$state" "^stack 12 36$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the campaign editor never opened"; }
     wait_for_state "$state" "^list 10 sel -1 lines 1 Trial Of Varnhold$" "$folder/ready" ||
@@ -1825,15 +1846,15 @@ campaigneditor)
         grep -q "^control $slot event-rva 0$" "$folder/opened.txt" ||
             { end_game; fail "button $slot of form 36 has no click trigger"; }
     done
-    command "2 lselect 36 10 0"
+    command_line "2 lselect 36 10 0"
     wait_for_state "$state" "^list 10 sel 0 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the saved campaign was not chosen"; }
-    command "3 click 36 21"
+    command_line "3 click 36 21"
     wait_for_state "$state" "^list 40 sel -1 lines 2 First Steps|The Ford$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Open did not show the campaign's scenarios"; }
     wait_for_state "$state" "^edit 2 text Trial Of Varnhold$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Open did not show the campaign's name"; }
-    command "4 click 36 24"
+    command_line "4 click 36 24"
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Main Menu did not close the editor"; }
     end_game
@@ -1859,10 +1880,6 @@ civbuilder)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     if [ "$windowed" = windowed ]; then
         window_config "$folder/root/config.ini"
         play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
@@ -1878,13 +1895,13 @@ civbuilder)
         echo "no WebGPU adapter: skipped"
         exit 77
     fi
-    command "1 event 186"
+    command_line "1 event 186"
     wait_for_state "$state" "^stack 12 9$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Game Tools did not open form 9"; }
-    command "2 click 9 2"
+    command_line "2 click 9 2"
     wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Editors did not open form 24"; }
-    command "3 click 24 1"
+    command_line "3 click 24 1"
     wait_for_state "$state" "^stack 12 9 24 7$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Civilization Builder did not open form 7"; }
     wait_for_state "$state" "^form 7 controls 18$" "$folder/ready" ||
@@ -1918,10 +1935,10 @@ civbuilder)
         "$folder/opened.txt")
     [ -n "$price" ] && [ "$price" -gt 0 ] && [ "$price" -le "$left" ] ||
         { end_game; cat "$folder/opened.txt" >&2; fail "the first upgrade has no price within the points ($price of $left)"; }
-    command "4 lselect 7 1 1"
+    command_line "4 lselect 7 1 1"
     wait_for_state "$state" "^list 1 sel 1 lines 72 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the first upgrade was not chosen"; }
-    command "5 click 7 9"
+    command_line "5 click 7 9"
     wait_for_state "$state" "^list 3 sel 1 lines 2 Air Units/10/Category|Air Units/Area Damage/" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Buy did not move the upgrade to the bought list"; }
     wait_for_state "$state" "^list 1 sel -1 lines 71 " "$folder/ready" ||
@@ -1937,22 +1954,22 @@ civbuilder)
     done
     # Change Name opens the name dialog with the default name; the typed name, accepted, closes
     # the builder with its changes applied; the builder opens again from the editors menu.
-    command "6 click 7 8"
+    command_line "6 click 7 8"
     wait_for_state "$state" "^stack 12 9 24 7 15$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Change Name did not open form 15"; }
     wait_for_state "$state" "^edit 0 text Civilization Name$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name dialog does not offer the default name"; }
-    command "7 type 15 0 Norse"
+    command_line "7 type 15 0 Norse"
     wait_for_state "$state" "^edit 0 text .*Norse" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name was not typed"; }
-    command "8 click 15 1"
+    command_line "8 click 15 1"
     wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not close the builder"; }
-    command "9 click 24 1"
+    command_line "9 click 24 1"
     wait_for_state "$state" "^stack 12 9 24 7$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the builder did not open again"; }
     # Done leaves the builder; the editors menu is on top again.
-    command "10 click 7 16"
+    command_line "10 click 7 16"
     wait_for_state "$state" "^stack 12 9 24$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Done did not close the builder"; }
     end_game
@@ -1973,10 +1990,6 @@ summary)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
         window_config "$folder/root/config.ini"
@@ -1998,13 +2011,13 @@ summary)
     # The options menu's button $2 (named $3), which asks first, answered Yes (control 1 of the
     # question), as the commands $1 to $1 + 2.
     menu_button_yes() {
-        command "$1 event 26"
+        command_line "$1 event 26"
         wait_for_state "$state" "^control $2 event-rva 0$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with $3"; }
-        command "$(($1 + 1)) click 28 $2"
+        command_line "$(($1 + 1)) click 28 $2"
         wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "$3 asked nothing"; }
-        command "$(($1 + 2)) click 2 1"
+        command_line "$(($1 + 2)) click 2 1"
     }
     if [ "$windowed" = resigned ]; then
         # Resign (button 1) ends the game by its rules: the player has lost and the game is
@@ -2030,14 +2043,14 @@ summary)
         grep -q "$expected" "$state" || { end_game; cat "$state" >&2; fail "the summary lacks '$expected'"; }
     done
     # The third tab (control 36) shows the military page; Exit (control 41) leaves the summary.
-    command "$((first + 3)) click 25 36"
+    command_line "$((first + 3)) click 25 36"
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Military$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the military tab did not show its page"; }
     # The next graph (control 42) runs its handler.
     grep -q "^control 42 event-rva 0$" "$state" || { end_game; cat "$state" >&2; fail "the next graph has no click trigger"; }
-    command "$((first + 4)) click 25 42"
+    command_line "$((first + 4)) click 25 42"
     wait_for_state "$state" "^command $((first + 4))$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
-    command "$((first + 5)) click 25 41"
+    command_line "$((first + 5)) click 25 41"
     wait_for_state "$state" "^command $((first + 5))$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
     # The game came from the command line, so nothing lies below the summary: Exit brings the
     # main screen back in its place.
@@ -2071,27 +2084,6 @@ ingame)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     number=0
-    command() {
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
-    # Waits until the fixture has taken the last command.
-    taken() {
-        wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
-            { end_game; fail "the fixture did not take command $number ($1)"; }
-    }
-    game_ms() {
-        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
-    }
-    units() {
-        awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
-    }
-    # The game point of the middle of production slot $1 of the panel (as the panel mode's).
-    production_point() {
-        awk -v s="$1" 'BEGIN { printf "%d %d\n", 640 * (0.16 + 0.7 * (s % 24 + 0.5) / 24),
-            480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
-    }
     key() {
         xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
         xdotool key --window "$window" "$1"
@@ -2118,7 +2110,7 @@ ingame)
         { end_game; cat "$state" "$folder/game.log" >&2; fail "F10 did not open the in-game menu"; }
     wait_for_state "$state" "^control 0 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Return to Game has no click trigger"; }
-    command "click 28 0"
+    ui_command "click 28 0"
     wait_for_state "$state" "^stack 11$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Return to Game did not close the menu"; }
     wait_for_state "$state" "^pause host 0 user 0$" "$folder/ready" ||
@@ -2144,10 +2136,10 @@ ingame)
     [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no town centre in view"; }
     centre=$1 centre_x=$2 centre_y=$3
     for dx in -90 -70 -50 -30 -10 10 30 50 70 90; do
-        command "lclick 11 600 250"
+        ui_command "lclick 11 600 250"
         wait_for_state "$state" "^selected$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "a click on open ground kept the selection"; }
-        command "lclick 11 $((centre_x + dx)) $((centre_y + 30))"
+        ui_command "lclick 11 $((centre_x + dx)) $((centre_y + 30))"
         wait_for_state "$state" "^selected $centre$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "a click at $((centre_x + dx)) $((centre_y + 30)) did not select the town centre"; }
     done
@@ -2158,7 +2150,7 @@ ingame)
     set -- $(units | awk '$2 == "citizen" && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 350 { c = $1 " " $3 " " $4 + 6 } END { print c }')
     [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no citizen in view"; }
     citizen=$1
-    command "lclick 11 $2 $3"
+    ui_command "lclick 11 $2 $3"
     wait_for_state "$state" "^selected $citizen$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a click on citizen $citizen did not select it"; }
     wait_for_frames 2
@@ -2168,7 +2160,7 @@ ingame)
     [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
     ground_x=$1 ground_y=$2
     enter_placement() {
-        command "lclick 11 $(production_point 5)"
+        ui_command "lclick 11 $(production_point 5)"
         taken "the watchtower's button"
         wait_for_state "$state" "^pointer state 1 kind [0-9]* ghosts 1$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the watchtower's button did not enter placement ($1)"; }
@@ -2178,7 +2170,7 @@ ingame)
     ground_frame() {
         xdotool mousemove --window "$window" "$ground_x" "$ground_y"
         wait_for_frames 3
-        command "frame"
+        ui_command "frame"
         frame="$folder/ui/frame-$number.png"
         wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
             { end_game; cat "$folder/game.log" >&2; fail "no frame of the $1 written"; }
@@ -2221,12 +2213,12 @@ ingame)
     [ "$changed" -ge 10 ] && [ "$changed" -ge $((unchanged * 3)) ] ||
         { end_game; fail "the frame shows no ghost at the pointer ($changed points changed by the placement, $unchanged without it; frames $empty, $ghost, $frame)"; }
     enter_placement "second"
-    command "rclick 11 $ground_x $ground_y"
+    ui_command "rclick 11 $ground_x $ground_y"
     wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a right click did not cancel the placement"; }
     # A left click on open ground sends the build order (type 86).
     enter_placement "third"
-    command "lclick 11 $ground_x $ground_y"
+    ui_command "lclick 11 $ground_x $ground_y"
     wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the click at $ground_x $ground_y placed nothing"; }
     wait_for_state "$state" "^pointer state 0 " "$folder/ready" ||
@@ -2238,18 +2230,18 @@ ingame)
         { end_game; cat "$state" >&2; fail "F10 did not open the in-game menu again"; }
     wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Exit Game has no click trigger"; }
-    command "click 28 10"
+    ui_command "click 28 10"
     wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Exit Game asked nothing"; }
-    command "click 2 1"
+    ui_command "click 2 1"
     wait_for_state "$state" "^stack 25$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "leaving the game did not show the summary"; }
-    command "click 25 41"
+    ui_command "click 25 41"
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the summary's Exit did not bring the main menu"; }
     wait_for_state "$state" "^control 0 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the main menu's Exit Game has no click trigger"; }
-    command "click 12 0"
+    ui_command "click 12 0"
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after the main menu's Exit Game"; }
@@ -2264,10 +2256,6 @@ summaryframe)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # The X server's pointer is put in the screen's corner, away from the window (which the
     # display places in its middle): no motion reaches the game and no control is hovered. The
     # frame is read before the graphics thread draws the game's own pointer over it (and that
@@ -2290,18 +2278,18 @@ summaryframe)
         { end_game; cat "$state" >&2; fail "the resigned player has not lost"; }
     ended=$(awk '$1 == "game" && $2 == "ms" { print $3, $5; exit }' "$state")
     # Exit Game (button 10 of the options menu) answered Yes leaves the ended game.
-    command "1 event 26"
+    command_line "1 event 26"
     wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Exit Game"; }
-    command "2 click 28 10"
+    command_line "2 click 28 10"
     wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Exit Game asked nothing"; }
-    command "3 click 2 1"
+    command_line "3 click 2 1"
     wait_for_state "$state" "^stack 25$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "leaving the ended game did not show the summary"; }
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Summary$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the summary does not open on its summary page"; }
-    command "4 frame"
+    command_line "4 frame"
     frame="$folder/ui/frame-4.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the summary written"; }
@@ -2323,10 +2311,6 @@ messagebox)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" -randommap 0 7 &
     game=$!
     wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
@@ -2345,7 +2329,7 @@ messagebox)
     # Its frame: the parchment fill of the panel (the design's 295, 262 to 729, 505 of 1024 x 768)
     # where no text is, and the text's dark strokes in the line across its middle.
     wait_for_frames 2
-    command "1 frame"
+    command_line "1 frame"
     frame="$folder/ui/frame-1.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the message box written"; }
@@ -2381,10 +2365,6 @@ civchoice)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
     play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_RECORD="$folder/record" \
         VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 100 "$program" -randommap 0 7 &
@@ -2392,16 +2372,16 @@ civchoice)
     wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
     # The builder button's event (24) opens the civilization choice over the game.
-    command "1 event 24"
+    command_line "1 event 24"
     wait_for_state "$state" "^stack\( [0-9]*\)* 35$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the builder's event did not open the civilization choice"; }
     wait_for_state "$state" "^list 3 sel -1 lines 2 1/PremadeA/PremadeA|2/PremadeB/PremadeB$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the screen does not list the data root's civilizations"; }
     # A selection loads the file and shows its two upgrades.
-    command "2 lselect 35 3 0"
+    command_line "2 lselect 35 3 0"
     wait_for_state "$state" "^list 4 sel -1 lines 2 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the selected civilization's upgrades are not shown"; }
-    command "3 click 35 1"
+    command_line "3 click 35 1"
     wait_until "! grep -q '^stack.* 35' \"$state\"" "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "OK did not close the screen"; }
     # The request (type 126, 0x7e) as a game message to every machine (routing 255) from the
@@ -2426,10 +2406,6 @@ editors)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
     play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
         timeout -s KILL 100 "$program" &
@@ -2441,7 +2417,7 @@ editors)
     for pair in "event 186|12 9" "click 9 2|12 9 24" "click 24 2|12 9" "click 9 3|12"; do
         step=$((step + 1))
         action=${pair%%|*} stack=${pair#*|}
-        command "$step $action"
+        command_line "$step $action"
         wait_for_state "$state" "^stack $stack\$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "'$action' did not lead to the stack $stack"; }
     done
@@ -2504,16 +2480,12 @@ controlform)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 100 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
     # The control test form of the interface tables opens over the main screen.
-    command "1 open 90"
+    command_line "1 open 90"
     wait_for_state "$state" "^stack 12 90$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the control test form never opened"; }
     grep -q "^form 90 controls 34$" "$state" || { end_game; fail "the form has not its 34 slots"; }
@@ -2532,13 +2504,13 @@ controlform)
         grep -q "^$expected$" "$state" || { end_game; cat "$state" >&2; fail "no line '$expected'"; }
     done
     # Typing into the edit box of slot 5 shows its text; the button of slot 1 takes a click.
-    command "2 type 90 5 Varn hold"
+    command_line "2 type 90 5 Varn hold"
     wait_for_state "$state" "^edit 5 text .*Varn hold" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the typed text never reached the edit box"; }
-    command "3 click 90 1"
+    command_line "3 click 90 1"
     wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "the click was not handled"; }
     # A label types nothing.
-    command "4 type 90 15 x"
+    command_line "4 type 90 15 x"
     wait_for_state "$state" "^command 4$" "$folder/ready" || { end_game; fail "the type was not handled"; }
     end_game
     for expected in "TEST UI opening open form 90 (seq 1, top form 12)" \
@@ -2624,13 +2596,21 @@ windowed)
             print $7, $9, $14 "," $15 }' >"$folder/units-in-view"
     [ "$(wc -l <"$folder/units-in-view")" -ge 6 ] ||
         { cat "$folder/windowed/game.log" >&2; fail "frame-90.png: fewer than 6 units inside the view"; }
+    # Each unit's line ends in whether a unit of the other player stands within 40 pixels of its
+    # point (whose figure may then be drawn in front of it): 1 or 0.
+    awk '{ owner[NR] = $1; split($3, p, ","); x[NR] = p[1]; y[NR] = p[2]; line[NR] = $0 }
+        END { for (i = 1; i <= NR; i++) { near = 0
+                  for (j = 1; j <= NR; j++)
+                      if (owner[j] != owner[i] && (x[j] - x[i]) ^ 2 + (y[j] - y[i]) ^ 2 < 1600) near = 1
+                  print line[i], near } }' "$folder/units-in-view" >"$folder/units-near"
+    mv "$folder/units-near" "$folder/units-in-view"
     # The ground's points lie clear of the panel's controls (the saved-group row starts at 365).
     read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 3 "$folder/units-in-view") \
         100,300 320,350 600,200) || fail "frame-90.png is no PNG image"
     set -- $read_pixels
     shift 2
     seen1=0 seen2=0 coloured1=0 coloured2=0 shown="" wrong=""
-    while read -r owner class point; do
+    while read -r owner class point near; do
         red=$(printf '%d' "0x$(printf '%s' "$1" | cut -c1-2)")
         green=$(printf '%d' "0x$(printf '%s' "$1" | cut -c3-4)")
         blue=$(printf '%d' "0x$(printf '%s' "$1" | cut -c5-6)")
@@ -2639,10 +2619,10 @@ windowed)
         [ "$blue" -ge 64 ] && [ "$blue" -gt "$red" ] && [ "$blue" -gt "$green" ] && blueness=1
         if [ "$owner" = 2 ]; then
             coloured=$redness
-            [ "$blueness" = 0 ] || wrong="$wrong $point"
+            [ "$blueness" = 0 ] || [ "$near" = 1 ] || wrong="$wrong $point"
         else
             coloured=$blueness
-            [ "$redness" = 0 ] || wrong="$wrong $point"
+            [ "$redness" = 0 ] || [ "$near" = 1 ] || wrong="$wrong $point"
         fi
         shown="$shown player $owner's $class at $point: $1;"
         [ "$owner" = 1 ] && seen1=$((seen1 + 1)) coloured1=$((coloured1 + coloured))
@@ -2651,7 +2631,8 @@ windowed)
     done <"$folder/units-in-view"
     [ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-90.png: not both players' units in view"
     # A figure's middle may show its basket, its legs or another figure in front of it: some of
-    # each player's units show its colour there, and none the other player's.
+    # each player's units show its colour there, and none the other player's unless a unit of
+    # the other player stands close by (the swordsmen fight among each other).
     [ "$coloured1" -ge 1 ] && [ "$coloured2" -ge 1 ] && [ -z "$wrong" ] ||
         fail "frame-90.png: $coloured1 of player 1's $seen1 units show its blue, $coloured2 of player 2's $seen2 its red, the other's colour at:$wrong ($shown)"
     for ground in "$1" "$2" "$3"; do
@@ -2732,11 +2713,7 @@ camera)
     # each mode's table, scrolling keeps the focus within the map's side planes, the camera
     # follows a unit, and its eye stays above the ground throughout.
     program="$1" generator="$2" folder="$3"
-    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
-    state="$folder/ui/ui-state.txt"
-    make_root "$folder"
-    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    window_config "$folder/root/config.ini"
+    windowed_fixture_root
     # The host's Toggle Day/Night message (type 98, no fields) with the replay's first orders
     # starts the day-night cycle, so that the time of day moves on with the game.
     replay="$folder/root/demo.replay"
@@ -2830,10 +2807,12 @@ sys.exit(0 if band == 80 and flat <= 2 and texels >= 16 and green >= 8 and groun
     # The pitch of mode 0 is -(30 degrees x zoom) - 5 degrees, of mode 1 -(30 degrees x (1 -
     # (1 - zoom) ^ 0.3)) - 5 degrees; the distance grows with the zoom.
     camera "zoom 11 0" "zoom == 0 && mode == 0 && pitch > -0.089 && pitch < -0.085 && $distance < 1.5"
-    # Looking 5 degrees down from the middle of the town, the view reaches past the map's edge to
-    # the sky box: its lowest band, below the horizon, has the day's colour of band 0 (0.698,
-    # 0.894, 0.984 at every key of the day) with nothing over it but the sky, so that the frame's
-    # row 120 shows it exactly (within rounding) at the named point and across part of the row.
+    # Looking 5 degrees down from the town's south-west, away from the fight among its units,
+    # the view reaches past the map's edge to the sky box: its lowest band, below the horizon,
+    # has the day's colour of band 0 (0.698, 0.894, 0.984 at every key of the day) with nothing
+    # over it but the sky, so that the frame's row 120 shows it exactly (within rounding) at the
+    # named point and across part of the row.
+    camera "look 11 30 54" "zoom == 0 && f1 > 30.4 && f1 < 30.6 && f2 > 54.4 && f2 < 54.6"
     frame_of "the sky"
     sky=$taken
     points=$(awk 'BEGIN { for (x = 0; x < 640; x += 4) printf "%d,120 ", x }')
@@ -2910,6 +2889,10 @@ select)
     # of the drag's units (a message) and shows its first unit's picture (in a frame read back),
     # and, clicked again once another selection is made, selects it (a message, and the selection
     # is the group's); the run ends there.
+    # With a fourth argument "soldiers" a drag around the player's soldiers and archers in view
+    # selects them, and a right click on open ground about 5 tiles from them sends them there:
+    # each walks 3 tiles or more within 100 ticks of the click, and the order makes command
+    # confirmations (effect type 65, the fixture's count of order markers); the run ends there.
     # With a fourth argument "xdotool" the clicks and the drag are the X server's own pointer
     # events (xdotool on the game's window, skipped without it) instead of the fixture's: the
     # window system's path from the X events on. The window is scaled from the game's 640 x 480
@@ -2924,12 +2907,6 @@ select)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     number=0
-    # Gives the fixture the command $1 on the game screen's form.
-    command() {
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
     # No replay: the player's units stand until the mouse orders them. The game is played to
     # this tick at most.
     ticks=600
@@ -2963,9 +2940,9 @@ select)
             pointer_to "$2" "$3"
             xdotool click "$1"
         elif [ "$1" = 1 ]; then
-            command "lclick 11 $2 $3"
+            ui_command "lclick 11 $2 $3"
         else
-            command "rclick 11 $2 $3"
+            ui_command "rclick 11 $2 $3"
         fi
     }
     # The left button dragged from the game's point $1 $2 to $3 $4.
@@ -2976,8 +2953,20 @@ select)
             pointer_to "$3" "$4"
             xdotool mouseup 1
         else
-            command "ldrag 11 $1 $2 $3 $4"
+            ui_command "ldrag 11 $1 $2 $3 $4"
         fi
+    }
+    # A drag around the points of the file $1 ("ID X Y" lines), $2 pixels beyond them, kept below
+    # the status line (to 0.08 of 480 down, whose labels would take the press), inside the view
+    # and above row $3: it selects two units or more.
+    drag_around() {
+        set -- $(awk -v margin="$2" -v lowest="$3" '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
+                        if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
+            END { l -= margin; t -= margin; r += margin; b += margin; if (l < 1) l = 1; if (t < 42) t = 42
+                  if (r > 638) r = 638; if (b > lowest) b = lowest; print l, t, r, b }' "$1")
+        drag "$1" "$2" "$3" "$4"
+        wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "a drag from $1 $2 to $3 $4 selected fewer than two units"; }
     }
     # The camera looks at the middle of the player's units, then holds still.
     # A unit's line ends in its tile and its point: "tile X Y screen SX SY" (a class name may hold
@@ -2985,7 +2974,7 @@ select)
     set -- $(awk '$1 == "unit" { x += $(NF - 4); y += $(NF - 3); n++ }
         END { if (n) printf "%d %d\n", x / n, y / n }' "$state")
     [ $# -eq 2 ] || { end_game; cat "$state" >&2; fail "the state lists no unit of the player"; }
-    command "look 11 $1 $2"
+    ui_command "look 11 $1 $2"
     wait_for_camera "$state" "f1 > $1.4 && f1 < $1.6 && f2 > $2.4 && f2 < $2.6" 0 "" "$folder/ready" \
         >/dev/null || { end_game; cat "$state" >&2; fail "the camera did not look at the units"; }
     # The same points after two more frames drawn: the view no longer moves (the points are those
@@ -3001,13 +2990,71 @@ select)
     done
     [ "$(wc -l <"$folder/points")" -ge 3 ] ||
         { end_game; cat "$state" >&2; fail "fewer than 3 of the player's units in view"; }
+    if [ "$pointer" = soldiers ]; then
+        # A drag around the player's soldiers and archers in view, where the state shows them
+        # last (they fight the other player's, who stand among them), selects them.
+        awk '$1 == "unit" && ($(NF - 6) == "soldier" || $(NF - 6) == "archer") && $(NF - 1) >= 0 {
+            print $2, $(NF - 1), $NF }' "$state" >"$folder/soldiers"
+        [ "$(wc -l <"$folder/soldiers")" -ge 2 ] ||
+            { end_game; cat "$state" >&2; fail "fewer than 2 of the player's soldiers in view"; }
+        drag_around "$folder/soldiers" 40 350
+        # The soldiers selected, with their tiles.
+        for id in $(sed -n 's/^selected //p' "$state"); do
+            awk -v id="$id" '$1 == "unit" && $2 == id && ($(NF - 6) == "soldier" || $(NF - 6) == "archer") {
+                print $2, $(NF - 4), $(NF - 3) }' "$state"
+        done >"$folder/before"
+        [ "$(wc -l <"$folder/before")" -ge 2 ] ||
+            { end_game; cat "$state" >&2; fail "the drag selected fewer than two soldiers"; }
+        # Open ground 250 pixels or more (about 5 tiles) from the soldiers' middle and 150 from
+        # every unit in view, the nearest such point of a grid over the view above the
+        # saved-group buttons' row.
+        set -- $(awk 'NR == FNR { sx += $2; sy += $3; m++; next }
+            { x[FNR] = $2; y[FNR] = $3; n = FNR }
+            END { mx = sx / m; my = sy / m; best = -1
+                  for (gx = 40; gx <= 600; gx += 20) for (gy = 60; gy <= 340; gy += 20) {
+                      d = (gx - mx) ^ 2 + (gy - my) ^ 2
+                      if (d < 62500) continue
+                      near = 0
+                      for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < 22500) near = 1
+                      if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
+                  if (best >= 0) print px, py }' "$folder/soldiers" "$folder/points")
+        [ $# -eq 2 ] || { end_game; fail "no open ground in view far from the soldiers"; }
+        ordered_at="$1 $2"
+        ordered=$(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state")
+        click 3 "$1" "$2"
+        wait_until "grep -aq '^[0-9]* msg 004d' '$folder/record'" "$state" "$folder/ready" ||
+            { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
+        # Every soldier of the group walks 3 tiles or more within 100 ticks of the click: the
+        # wait ends at the first state where all have or past those ticks.
+        rm -f "$folder/walked"
+        wait_until "awk -v walked='$folder/walked' 'NR == FNR { x[\$1] = \$2; y[\$1] = \$3; n++; next }
+            \$1 == \"game\" { ticks = \$5 }
+            \$1 == \"unit\" && (\$2 in x) && (\$(NF - 4) - x[\$2]) ^ 2 + (\$(NF - 3) - y[\$2]) ^ 2 >= 9 { far++ }
+            END { if (far == n && ticks <= $ordered + 100) print ticks >walked
+                  exit !(far == n || ticks > $ordered + 100) }' '$folder/before' '$state'" "$state" "$folder/ready"
+        [ -s "$folder/walked" ] ||
+            { end_game; cat "$folder/before" "$state" >&2; fail "the soldiers ordered at tick $ordered did not all walk 3 tiles within 100 ticks"; }
+        # The order's answer: command confirmations (effect type 65) mark where the group goes.
+        grep -q "^marker type 65 made [1-9]" "$state" ||
+            { end_game; cat "$state" >&2; fail "the move made no command confirmation"; }
+        end_game
+        echo "soldiers: $(wc -l <"$folder/before") soldiers selected by a drag walked 3 tiles from tick $ordered to tick $(cat "$folder/walked") after a right click at $ordered_at, which made a command confirmation"
+        exit 0
+    fi
     # A unit near the middle of those in view, clicked at its point (above the saved-group
-    # buttons' row, 365 of 480, like every click on the map).
-    set -- $(awk '{ x[NR] = $2; y[NR] = $3; id[NR] = $1; sx += $2; sy += $3 }
-        END { mx = sx / NR; my = sy / NR; best = -1
-              for (i = 1; i <= NR; i++) { if (y[i] >= 350) continue; d = (x[i] - mx) ^ 2 + (y[i] - my) ^ 2
+    # buttons' row, 365 of 480, like every click on the map) and 60 pixels or more from every
+    # other player's unit in view (a fight's units come and go among the player's).
+    set -- $(awk 'NR == FNR { if ($1 == "other") { o++; ox[o] = $(NF - 1); oy[o] = $NF } next }
+        { x[FNR] = $2; y[FNR] = $3; id[FNR] = $1; sx += $2; sy += $3; n = FNR }
+        END { mx = sx / n; my = sy / n; best = -1
+              for (i = 1; i <= n; i++) { if (y[i] >= 350) continue
+                  near = 0
+                  for (j = 1; j <= o; j++) if ((x[i] - ox[j]) ^ 2 + (y[i] - oy[j]) ^ 2 < 3600) near = 1
+                  if (near) continue
+                  d = (x[i] - mx) ^ 2 + (y[i] - my) ^ 2
                   if (best < 0 || d < best) { best = d; pick = i } }
-              print id[pick], x[pick], y[pick] }' "$folder/points")
+              if (best >= 0) print id[pick], x[pick], y[pick] }' "$state" "$folder/points")
+    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no unit of the player in view away from the other players' units"; }
     clicked=$1
     # The selection sound (the demo units' own sample) started so far: none, nothing being
     # selected yet.
@@ -3047,15 +3094,8 @@ select)
         echo "statusbox: unit $clicked selected, its status box shows its class, its owner and its hit-point bar"
         exit 0
     fi
-    # A drag around every unit in view selects several of them. It starts below the status line
-    # along the view's top (to 0.08 of 480 down), whose labels would take the press.
-    set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
-                    if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
-        END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 42) t = 42
-              if (r > 638) r = 638; if (b > 478) b = 478; print l, t, r, b }' "$folder/points")
-    drag "$1" "$2" "$3" "$4"
-    wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "a drag from $1 $2 to $3 $4 selected fewer than two units"; }
+    # A drag around every unit in view selects several of them.
+    drag_around "$folder/points" 20 478
     selected=$(sed -n 's/^selected //p' "$state")
     for id in $selected; do
         grep -aq "^$id " "$folder/points" ||
@@ -3123,7 +3163,7 @@ select)
     # With all seen the game quits two seconds of game time on (ticks was only the bound), and the
     # record's replay plays to the same tick.
     ticks=$(( $(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state") + 40 ))
-    command "quitat 11 $ticks"
+    ui_command "quitat 11 $ticks"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* quit at PT $ticks " "$folder/ready" &&
         grep -aq "^TEST UI moved quit at PT $ticks " "$folder/game.log" ||
         { end_game; cat "$folder/game.log" >&2; fail "the quit was not brought forward to tick $ticks"; }
@@ -3152,6 +3192,56 @@ select)
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
     echo "select ($pointer): unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
     ;;
+menuframes)
+    # The menu screens in a 640 x 480 window of the X display (skipped without one or without a
+    # WebGPU adapter): the main screen's frame is read back, Single Player and Random Map are
+    # clicked, and the frame of the game set-up (form 26) shows none of the main screen's
+    # controls: at each control's middle and four points about it (the main screen's rectangles
+    # of the fixture's state) the set-up's frame is not the main screen's, which a control left
+    # showing through would keep.
+    program="$1" generator="$2" folder="$3"
+    windowed_fixture_root
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # The main screen's controls: "rect ID LEFT TOP RIGHT BOTTOM".
+    grep '^rect ' "$state" >"$folder/main-rects"
+    [ -s "$folder/main-rects" ] || { end_game; cat "$state" >&2; fail "the main screen's controls have no rectangles"; }
+    wait_for_frames 2
+    command_line "1 frame"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $folder/ui/frame-1.png " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the main screen written"; }
+    command_line "2 click 12 1"
+    wait_for_state "$state" "^stack 12 6$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Single Player did not open form 6"; }
+    command_line "3 click 6 1"
+    wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
+    wait_for_frames 2
+    command_line "4 frame"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $folder/ui/frame-4.png " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the set-up written"; }
+    end_game
+    points=$(awk '{ l = $3; t = $4; r = $5; b = $6; cx = int((l + r) / 2); cy = int((t + b) / 2)
+                    qx = int((r - l) / 4); qy = int((b - t) / 4)
+                    printf "%d,%d %d,%d %d,%d %d,%d %d,%d ", cx, cy, cx - qx, cy - qy, cx + qx, cy - qy,
+                        cx - qx, cy + qy, cx + qx, cy + qy }' "$folder/main-rects")
+    here="$(dirname "$0")"
+    python3 "$here/VHPNGPixels.py" "$folder/ui/frame-1.png" $points >"$folder/main.pixels" &&
+        python3 "$here/VHPNGPixels.py" "$folder/ui/frame-4.png" $points >"$folder/setup.pixels" ||
+        fail "a frame is no PNG image"
+    # Line 1 is the size; then five pixels for each control, in the order of the rectangles.
+    paste -d ' ' "$folder/main.pixels" "$folder/setup.pixels" | awk -v rects="$folder/main-rects" '
+        BEGIN { while ((getline line < rects) > 0) { split(line, f, " "); id[++n] = f[2] } }
+        NR == 1 { next }
+        { k = int((NR - 2) / 5) + 1; if ($1 == $2) same[k]++ }
+        END { for (k = 1; k <= n; k++) if (same[k] == 5) { print "control " id[k] " of the main screen shows through the set-up"; bad = 1 }
+              exit bad }' >&2 ||
+        fail "the set-up's frame shows the main screen's controls (frames kept in $folder/ui)"
+    echo "menuframes: none of the main screen's $(wc -l <"$folder/main-rects") controls shows through the game set-up"
+    ;;
 panel)
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
@@ -3162,22 +3252,6 @@ panel)
     sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
         "$folder/root/config.ini"
     number=0
-    command() {
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
-    # The game point of the middle of production slot $1 of the panel: slot s in column s % 24 and
-    # row s / 24 of the grid from 0.16 to 0.86 across and 0.86 to 1 down the 640 x 480 view
-    # (VHInterfaceRoot.h).
-    production_point() {
-        awk -v s="$1" 'BEGIN { printf "%d %d\n", 640 * (0.16 + 0.7 * (s % 24 + 0.5) / 24),
-            480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
-    }
-    # The state's units of the player: "unit ID class C tile X Y screen SX SY".
-    units() {
-        awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
-    }
     # The demo's panel: the town centre trains citizens in slot 0, citizens raise the watchtower
     # in slot 5; the training technology is 1002.
     train_slot=0 tower_slot=5 train_technology=1002
@@ -3199,7 +3273,7 @@ panel)
             print $1, $3, $4 + 6; exit }')
         [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no unit of the class in view"; }
         picked=$1
-        command "lclick 11 $2 $3"
+        ui_command "lclick 11 $2 $3"
         wait_for_state "$state" "^selected $picked$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $picked did not select it"; }
         wait_for_frames 2
@@ -3219,7 +3293,7 @@ panel)
     # Its first production button trains a citizen: the order leaves as a research message (type
     # 82) of the town centre (its id little-endian after the header and the sequence byte) and the
     # training technology, and a citizen the player did not have comes out.
-    command "lclick 11 $(production_point $train_slot)"
+    ui_command "lclick 11 $(production_point $train_slot)"
     order=$(python3 -c 'import struct; print("0052fffe01" + struct.pack("<Ii", '"$centre, $train_technology"').hex())')
     wait_until "grep -aq ' msg $order' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the train button sent no order $order"; }
@@ -3231,7 +3305,7 @@ panel)
     # watchtower's enters placement.
     pick citizen
     citizen=$picked
-    command "lclick 11 $(production_point $tower_slot)"
+    ui_command "lclick 11 $(production_point $tower_slot)"
     wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
         { end_game; fail "the fixture did not take the click on the watchtower's button"; }
     # Open ground: the point of a grid over the view above the saved-group buttons' row at least
@@ -3239,7 +3313,7 @@ panel)
     set -- $(units | open_ground "$citizen" "$centre")
     [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
     placed_at="$1 $2"
-    command "lclick 11 $1 $2"
+    ui_command "lclick 11 $1 $2"
     # The placement leaves as a build message (type 86), and the watchtower stands.
     wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the click at $placed_at placed nothing"; }
@@ -3283,7 +3357,7 @@ singleplayer)
     # the interface has seen the move), and clicked.
     press() {
         if [ "$pointer" != xdotool ]; then
-            command "$1 click $2 $3"
+            command_line "$1 click $2 $3"
             return
         fi
         wait_for_state "$state" "^rect $3 " "$folder/ready" ||
@@ -3292,10 +3366,6 @@ singleplayer)
         [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
         pointer_click "$window" "$3" "$state" "$folder/game.log" "$folder/ready" ||
             { end_game; fail "control $3's place in the window is unknown or no frames were drawn with the pointer on it"; }
-    }
-    command() {
-        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
     # From the main screen by clicks to the game-setup screen of a single-player random map, in
     # the run folder $1.
@@ -3363,7 +3433,7 @@ singleplayer)
     }
     # With the computer's slot closed, Start is refused: a message box comes on top.
     to_setup "$base/refused"
-    command "3 select 26 31 2"
+    command_line "3 select 26 31 2"
     wait_for_state "$state" "^combo 31 sel 2 " "$folder/ready" ||
         { end_game; fail "the slot was not closed"; }
     press 4 26 10
@@ -3379,7 +3449,7 @@ singleplayer)
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
     # The demo map is chosen in the map menu: the game is played on it.
-    command "3 select 26 179 2"
+    command_line "3 select 26 179 2"
     wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the demo map was not chosen"; }
     # The map's read-only label follows the choice (the host redraws its own change).
