@@ -299,5 +299,6 @@ int main(int argc, char** argv)
     gWorld = nullptr;
     PlatWindowSystemStop();
     VHReportTime("exit", exitStart);
+    VHReportThreadsLeft();
     return VHHeadlessExitCode();
 }

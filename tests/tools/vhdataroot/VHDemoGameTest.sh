@@ -1066,16 +1066,32 @@ refusedreplacement)
     ;;
 gpu)
     # With the set-up's WebGPU library and lavapipe the display back end's rasterizer is bound,
-    # named after the device, and the game plays on it.
+    # named after the device, and the game plays on it. Once it has shut down, the threads left
+    # are those the same game on the headless rasterizer leaves: no thread of the graphics
+    # driver (named or not) outlives the display back end's shut-down.
     program="$1" generator="$2" folder="$3"
     ticks=20
     make_root "$folder"
-    play "$folder" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+    play "$folder" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_THREADS=1 timeout -s KILL 200 "$program" \
+        -randommap 0 7
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the game ended with $code"; }
     grep -aq "^TEST rasterizer: WebGPU .*, [1-9][0-9]* screens, render surface [1-9][0-9]* x [1-9][0-9]*$" \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no GPU rasterizer line"; }
-    echo "gpu: $(grep -a "^TEST rasterizer" "$folder/game.log")"
+    ! grep -aq "surfaces are still held at the shut-down" "$folder/game.log" ||
+        fail "$(grep -a "surfaces are still held" "$folder/game.log")"
+    mkdir -p "$folder/headless"
+    cp -R "$folder/root" "$folder/headless/root" && mkdir -p "$folder/headless/home" "$folder/headless/tmp" ||
+        fail "no copy of the root"
+    play "$folder/headless" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_THREADS=1 \
+        VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/headless/game.log" >&2; fail "the headless game ended with $code"; }
+    left=$(grep -a "^TEST threads at exit: " "$folder/game.log")
+    headless=$(grep -a "^TEST threads at exit: " "$folder/headless/game.log")
+    [ -n "$left" ] && [ "$left" = "$headless" ] ||
+        fail "threads left after the shut-down on the GPU: '${left}', on the headless rasterizer: '${headless}'"
+    echo "gpu: $(grep -a "^TEST rasterizer" "$folder/game.log"); ${left#TEST }"
     ;;
 exits)
     # After the folder: what is run (game, saveload or smoke), how many runs and how many at once.

@@ -3,6 +3,7 @@
 // first start.
 #include "GXCore.h"
 
+#include "GXBlit.h"
 #include "GXEffects.h"
 #include "GXLock.h"
 #include "GXLog.h"
@@ -24,13 +25,14 @@ void DropAll(std::map<Key, Handle>& objects, void (*const release)(Handle))
 }
 
 // What the rest of the layer keeps between frames: the scene's targets and pipelines, the
-// pointer's surface, the batched parts, the kept textures and the pipeline cache.
+// pointer's surface, the batched parts, the kept textures and text images and the pipeline cache.
 void ReleaseLayerObjects()
 {
     GXSceneRelease();
     GXReleasePointerSurface();
     GXEmptyPartPools();
     GXReleaseKeptTextures();
+    GXReleaseKeptTexts();
     GXReleasePipelines();
 }
 

@@ -7,6 +7,7 @@
 #include "GXGPUFixture.h"
 #include "GXLock.h"
 #include "GXPipeline.h"
+#include "PlatFont.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,42 @@ TEST(GXCoreShutdown, PipelinesAskedForAheadAndTheDeviceLetGoAtOnceLeaveNoThreadO
     EXPECT_EQ(core.smoothModule, nullptr);
     EXPECT_TRUE(core.devicePipelines.empty());
     EXPECT_TRUE(core.samplers.empty());
+    const std::multiset<std::string> after = GXThreadNames();
+    EXPECT_EQ(after, before) << "before:" << Listed(before) << "\nafter:" << Listed(after);
+}
+
+bool RenderHalfBar(const PlatFontTarget& target, long, long, void*)
+{
+    for (int x = 0; x < target.width / 2; ++x) {
+        uint8_t* const p = target.pixels + x * 4;
+        p[0] = p[1] = p[2] = p[3] = 255;
+    }
+    return true;
+}
+
+// A text drawn on the GPU side keeps its image (a texture of the device) for the next draw of the
+// same text, after its surface has gone: the shut-down releases it, or the device, the instance
+// and the driver's threads would outlive the display back end.
+TEST(GXCoreShutdown, AKeptTextImageIsReleasedAndLeavesNoThreadOfTheDriver)
+{
+    GXShutdown();
+    const std::multiset<std::string> before = GXThreadNames();
+    GXDirectDraw* directDraw = nullptr;
+    GXSurface* const surface = RenderTarget(directDraw, 64, 16);
+    ASSERT_NE(surface, nullptr);
+    GXBLTFX fx;
+    fx.fillColor = 0x000000;
+    ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx), kGXOK);
+    const RECT rect = {0, 0, 40, 8};
+    ASSERT_EQ(surface->DrawText(rect, RenderHalfBar, nullptr, "Kept", 4), kGXOK);
+    surface->Release();
+    directDraw->Release();
+    ASSERT_EQ(GXKeptTextCount(), 1u);
+    testing::internal::CaptureStderr();
+    GXShutdown();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("still held"), std::string::npos) << log;
+    EXPECT_EQ(GXKeptTextCount(), 0u);
     const std::multiset<std::string> after = GXThreadNames();
     EXPECT_EQ(after, before) << "before:" << Listed(before) << "\nafter:" << Listed(after);
 }
