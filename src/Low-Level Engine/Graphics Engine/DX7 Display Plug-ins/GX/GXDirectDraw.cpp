@@ -4,6 +4,7 @@
 #include "GXCore.h"
 #include "GXDisplay.h"
 #include "GXLock.h"
+#include "GXPipeline.h"
 
 #include "PlatWindow.h"
 
@@ -222,6 +223,8 @@ GXResult GXCreateDirectDraw(const void*, GXDirectDraw** const out)
     *out = nullptr;
     if (!GXGetCore().Start())
         return kGXFailed;
+    // A display made again after a display change goes on with the pipelines its end left.
+    GXResumeWarmUp();
     *out = new GXDirectDraw;
     return kGXOK;
 }

@@ -126,6 +126,31 @@ TEST(GXCoreShutdown, AKeptTextImageIsReleasedAndLeavesNoThreadOfTheDriver)
     EXPECT_EQ(after, before) << "before:" << Listed(before) << "\nafter:" << Listed(after);
 }
 
+// A display let go at once after the core's start (a display change while the warm-up runs) stops
+// and joins the warm-up; the next display made on the same device resumes it, so that every
+// pipeline of the list is made ahead all the same.
+TEST(GXCoreShutdown, AWarmUpCutShortByLettingTheDisplayGoIsResumedByTheNextDisplay)
+{
+    GXShutdown();
+    GXDirectDraw* first = nullptr;
+    ASSERT_EQ(GXCreateDirectDraw(nullptr, &first), kGXOK);
+    ASSERT_TRUE(GXWarmUpRunning());
+    first->Release();
+    GXFinishWork();
+    EXPECT_FALSE(GXWarmUpRunning()) << "letting the display go joins the warm-up";
+    GXDirectDraw* second = nullptr;
+    ASSERT_EQ(GXCreateDirectDraw(nullptr, &second), kGXOK);
+    GXWaitForWarmUp();
+    {
+        GXLockGuard guard;
+        for (const uint64_t key : kGXBuiltInPipelines)
+            EXPECT_EQ(GXGetCore().devicePipelines.count(key), 1u) << std::hex << key;
+    }
+    second->Release();
+    GXShutdown();
+    EXPECT_FALSE(GXWarmUpRunning());
+}
+
 TEST(GXCoreShutdown, TheCoreStartsAgainAfterItsShutDownAndDraws)
 {
     GXShutdown();
