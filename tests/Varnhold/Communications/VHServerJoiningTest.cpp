@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "NEServerTuning.h"
 #include "NETestPeers.h"
 #include "VHGameOptions.h"
 #include "VHJoinIdentity.h"
@@ -396,6 +397,39 @@ TEST_F(VHServerLoadingTest, AMachineBootedWhileLoadingNeverHoldsTheStart)
         EXPECT_EQ(1, mServer->mBootedWhileLoading);
         Shown(3, 3, 2);
         EXPECT_TRUE(mServer->HasQueued("45/254/255:"));
+        mServer->ClearQueued();
+        // Once the game starts the booted machine is no longer one of its machines; the game
+        // is counted as the multiplayer game it started as.
+        ASSERT_EQ(3, mServer->mNumberOfMachines);
+        NEMessageReference start(Routed(new NEMStartGame(), 254, 255));
+        mServer->HandleLobbyInput(start.Get());
+        EXPECT_EQ(2, mServer->mNumberOfMachines);
+        EXPECT_EQ(1, mServer->mMultiplayer);
+    }
+}
+
+TEST_F(VHServerJoiningTest, AMachineRemovedFromTheRunningGameIsToldWhyBeforeItsSlotGoes)
+{
+    struct Case
+    {
+        const char* mWhat;
+        bool mNotify;
+        bool mSilent;
+        std::vector<std::string> mAnswers;
+    };
+    for (const Case& c : {Case{"booted", true, false, {"6:5:255"}},
+                          Case{"booted silently", true, true, {"6:6:255"}},
+                          Case{"dropped without a word", false, false, {}}}) {
+        SCOPED_TRACE(c.mWhat);
+        mServer->mSendToSlots.clear();
+        Join(kNESlotHost, "Host");
+        Slot(1).mType = kVHSlotEmpty;
+        Join(6, "Guest");
+        mServer->mGameState = kneGameRunning;
+        mServer->mAnswers.clear();
+        mServer->BootPlayer(6, c.mNotify, c.mSilent);
+        EXPECT_EQ(c.mAnswers, mServer->mAnswers);
+        mServer->mGameState = 0;
         mServer->ClearQueued();
     }
 }
