@@ -149,10 +149,11 @@ TEST_F(VHProgramTest, TheGraphicsSettingsSwitchTheDisplaysSceneEffectsAtStart)
                              "GX: effect 7 is 1\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
     EXPECT_EQ(output.find("GX: effect 5 is"), std::string::npos) << "fire light stays off";
-    if (output.find("graphics: the adapter draws in software") != std::string::npos)
+    if (output.find("graphics: the adapter draws in software") != std::string::npos) {
         EXPECT_NE(output.find("config.ini sets every graphics option, none changed"),
                   std::string::npos)
             << output;
+    }
     std::ifstream config(mRoot.mNative + "/config.ini");
     const std::string text((std::istreambuf_iterator<char>(config)),
                            std::istreambuf_iterator<char>());

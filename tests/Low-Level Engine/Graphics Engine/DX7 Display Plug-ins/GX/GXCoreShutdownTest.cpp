@@ -151,6 +151,42 @@ TEST(GXCoreShutdown, AWarmUpCutShortByLettingTheDisplayGoIsResumedByTheNextDispl
     EXPECT_FALSE(GXWarmUpRunning());
 }
 
+// An owner that still holds a surface and a vertex buffer with their GPU copies when the core
+// goes: the shut-down lets go of those copies (and says so), so that the driver's threads end all
+// the same; the owner's later release of the records is safe.
+TEST(GXCoreShutdown, ASurfaceAndAVertexBufferStillHeldLetGoOfTheirGPUObjects)
+{
+    GXShutdown();
+    const std::multiset<std::string> before = GXThreadNames();
+    GXDirectDraw* directDraw = nullptr;
+    GXSurface* const surface = RenderTarget(directDraw, 64, 16);
+    ASSERT_NE(surface, nullptr);
+    GXBLTFX fx;
+    fx.fillColor = 0x00FF00;
+    ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx), kGXOK);
+    GXVERTEXBUFFERDESC description;
+    description.vertexFormat = 0x2;
+    description.vertexCount = 3;
+    GXVertexBuffer* buffer = nullptr;
+    ASSERT_EQ(directDraw->CreateVertexBuffer(&description, &buffer, 0), kGXOK);
+    ASSERT_EQ(buffer->Optimize(nullptr, 0), kGXOK);
+    ASSERT_NE(buffer->GPUBuffer(), nullptr);
+    directDraw->Release();
+    testing::internal::CaptureStderr();
+    GXShutdown();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("GX: 1 surfaces are still held at the shut-down"), std::string::npos) << log;
+    EXPECT_NE(log.find("GX: 1 vertex buffers are still held at the shut-down"), std::string::npos)
+        << log;
+    EXPECT_EQ(buffer->GPUBuffer(), nullptr);
+    const std::multiset<std::string> after = GXThreadNames();
+    EXPECT_EQ(after, before) << "before:" << Listed(before) << "\nafter:" << Listed(after);
+    // The owners let go later, after the device has gone.
+    surface->Release();
+    buffer->Release();
+    EXPECT_FALSE(GXGetCore().Started());
+}
+
 TEST(GXCoreShutdown, TheCoreStartsAgainAfterItsShutDownAndDraws)
 {
     GXShutdown();
