@@ -408,27 +408,30 @@ TEST_F(VHServerLoadingTest, AMachineBootedWhileLoadingNeverHoldsTheStart)
     }
 }
 
+// A removal from the running game: whether the machine is told, whether silently, and the
+// answers the host sends it straight (before its slot goes).
+struct RunningRemoval
+{
+    bool notify;
+    bool silent;
+    std::vector<std::string> answers;
+};
+const RunningRemoval kRunningRemovals[] = {
+    {true, false, {"6:5:255"}}, {true, true, {"6:6:255"}}, {false, false, {}}};
+
 TEST_F(VHServerJoiningTest, AMachineRemovedFromTheRunningGameIsToldWhyBeforeItsSlotGoes)
 {
-    struct Case
-    {
-        const char* mWhat;
-        bool mNotify;
-        bool mSilent;
-        std::vector<std::string> mAnswers;
-    };
-    for (const Case& c : {Case{"booted", true, false, {"6:5:255"}},
-                          Case{"booted silently", true, true, {"6:6:255"}},
-                          Case{"dropped without a word", false, false, {}}}) {
-        SCOPED_TRACE(c.mWhat);
+    for (const RunningRemoval& removal : kRunningRemovals) {
+        SCOPED_TRACE(testing::Message()
+                     << "notify " << removal.notify << ", silent " << removal.silent);
         mServer->mSendToSlots.clear();
         Join(kNESlotHost, "Host");
         Slot(1).mType = kVHSlotEmpty;
         Join(6, "Guest");
         mServer->mGameState = kneGameRunning;
         mServer->mAnswers.clear();
-        mServer->BootPlayer(6, c.mNotify, c.mSilent);
-        EXPECT_EQ(c.mAnswers, mServer->mAnswers);
+        mServer->BootPlayer(6, removal.notify, removal.silent);
+        EXPECT_EQ(removal.answers, mServer->mAnswers);
         mServer->mGameState = 0;
         mServer->ClearQueued();
     }
