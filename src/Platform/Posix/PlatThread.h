@@ -46,3 +46,8 @@ uint32_t PlatThreadSuspend(PlatThread* thread);
 uint32_t PlatThreadResume(PlatThread* thread);
 // Not supported: 0 with last error 50.
 int PlatThreadTerminate(PlatThread* thread);
+
+// The names of the process's threads, sorted and separated by ", ", into `text` (cut to fit its
+// `capacity`, which counts the terminator). The number of threads; 0 where the system lists
+// none (the text is then empty).
+size_t PlatThreadNamesOfProcess(char* text, size_t capacity);

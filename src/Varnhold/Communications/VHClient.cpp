@@ -153,6 +153,11 @@ void VHClient::TakeConnectionAnswer(NEMessage* const message)
     if (mClientLobbySlot != kNone) {
         switch (result) {
         case 5:
+            // Told in a running game too: the machine leaves with the reason, and the silence
+            // that follows its disconnection starts no migration.
+            mRemoved = true;
+            mMigrationAllowed = false;
+            mIgnoreConnectionTimeout = true;
             VHPresentation().PostBootFromCanceledGame(kVHTextRemovedByHost);
             Disconnect();
             break;

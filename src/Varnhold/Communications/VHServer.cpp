@@ -584,6 +584,15 @@ void VHServer::StartGameOnHost(NEMessage* const message)
         mProtocol->mNPIMGetStatus(empty, 0);
     }
     mMultiplayer = mNumberOfMachines != 1 ? 1 : 0;
+    // A machine booted while the game loaded is out: the game is counted as it started (the
+    // absent humans leave it below), its machines without it.
+    {
+        const TSCriticalSectionLock hold(mSearchForSlotLock);
+        const uint8_t booted = std::min<uint8_t>(mMachinesBootedBeforeStart,
+                                                 mNumberOfMachines > 0 ? mNumberOfMachines - 1 : 0);
+        mNumberOfMachines -= booted;
+        mMachinesBootedBeforeStart = 0;
+    }
     mStartGameEvent->Set();
     if (mMultiplayer != 0 && gWorld != nullptr && gWorld->mNumPlayers >= 2) {
         VHRemoveAbsentHumans();

@@ -122,6 +122,9 @@ public:
     uint8_t mLoadingPhase = 0;
     uint8_t mBootedWhileLoading = 0;
     uint8_t mMainScreenResponses = 0;
+    // The machines booted while the game loaded: counted by the handshake until the game starts,
+    // then no longer among the game's machines. Reset when loading starts or is given up.
+    uint8_t mMachinesBootedBeforeStart = 0;
     std::vector<uint8_t> mStartLoadingResponders;
     std::vector<uint8_t> mMainScreenResponders;
     bool mMigrating = false;

@@ -337,6 +337,12 @@ void VHServer::BootPlayer(const uint8_t networkSlot, const bool notify, const bo
     const bool staging =
         state == kStagingStarting || state == kStagingStarted || (state == 0 && !mMigrating);
     if (!staging) {
+        // The removed machine is told before its slot goes (it gets no further turn, so it
+        // would otherwise notice only the host's silence): it leaves the game with the reason.
+        if (notify && networkSlot != kHost && networkSlot != kNone) {
+            VHTestFixtureRemovedFromGame(networkSlot);
+            SendConnectionAnswer(networkSlot, silent ? kRemovedSilently : kRemovedByHost, kNone);
+        }
         RemovePlayerFromGameInProgress(networkSlot, notify, false, silent);
         return;
     }
@@ -417,9 +423,11 @@ void VHServer::BootFromStaging(const uint8_t networkSlot, const bool notify, con
             ProcessLocalUserInput(new VHMStartLoadingResponse(networkSlot, 255, 255),
                                   kNERoutingHost);
             ++mBootedWhileLoading;
+            ++mMachinesBootedBeforeStart;
         } else if (mLoadingPhase == 2) {
             ProcessLocalUserInput(new VHMLoadMainScreenResponse(networkSlot, 255), kNERoutingHost);
             ++mBootedWhileLoading;
+            ++mMachinesBootedBeforeStart;
         }
     }
     UnregisterSlot(networkSlot);

@@ -61,6 +61,7 @@ void VHServer::StartLoading()
         mProtocol->AllowNewConnections(mServer, false);
     }
     ResetLoadingHandshake();
+    mMachinesBootedBeforeStart = 0;
     uint8_t humans = 0;
     for (const VHGameOptionsPlayer& entry : gGameOptions->mPlayers) {
         if (entry.mType == kVHSlotHuman || entry.mType == kVHSlotObserver) {
@@ -101,6 +102,7 @@ void VHServer::PrepareLocalGame()
 void VHServer::GiveUpLoading()
 {
     ResetLoadingHandshake();
+    mMachinesBootedBeforeStart = 0;
     mLoadingPhase = 0;
     if (mGameState == kStagingStarting || mGameState == kStagingStarted) {
         mGameState = 0;

@@ -65,6 +65,10 @@ void VHEndBeforeLoop();
 // With VH_TEST_TIMES set, writes "TEST times: <what> in <seconds> s" for the time since `start`
 // (a display change, the exit).
 void VHReportTime(const char* what, std::chrono::steady_clock::time_point start);
+// With VH_TEST_THREADS set, writes "TEST threads at exit: <count>: <names>" to standard error:
+// the threads still alive once everything has shut down (no thread of the graphics driver among
+// them).
+void VHReportThreadsLeft();
 bool VHCreateInstanceMutex();
 // The engine's floating-point state for the calling thread (the name is not used).
 void VHSetThreadFloatingPoint(const char* threadName);

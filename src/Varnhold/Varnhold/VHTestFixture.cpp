@@ -260,6 +260,24 @@ void ReplayReport(const char* format, ...)
     std::fflush(stderr);
 }
 
+namespace {
+
+// A client's messages to its host lost from now on (its lag and loss simulator's send loss), as
+// from a machine whose way to the host broke. Whether this machine is a client.
+bool LoseSendsToHost()
+{
+    NESynchronousClient* const client = dynamic_cast<NESynchronousClient*>(gCommunications);
+    NELagLossSimulator* const simulator = client != nullptr ? client->GetLagSimulator() : nullptr;
+    if (simulator == nullptr)
+        return false;
+    // Above every draw of the simulator's loss (1 to 100).
+    simulator->mSendLossPercent = 101.0f;
+    simulator->mSendLossOn = true;
+    return true;
+}
+
+} // namespace
+
 VHTestFixture::VHTestFixture(Environment environment) : mEnvironment(std::move(environment)) {}
 
 VHTestFixture::~VHTestFixture()
@@ -364,6 +382,11 @@ void VHTestFixture::ReadTickSwitches()
         quitTick >= 0) {
         mQuitTick = quitTick;
     }
+    long long muteTick = -1;
+    if (IsSet("VH_TEST_MUTE_AT_PT") && ReadDecimal(Get("VH_TEST_MUTE_AT_PT"), muteTick) &&
+        muteTick >= 0) {
+        mMuteTick = muteTick;
+    }
     long long stormTick = -1;
     if (IsSet("VH_TEST_STORM_AT_PT") && ReadDecimal(Get("VH_TEST_STORM_AT_PT"), stormTick) &&
         stormTick >= 0) {
@@ -415,6 +438,13 @@ void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
     }
     if (mSyncLog != nullptr)
         WriteSyncLine(physics, host, ticksSent);
+    if (mMuteTick >= 0 && !mMuted && !host &&
+        physics.mTicksExecuted >= static_cast<unsigned long long>(mMuteTick)) {
+        mMuted = true;
+        if (LoseSendsToHost())
+            ReplayReport("TEST sends to the host lost from PT %llu\n",
+                         static_cast<unsigned long long>(physics.mTicksExecuted));
+    }
     if (mStormTick >= 0 && !mStormBegun &&
         physics.mTicksExecuted >= static_cast<unsigned long long>(mStormTick)) {
         BeginStorm(physics);
@@ -822,16 +852,17 @@ void VHTestFixtureStart()
 
 void VHTestFixtureStartLoading()
 {
-    NESynchronousClient* const client = dynamic_cast<NESynchronousClient*>(gCommunications);
-    if (gTestFixture == nullptr || !gTestFixture->IsMutedAtLoad() || client == nullptr)
+    if (gTestFixture == nullptr || !gTestFixture->IsMutedAtLoad())
         return;
-    NELagLossSimulator* const simulator = client->GetLagSimulator();
-    if (simulator == nullptr)
-        return;
-    // Above every draw of the simulator's loss (1 to 100).
-    simulator->mSendLossPercent = 101.0f;
-    simulator->mSendLossOn = true;
-    ReplayReport("TEST sends to the host lost from the start of loading\n");
+    if (LoseSendsToHost())
+        ReplayReport("TEST sends to the host lost from the start of loading\n");
+}
+
+void VHTestFixtureRemovedFromGame(const uint8_t networkSlot)
+{
+    if (gTestFixture != nullptr && AnySwitchSet())
+        ReplayReport("TEST removed network slot %u from the game in progress\n",
+                     static_cast<unsigned>(networkSlot));
 }
 
 void VHTestFixtureRemovedFromStaging(const uint8_t networkSlot)

@@ -107,6 +107,9 @@ public:
     // from a machine whose way to the host broke: the host takes it for a machine that does not
     // answer. Reports "TEST sends to the host lost from the start of loading".
     bool IsMutedAtLoad() const { return mMuteAtLoad; }
+    // VH_TEST_MUTE_AT_PT (read at the first tick): on a client, from that tick of the running
+    // game on, its messages to its host are all lost the same way, so that the host removes it
+    // from the game in progress. Reports "TEST sends to the host lost from PT %lu". -1 when unset.
     // VH_TEST_QUIT_AT_PT (read at the first tick): after that tick's sync line the fixture
     // reports "TEST quit at PT %lu: units %lu, checksum %08x" and calls the quit hook once.
     // -1 when unset.
@@ -184,6 +187,8 @@ private:
     long long mStopTick = -1;
     unsigned long mSlowLoadTurns = 0;
     bool mMuteAtLoad = false;
+    long long mMuteTick = -1;
+    bool mMuted = false;
     // The frames to draw and where.
     std::vector<unsigned long> mFrameTicks;
     std::size_t mFramesDone = 0;
@@ -275,6 +280,9 @@ void VHTestFixtureStartLoading();
 // On the host, a machine removed from the staging (or the loading) of a game: "TEST removed
 // network slot %u from the staging" with any VH_TEST_ switch set.
 void VHTestFixtureRemovedFromStaging(uint8_t networkSlot);
+// On the host, a machine removed from the game in progress: "TEST removed network slot %u from
+// the game in progress" with any VH_TEST_ switch set.
+void VHTestFixtureRemovedFromGame(uint8_t networkSlot);
 // The last step of a client's load of the game (its main game screen shown): held there
 // (VH_TEST_SLOW_LOAD_TURNS) on a client with the switch set, else nothing.
 void VHTestFixtureHoldLoad();

@@ -13,6 +13,7 @@
 #include "GERasterizer.h"
 #include "GEWindow.h"
 #include "NESynchronousCommunications.h"
+#include "PlatThread.h"
 #include "PlatTime.h"
 #include "RTSMousePointer.h"
 #include "SEConductor.h"
@@ -197,6 +198,17 @@ void VHReportTime(const char* const what, const std::chrono::steady_clock::time_
         return;
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
     std::fprintf(stderr, "TEST times: %s in %.3f s\n", what, taken.count());
+    std::fflush(stderr);
+}
+
+void VHReportThreadsLeft()
+{
+    if (std::getenv("VH_TEST_THREADS") == nullptr)
+        return;
+    char names[4096];
+    const size_t count = PlatThreadNamesOfProcess(names, sizeof names);
+    std::fprintf(stderr, "TEST threads at exit: %lu: %s\n", static_cast<unsigned long>(count),
+                 names);
     std::fflush(stderr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ESChecksum.h"
 #include "TSCriticalSection.h"
+#include "VHDoppelgangerManager.h"
 #include "VHEnvironmentManager.h"
 #include "VHGameLayerHost.h"
 #include "VHGhostUnit.h"
@@ -275,6 +276,16 @@ void VHWorld::Clear()
             mPlayers[q]->UnloadUnitClassButtons(static_cast<long>(player->mHackUnitClass));
         }
         player->mHackUnitClass = static_cast<int64_t>(gUnitClassTableSize);
+    }
+    // What each player remembers under the fog holds a reference of the unit: the memories go
+    // while the map and the players still exist, so that the last release of each unit frees it
+    // with the figure and texture it holds (which would otherwise keep the display back end's
+    // device, and the driver's threads, to the end of the process).
+    if (gDoppelgangerManager != nullptr) {
+        for (unsigned long p = 1; p < slots; ++p) {
+            if (mPlayers[p] != nullptr)
+                gDoppelgangerManager->UnregisterPlayer(mPlayers[p]);
+        }
     }
     mCurrentPlayer = nullptr;
     RTSWorld::Clear();

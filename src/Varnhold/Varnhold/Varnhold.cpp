@@ -302,5 +302,6 @@ int main(int argc, char** argv)
     gWorld = nullptr;
     PlatWindowSystemStop();
     VHReportTime("exit", exitStart);
+    VHReportThreadsLeft();
     return VHHeadlessExitCode();
 }

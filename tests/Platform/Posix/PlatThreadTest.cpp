@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <pthread.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +110,37 @@ TEST(PlatThread, ExitCodeReads259WhileRunningAndTheIdIsTheThreads)
     EXPECT_EQ(code, 7u);
     PlatThreadClose(thread);
 }
+
+#ifndef __APPLE__
+uint32_t NamedGate(void* const parameter)
+{
+    pthread_setname_np(pthread_self(), "zz-named-gate");
+    return PassGate(parameter);
+}
+
+// The process's threads are listed by name, sorted: a named thread waiting at its gate is among
+// them, after the others, and a short text is cut to its capacity.
+TEST(PlatThread, TheProcessThreadsAreListedByNameInOrder)
+{
+    Gate gate;
+    PlatThread* const thread = PlatThreadCreate(NamedGate, &gate, 0, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(PlatEventWait(gate.entered, kGenerous), 0);
+    char text[4096];
+    const size_t count = PlatThreadNamesOfProcess(text, sizeof text);
+    const std::string names = text;
+    EXPECT_GE(count, 2u) << names;
+    const size_t named = names.find("zz-named-gate");
+    EXPECT_NE(named, std::string::npos) << names;
+    EXPECT_EQ(named + std::strlen("zz-named-gate"), names.size()) << "not sorted: " << names;
+    char cut[5];
+    EXPECT_EQ(PlatThreadNamesOfProcess(cut, sizeof cut), count);
+    EXPECT_EQ(std::string(cut), names.substr(0, 4));
+    PlatEventSet(gate.release);
+    EXPECT_EQ(PlatThreadWait(thread, kGenerous), 0);
+    PlatThreadClose(thread);
+}
+#endif
 
 TEST(PlatThread, SuspendedThreadStartsOnlyWhenTheCountReachesZero)
 {

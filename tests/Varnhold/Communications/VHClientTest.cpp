@@ -122,6 +122,22 @@ TEST_F(VHClientTest, ConnectionAnswersAreShownOnlyWhileNotAccepted)
     EXPECT_EQ(calls, mInterface.Calls().size()) << "a refusal after acceptance shows nothing";
 }
 
+// The host's "removed by host" answer reaches a machine it removed from the running game too: the
+// machine leaves with the reason, and the silence after it has disconnected starts no migration.
+TEST_F(VHClientTest, ARemovalByTheHostInARunningGameEndsItWithTheReasonAndNoMigration)
+{
+    mClient->HandleMessage(Answer(1, 2));
+    mClient->mGrantedTicks = 120;
+    const size_t before = mInterface.Calls().size();
+    mClient->HandleMessage(Answer(5, 255));
+    ASSERT_EQ(before + 1, mInterface.Calls().size());
+    EXPECT_EQ("boot 10007", mInterface.Calls().back());
+    EXPECT_TRUE(mClient->mRemoved);
+    EXPECT_TRUE(mClient->IgnoreConnectionTimeout());
+    mClient->HandleConnectionLost();
+    EXPECT_EQ(before + 1, mInterface.Calls().size()) << "no migration after the removal";
+}
+
 TEST_F(VHClientTest, ARemovalOfThisMachinesPlayerIsShownOnce)
 {
     VHWorldTest::GameWorld world(2);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "NEServerTuning.h"
 #include "NETestPeers.h"
 #include "VHGameOptions.h"
 #include "VHJoinIdentity.h"
@@ -396,6 +397,42 @@ TEST_F(VHServerLoadingTest, AMachineBootedWhileLoadingNeverHoldsTheStart)
         EXPECT_EQ(1, mServer->mBootedWhileLoading);
         Shown(3, 3, 2);
         EXPECT_TRUE(mServer->HasQueued("45/254/255:"));
+        mServer->ClearQueued();
+        // Once the game starts the booted machine is no longer one of its machines; the game
+        // is counted as the multiplayer game it started as.
+        ASSERT_EQ(3, mServer->mNumberOfMachines);
+        NEMessageReference start(Routed(new NEMStartGame(), 254, 255));
+        mServer->HandleLobbyInput(start.Get());
+        EXPECT_EQ(2, mServer->mNumberOfMachines);
+        EXPECT_EQ(1, mServer->mMultiplayer);
+    }
+}
+
+// A removal from the running game: whether the machine is told, whether silently, and the
+// answers the host sends it straight (before its slot goes).
+struct RunningRemoval
+{
+    bool notify;
+    bool silent;
+    std::vector<std::string> answers;
+};
+const RunningRemoval kRunningRemovals[] = {
+    {true, false, {"6:5:255"}}, {true, true, {"6:6:255"}}, {false, false, {}}};
+
+TEST_F(VHServerJoiningTest, AMachineRemovedFromTheRunningGameIsToldWhyBeforeItsSlotGoes)
+{
+    for (const RunningRemoval& removal : kRunningRemovals) {
+        SCOPED_TRACE(testing::Message()
+                     << "notify " << removal.notify << ", silent " << removal.silent);
+        mServer->mSendToSlots.clear();
+        Join(kNESlotHost, "Host");
+        Slot(1).mType = kVHSlotEmpty;
+        Join(6, "Guest");
+        mServer->mGameState = kneGameRunning;
+        mServer->mAnswers.clear();
+        mServer->BootPlayer(6, removal.notify, removal.silent);
+        EXPECT_EQ(removal.answers, mServer->mAnswers);
+        mServer->mGameState = 0;
         mServer->ClearQueued();
     }
 }

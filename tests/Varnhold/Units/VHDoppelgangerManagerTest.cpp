@@ -333,6 +333,23 @@ TEST_F(DoppelgangerTest, AMemoryKeepsADeadUnitAliveUntilItIsDropped)
     EXPECT_EQ(enemy->GetReferenceCount(), references - 1);
 }
 
+TEST_F(DoppelgangerTest, AWorldsClearDropsEveryMemorySoThatTheLastReleaseFreesTheRememberedUnit)
+{
+    VHComplexUnit* const enemy = mWorld.Make(kFixtureHouse, 2, 60.0f, 60.0f);
+    VHUnit* const tree = mWorld.MakeSimple(kFixtureTree, 0, 80, 80);
+    Glimpse(1, enemy);
+    Glimpse(1, tree);
+    ASSERT_EQ(RecordsOut(), 2u);
+    const uint64_t units = VHComplexUnit::GetPool().GetObjectsOut();
+    mWorld.mWorld.Clear();
+    // The clear deleted the players.
+    for (FakePlayer*& player : mWorld.mPlayers)
+        player = nullptr;
+    EXPECT_EQ(RecordsOut(), 0u);
+    EXPECT_EQ(VHComplexUnit::GetPool().GetObjectsOut(), units - 1)
+        << "the remembered house outlived the world's clear";
+}
+
 // ---- persistence ----
 
 std::vector<uint8_t> Bytes(FSMemoryFile& file)
@@ -427,7 +444,8 @@ TEST_F(DoppelgangerPersistenceTest, RecordsRoundTripAloneAndAreRepairedOntoTheir
 // A building with no model to draw is remembered without one; its memory must come back from a
 // save the same way (the tiles' checksums sum the memories), while a memory whose saved model is
 // gone from the media table is dropped.
-TEST_F(DoppelgangerPersistenceTest, AMemoryWithoutAModelComesBackWithoutOneAndOneWhoseModelIsGoneIsDropped)
+TEST_F(DoppelgangerPersistenceTest,
+       AMemoryWithoutAModelComesBackWithoutOneAndOneWhoseModelIsGoneIsDropped)
 {
     struct Case
     {
@@ -442,7 +460,8 @@ TEST_F(DoppelgangerPersistenceTest, AMemoryWithoutAModelComesBackWithoutOneAndOn
     };
     for (const Case& c : cases) {
         for (FakePlayer* const player : mWorld.mPlayers)
-            player->GetUnitClassUpgrade(kFixtureHouse)->mGraphic = c.withModel ? &mGraphic : nullptr;
+            player->GetUnitClassUpgrade(kFixtureHouse)->mGraphic =
+                c.withModel ? &mGraphic : nullptr;
         VHComplexUnit* const house = mWorld.Make(kFixtureHouse, 2, c.x, 70.5f);
         Glimpse(1, house);
         ASSERT_TRUE(Remembers(1, house)) << c.name;

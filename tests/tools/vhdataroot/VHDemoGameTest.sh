@@ -22,11 +22,14 @@
 #       migrated host, the second reconnects to it, both play on to the quit tick and end with
 #       0, and their sync logs are equal from the first tick after the last one the host wrote
 #       (VH_TEST_HOST_LOSS_MS shortens the silence after which the host is lost);
-#   VHDemoGameTest.sh booted <program> <generator> <folder>
+#   VHDemoGameTest.sh booted <program> <generator> <folder> [ingame]
 #       a host and a client over loopback in a private network; nothing the client sends from
 #       its start of loading on reaches the host (VH_TEST_MUTE_AT_LOAD), which removes it as a
 #       machine that does not answer: the client says within 2 s that the server removed it from
-#       the game and ends with 1, and the host plays on alone to its quit tick;
+#       the game and ends with 1, and the host plays on alone to its quit tick, no longer counting
+#       the removed machine (it does not wait for it at the quit); with "ingame" the client's
+#       sends are cut at tick 40 of the running game (VH_TEST_MUTE_AT_PT) instead, and the host
+#       removes it from the game in progress: the client is told all the same;
 #   VHDemoGameTest.sh secondhost <program> <generator> <folder>
 #       while a game is hosted for the network on the machine (its private network; -hostgame,
 #       waiting in its staging), a second one cannot take the game's port: it says so and ends
@@ -491,6 +494,42 @@ start_host() {
         fail "the host did not come up"
 }
 
+# A host (quitting at tick $1) and a client over loopback in the folder $folder, the client's
+# sends cut by the switch $2: the host removes the client ("TEST removed network slot N $3"); the
+# client says within 2 s that the server removed it from the game and ends with 1 (its sends cut
+# "$4"); the host plays on alone to its quit tick, no longer counting the removed machine (it does
+# not wait for it at the quit). Sets $took, the milliseconds from the removal to the client's line.
+removed_client() {
+    ticks="$1" mute="$2" removal="$3" cut="$4"
+    rm -rf "$folder"
+    make_root "$folder/host"
+    make_root "$folder/client"
+    start_host "$folder/host" 2 $ticks
+    play "$folder/client" "$mute" VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"' &
+    client=$!
+    wait_for_line "$folder/host/game.log" "^TEST removed network slot [0-9]* $removal\$" \
+        "$folder/ready" || { game=$client; end_game; fail "the host did not remove its client"; }
+    removed=$(date +%s%N)
+    reason="^Varnhold: this machine is out of the game at 127.0.0.1: The server has removed you from the game.$"
+    wait_for_line "$folder/client/game.log" "$reason" "$folder/ready" ||
+        { cat "$folder/client/game.log" >&2; fail "the client did not say why it is out of the game"; }
+    told=$(date +%s%N)
+    wait $client
+    code=$?
+    wait $host
+    hosted=$?
+    [ "$code" -eq 1 ] || { cat "$folder/client/game.log" >&2; fail "the removed client ended with $code, not 1"; }
+    took=$(((told - removed) / 1000000))
+    [ "$took" -lt 2000 ] || fail "the removed client took $took ms to say why"
+    grep -aq "^TEST sends to the host lost $cut\$" "$folder/client/game.log" ||
+        fail "the client's sends were not cut $cut"
+    [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
+    check_ticks "$folder/host/sync.log" $ticks
+    ! grep -aq "^TEST quit hold ended after" "$folder/host/game.log" ||
+        fail "the host waited for the machine it removed: $(grep -a '^TEST quit hold' "$folder/host/game.log")"
+}
+
 # Open ground for a placement, from the units "ID class SX SY" on standard input: the point of a
 # grid over the view above the saved-group buttons' row at least 120 pixels from every unit in
 # view and 200 from the town centre $2, nearest to the citizen $1 ("x y", nothing when none is).
@@ -777,35 +816,18 @@ booted)
     ;;
 booted-peers)
     program="$1" generator="$2" folder="$3"
-    ticks=20
-    rm -rf "$folder"
-    make_root "$folder/host"
-    make_root "$folder/client"
-    start_host "$folder/host" 2 $ticks
-    # Nothing the client sends from its start of loading reaches the host, which removes it.
-    play "$folder/client" VH_TEST_MUTE_AT_LOAD=1 VH_TEST_QUIT_AT_PT=$ticks \
-        timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"' &
-    client=$!
-    wait_for_line "$folder/host/game.log" "^TEST removed network slot [0-9]* from the staging$" \
-        "$folder/ready" || { game=$client; end_game; fail "the host did not remove its client"; }
-    removed=$(date +%s%N)
-    reason="^Varnhold: this machine is out of the game at 127.0.0.1: The server has removed you from the game.$"
-    wait_for_line "$folder/client/game.log" "$reason" "$folder/ready" ||
-        { cat "$folder/client/game.log" >&2; fail "the client did not say why it is out of the game"; }
-    told=$(date +%s%N)
-    wait $client
-    code=$?
-    wait $host
-    hosted=$?
-    [ "$code" -eq 1 ] || { cat "$folder/client/game.log" >&2; fail "the removed client ended with $code, not 1"; }
-    took=$(((told - removed) / 1000000))
-    [ "$took" -lt 2000 ] || fail "the removed client took $took ms to say why"
-    grep -aq "^TEST sends to the host lost from the start of loading$" "$folder/client/game.log" ||
-        fail "the client's sends were not cut"
-    # The host goes on alone and plays to its quit line.
-    [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
-    check_ticks "$folder/host/sync.log" $ticks
-    echo "booted: the host removed its silent client, which said why $took ms later and ended with 1; the host played on alone"
+    if [ "${4:-}" = ingame ]; then
+        # From tick 40 of the running game nothing the client sends reaches the host, which
+        # holds its turns, resends, and removes it as a machine that does not answer.
+        removed_client 200 VH_TEST_MUTE_AT_PT=40 "from the game in progress" "from PT 40"
+        ! grep -aq "^TEST quit at PT" "$folder/client/game.log" || fail "the removed client played to its quit tick"
+        when="from the running game"
+    else
+        # Nothing the client sends from its start of loading on reaches the host.
+        removed_client 20 VH_TEST_MUTE_AT_LOAD=1 "from the staging" "from the start of loading"
+        when="while it loaded"
+    fi
+    echo "booted: the host removed its silent client $when, which said why $took ms later and ended with 1; the host played on alone"
     ;;
 secondhost)
     private_network sh "$0" secondhost-peers "$@"
@@ -1202,16 +1224,32 @@ refusedreplacement)
     ;;
 gpu)
     # With the set-up's WebGPU library and lavapipe the display back end's rasterizer is bound,
-    # named after the device, and the game plays on it.
+    # named after the device, and the game plays on it. Once it has shut down, the threads left
+    # are those the same game on the headless rasterizer leaves: no thread of the graphics
+    # driver (named or not) outlives the display back end's shut-down.
     program="$1" generator="$2" folder="$3"
     ticks=20
     make_root "$folder"
-    play "$folder" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+    play "$folder" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_THREADS=1 timeout -s KILL 200 "$program" \
+        -randommap 0 7
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the game ended with $code"; }
     grep -aq "^TEST rasterizer: WebGPU .*, [1-9][0-9]* screens, render surface [1-9][0-9]* x [1-9][0-9]*$" \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no GPU rasterizer line"; }
-    echo "gpu: $(grep -a "^TEST rasterizer" "$folder/game.log")"
+    ! grep -aq "surfaces are still held at the shut-down" "$folder/game.log" ||
+        fail "$(grep -a "surfaces are still held" "$folder/game.log")"
+    mkdir -p "$folder/headless"
+    cp -R "$folder/root" "$folder/headless/root" && mkdir -p "$folder/headless/home" "$folder/headless/tmp" ||
+        fail "no copy of the root"
+    play "$folder/headless" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_THREADS=1 \
+        VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/headless/game.log" >&2; fail "the headless game ended with $code"; }
+    left=$(grep -a "^TEST threads at exit: " "$folder/game.log")
+    headless=$(grep -a "^TEST threads at exit: " "$folder/headless/game.log")
+    [ -n "$left" ] && [ "$left" = "$headless" ] ||
+        fail "threads left after the shut-down on the GPU: '${left}', on the headless rasterizer: '${headless}'"
+    echo "gpu: $(grep -a "^TEST rasterizer" "$folder/game.log"); ${left#TEST }"
     ;;
 exits)
     # After the folder: what is run (game, saveload or smoke), how many runs and how many at once.

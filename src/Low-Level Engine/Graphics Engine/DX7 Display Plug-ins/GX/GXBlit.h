@@ -63,6 +63,8 @@ GXBlitMode GXCopyMode(bool keyed, const RECT& destRect, const RECT& sourceRect,
 void ReleaseText(GXSurfaceData* image);
 // The number of text images kept for re-use; for tests.
 size_t GXKeptTextCount();
+// Releases every kept text image with its GPU objects; the core's shut-down calls it.
+void GXReleaseKeptTexts();
 // The presentation's clock (milliseconds); tests replace it.
 typedef double (*GXClock)();
 void GXSetClock(GXClock clock);

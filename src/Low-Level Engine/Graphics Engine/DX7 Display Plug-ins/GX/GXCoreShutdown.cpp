@@ -3,6 +3,8 @@
 // first start.
 #include "GXCore.h"
 
+#include "GXBlit.h"
+#include "GXDirectDraw.h"
 #include "GXEffects.h"
 #include "GXLock.h"
 #include "GXLog.h"
@@ -24,13 +26,14 @@ void DropAll(std::map<Key, Handle>& objects, void (*const release)(Handle))
 }
 
 // What the rest of the layer keeps between frames: the scene's targets and pipelines, the
-// pointer's surface, the batched parts, the kept textures and the pipeline cache.
+// pointer's surface, the batched parts, the kept textures and text images and the pipeline cache.
 void ReleaseLayerObjects()
 {
     GXSceneRelease();
     GXReleasePointerSurface();
     GXEmptyPartPools();
     GXReleaseKeptTextures();
+    GXReleaseKeptTexts();
     GXReleasePipelines();
 }
 
@@ -75,13 +78,17 @@ void GXShutdown()
         GXSceneEnd();
         core.Submit();
         core.FinishQueue("shutting the display down");
-        ReleaseLayerObjects();
-        ReleaseCoreObjects(core);
-        // What their owners still hold keeps the implementation's device object (and with it
-        // the instance and the driver's threads) until they let it go.
-        if (const size_t held = GXLiveSurfaceCount())
+        // What owners still hold would keep the implementation's device object (and with it
+        // the instance and the driver's threads) until they let it go: their GPU objects go now,
+        // and a forgotten owner is named in the log.
+        if (const size_t held = GXReleaseHeldSurfaces())
             GXLog("GX: %lu surfaces are still held at the shut-down",
                   static_cast<unsigned long>(held));
+        if (const size_t held = GXReleaseHeldVertexBuffers())
+            GXLog("GX: %lu vertex buffers are still held at the shut-down",
+                  static_cast<unsigned long>(held));
+        ReleaseLayerObjects();
+        ReleaseCoreObjects(core);
         // Destroying the device frees what a surface or vertex buffer still held by its owner
         // keeps on the GPU, after the implementation has waited for the GPU to be idle; the
         // events run then report what was still pending (the frames' reports among them).

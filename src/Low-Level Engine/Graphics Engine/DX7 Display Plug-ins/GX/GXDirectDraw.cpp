@@ -4,12 +4,14 @@
 #include "GXCore.h"
 #include "GXDisplay.h"
 #include "GXLock.h"
+#include "GXPipeline.h"
 
 #include "PlatWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -222,6 +224,8 @@ GXResult GXCreateDirectDraw(const void*, GXDirectDraw** const out)
     *out = nullptr;
     if (!GXGetCore().Start())
         return kGXFailed;
+    // A display made again after a display change goes on with the pipelines its end left.
+    GXResumeWarmUp();
     *out = new GXDirectDraw;
     return kGXOK;
 }
@@ -269,15 +273,43 @@ uint64_t GXVertexSize(const uint64_t vertexFormat)
            ((vertexFormat & 0x40) != 0 ? 4 : 0) + ((vertexFormat & 0x100) != 0 ? 8 : 0);
 }
 
+namespace {
+
+// The vertex buffers made and not yet released (used with the GX lock held); only walked to let
+// go of their GPU copies, where the order does not matter.
+std::set<GXVertexBuffer*>& HeldVertexBuffers()
+{
+    static auto* const sHeld = new std::set<GXVertexBuffer*>;
+    return *sHeld;
+}
+
+} // namespace
+
 GXVertexBuffer::GXVertexBuffer(const uint64_t vertexFormat, const uint64_t vertexCount)
     : mVertexSize(GXVertexSize(vertexFormat)), mVertexCount(vertexCount)
 {
     mMemory = static_cast<uint8_t*>(std::calloc(mVertexSize * mVertexCount + 4, 1));
+    HeldVertexBuffers().insert(this);
 }
 
 GXVertexBuffer::~GXVertexBuffer()
 {
+    HeldVertexBuffers().erase(this);
     std::free(mMemory);
+}
+
+void GXVertexBuffer::ReleaseGPUBuffer()
+{
+    if (mBuffer != nullptr)
+        GXGetCore().ReleaseBuffer(mBuffer);
+    mBuffer = nullptr;
+}
+
+size_t GXReleaseHeldVertexBuffers()
+{
+    for (GXVertexBuffer* const buffer : HeldVertexBuffers())
+        buffer->ReleaseGPUBuffer();
+    return HeldVertexBuffers().size();
 }
 
 GXResult GXVertexBuffer::Lock(unsigned long, void** const pointer, unsigned long* const size)

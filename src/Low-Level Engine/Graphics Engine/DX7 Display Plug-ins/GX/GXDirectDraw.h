@@ -123,6 +123,8 @@ public:
     const uint8_t* Memory() const { return mMemory; }
     // The GPU copy once the buffer is optimised, else null.
     WGPUBuffer GPUBuffer() const { return mBuffer; }
+    // Lets go of the GPU copy (drawn from the CPU copy until optimised again).
+    void ReleaseGPUBuffer();
 
 private:
     void Write(unsigned long start, unsigned long end);
@@ -133,6 +135,10 @@ private:
     WGPUBuffer mBuffer = nullptr;
     uint64_t mReferences = 1;
 };
+
+// Lets go of the GPU copy of every vertex buffer still held (the core's shut-down, before the
+// device goes). The number of such buffers.
+size_t GXReleaseHeldVertexBuffers();
 
 // The size of one vertex of a vertex format (position 12, normal 12, colour 4, texture 8 bytes).
 uint64_t GXVertexSize(uint64_t vertexFormat);

@@ -34,6 +34,10 @@ std::set<uint64_t> sListedPipelines;
 std::thread sWarmUp;
 std::atomic<bool> sWarmUpStop{false};
 bool sFailThreadStart = false;
+// The keys the warm-up makes, and whether a stop (the display let go) cut it short: the next
+// display resumes it with the keys still missing.
+std::vector<uint64_t> sWarmUpKeys;
+std::atomic<bool> sWarmUpCut{false};
 
 WGPUBlendFactor Factor(const uint64_t value, const bool destinationAlpha)
 {
@@ -96,8 +100,10 @@ void WarmUp(const std::vector<uint64_t> keys)
     const uint32_t start = PlatTimeMilliseconds();
     unsigned long made = 0;
     for (const uint64_t key : keys) {
-        if (sWarmUpStop)
+        if (sWarmUpStop) {
+            sWarmUpCut = true;
             break;
+        }
         bool unlisted = false;
         {
             std::lock_guard<std::mutex> lock(sPipelinesLock);
@@ -113,8 +119,11 @@ void WarmUp(const std::vector<uint64_t> keys)
         if (FindOrMake(key, &unlisted) != nullptr)
             ++made;
     }
-    GXLog("GX: %lu pipelines made ahead in %.0f ms", made,
-          static_cast<double>(PlatTimeMilliseconds() - start));
+    // A run stopped before its first pipeline (the display let go at once) says nothing: the
+    // next display resumes it.
+    if (made > 0 || !sWarmUpCut)
+        GXLog("GX: %lu pipelines made ahead in %.0f ms", made,
+              static_cast<double>(PlatTimeMilliseconds() - start));
 }
 
 } // namespace
@@ -320,6 +329,34 @@ std::string GXPipelinesPath()
            "gx-pipelines.txt";
 }
 
+namespace {
+
+// Starts the warm-up thread on the kept keys (those already made are skipped); a thread that
+// cannot be started is logged and the pipelines are made at draws.
+void StartWarmUp()
+{
+    if (sWarmUp.joinable())
+        return;
+    sWarmUpStop = false;
+    sWarmUpCut = false;
+    try {
+        if (sFailThreadStart)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread constructor failed");
+        sWarmUp = std::thread(WarmUp, sWarmUpKeys);
+    } catch (const std::system_error& error) {
+        GXLog("GX: the pipeline warm-up thread does not start (%s): pipelines are made at draws",
+              error.what());
+        return;
+    }
+    static bool sRegistered = false;
+    if (!sRegistered)
+        GXRegisterShutdown(GXStopWarmUp);
+    sRegistered = true;
+}
+
+} // namespace
+
 void GXWarmPipelines()
 {
     std::vector<uint64_t> keys(std::begin(kGXBuiltInPipelines), std::end(kGXBuiltInPipelines));
@@ -337,23 +374,15 @@ void GXWarmPipelines()
         std::lock_guard<std::mutex> lock(sPipelinesLock);
         sListedPipelines.insert(keys.begin(), keys.end());
     }
-    if (sWarmUp.joinable())
+    sWarmUpKeys = keys;
+    StartWarmUp();
+}
+
+void GXResumeWarmUp()
+{
+    if (!sWarmUpCut || sWarmUp.joinable() || !GXGetCore().Started())
         return;
-    sWarmUpStop = false;
-    try {
-        if (sFailThreadStart)
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
-                                    "thread constructor failed");
-        sWarmUp = std::thread(WarmUp, keys);
-    } catch (const std::system_error& error) {
-        GXLog("GX: the pipeline warm-up thread does not start (%s): pipelines are made at draws",
-              error.what());
-        return;
-    }
-    static bool sRegistered = false;
-    if (!sRegistered)
-        GXRegisterShutdown(GXStopWarmUp);
-    sRegistered = true;
+    StartWarmUp();
 }
 
 void GXReleasePipelines()
@@ -364,6 +393,8 @@ void GXReleasePipelines()
             gWGPU->wgpuRenderPipelineRelease(pipeline);
     GXGetCore().devicePipelines.clear();
     sListedPipelines.clear();
+    sWarmUpKeys.clear();
+    sWarmUpCut = false;
 }
 
 void GXStopWarmUp()

@@ -70,6 +70,10 @@ void GXWaitForWarmUp();
 // Asks the warm-up thread to stop after the pipeline it is making and joins it: the function the
 // core runs when it goes at exit, so that the thread never outlives the cache it fills.
 void GXStopWarmUp();
+// Starts the warm-up thread again when a stop (the display let go at a display change) cut it
+// short and the device lives on: it makes the listed keys still missing. The next display calls
+// it when it is made.
+void GXResumeWarmUp();
 // Releases the cached pipelines and forgets the listed keys (read again at the next start); the
 // core's shut-down calls it once the warm-up has been joined.
 void GXReleasePipelines();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <set>
 
 namespace {
 
@@ -36,6 +37,14 @@ std::atomic<size_t>& LiveSurfaces()
 {
     static std::atomic<size_t> sLive{0};
     return sLive;
+}
+
+// The same surfaces, for the core's shut-down (used with the GX lock held). Only walked to let go
+// of their GPU objects, where the order does not matter.
+std::set<GXSurface*>& HeldSurfaces()
+{
+    static auto* const sHeld = new std::set<GXSurface*>;
+    return *sHeld;
 }
 
 uint64_t AtLeastOne(const uint64_t value)
@@ -92,6 +101,37 @@ GXSurface::GXSurface() : mData(new GXSurfaceData)
 {
     mData->owner = this;
     ++LiveSurfaces();
+    HeldSurfaces().insert(this);
+}
+
+size_t GXReleaseHeldSurfaces()
+{
+    for (GXSurface* const surface : HeldSurfaces())
+        surface->Data()->ReleaseGPUObjects();
+    return HeldSurfaces().size();
+}
+
+void GXSurfaceData::ReleaseGPUObjects()
+{
+    GXCore& core = GXGetCore();
+    GXSceneForget(this);
+    if (core.passColour == this || core.passDepth == this)
+        core.EndPass();
+    for (const auto& [key, group] : groups)
+        core.ReleaseGroup(group);
+    groups.clear();
+    ReleaseViews(gpuTexture, samplingView, renderView);
+    gpuTexture = nullptr;
+    samplingView = nullptr;
+    renderView = nullptr;
+    gpuValid = false;
+    if (windowSurface != nullptr) {
+        if (windowConfigured)
+            gWGPU->wgpuSurfaceUnconfigure(windowSurface);
+        gWGPU->wgpuSurfaceRelease(windowSurface);
+        windowSurface = nullptr;
+        windowConfigured = false;
+    }
 }
 
 GXSurface* GXSurfaceData::NewSurface()
@@ -244,6 +284,7 @@ unsigned long GXSurface::Release()
         return static_cast<unsigned long>(count);
     mData->Destroy();
     --LiveSurfaces();
+    HeldSurfaces().erase(this);
     delete this;
     return 0;
 }

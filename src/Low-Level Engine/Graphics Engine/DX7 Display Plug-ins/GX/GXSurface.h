@@ -95,6 +95,9 @@ struct GXSurfaceData
     // Puts the frame `source` into the window (the primary's data only).
     void Present(GXSurfaceData* source, bool vsync);
     void Destroy();
+    // Lets go of every GPU object of the surface (its texture, views, groups and window surface);
+    // the CPU copy and the record stay. The core's shut-down does it for surfaces still held.
+    void ReleaseGPUObjects();
 
     GXSurface* owner = nullptr;
     int64_t references = 1;
@@ -199,6 +202,10 @@ constexpr size_t kGXKeptTextures = 64;
 size_t GXKeptTextureCount();
 // The surfaces made and not yet released.
 size_t GXLiveSurfaceCount();
+// Lets go of the GPU objects of every surface still held (the core's shut-down, before the
+// device goes, so that no surface an owner forgot keeps the device and the driver's threads).
+// The number of such surfaces.
+size_t GXReleaseHeldSurfaces();
 // Releases the kept textures; the core's shut-down calls it.
 void GXReleaseKeptTextures();
 

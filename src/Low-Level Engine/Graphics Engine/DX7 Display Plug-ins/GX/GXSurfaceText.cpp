@@ -40,6 +40,15 @@ size_t GXKeptTextCount()
     return KeptTexts().size();
 }
 
+void GXReleaseKeptTexts()
+{
+    for (auto& [key, kept] : KeptTexts()) {
+        if (kept.image != nullptr)
+            ReleaseText(kept.image);
+    }
+    KeptTexts().clear();
+}
+
 void ReleaseText(GXSurfaceData* const image)
 {
     GXCore& core = GXGetCore();
