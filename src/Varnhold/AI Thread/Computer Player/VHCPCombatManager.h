@@ -16,7 +16,9 @@ class FSFile;
 class VHComplexUnit;
 class VHPlayer;
 class VHComputerPlayer;
+class VHCPAttackCommander;
 class VHCPDefenseCommander;
+class VHCPPersonnel;
 class VHUnit;
 class VHUnitClass;
 
@@ -56,6 +58,22 @@ public:
     virtual void RespondToUnit(VHComplexUnit* unit);
 
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
+    VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }
+    VHCPPersonnel* GetPersonnel() const { return mPersonnel; }
+
+    // The bookkeeping of units between the groups and the personnel office. The least form holds
+    // no area groups and keeps no unit for itself.
+    virtual bool KeepsUnit(const VHComplexUnit* unit) const;
+    virtual void TakeFromAttack(VHComplexUnit* unit, bool flag);
+    virtual void ReleaseFromAreaGroups(VHComplexUnit* unit);
+    // A unit that changed hands to the player (old, new); true when the combat manager took the
+    // new one itself.
+    virtual bool OfferUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
+    // Whether the class (by id), or the unit's class, is military.
+    static bool IsMilitaryType(int64_t classID);
+    static bool IsMilitaryTypeUnit(const VHComplexUnit* unit);
+    // The units the personnel office follows: those that are neither citizens nor buildings.
+    static bool IsPersonnelUnit(const VHComplexUnit* unit);
 
     // ---- Its block of the saved game (the version pair is the saved game's): in this form its
     // switches, the improvement switch, the threat-noting switch and the defence commander's
@@ -72,6 +90,8 @@ public:
 
     VHComputerPlayer* mPlayer;
     VHCPDefenseCommander* mDefenseCommander; // owned
+    VHCPAttackCommander* mAttackCommander;   // owned
+    VHCPPersonnel* mPersonnel;               // owned
     bool mImprovementEnabled = false;
     bool mNoteThreats = true;
     // The defence commander's switch (its mEnabled), saved with the two above.

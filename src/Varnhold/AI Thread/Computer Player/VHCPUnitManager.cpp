@@ -1,5 +1,7 @@
 #include "VHCPUnitManager.h"
 
+#include <algorithm>
+
 #include "FSFile.h"
 #include "VHCPBlockIO.h"
 #include "USort.h"
@@ -200,7 +202,7 @@ VHComplexUnit* VHCPUnitManager::FindStalledBuilder() const
     return nullptr;
 }
 
-void VHCPUnitManager::RequestUnits(long unitType, long count, bool, long)
+void VHCPUnitManager::RequestUnits(long unitType, long count, int64_t townID, uint16_t continent)
 {
     if (unitType <= 0 || count <= 0)
         return;
@@ -210,7 +212,24 @@ void VHCPUnitManager::RequestUnits(long unitType, long count, bool, long)
             return;
         }
     }
-    mRequests.push_back(VHCPUMRequest{unitType, count});
+    mRequests.push_back(VHCPUMRequest{unitType, count, townID, continent});
+}
+
+bool VHCPUnitManager::CancelRequest(long unitType, unsigned long count, int64_t townID,
+                                    uint16_t continent)
+{
+    for (size_t k = 0; k < mRequests.size(); ++k) {
+        VHCPUMRequest& request = mRequests[k];
+        if (request.mUnitType != unitType || request.mTownID != townID ||
+            request.mContinent != continent)
+            continue;
+        const int64_t taken = std::min<int64_t>(request.mCount, static_cast<int64_t>(count));
+        request.mCount -= taken;
+        if (request.mCount <= 0)
+            mRequests.erase(mRequests.begin() + static_cast<std::ptrdiff_t>(k));
+        return taken == static_cast<int64_t>(count);
+    }
+    return count == 0;
 }
 
 long VHCPUnitManager::GetRequested(long unitType) const

@@ -24,11 +24,14 @@ class VHCPUMGatherUnitsScreenBase;
 class VHTechTreeNode;
 class VHUnitClass;
 
-// One production request: how many units of a class are still wanted.
+// One production request: how many units of a class are still wanted, and the town (0 any) and
+// continent (0 any) whose buildings are to train them.
 struct VHCPUMRequest
 {
     int64_t mUnitType = 0;
     int64_t mCount = 0;
+    int64_t mTownID = 0;
+    uint16_t mContinent = 0;
 };
 
 class VHCPUnitManager
@@ -60,8 +63,12 @@ public:
     // requests are all of the current epoch.
     void DropObsoleteRequests(long epoch) { (void)epoch; }
     bool HasLaterEpochRequests() const { return false; }
-    // Adds a request for count more units of the class (a request of the class grows).
-    void RequestUnits(long unitType, long count, bool flag, long continent);
+    // Adds a request for count more units of the class at the town and continent; a request of
+    // the class grows and keeps its own town and continent.
+    void RequestUnits(long unitType, long count, int64_t townID, uint16_t continent);
+    // Takes up to count units off the first request of the class at the town and continent;
+    // true when the whole count was taken.
+    bool CancelRequest(long unitType, unsigned long count, int64_t townID, uint16_t continent);
     // The units still requested of the class.
     long GetRequested(long unitType) const;
     // Feeds a counting screen with the player's units and the requests (the screen's switches
@@ -130,7 +137,8 @@ public:
         at += kFlagBytes + sizeof(uint32_t);
         mRequests.clear();
         for (uint32_t i = 0; i < count; ++i, at += kRequestBytes)
-            mRequests.push_back(VHCPUMRequest{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t))});
+            mRequests.push_back(
+                VHCPUMRequest{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t)), 0, 0});
         return at;
     }
     long Restore(unsigned long, unsigned long) { return 0; }

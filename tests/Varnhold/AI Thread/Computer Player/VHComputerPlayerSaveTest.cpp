@@ -58,8 +58,8 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
     saved.GetCivilizationManager()->mNextEpochAdvanceTime = 90000;
     VHCPUnitManager& units = *saved.GetCivilizationManager()->GetUnitManager();
     units.mProductionEnabled = true;
-    units.RequestUnits(6, 2, false, 0);
-    units.RequestUnits(140, 1, false, 0);
+    units.RequestUnits(6, 2, 0, 0);
+    units.RequestUnits(140, 1, 0, 0);
     saved.GetCivilizationManager()->GetResourceManager()->Earn(5, 70);
     gArtificialIntelligence.mNextUpdateTime = 4050;
     gArtificialIntelligence.mNextIndex = 0;
