@@ -215,3 +215,30 @@ ESResult VHCPCombatManager::Load(unsigned long major, unsigned long minor, FSFil
 {
     return VHCPLoadBlock(*this, major, minor, file);
 }
+
+void VHCPCombatManager::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
+{
+    mPersonnel->Save(major, minor, out);
+    // Taken before any is written, so that the three in a row can go at once.
+    const bool flags[kSwitchBytes] = {mImprovementEnabled, mNoteThreats, mDefenseEnabled};
+    unsigned char* const at = out.Room(kSwitchBytes);
+    for (size_t k = 0; k < kSwitchBytes; ++k)
+        VHCPPutFlagAt(at + k, flags[k]);
+}
+
+void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                             bool apply)
+{
+    mPersonnel->Read(major, minor, in, apply);
+    const unsigned char* const at = in.Bytes(kSwitchBytes);
+    if (!apply || at == nullptr)
+        return;
+    mImprovementEnabled = VHCPFlagAt(at);
+    mNoteThreats = VHCPFlagAt(at + 1);
+    mDefenseEnabled = VHCPFlagAt(at + 2);
+}
+
+long VHCPCombatManager::Restore(unsigned long major, unsigned long minor)
+{
+    return mPersonnel->Restore(major, minor);
+}

@@ -103,8 +103,9 @@ public:
 
     // ---- Saved form: the slots (a u32 count; per slot the unit's id, the class, the wanted id,
     // a flag), the fill (float), the id, the continent (u16), the town, the position, the created
-    // and the expiry time. Read keeps the units' ids until Restore.
-    void Save(VHCPBlockWriter& out) const;
+    // and the expiry time (not held by versions up to 0.221). Read keeps the units' ids until
+    // Restore.
+    void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     // The bytes of one slot and of the fields behind the slots.
     static constexpr size_t kSlotBytes = 3 * sizeof(uint32_t) + 1;

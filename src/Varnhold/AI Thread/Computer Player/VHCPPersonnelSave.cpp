@@ -18,7 +18,8 @@ bool HasNoExpiry(unsigned long major, unsigned long minor)
 
 } // namespace
 
-void VHCPPersonnelRequest::Save(VHCPBlockWriter& out) const
+void VHCPPersonnelRequest::Save(unsigned long major, unsigned long minor,
+                                VHCPBlockWriter& out) const
 {
     out.Put(static_cast<uint32_t>(mUnits.size()));
     for (const Unit& slot : mUnits) {
@@ -36,7 +37,8 @@ void VHCPPersonnelRequest::Save(VHCPBlockWriter& out) const
     out.Value(mPosition.mX);
     out.Value(mPosition.mY);
     out.Put(static_cast<uint32_t>(mCreatedTime));
-    out.Put(static_cast<uint32_t>(mExpireTime));
+    if (!HasNoExpiry(major, minor))
+        out.Put(static_cast<uint32_t>(mExpireTime));
 }
 
 void VHCPPersonnelRequest::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
@@ -104,7 +106,7 @@ long VHCPPersonnelRequest::Restore(unsigned long major, unsigned long minor)
     return 0;
 }
 
-void VHCPPersonnel::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
+void VHCPPersonnel::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
 {
     out.Put(static_cast<uint32_t>(mPool.size()));
     for (const auto& entry : mPool) {
@@ -115,7 +117,7 @@ void VHCPPersonnel::Save(unsigned long, unsigned long, VHCPBlockWriter& out) con
     out.Put(static_cast<uint32_t>(mRequests.size()));
     for (const auto& entry : mRequests) {
         out.Value(entry.first);
-        entry.second->Save(out);
+        entry.second->Save(major, minor, out);
     }
     out.Value(mNextRequestID);
     out.Put(static_cast<uint32_t>(mDeferredDrafts.size()));

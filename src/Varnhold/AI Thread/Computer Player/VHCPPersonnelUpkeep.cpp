@@ -101,7 +101,10 @@ void VHCPPersonnel::KillUnitsForMilitaryBody(VHCPPersonnel* personnel)
         civilization->GetUnitManager() != nullptr) {
         VHCPUGatherTransportUnitsCount transports(player, true, true);
         civilization->GetUnitManager()->GatherUnits(transports);
-        if (transports.mExisting <= kFewTransports && transports.mRequested > citizensToKill) {
+        // Room is made only while transports are wanted: more on order than the citizens the
+        // surplus already frees (a negative surplus frees none, so at least one is ordered).
+        if (transports.mExisting <= kFewTransports &&
+            transports.mRequested > std::max(citizensToKill, 0L)) {
             if (citizens >= kEnoughCitizens)
                 citizensToKill = std::max(citizensToKill, 0L) + kExtraRoom;
             else
