@@ -105,39 +105,39 @@ void VHCPPersonnel::RegisterRequest(VHCPPersonnelRequest* request)
     }
 }
 
-VHCPPersonnelRequest* VHCPPersonnel::NewContinentRequest(const std::vector<int64_t>& classIDs,
-                                                         const std::vector<uint64_t>& unitIDs,
-                                                         uint16_t continent)
+VHCPPersonnelRequest* VHCPPersonnel::NewPlacedRequest(const std::vector<int64_t>& classIDs,
+                                                      const std::vector<uint64_t>& unitIDs,
+                                                      uint16_t continent, int64_t townID,
+                                                      const U2DPoint<long>& position)
 {
     VHCPPersonnelRequest* const request = NewRequest();
+    // The units named leave their attack groups first, last named first.
     VHCPCombatManager* const combat = mPlayer != nullptr ? mPlayer->GetCombatManager() : nullptr;
     for (size_t k = unitIDs.size(); k-- > 0;)
         if (VHComplexUnit* const unit = VHCPComplexUnitByID(unitIDs[k]); unit && combat)
             combat->TakeFromAttack(unit, false);
     request->mExpireTime = VHSimulation().GetGameTime() + kVHCPRequestLifetime;
     request->mContinent = continent;
-    request->Setup(request->mID, classIDs, unitIDs);
-    FillRequest(request);
-    RegisterRequest(request);
-    return request;
-}
-
-VHCPPersonnelRequest* VHCPPersonnel::NewTownRequest(const std::vector<int64_t>& classIDs,
-                                                    const std::vector<uint64_t>& unitIDs,
-                                                    int64_t townID, const U2DPoint<long>& position)
-{
-    VHCPPersonnelRequest* const request = NewRequest();
-    VHCPCombatManager* const combat = mPlayer != nullptr ? mPlayer->GetCombatManager() : nullptr;
-    for (size_t k = unitIDs.size(); k-- > 0;)
-        if (VHComplexUnit* const unit = VHCPComplexUnitByID(unitIDs[k]); unit && combat)
-            combat->TakeFromAttack(unit, false);
-    request->mExpireTime = VHSimulation().GetGameTime() + kVHCPRequestLifetime;
     request->mTownID = townID;
     request->mPosition = position;
     request->Setup(request->mID, classIDs, unitIDs);
     FillRequest(request);
     RegisterRequest(request);
     return request;
+}
+
+VHCPPersonnelRequest* VHCPPersonnel::NewContinentRequest(const std::vector<int64_t>& classIDs,
+                                                         const std::vector<uint64_t>& unitIDs,
+                                                         uint16_t continent)
+{
+    return NewPlacedRequest(classIDs, unitIDs, continent, 0, U2DPoint<long>());
+}
+
+VHCPPersonnelRequest* VHCPPersonnel::NewTownRequest(const std::vector<int64_t>& classIDs,
+                                                    const std::vector<uint64_t>& unitIDs,
+                                                    int64_t townID, const U2DPoint<long>& position)
+{
+    return NewPlacedRequest(classIDs, unitIDs, 0, townID, position);
 }
 
 void VHCPPersonnel::EraseFromPool(std::multimap<int64_t, PoolEntry>::iterator entry)

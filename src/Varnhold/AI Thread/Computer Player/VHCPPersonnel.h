@@ -237,6 +237,10 @@ public:
     bool mDrafting = false;
 
 private:
+    // Made, set up, filled and registered, with the caller's reference.
+    VHCPPersonnelRequest* NewPlacedRequest(const std::vector<int64_t>& classIDs,
+                                           const std::vector<uint64_t>& unitIDs, uint16_t continent,
+                                           int64_t townID, const U2DPoint<long>& position);
     void RegisterRequest(VHCPPersonnelRequest* request);
     void EraseFromPool(std::multimap<int64_t, PoolEntry>::iterator entry);
     // Into the first open request (id order) that takes it; true when one did.

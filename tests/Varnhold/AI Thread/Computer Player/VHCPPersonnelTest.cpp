@@ -424,3 +424,47 @@ TEST(VHCPPermuteValuesTest, TheOrderDependsOnlyOnTheCountAndTheSeed)
     PermuteValues(tiles, 0);
     EXPECT_EQ(tiles[0], U2DPoint<long>(2, 2));
 }
+
+TEST_F(Personnel, TheCombatManagerOwnsTheOfficeAndTellsItOfTheUnits)
+{
+    VHCPCombatManager& combat = *mPlayer->GetCombatManager();
+    VHCPPersonnel& office = *combat.GetPersonnel();
+    VHComplexUnit* const soldier = Place(kSoldier, 1);
+    VHComplexUnit* const transport = Place(kTransport, 2);
+    office.ClearAll();
+    combat.UnitAdded(soldier);
+    combat.UnitAdded(transport);
+    EXPECT_TRUE(office.InPool(soldier));
+    EXPECT_TRUE(office.InPool(transport)) << "pooled, though never drafted";
+    combat.UnitsSwapped({{soldier, Place(kArcher, 3)}});
+    EXPECT_FALSE(office.InPool(soldier));
+    EXPECT_EQ(office.CountInPool(kArcher), 1);
+    combat.UnitRemoved(transport);
+    EXPECT_FALSE(office.InPool(transport));
+
+    // The tick updates the office when it is due, then every 30 seconds.
+    office.mNextUpdateTime = 40000;
+    combat.Tick(39999);
+    EXPECT_EQ(office.mNextUpdateTime, 40000u);
+    combat.Tick(40000);
+    EXPECT_EQ(office.mNextUpdateTime, 70000u);
+}
+
+TEST_F(Personnel, OrdersOfAClassMergeAndACancelFindsTheOrderWhereItWasFiled)
+{
+    VHCPPersonnelRequest* const first = mOffice->NewTownRequest({kArcher}, {}, 3, U2DPoint<long>());
+    VHCPPersonnelRequest* const second = mOffice->NewContinentRequest({kArcher, kArcher}, {}, 7);
+    // One order of three, at the first call's town and continent.
+    ASSERT_EQ(Units()->mRequests.size(), 1u);
+    EXPECT_EQ(Units()->mRequests[0].mCount, 3);
+    EXPECT_EQ(Units()->mRequests[0].mTownID, 3);
+    EXPECT_EQ(Units()->mRequests[0].mContinent, 0);
+    // The second request's slots are cancelled at the order's town.
+    second->Cancel();
+    EXPECT_EQ(Units()->GetRequested(kArcher), 1);
+    EXPECT_TRUE(second->IsEmpty());
+    EXPECT_FALSE(Units()->CancelRequest(kArcher, 2, 3, 0)) << "only one was left";
+    EXPECT_TRUE(Units()->mRequests.empty());
+    first->Dereference();
+    second->Dereference();
+}
