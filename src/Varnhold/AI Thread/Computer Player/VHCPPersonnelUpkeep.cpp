@@ -134,7 +134,8 @@ void VHCPPersonnel::RetireObsoleteUnits()
     std::vector<VHComplexUnit*> chosen;
     for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
          unit = mPlayer->GetNextComplexUnit(unit)) {
-        const VHTechTreeNode* const node = unit->GetTechTreeNode();
+        // The class's node in the player's own tree, whose epoch makes it obsolete.
+        const VHTechTreeNode* const node = VHCPTechnologyOf(mPlayer, unit->mUnitClass);
         if (node == nullptr || !node->GetIsObsolete() || !IsRetiredClass(VHCPClassIDOf(unit)) ||
             unit->mHitPoints < 1)
             continue;

@@ -11,6 +11,9 @@
 #include "VHDbDataRoot.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHEpochNumber.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHUCTransport.h"
 #include "VHUnitClassTestSupport.h"
 
@@ -148,4 +151,40 @@ TEST(VHCPPersonnelUpkeepTest, WithoutHumanPlayersNothingIsRetired)
     ASSERT_EQ(units.size(), 3u);
     for (const VHComplexUnit* const unit : units)
         EXPECT_GE(unit->mHitPoints, 1);
+}
+
+TEST(VHCPPersonnelUpkeepTest, ObsoleteUnitsOfTheRetiredClassesGoWhereAHumanDoesNotSeeThem)
+{
+    for (const bool lateEpoch : {true, false}) {
+        SCOPED_TRACE(lateEpoch);
+        // The tree's records outlive the world, whose units read their nodes to the end.
+        Tree tree(12);
+        Upkeep upkeep;
+        VHComputerPlayer& player = *upkeep.mPlayer;
+        auto* const human = new VHCPTest::HumanPlayer(4);
+        human->mSaveVisMap = true;
+        upkeep.mWorld.mWorld.SetPlayer(4, human);
+        upkeep.mWorld.mWorld.mNumPlayers = 5;
+        VHUnitClass* const spearman = gUnitClassTable[VHDbDataRoot::kFixtureSpearman];
+        tree.Add(0, spearman);
+        tree.Add(0, gUnitClassTable[kSoldier]);
+        const long retirement = VHEpochFrom(9);
+        tree.GiveTo(&player, lateEpoch ? retirement : retirement - 1);
+        for (VHTechTreeEpoch& epoch : player.GetTechTree()->mEpochs)
+            for (VHTechTreeNode& node : epoch.mTechnologies)
+                node.mObsolete = 1;
+        VHComplexUnit* const seen =
+            upkeep.mWorld.PlaceFor(&player, VHDbDataRoot::kFixtureSpearman, 2, 2);
+        VHComplexUnit* const unseen =
+            upkeep.mWorld.PlaceFor(&player, VHDbDataRoot::kFixtureSpearman, 8, 2);
+        VHComplexUnit* const other = upkeep.mWorld.PlaceFor(&player, kSoldier, 12, 2);
+        upkeep.mWorld.Map()
+            .GetTileAtLocation(static_cast<long>(seen->mTileX), static_cast<long>(seen->mTileY))
+            ->SetSightCount(4, 2);
+        VHCPPersonnel office(&player);
+        office.RetireObsoleteUnits();
+        EXPECT_GE(seen->mHitPoints, 1) << "a human sees it";
+        EXPECT_EQ(unseen->mHitPoints < 1, lateEpoch);
+        EXPECT_GE(other->mHitPoints, 1) << "not a retired class";
+    }
 }
