@@ -641,21 +641,10 @@ void ComputerPlayerBlockSeeds()
     // The personnel office with a pooled unit, a request of a class slot and a particular unit,
     // and a deferred draft, all by id as a loaded block holds them.
     VHCPPersonnel& office = *saved.GetCombatManager()->GetPersonnel();
-    VHCPPersonnel::PoolEntry pooled;
-    pooled.mSavedUnit = 13;
-    office.mPool.emplace(20, pooled);
-    VHCPPersonnelRequest* const request = office.NewRequest();
-    VHCPPersonnelRequest::Unit slot;
-    slot.mClassID = 20;
-    slot.mSavedUnit = 14;
-    request->mUnits.push_back(slot);
-    slot = VHCPPersonnelRequest::Unit();
-    slot.mUnitID = 15;
-    request->mUnits.push_back(slot);
+    office.TakeSavedEntry(20, 13);
+    VHCPPersonnelRequest* const request = office.TakeSavedRequest(20, 14, 15);
     request->mTownID = 4;
     request->mExpireTime = 601000;
-    office.mRequests.emplace(request->mID, request);
-    request->Dereference();
     office.mDeferredDrafts = {16};
     FSMemoryFile file(256, true, 256);
     saved.SaveState(0, 231, file);

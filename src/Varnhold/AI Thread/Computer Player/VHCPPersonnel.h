@@ -218,6 +218,11 @@ public:
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     virtual long Restore(unsigned long major, unsigned long minor);
+    // The office as a loaded block holds it before Restore, for blocks made by hand: a pooled
+    // unit by its saved id, and a registered request (the office's reference only) of a slot of
+    // the class with the saved unit and a slot wanting the particular unit.
+    void TakeSavedEntry(int64_t classID, uint32_t unit);
+    VHCPPersonnelRequest* TakeSavedRequest(int64_t classID, uint32_t unit, uint64_t wanted);
     static constexpr uint32_t kMostEntries = 1u << 20;
     static const char* const sData;
 

@@ -213,3 +213,27 @@ long VHCPPersonnel::Restore(unsigned long major, unsigned long minor)
     }
     return result;
 }
+
+void VHCPPersonnel::TakeSavedEntry(int64_t classID, uint32_t unit)
+{
+    PoolEntry entry;
+    entry.mSavedUnit = unit;
+    mPool.emplace(classID, entry);
+}
+
+VHCPPersonnelRequest* VHCPPersonnel::TakeSavedRequest(int64_t classID, uint32_t unit,
+                                                      uint64_t wanted)
+{
+    VHCPPersonnelRequest* const request = NewRequest();
+    VHCPPersonnelRequest::Unit slot;
+    slot.mClassID = classID;
+    slot.mRequested = true;
+    slot.mSavedUnit = unit;
+    request->mUnits.push_back(slot);
+    slot = VHCPPersonnelRequest::Unit();
+    slot.mUnitID = wanted;
+    request->mUnits.push_back(slot);
+    RegisterRequest(request);
+    request->Dereference();
+    return request;
+}

@@ -77,26 +77,14 @@ protected:
         // The office as a loaded block holds it: its units by id.
         VHCPPersonnel& office = *combat.GetPersonnel();
         office.ClearAll();
-        VHCPPersonnel::PoolEntry pooled;
-        pooled.mSavedUnit = 13;
-        office.mPool.emplace(20, pooled);
-        VHCPPersonnelRequest* const request = office.NewRequest();
-        VHCPPersonnelRequest::Unit slot;
-        slot.mClassID = 20;
-        slot.mRequested = true;
-        slot.mSavedUnit = 14;
-        request->mUnits.push_back(slot);
-        slot = VHCPPersonnelRequest::Unit();
-        slot.mUnitID = 15;
-        request->mUnits.push_back(slot);
+        office.TakeSavedEntry(20, 13);
+        VHCPPersonnelRequest* const request = office.TakeSavedRequest(20, 14, 15);
         request->mFill = 0.5f;
         request->mContinent = 3;
         request->mTownID = 4;
         request->mPosition = U2DPoint<long>(9, -10);
         request->mCreatedTime = 1000;
         request->mExpireTime = 601000;
-        office.mRequests.emplace(request->mID, request);
-        request->Dereference();
         office.mNextRequestID = 6;
         office.mDeferredDrafts = {16, 17};
         VHCPCivilizationManager& civ = *p.GetCivilizationManager();
