@@ -244,28 +244,47 @@ long VHCPUnitManager::GetRequested(long unitType) const
 void VHCPUnitManager::GatherUnits(VHCPUMGatherUnitsScreenBase& screen) const
 {
     if (screen.mCountExisting) {
-        std::vector<VHComplexUnit*> units;
-        VHCPGetUnitsInIdOrder(mPlayer, units);
         if (screen.mOneByOne) {
+            std::vector<VHComplexUnit*> units;
+            VHCPGetUnitsInIdOrder(mPlayer, units);
             for (VHComplexUnit* const unit : units)
                 screen.CountUnit(unit);
         } else {
-            // Class by class, in ascending type order.
-            std::vector<VHComplexUnit*> sorted = units;
-            USort(sorted.begin(), sorted.end(), [](const VHComplexUnit* a, const VHComplexUnit* b) {
-                if (a->mUnitClass->mUnitType != b->mUnitClass->mUnitType)
-                    return a->mUnitClass->mUnitType < b->mUnitClass->mUnitType;
+            // Class by class, in ascending type order, each class's units in id order. The units
+            // go into one list per type as the player's list holds them, which is mostly id
+            // order already, so a list is sorted only when it is not.
+            std::vector<std::pair<int64_t, std::vector<VHComplexUnit*>>> byType;
+            if (mPlayer != nullptr) {
+                for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
+                     unit = mPlayer->GetNextComplexUnit(unit)) {
+                    if (!VHCPIsLiveUnit(unit))
+                        continue;
+                    const int64_t type = unit->mUnitClass->mUnitType;
+                    auto at = std::lower_bound(
+                        byType.begin(), byType.end(), type,
+                        [](const auto& entry, int64_t value) { return entry.first < value; });
+                    if (at == byType.end() || at->first != type)
+                        at = byType.insert(at, {type, {}});
+                    at->second.push_back(unit);
+                }
+            }
+            const auto idLess = [](const VHComplexUnit* a, const VHComplexUnit* b) {
                 return a->mUnitID < b->mUnitID;
-            });
-            size_t first = 0;
-            while (first < sorted.size()) {
-                size_t last = first;
-                std::deque<VHComplexUnit*> same;
-                while (last < sorted.size() &&
-                       sorted[last]->mUnitClass == sorted[first]->mUnitClass)
-                    same.push_back(sorted[last++]);
-                screen.CountUnits(sorted[first]->mUnitClass, &same);
-                first = last;
+            };
+            std::deque<VHComplexUnit*> same;
+            for (auto& [type, list] : byType) {
+                if (!std::is_sorted(list.begin(), list.end(), idLess))
+                    USort(list.begin(), list.end(), idLess);
+                // A run of one class object is handed over at a time.
+                size_t first = 0;
+                while (first < list.size()) {
+                    size_t last = first;
+                    same.clear();
+                    while (last < list.size() && list[last]->mUnitClass == list[first]->mUnitClass)
+                        same.push_back(list[last++]);
+                    screen.CountUnits(list[first]->mUnitClass, &same);
+                    first = last;
+                }
             }
         }
     }
