@@ -6,6 +6,7 @@
 #include "VHCPBlockIO.h"
 #include "USort.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPResourceManager.h"
 #include "VHCPUnitCounters.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -36,6 +37,30 @@ bool Produces(const VHComplexUnit* building, const RTSTechTreeNodeData* data)
             return true;
     }
     return false;
+}
+
+// The node of the player's tree that trains the class, and its id; null for a class missing from
+// the table, one without a technology, or one whose node the tree lacks.
+VHTechTreeNode* OrderNode(const VHPlayer* player, long unitType, long& tech)
+{
+    tech = kVHNoTechnology;
+    VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
+    if (tree == nullptr || unitType <= 0 ||
+        static_cast<unsigned long>(unitType) >= gUnitClassTableSize ||
+        gUnitClassTable[unitType] == nullptr)
+        return nullptr;
+    const long technology = static_cast<long>(gUnitClassTable[unitType]->mTechnology);
+    if (technology == kVHNoTechnology)
+        return nullptr;
+    tech = technology;
+    return tree->Get(technology);
+}
+
+VHCPResourceManager* ResourcesOf(const VHComputerPlayer* player)
+{
+    const VHCPCivilizationManager* const civilization =
+        player != nullptr ? player->mCivilizationManager : nullptr;
+    return civilization != nullptr ? civilization->GetResourceManager() : nullptr;
 }
 
 } // namespace
@@ -204,8 +229,16 @@ VHComplexUnit* VHCPUnitManager::FindStalledBuilder() const
 
 void VHCPUnitManager::RequestUnits(long unitType, long count, int64_t townID, uint16_t continent)
 {
+    long tech = 0;
+    VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
     if (unitType <= 0 || count <= 0)
         return;
+    // The order's price is reserved with the resource manager at once, so that the gatherers
+    // work towards it; it stays reserved while the order waits. A class whose node the player's
+    // tree lacks has no price to reserve.
+    VHCPResourceManager* const resources = ResourcesOf(mPlayer);
+    if (node != nullptr && resources != nullptr)
+        resources->AddCosts(node, count);
     for (VHCPUMRequest& request : mRequests) {
         if (request.mUnitType == unitType) {
             request.mCount += count;
@@ -218,18 +251,49 @@ void VHCPUnitManager::RequestUnits(long unitType, long count, int64_t townID, ui
 bool VHCPUnitManager::CancelRequest(long unitType, unsigned long count, int64_t townID,
                                     uint16_t continent)
 {
-    for (size_t k = 0; k < mRequests.size(); ++k) {
+    long tech = 0;
+    VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
+    int64_t left = static_cast<int64_t>(count);
+    int64_t fromOrders = 0;
+    for (size_t k = 0; k < mRequests.size() && left > 0;) {
         VHCPUMRequest& request = mRequests[k];
         if (request.mUnitType != unitType || request.mTownID != townID ||
-            request.mContinent != continent)
+            request.mContinent != continent) {
+            ++k;
             continue;
-        const int64_t taken = std::min<int64_t>(request.mCount, static_cast<int64_t>(count));
+        }
+        const int64_t taken = std::min<int64_t>(request.mCount, left);
         request.mCount -= taken;
+        left -= taken;
+        fromOrders += taken;
         if (request.mCount <= 0)
             mRequests.erase(mRequests.begin() + static_cast<std::ptrdiff_t>(k));
-        return taken == static_cast<int64_t>(count);
+        else
+            ++k;
     }
-    return count == 0;
+    // Units taken off an order were never started: what was reserved for them is released.
+    // Units dropped from a building's queue were paid for by the building, which the drop
+    // refunds, and hold no reservation.
+    if (fromOrders > 0 && node != nullptr) {
+        if (VHCPResourceManager* const resources = ResourcesOf(mPlayer))
+            resources->RemoveCosts(node, static_cast<long>(fromOrders));
+    }
+    if (left > 0 && node != nullptr && mPlayer != nullptr) {
+        const RTSTechTreeNodeData* const data = node->mData;
+        std::vector<VHComplexUnit*> units;
+        VHCPGetUnitsInIdOrder(mPlayer, units);
+        for (VHComplexUnit* const building : units) {
+            if (left <= 0)
+                break;
+            if (data == nullptr || !Produces(building, data))
+                continue;
+            while (left > 0 && building->IsResearchQueued(tech)) {
+                building->RemoveResearch(tech, 0);
+                --left;
+            }
+        }
+    }
+    return left == 0;
 }
 
 long VHCPUnitManager::GetRequested(long unitType) const

@@ -63,11 +63,15 @@ public:
     // requests are all of the current epoch.
     void DropObsoleteRequests(long epoch) { (void)epoch; }
     bool HasLaterEpochRequests() const { return false; }
-    // Adds a request for count more units of the class at the town and continent; a request of
-    // the class grows and keeps its own town and continent.
+    // Adds a request for count more units of the class at the town and continent and reserves
+    // their price with the resource manager; a request of the class grows and keeps its own town
+    // and continent. A class without a technology, or whose node the player's tree lacks, has
+    // nothing reserved.
     void RequestUnits(long unitType, long count, int64_t townID, uint16_t continent);
-    // Takes up to count units off the first request of the class at the town and continent;
-    // true when the whole count was taken.
+    // Takes up to count units off the requests of the class at the town and continent, releasing
+    // their reservation, and what is still left from the queues of the player's buildings that
+    // produce the class (first entries first, buildings in id order); true when the whole count
+    // was cancelled.
     bool CancelRequest(long unitType, unsigned long count, int64_t townID, uint16_t continent);
     // The units still requested of the class.
     long GetRequested(long unitType) const;
