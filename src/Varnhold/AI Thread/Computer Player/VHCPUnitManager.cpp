@@ -462,6 +462,16 @@ void VHCPUnitManager::Read(VHCPBlockReader& in, bool apply)
         ReadAt(flags);
 }
 
+bool VHCPUnitManager::IsLoadableRequest(const VHCPUMRequest& request)
+{
+    if (request.mUnitType <= 0 ||
+        static_cast<uint64_t>(request.mUnitType) >= static_cast<uint64_t>(gUnitClassTableSize))
+        return false;
+    const VHUnitClass* const unitClass = gUnitClassTable[request.mUnitType];
+    return unitClass != nullptr && static_cast<long>(unitClass->mTechnology) != kVHNoTechnology &&
+           request.mCount >= 0 && request.mCount < kLoadedCountLimit;
+}
+
 void VHCPUnitManager::BalanceProduction(VHComplexUnit*) {}
 
 void VHCPUnitManager::RetireObsoleteUnits() {}

@@ -140,12 +140,18 @@ public:
         const uint32_t count = VHCPU32At(at + 2);
         at += kFlagBytes + sizeof(uint32_t);
         mRequests.clear();
-        for (uint32_t i = 0; i < count; ++i, at += kRequestBytes)
-            mRequests.push_back(
-                VHCPUMRequest{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t)), 0, 0});
+        for (uint32_t i = 0; i < count; ++i, at += kRequestBytes) {
+            const VHCPUMRequest request{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t)), 0, 0};
+            if (IsLoadableRequest(request))
+                mRequests.push_back(request);
+        }
         return at;
     }
     long Restore(unsigned long, unsigned long) { return 0; }
+    // Whether a saved request is taken back on loading: its class is in the class table and has
+    // a technology, and its count is below kLoadedCountLimit; the others are read and dropped.
+    static constexpr int64_t kLoadedCountLimit = 300;
+    static bool IsLoadableRequest(const VHCPUMRequest& request);
 
     VHComputerPlayer* mPlayer;
     bool mProductionEnabled = false;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "FSMemoryFile.h"
 
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
@@ -119,6 +122,23 @@ TEST_F(UnitOrders, ACancelBeyondTheOrdersDropsQueuedUnitsAndLeavesTheReservation
     EXPECT_EQ(Needed(kFood), food - 30 - 30);
     EXPECT_FALSE(Units()->CancelRequest(kArcher, 2, 0, 0));
     EXPECT_TRUE(barracks->mProductionQueue.empty());
+}
+
+TEST_F(UnitOrders, LoadingDropsRequestsOfUnknownClassesAndOfThreeHundredOrMore)
+{
+    Units()->mRequests = {{kArcher, 299, 0, 0}, {kArcher, 300, 0, 0}, {kMissing, 2, 0, 0},
+                          {kNoNode, 2, 0, 0},   {kArcher, -1, 0, 0},  {kArcher, 0, 0, 0}};
+    FSMemoryFile file(64, true, 1);
+    ASSERT_EQ(Units()->Save(file), keseOK);
+    file.SetPosition(0, 0, false);
+    Units()->Reset();
+    ASSERT_EQ(Units()->Load(file), keseOK);
+    std::vector<int64_t> counts;
+    for (const VHCPUMRequest& request : Units()->mRequests) {
+        EXPECT_EQ(request.mUnitType, kArcher);
+        counts.push_back(request.mCount);
+    }
+    EXPECT_EQ(counts, (std::vector<int64_t>{299, 0}));
 }
 
 } // namespace

@@ -40,10 +40,11 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
 {
     VHCPTest::Behaviors rows;
     VHCPTest::World world("");
-    // The constructed favourites name classes of the table, so the repair keeps them.
+    // The constructed favourites name classes of the table, so the repair keeps them; the
+    // requests too, or loading drops them.
     VHUnitTest::FixtureClasses fixture{true};
     VHCPEconomyTest::ExtraClasses classes;
-    for (const long type : {20L, 72L, 242L}) {
+    for (const long type : {6L, 20L, 72L, 140L, 242L}) {
         if (gUnitClassTable[type] == nullptr)
             classes.Unit(type, 5, true, false);
     }
