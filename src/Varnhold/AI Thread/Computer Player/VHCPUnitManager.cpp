@@ -296,6 +296,32 @@ bool VHCPUnitManager::CancelRequest(long unitType, unsigned long count, int64_t 
     return left == 0;
 }
 
+bool VHCPUnitManager::IsRequested(long unitType) const
+{
+    for (const VHCPUMRequest& request : mRequests) {
+        if (request.mUnitType == unitType)
+            return true;
+    }
+    return false;
+}
+
+bool VHCPUnitManager::IsInProduction(long unitType) const
+{
+    long tech = 0;
+    const VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
+    const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
+    if (data == nullptr)
+        return false;
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    for (const VHComplexUnit* const building : units) {
+        if (Produces(building, data) &&
+            (building->mProductionItem == tech || building->IsResearchQueued(tech)))
+            return true;
+    }
+    return false;
+}
+
 long VHCPUnitManager::GetRequested(long unitType) const
 {
     for (const VHCPUMRequest& request : mRequests) {

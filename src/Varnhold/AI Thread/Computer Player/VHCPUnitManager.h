@@ -73,6 +73,10 @@ public:
     // produce the class (first entries first, buildings in id order); true when the whole count
     // was cancelled.
     bool CancelRequest(long unitType, unsigned long count, int64_t townID, uint16_t continent);
+    // Whether a request of the class waits; whether one of the player's buildings that produce
+    // the class trains it now or holds it in its queue.
+    bool IsRequested(long unitType) const;
+    bool IsInProduction(long unitType) const;
     // The units still requested of the class.
     long GetRequested(long unitType) const;
     // Feeds a counting screen with the player's units and the requests (the screen's switches

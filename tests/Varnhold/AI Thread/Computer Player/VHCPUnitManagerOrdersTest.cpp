@@ -124,6 +124,24 @@ TEST_F(UnitOrders, ACancelBeyondTheOrdersDropsQueuedUnitsAndLeavesTheReservation
     EXPECT_TRUE(barracks->mProductionQueue.empty());
 }
 
+TEST_F(UnitOrders, AClassIsInProductionWhileAProducerTrainsOrQueuesIt)
+{
+    VHComplexUnit* const barracks = mWorld.PlaceFor(mPlayer, kBarracks, 4, 4);
+    ASSERT_NE(barracks, nullptr);
+    const long tech = static_cast<long>(gUnitClassTable[kArcher]->mTechnology);
+    EXPECT_FALSE(Units()->IsInProduction(kArcher));
+    barracks->mProductionItem = tech;
+    EXPECT_TRUE(Units()->IsInProduction(kArcher));
+    barracks->mProductionItem = kVHNoProductionItem;
+    barracks->mProductionQueue.push_back(VHProductionEntry{tech, 0});
+    EXPECT_TRUE(Units()->IsInProduction(kArcher));
+    EXPECT_FALSE(Units()->IsInProduction(kNoNode));
+    EXPECT_FALSE(Units()->IsRequested(kArcher));
+    Units()->RequestUnits(kArcher, 1, 0, 0);
+    EXPECT_TRUE(Units()->IsRequested(kArcher));
+    barracks->mProductionQueue.clear();
+}
+
 TEST_F(UnitOrders, LoadingDropsRequestsOfUnknownClassesAndOfThreeHundredOrMore)
 {
     Units()->mRequests = {{kArcher, 299, 0, 0}, {kArcher, 300, 0, 0}, {kMissing, 2, 0, 0},
