@@ -53,6 +53,8 @@
 #include "VHPChatLog.h"
 #include "VHHerd.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPCombatManager.h"
+#include "VHCPPersonnel.h"
 #include "VHCPResourceCenter.h"
 #include "VHComputerPlayer.h"
 #include "VHAnimal.h"
@@ -643,7 +645,7 @@ void HerdSeeds()
 // Computer players' saved blocks: the first byte picks the layout by its place in the target's
 // list, then the block behind the record's mark and the running state kept behind the players
 // follow. Every layout gets the block a new player saves in it; the current one also a player
-// with requests, resource centres, a favourite history and due times.
+// with requests, resource centres, a favourite history, due times and a personnel office.
 void ComputerPlayerBlockSeeds()
 {
     const unsigned long layouts[] = {31, 140, 141, 175, 195, 197, 201, 205, 208, 213, 228, 231};
@@ -667,6 +669,14 @@ void ComputerPlayerBlockSeeds()
     VHCPResourceCenter* const centre = new VHCPResourceCenter(&saved);
     centre->TakeSavedIds({11, 12}, 40, true);
     saved.mResourceCenters.push_back(centre);
+    // The personnel office with a pooled unit, a request of a class slot and a particular unit,
+    // and a deferred draft, all by id as a loaded block holds them.
+    VHCPPersonnel& office = *saved.GetCombatManager()->GetPersonnel();
+    office.TakeSavedEntry(20, 13);
+    VHCPPersonnelRequest* const request = office.TakeSavedRequest(20, 14, 15);
+    request->mTownID = 4;
+    request->mExpireTime = 601000;
+    office.mDeferredDrafts = {16};
     FSMemoryFile file(256, true, 256);
     saved.SaveState(0, 231, file);
     saved.SaveRunningState(file);

@@ -176,7 +176,7 @@ void VHCPCivilizationManager::Update(unsigned long now)
         mUnitManager->GetCitizens(citizens);
         const long have = static_cast<long>(citizens.size()) + mUnitManager->GetRequested(citizen);
         if (have < wanted)
-            mUnitManager->RequestUnits(citizen, 1, false, 0);
+            mUnitManager->RequestUnits(citizen, 1, 0, 0);
     }
     mUnitManager->Update(now);
     mResourceManager->Update(now);

@@ -219,7 +219,7 @@ void VHCPCivilizationManager::FillGarrison(VHComplexUnit* building)
         remaining = request.mCount;
     }
     if (remaining > 0)
-        mUnitManager->RequestUnits(kCitizenClass, static_cast<long>(remaining), false,
+        mUnitManager->RequestUnits(kCitizenClass, static_cast<long>(remaining), 0,
                                    static_cast<long>(continent));
 }
 
@@ -359,7 +359,7 @@ void VHCPCivilizationManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps
                 const uint16_t continent = ContinentOf(old);
                 ReleaseGarrison();
                 if (MapHas(kIslandMapFlag | kThirdMapFlag) && capacity > 0)
-                    mUnitManager->RequestUnits(kCitizenClass, static_cast<long>(capacity), false,
+                    mUnitManager->RequestUnits(kCitizenClass, static_cast<long>(capacity), 0,
                                                static_cast<long>(continent));
                 break;
             }

@@ -2,15 +2,18 @@
 
 #include <vector>
 
+#include "VHCPAttackCommander.h"
 #include "VHCPBlockIO.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPDefenseCommander.h"
+#include "VHCPPersonnel.h"
 #include "VHCPRounding.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHUGAttackUnit.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
 #include "VHWorld.h"
 
 namespace {
@@ -25,12 +28,48 @@ int64_t SquaredDistance(const VHComplexUnit* unit, long x, long y)
 } // namespace
 
 VHCPCombatManager::VHCPCombatManager(VHComputerPlayer* player)
-    : mPlayer(player), mDefenseCommander(new VHCPDefenseCommander(player, mDefenseEnabled))
+    : mPlayer(player), mDefenseCommander(new VHCPDefenseCommander(player, mDefenseEnabled)),
+      mAttackCommander(new VHCPAttackCommander(this)), mPersonnel(new VHCPPersonnel(player))
 {}
 
 VHCPCombatManager::~VHCPCombatManager()
 {
+    // The office first: its requests and pool give their units back to no group.
+    delete mPersonnel;
+    delete mAttackCommander;
     delete mDefenseCommander;
+}
+
+bool VHCPCombatManager::KeepsUnit(const VHComplexUnit*) const
+{
+    return false;
+}
+
+void VHCPCombatManager::TakeFromAttack(VHComplexUnit*, bool) {}
+
+void VHCPCombatManager::ReleaseFromAreaGroups(VHComplexUnit*) {}
+
+bool VHCPCombatManager::OfferUnit(VHComplexUnit*, VHComplexUnit*)
+{
+    return false;
+}
+
+bool VHCPCombatManager::IsMilitaryType(int64_t classID)
+{
+    return classID > 0 && static_cast<unsigned long>(classID) < gUnitClassTableSize &&
+           IsMilitaryClass(gUnitClassTable[classID]);
+}
+
+bool VHCPCombatManager::IsMilitaryTypeUnit(const VHComplexUnit* unit)
+{
+    return unit != nullptr && IsMilitaryClass(unit->mUnitClass);
+}
+
+bool VHCPCombatManager::IsPersonnelUnit(const VHComplexUnit* unit)
+{
+    return unit != nullptr && unit->mUnitClass != nullptr &&
+           !VHCPIsCitizenClass(unit->mUnitClass) &&
+           !const_cast<VHUnitClass*>(unit->mUnitClass)->IsBuilding();
 }
 
 bool VHCPCombatManager::IsMilitaryClass(const VHUnitClass* unitClass)
@@ -74,11 +113,22 @@ long VHCPCombatManager::ChooseMilitaryClass() const
     return VHCPFirstTrainedClass(mPlayer, &VHCPCombatManager::IsMilitaryClass);
 }
 
-void VHCPCombatManager::UnitAdded(VHComplexUnit*) {}
+void VHCPCombatManager::UnitAdded(VHComplexUnit* unit)
+{
+    if (IsPersonnelUnit(unit))
+        mPersonnel->AddNewUnit(unit);
+}
 
-void VHCPCombatManager::UnitRemoved(VHComplexUnit*) {}
+void VHCPCombatManager::UnitRemoved(VHComplexUnit* unit)
+{
+    if (unit != nullptr)
+        mPersonnel->RemoveUnit(unit);
+}
 
-void VHCPCombatManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}
+void VHCPCombatManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
+{
+    mPersonnel->UnitsSwapped(swaps);
+}
 
 void VHCPCombatManager::EpochReached(long) {}
 
@@ -125,8 +175,10 @@ void VHCPCombatManager::Tick(unsigned long now)
                                mPlayer->mTuning.mMilitaryUnitPercentage);
         const long have = units->GetCount(military) + units->GetRequested(military);
         if (have < wanted)
-            units->RequestUnits(military, 1, false, 0);
+            units->RequestUnits(military, 1, 0, 0);
     }
+    if (mPersonnel->IsDue(now))
+        mPersonnel->Update(now);
     if (!mPlayer->IsAttackDue(now))
         return;
     // The army's gathering point: the player's first unit in id order.
@@ -162,4 +214,31 @@ ESResult VHCPCombatManager::Save(unsigned long major, unsigned long minor, FSFil
 ESResult VHCPCombatManager::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
     return VHCPLoadBlock(*this, major, minor, file);
+}
+
+void VHCPCombatManager::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
+{
+    mPersonnel->Save(major, minor, out);
+    // Taken before any is written, so that the three in a row can go at once.
+    const bool flags[kSwitchBytes] = {mImprovementEnabled, mNoteThreats, mDefenseEnabled};
+    unsigned char* const at = out.Room(kSwitchBytes);
+    for (size_t k = 0; k < kSwitchBytes; ++k)
+        VHCPPutFlagAt(at + k, flags[k]);
+}
+
+void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                             bool apply)
+{
+    mPersonnel->Read(major, minor, in, apply);
+    const unsigned char* const at = in.Bytes(kSwitchBytes);
+    if (!apply || at == nullptr)
+        return;
+    mImprovementEnabled = VHCPFlagAt(at);
+    mNoteThreats = VHCPFlagAt(at + 1);
+    mDefenseEnabled = VHCPFlagAt(at + 2);
+}
+
+long VHCPCombatManager::Restore(unsigned long major, unsigned long minor)
+{
+    return mPersonnel->Restore(major, minor);
 }

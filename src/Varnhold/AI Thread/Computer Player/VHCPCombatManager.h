@@ -16,7 +16,9 @@ class FSFile;
 class VHComplexUnit;
 class VHPlayer;
 class VHComputerPlayer;
+class VHCPAttackCommander;
 class VHCPDefenseCommander;
+class VHCPPersonnel;
 class VHUnit;
 class VHUnitClass;
 
@@ -56,22 +58,40 @@ public:
     virtual void RespondToUnit(VHComplexUnit* unit);
 
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
+    VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }
+    VHCPPersonnel* GetPersonnel() const { return mPersonnel; }
 
-    // ---- Its block of the saved game (the version pair is the saved game's): in this form its
-    // switches, the improvement switch, the threat-noting switch and the defence commander's
-    // switch. Load reads all or nothing; Restore has nothing to repair yet.
+    // The bookkeeping of units between the groups and the personnel office. The least form holds
+    // no area groups and keeps no unit for itself.
+    virtual bool KeepsUnit(const VHComplexUnit* unit) const;
+    virtual void TakeFromAttack(VHComplexUnit* unit, bool flag);
+    virtual void ReleaseFromAreaGroups(VHComplexUnit* unit);
+    // A unit that changed hands to the player (old, new); true when the combat manager took the
+    // new one itself.
+    virtual bool OfferUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
+    // Whether the class (by id), or the unit's class, is military.
+    static bool IsMilitaryType(int64_t classID);
+    static bool IsMilitaryTypeUnit(const VHComplexUnit* unit);
+    // The units the personnel office follows: those that are neither citizens nor buildings.
+    static bool IsPersonnelUnit(const VHComplexUnit* unit);
+
+    // ---- Its block of the saved game (the version pair is the saved game's): the personnel
+    // office's record, then its switches: the improvement switch, the threat-noting switch and the
+    // defence commander's switch. Load reads all or nothing; Restore gives the office its units.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
     // the first pass of a read only checks the bytes.
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
-    long Restore(unsigned long, unsigned long) { return 0; }
-    // The bytes of the block: its three switches.
-    static constexpr size_t kSavedBytes = 3;
+    long Restore(unsigned long major, unsigned long minor);
+    // The bytes of its three switches behind the office's record.
+    static constexpr size_t kSwitchBytes = 3;
 
     VHComputerPlayer* mPlayer;
     VHCPDefenseCommander* mDefenseCommander; // owned
+    VHCPAttackCommander* mAttackCommander;   // owned
+    VHCPPersonnel* mPersonnel;               // owned
     bool mImprovementEnabled = false;
     bool mNoteThreats = true;
     // The defence commander's switch (its mEnabled), saved with the two above.
@@ -79,23 +99,3 @@ public:
     long mThreatsNoted = 0;
     long mGroupsDeleted = 0;
 };
-
-// Inline, so the computer player's block takes the three switches without a call.
-inline void VHCPCombatManager::Save(unsigned long, unsigned long, VHCPBlockWriter& out) const
-{
-    // Taken before any is written, so that the three in a row can go at once.
-    const bool flags[kSavedBytes] = {mImprovementEnabled, mNoteThreats, mDefenseEnabled};
-    unsigned char* const at = out.Room(kSavedBytes);
-    for (size_t k = 0; k < kSavedBytes; ++k)
-        VHCPPutFlagAt(at + k, flags[k]);
-}
-
-inline void VHCPCombatManager::Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply)
-{
-    const unsigned char* const at = in.Bytes(kSavedBytes);
-    if (!apply || at == nullptr)
-        return;
-    mImprovementEnabled = VHCPFlagAt(at);
-    mNoteThreats = VHCPFlagAt(at + 1);
-    mDefenseEnabled = VHCPFlagAt(at + 2);
-}

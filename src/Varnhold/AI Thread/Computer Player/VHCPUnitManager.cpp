@@ -1,9 +1,12 @@
 #include "VHCPUnitManager.h"
 
+#include <algorithm>
+
 #include "FSFile.h"
 #include "VHCPBlockIO.h"
 #include "USort.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPResourceManager.h"
 #include "VHCPUnitCounters.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -34,6 +37,30 @@ bool Produces(const VHComplexUnit* building, const RTSTechTreeNodeData* data)
             return true;
     }
     return false;
+}
+
+// The node of the player's tree that trains the class, and its id; null for a class missing from
+// the table, one without a technology, or one whose node the tree lacks.
+VHTechTreeNode* OrderNode(const VHPlayer* player, long unitType, long& tech)
+{
+    tech = kVHNoTechnology;
+    VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
+    if (tree == nullptr || unitType <= 0 ||
+        static_cast<unsigned long>(unitType) >= gUnitClassTableSize ||
+        gUnitClassTable[unitType] == nullptr)
+        return nullptr;
+    const long technology = static_cast<long>(gUnitClassTable[unitType]->mTechnology);
+    if (technology == kVHNoTechnology)
+        return nullptr;
+    tech = technology;
+    return tree->Get(technology);
+}
+
+VHCPResourceManager* ResourcesOf(const VHComputerPlayer* player)
+{
+    const VHCPCivilizationManager* const civilization =
+        player != nullptr ? player->mCivilizationManager : nullptr;
+    return civilization != nullptr ? civilization->GetResourceManager() : nullptr;
 }
 
 } // namespace
@@ -200,17 +227,99 @@ VHComplexUnit* VHCPUnitManager::FindStalledBuilder() const
     return nullptr;
 }
 
-void VHCPUnitManager::RequestUnits(long unitType, long count, bool, long)
+void VHCPUnitManager::RequestUnits(long unitType, long count, int64_t townID, uint16_t continent)
 {
+    long tech = 0;
+    VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
     if (unitType <= 0 || count <= 0)
         return;
+    // The order's price is reserved with the resource manager at once, so that the gatherers
+    // work towards it; it stays reserved while the order waits. A class whose node the player's
+    // tree lacks has no price to reserve.
+    VHCPResourceManager* const resources = ResourcesOf(mPlayer);
+    if (node != nullptr && resources != nullptr)
+        resources->AddCosts(node, count);
     for (VHCPUMRequest& request : mRequests) {
         if (request.mUnitType == unitType) {
             request.mCount += count;
             return;
         }
     }
-    mRequests.push_back(VHCPUMRequest{unitType, count});
+    mRequests.push_back(VHCPUMRequest{unitType, count, townID, continent});
+}
+
+bool VHCPUnitManager::CancelRequest(long unitType, unsigned long count, int64_t townID,
+                                    uint16_t continent)
+{
+    long tech = 0;
+    VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
+    int64_t left = static_cast<int64_t>(count);
+    int64_t fromOrders = 0;
+    for (size_t k = 0; k < mRequests.size() && left > 0;) {
+        VHCPUMRequest& request = mRequests[k];
+        if (request.mUnitType != unitType || request.mTownID != townID ||
+            request.mContinent != continent) {
+            ++k;
+            continue;
+        }
+        const int64_t taken = std::min<int64_t>(request.mCount, left);
+        request.mCount -= taken;
+        left -= taken;
+        fromOrders += taken;
+        if (request.mCount <= 0)
+            mRequests.erase(mRequests.begin() + static_cast<std::ptrdiff_t>(k));
+        else
+            ++k;
+    }
+    // Units taken off an order were never started: what was reserved for them is released.
+    // Units dropped from a building's queue were paid for by the building, which the drop
+    // refunds, and hold no reservation.
+    if (fromOrders > 0 && node != nullptr) {
+        if (VHCPResourceManager* const resources = ResourcesOf(mPlayer))
+            resources->RemoveCosts(node, static_cast<long>(fromOrders));
+    }
+    if (left > 0 && node != nullptr && mPlayer != nullptr) {
+        const RTSTechTreeNodeData* const data = node->mData;
+        std::vector<VHComplexUnit*> units;
+        VHCPGetUnitsInIdOrder(mPlayer, units);
+        for (VHComplexUnit* const building : units) {
+            if (left <= 0)
+                break;
+            if (data == nullptr || !Produces(building, data))
+                continue;
+            while (left > 0 && building->IsResearchQueued(tech)) {
+                building->RemoveResearch(tech, 0);
+                --left;
+            }
+        }
+    }
+    return left == 0;
+}
+
+bool VHCPUnitManager::IsRequested(long unitType) const
+{
+    for (const VHCPUMRequest& request : mRequests) {
+        if (request.mUnitType == unitType)
+            return true;
+    }
+    return false;
+}
+
+bool VHCPUnitManager::IsInProduction(long unitType) const
+{
+    long tech = 0;
+    const VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
+    const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
+    if (data == nullptr)
+        return false;
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    for (const VHComplexUnit* const building : units) {
+        if (Produces(building, data) &&
+            (building->mProductionItem == tech || building->IsResearchQueued(tech)))
+            return true;
+    }
+    return false;
 }
 
 long VHCPUnitManager::GetRequested(long unitType) const
@@ -225,28 +334,47 @@ long VHCPUnitManager::GetRequested(long unitType) const
 void VHCPUnitManager::GatherUnits(VHCPUMGatherUnitsScreenBase& screen) const
 {
     if (screen.mCountExisting) {
-        std::vector<VHComplexUnit*> units;
-        VHCPGetUnitsInIdOrder(mPlayer, units);
         if (screen.mOneByOne) {
+            std::vector<VHComplexUnit*> units;
+            VHCPGetUnitsInIdOrder(mPlayer, units);
             for (VHComplexUnit* const unit : units)
                 screen.CountUnit(unit);
         } else {
-            // Class by class, in ascending type order.
-            std::vector<VHComplexUnit*> sorted = units;
-            USort(sorted.begin(), sorted.end(), [](const VHComplexUnit* a, const VHComplexUnit* b) {
-                if (a->mUnitClass->mUnitType != b->mUnitClass->mUnitType)
-                    return a->mUnitClass->mUnitType < b->mUnitClass->mUnitType;
+            // Class by class, in ascending type order, each class's units in id order. The units
+            // go into one list per type as the player's list holds them, which is mostly id
+            // order already, so a list is sorted only when it is not.
+            std::vector<std::pair<int64_t, std::vector<VHComplexUnit*>>> byType;
+            if (mPlayer != nullptr) {
+                for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
+                     unit = mPlayer->GetNextComplexUnit(unit)) {
+                    if (!VHCPIsLiveUnit(unit))
+                        continue;
+                    const int64_t type = unit->mUnitClass->mUnitType;
+                    auto at = std::lower_bound(
+                        byType.begin(), byType.end(), type,
+                        [](const auto& entry, int64_t value) { return entry.first < value; });
+                    if (at == byType.end() || at->first != type)
+                        at = byType.insert(at, {type, {}});
+                    at->second.push_back(unit);
+                }
+            }
+            const auto idLess = [](const VHComplexUnit* a, const VHComplexUnit* b) {
                 return a->mUnitID < b->mUnitID;
-            });
-            size_t first = 0;
-            while (first < sorted.size()) {
-                size_t last = first;
-                std::deque<VHComplexUnit*> same;
-                while (last < sorted.size() &&
-                       sorted[last]->mUnitClass == sorted[first]->mUnitClass)
-                    same.push_back(sorted[last++]);
-                screen.CountUnits(sorted[first]->mUnitClass, &same);
-                first = last;
+            };
+            std::deque<VHComplexUnit*> same;
+            for (auto& [type, list] : byType) {
+                if (!std::is_sorted(list.begin(), list.end(), idLess))
+                    USort(list.begin(), list.end(), idLess);
+                // A run of one class object is handed over at a time.
+                size_t first = 0;
+                while (first < list.size()) {
+                    size_t last = first;
+                    same.clear();
+                    while (last < list.size() && list[last]->mUnitClass == list[first]->mUnitClass)
+                        same.push_back(list[last++]);
+                    screen.CountUnits(list[first]->mUnitClass, &same);
+                    first = last;
+                }
             }
         }
     }
@@ -358,6 +486,16 @@ void VHCPUnitManager::Read(VHCPBlockReader& in, bool apply)
     // The second pass has every byte at hand, so the flags' place still holds them.
     if (apply && requests != nullptr)
         ReadAt(flags);
+}
+
+bool VHCPUnitManager::IsLoadableRequest(const VHCPUMRequest& request)
+{
+    if (request.mUnitType <= 0 ||
+        static_cast<uint64_t>(request.mUnitType) >= static_cast<uint64_t>(gUnitClassTableSize))
+        return false;
+    const VHUnitClass* const unitClass = gUnitClassTable[request.mUnitType];
+    return unitClass != nullptr && static_cast<long>(unitClass->mTechnology) != kVHNoTechnology &&
+           request.mCount >= 0 && request.mCount < kLoadedCountLimit;
 }
 
 void VHCPUnitManager::BalanceProduction(VHComplexUnit*) {}

@@ -24,11 +24,14 @@ class VHCPUMGatherUnitsScreenBase;
 class VHTechTreeNode;
 class VHUnitClass;
 
-// One production request: how many units of a class are still wanted.
+// One production request: how many units of a class are still wanted, and the town (0 any) and
+// continent (0 any) whose buildings are to train them.
 struct VHCPUMRequest
 {
     int64_t mUnitType = 0;
     int64_t mCount = 0;
+    int64_t mTownID = 0;
+    uint16_t mContinent = 0;
 };
 
 class VHCPUnitManager
@@ -60,8 +63,20 @@ public:
     // requests are all of the current epoch.
     void DropObsoleteRequests(long epoch) { (void)epoch; }
     bool HasLaterEpochRequests() const { return false; }
-    // Adds a request for count more units of the class (a request of the class grows).
-    void RequestUnits(long unitType, long count, bool flag, long continent);
+    // Adds a request for count more units of the class at the town and continent and reserves
+    // their price with the resource manager; a request of the class grows and keeps its own town
+    // and continent. A class without a technology, or whose node the player's tree lacks, has
+    // nothing reserved.
+    void RequestUnits(long unitType, long count, int64_t townID, uint16_t continent);
+    // Takes up to count units off the requests of the class at the town and continent, releasing
+    // their reservation, and what is still left from the queues of the player's buildings that
+    // produce the class (first entries first, buildings in id order); true when the whole count
+    // was cancelled.
+    bool CancelRequest(long unitType, unsigned long count, int64_t townID, uint16_t continent);
+    // Whether a request of the class waits; whether one of the player's buildings that produce
+    // the class trains it now or holds it in its queue.
+    bool IsRequested(long unitType) const;
+    bool IsInProduction(long unitType) const;
     // The units still requested of the class.
     long GetRequested(long unitType) const;
     // Feeds a counting screen with the player's units and the requests (the screen's switches
@@ -129,11 +144,18 @@ public:
         const uint32_t count = VHCPU32At(at + 2);
         at += kFlagBytes + sizeof(uint32_t);
         mRequests.clear();
-        for (uint32_t i = 0; i < count; ++i, at += kRequestBytes)
-            mRequests.push_back(VHCPUMRequest{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t))});
+        for (uint32_t i = 0; i < count; ++i, at += kRequestBytes) {
+            const VHCPUMRequest request{VHCPS32At(at), VHCPS32At(at + sizeof(int32_t)), 0, 0};
+            if (IsLoadableRequest(request))
+                mRequests.push_back(request);
+        }
         return at;
     }
     long Restore(unsigned long, unsigned long) { return 0; }
+    // Whether a saved request is taken back on loading: its class is in the class table and has
+    // a technology, and its count is below kLoadedCountLimit; the others are read and dropped.
+    static constexpr int64_t kLoadedCountLimit = 300;
+    static bool IsLoadableRequest(const VHCPUMRequest& request);
 
     VHComputerPlayer* mPlayer;
     bool mProductionEnabled = false;

@@ -9,6 +9,7 @@
 #include "VHAIFOUnitScreeners.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
+#include "VHCPPersonnel.h"
 #include "VHCPUnitManager.h"
 #include "VHCivilizationFile.h"
 #include "VHEpochNumber.h"
@@ -174,8 +175,10 @@ void VHComputerPlayer::EnterEpoch(long epoch)
         mCivilizationManager != nullptr ? mCivilizationManager->GetUnitManager() : nullptr;
     if (units != nullptr)
         units->RetireObsoleteUnits();
-    if (mCombatManager != nullptr)
+    if (mCombatManager != nullptr) {
+        mCombatManager->GetPersonnel()->RetireObsoleteUnits();
         mCombatManager->EpochReached(epoch);
+    }
 }
 
 void VHComputerPlayer::GetCivilizationCandidates(long epoch, bool waterless,

@@ -91,8 +91,8 @@ void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPB
 {
     if (!apply) {
         // The managers' fixed runs are passed over with a check each; only their counts and the
-        // own fields are looked at.
-        in.Skip(VHCPCombatManager::kSavedBytes);
+        // own fields are looked at (the combat manager checks its office's counts).
+        mCombatManager->Read(major, minor, in, false);
         VHCPCivilizationManager::Check(major, minor, in);
         if (HasExplorationBlock(major, minor))
             in.Skip(VHCPExplorationManager::SavedBytes(major, minor));

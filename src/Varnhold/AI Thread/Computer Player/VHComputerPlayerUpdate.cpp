@@ -4,6 +4,7 @@
 
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
+#include "VHCPPersonnel.h"
 #include "VHCPDefenseCommander.h"
 #include "VHCPDiplomacyManager.h"
 #include "VHCPExplorationManager.h"
@@ -141,6 +142,9 @@ void VHComputerPlayer::RegularWork(unsigned long now)
     const int64_t time = static_cast<int64_t>(now);
     if (mRegroupRequested) {
         UpdateGroups();
+        // The drafts deferred meanwhile are tried again with the groups made afresh.
+        if (mCombatManager != nullptr)
+            mCombatManager->GetPersonnel()->DraftDeferred();
         mRegroupRequested = false;
     }
     if (!mManagerTimeSet)

@@ -324,7 +324,7 @@ TEST_F(Garrisons, TheGarrisonChoiceTakesASettlementServingACentreOfTheHomeContin
         BuildManagerOf(mPlayer)->mTownCenter =
             c.home ? world.Tile(3, 3) : U2DPoint<long>(VHCPBuildManager::kNoHome, 0);
         if (c.citizensOrdered)
-            mCivilization->GetUnitManager()->RequestUnits(kCitizen, 1, false, 0);
+            mCivilization->GetUnitManager()->RequestUnits(kCitizen, 1, 0, 0);
         VHComplexUnit* const settlement = Building(world, kSettlement, c.column, 10, 1.0);
         // A town centre is no settlement: only the fortress choice takes it.
         Centre(Building(world, kTownCentre, 4, 16, 1.0));

@@ -95,6 +95,49 @@ std::vector<unsigned char> CentresWithoutFlags(const std::vector<unsigned char>&
     return out;
 }
 
+// What the personnel office's record does with the requests' expiry times: keeps them, leaves
+// them out (layouts up to minor 221 hold none) or holds them unset (all bits, as such a layout
+// loads until its requests are restored).
+enum class Expiry
+{
+    kKeep,
+    kDrop,
+    kUnset
+};
+
+// The personnel office's record (pool, requests, next id, deferred drafts) from the current
+// layout; false when the bytes run short.
+bool TakePersonnel(Cursor& in, std::vector<unsigned char>& out, Expiry expiry = Expiry::kKeep)
+{
+    constexpr size_t kSlotBytes = 13;
+    // The fill, the id, the continent, the town, the position and the created time.
+    constexpr size_t kFields = 4 + 4 + 2 + 4 + 8 + 4;
+    uint32_t count = 0;
+    if (!in.Count(out, count) || !in.Take(static_cast<size_t>(count) * 8, out))
+        return false;
+    uint32_t requests = 0;
+    if (!in.Count(out, requests))
+        return false;
+    for (uint32_t r = 0; r < requests; ++r) {
+        std::vector<unsigned char> expiryBytes;
+        if (!in.Take(4, out) || !in.Count(out, count) ||
+            !in.Take(static_cast<size_t>(count) * kSlotBytes + kFields, out) ||
+            !in.Take(4, expiry == Expiry::kKeep ? out : expiryBytes))
+            return false;
+        if (expiry == Expiry::kUnset)
+            out.insert(out.end(), 4, 0xFF);
+    }
+    return in.Take(4, out) && in.Count(out, count) && in.Take(static_cast<size_t>(count) * 4, out);
+}
+
+std::vector<unsigned char> PersonnelAs(const std::vector<unsigned char>& piece, Expiry expiry)
+{
+    std::vector<unsigned char> out;
+    Cursor in(piece);
+    TakePersonnel(in, out, expiry);
+    return out;
+}
+
 } // namespace
 
 bool Holds(const std::string& name, unsigned long minor)
@@ -130,8 +173,8 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
         return pieces.back().mBytes;
     };
     uint32_t count = 0;
-    // The combat manager's three switches.
-    if (!in.Take(3, piece("combat")))
+    // The combat manager's personnel office and its three switches.
+    if (!TakePersonnel(in, piece("personnel")) || !in.Take(3, piece("combat")))
         return false;
     // The resource manager (a switch and five needs), the build queues and the home tile.
     std::vector<unsigned char>& civ1 = piece("civ1");
@@ -183,6 +226,9 @@ std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned lo
         const std::vector<unsigned char>& bytes = *named.at(name);
         out.insert(out.end(), bytes.begin(), bytes.end());
     };
+    const std::vector<unsigned char> personnel =
+        PersonnelAs(*named.at("personnel"), minor <= 221 ? Expiry::kDrop : Expiry::kKeep);
+    out.insert(out.end(), personnel.begin(), personnel.end());
     put("combat");
     put("civ1");
     if (Holds("update", minor))
@@ -213,7 +259,10 @@ std::vector<unsigned char> Keep(const std::vector<Piece>& saved, const std::vect
     std::vector<unsigned char> out;
     for (size_t k = 0; k < saved.size() && k < made.size(); ++k) {
         const Piece& piece = Holds(saved[k].mName, minor) ? saved[k] : made[k];
-        if (piece.mName == "f10" && minor < 141) {
+        if (piece.mName == "personnel" && minor <= 221) {
+            const std::vector<unsigned char> personnel = PersonnelAs(piece.mBytes, Expiry::kUnset);
+            out.insert(out.end(), personnel.begin(), personnel.end());
+        } else if (piece.mName == "f10" && minor < 141) {
             const std::vector<unsigned char> centres = CentresWithoutFlags(piece.mBytes, true);
             out.insert(out.end(), centres.begin(), centres.end());
         } else {

@@ -177,7 +177,7 @@ TEST(VHComputerPlayerInit, ClearStartsAgainWithFreshExplorationAndCombat)
     Behaviors rows;
     VHComputerPlayer player(UWideString("cp"), 2);
     player.mInitialized = true;
-    player.GetCivilizationManager()->GetUnitManager()->RequestUnits(6, 2, false, 0);
+    player.GetCivilizationManager()->GetUnitManager()->RequestUnits(6, 2, 0, 0);
     VHCPCombatManager* const combat = player.GetCombatManager();
     combat->mImprovementEnabled = true;
     player.Clear();

@@ -40,10 +40,11 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
 {
     VHCPTest::Behaviors rows;
     VHCPTest::World world("");
-    // The constructed favourites name classes of the table, so the repair keeps them.
+    // The constructed favourites name classes of the table, so the repair keeps them; the
+    // requests too, or loading drops them.
     VHUnitTest::FixtureClasses fixture{true};
     VHCPEconomyTest::ExtraClasses classes;
-    for (const long type : {20L, 72L, 242L}) {
+    for (const long type : {6L, 20L, 72L, 140L, 242L}) {
         if (gUnitClassTable[type] == nullptr)
             classes.Unit(type, 5, true, false);
     }
@@ -58,8 +59,8 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
     saved.GetCivilizationManager()->mNextEpochAdvanceTime = 90000;
     VHCPUnitManager& units = *saved.GetCivilizationManager()->GetUnitManager();
     units.mProductionEnabled = true;
-    units.RequestUnits(6, 2, false, 0);
-    units.RequestUnits(140, 1, false, 0);
+    units.RequestUnits(6, 2, 0, 0);
+    units.RequestUnits(140, 1, 0, 0);
     saved.GetCivilizationManager()->GetResourceManager()->Earn(5, 70);
     gArtificialIntelligence.mNextUpdateTime = 4050;
     gArtificialIntelligence.mNextIndex = 0;

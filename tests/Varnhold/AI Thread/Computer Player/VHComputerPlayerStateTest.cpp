@@ -18,6 +18,7 @@
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPExplorationManager.h"
 #include "VHCPLayoutTool.h"
+#include "VHCPPersonnel.h"
 #include "VHCPResearchManager.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPResourceManager.h"
@@ -73,6 +74,19 @@ protected:
         combat.mImprovementEnabled = true;
         combat.mNoteThreats = false;
         combat.GetDefenseCommander()->mEnabled = true;
+        // The office as a loaded block holds it: its units by id.
+        VHCPPersonnel& office = *combat.GetPersonnel();
+        office.ClearAll();
+        office.TakeSavedEntry(20, 13);
+        VHCPPersonnelRequest* const request = office.TakeSavedRequest(20, 14, 15);
+        request->mFill = 0.5f;
+        request->mContinent = 3;
+        request->mTownID = 4;
+        request->mPosition = U2DPoint<long>(9, -10);
+        request->mCreatedTime = 1000;
+        request->mExpireTime = 601000;
+        office.mNextRequestID = 6;
+        office.mDeferredDrafts = {16, 17};
         VHCPCivilizationManager& civ = *p.GetCivilizationManager();
         civ.GetResourceManager()->mSettlementEnabled = true;
         civ.GetResourceManager()->mNeeded[5] = 70;
@@ -150,7 +164,15 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     ASSERT_EQ(inOrder.Write(VHComputerPlayer::kStateMark), keseOK);
     FSMemoryFile combat(0, true, 64);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, combat), keseOK);
-    EXPECT_EQ(Bytes(combat), (std::vector<unsigned char>{1, 0, 1}));
+    // The office's record, then the three switches.
+    VHCPBlockWriter office;
+    mSaved.GetCombatManager()->GetPersonnel()->Save(0, 231, office);
+    FSMemoryFile officeFile(0, true, 64);
+    ASSERT_EQ(office.WriteTo(officeFile), keseOK);
+    std::vector<unsigned char> expected = Bytes(officeFile);
+    ASSERT_GT(expected.size(), 16u);
+    expected.insert(expected.end(), {1, 0, 1});
+    EXPECT_EQ(Bytes(combat), expected);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, inOrder), keseOK);
     ASSERT_EQ(mSaved.GetCivilizationManager()->Save(0, 231, inOrder), keseOK);
     ASSERT_EQ(mSaved.GetExplorationManager()->Save(0, 231, inOrder), keseOK);
