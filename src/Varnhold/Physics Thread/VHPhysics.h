@@ -213,8 +213,8 @@ protected:
     virtual void UpdateEffects();                             // the world's effect manager
     virtual void UpdateCalamities(float elapsedMs);           // the calamity manager
     virtual void UpdateComputerPlayers();
-    // The scenario manager: its update and its game result (kept here until it exists).
-    virtual void UpdateScenario() {}
+    // The scenario manager: its pass (the world's manager's) and its game result.
+    virtual void UpdateScenario();
     virtual long GetScenarioResult() { return mScenarioResult; }
     virtual void SetScenarioResult(long result) { mScenarioResult = result; }
     virtual bool IsScenarioShowingDialog() { return false; }

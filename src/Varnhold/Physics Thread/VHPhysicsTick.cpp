@@ -19,6 +19,7 @@
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
+#include "VHScenarioManagerBase.h"
 #include "VHTestFixture.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
@@ -89,6 +90,17 @@ void VHPhysics::UpdateAreaEffectsClock()
 void VHPhysics::AreaEffectsTick(unsigned long milliseconds)
 {
     gAEManager.Tick(static_cast<float>(milliseconds));
+}
+
+// After the computer players and before the game-over check: the scenario's pass.
+void VHPhysics::UpdateScenario()
+{
+    if (gWorld == nullptr)
+        return;
+    VHScenarioManagerBase* const manager =
+        dynamic_cast<VHScenarioManagerBase*>(gWorld->GetScenarioManager());
+    if (manager != nullptr)
+        manager->Update();
 }
 
 void VHPhysics::CheckEndOfGame()

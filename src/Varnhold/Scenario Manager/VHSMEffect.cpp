@@ -1,14 +1,85 @@
 #include "VHSMEffect.h"
 
-#include "VHPlayer.h"
-#include "VHSMUnitAttributes.h"
-#include "VHSMTrigger.h"
-#include "VHScenarioManager.h"
-#include "VHWorld.h"
+#include "VHSMRecordFile.h"
+
+namespace {
+
+// A stored player action of 12 or more is two higher than today's numbering; beyond, none.
+constexpr uint64_t kMovedPlayerActions = 12;
+// Files up to this minor version numbered the unit attributes from 17 three lower.
+constexpr unsigned long kLastShiftedAttributeMinor = 204;
+constexpr uint64_t kFirstShiftedAttribute = 17;
+
+} // namespace
 
 void VHSMEffect::Reset()
 {
-    *this = VHSMEffect();
+    mName = UWideString();
+    mDescription = UWideString();
+    mDuration = 20;
+    for (UWideString* const text :
+         {&mMessageText, &mReservedTextA, &mReservedTextB, &mClassName, &mFileName, &mTextLine})
+        *text = UWideString();
+    mPlayerAttribute = 0;
+    mDiplomacyStance = 0;
+    mRecipients = 7;
+    mNewOwner = 7;
+    mPlayers = 7;
+    mOtherPlayers = 8;
+    mMediaAction = 0;
+    mReservedValueA = 0;
+    mPlayerAction = 0;
+    mTriggerAction = 0;
+    mType = kVHSMEffectObject;
+    mObjectAction = 0;
+    mTechnology = 0;
+    mGameEffectID = 0;
+    mGameArea = 0;
+    mGameObject = 0;
+    mGameSetting = 15;
+    mCycleTime = 0;
+    mGameAction = 0;
+    mTextTarget = 0;
+    mUnitAttribute = 0;
+    mAttributePlayer = -1;
+    mAttributeClass = 0;
+    mAttributeUnit = 0xFFFFFFFFu;
+    mChangeMode = 0;
+    mAttributeValue = 0;
+    mObject = 0;
+    mStance = 0;
+    mTaskMode = 0;
+    mTaskArea = 0;
+    mTaskTarget = 0;
+    mCivPoints = 1;
+    mAmountMode = 0;
+    mAmount = 0;
+    mSpotArea = 0;
+    mSpotObject = 0;
+    mTrigger = 0;
+    mReservedFlagA = false;
+    mClearText = true;
+    mUseSpotArea = true;
+    mUsePercent = false;
+    mGrantTechnology = true;
+    mUseGameArea = true;
+    mReservedFlagB = false;
+    mAIAction = 0;
+    mAIArea = 0;
+    mAIVariable = 0;
+    mToggleValue = false;
+    mFloatValue = 0.0f;
+    mValue1 = 0;
+    mValue2 = 0;
+    mGroupObjects.clear();
+    mReservedValueB = 8;
+    mAIObject = 0;
+    mAIToggle = 0;
+    mUseArea = false;
+    mAddTask = true;
+    mID = 0;
+    mOptionA = false;
+    mOptionB = false;
 }
 
 void VHSMEffect::Copy(const VHSMEffect& other)
@@ -16,40 +87,112 @@ void VHSMEffect::Copy(const VHSMEffect& other)
     *this = other;
 }
 
-void VHSMEffect::Execute(bool includeInCinematic)
+ESResult VHSMEffect::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
-    (void)includeInCinematic;
-    VHScenarioManager* const manager = VHGetScenarioManager();
-    if (manager == nullptr)
-        return;
-    if (mType == kVHSMEffectTrigger) {
-        if (mTrigger >= manager->mTriggers.size())
-            return;
-        VHSMTrigger* const trigger = manager->mTriggers[mTrigger];
-        switch (mTriggerAction) {
-        case 0:
-            trigger->mDelayStart = 0;
-            trigger->mIsOn = true;
-            break;
-        case 1: trigger->mIsOn = false; break;
-        case 2: trigger->mHasFired = true; break;
-        case 3: trigger->mHasFired = false; break;
-        default: break;
+    VHSMRecordReader r(file);
+    r.Text(mName);
+    r.Text(mDescription);
+    r.U32(mDuration);
+    for (UWideString* const text :
+         {&mMessageText, &mReservedTextA, &mReservedTextB, &mClassName, &mFileName, &mTextLine})
+        r.Text(*text);
+    for (uint64_t* const field :
+         {&mPlayerAttribute, &mDiplomacyStance, &mRecipients, &mNewOwner, &mPlayers, &mOtherPlayers,
+          &mMediaAction, &mReservedValueA, &mPlayerAction})
+        r.U32(*field);
+    if (r.GetResult() == keseOK && mPlayerAction >= kMovedPlayerActions) {
+        mPlayerAction -= 2;
+        if (mPlayerAction >= kMovedPlayerActions)
+            mPlayerAction = 0;
+    }
+    for (uint64_t* const field : {&mTriggerAction, &mType, &mObjectAction})
+        r.U32(*field);
+    r.I32(mTechnology);
+    for (uint64_t* const field : {&mGameEffectID, &mGameArea, &mGameObject, &mGameSetting,
+                                  &mCycleTime, &mGameAction, &mTextTarget, &mUnitAttribute})
+        r.U32(*field);
+    if (r.GetResult() == keseOK && major == 0 && minor <= kLastShiftedAttributeMinor &&
+        mUnitAttribute >= kFirstShiftedAttribute)
+        mUnitAttribute += 3;
+    r.I32(mAttributePlayer);
+    for (uint64_t* const field :
+         {&mAttributeClass, &mAttributeUnit, &mChangeMode, &mAttributeValue, &mObject, &mStance,
+          &mTaskMode, &mTaskArea, &mTaskTarget, &mCivPoints, &mAmountMode, &mAmount, &mSpotArea,
+          &mSpotObject, &mTrigger})
+        r.U32(*field);
+    for (bool* const flag : {&mReservedFlagA, &mClearText, &mUseSpotArea, &mUsePercent,
+                             &mGrantTechnology, &mUseGameArea, &mReservedFlagB})
+        r.Flag(*flag);
+    for (uint64_t* const field : {&mAIAction, &mAIArea, &mAIVariable})
+        r.U32(*field);
+    r.Flag(mToggleValue);
+    r.Float(mFloatValue);
+    r.I32(mValue1);
+    r.I32(mValue2);
+    uint64_t count = 0;
+    r.Count(count, 4);
+    if (r.GetResult() == keseOK) {
+        mGroupObjects.clear();
+        for (uint64_t i = 0; i < count; ++i) {
+            uint64_t object = 0;
+            r.U32(object);
+            if (r.GetResult() != keseOK)
+                break;
+            mGroupObjects.push_back(object);
         }
-        return;
     }
-    // A class attribute of a player's unit class, as recorded for the replay: no object.
-    if (mType == kVHSMEffectObject && mObjectAction == kVHSMObjectUnitAttribute && mObject == 0 &&
-        mUnitAttribute >= kVHSMFirstClassAttribute && gWorld != nullptr && mAttributePlayer >= 0 &&
-        static_cast<uint64_t>(mAttributePlayer) < gWorld->mNumPlayers) {
-        VHPlayer* const player = gWorld->GetPlayer(static_cast<long>(mAttributePlayer));
-        if (player == nullptr)
-            return;
-        VHModifyUnitAttribute(mUnitAttribute, mUsePercent, player,
-                              player->GetUnitClassUpgrade(static_cast<long>(mAttributeClass)),
-                              static_cast<long>(static_cast<int32_t>(mAttributeValue)),
-                              static_cast<long>(mChangeMode));
-    }
+    for (uint64_t* const field : {&mReservedValueB, &mAIObject, &mAIToggle})
+        r.U32(*field);
+    r.Flag(mUseArea);
+    r.Flag(mAddTask);
+    r.U32(mID);
+    r.Flag(mOptionA);
+    r.Flag(mOptionB);
+    return r.GetResult();
+}
+
+ESResult VHSMEffect::Save(unsigned long, unsigned long, FSFile& file) const
+{
+    VHSMRecordWriter w(file);
+    w.Text(mName);
+    w.Text(mDescription);
+    w.U32(mDuration);
+    for (const UWideString* const text :
+         {&mMessageText, &mReservedTextA, &mReservedTextB, &mClassName, &mFileName, &mTextLine})
+        w.Text(*text);
+    for (const uint64_t field :
+         {mPlayerAttribute, mDiplomacyStance, mRecipients, mNewOwner, mPlayers, mOtherPlayers,
+          mMediaAction, mReservedValueA, mPlayerAction, mTriggerAction, mType, mObjectAction})
+        w.U32(field);
+    w.I32(mTechnology);
+    for (const uint64_t field : {mGameEffectID, mGameArea, mGameObject, mGameSetting, mCycleTime,
+                                 mGameAction, mTextTarget, mUnitAttribute})
+        w.U32(field);
+    w.I32(mAttributePlayer);
+    for (const uint64_t field : {mAttributeClass, mAttributeUnit, mChangeMode, mAttributeValue,
+                                 mObject, mStance, mTaskMode, mTaskArea, mTaskTarget, mCivPoints,
+                                 mAmountMode, mAmount, mSpotArea, mSpotObject, mTrigger})
+        w.U32(field);
+    for (const bool flag : {mReservedFlagA, mClearText, mUseSpotArea, mUsePercent, mGrantTechnology,
+                            mUseGameArea, mReservedFlagB})
+        w.Flag(flag);
+    for (const uint64_t field : {mAIAction, mAIArea, mAIVariable})
+        w.U32(field);
+    w.Flag(mToggleValue);
+    w.Float(mFloatValue);
+    w.I32(mValue1);
+    w.I32(mValue2);
+    w.U32(static_cast<uint64_t>(mGroupObjects.size()));
+    for (const uint64_t object : mGroupObjects)
+        w.U32(object);
+    for (const uint64_t field : {mReservedValueB, mAIObject, mAIToggle})
+        w.U32(field);
+    w.Flag(mUseArea);
+    w.Flag(mAddTask);
+    w.U32(mID);
+    w.Flag(mOptionA);
+    w.Flag(mOptionB);
+    return w.GetResult();
 }
 
 void VHSMEffect::RenumberAreas(uint64_t from, uint64_t to)

@@ -1,30 +1,74 @@
-// A scenario effect as far as the scenario manager keeps it: its name and id, its type and
-// actions, the operands of the attribute changes that the manager replays when a game starts, and
-// the references into the manager's objects, areas and triggers, which the manager renumbers and
-// remaps when those lists change. The actions' bodies are the effects' own; this record runs only
-// the trigger actions and the replayed class-attribute change.
+// A scenario effect: a type (the family of the effect), one action number per type, and operands
+// that the actions share. The effect refers to the manager's objects, areas and triggers by
+// index, which the manager renumbers and remaps when those lists change. Execute dispatches by
+// type and action to the action bodies; the record's saved form is a fixed sequence of fields.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "ESResult.h"
 #include "UWideString.h"
 #include "VHSMIndex.h"
 
+class FSFile;
+class VHSMArea;
+class VHSMObject;
+
+// Types (mType).
 constexpr uint64_t kVHSMEffectNone = 0;
 constexpr uint64_t kVHSMEffectObject = 1;
+constexpr uint64_t kVHSMEffectPlayer = 2;
 constexpr uint64_t kVHSMEffectTrigger = 3;
+constexpr uint64_t kVHSMEffectMedia = 4;
+constexpr uint64_t kVHSMEffectGame = 5;
+constexpr uint64_t kVHSMEffectAI = 6;
+
+// Object actions (mObjectAction).
 constexpr uint64_t kVHSMObjectCreate = 0;
+constexpr uint64_t kVHSMObjectFreeze = 1;
+constexpr uint64_t kVHSMObjectUnfreeze = 2;
+constexpr uint64_t kVHSMObjectKill = 3;
+constexpr uint64_t kVHSMObjectRemove = 4;
+constexpr uint64_t kVHSMObjectTaskObject = 5;
+constexpr uint64_t kVHSMObjectTaskArea = 6;
+constexpr uint64_t kVHSMObjectStance = 7;
 constexpr uint64_t kVHSMObjectUnitAttribute = 8;
+constexpr uint64_t kVHSMObjectOwner = 9;
+constexpr uint64_t kVHSMObjectClassName = 10;
+constexpr uint64_t kVHSMObjectFaceObject = 11;
+constexpr uint64_t kVHSMObjectClassAttribute = 12;
+
+// The last player action (mPlayerAction 0 to 11).
+constexpr uint64_t kVHSMLastPlayerAction = 11;
+
+// Trigger actions (mTriggerAction).
+constexpr uint64_t kVHSMTriggerOn = 0;
+constexpr uint64_t kVHSMTriggerOff = 1;
+constexpr uint64_t kVHSMTriggerFired = 2;
+constexpr uint64_t kVHSMTriggerNotFired = 3;
+
+// AI actions (mAIAction).
+constexpr uint64_t kVHSMAIMilitaryTarget = 0;
+constexpr uint64_t kVHSMAIMilitaryGroup = 1;
+constexpr uint64_t kVHSMAIBuildObject = 2;
+constexpr uint64_t kVHSMAIMaintainObject = 3;
+constexpr uint64_t kVHSMAIToggle = 4;
+constexpr uint64_t kVHSMAIVariable = 5;
+constexpr uint64_t kVHSMAIFavoriteUnits = 6;
 
 class VHSMEffect
 {
 public:
-    // Every field to its default (the members' initial values).
+    VHSMEffect() { Reset(); }
+
+    // Every field to its default; no group objects.
     void Reset();
+    // Every field of the other record, the group objects included.
     void Copy(const VHSMEffect& other);
-    // Carries the effect out once.
+    // Carries the effect out once; callers go through its overridable slot.
     void Execute(bool includeInCinematic);
+    static void ExecuteBody(VHSMEffect* effect, bool includeInCinematic);
 
     void RenumberAreas(uint64_t from, uint64_t to);
     void RemapAreas(const VHSMIndexMap& map);
@@ -33,31 +77,109 @@ public:
     void RenumberTriggers(uint64_t from, uint64_t to);
     void RemapTriggers(const VHSMIndexMap& map);
 
+    // The saved record. A load stops at the first failing read (the later fields keep their
+    // values) and mends the action and attribute numbers of older files.
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+
+    // The object actions (their bodies come with the unit effects).
+    void CreateUnits();
+    void FreezeUnits(bool freeze);
+    void KillUnits(bool kill);
+    void TaskUnitsToObject();
+    void TaskUnitsToArea();
+    void SetUnitsStance();
+    // Unit and class attributes; callers go through its overridable slot.
+    void ChangeAttribute();
+    static void ChangeAttributeBody(VHSMEffect* effect);
+    void SetUnitsOwner();
+    void SetClassName();
+    void FaceObject();
+    // One chosen player's action of a player effect.
+    void ExecutePlayerAction(long player);
+    void ExecuteMediaAction();
+    void ExecuteGameAction();
+    // The computer-player actions.
+    void ModifyAIMilitaryTarget();
+    void CreateAIMilitaryGroup();
+    void BuildObject();
+    void MaintainObject();
+    void SetAIToggle();
+    void SetAIVariable();
+    void SetFavoriteUnits();
+
     UWideString mName;
     UWideString mDescription;
-    uint64_t mType = kVHSMEffectObject;
-    uint64_t mObjectAction = 0;
-    uint64_t mTriggerAction = 0;
-    uint64_t mUnitAttribute = 0;
-    int64_t mAttributePlayer = -1;
-    uint64_t mAttributeClass = 0;
-    uint64_t mAttributeUnit = 0xFFFFFFFFu;
-    uint64_t mChangeMode = 0;
-    uint64_t mAttributeValue = 0;
-    bool mUsePercent = false;
-    // References into the areas list.
-    uint64_t mTaskArea = 0;
-    uint64_t mAIArea = 0;
-    uint64_t mGameArea = 0;
-    uint64_t mSpotArea = 0;
-    // References into the objects list.
-    uint64_t mObject = 0;
-    uint64_t mSpotObject = 0;
-    uint64_t mTaskTarget = 0;
-    uint64_t mGameObject = 0;
-    uint64_t mAIObject = 0;
+    uint64_t mDuration;
+    UWideString mMessageText;
+    UWideString mReservedTextA;
+    UWideString mReservedTextB;
+    UWideString mClassName;
+    UWideString mFileName;
+    UWideString mTextLine;
+    uint64_t mPlayerAttribute;
+    uint64_t mDiplomacyStance;
+    uint64_t mRecipients;
+    uint64_t mNewOwner;
+    uint64_t mPlayers;
+    uint64_t mOtherPlayers;
+    uint64_t mMediaAction;
+    uint64_t mReservedValueA;
+    uint64_t mPlayerAction;
+    uint64_t mTriggerAction;
+    uint64_t mType;
+    uint64_t mObjectAction;
+    int64_t mTechnology;
+    uint64_t mGameEffectID;
+    uint64_t mGameArea;
+    uint64_t mGameObject;
+    uint64_t mGameSetting;
+    uint64_t mCycleTime;
+    uint64_t mGameAction;
+    uint64_t mTextTarget;
+    uint64_t mUnitAttribute;
+    int64_t mAttributePlayer;
+    uint64_t mAttributeClass;
+    // All 32 bits set: no unit.
+    uint64_t mAttributeUnit;
+    uint64_t mChangeMode;
+    uint64_t mAttributeValue;
+    uint64_t mObject;
+    uint64_t mStance;
+    uint64_t mTaskMode;
+    uint64_t mTaskArea;
+    uint64_t mTaskTarget;
+    uint64_t mCivPoints;
+    uint64_t mAmountMode;
+    uint64_t mAmount;
+    uint64_t mSpotArea;
+    uint64_t mSpotObject;
+    uint64_t mTrigger;
+    bool mReservedFlagA;
+    bool mClearText;
+    bool mUseSpotArea;
+    bool mUsePercent;
+    bool mGrantTechnology;
+    bool mUseGameArea;
+    bool mReservedFlagB;
+    uint64_t mAIAction;
+    uint64_t mAIArea;
+    uint64_t mAIVariable;
+    bool mToggleValue;
+    float mFloatValue;
+    int64_t mValue1;
+    int64_t mValue2;
     std::vector<uint64_t> mGroupObjects;
-    // The reference into the triggers list.
-    uint64_t mTrigger = 0;
-    uint64_t mID = 0;
+    uint64_t mReservedValueB;
+    uint64_t mAIObject;
+    uint64_t mAIToggle;
+    bool mUseArea;
+    bool mAddTask;
+    uint64_t mID;
+    bool mOptionA;
+    bool mOptionB;
 };
+
+// The manager's object or area at an index; null when the index names none.
+VHSMObject* VHSMResolveObject(uint64_t index);
+VHSMArea* VHSMResolveArea(uint64_t index);

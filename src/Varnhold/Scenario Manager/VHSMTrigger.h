@@ -1,19 +1,27 @@
-// A scenario trigger as far as the scenario manager keeps it: its name and id, its flags, and its
-// condition expression and effect list, whose entries refer to the manager's conditions and
-// effects by index. How a trigger evaluates its expression and schedules its effects is the run
-// loop's.
+// A scenario trigger: if its condition expression holds (for long enough), it hands a group of
+// its effects to the scenario manager as timed effects. Its name and id, its flags, its
+// condition expression and its effect list, whose entries refer to the manager's conditions and
+// effects by index.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "ESResult.h"
 #include "UWideString.h"
 #include "VHSMIndex.h"
+
+class FSFile;
 
 // One entry of the condition expression: a condition index, whether it is inverted, and how it
 // joins the next entry (0 end, 1 AND, 2 OR).
 struct VHSMTConditionWrapper
 {
+    // The manager's condition mCondition (false when it names none), inverted with mNot; the
+    // walk's continue flag follows the operator: 0 clears it, AND sets it to the value, OR to its
+    // inverse, any other leaves it.
+    bool Evaluate(bool& proceed) const;
+
     uint64_t mCondition = 0;
     int64_t mOperator = 0;
     bool mNot = false;
@@ -39,6 +47,13 @@ public:
     void SetConditionOperator(unsigned long index, long op);
     void SetEffect(unsigned long index, long delay, unsigned long effect);
     void SetEffectOperator(unsigned long index, long op);
+    // The entry removed and the later ones moved up; a new last entry ends the chain (operator 0).
+    // The only entry stays.
+    void DeleteCondition(unsigned long index);
+    void DeleteEffect(unsigned long index);
+    // The entry, null out of range.
+    VHSMTConditionWrapper* GetCondition(unsigned long index);
+    VHSMTEffectWrapper* GetEffect(unsigned long index);
 
     // Every field but the delay's start, the two chains rebuilt entry by entry.
     void Copy(const VHSMTrigger& other);
@@ -47,6 +62,18 @@ public:
     void RemapConditions(const VHSMIndexMap& map);
     void RenumberEffects(uint64_t from, uint64_t to);
     void RemapEffects(const VHSMIndexMap& map);
+
+    // One evaluation at the scenario clock (ms): while on (and, in a cinematic, only when
+    // included), the expression is walked left to right with AND binding tighter than OR and
+    // stops once settled; a true result holding for mDelay seconds fires the trigger, which
+    // schedules one group of its effects (groups split at OR, one drawn from the simulation's
+    // generator when there are several).
+    void Evaluate(float clock);
+
+    // The saved record; a load stops at the first failing read, and a chain of more entries than
+    // its operators join is damage (keseBadData).
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
 
     UWideString mName;
     UWideString mDescription;

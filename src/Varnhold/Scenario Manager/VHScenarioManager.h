@@ -147,6 +147,12 @@ public:
     // Loads the media of the unit classes that the triggers' create effects will make.
     void Prepare() override;
 
+    // One pass of the run loop per simulation tick: the scenario clock advances by the tick
+    // (slowed by the game speed in a cinematic); while a human player is still in the game, the
+    // triggers evaluate every 500 ms of scenario time in list order and the timed effects that
+    // are due fire, those not included in cinematics held back while one plays.
+    void Update() override;
+
     void AddTimedEffect(uint64_t effect, uint64_t dueTime, bool includeInCinematic);
     void RemoveTimedEffects(uint64_t effect);
     void EraseTimedEffect(unsigned long k);

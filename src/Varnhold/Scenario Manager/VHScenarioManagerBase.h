@@ -1,7 +1,7 @@
 // What the layers below the scenario manager read of it: the seven media texts that a saved
 // game's header carries and the scenario's text. The game state makes every game's manager through
-// the installed maker; without one it makes this bare base, whose saved form is empty and which
-// runs no trigger.
+// the installed maker; without one it makes this bare base, whose saved form is empty and whose
+// pass in the tick does nothing.
 #pragma once
 
 #include "FSRestorable.h"
@@ -14,6 +14,9 @@ class VHScenarioManagerBase : public VHWorldScenarioManager, public FSRestorable
 {
 public:
     ~VHScenarioManagerBase() override = default;
+
+    // One pass of the scenario inside the simulation tick, under the world's write lock.
+    virtual void Update() {}
 
     ESResult Load(unsigned long, unsigned long, FSFile&) override { return keseOK; }
     ESResult Save(unsigned long, unsigned long, FSFile&) override { return keseOK; }

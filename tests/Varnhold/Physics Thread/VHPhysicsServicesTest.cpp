@@ -9,6 +9,7 @@
 #include "VHMPlayerStateMessages.h"
 #include "VHPhysicsSimulationHost.h"
 #include "VHPhysicsTestSupport.h"
+#include "VHScenarioManagerBase.h"
 #include "VHUnitTestSupport.h"
 #include "VHWorldTestSupport.h"
 
@@ -215,6 +216,39 @@ TEST(VHPhysicsServicesTest, EndGameGivesEveryoneInPlayTheResultAndStopsTheWorld)
     EXPECT_EQ(physics.mSteps,
               (std::vector<std::string>{"end game won", "stop blinking", "pause server"}));
     gB529065 = false;
+}
+
+namespace {
+
+// A scenario manager that counts its passes.
+class CountingScenario : public VHScenarioManagerBase
+{
+public:
+    explicit CountingScenario(int& passes) : mPasses(passes) {}
+    void Update() override { ++mPasses; }
+    int& mPasses;
+};
+
+// The simulation's own scenario step.
+class ScenarioStepPhysics : public RecordingPhysics
+{
+public:
+    void RunScenarioStep() { VHPhysics::UpdateScenario(); }
+};
+
+} // namespace
+
+TEST(VHPhysicsServicesTest, TheScenarioStepRunsTheWorldsScenarioManagerOnce)
+{
+    VHWorldTest::GameWorld world(1);
+    int passes = 0;
+    world.mWorld.SetScenarioManager(new CountingScenario(passes));
+    ScenarioStepPhysics physics;
+    physics.RunScenarioStep();
+    EXPECT_EQ(passes, 1);
+    world.mWorld.SetScenarioManager(nullptr);
+    physics.RunScenarioStep(); // no manager: nothing to run
+    EXPECT_EQ(passes, 1);
 }
 
 namespace {

@@ -18,7 +18,8 @@ TEST(VHSMOverridablesTest, TheScenarioFunctionsAreSimulationSlotsByTheirNames)
     for (const char* const name :
          {"GetPlayerValue", "VHModifyUnitAttribute", "VHSMObject::AcceptsClass",
           "VHSMObject::IsNearUnit", "VHSMObject::IsNearTile", "VHSMObject::PickUnitType",
-          "VHSMObject::FindPlacement", "VHScenarioManager::MoveObjectDown"}) {
+          "VHSMObject::FindPlacement", "VHScenarioManager::MoveObjectDown", "VHSMEffect::Execute",
+          "VHSMEffect::ChangeAttribute"}) {
         const VHModOverridable* const slot = gVHModOverridables.Find(name);
         ASSERT_NE(slot, nullptr) << name;
         EXPECT_EQ(slot->mKind, kVHOverridableSimulation) << name;

@@ -1,0 +1,161 @@
+// The dispatch of a scenario effect by type and action, the trigger actions, and the action
+// bodies still to come, which do nothing yet.
+#include "VHModOverridables.h"
+#include "VHPlayer.h"
+#include "VHSMArea.h"
+#include "VHSMEffect.h"
+#include "VHSMObject.h"
+#include "VHSMTrigger.h"
+#include "VHSMUnitAttributes.h"
+#include "VHScenarioManager.h"
+#include "VHWorld.h"
+
+namespace {
+
+typedef void (*ExecuteFunction)(VHSMEffect*, bool);
+VHModOverridable* const sExecute = gVHModOverridables.Add(
+    "VHSMEffect::Execute", kVHOverridableSimulation, &VHSMEffect::ExecuteBody);
+typedef void (*ChangeAttributeFunction)(VHSMEffect*);
+VHModOverridable* const sChangeAttribute = gVHModOverridables.Add(
+    "VHSMEffect::ChangeAttribute", kVHOverridableSimulation, &VHSMEffect::ChangeAttributeBody);
+
+void ExecuteObjectAction(VHSMEffect& effect)
+{
+    switch (effect.mObjectAction) {
+    case kVHSMObjectCreate: effect.CreateUnits(); break;
+    case kVHSMObjectFreeze: effect.FreezeUnits(true); break;
+    case kVHSMObjectUnfreeze: effect.FreezeUnits(false); break;
+    case kVHSMObjectKill: effect.KillUnits(true); break;
+    case kVHSMObjectRemove: effect.KillUnits(false); break;
+    case kVHSMObjectTaskObject: effect.TaskUnitsToObject(); break;
+    case kVHSMObjectTaskArea: effect.TaskUnitsToArea(); break;
+    case kVHSMObjectStance: effect.SetUnitsStance(); break;
+    case kVHSMObjectUnitAttribute:
+    case kVHSMObjectClassAttribute: effect.ChangeAttribute(); break;
+    case kVHSMObjectOwner: effect.SetUnitsOwner(); break;
+    case kVHSMObjectClassName: effect.SetClassName(); break;
+    case kVHSMObjectFaceObject: effect.FaceObject(); break;
+    default: break;
+    }
+}
+
+void ExecuteTriggerAction(const VHSMEffect& effect, VHScenarioManager& manager)
+{
+    if (effect.mTrigger >= manager.mTriggers.size() ||
+        manager.mTriggers[effect.mTrigger] == nullptr)
+        return;
+    VHSMTrigger* const trigger = manager.mTriggers[effect.mTrigger];
+    switch (effect.mTriggerAction) {
+    case kVHSMTriggerOn:
+        trigger->mDelayStart = 0;
+        trigger->mIsOn = true;
+        break;
+    case kVHSMTriggerOff: trigger->mIsOn = false; break;
+    case kVHSMTriggerFired: trigger->mHasFired = true; break;
+    case kVHSMTriggerNotFired: trigger->mHasFired = false; break;
+    default: break;
+    }
+}
+
+void ExecuteAIAction(VHSMEffect& effect)
+{
+    switch (effect.mAIAction) {
+    case kVHSMAIMilitaryTarget: effect.ModifyAIMilitaryTarget(); break;
+    case kVHSMAIMilitaryGroup: effect.CreateAIMilitaryGroup(); break;
+    case kVHSMAIBuildObject: effect.BuildObject(); break;
+    case kVHSMAIToggle: effect.SetAIToggle(); break;
+    case kVHSMAIVariable: effect.SetAIVariable(); break;
+    case kVHSMAIFavoriteUnits: effect.SetFavoriteUnits(); break;
+    default: break; // Maintain Object does nothing.
+    }
+}
+
+} // namespace
+
+VHSMObject* VHSMResolveObject(uint64_t index)
+{
+    const VHScenarioManager* const manager = VHGetScenarioManager();
+    if (manager == nullptr || index >= manager->mObjects.size())
+        return nullptr;
+    return manager->mObjects[index];
+}
+
+VHSMArea* VHSMResolveArea(uint64_t index)
+{
+    const VHScenarioManager* const manager = VHGetScenarioManager();
+    if (manager == nullptr || index >= manager->mAreas.size())
+        return nullptr;
+    return manager->mAreas[index];
+}
+
+void VHSMEffect::Execute(bool includeInCinematic)
+{
+    sExecute->Get<ExecuteFunction>()(this, includeInCinematic);
+}
+
+void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool)
+{
+    VHScenarioManager* const manager = VHGetScenarioManager();
+    if (effect == nullptr || manager == nullptr)
+        return;
+    switch (effect->mType) {
+    case kVHSMEffectObject: ExecuteObjectAction(*effect); break;
+    case kVHSMEffectPlayer: {
+        if (effect->mPlayerAction > kVHSMLastPlayerAction)
+            break;
+        std::vector<long> players;
+        manager->ChoosePlayer(effect->mPlayers, &players, false);
+        for (const long player : players)
+            effect->ExecutePlayerAction(player);
+        break;
+    }
+    case kVHSMEffectTrigger: ExecuteTriggerAction(*effect, *manager); break;
+    case kVHSMEffectMedia: effect->ExecuteMediaAction(); break;
+    case kVHSMEffectGame: effect->ExecuteGameAction(); break;
+    case kVHSMEffectAI: ExecuteAIAction(*effect); break;
+    default: break;
+    }
+}
+
+void VHSMEffect::ChangeAttribute()
+{
+    sChangeAttribute->Get<ChangeAttributeFunction>()(this);
+}
+
+void VHSMEffect::ChangeAttributeBody(VHSMEffect* effect)
+{
+    // So far only the replayed change of a class attribute of a player's unit class: no object.
+    if (effect == nullptr || effect->mObject != 0 ||
+        effect->mUnitAttribute < kVHSMFirstClassAttribute || gWorld == nullptr ||
+        effect->mAttributePlayer < 0 ||
+        static_cast<uint64_t>(effect->mAttributePlayer) >= gWorld->mNumPlayers)
+        return;
+    VHPlayer* const player = gWorld->GetPlayer(static_cast<long>(effect->mAttributePlayer));
+    if (player == nullptr)
+        return;
+    VHModifyUnitAttribute(effect->mUnitAttribute, effect->mUsePercent, player,
+                          player->GetUnitClassUpgrade(static_cast<long>(effect->mAttributeClass)),
+                          static_cast<long>(static_cast<int32_t>(effect->mAttributeValue)),
+                          static_cast<long>(effect->mChangeMode));
+}
+
+// The bodies of the unit, tasking, player, media, game and computer-player effects.
+void VHSMEffect::CreateUnits() {}
+void VHSMEffect::FreezeUnits(bool) {}
+void VHSMEffect::KillUnits(bool) {}
+void VHSMEffect::TaskUnitsToObject() {}
+void VHSMEffect::TaskUnitsToArea() {}
+void VHSMEffect::SetUnitsStance() {}
+void VHSMEffect::SetUnitsOwner() {}
+void VHSMEffect::SetClassName() {}
+void VHSMEffect::FaceObject() {}
+void VHSMEffect::ExecutePlayerAction(long) {}
+void VHSMEffect::ExecuteMediaAction() {}
+void VHSMEffect::ExecuteGameAction() {}
+void VHSMEffect::ModifyAIMilitaryTarget() {}
+void VHSMEffect::CreateAIMilitaryGroup() {}
+void VHSMEffect::BuildObject() {}
+void VHSMEffect::MaintainObject() {}
+void VHSMEffect::SetAIToggle() {}
+void VHSMEffect::SetAIVariable() {}
+void VHSMEffect::SetFavoriteUnits() {}
