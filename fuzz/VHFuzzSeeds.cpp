@@ -291,6 +291,15 @@ void ModSeeds()
     Seed("mod_ini", "per-player",
          Prefixed(2, Text("; Mod A: settings\r\n[Settings]\r\nSpeed = 7.5\r\nWalls = 1\r\n"
                           "[Progress]\r\nlevel = 4\r\n")));
+    // The fixture's Strings files, each read by a simulation mod (first byte 1) and a cosmetic one.
+    for (const auto& [file, text] : VHDataRootMods::ModFiles()) {
+        if (file.find("/Strings/") == std::string::npos)
+            continue;
+        std::string name = file;
+        std::replace(name.begin(), name.end(), '/', '-');
+        Seed("mod_strings", name + "-simulation", Prefixed(1, Text(text)));
+        Seed("mod_strings", name + "-cosmetic", Prefixed(0, Text(text)));
+    }
 }
 
 void PlatformSeeds()

@@ -24,6 +24,22 @@ std::vector<std::pair<std::string, std::string>> ModFiles()
         {"Mods/E/mod.ini", "[Mod]\nId = e\nVersion = 1\nRequires = d\nKind = graphics\n"
                            "DefaultOn = 1\n"},
         {"Mods/Notes/readme.txt", "a folder without mod.ini is no mod\n"},
+        // Scripts: A's main.lua alone runs; B's sorted files run, not those of its top-level Data
+        // and Config folders; F fails and takes G, which requires it, out with it.
+        {"Mods/A/main.lua", "vh.log('A says', nil, true)\n"},
+        {"Mods/A/other.lua", "error('only main.lua runs by itself')\n"},
+        {"Mods/A/Data/readme.txt", "A's data folder\n"},
+        {"Mods/A/Strings/0409.txt", "\xEF\xBB\xBF; A's texts\r\nA_Greeting = Hello from A\\nsecond "
+                                    "line\r\nfarewell #40000 = Bye\r\nno equals sign here\r\n"},
+        {"Mods/B/b.lua", "vh.log('b.lua')\n"},
+        {"Mods/B/A.lua", "vh.log('A.lua')\n"},
+        {"Mods/B/a/x.lua", "vh.log('a/x.lua')\n"},
+        {"Mods/B/Data/t.lua", "error('Data is not searched for scripts')\n"},
+        {"Mods/B/Config/c.lua", "error('Config is not searched for scripts')\n"},
+        {"Mods/B/Strings/0409.txt", "a_greeting = Hello from B\n"},
+        {"Mods/F/mod.ini", "[Mod]\nId = f\nName = Mod F\nVersion = 1\n"},
+        {"Mods/F/main.lua", "vh.log('F starts')\nerror('F fails on purpose')\n"},
+        {"Mods/G/mod.ini", "[Mod]\nId = g\nName = Mod G\nVersion = 1\nRequires = f\n"},
         {"Mods/.hidden/mod.ini", "[Mod]\nId = hidden\nDefaultOn = 1\n"},
     };
 }

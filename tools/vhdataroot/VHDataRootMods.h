@@ -2,7 +2,8 @@
 // Mods, the mod A (switched on when new, with a config.ini of a slider, a start-up toggle, a
 // choice and a header, and a window title), B (requires a), the cosmetic C (with a window title
 // of its own), the pair D and E that require each other (E's Kind is neither word), a folder
-// without mod.ini and a hidden folder with one.
+// without mod.ini and a hidden folder with one; A's main.lua and Strings file and Data folder, B's
+// sorted scripts and a Strings file replacing A's text, F whose script fails and G requiring f.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdio>
 #include <string>
 
 void PlatMessageBoxShow(const char* title, const char* text, uint32_t flags)
@@ -13,7 +14,13 @@ void PlatMessageBoxShow(const char* title, const char* text, uint32_t flags)
     const std::string utf8Text = PlatTextToUTF8(text);
     const SDL_MessageBoxFlags kind =
         (flags & kPlatMessageError) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(kind, utf8Title.c_str(), utf8Text.c_str(), nullptr);
+    if (SDL_ShowSimpleMessageBox(kind, utf8Title.c_str(), utf8Text.c_str(), nullptr))
+        return;
+    // No box can be shown (the offscreen and dummy drivers): the message goes to standard error
+    // as it does without a window system, so that it is not lost.
+    std::fprintf(stderr, "%s%s: %s\n", (flags & kPlatMessageError) != 0 ? "error: " : "", title,
+                 text);
+    std::fflush(stderr);
 }
 
 int PlatMessageBoxAsk(const char* title, const char* text)

@@ -1,5 +1,7 @@
 #include "VHModLanguage.h"
 
+#include "VHModStrings.h"
+
 namespace {
 
 std::uint16_t sLanguage = 0;
@@ -16,6 +18,12 @@ void VHModReadGameLanguage(const std::uint16_t language, const std::string& file
 {
     sLanguage = language;
     LanguageFile() = file;
+    std::map<std::string, std::string> texts;
+    std::map<std::string, long> numbers;
+    if (file.empty() || !VHModReadStringsFile(file, file, texts, numbers))
+        return;
+    VHModSetLanguageTexts(texts);
+    VHModInstallTextHook();
 }
 
 std::uint16_t VHModGameLanguage()

@@ -2,6 +2,7 @@
 // declarations that follow it.
 #include "VHModManager.h"
 #include "VHModTable.h"
+#include "VHModDatabase.h"
 
 #include "VHModsHost.h"
 
@@ -47,14 +48,9 @@ void VHModsHost::Log(const char* const line)
     gModManager.Log("%s", line != nullptr ? line : "");
 }
 
-void VHModsHost::AddDataDirectories(FSPath*)
+void VHModsHost::AddDataDirectories(FSPath* const path)
 {
-    if (mStarted)
-        return;
-    mStarted = true;
-    gModManager.Startup();
-    if (!gModManager.mRoot.empty())
-        gModManager.LogStatedNames();
+    VHModAddDataDirectories(path);
 }
 
 bool VHModsHost::GetWindowTitle(std::string& title)
@@ -75,10 +71,14 @@ void VHInstallMods()
         return index < 0 ? nullptr : VHModTable::GetTableName(static_cast<size_t>(index));
     };
     gVHTestModTables.mFindFile = &FindModTable;
+    gVHDbModTableFinder = [](const UString& name, FSFileSpec*& file) {
+        return gModDatabase.FindFile(static_cast<const char*>(name), file);
+    };
 }
 
 void VHRemoveMods()
 {
     VHSetModHost(nullptr);
     gVHTestModTables = VHTestModTables();
+    gVHDbModTableFinder = nullptr;
 }

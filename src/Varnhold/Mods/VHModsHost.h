@@ -1,8 +1,8 @@
-// The mod system's side of the game model's mod seam: its first request for the data path starts
-// the mod manager (discovery, load order, requirements, the running list and the mods log), the
-// mod log's lines go to the mods log, and the window title is the one a running mod states.
-// Scripts, native modules and changed tables are not run yet, so every other question keeps the
-// null host's answer.
+// The mod system's side of the game model's mod seam: its first request for the data path runs the
+// mods' start sequence (the mod manager, each running mod's texts and scripts) and every request
+// puts the running mods' Data folders ahead of the game's; the mod log's lines go to the mods log,
+// and the window title is the one a running mod states. Native modules are not loaded yet, so
+// every other question keeps the null host's answer.
 #pragma once
 
 #include "VHModHost.h"
@@ -13,9 +13,6 @@ public:
     void Log(const char* line) override;
     void AddDataDirectories(FSPath* path) override;
     bool GetWindowTitle(std::string& title) override;
-
-private:
-    bool mStarted = false;
 };
 
 // Installs the mod system's host and the test fixture's view of the mod tables; repeating it

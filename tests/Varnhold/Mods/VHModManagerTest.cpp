@@ -243,12 +243,12 @@ TEST_F(VHModRoot, TheStartLogsTheResolutionAndRunsTheModsInRunningOrder)
     Write("config.ini", "[Mods]\nB=1\nA=1\nC=0\n");
     VHModManager manager;
     Start(manager);
-    EXPECT_EQ(
-        LogLines(),
-        (Lines{"E: Kind = graphics is neither simulation nor cosmetic: taken as simulation",
-               "5 mod folder(s) found", "  off  C (c 0.1)", "  on   A (a 1.0, simulation)",
-               "  on   B (b 2, simulation)", "  NOT RUNNING  D: its requirements form a circle",
-               "  NOT RUNNING  E: its requirements form a circle"}));
+    EXPECT_EQ(LogLines(),
+              (Lines{"E: Kind = graphics is neither simulation nor cosmetic: taken as simulation",
+                     "7 mod folder(s) found", "  off  C (c 0.1)", "  off  F (f 1)",
+                     "  off  G (g 1)", "  on   A (a 1.0, simulation)", "  on   B (b 2, simulation)",
+                     "  NOT RUNNING  D: its requirements form a circle",
+                     "  NOT RUNNING  E: its requirements form a circle"}));
     ASSERT_EQ(manager.mRunning.size(), 2u);
     EXPECT_EQ(manager.mRunning[0].mFolder, "A");
     EXPECT_EQ(manager.FindActive("B"), &manager.mRunning[1]);
@@ -256,7 +256,7 @@ TEST_F(VHModRoot, TheStartLogsTheResolutionAndRunsTheModsInRunningOrder)
     EXPECT_TRUE(manager.IsActiveBefore("A", manager.mRunning[1]));
     EXPECT_FALSE(manager.IsActiveBefore("b", manager.mRunning[0]));
     EXPECT_FALSE(manager.IsActiveBefore("a", manager.mRunning[0]));
-    EXPECT_EQ(StoredOrder(mConfig), "B=1;A=1;C=0;D=1;E=1;");
+    EXPECT_EQ(StoredOrder(mConfig), "B=1;A=1;C=0;D=1;E=1;F=0;G=0;");
 }
 
 TEST_F(VHModRoot, TheChecksumFoldsTheRunningSimulationModsAndTheirStartupSettings)

@@ -2,6 +2,7 @@
 // root at the first data path, and answers the window title and the mod log through it.
 #include "VHModManager.h"
 
+#include "VHModDatabase.h"
 #include "VHModsHost.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,12 @@ TEST_F(VHModRoot, TheInstalledHostStartsTheModsAtTheFirstDataPathAndLogsThroughT
     const std::vector<std::string> log = LogLines();
     ASSERT_GE(log.size(), 3u);
     EXPECT_NE(std::find(log.begin(), log.end(), "  on   C (c 0.1, cosmetic)"), log.end());
-    EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
-              (std::vector<std::string>{
-                  "WindowTitle = Varnhold with A: A's (the game's own replaced)",
-                  "WindowTitle = Varnhold in colour of C not taken: a cosmetic mod's",
-                  "a line with %s that is no format"}));
+    const auto titleLine = std::find(
+        log.begin(), log.end(), "WindowTitle = Varnhold with A: A's (the game's own replaced)");
+    ASSERT_NE(titleLine, log.end());
+    ASSERT_NE(titleLine + 1, log.end());
+    EXPECT_EQ(titleLine[1], "WindowTitle = Varnhold in colour of C not taken: a cosmetic mod's");
+    EXPECT_EQ(log.back(), "a line with %s that is no format");
     // The test fixture's export names the schema's tables.
     ASSERT_TRUE(static_cast<bool>(gVHTestModTables.mTableName));
     EXPECT_STREQ(gVHTestModTables.mTableName(0), "dbaiunittargeting");
@@ -46,6 +48,7 @@ TEST_F(VHModRoot, TheInstalledHostStartsTheModsAtTheFirstDataPathAndLogsThroughT
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(gVHTestModTables.mFindFile("db\\dbworld.dat", bytes)) << "no data path";
     VHRemoveMods();
+    gModDatabase.Reset();
     EXPECT_EQ(typeid(VHMod()), typeid(VHModHost));
     EXPECT_FALSE(static_cast<bool>(gVHTestModTables.mTableName));
     ::unsetenv("VH_DATA_ROOT");

@@ -59,11 +59,13 @@
 #       tech-tree log's start lines;
 #   VHDemoGameTest.sh mods <program> <generator> <folder>
 #       a short game on a plain root writes no mods.log; the same game on a root with the mods
-#       fixture (vhdataroot --mods) whose config.ini stores B on, A on and C off writes mods.log
-#       line by line (the Kind warning, the count, the mods off, on in running order and not
-#       running with their reasons, the window title that applies), writes the load order back
-#       with the new mods D and E appended, and plays as the plain root does; every one of the 36
-#       tables opens as the mods' table and is exported (VH_TEST_MOD_TABLES);
+#       fixture (vhdataroot --mods) whose config.ini stores B on, A on, C off, F and G on writes
+#       mods.log line by line (the Kind warning, the count, the mods off, on in running order and
+#       not running with their reasons, the window title that applies, the mods' texts and
+#       scripts, F's failure taking G out and the rerun of A and B, their Data folders), shows
+#       the failure's message box on standard error, writes the load order back with the new mods
+#       D and E appended, and plays as the plain root does; every one of the 36 tables opens as
+#       the mods' table and is exported (VH_TEST_MOD_TABLES);
 #   VHDemoGameTest.sh damagedfont <program> <generator> <folder> <damaged font>
 #       a short game on a root whose Fonts folder holds a damaged font (its loca table puts a
 #       glyph past the file's end) beside a whole one: the start-up says the damaged one is
@@ -1077,7 +1079,7 @@ mods)
         make_root "$folder/$kind"
         if [ "$kind" = mods ]; then
             "$generator" --mods "$folder/$kind/root" >/dev/null || fail "the generator wrote no mods"
-            printf '[Mods]\nB=1\nA=1\nC=0\n' >>"$folder/$kind/root/config.ini"
+            printf '[Mods]\nB=1\nA=1\nC=0\nF=1\nG=1\n' >>"$folder/$kind/root/config.ini"
         fi
         play "$folder/$kind" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_MOD_TABLES="$folder/$kind/tables" \
             timeout -s KILL 200 "$program" -randommap 0 7
@@ -1087,16 +1089,44 @@ mods)
             { cat "$folder/$kind/game.log" >&2; fail "no quit line in the $kind game"; }
     done
     [ -z "$(find "$folder/plain" -name mods.log)" ] || fail "a root without a Mods folder got a mods.log"
-    printf '%s\r\n' "E: Kind = graphics is neither simulation nor cosmetic: taken as simulation" \
-        "5 mod folder(s) found" "  off  C (c 0.1)" "  on   A (a 1.0, simulation)" \
-        "  on   B (b 2, simulation)" "  NOT RUNNING  D: its requirements form a circle" \
-        "  NOT RUNNING  E: its requirements form a circle" \
-        "WindowTitle = Varnhold with A: A's (the game's own replaced)" >"$folder/mods.expected"
+    # Then the scripts: A's texts and main.lua, B's sorted files, F's failure taking G out with
+    # it, and A and B again from fresh states; last the Data folders on the search path.
+    tab=$(printf '\t')
+    run_a() {
+        printf '%s\r\n' 'A\Strings\0409.txt:4: not a line "key = text", left out' \
+            'A\Strings\0409.txt: "a_greeting" is a new string (32818): no string had that key' \
+            'A\Strings\0409.txt: 2 text(s) by key, 1 of them new strings, 1 new by their own numbers' \
+            "A: A says${tab}nil${tab}true" "A: its main.lua ran"
+    }
+    run_b() {
+        printf '%s\r\n' 'B\Strings\0409.txt: 1 text(s) by key, 0 of them new strings, 0 new by their own numbers' \
+            "B: A.lua" "B: a/x.lua" "B: b.lua" "B: its 3 Lua file(s) ran"
+    }
+    {
+        printf '%s\r\n' "E: Kind = graphics is neither simulation nor cosmetic: taken as simulation" \
+            "7 mod folder(s) found" "  off  C (c 0.1)" "  on   A (a 1.0, simulation)" \
+            "  on   B (b 2, simulation)" "  on   F (f 1, simulation)" "  on   G (g 1, simulation)" \
+            "  NOT RUNNING  D: its requirements form a circle" \
+            "  NOT RUNNING  E: its requirements form a circle" \
+            "WindowTitle = Varnhold with A: A's (the game's own replaced)"
+        run_a
+        run_b
+        printf '%s\r\n' "F: F starts" "F: NOT RUNNING, its script failed: F/main.lua:2: F fails on purpose" \
+            "G: NOT RUNNING, it requires f, which is not running"
+        run_a
+        run_b
+        printf '%s\r\n' "A: its Data folder is searched ahead of the game's" \
+            "B: its Data folder is searched ahead of the game's"
+    } >"$folder/mods.expected"
     cmp -s "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" ||
         { diff "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" >&2; fail "mods.log is not as expected"; }
     order=$(awk '/^\[/ { on = ($0 == "[Mods]") } on && /=/ { gsub(/ /, ""); printf "%s;", $0 }' \
         "$folder/mods/root/config.ini")
-    [ "$order" = "B=1;A=1;C=0;D=1;E=1;" ] || fail "the load order written back: $order"
+    [ "$order" = "B=1;A=1;C=0;F=1;G=1;D=1;E=1;" ] || fail "the load order written back: $order"
+    # The failure's message box, with nobody to show it to, is on standard error.
+    grep -aqx 'error: Varnhold: mod: The mod "Mod F" has a problem and is left out of this game:' \
+        "$folder/mods/game.log" || fail "no message box of F's failure on standard error"
+    grep -aqx '    Mod G' "$folder/mods/game.log" || fail "the message box does not name G"
     grep -aq " mods VHModsHost$" "$folder/mods/game.log" || fail "the mod system's host is not installed"
     same_simulation "$folder" plain mods "the mods change the game"
     # Every table of the root opens for the mods and saves back as the game reads it.

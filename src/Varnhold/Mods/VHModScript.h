@@ -1,0 +1,52 @@
+// The Lua host: each running mod's scripts run once, while the mods start, in a Lua state of the
+// mod's own that opens only base, table, string, math and utf8 (nothing of files, the clock,
+// processes or randomness), has "vh" and the mod's globals, and is kept under the mod's Id for its
+// handlers. Every state is capped in memory and every run in Lua steps, the same on every machine.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "VHMod.h"
+
+struct lua_State;
+
+// The most memory one mod's state holds, and the most Lua steps a first run and a handler call
+// take before they are stopped.
+constexpr size_t kVHModScriptMemory = size_t{256} << 20;
+constexpr uint64_t kVHModFirstRunSteps = 100000000;
+constexpr uint64_t kVHModHandlerSteps = 10000000;
+
+// The arguments of an announcement or a question on their way to a script handler, and the answer.
+struct VHModScriptCall
+{
+    double mValues[6] = {};
+    // 1 whole number, 2 number, 3 true/false.
+    int32_t mKinds[6] = {};
+    bool mIsNil[6] = {};
+    uint64_t mCount = 0;
+    // 0 for an announcement, else the kind of the answer.
+    int32_t mAnswerKind = 0;
+    double mAnswer = 0;
+};
+
+// A script handler: the mod's Id, the state and the registry reference of the function.
+struct VHModHandler
+{
+    std::string mModID;
+    void* mNative = nullptr;
+    lua_State* mState = nullptr;
+    int mReference = 0;
+};
+
+// Makes the mod's state and runs its "main.lua", or else its "*.lua" files in name order, once;
+// the state is kept under the mod's Id. True with `count` -1 when "main.lua" ran, else the number
+// of files that ran; false with the reason in `error`, nothing of the mod kept.
+bool VHModRunScripts(const VHMod& mod, std::string& error, int64_t& count);
+// Calls one handler with the call's arguments (and, for a question, the answer so far, which the
+// handler's result replaces); failures go to the mods log.
+void VHModCallScript(const VHModHandler& handler, const char* event, VHModScriptCall& call);
+// Closes every state.
+void VHModCloseScripts();
+// A handler of the global function `name` of the running mod `id`'s kept state; false when the mod
+// has no state or no such function.
+bool VHModFindScriptFunction(const std::string& id, const char* name, VHModHandler& handler);
