@@ -185,24 +185,10 @@ Row Background(const std::string& name, long id, unsigned long number, unsigned 
 // main screen's backdrop, so that no screen below shows through it (the form manager hides the
 // forms a screen covers, and nothing else clears the screen between frames of the menus). The
 // screens over a running game (the options, the file screens, the settings, the chat, the
-// diplomacy and the summary) keep the game in view and get none.
-constexpr long kBackdropForms[] = {kSinglePlayerForm,
-                                   kSetupForm,
-                                   kLoadingForm,
-                                   13,
-                                   8,
-                                   33,
-                                   34,
-                                   19,
-                                   9,
-                                   24,
-                                   30,
-                                   31,
-                                   32,
-                                   37,
-                                   38,
-                                   7,
-                                   36};
+// diplomacy and the summary) keep the game in view and get none; the civilization builder (form 7)
+// has a backdrop of its own.
+constexpr long kBackdropForms[] = {
+    kSinglePlayerForm, kSetupForm, kLoadingForm, 13, 8, 33, 34, 19, 9, 24, 30, 31, 32, 37, 38, 36};
 
 // The main screen's backdrop on a form: the menu picture stretched over the whole screen.
 Row Backdrop(const std::string& name, long id, unsigned long form)

@@ -158,6 +158,12 @@ bool WriteRandomMaps(const std::string& folder, std::string& error)
         if (!WriteFile(root / "Data" / kScriptsFolder / (name + ".rmv"), script, error))
             return false;
     }
+    // The mod runs by default, so its Data folder leads the search and its script hides the
+    // game's of the same name.
+    if (!WriteFile(root / kModFolder / "mod.ini",
+                   "[Mod]\nId = highlands\nName = Highland Mod\nVersion = 1\nDefaultOn = 1\n",
+                   error))
+        return false;
     for (const auto& [name, script] : ModScripts()) {
         if (!WriteFile(root / kModDataFolder / kScriptsFolder / (name + ".rmv"), script, error))
             return false;

@@ -33,6 +33,7 @@ constexpr long kIronDeposit = 315;
 const std::vector<std::pair<std::string, std::string>>& Scripts();
 const std::vector<std::pair<std::string, std::string>>& ModScripts();
 // The mod's data folder, relative to the root.
+constexpr const char* kModFolder = "Mods/Highland Mod/";
 constexpr const char* kModDataFolder = "Mods/Highland Mod/Data/";
 constexpr const char* kScriptsFolder = "Random Map Scripts/";
 

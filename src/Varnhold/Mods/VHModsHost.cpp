@@ -3,6 +3,7 @@
 #include "VHModManager.h"
 #include "VHModTable.h"
 #include "VHModDatabase.h"
+#include "VHModStrings.h"
 
 #include "VHModsHost.h"
 
@@ -60,6 +61,21 @@ bool VHModsHost::GetWindowTitle(std::string& title)
         return false;
     title = *stated;
     return true;
+}
+
+std::vector<std::string> VHModsHost::GetDataFolders()
+{
+    return VHModDataFolders();
+}
+
+bool VHModsHost::FindDataFile(const char* relativePath, std::string& fullPath)
+{
+    return relativePath != nullptr && VHModFindDataFile(relativePath, fullPath);
+}
+
+long VHModsHost::FindString(const char* key)
+{
+    return key == nullptr ? -1 : VHModFindString(key);
 }
 
 void VHInstallMods()

@@ -1,8 +1,9 @@
 // The mod system's side of the game model's mod seam: its first request for the data path runs the
 // mods' start sequence (the mod manager, each running mod's texts and scripts) and every request
 // puts the running mods' Data folders ahead of the game's; the mod log's lines go to the mods log,
-// and the window title is the one a running mod states. Native modules are not loaded yet, so
-// every other question keeps the null host's answer.
+// the window title is the one a running mod states, and the running mods' data folders, data files
+// and text keys answer the random maps. Native modules are not loaded yet, so every other question
+// keeps the null host's answer.
 #pragma once
 
 #include "VHModHost.h"
@@ -13,6 +14,9 @@ public:
     void Log(const char* line) override;
     void AddDataDirectories(FSPath* path) override;
     bool GetWindowTitle(std::string& title) override;
+    std::vector<std::string> GetDataFolders() override;
+    bool FindDataFile(const char* relativePath, std::string& fullPath) override;
+    long FindString(const char* key) override;
 };
 
 // Installs the mod system's host and the test fixture's view of the mod tables; repeating it

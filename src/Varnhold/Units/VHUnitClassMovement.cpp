@@ -246,10 +246,8 @@ void VHUnitClass::PathToGoalBody(VHUnitClass& unitClass, VHComplexUnit* unit)
             // A leg of a planned route (a route waypoint goal) asks for a tile path only: a route
             // of its own would place waypoint goals again in front of it, each asking anew.
             const bool planRoute = location == nullptr || !location->mIsAutoWaypoint;
-            // A path that group planning requested already is not asked for again while it is
-            // being found; once it is found or given up, a new preparation asks again (else a
-            // goal whose planned path was dropped or never found would wait for ever).
-            if (gPathManager != nullptr && (!goal->mPathPlanned || gPathManager->IsPathDone(unit)))
+            // A path that group planning requested already is not asked for again.
+            if (gPathManager != nullptr && !goal->mPathPlanned)
                 gPathManager->RequestUnitPath(unit, TileOf(position), TileOf(destination), false,
                                               limit, planRoute, nullptr, false);
         }

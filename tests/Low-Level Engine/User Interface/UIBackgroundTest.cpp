@@ -106,7 +106,8 @@ protected:
 TEST_F(UIBackgroundTest, TheTableKeepsEachRowWithItsMendsAndPriorities)
 {
     ASSERT_EQ(mRead, keseOK);
-    ASSERT_EQ(UIBackgroundTable::sUIBackgroundArray.size(), 16u);
+    // Sixteen rows of the kinds under test, then the backdrops of the sixteen menu screens.
+    ASSERT_EQ(UIBackgroundTable::sUIBackgroundArray.size(), 32u);
     EXPECT_EQ(UIBackgroundTable::sUIBackgroundArray[1], nullptr);
     const UIBackgroundTable& menu = Row(0);
     EXPECT_STREQ(menu.mTextureFile.GetText(), "textures\\menu.tga");

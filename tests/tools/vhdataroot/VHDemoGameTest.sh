@@ -650,9 +650,8 @@ saved_group_picture() {
 case "$mode" in
 demo)
     program="$1" generator="$2" folder="$3"
-    # Long enough for player 1's swordsmen to walk to player 2's first swordsman and strike it
-    # down.
-    ticks=340
+    # Long enough for the fight to cost units on both sides and for the computer player to train.
+    ticks=600
     make_root "$folder"
     play "$folder" VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
         VH_TEST_SYNC_DUMP=$ticks "$program" -randommap 0 7
@@ -1019,8 +1018,9 @@ randommaps)
     printf '2 click 6 1\n' >"$folder/ui/test.command.tmp" && mv "$folder/ui/test.command.tmp" "$folder/ui/test.command"
     wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
-    wait_for_state "$state" "^combo 179 sel 3 lines 6 Highlands|Islands|Rivers|map0|map1|Demo Lands$" \
-        "$folder/ready" || { end_game; cat "$state" >&2; fail "the map menu does not list the scripts before the table maps"; }
+    # The running mod's HIGHLANDS.rmv hides the game's Highlands.rmv (the letter case differs).
+    wait_for_state "$state" "^combo 179 sel 3 lines 6 HIGHLANDS|Islands|Rivers|map0|map1|Demo Lands$" \
+        "$folder/ready" || { end_game; cat "$state" >&2; fail "the map menu does not list the mod's and the game's scripts before the table maps"; }
     wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the map type shown is not the first table map"; }
     end_game
@@ -2977,6 +2977,7 @@ select)
     number=0
     # No replay: the player's units stand until the mouse orders them. The game is played to
     # this tick at most.
+    # Long enough for the fight to cost units on both sides and for the computer player to train.
     ticks=600
     make_root "$folder/replayed"
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks \
@@ -3324,6 +3325,7 @@ panel)
     # in slot 5; the training technology is 1002.
     train_slot=0 tower_slot=5 train_technology=1002
     # Room for the clicks and their frames on a loaded machine: the game ends at this tick.
+    # Long enough for the fight to cost units on both sides and for the computer player to train.
     ticks=600
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks \
         VH_TEST_RECORD="$folder/record" timeout -s KILL 250 "$program" -randommap 0 7 &

@@ -464,7 +464,8 @@ namespace {
 TEST_F(CivilizationTest, ASectionWithoutBuildRequestsLoadsWholeOrNotAtAll)
 {
     const std::vector<VHCPUMRequest> none;
-    const std::vector<VHCPUMRequest> two = {{6, 2}, {7, 1}};
+    // Requests of the fixture's own classes: a load drops those of classes the table lacks.
+    const std::vector<VHCPUMRequest> two = {{32, 2}, {kSoldier, 1}};
     for (const std::vector<VHCPUMRequest>* const requests : {&none, &two}) {
         SCOPED_TRACE(requests->size());
         mCivilization->GetUnitManager()->mRequests = *requests;
