@@ -2197,13 +2197,19 @@ ingame)
         { end_game; cat "$state" >&2; fail "F3 did not resume the game"; }
     wait_until "[ \"\$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' '$state')\" -gt $paused_ms ] 2>/dev/null" "$state" "$folder/ready" ||
         { end_game; fail "game time stood still after the resume"; }
-    # The town centre, clicked at ten points across the top of its face (where the other side's
-    # units stand far behind it along the view), is selected each time; a click on open ground
-    # between them clears the selection.
+    # The town centre, clicked at ten points across the top of its face, is selected each time;
+    # a click on open ground between them clears the selection. A point within 50 pixels of one
+    # of the other side's units is left out (the computer's citizens may gather in front of the
+    # town centre, and a click on one of them rightly picks it); at least four points are tried.
     set -- $(units | awk '$2 == "towncentre" { print $1, $3, $4; exit }')
     [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no town centre in view"; }
     centre=$1 centre_x=$2 centre_y=$3
+    tried=0
     for dx in -90 -70 -50 -30 -10 10 30 50 70 90; do
+        awk -v x=$((centre_x + dx)) -v y=$((centre_y + 30)) '$1 == "other" {
+                dx = $(NF - 1) - x; dy = $NF - y; if (dx * dx + dy * dy < 2500) near = 1 }
+            END { exit !near }' "$state" && continue
+        tried=$((tried + 1))
         ui_command "lclick 11 600 250"
         wait_for_state "$state" "^selected$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "a click on open ground kept the selection"; }
@@ -2211,6 +2217,7 @@ ingame)
         wait_for_state "$state" "^selected $centre$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "a click at $((centre_x + dx)) $((centre_y + 30)) did not select the town centre"; }
     done
+    [ "$tried" -ge 4 ] || { end_game; cat "$state" >&2; fail "only $tried points of the town centre's face were clear of the other side's units"; }
     # A citizen in view, clicked, shows its build buttons; the watchtower's (slot 5) enters
     # placement (state 1) with one ghost, which follows the pointer. The last one
     # listed: the other stands at the front line, where an enemy within the depth tolerance
