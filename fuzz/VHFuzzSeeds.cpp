@@ -37,6 +37,9 @@
 #include "UDataCompression.h"
 #include "UString.h"
 #include "UWideString.h"
+#include "VHSMArea.h"
+#include "VHSMCondition.h"
+#include "VHSMObject.h"
 #include "VHStorm.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
@@ -1507,6 +1510,24 @@ void MoviePlaySeeds()
 
 // The older effect chunks: the current seeds read as an older game's, and an effect whose id is
 // beyond the saved counter.
+// The scenario records as a new scenario makes them, saved in the current layout (minor 231:
+// bits 2 and 3 of the first byte are 2), one seed for each kind of record.
+template <class Record>
+void ScenarioRecordSeed(uint8_t kind, const char* name)
+{
+    Record record;
+    FSMemoryFile file(64, true, 64);
+    record.Save(0, 231, file);
+    Seed("scenario_record", name, Prefixed(static_cast<uint8_t>(kind | 2 << 2), FileBytes(file)));
+}
+
+void ScenarioRecordSeeds()
+{
+    ScenarioRecordSeed<VHSMObject>(0, "object");
+    ScenarioRecordSeed<VHSMCondition>(1, "condition");
+    ScenarioRecordSeed<VHSMArea>(2, "area");
+}
+
 void OlderEffectSeeds()
 {
     std::error_code error;
@@ -1582,5 +1603,6 @@ int main(int argc, char** argv)
     MoviePlaySeeds();
     MusicPlaySeeds();
     OlderEffectSeeds();
+    ScenarioRecordSeeds();
     return gFailed ? 1 : 0;
 }
