@@ -9,6 +9,7 @@
 #include "PlatFile.h"
 #include "PlatPath.h"
 #include "PlatText.h"
+#include "USort.h"
 #include "VHModIniFile.h"
 
 VHModManager gModManager;
@@ -104,7 +105,9 @@ void VHModManager::FindMods()
         } while (PlatFindNext(search, &data) == kPlatFindMore);
         PlatFindClose(search);
     }
-    std::sort(names.begin(), names.end());
+    // Folder names are unique; the engine's sort orders them alike on every machine.
+    USort(names.begin(), names.end(),
+          [](const std::string& a, const std::string& b) { return a < b; });
     for (const std::string& name : names)
         ReadMod(name);
 }

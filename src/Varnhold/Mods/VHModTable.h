@@ -116,7 +116,7 @@ public:
     bool mHasOwnMarks = false;
 
 private:
-    // One lead specification: "name|alias[N]".
+    // One lead as a table names it: "name|alias[N]".
     struct Lead
     {
         std::string mName;

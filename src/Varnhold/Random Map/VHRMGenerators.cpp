@@ -16,6 +16,7 @@
 #include "VHDbTableFile.h"
 #include "VHModHost.h"
 #include "VHRMScript.h"
+#include "USort.h"
 #include "VHRandomMap.h"
 #include "VHSmallTables.h"
 
@@ -117,7 +118,9 @@ void ListFolder(const UString& folder, const std::vector<UString>& plugins)
          next = directory.GetNextFile(found))
         files.push_back(found.GetFile());
     // The folder's own order differs between file systems.
-    std::sort(files.begin(), files.end());
+    USort(files.begin(), files.end(), [](const UString& a, const UString& b) {
+        return std::strcmp(a.GetText(), b.GetText()) < 0;
+    });
     for (const UString& file : files) {
         if (IsListed(file))
             continue;
