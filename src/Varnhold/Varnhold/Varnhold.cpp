@@ -77,8 +77,8 @@ std::string RootForPlayer(const char* const root)
 }
 
 // Fills a 640 x 480 frame on the GPU, reads it back, and shows it on the primary surface, once a
-// frame for 30 frames (with VH_GX_FRAMES set, for at least 1.2 seconds after the first, so that the frame
-// statistics of a whole second are written); 0 when every read-back found the fill colour.
+// frame for 30 frames (with VH_GX_FRAMES set, until a frame is shown 1.2 seconds after the first, so that
+// the frame statistics of a whole second are written); 0 when every read-back found the fill colour.
 int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
 {
     constexpr unsigned long kWidth = 640;
@@ -107,19 +107,27 @@ int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
         return 1;
     }
     const bool statistics = std::getenv("VH_GX_FRAMES") != nullptr;
+    // The clock starts once the first frame has been shown, when the back end's statistics second
+    // has begun; a frame shown at least a second later is then sure to close that second and write
+    // its line, however slowly the frames between were drawn.
     auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     int failures = 0;
     int frames = 0;
-    for (int i = 0; i < kFrames || (statistics && elapsed() < 1.2); ++i, ++frames) {
+    bool last = !statistics;
+    for (int i = 0; i < kFrames || !last; ++i, ++frames) {
         const uint32_t colour = (i % 2 == 0) ? 0x00FF00 : 0x2040C0;
         GXBLTFX fill;
         fill.fillColor = colour;
         frame->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fill);
+        if (i > 0 && !last && elapsed() >= 1.2)
+            last = true;
         // Shown first, then read back: the frame ends with the GPU's work done.
         primary->Blt(nullptr, frame, nullptr, 0, nullptr);
+        if (i == 0)
+            start = std::chrono::steady_clock::now();
         GXSURFACEDESC locked;
         if (frame->Lock(nullptr, &locked, 0, nullptr) == kGXOK) {
             uint32_t pixel = 0;
@@ -131,8 +139,6 @@ int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
         } else {
             ++failures;
         }
-        if (i == 0)
-            start = std::chrono::steady_clock::now();
     }
     frame->Release();
     primary->Release();

@@ -3518,7 +3518,8 @@ singleplayer)
         { end_game; cat "$state" >&2; fail "a set-up of one player was not refused"; }
     end_game
     in_window "$folder"
-    grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" || fail "a refused set-up started a game"
+    grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" ||
+        { cat "$state" >&2; fail "a refused set-up started a game"; }
     # The refusal's message box came after Start, and the loading screen never opened.
     road_holds "$folder" "push 12,push 6,push 26,${start_step}push 2" ||
         { road "$folder" >&2; fail "the refused set-up's screens came in another order"; }
