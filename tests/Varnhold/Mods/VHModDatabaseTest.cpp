@@ -138,7 +138,7 @@ TEST_F(VHModDatabaseTest, EachRunningModsTextsAreReadAndItsScriptsRunOnce)
             "A\\Strings\\0409.txt: 2 text(s) by key, 1 of them new strings, 1 new by their own "
             "numbers",
             "A: A says\tnil\ttrue", "A: its main.lua ran",
-            "B\\Strings\\0409.txt: 1 text(s) by key, 0 of them new strings, 0 new by their own "
+            "B\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own "
             "numbers",
             "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
             "A: its Data folder is searched ahead of the game's",
@@ -151,7 +151,9 @@ TEST_F(VHModDatabaseTest, EachRunningModsTextsAreReadAndItsScriptsRunOnce)
     EXPECT_STREQ(static_cast<const char*>(text), "Hello from B");
     ASSERT_TRUE(UResourceFile::sStringOverride(40000, text));
     EXPECT_STREQ(static_cast<const char*>(text), "Bye");
-    EXPECT_FALSE(UResourceFile::sStringOverride(30145, text)) << "a built-in text no mod set";
+    ASSERT_TRUE(UResourceFile::sStringOverride(30145, text)) << "B replaced a built-in text";
+    EXPECT_STREQ(static_cast<const char*>(text), "Dawn Age of B");
+    EXPECT_FALSE(UResourceFile::sStringOverride(30158, text)) << "a built-in text no mod set";
     EXPECT_EQ(VHModFindString("A_GREETING"), 32818);
     EXPECT_EQ(VHModGetStringKey(40000), "farewell");
 }
@@ -173,7 +175,7 @@ TEST_F(VHModDatabaseTest, AFailingScriptLeavesItsModAndItsRequirersOutAndTheOthe
                      "G: NOT RUNNING, it requires f, which is not running"});
     expected.insert(expected.end(), runA.begin(), runA.end());
     expected.insert(expected.end(),
-                    {"B\\Strings\\0409.txt: 1 text(s) by key, 0 of them new strings, 0 new by "
+                    {"B\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by "
                      "their own numbers",
                      "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
                      "A: its Data folder is searched ahead of the game's",
