@@ -50,3 +50,11 @@ void VHModCloseScripts();
 // A handler of the global function `name` of the running mod `id`'s kept state; false when the mod
 // has no state or no such function.
 bool VHModFindScriptFunction(const std::string& id, const char* name, VHModHandler& handler);
+
+// Whether the player lets the running mod use the network. The player is asked once, during the
+// mod's first run (on the main thread, before the game's other threads run), and the answer is
+// kept; a handler of a mod never asked is not allowed. With nobody to ask (no question handler)
+// the answer is No for this start and nothing is kept.
+bool VHModScriptIsAllowed();
+// The same for a given mod, asked only when `mayAsk`.
+bool VHModIsAllowedNetwork(const VHMod& mod, bool mayAsk);

@@ -249,4 +249,123 @@ TEST_F(VHModDatabaseTest, AChangedTableReachesTheReaderAsAMemoryFileAndAnUnchang
     VHRemoveMods();
 }
 
+// A row's number field as a whole number.
+long NumberOf(const VHModTable& table, const size_t row, const char* const field)
+{
+    VHModValue value;
+    std::string refusal;
+    EXPECT_TRUE(table.Get(row, field, 0, value, refusal)) << refusal;
+    return static_cast<long>(value.mNumber);
+}
+
+TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame)
+{
+    VHDbDataRoot::Folder data;
+    for (const auto& [name, text] : VHDbDataRoot::TableTexts())
+        data.Write(name, text);
+    FSPath* const path = new FSPath();
+    path->AddDirectory(FSFileSpec(data.GameFolder()), true);
+    gModDatabase.mSearchPath = path;
+    gModDatabase.mModsFound = true;
+    VHInstallMods();
+    VHModHost& host = VHMod();
+    std::string error;
+    VHModTable* const tech = gModDatabase.GetTable("dbtechtree", error);
+    ASSERT_NE(tech, nullptr) << error;
+    ASSERT_GE(tech->mRows.size(), 3u);
+    const long a = NumberOf(*tech, 0, "mID");
+    const long b = NumberOf(*tech, 1, "mID");
+    const long c = NumberOf(*tech, 2, "mID");
+    tech->SetOwnList(0, {b, c});
+    tech->SetOwnList(1, {});
+    tech->SetOwnMark(2, true);
+
+    // Prerequisites: a script's list replaces the game's, an empty one too; dependents follow.
+    std::vector<long> list{99};
+    EXPECT_TRUE(host.GetPrerequisites(a, list));
+    EXPECT_EQ(list, (std::vector<long>{b, c}));
+    list = {99};
+    EXPECT_TRUE(host.GetPrerequisites(b, list));
+    EXPECT_TRUE(list.empty()) << "a script's empty list replaces the game's";
+    list = {99};
+    EXPECT_FALSE(host.GetPrerequisites(c, list));
+    EXPECT_EQ(list, (std::vector<long>{99})) << "no script set it";
+    host.GetDependents(c, list);
+    EXPECT_EQ(list, (std::vector<long>{a}));
+    list = {99};
+    host.GetDependents(a, list);
+    EXPECT_EQ(list, (std::vector<long>{99}));
+    bool flag = false;
+    host.GetHasNoEpoch(c, flag);
+    EXPECT_TRUE(flag);
+    flag = false;
+    host.GetHasNoEpoch(a, flag);
+    EXPECT_FALSE(flag);
+
+    // Own numbers: a unit's by its type, a technology's by its id, an effect's by its place.
+    VHModTable* const objects = gModDatabase.GetTable("dbobjects", error);
+    ASSERT_NE(objects, nullptr) << error;
+    VHModTable* const effects = gModDatabase.GetTable("dbeffects", error);
+    ASSERT_NE(effects, nullptr) << error;
+    ASSERT_GE(objects->mRows.size(), 2u);
+    ASSERT_GE(effects->mRows.size(), 2u);
+    std::string refusal;
+    ASSERT_TRUE(objects->Set(1, "goal_queues", 0, VHModValue::Number(3), refusal)) << refusal;
+    ASSERT_TRUE(effects->Set(1, "run_on_load", 0, VHModValue::Number(1), refusal)) << refusal;
+    const long low = std::min(a, b);
+    const long high = std::max(a, b);
+    ASSERT_TRUE(
+        tech->Set(low == a ? 0 : 1, "computer_first_goal", 0, VHModValue::Number(0), refusal));
+    ASSERT_TRUE(
+        tech->Set(high == a ? 0 : 1, "computer_first_goal", 0, VHModValue::Number(2), refusal));
+    gModDatabase.ReadOwnNumbers();
+    const long unitType = NumberOf(*objects, 1, "mUnitType");
+    EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnGoalQueues), 3);
+    EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnWorkRadius), 0);
+    for (size_t row = 0; row < objects->mRows.size(); ++row) {
+        const long other = NumberOf(*objects, row, "mUnitType");
+        if (other != unitType) {
+            EXPECT_EQ(host.GetUnitNumber(other, kVHModOwnGoalQueues), 0) << other;
+        }
+    }
+    double number = 0;
+    EXPECT_TRUE(VHModGetOwnNumber(kVHModOwnRunOnLoad, 1, number));
+    EXPECT_EQ(number, 1);
+    EXPECT_FALSE(VHModGetOwnNumber(kVHModOwnRunOnLoad, 0, number));
+    long key = -1;
+    ASSERT_TRUE(VHModFirstOwnNumberKey(kVHModOwnComputerFirstGoal, key));
+    EXPECT_EQ(key, high) << "the smallest key whose number is not 0";
+
+    // Epochs the mods named and added.
+    EXPECT_EQ(host.GetFirstEpoch(), 0) << "none set: the game's";
+    gModDatabase.mFirstEpoch = 2;
+    EXPECT_EQ(host.GetFirstEpoch(), 2);
+    gModDatabase.mEpochNames[15] = "Space Age";
+    gModDatabase.mEpochSources[15] = 13;
+    std::string name;
+    ASSERT_TRUE(host.GetEpochName(15, name));
+    EXPECT_EQ(name, "Space Age");
+    EXPECT_FALSE(host.GetEpochName(3, name));
+    EXPECT_EQ(host.GetEpochNameID(15), kVHModLastStringID) << "an interface text";
+    EXPECT_EQ(VHModFindString("epoch_name_15"), kVHModLastStringID);
+    EXPECT_EQ(host.GetEpochNameID(3), -1);
+    EXPECT_EQ(host.GetEpochSource(15), 13);
+    EXPECT_EQ(host.GetEpochSource(3), -1);
+    UResourceFile resource;
+    UResourceFile* const kept = gResource;
+    gResource = &resource;
+    EXPECT_EQ(VHModGetOriginalEpochTitle(0), "Prehistoric Age");
+    EXPECT_EQ(VHModGetOriginalEpochTitle(14), "");
+    gResource = kept;
+
+    // Clear forgets all of it.
+    gModDatabase.Clear();
+    list = {99};
+    EXPECT_FALSE(host.GetPrerequisites(a, list));
+    EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnGoalQueues), 0);
+    EXPECT_EQ(host.GetFirstEpoch(), 0);
+    EXPECT_FALSE(host.GetEpochName(15, name));
+    VHRemoveMods();
+}
+
 } // namespace
