@@ -32,6 +32,17 @@ bool IsFolder(const std::string& path)
     return attributes != UINT32_MAX && (attributes & kFolderAttribute) != 0;
 }
 
+// The map's value of the key into `value`; false, and `value` left alone, when it has none.
+template <typename Value>
+bool FindEntry(const std::map<long, Value>& map, const long key, Value& value)
+{
+    const auto found = map.find(key);
+    if (found == map.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
 } // namespace
 
 std::string VHModTableStem(const std::string& name)
@@ -229,33 +240,21 @@ bool VHModDatabase::GetPrerequisites(const long id, std::vector<long>& list)
 {
     if (!mPrerequisitesRead)
         ReadPrerequisites();
-    const auto found = mPrerequisites.find(id);
-    if (found == mPrerequisites.end())
-        return false;
-    list = found->second;
-    return true;
+    return FindEntry(mPrerequisites, id, list);
 }
 
 bool VHModDatabase::GetDependents(const long id, std::vector<long>& list)
 {
     if (!mPrerequisitesRead)
         ReadPrerequisites();
-    const auto found = mDependents.find(id);
-    if (found == mDependents.end())
-        return false;
-    list = found->second;
-    return true;
+    return FindEntry(mDependents, id, list);
 }
 
 bool VHModDatabase::GetHasNoEpoch(const long id, bool& flag)
 {
     if (!mPrerequisitesRead)
         ReadPrerequisites();
-    const auto found = mNoEpoch.find(id);
-    if (found == mNoEpoch.end())
-        return false;
-    flag = found->second;
-    return true;
+    return FindEntry(mNoEpoch, id, flag);
 }
 
 void VHModDatabase::ReadOwnNumbers()
@@ -288,13 +287,8 @@ void VHModDatabase::ReadOwnNumbers()
 
 bool VHModDatabase::GetOwnNumber(const VHModOwnNumber kind, const long key, double& value) const
 {
-    if (kind < 0 || kind >= kVHModOwnNumberCount)
-        return false;
-    const auto found = mOwnNumbersByKind[kind].find(key);
-    if (found == mOwnNumbersByKind[kind].end())
-        return false;
-    value = found->second;
-    return true;
+    return kind >= 0 && kind < kVHModOwnNumberCount &&
+           FindEntry(mOwnNumbersByKind[kind], key, value);
 }
 
 bool VHModDatabase::FirstOwnNumberKey(const VHModOwnNumber kind, long& key) const
@@ -311,11 +305,7 @@ bool VHModDatabase::FirstOwnNumberKey(const VHModOwnNumber kind, long& key) cons
 
 bool VHModDatabase::GetEpochName(const long epoch, std::string& name) const
 {
-    const auto found = mEpochNames.find(epoch);
-    if (found == mEpochNames.end())
-        return false;
-    name = found->second;
-    return true;
+    return FindEntry(mEpochNames, epoch, name);
 }
 
 long VHModDatabase::GetEpochNameID(const long epoch) const

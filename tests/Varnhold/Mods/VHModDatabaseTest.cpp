@@ -42,6 +42,19 @@ void RecordBox(const char* const title, const char* const text, const uint32_t f
 class VHModDatabaseTest : public VHModRoot
 {
 protected:
+    // The database tables of the test data root in `data`, as the mods' search path, with the
+    // mods found and the mod system installed; the path is the database's.
+    static FSPath* OpenTables(VHDbDataRoot::Folder& data)
+    {
+        for (const auto& [name, text] : VHDbDataRoot::TableTexts())
+            data.Write(name, text);
+        FSPath* const path = new FSPath();
+        path->AddDirectory(FSFileSpec(data.GameFolder()), true);
+        gModDatabase.mSearchPath = path;
+        gModDatabase.mModsFound = true;
+        VHInstallMods();
+        return path;
+    }
     void SetUp() override
     {
         VHModRoot::SetUp();
@@ -216,13 +229,7 @@ TEST(VHModTableStemTest, TheStemIsTheLastPartWithoutDatInLowerCase)
 TEST_F(VHModDatabaseTest, AChangedTableReachesTheReaderAsAMemoryFileAndAnUnchangedOneDoesNot)
 {
     VHDbDataRoot::Folder data;
-    for (const auto& [name, text] : VHDbDataRoot::TableTexts())
-        data.Write(name, text);
-    FSPath* const path = new FSPath();
-    path->AddDirectory(FSFileSpec(data.GameFolder()), true);
-    gModDatabase.mSearchPath = path;
-    gModDatabase.mModsFound = true;
-    VHInstallMods();
+    FSPath* const path = OpenTables(data);
     std::string error;
     EXPECT_EQ(gModDatabase.GetTable("nosuch", error), nullptr);
     EXPECT_EQ(error, "there is no table nosuch");
@@ -261,13 +268,7 @@ long NumberOf(const VHModTable& table, const size_t row, const char* const field
 TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame)
 {
     VHDbDataRoot::Folder data;
-    for (const auto& [name, text] : VHDbDataRoot::TableTexts())
-        data.Write(name, text);
-    FSPath* const path = new FSPath();
-    path->AddDirectory(FSFileSpec(data.GameFolder()), true);
-    gModDatabase.mSearchPath = path;
-    gModDatabase.mModsFound = true;
-    VHInstallMods();
+    OpenTables(data);
     VHModHost& host = VHMod();
     std::string error;
     VHModTable* const tech = gModDatabase.GetTable("dbtechtree", error);
