@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates the built-in text table (src/Low-Level Engine/Utilities/UResourceStrings.cpp) from
-scripts/gen/resource_strings.txt.
+scripts/gen/resource_strings.txt, and the table of its texts' keys
+(src/Low-Level Engine/Utilities/UResourceStringKeys.cpp) from scripts/gen/resource_string_keys.txt.
 
 Each data line is an id, a tab and the text, with the escapes \\n, \\t, \\\\ and \\". Lines starting
 with '#' are comments. The texts are written in code page 1252 (the table's language is U.S.
@@ -8,7 +9,13 @@ English, 1033). The ids must be unique, ascending and below 65,536, and every te
 The output's header records the row count and an FNV-1a checksum over the ids (two bytes, low
 first) and the texts with their NUL, which the tests check.
 
-Usage: scripts/gen/gen_resource_strings.py [output.cpp]   (default: the file in the source tree)
+Each line of the keys file is a key, a tab and the id of a built-in text. A key is lower-case ASCII
+letters, digits and "_"; keys are unique, every id has a text and no text has two keys. The keys
+table is sorted by the keys' bytes, so that the mods find a built-in text by key with a binary
+search.
+
+Usage: scripts/gen/gen_resource_strings.py [output.cpp [keys-output.cpp]]
+       (default: the files in the source tree)
 """
 
 import os
@@ -17,6 +24,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "resource_strings.txt")
 OUTPUT = os.path.join(HERE, "..", "..", "src", "Low-Level Engine", "Utilities", "UResourceStrings.cpp")
+KEYS = os.path.join(HERE, "resource_string_keys.txt")
+KEYS_OUTPUT = os.path.join(HERE, "..", "..", "src", "Low-Level Engine", "Utilities", "UResourceStringKeys.cpp")
 ESCAPES = {"n": b"\n", "t": b"\t", "\\": b"\\", '"': b'"'}
 MAX_TEXT_BYTES = 449
 
@@ -40,28 +49,35 @@ def unescape(text, where):
     return bytes(out)
 
 
-def read_rows():
-    rows = []
-    with open(DATA, encoding="utf-8") as data:
+def data_lines(path, first):
+    """The data lines of a file as (place, first field, rest): comments and empty lines skipped, the
+    first field ended by a tab (named `first` when it is missing)."""
+    with open(path, encoding="utf-8") as data:
         for number, line in enumerate(data, 1):
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
                 continue
-            where = "%s:%d" % (DATA, number)
+            where = "%s:%d" % (path, number)
             if "\t" not in line:
-                sys.exit("%s: no tab after the id" % where)
-            ident, text = line.split("\t", 1)
-            if not ident.isdigit() or int(ident) > 65535:
-                sys.exit("%s: bad id %r" % (where, ident))
-            ident = int(ident)
-            if rows and ident <= rows[-1][0]:
-                sys.exit("%s: id %d is not above the id before it" % (where, ident))
-            encoded = unescape(text, where)
-            if len(encoded) > MAX_TEXT_BYTES:
-                sys.exit("%s: text of %d bytes, more than %d" % (where, len(encoded), MAX_TEXT_BYTES))
-            if b"\0" in encoded:
-                sys.exit("%s: a text holds no NUL" % where)
-            rows.append((ident, encoded))
+                sys.exit("%s: no tab after the %s" % (where, first))
+            head, rest = line.split("\t", 1)
+            yield where, head, rest
+
+
+def read_rows():
+    rows = []
+    for where, ident, text in data_lines(DATA, "id"):
+        if not ident.isdigit() or int(ident) > 65535:
+            sys.exit("%s: bad id %r" % (where, ident))
+        ident = int(ident)
+        if rows and ident <= rows[-1][0]:
+            sys.exit("%s: id %d is not above the id before it" % (where, ident))
+        encoded = unescape(text, where)
+        if len(encoded) > MAX_TEXT_BYTES:
+            sys.exit("%s: text of %d bytes, more than %d" % (where, len(encoded), MAX_TEXT_BYTES))
+        if b"\0" in encoded:
+            sys.exit("%s: a text holds no NUL" % where)
+        rows.append((ident, encoded))
     return rows
 
 
@@ -91,29 +107,60 @@ def literal(text):
     return '"' + "".join(out) + '"'
 
 
-def main():
-    output = sys.argv[1] if len(sys.argv) > 1 else OUTPUT
-    rows = read_rows()
+def read_keys(rows):
+    ids = set(ident for ident, _ in rows)
+    keys = {}
+    keyed = {}
+    for where, key, ident in data_lines(KEYS, "key"):
+        if not key or any(c not in "abcdefghijklmnopqrstuvwxyz0123456789_" for c in key):
+            sys.exit("%s: bad key %r" % (where, key))
+        if not ident.isdigit() or int(ident) not in ids:
+            sys.exit("%s: %r is the id of no built-in text" % (where, ident))
+        ident = int(ident)
+        if key in keys:
+            sys.exit("%s: the key %s again" % (where, key))
+        if ident in keyed:
+            sys.exit("%s: text %d has the key %s already" % (where, ident, keyed[ident]))
+        keys[key] = ident
+        keyed[ident] = key
+    return sorted(keys.items(), key=lambda item: item[0].encode("ascii"))
+
+
+def write_table(output, source, summary, preamble, kind, name, entries, count):
+    """Writes one generated table: the array `name` of `kind` with its entries and its count."""
     lines = [
-        "// Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.",
-        "// %d texts, FNV-1a 0x%08X" % (len(rows), checksum(rows)),
+        "// Made by scripts/gen/gen_resource_strings.py from scripts/gen/%s; do not edit by hand." % source,
+        summary,
         "",
         '#include "UResourceStrings.h"',
         "",
-        "const std::uint16_t gResourceStringsLanguage = 1033;",
-        "",
-        "const UResourceString gResourceStrings[] = {",
     ]
-    for ident, text in rows:
-        lines.append("    {%d, %s}," % (ident, literal(text)))
+    lines += preamble
+    lines.append("const %s %s[] = {" % (kind, name))
+    lines += entries
     lines += [
         "};",
         "",
-        "const unsigned long gResourceStringCount = sizeof gResourceStrings / sizeof gResourceStrings[0];",
+        "const unsigned long %s = sizeof %s / sizeof %s[0];" % (count, name, name),
         "",
     ]
     with open(output, "w", encoding="ascii", newline="\n") as out:
         out.write("\n".join(lines))
+
+
+def main():
+    output = sys.argv[1] if len(sys.argv) > 1 else OUTPUT
+    keys_output = sys.argv[2] if len(sys.argv) > 2 else KEYS_OUTPUT
+    rows = read_rows()
+    keys = read_keys(rows)
+    write_table(keys_output, "resource_string_keys.txt", "// %d keys" % len(keys), [],
+                "UResourceStringKey", "gResourceStringKeys",
+                ['    {"%s", %d},' % (key, ident) for key, ident in keys], "gResourceStringKeyCount")
+    write_table(output, "resource_strings.txt",
+                "// %d texts, FNV-1a 0x%08X" % (len(rows), checksum(rows)),
+                ["const std::uint16_t gResourceStringsLanguage = 1033;", ""],
+                "UResourceString", "gResourceStrings",
+                ["    {%d, %s}," % (ident, literal(text)) for ident, text in rows], "gResourceStringCount")
 
 
 if __name__ == "__main__":

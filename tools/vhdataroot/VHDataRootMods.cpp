@@ -36,7 +36,7 @@ std::vector<std::pair<std::string, std::string>> ModFiles()
         {"Mods/B/a/x.lua", "vh.log('a/x.lua')\n"},
         {"Mods/B/Data/t.lua", "error('Data is not searched for scripts')\n"},
         {"Mods/B/Config/c.lua", "error('Config is not searched for scripts')\n"},
-        {"Mods/B/Strings/0409.txt", "a_greeting = Hello from B\n"},
+        {"Mods/B/Strings/0409.txt", "a_greeting = Hello from B\nPrehistoric_Age = Dawn Age of B\n"},
         {"Mods/F/mod.ini", "[Mod]\nId = f\nName = Mod F\nVersion = 1\n"},
         {"Mods/F/main.lua", "vh.log('F starts')\nerror('F fails on purpose')\n"},
         {"Mods/G/mod.ini", "[Mod]\nId = g\nName = Mod G\nVersion = 1\nRequires = f\n"},

@@ -3,7 +3,8 @@
 // choice and a header, and a window title), B (requires a), the cosmetic C (with a window title
 // of its own), the pair D and E that require each other (E's Kind is neither word), a folder
 // without mod.ini and a hidden folder with one; A's main.lua and Strings file and Data folder, B's
-// sorted scripts and a Strings file replacing A's text, F whose script fails and G requiring f.
+// sorted scripts and a Strings file replacing A's text and a built-in one by its key, F whose
+// script fails and G requiring f.
 #pragma once
 
 #include <string>

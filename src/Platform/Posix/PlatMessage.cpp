@@ -50,6 +50,11 @@ PlatMessageAskHandler PlatMessageSetAskHandler(const PlatMessageAskHandler handl
     return handler;
 }
 
+bool PlatMessageCanAsk()
+{
+    return sAskHandler.load() != nullptr;
+}
+
 void PlatDebugOutput(const char* const text)
 {
     fputs(OrEmpty(text), stderr);

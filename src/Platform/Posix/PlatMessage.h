@@ -19,5 +19,8 @@ int PlatMessageAsk(const char* title, const char* text);
 // Install a handler (or null); return it.
 PlatMessageHandler PlatMessageSetHandler(PlatMessageHandler handler);
 PlatMessageAskHandler PlatMessageSetAskHandler(PlatMessageAskHandler handler);
+// Whether a question reaches somebody who answers it (a question handler is installed); without
+// one PlatMessageAsk answers No by itself.
+bool PlatMessageCanAsk();
 // Writes the text to standard error unchanged (no line end, no flush).
 void PlatDebugOutput(const char* text);

@@ -2,6 +2,7 @@
 
 #include "VHModDatabase.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "FSFileSpec.h"
@@ -10,6 +11,8 @@
 #include "PlatFile.h"
 #include "PlatMessage.h"
 #include "PlatText.h"
+#include "UResourceFile.h"
+#include "UWideString.h"
 #include "UString.h"
 #include "VHDbFindFile.h"
 #include "VHModScript.h"
@@ -27,6 +30,17 @@ bool IsFolder(const std::string& path)
 {
     const uint32_t attributes = PlatPathGetAttributes(path.c_str());
     return attributes != UINT32_MAX && (attributes & kFolderAttribute) != 0;
+}
+
+// The map's value of the key into `value`; false, and `value` left alone, when it has none.
+template <typename Value>
+bool FindEntry(const std::map<long, Value>& map, const long key, Value& value)
+{
+    const auto found = map.find(key);
+    if (found == map.end())
+        return false;
+    value = found->second;
+    return true;
 }
 
 } // namespace
@@ -107,6 +121,7 @@ void VHModDatabase::RunScripts()
         if (!failed)
             break;
     }
+    ReadOwnNumbers();
     for (const auto& [stem, table] : mTables)
         if (table->mChanged)
             gModManager.Log("table %s: changed by the mods (%ld rows)", stem.c_str(),
@@ -182,7 +197,131 @@ void VHModDatabase::DropTable(const std::string& name)
 void VHModDatabase::Clear()
 {
     mTables.clear();
+    mPrerequisites.clear();
+    mDependents.clear();
+    mNoEpoch.clear();
+    mPrerequisitesRead = false;
+    for (std::map<long, double>& numbers : mOwnNumbersByKind)
+        numbers.clear();
+    mEpochNames.clear();
+    mEpochSources.clear();
+    mFirstEpoch = -1;
     VHModClearStrings();
+}
+
+void VHModDatabase::ReadPrerequisites()
+{
+    mPrerequisitesRead = true;
+    const auto found = mTables.find("dbtechtree");
+    if (found == mTables.end() || (!found->second->mHasOwnLists && !found->second->mHasOwnMarks))
+        return;
+    const VHModTable& table = *found->second;
+    for (size_t row = 0; row < table.mRows.size(); ++row) {
+        const VHModTable::Row& entry = table.mRows[row];
+        if (!entry.mOwnListSet && !entry.mOwnMarkSet)
+            continue;
+        VHModValue value;
+        std::string refusal;
+        if (!table.Get(row, "mID", 0, value, refusal) || value.mKind != VHModValue::kNumber)
+            continue;
+        const long id = static_cast<long>(value.mNumber);
+        if (entry.mOwnMarkSet)
+            mNoEpoch[id] = entry.mOwnMark;
+        if (entry.mOwnListSet) {
+            std::vector<long>& list = mPrerequisites[id];
+            list.assign(entry.mOwnList.begin(), entry.mOwnList.end());
+            for (const int64_t prerequisite : entry.mOwnList)
+                mDependents[static_cast<long>(prerequisite)].push_back(id);
+        }
+    }
+}
+
+bool VHModDatabase::GetPrerequisites(const long id, std::vector<long>& list)
+{
+    if (!mPrerequisitesRead)
+        ReadPrerequisites();
+    return FindEntry(mPrerequisites, id, list);
+}
+
+bool VHModDatabase::GetDependents(const long id, std::vector<long>& list)
+{
+    if (!mPrerequisitesRead)
+        ReadPrerequisites();
+    return FindEntry(mDependents, id, list);
+}
+
+bool VHModDatabase::GetHasNoEpoch(const long id, bool& flag)
+{
+    if (!mPrerequisitesRead)
+        ReadPrerequisites();
+    return FindEntry(mNoEpoch, id, flag);
+}
+
+void VHModDatabase::ReadOwnNumbers()
+{
+    for (const auto& [stem, table] : mTables) {
+        // The field that keys a row's own numbers; none: the row's place.
+        const char* const keyField =
+            stem == "dbobjects" ? "mUnitType" : (stem == "dbtechtree" ? "mID" : nullptr);
+        for (long kind = 0; kind < kVHModOwnNumberCount; ++kind) {
+            const char* const name = VHModGetOwnNumberName(static_cast<VHModOwnNumber>(kind));
+            if (!table->IsOwnNumber(name))
+                continue;
+            for (size_t row = 0; row < table->mRows.size(); ++row) {
+                if (!table->HasOwnNumber(row, name))
+                    continue;
+                long key = static_cast<long>(row);
+                if (keyField != nullptr) {
+                    VHModValue value;
+                    std::string refusal;
+                    if (!table->Get(row, keyField, 0, value, refusal) ||
+                        value.mKind != VHModValue::kNumber)
+                        continue;
+                    key = static_cast<long>(value.mNumber);
+                }
+                mOwnNumbersByKind[kind][key] = table->GetOwnNumber(row, name);
+            }
+        }
+    }
+}
+
+bool VHModDatabase::GetOwnNumber(const VHModOwnNumber kind, const long key, double& value) const
+{
+    return kind >= 0 && kind < kVHModOwnNumberCount &&
+           FindEntry(mOwnNumbersByKind[kind], key, value);
+}
+
+bool VHModDatabase::FirstOwnNumberKey(const VHModOwnNumber kind, long& key) const
+{
+    if (kind < 0 || kind >= kVHModOwnNumberCount)
+        return false;
+    for (const auto& [entry, number] : mOwnNumbersByKind[kind])
+        if (number != 0) {
+            key = entry;
+            return true;
+        }
+    return false;
+}
+
+bool VHModDatabase::GetEpochName(const long epoch, std::string& name) const
+{
+    return FindEntry(mEpochNames, epoch, name);
+}
+
+long VHModDatabase::GetEpochNameID(const long epoch) const
+{
+    std::string name;
+    if (!GetEpochName(epoch, name))
+        return -1;
+    char key[40];
+    std::snprintf(key, sizeof key, "epoch_name_%ld", epoch);
+    return VHModSetInterfaceText(key, name);
+}
+
+long VHModDatabase::GetEpochSource(const long epoch) const
+{
+    const auto found = mEpochSources.find(epoch);
+    return found != mEpochSources.end() ? found->second : -1;
 }
 
 void VHModDatabase::Reset()
@@ -244,4 +383,66 @@ bool VHModFindDataFile(const std::string& name, std::string& path)
         }
     }
     return false;
+}
+
+void VHModGetPrerequisites(const long id, std::vector<long>& list)
+{
+    gModDatabase.GetPrerequisites(id, list);
+}
+
+void VHModGetDependents(const long id, std::vector<long>& list)
+{
+    gModDatabase.GetDependents(id, list);
+}
+
+void VHModGetHasNoEpoch(const long id, bool& flag)
+{
+    gModDatabase.GetHasNoEpoch(id, flag);
+}
+
+bool VHModGetOwnNumber(const VHModOwnNumber kind, const long key, double& value)
+{
+    return gModDatabase.GetOwnNumber(kind, key, value);
+}
+
+bool VHModFirstOwnNumberKey(const VHModOwnNumber kind, long& key)
+{
+    return gModDatabase.FirstOwnNumberKey(kind, key);
+}
+
+double VHModGetUnitNumber(const long unitType, const VHModOwnNumber kind)
+{
+    double value = 0;
+    return gModDatabase.GetOwnNumber(kind, unitType, value) ? value : 0;
+}
+
+bool VHModGetEpochName(const long epoch, std::string& name)
+{
+    return gModDatabase.GetEpochName(epoch, name);
+}
+
+long VHModGetEpochNameID(const long epoch)
+{
+    return gModDatabase.GetEpochNameID(epoch);
+}
+
+long VHModGetEpochSource(const long epoch)
+{
+    return gModDatabase.GetEpochSource(epoch);
+}
+
+long VHModGetFirstEpoch()
+{
+    return gModDatabase.GetFirstEpoch();
+}
+
+std::string VHModGetOriginalEpochTitle(const long epoch)
+{
+    // The first epoch's built-in title; the game has fourteen.
+    constexpr long kFirstEpochTitle = 30145;
+    UWideString title;
+    if (epoch < 0 || epoch > 13 || gResource == nullptr ||
+        gResource->GetString(kFirstEpochTitle + epoch, title) != keseOK)
+        return "";
+    return static_cast<const char*>(title);
 }

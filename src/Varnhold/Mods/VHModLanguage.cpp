@@ -20,9 +20,11 @@ void VHModReadGameLanguage(const std::uint16_t language, const std::string& file
     LanguageFile() = file;
     std::map<std::string, std::string> texts;
     std::map<std::string, long> numbers;
-    if (file.empty() || !VHModReadStringsFile(file, file, texts, numbers))
-        return;
+    const bool read = !file.empty() && VHModReadStringsFile(file, file, texts, numbers);
+    // A new reading replaces the texts of an earlier language.
     VHModSetLanguageTexts(texts);
+    if (!read)
+        return;
     VHModInstallTextHook();
 }
 

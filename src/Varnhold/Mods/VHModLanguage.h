@@ -14,5 +14,6 @@ void VHModReadGameLanguage(std::uint16_t language, const std::string& file);
 std::uint16_t VHModGameLanguage();
 const std::string& VHModGameLanguageFile();
 
-// Keeps the language file's texts of the keys that are strings (VHModStrings.cpp).
+// Keeps the language file's texts of the keys that are strings, in place of those kept before
+// (VHModStrings.cpp).
 void VHModSetLanguageTexts(const std::map<std::string, std::string>& texts);

@@ -420,6 +420,11 @@ bool VHModRunScripts(const VHMod& mod, std::string& error, int64_t& count)
     return true;
 }
 
+bool VHModScriptIsAllowed()
+{
+    return sRunningMod != nullptr && VHModIsAllowedNetwork(*sRunningMod, IsFirstRun());
+}
+
 namespace {
 
 // Puts back what a handler call changed, however the call is left.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "VHMod.h"
+#include "VHModPermission.h"
 
 struct lua_State;
 
@@ -47,6 +48,9 @@ bool VHModRunScripts(const VHMod& mod, std::string& error, int64_t& count);
 void VHModCallScript(const VHModHandler& handler, const char* event, VHModScriptCall& call);
 // Closes every state.
 void VHModCloseScripts();
+// Whether the player lets the running mod use the network (VHModIsAllowedNetwork, asking only
+// during the mod's first run).
+bool VHModScriptIsAllowed();
 // A handler of the global function `name` of the running mod `id`'s kept state; false when the mod
 // has no state or no such function.
 bool VHModFindScriptFunction(const std::string& id, const char* name, VHModHandler& handler);

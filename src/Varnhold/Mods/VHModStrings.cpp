@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "PlatCodePage.h"
 #include "PlatFile.h"
+#include "PlatGameText.h"
+#include "PlatPath.h"
 #include "UResourceFile.h"
 #include "UResourceStrings.h"
 #include "UWideString.h"
@@ -272,16 +275,34 @@ long VHModSetInterfaceText(const std::string& key, const std::string& text)
     return VHModSetTextOfKind(key, text, false);
 }
 
-long VHModFindString(const std::string& key)
+long VHModFindString(const std::string& given)
 {
-    // The game's built-in texts have no keys in this program's table, so only the mods' new
-    // strings are found by key; a built-in text is replaced through the number of its string.
-    const auto found = sNewStrings.find(Lower(key));
+    const std::string key = Lower(given);
+    unsigned long low = 0;
+    unsigned long high = gResourceStringKeyCount;
+    while (low < high) {
+        const unsigned long middle = low + (high - low) / 2;
+        if (std::strcmp(gResourceStringKeys[middle].mKey, key.c_str()) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < gResourceStringKeyCount && key == gResourceStringKeys[low].mKey)
+        return gResourceStringKeys[low].mID;
+    const auto found = sNewStrings.find(key);
     return found != sNewStrings.end() ? found->second : -1;
 }
 
 std::string VHModGetStringKey(const long id)
 {
+    static const std::map<long, std::string> sBuiltInKeys = [] {
+        std::map<long, std::string> keys;
+        for (unsigned long i = 0; i < gResourceStringKeyCount; ++i)
+            keys[gResourceStringKeys[i].mID] = gResourceStringKeys[i].mKey;
+        return keys;
+    }();
+    if (const auto found = sBuiltInKeys.find(id); found != sBuiltInKeys.end())
+        return found->second;
     const auto found = sNewKeys.find(id);
     return found != sNewKeys.end() ? found->second : std::string();
 }
@@ -357,6 +378,37 @@ std::string VHModGameText(const std::string& text)
     return out;
 }
 
+std::string VHModGameString(const char* const given)
+{
+    static Texts sGameTexts;
+    static bool sRead = false;
+    const std::string key = Lower(given != nullptr ? given : "");
+    if (!sRead) {
+        sRead = true;
+        char root[kPlatMaxPath];
+        if (PlatPathGetDataRoot(root, sizeof root) != 0) {
+            std::vector<unsigned long> languages{1033};
+            if (VHModGameLanguage() != 0 && VHModGameLanguage() != 1033)
+                languages.push_back(VHModGameLanguage());
+            Texts texts;
+            Numbers numbers;
+            for (const unsigned long language : languages) {
+                const std::string name = LanguageFileName(language);
+                VHModReadStringsFile(root + name, name, texts, numbers);
+            }
+            for (const auto& [textKey, text] : texts)
+                sGameTexts[textKey] = VHModGameText(text);
+        }
+    }
+    const auto found = sGameTexts.find(key);
+    return found != sGameTexts.end() ? found->second : std::string(given != nullptr ? given : "");
+}
+
+std::string VHModScriptText(const char* const text)
+{
+    return PlatTextToUTF8(text);
+}
+
 void VHModClearStrings()
 {
     sTexts.clear();
@@ -382,6 +434,7 @@ void VHModRemoveTextHook()
 
 void VHModSetLanguageTexts(const Texts& texts)
 {
+    sLanguageTexts.clear();
     for (const auto& [key, text] : texts) {
         const long id = VHModFindString(key);
         if (id >= 0)

@@ -32,15 +32,20 @@ void VHModReadStrings(const VHMod& mod, const std::string& folder = "");
 // id is left.
 long VHModSetTextOfKind(const std::string& key, const std::string& text, bool simulation);
 long VHModSetInterfaceText(const std::string& key, const std::string& text);
-// The id of a key, or -1.
+// The id of a key (a built-in text's key or a mod's new string), or -1.
 long VHModFindString(const std::string& key);
-// The key of a mod's new string, or "".
+// The key of a built-in text or of a mod's new string, or "".
 std::string VHModGetStringKey(long id);
 bool VHModIsNewString(long id);
 // The override hook: the mod's or the language file's text of the id.
 bool VHModGetText(long id, UWideString& text);
 // UTF-8 in the game's text encoding; "?" for each character it cannot hold or that is malformed.
 std::string VHModGameText(const std::string& text);
+// The data root's own text of a key (its Strings files, English then the game's language, read at
+// the first call), or the key as given when it has none: the mod system's own messages.
+std::string VHModGameString(const char* key);
+// A text in the game's encoding as UTF-8, as scripts receive it.
+std::string VHModScriptText(const char* text);
 // Forgets the mods' texts and new strings; the language's texts and the hook stay.
 void VHModClearStrings();
 void VHModInstallTextHook();

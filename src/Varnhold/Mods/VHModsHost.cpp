@@ -49,6 +49,49 @@ void VHModsHost::Log(const char* const line)
     gModManager.Log("%s", line != nullptr ? line : "");
 }
 
+long VHModsHost::GetUnitNumber(const long unitType, const long number)
+{
+    if (number < 0 || number >= kVHModOwnNumberCount)
+        return 0;
+    return static_cast<long>(VHModGetUnitNumber(unitType, static_cast<VHModOwnNumber>(number)));
+}
+
+long VHModsHost::GetEpochSource(const long epoch)
+{
+    return VHModGetEpochSource(epoch);
+}
+
+long VHModsHost::GetFirstEpoch()
+{
+    const long first = VHModGetFirstEpoch();
+    return first >= 0 ? first : VHModHost::GetFirstEpoch();
+}
+
+bool VHModsHost::GetPrerequisites(const long technology, std::vector<long>& prerequisites)
+{
+    return gModDatabase.GetPrerequisites(technology, prerequisites);
+}
+
+void VHModsHost::GetHasNoEpoch(const long technology, bool& hasNoEpoch)
+{
+    VHModGetHasNoEpoch(technology, hasNoEpoch);
+}
+
+void VHModsHost::GetDependents(const long id, std::vector<long>& dependents)
+{
+    VHModGetDependents(id, dependents);
+}
+
+bool VHModsHost::GetEpochName(const long stableID, std::string& name)
+{
+    return VHModGetEpochName(stableID, name);
+}
+
+long VHModsHost::GetEpochNameID(const long stableID)
+{
+    return VHModGetEpochNameID(stableID);
+}
+
 void VHModsHost::AddDataDirectories(FSPath* const path)
 {
     VHModAddDataDirectories(path);

@@ -26,6 +26,7 @@
 #include "TMTime.h"
 #include "TSCriticalSection.h"
 #include "UIManager.h"
+#include "UResourceFile.h"
 #include "UWideString.h"
 #include "VHMap.h"
 #include "VHEnvironmentManager.h"
@@ -1005,6 +1006,15 @@ void VHTestFixture::StartProbes()
 {
     if (IsSet("VH_TEST_MOD_TABLES"))
         VHTestFixtureExportModTables(Get("VH_TEST_MOD_TABLES"));
+    long long textID = 0;
+    if (IsSet("VH_TEST_TEXT") && ReadDecimal(Get("VH_TEST_TEXT"), textID)) {
+        // The built-in text of that id as the game shows it (the mods' hook answers first).
+        UWideString text;
+        if (gResource != nullptr && gResource->GetString(static_cast<long>(textID), text) == keseOK)
+            ReplayReport("TEST text %lld: %s\n", textID, static_cast<const char*>(text));
+        else
+            ReplayReport("TEST text %lld: none\n", textID);
+    }
     if (IsSet("VH_TEST_UI")) {
         const char* const folder = Get("VH_TEST_UI");
         ReplayReport("TEST UI fixture on %s\n", folder);

@@ -201,8 +201,8 @@ private:
     unsigned long mLate = 0;
     std::atomic<bool> mShiftHeld{false};
 
-    // The start of the user-interface fixture (VH_TEST_UI) and of the mod-table export
-    // (VH_TEST_MOD_TABLES).
+    // The start of the user-interface fixture (VH_TEST_UI), of the mod-table export
+    // (VH_TEST_MOD_TABLES) and the line of one text as the game shows it (VH_TEST_TEXT).
     void StartProbes();
 
 public:

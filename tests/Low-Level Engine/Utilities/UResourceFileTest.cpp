@@ -61,6 +61,26 @@ TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
     EXPECT_EQ(gResourceStringsLanguage, 1033);
 }
 
+TEST_F(UResourceFileTest, TheKeysAreSortedUniqueAndNameTextsOfTheTable)
+{
+    ASSERT_GT(gResourceStringKeyCount, 0u);
+    for (unsigned long i = 0; i < gResourceStringKeyCount; ++i) {
+        const UResourceStringKey& entry = gResourceStringKeys[i];
+        if (i > 0) {
+            EXPECT_LT(std::strcmp(gResourceStringKeys[i - 1].mKey, entry.mKey), 0) << entry.mKey;
+        }
+        EXPECT_EQ(std::strspn(entry.mKey, "abcdefghijklmnopqrstuvwxyz0123456789_"),
+                  std::strlen(entry.mKey))
+            << entry.mKey;
+        UResourceFile table;
+        UWideString text;
+        EXPECT_EQ(table.GetString(entry.mID, text), keseOK) << entry.mKey;
+        for (unsigned long k = 0; k < i; ++k) {
+            EXPECT_NE(gResourceStringKeys[k].mID, entry.mID) << "two keys of one text";
+        }
+    }
+}
+
 TEST_F(UResourceFileTest, FindsTextsByTheirIds)
 {
     const UResourceFile table;

@@ -40,8 +40,10 @@ int AnswerYes(const char* title, const char* text)
 
 TEST(PlatMessage, InstalledHandlersTakeOverUntilRemoved)
 {
+    EXPECT_FALSE(PlatMessageCanAsk());
     EXPECT_EQ(PlatMessageSetHandler(RecordShow), RecordShow);
     EXPECT_EQ(PlatMessageSetAskHandler(AnswerYes), AnswerYes);
+    EXPECT_TRUE(PlatMessageCanAsk());
     testing::internal::CaptureStderr();
     PlatMessageShow(nullptr, "text", 16);
     EXPECT_EQ(gShown, "|text");
@@ -51,6 +53,7 @@ TEST(PlatMessage, InstalledHandlersTakeOverUntilRemoved)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(PlatMessageSetHandler(nullptr), nullptr);
     EXPECT_EQ(PlatMessageSetAskHandler(nullptr), nullptr);
+    EXPECT_FALSE(PlatMessageCanAsk());
     testing::internal::CaptureStderr();
     EXPECT_EQ(PlatMessageAsk("A", "B"), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");

@@ -42,6 +42,19 @@ void RecordBox(const char* const title, const char* const text, const uint32_t f
 class VHModDatabaseTest : public VHModRoot
 {
 protected:
+    // The database tables of the test data root in `data`, as the mods' search path, with the
+    // mods found and the mod system installed; the path is the database's.
+    static FSPath* OpenTables(VHDbDataRoot::Folder& data)
+    {
+        for (const auto& [name, text] : VHDbDataRoot::TableTexts())
+            data.Write(name, text);
+        FSPath* const path = new FSPath();
+        path->AddDirectory(FSFileSpec(data.GameFolder()), true);
+        gModDatabase.mSearchPath = path;
+        gModDatabase.mModsFound = true;
+        VHInstallMods();
+        return path;
+    }
     void SetUp() override
     {
         VHModRoot::SetUp();
@@ -138,7 +151,7 @@ TEST_F(VHModDatabaseTest, EachRunningModsTextsAreReadAndItsScriptsRunOnce)
             "A\\Strings\\0409.txt: 2 text(s) by key, 1 of them new strings, 1 new by their own "
             "numbers",
             "A: A says\tnil\ttrue", "A: its main.lua ran",
-            "B\\Strings\\0409.txt: 1 text(s) by key, 0 of them new strings, 0 new by their own "
+            "B\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own "
             "numbers",
             "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
             "A: its Data folder is searched ahead of the game's",
@@ -151,7 +164,9 @@ TEST_F(VHModDatabaseTest, EachRunningModsTextsAreReadAndItsScriptsRunOnce)
     EXPECT_STREQ(static_cast<const char*>(text), "Hello from B");
     ASSERT_TRUE(UResourceFile::sStringOverride(40000, text));
     EXPECT_STREQ(static_cast<const char*>(text), "Bye");
-    EXPECT_FALSE(UResourceFile::sStringOverride(30145, text)) << "a built-in text no mod set";
+    ASSERT_TRUE(UResourceFile::sStringOverride(30145, text)) << "B replaced a built-in text";
+    EXPECT_STREQ(static_cast<const char*>(text), "Dawn Age of B");
+    EXPECT_FALSE(UResourceFile::sStringOverride(30158, text)) << "a built-in text no mod set";
     EXPECT_EQ(VHModFindString("A_GREETING"), 32818);
     EXPECT_EQ(VHModGetStringKey(40000), "farewell");
 }
@@ -173,7 +188,7 @@ TEST_F(VHModDatabaseTest, AFailingScriptLeavesItsModAndItsRequirersOutAndTheOthe
                      "G: NOT RUNNING, it requires f, which is not running"});
     expected.insert(expected.end(), runA.begin(), runA.end());
     expected.insert(expected.end(),
-                    {"B\\Strings\\0409.txt: 1 text(s) by key, 0 of them new strings, 0 new by "
+                    {"B\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by "
                      "their own numbers",
                      "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
                      "A: its Data folder is searched ahead of the game's",
@@ -214,13 +229,7 @@ TEST(VHModTableStemTest, TheStemIsTheLastPartWithoutDatInLowerCase)
 TEST_F(VHModDatabaseTest, AChangedTableReachesTheReaderAsAMemoryFileAndAnUnchangedOneDoesNot)
 {
     VHDbDataRoot::Folder data;
-    for (const auto& [name, text] : VHDbDataRoot::TableTexts())
-        data.Write(name, text);
-    FSPath* const path = new FSPath();
-    path->AddDirectory(FSFileSpec(data.GameFolder()), true);
-    gModDatabase.mSearchPath = path;
-    gModDatabase.mModsFound = true;
-    VHInstallMods();
+    FSPath* const path = OpenTables(data);
     std::string error;
     EXPECT_EQ(gModDatabase.GetTable("nosuch", error), nullptr);
     EXPECT_EQ(error, "there is no table nosuch");
@@ -244,6 +253,119 @@ TEST_F(VHModDatabaseTest, AChangedTableReachesTheReaderAsAMemoryFileAndAnUnchang
     EXPECT_EQ(VHStartingResources::sTable.front()->mFood, 4321);
     VHStartingResources::Unload();
     delete file;
+    VHRemoveMods();
+}
+
+// A row's number field as a whole number.
+long NumberOf(const VHModTable& table, const size_t row, const char* const field)
+{
+    VHModValue value;
+    std::string refusal;
+    EXPECT_TRUE(table.Get(row, field, 0, value, refusal)) << refusal;
+    return static_cast<long>(value.mNumber);
+}
+
+TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame)
+{
+    VHDbDataRoot::Folder data;
+    OpenTables(data);
+    VHModHost& host = VHMod();
+    std::string error;
+    VHModTable* const tech = gModDatabase.GetTable("dbtechtree", error);
+    ASSERT_NE(tech, nullptr) << error;
+    ASSERT_GE(tech->mRows.size(), 3u);
+    const long a = NumberOf(*tech, 0, "mID");
+    const long b = NumberOf(*tech, 1, "mID");
+    const long c = NumberOf(*tech, 2, "mID");
+    tech->SetOwnList(0, {b, c});
+    tech->SetOwnList(1, {});
+    tech->SetOwnMark(2, true);
+
+    // Prerequisites: a script's list replaces the game's, an empty one too; dependents follow.
+    std::vector<long> list{99};
+    EXPECT_TRUE(host.GetPrerequisites(a, list));
+    EXPECT_EQ(list, (std::vector<long>{b, c}));
+    list = {99};
+    EXPECT_TRUE(host.GetPrerequisites(b, list));
+    EXPECT_TRUE(list.empty()) << "a script's empty list replaces the game's";
+    list = {99};
+    EXPECT_FALSE(host.GetPrerequisites(c, list));
+    EXPECT_EQ(list, (std::vector<long>{99})) << "no script set it";
+    host.GetDependents(c, list);
+    EXPECT_EQ(list, (std::vector<long>{a}));
+    list = {99};
+    host.GetDependents(a, list);
+    EXPECT_EQ(list, (std::vector<long>{99}));
+    bool flag = false;
+    host.GetHasNoEpoch(c, flag);
+    EXPECT_TRUE(flag);
+    flag = false;
+    host.GetHasNoEpoch(a, flag);
+    EXPECT_FALSE(flag);
+
+    // Own numbers: a unit's by its type, a technology's by its id, an effect's by its place.
+    VHModTable* const objects = gModDatabase.GetTable("dbobjects", error);
+    ASSERT_NE(objects, nullptr) << error;
+    VHModTable* const effects = gModDatabase.GetTable("dbeffects", error);
+    ASSERT_NE(effects, nullptr) << error;
+    ASSERT_GE(objects->mRows.size(), 2u);
+    ASSERT_GE(effects->mRows.size(), 2u);
+    std::string refusal;
+    ASSERT_TRUE(objects->Set(1, "goal_queues", 0, VHModValue::Number(3), refusal)) << refusal;
+    ASSERT_TRUE(effects->Set(1, "run_on_load", 0, VHModValue::Number(1), refusal)) << refusal;
+    const long low = std::min(a, b);
+    const long high = std::max(a, b);
+    ASSERT_TRUE(
+        tech->Set(low == a ? 0 : 1, "computer_first_goal", 0, VHModValue::Number(0), refusal));
+    ASSERT_TRUE(
+        tech->Set(high == a ? 0 : 1, "computer_first_goal", 0, VHModValue::Number(2), refusal));
+    gModDatabase.ReadOwnNumbers();
+    const long unitType = NumberOf(*objects, 1, "mUnitType");
+    EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnGoalQueues), 3);
+    EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnWorkRadius), 0);
+    for (size_t row = 0; row < objects->mRows.size(); ++row) {
+        const long other = NumberOf(*objects, row, "mUnitType");
+        if (other != unitType) {
+            EXPECT_EQ(host.GetUnitNumber(other, kVHModOwnGoalQueues), 0) << other;
+        }
+    }
+    double number = 0;
+    EXPECT_TRUE(VHModGetOwnNumber(kVHModOwnRunOnLoad, 1, number));
+    EXPECT_EQ(number, 1);
+    EXPECT_FALSE(VHModGetOwnNumber(kVHModOwnRunOnLoad, 0, number));
+    long key = -1;
+    ASSERT_TRUE(VHModFirstOwnNumberKey(kVHModOwnComputerFirstGoal, key));
+    EXPECT_EQ(key, high) << "the smallest key whose number is not 0";
+
+    // Epochs the mods named and added.
+    EXPECT_EQ(host.GetFirstEpoch(), 0) << "none set: the game's";
+    gModDatabase.mFirstEpoch = 2;
+    EXPECT_EQ(host.GetFirstEpoch(), 2);
+    gModDatabase.mEpochNames[15] = "Space Age";
+    gModDatabase.mEpochSources[15] = 13;
+    std::string name;
+    ASSERT_TRUE(host.GetEpochName(15, name));
+    EXPECT_EQ(name, "Space Age");
+    EXPECT_FALSE(host.GetEpochName(3, name));
+    EXPECT_EQ(host.GetEpochNameID(15), kVHModLastStringID) << "an interface text";
+    EXPECT_EQ(VHModFindString("epoch_name_15"), kVHModLastStringID);
+    EXPECT_EQ(host.GetEpochNameID(3), -1);
+    EXPECT_EQ(host.GetEpochSource(15), 13);
+    EXPECT_EQ(host.GetEpochSource(3), -1);
+    UResourceFile resource;
+    UResourceFile* const kept = gResource;
+    gResource = &resource;
+    EXPECT_EQ(VHModGetOriginalEpochTitle(0), "Prehistoric Age");
+    EXPECT_EQ(VHModGetOriginalEpochTitle(14), "");
+    gResource = kept;
+
+    // Clear forgets all of it.
+    gModDatabase.Clear();
+    list = {99};
+    EXPECT_FALSE(host.GetPrerequisites(a, list));
+    EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnGoalQueues), 0);
+    EXPECT_EQ(host.GetFirstEpoch(), 0);
+    EXPECT_FALSE(host.GetEpochName(15, name));
     VHRemoveMods();
 }
 

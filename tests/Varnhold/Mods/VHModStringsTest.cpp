@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "UResourceFile.h"
 #include "UResourceStrings.h"
 #include "UWideString.h"
+#include "VHModLanguage.h"
 #include "VHModTestSupport.h"
 
 namespace {
@@ -139,6 +142,65 @@ TEST_F(VHModStringsTest, TheGamesLookupAnswersWithTheModsTextsThroughTheHook)
     EXPECT_STREQ(static_cast<const char*>(text), gResourceStrings[0].mText) << "the table answers";
     VHModClearStrings();
     EXPECT_NE(resource.GetString(id, text), keseOK) << "cleared";
+}
+
+TEST_F(VHModStringsTest, ABuiltInTextIsReplacedByItsKey)
+{
+    ASSERT_EQ(VHModFindString("Prehistoric_AGE"), 30145) << "built-in keys are found in any case";
+    EXPECT_EQ(VHModGetStringKey(30145), "prehistoric_age");
+    EXPECT_EQ(VHModGetStringKey(30146), "") << "a text without a key";
+    VHModReadStrings(Mod("A", true, "prehistoric_age = Dawn of A\nrandom_epoch #40000 = Any\n"));
+    EXPECT_EQ(LogLines(), (Lines{"A\\Strings\\0409.txt: \"random_epoch\" is a string already "
+                                 "(30159): the number 40000 is not taken",
+                                 "A\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 "
+                                 "new by their own numbers"}));
+    EXPECT_FALSE(VHModIsNewString(30145));
+    EXPECT_EQ(VHModFindString("prehistoric_age"), 30145) << "the key keeps the built-in id";
+    VHModInstallTextHook();
+    UResourceFile resource;
+    UWideString text;
+    ASSERT_EQ(resource.GetString(30145, text), keseOK);
+    EXPECT_STREQ(static_cast<const char*>(text), "Dawn of A");
+    ASSERT_EQ(resource.GetString(30159, text), keseOK);
+    EXPECT_STREQ(static_cast<const char*>(text), "Any");
+    // A cosmetic mod's text of a built-in key replaces it too, with no new id.
+    VHModReadStrings(Mod("C", false, "Cancel = Back\n"));
+    EXPECT_EQ(VHModFindString("cancel"), 30225);
+    ASSERT_EQ(resource.GetString(30225, text), keseOK);
+    EXPECT_STREQ(static_cast<const char*>(text), "Back");
+}
+
+TEST_F(VHModStringsTest, TheLanguageFileReplacesBuiltInTextsByKey)
+{
+    Write("Language/0407.txt", "cancel = Abbrechen\nno_such_key = left alone\n");
+    VHModReadGameLanguage(1031, mRoot.mGame + "\\Language\\0407.txt");
+    UResourceFile resource;
+    UWideString text;
+    ASSERT_EQ(resource.GetString(30225, text), keseOK);
+    EXPECT_STREQ(static_cast<const char*>(text), "Abbrechen");
+    // A mod's text comes before the language's; clearing the mods' texts keeps the language's.
+    VHModReadStrings(Mod("A", true, "cancel = Cancel of A\n"));
+    ASSERT_EQ(resource.GetString(30225, text), keseOK);
+    EXPECT_STREQ(static_cast<const char*>(text), "Cancel of A");
+    VHModClearStrings();
+    ASSERT_EQ(resource.GetString(30225, text), keseOK);
+    EXPECT_STREQ(static_cast<const char*>(text), "Abbrechen");
+    VHModReadGameLanguage(1033, "");
+}
+
+TEST_F(VHModStringsTest, TheModSystemsOwnMessagesAreTheDataRootsTexts)
+{
+    // English first, the game's language over it; a key the files lack answers as written.
+    Write("Strings/0409.txt", "refused = The host runs other mods\nhello = Hello\n");
+    Write("Strings/0407.txt", "hello = Hallo \xC3\xA9\n");
+    ::setenv("VH_DATA_ROOT", mRoot.mNative.c_str(), 1);
+    VHModReadGameLanguage(1031, "");
+    EXPECT_EQ(VHModGameString("REFUSED"), "The host runs other mods");
+    EXPECT_EQ(VHModGameString("hello"), "Hallo \xE9") << "in the game's text encoding";
+    EXPECT_EQ(VHModGameString("Not_There"), "Not_There");
+    EXPECT_EQ(VHModScriptText("Hallo \xE9"), "Hallo \xC3\xA9");
+    VHModReadGameLanguage(1033, "");
+    ::unsetenv("VH_DATA_ROOT");
 }
 
 TEST(VHModGameTextTest, CharactersTheGameCannotHoldBecomeQuestionMarks)

@@ -65,7 +65,8 @@
 #       scripts, F's failure taking G out and the rerun of A and B, their Data folders), shows
 #       the failure's message box on standard error, writes the load order back with the new mods
 #       D and E appended, and plays as the plain root does; every one of the 36 tables opens as
-#       the mods' table and is exported (VH_TEST_MOD_TABLES);
+#       the mods' table and is exported (VH_TEST_MOD_TABLES); the first epoch's built-in title
+#       is B's text of its key (VH_TEST_TEXT);
 #   VHDemoGameTest.sh damagedfont <program> <generator> <folder> <damaged font>
 #       a short game on a root whose Fonts folder holds a damaged font (its loca table puts a
 #       glyph past the file's end) beside a whole one: the start-up says the damaged one is
@@ -1082,7 +1083,7 @@ mods)
             printf '[Mods]\nB=1\nA=1\nC=0\nF=1\nG=1\n' >>"$folder/$kind/root/config.ini"
         fi
         play "$folder/$kind" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_MOD_TABLES="$folder/$kind/tables" \
-            timeout -s KILL 200 "$program" -randommap 0 7
+            VH_TEST_TEXT=30145 timeout -s KILL 200 "$program" -randommap 0 7
         code=$?
         [ "$code" -eq 0 ] || { cat "$folder/$kind/game.log" >&2; fail "the $kind game ended with $code"; }
         grep -aq "^TEST quit at PT $ticks: units" "$folder/$kind/game.log" ||
@@ -1099,7 +1100,7 @@ mods)
             "A: A says${tab}nil${tab}true" "A: its main.lua ran"
     }
     run_b() {
-        printf '%s\r\n' 'B\Strings\0409.txt: 1 text(s) by key, 0 of them new strings, 0 new by their own numbers' \
+        printf '%s\r\n' 'B\Strings\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own numbers' \
             "B: A.lua" "B: a/x.lua" "B: b.lua" "B: its 3 Lua file(s) ran"
     }
     {
@@ -1128,6 +1129,11 @@ mods)
         "$folder/mods/game.log" || fail "no message box of F's failure on standard error"
     grep -aqx '    Mod G' "$folder/mods/game.log" || fail "the message box does not name G"
     grep -aq " mods VHModsHost$" "$folder/mods/game.log" || fail "the mod system's host is not installed"
+    # B's Strings file replaces the first epoch's built-in title by its key.
+    grep -aqx "TEST text 30145: Prehistoric Age" "$folder/plain/game.log" ||
+        fail "the built-in title: $(grep -a '^TEST text' "$folder/plain/game.log")"
+    grep -aqx "TEST text 30145: Dawn Age of B" "$folder/mods/game.log" ||
+        fail "the mod's title: $(grep -a '^TEST text' "$folder/mods/game.log")"
     same_simulation "$folder" plain mods "the mods change the game"
     # Every table of the root opens for the mods and saves back as the game reads it.
     grep -aq "^TEST mod tables: 36 written to $folder/mods/tables$" "$folder/mods/game.log" ||
