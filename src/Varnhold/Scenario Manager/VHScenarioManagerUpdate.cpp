@@ -33,14 +33,24 @@ bool HasHumanInGame()
 
 void VHScenarioManager::Update()
 {
+    if (!mDialogMessages.empty() && !mDialogShowing)
+        ShowDialogMessage();
     float elapsed = static_cast<float>(VHSimulation().GetTickLength());
     if (InCinematic() && gWorld->mGameSpeed > 0.0f)
         elapsed /= gWorld->mGameSpeed;
     mTime += elapsed;
     mTimeSinceEvaluation += elapsed;
-    if (!HasHumanInGame() || mTimeSinceEvaluation < kEvaluationInterval)
-        return;
+    if (HasHumanInGame()) {
+        if (mMoveCameraToStart)
+            MoveCameraToStart();
+        if (mTimeSinceEvaluation >= kEvaluationInterval)
+            EvaluatePass();
+    }
+    FinishCinematicEnding();
+}
 
+void VHScenarioManager::EvaluatePass()
+{
     for (VHSMTrigger* const trigger : mTriggers)
         if (trigger != nullptr)
             trigger->Evaluate(mTime);
