@@ -159,6 +159,16 @@ public:
     // are due fire, those not included in cinematics held back while one plays.
     void Update() override;
 
+    // The text exchange file: the section blocks, the texts of text effects and chat conditions
+    // and the player names (keseBadData when writing fails); read back from an open file whose
+    // version line was read, validated first when asked (the messages in mTextErrors). Import
+    // stops at the first token it cannot apply; the tokens before it stay applied.
+    ESResult ExportText(FSFile& file);
+    ESResult ImportTriggerText(FSFile& file, long version, bool validate);
+    ESResult ValidateText(const std::vector<UWideString>& tokens, long version);
+    ESResult ImportText(const std::vector<UWideString>& tokens, long version,
+                        const std::vector<UWideString>& texts);
+
     // The dialog-message queue: a message appended; the next eligible one shown (the first, or
     // in a cinematic the first cinematic one), or the messages hidden when none is left. Runs in
     // the pass and when the screen reports that a shown message has finished.
