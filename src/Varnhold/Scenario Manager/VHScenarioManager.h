@@ -227,6 +227,10 @@ public:
     bool mShowIDs = false;
     bool mDialogShowing = false;
     bool mCinematicEnding = false;
+    // The number of the trigger pass under way (0 outside one), by which objects know their
+    // evaluations of the same pass.
+    uint64_t mTriggerPass = 0;
+    uint64_t mTriggerPasses = 0;
     // The scenario time at which an ending cinematic gives the game back.
     float mCinematicEndTime = 0.0f;
 

@@ -20,8 +20,6 @@ constexpr unsigned long kCinematicLatency = 300;
 constexpr unsigned long kNormalLatency = 100;
 // How long the letterbox bars take to come and go (ms of scenario time).
 constexpr unsigned long kLetterboxTime = 3000;
-// The camera's orbit round a speaker shown at distance 0.
-constexpr float kOrbit = 3.14159274f;
 
 bool InCinematic()
 {

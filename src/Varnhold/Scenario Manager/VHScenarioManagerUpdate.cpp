@@ -51,9 +51,13 @@ void VHScenarioManager::Update()
 
 void VHScenarioManager::EvaluatePass()
 {
+    // Conditions change nothing in the world, so an object's passed units hold for the whole
+    // loop; the effects below may change it.
+    mTriggerPass = ++mTriggerPasses;
     for (VHSMTrigger* const trigger : mTriggers)
         if (trigger != nullptr)
             trigger->Evaluate(mTime);
+    mTriggerPass = 0;
 
     // An effect may add timed entries or start a cinematic, so both are read again before each
     // entry.

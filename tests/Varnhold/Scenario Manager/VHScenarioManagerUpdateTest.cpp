@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "VHDbDataRoot.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSMDialogMessage.h"
 #include "VHSMEffect.h"
+#include "VHSMObject.h"
 #include "VHSMPresentation.h"
 #include "VHSMTestWorld.h"
 #include "VHSMTrigger.h"
+#include "VHComplexUnit.h"
 #include "VHWorld.h"
 
 namespace {
@@ -412,4 +415,48 @@ TEST(VHScenarioManagerUpdateTest, ACinematicStartsAndEndsOnTheScenarioClockAndMo
     ASSERT_EQ(sRuns.size(), 1u);
     EXPECT_EQ(sRuns[0].mEffect, 1u);
     EXPECT_FLOAT_EQ(sRuns[0].mTime, 15000.0f);
+}
+
+TEST(VHScenarioManagerUpdateTest, AnObjectTwiceInOnePassDrawsAndPicksAsTwoObjectsAlike)
+{
+    // Player 1's spearmen, at most two of three picked at random by each evaluation.
+    auto spearmen = [](VHScenarioManager& manager) {
+        VHSMObject* const object = manager.NewObject();
+        object->mIsFixed = false;
+        object->mIsDynamic = true;
+        object->mOwner = 7;
+        object->mUnitType = VHDbDataRoot::kFixtureSpearman;
+        object->mMaxCount = 2;
+        return object;
+    };
+    std::vector<std::vector<uint64_t>> picked;
+    std::vector<long> draws;
+    for (const bool shared : {true, false}) {
+        ScenarioWorld world;
+        world.mPath.mSimulation.mTickLength = 500;
+        VHScenarioManager& manager = world.Manager();
+        VHSMObject* const first = spearmen(manager);
+        VHSMObject* const second = shared ? first : spearmen(manager);
+        const unsigned long conditions = manager.GetFirstObjectCondition();
+        for (unsigned long k = 0; k < 2; ++k) {
+            VHSMTrigger* const trigger = manager.NewTrigger();
+            trigger->mIsLooping = true;
+            trigger->SetCondition(0, false, conditions + (shared ? 0 : k));
+        }
+        const long before = world.Draws();
+        for (int pass = 0; pass < 3; ++pass)
+            manager.Update();
+        draws.push_back(world.Draws() - before);
+        picked.push_back(second->mUnits);
+        // The next evaluation outside a pass builds the list afresh.
+        world.mSpearmen[0]->mHitPoints = 0;
+        second->Evaluate(false);
+        EXPECT_EQ(
+            std::count(second->mUnits.begin(), second->mUnits.end(), world.mSpearmen[0]->mUnitID),
+            0);
+    }
+    EXPECT_GT(draws[0], 0);
+    EXPECT_EQ(draws[0], draws[1]);
+    EXPECT_EQ(picked[0], picked[1]);
+    EXPECT_EQ(picked[0].size(), 2u);
 }
