@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "FSMemoryFile.h"
@@ -116,6 +117,15 @@ void FillChunkScenario(VHScenarioManager& manager)
     }
 }
 
+// A file to read the bytes from (it owns its copy of them).
+std::unique_ptr<FSMemoryFile> FileOf(const std::vector<unsigned char>& bytes)
+{
+    unsigned char* const buffer = new unsigned char[bytes.size()];
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 1,
+                                          false);
+}
+
 void BM_ChunkRoundTrip(benchmark::State& state)
 {
     VHSMTest::ScenarioWorld world;
@@ -124,11 +134,8 @@ void BM_ChunkRoundTrip(benchmark::State& state)
     for (auto _ : state) {
         FSMemoryFile out(64, true, 1);
         world.Manager().Save(0, 231, out);
-        unsigned char* const buffer = new unsigned char[bytes.size()];
-        std::memcpy(buffer, bytes.data(), bytes.size());
-        FSMemoryFile in(buffer, static_cast<unsigned long>(bytes.size()), 1, false);
         VHScenarioManager loaded;
-        benchmark::DoNotOptimize(loaded.Load(0, 231, in));
+        benchmark::DoNotOptimize(loaded.Load(0, 231, *FileOf(bytes)));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size() * 2));
 }

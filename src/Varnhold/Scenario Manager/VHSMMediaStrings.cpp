@@ -32,15 +32,6 @@ const Section* FindSection(const UWideString& key)
     return nullptr;
 }
 
-ESResult WriteText(FSFile& file, const std::string& text)
-{
-    unsigned long count = 0;
-    if (text.empty())
-        return keseOK;
-    const ESResult result = file.Write(text.data(), static_cast<unsigned long>(text.size()), count);
-    return result == keseOK && count == text.size() ? keseOK : keseBadData;
-}
-
 // A media name names one file of its folder: no folder, drive or parent part.
 bool IsPlainName(const char* name)
 {
@@ -49,12 +40,21 @@ bool IsPlainName(const char* name)
 
 } // namespace
 
+ESResult VHSMWriteText(FSFile& file, const std::string& text)
+{
+    unsigned long count = 0;
+    if (text.empty())
+        return keseOK;
+    const ESResult result = file.Write(text.data(), static_cast<unsigned long>(text.size()), count);
+    return result == keseOK && count == text.size() ? keseOK : keseBadData;
+}
+
 ESResult VHSMMediaStrings::Export(FSFile& file) const
 {
     for (const Section& section : kSections) {
         const std::string block =
             std::string("{") + section.mKey + "}\n" + mStrings[section.mSlot].GetText() + "\n\n";
-        if (WriteText(file, block) != keseOK)
+        if (VHSMWriteText(file, block) != keseOK)
             return keseBadData;
     }
     return keseOK;

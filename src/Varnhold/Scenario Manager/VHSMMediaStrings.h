@@ -3,6 +3,7 @@
 // movie, sound and picture with the lookup of those files on the data search path.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ESResult.h"
@@ -28,6 +29,9 @@ constexpr long kVHSMMediaPicture = 2;
 
 // The prefix of media files packed into a campaign.
 constexpr const char* kVHSMMediaPrefix = "vhn1ve1s_";
+
+// Writes the bytes of a text file's part: keseOK, or keseBadData when not all were written.
+ESResult VHSMWriteText(FSFile& file, const std::string& text);
 
 class VHSMMediaStrings
 {

@@ -65,15 +65,6 @@ UWideString* EffectText(VHSMEffect& effect)
     return nullptr;
 }
 
-ESResult Write(FSFile& file, const std::string& text)
-{
-    unsigned long count = 0;
-    if (text.empty())
-        return keseOK;
-    const ESResult result = file.Write(text.data(), static_cast<unsigned long>(text.size()), count);
-    return result == keseOK && count == text.size() ? keseOK : keseBadData;
-}
-
 // "<id><marker><name>": the id before the marker (which must not start the token) and the rest.
 ESResult ParseToken(const UWideString& token, const char* marker, long& id, UWideString& name)
 {
@@ -209,9 +200,9 @@ ESResult VHScenarioManager::ExportText(FSFile& file)
         const UWideString* const text = effect != nullptr ? EffectText(*effect) : nullptr;
         if (text == nullptr || text->IsEmpty())
             continue;
-        result =
-            Write(file, "{" + std::to_string(effect->mID) + "_Effect:" + effect->mName.GetText() +
-                            "}\n" + text->GetText() + "\n\n");
+        result = VHSMWriteText(file, "{" + std::to_string(effect->mID) +
+                                         "_Effect:" + effect->mName.GetText() + "}\n" +
+                                         text->GetText() + "\n\n");
         if (result != keseOK)
             break;
     }
@@ -220,16 +211,16 @@ ESResult VHScenarioManager::ExportText(FSFile& file)
         if (condition == nullptr || condition->mKind != kVHSMConditionChat ||
             condition->mText.IsEmpty())
             continue;
-        result = Write(file, "{" + std::to_string(condition->mID) +
-                                 "_Condition:" + condition->mName.GetText() + "}\n" +
-                                 condition->mText.GetText() + "\n\n");
+        result = VHSMWriteText(file, "{" + std::to_string(condition->mID) +
+                                         "_Condition:" + condition->mName.GetText() + "}\n" +
+                                         condition->mText.GetText() + "\n\n");
     }
     for (long slot = 1; slot < PlayerCount(); ++slot) {
         VHPlayer* const player = gWorld->GetPlayer(slot);
         if (player == nullptr)
             continue;
-        if (Write(file, "{" + std::to_string(slot) +
-                            "_Player Name:" + PlayerName(player).GetText() + "}\n") != keseOK)
+        if (VHSMWriteText(file, "{" + std::to_string(slot) + "_Player Name:" +
+                                    PlayerName(player).GetText() + "}\n") != keseOK)
             result = keseBadData;
     }
     return result == keseOK ? keseOK : keseBadData;

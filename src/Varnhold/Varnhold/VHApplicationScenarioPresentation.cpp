@@ -56,23 +56,19 @@ public:
     }
     void PostFadeIn(unsigned long milliseconds) override
     {
-        if (gGraphics != nullptr)
-            gGraphics->PostFadeIn(milliseconds);
+        PostGraphics(&VHGraphics::PostFadeIn, milliseconds);
     }
     void PostFadeOut(unsigned long milliseconds) override
     {
-        if (gGraphics != nullptr)
-            gGraphics->PostFadeOut(milliseconds);
+        PostGraphics(&VHGraphics::PostFadeOut, milliseconds);
     }
     void PostLetterboxIn(unsigned long milliseconds) override
     {
-        if (gGraphics != nullptr)
-            gGraphics->PostLetterboxIn(milliseconds);
+        PostGraphics(&VHGraphics::PostLetterboxIn, milliseconds);
     }
     void PostLetterboxOut(unsigned long milliseconds) override
     {
-        if (gGraphics != nullptr)
-            gGraphics->PostLetterboxOut(milliseconds);
+        PostGraphics(&VHGraphics::PostLetterboxOut, milliseconds);
     }
     void SetSoundLatency(unsigned long milliseconds) override { SPIMSetLatency(milliseconds); }
     void StopAllOneShotSounds() override
@@ -139,6 +135,14 @@ public:
     }
 
 private:
+    // A timed request to the graphics thread, when it runs.
+    static void PostGraphics(ESResult (VHGraphics::*post)(unsigned long),
+                             unsigned long milliseconds)
+    {
+        if (gGraphics != nullptr)
+            (gGraphics->*post)(milliseconds);
+    }
+
     VHCameraKey mSaved;
     long mSavedMode = 0;
     float mSavedZoom = 1.0f;

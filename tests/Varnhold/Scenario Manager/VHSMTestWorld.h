@@ -40,7 +40,7 @@ private:
 
 // A record's saved bytes (Save with the version pair).
 template <class Record>
-std::vector<uint8_t> SavedBytes(const Record& record, unsigned long major, unsigned long minor)
+std::vector<uint8_t> SavedBytes(Record&& record, unsigned long major, unsigned long minor)
 {
     FSMemoryFile file(64, true, 1);
     EXPECT_EQ(record.Save(major, minor, file), keseOK);

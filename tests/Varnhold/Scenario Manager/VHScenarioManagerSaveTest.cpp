@@ -72,16 +72,7 @@ void FillScenario(VHScenarioManager& manager)
 // Saved bytes of the manager at a minor version.
 std::vector<uint8_t> Chunk(VHScenarioManager& manager, unsigned long minor)
 {
-    FSMemoryFile file(64, true, 1);
-    EXPECT_EQ(manager.Save(0, minor, file), keseOK);
-    unsigned long length = 0;
-    file.GetLength(length);
-    std::vector<uint8_t> bytes(length);
-    unsigned long count = 0;
-    file.SetPosition(0, 0, false);
-    if (length > 0)
-        file.Read(bytes.data(), length, count);
-    return bytes;
+    return SavedBytes(manager, 0, minor);
 }
 
 // A game layer that says a scenario (not a saved game) is loading.
