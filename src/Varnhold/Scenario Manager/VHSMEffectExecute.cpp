@@ -141,12 +141,9 @@ void VHSMEffect::ChangeAttributeBody(VHSMEffect* effect)
 
 // The bodies of the unit, tasking, player, media, game and computer-player effects.
 void VHSMEffect::CreateUnits() {}
-void VHSMEffect::FreezeUnits(bool) {}
-void VHSMEffect::KillUnits(bool) {}
 void VHSMEffect::TaskUnitsToObject() {}
 void VHSMEffect::TaskUnitsToArea() {}
 void VHSMEffect::SetUnitsStance() {}
-void VHSMEffect::SetUnitsOwner() {}
 void VHSMEffect::SetClassName() {}
 void VHSMEffect::FaceObject() {}
 void VHSMEffect::ExecutePlayerAction(long) {}
