@@ -1,20 +1,34 @@
 // The Object effects that act on an object's units directly: freeze and unfreeze, kill and
-// remove, and the change of owner.
+// remove, the change of owner, the attribute changes and the class name.
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "VHPlayer.h"
 #include "USort.h"
+#include "VHModOverridables.h"
+#include "VHPresentationHost.h"
 #include "VHComplexUnit.h"
 #include "VHSMEffect.h"
 #include "VHSMObject.h"
+#include "VHSMUnitAttributes.h"
 #include "VHScenarioManager.h"
 #include "VHUUConversion.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassServices.h"
+#include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
+#include "VHWorld.h"
 
 namespace {
+
+typedef void (*ChangeAttributeFunction)(VHSMEffect*);
+VHModOverridable* const sChangeAttribute = gVHModOverridables.Add(
+    "VHSMEffect::ChangeAttribute", kVHOverridableSimulation, &VHSMEffect::ChangeAttributeBody);
+
+// The resource kind of trees, whose units count at any hit points.
+constexpr int64_t kWoodResource = 3;
 
 // The idle action of an airborne class.
 constexpr long kAirborneIdle = 1008;
@@ -28,7 +42,8 @@ constexpr int64_t kLastOwnedType = 42;
 VHSMObject* ObjectOf(const VHSMEffect& effect)
 {
     const VHScenarioManager* const manager = VHGetScenarioManager();
-    if (manager == nullptr || effect.mObject >= manager->mObjects.size())
+    // Object 0 is the fixed "none".
+    if (manager == nullptr || effect.mObject == 0 || effect.mObject >= manager->mObjects.size())
         return nullptr;
     return manager->mObjects[effect.mObject];
 }
@@ -38,6 +53,39 @@ void RefreshUnlessPicked(VHSMObject& object)
 {
     if (!object.mIsFixed && (object.mIsDynamic || object.mUnits.empty()))
         object.Evaluate(false);
+}
+
+// Whether any of the object's unit filters beyond owner and class is set.
+bool HasUnitFilters(const VHSMObject& object)
+{
+    return object.mAreaMode != kVHSMModeOff || object.mNearMode != kVHSMModeOff ||
+           object.mAttributeMode != kVHSMModeOff || object.mVisibleMode != kVHSMModeOff ||
+           object.mStateMode != kVHSMModeOff || object.mSelectedMode != kVHSMModeOff ||
+           object.mParent != 0;
+}
+
+VHPlayer* PlayerOf(long slot)
+{
+    return gWorld != nullptr && slot >= 0 && static_cast<uint64_t>(slot) < gWorld->mNumPlayers
+               ? gWorld->GetPlayer(slot)
+               : nullptr;
+}
+
+// The players of the object's owner selector, each with the class the object picks for it.
+std::vector<std::pair<long, long>> TemplateClasses(VHSMObject& object)
+{
+    std::vector<std::pair<long, long>> pairs;
+    VHScenarioManager* const manager = VHGetScenarioManager();
+    if (manager == nullptr)
+        return pairs;
+    std::vector<long> players;
+    manager->ChoosePlayer(object.mOwner, &players, false);
+    for (const long slot : players) {
+        const long unitClass = object.PickUnitType();
+        if (unitClass >= 0)
+            pairs.emplace_back(unitClass, slot);
+    }
+    return pairs;
 }
 
 bool IsAlive(const VHUnit* unit)
@@ -89,6 +137,105 @@ bool HandedOverBefore(const HandOver& a, const HandOver& b)
 }
 
 } // namespace
+
+void VHSMEffect::ChangeAttribute()
+{
+    sChangeAttribute->Get<ChangeAttributeFunction>()(this);
+}
+
+void VHSMEffect::ChangeAttributeBody(VHSMEffect* effect)
+{
+    if (effect == nullptr)
+        return;
+    const long amount = static_cast<long>(static_cast<int32_t>(effect->mAttributeValue));
+    const long mode = static_cast<long>(effect->mChangeMode);
+    const bool classAttribute = effect->mUnitAttribute >= kVHSMFirstClassAttribute;
+    VHSMObject* const object = ObjectOf(*effect);
+    if (object == nullptr || static_cast<uint32_t>(effect->mAttributeUnit) != UINT32_MAX ||
+        effect->mAttributeClass != 0) {
+        // One unit, or one class of one player.
+        if (!classAttribute) {
+            VHChangeUnit(static_cast<unsigned long>(effect->mUnitAttribute), false,
+                         VHSMFindUnit(effect->mAttributeUnit), amount, 0, false, mode);
+            return;
+        }
+        VHPlayer* const player = PlayerOf(static_cast<long>(effect->mAttributePlayer));
+        VHUnitClassUpgrade* const upgrade =
+            player != nullptr && effect->mAttributeClass != 0
+                ? player->GetUnitClassUpgrade(static_cast<long>(effect->mAttributeClass))
+                : nullptr;
+        VHModifyUnitAttribute(static_cast<unsigned long>(effect->mUnitAttribute),
+                              effect->mUsePercent, player, upgrade, amount, mode);
+        return;
+    }
+    if (!classAttribute) {
+        object->Evaluate(false);
+        for (const uint64_t id : object->mUnits) {
+            VHUnit* const unit = VHSMFindUnit(id);
+            if (unit == nullptr)
+                continue;
+            const bool anyHitPoints =
+                !object->mIsFixed ||
+                (unit->mUnitClass != nullptr && unit->mUnitClass->mResourceType == kWoodResource);
+            if (IsAlive(unit) || anyHitPoints)
+                VHChangeUnit(static_cast<unsigned long>(effect->mUnitAttribute),
+                             effect->mUsePercent, unit, amount, 0, false, mode);
+        }
+        return;
+    }
+    // Each class of each player once.
+    std::vector<std::pair<long, long>> pairs;
+    if (!object->mIsFixed && !HasUnitFilters(*object)) {
+        pairs = TemplateClasses(*object);
+    } else {
+        object->Evaluate(false);
+        for (const uint64_t id : object->mUnits) {
+            const VHUnit* const unit = VHSMFindUnit(id);
+            if (IsAlive(unit) && unit->mUnitClass != nullptr && unit->mPlayer != nullptr)
+                pairs.emplace_back(static_cast<long>(unit->mUnitClass->mUnitType),
+                                   gWorld->GetPlayerIndex(unit->mPlayer));
+        }
+    }
+    std::vector<std::pair<long, long>> done;
+    for (const auto& pair : pairs) {
+        if (std::find(done.begin(), done.end(), pair) != done.end())
+            continue;
+        done.push_back(pair);
+        VHPlayer* const player = PlayerOf(pair.second);
+        if (player == nullptr)
+            continue;
+        VHModifyUnitAttribute(static_cast<unsigned long>(effect->mUnitAttribute),
+                              effect->mUsePercent, player, player->GetUnitClassUpgrade(pair.first),
+                              amount, mode);
+    }
+}
+
+void VHSMEffect::SetClassName()
+{
+    VHSMObject* const object = ObjectOf(*this);
+    if (object == nullptr)
+        return;
+    if (object->mIsFixed || HasUnitFilters(*object))
+        object->Evaluate(false);
+    if (object->mUnits.empty()) {
+        for (const auto& [unitClass, slot] : TemplateClasses(*object)) {
+            VHPlayer* const player = PlayerOf(slot);
+            if (VHUnitClassUpgrade* const upgrade =
+                    player != nullptr ? player->GetUnitClassUpgrade(unitClass) : nullptr)
+                upgrade->mName = mClassName;
+        }
+    } else {
+        for (const uint64_t id : object->mUnits) {
+            const VHUnit* const unit = VHSMFindUnit(id);
+            if (!IsAlive(unit) || unit->mPlayer == nullptr || unit->mUnitClass == nullptr)
+                continue;
+            if (VHUnitClassUpgrade* const upgrade = unit->mPlayer->GetUnitClassUpgrade(
+                    static_cast<long>(unit->mUnitClass->mUnitType)))
+                upgrade->mName = mClassName;
+        }
+    }
+    VHPresentation().RefreshSelection();
+}
 
 void VHSMEffect::FreezeUnits(bool freeze)
 {

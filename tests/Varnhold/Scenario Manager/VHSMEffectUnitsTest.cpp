@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
 #include "VHModOverridables.h"
+#include "VHPlayer.h"
 #include "VHSMEffect.h"
 #include "VHSMObject.h"
 #include "VHSMTestWorld.h"
+#include "VHSMUnitAttributes.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -117,4 +122,84 @@ TEST(VHSMEffectUnitsTest, OwnerHandsOverTheNewestFirstAndTheUnitsOfType42Last)
         EXPECT_EQ(order, expected);
     }
     gVHModOverridables.RestoreDefaults();
+}
+
+namespace {
+
+// The class attribute changes asked for: player slot and class, instead of making them.
+std::vector<std::pair<long, long>> sClassChanges;
+void RecordClassChange(unsigned long, bool, VHPlayer* player, VHUnitClassUpgrade* upgrade, long,
+                       long)
+{
+    long unitClass = -1;
+    for (long k = 0; upgrade != nullptr && k < 300; ++k)
+        if (player->GetUnitClassUpgrade(k) == upgrade)
+            unitClass = k;
+    sClassChanges.emplace_back(gWorld->GetPlayerIndex(player), unitClass);
+}
+
+} // namespace
+
+TEST(VHSMEffectUnitsTest, AttributeEffectsChangeTheObjectsUnitsOrEachClassOfEachPlayerOnce)
+{
+    ScenarioWorld world;
+    VHComplexUnit* const spearman = world.mSpearmen[0];
+    VHSMEffect& own = UnitEffect(world, kVHSMObjectUnitAttribute, {spearman});
+    own.mUnitAttribute = 0;
+    own.mAttributeValue = 7;
+    own.mChangeMode = kVHSMChangeSet;
+    own.mAttributeUnit = UINT32_MAX;
+    own.mAttributeClass = 0;
+    own.Execute(false);
+    EXPECT_EQ(VHSMGetUnitAttribute(0, false, spearman), 7);
+    EXPECT_NE(VHSMGetUnitAttribute(0, false, world.mSpearmen[1]), 7);
+
+    ASSERT_TRUE(gVHModOverridables.Replace("VHModifyUnitAttribute",
+                                           reinterpret_cast<VHModFunction>(&RecordClassChange)));
+    // The units' classes and owners, each pair once.
+    VHSMEffect& listed = UnitEffect(world, kVHSMObjectClassAttribute,
+                                    {world.mSpearmen[0], world.mSpearmen[1], world.mGiants[0]});
+    listed.mUnitAttribute = kVHSMFirstClassAttribute;
+    listed.mAttributeUnit = UINT32_MAX;
+    listed.mAttributeClass = 0;
+    listed.Execute(false);
+    EXPECT_EQ(sClassChanges,
+              (std::vector<std::pair<long, long>>{{1, VHDbDataRoot::kFixtureSpearman},
+                                                  {2, VHDbDataRoot::kFixtureGiant}}));
+    // A template object: its owner's players and the class it picks for them.
+    sClassChanges.clear();
+    VHSMEffect& templated = UnitEffect(world, kVHSMObjectClassAttribute, {});
+    VHSMObject* const object = world.Manager().mObjects[templated.mObject];
+    object->mIsFixed = false;
+    object->mOwner = 8;
+    object->mUnitType = VHDbDataRoot::kFixtureGiant;
+    templated.mUnitAttribute = kVHSMFirstClassAttribute;
+    templated.mAttributeUnit = UINT32_MAX;
+    templated.mAttributeClass = 0;
+    templated.Execute(false);
+    EXPECT_EQ(sClassChanges,
+              (std::vector<std::pair<long, long>>{{2, VHDbDataRoot::kFixtureGiant}}));
+    gVHModOverridables.RestoreDefaults();
+}
+
+TEST(VHSMEffectUnitsTest, ClassNameRenamesTheClassOfTheUnitsOwnersOrOfTheTemplatesPlayers)
+{
+    ScenarioWorld world;
+    VHSMEffect& listed = UnitEffect(world, kVHSMObjectClassName, {world.mSpearmen[0]});
+    listed.mClassName = UWideString("Ford guard");
+    listed.Execute(false);
+    EXPECT_EQ(world.Player(1)->GetUnitClassUpgrade(VHDbDataRoot::kFixtureSpearman)->mName,
+              UWideString("Ford guard"));
+    EXPECT_NE(world.Player(2)->GetUnitClassUpgrade(VHDbDataRoot::kFixtureSpearman)->mName,
+              UWideString("Ford guard"));
+
+    VHSMEffect& templated = UnitEffect(world, kVHSMObjectClassName, {});
+    VHSMObject* const object = world.Manager().mObjects[templated.mObject];
+    object->mIsFixed = false;
+    object->mOwner = 8;
+    object->mUnitType = VHDbDataRoot::kFixtureGiant;
+    templated.mClassName = UWideString("Hill giant");
+    templated.Execute(false);
+    EXPECT_EQ(world.Player(2)->GetUnitClassUpgrade(VHDbDataRoot::kFixtureGiant)->mName,
+              UWideString("Hill giant"));
 }
