@@ -1,6 +1,7 @@
 // The Object effects that act on an object's units directly: freeze and unfreeze, kill and
-// remove, the change of owner, the attribute changes and the class name.
+// remove, the change of owner, the attribute changes, the class name and the turn to a facing.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassServices.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHUGLocation.h"
 #include "VHUnitGoal.h"
 #include "VHWorld.h"
 
@@ -32,6 +34,11 @@ constexpr int64_t kWoodResource = 3;
 
 // The idle action of an airborne class.
 constexpr long kAirborneIdle = 1008;
+// One degree in radians (as a 32-bit float), the least turn that Face Object makes.
+constexpr float kDegree = 0.017453292f;
+// The action of a unit walking to its goal.
+constexpr long kMoveAction = 8000;
+
 // The class category of gates, which close when frozen.
 constexpr int64_t kGateCategory = 25;
 constexpr long kGateClosing = 15003;
@@ -294,5 +301,39 @@ void VHSMEffect::SetUnitsOwner()
         const long player = manager->ChoosePlayer(mNewOwner, nullptr, true);
         if (player != 0 && player != -1)
             VHConvertUnit(unit->mComplexUnit, player, false);
+    }
+}
+
+void VHSMEffect::FaceObject()
+{
+    VHSMObject* const object = ObjectOf(*this);
+    if (object == nullptr)
+        return;
+    object->Evaluate(false);
+    const float yaw = static_cast<float>(static_cast<int32_t>(mAttributeValue)) * kDegree;
+    for (const uint64_t id : object->mUnits) {
+        VHUnit* const found = VHSMFindUnit(id);
+        VHComplexUnit* const unit = IsAlive(found) ? found->mComplexUnit : nullptr;
+        if (unit == nullptr ||
+            (unit->mCurrentGoal != nullptr && unit->GetActionID() != kVHActionIdle) ||
+            unit->GetMaxAngularVelocity() <= 0.0f)
+            continue;
+        if (std::fabs(yaw - unit->GetHeading()) < kDegree)
+            continue;
+        const GE3DPoint position = unit->mPhysicalModel.mTransformation.GetPosition();
+        if (mUsePercent) {
+            // At once.
+            GETransformation turned = unit->mPhysicalModel.mTransformation;
+            turned.SetOrientationYPR(yaw, 0.0f, 0.0f);
+            turned.SetPosition(position);
+            unit->SetTransformation(turned, true);
+            unit->PlaceOnGround(position);
+            continue;
+        }
+        unit->ClearGoals(0);
+        unit->SetGoal(new VHUGLocation(&position, true, true, true, yaw, false, 0), false, 0);
+        unit->StartAction(kMoveAction);
+        if (unit->mUnitClass != nullptr)
+            unit->mUnitClass->ActionChanged(unit);
     }
 }

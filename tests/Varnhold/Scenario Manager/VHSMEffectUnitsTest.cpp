@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -202,4 +203,41 @@ TEST(VHSMEffectUnitsTest, ClassNameRenamesTheClassOfTheUnitsOwnersOrOfTheTemplat
     templated.Execute(false);
     EXPECT_EQ(world.Player(2)->GetUnitClassUpgrade(VHDbDataRoot::kFixtureGiant)->mName,
               UWideString("Hill giant"));
+}
+
+TEST(VHSMEffectUnitsTest, FaceObjectTurnsIdleUnitsAtOnceOrByAGoalAndLeavesSmallTurns)
+{
+    ScenarioWorld world;
+    VHComplexUnit* const spearman = world.mSpearmen[0];
+    // Player 1's spearmen turn; player 2's giants cannot.
+    ASSERT_NE(spearman->mPlayerUnitClass, nullptr);
+    spearman->mPlayerUnitClass->mMaxAngularVelocity = 1.0f;
+    VHComplexUnit* const giant = world.mGiants[0];
+    ASSERT_NE(giant->mPlayerUnitClass, nullptr);
+    giant->mPlayerUnitClass->mMaxAngularVelocity = 0.0f;
+    const float giantYaw = giant->GetHeading();
+    const float before = spearman->GetHeading();
+    const uint32_t degrees = static_cast<uint32_t>(std::lround(before / 0.017453292f));
+    // Less than a degree from its facing: nothing.
+    VHSMEffect& small = UnitEffect(world, kVHSMObjectFaceObject, {spearman});
+    small.mAttributeValue = degrees;
+    small.mUsePercent = true;
+    small.Execute(false);
+    EXPECT_FLOAT_EQ(spearman->GetHeading(), before);
+    EXPECT_EQ(spearman->mCurrentGoal, nullptr);
+
+    VHSMEffect& atOnce = UnitEffect(world, kVHSMObjectFaceObject, {spearman, giant});
+    atOnce.mAttributeValue = degrees + 90;
+    atOnce.mUsePercent = true;
+    atOnce.Execute(false);
+    EXPECT_NEAR(spearman->GetHeading(), static_cast<float>(degrees + 90) * 0.017453292f, 1e-4f);
+    EXPECT_EQ(spearman->mCurrentGoal, nullptr);
+    EXPECT_FLOAT_EQ(giant->GetHeading(), giantYaw);
+
+    VHComplexUnit* const other = world.mSpearmen[1];
+    VHSMEffect& walking = UnitEffect(world, kVHSMObjectFaceObject, {other});
+    walking.mAttributeValue =
+        static_cast<uint32_t>(std::lround(other->GetHeading() / 0.017453292f) + 45);
+    walking.Execute(false);
+    EXPECT_NE(other->mCurrentGoal, nullptr);
 }
