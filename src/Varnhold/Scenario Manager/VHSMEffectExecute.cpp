@@ -118,7 +118,6 @@ void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool)
 void VHSMEffect::CreateUnits() {}
 void VHSMEffect::TaskUnitsToObject() {}
 void VHSMEffect::TaskUnitsToArea() {}
-void VHSMEffect::SetUnitsStance() {}
 void VHSMEffect::ExecutePlayerAction(long) {}
 void VHSMEffect::ExecuteMediaAction() {}
 void VHSMEffect::ExecuteGameAction() {}

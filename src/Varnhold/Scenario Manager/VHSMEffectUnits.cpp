@@ -1,5 +1,6 @@
 // The Object effects that act on an object's units directly: freeze and unfreeze, kill and
-// remove, the change of owner, the attribute changes, the class name and the turn to a facing.
+// remove, the stances, the change of owner, the attribute changes, the class name and the turn
+// to a facing.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,10 +11,12 @@
 #include "USort.h"
 #include "VHModOverridables.h"
 #include "VHPresentationHost.h"
+#include "VHCombatTables.h"
 #include "VHComplexUnit.h"
 #include "VHSMEffect.h"
 #include "VHSMObject.h"
 #include "VHSMUnitAttributes.h"
+#include "VHUCGate.h"
 #include "VHScenarioManager.h"
 #include "VHUUConversion.h"
 #include "VHUnitClass.h"
@@ -38,6 +41,14 @@ constexpr long kAirborneIdle = 1008;
 constexpr float kDegree = 0.017453292f;
 // The action of a unit walking to its goal.
 constexpr long kMoveAction = 8000;
+
+// The stances of the Stance effect.
+constexpr uint64_t kStanceIdle = 1;
+constexpr uint64_t kStanceLocked = 2;
+constexpr uint64_t kStanceUnlocked = 3;
+// Stances 5 to 10 are the rows 0 to 5 of the unit-behaviour table.
+constexpr uint64_t kFirstBehaviourStance = 5;
+constexpr uint64_t kLastBehaviourStance = 10;
 
 // The class category of gates, which close when frozen.
 constexpr int64_t kGateCategory = 25;
@@ -242,6 +253,36 @@ void VHSMEffect::SetClassName()
         }
     }
     VHPresentation().RefreshSelection();
+}
+
+void VHSMEffect::SetUnitsStance()
+{
+    VHSMObject* const object = ObjectOf(*this);
+    if (object == nullptr)
+        return;
+    object->Evaluate(false);
+    for (const uint64_t id : object->mUnits) {
+        VHUnit* const found = VHSMFindUnit(id);
+        VHComplexUnit* const unit = IsAlive(found) ? found->mComplexUnit : nullptr;
+        if (unit == nullptr)
+            continue;
+        if (mStance == kStanceIdle) {
+            unit->ClearGoalQueue(0);
+            unit->StartAction(IsAirborne(unit) ? kAirborneIdle : static_cast<long>(kVHActionIdle));
+            if (unit->mUnitClass != nullptr)
+                unit->mUnitClass->ActionChanged(unit);
+        } else if (mStance == kStanceLocked || mStance == kStanceUnlocked) {
+            // The gate and its two door parts.
+            for (VHComplexUnit* const part :
+                 {unit, VHUCGate::GetSecondPart(unit), VHUCGate::GetFourthPart(unit)})
+                if (part != nullptr)
+                    part->mIsLocked = mStance == kStanceLocked;
+        } else if (mStance >= kFirstBehaviourStance && mStance <= kLastBehaviourStance) {
+            const size_t row = static_cast<size_t>(mStance - kFirstBehaviourStance);
+            if (row < VHUnitBehavior::sTable.size())
+                unit->mBehavior = VHUnitBehavior::sTable[row];
+        }
+    }
 }
 
 void VHSMEffect::FreezeUnits(bool freeze)

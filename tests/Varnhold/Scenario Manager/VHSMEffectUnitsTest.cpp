@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "VHCombatTables.h"
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
 #include "VHModOverridables.h"
@@ -14,6 +15,7 @@
 #include "VHSMObject.h"
 #include "VHSMTestWorld.h"
 #include "VHSMUnitAttributes.h"
+#include "VHUGLocation.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHWorld.h"
@@ -240,4 +242,41 @@ TEST(VHSMEffectUnitsTest, FaceObjectTurnsIdleUnitsAtOnceOrByAGoalAndLeavesSmallT
         static_cast<uint32_t>(std::lround(other->GetHeading() / 0.017453292f) + 45);
     walking.Execute(false);
     EXPECT_NE(other->mCurrentGoal, nullptr);
+}
+
+TEST(VHSMEffectUnitsTest, StanceIdlesLocksAndGivesTheUnitsARowOfTheBehaviourTable)
+{
+    ScenarioWorld world;
+    VHComplexUnit* const spearman = world.mSpearmen[0];
+    // The behaviour table's six rows for the six behaviour stances.
+    const std::vector<VHUnitBehavior*> saved = VHUnitBehavior::sTable;
+    std::vector<VHUnitBehavior> rows(6);
+    VHUnitBehavior::sTable.clear();
+    for (VHUnitBehavior& row : rows)
+        VHUnitBehavior::sTable.push_back(&row);
+    struct Case
+    {
+        uint64_t mStance;
+        long mRow; // the behaviour row the unit ends with, -1: unchanged
+    };
+    for (const Case& c : {Case{5, 0}, Case{10, 5}, Case{7, 2}, Case{11, 2}, Case{2, 2}}) {
+        VHSMEffect& effect = UnitEffect(world, kVHSMObjectStance, {spearman});
+        effect.mStance = c.mStance;
+        effect.Execute(false);
+        EXPECT_EQ(spearman->mBehavior, &rows[static_cast<size_t>(c.mRow)]) << c.mStance;
+    }
+    EXPECT_TRUE(spearman->mIsLocked);
+    VHSMEffect& unlock = UnitEffect(world, kVHSMObjectStance, {spearman});
+    unlock.mStance = 3;
+    unlock.Execute(false);
+    EXPECT_FALSE(spearman->mIsLocked);
+
+    spearman->SetGoal(new VHUGLocation(2.0f, 2.0f, 0.0f, true, true, false, 0.0f, false, 0), false,
+                      0);
+    ASSERT_FALSE(spearman->GetQueueGoals(0).empty());
+    VHSMEffect& idle = UnitEffect(world, kVHSMObjectStance, {spearman});
+    idle.mStance = 1;
+    idle.Execute(false);
+    EXPECT_TRUE(spearman->GetQueueGoals(0).empty());
+    VHUnitBehavior::sTable = saved;
 }
