@@ -119,7 +119,6 @@ void VHSMEffect::CreateUnits() {}
 void VHSMEffect::TaskUnitsToObject() {}
 void VHSMEffect::TaskUnitsToArea() {}
 void VHSMEffect::ExecutePlayerAction(long) {}
-void VHSMEffect::ExecuteMediaAction() {}
 void VHSMEffect::ExecuteGameAction() {}
 void VHSMEffect::ModifyAIMilitaryTarget() {}
 void VHSMEffect::CreateAIMilitaryGroup() {}
