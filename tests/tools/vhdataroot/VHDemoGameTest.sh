@@ -1877,10 +1877,24 @@ campaign)
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
     wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game does not run"; }
+    # The scenario's trigger sends its chat line once the game has run 2 s; the chat log of the
+    # options menu's Previous Messages (form 29) shows it.
+    wait_until 'case "$line" in "game ms "*) ms=${line#game ms }; [ "${ms%% *}" -ge 3000 ];; *) false;; esac' \
+        "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the scenario's game did not run 3 s"; }
+    under=""
+    [ "$windowed" = windowed ] && under="11 "
+    command_line "6 event 26"
+    wait_for_state "$state" "^stack ${under}28$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open form 28 in the scenario"; }
+    command_line "7 click 28 4"
+    wait_for_state "$state" "^stack ${under}29$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Previous Messages did not open the chat log (form 29)"; }
+    wait_for_state "$state" "^label 1 text .*The riders come at dawn." "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the chat log does not hold the trigger's line"; }
     end_game
     grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
-    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro"
+    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro and its trigger's chat line showed"
     ;;
 campaigneditor)
     # The campaign editor's form of the interface tables (form 36) over the main screen, made by
