@@ -17,11 +17,6 @@ using VHSMTest::ScenarioWorld;
 class ChatPresentation : public VHPresentationHost
 {
 public:
-    ChatPresentation() { VHSetPresentationHost(this); }
-    ~ChatPresentation() override { VHSetPresentationHost(nullptr); }
-    ChatPresentation(const ChatPresentation&) = delete;
-    ChatPresentation& operator=(const ChatPresentation&) = delete;
-
     void AddChatLogEntry(const GEColor&, const UWideString& title, const UWideString& text,
                          unsigned long time) override
     {
@@ -34,6 +29,7 @@ public:
     }
 
     std::vector<std::string> mLines;
+    VHSMTest::InstalledHost<VHPresentationHost, &VHSetPresentationHost> mInstalled{this};
 };
 
 } // namespace

@@ -24,6 +24,17 @@ class VHTown;
 
 namespace VHSMTest {
 
+// A host installed through its setter for the scope of a test's object, and taken out again.
+template <class Host, void (*Set)(Host*)>
+class InstalledHost
+{
+public:
+    explicit InstalledHost(Host* host) { Set(host); }
+    ~InstalledHost() { Set(nullptr); }
+    InstalledHost(const InstalledHost&) = delete;
+    InstalledHost& operator=(const InstalledHost&) = delete;
+};
+
 // The built-in text table as gResource for the test's lifetime.
 class Texts
 {

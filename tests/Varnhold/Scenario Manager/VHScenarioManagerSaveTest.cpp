@@ -79,11 +79,10 @@ std::vector<uint8_t> Chunk(VHScenarioManager& manager, unsigned long minor)
 class LoadingScenario : public VHGameLayerHost
 {
 public:
-    LoadingScenario() { VHSetGameLayerHost(this); }
-    ~LoadingScenario() override { VHSetGameLayerHost(nullptr); }
-    LoadingScenario(const LoadingScenario&) = delete;
-    LoadingScenario& operator=(const LoadingScenario&) = delete;
     bool IsLoadingScenario() override { return true; }
+
+private:
+    VHSMTest::InstalledHost<VHGameLayerHost, &VHSetGameLayerHost> mInstalled{this};
 };
 
 } // namespace

@@ -188,11 +188,6 @@ namespace {
 class RecordingPresentation : public VHSMPresentationHost
 {
 public:
-    RecordingPresentation() { VHSMSetPresentation(this); }
-    ~RecordingPresentation() override { VHSMSetPresentation(nullptr); }
-    RecordingPresentation(const RecordingPresentation&) = delete;
-    RecordingPresentation& operator=(const RecordingPresentation&) = delete;
-
     bool CanShowDialogMessage() override { return !mPaused; }
     void PostDialogMessage(const VHSMDialogMessage& message) override
     {
@@ -237,6 +232,7 @@ public:
     std::vector<UWideString> mShown;
     GE3DPoint mCamera;
     float mStep = 4.0f;
+    VHSMTest::InstalledHost<VHSMPresentationHost, &VHSMSetPresentation> mInstalled{this};
 };
 
 VHSMDialogMessage Message(const char* text, bool cinematic)
