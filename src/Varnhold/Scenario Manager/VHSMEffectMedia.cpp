@@ -28,7 +28,7 @@ void VHSMEffect::ExecuteMediaAction()
         if (slot < 0 || static_cast<uint64_t>(slot) != gWorld->mLocalPlayer)
             continue;
         if (mDuration != 0)
-            VHPresentation().AddChatLogEntry(GEColor(1.0f, 1.0f, 1.0f), UWideString(), mMessageText,
+            VHPresentation().AddChatLogEntry(GEColor{1.0f, 1.0f, 1.0f}, UWideString(), mMessageText,
                                              static_cast<unsigned long>(mDuration * kDurationUnit));
         else
             VHPresentation().DisplayMessage(mMessageText, true);
