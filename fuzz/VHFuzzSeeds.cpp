@@ -39,7 +39,10 @@
 #include "UWideString.h"
 #include "VHSMArea.h"
 #include "VHSMCondition.h"
+#include "VHSMEffect.h"
 #include "VHSMObject.h"
+#include "VHSMTrigger.h"
+#include "VHScenarioManager.h"
 #include "VHStorm.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
@@ -1521,11 +1524,40 @@ void ScenarioRecordSeed(uint8_t kind, const char* name)
     Seed("scenario_record", name, Prefixed(static_cast<uint8_t>(kind | 2 << 2), FileBytes(file)));
 }
 
+// A small scenario with a record of every kind, a timed effect and a dialog message: its chunk
+// (kind 3) and its text file (kind 3 with bit 7).
+void ScenarioChunkSeeds()
+{
+    VHScenarioManager manager;
+    manager.NewTrigger()->SetEffect(0, 2, 1);
+    VHSMCondition* const chat = manager.NewCondition();
+    chat->mKind = kVHSMConditionChat;
+    chat->mText = UWideString("surrender");
+    VHSMEffect* const effect = manager.NewEffect();
+    effect->mType = kVHSMEffectMedia;
+    effect->mMediaAction = kVHSMMediaSendChat;
+    effect->mMessageText = UWideString("They come");
+    manager.NewObject();
+    manager.NewArea();
+    manager.AddTimedEffect(1, 2000, false);
+    VHSMDialogMessage message;
+    message.mText = UWideString("Hold the ford!");
+    manager.AddMessage(message);
+    manager.mMediaStrings[1] = UWideString("Gather wood.");
+    FSMemoryFile chunk(64, true, 64);
+    manager.Save(0, 231, chunk);
+    Seed("scenario_record", "chunk", Prefixed(static_cast<uint8_t>(3 | 2 << 2), FileBytes(chunk)));
+    FSMemoryFile text(64, true, 64);
+    manager.ExportText(text);
+    Seed("scenario_record", "text", Prefixed(static_cast<uint8_t>(3 | 0x80), FileBytes(text)));
+}
+
 void ScenarioRecordSeeds()
 {
     ScenarioRecordSeed<VHSMObject>(0, "object");
     ScenarioRecordSeed<VHSMCondition>(1, "condition");
     ScenarioRecordSeed<VHSMArea>(2, "area");
+    ScenarioChunkSeeds();
 }
 
 void OlderEffectSeeds()

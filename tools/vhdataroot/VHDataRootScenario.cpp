@@ -9,6 +9,10 @@
 #include "VHDataRootCampaign.h"
 #include "VHOpenFormatFiles.h"
 #include "VHPSaveGameHeader.h"
+#include "VHSMCondition.h"
+#include "VHSMEffect.h"
+#include "VHSMTrigger.h"
+#include "VHScenarioManager.h"
 #include "VHUISCIFormManager.h"
 
 namespace VHDataRootScenario {
@@ -47,8 +51,60 @@ std::string MapPicture()
     return VHDemoRoot::Jpeg(kPictureSide, kPictureSide, rgb);
 }
 
+// The scenario manager's chunk of the scenario: one trigger, on once the game has run 2 s, that
+// sends the chat line to every human player.
+std::string TriggerChunk(unsigned long major, unsigned long minor)
+{
+    VHScenarioManager manager;
+    VHSMCondition* const time = manager.NewCondition();
+    time->mKind = kVHSMConditionGame;
+    time->mUseTimeWindow = true;
+    time->mMinSeconds = 2;
+    time->mMaxSeconds = 100000;
+    VHSMEffect* const chat = manager.NewEffect();
+    chat->mType = kVHSMEffectMedia;
+    chat->mMediaAction = kVHSMMediaSendChat;
+    chat->mRecipients = kVHSMAllHuman;
+    chat->mDuration = 30;
+    chat->mMessageText = UWideString(kChatLine);
+    VHSMTrigger* const trigger = manager.NewTrigger();
+    trigger->SetCondition(0, false, 1);
+    trigger->SetEffect(0, 0, 1);
+    FSMemoryFile file(4096, true, 1);
+    manager.Save(major, minor, file);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
+}
+
+// The chunks of a game block from `at` on with the scenario manager's (tag 6) data replaced by
+// the trigger chunk. A chunk is its 16-byte header (major, minor, tag, size) and its data.
+bool WithTriggerChunk(const std::string& chunks, std::string& out)
+{
+    constexpr int32_t kScenarioTag = 6;
+    out.clear();
+    size_t at = 0;
+    bool replaced = false;
+    while (at + 16 <= chunks.size()) {
+        const uint32_t size = Little32(chunks, at + 12);
+        if (size > chunks.size() - at - 16)
+            return false;
+        if (static_cast<int32_t>(Little32(chunks, at + 8)) == kScenarioTag) {
+            const std::string data = TriggerChunk(Little32(chunks, at), Little32(chunks, at + 4));
+            out.append(chunks, at, 12);
+            PutLittle32(out, static_cast<uint32_t>(data.size()));
+            out += data;
+            replaced = true;
+        } else {
+            out.append(chunks, at, 16 + size);
+        }
+        at += 16 + size;
+    }
+    out.append(chunks, at, std::string::npos);
+    return replaced;
+}
+
 // The saved game with the scenario's texts in its header. A saved game is its block's length, the
-// block (the header, then the chunks) and what follows the block; only the header changes.
+// block (the header, then the chunks) and what follows the block; the header and the scenario
+// manager's chunk change.
 bool ScenarioOf(const std::string& saved, const std::string& name, std::string& scenario,
                 std::string& error)
 {
@@ -84,7 +140,12 @@ bool ScenarioOf(const std::string& saved, const std::string& name, std::string& 
         return false;
     }
     std::string body(reinterpret_cast<const char*>(written.GetData()), written.GetDataLength());
-    body.append(saved, 4 + headerEnd, length - headerEnd);
+    std::string chunks;
+    if (!WithTriggerChunk(saved.substr(4 + headerEnd, length - headerEnd), chunks)) {
+        error = "the saved game's chunks hold no scenario manager";
+        return false;
+    }
+    body += chunks;
     scenario.clear();
     PutLittle32(scenario, static_cast<uint32_t>(body.size()));
     scenario += body;

@@ -1,6 +1,7 @@
 // The campaign's first scenario for the synthetic data root: a game saved by the program becomes
 // the scenario "First Steps" of the root's campaign archive, with its briefing, hints and history
-// texts and its map picture, so that the campaign screens start it through its intro. The game's
+// texts, its map picture and one trigger (a chat line after 2 s of play), so that the campaign
+// screens start it through its intro. The game's
 // world comes from the program's own save; the scenario texts are written into its header. Test
 // and demo data only.
 #pragma once
@@ -13,6 +14,8 @@ namespace VHDataRootScenario {
 inline constexpr const char* kBriefing = "Hold the ford of Varnhold until the spring.";
 inline constexpr const char* kHints = "Gather wood before you build.";
 inline constexpr const char* kHistory = "In the first years the valley had one road.";
+// The chat line that the scenario's trigger sends to the human players after 2 s of its game.
+inline constexpr const char* kChatLine = "The riders come at dawn.";
 
 // Rewrites the saved game at savedGame (a native path) as the campaign's first scenario and packs
 // it and its map picture into the campaign archive of the data root at nativeRoot. False with

@@ -217,8 +217,8 @@ protected:
     virtual void UpdateScenario();
     virtual long GetScenarioResult() { return mScenarioResult; }
     virtual void SetScenarioResult(long result) { mScenarioResult = result; }
-    virtual bool IsScenarioShowingDialog() { return false; }
-    virtual void ShowScenarioDialog() {}
+    virtual bool IsScenarioShowingDialog();
+    virtual void ShowScenarioDialog();
     virtual void FlushQueuedPlacements(); // the world
     virtual void AddPendingUnits();       // every player
     virtual void RemoveKilledUnits();     // every player

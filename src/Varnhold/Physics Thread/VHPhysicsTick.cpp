@@ -103,6 +103,29 @@ void VHPhysics::UpdateScenario()
         manager->Update();
 }
 
+namespace {
+
+VHScenarioManagerBase* ScenarioManager()
+{
+    return gWorld != nullptr ? dynamic_cast<VHScenarioManagerBase*>(gWorld->GetScenarioManager())
+                             : nullptr;
+}
+
+} // namespace
+
+// The screen finished a dialog message: the scenario shows its next one.
+void VHPhysics::ShowScenarioDialog()
+{
+    if (VHScenarioManagerBase* const manager = ScenarioManager())
+        manager->ShowDialogMessage();
+}
+
+bool VHPhysics::IsScenarioShowingDialog()
+{
+    const VHScenarioManagerBase* const manager = ScenarioManager();
+    return manager != nullptr && manager->IsShowingDialogMessage();
+}
+
 void VHPhysics::CheckEndOfGame()
 {
     const bool hadResult = GetScenarioResult() != 0;

@@ -39,6 +39,11 @@ constexpr uint64_t kVHSMObjectClassName = 10;
 constexpr uint64_t kVHSMObjectFaceObject = 11;
 constexpr uint64_t kVHSMObjectClassAttribute = 12;
 
+// Media actions (mMediaAction) whose effects carry a text.
+constexpr uint64_t kVHSMMediaChangeText = 1;
+constexpr uint64_t kVHSMMediaSendDialogue = 2;
+constexpr uint64_t kVHSMMediaSendChat = 3;
+
 // The last player action (mPlayerAction 0 to 11).
 constexpr uint64_t kVHSMLastPlayerAction = 11;
 

@@ -15,9 +15,6 @@ namespace {
 typedef void (*ExecuteFunction)(VHSMEffect*, bool);
 VHModOverridable* const sExecute = gVHModOverridables.Add(
     "VHSMEffect::Execute", kVHOverridableSimulation, &VHSMEffect::ExecuteBody);
-typedef void (*ChangeAttributeFunction)(VHSMEffect*);
-VHModOverridable* const sChangeAttribute = gVHModOverridables.Add(
-    "VHSMEffect::ChangeAttribute", kVHOverridableSimulation, &VHSMEffect::ChangeAttributeBody);
 
 void ExecuteObjectAction(VHSMEffect& effect)
 {
@@ -117,40 +114,11 @@ void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool)
     }
 }
 
-void VHSMEffect::ChangeAttribute()
-{
-    sChangeAttribute->Get<ChangeAttributeFunction>()(this);
-}
-
-void VHSMEffect::ChangeAttributeBody(VHSMEffect* effect)
-{
-    // So far only the replayed change of a class attribute of a player's unit class: no object.
-    if (effect == nullptr || effect->mObject != 0 ||
-        effect->mUnitAttribute < kVHSMFirstClassAttribute || gWorld == nullptr ||
-        effect->mAttributePlayer < 0 ||
-        static_cast<uint64_t>(effect->mAttributePlayer) >= gWorld->mNumPlayers)
-        return;
-    VHPlayer* const player = gWorld->GetPlayer(static_cast<long>(effect->mAttributePlayer));
-    if (player == nullptr)
-        return;
-    VHModifyUnitAttribute(effect->mUnitAttribute, effect->mUsePercent, player,
-                          player->GetUnitClassUpgrade(static_cast<long>(effect->mAttributeClass)),
-                          static_cast<long>(static_cast<int32_t>(effect->mAttributeValue)),
-                          static_cast<long>(effect->mChangeMode));
-}
-
 // The bodies of the unit, tasking, player, media, game and computer-player effects.
 void VHSMEffect::CreateUnits() {}
-void VHSMEffect::FreezeUnits(bool) {}
-void VHSMEffect::KillUnits(bool) {}
 void VHSMEffect::TaskUnitsToObject() {}
 void VHSMEffect::TaskUnitsToArea() {}
-void VHSMEffect::SetUnitsStance() {}
-void VHSMEffect::SetUnitsOwner() {}
-void VHSMEffect::SetClassName() {}
-void VHSMEffect::FaceObject() {}
 void VHSMEffect::ExecutePlayerAction(long) {}
-void VHSMEffect::ExecuteMediaAction() {}
 void VHSMEffect::ExecuteGameAction() {}
 void VHSMEffect::ModifyAIMilitaryTarget() {}
 void VHSMEffect::CreateAIMilitaryGroup() {}

@@ -292,7 +292,19 @@ bool VHSMObject::EvaluateBody(VHSMObject* object, bool countAll)
     const bool countDead =
         countAll || (object->mState >= kFirstDeadAction && object->mState <= kLastDeadAction);
     std::vector<uint64_t>& units = object->mUnits;
+    // Inside a trigger pass a dynamic object of its own units without a near test gives the same
+    // passed units each time: the list of the first evaluation is taken again.
+    const uint64_t pass = manager != nullptr ? manager->mTriggerPass : 0;
+    const bool cacheable = pass != 0 && !object->mIsFixed && object->mIsDynamic &&
+                           (parent == nullptr || parent == object) &&
+                           object->mNearMode == kVHSMModeOff;
+    if (cacheable && object->mCachedPass == pass && object->mCachedCountAll == countAll) {
+        units = object->mCachedUnits;
+        return FinishSelection(object, units);
+    }
     bool build = false;
+    // The units of a list built now, beside their ids: the tests below need not look them up.
+    std::vector<VHUnit*> built;
     if (!object->mIsFixed) {
         if (object->mIsDynamic)
             units.clear();
@@ -300,35 +312,50 @@ bool VHSMObject::EvaluateBody(VHSMObject* object, bool countAll)
             build = true;
             const std::vector<long> owners = Chosen(object->mOwner);
             if (parent == nullptr || parent == object) {
+                // Whether the object takes a class, asked once a class in this evaluation.
+                std::vector<std::pair<long, bool>> accepted;
+                auto accepts = [object, &accepted](long classId) {
+                    for (const auto& known : accepted)
+                        if (known.first == classId)
+                            return known.second;
+                    const bool takes = object->AcceptsClass(static_cast<unsigned long>(classId));
+                    accepted.emplace_back(classId, takes);
+                    return takes;
+                };
                 for (const long slot : owners) {
                     const VHPlayer* const player = PlayerOfSlot(slot);
                     if (player == nullptr)
                         continue;
                     for (RTSUnit* unit = player->GetFirstUnit(); unit != nullptr;
                          unit = unit->mNextInPlayer) {
-                        const VHUnit* const gameUnit = static_cast<const VHUnit*>(unit);
+                        VHUnit* const gameUnit = static_cast<VHUnit*>(unit);
                         if (gameUnit->mUnitClass != nullptr &&
-                            object->AcceptsClass(
-                                static_cast<unsigned long>(gameUnit->mUnitClass->mUnitType)))
+                            accepts(static_cast<long>(gameUnit->mUnitClass->mUnitType))) {
                             units.push_back(unit->mUnitID);
+                            built.push_back(unit->mQueuedForDelete ? nullptr : gameUnit);
+                        }
                     }
                 }
             } else {
                 parent->Evaluate(countAll);
                 for (const uint64_t id : parent->mUnits) {
-                    const VHUnit* const unit = VHSMFindUnit(id);
+                    VHUnit* const unit = VHSMFindUnit(id);
                     if (unit == nullptr || unit->mUnitClass == nullptr ||
                         !object->AcceptsClass(
                             static_cast<unsigned long>(unit->mUnitClass->mUnitType)))
                         continue;
                     const long owner =
                         unit->mPlayer != nullptr ? gWorld->GetPlayerIndex(unit->mPlayer) : -1;
-                    if (std::find(owners.begin(), owners.end(), owner) != owners.end())
+                    if (std::find(owners.begin(), owners.end(), owner) != owners.end()) {
                         units.push_back(id);
+                        built.push_back(unit);
+                    }
                 }
             }
-            if (units.size() < object->mMinCount)
+            if (units.size() < object->mMinCount) {
                 units.clear();
+                built.clear();
+            }
         }
     }
     if (!build) {
@@ -340,12 +367,22 @@ bool VHSMObject::EvaluateBody(VHSMObject* object, bool countAll)
         return false;
     }
     std::vector<uint64_t> passed;
-    for (const uint64_t id : units) {
-        VHUnit* const unit = VHSMFindUnit(id);
+    for (size_t k = 0; k < units.size(); ++k) {
+        VHUnit* const unit = k < built.size() ? built[k] : VHSMFindUnit(units[k]);
         if (unit != nullptr && object->PassesTests(unit, countDead, area, near))
-            passed.push_back(id);
+            passed.push_back(units[k]);
     }
     units.swap(passed);
+    if (cacheable) {
+        object->mCachedPass = pass;
+        object->mCachedCountAll = countAll;
+        object->mCachedUnits = units;
+    }
+    return FinishSelection(object, units);
+}
+
+bool VHSMObject::FinishSelection(VHSMObject* object, std::vector<uint64_t>& units)
+{
     if (units.size() < object->mMinCount) {
         units.clear();
         return false;

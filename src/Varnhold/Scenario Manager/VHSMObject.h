@@ -107,10 +107,20 @@ public:
     bool mAttributeIsPercent = false;
     uint64_t mID = 0;
 
+    // A dynamic object's units that passed its tests in one trigger pass of the manager (before
+    // they are shuffled): a second evaluation in the same pass, when nothing in the world has
+    // changed, starts from them and still makes the shuffle's draws. Not saved or compared.
+    uint64_t mCachedPass = 0;
+    bool mCachedCountAll = false;
+    std::vector<uint64_t> mCachedUnits;
+
 private:
     // Whether one listed unit passes the state, attribute, selection, visibility, area and near
     // tests.
     bool PassesTests(VHUnit* unit, bool countAll, VHSMArea* area, VHSMObject* near);
+    // The passed units below the least count emptied, else shuffled and cut to the most;
+    // whether any are left.
+    static bool FinishSelection(VHSMObject* object, std::vector<uint64_t>& units);
 };
 
 // The unit of an id in the world (any player's), null when none.

@@ -63,6 +63,12 @@ public:
     // Every list back to its fixed entries, the counters and the clock to 0.
     void Reset();
 
+    // The saved chunk with the version pair of its file. Load starts from Reset; an empty chunk
+    // gives a fresh manager, a replay effect read while a scenario (not a saved game) loads is
+    // dropped, and a failure keeps the records read before it.
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+
     // New records, named and numbered; the new record.
     VHSMTrigger* NewTrigger();
     VHSMCondition* NewCondition();
@@ -153,6 +159,33 @@ public:
     // are due fire, those not included in cinematics held back while one plays.
     void Update() override;
 
+    // The text exchange file: the section blocks, the texts of text effects and chat conditions
+    // and the player names (keseBadData when writing fails); read back from an open file whose
+    // version line was read, validated first when asked (the messages in mTextErrors). Import
+    // stops at the first token it cannot apply; the tokens before it stay applied.
+    ESResult ExportText(FSFile& file);
+    ESResult ImportTriggerText(FSFile& file, long version, bool validate);
+    ESResult ValidateText(const std::vector<UWideString>& tokens, long version);
+    ESResult ImportText(const std::vector<UWideString>& tokens, long version,
+                        const std::vector<UWideString>& texts);
+
+    // The dialog-message queue: a message appended; the next eligible one shown (the first, or
+    // in a cinematic the first cinematic one), or the messages hidden when none is left. Runs in
+    // the pass and when the screen reports that a shown message has finished.
+    void AddMessage(const VHSMDialogMessage& message);
+    void ShowDialogMessage() override;
+    bool IsShowingDialogMessage() const override { return mDialogShowing; }
+    // One step of the camera's glide to the start position, at most one scroll step, split
+    // between the axes by the distance left; the glide stops when it is there.
+    void MoveCameraToStart();
+    // A cinematic: started (slower clock, letterbox, selections emptied, non-cinematic messages
+    // dropped); ended (held-back effects and trigger waits moved by its length plus the bars'
+    // 3000 ms, cinematic messages dropped, the camera put back), after which the world leaves
+    // cinematic mode 3000 ms of scenario time later; and that last step alone.
+    void StartCinematic();
+    void EndCinematic() override;
+    void ExitCinematic();
+
     void AddTimedEffect(uint64_t effect, uint64_t dueTime, bool includeInCinematic);
     void RemoveTimedEffects(uint64_t effect);
     void EraseTimedEffect(unsigned long k);
@@ -194,8 +227,17 @@ public:
     bool mShowIDs = false;
     bool mDialogShowing = false;
     bool mCinematicEnding = false;
+    // The number of the trigger pass under way (0 outside one), by which objects know their
+    // evaluations of the same pass.
+    uint64_t mTriggerPass = 0;
+    uint64_t mTriggerPasses = 0;
+    // The scenario time at which an ending cinematic gives the game back.
+    float mCinematicEndTime = 0.0f;
 
 private:
+    // The triggers' pass and the due timed effects.
+    void EvaluatePass();
+    void FinishCinematicEnding();
     void DeleteRecords();
     void CreateFixedEntries();
     void UnloadUnitClassMedia();

@@ -17,6 +17,10 @@ public:
 
     // One pass of the scenario inside the simulation tick, under the world's write lock.
     virtual void Update() {}
+    // The screen finished showing a dialog message (the simulation's message 1288): the next one
+    // shows; and whether one is showing.
+    virtual void ShowDialogMessage() {}
+    virtual bool IsShowingDialogMessage() const { return false; }
 
     ESResult Load(unsigned long, unsigned long, FSFile&) override { return keseOK; }
     ESResult Save(unsigned long, unsigned long, FSFile&) override { return keseOK; }

@@ -33,17 +33,31 @@ bool HasHumanInGame()
 
 void VHScenarioManager::Update()
 {
+    if (!mDialogMessages.empty() && !mDialogShowing)
+        ShowDialogMessage();
     float elapsed = static_cast<float>(VHSimulation().GetTickLength());
     if (InCinematic() && gWorld->mGameSpeed > 0.0f)
         elapsed /= gWorld->mGameSpeed;
     mTime += elapsed;
     mTimeSinceEvaluation += elapsed;
-    if (!HasHumanInGame() || mTimeSinceEvaluation < kEvaluationInterval)
-        return;
+    if (HasHumanInGame()) {
+        if (mMoveCameraToStart)
+            MoveCameraToStart();
+        if (mTimeSinceEvaluation >= kEvaluationInterval)
+            EvaluatePass();
+    }
+    FinishCinematicEnding();
+}
 
+void VHScenarioManager::EvaluatePass()
+{
+    // Conditions change nothing in the world, so an object's passed units hold for the whole
+    // loop; the effects below may change it.
+    mTriggerPass = ++mTriggerPasses;
     for (VHSMTrigger* const trigger : mTriggers)
         if (trigger != nullptr)
             trigger->Evaluate(mTime);
+    mTriggerPass = 0;
 
     // An effect may add timed entries or start a cinematic, so both are read again before each
     // entry.

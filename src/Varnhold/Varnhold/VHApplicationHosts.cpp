@@ -4,6 +4,7 @@
 #include "VHApplicationGameLayer.h"
 #include "VHApplicationInterfaceServices.h"
 #include "VHApplicationRendererHost.h"
+#include "VHApplicationScenarioPresentation.h"
 #include "VHCPComputerPlayerHost.h"
 #include "VHEffectManager.h"
 #include "VHHeadlessScreens.h"
@@ -45,6 +46,7 @@ void VHInstallApplicationHosts()
     VHInstallMods();
     // The scenarios: every game's scenario manager, and the model's scenario seam.
     VHInstallScenario();
+    VHInstallApplicationScenarioPresentation();
 
     // The map analysis and the path service through which units, groups and computer players
     // find their ways; without them no unit walks farther than a straight step.
@@ -69,6 +71,7 @@ void VHRemoveApplicationHosts()
     sContinentManager = nullptr;
 
     VHSetPresentationHost(nullptr);
+    VHRemoveApplicationScenarioPresentation();
     VHRemoveEffectManager();
     delete gUnitPicker;
     gUnitPicker = nullptr;

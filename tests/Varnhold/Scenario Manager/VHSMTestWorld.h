@@ -24,6 +24,17 @@ class VHTown;
 
 namespace VHSMTest {
 
+// A host installed through its setter for the scope of a test's object, and taken out again.
+template <class Host, void (*Set)(Host*)>
+class InstalledHost
+{
+public:
+    explicit InstalledHost(Host* host) { Set(host); }
+    ~InstalledHost() { Set(nullptr); }
+    InstalledHost(const InstalledHost&) = delete;
+    InstalledHost& operator=(const InstalledHost&) = delete;
+};
+
 // The built-in text table as gResource for the test's lifetime.
 class Texts
 {
@@ -40,7 +51,7 @@ private:
 
 // A record's saved bytes (Save with the version pair).
 template <class Record>
-std::vector<uint8_t> SavedBytes(const Record& record, unsigned long major, unsigned long minor)
+std::vector<uint8_t> SavedBytes(Record&& record, unsigned long major, unsigned long minor)
 {
     FSMemoryFile file(64, true, 1);
     EXPECT_EQ(record.Save(major, minor, file), keseOK);

@@ -1851,42 +1851,83 @@ campaign)
     fi
     if [ "$windowed" = windowed ]; then
         window_config "$folder/root/config.ini"
-        # The game screen's form is the stack's in a window.
-        game_stack="^stack 11$"
-        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
-    else
-        game_stack="^stack$"
-        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-            timeout -s KILL 100 "$program" &
     fi
-    game=$!
-    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-        { end_game; fail "the fixture never saw the main screen again"; }
-    if [ "$windowed" = windowed ] && ! grep -aq "^GX: adapter " "$folder/game.log"; then
+    # One run of the scenario through the campaign screens and its intro, to the trigger's chat
+    # line; the sync log's simulated fields are kept as scenario-$1.cut.
+    play_scenario() {
+        rm -f "$state" "$folder/ui/test.command"
+        if [ "$windowed" = windowed ]; then
+            # The game screen's form is the stack's in a window.
+            game_stack="^stack 11$"
+            play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
+        else
+            game_stack="^stack$"
+            play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+                timeout -s KILL 100 "$program" &
+        fi
+        game=$!
+        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+            { end_game; fail "the fixture never saw the main screen again"; }
+        if [ "$windowed" = windowed ] && ! grep -aq "^GX: adapter " "$folder/game.log"; then
+            end_game
+            echo "no WebGPU adapter: skipped"
+            exit 77
+        fi
+        open_campaign 1
+        # Start opens the scenario's intro over the campaign screen, on its briefing page.
+        command_line "3 click 33 7"
+        wait_for_state "$state" "^form 19 controls 9$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "Start did not open the scenario's intro"; }
+        wait_for_state "$state" "^label 7 text Hold the ford of Varnhold until the spring.$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the intro does not show the scenario's briefing"; }
+        # Its Hints page, then its Start: the loading screen, then the scenario's game runs.
+        command_line "4 click 19 2"
+        wait_for_state "$state" "^label 7 text Gather wood before you build.$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "Hints did not show the scenario's hints"; }
+        command_line "5 click 19 5"
+        wait_for_state "$state" "$game_stack" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
+        wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game does not run"; }
+        # The scenario's trigger sends its chat line once the game has run 2 s; the chat log of the
+        # options menu's Previous Messages (form 29) shows it.
+        wait_until 'case "$line" in "game ms "*) ms=${line#game ms }; [ "${ms%% *}" -ge 3000 ];; *) false;; esac' \
+            "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the scenario's game did not run 3 s"; }
+        under=""
+        if [ "$windowed" = windowed ]; then
+            under="11 "
+        fi
+        command_line "6 event 26"
+        wait_for_state "$state" "^stack ${under}28$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open form 28 in the scenario"; }
+        command_line "7 click 28 4"
+        wait_for_state "$state" "^stack ${under}29$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "Previous Messages did not open the chat log (form 29)"; }
+        wait_for_state "$state" "^label 1 text .*The riders come at dawn." "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the chat log does not hold the trigger's line"; }
         end_game
-        echo "no WebGPU adapter: skipped"
-        exit 77
+        grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
+            { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
+        cut -d ' ' -f 1-6,9- "$folder/sync.log" >"$folder/scenario-$1.cut"
+    }
+    play_scenario 1
+    runs=1
+    if [ "$windowed" != windowed ]; then
+        # A second run plays the same ticks: the trigger's course is the same on every run.
+        play_scenario 2
+        runs=2
+        ticks=$(wc -l <"$folder/scenario-1.cut")
+        if [ "$(wc -l <"$folder/scenario-2.cut")" -lt "$ticks" ]; then
+            ticks=$(wc -l <"$folder/scenario-2.cut")
+        fi
+        [ "$ticks" -ge 20 ] || fail "the scenario's sync logs hold only $ticks ticks"
+        head -n "$ticks" "$folder/scenario-1.cut" >"$folder/scenario-1.head"
+        head -n "$ticks" "$folder/scenario-2.cut" >"$folder/scenario-2.head"
+        cmp -s "$folder/scenario-1.head" "$folder/scenario-2.head" ||
+            { diff "$folder/scenario-1.head" "$folder/scenario-2.head" | head -n 10 >&2
+              fail "two runs of the scenario gave different sync logs"; }
     fi
-    open_campaign 1
-    # Start opens the scenario's intro over the campaign screen, on its briefing page.
-    command_line "3 click 33 7"
-    wait_for_state "$state" "^form 19 controls 9$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Start did not open the scenario's intro"; }
-    wait_for_state "$state" "^label 7 text Hold the ford of Varnhold until the spring.$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the intro does not show the scenario's briefing"; }
-    # Its Hints page, then its Start: the loading screen, then the scenario's game runs.
-    command_line "4 click 19 2"
-    wait_for_state "$state" "^label 7 text Gather wood before you build.$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "Hints did not show the scenario's hints"; }
-    command_line "5 click 19 5"
-    wait_for_state "$state" "$game_stack" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
-    wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game does not run"; }
-    end_game
-    grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
-        { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
-    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro"
+    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro and its trigger's chat line showed ($runs run(s), equal sync logs)"
     ;;
 campaigneditor)
     # The campaign editor's form of the interface tables (form 36) over the main screen, made by

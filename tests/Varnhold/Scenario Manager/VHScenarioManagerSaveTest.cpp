@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHGameLayerHost.h"
+#include "VHSMArea.h"
+#include "VHSMCondition.h"
+#include "VHSMEffect.h"
+#include "VHSMObject.h"
+#include "VHSMTestWorld.h"
+#include "VHSMTrigger.h"
+
+namespace {
+
+using VHSMTest::LoadBytes;
+using VHSMTest::SavedBytes;
+using VHSMTest::ScenarioWorld;
+
+constexpr unsigned long kCurrentMinor = 231;
+
+// A scenario with every kind of record and every field of the chunk set.
+void FillScenario(VHScenarioManager& manager)
+{
+    VHSMTrigger* const trigger = manager.NewTrigger();
+    trigger->mName = UWideString("Ambush");
+    trigger->mDelay = 4;
+    VHSMCondition* const condition = manager.NewCondition();
+    condition->mKind = kVHSMConditionGame;
+    condition->mAmount = 2;
+    VHSMEffect* const effect = manager.NewEffect();
+    effect->mType = kVHSMEffectMedia;
+    effect->mMessageText = UWideString("They come");
+    VHSMObject* const object = manager.NewObject();
+    object->mName = UWideString("Raiders");
+    VHSMArea* const area = manager.NewArea();
+    area->mName = UWideString("Ford");
+    trigger->SetCondition(0, true, 1);
+    trigger->SetEffect(0, 3, 1);
+    manager.AddTimedEffect(1, 2500, true);
+    manager.AddTimedEffect(0, 700, false);
+    VHSMEffect replay;
+    replay.mType = kVHSMEffectPlayer;
+    replay.mName = UWideString("Upgrade");
+    manager.mReplayPending = false;
+    manager.AddV134Effect(replay);
+    manager.mTime = 1234.5f;
+    manager.mTimeSinceEvaluation = 34.5f;
+    for (unsigned long k = 0; k < kVHSMMediaStringCount; ++k)
+        manager.mMediaStrings[k] = UWideString(k % 2 == 0 ? "media" : "");
+    manager.mMoveCameraToStart = true;
+    manager.mStartCameraX = 12.0f;
+    manager.mStartCameraY = -3.25f;
+    manager.mShowIDs = true;
+    VHSMDialogMessage message;
+    message.mText = UWideString("Hold the ford!");
+    message.mUnitClass = -1;
+    message.mSoundFile = UString("ford01");
+    message.mDuration = 4000;
+    message.mUnit = 17;
+    message.mCamera = -1;
+    message.mCinematic = true;
+    manager.AddMessage(message);
+    message.mCamera = 30;
+    message.mCinematic = false;
+    manager.AddMessage(message);
+    manager.mTextFileName = UWideString("ford.txt");
+    manager.mChatText = UWideString("hello");
+}
+
+// Saved bytes of the manager at a minor version.
+std::vector<uint8_t> Chunk(VHScenarioManager& manager, unsigned long minor)
+{
+    return SavedBytes(manager, 0, minor);
+}
+
+// A game layer that says a scenario (not a saved game) is loading.
+class LoadingScenario : public VHGameLayerHost
+{
+public:
+    bool IsLoadingScenario() override { return true; }
+
+private:
+    VHSMTest::InstalledHost<VHGameLayerHost, &VHSetGameLayerHost> mInstalled{this};
+};
+
+} // namespace
+
+TEST(VHScenarioManagerSaveTest, AFreshManagerSavesItsEmptyListsCountersAndTextsInOrder)
+{
+    ScenarioWorld world;
+    VHScenarioManager manager;
+    FSMemoryFile expected(64, true, 1);
+    const unsigned int zero = 0;
+    const float none = 0.0f;
+    const UWideString empty;
+    for (int k = 0; k < 7; ++k) // five lists, timed effects, replay effects
+        expected.Write(zero);
+    for (int k = 0; k < 5; ++k) // id counters
+        expected.Write(zero);
+    expected.Write(none);
+    expected.Write(none);
+    for (unsigned long k = 0; k < kVHSMMediaStringCount; ++k)
+        empty.Save(expected);
+    expected.Write(false);
+    expected.Write(none);
+    expected.Write(none);
+    expected.Write(false);
+    expected.Write(zero); // dialog messages
+    empty.Save(expected);
+    empty.Save(expected);
+    unsigned long length = 0;
+    expected.GetLength(length);
+    std::vector<uint8_t> bytes(length);
+    unsigned long count = 0;
+    expected.SetPosition(0, 0, false);
+    expected.Read(bytes.data(), length, count);
+
+    EXPECT_EQ(Chunk(manager, kCurrentMinor), bytes);
+    VHScenarioManager loaded;
+    ASSERT_EQ(LoadBytes(loaded, bytes, 0, kCurrentMinor), keseOK);
+    EXPECT_EQ(Chunk(loaded, kCurrentMinor), bytes);
+    EXPECT_EQ(loaded.mConditions.size(), manager.mConditions.size());
+    EXPECT_EQ(loaded.mAreas.size(), 2u);
+}
+
+TEST(VHScenarioManagerSaveTest, AFullScenarioSavesLoadsAndSavesToTheSameBytes)
+{
+    ScenarioWorld world;
+    VHScenarioManager& manager = world.Manager();
+    FillScenario(manager);
+    const std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
+    VHScenarioManager loaded;
+    ASSERT_EQ(LoadBytes(loaded, bytes, 0, kCurrentMinor), keseOK);
+    EXPECT_EQ(Chunk(loaded, kCurrentMinor), bytes);
+    EXPECT_EQ(loaded.mTriggers.size(), 1u);
+    EXPECT_EQ(loaded.mObjects.size(), manager.mObjects.size());
+    ASSERT_EQ(loaded.mTimedEffects.size(), 2u);
+    EXPECT_EQ(loaded.mTimedEffects[0].mDueTime, 700u);
+    EXPECT_FALSE(loaded.mTimedEffects[1].mHasRun);
+    EXPECT_EQ(loaded.mReplayEffects.size(), 1u);
+    EXPECT_TRUE(loaded.mReplayPending);
+    ASSERT_EQ(loaded.mDialogMessages.size(), 2u);
+    EXPECT_EQ(loaded.mDialogMessages[0].mUnitClass, -1);
+    EXPECT_TRUE(loaded.mDialogMessages[0].mCinematic);
+    EXPECT_EQ(loaded.mDialogMessages[1].mCamera, 30);
+    EXPECT_EQ(loaded.mChatText, UWideString("hello"));
+    EXPECT_EQ(loaded.mMediaStrings[2], UWideString("media"));
+}
+
+TEST(VHScenarioManagerSaveTest, DialogMessagesCarryTheirCinematicFlagFromMinor200)
+{
+    ScenarioWorld world;
+    VHScenarioManager& manager = world.Manager();
+    FillScenario(manager);
+    const std::vector<uint8_t> current = Chunk(manager, 200);
+    const std::vector<uint8_t> old = Chunk(manager, 199);
+    EXPECT_EQ(current.size(), old.size() + manager.mDialogMessages.size());
+    VHScenarioManager loaded;
+    ASSERT_EQ(LoadBytes(loaded, old, 0, 199), keseOK);
+    ASSERT_EQ(loaded.mDialogMessages.size(), 2u);
+    EXPECT_FALSE(loaded.mDialogMessages[0].mCinematic);
+    EXPECT_EQ(Chunk(loaded, 199), old);
+    ASSERT_EQ(LoadBytes(loaded, current, 0, 200), keseOK);
+    EXPECT_TRUE(loaded.mDialogMessages[0].mCinematic);
+}
+
+TEST(VHScenarioManagerSaveTest, EveryCutOfTheChunkFailsAndAnEmptyChunkIsAFreshManager)
+{
+    ScenarioWorld world;
+    VHScenarioManager& manager = world.Manager();
+    FillScenario(manager);
+    const std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
+    for (size_t cut = 1; cut < bytes.size(); ++cut) {
+        VHScenarioManager damaged;
+        const std::vector<uint8_t> shortened(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+        EXPECT_NE(LoadBytes(damaged, shortened, 0, kCurrentMinor), keseOK) << cut;
+    }
+    VHScenarioManager fresh;
+    EXPECT_EQ(LoadBytes(fresh, {}, 0, kCurrentMinor), keseOK);
+    VHScenarioManager blank;
+    EXPECT_EQ(Chunk(fresh, kCurrentMinor), Chunk(blank, kCurrentMinor));
+}
+
+TEST(VHScenarioManagerSaveTest, ACountBeyondTheBytesLeftIsDamage)
+{
+    ScenarioWorld world;
+    VHScenarioManager manager;
+    std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
+    // The dialog-message count sits before the last two empty texts (5 bytes each).
+    const size_t messages = bytes.size() - 14;
+    for (const size_t at : {size_t{0}, size_t{4}, size_t{20}, messages}) {
+        std::vector<uint8_t> damaged = bytes;
+        damaged[at + 3] = 0x7f;
+        VHScenarioManager loaded;
+        EXPECT_EQ(LoadBytes(loaded, damaged, 0, kCurrentMinor), keseBadData) << at;
+    }
+}
+
+TEST(VHScenarioManagerSaveTest, AScenarioDropsItsReplayEffectsAndASavedGameKeepsThem)
+{
+    ScenarioWorld world;
+    VHScenarioManager& manager = world.Manager();
+    FillScenario(manager);
+    manager.AddV134Effect(*manager.mEffects[1]);
+    ASSERT_EQ(manager.mReplayEffects.size(), 2u);
+    const std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
+    VHScenarioManager game;
+    ASSERT_EQ(LoadBytes(game, bytes, 0, kCurrentMinor), keseOK);
+    EXPECT_EQ(game.mReplayEffects.size(), 2u);
+    LoadingScenario scenario;
+    VHScenarioManager started;
+    ASSERT_EQ(LoadBytes(started, bytes, 0, kCurrentMinor), keseOK);
+    EXPECT_TRUE(started.mReplayEffects.empty());
+    EXPECT_EQ(started.mDialogMessages.size(), 2u);
+}
+
+TEST(VHScenarioManagerSaveTest, AnObjectConditionOfTheFixedObjectIsDropped)
+{
+    ScenarioWorld world;
+    VHScenarioManager& manager = world.Manager();
+    manager.NewObject();
+    const size_t conditions = manager.mConditions.size();
+    manager.mConditions.back()->mObject = 0;
+    const std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
+    VHScenarioManager loaded;
+    ASSERT_EQ(LoadBytes(loaded, bytes, 0, kCurrentMinor), keseOK);
+    EXPECT_EQ(loaded.mConditions.size(), conditions - 1);
+}
