@@ -47,8 +47,8 @@ bool KVRIsCellSet(const VHRMGrid<uint8_t>& grid, int64_t x, int64_t y);
 // positive side) are all inside and set: the square lies within the map.
 bool IsSquareOpen(const VHRMGrid<uint8_t>& grid, int64_t x, int64_t y, int64_t r);
 // Whether some in-map tile of the clamped square around (x, y) is water.
-bool IsAnyMaskedTileClear(const VHRMGrid<uint8_t>& inMap, const VHRMGrid<uint64_t>& land,
-                          int64_t x, int64_t y, int64_t r);
+bool IsAnyMaskedTileClear(const VHRMGrid<uint8_t>& inMap, const VHRMGrid<uint64_t>& land, int64_t x,
+                          int64_t y, int64_t r);
 // Whether every tile of the clamped square is in the map and unoccupied (true when empty).
 bool AreAllMasked(const VHRMGrid<uint8_t>& inMap, const VHRMGrid<uint8_t>& occupied, int64_t x,
                   int64_t y, int64_t r);
@@ -103,8 +103,8 @@ float FindClosestPoint(const std::vector<GE2DPoint>& points, const GE2DPoint& po
 float KVRWrapAngle(float angle);
 
 // Land and water, flat ground, shallows and forests.
-typedef VHClumps* (*KVRClumpFactory)(VHRandomMap* map, std::vector<uint64_t>& steps,
-                                     uint64_t area, int64_t count, float chaos, uint64_t land);
+typedef VHClumps* (*KVRClumpFactory)(VHRandomMap* map, std::vector<uint64_t>& steps, uint64_t area,
+                                     int64_t count, float chaos, uint64_t land);
 int64_t KVRCreateLandWaterMap(VHRandomMap* map, KVRClumpFactory factory);
 // The land run of an area: island clumps when the script keeps rivers between areas. Overridable.
 VHClumps* CreatePlayerClumps(VHRandomMap* map, std::vector<uint64_t>& steps, uint64_t area,

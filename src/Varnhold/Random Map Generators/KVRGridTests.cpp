@@ -54,8 +54,8 @@ bool IsSquareOpen(const VHRMGrid<uint8_t>& grid, int64_t x, int64_t y, int64_t r
              KVRIsCellSet(grid, x + r + 1, y - r) && KVRIsCellSet(grid, x + r + 1, y + r + 1));
 }
 
-bool IsAnyMaskedTileClear(const VHRMGrid<uint8_t>& inMap, const VHRMGrid<uint64_t>& land,
-                          int64_t x, int64_t y, int64_t r)
+bool IsAnyMaskedTileClear(const VHRMGrid<uint8_t>& inMap, const VHRMGrid<uint64_t>& land, int64_t x,
+                          int64_t y, int64_t r)
 {
     const Square s = Clamped(inMap.size(), x, y, r);
     for (int64_t i = s.mFirstX; i <= s.mLastX; ++i) {
@@ -99,8 +99,7 @@ bool Unit11_1581cBody(const VHRMGrid<uint64_t>& land, int64_t x, int64_t y)
     return false;
 }
 
-bool IsTileOfType(const VHRMGrid<uint64_t>& land, int64_t x, int64_t y, int64_t owner,
-                  bool neutral)
+bool IsTileOfType(const VHRMGrid<uint64_t>& land, int64_t x, int64_t y, int64_t owner, bool neutral)
 {
     const uint64_t code = land[static_cast<size_t>(x)][static_cast<size_t>(y)] & kVHRMOwnerMask;
     return static_cast<int64_t>(code) == owner + (neutral ? 1024 : 1);
@@ -140,7 +139,8 @@ int64_t KVRTileForestIndex(const VHRandomMap& map, int64_t x, int64_t y)
 {
     const int64_t code =
         Inside(map.mData.mLandGrid, x, y)
-            ? static_cast<int64_t>(map.mData.mLandGrid[static_cast<size_t>(x)][static_cast<size_t>(y)])
+            ? static_cast<int64_t>(
+                  map.mData.mLandGrid[static_cast<size_t>(x)][static_cast<size_t>(y)])
             : 0;
     int64_t index = map.mForestOffset + code;
     if (map.mForestModulus != 0)

@@ -8,8 +8,8 @@
 
 HMUFractal::HMUFractal(unsigned long size, VHRandomMap& map) : U2DFractal(size), mMap(map) {}
 
-float HMUFractal::GenerateFractalValue(URandom& random, float amplitude, float scale,
-                                       float average, unsigned long x, unsigned long y)
+float HMUFractal::GenerateFractalValue(URandom& random, float amplitude, float scale, float average,
+                                       unsigned long x, unsigned long y)
 {
     VHRandomMap& map = mMap;
     VHRandomMapData& data = map.mData;
@@ -24,8 +24,7 @@ float HMUFractal::GenerateFractalValue(URandom& random, float amplitude, float s
     if (!(map.mSpecialMap == 1 && water)) {
         if (data.mFlatGrid[x][y] != 0) {
             value = map.mFlatElevation;
-        } else if (Unit11_1581c(data.mLandGrid, static_cast<int64_t>(x),
-                                static_cast<int64_t>(y))) {
+        } else if (Unit11_1581c(data.mLandGrid, static_cast<int64_t>(x), static_cast<int64_t>(y))) {
             // A shore keeps the threshold less half a level.
         } else if (!water) {
             const float mirrored = average >= t ? average : 2.0f * t - average;

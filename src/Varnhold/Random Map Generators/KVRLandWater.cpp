@@ -12,11 +12,11 @@
 
 namespace {
 
-typedef VHClumps* (*FactoryFunction)(VHRandomMap*, std::vector<uint64_t>&, uint64_t, int64_t,
-                                     float, uint64_t);
+typedef VHClumps* (*FactoryFunction)(VHRandomMap*, std::vector<uint64_t>&, uint64_t, int64_t, float,
+                                     uint64_t);
 typedef int64_t (*StepFunction)(VHRandomMap*);
-VHModOverridable* const sCreatePlayerClumps = gVHModOverridables.Add(
-    "CreatePlayerClumps", kVHOverridableSimulation, &CreatePlayerClumpsBody);
+VHModOverridable* const sCreatePlayerClumps =
+    gVHModOverridables.Add("CreatePlayerClumps", kVHOverridableSimulation, &CreatePlayerClumpsBody);
 VHModOverridable* const sCreateFlatMap =
     gVHModOverridables.Add("KVRCreateFlatMap", kVHOverridableSimulation, &KVRCreateFlatMapBody);
 VHModOverridable* const sCreateTrees =
@@ -89,8 +89,10 @@ int64_t KVRCreateLandWaterMap(VHRandomMap* map, KVRClumpFactory factory)
     const float playerLand = static_cast<float>(
         VHRMRound(l * (1.0f - map->mOuterNeutralPercentLand - map->mInnerNeutralPercentLand) /
                   (c.mAreas - c.mSpecial - c.mOuter - c.mInner)));
-    const float innerLand = static_cast<float>(VHRMRound(l * map->mInnerNeutralPercentLand / c.mInner));
-    const float outerLand = static_cast<float>(VHRMRound(l * map->mOuterNeutralPercentLand / c.mOuter));
+    const float innerLand =
+        static_cast<float>(VHRMRound(l * map->mInnerNeutralPercentLand / c.mInner));
+    const float outerLand =
+        static_cast<float>(VHRMRound(l * map->mOuterNeutralPercentLand / c.mOuter));
     const float specialLand =
         static_cast<float>(map->mSpecialAreaSize) * static_cast<float>(map->mSpecialAreaSize);
     std::vector<std::vector<uint64_t>> steps(areas.size());
@@ -117,9 +119,8 @@ int64_t KVRCreateLandWaterMap(VHRandomMap* map, KVRClumpFactory factory)
         const uint64_t whole = land > 0.0f && land < 4.0e9f ? static_cast<uint64_t>(land) : 0;
         const uint64_t clumps = NonNegative(n);
         if (clumps != 0)
-            steps[i].assign(clumps,
-                            static_cast<uint64_t>(NonNegative(VHRMRound(std::sqrt(
-                                static_cast<float>(whole / clumps))))));
+            steps[i].assign(clumps, static_cast<uint64_t>(NonNegative(
+                                        VHRMRound(std::sqrt(static_cast<float>(whole / clumps))))));
         runs[i] = factory(map, steps[i], i, static_cast<int64_t>(clumps), chaos, whole);
         runs[i]->Begin(area.mStart);
     }
@@ -170,13 +171,13 @@ int64_t KVRCreateFlatMapBody(VHRandomMap* map)
     std::vector<VHRMPlayer>& areas = map->mData.mPlayers;
     const Counts c = CountAreas(*map);
     const float l = LandOf(*map, map->mPercentLand);
-    const float playerFlat = static_cast<float>(VHRMRound(
-        l * (1.0f - map->mOuterNeutralPercentLand - map->mInnerNeutralPercentLand) *
-        map->mPlayerPercentFlat / (c.mAreas - c.mOuter - c.mInner)));
-    const float outerFlat = static_cast<float>(VHRMRound(
-        l * map->mOuterNeutralPercentLand * map->mOuterNeutralPercentFlat / c.mOuter));
-    const float innerFlat = static_cast<float>(VHRMRound(
-        l * map->mInnerNeutralPercentLand * map->mInnerNeutralPercentFlat / c.mInner));
+    const float playerFlat = static_cast<float>(
+        VHRMRound(l * (1.0f - map->mOuterNeutralPercentLand - map->mInnerNeutralPercentLand) *
+                  map->mPlayerPercentFlat / (c.mAreas - c.mOuter - c.mInner)));
+    const float outerFlat = static_cast<float>(
+        VHRMRound(l * map->mOuterNeutralPercentLand * map->mOuterNeutralPercentFlat / c.mOuter));
+    const float innerFlat = static_cast<float>(
+        VHRMRound(l * map->mInnerNeutralPercentLand * map->mInnerNeutralPercentFlat / c.mInner));
     std::vector<uint64_t> flatTiles(areas.size(), 0);
     for (size_t i = 0; i < areas.size(); ++i) {
         const VHRMPlayer& area = areas[i];
@@ -197,8 +198,8 @@ int64_t KVRCreateFlatMapBody(VHRandomMap* map)
             continue;
         const uint64_t whole = flat > 0.0f && flat < 4.0e9f ? static_cast<uint64_t>(flat) : 0;
         const uint64_t target = whole / clumps;
-        std::vector<uint64_t> steps(
-            clumps, NonNegative(VHRMRound(std::sqrt(static_cast<float>(target)))));
+        std::vector<uint64_t> steps(clumps,
+                                    NonNegative(VHRMRound(std::sqrt(static_cast<float>(target)))));
         VHFlatClumps run(*map, steps, clumps, chaos, target, static_cast<int64_t>(area.mArea),
                          area.mNeutral != 0);
         run.Begin(area.mStart);
@@ -294,8 +295,8 @@ void KVRDrawShallows(VHRandomMap* map, const std::vector<KVRSegment>& segments)
         const GE2DPoint p(unit.x * half, unit.y * half);
         a.InterpolateTo(b, 1.0f, along);
         for (const GE2DPoint& l : along) {
-            GE2DPoint(l.x + p.x, l.y + p.y).InterpolateTo(GE2DPoint(l.x - p.x, l.y - p.y), 1.0f,
-                                                        across);
+            GE2DPoint(l.x + p.x, l.y + p.y)
+                .InterpolateTo(GE2DPoint(l.x - p.x, l.y - p.y), 1.0f, across);
             for (const GE2DPoint& q : across) {
                 const int64_t x0 = VHRMRound(q.x - 1.0f);
                 const int64_t y0 = VHRMRound(q.y - 1.0f);
@@ -332,13 +333,13 @@ int64_t KVRCreateTreesBody(VHRandomMap* map)
     std::vector<VHRMPlayer>& areas = data.mPlayers;
     const Counts c = CountAreas(*map);
     const float l = LandOf(*map, map->mPercentLand);
-    const float playerTrees = static_cast<float>(VHRMRound(
-        l * (1.0f - map->mOuterNeutralPercentLand - map->mInnerNeutralPercentLand) *
-        map->mPlayerTreePercentage / (c.mAreas - c.mOuter - c.mInner)));
-    const float innerTrees = static_cast<float>(VHRMRound(
-        l * map->mInnerNeutralPercentLand * map->mInnerNeutralTreePercentage / c.mInner));
-    const float outerTrees = static_cast<float>(VHRMRound(
-        l * map->mOuterNeutralPercentLand * map->mOuterNeutralTreePercentage / c.mOuter));
+    const float playerTrees = static_cast<float>(
+        VHRMRound(l * (1.0f - map->mOuterNeutralPercentLand - map->mInnerNeutralPercentLand) *
+                  map->mPlayerTreePercentage / (c.mAreas - c.mOuter - c.mInner)));
+    const float innerTrees = static_cast<float>(
+        VHRMRound(l * map->mInnerNeutralPercentLand * map->mInnerNeutralTreePercentage / c.mInner));
+    const float outerTrees = static_cast<float>(
+        VHRMRound(l * map->mOuterNeutralPercentLand * map->mOuterNeutralTreePercentage / c.mOuter));
     const uint64_t f = static_cast<uint64_t>(forests);
     const uint64_t perForest = f * static_cast<uint64_t>(clumps);
     long mapTrees = 0;

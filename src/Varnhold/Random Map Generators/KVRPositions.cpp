@@ -13,8 +13,8 @@
 namespace {
 
 typedef void (*AdjustFunction)(VHRandomMap*);
-VHModOverridable* const sAdjustPositions = gVHModOverridables.Add(
-    "KVRAdjustPositions", kVHOverridableSimulation, &KVRAdjustPositionsBody);
+VHModOverridable* const sAdjustPositions =
+    gVHModOverridables.Add("KVRAdjustPositions", kVHOverridableSimulation, &KVRAdjustPositionsBody);
 
 struct KVRTeamAngle
 {
@@ -74,9 +74,8 @@ void AddNeutralAreas(VHRandomMap* map, const VHRMRing& ring, int64_t count, uint
     std::vector<GE2DPoint> points(static_cast<size_t>(count));
     PlacePointsOnRing(map->mData.mRandom, ring, points);
     if (points.size() >= 2) {
-        const double spread =
-            SpreadPoints(points, fixed, ring, 1.0f, map->mConvergentSampleSize,
-                         map->mConvergentThreshold, map->mMaxLoopCount);
+        const double spread = SpreadPoints(points, fixed, ring, 1.0f, map->mConvergentSampleSize,
+                                           map->mConvergentThreshold, map->mMaxLoopCount);
         RelaxPoints(points, fixed, ring, 1.0f, static_cast<float>(spread), map->mMaxLoopCount);
     }
     for (size_t i = 0; i < points.size(); ++i) {
@@ -111,8 +110,8 @@ void PlacePointsOnRing(URandom& random, const VHRMRing& ring, std::vector<GE2DPo
     for (GE2DPoint& point : points) {
         const double u1 = random.Generate();
         const double u2 = random.Generate();
-        const float radius = ring.mInnerRadius +
-                             (ring.mOuterRadius - ring.mInnerRadius) * static_cast<float>(u1);
+        const float radius =
+            ring.mInnerRadius + (ring.mOuterRadius - ring.mInnerRadius) * static_cast<float>(u1);
         const float angle = static_cast<float>(kUMTwoPi * u2);
         point = GE2DPoint(ring.mCenter.x - radius * KVRSin(angle),
                           ring.mCenter.y + radius * UMCos(angle));
@@ -124,8 +123,8 @@ void PlacePointOnRing(URandom& random, const VHRMRing& ring, GE2DPoint& point, f
     const double u = random.Generate();
     const float radius =
         ring.mInnerRadius + (ring.mOuterRadius - ring.mInnerRadius) * static_cast<float>(u);
-    point = GE2DPoint(ring.mCenter.x - radius * KVRSin(angle),
-                      ring.mCenter.y + radius * UMCos(angle));
+    point =
+        GE2DPoint(ring.mCenter.x - radius * KVRSin(angle), ring.mCenter.y + radius * UMCos(angle));
     angle += 0.0175f;
 }
 
@@ -227,8 +226,8 @@ namespace {
 
 // Walks the chain of points from point s through the teams in order: each member takes the pool
 // point nearest the cursor. The cost, and each team's chosen points when asked.
-float WalkChain(const std::vector<VHRMTeam>& teams, const std::vector<GE2DPoint>& points,
-                size_t s, std::vector<std::vector<GE2DPoint>>* groups)
+float WalkChain(const std::vector<VHRMTeam>& teams, const std::vector<GE2DPoint>& points, size_t s,
+                std::vector<std::vector<GE2DPoint>>* groups)
 {
     GE2DPoint cursor(points[s].x + 0.01f, points[s].y);
     std::vector<GE2DPoint> pool = points;
@@ -391,8 +390,8 @@ int64_t KVRGenerateNeutralPositions(VHRandomMap* map)
     const int64_t outer = map->mNumOuterNeutrals > 0 ? map->mNumOuterNeutrals : 0;
     const int64_t inner = map->mNumInnerNeutrals > 0 ? map->mNumInnerNeutrals : 0;
     AddNeutralAreas(map, map->mPlayerRing, outer, 0, -15, true, false, &fixed);
-    AddNeutralAreas(map, map->mNeutralRing, inner, static_cast<uint64_t>(outer), -16, false,
-                    false, nullptr);
+    AddNeutralAreas(map, map->mNeutralRing, inner, static_cast<uint64_t>(outer), -16, false, false,
+                    nullptr);
     AddNeutralAreas(map, map->mBorderRing, map->mSpecialAreaCount,
                     static_cast<uint64_t>(outer + inner), -14, true, true, nullptr);
     KVRAdjustPositions(map);
@@ -419,8 +418,8 @@ void KVRAdjustPositionsBody(VHRandomMap* map)
             KVRNormalize(GE2DPoint(area.mStart.x - middle.x, area.mStart.y - middle.y));
         const int64_t margin = area.mNeutral != 0 ? 0 : footprint;
         if (map->mMaxLoopCount != 0) {
-            int64_t d = area.mOuter != 0 ? map->mOuterPushFromMapCenter
-                                         : map->mInnerPushFromMapCenter;
+            int64_t d =
+                area.mOuter != 0 ? map->mOuterPushFromMapCenter : map->mInnerPushFromMapCenter;
             for (int64_t attempt = 0; attempt < map->mMaxLoopCount; ++attempt, --d) {
                 const float push = static_cast<float>(d);
                 const int64_t x = VHRMRound(area.mStart.x + push * dir.x);

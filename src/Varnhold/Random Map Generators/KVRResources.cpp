@@ -33,8 +33,7 @@ bool NextNeutralArea(VHRandomMap* map, uint64_t& area)
 // A random tile of the area (its point), false for an area without tiles.
 bool RandomTile(VHRandomMap* map, const VHRMPlayer& area, GE2DPoint& point)
 {
-    const int64_t i =
-        KVRRandomIndex(map->mData.mRandom2, static_cast<uint64_t>(area.mTileCount));
+    const int64_t i = KVRRandomIndex(map->mData.mRandom2, static_cast<uint64_t>(area.mTileCount));
     if (!KVRInside(i, area.mTiles.size()))
         return false;
     point = area.mTiles[static_cast<size_t>(i)];
@@ -60,8 +59,8 @@ bool IsStartCell(const VHRandomMap* map, int64_t x, int64_t y)
     return false;
 }
 
-bool IsWellSpaced(const VHRandomMap* map, const Placed& placed, int64_t kind, int64_t x,
-                  int64_t y, uint64_t area)
+bool IsWellSpaced(const VHRandomMap* map, const Placed& placed, int64_t kind, int64_t x, int64_t y,
+                  uint64_t area)
 {
     if (placed.empty())
         return true;
@@ -159,8 +158,8 @@ void PlaceObjectsForPlayer(VHRandomMap* map, Placed& placed, int64_t kind, uint6
                 const std::vector<GE2DPoint>& cells = map->mData.mFreeCells;
                 if (cells.empty())
                     continue;
-                candidate = cells[static_cast<size_t>(
-                    KVRRandomIndex(map->mData.mRandom2, cells.size()))];
+                candidate =
+                    cells[static_cast<size_t>(KVRRandomIndex(map->mData.mRandom2, cells.size()))];
                 valid = IsShoreSite(*map, CellX(candidate), CellY(candidate));
             } else if (RandomTile(map, owner, candidate)) {
                 valid = CanPlaceResource(*map, kind, CellX(candidate), CellY(candidate));
@@ -173,9 +172,8 @@ void PlaceObjectsForPlayer(VHRandomMap* map, Placed& placed, int64_t kind, uint6
                 continue;
             }
             const double d = static_cast<double>(KVRDistanceSquared(owner.mStart, candidate));
-            const double deviation =
-                Deviation(d, static_cast<double>(limit.mMinDistanceSquared),
-                          static_cast<double>(limit.mMaxDistanceSquared));
+            const double deviation = Deviation(d, static_cast<double>(limit.mMinDistanceSquared),
+                                               static_cast<double>(limit.mMaxDistanceSquared));
             if (!haveFallback || deviation < fallbackDeviation) {
                 haveFallback = true;
                 fallback = candidate;
@@ -212,8 +210,8 @@ void PlaceObjectsNearPlayer(VHRandomMap* map, Placed& placed, int64_t kind, uint
                 const std::vector<GE2DPoint>& cells = map->mData.mFreeCells;
                 if (cells.empty())
                     continue;
-                const GE2DPoint cell = cells[static_cast<size_t>(
-                    KVRRandomIndex(map->mData.mRandom2, cells.size()))];
+                const GE2DPoint cell =
+                    cells[static_cast<size_t>(KVRRandomIndex(map->mData.mRandom2, cells.size()))];
                 if (IsShoreSite(*map, CellX(cell), CellY(cell))) {
                     PlaceObjectAt(map, placed, kVHRMFish, cell, area);
                     done = true;
@@ -337,8 +335,8 @@ int64_t HerdReach(const VHRMResourceKind& herd)
     return VHRMRound(root * 0.5f) + 1;
 }
 
-bool IsGoodResourceSite(const VHRandomMap* map, const VHRMResourceKind& herd, int64_t r,
-                        int64_t x, int64_t y)
+bool IsGoodResourceSite(const VHRandomMap* map, const VHRMResourceKind& herd, int64_t r, int64_t x,
+                        int64_t y)
 {
     const VHRandomMapData& data = map->mData;
     if (IsStartCell(map, x, y))
@@ -376,8 +374,8 @@ void PlaceResource(VHRandomMap* map, Placed& placed, const VHRMResourceKind& her
     KeepPathAndAdd(map, placed, point, area);
 }
 
-void PlaceResourcesNear(VHRandomMap* map, Placed& placed, const VHRMResourceKind& herd,
-                        int64_t x, int64_t y, int64_t r, uint64_t area)
+void PlaceResourcesNear(VHRandomMap* map, Placed& placed, const VHRMResourceKind& herd, int64_t x,
+                        int64_t y, int64_t r, uint64_t area)
 {
     const VHRandomMapData& data = map->mData;
     const int64_t last = static_cast<int64_t>(map->mGridSize) - 1;
@@ -387,8 +385,7 @@ void PlaceResourcesNear(VHRandomMap* map, Placed& placed, const VHRMResourceKind
         for (int64_t j = clamp(y - r); j <= clamp(y + r); ++j) {
             if (KVRIsCellSet(data.mInMapGrid, i, j) && !KVRIsCellSet(data.mOccupiedGrid, i, j) &&
                 !IsSteep(*map, i, j))
-                candidates.emplace_back(static_cast<float>(i) + 0.5f,
-                                        static_cast<float>(j) + 0.5f);
+                candidates.emplace_back(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f);
         }
     }
     const int64_t count = herd.mCount < static_cast<int64_t>(candidates.size())

@@ -40,8 +40,7 @@ VHClumps::VHClumps(VHRandomMap& map, VHRMGrid<uint8_t>& grid, float chaos, uint6
       mMaxY(static_cast<int64_t>(map.mGridWidth)), mMaxX(static_cast<int64_t>(map.mGridHeight)),
       mSize(map.mGridSize), mTarget(target), mCount(count),
       mGrowthLimit(target * static_cast<uint64_t>(map.mMaxIterationsClumpGrowth))
-{
-}
+{}
 
 VHClumps::~VHClumps() = default;
 
@@ -339,8 +338,7 @@ bool VHClumps::Step()
 VHFlatClumps::VHFlatClumps(VHRandomMap& map, std::vector<uint64_t>& steps, uint64_t count,
                            float chaos, uint64_t target, int64_t owner, bool neutral)
     : VHClumps(map, map.mData.mFlatGrid, chaos, count, target, owner, steps), mNeutral(neutral)
-{
-}
+{}
 
 bool VHFlatClumps::IsValidLocation(int64_t x, int64_t y)
 {
@@ -376,9 +374,9 @@ bool VHFlatClumps::AddLocation(const GE2DPoint& point)
     return added;
 }
 
-VHLandClumps::VHLandClumps(VHRandomMap& map, VHRMGrid<uint8_t>& grid,
-                           std::vector<uint64_t>& steps, uint64_t count, float chaos,
-                           uint64_t target, int64_t owner, bool neutral)
+VHLandClumps::VHLandClumps(VHRandomMap& map, VHRMGrid<uint8_t>& grid, std::vector<uint64_t>& steps,
+                           uint64_t count, float chaos, uint64_t target, int64_t owner,
+                           bool neutral)
     : VHClumps(map, grid, chaos, count, target, owner, steps), mLandGrid(map.mData.mLandGrid),
       mAreaNumber(static_cast<int64_t>(map.mData.mPlayers[static_cast<size_t>(owner)].mArea)),
       mNeutral(neutral)
@@ -413,8 +411,8 @@ bool VHLandClumps::IsValidLand(int64_t x, int64_t y)
         return std::sqrt(KVRDistanceSquared(map.mPlayerRing.mCenter, tile)) <=
                (map.mMapHalfSize - static_cast<float>(map.mWaterBorder)) * 0.75f;
     const double u = mRandom.Generate();
-    const int64_t e = VHRMRound(
-        static_cast<float>((u * 0.25 + 0.75) * static_cast<double>(map.mWaterBorder)));
+    const int64_t e =
+        VHRMRound(static_cast<float>((u * 0.25 + 0.75) * static_cast<double>(map.mWaterBorder)));
     return !IsSquareOpen(map.mData.mInMapGrid, x, y, e);
 }
 
@@ -433,8 +431,8 @@ void VHLandClumps::Claim(int64_t x, int64_t y, bool)
     mLandGrid[static_cast<size_t>(x)][static_cast<size_t>(y)] = code;
     VHRMCircle& circle =
         mRecord.mData.mClumpCircles[static_cast<size_t>(mOwner)][static_cast<size_t>(mCurrent)];
-    const float d = std::sqrt(
-        KVRDistanceSquared(circle.mCenter, GE2DPoint(static_cast<float>(x), static_cast<float>(y))));
+    const float d = std::sqrt(KVRDistanceSquared(
+        circle.mCenter, GE2DPoint(static_cast<float>(x), static_cast<float>(y))));
     if (d > circle.mRadius)
         circle.mRadius = d;
 }
@@ -475,8 +473,7 @@ VHIslandClumps::VHIslandClumps(VHRandomMap& map, VHRMGrid<uint8_t>& grid,
                                uint64_t target, int64_t owner, bool neutral)
     : VHLandClumps(map, grid, steps, count, chaos, target, owner, neutral),
       mIslandSpacing(map.mRiverWidth)
-{
-}
+{}
 
 bool VHIslandClumps::IsValidLocation(int64_t x, int64_t y)
 {
@@ -488,8 +485,8 @@ bool VHIslandClumps::IsNearOther(int64_t x, int64_t y)
     const int64_t s = mIslandSpacing;
     const int64_t low = s > 1 ? 3 * s / 4 : 1;
     const double u = mGrowRandom.Generate();
-    int64_t margin = VHRMRound(static_cast<float>(u * static_cast<double>(s - low + 1) +
-                                                  static_cast<double>(low)));
+    int64_t margin = VHRMRound(
+        static_cast<float>(u * static_cast<double>(s - low + 1) + static_cast<double>(low)));
     margin = margin == s + 1 ? s : margin;
     const VHRandomMapData& data = mRecord.mData;
     const int64_t team = data.mPlayers[static_cast<size_t>(mOwner)].mTeam;
@@ -507,9 +504,8 @@ bool VHIslandClumps::IsNearOther(int64_t x, int64_t y)
     return false;
 }
 
-VHTreeClumps::VHTreeClumps(VHRandomMap& map, VHRMGrid<uint8_t>& grid, float chaos,
-                           uint64_t count, uint64_t target, std::vector<uint64_t>& steps,
-                           int64_t owner, bool)
+VHTreeClumps::VHTreeClumps(VHRandomMap& map, VHRMGrid<uint8_t>& grid, float chaos, uint64_t count,
+                           uint64_t target, std::vector<uint64_t>& steps, int64_t owner, bool)
     : VHClumps(map, grid, chaos, count, target, owner, steps), mObjects(map.mData.mObjects),
       mFreeRadiusSquared(map.mForestFreeRadius * map.mForestFreeRadius), mForest(-1)
 {

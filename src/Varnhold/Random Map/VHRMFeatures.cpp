@@ -100,8 +100,8 @@ void VHRandomMap::MarkFeatures()
                 continue;
             const int64_t s = mData.mUnitTypes[static_cast<size_t>(feature.mUnitType)].mSize;
             if (s > 0)
-                MarkSquare(mData.mOccupiedGrid, KVRFloor(sx + feature.mX), KVRFloor(sy + feature.mY),
-                           s);
+                MarkSquare(mData.mOccupiedGrid, KVRFloor(sx + feature.mX),
+                           KVRFloor(sy + feature.mY), s);
         }
         for (const VHRMWall& wall : mData.mWalls) {
             MarkLine(GE2DPoint(sx + static_cast<float>(wall.mX1) + 0.5f,
@@ -119,8 +119,8 @@ void VHRandomMap::MarkFeatures()
     }
 }
 
-bool VHRandomMap::FindRingCell(const VHRMFeature& feature, const VHUnitClass& unitClass,
-                               float sx, float sy, GE2DPoint& position)
+bool VHRandomMap::FindRingCell(const VHRMFeature& feature, const VHUnitClass& unitClass, float sx,
+                               float sy, GE2DPoint& position)
 {
     const int64_t f = unitClass.mTileSize > 1 ? unitClass.mTileSize : 1;
     const VHRMGrid<uint8_t>& inMap = mData.mInMapGrid;
@@ -177,8 +177,7 @@ void VHRandomMap::FinishStartUnit(VHUnit* unit, const GE2DPoint& position)
 
 VHPlayer* VHRandomMap::ListPlayer(uint64_t index) const
 {
-    return mPlayerList != nullptr && index < mPlayerList->size() ? (*mPlayerList)[index]
-                                                                 : nullptr;
+    return mPlayerList != nullptr && index < mPlayerList->size() ? (*mPlayerList)[index] : nullptr;
 }
 
 void VHRandomMap::PlaceFeatures()
@@ -258,7 +257,8 @@ void VHRandomMap::PlaceWall(VHUnitClass* unitClass, const GE2DPoint& from, const
     LineCells(from, to, line);
     VHTileList cells;
     for (const U2DPoint<long>& c : line) {
-        const RTSTile* const tile = WorldCellExists(c.mX, c.mY) ? mMap->GetTile(c.mX, c.mY) : nullptr;
+        const RTSTile* const tile =
+            WorldCellExists(c.mX, c.mY) ? mMap->GetTile(c.mX, c.mY) : nullptr;
         if (tile != nullptr && tile->mTerrainType != kBlockedTerrain && !IsBorderTile(c.mX, c.mY))
             cells.push_back(c);
     }
@@ -329,8 +329,7 @@ void VHRandomMap::CreateObjectsBody()
                 VHRMRandomInteger(mData.mRandom2, 0, static_cast<int64_t>(animals.size()) - 1);
             const VHRMNamedEntry* const type =
                 KVRInside(pick, animals.size())
-                    ? UnitTypeOf(static_cast<int64_t>(animals[static_cast<size_t>(pick)]),
-                                 "animal")
+                    ? UnitTypeOf(static_cast<int64_t>(animals[static_cast<size_t>(pick)]), "animal")
                     : nullptr;
             if (type == nullptr)
                 continue;
@@ -346,11 +345,10 @@ void VHRandomMap::CreateObjectsBody()
         const RTSTile* const tile = mMap->GetTile(x, y);
         if (unitClass == nullptr || tile == nullptr || tile->mTerrainType == kBlockedTerrain)
             continue;
-        const float facing =
-            object.mKind == kVHRMAnimal
-                ? static_cast<float>(mData.mRandom.Generate() * kUMTwoPi -
-                                     static_cast<double>(kUMPi))
-                : kUMPi;
+        const float facing = object.mKind == kVHRMAnimal
+                                 ? static_cast<float>(mData.mRandom.Generate() * kUMTwoPi -
+                                                      static_cast<double>(kUMPi))
+                                 : kUMPi;
         unitClass->CreateUnitAtTile(world, x, y, mMap, facing);
         if (texture != -1 && tile->mTerrainType != kSpaceTerrain &&
             mData.mLandGrid[static_cast<size_t>(x)][static_cast<size_t>(y)] < kVHRMSpecialTile)

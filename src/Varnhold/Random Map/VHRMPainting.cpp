@@ -98,7 +98,8 @@ void VHRandomMap::SmoothHeights()
             long count = 0;
             for (int64_t i = x - 1; i <= x + 1; ++i) {
                 for (int64_t j = y - 1; j <= y + 1; ++j) {
-                    if ((i == x && j == y) || !KVRInside(i, mGridSize) || !KVRInside(j, mGridSize) ||
+                    if ((i == x && j == y) || !KVRInside(i, mGridSize) ||
+                        !KVRInside(j, mGridSize) ||
                         mData.mInMapGrid[static_cast<size_t>(i)][static_cast<size_t>(j)] == 0)
                         continue;
                     sum += h[static_cast<size_t>(i)][static_cast<size_t>(j)];
@@ -270,7 +271,8 @@ void VHRandomMap::PlaceTerrainUnit(int64_t x, int64_t y, const VHTerrainTable& t
         VHRMRandomInteger(mData.mRandom2, 0, static_cast<int64_t>(classes.size()) - 1);
     if (!KVRInside(pick, classes.size()))
         return;
-    VHUnitClass* const unitClass = VHGetUnitClass(static_cast<long>(classes[static_cast<size_t>(pick)]));
+    VHUnitClass* const unitClass =
+        VHGetUnitClass(static_cast<long>(classes[static_cast<size_t>(pick)]));
     VHPlayer* const world =
         mPlayerList != nullptr && !mPlayerList->empty() ? (*mPlayerList)[0] : nullptr;
     if (unitClass == nullptr || world == nullptr)

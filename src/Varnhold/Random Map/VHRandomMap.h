@@ -165,7 +165,8 @@ public:
     bool IsBorderTile(long x, long y) const;
     // The cells of a line as walls take them: truncated points at step 1 without diagonal
     // corners and repeats.
-    void LineCells(const GE2DPoint& from, const GE2DPoint& to, std::vector<U2DPoint<long>>& cells) const;
+    void LineCells(const GE2DPoint& from, const GE2DPoint& to,
+                   std::vector<U2DPoint<long>>& cells) const;
     // The unit type at a script index, or null with a script error naming what it was for.
     const VHRMNamedEntry* UnitTypeOf(int64_t index, const char* what) const;
     bool FindRingCell(const VHRMFeature& feature, const VHUnitClass& unitClass, float sx, float sy,
