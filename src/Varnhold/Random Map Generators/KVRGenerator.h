@@ -16,6 +16,13 @@
 class VHClumps;
 class VHRandomMap;
 
+// The script's counts and widths kept within the generator's bounds, each value beyond them
+// taken at its bound with a script error.
+constexpr int64_t kKVRMostNeutralAreas = 256;
+constexpr int64_t kKVRMostClumps = 4096;
+constexpr int64_t kKVRWidestSpan = 1024;
+void KVRLimitScriptValues(VHRandomMap* map);
+
 // The conventions of every step.
 // The float rounded down: the rounded value, less 1 when it lies above the float.
 int64_t KVRFloor(float value);

@@ -4,6 +4,7 @@
 #include "PIMModule.h"
 #include "PIMPlugins.h"
 #include "VHRMAttributes.h"
+#include "VHRMScript.h"
 #include "VHRandomMap.h"
 
 namespace {
@@ -36,7 +37,9 @@ int64_t DefaultPlayerLandWaterMap(VHRandomMap* map)
 
 int64_t DefaultSetRandomMapValues(VHRandomMap* map, const UString& script)
 {
-    return VHRMSetRandomMapValues(map, script);
+    const int64_t result = VHRMSetRandomMapValues(map, script);
+    KVRLimitScriptValues(map);
+    return result;
 }
 
 const PIMEntry kDefaultEntries[] = {

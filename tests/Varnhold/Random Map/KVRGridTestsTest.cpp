@@ -8,6 +8,7 @@
 #include "UMFastMath.h"
 #include "VHRMNumbers.h"
 #include "VHRMGeneratorTestSupport.h"
+#include "VHRMScript.h"
 
 TEST(KVRConventionsTest, FloorIsTheRoundedValueLessOneWhenItLiesAbove)
 {
@@ -206,4 +207,27 @@ TEST(KVRGridTest, AMarkedLineBetweenEqualPointsMarksOneCell)
     EXPECT_EQ(grid[6][1], 0);
     MarkSquare(grid, 7, 7, 4);
     EXPECT_EQ(grid[8][8], 1);
+}
+
+TEST(KVRLimitsTest, CountsBeyondTheGeneratorsBoundsAreTakenAtTheBoundWithAnError)
+{
+    const std::unique_ptr<VHRandomMap> map = VHRMGenTest::MakeGridRecord(8);
+    VHRMClearScriptErrors();
+    map->mNumOuterNeutrals = 1000000000;
+    map->mPlayerLandClumps = -3;
+    map->mRiverWidth = 4611686018427387904LL;
+    map->mResourcePerPlayer[kVHRMGold] = 5000;
+    map->mNumInnerNeutrals = 2;
+    map->mWaterBorder = -7;
+    KVRLimitScriptValues(map.get());
+    EXPECT_EQ(map->mNumOuterNeutrals, kKVRMostNeutralAreas);
+    EXPECT_EQ(map->mPlayerLandClumps, 0);
+    EXPECT_EQ(map->mRiverWidth, kKVRWidestSpan);
+    EXPECT_EQ(map->mResourcePerPlayer[kVHRMGold], kKVRMostClumps);
+    // Values within the bounds stay.
+    EXPECT_EQ(map->mNumInnerNeutrals, 2);
+    EXPECT_EQ(map->mWaterBorder, -7);
+    EXPECT_TRUE(VHRMTest::HasError("NumOuterNeutrals 1000000000 lies outside 0 to 256"));
+    EXPECT_TRUE(VHRMTest::HasError("PlayerLandClumps -3"));
+    EXPECT_EQ(VHRMGetScriptErrors().size(), 4u);
 }
