@@ -47,6 +47,27 @@ float LandOf(const VHRandomMap& map, float share)
     return static_cast<float>(VHRMRound(static_cast<float>(map.mTileCount) * share));
 }
 
+// What the players, the outer and the inner neutral areas each get of the land L (from
+// PercentLand) for one kind of ground, by that kind's share of each area's land.
+struct Shares
+{
+    float mPlayer;
+    float mOuter;
+    float mInner;
+};
+
+Shares ShareOfLand(const VHRandomMap& map, float player, float outer, float inner)
+{
+    const Counts c = CountAreas(map);
+    const float l = LandOf(map, map.mPercentLand);
+    const float o = map.mOuterNeutralPercentLand;
+    const float i = map.mInnerNeutralPercentLand;
+    return {static_cast<float>(
+                VHRMRound(l * (1.0f - o - i) * player / (c.mAreas - c.mOuter - c.mInner))),
+            static_cast<float>(VHRMRound(l * o * outer / c.mOuter)),
+            static_cast<float>(VHRMRound(l * i * inner / c.mInner))};
+}
+
 uint64_t NonNegative(int64_t value)
 {
     return value > 0 ? static_cast<uint64_t>(value) : 0;
@@ -169,29 +190,22 @@ int64_t KVRCreateFlatMapBody(VHRandomMap* map)
 {
     const uint32_t began = TMGetTime();
     std::vector<VHRMPlayer>& areas = map->mData.mPlayers;
-    const Counts c = CountAreas(*map);
-    const float l = LandOf(*map, map->mPercentLand);
-    const float playerFlat = static_cast<float>(
-        VHRMRound(l * (1.0f - map->mOuterNeutralPercentLand - map->mInnerNeutralPercentLand) *
-                  map->mPlayerPercentFlat / (c.mAreas - c.mOuter - c.mInner)));
-    const float outerFlat = static_cast<float>(
-        VHRMRound(l * map->mOuterNeutralPercentLand * map->mOuterNeutralPercentFlat / c.mOuter));
-    const float innerFlat = static_cast<float>(
-        VHRMRound(l * map->mInnerNeutralPercentLand * map->mInnerNeutralPercentFlat / c.mInner));
+    const Shares flats = ShareOfLand(*map, map->mPlayerPercentFlat, map->mOuterNeutralPercentFlat,
+                                     map->mInnerNeutralPercentFlat);
     std::vector<uint64_t> flatTiles(areas.size(), 0);
     for (size_t i = 0; i < areas.size(); ++i) {
         const VHRMPlayer& area = areas[i];
         int64_t n = map->mPlayerFlatClumps;
         float chaos = map->mPlayerFlatChaos;
-        float flat = playerFlat;
+        float flat = flats.mPlayer;
         if (area.mNeutral != 0 && area.mOuter != 0) {
             n = map->mOuterNeutralFlatClumps;
             chaos = map->mOuterNeutralFlatChaos;
-            flat = outerFlat;
+            flat = flats.mOuter;
         } else if (area.mNeutral != 0) {
             n = map->mInnerNeutralFlatClumps;
             chaos = map->mInnerNeutralFlatChaos;
-            flat = innerFlat;
+            flat = flats.mInner;
         }
         const uint64_t clumps = NonNegative(n);
         if (clumps == 0)
@@ -331,25 +345,19 @@ int64_t KVRCreateTreesBody(VHRandomMap* map)
     if (data.mAvailableForests.empty() || forests <= 0 || clumps <= 0)
         return 0;
     std::vector<VHRMPlayer>& areas = data.mPlayers;
-    const Counts c = CountAreas(*map);
-    const float l = LandOf(*map, map->mPercentLand);
-    const float playerTrees = static_cast<float>(
-        VHRMRound(l * (1.0f - map->mOuterNeutralPercentLand - map->mInnerNeutralPercentLand) *
-                  map->mPlayerTreePercentage / (c.mAreas - c.mOuter - c.mInner)));
-    const float innerTrees = static_cast<float>(
-        VHRMRound(l * map->mInnerNeutralPercentLand * map->mInnerNeutralTreePercentage / c.mInner));
-    const float outerTrees = static_cast<float>(
-        VHRMRound(l * map->mOuterNeutralPercentLand * map->mOuterNeutralTreePercentage / c.mOuter));
+    const Shares trees =
+        ShareOfLand(*map, map->mPlayerTreePercentage, map->mOuterNeutralTreePercentage,
+                    map->mInnerNeutralTreePercentage);
     const uint64_t f = static_cast<uint64_t>(forests);
     const uint64_t perForest = f * static_cast<uint64_t>(clumps);
     long mapTrees = 0;
     std::vector<long> areaTrees(areas.size(), 0);
     for (size_t i = 0; i < areas.size(); ++i) {
         const VHRMPlayer& area = areas[i];
-        float trees = playerTrees;
+        float share = trees.mPlayer;
         if (area.mNeutral != 0)
-            trees = area.mOuter != 0 ? outerTrees : innerTrees;
-        const uint64_t t = trees > 0.0f && trees < 4.0e9f ? static_cast<uint64_t>(trees) : 0;
+            share = area.mOuter != 0 ? trees.mOuter : trees.mInner;
+        const uint64_t t = share > 0.0f && share < 4.0e9f ? static_cast<uint64_t>(share) : 0;
         const uint64_t target = t < perForest ? 1 : t / perForest;
         const uint64_t step = NonNegative(VHRMRound(std::sqrt(static_cast<float>(target))));
         const uint64_t n = area.mClumpCentres.size();

@@ -144,9 +144,7 @@ void PlaceObjectsForPlayer(VHRandomMap* map, Placed& placed, int64_t kind, uint6
     if (owner.mTiles.empty() || count <= 0)
         return;
     const VHRMPlacementLimit& limit = map->mData.mPlacementLimits[kind];
-    for (int64_t object = 0; object < count; ++object) {
-        if (map->mMaxLoopCount == 0)
-            continue;
+    for (int64_t object = 0; object < count && map->mMaxLoopCount != 0; ++object) {
         bool done = false;
         bool haveFallback = false;
         GE2DPoint fallback;
@@ -199,9 +197,7 @@ void PlaceObjectsNearPlayer(VHRandomMap* map, Placed& placed, int64_t kind, uint
     if (owner.mSpecial != 0)
         return;
     const int64_t count = owner.mNeutral != 0 ? 1 : map->mResourcePerPlayer[kind];
-    for (int64_t object = 0; object < count; ++object) {
-        if (map->mMaxLoopCount == 0)
-            continue;
+    for (int64_t object = 0; object < count && map->mMaxLoopCount != 0; ++object) {
         bool done = false;
         bool haveFallback = false;
         GE2DPoint fallback;
