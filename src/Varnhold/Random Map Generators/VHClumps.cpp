@@ -352,10 +352,14 @@ namespace {
 void ClaimStartArea(VHClumps& clumps, const GE2DPoint& point)
 {
     const VHRandomMapData& data = clumps.mRecord.mData;
-    const int64_t x0 = KVRFloor(point.x + data.mFeatureMinX);
-    const int64_t x1 = KVRFloor(point.x + data.mFeatureMaxX) + 1;
-    const int64_t y0 = KVRFloor(point.y + data.mFeatureMinY);
-    const int64_t y1 = KVRFloor(point.y + data.mFeatureMaxY) + 1;
+    // Tiles beyond the grid are in no map: the rectangle is cut to the grid.
+    const int64_t last = static_cast<int64_t>(data.mInMapGrid.size()) - 1;
+    const auto from = [](int64_t v) { return v < 0 ? 0 : v; };
+    const auto to = [last](int64_t v) { return v > last ? last : v; };
+    const int64_t x0 = from(KVRFloor(point.x + data.mFeatureMinX));
+    const int64_t x1 = to(KVRFloor(point.x + data.mFeatureMaxX) + 1);
+    const int64_t y0 = from(KVRFloor(point.y + data.mFeatureMinY));
+    const int64_t y1 = to(KVRFloor(point.y + data.mFeatureMaxY) + 1);
     for (int64_t x = x0; x <= x1; ++x) {
         for (int64_t y = y0; y <= y1; ++y) {
             if (KVRIsCellSet(data.mInMapGrid, x, y) && clumps.IsFree(x, y))
