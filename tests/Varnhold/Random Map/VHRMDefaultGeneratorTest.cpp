@@ -247,3 +247,25 @@ TEST_F(VHRMDefaultGeneratorTest, UnitTypesTheMapHasNotAreLeftOutWithErrors)
     EXPECT_TRUE(VHRMTest::HasError("herd names the unit type 901"));
     EXPECT_GT(made.mLandTiles, 0u);
 }
+
+// The record of two scripts from seed 12345 as every machine makes it (x86-64 and aarch64, any
+// compiler): its heights, land grid, objects and features by their hashes.
+TEST_F(VHRMDefaultGeneratorTest, TwoScriptsMakeTheirKnownRecords)
+{
+    const struct
+    {
+        const char* mScript;
+        uint64_t mHeights, mLand, mObjects, mFeatures;
+    } cases[] = {
+        // This attempt is not playable: it ends before the resources, with no objects.
+        {"Islands", 0xf3097ebcdf193280, 0xad41bc1c86ac1875, 0xcbf29ce484222325, 0xcbf29ce484222325},
+        {"Rivers", 0xd2f46ec3c2ec1b39, 0x0a0fee922e9eb9f7, 0xb3f286b6a485ba94, 0xcbf29ce484222325},
+    };
+    for (const auto& c : cases) {
+        const Made made = Make(c.mScript, 12345);
+        EXPECT_EQ(made.mHeights, c.mHeights) << c.mScript;
+        EXPECT_EQ(made.mLand, c.mLand) << c.mScript;
+        EXPECT_EQ(made.mObjects, c.mObjects) << c.mScript;
+        EXPECT_EQ(made.mFeatures, c.mFeatures) << c.mScript;
+    }
+}
