@@ -45,6 +45,20 @@ long Cell(float value)
     return static_cast<long>(KVRFloor(value));
 }
 
+// A unit type drawn from the list by generator B's integer draw; null for an empty list or an
+// index the map has not (with a script error naming what the list was for).
+const VHRMNamedEntry* DrawUnitType(VHRandomMap& map, const std::vector<uint64_t>& list,
+                                   const char* what)
+{
+    if (list.empty())
+        return nullptr;
+    const int64_t pick =
+        VHRMRandomInteger(map.mData.mRandom2, 0, static_cast<int64_t>(list.size()) - 1);
+    if (!KVRInside(pick, list.size()))
+        return nullptr;
+    return map.UnitTypeOf(static_cast<int64_t>(list[static_cast<size_t>(pick)]), what);
+}
+
 } // namespace
 
 const VHRMNamedEntry* VHRandomMap::UnitTypeOf(int64_t index, const char* what) const
@@ -308,29 +322,14 @@ void VHRandomMap::CreateObjectsBody()
                 continue;
             const VHRMForest& forest = mData.mForests[static_cast<size_t>(object.mForest)];
             texture = forest.mTexture;
-            if (forest.mUnitTypes.empty())
-                continue;
-            const int64_t pick = VHRMRandomInteger(
-                mData.mRandom2, 0, static_cast<int64_t>(forest.mUnitTypes.size()) - 1);
-            const VHRMNamedEntry* const type =
-                KVRInside(pick, forest.mUnitTypes.size())
-                    ? UnitTypeOf(static_cast<int64_t>(forest.mUnitTypes[static_cast<size_t>(pick)]),
-                                 "forest")
-                    : nullptr;
+            const VHRMNamedEntry* const type = DrawUnitType(*this, forest.mUnitTypes, "forest");
             if (type == nullptr)
                 continue;
             unitClassNumber = static_cast<long>(type->mClass);
         } else if (object.mKind == kVHRMAnimal) {
             texture = -1;
-            const std::vector<uint64_t>& animals = mData.mAvailableAnimals;
-            if (animals.empty())
-                continue;
-            const int64_t pick =
-                VHRMRandomInteger(mData.mRandom2, 0, static_cast<int64_t>(animals.size()) - 1);
             const VHRMNamedEntry* const type =
-                KVRInside(pick, animals.size())
-                    ? UnitTypeOf(static_cast<int64_t>(animals[static_cast<size_t>(pick)]), "animal")
-                    : nullptr;
+                DrawUnitType(*this, mData.mAvailableAnimals, "animal");
             if (type == nullptr)
                 continue;
             unitClassNumber = static_cast<long>(type->mClass);
