@@ -2,11 +2,14 @@
 // files in memory: the input is the script "Main", and every line "@@ NAME" begins the file NAME
 // that the others may #include. The record names the data root's random-map classes. Afterwards
 // the forests are indexes of declared forests, the herd slots within their limit, and the
-// features' bounds hold every footprint.
+// features' bounds hold every footprint. A record that reads then makes a small map through the
+// default generator's steps (on its own grids, no world), with the script's loop counts kept
+// small so that every input ends quickly.
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "KVRGenerator.h"
 #include "VHRMAttributes.h"
 #include "VHRMScript.h"
 #include "VHRandomMap.h"
@@ -48,6 +51,70 @@ void Split(const std::string& input)
     gFiles[name] += text;
 }
 
+// The default generator's steps on a 64-cell grid whose in-map cells form a diamond.
+void Generate(VHRandomMap& map)
+{
+    KVRLimitScriptValues(&map);
+    constexpr uint64_t n = 64;
+    constexpr int64_t kMostTries = 40;
+    map.mMaxLoopCount = map.mMaxLoopCount > kMostTries ? kMostTries : map.mMaxLoopCount;
+    map.mMaxTreeLoopCount = map.mMaxTreeLoopCount > kMostTries ? kMostTries : map.mMaxTreeLoopCount;
+    map.mMaxIterationsClumpGrowth =
+        map.mMaxIterationsClumpGrowth > kMostTries ? kMostTries : map.mMaxIterationsClumpGrowth;
+    map.mGridSize = n;
+    map.mGridWidth = n;
+    map.mGridHeight = n;
+    map.mMapHalfSize = static_cast<float>(n) * 0.5f;
+    map.mSeed = 7;
+    VHRandomMapData& d = map.mData;
+    const size_t cells = n + 1;
+    d.mOccupiedGrid.assign(cells, std::vector<uint8_t>(cells, 0));
+    d.mLandGrid.assign(cells, std::vector<uint64_t>(cells, 0));
+    d.mHeights.assign(cells, std::vector<float>(cells, map.mInitialElevation));
+    d.mFlatGrid.assign(cells, std::vector<uint8_t>(cells, 0));
+    d.mInMapGrid.assign(cells, std::vector<uint8_t>(cells, 0));
+    map.mTileCount = 0;
+    for (uint64_t x = 0; x < n; ++x) {
+        for (uint64_t y = 0; y < n; ++y) {
+            const int64_t dx = static_cast<int64_t>(x) - 32;
+            const int64_t dy = static_cast<int64_t>(y) - 32;
+            const bool inside = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) < 30;
+            d.mInMapGrid[x][y] = inside ? 1 : 0;
+            map.mTileCount += inside ? 1 : 0;
+        }
+    }
+    const GE2DPoint centre(32.0f, 32.0f);
+    map.mPlayerRing = {centre, 10.0f * map.mPlayerInnerRadius, 10.0f * map.mPlayerOuterRadius};
+    map.mNeutralRing = {centre, 10.0f * map.mNeutralInnerRadius, 10.0f * map.mNeutralOuterRadius};
+    map.mBorderRing = {centre, 24.0f, 30.0f};
+    d.mTeams.clear();
+    for (uint64_t player = 1; player <= 4; ++player) {
+        VHRMTeam team;
+        team.AddPlayer(player);
+        d.mTeams.push_back(team);
+    }
+    KVRGeneratePlayerPositions(&map);
+    KVRGenerateNeutralPositions(&map);
+    KVRCreateLandWaterMap(&map, &CreatePlayerClumps);
+    d.mFreeCells.clear();
+    for (uint64_t x = 0; x < n; ++x)
+        for (uint64_t y = 0; y < n; ++y)
+            if (d.mInMapGrid[x][y] == 1 && (d.mLandGrid[x][y] & kVHRMOwnerMask) == 0)
+                d.mFreeCells.emplace_back(static_cast<float>(x), static_cast<float>(y));
+    KVRCreateFlatMap(&map);
+    KVRCreateHeightMap(&map);
+    KVRGenerateShallows(&map);
+    if (map.mFilterHeightMap == 1)
+        KVRFilterHeightMap(&map);
+    KVRGenerateResources(&map);
+    KVRCreateTrees(&map);
+    for (const VHRMObject& object : d.mObjects) {
+        if (object.mKind == kVHRMTree &&
+            (object.mForest < 0 || static_cast<size_t>(object.mForest) >= d.mForests.size()))
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -79,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             feature.mY < d.mFeatureMinY || feature.mY > d.mFeatureMaxY)
             std::abort();
     }
+    Generate(map);
     VHRMSetScriptLoader(nullptr);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "VHRMAttributes.h"
+#include "KVRGenerator.h"
 
 #include <cmath>
 
@@ -626,6 +627,7 @@ void VHRMResolveForests(VHRandomMap& m)
 
 int64_t VHRMSetRandomMapValues(VHRandomMap* map, const UString& script)
 {
+    ResetPlayerOrder();
     VHRMClearTables();
     VHRMInitializeDefines();
     VHRMInitializeMapTypes(*map);

@@ -299,8 +299,10 @@ int64_t VHRandomMap::Generate()
     if ((result = Step(this, mPIMGeneratePlayerPositions, 0.1f)) != 0 ||
         (result = Step(this, mPIMGenerateNeutralPositions, 0.14f)) != 0 ||
         (result = Step(this, mPIMCreatePlayerLandWaterMap, 0.18f)) != 0 ||
-        (result = Step(this, mPIMCreateNeutralLandWaterMap, 0.22f)) != 0 ||
-        (result = Step(this, mPIMCreateFlatMap, 0.26f)) != 0 ||
+        (result = Step(this, mPIMCreateNeutralLandWaterMap, 0.22f)) != 0)
+        return result;
+    CollectFreeCells();
+    if ((result = Step(this, mPIMCreateFlatMap, 0.26f)) != 0 ||
         (result = Step(this, mPIMCreateHeightMap, 0.3f)) != 0 ||
         (result = Step(this, mPIMGenerateShallows, 0.34f)) != 0)
         return result;
@@ -308,14 +310,21 @@ int64_t VHRandomMap::Generate()
     VHPresentation().ReportLoadProgress(0.38f);
     if (result != 0)
         return result;
+    SmoothHeights();
     mMap->SetCliffTexture(static_cast<long>(mCliffTexture));
+    WriteHeights();
     if (!VHRMArePlayersConnected(mData, mMap))
         return kVHRMNotPlayable;
+    PaintTiles();
     const long n = static_cast<long>(mMap->mGridSize);
     mMap->UpdateCliffs(0, n, 0, n);
+    MarkFeatures();
     if ((result = Step(this, mPIMGenerateResources, 0.42f)) != 0 ||
         (result = Step(this, mPIMCreateTrees, 0.46f)) != 0)
         return result;
+    PlaceFeatures();
+    CreateObjects();
+    mMap->mRandomMapFlags = static_cast<long>(mMapCharacteristics);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "ESResult.h"
 #include "GEGeometry.h"
 #include "UWideString.h"
+#include "U2DPoint.h"
 #include "VHRMTypes.h"
 
 class FSFile;
@@ -24,6 +25,10 @@ class VHGameOptions;
 class VHMap;
 class VHPlayer;
 class VHRandomMap;
+class VHTerrainTable;
+class VHUnit;
+class VHUnitClass;
+struct VHRMNamedEntry;
 
 // The generator's entry points: 0 for success.
 typedef int64_t (*VHRMPIMFunction)(VHRandomMap* map);
@@ -127,6 +132,48 @@ public:
     // (the first counted cell sets both).
     void AddNeighbourHeight(uint64_t x, uint64_t y, float& sum, long& count, float& min,
                             float& max) const;
+
+    // The driver's own steps between the generator's (each overridable where mods may replace
+    // it; the Body is the default). The in-map cells without an owner, the fish sites.
+    void CollectFreeCells();
+    void CollectFreeCellsBody();
+    // Two passes: a cell far from its neighbours' average takes it, border vertices rise to sea
+    // level, and a tile reaching above sea level has no corner below it.
+    void SmoothHeights();
+    // The heights into the world map's mesh, tiles, water and shorelines.
+    void WriteHeights();
+    void WriteHeightsBody();
+    // The script's terrains painted by noise and elevation band, with decoration units.
+    void PaintTiles();
+    void PaintTilesBody();
+    void PlaceTerrainUnit(int64_t x, int64_t y, const VHTerrainTable& texture);
+    // Reserves the cells of every player's start features and walls and of blocked terrain.
+    void MarkFeatures();
+    // A wall line's cells marked as taken in the land and object grids.
+    void MarkLine(const GE2DPoint& from, const GE2DPoint& to);
+    // Every player's start units and walls, then the herds' animals.
+    void PlaceFeatures();
+    void PlaceWall(VHUnitClass* unitClass, const GE2DPoint& from, const GE2DPoint& to,
+                   VHPlayer* player);
+    // The generator's trees and resources.
+    void CreateObjects();
+    void CreateObjectsBody();
+    // Sea level in the normalised scale.
+    float SeaLevel() const;
+    // Whether x and y lie below the world map's side and its tile exists.
+    bool WorldCellExists(int64_t x, int64_t y) const;
+    bool IsBorderTile(long x, long y) const;
+    // The cells of a line as walls take them: truncated points at step 1 without diagonal
+    // corners and repeats.
+    void LineCells(const GE2DPoint& from, const GE2DPoint& to,
+                   std::vector<U2DPoint<long>>& cells) const;
+    // The unit type at a script index, or null with a script error naming what it was for.
+    const VHRMNamedEntry* UnitTypeOf(int64_t index, const char* what) const;
+    bool FindRingCell(const VHRMFeature& feature, const VHUnitClass& unitClass, float sx, float sy,
+                      GE2DPoint& position);
+    void FinishStartUnit(VHUnit* unit, const GE2DPoint& position);
+    // The player list's entry, or null.
+    VHPlayer* ListPlayer(uint64_t index) const;
 
     VHRandomMapData mData;
     VHRMRing mPlayerRing;

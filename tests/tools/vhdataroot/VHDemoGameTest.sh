@@ -52,6 +52,10 @@
 #   VHDemoGameTest.sh badload <program> <generator> <folder>
 #       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
 #       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
+#   VHDemoGameTest.sh scriptmaps <program> <generator> <folder>
+#       every random-map script of the data root played headless from -randommap twice with one
+#       seed and once with another: each run makes its map and plays to its quit tick, the two
+#       runs of one seed have equal sync logs, and the other seed's differs;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
 #       a short game names the program's installed hosts (the simulation's, the headless screens
 #       and the application's game layer, none of them a null one), the game layer answers its
@@ -1037,13 +1041,48 @@ randommaps)
             "$folder/game.log" || { cat "$folder/game.log" >&2; fail "-randommap $map did not say why it failed"; }
         ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played on $map"
     done
-    # A listed script's map in other letter case is played (its generator leaves the land as made).
+    # A listed script's map in other letter case is played (the default generator makes it, in as
+    # many attempts as it takes).
     play "$folder" VH_TEST_QUIT_AT_PT=20 timeout -s KILL 100 "$program" -randommap 0 7 islands
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "-randommap islands ended with $code"; }
-    grep -aq "Playable random map created after 1 attempts." "$folder/game.log" ||
+    grep -aq "Playable random map created after [0-9]* attempts." "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "the script's map was not made"; }
     echo "randommaps: the map menu lists the scripts; -randommap refuses a map not listed and plays a script's"
+    ;;
+scriptmaps)
+    # Every script of the data root (the mod's HIGHLANDS hiding the game's) played twice from the
+    # same seed: the generator makes the map in its attempts and both runs' sync logs, which hold
+    # the map's checksum blocks, are equal; another seed makes another map.
+    program="$1" generator="$2" folder="$3"
+    ticks=40
+    rm -rf "$folder"
+    for map in Islands Rivers HIGHLANDS; do
+        for run in first second other; do
+            # The test seed is the game's seed, which the map is made from.
+            seed=4242
+            [ "$run" = other ] && seed=4243
+            make_root "$folder/$map/$run"
+            "$generator" --random-maps "$folder/$map/$run/root" >/dev/null ||
+                fail "the generator did not add the scripts"
+            play "$folder/$map/$run" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SEED=$seed \
+                timeout -s KILL 250 "$program" -randommap 0 $seed "$map" &
+        done
+        wait
+        for run in first second other; do
+            log="$folder/$map/$run/game.log"
+            grep -aq "^TEST quit at PT $ticks: units" "$log" ||
+                { cat "$log" >&2; fail "the $run run of $map did not play to its quit line"; }
+            grep -aq "Playable random map created after [0-9]* attempts." "$log" ||
+                { cat "$log" >&2; fail "the $run run did not make the map of $map"; }
+            check_ticks "$folder/$map/$run/sync.log" $ticks
+        done
+        same_simulation "$folder/$map" first second "two runs of $map with the same seed differ"
+        cut -d ' ' -f 1-6,9- "$folder/$map/other/sync.log" >"$folder/$map/other.cut"
+        ! cmp -s "$folder/$map/first.cut" "$folder/$map/other.cut" 2>/dev/null ||
+            fail "another seed made the same map of $map"
+    done
+    echo "scriptmaps: every script's map is made alike from its seed and differs with another"
     ;;
 hosts)
     program="$1" generator="$2" folder="$3"
