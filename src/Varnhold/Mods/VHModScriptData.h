@@ -86,7 +86,41 @@ bool CheckRow(lua_State* state, int index, VHModRowObject*& object, long& row,
 bool ToValue(lua_State* state, int index, const std::string& title, const std::string& key,
              VHModValue& value, std::string& refusal);
 void PushValue(lua_State* state, const VHModValue& value);
+// The string or number at the index as text; false with Lua's kind of argument refusal.
+bool TextArgument(lua_State* state, int index, std::string& text, std::string& refusal);
 long RowNumber(const VHModTable& table, size_t row, const char* field);
+
+bool SameText(const std::string& a, const char* b);
+bool IsOneOf(const std::string& name, const char* const* names, size_t count, bool anyCase);
+bool IsEpochRow(const VHModTable& table, long row);
+// The table's field that names its rows: "label", "mName" or none.
+std::string NameField(const VHModTable& table);
+// Names the API handles itself in place of the table's fields.
+bool IsOwnValue(const VHModTable& table, long row, const std::string& name);
+// The name a key stands for: the table's spelling (`spelled`), or the key itself for an own value
+// or a name the table does not have.
+std::string NameOf(const VHModTable& table, long row, const std::string& key, bool& spelled);
+VHModTable* KindTable(long kind, std::string& refusal);
+long KindOf(lua_State* state, int index, const char* meta);
+std::string ArgumentText(lua_State* state, int index);
+// The row a script argument names: a row object of the table or a name; -1 for no such name.
+bool ArgumentRow(lua_State* state, int index, const VHModTable& table, long& row,
+                 std::string& refusal);
+bool UnitKind(const VHModTable& table, size_t row, long& type, long& category,
+              std::string& refusal);
+// The row of dbobjects a unit argument names: a name, a row object or a unit type.
+bool ScriptUnitRow(lua_State* state, int index, const std::string& context, long& row,
+                   std::string& refusal);
+
+// Fields: one name of a row written by the per-field rules from the value at the stack index;
+// the row object's reads and writes and its methods.
+bool SetNamed(lua_State* state, VHModTable& table, size_t row, const std::string& key, int value,
+              const std::string& title, std::string& refusal);
+int RowGet(lua_State* state, std::string& refusal);
+int RowSet(lua_State* state, std::string& refusal);
+int RowName(lua_State* state, std::string& refusal);
+int RowIndex(lua_State* state, std::string& refusal);
+int RowRemove(lua_State* state, std::string& refusal);
 
 // Epochs.
 VHModTable* TechTree(std::string& refusal);

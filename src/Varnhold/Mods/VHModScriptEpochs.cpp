@@ -276,12 +276,9 @@ int EpochRemoveBody(lua_State* const state, std::string& refusal)
 
 int EpochsIndex(lua_State* const state, std::string& refusal)
 {
-    if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) {
-        refusal =
-            VHModData::Format("bad argument #2 (string expected, got %s)", luaL_typename(state, 2));
+    std::string key;
+    if (!VHModData::TextArgument(state, 2, key, refusal))
         return kRefused;
-    }
-    const std::string key = lua_tostring(state, 2);
     VHModTable* const table = VHModData::TechTree(refusal);
     if (table == nullptr)
         return kRefused;
@@ -314,15 +311,11 @@ int EpochAdd(lua_State* const state, std::string& refusal)
     VHModTable* const table = VHModData::TechTree(refusal);
     if (table == nullptr)
         return kRefused;
-    for (const int index : {1, 2}) {
-        if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER) {
-            refusal = VHModData::Format("bad argument #%d (string expected, got %s)", index,
-                                        luaL_typename(state, index));
-            return kRefused;
-        }
-    }
-    const std::string name = lua_tostring(state, 1);
-    const std::string title = lua_tostring(state, 2);
+    std::string name;
+    std::string title;
+    if (!VHModData::TextArgument(state, 1, name, refusal) ||
+        !VHModData::TextArgument(state, 2, title, refusal))
+        return kRefused;
     if (name.empty() || VHEpochNameFromLabel(name.c_str()) != name ||
         PlatStrNICmp(name.c_str(), "epoch_", 6) == 0) {
         refusal = VHModData::Format("an epoch's internal name is lower-case letters, digits and "

@@ -100,14 +100,6 @@ protected:
     int mMods = 0;
 };
 
-long Number(const VHModTable& table, const size_t row, const char* const field)
-{
-    VHModValue value;
-    std::string refusal;
-    EXPECT_TRUE(table.Get(row, field, 0, value, refusal)) << refusal;
-    return static_cast<long>(value.mNumber);
-}
-
 TEST_F(VHModScriptDataTest, KindsFindCountAndWalkTheirRows)
 {
     ASSERT_EQ(
@@ -145,7 +137,7 @@ TEST_F(VHModScriptDataTest, ABlockMakesANewRowFromItsBaseAndWritesItsFieldsOverI
     EXPECT_EQ(Said(), (std::vector<std::string>{"Archer II\t60\t0\t3", "2"}));
     ASSERT_EQ(objects.mRows.size(), 3u);
     EXPECT_EQ(objects.GetRowName(2), "Archer II");
-    EXPECT_EQ(Number(objects, 2, "mHitPoints"), 60);
+    EXPECT_EQ(VHModNumberOf(objects, 2, "mHitPoints"), 60);
     EXPECT_TRUE(objects.mChanged);
 }
 
@@ -208,8 +200,9 @@ TEST_F(VHModScriptDataTest, StatsOfCopiesAnotherUnitsStatisticsAndLogsTheCount)
                         "mFamily = 7 }\n"),
               "");
     ASSERT_EQ(objects.mRows.size(), 3u);
-    EXPECT_EQ(Number(objects, 2, "mHitPoints"), 300);
-    EXPECT_EQ(Number(objects, 2, "mFamily"), 7) << "the block's fields go over the copied ones";
+    EXPECT_EQ(VHModNumberOf(objects, 2, "mHitPoints"), 300);
+    EXPECT_EQ(VHModNumberOf(objects, 2, "mFamily"), 7)
+        << "the block's fields go over the copied ones";
     const std::vector<std::string> log = LogLines();
     bool found = false;
     for (const std::string& line : log)
@@ -296,7 +289,7 @@ TEST_F(VHModScriptDataTest, FieldsAreReadAndWrittenByTheirRules)
     EXPECT_EQ(Said(), (std::vector<std::string>{"77\t4_age", "nil", "2000,2001", "1001,2000\t2_age",
                                                 "5_age", "nil", "nil\t" + std::to_string(placed),
                                                 "1_age"}));
-    EXPECT_EQ(Number(objects, 0, "mHitPoints"), 77);
+    EXPECT_EQ(VHModNumberOf(objects, 0, "mHitPoints"), 77);
     VHModTable& tech = Table("dbtechtree");
     const long moved = tech.FindRow("tech3000");
     ASSERT_GE(moved, 0);
@@ -401,14 +394,15 @@ TEST_F(VHModScriptDataTest, EpochsAreFoundAddedPlacedAndRemovedAndTheChainStaysW
     std::set<long> ids;
     for (size_t k = 0; k < tech.mRows.size(); ++k)
         if (tech.FindGroupHead(k) == k)
-            ids.insert(Number(tech, k, "mID"));
+            ids.insert(VHModNumberOf(tech, k, "mID"));
     const long never = static_cast<long>(tech.CountGroups());
     for (size_t k = 0; k < tech.mRows.size(); ++k) {
-        const long obsolete = Number(tech, k, "mObsoleteEpoch");
+        const long obsolete = VHModNumberOf(tech, k, "mObsoleteEpoch");
         EXPECT_TRUE(ids.count(obsolete) != 0 || obsolete == never)
             << tech.GetRowName(k) << " " << obsolete;
     }
-    EXPECT_EQ(Number(tech, static_cast<size_t>(tech.FindRow("tech1001")), "mObsoleteEpoch"), never)
+    EXPECT_EQ(VHModNumberOf(tech, static_cast<size_t>(tech.FindRow("tech1001")), "mObsoleteEpoch"),
+              never)
         << "never moved on with each added epoch";
     // A chain of one: its only epoch stays.
     EXPECT_EQ(RunScript("local e = vh.epochs['0_age']\n"
@@ -442,7 +436,7 @@ TEST_F(VHModScriptDataTest, ChangesAreMadeOnlyInTheFirstRunAndReadsWorkInHandler
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.back().find(text), std::string::npos) << log.back();
     }
-    EXPECT_EQ(Number(Table("dbobjects"), 0, "mHitPoints"), 45);
+    EXPECT_EQ(VHModNumberOf(Table("dbobjects"), 0, "mHitPoints"), 45);
 }
 
 } // namespace
