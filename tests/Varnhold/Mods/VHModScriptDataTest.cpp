@@ -16,6 +16,7 @@
 #include "VHModManager.h"
 #include "VHModScript.h"
 #include "VHModTestSupport.h"
+#include "VHUnitRoles.h"
 
 // Last: the seam's VHMod() hides the record's name.
 #include "VHModsHost.h"
@@ -39,6 +40,7 @@ protected:
     void TearDown() override
     {
         VHModCloseScripts();
+        VHModClearUnitRoles();
         VHRemoveMods();
         gModDatabase.Reset();
         gModManager = VHModManager();
@@ -296,6 +298,33 @@ TEST_F(VHModScriptDataTest, FieldsAreReadAndWrittenByTheirRules)
     EXPECT_EQ(tech.GetRowName(tech.FindGroupHead(static_cast<size_t>(moved))), "Epoch 1 Age")
         << "giving a technology an epoch moves it into the epoch's group";
     EXPECT_EQ(tech.mRows[static_cast<size_t>(moved)].mOwnList, (std::vector<int64_t>{1001, 2000}));
+}
+
+TEST_F(VHModScriptDataTest, RolesGoByTheUnitTypeAndATypeWithScriptRolesIsNoOtherUnits)
+{
+    VHModTable& objects = Table("dbobjects");
+    ASSERT_EQ(VHModNumberOf(objects, 0, "mUnitType"), VHModNumberOf(objects, 1, "mUnitType"));
+    const std::string shared = "{ '" + std::string(kUnitRoleNames[0]) + "', '" + kUnitRoleNames[1] +
+                               "', '" + kUnitRoleNames[2] + "' }";
+    EXPECT_EQ(RunScript("unit('Archer').roles = " + shared),
+              "unit \"Archer\": its unit type is also unit \"Galley\"'s, which has other roles, "
+              "and they go by the unit type: give it a unit type of its own");
+    ASSERT_EQ(RunScript("local archer = unit('Archer')\n"
+                        "archer { mUnitType = 900, roles = " +
+                        shared +
+                        " }\n"
+                        "vh.log(table.concat(archer.roles, ','))\n"),
+              "");
+    EXPECT_EQ(Said().back(),
+              std::string(kUnitRoleNames[0]) + "," + kUnitRoleNames[1] + "," + kUnitRoleNames[2]);
+    EXPECT_EQ(VHUnitRolesOf(900, VHModNumberOf(objects, 0, "mCategory")), uint64_t{7});
+    EXPECT_EQ(RunScript("unit('Archer').mUnitType = 901"),
+              "unit \"Archer\": its roles were set, and they go by its unit type: give it its "
+              "unit type before its roles");
+    EXPECT_EQ(RunScript("unit('Galley').mUnitType = 900"),
+              "unit \"Galley\": its unit type would be one whose roles a script set on another "
+              "unit, and they go by its unit type: give it a unit type of its own");
+    EXPECT_EQ(VHModNumberOf(objects, 0, "mUnitType"), 900);
 }
 
 TEST_F(VHModScriptDataTest, ListsGrowShrinkAndWriteOnePlaceAndARefusedWriteUndoesItself)
