@@ -15,6 +15,7 @@
 #include "VHModDatabase.h"
 #include "VHModManager.h"
 #include "VHModScript.h"
+#include "VHModStrings.h"
 #include "VHModTestSupport.h"
 #include "VHUnitRoles.h"
 
@@ -298,6 +299,35 @@ TEST_F(VHModScriptDataTest, FieldsAreReadAndWrittenByTheirRules)
     EXPECT_EQ(tech.GetRowName(tech.FindGroupHead(static_cast<size_t>(moved))), "Epoch 1 Age")
         << "giving a technology an epoch moves it into the epoch's group";
     EXPECT_EQ(tech.mRows[static_cast<size_t>(moved)].mOwnList, (std::vector<int64_t>{1001, 2000}));
+}
+
+TEST_F(VHModScriptDataTest, AStringFieldIsWrittenAndReadByItsKey)
+{
+    const long id = VHModFindString("prehistoric_age");
+    ASSERT_GT(id, 0);
+    VHModTable& resources = Table("dbstartingresources");
+    ASSERT_EQ(RunScript("local low = starting_resources('low')\n"
+                        "low.mNameID = 'Prehistoric_Age'\n"
+                        "vh.log(low.mNameID, low.name_id)\n"),
+              "");
+    EXPECT_EQ(Said().back(), "prehistoric_age\tprehistoric_age");
+    EXPECT_EQ(VHModNumberOf(resources, 0, "mNameID"), id);
+    const std::string number = std::to_string(id);
+    const std::pair<std::string, std::string> refused[] = {
+        {"starting_resources('low').name_id = " + number,
+         "starting_resources \"low\": name_id holds a string: write its key, "
+         "\"prehistoric_age\", not its id"},
+        {"starting_resources('low').mNameID = 'no_such_key'",
+         "starting_resources \"low\": mNameID: there is no string \"no_such_key\" (a mod's new "
+         "string is given in its Strings file or with vh.text)"},
+    };
+    for (const auto& [script, text] : refused)
+        EXPECT_EQ(RunScript(script), text) << script;
+    ASSERT_EQ(RunScript("local high = starting_resources('high')\n"
+                        "high.mNameID = 0\n"
+                        "vh.log(high.mNameID)\n"),
+              "");
+    EXPECT_EQ(Said().back(), "0") << "a number without a key is stored";
 }
 
 TEST_F(VHModScriptDataTest, RolesGoByTheUnitTypeAndATypeWithScriptRolesIsNoOtherUnits)
