@@ -65,18 +65,7 @@ bool CheckStringRun(const VHModTable& table, const size_t row, const std::string
     return !modString && !backwards;
 }
 
-// Entries of the Lua table at the index are exactly the places 1 to its length.
-bool IsWholeList(lua_State* const state, const int index)
-{
-    size_t entries = 0;
-    lua_pushnil(state);
-    while (lua_next(state, index) != 0) {
-        lua_pop(state, 1);
-        ++entries;
-    }
-    return entries == lua_rawlen(state, index);
-}
-
+// The number of entries of the Lua table at the index, all keys counted.
 size_t CountEntries(lua_State* const state, const int index)
 {
     size_t entries = 0;
@@ -86,6 +75,12 @@ size_t CountEntries(lua_State* const state, const int index)
         ++entries;
     }
     return entries;
+}
+
+// Entries of the Lua table at the index are exactly the places 1 to its length.
+bool IsWholeList(lua_State* const state, const int index)
+{
+    return CountEntries(state, index) == lua_rawlen(state, index);
 }
 
 bool GeneralWrite(lua_State* const state, VHModTable& table, const size_t row,
