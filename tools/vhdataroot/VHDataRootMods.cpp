@@ -44,9 +44,31 @@ std::vector<std::pair<std::string, std::string>> ModFiles()
     };
 }
 
-bool WriteMods(const std::string& folder, std::string& error)
+std::vector<std::pair<std::string, std::string>> DataModFiles()
 {
-    for (const auto& [name, text] : ModFiles()) {
+    return {
+        {"Mods/Data/mod.ini", "[Mod]\nId = data\nName = Data Mod\nVersion = 1\nDefaultOn = 1\n"},
+        {"Mods/Data/main.lua",
+         "-- A new unit, a new epoch with a technology of its own, and an epoch out of the chain.\n"
+         "local clubman = unit 'Clubman II' { based_on = unit('#1'), hit_points = 77 }\n"
+         "vh.log('unit', clubman:index(), clubman.hit_points)\n"
+         "local bronze = vh.epochs.add('bronze_age', 'Bronze Age', { after = vh.epochs['2_age'] "
+         "})\n"
+         "local working = technology 'bronze working' { based_on = 'tech1000', epoch = bronze }\n"
+         "vh.log('technology', working.mID, working.epoch:name())\n"
+         "vh.epochs['5_age']:remove()\n"
+         "local names, epoch = {}, vh.epochs['0_age']\n"
+         "while epoch do names[#names + 1] = epoch:name(); epoch = epoch.next end\n"
+         "vh.log('chain', table.concat(names, ' '))\n"},
+    };
+}
+
+namespace {
+
+bool WriteFiles(const std::string& folder,
+                const std::vector<std::pair<std::string, std::string>>& files, std::string& error)
+{
+    for (const auto& [name, text] : files) {
         const std::filesystem::path path = std::filesystem::path(folder) / name;
         std::error_code code;
         std::filesystem::create_directories(path.parent_path(), code);
@@ -58,6 +80,18 @@ bool WriteMods(const std::string& folder, std::string& error)
         }
     }
     return true;
+}
+
+} // namespace
+
+bool WriteMods(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, ModFiles(), error);
+}
+
+bool WriteDataMod(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, DataModFiles(), error);
 }
 
 } // namespace VHDataRootMods

@@ -14,6 +14,7 @@
 
 #include "PlatFile.h"
 #include "VHModManager.h"
+#include "VHModScriptData.h"
 #include "VHModScriptNames.h"
 
 // Lua raises its errors by longjmp through the host's frames, so no C++ object with a destructor
@@ -369,6 +370,7 @@ lua_State* NewState(const VHMod& mod)
     SetText(state, "folder", mod.mFolder);
     lua_setfield(state, -2, "mod");
     lua_setglobal(state, "vh");
+    VHModOpenDataAPI(state);
 
     lua_pushglobaltable(state);
     lua_newtable(state);
@@ -418,6 +420,21 @@ bool VHModRunScripts(const VHMod& mod, std::string& error, int64_t& count)
     }
     sRunningMod = nullptr;
     return true;
+}
+
+bool VHModScriptIsFirstRun()
+{
+    return IsFirstRun();
+}
+
+const char* VHModScriptEventName()
+{
+    return EventName();
+}
+
+const VHMod* VHModScriptRunningMod()
+{
+    return sRunningMod;
 }
 
 bool VHModScriptIsAllowed()
@@ -540,6 +557,7 @@ void VHModCloseScripts()
     for (const auto& entry : sStates)
         CloseState(entry.second);
     sStates.clear();
+    VHModForgetScriptRoles();
 }
 
 bool VHModFindScriptFunction(const std::string& id, const char* const name, VHModHandler& handler)

@@ -51,6 +51,11 @@ void VHModCloseScripts();
 // Whether the player lets the running mod use the network (VHModIsAllowedNetwork, asking only
 // during the mod's first run).
 bool VHModScriptIsAllowed();
+// Whether the running mod is in its first run; the running handler's event name ("an event" when
+// none); the running mod (null when none).
+bool VHModScriptIsFirstRun();
+const char* VHModScriptEventName();
+const VHMod* VHModScriptRunningMod();
 // A handler of the global function `name` of the running mod `id`'s kept state; false when the mod
 // has no state or no such function.
 bool VHModFindScriptFunction(const std::string& id, const char* name, VHModHandler& handler);

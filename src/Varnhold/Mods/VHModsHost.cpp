@@ -27,6 +27,13 @@ bool FindModTable(const char* const name, std::vector<uint8_t>& bytes)
     const size_t dot = stem.find('.');
     if (dot != std::string::npos)
         stem.erase(dot);
+    // A table the mods changed is exported as the game's readers receive it.
+    const auto changed = gModDatabase.mTables.find(VHModTableStem(stem + ".dat"));
+    if (gModDatabase.mModsFound && changed != gModDatabase.mTables.end() &&
+        changed->second->mChanged) {
+        changed->second->Save(bytes);
+        return true;
+    }
     const VHDTTable* const spec = VHModTable::FindSpec(stem);
     std::vector<uint8_t> image;
     if (spec == nullptr || gDataPath == nullptr ||

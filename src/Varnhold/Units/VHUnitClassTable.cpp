@@ -1,6 +1,7 @@
 #include "VHUnitClassTable.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "ESErrorLog.h"
@@ -219,6 +220,7 @@ void VHUnitClass::BuildUnitClasses(const VHDatabase& table)
 
     // The class each row made, so that the linking pass reads every class's own row.
     std::vector<VHUnitClass*> made(rows, nullptr);
+    std::map<int64_t, unsigned long> rowOfType;
     VHModHost& mods = VHMod();
     for (unsigned long i = 0; i < rows; ++i) {
         const VHDbObject* const entry = table.GetEntry(i);
@@ -235,12 +237,19 @@ void VHUnitClass::BuildUnitClasses(const VHDatabase& table)
             continue;
         RegisterUnitClass(c);
         made[i] = VHGetUnitClass(static_cast<long>(c->mUnitType)) == c ? c : nullptr;
+        if (made[i] != nullptr) {
+            // A class that a later row of the same unit type replaces is gone: its row links
+            // nothing (and its freed class is not looked at again).
+            const auto earlier = rowOfType.find(c->mUnitType);
+            if (earlier != rowOfType.end())
+                made[earlier->second] = nullptr;
+            rowOfType[c->mUnitType] = i;
+        }
         c->Dereference();
     }
     for (unsigned long i = 0; i < rows; ++i) {
         VHUnitClass* const c = made[i];
-        // A class that a later row of the same unit type replaced is gone.
-        if (c == nullptr || VHGetUnitClass(static_cast<long>(c->mUnitType)) != c)
+        if (c == nullptr)
             continue;
         LinkClass(*c, *reinterpret_cast<const VHDTRecords::VHUnitClassRecord*>(
                           table.GetEntry(i)->GetRecord()));

@@ -256,15 +256,6 @@ TEST_F(VHModDatabaseTest, AChangedTableReachesTheReaderAsAMemoryFileAndAnUnchang
     VHRemoveMods();
 }
 
-// A row's number field as a whole number.
-long NumberOf(const VHModTable& table, const size_t row, const char* const field)
-{
-    VHModValue value;
-    std::string refusal;
-    EXPECT_TRUE(table.Get(row, field, 0, value, refusal)) << refusal;
-    return static_cast<long>(value.mNumber);
-}
-
 TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame)
 {
     VHDbDataRoot::Folder data;
@@ -274,9 +265,9 @@ TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame
     VHModTable* const tech = gModDatabase.GetTable("dbtechtree", error);
     ASSERT_NE(tech, nullptr) << error;
     ASSERT_GE(tech->mRows.size(), 3u);
-    const long a = NumberOf(*tech, 0, "mID");
-    const long b = NumberOf(*tech, 1, "mID");
-    const long c = NumberOf(*tech, 2, "mID");
+    const long a = VHModNumberOf(*tech, 0, "mID");
+    const long b = VHModNumberOf(*tech, 1, "mID");
+    const long c = VHModNumberOf(*tech, 2, "mID");
     tech->SetOwnList(0, {b, c});
     tech->SetOwnList(1, {});
     tech->SetOwnMark(2, true);
@@ -320,11 +311,11 @@ TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame
     ASSERT_TRUE(
         tech->Set(high == a ? 0 : 1, "computer_first_goal", 0, VHModValue::Number(2), refusal));
     gModDatabase.ReadOwnNumbers();
-    const long unitType = NumberOf(*objects, 1, "mUnitType");
+    const long unitType = VHModNumberOf(*objects, 1, "mUnitType");
     EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnGoalQueues), 3);
     EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnWorkRadius), 0);
     for (size_t row = 0; row < objects->mRows.size(); ++row) {
-        const long other = NumberOf(*objects, row, "mUnitType");
+        const long other = VHModNumberOf(*objects, row, "mUnitType");
         if (other != unitType) {
             EXPECT_EQ(host.GetUnitNumber(other, kVHModOwnGoalQueues), 0) << other;
         }

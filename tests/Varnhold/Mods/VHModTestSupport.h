@@ -14,6 +14,7 @@
 #include "PlatConfigStore.h"
 #include "VHDbDataRoot.h"
 #include "VHModManager.h"
+#include "VHModTable.h"
 
 class VHModRoot : public ::testing::Test
 {
@@ -108,3 +109,12 @@ private:
     std::string mFolder;
     bool mActive = false;
 };
+
+// A row's number field of a mod table as a whole number (a failed read fails the test).
+inline long VHModNumberOf(const VHModTable& table, const size_t row, const char* const field)
+{
+    VHModValue value;
+    std::string refusal;
+    EXPECT_TRUE(table.Get(row, field, 0, value, refusal)) << refusal;
+    return static_cast<long>(value.mNumber);
+}

@@ -238,6 +238,19 @@ TEST_F(VHUnitClassTableTest, TheGamesTableHostAnswersForTheClasses)
     EXPECT_EQ(host.GetUnitClass(4), VHGetUnitClass(4));
 }
 
+// Builds the classes of a table image of the rows.
+void BuildFrom(const VHUnitClassRecord* const rows, const uint32_t count)
+{
+    const size_t size = count * sizeof(VHUnitClassRecord);
+    auto* const image = new unsigned char[4 + size];
+    std::memcpy(image, &count, 4);
+    std::memcpy(image + 4, rows, size);
+    FSMemoryFile file(image, 4 + size, 64, true);
+    VHDatabase table;
+    ASSERT_EQ(table.Load(&file), keseOK);
+    VHUnitClass::BuildUnitClasses(table);
+}
+
 // A class whose unit type differs from its row is linked from its own row, not from the row of
 // its unit type.
 TEST_F(VHUnitClassTableTest, ARowWhoseTypeIsNotItsRowIsLinkedFromItself)
@@ -245,18 +258,25 @@ TEST_F(VHUnitClassTableTest, ARowWhoseTypeIsNotItsRowIsLinkedFromItself)
     VHUnitClassRecord rows[2] = {Record(3, 5), Record(1, 9)};
     rows[0].mProjectileType = 1;
     rows[1].mDeathType = 3;
-    const uint32_t count = 2;
-    auto* const image = new unsigned char[4 + sizeof rows];
-    std::memcpy(image, &count, 4);
-    std::memcpy(image + 4, rows, sizeof rows);
-    FSMemoryFile file(image, 4 + sizeof rows, 64, true);
-    VHDatabase table;
-    ASSERT_EQ(table.Load(&file), keseOK);
-    VHUnitClass::BuildUnitClasses(table);
+    BuildFrom(rows, 2);
     ASSERT_NE(VHGetUnitClass(3), nullptr);
     EXPECT_EQ(VHGetUnitClass(3)->mProjectileClass, VHGetUnitClass(1));
     EXPECT_EQ(VHGetUnitClass(1)->mDeathClass, VHGetUnitClass(3));
     EXPECT_EQ(VHGetUnitClass(1)->mProjectileClass, nullptr);
+}
+
+// Two rows of one unit type (as a mod's copy of a unit that keeps the type): the later row's
+// class takes the type and is linked from its own row; the earlier one's, gone, is not read.
+TEST_F(VHUnitClassTableTest, OfTwoRowsOfOneTypeTheLaterIsTheClassAndIsLinkedFromItsRow)
+{
+    VHUnitClassRecord rows[3] = {Record(3, 5), Record(1, 9), Record(3, 5)};
+    rows[0].mProjectileType = 1;
+    rows[2].mDeathType = 1;
+    BuildFrom(rows, 3);
+    ASSERT_NE(VHGetUnitClass(3), nullptr);
+    EXPECT_EQ(VHGetUnitClass(3)->mProjectileClass, nullptr) << "the first row's class is gone";
+    EXPECT_EQ(VHGetUnitClass(3)->mDeathClass, VHGetUnitClass(1));
+    EXPECT_EQ(std::count(VHUnitClass::sUnitTypes.begin(), VHUnitClass::sUnitTypes.end(), 3), 1);
 }
 
 TEST_F(VHUnitClassTableTest, UnitTypesAreListedByDisplayName)

@@ -71,6 +71,13 @@
 #       D and E appended, and plays as the plain root does; every one of the 36 tables opens as
 #       the mods' table and is exported (VH_TEST_MOD_TABLES); the first epoch's built-in title
 #       is B's text of its key (VH_TEST_TEXT);
+#   VHDemoGameTest.sh moddata <program> <generator> <folder>
+#       two short games on a root with the data mod (vhdataroot --mods-data), whose script makes a
+#       unit, an epoch after the third with a technology in it and takes the sixth epoch out of
+#       the chain: mods.log gives the new rows and the chain's order, the exported dbobjects holds
+#       the new unit, the tech tree's start log (VH_TEST_START_DUMP) gives the epochs in the
+#       script's order and the new technology in the new epoch, and both
+#       runs export byte-identical tables and play the same game;
 #   VHDemoGameTest.sh damagedfont <program> <generator> <folder> <damaged font>
 #       a short game on a root whose Fonts folder holds a damaged font (its loca table puts a
 #       glyph past the file's end) beside a whole one: the start-up says the damaged one is
@@ -1178,6 +1185,43 @@ mods)
     grep -aq "^TEST mod tables: 36 written to $folder/mods/tables$" "$folder/mods/game.log" ||
         fail "the mod tables: $(grep -a '^TEST mod tables' "$folder/mods/game.log")"
     echo "mods: $(wc -l <"$folder/mods/root/Mods/mods.log") lines of mods.log; load order $order"
+    ;;
+moddata)
+    program="$1" generator="$2" folder="$3"
+    ticks=20
+    rm -rf "$folder"
+    for pass in first second; do
+        make_root "$folder/$pass"
+        "$generator" --mods-data "$folder/$pass/root" >/dev/null || fail "the generator wrote no data mod"
+        play "$folder/$pass" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_MOD_TABLES="$folder/$pass/tables" \
+            VH_TEST_START_DUMP="$folder/$pass/start.log" timeout -s KILL 200 "$program" -randommap 0 7
+        code=$?
+        [ "$code" -eq 0 ] || { cat "$folder/$pass/game.log" >&2; fail "the $pass game ended with $code"; }
+        grep -aq "^TEST quit at PT $ticks: units" "$folder/$pass/game.log" ||
+            { cat "$folder/$pass/game.log" >&2; fail "no quit line in the $pass game"; }
+    done
+    log="$folder/first/root/Mods/mods.log"
+    tab=$(printf '\t')
+    grep -aq "^Data: unit${tab}[0-9]*${tab}77" "$log" || { cat "$log" >&2; fail "no new unit in mods.log"; }
+    id=$(sed -n "s/^Data: technology${tab}\([0-9]*\)${tab}bronze_age.*/\1/p" "$log")
+    [ -n "$id" ] || { cat "$log" >&2; fail "no new technology in mods.log"; }
+    chain="0_age 1_age 2_age bronze_age 3_age 4_age 6_age 7_age 8_age 9_age 10_age 11_age 12_age 13_age"
+    grep -aq "^Data: chain${tab}$chain.\?\$" "$log" || { cat "$log" >&2; fail "the chain's order in mods.log"; }
+    grep -aq "Clubman II" "$folder/first/tables/dbobjects.dat" || fail "the exported dbobjects has no new unit"
+    grep -aq "bronze working" "$folder/first/tables/dbtechtree.dat" || fail "the exported dbtechtree has no new technology"
+    # The tech tree's own order: bronze_age (stable id 14) is the fourth epoch, and 5_age is out
+    # of the chain, so the seventh is 6_age; the new technology is in the fourth.
+    for line in "number 3 stable id 14" "number 6 stable id 6"; do
+        grep -aq "^epoch researched: player 0 $line\$" "$folder/first/start.log" ||
+            { grep -a "^epoch researched: player 0 " "$folder/first/start.log" >&2; fail "the tech tree's epochs: no $line"; }
+    done
+    grep -aq "^start [0-9]* player 0 tech $id .* epoch 3 outside 0\$" "$folder/first/start.log" ||
+        fail "the tech tree has no technology $id in the fourth epoch"
+    for table in "$folder/first/tables/"*.dat; do
+        cmp -s "$table" "$folder/second/tables/$(basename "$table")" || fail "$(basename "$table") differs between two runs"
+    done
+    same_simulation "$folder" first second "two runs with the data mod played different games"
+    echo "moddata: technology $id; chain $chain"
     ;;
 damagedfont)
     program="$1" generator="$2" folder="$3" damaged="$4"

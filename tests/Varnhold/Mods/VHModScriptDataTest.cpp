@@ -1,0 +1,501 @@
+// The scripts' data API: the kind globals find, count and walk rows; blocks make new rows from
+// based_on and change rows, each refusal leaving the tables as they were (a new row whose block
+// fails is taken back whole); fields are read and written by the per-field rules; list objects
+// grow and shrink a row's list; and epochs are found by name, added, placed and taken out of the
+// chain, which the tech tree then reads.
+#include "VHModScriptData.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "FSPath.h"
+#include "VHDbDataRoot.h"
+#include "VHModDatabase.h"
+#include "VHModManager.h"
+#include "VHModScript.h"
+#include "VHModStrings.h"
+#include "VHModTestSupport.h"
+#include "VHUnitRoles.h"
+
+// Last: the seam's VHMod() hides the record's name.
+#include "VHModsHost.h"
+
+namespace {
+
+class VHModScriptDataTest : public VHModRoot
+{
+protected:
+    void SetUp() override
+    {
+        VHModRoot::SetUp();
+        for (const auto& [name, text] : VHDbDataRoot::TableTexts())
+            mData.Write(name, text);
+        mPath = new FSPath();
+        mPath->AddDirectory(FSFileSpec(mData.GameFolder()), true);
+        gModDatabase.mSearchPath = mPath;
+        gModDatabase.mModsFound = true;
+        VHInstallMods();
+    }
+    void TearDown() override
+    {
+        VHModCloseScripts();
+        VHModClearUnitRoles();
+        VHRemoveMods();
+        gModDatabase.Reset();
+        gModManager = VHModManager();
+        VHModRoot::TearDown();
+    }
+
+    // Runs `script` as the main.lua of a new running mod; the error without its place in the
+    // script ("" when the script ran).
+    std::string RunScript(const std::string& script)
+    {
+        const std::string folder = "M" + std::to_string(++mMods);
+        Write("Mods/" + folder + "/main.lua", script);
+        gModManager.mRoot = GameRoot() + "Mods\\";
+        struct VHMod mod;
+        mod.mFolder = folder;
+        mod.mPath = gModManager.mRoot + folder + "\\";
+        mod.mID = "id." + folder;
+        mod.mName = folder;
+        gModManager.mRunning.push_back(mod);
+        std::string error;
+        int64_t count = 0;
+        if (VHModRunScripts(gModManager.mRunning.back(), error, count))
+            return std::string();
+        const std::string place = folder + "/main.lua:";
+        if (error.rfind(place, 0) == 0) {
+            const size_t colon = error.find(": ", place.size());
+            if (colon != std::string::npos)
+                error.erase(0, colon + 2);
+        }
+        return error;
+    }
+    VHModTable& Table(const char* const name)
+    {
+        std::string error;
+        VHModTable* const table = gModDatabase.GetTable(name, error);
+        EXPECT_NE(table, nullptr) << error;
+        return *table;
+    }
+    // Every open table's saved image, by name.
+    std::map<std::string, std::vector<uint8_t>> Images() const
+    {
+        std::map<std::string, std::vector<uint8_t>> images;
+        for (const auto& [name, table] : gModDatabase.mTables)
+            table->Save(images[name]);
+        return images;
+    }
+    // The mods log's lines written by the script (those of the mod's folder).
+    std::vector<std::string> Said() const
+    {
+        std::vector<std::string> said;
+        for (const std::string& line : LogLines())
+            if (line.rfind("M", 0) == 0 && line.find(": ") != std::string::npos)
+                said.push_back(line.substr(line.find(": ") + 2));
+        return said;
+    }
+
+    VHDbDataRoot::Folder mData;
+    FSPath* mPath = nullptr; // the database's
+    int mMods = 0;
+};
+
+TEST_F(VHModScriptDataTest, KindsFindCountAndWalkTheirRows)
+{
+    ASSERT_EQ(
+        RunScript("local names = {}\n"
+                  "for row in unit:rows() do names[#names + 1] = row.mName end\n"
+                  "vh.log(unit:count(), table.concat(names, ','), unit:find('galley'):index(),\n"
+                  "  unit:find('nobody'), unit('ARCHER').mName, unit('#1').mName, "
+                  "sound('wind'):name())\n"
+                  "vh.log(sound('click').mSampleName, unit.find == unit.find)\n"),
+        "");
+    EXPECT_EQ(Said(), (std::vector<std::string>{"2\tArcher,Galley\t1\tnil\tArcher\tGalley\twind",
+                                                "click.wav\ttrue"}));
+    const std::pair<const char*, const char*> refused[] = {
+        {"unit(5)", "a unit is named by its name: unit \"Name\""},
+        {"local x = unit.size", "unit has rows(), count() and find(name), not size"},
+        {"local x = unit('Nobody').mHitPoints", "there is no unit \"Nobody\""},
+        {"unit('Nobody').mHitPoints = 3", "there is no unit \"Nobody\""},
+        {"local x = unit('Archer').nosuch", "unit \"Archer\" has no field nosuch"},
+        {"local x = unit('Archer'):name()",
+         "unit \"Archer\": name is the thing's own name() and a field of the table: read the "
+         "field by the layout's name, .mName"},
+    };
+    for (const auto& [script, text] : refused)
+        EXPECT_EQ(RunScript(script), text) << script;
+}
+
+TEST_F(VHModScriptDataTest, ABlockMakesANewRowFromItsBaseAndWritesItsFieldsOverIt)
+{
+    VHModTable& objects = Table("dbobjects");
+    ASSERT_EQ(RunScript("local made = unit 'Archer II' { based_on = 'Archer', mHitPoints = 60 }\n"
+                        "vh.log(made.mName, made.mHitPoints, made.mFamily, unit:count())\n"
+                        "unit 'Archer II' { mFamily = 2 }\n"
+                        "vh.log(unit('Archer II').mFamily)\n"),
+              "");
+    EXPECT_EQ(Said(), (std::vector<std::string>{"Archer II\t60\t0\t3", "2"}));
+    ASSERT_EQ(objects.mRows.size(), 3u);
+    EXPECT_EQ(objects.GetRowName(2), "Archer II");
+    EXPECT_EQ(VHModNumberOf(objects, 2, "mHitPoints"), 60);
+    EXPECT_TRUE(objects.mChanged);
+}
+
+TEST_F(VHModScriptDataTest, EveryRefusedBlockLeavesTheTablesExactlyAsTheyWere)
+{
+    Table("dbobjects");
+    Table("dbtechtree");
+    Table("dbpremadecivs");
+    const std::map<std::string, std::vector<uint8_t>> before = Images();
+    const std::pair<const char*, const char*> cases[] = {
+        {"unit 'New' { mHitPoints = 3 }",
+         "unit \"New\": there is no unit of that name (a new one says based_on = \"the unit it "
+         "is a copy of\")"},
+        {"unit 'New' { based_on = 'Nobody' }",
+         "unit \"New\": based_on = \"Nobody\": there is no unit of that name"},
+        {"unit 'New' { based_on = {} }", "unit \"New\": based_on is a unit's name"},
+        {"unit 'New' { based_on = technology('tech1000') }",
+         "a row of dbtechtree where one of dbobjects belongs"},
+        {"unit 'New' (5)", "unit \"New\": a block is a table of fields, { name = value, ... }"},
+        {"unit 'Archer' { based_on = 'Galley' }",
+         "unit \"Archer\" is there already: a block that changes it has no based_on"},
+        {"unit 'New' { based_on = 'Archer', costs_of = 'x' }",
+         "unit \"New\": costs_of is a technology's"},
+        {"technology 'tech1000' { stats_of = 'Archer' }",
+         "technology \"tech1000\": stats_of is a unit's"},
+        {"unit 'New' { based_on = 'Archer', nosuch = 1 }", "unit \"New\": no field nosuch"},
+        {"unit 'New' { based_on = 'Archer', mName = 'x' }",
+         "unit \"New\": a block does not set mName, the thing's own name (the name the block is "
+         "on)"},
+        {"unit 'New' { based_on = 'Archer', hit_points = 1, mHitPoints = 2 }",
+         "unit \"New\": hit_points and mHitPoints are one field"},
+        {"unit '#9' { based_on = 'Archer' }",
+         "unit \"#9\": a new thing's name is not empty and does not start with # (a place)"},
+        {"premade_civ '#5' { based_on = '#0' }",
+         "premade_civ \"#5\": a premade_civ has no name of its own: a new one is named by the "
+         "place it takes, \"#1\""},
+        {"unit 'Archer' { stats_of = 'Archer' }",
+         "unit \"Archer\": stats_of names the thing itself"},
+        {"unit 'Archer' { stats_of = 'Nobody' }", "unit \"Archer\": stats_of: no unit \"Nobody\""},
+        // A new row whose block fails at any field is taken back whole.
+        {"unit 'New' { based_on = 'Archer', mHitPoints = 'x' }",
+         "unit \"New\": hit_points takes a number"},
+        {"unit 'New' { based_on = 'Archer', mHitPoints = 5, mFamily = {} }",
+         "unit \"New\": mFamily is one value, not a list"},
+        {"unit 'New' { based_on = 'Archer', epoch = unit('Galley'), mHitPoints = 5 }",
+         "unit \"New\": epoch: an epoch is given as itself, as vh.epochs.bronze"},
+        {"unit 'New' { based_on = 'Archer', stats_of = 'Nobody', mHitPoints = 5 }",
+         "unit \"New\": stats_of: no unit \"Nobody\""},
+    };
+    for (const auto& [script, text] : cases) {
+        EXPECT_EQ(RunScript(script), text) << script;
+        EXPECT_EQ(Images(), before) << script;
+    }
+}
+
+TEST_F(VHModScriptDataTest, StatsOfCopiesAnotherUnitsStatisticsAndLogsTheCount)
+{
+    VHModTable& objects = Table("dbobjects");
+    ASSERT_EQ(RunScript("local made = unit 'Boat' { based_on = 'Archer', stats_of = 'Galley', "
+                        "mFamily = 7 }\n"),
+              "");
+    ASSERT_EQ(objects.mRows.size(), 3u);
+    EXPECT_EQ(VHModNumberOf(objects, 2, "mHitPoints"), 300);
+    EXPECT_EQ(VHModNumberOf(objects, 2, "mFamily"), 7)
+        << "the block's fields go over the copied ones";
+    const std::vector<std::string> log = LogLines();
+    bool found = false;
+    for (const std::string& line : log)
+        found = found || line.rfind("M1: unit \"Boat\" takes the stats of Galley (", 0) == 0;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(VHModScriptDataTest, ARowObjectFollowsItsRowBySerialAndRefusesOnceRemoved)
+{
+    ASSERT_EQ(RunScript("local galley = unit('Galley')\n"
+                        "local first = unit 'First' { based_on = 'Archer' }\n"
+                        "vh.log(galley.mName, galley:index())\n"
+                        "galley:remove()\n"
+                        "vh.log(pcall(function() return galley.mHitPoints end))\n"
+                        "vh.log(unit:count())\n"),
+              "");
+    const std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said[0], "Galley\t1");
+    EXPECT_NE(said[1].find("false\t"), std::string::npos);
+    EXPECT_NE(said[1].find("dbobjects: this row was removed"), std::string::npos) << said[1];
+}
+
+TEST_F(VHModScriptDataTest, FieldsAreReadAndWrittenByTheirRules)
+{
+    VHModTable& objects = Table("dbobjects");
+    const std::pair<const char*, const char*> refused[] = {
+        {"unit('Archer').mHitPoints = nil",
+         "unit \"Archer\": mHitPoints is a number, true / false or a text, not a nil"},
+        {"unit('Archer').mHitPoints = 'many'", "unit \"Archer\": hit_points takes a number"},
+        {"unit('Archer').mEpoch = 2",
+         "unit \"Archer\": a unit's epoch is an epoch: write epoch = an epoch, or nil for none"},
+        {"local x = unit('Archer').mEpoch", "a unit's epoch is an epoch: read epoch"},
+        {"unit('Archer').roles = 'farm'",
+         "unit \"Archer\": roles is a list of role names, { \"farm\", ... }"},
+        {"unit('Archer').roles = { 'no_such_role' }",
+         "unit \"Archer\": there is no role \"no_such_role\""},
+        {"technology('tech1000').mPrerequisite1 = 5",
+         "technology \"tech1000\": a tech's prerequisites are one list: write prerequisites = { "
+         "... }"},
+        {"technology('tech1000').mObsoleteEpoch = 5",
+         "technology \"tech1000\": the epoch a tech is obsolete from is an epoch: write obsolete "
+         "= an epoch, or nil for never"},
+        {"technology('tech1000').prerequisites = { 'nothing' }",
+         "technology \"tech1000\": there is no technology \"nothing\" to be a prerequisite"},
+        {"technology('tech1000').prerequisites = { 2 }",
+         "technology \"tech1000\": 2 is an epoch, which is no prerequisite: a tech is available "
+         "from its own epoch on (epoch = vh.epochs.bronze)"},
+        {"vh.epochs['1_age'].prerequisites = { 1, 2, 3, 4, 5 }",
+         "technology \"Epoch 1 Age\": an epoch has 4 prerequisites at most"},
+        {"vh.epochs['1_age'].mNextEpoch = 3",
+         "technology \"Epoch 1 Age\": an epoch's place is set with epoch:after(other), "
+         "epoch:before(other) or epoch:remove()"},
+        {"technology('tech1001').mID = 1000",
+         "technology \"tech1001\": id 1000 is technology \"tech1000\"'s: a technology's id is its "
+         "own"},
+    };
+    Table("dbtechtree");
+    const std::map<std::string, std::vector<uint8_t>> all = Images();
+    for (const auto& [script, text] : refused) {
+        EXPECT_EQ(RunScript(script), text) << script;
+        EXPECT_EQ(Images(), all) << script;
+    }
+    const long placed = Table("dbtechtree").FindRow("tech3000");
+    ASSERT_EQ(RunScript("local a = unit('Archer')\n"
+                        "a.hit_points = 77\n"
+                        "a.epoch = vh.epochs['4_age']\n"
+                        "vh.log(a.mHitPoints, a.epoch:name())\n"
+                        "a.epoch = nil\n"
+                        "vh.log(a.epoch)\n"
+                        "local t = technology('tech3000')\n"
+                        "vh.log(table.concat(t.prerequisites, ','))\n"
+                        "t.prerequisites = { 'tech1001', 2000 }\n"
+                        "vh.log(table.concat(t.prerequisites, ','), t.epoch:name())\n"
+                        "t.obsolete = vh.epochs['5_age']\n"
+                        "vh.log(t.obsolete:name())\n"
+                        "t.obsolete = nil\n"
+                        "vh.log(t.obsolete)\n"
+                        "t.epoch = nil\n"
+                        "vh.log(t.epoch, t:index())\n"
+                        "t.epoch = vh.epochs['1_age']\n"
+                        "vh.log(t.epoch:name())\n"),
+              "");
+    EXPECT_EQ(Said(), (std::vector<std::string>{"77\t4_age", "nil", "2000,2001", "1001,2000\t2_age",
+                                                "5_age", "nil", "nil\t" + std::to_string(placed),
+                                                "1_age"}));
+    EXPECT_EQ(VHModNumberOf(objects, 0, "mHitPoints"), 77);
+    VHModTable& tech = Table("dbtechtree");
+    const long moved = tech.FindRow("tech3000");
+    ASSERT_GE(moved, 0);
+    EXPECT_EQ(tech.GetRowName(tech.FindGroupHead(static_cast<size_t>(moved))), "Epoch 1 Age")
+        << "giving a technology an epoch moves it into the epoch's group";
+    EXPECT_EQ(tech.mRows[static_cast<size_t>(moved)].mOwnList, (std::vector<int64_t>{1001, 2000}));
+}
+
+TEST_F(VHModScriptDataTest, AStringFieldIsWrittenAndReadByItsKey)
+{
+    const long id = VHModFindString("prehistoric_age");
+    ASSERT_GT(id, 0);
+    VHModTable& resources = Table("dbstartingresources");
+    ASSERT_EQ(RunScript("local low = starting_resources('low')\n"
+                        "low.mNameID = 'Prehistoric_Age'\n"
+                        "vh.log(low.mNameID, low.name_id)\n"),
+              "");
+    EXPECT_EQ(Said().back(), "prehistoric_age\tprehistoric_age");
+    EXPECT_EQ(VHModNumberOf(resources, 0, "mNameID"), id);
+    const std::string number = std::to_string(id);
+    const std::pair<std::string, std::string> refused[] = {
+        {"starting_resources('low').name_id = " + number,
+         "starting_resources \"low\": name_id holds a string: write its key, "
+         "\"prehistoric_age\", not its id"},
+        {"starting_resources('low').mNameID = 'no_such_key'",
+         "starting_resources \"low\": mNameID: there is no string \"no_such_key\" (a mod's new "
+         "string is given in its Strings file or with vh.text)"},
+    };
+    for (const auto& [script, text] : refused)
+        EXPECT_EQ(RunScript(script), text) << script;
+    ASSERT_EQ(RunScript("local high = starting_resources('high')\n"
+                        "high.mNameID = 0\n"
+                        "vh.log(high.mNameID)\n"),
+              "");
+    EXPECT_EQ(Said().back(), "0") << "a number without a key is stored";
+}
+
+TEST_F(VHModScriptDataTest, RolesGoByTheUnitTypeAndATypeWithScriptRolesIsNoOtherUnits)
+{
+    VHModTable& objects = Table("dbobjects");
+    ASSERT_EQ(VHModNumberOf(objects, 0, "mUnitType"), VHModNumberOf(objects, 1, "mUnitType"));
+    const std::string shared = "{ '" + std::string(kUnitRoleNames[0]) + "', '" + kUnitRoleNames[1] +
+                               "', '" + kUnitRoleNames[2] + "' }";
+    EXPECT_EQ(RunScript("unit('Archer').roles = " + shared),
+              "unit \"Archer\": its unit type is also unit \"Galley\"'s, which has other roles, "
+              "and they go by the unit type: give it a unit type of its own");
+    ASSERT_EQ(RunScript("local archer = unit('Archer')\n"
+                        "archer { mUnitType = 900, roles = " +
+                        shared +
+                        " }\n"
+                        "vh.log(table.concat(archer.roles, ','))\n"),
+              "");
+    EXPECT_EQ(Said().back(),
+              std::string(kUnitRoleNames[0]) + "," + kUnitRoleNames[1] + "," + kUnitRoleNames[2]);
+    EXPECT_EQ(VHUnitRolesOf(900, VHModNumberOf(objects, 0, "mCategory")), uint64_t{7});
+    EXPECT_EQ(RunScript("unit('Archer').mUnitType = 901"),
+              "unit \"Archer\": its roles were set, and they go by its unit type: give it its "
+              "unit type before its roles");
+    EXPECT_EQ(RunScript("unit('Galley').mUnitType = 900"),
+              "unit \"Galley\": its unit type would be one whose roles a script set on another "
+              "unit, and they go by its unit type: give it a unit type of its own");
+    EXPECT_EQ(VHModNumberOf(objects, 0, "mUnitType"), 900);
+}
+
+TEST_F(VHModScriptDataTest, ListsGrowShrinkAndWriteOnePlaceAndARefusedWriteUndoesItself)
+{
+    VHModTable& graphics = Table("dbgraphics");
+    const long count = graphics.GetFieldCount(0, "mTextureNames");
+    ASSERT_GE(count, 2) << "a field of several values";
+    ASSERT_EQ(RunScript("local g = graphic('knight')\n"
+                        "local names = g.mTextureNames\n"
+                        "vh.log(#names, names[1])\n"
+                        "names[2] = 'second.tga'\n"
+                        "vh.log(names[2], g.mTextureNames[2])\n"),
+              "");
+    EXPECT_EQ(Said(), (std::vector<std::string>{std::to_string(count) + "\tknight.tga",
+                                                "second.tga\tsecond.tga"}));
+    const std::map<std::string, std::vector<uint8_t>> before = Images();
+    const std::pair<std::string, std::string> refused[] = {
+        {"local x = graphic('knight').mTextureNames[" + std::to_string(count + 1) + "]",
+         "graphic \"Knight\": texture_names has " + std::to_string(count) +
+             " value(s), there is no " + std::to_string(count + 1) + "."},
+        {"graphic('knight').mTextureNames:append(3)", "graphic \"Knight\": "},
+        {"graphic('knight').mTextureNames = 'one'",
+         "graphic \"Knight\": mTextureNames holds " + std::to_string(count) +
+             " values: write them as a list, mTextureNames = { ... }, or one, mTextureNames[1] = "
+             "..."},
+        // The first place is written, the second refused: the first is put back.
+        {"graphic('knight').mTextureNames = { 'a.tga', 5 }",
+         "graphic \"Knight\": texture_names takes a text"},
+        {"graphic('knight').mTextureNames = { 'a.tga', {} }",
+         "graphic \"Knight\": mTextureNames is a number, true / false or a text, not a table"},
+    };
+    for (const auto& [script, text] : refused) {
+        const std::string error = RunScript(script);
+        EXPECT_EQ(error.substr(0, text.size()), text) << script;
+        EXPECT_FALSE(error.empty()) << script;
+        EXPECT_EQ(Images(), before) << script;
+    }
+}
+
+TEST_F(VHModScriptDataTest, EpochsAreFoundAddedPlacedAndRemovedAndTheChainStaysWhole)
+{
+    VHModTable& tech = Table("dbtechtree");
+    Table("dbobjects");
+    const long count = static_cast<long>(tech.CountGroups());
+    const std::map<std::string, std::vector<uint8_t>> before = Images();
+    const std::pair<const char*, const char*> refused[] = {
+        {"local e = vh.epochs.bronze", "there is no epoch bronze"},
+        {"vh.epochs.add('Iron', 'Iron')",
+         "an epoch's internal name is lower-case letters, digits and underscores: \"Iron\" is "
+         "not"},
+        {"vh.epochs.add('epoch_iron', 'Iron')",
+         "an epoch's internal name is lower-case letters, digits and underscores: \"epoch_iron\" "
+         "is not"},
+        {"vh.epochs.add('1_age', 'Again', { from = vh.epochs['1_age'] })",
+         "there is an epoch 1_age already"},
+        {"vh.epochs.add('iron', 'Iron')",
+         "a new epoch is made from another: { after = epoch }, { before = epoch } or { from = "
+         "epoch }"},
+        {"vh.epochs.add('iron', 'Iron', { after = unit('Archer') })",
+         "an epoch is given as itself, as vh.epochs.bronze"},
+        {"vh.epochs['1_age']:after(vh.epochs['1_age'])",
+         "an epoch is not put after or before itself"},
+        {"vh.epochs['1_age']:after(unit('Archer'))",
+         "an epoch is given as itself, as vh.epochs.bronze"},
+    };
+    for (const auto& [script, text] : refused) {
+        EXPECT_EQ(RunScript(script), text) << script;
+        EXPECT_EQ(Images(), before) << script;
+    }
+    ASSERT_EQ(RunScript("local last = vh.epochs['13_age']\n"
+                        "local t = technology('tech1001')\n"
+                        "t.obsolete = nil\n"
+                        "local iron = vh.epochs.add('iron_age', 'Iron Age', { after = last })\n"
+                        "vh.log(iron:name(), iron.title, iron.next, last.next:name(), "
+                        "t.obsolete)\n"
+                        "local dawn = vh.epochs.add('dawn', 'Dawn', { before = vh.epochs['0_age'] "
+                        "})\n"
+                        "vh.log(dawn.next:name(), dawn.title)\n"
+                        "local loose = vh.epochs.add('loose', 'Loose', { from = last })\n"
+                        "vh.log(loose.next, loose.title)\n"
+                        "vh.epochs['5_age']:after(vh.epochs['1_age'])\n"
+                        "vh.epochs['7_age']:remove()\n"
+                        "local names, e = {}, dawn\n"
+                        "while e do names[#names + 1] = e:name(); e = e.next end\n"
+                        "vh.log(table.concat(names, ','))\n"),
+              "");
+    EXPECT_EQ(Said(),
+              (std::vector<std::string>{
+                  "iron_age\tIron Age\tnil\tiron_age\tnil", "0_age\tDawn", "nil\tLoose",
+                  "dawn,0_age,1_age,5_age,2_age,3_age,4_age,6_age,8_age,9_age,10_age,11_age,12_"
+                  "age,13_age,iron_age"}));
+    EXPECT_EQ(tech.CountGroups(), static_cast<size_t>(count + 3));
+    EXPECT_EQ(gModDatabase.mFirstEpoch, count + 1) << "dawn is first";
+    EXPECT_EQ(gModDatabase.mEpochNames.at(count), "Iron Age");
+    // Every technology's obsolete epoch names an epoch or the never value of the final count.
+    std::set<long> ids;
+    for (size_t k = 0; k < tech.mRows.size(); ++k)
+        if (tech.FindGroupHead(k) == k)
+            ids.insert(VHModNumberOf(tech, k, "mID"));
+    const long never = static_cast<long>(tech.CountGroups());
+    for (size_t k = 0; k < tech.mRows.size(); ++k) {
+        const long obsolete = VHModNumberOf(tech, k, "mObsoleteEpoch");
+        EXPECT_TRUE(ids.count(obsolete) != 0 || obsolete == never)
+            << tech.GetRowName(k) << " " << obsolete;
+    }
+    EXPECT_EQ(VHModNumberOf(tech, static_cast<size_t>(tech.FindRow("tech1001")), "mObsoleteEpoch"),
+              never)
+        << "never moved on with each added epoch";
+    // A chain of one: its only epoch stays.
+    EXPECT_EQ(RunScript("local e = vh.epochs['0_age']\n"
+                        "local n = vh.epochs.dawn\n"
+                        "while n do local next = n.next; n:remove(); n = next end\n"),
+              "the chain's only epoch stays in it");
+}
+
+TEST_F(VHModScriptDataTest, ChangesAreMadeOnlyInTheFirstRunAndReadsWorkInHandlers)
+{
+    ASSERT_EQ(RunScript("kept = unit('Archer')\n"
+                        "function read() vh.log(kept.mHitPoints) end\n"
+                        "function write() kept.mHitPoints = 1 end\n"
+                        "function remove() kept:remove() end\n"
+                        "function block() kept { mHitPoints = 1 } end\n"),
+              "");
+    const std::pair<const char*, const char*> calls[] = {
+        {"read", "M1: 45"},
+        {"write", "a field written from the handler of tick: only while the mod's scripts first "
+                  "run"},
+        {"remove",
+         "thing:remove() from the handler of tick: only while the mod's scripts first run"},
+        {"block", "a block from the handler of tick: only while the mod's scripts first run"},
+    };
+    for (const auto& [function, text] : calls) {
+        VHModHandler handler;
+        ASSERT_TRUE(VHModFindScriptFunction("id.M1", function, handler));
+        VHModScriptCall call;
+        VHModCallScript(handler, "tick", call);
+        const std::vector<std::string> log = LogLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find(text), std::string::npos) << log.back();
+    }
+    EXPECT_EQ(VHModNumberOf(Table("dbobjects"), 0, "mHitPoints"), 45);
+}
+
+} // namespace
