@@ -3646,10 +3646,13 @@ singleplayer)
     press 4 26 10
     wait_for_state "$state" "^stack 12 6 26 2$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a set-up of one player was not refused"; }
+    # The state is kept while the program runs: the end's signal quits the program in order, and
+    # a fixture pass after the simulation is gone writes a state without one (game ms -1).
+    cp "$state" "$folder/refused-state"
     end_game
     in_window "$folder"
-    grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" ||
-        { cat "$state" >&2; fail "a refused set-up started a game"; }
+    grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$folder/refused-state" ||
+        { cat "$folder/refused-state" >&2; fail "a refused set-up started a game"; }
     # The refusal's message box came after Start, and the loading screen never opened.
     road_holds "$folder" "push 12,push 6,push 26,${start_step}push 2" ||
         { road "$folder" >&2; fail "the refused set-up's screens came in another order"; }
