@@ -413,6 +413,11 @@ std::string DemoUnitClasses()
     // of them loses (without such a class every player would lose on the first tick).
     for (const char* const vital : {"towncentre", "citizen", "soldier", "archer"})
         AddRowFields(table, vital, "  mIsVital: 1\n");
+    // Each of the demo's people counts one toward its player's population (a class's population
+    // cost is its transport size); buildings count none.
+    for (const char* const person : {"citizen", "soldier", "archer", "priest"})
+        if (!HasRowField(table, person, "mTransportSize"))
+            AddRowFields(table, person, "  mTransportSize: 1\n");
     // The starting units' selection sounds are the demo's own tone (the other sounds of a class
     // stay on the table's first row, the click).
     const std::string row = std::to_string(VHDataRootSounds::kSelectRow);

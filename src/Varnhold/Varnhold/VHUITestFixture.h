@@ -131,6 +131,9 @@ struct VHUITestGameState
         unsigned long mResult = 0;
         long mPopulation = 0;
         long mVictory = 0;
+        long mPopulationLimit = 0;
+        // Food, wood, stone, gold and iron, as the status line shows them.
+        long long mResources[5] = {};
     };
     std::vector<Player> mPlayers;
     // The local player's civilization: its points left and their maximum, how many upgrades it

@@ -144,8 +144,8 @@ VHUITestGameState TwoPlayerGame()
     state.mPlayerSlots = 3;
     state.mHasMap = 1;
     state.mLocalPlayer = 1;
-    state.mPlayers.push_back({1, 0, 0, 12, 0});
-    state.mPlayers.push_back({2, 1, 2, 3, 0});
+    state.mPlayers.push_back({1, 0, 0, 12, 0, 200, {1000, 900, 800, 75, 0}});
+    state.mPlayers.push_back({2, 1, 2, 3, 0, 200, {}});
     state.mCivilization = {true, 40, 100, 2, "Nord|men"};
     state.mSelected = {16777217, 16777219};
     state.mUnits.push_back({16777216, "towncentre", 36, 42, 202, 24});
@@ -218,8 +218,10 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
                   "kind 6 0\n"
                   "list 6 sel -1 lines 3 one|two|three\n"
                   "game ms 12500 ticks 250 over 0 players 3 map 1 local 1\n"
-                  "player 1 observer 0 result 0 population 12 victory 0\n"
-                  "player 2 observer 1 result 2 population 3 victory 0\n"
+                  "player 1 observer 0 result 0 population 12 victory 0 limit 200 resources 1000 "
+                  "900 800 75 0\n"
+                  "player 2 observer 1 result 2 population 3 victory 0 limit 200 resources 0 0 0 "
+                  "0 0\n"
                   "civilization points 40 of 100 upgrades 2 name Nord\\x7cmen\n"
                   "selected 16777217 16777219\n"
                   "unit 16777216 class towncentre tile 36 42 screen 202 24\n"

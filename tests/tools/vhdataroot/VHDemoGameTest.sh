@@ -228,7 +228,9 @@
 #   VHDemoGameTest.sh panel <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter)
 #       played through the fixture's clicks on the unit panel of the game screen's form: the
-#       status line shows the player's resources and population as numbers; a click
+#       status line shows the player's stocks of food, wood, stone, gold and iron and its
+#       population (one for each of its people) over its limit, and follows them when the
+#       training takes its gold and the citizen comes out; a click
 #       on the town centre selects it and shows its production buttons, a click on the first
 #       (train citizen) sends the production order (a research message of the town centre and
 #       that technology) and a new citizen of the player comes out; a click on a citizen shows
@@ -574,6 +576,29 @@ game_ms() {
 # screen point.
 units() {
     awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
+}
+
+# Writes the awk program $1 that passes a state of the fixture (its file the input) showing the
+# local player's status in the status line along the top of the view: its stocks of food, wood,
+# stone, gold and iron in labels 6 to 10 and its population over its limit in label 24, its
+# population one for each of its people (citizens, swordsmen, archers and priests); with the
+# variable "before", a status printed before, the one shown must differ from it. The status
+# shown is printed ("food wood stone gold iron population/limit"). A program, not a function:
+# the waits run their conditions in a shell of their own.
+status_program() {
+    cat >"$1" <<'EOF'
+$1 == "label" && (($2 >= 6 && $2 <= 10) || $2 == 24) { shown[$2] = $4 }
+$1 == "game" { local = $NF }
+$1 == "player" { stocks[$2] = $14 " " $15 " " $16 " " $17 " " $18; people[$2] = $8 "/" $12 }
+$1 == "unit" && ($4 == "citizen" || $4 == "soldier" || $4 == "archer" || $4 == "priest") { n++ }
+END {
+    status = shown[6] " " shown[7] " " shown[8] " " shown[9] " " shown[10] " " shown[24]
+    split(people[local], count, "/")
+    if (status != stocks[local] " " people[local] || count[1] != n + 0 || status == before)
+        exit 1
+    print status
+}
+EOF
 }
 
 # The game point of the middle of production slot $1 of the panel: slot s in column s % 24 and
@@ -3356,14 +3381,12 @@ panel)
         wait_for_frames 2
     }
     units >"$folder/first"
-    # The status line along the top of the view shows the player's five resources (labels 6 to
-    # 10) and its population (label 24) as numbers, the population as its count over its cap.
-    for control in 6 7 8 9 10; do
-        wait_for_state "$state" "^label $control text [0-9][0-9]*$" "$folder/ready" ||
-            { end_game; grep '^label' "$state" >&2; fail "the status line's label $control shows no resource"; }
-    done
-    wait_for_state "$state" "^label 24 text [0-9][0-9]*/[0-9][0-9]*$" "$folder/ready" ||
-        { end_game; grep '^label' "$state" >&2; fail "the status line shows no population"; }
+    # The status line along the top of the view shows the player's five stocks and its population
+    # over its limit, one for each of its starting people.
+    status_program "$folder/status.awk"
+    wait_until "awk -f '$folder/status.awk' '$state' >'$folder/status'" "$state" "$folder/ready" ||
+        { end_game; grep '^label\|^player\|^game' "$state" >&2; fail "the status line does not show the player's stocks and population"; }
+    status=$(cat "$folder/status")
     # The town centre, clicked, is selected.
     pick towncentre
     centre=$picked
@@ -3378,6 +3401,11 @@ panel)
         \$1 == \"unit\" && \$4 == \"citizen\" && !(\$2 in old) { found = 1 }
         END { exit !found }' '$folder/first' '$state'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/first" "$state" >&2; fail "no new citizen came out of the town centre"; }
+    # The training's gold and the new citizen change the status line, which follows them.
+    wait_until "awk -v before='$status' -f '$folder/status.awk' '$state' >'$folder/status'" "$state" \
+        "$folder/ready" ||
+        { end_game; grep '^label\|^player\|^game' "$state" >&2; fail "the status line stays at $status"; }
+    trained=$(cat "$folder/status")
     # A citizen in view, clicked at its point, is selected and shows its build buttons; the
     # watchtower's enters placement.
     pick citizen
@@ -3413,7 +3441,7 @@ panel)
     cut -d ' ' -f 1-6 "$folder/replayed/sync.log" >"$folder/replayed.cut"
     cmp -s "$folder/windowed.cut" "$folder/replayed.cut" ||
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
-    echo "panel: town centre $centre trained a citizen, citizen $citizen placed a watchtower at $placed_at; the record replayed gives the same sync log"
+    echo "panel: the status line showed $status, then $trained; town centre $centre trained a citizen, citizen $citizen placed a watchtower at $placed_at; the record replayed gives the same sync log"
     ;;
 singleplayer)
     # With a fourth argument "windowed" the screens and the game are drawn in a window of the X
