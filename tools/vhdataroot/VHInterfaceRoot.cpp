@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "VHControlTexts.h"
 #include "VHDbDataRoot.h"
 #include "VHDbTestPacker.h"
 #include "VHInterfaceTextures.h"
@@ -713,6 +714,9 @@ Table Controls()
         table.mRows.push_back(row);
     for (const Row& row : CampaignEditorControls())
         table.mRows.push_back(row);
+    // The texts that the player reads on the screens' controls, in places that fit them.
+    for (Row& row : table.mRows)
+        VHControlTexts::Apply(row);
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
                      static_cast<unsigned>(kControlRows));

@@ -275,6 +275,12 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             if (control->GetBounds(left, top, right, bottom))
                 std::fprintf(file, "rect %lu %ld %ld %ld %ld\n", index, left, top, right, bottom);
         }
+        std::string caption;
+        long width = 0;
+        long room = 0;
+        if (control->GetCaption(caption, width, room))
+            std::fprintf(file, "caption %lu width %ld room %ld text %s\n", index, width, room,
+                         VHUITestEscapeEntry(caption).c_str());
         if (kind == VHUITestControlKind::kRadioButton)
             std::fprintf(file, "radio %lu id %lu\n", index, control->GetID());
         std::vector<unsigned long long> units;

@@ -65,6 +65,16 @@ public:
     // be typed).
     virtual std::string GetText() const { return {}; }
     virtual bool Type(const std::string&) { return false; }
+    // Buttons and single-line labels: the text the player reads on the control, its width in
+    // the control's font and the width the control gives its text, in pixels (false for a
+    // control that shows no such text).
+    virtual bool GetCaption(std::string& text, long& width, long& room) const
+    {
+        (void)text;
+        (void)width;
+        (void)room;
+        return false;
+    }
     // The game's controls that show units (the unit icon bar, the portrait, the saved-group
     // buttons' pictures): the ids of the units shown, in order (false for a control that shows
     // none by its kind).

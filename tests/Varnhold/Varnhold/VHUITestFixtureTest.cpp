@@ -55,6 +55,13 @@ public:
         mText += text;
         return true;
     }
+    bool GetCaption(std::string& text, long& width, long& room) const override
+    {
+        text = mCaption;
+        width = mCaptionWidth;
+        room = mCaptionRoom;
+        return mHasCaption;
+    }
 
     VHUITestControlKind mKind;
     unsigned long mID;
@@ -68,6 +75,10 @@ public:
     bool mChecked = false;
     unsigned long mToolkitKind = 0;
     std::string mText;
+    bool mHasCaption = false;
+    std::string mCaption;
+    long mCaptionWidth = 0;
+    long mCaptionRoom = 0;
 };
 
 // A form manager with a stack of form ids; the top form's controls by index (gaps allowed).
@@ -243,6 +254,37 @@ TEST(VHUITestFixtureTest, ATextLabelShowsItsTextEscapedAndAnEmptyOneItsLine)
     EXPECT_NE(state.find("\nkind 0 0\nlabel 0 text Hold\\x0athe ford\nkind 2 0\nlabel 2 text \n"),
               std::string::npos)
         << state;
+}
+
+TEST(VHUITestFixtureTest, AButtonsAndALabelsTextsShowWithTheirWidthsAndTheirControlsRoom)
+{
+    TestFolder folder("ui-captions");
+    FakeForms forms;
+    forms.mStack = {12};
+    forms.mControlCount = 3;
+    FakeControl& button =
+        forms.Add(0, std::make_unique<FakeControl>(VHUITestControlKind::kOther, 0, true));
+    button.mHasCaption = true;
+    button.mCaption = "Exit|Game";
+    button.mCaptionWidth = 71;
+    button.mCaptionRoom = 118;
+    FakeControl& label =
+        forms.Add(1, std::make_unique<FakeControl>(VHUITestControlKind::kTextLabel, 0, false));
+    label.mHasCaption = true;
+    label.mCaption = "Name";
+    label.mCaptionWidth = 40;
+    label.mCaptionRoom = 16;
+    // A control without a text of its own writes no caption line.
+    forms.Add(2, std::make_unique<FakeControl>(VHUITestControlKind::kCheckBox, 0, false));
+    VHUITestFixture fixture(folder.Path(), forms, NoGame);
+    fixture.Pass();
+    const std::string state = ReadAll(folder.File("ui-state.txt"));
+    EXPECT_NE(state.find("\ncaption 0 width 71 room 118 text Exit\\x7cGame\n"), std::string::npos)
+        << state;
+    EXPECT_NE(state.find("\nkind 1 0\ncaption 1 width 40 room 16 text Name\nlabel 1 text \n"),
+              std::string::npos)
+        << state;
+    EXPECT_EQ(state.find("caption 2"), std::string::npos) << state;
 }
 
 TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)

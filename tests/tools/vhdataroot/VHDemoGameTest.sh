@@ -237,6 +237,12 @@
 #       its build buttons, a click on the watchtower's enters placement, and a click on open
 #       ground places it (a build message), after which a watchtower of the player stands on the
 #       map. The record replayed by a headless run gives the same sync log;
+#   VHDemoGameTest.sh texts <program> <generator> <folder>
+#       the menus in a 640 x 480 window of the X display (skipped without one or without a WebGPU
+#       adapter), walked through the fixture: on the main screen, the single-player screen, the
+#       game tools and editors menus every text the player reads names its control's purpose
+#       (none reads "OK") and fits its control, and so do the game-setup screen's Start, Cancel
+#       and notice of the players it waits for;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -2529,6 +2535,67 @@ editors)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "editors: the game tools and editors menus open over the main screen and go back"
+    ;;
+texts)
+    program="$1" generator="$2" folder="$3"
+    windowed_fixture_root
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 200 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # Waits until form $1 is on top and its controls of the slots $2 show the texts $3 (slots and
+    # texts parted by "|", in the same order); then every text of those slots, or of all its
+    # controls when $2 is "all", must fit its control and none may read "OK".
+    captions() {
+        wait_until "awk -v want=$1 -v slots='$2' -v texts='$3' -f '$folder/captions.awk' '$state'" "$state" \
+            "$folder/ready" ||
+            { end_game; grep '^form\|^caption' "$state" >&2; fail "form $1 does not show the texts $3 in its slots $2"; }
+        awk -v slots="$2" '$1 == "caption" && (slots == "all" || index("|" slots "|", "|" $2 "|")) {
+            text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* text /, "", text)
+            if (text == "OK") { print "control " $2 " reads OK"; bad = 1 }
+            if ($4 > $6) { print "the text \"" text "\" of control " $2 " is " $4 " pixels wide in " $6; bad = 1 }
+        }
+        END { exit bad }' "$state" >&2 || { end_game; fail "form $1's texts do not fit or read OK"; }
+        [ "$2" = all ] || checked="$checked $1"
+    }
+    cat >"$folder/captions.awk" <<'EOF'
+$1 == "form" { form = $2 }
+$1 == "caption" { text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* text /, "", text); shown[$2] = text }
+END {
+    if (form != want)
+        exit 1
+    n = split(texts, wanted, "|")
+    split(slots == "all" ? "" : slots, at, "|")
+    for (i = 1; i <= n; i++)
+        if (!((slots == "all" ? i - 1 : at[i]) in shown) || shown[slots == "all" ? i - 1 : at[i]] != wanted[i])
+            exit 1
+}
+EOF
+    checked=""
+    captions 12 "1|0" "Single Player|Exit Game"
+    captions 12 all ""
+    step=0
+    for pair in "click 12 1|12 6|6|1|2|Random Map|Main Menu" "click 6 2|12|||" "event 186|12 9|9|1|2|3|Scenario Editor|Editors|Back" \
+        "click 9 2|12 9 24|24|1|2|Civilization Builder Tool|Back" "click 24 2|12 9|||" "click 9 3|12|||" \
+        "click 12 1|12 6|||" "click 6 1|12 6 26|26|10|11|273|Start|Cancel|Waiting for players..."; do
+        step=$((step + 1))
+        action=${pair%%|*} rest=${pair#*|}
+        stack=${rest%%|*} rest=${rest#*|}
+        form=${rest%%|*} rest=${rest#*|}
+        command_line "$step $action"
+        wait_for_state "$state" "^stack $stack\$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "'$action' did not lead to the stack $stack"; }
+        [ -n "$form" ] || continue
+        # The slots, then as many texts.
+        count=$(printf '%s' "$rest" | awk -F '|' '{ print NF / 2 }')
+        slots=$(printf '%s' "$rest" | cut -d '|' -f "1-$count")
+        texts=$(printf '%s' "$rest" | cut -d '|' -f "$((count + 1))-")
+        captions "$form" "$slots" "$texts"
+        [ "$form" = 26 ] || captions "$form" all ""
+    done
+    end_game
+    echo "texts: forms$checked show their purposes' texts, each within its control"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
