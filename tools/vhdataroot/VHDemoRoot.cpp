@@ -1,4 +1,6 @@
 #include "VHDemoRoot.h"
+
+#include "VHDemoButtonIcons.h"
 #include "VHDemoFigures.h"
 #include "VHDemoModels.h"
 #include "VHDemoTextures.h"
@@ -797,9 +799,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("db/dbtechtree.yaml", DemoTechTree());
     root.WriteData("db/dbbuttons.csv", DemoButtonRows());
-    root.WriteData("textures/buttons.tga",
-                   VHInterfaceRoot::CellTarga(kDemoButtonColumns, kDemoButtonRows, kDemoButtonCell,
-                                              kDemoButtonCell, kDemoButtonSeed));
+    root.WriteData("textures/buttons.tga", DemoButtonAtlas());
     if (!WriteDemoBehaviorRows(root)) {
         error = "the synthetic root lacks the computer-player rows the demo changes";
         return false;

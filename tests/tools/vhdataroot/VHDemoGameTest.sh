@@ -228,6 +228,7 @@
 #   VHDemoGameTest.sh panel <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter)
 #       played through the fixture's clicks on the unit panel of the game screen's form: the
+#       town centre's production buttons show their icons, each its own picture; the
 #       status line shows the player's stocks of food, wood, stone, gold and iron and its
 #       population (one for each of its people) over its limit, and follows them when the
 #       training takes its gold and the citizen comes out; a click
@@ -605,6 +606,36 @@ END {
     print status
 }
 EOF
+}
+
+# Whether the production buttons of the slots $2 and after in the frame $1 each show a picture:
+# of 25 points over the middle of its cell (its place as production_point has it, scaled to the
+# frame's size) some differ from others by more than 50 in a colour channel, where a button of
+# one flat colour would show one; and no two of the buttons show the same picture.
+icons_shown() {
+    icons_frame=$1
+    shift
+    size=$(python3 "$(dirname "$0")/VHPNGPixels.py" "$icons_frame" | head -n 1)
+    points=$(for s in "$@"; do
+        awk -v s="$s" -v size="$size" 'BEGIN { split(size, wh, " ")
+            left = wh[1] * (0.16 + 0.7 * (s % 24) / 24); width = wh[1] * 0.7 / 24
+            top = wh[2] * (0.86 + 0.14 * int(s / 24) / 4); height = wh[2] * 0.14 / 4
+            for (j = 0; j < 5; j++) for (i = 0; i < 5; i++)
+                printf "%d,%d ", left + width * (0.2 + 0.15 * i), top + height * (0.2 + 0.15 * j) }'
+    done)
+    python3 "$(dirname "$0")/VHPNGPixels.py" "$icons_frame" $points | tail -n +2 | python3 -c '
+import sys
+pixels = [[int(line[k:k + 2], 16) for k in (0, 2, 4)] for line in sys.stdin.read().split()]
+buttons = [pixels[k:k + 25] for k in range(0, len(pixels), 25)]
+far = lambda a, b: max(abs(x - y) for x, y in zip(a, b)) > 50
+for n, points in enumerate(buttons):
+    if not any(far(a, b) for a in points for b in points):
+        sys.exit("button %d of the slots shows one flat colour" % n)
+for m in range(len(buttons)):
+    for n in range(m + 1, len(buttons)):
+        if not any(far(a, b) for a, b in zip(buttons[m], buttons[n])):
+            sys.exit("buttons %d and %d of the slots show the same picture" % (m, n))
+'
 }
 
 # The game point of the middle of production slot $1 of the panel: slot s in column s % 24 and
@@ -3457,6 +3488,13 @@ panel)
     # The town centre, clicked, is selected.
     pick towncentre
     centre=$picked
+    # Its production buttons show their icons: training a citizen and a swordsman each a picture
+    # of its own.
+    ui_command "frame"
+    frame="$folder/ui/frame-$number.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the town centre's panel written"; }
+    icons_shown "$frame" 0 1 || { end_game; fail "the town centre's production buttons show no icons (frame $frame)"; }
     # Its first production button trains a citizen: the order leaves as a research message (type
     # 82) of the town centre (its id little-endian after the header and the sequence byte) and the
     # training technology, and a citizen the player did not have comes out.
