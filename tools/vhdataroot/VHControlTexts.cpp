@@ -8,44 +8,10 @@ namespace VHControlTexts {
 
 namespace {
 
-// The built-in texts of the controls.
-constexpr long kOK = 30228;
-constexpr long kCancel = 30225;
-constexpr long kLoad = 7000;
-constexpr long kSave = 7001;
-constexpr long kDelete = 30306;
-constexpr long kRandomMap = 31258;
-constexpr long kWaitingForPlayers = 30606;
-constexpr long kCivilizationBuilder = 8537;
-constexpr long kSinglePlayer = 31950;
-constexpr long kExitGame = 31951;
-constexpr long kMainMenu = 31952;
-constexpr long kStart = 31953;
-constexpr long kReturnToGame = 31954;
-constexpr long kResign = 31955;
-constexpr long kPauseGame = 31956;
-constexpr long kRestartGame = 31957;
-constexpr long kPreviousMessages = 31958;
-constexpr long kLoadSavedGame = 31959;
-constexpr long kLoadScenario = 31960;
-constexpr long kSaveGame = 31961;
-constexpr long kGameBriefing = 31962;
-constexpr long kGameSettings = 31963;
-constexpr long kScenarioEditor = 31964;
-constexpr long kEditors = 31965;
-constexpr long kBack = 31966;
-
-// The forms, as the screens know them (the side screens' besides the interface root's).
+// The forms of the screens, as they know them.
 using VHInterfaceRoot::kMainScreenForm;
 using VHInterfaceRoot::kSetupForm;
 using VHInterfaceRoot::kSinglePlayerForm;
-constexpr long kSaveForm = 3;
-constexpr long kLoadForm = 4;
-constexpr long kSettingsForm = 5;
-constexpr long kGameToolsForm = 9;
-constexpr long kSinglePlayerLoadForm = 13;
-constexpr long kEditorsForm = 24;
-constexpr long kOptionsForm = 28;
 
 // A menu's buttons stand in one column across the middle of the screen, `line` lines below
 // `top`: wide enough for the longest of their texts in the body font.
@@ -72,45 +38,46 @@ std::string Fraction(double value)
 
 } // namespace
 
+// The texts by their built-in ids (the words the player reads in the comments).
 std::vector<ControlText> ControlTexts()
 {
     std::vector<ControlText> texts = {
-        // The main screen: Single Player above Exit Game, and the version text's label (which the
-        // screen fills), wide enough for the whole version.
-        MenuButton(kMainScreenForm, 1, kSinglePlayer, 0.64, 0),
-        MenuButton(kMainScreenForm, 0, kExitGame, 0.64, 2),
+        // The main screen: Single Player above Exit Game, the version text's label (which the
+        // screen fills) wide enough for the whole version, and its other label without a text.
+        MenuButton(kMainScreenForm, 1, 31950 /* Single Player */, 0.64, 0),
+        MenuButton(kMainScreenForm, 0, 31951 /* Exit Game */, 0.64, 2),
         {kMainScreenForm, 5, 0, 0.01, 0.93, 0.33, 0.99},
-        // Its other label shows no text of the table's (no text id).
         InPlace(kMainScreenForm, 8, 0),
-        // The single-player screen: Random Map above Main Menu.
-        MenuButton(kSinglePlayerForm, 1, kRandomMap, 0.4, 0),
-        MenuButton(kSinglePlayerForm, 2, kMainMenu, 0.4, 1),
-        // The game tools and the editors menus.
-        MenuButton(kGameToolsForm, 1, kScenarioEditor, 0.35, 0),
-        MenuButton(kGameToolsForm, 2, kEditors, 0.35, 1),
-        MenuButton(kGameToolsForm, 3, kBack, 0.35, 2),
-        MenuButton(kEditorsForm, 1, kCivilizationBuilder, 0.35, 0),
-        MenuButton(kEditorsForm, 2, kBack, 0.35, 1),
+        // The single-player screen.
+        MenuButton(kSinglePlayerForm, 1, 31258 /* Random Map */, 0.4, 0),
+        MenuButton(kSinglePlayerForm, 2, 31952 /* Main Menu */, 0.4, 1),
+        // The game tools menu (form 9) and the editors menu (form 24).
+        MenuButton(9, 1, 31964 /* Scenario Editor */, 0.35, 0),
+        MenuButton(9, 2, 31965 /* Editors */, 0.35, 1),
+        MenuButton(9, 3, 31966 /* Back */, 0.35, 2),
+        MenuButton(24, 1, 8537 /* Civilization Builder Tool */, 0.35, 0),
+        MenuButton(24, 2, 31966 /* Back */, 0.35, 1),
         // The game-setup screen's Start and Cancel along its bottom row, and its notice of the
         // players it waits for beside them.
-        {kSetupForm, 10, kStart, 0.55, 0.948, 0.75, 0.998},
-        {kSetupForm, 11, kCancel, 0.77, 0.948, 0.97, 0.998},
-        {kSetupForm, 273, kWaitingForPlayers, 0.02, 0.948, 0.5, 0.998},
-        // The settings screen's OK and Cancel.
-        InPlace(kSettingsForm, 18, kOK),
-        InPlace(kSettingsForm, 19, kCancel),
+        {kSetupForm, 10, 31953 /* Start */, 0.55, 0.948, 0.75, 0.998},
+        {kSetupForm, 11, 30225 /* Cancel */, 0.77, 0.948, 0.97, 0.998},
+        {kSetupForm, 273, 30606 /* Waiting for players... */, 0.02, 0.948, 0.5, 0.998},
+        // The settings screen's (form 5) OK and Cancel.
+        InPlace(5, 18, 30228 /* OK */),
+        InPlace(5, 19, 30225 /* Cancel */),
     };
-    // The in-game options menu: its eleven buttons in their order.
-    const long options[] = {kReturnToGame,     kResign,        kPauseGame,    kRestartGame,
-                            kPreviousMessages, kLoadSavedGame, kLoadScenario, kSaveGame,
-                            kGameBriefing,     kGameSettings,  kExitGame};
+    // The in-game options menu (form 28): Return to Game, Resign, Pause Game, Restart Game,
+    // Previous Messages, Load Saved Game, Load Scenario, Save Game, Game Briefing, Game Settings
+    // and Exit Game, one below the other.
+    const long options[] = {31954, 31955, 31956, 31957, 31958, 31959,
+                            31960, 31961, 31962, 31963, 31951};
     for (uint32_t slot = 0; slot < std::size(options); ++slot)
-        texts.push_back(MenuButton(kOptionsForm, slot, options[slot], 0.08, slot));
-    // The file screens: load (or save), cancel and delete.
-    for (const long form : {kLoadForm, kSinglePlayerLoadForm, kSaveForm}) {
-        texts.push_back(InPlace(form, 1, form == kSaveForm ? kSave : kLoad));
-        texts.push_back(InPlace(form, 2, kCancel));
-        texts.push_back(InPlace(form, 3, kDelete));
+        texts.push_back(MenuButton(28, slot, options[slot], 0.08, slot));
+    // The file screens (forms 4, 13 and 3): Load (or Save), Cancel and Delete.
+    for (const long form : {4, 13, 3}) {
+        texts.push_back(InPlace(form, 1, form == 3 ? 7001 /* Save */ : 7000 /* Load */));
+        texts.push_back(InPlace(form, 2, 30225 /* Cancel */));
+        texts.push_back(InPlace(form, 3, 30306 /* Delete */));
     }
     return texts;
 }

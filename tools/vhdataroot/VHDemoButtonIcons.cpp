@@ -16,19 +16,11 @@ struct Colour
     uint8_t mBlue;
 };
 
-constexpr Colour kPlate{36, 44, 62};
-constexpr Colour kRim{170, 180, 200};
-constexpr Colour kWhite{240, 240, 240};
-constexpr Colour kRed{210, 36, 36};
-constexpr Colour kYellow{240, 210, 40};
-constexpr Colour kSkin{226, 184, 140};
-constexpr Colour kCloth{60, 110, 220};
-constexpr Colour kSteel{200, 204, 214};
-constexpr Colour kGreen{60, 200, 80};
-constexpr Colour kWall{200, 170, 120};
-constexpr Colour kRoof{170, 60, 40};
-constexpr Colour kSoil{120, 80, 40};
-constexpr Colour kCrop{200, 210, 60};
+// The icons' paints.
+constexpr Colour kPlate{36, 44, 62}, kRim{170, 180, 200}, kWhite{240, 240, 240}, kRed{210, 36, 36},
+    kYellow{240, 210, 40}, kSkin{226, 184, 140}, kCloth{60, 110, 220}, kSteel{200, 204, 214},
+    kGreen{60, 200, 80}, kWall{200, 170, 120}, kRoof{170, 60, 40}, kSoil{120, 80, 40},
+    kCrop{200, 210, 60};
 constexpr int kRimWidth = 2;
 // The demo's watchtower, the one tower among its buildings.
 constexpr long kWatchtowerType = 47;

@@ -262,18 +262,16 @@ TEST(VHUITestFixtureTest, AButtonsAndALabelsTextsShowWithTheirWidthsAndTheirCont
     FakeForms forms;
     forms.mStack = {12};
     forms.mControlCount = 3;
-    FakeControl& button =
-        forms.Add(0, std::make_unique<FakeControl>(VHUITestControlKind::kOther, 0, true));
-    button.mHasCaption = true;
-    button.mCaption = "Exit|Game";
-    button.mCaptionWidth = 71;
-    button.mCaptionRoom = 118;
-    FakeControl& label =
-        forms.Add(1, std::make_unique<FakeControl>(VHUITestControlKind::kTextLabel, 0, false));
-    label.mHasCaption = true;
-    label.mCaption = "Name";
-    label.mCaptionWidth = 40;
-    label.mCaptionRoom = 16;
+    const auto captioned = [&forms](unsigned long index, VHUITestControlKind kind,
+                                    const char* caption, long width, long room) {
+        FakeControl& control = forms.Add(index, std::make_unique<FakeControl>(kind, 0, index == 0));
+        control.mHasCaption = true;
+        control.mCaption = caption;
+        control.mCaptionWidth = width;
+        control.mCaptionRoom = room;
+    };
+    captioned(0, VHUITestControlKind::kOther, "Exit|Game", 71, 118);
+    captioned(1, VHUITestControlKind::kTextLabel, "Name", 40, 16);
     // A control without a text of its own writes no caption line.
     forms.Add(2, std::make_unique<FakeControl>(VHUITestControlKind::kCheckBox, 0, false));
     VHUITestFixture fixture(folder.Path(), forms, NoGame);

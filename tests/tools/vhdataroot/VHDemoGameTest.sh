@@ -656,6 +656,18 @@ windowed_fixture_root() {
     window_config "$folder/root/config.ini"
 }
 
+# The program started on the root of windowed_fixture_root, ended after $1 seconds at the
+# latest, as $game; it returns once the fixture sees the main screen (skipped without a WebGPU
+# adapter).
+windowed_menus() {
+    windowed_fixture_root
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL "$1" "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+}
+
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
 check_ticks() {
     awk -v last="$2" 'NR == 1 { tick = $1 - 1 }
@@ -2569,12 +2581,7 @@ editors)
     ;;
 texts)
     program="$1" generator="$2" folder="$3"
-    windowed_fixture_root
-    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 200 "$program" &
-    game=$!
-    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
-    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    windowed_menus 200
     # Waits until form $1 is on top and its controls of the slots $2 show the texts $3 (slots and
     # texts parted by "|", in the same order); then every text of those slots, or of all its
     # controls when $2 is "all", must fit its control and none may read "OK".
@@ -3399,12 +3406,7 @@ menuframes)
     # of the fixture's state) the set-up's frame is not the main screen's, which a control left
     # showing through would keep.
     program="$1" generator="$2" folder="$3"
-    windowed_fixture_root
-    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
-    game=$!
-    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
-    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    windowed_menus 150
     # The main screen's controls: "rect ID LEFT TOP RIGHT BOTTOM".
     grep '^rect ' "$state" >"$folder/main-rects"
     [ -s "$folder/main-rects" ] || { end_game; cat "$state" >&2; fail "the main screen's controls have no rectangles"; }
