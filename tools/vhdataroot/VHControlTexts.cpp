@@ -29,6 +29,69 @@ ControlText InPlace(long form, uint32_t slot, long text)
     return {form, slot, text, -1.0, 0.0, 0.0, 0.0};
 }
 
+// The game-setup screen laid out as a table: a row for each of the eight shown player slots
+// (slots 8 to 15, never shown, lie on the rows of slots 0 to 7), the options in a column at the
+// right, each an editing combo box over its read-only label, and the option check boxes with
+// their names at the lower left. The texts that the screen fills in keep the row's (mText -1).
+void AddSetupLayout(std::vector<ControlText>& texts)
+{
+    const auto cell = [&texts](uint32_t slot, long text, double left, double top, double right,
+                               double bottom) {
+        texts.push_back({kSetupForm, slot, text, left, top, right, bottom});
+    };
+    // A player row's columns: first control, left and right edge, text (-1 the screen's, 0
+    // none).
+    struct Column
+    {
+        uint32_t mFirst;
+        double mLeft;
+        double mRight;
+        long mText = -1;
+    };
+    const Column columns[] = {
+        {12, 0.01, 0.05},    // the ready box
+        {233, 0.01, 0.05},   // the ready picture of the other players
+        {30, 0.06, 0.28},    // the type menu
+        {46, 0.06, 0.28},    // the name or type text
+        {62, 0.29, 0.35},    // the team menu
+        {94, 0.29, 0.35},    // the team text
+        {78, 0.36, 0.41, 0}, // the colour button, its colour its only sign
+        {110, 0.36, 0.41},   // the colour patch
+        {126, 0.42, 0.48},   // the citizen bonus menu
+        {142, 0.42, 0.48},   // the citizen bonus text
+        {158, 0.49, 0.54},   // the ping
+    };
+    for (const Column& column : columns)
+        for (uint32_t s = 0; s < 16; ++s) {
+            const double top = 0.06 + 0.06 * (s % 8);
+            cell(column.mFirst + s, column.mText, column.mLeft, top, column.mRight, top + 0.05);
+        }
+    // The file transfers' percentages (slots 1 to 15) show nothing until a transfer runs.
+    for (uint32_t s = 1; s < 16; ++s)
+        texts.push_back(InPlace(kSetupForm, 256 + s, 0));
+    // The options: the editing combo box and its read-only label in one place, the captions of
+    // the map size and the map type left of theirs.
+    const uint32_t options[][2] = {{175, 194}, {177, 195}, {179, 196}, {181, 197},
+                                   {183, 198}, {185, 199}, {187, 200}, {189, 201},
+                                   {205, 221}, {207, 222}, {209, 223}};
+    for (uint32_t k = 0; k < std::size(options); ++k) {
+        const double top = 0.06 + 0.06 * k;
+        cell(options[k][0], -1, 0.78, top, 0.98, top + 0.05);
+        cell(options[k][1], -1, 0.78, top, 0.98, top + 0.05);
+    }
+    cell(176, 30613 /* Map Size */, 0.6, 0.12, 0.77, 0.17);
+    cell(178, 20002 /* Map Type */, 0.6, 0.18, 0.77, 0.23);
+    // The option check boxes: the box over its read-only picture, and the option's name: Record
+    // Game, Reveal Map, Custom Civs, Teams Locked, Lock Speed, Cheat Codes and Victory Allowed.
+    const long names[] = {31967, 31968, 31969, 30452, 31970, 30453, 30451};
+    for (uint32_t k = 0; k < std::size(names); ++k) {
+        const double top = 0.56 + 0.055 * k;
+        cell(214 + k, -1, 0.01, top, 0.04, top + 0.045);
+        cell(226 + k, -1, 0.01, top, 0.04, top + 0.045);
+        cell(249 + k, names[k], 0.05, top, 0.3, top + 0.045);
+    }
+}
+
 std::string Fraction(double value)
 {
     char text[32];
@@ -73,6 +136,7 @@ std::vector<ControlText> ControlTexts()
                             31960, 31961, 31962, 31963, 31951};
     for (uint32_t slot = 0; slot < std::size(options); ++slot)
         texts.push_back(MenuButton(28, slot, options[slot], 0.08, slot));
+    AddSetupLayout(texts);
     // The file screens (forms 4, 13 and 3): Load (or Save), Cancel and Delete.
     for (const long form : {4, 13, 3}) {
         texts.push_back(InPlace(form, 1, form == 3 ? 7001 /* Save */ : 7000 /* Load */));
@@ -96,7 +160,8 @@ void Apply(VHInterfaceRoot::Row& row)
         if (text.mForm != form || static_cast<long>(text.mSlot) != slot)
             continue;
         for (VHInterfaceRoot::Cell& cell : row) {
-            if (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd")
+            if (text.mText >= 0 &&
+                (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd"))
                 cell.mValue = std::to_string(text.mText);
             else if (text.mLeft >= 0.0 && cell.mColumn == "mLeftOffset")
                 cell.mValue = Fraction(text.mLeft);

@@ -9,8 +9,8 @@
 
 namespace VHControlTexts {
 
-// A control of a form (by its form and slot) with its text and, when mLeft is not below 0, its
-// edges in fractions of its form.
+// A control of a form (by its form and slot) with its text (-1: the row's own, which the screen
+// replaces) and, when mLeft is not below 0, its edges in fractions of its form.
 struct ControlText
 {
     long mForm;

@@ -278,9 +278,10 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         std::string caption;
         long width = 0;
         long room = 0;
-        if (control->GetCaption(caption, width, room))
-            std::fprintf(file, "caption %lu width %ld room %ld text %s\n", index, width, room,
-                         VHUITestEscapeEntry(caption).c_str());
+        bool captionShown = false;
+        if (control->GetCaption(caption, width, room, captionShown))
+            std::fprintf(file, "caption %lu width %ld room %ld shown %d text %s\n", index, width,
+                         room, captionShown ? 1 : 0, VHUITestEscapeEntry(caption).c_str());
         if (kind == VHUITestControlKind::kRadioButton)
             std::fprintf(file, "radio %lu id %lu\n", index, control->GetID());
         std::vector<unsigned long long> units;

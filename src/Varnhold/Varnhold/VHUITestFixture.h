@@ -66,13 +66,14 @@ public:
     virtual std::string GetText() const { return {}; }
     virtual bool Type(const std::string&) { return false; }
     // Buttons and single-line labels: the text the player reads on the control, its width in
-    // the control's font and the width the control gives its text, in pixels (false for a
-    // control that shows no such text).
-    virtual bool GetCaption(std::string& text, long& width, long& room) const
+    // the control's font, the width the control gives its text, in pixels, and whether the
+    // control is shown (false for a control that shows no such text).
+    virtual bool GetCaption(std::string& text, long& width, long& room, bool& shown) const
     {
         (void)text;
         (void)width;
         (void)room;
+        (void)shown;
         return false;
     }
     // The game's controls that show units (the unit icon bar, the portrait, the saved-group

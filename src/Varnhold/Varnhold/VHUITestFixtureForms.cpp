@@ -285,27 +285,28 @@ public:
         return box != nullptr ? std::string(box->GetText().GetText()) : std::string();
     }
     bool Type(const std::string& text) override { return Post(new TypeAction(mForm, mSlot, text)); }
-    bool GetCaption(std::string& text, long& width, long& room) const override
+    bool GetCaption(std::string& text, long& width, long& room, bool& shown) const override
     {
-        const GEText* shown = nullptr;
+        const GEText* drawn = nullptr;
         GERectangle box;
         GEText measured;
         if (const auto* const button = dynamic_cast<const UIButton*>(&mControl)) {
-            shown = button->GetText();
+            drawn = button->GetText();
             box = button->GetTextRectangle();
         } else if (const auto* const label = dynamic_cast<const UITextLabel*>(&mControl);
                    label != nullptr && !label->GetMultiLine() && label->GetFont() != nullptr) {
             measured.SetFont(label->GetFont());
             measured.mText = label->GetText();
             measured.ComputeTextExtent();
-            shown = &measured;
+            drawn = &measured;
             box = label->GetTextRectangle();
         }
-        if (shown == nullptr)
+        if (drawn == nullptr)
             return false;
-        text = shown->mText.GetText() != nullptr ? shown->mText.GetText() : "";
-        width = static_cast<long>(std::ceil(shown->mExtent.right - shown->mExtent.left));
+        text = drawn->mText.GetText() != nullptr ? drawn->mText.GetText() : "";
+        width = static_cast<long>(std::ceil(drawn->mExtent.right - drawn->mExtent.left));
         room = static_cast<long>(box.right - box.left);
+        shown = mControl.GetDisplayMode() != 0;
         return true;
     }
     bool GetShownUnits(std::vector<unsigned long long>& units) const override

@@ -55,11 +55,12 @@ public:
         mText += text;
         return true;
     }
-    bool GetCaption(std::string& text, long& width, long& room) const override
+    bool GetCaption(std::string& text, long& width, long& room, bool& shown) const override
     {
         text = mCaption;
         width = mCaptionWidth;
         room = mCaptionRoom;
+        shown = mCaptionShown;
         return mHasCaption;
     }
 
@@ -79,6 +80,7 @@ public:
     std::string mCaption;
     long mCaptionWidth = 0;
     long mCaptionRoom = 0;
+    bool mCaptionShown = true;
 };
 
 // A form manager with a stack of form ids; the top form's controls by index (gaps allowed).
@@ -263,24 +265,28 @@ TEST(VHUITestFixtureTest, AButtonsAndALabelsTextsShowWithTheirWidthsAndTheirCont
     forms.mStack = {12};
     forms.mControlCount = 3;
     const auto captioned = [&forms](unsigned long index, VHUITestControlKind kind,
-                                    const char* caption, long width, long room) {
+                                    const char* caption, long width, long room, bool shown) {
         FakeControl& control = forms.Add(index, std::make_unique<FakeControl>(kind, 0, index == 0));
         control.mHasCaption = true;
         control.mCaption = caption;
         control.mCaptionWidth = width;
         control.mCaptionRoom = room;
+        control.mCaptionShown = shown;
     };
-    captioned(0, VHUITestControlKind::kOther, "Exit|Game", 71, 118);
-    captioned(1, VHUITestControlKind::kTextLabel, "Name", 40, 16);
+    captioned(0, VHUITestControlKind::kOther, "Exit|Game", 71, 118, true);
+    // A hidden label's text is written too, said to be hidden.
+    captioned(1, VHUITestControlKind::kTextLabel, "Name", 40, 16, false);
     // A control without a text of its own writes no caption line.
     forms.Add(2, std::make_unique<FakeControl>(VHUITestControlKind::kCheckBox, 0, false));
     VHUITestFixture fixture(folder.Path(), forms, NoGame);
     fixture.Pass();
     const std::string state = ReadAll(folder.File("ui-state.txt"));
-    EXPECT_NE(state.find("\ncaption 0 width 71 room 118 text Exit\\x7cGame\n"), std::string::npos)
-        << state;
-    EXPECT_NE(state.find("\nkind 1 0\ncaption 1 width 40 room 16 text Name\nlabel 1 text \n"),
+    EXPECT_NE(state.find("\ncaption 0 width 71 room 118 shown 1 text Exit\\x7cGame\n"),
               std::string::npos)
+        << state;
+    EXPECT_NE(
+        state.find("\nkind 1 0\ncaption 1 width 40 room 16 shown 0 text Name\nlabel 1 text \n"),
+        std::string::npos)
         << state;
     EXPECT_EQ(state.find("caption 2"), std::string::npos) << state;
 }

@@ -242,8 +242,9 @@
 #       the menus in a 640 x 480 window of the X display (skipped without one or without a WebGPU
 #       adapter), walked through the fixture: on the main screen, the single-player screen, the
 #       game tools and editors menus every text the player reads names its control's purpose
-#       (none reads "OK") and fits its control, and so do the game-setup screen's Start, Cancel
-#       and notice of the players it waits for;
+#       (none reads "OK") and fits its control, and so does every shown text of the game-setup
+#       screen: its Start, Cancel, notice of the players it waits for, option captions and
+#       check boxes' names, and its players' rows and options filled in by the screen;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -2584,13 +2585,13 @@ texts)
     windowed_menus 200
     # Waits until form $1 is on top and its controls of the slots $2 show the texts $3 (slots and
     # texts parted by "|", in the same order); then every text of those slots, or of all its
-    # controls when $2 is "all", must fit its control and none may read "OK".
+    # shown controls when $2 is "all", must fit its control and none may read "OK".
     captions() {
         wait_until "awk -v want=$1 -v slots='$2' -v texts='$3' -f '$folder/captions.awk' '$state'" "$state" \
             "$folder/ready" ||
             { end_game; grep '^form\|^caption' "$state" >&2; fail "form $1 does not show the texts $3 in its slots $2"; }
-        awk -v slots="$2" '$1 == "caption" && (slots == "all" || index("|" slots "|", "|" $2 "|")) {
-            text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* text /, "", text)
+        awk -v slots="$2" '$1 == "caption" && ((slots == "all" && $8 == 1) || index("|" slots "|", "|" $2 "|")) {
+            text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* shown [01] text /, "", text)
             if (text == "OK") { print "control " $2 " reads OK"; bad = 1 }
             if ($4 > $6) { print "the text \"" text "\" of control " $2 " is " $4 " pixels wide in " $6; bad = 1 }
         }
@@ -2599,7 +2600,7 @@ texts)
     }
     cat >"$folder/captions.awk" <<'EOF'
 $1 == "form" { form = $2 }
-$1 == "caption" { text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* text /, "", text); shown[$2] = text }
+$1 == "caption" { text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* shown [01] text /, "", text); shown[$2] = text }
 END {
     if (form != want)
         exit 1
@@ -2616,7 +2617,8 @@ EOF
     step=0
     for pair in "click 12 1|12 6|6|1|2|Random Map|Main Menu" "click 6 2|12|||" "event 186|12 9|9|1|2|3|Scenario Editor|Editors|Back" \
         "click 9 2|12 9 24|24|1|2|Civilization Builder Tool|Back" "click 24 2|12 9|||" "click 9 3|12|||" \
-        "click 12 1|12 6|||" "click 6 1|12 6 26|26|10|11|273|Start|Cancel|Waiting for players..."; do
+        "click 12 1|12 6|||" \
+        "click 6 1|12 6 26|26|10|11|273|176|178|249|250|251|252|253|254|255|Start|Cancel|Waiting for players...|Map Size|Map Type|Record Game|Reveal Map|Custom Civs|Teams Locked|Lock Speed|Cheat Codes|Victory Allowed"; do
         step=$((step + 1))
         action=${pair%%|*} rest=${pair#*|}
         stack=${rest%%|*} rest=${rest#*|}
@@ -2630,7 +2632,7 @@ EOF
         slots=$(printf '%s' "$rest" | cut -d '|' -f "1-$count")
         texts=$(printf '%s' "$rest" | cut -d '|' -f "$((count + 1))-")
         captions "$form" "$slots" "$texts"
-        [ "$form" = 26 ] || captions "$form" all ""
+        captions "$form" all ""
     done
     end_game
     echo "texts: forms$checked show their purposes' texts, each within its control"
