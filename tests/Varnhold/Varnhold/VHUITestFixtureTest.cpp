@@ -281,14 +281,12 @@ TEST(VHUITestFixtureTest, AButtonsAndALabelsTextsShowWithTheirWidthsAndTheirCont
     VHUITestFixture fixture(folder.Path(), forms, NoGame);
     fixture.Pass();
     const std::string state = ReadAll(folder.File("ui-state.txt"));
-    EXPECT_NE(state.find("\ncaption 0 width 71 room 118 shown 1 text Exit\\x7cGame\n"),
-              std::string::npos)
-        << state;
-    EXPECT_NE(
-        state.find("\nkind 1 0\ncaption 1 width 40 room 16 shown 0 text Name\nlabel 1 text \n"),
-        std::string::npos)
-        << state;
-    EXPECT_EQ(state.find("caption 2"), std::string::npos) << state;
+    // Each caption line follows its control's kind and click lines; the check box has none.
+    const std::string controls = "\nkind 0 0\ncontrol 0 event-rva 0\n"
+                                 "caption 0 width 71 room 118 shown 1 text Exit\\x7cGame\n"
+                                 "kind 1 0\ncaption 1 width 40 room 16 shown 0 text Name\n"
+                                 "label 1 text \nkind 2 0\ncheck 2 0\n";
+    EXPECT_NE(state.find(controls), std::string::npos) << state;
 }
 
 TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)
