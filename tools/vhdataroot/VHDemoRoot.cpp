@@ -1,4 +1,6 @@
 #include "VHDemoRoot.h"
+
+#include "VHDemoButtonIcons.h"
 #include "VHDemoFigures.h"
 #include "VHDemoModels.h"
 #include "VHDemoTextures.h"
@@ -413,6 +415,11 @@ std::string DemoUnitClasses()
     // of them loses (without such a class every player would lose on the first tick).
     for (const char* const vital : {"towncentre", "citizen", "soldier", "archer"})
         AddRowFields(table, vital, "  mIsVital: 1\n");
+    // Each of the demo's people counts one toward its player's population (a class's population
+    // cost is its transport size); buildings count none.
+    for (const char* const person : {"citizen", "soldier", "archer", "priest"})
+        if (!HasRowField(table, person, "mTransportSize"))
+            AddRowFields(table, person, "  mTransportSize: 1\n");
     // The starting units' selection sounds are the demo's own tone (the other sounds of a class
     // stay on the table's first row, the click).
     const std::string row = std::to_string(VHDataRootSounds::kSelectRow);
@@ -792,9 +799,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("db/dbtechtree.yaml", DemoTechTree());
     root.WriteData("db/dbbuttons.csv", DemoButtonRows());
-    root.WriteData("textures/buttons.tga",
-                   VHInterfaceRoot::CellTarga(kDemoButtonColumns, kDemoButtonRows, kDemoButtonCell,
-                                              kDemoButtonCell, kDemoButtonSeed));
+    root.WriteData("textures/buttons.tga", DemoButtonAtlas());
     if (!WriteDemoBehaviorRows(root)) {
         error = "the synthetic root lacks the computer-player rows the demo changes";
         return false;

@@ -33,8 +33,8 @@ std::string DemoUnitClassRows();
 // commands (record = command id), then one for each technology the panel offers, its production
 // slot as its position. Every record shows a cell of the atlas "textures\buttons" (record n at
 // column n % kDemoButtonColumns, row n / kDemoButtonColumns, cells of kVHButtonCellPixels), each
-// cell in its own colour. Citizens offer Stop (command kDemoStopCommand) and raise the demo's
-// buildings, the farm and the granary; the town centre offers its rally point (command
+// cell the icon of its command's or production's kind (VHDemoButtonIcons.h). Citizens offer Stop
+// (command kDemoStopCommand) and raise the demo's buildings, the farm and the granary; the town centre offers its rally point (command
 // kDemoRallyCommand), trains citizens and swordsmen and studies the next age.
 constexpr long kDemoCommandRecords = 36;
 constexpr long kDemoStopCommand = 3;
@@ -42,7 +42,6 @@ constexpr long kDemoRallyCommand = 7;
 constexpr uint32_t kDemoButtonColumns = 8;
 constexpr uint32_t kDemoButtonRows = 6;
 constexpr uint32_t kDemoButtonCell = 41;
-constexpr uint32_t kDemoButtonSeed = 12;
 struct DemoPanelButton
 {
     // The unit type whose panel shows the button, the technology, its button record and its

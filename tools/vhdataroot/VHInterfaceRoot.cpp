@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "VHControlTexts.h"
 #include "VHDbDataRoot.h"
 #include "VHDbTestPacker.h"
 #include "VHInterfaceTextures.h"
@@ -567,10 +568,14 @@ std::vector<Row> GameScreenControls()
         }
         rows.push_back(row);
     };
+    // The command and production buttons' faces are frames, so that their records' icons,
+    // drawn first, show through.
+    const Faces panel{"textures\\panelbutton_up", "textures\\panelbutton_down", kPanelFaceSize,
+                      kPanelFaceSize};
     for (uint32_t k = 0; k < kPanelCommands; ++k)
-        placed(kPanelFirstCommand + k, kPanelButtonType, CommandCell(k));
+        placed(kPanelFirstCommand + k, kPanelButtonType, CommandCell(k), false, panel);
     for (uint32_t k = 0; k < kPanelProductions; ++k)
-        placed(kPanelFirstProduction + k, kPanelButtonType, ProductionCell(k));
+        placed(kPanelFirstProduction + k, kPanelButtonType, ProductionCell(k), false, panel);
     // The status box of the one unit the panel shows, above the command buttons: its name and
     // owner, the hit-point bar and the second bar, the attribute buttons and under each its
     // value.
@@ -713,6 +718,9 @@ Table Controls()
         table.mRows.push_back(row);
     for (const Row& row : CampaignEditorControls())
         table.mRows.push_back(row);
+    // The texts that the player reads on the screens' controls, in places that fit them.
+    for (Row& row : table.mRows)
+        VHControlTexts::Apply(row);
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
                      static_cast<unsigned>(kControlRows));

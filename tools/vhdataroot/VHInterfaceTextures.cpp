@@ -103,7 +103,11 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
          FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupUpSeed, true)},
         {"textures/groupbutton_down.png",
          FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupDownSeed, true)},
-        {"textures/iconslot.png", FramePng(kIconSlotWidth, kIconSlotHeight, kIconSlotSeed, true)}};
+        {"textures/iconslot.png", FramePng(kIconSlotWidth, kIconSlotHeight, kIconSlotSeed, true)},
+        {"textures/panelbutton_up.png",
+         FramePng(kPanelFaceSize, kPanelFaceSize, kPanelUpSeed, true)},
+        {"textures/panelbutton_down.png",
+         FramePng(kPanelFaceSize, kPanelFaceSize, kPanelDownSeed, true)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)
             textures.emplace_back("textures/menu_" + std::to_string(row) + "_" +

@@ -91,5 +91,9 @@ constexpr uint32_t kIconSlotHeight = 32;
 constexpr uint32_t kGroupUpSeed = 11;
 constexpr uint32_t kGroupDownSeed = 12;
 constexpr uint32_t kIconSlotSeed = 13;
+// The unit panel's command and production buttons: a frame only, over the button record's icon.
+constexpr uint32_t kPanelFaceSize = 41;
+constexpr uint32_t kPanelUpSeed = 14;
+constexpr uint32_t kPanelDownSeed = 15;
 
 } // namespace VHInterfaceRoot

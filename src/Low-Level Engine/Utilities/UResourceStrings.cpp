@@ -1,5 +1,5 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 998 texts, FNV-1a 0x86FCE347
+// 1019 texts, FNV-1a 0x872A3208
 
 #include "UResourceStrings.h"
 
@@ -885,6 +885,27 @@ const UResourceString gResourceStrings[] = {
     {31863, "Favorite Sea"},
     {31868, "(Locked)"},
     {31869, "(Unlocked)"},
+    {31950, "Single Player"},
+    {31951, "Exit Game"},
+    {31952, "Main Menu"},
+    {31953, "Start"},
+    {31954, "Return to Game"},
+    {31955, "Resign"},
+    {31956, "Pause Game"},
+    {31957, "Restart Game"},
+    {31958, "Previous Messages"},
+    {31959, "Load Saved Game"},
+    {31960, "Load Scenario"},
+    {31961, "Save Game"},
+    {31962, "Game Briefing"},
+    {31963, "Game Settings"},
+    {31964, "Scenario Editor"},
+    {31965, "Editors"},
+    {31966, "Back"},
+    {31967, "Record Game"},
+    {31968, "Reveal Map"},
+    {31969, "Custom Civs"},
+    {31970, "Lock Speed"},
     {32001, "Any Family"},
     {32002, "Epoch 1"},
     {32003, "Epoch 2"},

@@ -26,8 +26,10 @@
 #include "VHWorld.h"
 
 namespace {
-// The counters of resources 0 to 4 are controls 6 to 10.
+// The counters of the player's five resources, food, wood, stone, gold and iron (its resource
+// indices 2 to 6; 0 and 1 hold no stock), are controls 6 to 10.
 constexpr unsigned long kFirstResourceControl = 6;
+constexpr unsigned long kFirstShownResource = 2;
 constexpr unsigned long kShownResources = 5;
 constexpr unsigned long kPopulationControl = 24;
 // The five nearest wonder victories are controls 14 to 18.
@@ -281,7 +283,8 @@ void VHUIFMainGame::RefreshStatus()
     const VHPlayer* const local = VHLocalPlayer();
     if (local != nullptr) {
         for (unsigned long i = 0; i < kShownResources; ++i)
-            SetCounter(StatusControl(kFirstResourceControl + i), local->mResources[i]);
+            SetCounter(StatusControl(kFirstResourceControl + i),
+                       local->mResources[kFirstShownResource + i]);
         char population[48];
         std::snprintf(population, sizeof population, "%ld/%ld",
                       local->GetTotalPopulation(false, false), local->GetPopulationLimit(0));

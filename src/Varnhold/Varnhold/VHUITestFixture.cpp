@@ -161,6 +161,9 @@ VHUITestGameState VHUITestReadGameState()
         entry.mObserver = player->mOutOfGame ? 1 : 0;
         entry.mResult = static_cast<unsigned long>(player->mGameResult);
         entry.mPopulation = static_cast<long>(player->mPopulation);
+        entry.mPopulationLimit = player->GetPopulationLimit(0);
+        for (std::size_t r = 0; r < std::size(entry.mResources); ++r)
+            entry.mResources[r] = static_cast<long long>(player->mResources[2 + r]);
         state.mPlayers.push_back(entry);
         if (static_cast<long>(slot) == state.mLocalPlayer && slot != 0) {
             VHUITestGameState::Civilization& shown = state.mCivilization;
@@ -272,6 +275,13 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             if (control->GetBounds(left, top, right, bottom))
                 std::fprintf(file, "rect %lu %ld %ld %ld %ld\n", index, left, top, right, bottom);
         }
+        std::string caption;
+        long width = 0;
+        long room = 0;
+        bool captionShown = false;
+        if (control->GetCaption(caption, width, room, captionShown))
+            std::fprintf(file, "caption %lu width %ld room %ld shown %d text %s\n", index, width,
+                         room, captionShown ? 1 : 0, VHUITestEscapeEntry(caption).c_str());
         if (kind == VHUITestControlKind::kRadioButton)
             std::fprintf(file, "radio %lu id %lu\n", index, control->GetID());
         std::vector<unsigned long long> units;
@@ -305,9 +315,13 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
                  game.mGameTime, game.mTicksExecuted, game.mGameEnded, game.mPlayerSlots,
                  game.mHasMap, game.mLocalPlayer);
     for (const VHUITestGameState::Player& player : game.mPlayers) {
-        std::fprintf(file, "player %lu observer %d result %lu population %ld victory %ld\n",
+        std::fprintf(file,
+                     "player %lu observer %d result %lu population %ld victory %ld limit %ld "
+                     "resources %lld %lld %lld %lld %lld\n",
                      player.mSlot, player.mObserver, player.mResult, player.mPopulation,
-                     player.mVictory);
+                     player.mVictory, player.mPopulationLimit, player.mResources[0],
+                     player.mResources[1], player.mResources[2], player.mResources[3],
+                     player.mResources[4]);
     }
     if (game.mCivilization.mShown) {
         std::fprintf(file, "civilization points %lld of %lld upgrades %lu name %s\n",

@@ -65,6 +65,17 @@ public:
     // be typed).
     virtual std::string GetText() const { return {}; }
     virtual bool Type(const std::string&) { return false; }
+    // Buttons and single-line labels: the text the player reads on the control, its width in
+    // the control's font, the width the control gives its text, in pixels, and whether the
+    // control is shown (false for a control that shows no such text).
+    virtual bool GetCaption(std::string& text, long& width, long& room, bool& shown) const
+    {
+        (void)text;
+        (void)width;
+        (void)room;
+        (void)shown;
+        return false;
+    }
     // The game's controls that show units (the unit icon bar, the portrait, the saved-group
     // buttons' pictures): the ids of the units shown, in order (false for a control that shows
     // none by its kind).
@@ -131,6 +142,9 @@ struct VHUITestGameState
         unsigned long mResult = 0;
         long mPopulation = 0;
         long mVictory = 0;
+        long mPopulationLimit = 0;
+        // Food, wood, stone, gold and iron, as the status line shows them.
+        long long mResources[5] = {};
     };
     std::vector<Player> mPlayers;
     // The local player's civilization: its points left and their maximum, how many upgrades it

@@ -8,12 +8,14 @@
 
 #include "FSPath.h"
 #include "GE3DPoint.h"
+#include "GEText.h"
 #include "GEViewport.h"
 #include "GETransformation.h"
 #include "GEWindow.h"
 #include "PlatInput.h"
 #include "PlatWindow.h"
 #include "TSReadWriteLock.h"
+#include "UIButton.h"
 #include "UICheckBox.h"
 #include "UIComboBox.h"
 #include "UILBString.h"
@@ -283,6 +285,30 @@ public:
         return box != nullptr ? std::string(box->GetText().GetText()) : std::string();
     }
     bool Type(const std::string& text) override { return Post(new TypeAction(mForm, mSlot, text)); }
+    bool GetCaption(std::string& text, long& width, long& room, bool& shown) const override
+    {
+        const GEText* drawn = nullptr;
+        GERectangle box;
+        GEText measured;
+        if (const auto* const button = dynamic_cast<const UIButton*>(&mControl)) {
+            drawn = button->GetText();
+            box = button->GetTextRectangle();
+        } else if (const auto* const label = dynamic_cast<const UITextLabel*>(&mControl);
+                   label != nullptr && !label->GetMultiLine() && label->GetFont() != nullptr) {
+            measured.SetFont(label->GetFont());
+            measured.mText = label->GetText();
+            measured.ComputeTextExtent();
+            drawn = &measured;
+            box = label->GetTextRectangle();
+        }
+        if (drawn == nullptr)
+            return false;
+        text = drawn->mText.GetText() != nullptr ? drawn->mText.GetText() : "";
+        width = static_cast<long>(std::ceil(drawn->mExtent.right - drawn->mExtent.left));
+        room = static_cast<long>(box.right - box.left);
+        shown = mControl.GetDisplayMode() != 0;
+        return true;
+    }
     bool GetShownUnits(std::vector<unsigned long long>& units) const override
     {
         if (const auto* const bar = dynamic_cast<const VHUICUnitIconBar*>(&mControl)) {

@@ -150,8 +150,12 @@ TEST_F(VHUIFMainGameStatusTest, TheLocalPlayersCountersPopulationOutcomeAndTheCh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
+        // The stocks are the player's food, wood, stone, gold and iron, its indices 2 to 6;
+        // indices 0 and 1, which hold no stock, never show.
+        local->mResources[0] = 11;
+        local->mResources[1] = 12;
         for (size_t i = 0; i < c.mResources.size(); ++i)
-            local->mResources[i] = c.mResources[i];
+            local->mResources[2 + i] = c.mResources[i];
         local->mPopulation = c.mPopulation;
         local->mGameResult = c.mResult;
         VHUIECLEFormManager::Clear();
@@ -174,12 +178,12 @@ TEST_F(VHUIFMainGameStatusTest, TheLocalPlayersCountersPopulationOutcomeAndTheCh
     Label(6)->SetDirty(false);
     mForm->RefreshStatus();
     EXPECT_FALSE(Label(6)->GetDirty());
-    local->mResources[0] = 9;
+    local->mResources[2] = 9;
     mForm->RefreshStatus();
     EXPECT_TRUE(Label(6)->GetDirty());
     // A counter whose table text is no number takes its amount, 0 too ("OK" reads as no number,
     // not as 0).
-    local->mResources[0] = 0;
+    local->mResources[2] = 0;
     Label(6)->SetText(UWideString("OK"), true);
     mForm->RefreshStatus();
     EXPECT_EQ(std::string(Label(6)->GetText().GetText()), "0");

@@ -55,6 +55,14 @@ public:
         mText += text;
         return true;
     }
+    bool GetCaption(std::string& text, long& width, long& room, bool& shown) const override
+    {
+        text = mCaption;
+        width = mCaptionWidth;
+        room = mCaptionRoom;
+        shown = mCaptionShown;
+        return mHasCaption;
+    }
 
     VHUITestControlKind mKind;
     unsigned long mID;
@@ -68,6 +76,11 @@ public:
     bool mChecked = false;
     unsigned long mToolkitKind = 0;
     std::string mText;
+    bool mHasCaption = false;
+    std::string mCaption;
+    long mCaptionWidth = 0;
+    long mCaptionRoom = 0;
+    bool mCaptionShown = true;
 };
 
 // A form manager with a stack of form ids; the top form's controls by index (gaps allowed).
@@ -144,8 +157,8 @@ VHUITestGameState TwoPlayerGame()
     state.mPlayerSlots = 3;
     state.mHasMap = 1;
     state.mLocalPlayer = 1;
-    state.mPlayers.push_back({1, 0, 0, 12, 0});
-    state.mPlayers.push_back({2, 1, 2, 3, 0});
+    state.mPlayers.push_back({1, 0, 0, 12, 0, 200, {1000, 900, 800, 75, 0}});
+    state.mPlayers.push_back({2, 1, 2, 3, 0, 200, {}});
     state.mCivilization = {true, 40, 100, 2, "Nord|men"};
     state.mSelected = {16777217, 16777219};
     state.mUnits.push_back({16777216, "towncentre", 36, 42, 202, 24});
@@ -218,8 +231,10 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
                   "kind 6 0\n"
                   "list 6 sel -1 lines 3 one|two|three\n"
                   "game ms 12500 ticks 250 over 0 players 3 map 1 local 1\n"
-                  "player 1 observer 0 result 0 population 12 victory 0\n"
-                  "player 2 observer 1 result 2 population 3 victory 0\n"
+                  "player 1 observer 0 result 0 population 12 victory 0 limit 200 resources 1000 "
+                  "900 800 75 0\n"
+                  "player 2 observer 1 result 2 population 3 victory 0 limit 200 resources 0 0 0 "
+                  "0 0\n"
                   "civilization points 40 of 100 upgrades 2 name Nord\\x7cmen\n"
                   "selected 16777217 16777219\n"
                   "unit 16777216 class towncentre tile 36 42 screen 202 24\n"
@@ -241,6 +256,37 @@ TEST(VHUITestFixtureTest, ATextLabelShowsItsTextEscapedAndAnEmptyOneItsLine)
     EXPECT_NE(state.find("\nkind 0 0\nlabel 0 text Hold\\x0athe ford\nkind 2 0\nlabel 2 text \n"),
               std::string::npos)
         << state;
+}
+
+TEST(VHUITestFixtureTest, AButtonsAndALabelsTextsShowWithTheirWidthsAndTheirControlsRoom)
+{
+    TestFolder folder("ui-captions");
+    FakeForms forms;
+    forms.mStack = {12};
+    forms.mControlCount = 3;
+    const auto captioned = [&forms](unsigned long index, VHUITestControlKind kind,
+                                    const char* caption, long width, long room, bool shown) {
+        FakeControl& control = forms.Add(index, std::make_unique<FakeControl>(kind, 0, index == 0));
+        control.mHasCaption = true;
+        control.mCaption = caption;
+        control.mCaptionWidth = width;
+        control.mCaptionRoom = room;
+        control.mCaptionShown = shown;
+    };
+    captioned(0, VHUITestControlKind::kOther, "Exit|Game", 71, 118, true);
+    // A hidden label's text is written too, said to be hidden.
+    captioned(1, VHUITestControlKind::kTextLabel, "Name", 40, 16, false);
+    // A control without a text of its own writes no caption line.
+    forms.Add(2, std::make_unique<FakeControl>(VHUITestControlKind::kCheckBox, 0, false));
+    VHUITestFixture fixture(folder.Path(), forms, NoGame);
+    fixture.Pass();
+    const std::string state = ReadAll(folder.File("ui-state.txt"));
+    // Each caption line follows its control's kind and click lines; the check box has none.
+    const std::string controls = "\nkind 0 0\ncontrol 0 event-rva 0\n"
+                                 "caption 0 width 71 room 118 shown 1 text Exit\\x7cGame\n"
+                                 "kind 1 0\ncaption 1 width 40 room 16 shown 0 text Name\n"
+                                 "label 1 text \nkind 2 0\ncheck 2 0\n";
+    EXPECT_NE(state.find(controls), std::string::npos) << state;
 }
 
 TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)

@@ -240,13 +240,23 @@
 #   VHDemoGameTest.sh panel <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter)
 #       played through the fixture's clicks on the unit panel of the game screen's form: the
-#       status line shows the player's resources and population as numbers; a click
+#       town centre's production buttons show their icons, each its own picture; the
+#       status line shows the player's stocks of food, wood, stone, gold and iron and its
+#       population (one for each of its people) over its limit, and follows them when the
+#       training takes its gold and the citizen comes out; a click
 #       on the town centre selects it and shows its production buttons, a click on the first
 #       (train citizen) sends the production order (a research message of the town centre and
 #       that technology) and a new citizen of the player comes out; a click on a citizen shows
 #       its build buttons, a click on the watchtower's enters placement, and a click on open
 #       ground places it (a build message), after which a watchtower of the player stands on the
 #       map. The record replayed by a headless run gives the same sync log;
+#   VHDemoGameTest.sh texts <program> <generator> <folder>
+#       the menus in a 640 x 480 window of the X display (skipped without one or without a WebGPU
+#       adapter), walked through the fixture: on the main screen, the single-player screen, the
+#       game tools and editors menus every text the player reads names its control's purpose
+#       (none reads "OK") and fits its control, and so does every shown text of the game-setup
+#       screen: its Start, Cancel, notice of the players it waits for, option captions and
+#       check boxes' names, and its players' rows and options filled in by the screen;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -588,6 +598,59 @@ units() {
     awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
 }
 
+# Writes the awk program $1 that passes a state of the fixture (its file the input) showing the
+# local player's status in the status line along the top of the view: its stocks of food, wood,
+# stone, gold and iron in labels 6 to 10 and its population over its limit in label 24, its
+# population one for each of its people (citizens, swordsmen, archers and priests); with the
+# variable "before", a status printed before, the one shown must differ from it. The status
+# shown is printed ("food wood stone gold iron population/limit"). A program, not a function:
+# the waits run their conditions in a shell of their own.
+status_program() {
+    cat >"$1" <<'EOF'
+$1 == "label" && (($2 >= 6 && $2 <= 10) || $2 == 24) { shown[$2] = $4 }
+$1 == "game" { local = $NF }
+$1 == "player" { stocks[$2] = $14 " " $15 " " $16 " " $17 " " $18; people[$2] = $8 "/" $12 }
+$1 == "unit" && ($4 == "citizen" || $4 == "soldier" || $4 == "archer" || $4 == "priest") { n++ }
+END {
+    status = shown[6] " " shown[7] " " shown[8] " " shown[9] " " shown[10] " " shown[24]
+    split(people[local], count, "/")
+    if (status != stocks[local] " " people[local] || count[1] != n + 0 || status == before)
+        exit 1
+    print status
+}
+EOF
+}
+
+# Whether the production buttons of the slots $2 and after in the frame $1 each show a picture:
+# of 25 points over the middle of its cell (its place as production_point has it, scaled to the
+# frame's size) some differ from others by more than 50 in a colour channel, where a button of
+# one flat colour would show one; and no two of the buttons show the same picture.
+icons_shown() {
+    icons_frame=$1
+    shift
+    size=$(python3 "$(dirname "$0")/VHPNGPixels.py" "$icons_frame" | head -n 1)
+    points=$(for s in "$@"; do
+        awk -v s="$s" -v size="$size" 'BEGIN { split(size, wh, " ")
+            left = wh[1] * (0.16 + 0.7 * (s % 24) / 24); width = wh[1] * 0.7 / 24
+            top = wh[2] * (0.86 + 0.14 * int(s / 24) / 4); height = wh[2] * 0.14 / 4
+            for (j = 0; j < 5; j++) for (i = 0; i < 5; i++)
+                printf "%d,%d ", left + width * (0.2 + 0.15 * i), top + height * (0.2 + 0.15 * j) }'
+    done)
+    python3 "$(dirname "$0")/VHPNGPixels.py" "$icons_frame" $points | tail -n +2 | python3 -c '
+import sys
+pixels = [[int(line[k:k + 2], 16) for k in (0, 2, 4)] for line in sys.stdin.read().split()]
+buttons = [pixels[k:k + 25] for k in range(0, len(pixels), 25)]
+far = lambda a, b: max(abs(x - y) for x, y in zip(a, b)) > 50
+for n, points in enumerate(buttons):
+    if not any(far(a, b) for a in points for b in points):
+        sys.exit("button %d of the slots shows one flat colour" % n)
+for m in range(len(buttons)):
+    for n in range(m + 1, len(buttons)):
+        if not any(far(a, b) for a, b in zip(buttons[m], buttons[n])):
+            sys.exit("buttons %d and %d of the slots show the same picture" % (m, n))
+'
+}
+
 # The game point of the middle of production slot $1 of the panel: slot s in column s % 24 and
 # row s / 24 of the grid from 0.16 to 0.86 across and 0.86 to 1 down the 640 x 480 view
 # (VHInterfaceRoot.h).
@@ -604,6 +667,18 @@ windowed_fixture_root() {
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
+}
+
+# The program started on the root of windowed_fixture_root, ended after $1 seconds at the
+# latest, as $game; it returns once the fixture sees the main screen (skipped without a WebGPU
+# adapter).
+windowed_menus() {
+    windowed_fixture_root
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL "$1" "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
 }
 
 # Every sync line's first field counts up by one from the first line's to the quit tick $2.
@@ -2635,6 +2710,63 @@ editors)
     done
     echo "editors: the game tools and editors menus open over the main screen and go back"
     ;;
+texts)
+    program="$1" generator="$2" folder="$3"
+    windowed_menus 200
+    # Waits until form $1 is on top and its controls of the slots $2 show the texts $3 (slots and
+    # texts parted by "|", in the same order); then every text of those slots, or of all its
+    # shown controls when $2 is "all", must fit its control and none may read "OK".
+    captions() {
+        wait_until "awk -v want=$1 -v slots='$2' -v texts='$3' -f '$folder/captions.awk' '$state'" "$state" \
+            "$folder/ready" ||
+            { end_game; grep '^form\|^caption' "$state" >&2; fail "form $1 does not show the texts $3 in its slots $2"; }
+        awk -v slots="$2" '$1 == "caption" && ((slots == "all" && $8 == 1) || index("|" slots "|", "|" $2 "|")) {
+            text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* shown [01] text /, "", text)
+            if (text == "OK") { print "control " $2 " reads OK"; bad = 1 }
+            if ($4 > $6) { print "the text \"" text "\" of control " $2 " is " $4 " pixels wide in " $6; bad = 1 }
+        }
+        END { exit bad }' "$state" >&2 || { end_game; fail "form $1's texts do not fit or read OK"; }
+        [ "$2" = all ] || checked="$checked $1"
+    }
+    cat >"$folder/captions.awk" <<'EOF'
+$1 == "form" { form = $2 }
+$1 == "caption" { text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* shown [01] text /, "", text); shown[$2] = text }
+END {
+    if (form != want)
+        exit 1
+    n = split(texts, wanted, "|")
+    split(slots == "all" ? "" : slots, at, "|")
+    for (i = 1; i <= n; i++)
+        if (!((slots == "all" ? i - 1 : at[i]) in shown) || shown[slots == "all" ? i - 1 : at[i]] != wanted[i])
+            exit 1
+}
+EOF
+    checked=""
+    captions 12 "1|0" "Single Player|Exit Game"
+    captions 12 all ""
+    step=0
+    for pair in "click 12 1|12 6|6|1|2|Random Map|Main Menu" "click 6 2|12|||" "event 186|12 9|9|1|2|3|Scenario Editor|Editors|Back" \
+        "click 9 2|12 9 24|24|1|2|Civilization Builder Tool|Back" "click 24 2|12 9|||" "click 9 3|12|||" \
+        "click 12 1|12 6|||" \
+        "click 6 1|12 6 26|26|10|11|273|176|178|249|250|251|252|253|254|255|Start|Cancel|Waiting for players...|Map Size|Map Type|Record Game|Reveal Map|Custom Civs|Teams Locked|Lock Speed|Cheat Codes|Victory Allowed"; do
+        step=$((step + 1))
+        action=${pair%%|*} rest=${pair#*|}
+        stack=${rest%%|*} rest=${rest#*|}
+        form=${rest%%|*} rest=${rest#*|}
+        command_line "$step $action"
+        wait_for_state "$state" "^stack $stack\$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "'$action' did not lead to the stack $stack"; }
+        [ -n "$form" ] || continue
+        # The slots, then as many texts.
+        count=$(printf '%s' "$rest" | awk -F '|' '{ print NF / 2 }')
+        slots=$(printf '%s' "$rest" | cut -d '|' -f "1-$count")
+        texts=$(printf '%s' "$rest" | cut -d '|' -f "$((count + 1))-")
+        captions "$form" "$slots" "$texts"
+        captions "$form" all ""
+    done
+    end_game
+    echo "texts: forms$checked show their purposes' texts, each within its control"
+    ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
     make_root "$folder"
@@ -3406,12 +3538,7 @@ menuframes)
     # of the fixture's state) the set-up's frame is not the main screen's, which a control left
     # showing through would keep.
     program="$1" generator="$2" folder="$3"
-    windowed_fixture_root
-    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
-    game=$!
-    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
-    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    windowed_menus 150
     # The main screen's controls: "rect ID LEFT TOP RIGHT BOTTOM".
     grep '^rect ' "$state" >"$folder/main-rects"
     [ -s "$folder/main-rects" ] || { end_game; cat "$state" >&2; fail "the main screen's controls have no rectangles"; }
@@ -3486,17 +3613,22 @@ panel)
         wait_for_frames 2
     }
     units >"$folder/first"
-    # The status line along the top of the view shows the player's five resources (labels 6 to
-    # 10) and its population (label 24) as numbers, the population as its count over its cap.
-    for control in 6 7 8 9 10; do
-        wait_for_state "$state" "^label $control text [0-9][0-9]*$" "$folder/ready" ||
-            { end_game; grep '^label' "$state" >&2; fail "the status line's label $control shows no resource"; }
-    done
-    wait_for_state "$state" "^label 24 text [0-9][0-9]*/[0-9][0-9]*$" "$folder/ready" ||
-        { end_game; grep '^label' "$state" >&2; fail "the status line shows no population"; }
+    # The status line along the top of the view shows the player's five stocks and its population
+    # over its limit, one for each of its starting people.
+    status_program "$folder/status.awk"
+    wait_until "awk -f '$folder/status.awk' '$state' >'$folder/status'" "$state" "$folder/ready" ||
+        { end_game; grep '^label\|^player\|^game' "$state" >&2; fail "the status line does not show the player's stocks and population"; }
+    status=$(cat "$folder/status")
     # The town centre, clicked, is selected.
     pick towncentre
     centre=$picked
+    # Its production buttons show their icons: training a citizen and a swordsman each a picture
+    # of its own.
+    ui_command "frame"
+    frame="$folder/ui/frame-$number.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the town centre's panel written"; }
+    icons_shown "$frame" 0 1 || { end_game; fail "the town centre's production buttons show no icons (frame $frame)"; }
     # Its first production button trains a citizen: the order leaves as a research message (type
     # 82) of the town centre (its id little-endian after the header and the sequence byte) and the
     # training technology, and a citizen the player did not have comes out.
@@ -3508,6 +3640,11 @@ panel)
         \$1 == \"unit\" && \$4 == \"citizen\" && !(\$2 in old) { found = 1 }
         END { exit !found }' '$folder/first' '$state'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/first" "$state" >&2; fail "no new citizen came out of the town centre"; }
+    # The training's gold and the new citizen change the status line, which follows them.
+    wait_until "awk -v before='$status' -f '$folder/status.awk' '$state' >'$folder/status'" "$state" \
+        "$folder/ready" ||
+        { end_game; grep '^label\|^player\|^game' "$state" >&2; fail "the status line stays at $status"; }
+    trained=$(cat "$folder/status")
     # A citizen in view, clicked at its point, is selected and shows its build buttons; the
     # watchtower's enters placement.
     pick citizen
@@ -3543,7 +3680,7 @@ panel)
     cut -d ' ' -f 1-6 "$folder/replayed/sync.log" >"$folder/replayed.cut"
     cmp -s "$folder/windowed.cut" "$folder/replayed.cut" ||
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
-    echo "panel: town centre $centre trained a citizen, citizen $citizen placed a watchtower at $placed_at; the record replayed gives the same sync log"
+    echo "panel: the status line showed $status, then $trained; town centre $centre trained a citizen, citizen $citizen placed a watchtower at $placed_at; the record replayed gives the same sync log"
     ;;
 singleplayer)
     # With a fourth argument "windowed" the screens and the game are drawn in a window of the X
