@@ -84,14 +84,14 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     SetRectangle(GERectangle::FromEdges(0.0f, 0.0f, kVHSEDesignWidth - 1.0f,
                                         kVHSEDesignHeight - 1.0f));
     SetDesignedHeight(static_cast<unsigned long>(kVHSEDesignHeight));
-    unsigned long counter = 0;
-    CreateLabels(counter);
-    CreatePanelButtons(counter);
+    // The form's own controls sit in the slots of their ids; the pages' controls follow them.
+    CreateLabels();
+    CreatePanelButtons();
     for (auto& page : mPages)
         page = std::make_unique<VHUIFSEMainGroup>();
-    CreateTabButtons(counter);
-    CreateToolbarButtons(counter);
-    CreateHideUI(counter);
+    CreateTabButtons();
+    CreateToolbarButtons();
+    CreateHideUI();
     if (UIEntityGroup* const own = GetEntityGroup(0))
         own->Enable();
     mCaption = VHSEGame().GetText(20009);
@@ -115,10 +115,10 @@ void VHUIFScenarioEditor::Bind(UIControl* control, const uint64_t trigger, UIEve
     event->Dereference();
 }
 
-void VHUIFScenarioEditor::CreateLabels(unsigned long& counter)
+void VHUIFScenarioEditor::CreateLabels()
 {
     mLoadText = new UITextLabel(kVHSELoadTextID, GERectangle::FromEdges(500.0f, 0.0f, 799.0f, 16.0f),
-                                this, counter++, 0);
+                                this, kVHSELoadTextID, 0);
     mLoadText->SetFitRectToText(true);
     mLoadText->SetBgOpacity(0.4f);
     mLoadText->SetTextColor(GEColor{254.0f / 255.0f, 247.0f / 255.0f, 32.0f / 255.0f});
@@ -126,7 +126,7 @@ void VHUIFScenarioEditor::CreateLabels(unsigned long& counter)
     AddControl(mLoadText, 0);
 }
 
-void VHUIFScenarioEditor::CreatePanelButtons(unsigned long& counter)
+void VHUIFScenarioEditor::CreatePanelButtons()
 {
     for (const auto& [id, x, action] :
          {std::tuple<unsigned long, float, VHAction*>{0, 5.0f, new VHAUndo()},
@@ -135,18 +135,17 @@ void VHUIFScenarioEditor::CreatePanelButtons(unsigned long& counter)
         button->SetText(VHSEGame().GetText(id == 0 ? 20506 : 20507), nullptr);
         mOwnedControls.push_back(button);
         AddControl(button, 0);
-        ++counter;
     }
 }
 
-void VHUIFScenarioEditor::CreateTabButtons(unsigned long& counter)
+void VHUIFScenarioEditor::CreateTabButtons()
 {
     for (unsigned long row = 0; row < kVHSETabCount; ++row) {
         auto* const button =
             new VHUIFSEMainButton(this, row, kVHSETabs[row].mTabID,
                                   At(kTabSpacing * static_cast<float>(row), kButtonTop,
                                      kButtonSize, kButtonSize),
-                                  counter++);
+                                  kVHSETabButtonID + row);
         button->SetHelpTextID(static_cast<uint64_t>(kVHSETabs[row].mHelpText));
         mTabButtons[row] = button;
         mOwnedControls.push_back(button);
@@ -156,13 +155,13 @@ void VHUIFScenarioEditor::CreateTabButtons(unsigned long& counter)
     mCurrentRow = 0;
 }
 
-void VHUIFScenarioEditor::CreateToolbarButtons(unsigned long& counter)
+void VHUIFScenarioEditor::CreateToolbarButtons()
 {
     mQuickSaveLoad = new VHSEAQuickSaveLoad(this);
     for (const ToolbarButton& entry : kToolbar) {
         auto* const button = new UIButton(entry.mID, nullptr, nullptr, nullptr,
                                           At(entry.mX, kButtonTop, kButtonSize, kButtonSize),
-                                          this, counter++, 1);
+                                          this, entry.mID, 1);
         button->SetHelpTextID(static_cast<uint64_t>(entry.mHelpText));
         UIEvent* event = nullptr;
         switch (entry.mID) {
@@ -179,11 +178,11 @@ void VHUIFScenarioEditor::CreateToolbarButtons(unsigned long& counter)
     }
 }
 
-void VHUIFScenarioEditor::CreateHideUI(unsigned long& counter)
+void VHUIFScenarioEditor::CreateHideUI()
 {
     mHideUI = new UICheckBox(kVHSEHideUIID, UWideString(""), nullptr,
                              GERectangle::FromEdges(625.0f, 580.0f, 644.0f, 599.0f), this,
-                             counter++, 1, true);
+                             kVHSEHideUIID, 1, true);
     mHideUI->SetHelpTextID(8538);
     mOwnedControls.push_back(mHideUI);
     AddControl(mHideUI, 0);

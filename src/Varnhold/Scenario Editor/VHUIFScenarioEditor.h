@@ -30,6 +30,8 @@ constexpr unsigned long kVHSEControlCount = 1000;
 constexpr unsigned long kVHSEGroupCount = 15;
 constexpr unsigned long kVHSETabCount = 7;
 constexpr unsigned long kVHSETabButtonID = 220;
+// The first slot of the pages' controls, after the form's own.
+constexpr unsigned long kVHSEFirstPageSlot = kVHSETabButtonID + 7;
 constexpr unsigned long kVHSELoadTextID = 9;
 constexpr unsigned long kVHSEHideUIID = 18;
 // The toolbar's control ids.
@@ -117,11 +119,11 @@ public:
     VHSEAQuickSaveLoad* GetQuickSaveLoad() const { return mQuickSaveLoad; }
 
 private:
-    void CreateLabels(unsigned long& counter);
-    void CreatePanelButtons(unsigned long& counter);
-    void CreateTabButtons(unsigned long& counter);
-    void CreateToolbarButtons(unsigned long& counter);
-    void CreateHideUI(unsigned long& counter);
+    void CreateLabels();
+    void CreatePanelButtons();
+    void CreateTabButtons();
+    void CreateToolbarButtons();
+    void CreateHideUI();
     void Bind(UIControl* control, uint64_t trigger, UIEvent* event);
     bool IsFullScreen(long row) const;
 

@@ -11,6 +11,7 @@
 #include "VHMovieMaker.h"
 #include "VHPathManager.h"
 #include "VHPresentationHost.h"
+#include "VHSEFormHost.h"
 #include "VHSMScenarioHost.h"
 #include "VHUnitPicker.h"
 
@@ -45,6 +46,8 @@ void VHInstallApplicationHosts()
     VHInstallMods();
     // The scenarios: every game's scenario manager, and the model's scenario seam.
     VHInstallScenario();
+    // The scenario editor: the form the game interface's form manager makes for it.
+    VHInstallScenarioEditor();
 
     // The map analysis and the path service through which units, groups and computer players
     // find their ways; without them no unit walks farther than a straight step.
@@ -77,6 +80,7 @@ void VHRemoveApplicationHosts()
     VHRemoveApplicationRendererHost();
     VHRemoveMovieMaker();
 
+    VHRemoveScenarioEditor();
     VHRemoveComputerPlayers();
     VHRemoveScenario();
     VHRemoveMods();
