@@ -31,6 +31,7 @@ namespace {
 
 constexpr long kGameSetupForm = 26;
 constexpr long kLoadingForm = 23;
+constexpr long kMainScreenForm = 12;
 constexpr long kPostGameForm = 25;
 constexpr long kScenarioGameType = 1;
 constexpr long kSavedGameType = 2;
@@ -220,6 +221,9 @@ void OnCloseScenarioEditor(VHUserInterface& ui, uintptr_t, uintptr_t)
     if (services.HasCommunications())
         services.NewClient();
     ui.LeaveMap(nullptr, true);
+    // An editor started from the menus replaced them: the main screen comes back.
+    if (TopForm() == nullptr)
+        ReplaceTop(FormByID(kMainScreenForm));
 }
 
 void OnEnterScenarioEditor(VHUserInterface& ui, uintptr_t first, uintptr_t)

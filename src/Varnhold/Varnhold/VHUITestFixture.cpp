@@ -272,8 +272,10 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             if (control->GetBounds(left, top, right, bottom))
                 std::fprintf(file, "rect %lu %ld %ld %ld %ld\n", index, left, top, right, bottom);
         }
-        if (kind == VHUITestControlKind::kRadioButton)
+        if (kind == VHUITestControlKind::kRadioButton) {
             std::fprintf(file, "radio %lu id %lu\n", index, control->GetID());
+            std::fprintf(file, "radio-checked %lu %d\n", index, control->IsChecked() ? 1 : 0);
+        }
         std::vector<unsigned long long> units;
         if (control->GetShownUnits(units)) {
             std::fprintf(file, "units %lu", index);

@@ -235,6 +235,12 @@
 #       its build buttons, a click on the watchtower's enters placement, and a click on open
 #       ground places it (a build message), after which a watchtower of the player stands on the
 #       map. The record replayed by a headless run gives the same sync log;
+#   VHDemoGameTest.sh scenarioeditor <program> <generator> <folder>
+#       with VH_TEST_UI the game tools' scenario editor loads a new local game and opens the
+#       editor's form (the form without an id) with its seven tab buttons and its toolbar; a
+#       check of a tab selects its page; the toolbar's Quick Save writes "VHQuickSave.scn" in the
+#       start-up folder, a saved game the loader takes, with the mod block at its end; Exit's
+#       question answered No leaves the editor for the main screen;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -2504,6 +2510,63 @@ editors)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "editors: the game tools and editors menus open over the main screen and go back"
+    ;;
+scenarioeditor)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    editor=$(printf '%u' -1 2>/dev/null || echo 18446744073709551615)
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    command_line "1 event 186"
+    wait_for_state "$state" "^stack 12 9\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game tools did not open"; }
+    command_line "2 click 9 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+    for tab in 220 221 222 223 224 225 226; do
+        grep -q "^radio $tab id $tab\$" "$state" || { end_game; fail "no tab button $tab"; }
+    done
+    for button in 10 11 12 13 14 15; do
+        grep -q "^control $button event-rva 0\$" "$state" || { end_game; fail "no toolbar button $button"; }
+    done
+    grep -q "^radio-checked 220 1\$" "$state" || { end_game; fail "the map tab is not checked"; }
+    command_line "3 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
+    grep -q "^radio-checked 220 0\$" "$state" || { end_game; fail "the map tab stayed checked"; }
+    command_line "4 click $editor 13"
+    quick="$folder/root/VHQuickSave.scn"
+    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
+    # Exit asks first; No leaves the editor for the main screen.
+    command_line "5 click $editor 15"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Exit asked nothing"; }
+    command_line "6 click 2 2"
+    wait_for_state "$state" "^stack 12\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "No did not leave the editor"; }
+    end_game
+    # The file: the game block (its length, then its bytes), then the mod block (no mods: 0).
+    length=$(od -An -tu4 -N4 "$quick" | tr -d ' ')
+    size=$(wc -c <"$quick")
+    [ "$size" -eq $((length + 8)) ] || fail "the quick save holds $size bytes, not 4 + $length + 4"
+    [ "$(tail -c 4 "$quick" | od -An -tu4 | tr -d ' ')" = 0 ] || fail "no mod block ends the quick save"
+    # The saved-game loader takes it: loaded in a new process, its game plays.
+    mkdir -p "$folder/load/home" "$folder/load/tmp" "$folder/load/root" &&
+        cp -R "$folder/root/." "$folder/load/root/" &&
+        mkdir -p "$folder/load/root/Data/Saved Games" &&
+        cp "$quick" "$folder/load/root/Data/Saved Games/quick.vhs" || fail "the quick save was not copied"
+    play "$folder/load" VH_TEST_QUIT_AT_PT=5 timeout -s KILL 100 "$program" -loadgame quick
+    loaded=$?
+    [ "$loaded" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "loading the quick save ended with $loaded"; }
+    grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
+        { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
+    echo "scenarioeditor: the editor opens with its tabs, quick-saves a game the loader plays, and exits"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
