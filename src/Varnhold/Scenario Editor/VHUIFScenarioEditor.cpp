@@ -220,6 +220,7 @@ void VHUIFScenarioEditor::Open()
     VHUIFSEMainGroup* const page = GetPage(static_cast<unsigned long>(mCurrentRow));
     page->Enter();
     page->Load();
+    mEntered = true;
     UIForm::Open();
     mOpening = false;
     if (mExitAfterOpen) {
@@ -232,6 +233,8 @@ void VHUIFScenarioEditor::Open()
 
 void VHUIFScenarioEditor::Close()
 {
+    mEntered = false;
+    mSelection.ClearSelection();
     UIForm::Close();
 }
 

@@ -67,6 +67,7 @@ public:
 
     // Enters the current page, makes the load thread when there is none.
     void Open() override;
+    // Leaves the editor: the selection is let go (its units belong to the world left or tested).
     void Close() override;
     // The current page's pass, then the form's.
     void CopyData() override;
@@ -99,6 +100,9 @@ public:
 
     // The unit selection (its operations reach the unit page through the display).
     VHSESelection& GetSelection() { return mSelection; }
+    const VHSESelection& GetSelection() const { return mSelection; }
+    // Between Open and Close: the editor is entered (its free camera on).
+    bool IsEntered() const { return mEntered; }
     void SelectUnit(VHUnit* unit) { mSelection.SelectUnit(unit); }
     void DeselectUnit(VHUnit* unit) { mSelection.DeselectUnit(unit); }
     void DeselectFirstUnit() { mSelection.DeselectFirstUnit(); }
@@ -141,6 +145,7 @@ private:
     long mCurrentRow = 0;
     bool mGroupEnabled = false;
     bool mOpening = false;
+    bool mEntered = false;
     bool mBusy = false;
     bool mViewHidden = false;
     bool mExitAfterOpen = false;

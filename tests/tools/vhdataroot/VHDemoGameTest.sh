@@ -1069,7 +1069,8 @@ hosts)
         "scenario VHSMScenarioHost" "scenario manager VHScenarioManager"; do
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
-    echo "$hosts" | grep -q -- " mods VHModsHost$" || fail "not installed: mods VHModsHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " mods VHModsHost," || fail "not installed: mods VHModsHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " editor VHSEEditorHost$" || fail "not installed: editor VHSEEditorHost (in: $hosts)"
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
         fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"
     [ -s "$folder/start.log" ] || fail "the game's start wrote no tech-tree log"
@@ -1133,7 +1134,7 @@ mods)
     grep -aqx 'error: Varnhold: mod: The mod "Mod F" has a problem and is left out of this game:' \
         "$folder/mods/game.log" || fail "no message box of F's failure on standard error"
     grep -aqx '    Mod G' "$folder/mods/game.log" || fail "the message box does not name G"
-    grep -aq " mods VHModsHost$" "$folder/mods/game.log" || fail "the mod system's host is not installed"
+    grep -aq " mods VHModsHost, " "$folder/mods/game.log" || fail "the mod system's host is not installed"
     same_simulation "$folder" plain mods "the mods change the game"
     # Every table of the root opens for the mods and saves back as the game reads it.
     grep -aq "^TEST mod tables: 36 written to $folder/mods/tables$" "$folder/mods/game.log" ||
