@@ -241,6 +241,10 @@
 #       check of a tab selects its page; the toolbar's Quick Save writes "VHQuickSave.scn" in the
 #       start-up folder, a saved game the loader takes, with the mod block at its end; Exit's
 #       question answered No leaves the editor for the main screen;
+#   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
+#       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
+#       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
+#       (its game time grows);
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -2568,6 +2572,37 @@ scenarioeditor)
     grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
     echo "scenarioeditor: the editor opens with its tabs, quick-saves a game the loader plays, and exits"
+    ;;
+scenariotest)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    editor=$(printf '%u' -1)
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    command_line "1 event 186"
+    wait_for_state "$state" "^stack 12 9\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game tools did not open"; }
+    command_line "2 click 9 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+    [ "$(game_ms)" = 0 ] || { end_game; fail "the editor's game runs: $(game_ms) ms"; }
+    command_line "3 click $editor 14"
+    wait_until "[ -n \"\$(find '$folder/root' -iname ScenDefault.scn -size +0)\" ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Test wrote no test file"; }
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    end_game
+    test_file=$(find "$folder/root" -iname ScenDefault.scn)
+    case "$test_file" in
+    */[Dd]ata/Scenarios/ScenDefault.scn) ;;
+    *) fail "the test file is not in the scenario folder: $test_file" ;;
+    esac
+    echo "scenariotest: Test wrote $test_file and the game played"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
