@@ -244,7 +244,8 @@
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
-#       (its game time grows);
+#       (its game time grows); the options menu's Return to Editor, answered Yes, loads the
+#       test file back and opens the editor again;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -2596,13 +2597,25 @@ scenariotest)
         { end_game; cat "$folder/game.log" >&2; fail "Test wrote no test file"; }
     wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
         "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    # The options menu's last button returns to the editor, which loads the test file back.
+    command_line "4 event 26"
+    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu"; }
+    command_line "5 click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Return to Editor asked nothing"; }
+    command_line "6 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game did not return to the editor"; }
     end_game
+    ! grep -aq "There was an error trying to load an old Scenario file" "$folder/game.log" ||
+        fail "the test file was not loaded back"
     test_file=$(find "$folder/root" -iname ScenDefault.scn)
     case "$test_file" in
     */[Dd]ata/Scenarios/ScenDefault.scn) ;;
     *) fail "the test file is not in the scenario folder: $test_file" ;;
     esac
-    echo "scenariotest: Test wrote $test_file and the game played"
+    echo "scenariotest: Test wrote $test_file, the game played and the editor came back"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
