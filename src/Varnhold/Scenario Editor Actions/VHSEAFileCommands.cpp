@@ -40,12 +40,11 @@ void VHSEASaveScenario::Virtual4()
     const bool scenario = game.IsEditingScenario();
     if (scenario)
         game.PrepareMapForSave();
-    auto* const screen = scenario ? new VHUIESLFileScreen(VHFileScreen::kSave,
-                                                         UString(gScenarioExtension),
-                                                         UString(kVHScenariosFolder))
-                                  : new VHUIESLFileScreen(VHFileScreen::kSave,
-                                                         UString(gSavedGameExtension),
-                                                         UString(kVHSavedGamesFolder));
+    auto* const screen =
+        scenario ? new VHUIESLFileScreen(VHFileScreen::kSave, UString(gScenarioExtension),
+                                         UString(kVHScenariosFolder))
+                 : new VHUIESLFileScreen(VHFileScreen::kSave, UString(gSavedGameExtension),
+                                         UString(kVHSavedGamesFolder));
     game.PostEvent(screen, mEditor);
     screen->Dereference();
 }

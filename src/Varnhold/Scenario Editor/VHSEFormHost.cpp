@@ -11,8 +11,9 @@ VHSEEditorHost sEditorHost;
 
 VHUIFScenarioEditor* Editor()
 {
-    return gUIManager != nullptr ? dynamic_cast<VHUIFScenarioEditor*>(gUIManager->GetScenarioEditor())
-                                 : nullptr;
+    return gUIManager != nullptr
+               ? dynamic_cast<VHUIFScenarioEditor*>(gUIManager->GetScenarioEditor())
+               : nullptr;
 }
 
 } // namespace

@@ -19,7 +19,8 @@ class UReferenceCounter;
 class VHSELoadTextTarget;
 
 // The requests of the thread's queue.
-enum : unsigned long {
+enum : unsigned long
+{
     kVHSELeave = 1025,
     kVHSEPreviewUnitClass = 1026,
     kVHSEReloadTechTree = 1027,
@@ -52,17 +53,17 @@ public:
     VHSELoadThread(const VHSELoadThread&) = delete;
     VHSELoadThread& operator=(const VHSELoadThread&) = delete;
 
-    void Post401();                                 // leave the editor
-    void Post402(long unitClass, long player);      // preview a unit class
-    void Post403(long player, bool reload);         // reload a tech tree
-    void Post404();                                 // save and test
-    void Post405();                                 // test without saving
-    void Post406(long player, long epochs);         // load a player's media
-    void Post407(long player, long epochs);         // unload a player's media
-    void Post408(long terrain);                     // load a terrain type's media
-    void Post409(long terrain);                     // unload it
-    void Post40B(UReferenceCounter* event);         // run an event on the user-interface thread
-    void Post40C(UReferenceCounter* loadedObject);  // show a loaded object
+    void Post401();                                // leave the editor
+    void Post402(long unitClass, long player);     // preview a unit class
+    void Post403(long player, bool reload);        // reload a tech tree
+    void Post404();                                // save and test
+    void Post405();                                // test without saving
+    void Post406(long player, long epochs);        // load a player's media
+    void Post407(long player, long epochs);        // unload a player's media
+    void Post408(long terrain);                    // load a terrain type's media
+    void Post409(long terrain);                    // unload it
+    void Post40B(UReferenceCounter* event);        // run an event on the user-interface thread
+    void Post40C(UReferenceCounter* loadedObject); // show a loaded object
 
     // The loop has ended (after a leave or test request).
     bool HasEnded() const { return mEnded.load(); }

@@ -70,9 +70,8 @@ struct ToolbarButton
     long mHelpText;
 };
 constexpr ToolbarButton kToolbar[] = {
-    {kVHSEQuickLoadID, 415.0f, 8512}, {kVHSEQuickSaveID, 450.0f, 8513},
-    {kVHSESaveID, 485.0f, 7001},      {kVHSELoadID, 520.0f, 7000},
-    {kVHSETestID, 555.0f, 8514},      {kVHSEExitID, 590.0f, 8511},
+    {kVHSEQuickLoadID, 415.0f, 8512}, {kVHSEQuickSaveID, 450.0f, 8513}, {kVHSESaveID, 485.0f, 7001},
+    {kVHSELoadID, 520.0f, 7000},      {kVHSETestID, 555.0f, 8514},      {kVHSEExitID, 590.0f, 8511},
 };
 
 } // namespace
@@ -81,8 +80,8 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     : UIForm(kVHSEControlCount, kVHSEGroupCount, manager, kNoFormID, true)
 {
     SetManager(manager);
-    SetRectangle(GERectangle::FromEdges(0.0f, 0.0f, kVHSEDesignWidth - 1.0f,
-                                        kVHSEDesignHeight - 1.0f));
+    SetRectangle(
+        GERectangle::FromEdges(0.0f, 0.0f, kVHSEDesignWidth - 1.0f, kVHSEDesignHeight - 1.0f));
     SetDesignedHeight(static_cast<unsigned long>(kVHSEDesignHeight));
     // The form's own controls sit in the slots of their ids; the pages' controls follow them.
     CreateLabels();
@@ -117,8 +116,9 @@ void VHUIFScenarioEditor::Bind(UIControl* control, const uint64_t trigger, UIEve
 
 void VHUIFScenarioEditor::CreateLabels()
 {
-    mLoadText = new UITextLabel(kVHSELoadTextID, GERectangle::FromEdges(500.0f, 0.0f, 799.0f, 16.0f),
-                                this, kVHSELoadTextID, 0);
+    mLoadText =
+        new UITextLabel(kVHSELoadTextID, GERectangle::FromEdges(500.0f, 0.0f, 799.0f, 16.0f), this,
+                        kVHSELoadTextID, 0);
     mLoadText->SetFitRectToText(true);
     mLoadText->SetBgOpacity(0.4f);
     mLoadText->SetTextColor(GEColor{254.0f / 255.0f, 247.0f / 255.0f, 32.0f / 255.0f});
@@ -141,11 +141,10 @@ void VHUIFScenarioEditor::CreatePanelButtons()
 void VHUIFScenarioEditor::CreateTabButtons()
 {
     for (unsigned long row = 0; row < kVHSETabCount; ++row) {
-        auto* const button =
-            new VHUIFSEMainButton(this, row, kVHSETabs[row].mTabID,
-                                  At(kTabSpacing * static_cast<float>(row), kButtonTop,
-                                     kButtonSize, kButtonSize),
-                                  kVHSETabButtonID + row);
+        auto* const button = new VHUIFSEMainButton(
+            this, row, kVHSETabs[row].mTabID,
+            At(kTabSpacing * static_cast<float>(row), kButtonTop, kButtonSize, kButtonSize),
+            kVHSETabButtonID + row);
         button->SetHelpTextID(static_cast<uint64_t>(kVHSETabs[row].mHelpText));
         mTabButtons[row] = button;
         mOwnedControls.push_back(button);
@@ -159,9 +158,9 @@ void VHUIFScenarioEditor::CreateToolbarButtons()
 {
     mQuickSaveLoad = new VHSEAQuickSaveLoad(this);
     for (const ToolbarButton& entry : kToolbar) {
-        auto* const button = new UIButton(entry.mID, nullptr, nullptr, nullptr,
-                                          At(entry.mX, kButtonTop, kButtonSize, kButtonSize),
-                                          this, entry.mID, 1);
+        auto* const button =
+            new UIButton(entry.mID, nullptr, nullptr, nullptr,
+                         At(entry.mX, kButtonTop, kButtonSize, kButtonSize), this, entry.mID, 1);
         button->SetHelpTextID(static_cast<uint64_t>(entry.mHelpText));
         UIEvent* event = nullptr;
         switch (entry.mID) {

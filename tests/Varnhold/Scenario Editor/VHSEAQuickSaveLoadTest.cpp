@@ -27,8 +27,9 @@ class VHSEAQuickSaveLoadTest : public testing::Test
 protected:
     VHSEAQuickSaveLoadTest()
         : mFolder(fs::temp_directory_path() /
-                  ("vhse-quicksave-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+                  ("vhse-quicksave-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           mVolume(gStartupVolume), mDirectory(gStartupDirectory)
     {
         fs::create_directories(mFolder);

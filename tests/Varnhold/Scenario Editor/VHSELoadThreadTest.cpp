@@ -14,8 +14,7 @@
 namespace {
 
 class CountedObject : public UReferenceCounter
-{
-};
+{};
 
 class VHSELoadThreadTest : public testing::Test
 {

@@ -94,7 +94,8 @@ TEST_F(VHSESelectionTest, TheStatusShowsTheFirstUnitThatRemains)
                 mSelection.DeselectUnit(mUnits[step.mUnit]);
         }
         EXPECT_EQ(Order(), c.mOrder) << c.mName;
-        EXPECT_EQ(mDisplay.mStatus, c.mStatus < 0 ? nullptr : mUnits[static_cast<size_t>(c.mStatus)])
+        EXPECT_EQ(mDisplay.mStatus,
+                  c.mStatus < 0 ? nullptr : mUnits[static_cast<size_t>(c.mStatus)])
             << c.mName;
         mSelection.ClearSelection();
         EXPECT_EQ(mDisplay.mStatus, nullptr) << c.mName;

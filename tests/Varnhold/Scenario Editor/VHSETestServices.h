@@ -149,9 +149,8 @@ public:
     void WaitFor(const std::string& line)
     {
         std::unique_lock<std::mutex> hold(mLock);
-        mChanged.wait(hold, [&] {
-            return std::find(mLog.begin(), mLog.end(), line) != mLog.end();
-        });
+        mChanged.wait(hold,
+                      [&] { return std::find(mLog.begin(), mLog.end(), line) != mLog.end(); });
     }
     // Runs the recorded actions in order (those they post run too), as the action pass would.
     void RunActions()

@@ -208,8 +208,8 @@ TEST_F(VHUIFScenarioEditorTest, TestAsksTheLoadThreadToSaveAndTestOrOnlyTest)
             ->GetTriggerEvent(kUITriggerClicked)
             ->ProcessEvent(&editor, nullptr);
         services.RunActions();
-        services.WaitFor("message:" + std::to_string(scenario ? kVHUIMSaveAndTestScenario
-                                                              : kVHUIMTestScenario));
+        services.WaitFor("message:" +
+                         std::to_string(scenario ? kVHUIMSaveAndTestScenario : kVHUIMTestScenario));
         // The map page is current again and the form ignores input until it opens again.
         EXPECT_EQ(editor.GetCurrentRow(), 0);
         EXPECT_TRUE(editor.IsBusy());
