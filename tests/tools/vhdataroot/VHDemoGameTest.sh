@@ -569,6 +569,27 @@ command_line() {
         mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
 }
 
+# Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
+# editor from the game tools (commands 1 and 2); $state names the fixture's state file and $editor
+# the editor form's id as the fixture writes it (-1, unsigned).
+open_scenario_editor() {
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    editor=$(printf '%u' -1)
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    command_line "1 event 186"
+    wait_for_state "$state" "^stack 12 9\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game tools did not open"; }
+    command_line "2 click 9 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+}
+
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
 # and fails.
 taken() {
@@ -2519,21 +2540,7 @@ editors)
     ;;
 scenarioeditor)
     program="$1" generator="$2" folder="$3"
-    make_root "$folder"
-    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    state="$folder/ui/ui-state.txt"
-    editor=$(printf '%u' -1 2>/dev/null || echo 18446744073709551615)
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        timeout -s KILL 100 "$program" &
-    game=$!
-    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-        { end_game; fail "the fixture never saw the main screen"; }
-    command_line "1 event 186"
-    wait_for_state "$state" "^stack 12 9\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game tools did not open"; }
-    command_line "2 click 9 1"
-    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+    open_scenario_editor
     for tab in 220 221 222 223 224 225 226; do
         grep -q "^radio $tab id $tab\$" "$state" || { end_game; fail "no tab button $tab"; }
     done
@@ -2576,21 +2583,7 @@ scenarioeditor)
     ;;
 scenariotest)
     program="$1" generator="$2" folder="$3"
-    make_root "$folder"
-    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    state="$folder/ui/ui-state.txt"
-    editor=$(printf '%u' -1)
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        timeout -s KILL 100 "$program" &
-    game=$!
-    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-        { end_game; fail "the fixture never saw the main screen"; }
-    command_line "1 event 186"
-    wait_for_state "$state" "^stack 12 9\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game tools did not open"; }
-    command_line "2 click 9 1"
-    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+    open_scenario_editor
     [ "$(game_ms)" = 0 ] || { end_game; fail "the editor's game runs: $(game_ms) ms"; }
     command_line "3 click $editor 14"
     wait_until "[ -n \"\$(find '$folder/root' -iname ScenDefault.scn -size +0)\" ]" "$state" "$folder/ready" ||
