@@ -1,10 +1,13 @@
 #include "VHUIFScenarioEditor.h"
 
 #include <tuple>
+#include <utility>
 
 #include "GEColor.h"
+#include "ISEntity.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
+#include "UIEntity.h"
 #include "UIEntityGroup.h"
 #include "UIEvent.h"
 #include "UITextLabel.h"
@@ -243,12 +246,34 @@ void VHUIFScenarioEditor::CopyData()
     UIForm::CopyData();
 }
 
+bool VHUIFScenarioEditor::UpdateEditorKeys()
+{
+    // SEMICOLON quick-saves and SLASH quick-loads, both in one pass when both are pressed.
+    constexpr std::pair<unsigned long, unsigned long> kKeys[] = {{39, kVHSEQuickSaveID},
+                                                                 {53, kVHSEQuickLoadID}};
+    bool handled = false;
+    for (const auto& [key, control] : kKeys) {
+        ISEntity* const entity = UIKeyboardEntity(key);
+        if (entity == nullptr || !entity->JustPressed())
+            continue;
+        handled = true;
+        UIControl* const button = GetControlById(control);
+        if (UIEvent* const event = button != nullptr ? button->GetTriggerEvent(kUITriggerClicked)
+                                                     : nullptr)
+            event->ProcessEvent(this, button);
+    }
+    return handled;
+}
+
 ESResult VHUIFScenarioEditor::UpdateKeyboard()
 {
     if (mBusy)
         return keseOK;
-    if (GetKeyboardCaptured() == nullptr)
+    if (GetKeyboardCaptured() == nullptr) {
+        if (UpdateEditorKeys())
+            return keseOK;
         GetPage(static_cast<unsigned long>(mCurrentRow))->UpdateKeys();
+    }
     return UIForm::UpdateKeyboard();
 }
 

@@ -128,6 +128,8 @@ private:
     void CreateTabButtons();
     void CreateToolbarButtons();
     void CreateHideUI();
+    // The editor's own keys, fired as their toolbar buttons' clicks; true when one was pressed.
+    bool UpdateEditorKeys();
     void Bind(UIControl* control, uint64_t trigger, UIEvent* event);
     bool IsFullScreen(long row) const;
 

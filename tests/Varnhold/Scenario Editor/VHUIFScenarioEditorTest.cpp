@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UIEntityGroup.h"
+#include "UITestInput.h"
 #include "UITextLabel.h"
 #include "VHSEAFileCommands.h"
 #include "VHSEAQuickSaveLoad.h"
@@ -221,6 +222,43 @@ TEST_F(VHUIFScenarioEditorTest, TestAsksTheLoadThreadToSaveAndTestOrOnlyTest)
         EXPECT_FALSE(editor.IsBusy());
         editor.Close();
     }
+}
+
+// A page that logs its keys.
+class KeyedPage : public VHUIFSEMainGroup
+{
+public:
+    void UpdateKeys() override { ++mKeys; }
+    int mKeys = 0;
+};
+
+TEST_F(VHUIFScenarioEditorTest, TheQuickKeysFireTheirButtonsAndKeepThePassFromThePage)
+{
+    constexpr unsigned long kSemicolon = 39;
+    constexpr unsigned long kSlash = 53;
+    UITestInput input;
+    auto page = std::make_unique<KeyedPage>();
+    KeyedPage* const keys = page.get();
+    mEditor.SetPage(0, std::move(page));
+    mEditor.Open();
+    // Both in one pass: quick save's action is posted and quick load goes to the load thread.
+    input.Press(kSemicolon);
+    input.Press(kSlash);
+    input.Refresh();
+    mEditor.UpdateKeyboard();
+    EXPECT_EQ(keys->mKeys, 0);
+    ASSERT_EQ(mServices.mActions.size(), 1u);
+    EXPECT_TRUE(mEditor.IsBusy());
+    // Busy: nothing reaches the page.
+    input.Release(kSemicolon);
+    input.Release(kSlash);
+    input.Refresh();
+    mEditor.UpdateKeyboard();
+    EXPECT_EQ(keys->mKeys, 0);
+    mEditor.ResumeCurrentGroup();
+    mEditor.UpdateKeyboard();
+    EXPECT_EQ(keys->mKeys, 1);
+    mEditor.Close();
 }
 
 TEST_F(VHUIFScenarioEditorTest, HidingTheViewDisablesThePageAndShowingEnablesIt)
