@@ -261,6 +261,20 @@ TEST_F(VHUIFScenarioEditorTest, TheQuickKeysFireTheirButtonsAndKeepThePassFromTh
     mEditor.Close();
 }
 
+TEST_F(VHUIFScenarioEditorTest, TheEditorIsEnteredFromOpenToCloseAndOpensOnlyOneLoadThread)
+{
+    EXPECT_FALSE(mEditor.IsEntered());
+    mEditor.Open();
+    EXPECT_TRUE(mEditor.IsEntered());
+    const VHSELoadThread* const thread = mEditor.GetLoadThread();
+    mEditor.Close();
+    EXPECT_FALSE(mEditor.IsEntered());
+    // The thread outlives the closing; the next opening keeps it.
+    mEditor.Open();
+    EXPECT_EQ(mEditor.GetLoadThread(), thread);
+    mEditor.Close();
+}
+
 TEST_F(VHUIFScenarioEditorTest, HidingTheViewDisablesThePageAndShowingEnablesIt)
 {
     mLog.clear();
