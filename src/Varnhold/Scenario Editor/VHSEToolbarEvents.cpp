@@ -1,5 +1,7 @@
 #include "VHSEToolbarEvents.h"
 
+#include "UIControl.h"
+#include "UWideString.h"
 #include "VHPSaveGameHeader.h"
 #include "VHSEAFileCommands.h"
 #include "VHSEAQuickSaveLoad.h"
@@ -75,11 +77,21 @@ ESResult VHSEETestScenario::ProcessEvent(UIForm*, UIEntity*)
     return keseOK;
 }
 
+ESResult VHSEEHideUI::ProcessEvent(UIForm*, UIEntity*)
+{
+    const UIControl* const box = mEditor->GetControlById(kVHSEHideUIID);
+    mEditor->SetGameView(box == nullptr || !box->GetChecked());
+    return keseOK;
+}
+
 ESResult VHSEEExitScenario::ProcessEvent(UIForm*, UIEntity*)
 {
     VHSEServices& game = VHSEGame();
-    game.AskYesNoCancel(game.GetText(kVHSESaveBeforeExitText), mEditor, &VHSESaveBeforeExit,
-                        &VHSEExitWithoutSaving);
+    // The English question stands in for a text table without it.
+    UWideString question = game.GetText(kVHSESaveBeforeExitText);
+    if (question.IsEmpty())
+        question = UWideString("Save scenario before exiting?");
+    game.AskYesNoCancel(question, mEditor, &VHSESaveBeforeExit, &VHSEExitWithoutSaving);
     return keseOK;
 }
 

@@ -1,5 +1,5 @@
-// The events of the editor's toolbar buttons: each turns a click into a user action, a request to
-// the load thread or the exit question. The quick load and quick save events share the form's one
+// The events of the editor's toolbar buttons and of its "Hide UI" box: each turns a click into a
+// user action, a request to the load thread, the exit question or a change of the game view. The quick load and quick save events share the form's one
 // quick save/load action.
 #pragma once
 
@@ -65,6 +65,15 @@ public:
 };
 
 class VHSEETestScenario : public VHSEEditorEvent
+{
+public:
+    using VHSEEditorEvent::VHSEEditorEvent;
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// The "Hide UI" box, checked and unchecked: the current page is enabled while it is checked and
+// disabled (the game view hidden) while it is not.
+class VHSEEHideUI : public VHSEEditorEvent
 {
 public:
     using VHSEEditorEvent::VHSEEditorEvent;

@@ -186,6 +186,9 @@ void VHUIFScenarioEditor::CreateHideUI()
                              GERectangle::FromEdges(625.0f, 580.0f, 644.0f, 599.0f), this,
                              kVHSEHideUIID, 1, true);
     mHideUI->SetHelpTextID(8538);
+    mHideUI->SetChecked(true);
+    Bind(mHideUI, kUITriggerChecked, new VHSEEHideUI(this));
+    Bind(mHideUI, kUITriggerUnchecked, new VHSEEHideUI(this));
     mOwnedControls.push_back(mHideUI);
     AddControl(mHideUI, 0);
 }
@@ -258,8 +261,8 @@ bool VHUIFScenarioEditor::UpdateEditorKeys()
             continue;
         handled = true;
         UIControl* const button = GetControlById(control);
-        if (UIEvent* const event = button != nullptr ? button->GetTriggerEvent(kUITriggerClicked)
-                                                     : nullptr)
+        if (UIEvent* const event =
+                button != nullptr ? button->GetTriggerEvent(kUITriggerClicked) : nullptr)
             event->ProcessEvent(this, button);
     }
     return handled;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "UICheckBox.h"
 #include "UIEntityGroup.h"
 #include "UITestInput.h"
 #include "UITextLabel.h"
@@ -277,6 +278,18 @@ TEST_F(VHUIFScenarioEditorTest, TheEditorIsEnteredFromOpenToCloseAndOpensOnlyOne
 
 TEST_F(VHUIFScenarioEditorTest, HidingTheViewDisablesThePageAndShowingEnablesIt)
 {
+    // The "Hide UI" box starts checked; unchecking it hides the view, checking shows it again.
+    auto* const box = dynamic_cast<UICheckBox*>(mEditor.GetControlById(kVHSEHideUIID));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->GetChecked());
+    mLog.clear();
+    box->SetChecked(false);
+    box->GetTriggerEvent(kUITriggerUnchecked)->ProcessEvent(&mEditor, box);
+    EXPECT_TRUE(mEditor.IsViewHidden());
+    box->SetChecked(true);
+    box->GetTriggerEvent(kUITriggerChecked)->ProcessEvent(&mEditor, box);
+    EXPECT_FALSE(mEditor.IsViewHidden());
+    EXPECT_EQ(mLog, (std::vector<std::string>{"0 disable", "0 enable"}));
     mLog.clear();
     mEditor.SetGameView(true);
     EXPECT_TRUE(mEditor.IsViewHidden());
