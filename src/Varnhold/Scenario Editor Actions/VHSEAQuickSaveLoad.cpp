@@ -10,6 +10,7 @@
 #include "VHSEServices.h"
 #include "VHSaveLoad.h"
 #include "VHUIFScenarioEditor.h"
+#include "VHUserInterface.h"
 
 const char* const gVHQuickSaveName = "VHQuickSave";
 
@@ -60,7 +61,12 @@ ESResult VHAQuickSaveLoad::Load(const UString& name)
 {
     FSFileSpec file;
     file.SetFile(name);
-    return LoadSavedGameFile(file, true, true, true);
+    const ESResult result = LoadSavedGameFile(file, true, true, true);
+    if (mResumeGraphics) {
+        mResumeGraphics = false;
+        VHUserInterface::ResumeGraphics();
+    }
+    return result;
 }
 
 ESResult VHAQuickSaveLoad::Save(const UString& name)

@@ -37,6 +37,8 @@ public:
 
     bool mLoad = false;
     bool mWriteToDisk = false;
+    // The user interface's relay paused the graphics thread for this load: it resumes after it.
+    bool mResumeGraphics = false;
 
 private:
     ESResult Save(const UString& name);

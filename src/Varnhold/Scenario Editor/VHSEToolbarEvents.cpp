@@ -33,6 +33,10 @@ VHSEEQuickLoad::~VHSEEQuickLoad()
 
 ESResult VHSEEQuickLoad::ProcessEvent(UIForm*, UIEntity*)
 {
+    // The relay on the user-interface thread pauses the graphics and posts the action, which
+    // loads and resumes them.
+    mShared->mLoad = true;
+    mShared->mResumeGraphics = true;
     mEditor->PostShowLoadedObject(mShared);
     return keseOK;
 }

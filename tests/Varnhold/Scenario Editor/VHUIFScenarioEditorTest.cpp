@@ -142,6 +142,7 @@ TEST_F(VHUIFScenarioEditorTest, QuickLoadGoesThroughTheLoadThreadAndKeepsTheForm
     mEditor.GetLoadThread()->WaitUntilIdle();
     ASSERT_EQ(mServices.mShown.size(), 1u);
     EXPECT_EQ(mServices.mShown[0], mEditor.GetQuickSaveLoad());
+    EXPECT_TRUE(mEditor.GetQuickSaveLoad()->mLoad);
     mLog.clear();
     mEditor.ResumeCurrentGroup();
     EXPECT_FALSE(mEditor.IsBusy());

@@ -239,7 +239,8 @@
 #       with VH_TEST_UI the game tools' scenario editor loads a new local game and opens the
 #       editor's form (the form without an id) with its seven tab buttons and its toolbar; a
 #       check of a tab selects its page; the toolbar's Quick Save writes "VHQuickSave.scn" in the
-#       start-up folder, a saved game the loader takes, with the mod block at its end; Exit's
+#       start-up folder, a saved game the loader takes, with the mod block at its end; Quick Load
+#       without that file shows the load error and goes back to the editor; Exit's
 #       question answered No leaves the editor for the main screen;
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
@@ -2556,11 +2557,24 @@ scenarioeditor)
     quick="$folder/root/VHQuickSave.scn"
     wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
+    # Quick Load reads the file of the start-up folder: without one it shows the load error, and
+    # after its OK the editor is on top with the graphics drawing again.
+    mv "$quick" "$quick.kept" || { end_game; fail "the quick save was not moved aside"; }
+    command_line "5 click $editor 12"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Quick Load without a file showed no error"; }
+    command_line "6 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the error's OK did not return to the editor"; }
+    frames=$(sed -n 's/^frames //p' "$state")
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 2)) ] 2>/dev/null" "$state" \
+        "$folder/ready" || { end_game; fail "the graphics stopped after Quick Load"; }
+    mv "$quick.kept" "$quick" || { end_game; fail "the quick save was not put back"; }
     # Exit asks first; No leaves the editor for the main screen.
-    command_line "5 click $editor 15"
+    command_line "7 click $editor 15"
     wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Exit asked nothing"; }
-    command_line "6 click 2 2"
+    command_line "8 click 2 2"
     wait_for_state "$state" "^stack 12\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "No did not leave the editor"; }
     end_game
@@ -2579,7 +2593,7 @@ scenarioeditor)
     [ "$loaded" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "loading the quick save ended with $loaded"; }
     grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
-    echo "scenarioeditor: the editor opens with its tabs, quick-saves a game the loader plays, and exits"
+    echo "scenarioeditor: the editor opens with its tabs, quick-saves a game the loader plays, reports a missing quick save and exits"
     ;;
 scenariotest)
     program="$1" generator="$2" folder="$3"
