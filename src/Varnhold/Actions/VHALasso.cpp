@@ -22,6 +22,14 @@ void VHALasso::Drop()
     mContinuations.clear();
 }
 
+VHMessage* VHALasso::TakeMessage()
+{
+    VHMessage* const message = mMessage;
+    mMessage = nullptr;
+    Drop();
+    return message;
+}
+
 void VHALasso::SelectInRectangle(const GERectangle&, int64_t) {}
 
 void VHALasso::SelectUnits(const GERectangle& rectangle, unsigned long modifiers, uint64_t unitType,

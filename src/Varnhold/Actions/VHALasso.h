@@ -37,6 +37,11 @@ public:
     const VHMessage* GetMessage() const { return mMessage; }
     size_t GetContinuationCount() const { return mContinuations.size(); }
 
+protected:
+    // The first selection message, handed to the caller with its reference; the continuations are
+    // dropped and the slot is empty afterwards.
+    VHMessage* TakeMessage();
+
 private:
     void Drop();
 

@@ -506,6 +506,13 @@ VHMessage* VHAMouseClick::CreateLoadTransportMessage(VHGroup* group, uint64_t tr
     return nullptr;
 }
 
+NEMessage* VHAMouseClick::TakeMessage()
+{
+    NEMessage* const message = mMessage;
+    mMessage = nullptr;
+    return message;
+}
+
 void VHAMouseClick::Send(NEMessage* message)
 {
     if (mMessage != nullptr)

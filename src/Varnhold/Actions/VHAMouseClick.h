@@ -57,9 +57,12 @@ public:
     // The message waiting for the action pass, or null.
     const NEMessage* GetMessage() const { return mMessage; }
 
-private:
+protected:
     // Replaces the waiting message (dropping an older one) and posts the action.
     void Send(NEMessage* message);
+    // The waiting message, handed to the caller with its reference; the slot is empty afterwards.
+    NEMessage* TakeMessage();
 
+private:
     NEMessage* mMessage = nullptr;
 };

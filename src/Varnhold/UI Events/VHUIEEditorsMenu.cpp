@@ -58,6 +58,13 @@ ESResult VHUIEVHEMainMenu::ProcessEvent(UIForm*, UIEntity*)
     return keseOK;
 }
 
+ESResult VHUIEVHEScenarioEditor::ProcessEvent(UIForm*, UIEntity*)
+{
+    if (gUIManager != nullptr)
+        gUIManager->StartScenarioEditor();
+    return keseOK;
+}
+
 ESResult VHUIEVHECivBuilder::ProcessEvent(UIForm*, UIEntity*)
 {
     VHCivilization& civilization = VHEditorsMenuCivilization();

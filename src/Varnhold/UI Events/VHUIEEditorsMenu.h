@@ -46,6 +46,14 @@ public:
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
 
+// Events 29 and 187: the scenario editor on a new local game (VHUIManager::StartScenarioEditor).
+class VHUIEVHEScenarioEditor : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEVHEScenarioEditor"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
 // Event 240: the civilization builder on the editors menu's own civilization, cleared and given
 // the world table's civilization points each time, not from a game.
 class VHUIEVHECivBuilder : public VHUINamedEvent

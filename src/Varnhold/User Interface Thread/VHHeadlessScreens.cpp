@@ -289,6 +289,15 @@ void VHHeadlessScreens::ShowMainScreen(bool resume)
     // is no form of the stack).
     CloseAllForms();
     VHUIFMainGame* const drawn = IsDrawnOnDisplay() ? TableMainGame() : nullptr;
+    // A game loaded for the scenario editor opens the editor instead, with the simulation held.
+    if (!resume && gUserInterface != nullptr && gUIManager != nullptr &&
+        gUIManager->IsInScenarioEditor() && gUIManager->CreateScenarioEditor() != nullptr) {
+        if (drawn != nullptr)
+            gUIManager->SetMainGameForm(drawn);
+        StartGameScene();
+        gUserInterface->Post(kVHUIMEnterScenarioEditor, 0);
+        return;
+    }
     if (drawn != nullptr) {
         mShownMainGame = drawn;
         const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
@@ -311,18 +320,23 @@ void VHHeadlessScreens::ShowMainScreen(bool resume)
     // while it is paused: a frame drawn with only some of the layers (the terrain without the
     // units or the water) is never shown nor taken as a picture. The messages are handled in
     // order, so the resume comes after the last layer.
-    if (gGraphics != nullptr && HasWindow()) {
-        const bool drawing = !gGraphics->IsPaused();
-        if (drawing)
-            gGraphics->PostPause();
-        gGraphics->PostInitialiseScene();
-        VHPostGraphicsAll();
-        if (drawing)
-            gGraphics->PostResume();
-    }
+    StartGameScene();
     // The main game form starts the simulation's timer; its ticks wait for the host's turns.
     if (!resume && gPhysics != nullptr)
         gPhysics->Post(kRTSPhysicsStart);
+}
+
+void VHHeadlessScreens::StartGameScene()
+{
+    if (gGraphics == nullptr || !HasWindow())
+        return;
+    const bool drawing = !gGraphics->IsPaused();
+    if (drawing)
+        gGraphics->PostPause();
+    gGraphics->PostInitialiseScene();
+    VHPostGraphicsAll();
+    if (drawing)
+        gGraphics->PostResume();
 }
 
 long VHHeadlessScreens::GetTopFormId()

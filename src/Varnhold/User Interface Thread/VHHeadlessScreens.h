@@ -46,6 +46,8 @@ public:
     void PostJoinOrHostAction(long kind, const UWideString& playerName,
                               const UWideString& gameNameOrAddress) override;
     void ShowMainScreen(bool resume) override;
+    // With a window on a display the graphics thread draws the game's scene from now on.
+    void StartGameScene();
     // The task runs as a message of the interface thread (at once without one).
     void PostToScreens(void (*task)()) override;
     long GetTopFormId() override;

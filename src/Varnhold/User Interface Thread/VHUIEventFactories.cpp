@@ -312,6 +312,8 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
     case 31: return new VHUIEMSEExitGame();
     case 186: return new VHUIEVHESubMenuOpen();
     case 188: return new VHUIEVHEMainMenu();
+    case 29:
+    case 187: return new VHUIEVHEScenarioEditor();
     case 189: return new VHUIEVHEEditor();
     case 240: return new VHUIEVHECivBuilder();
     case 32: return new VHUIEMSEGameSettings();

@@ -7,6 +7,8 @@
 // text form, else the binary file).
 #pragma once
 
+#include <memory>
+
 #include "UIAnchor.h"
 #include "UIManager.h"
 #include "UITableFile.h"
@@ -69,6 +71,13 @@ public:
     void SetMainGameForm(UIForm* form) { mMainGameForm = form; }
     UIForm* GetScenarioEditor() const { return mScenarioEditor; }
     void SetScenarioEditor(UIForm* form) { mScenarioEditor = form; }
+    // The editor's form, made by the editor's host the first time and kept for the run
+    // (VHUIManagerEditor.cpp); null without an editor.
+    UIForm* CreateScenarioEditor();
+    // A local game for the editor: the scenario-editing flag set, a new local server with this
+    // machine's human and a computer player, and the load started; the editor opens when the
+    // game is loaded.
+    void StartScenarioEditor();
     // The editor (or a test play started from it) is the current context.
     bool IsInScenarioEditor() const { return mInScenarioEditor; }
     void SetInScenarioEditor(bool inEditor) { mInScenarioEditor = inEditor; }
@@ -101,6 +110,8 @@ private:
     UString mTableFolder;
     UIForm* mMainGameForm = nullptr;
     UIForm* mScenarioEditor = nullptr;
+    // The editor's form when this manager made it (it deletes it).
+    std::unique_ptr<UIForm> mOwnScenarioEditor;
     bool mInScenarioEditor = false;
 };
 

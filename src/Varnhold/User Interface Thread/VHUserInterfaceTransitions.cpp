@@ -19,6 +19,7 @@
 #include "VHOnlinePassword.h"
 #include "VHPreferences.h"
 #include "VHSaveLoad.h"
+#include "VHScenarioEditorHost.h"
 #include "VHUIManager.h"
 #include "VHUIECivilizationChoice.h"
 #include "VHUIEQorNetRooms.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr long kGameSetupForm = 26;
 constexpr long kLoadingForm = 23;
+constexpr long kMainScreenForm = 12;
 constexpr long kPostGameForm = 25;
 constexpr long kScenarioGameType = 1;
 constexpr long kSavedGameType = 2;
@@ -219,6 +221,9 @@ void OnCloseScenarioEditor(VHUserInterface& ui, uintptr_t, uintptr_t)
     if (services.HasCommunications())
         services.NewClient();
     ui.LeaveMap(nullptr, true);
+    // An editor started from the menus replaced them: the main screen comes back.
+    if (TopForm() == nullptr)
+        ReplaceTop(FormByID(kMainScreenForm));
 }
 
 void OnEnterScenarioEditor(VHUserInterface& ui, uintptr_t first, uintptr_t)
@@ -237,8 +242,8 @@ void OnEnterScenarioEditor(VHUserInterface& ui, uintptr_t first, uintptr_t)
         if (gUIManager != nullptr) {
             if (gUIManager->GetTopForm() != MainGameForm())
                 gUIManager->Pop();
-            const auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
-            ReplaceTop(manager != nullptr ? manager->GetScenarioEditor() : nullptr);
+            auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
+            ReplaceTop(manager != nullptr ? manager->CreateScenarioEditor() : nullptr);
         }
         // The editor opens on the current data when the old scenario cannot be loaded.
         if (!loaded)
@@ -251,6 +256,18 @@ void OnEnterScenarioEditor(VHUserInterface& ui, uintptr_t first, uintptr_t)
     services.ClearChatLog();
     if (paused)
         VHUserInterface::ResumeGraphics();
+}
+
+// 1057: the editor's tab change, with the graphics held and the world's write lock.
+void OnSelectEditorTab(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    UIForm* const editor = gUIManager != nullptr ? gUIManager->GetScenarioEditor() : nullptr;
+    if (editor == nullptr)
+        return;
+    const VHUIGraphicsPause pause;
+    const VHWorldWriteHold world;
+    VHScenarioEditor().SelectTab(editor, static_cast<unsigned char>(first),
+                                 static_cast<long>(second));
 }
 
 // A test play of the scenario being edited; with save, the scenario is saved under the test
@@ -450,6 +467,7 @@ void VHUIInstallTransitions(VHUserInterface& ui)
     ui.SetMessageHandler(kVHUIMRestartGame, &OnRestartGame);
     ui.SetMessageHandler(kVHUIMLoadGameFailed, &OnLoadGameFailed);
     ui.SetMessageHandler(kVHUIMEnterScenarioEditor, &OnEnterScenarioEditor);
+    ui.SetMessageHandler(kVHUIMSelectEditorTab, &OnSelectEditorTab);
     ui.SetMessageHandler(kVHUIMTestScenario, &OnTestScenario);
     ui.SetMessageHandler(kVHUIMSaveAndTestScenario, &OnSaveAndTestScenario);
     ui.SetMessageHandler(kVHUIMDisplayCivBuilder, &OnDisplayCivBuilder);

@@ -3,6 +3,7 @@
 #include "NESynchronousCommunications.h"
 #include "NESynchronousServer.h"
 #include "VHClient.h"
+#include "VHEditorHost.h"
 #include "VHGameOptions.h"
 #include "VHGameStateLoader.h"
 #include "VHMChatMessages.h"
@@ -200,4 +201,19 @@ void VHApplicationGameLayer::UnpauseServer()
 {
     if (NESynchronousServer* const host = NetworkHost())
         host->UnpauseGame();
+}
+
+bool VHApplicationGameLayer::IsEditorOpen()
+{
+    return VHEditor().IsEditorOpen();
+}
+
+bool VHApplicationGameLayer::IsEditingWithoutGame()
+{
+    return VHEditor().IsEditingWithoutGame();
+}
+
+void VHApplicationGameLayer::ClearEditorSelection()
+{
+    VHEditor().ClearEditorSelection();
 }

@@ -12,6 +12,10 @@ class VHApplicationGameLayer : public VHGameLayerHost
 {
 public:
     unsigned long GetSaveGameMinorVersion() override;
+    // The scenario editor's answers (VHEditor).
+    bool IsEditorOpen() override;
+    bool IsEditingWithoutGame() override;
+    void ClearEditorSelection() override;
     void EpochChoicesChanged(long oldCount) override;
     UWideString GetLocalPlayerName() override;
     bool WeatherEffectsOn() override;

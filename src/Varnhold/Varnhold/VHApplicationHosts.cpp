@@ -12,6 +12,7 @@
 #include "VHMovieMaker.h"
 #include "VHPathManager.h"
 #include "VHPresentationHost.h"
+#include "VHSEFormHost.h"
 #include "VHSMScenarioHost.h"
 #include "VHUnitPicker.h"
 
@@ -47,6 +48,8 @@ void VHInstallApplicationHosts()
     // The scenarios: every game's scenario manager, and the model's scenario seam.
     VHInstallScenario();
     VHInstallApplicationScenarioPresentation();
+    // The scenario editor: the form the game interface's form manager makes for it.
+    VHInstallScenarioEditor();
 
     // The map analysis and the path service through which units, groups and computer players
     // find their ways; without them no unit walks farther than a straight step.
@@ -80,6 +83,7 @@ void VHRemoveApplicationHosts()
     VHRemoveApplicationRendererHost();
     VHRemoveMovieMaker();
 
+    VHRemoveScenarioEditor();
     VHRemoveComputerPlayers();
     VHRemoveScenario();
     VHRemoveMods();

@@ -5,6 +5,7 @@
 #include "NESynchronousCommunications.h"
 #include "RTSPhysics.h"
 #include "TSReadWriteLock.h"
+#include "TMTime.h"
 #include "UWideString.h"
 #include "VHCivBuilder.h"
 #include "VHClient.h"
@@ -17,10 +18,12 @@
 #include "VHGameState.h"
 #include "VHGraphics.h"
 #include "VHLockHolds.h"
+#include "VHMap.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
+#include "VHSaveLoad.h"
 #include "VHServer.h"
 #include "VHStartupGraphics.h"
 #include "VHWorld.h"
@@ -265,4 +268,32 @@ UIFont* VHApplicationInterfaceServices::GetStandardFont(const unsigned long poin
     case 72: return gFontTahoma72;
     default: return nullptr;
     }
+}
+
+namespace {
+
+// The scenario editor's test file in the scenario folder.
+constexpr const char* kTestScenarioName = "ScenDefault.scn";
+
+} // namespace
+
+bool VHApplicationInterfaceServices::LoadTestScenario()
+{
+    return VHLoadSavedGameFile(UString(kTestScenarioName), true, true, UString(gScenariosFolder),
+                               false) == keseOK;
+}
+
+void VHApplicationInterfaceServices::PrepareMapForSave()
+{
+    if (gWorld != nullptr && gWorld->GetMap() != nullptr)
+        gWorld->GetMap()->PrepareSave();
+}
+
+bool VHApplicationInterfaceServices::SaveTestScenario()
+{
+    // The scenario folder is made when it is missing.
+    FSFileSpec(gStartupVolume + gStartupDirectory + "data\\").CreateDirectory();
+    FSFileSpec(gStartupVolume + gStartupDirectory + gScenariosFolder).CreateDirectory();
+    return SaveGame(UString(kTestScenarioName), TMGetTime(), true, UString(gScenariosFolder)) ==
+           keseOK;
 }

@@ -33,8 +33,12 @@ public:
     bool HasPostGameRecords() override;
     bool IsServer() override;
     void PauseServerGame() override;
-    // The editor and test-play steps that the sound and view code answer; the scenario's own
-    // steps (loading, saving and restarting its players) stay with the editor's null forms.
+    // The editor and test-play steps: the sounds and the view, and the test file "ScenDefault.scn"
+    // of the scenario folder written before a test play and loaded back on the return (restarting
+    // the running world from it). The players' own restart stays with the null form.
+    bool LoadTestScenario() override;
+    void PrepareMapForSave() override;
+    bool SaveTestScenario() override;
     void PauseGameSounds() override;
     void SetGameView(long left, long top, long right, long bottom) override;
     void RestartAmbientSounds() override;

@@ -8,6 +8,7 @@
 #include "GXPresent.h"
 #include "UIFontTable.h"
 #include "VHAScroll.h"
+#include "VHEditorHost.h"
 #include "VHRendererHost.h"
 #include "VHStartupGraphics.h"
 #include "VHUIEScroll.h"
@@ -66,6 +67,11 @@ public:
     }
     // The main game form's interface state: the interface layer keeps the scene off the panels
     // unless a cinematic runs.
+    bool IsSelectedInEditor(const VHUnit* unit) override
+    {
+        return VHEditor().IsSelectedInEditor(unit);
+    }
+
     long MainGameUIState() override
     {
         const VHUIFMainGame* const form = MainGame();

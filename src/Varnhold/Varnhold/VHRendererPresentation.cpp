@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "VHCameraControl.h"
+#include "VHEditorHost.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphics.h"
 #include "VHRenderObject.h"
@@ -141,4 +142,9 @@ std::vector<std::pair<long, unsigned long long>> VHRendererPresentation::GetOrde
 {
     const std::lock_guard<std::mutex> hold(sMarkersLock);
     return {sMarkersMade.begin(), sMarkersMade.end()};
+}
+
+bool VHRendererPresentation::IsFreeCamera()
+{
+    return VHEditor().IsFreeCamera();
 }

@@ -15,6 +15,8 @@ public:
     // The world's camera moved: the frame's view preparation runs again.
     void CameraChanged(const GETransformation& camera) override;
     void StopCameraFollowing() override;
+    // The scenario editor's free camera (VHEditor).
+    bool IsFreeCamera() override;
     void ForgetCameraUnit(VHUnit* unit) override;
     void SwapCameraUnit(VHUnit* from, VHUnit* to) override;
     void ResetCamera(const GE3DPoint& point, bool atOnce) override;

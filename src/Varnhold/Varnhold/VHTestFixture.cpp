@@ -29,6 +29,7 @@
 #include "UResourceFile.h"
 #include "UWideString.h"
 #include "VHMap.h"
+#include "VHEditorHost.h"
 #include "VHEnvironmentManager.h"
 #include "VHStorm.h"
 #include "VHAIContinentManager.h"
@@ -789,6 +790,7 @@ void VHTestFixtureReportHosts()
     VHScenarioHost& scenario = VHScenario();
     VHComputerPlayerHost& computer = VHComputerPlayers();
     VHModHost& mods = VHMod();
+    VHEditorHost& editor = VHEditor();
     // The path service and the map analysis are globals: "none" while the program has none.
     const std::string paths =
         gPathManager != nullptr ? HostClass(typeid(*gPathManager)) : std::string("none");
@@ -799,11 +801,12 @@ void VHTestFixtureReportHosts()
     const VHScenarioManagerBase& made = *manager;
     ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
                  "scenario manager %s, computer player %s, path service %s, map analysis %s, "
-                 "mods %s\n",
+                 "mods %s, editor %s\n",
                  HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
                  HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
                  HostClass(typeid(made)).c_str(), HostClass(typeid(computer)).c_str(),
-                 paths.c_str(), analysis.c_str(), HostClass(typeid(mods)).c_str());
+                 paths.c_str(), analysis.c_str(), HostClass(typeid(mods)).c_str(),
+                 HostClass(typeid(editor)).c_str());
 }
 
 void VHTestFixtureReportGraphics()

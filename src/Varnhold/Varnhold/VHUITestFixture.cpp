@@ -282,8 +282,10 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         if (control->GetCaption(caption, width, room, captionShown))
             std::fprintf(file, "caption %lu width %ld room %ld shown %d text %s\n", index, width,
                          room, captionShown ? 1 : 0, VHUITestEscapeEntry(caption).c_str());
-        if (kind == VHUITestControlKind::kRadioButton)
+        if (kind == VHUITestControlKind::kRadioButton) {
             std::fprintf(file, "radio %lu id %lu\n", index, control->GetID());
+            std::fprintf(file, "radio-checked %lu %d\n", index, control->IsChecked() ? 1 : 0);
+        }
         std::vector<unsigned long long> units;
         if (control->GetShownUnits(units)) {
             std::fprintf(file, "units %lu", index);

@@ -257,6 +257,18 @@
 #       (none reads "OK") and fits its control, and so does every shown text of the game-setup
 #       screen: its Start, Cancel, notice of the players it waits for, option captions and
 #       check boxes' names, and its players' rows and options filled in by the screen;
+#   VHDemoGameTest.sh scenarioeditor <program> <generator> <folder>
+#       with VH_TEST_UI the game tools' scenario editor loads a new local game and opens the
+#       editor's form (the form without an id) with its seven tab buttons and its toolbar; a
+#       check of a tab selects its page; the toolbar's Quick Save writes "VHQuickSave.scn" in the
+#       start-up folder, a saved game the loader takes, with the mod block at its end; Quick Load
+#       without that file shows the load error and goes back to the editor; Exit's
+#       question answered No leaves the editor for the main screen;
+#   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
+#       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
+#       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
+#       (its game time grows); the options menu's Return to Editor, answered Yes, loads the
+#       test file back and opens the editor again;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -578,6 +590,27 @@ ui_command() {
 command_line() {
     printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
         mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+}
+
+# Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
+# editor from the game tools (commands 1 and 2); $state names the fixture's state file and $editor
+# the editor form's id as the fixture writes it (-1, unsigned).
+open_scenario_editor() {
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    editor=$(printf '%u' -1)
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    command_line "1 event 186"
+    wait_for_state "$state" "^stack 12 9\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game tools did not open"; }
+    command_line "2 click 9 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
 }
 
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
@@ -1185,7 +1218,8 @@ hosts)
         "scenario VHSMScenarioHost" "scenario manager VHScenarioManager"; do
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
-    echo "$hosts" | grep -q -- " mods VHModsHost$" || fail "not installed: mods VHModsHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " mods VHModsHost," || fail "not installed: mods VHModsHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " editor VHSEEditorHost$" || fail "not installed: editor VHSEEditorHost (in: $hosts)"
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
         fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"
     [ -s "$folder/start.log" ] || fail "the game's start wrote no tech-tree log"
@@ -1249,7 +1283,7 @@ mods)
     grep -aqx 'error: Varnhold: mod: The mod "Mod F" has a problem and is left out of this game:' \
         "$folder/mods/game.log" || fail "no message box of F's failure on standard error"
     grep -aqx '    Mod G' "$folder/mods/game.log" || fail "the message box does not name G"
-    grep -aq " mods VHModsHost$" "$folder/mods/game.log" || fail "the mod system's host is not installed"
+    grep -aq " mods VHModsHost, " "$folder/mods/game.log" || fail "the mod system's host is not installed"
     # B's Strings file replaces the first epoch's built-in title by its key.
     grep -aqx "TEST text 30145: Prehistoric Age" "$folder/plain/game.log" ||
         fail "the built-in title: $(grep -a '^TEST text' "$folder/plain/game.log")"
@@ -2766,6 +2800,91 @@ EOF
     done
     end_game
     echo "texts: forms$checked show their purposes' texts, each within its control"
+    ;;
+scenarioeditor)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    for tab in 220 221 222 223 224 225 226; do
+        grep -q "^radio $tab id $tab\$" "$state" || { end_game; fail "no tab button $tab"; }
+    done
+    for button in 10 11 12 13 14 15; do
+        grep -q "^control $button event-rva 0\$" "$state" || { end_game; fail "no toolbar button $button"; }
+    done
+    grep -q "^radio-checked 220 1\$" "$state" || { end_game; fail "the map tab is not checked"; }
+    command_line "3 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
+    grep -q "^radio-checked 220 0\$" "$state" || { end_game; fail "the map tab stayed checked"; }
+    command_line "4 click $editor 13"
+    quick="$folder/root/VHQuickSave.scn"
+    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
+    # Quick Load reads the file of the start-up folder: without one it shows the load error, and
+    # after its OK the editor is on top with the graphics drawing again.
+    mv "$quick" "$quick.kept" || { end_game; fail "the quick save was not moved aside"; }
+    command_line "5 click $editor 12"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Quick Load without a file showed no error"; }
+    command_line "6 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the error's OK did not return to the editor"; }
+    frames=$(sed -n 's/^frames //p' "$state")
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 2)) ] 2>/dev/null" "$state" \
+        "$folder/ready" || { end_game; fail "the graphics stopped after Quick Load"; }
+    mv "$quick.kept" "$quick" || { end_game; fail "the quick save was not put back"; }
+    # Exit asks first; No leaves the editor for the main screen.
+    command_line "7 click $editor 15"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Exit asked nothing"; }
+    command_line "8 click 2 2"
+    wait_for_state "$state" "^stack 12\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "No did not leave the editor"; }
+    end_game
+    # The file: the game block (its length, then its bytes), then the mod block (no mods: 0).
+    length=$(od -An -tu4 -N4 "$quick" | tr -d ' ')
+    size=$(wc -c <"$quick")
+    [ "$size" -eq $((length + 8)) ] || fail "the quick save holds $size bytes, not 4 + $length + 4"
+    [ "$(tail -c 4 "$quick" | od -An -tu4 | tr -d ' ')" = 0 ] || fail "no mod block ends the quick save"
+    # The saved-game loader takes it: loaded in a new process, its game plays.
+    mkdir -p "$folder/load/home" "$folder/load/tmp" "$folder/load/root" &&
+        cp -R "$folder/root/." "$folder/load/root/" &&
+        mkdir -p "$folder/load/root/Data/Saved Games" &&
+        cp "$quick" "$folder/load/root/Data/Saved Games/quick.vhs" || fail "the quick save was not copied"
+    play "$folder/load" VH_TEST_QUIT_AT_PT=5 timeout -s KILL 100 "$program" -loadgame quick
+    loaded=$?
+    [ "$loaded" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "loading the quick save ended with $loaded"; }
+    grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
+        { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
+    echo "scenarioeditor: the editor opens with its tabs, quick-saves a game the loader plays, reports a missing quick save and exits"
+    ;;
+scenariotest)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    [ "$(game_ms)" = 0 ] || { end_game; fail "the editor's game runs: $(game_ms) ms"; }
+    command_line "3 click $editor 14"
+    wait_until "[ -n \"\$(find '$folder/root' -iname ScenDefault.scn -size +0)\" ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Test wrote no test file"; }
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    # The options menu's last button returns to the editor, which loads the test file back.
+    command_line "4 event 26"
+    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu"; }
+    command_line "5 click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Return to Editor asked nothing"; }
+    command_line "6 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game did not return to the editor"; }
+    end_game
+    ! grep -aq "There was an error trying to load an old Scenario file" "$folder/game.log" ||
+        fail "the test file was not loaded back"
+    test_file=$(find "$folder/root" -iname ScenDefault.scn)
+    case "$test_file" in
+    */[Dd]ata/Scenarios/ScenDefault.scn) ;;
+    *) fail "the test file is not in the scenario folder: $test_file" ;;
+    esac
+    echo "scenariotest: Test wrote $test_file, the game played and the editor came back"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"

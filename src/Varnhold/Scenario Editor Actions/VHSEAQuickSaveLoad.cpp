@@ -1,0 +1,113 @@
+#include "VHSEAQuickSaveLoad.h"
+
+#include <string>
+
+#include "FSFileSpec.h"
+#include "FSMemoryFile.h"
+#include "TMTime.h"
+#include "VHModSaveBlock.h"
+#include "VHPSaveGameHeader.h"
+#include "VHSEServices.h"
+#include "VHSaveLoad.h"
+#include "VHUIFScenarioEditor.h"
+#include "VHUserInterface.h"
+
+const char* const gVHQuickSaveName = "VHQuickSave";
+
+namespace {
+
+// The memory image starts at 1 KB and doubles as it fills.
+constexpr unsigned long kImageStep = 1024;
+
+const char* TextOf(const UString& text)
+{
+    return text.GetText() != nullptr ? text.GetText() : "";
+}
+
+// The full game-form path of a file in the start-up folder.
+UString StartupPath(const UString& name)
+{
+    return UString(
+        (std::string(TextOf(gStartupVolume)) + TextOf(gStartupDirectory) + TextOf(name)).c_str());
+}
+
+} // namespace
+
+VHAQuickSaveLoad::VHAQuickSaveLoad(const UString& extension) : mExtension(extension) {}
+
+VHAQuickSaveLoad::~VHAQuickSaveLoad() = default;
+
+UString VHAQuickSaveLoad::GetFileName() const
+{
+    return UString((std::string(gVHQuickSaveName) + TextOf(mExtension)).c_str());
+}
+
+void VHAQuickSaveLoad::SetImage(std::unique_ptr<FSMemoryFile> image)
+{
+    mImage = std::move(image);
+}
+
+void VHAQuickSaveLoad::Virtual4()
+{
+    const UString name = GetFileName();
+    MuteForSaveLoad(mLoad, true);
+    const ESResult result = mLoad ? Load(name) : Save(name);
+    UnmuteAfterSaveLoad(mLoad, true);
+    if (result != keseOK)
+        VHSEGame().DisplayMessage(gLoadSaveErrorMessage);
+}
+
+ESResult VHAQuickSaveLoad::Load(const UString& name)
+{
+    FSFileSpec file;
+    file.SetFile(name);
+    const ESResult result = LoadSavedGameFile(file, true, true, true);
+    if (mResumeGraphics) {
+        mResumeGraphics = false;
+        VHUserInterface::ResumeGraphics();
+    }
+    return result;
+}
+
+ESResult VHAQuickSaveLoad::Save(const UString& name)
+{
+    mImage = std::make_unique<FSMemoryFile>(kImageStep, true, 1);
+    const ESResult result = WriteSaveGame(name, TMGetTime(), *mImage, *mImage);
+    if (result != keseOK)
+        return result;
+    return mWriteToDisk ? SaveToFile(name) : keseOK;
+}
+
+ESResult VHAQuickSaveLoad::SaveToFile(const UString& name)
+{
+    if (mImage == nullptr) {
+        gLoadSaveErrorMessage = UWideString("There is no quick save to write.");
+        return keseNotFound;
+    }
+    // The image and the mod block are put together in memory and reach the disk in one copy,
+    // which replaces the old file only once the new one is written.
+    FSMemoryFile whole(kImageStep, true, 1);
+    ESResult result = mImage->Save(whole);
+    if (result == keseOK)
+        result = VHModWriteSaveBlock(whole);
+    if (result == keseOK)
+        result = whole.Copy(StartupPath(name), false, false);
+    if (result != keseOK) {
+        gLoadSaveErrorMessage =
+            UWideString((std::string("The quick save could not be written to ") +
+                         TextOf(StartupPath(name)) + ".")
+                            .c_str());
+    }
+    return result;
+}
+
+VHSEAQuickSaveLoad::VHSEAQuickSaveLoad(VHUIFScenarioEditor* editor)
+    : VHAQuickSaveLoad(UString(gScenarioExtension)), mEditor(editor)
+{}
+
+void VHSEAQuickSaveLoad::Virtual4()
+{
+    VHAQuickSaveLoad::Virtual4();
+    if (mEditor != nullptr)
+        mEditor->ResumeCurrentGroup();
+}

@@ -1,0 +1,69 @@
+// The scenario editor's way to the game around it: the world's units and the unit picker, the user
+// interface's queues (actions, events, thread messages), the built-in texts and the media work of
+// the load thread. The installed services are the game's own (over gWorld, gUnitPicker,
+// gUserInterface and the pre-loading thread's host); tests install recording ones.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "GE2DPoint.h"
+#include "GERectangle.h"
+#include "UWideString.h"
+
+class UIEvent;
+class UIForm;
+class UReferenceCounter;
+class VHAction;
+class VHUnit;
+
+class VHSEServices
+{
+public:
+    virtual ~VHSEServices();
+
+    // The world's unit of an id with one reference for the caller, or null.
+    virtual VHUnit* GetUnit(uint32_t id);
+    // The unit drawn under a window point with one reference for the caller, or null.
+    virtual VHUnit* PickUnit(const GE2DPoint& point);
+    // The ids of every player's units of a unit class (0: any) inside a screen rectangle.
+    virtual void PickUnitsInRectangle(const GERectangle& rectangle, long unitClass,
+                                      std::vector<unsigned long>& ids);
+    // Whether a unit carries cargo: an acting unit with units aboard.
+    virtual bool CarriesCargo(const VHUnit* unit);
+
+    // The user interface's queues; each takes its own reference on what it queues.
+    virtual void PostAction(VHAction* action);
+    virtual void PostEvent(UIEvent* event, UIForm* form);
+    virtual void PostInterfaceMessage(unsigned long id);
+    virtual void ShowLoadedObject(UReferenceCounter* object);
+
+    // The map readied for a save (VHMap::PrepareSave).
+    virtual void PrepareMapForSave();
+    // The world's active units rebuilt before a test.
+    virtual void RebuildActiveUnits();
+    // The exit question: yes, no or cancel (which runs neither).
+    virtual void AskYesNoCancel(const UWideString& text, UIForm* form, void (*yes)(UIForm*),
+                                void (*no)(UIForm*));
+    // A message box with one OK button.
+    virtual void DisplayMessage(const UWideString& text);
+    // A text of the built-in text table (empty when it has none).
+    virtual UWideString GetText(long id);
+    // The form manager's scenario-editing flag: the editor edits a scenario (else a saved game).
+    virtual bool IsEditingScenario();
+
+    // The load thread's media work for a player slot or a terrain index; false when the player,
+    // class or terrain does not exist (nothing was done). The names are written for the texts.
+    virtual bool PlayerExists(long player);
+    virtual bool FindUnitClass(long unitClass, long player, UWideString& className);
+    virtual void PreviewUnitClass(long unitClass, long player);
+    virtual void ReloadTechTree(long player, bool reload);
+    virtual bool LoadPlayerMedia(long player, bool load);
+    virtual void LoadEpochMedia(long player, long epoch, bool load);
+    virtual UWideString GetEpochName(long player, long epoch);
+    virtual bool LoadTerrain(long terrain, bool load, UWideString& terrainName);
+};
+
+// The installed services (the game's while none is installed); null puts the game's back.
+VHSEServices& VHSEGame();
+void VHSESetServices(VHSEServices* services);

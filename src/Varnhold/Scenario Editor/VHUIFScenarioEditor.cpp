@@ -1,0 +1,395 @@
+#include "VHUIFScenarioEditor.h"
+
+#include <tuple>
+#include <utility>
+
+#include "GEColor.h"
+#include "ISEntity.h"
+#include "UIButton.h"
+#include "UICheckBox.h"
+#include "UIEntity.h"
+#include "UIEntityGroup.h"
+#include "UIEvent.h"
+#include "UITextLabel.h"
+#include "VHAction.h"
+#include "VHSEAFileCommands.h"
+#include "VHSEAQuickSaveLoad.h"
+#include "VHSELoadThread.h"
+#include "VHSEServices.h"
+#include "VHSEToolbarEvents.h"
+#include "VHUIFSEMainButton.h"
+#include "VHUIFSEMainGroup.h"
+
+const VHSETab kVHSETabs[kVHSETabCount] = {
+    {1, 8506, false, false},  // map
+    {2, 8507, false, true},   // elevation
+    {3, 8508, false, true},   // terrain
+    {6, 8509, false, false},  // units
+    {14, 8510, false, false}, // triggers
+    {4, 7009, true, false},   // players
+    {7, 8515, true, false},   // story and instructions
+};
+
+namespace {
+
+constexpr unsigned long kNoFormID = static_cast<unsigned long>(-1);
+constexpr float kButtonSize = 31.0f;
+constexpr float kTabSpacing = 44.0f;
+constexpr float kButtonTop = 567.0f;
+constexpr long kUnitsRow = 3;
+constexpr long kTriggersRow = 4;
+
+GERectangle At(const float x, const float y, const float width, const float height)
+{
+    return GERectangle::FromEdges(x, y, x + width, y + height);
+}
+
+// The undo and redo buttons: each posts its one action on release.
+class VHUIFSEUndoRedo : public UIButton
+{
+public:
+    VHUIFSEUndoRedo(UIForm* form, unsigned long id, float x, VHAction* action)
+        : UIButton(id, nullptr, nullptr, nullptr, At(x, 550.0f, 65.0f, 25.0f), form, id, 1),
+          mAction(action)
+    {}
+    ~VHUIFSEUndoRedo() override { mAction->Dereference(); }
+    VHUIFSEUndoRedo(const VHUIFSEUndoRedo&) = delete;
+    VHUIFSEUndoRedo& operator=(const VHUIFSEUndoRedo&) = delete;
+    void ButtonUp() override
+    {
+        VHSEGame().PostAction(mAction);
+        UIButton::ButtonUp();
+    }
+
+private:
+    VHAction* const mAction;
+};
+
+// The toolbar: id, x and help text, left to right.
+struct ToolbarButton
+{
+    unsigned long mID;
+    float mX;
+    long mHelpText;
+};
+constexpr ToolbarButton kToolbar[] = {
+    {kVHSEQuickLoadID, 415.0f, 8512}, {kVHSEQuickSaveID, 450.0f, 8513}, {kVHSESaveID, 485.0f, 7001},
+    {kVHSELoadID, 520.0f, 7000},      {kVHSETestID, 555.0f, 8514},      {kVHSEExitID, 590.0f, 8511},
+};
+
+} // namespace
+
+VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
+    : UIForm(kVHSEControlCount, kVHSEGroupCount, manager, kNoFormID, true)
+{
+    SetManager(manager);
+    SetRectangle(
+        GERectangle::FromEdges(0.0f, 0.0f, kVHSEDesignWidth - 1.0f, kVHSEDesignHeight - 1.0f));
+    SetDesignedHeight(static_cast<unsigned long>(kVHSEDesignHeight));
+    // The form's own controls sit in the slots of their ids; the pages' controls follow them.
+    CreateLabels();
+    CreatePanelButtons();
+    for (auto& page : mPages)
+        page = std::make_unique<VHUIFSEMainGroup>();
+    CreateTabButtons();
+    CreateToolbarButtons();
+    CreateHideUI();
+    if (UIEntityGroup* const own = GetEntityGroup(0))
+        own->Enable();
+    mCaption = VHSEGame().GetText(20009);
+    mTabButtons[0]->CheckDirect();
+}
+
+VHUIFScenarioEditor::~VHUIFScenarioEditor()
+{
+    // The threads end before the form they report to goes.
+    mLoadThread.reset();
+    mEndingThread.reset();
+    for (UIControl* const control : mOwnedControls)
+        delete control;
+    if (mQuickSaveLoad != nullptr)
+        mQuickSaveLoad->Dereference();
+}
+
+void VHUIFScenarioEditor::Bind(UIControl* control, const uint64_t trigger, UIEvent* event)
+{
+    control->SetTriggerEvent(trigger, event);
+    event->Dereference();
+}
+
+void VHUIFScenarioEditor::CreateLabels()
+{
+    mLoadText =
+        new UITextLabel(kVHSELoadTextID, GERectangle::FromEdges(500.0f, 0.0f, 799.0f, 16.0f), this,
+                        kVHSELoadTextID, 0);
+    mLoadText->SetFitRectToText(true);
+    mLoadText->SetBgOpacity(0.4f);
+    mLoadText->SetTextColor(GEColor{254.0f / 255.0f, 247.0f / 255.0f, 32.0f / 255.0f});
+    mOwnedControls.push_back(mLoadText);
+    AddControl(mLoadText, 0);
+}
+
+void VHUIFScenarioEditor::CreatePanelButtons()
+{
+    for (const auto& [id, x, action] :
+         {std::tuple<unsigned long, float, VHAction*>{0, 5.0f, new VHAUndo()},
+          {1, 75.0f, new VHARedo()}}) {
+        auto* const button = new VHUIFSEUndoRedo(this, id, x, action);
+        button->SetText(VHSEGame().GetText(id == 0 ? 20506 : 20507), nullptr);
+        mOwnedControls.push_back(button);
+        AddControl(button, 0);
+    }
+}
+
+void VHUIFScenarioEditor::CreateTabButtons()
+{
+    for (unsigned long row = 0; row < kVHSETabCount; ++row) {
+        auto* const button = new VHUIFSEMainButton(
+            this, row, kVHSETabs[row].mTabID,
+            At(kTabSpacing * static_cast<float>(row), kButtonTop, kButtonSize, kButtonSize),
+            kVHSETabButtonID + row);
+        button->SetHelpTextID(static_cast<uint64_t>(kVHSETabs[row].mHelpText));
+        mTabButtons[row] = button;
+        mOwnedControls.push_back(button);
+        AddControl(button, 0);
+    }
+    mCurrentGroupID = kVHSETabs[0].mTabID;
+    mCurrentRow = 0;
+}
+
+void VHUIFScenarioEditor::CreateToolbarButtons()
+{
+    mQuickSaveLoad = new VHSEAQuickSaveLoad(this);
+    for (const ToolbarButton& entry : kToolbar) {
+        auto* const button =
+            new UIButton(entry.mID, nullptr, nullptr, nullptr,
+                         At(entry.mX, kButtonTop, kButtonSize, kButtonSize), this, entry.mID, 1);
+        button->SetHelpTextID(static_cast<uint64_t>(entry.mHelpText));
+        UIEvent* event = nullptr;
+        switch (entry.mID) {
+        case kVHSEQuickLoadID: event = new VHSEEQuickLoad(this, mQuickSaveLoad); break;
+        case kVHSEQuickSaveID: event = new VHSEEQuickSave(this, mQuickSaveLoad); break;
+        case kVHSESaveID: event = new VHSEESaveScenario(this); break;
+        case kVHSELoadID: event = new VHSEELoadScenario(this); break;
+        case kVHSETestID: event = new VHSEETestScenario(this); break;
+        default: event = new VHSEEExitScenario(this); break;
+        }
+        Bind(button, kUITriggerClicked, event);
+        mOwnedControls.push_back(button);
+        AddControl(button, 0);
+    }
+}
+
+void VHUIFScenarioEditor::CreateHideUI()
+{
+    mHideUI = new UICheckBox(kVHSEHideUIID, UWideString(""), nullptr,
+                             GERectangle::FromEdges(625.0f, 580.0f, 644.0f, 599.0f), this,
+                             kVHSEHideUIID, 1, true);
+    mHideUI->SetHelpTextID(8538);
+    mHideUI->SetChecked(true);
+    Bind(mHideUI, kUITriggerChecked, new VHSEEHideUI(this));
+    Bind(mHideUI, kUITriggerUnchecked, new VHSEEHideUI(this));
+    mOwnedControls.push_back(mHideUI);
+    AddControl(mHideUI, 0);
+}
+
+bool VHUIFScenarioEditor::IsFullScreen(const long row) const
+{
+    return row >= 0 && row < static_cast<long>(kVHSETabCount) && kVHSETabs[row].mFullScreen;
+}
+
+VHUIFSEMainGroup* VHUIFScenarioEditor::GetPage(const unsigned long row) const
+{
+    return row < kVHSETabCount ? mPages[row].get() : nullptr;
+}
+
+void VHUIFScenarioEditor::SetPage(const unsigned long row, std::unique_ptr<VHUIFSEMainGroup> page)
+{
+    if (row < kVHSETabCount && page != nullptr)
+        mPages[row] = std::move(page);
+}
+
+VHUIFSEMainButton* VHUIFScenarioEditor::GetTabButton(const unsigned long row) const
+{
+    return row < kVHSETabCount ? mTabButtons[row] : nullptr;
+}
+
+void VHUIFScenarioEditor::Open()
+{
+    mOpening = true;
+    mBusy = false;
+    if (mLoadThread == nullptr) {
+        mEndingThread.reset();
+        mLoadThread = std::make_unique<VHSELoadThread>(this, 0);
+    }
+    VHUIFSEMainGroup* const page = GetPage(static_cast<unsigned long>(mCurrentRow));
+    page->Enter();
+    page->Load();
+    mEntered = true;
+    UIForm::Open();
+    mOpening = false;
+    if (mExitAfterOpen) {
+        mExitAfterOpen = false;
+        auto* const exit = new VHSEAExitEditor(this, false);
+        VHSEGame().PostAction(exit);
+        exit->Dereference();
+    }
+}
+
+void VHUIFScenarioEditor::Close()
+{
+    mEntered = false;
+    mSelection.ClearSelection();
+    UIForm::Close();
+}
+
+void VHUIFScenarioEditor::CopyData()
+{
+    GetPage(static_cast<unsigned long>(mCurrentRow))->Update();
+    UIForm::CopyData();
+}
+
+bool VHUIFScenarioEditor::UpdateEditorKeys()
+{
+    // SEMICOLON quick-saves and SLASH quick-loads, both in one pass when both are pressed.
+    constexpr std::pair<unsigned long, unsigned long> kKeys[] = {{39, kVHSEQuickSaveID},
+                                                                 {53, kVHSEQuickLoadID}};
+    bool handled = false;
+    for (const auto& [key, control] : kKeys) {
+        ISEntity* const entity = UIKeyboardEntity(key);
+        if (entity == nullptr || !entity->JustPressed())
+            continue;
+        handled = true;
+        UIControl* const button = GetControlById(control);
+        if (UIEvent* const event =
+                button != nullptr ? button->GetTriggerEvent(kUITriggerClicked) : nullptr)
+            event->ProcessEvent(this, button);
+    }
+    return handled;
+}
+
+ESResult VHUIFScenarioEditor::UpdateKeyboard()
+{
+    if (mBusy)
+        return keseOK;
+    if (GetKeyboardCaptured() == nullptr) {
+        if (UpdateEditorKeys())
+            return keseOK;
+        GetPage(static_cast<unsigned long>(mCurrentRow))->UpdateKeys();
+    }
+    return UIForm::UpdateKeyboard();
+}
+
+bool VHUIFScenarioEditor::GetIsOverPanel(const GE2DPoint& point) const
+{
+    if (IsFullScreen(mCurrentRow))
+        return true;
+    if (GetMouseOverControl() != nullptr)
+        return true;
+    if (point.y >= kVHSEPanelTop && point.y < kVHSEDesignHeight)
+        return true;
+    if (mCurrentRow == kTriggersRow && point.y >= 280.0f && point.y < kVHSEPanelTop)
+        return true;
+    return mCurrentRow == kUnitsRow && point.x <= 224.0f;
+}
+
+ESResult VHUIFScenarioEditor::UpdateMouse()
+{
+    if (mBusy)
+        return keseOK;
+    if (GetMouseCaptured() == nullptr) {
+        const GE2DPoint& pointer = GetMouseLocation();
+        GetPage(static_cast<unsigned long>(mCurrentRow))
+            ->MouseMove(GetIsOverPanel(pointer) ? GE2DPoint(-1.0f, -1.0f) : pointer);
+    }
+    return UIForm::UpdateMouse();
+}
+
+void VHUIFScenarioEditor::LeaveTab()
+{
+    if (!mOpening)
+        GetPage(static_cast<unsigned long>(mCurrentRow))->Leave();
+    if (mGroupEnabled) {
+        mGroupEnabled = false;
+        if (UIEntityGroup* const group = GetEntityGroup(mCurrentGroupID))
+            group->Disable();
+    }
+}
+
+void VHUIFScenarioEditor::SelectTab(const unsigned char tabID, const long row)
+{
+    if (row < 0 || row >= static_cast<long>(kVHSETabCount) || tabID >= kVHSEGroupCount)
+        return;
+    if (IsFullScreen(mCurrentRow) != IsFullScreen(row))
+        SetAllControlsDirty();
+    LeaveTab();
+    mCurrentRow = row;
+    if (UIEntityGroup* const group = GetEntityGroup(tabID))
+        group->Enable();
+    mGroupEnabled = true;
+    mCurrentGroupID = tabID;
+    VHUIFSEMainGroup* const page = GetPage(static_cast<unsigned long>(row));
+    page->Enter();
+    page->Load();
+}
+
+void VHUIFScenarioEditor::ResumeCurrentGroup()
+{
+    mBusy = false;
+    GetPage(static_cast<unsigned long>(mCurrentRow))->Load();
+}
+
+void VHUIFScenarioEditor::RefreshCurrentGroup()
+{
+    GetPage(static_cast<unsigned long>(mCurrentRow))->Store();
+}
+
+void VHUIFScenarioEditor::SetGameView(const bool hidden)
+{
+    mViewHidden = hidden;
+    VHUIFSEMainGroup* const page = GetPage(static_cast<unsigned long>(mCurrentRow));
+    if (hidden)
+        page->Disable();
+    else
+        page->Enable();
+}
+
+void VHUIFScenarioEditor::SetLoadText(const UWideString& text)
+{
+    mLoadText->SetText(text, true);
+}
+
+void VHUIFScenarioEditor::PostLoadEvent(UReferenceCounter* event)
+{
+    mBusy = true;
+    if (mLoadThread != nullptr)
+        mLoadThread->Post40B(event);
+}
+
+void VHUIFScenarioEditor::PostShowLoadedObject(UReferenceCounter* object)
+{
+    mBusy = true;
+    if (mLoadThread != nullptr)
+        mLoadThread->Post40C(object);
+}
+
+void VHUIFScenarioEditor::ExitEditor(const bool test)
+{
+    mTabButtons[0]->CheckDirect();
+    mOpening = true;
+    if (mLoadThread != nullptr) {
+        if (test) {
+            VHSEGame().RebuildActiveUnits();
+            if (VHSEGame().IsEditingScenario())
+                mLoadThread->Post404();
+            else
+                mLoadThread->Post405();
+        } else {
+            mLoadThread->Post401();
+        }
+        // The thread ends after this request; it is joined when the next one is made.
+        mEndingThread = std::move(mLoadThread);
+    }
+    mOpening = false;
+    mBusy = true;
+}

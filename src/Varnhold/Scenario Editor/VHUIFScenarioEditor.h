@@ -1,0 +1,155 @@
+// The scenario editor's one form: the live world under a panel band, seven pages behind a row of
+// tab buttons (map, elevation, terrain, units, triggers, players, story), the toolbar of the file
+// commands (quick load, quick save, save, load, test, exit), undo and redo, the load text label and
+// the "Hide UI" box. It owns the editor's unit selection and its load thread. The game's form
+// manager makes it once, on the first entry into the editor, and swaps it in at every entry; it
+// has no form id, so that the look-up by id never finds it. Everything here runs on the
+// user-interface thread.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "UIForm.h"
+#include "UWideString.h"
+#include "VHSEAChangeLoadText.h"
+#include "VHSESelection.h"
+
+class UIButton;
+class UICheckBox;
+class UIEvent;
+class UITextLabel;
+class UIManager;
+class UReferenceCounter;
+class VHSEAQuickSaveLoad;
+class VHSELoadThread;
+class VHUIFSEMainButton;
+class VHUIFSEMainGroup;
+
+constexpr unsigned long kVHSEControlCount = 1000;
+constexpr unsigned long kVHSEGroupCount = 15;
+constexpr unsigned long kVHSETabCount = 7;
+constexpr unsigned long kVHSETabButtonID = 220;
+// The first slot of the pages' controls, after the form's own.
+constexpr unsigned long kVHSEFirstPageSlot = kVHSETabButtonID + 7;
+constexpr unsigned long kVHSELoadTextID = 9;
+constexpr unsigned long kVHSEHideUIID = 18;
+// The toolbar's control ids.
+constexpr unsigned long kVHSELoadID = 10;
+constexpr unsigned long kVHSESaveID = 11;
+constexpr unsigned long kVHSEQuickLoadID = 12;
+constexpr unsigned long kVHSEQuickSaveID = 13;
+constexpr unsigned long kVHSETestID = 14;
+constexpr unsigned long kVHSEExitID = 15;
+// The design surface and its panel band along the bottom.
+constexpr float kVHSEDesignWidth = 800.0f;
+constexpr float kVHSEDesignHeight = 600.0f;
+constexpr float kVHSEPanelTop = 438.0f;
+
+// One row of the tabs: the page's entity group (its tab id), whether it hides the game view and
+// whether it uses the brush group.
+struct VHSETab
+{
+    unsigned char mTabID;
+    long mHelpText;
+    bool mFullScreen;
+    bool mBrush;
+};
+extern const VHSETab kVHSETabs[kVHSETabCount];
+
+class VHUIFScenarioEditor : public UIForm, public VHSELoadTextTarget
+{
+public:
+    explicit VHUIFScenarioEditor(UIManager* manager);
+    ~VHUIFScenarioEditor() override;
+    VHUIFScenarioEditor(const VHUIFScenarioEditor&) = delete;
+    VHUIFScenarioEditor& operator=(const VHUIFScenarioEditor&) = delete;
+
+    // Enters the current page, makes the load thread when there is none.
+    void Open() override;
+    // Leaves the editor: the selection is let go (its units belong to the world left or tested).
+    void Close() override;
+    // The current page's pass, then the form's.
+    void CopyData() override;
+    // Nothing while busy; else the current page's keys, then the form's.
+    ESResult UpdateKeyboard() override;
+    // Nothing while busy; else the page's pointer (-1, -1 over the panel), then the form's.
+    ESResult UpdateMouse() override;
+
+    // Makes the page of a row current: Leave on the old one (not while opening), its group
+    // disabled and the new one's enabled, Enter and Load on the new one.
+    void SelectTab(unsigned char tabID, long row);
+    void LeaveTab();
+    // Clears the busy flag, then Load on the current page.
+    void ResumeCurrentGroup();
+    // Store on the current page.
+    void RefreshCurrentGroup();
+    // The game view hidden or shown: Disable or Enable on the current page.
+    void SetGameView(bool hidden);
+    // An empty text hides the load text label; any other text shows it.
+    void SetLoadText(const UWideString& text) override;
+    // Sets the busy flag and hands the event or object to the load thread.
+    void PostLoadEvent(UReferenceCounter* event);
+    void PostShowLoadedObject(UReferenceCounter* object);
+    // Leaves the editor (false) or starts a test (true) through the load thread: the first tab
+    // becomes current, the thread gets its last request, and the form stays busy until opened.
+    void ExitEditor(bool test);
+    // The empty hook that the save-and-test step calls before it saves.
+    void FnE123D() {}
+    bool GetIsOverPanel(const GE2DPoint& point) const;
+
+    // The unit selection (its operations reach the unit page through the display).
+    VHSESelection& GetSelection() { return mSelection; }
+    const VHSESelection& GetSelection() const { return mSelection; }
+    // Between Open and Close: the editor is entered (its free camera on).
+    bool IsEntered() const { return mEntered; }
+    void SelectUnit(VHUnit* unit) { mSelection.SelectUnit(unit); }
+    void DeselectUnit(VHUnit* unit) { mSelection.DeselectUnit(unit); }
+    void DeselectFirstUnit() { mSelection.DeselectFirstUnit(); }
+    void ClearSelection() { mSelection.ClearSelection(); }
+
+    long GetCurrentRow() const { return mCurrentRow; }
+    unsigned char GetCurrentGroupID() const { return mCurrentGroupID; }
+    VHUIFSEMainGroup* GetPage(unsigned long row) const;
+    // Installs a page in a row (the form owns it); the empty page it replaces is deleted.
+    void SetPage(unsigned long row, std::unique_ptr<VHUIFSEMainGroup> page);
+    VHUIFSEMainButton* GetTabButton(unsigned long row) const;
+    bool IsBusy() const { return mBusy; }
+    bool IsViewHidden() const { return mViewHidden; }
+    bool GetExitAfterOpen() const { return mExitAfterOpen; }
+    void SetExitAfterOpen(bool exit) { mExitAfterOpen = exit; }
+    const UITextLabel* GetLoadTextLabel() const { return mLoadText; }
+    VHSELoadThread* GetLoadThread() const { return mLoadThread.get(); }
+    VHSEAQuickSaveLoad* GetQuickSaveLoad() const { return mQuickSaveLoad; }
+
+private:
+    void CreateLabels();
+    void CreatePanelButtons();
+    void CreateTabButtons();
+    void CreateToolbarButtons();
+    void CreateHideUI();
+    // The editor's own keys, fired as their toolbar buttons' clicks; true when one was pressed.
+    bool UpdateEditorKeys();
+    void Bind(UIControl* control, uint64_t trigger, UIEvent* event);
+    bool IsFullScreen(long row) const;
+
+    VHSESelection mSelection;
+    std::array<std::unique_ptr<VHUIFSEMainGroup>, kVHSETabCount> mPages;
+    std::array<VHUIFSEMainButton*, kVHSETabCount> mTabButtons{};
+    std::vector<UIControl*> mOwnedControls;
+    UITextLabel* mLoadText = nullptr;
+    UICheckBox* mHideUI = nullptr;
+    VHSEAQuickSaveLoad* mQuickSaveLoad = nullptr;
+    std::unique_ptr<VHSELoadThread> mLoadThread;
+    // A thread told to leave or test, joined when the next one is made or the form goes.
+    std::unique_ptr<VHSELoadThread> mEndingThread;
+    unsigned char mCurrentGroupID = 0;
+    long mCurrentRow = 0;
+    bool mGroupEnabled = false;
+    bool mOpening = false;
+    bool mEntered = false;
+    bool mBusy = false;
+    bool mViewHidden = false;
+    bool mExitAfterOpen = false;
+    UWideString mCaption;
+};

@@ -1,0 +1,47 @@
+// The form manager's part in the scenario editor: the editor's one form, made through the
+// editor's host, and the start of a local game for the editor from the menus.
+#include "VHUIManager.h"
+
+#include <ctime>
+
+#include "VHGameOptions.h"
+#include "VHLockHolds.h"
+#include "VHPresentationHost.h"
+#include "VHScenarioEditorHost.h"
+#include "VHUIELobby.h"
+#include "VHUIESinglePlayer.h"
+#include "VHUserInterfaceState.h"
+
+namespace {
+
+constexpr long kHumanText = 20552;
+
+} // namespace
+
+UIForm* VHUIManager::CreateScenarioEditor()
+{
+    // One form for the whole run: a form let go by the main screen is taken up again.
+    if (mScenarioEditor == nullptr) {
+        if (mOwnScenarioEditor == nullptr)
+            mOwnScenarioEditor.reset(VHScenarioEditor().CreateForm(this));
+        mScenarioEditor = mOwnScenarioEditor.get();
+    }
+    return mScenarioEditor;
+}
+
+void VHUIManager::StartScenarioEditor()
+{
+    if (gGameOptions == nullptr)
+        return;
+    SetInScenarioEditor(true);
+    const VHWriteHold hold(gGameOptions->mLock);
+    if (VHLocalServerStart() == nullptr) {
+        VHPresentation().ReportHostFailure();
+        return;
+    }
+    gGameOptions->SetDefaults();
+    gGameOptions->mGameType = kVHGameScenarioEditor;
+    VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
+                             VHLobbyDefaultCitizenBonus());
+    VHLocalServerStartLoading(static_cast<uint32_t>(std::time(nullptr)));
+}

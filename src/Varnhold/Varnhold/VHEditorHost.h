@@ -1,0 +1,23 @@
+// The game model's seam to the scenario editor above it: whether the editor's form is open (and
+// edits without a running game), whether its free camera is on, its own unit selection (which the
+// world clears with itself) and the selection's flag of a unit. The editor installs its
+// implementation at start-up; the null implementation answers that there is no editor.
+#pragma once
+
+class VHUnit;
+
+class VHEditorHost
+{
+public:
+    virtual ~VHEditorHost();
+
+    virtual bool IsEditorOpen();
+    virtual bool IsEditingWithoutGame();
+    virtual bool IsFreeCamera();
+    virtual void ClearEditorSelection();
+    virtual bool IsSelectedInEditor(const VHUnit* unit);
+};
+
+// The installed host (the null one while none is installed); null puts the null one back.
+VHEditorHost& VHEditor();
+void VHSetEditorHost(VHEditorHost* host);
