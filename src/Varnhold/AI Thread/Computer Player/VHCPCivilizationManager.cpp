@@ -272,6 +272,8 @@ void VHCPCivilizationManager::UnitAdded(VHUnit* unit)
         mBuildManager->SetTownCenter(unit);
     if (type != kPathMarker && type != kWaypointMarker)
         AdjustUnitCount(type, 1);
+    if (unit->mHitPoints > 0 && unit->mComplexUnit != nullptr)
+        mUnitManager->UnitAdded(unit->mComplexUnit);
     // A new land citizen goes to fill the garrison being filled.
     if (unit->mUnitClass->mCategory == kLandCitizenCategory)
         SendToGarrison(unit->mComplexUnit);
@@ -284,6 +286,8 @@ void VHCPCivilizationManager::UnitLost(VHUnit* unit, bool)
     const long type = static_cast<long>(unit->mUnitClass->mUnitType);
     if (type != kPathMarker && type != kWaypointMarker)
         AdjustUnitCount(type, -1);
+    if (unit->mComplexUnit != nullptr)
+        mUnitManager->UnitLost(unit->mComplexUnit);
     if (VHCPIsCitizenClass(unit->mUnitClass) && unit->mComplexUnit != nullptr)
         mBuildManager->BuilderLost(unit->mComplexUnit);
 }

@@ -124,18 +124,9 @@ long VHCPFirstTrainedClass(const VHPlayer* player, bool (*accepts)(const VHUnitC
 
 VHCPUnitManager::VHCPUnitManager(VHComputerPlayer* player) : mPlayer(player) {}
 
-VHCPUnitManager::~VHCPUnitManager() = default;
-
-long VHCPUnitManager::GetCount(long unitType) const
+VHCPUnitManager::~VHCPUnitManager()
 {
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
-    long count = 0;
-    for (const VHComplexUnit* const unit : units) {
-        if (unit->mUnitClass->mUnitType == unitType)
-            ++count;
-    }
-    return count;
+    ReleaseUnits();
 }
 
 void VHCPUnitManager::GetCitizens(std::vector<VHComplexUnit*>& list) const
@@ -171,17 +162,6 @@ long VHCPUnitManager::GetNumWorkers() const
         mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
     const long boat = civilization != nullptr ? civilization->GetFishingBoatClass() : 0;
     return (boat != 0 ? GetCount(boat) : 0) + GetCount(kSeaCitizenClass) + GetCount(kCitizenClass);
-}
-
-bool VHCPUnitManager::HasUnfinished(long unitType) const
-{
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
-    for (const VHComplexUnit* const unit : units) {
-        if (unit->mUnitClass->mUnitType == unitType && !unit->mIsComplete)
-            return true;
-    }
-    return false;
 }
 
 VHComplexUnit* VHCPUnitManager::FindBuilderForTile(const U2DPoint<long>& tile, long) const
@@ -278,18 +258,16 @@ bool VHCPUnitManager::CancelRequest(long unitType, unsigned long count, int64_t 
         if (VHCPResourceManager* const resources = ResourcesOf(mPlayer))
             resources->RemoveCosts(node, static_cast<long>(fromOrders));
     }
-    if (left > 0 && node != nullptr && mPlayer != nullptr) {
-        const RTSTechTreeNodeData* const data = node->mData;
-        std::vector<VHComplexUnit*> units;
-        VHCPGetUnitsInIdOrder(mPlayer, units);
-        for (VHComplexUnit* const building : units) {
-            if (left <= 0)
-                break;
-            if (data == nullptr || !Produces(building, data))
+    if (left > 0 && node != nullptr && node->mData != nullptr) {
+        for (const long producer : node->mData->mProducers) {
+            const std::deque<VHComplexUnit*>* const buildings = GetUnits(producer);
+            if (buildings == nullptr)
                 continue;
-            while (left > 0 && building->IsResearchQueued(tech)) {
-                building->RemoveResearch(tech, 0);
-                --left;
+            for (VHComplexUnit* const building : *buildings) {
+                while (left > 0 && building->IsResearchQueued(tech)) {
+                    building->RemoveResearch(tech, 0);
+                    --left;
+                }
             }
         }
     }
@@ -312,12 +290,14 @@ bool VHCPUnitManager::IsInProduction(long unitType) const
     const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
     if (data == nullptr)
         return false;
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
-    for (const VHComplexUnit* const building : units) {
-        if (Produces(building, data) &&
-            (building->mProductionItem == tech || building->IsResearchQueued(tech)))
-            return true;
+    for (const long producer : data->mProducers) {
+        const std::deque<VHComplexUnit*>* const buildings = GetUnits(producer);
+        if (buildings == nullptr)
+            continue;
+        for (const VHComplexUnit* const building : *buildings) {
+            if (building->mProductionItem == tech || building->IsResearchQueued(tech))
+                return true;
+        }
     }
     return false;
 }
@@ -331,79 +311,9 @@ long VHCPUnitManager::GetRequested(long unitType) const
     return 0;
 }
 
-void VHCPUnitManager::GatherUnits(VHCPUMGatherUnitsScreenBase& screen) const
-{
-    if (screen.mCountExisting) {
-        if (screen.mOneByOne) {
-            std::vector<VHComplexUnit*> units;
-            VHCPGetUnitsInIdOrder(mPlayer, units);
-            for (VHComplexUnit* const unit : units)
-                screen.CountUnit(unit);
-        } else {
-            // Class by class, in ascending type order, each class's units in id order. The units
-            // go into one list per type as the player's list holds them, which is mostly id
-            // order already, so a list is sorted only when it is not.
-            std::vector<std::pair<int64_t, std::vector<VHComplexUnit*>>> byType;
-            if (mPlayer != nullptr) {
-                for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
-                     unit = mPlayer->GetNextComplexUnit(unit)) {
-                    if (!VHCPIsLiveUnit(unit))
-                        continue;
-                    const int64_t type = unit->mUnitClass->mUnitType;
-                    auto at = std::lower_bound(
-                        byType.begin(), byType.end(), type,
-                        [](const auto& entry, int64_t value) { return entry.first < value; });
-                    if (at == byType.end() || at->first != type)
-                        at = byType.insert(at, {type, {}});
-                    at->second.push_back(unit);
-                }
-            }
-            const auto idLess = [](const VHComplexUnit* a, const VHComplexUnit* b) {
-                return a->mUnitID < b->mUnitID;
-            };
-            std::deque<VHComplexUnit*> same;
-            for (auto& [type, list] : byType) {
-                if (!std::is_sorted(list.begin(), list.end(), idLess))
-                    USort(list.begin(), list.end(), idLess);
-                // A run of one class object is handed over at a time.
-                size_t first = 0;
-                while (first < list.size()) {
-                    size_t last = first;
-                    same.clear();
-                    while (last < list.size() && list[last]->mUnitClass == list[first]->mUnitClass)
-                        same.push_back(list[last++]);
-                    screen.CountUnits(list[first]->mUnitClass, &same);
-                    first = last;
-                }
-            }
-        }
-    }
-    if (screen.mCountRequested) {
-        for (const VHCPUMRequest& request : mRequests) {
-            VHUnitClass* const unitClass =
-                request.mUnitType > 0 &&
-                        static_cast<unsigned long>(request.mUnitType) < gUnitClassTableSize
-                    ? gUnitClassTable[request.mUnitType]
-                    : nullptr;
-            VHCPUMRequest copy = request;
-            if (unitClass != nullptr)
-                screen.CountRequest(unitClass, &copy);
-        }
-    }
-}
-
-void VHCPUnitManager::AddAllUnits()
-{
-    mHoldsUnits = true;
-}
-
-void VHCPUnitManager::ReleaseUnits()
-{
-    mHoldsUnits = false;
-}
-
 void VHCPUnitManager::Reset()
 {
+    ReleaseUnits();
     mRequests.clear();
 }
 

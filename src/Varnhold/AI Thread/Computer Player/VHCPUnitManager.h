@@ -1,12 +1,12 @@
-// The computer player's unit manager: it counts the player's units by class and trains what the
-// other managers request from the player's buildings while its production switch (job 3) is on.
-// This is its least form: the units are read from the player's list on each question, and a
-// request is a unit class and a count.
+// The computer player's unit manager: it keeps the player's units by class (its registry) and
+// trains what the other managers request from the player's buildings while its production switch
+// (job 3) is on.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <vector>
 
 #include "ESResult.h"
@@ -40,7 +40,20 @@ public:
     explicit VHCPUnitManager(VHComputerPlayer* player);
     virtual ~VHCPUnitManager();
 
-    // The number of the player's living units of the class.
+    // ---- The registry: a counted reference on each of the player's units by class, in the order
+    // they came, land buildings by their distance from the town centre once it is set. A class's
+    // list stays, perhaps empty, until ReleaseUnits.
+    // A new unit of the player (not one without a complex part, a projectile, bomb or missile, nor
+    // a path marker) joins its class's list once; a unit that is not a land building is one of
+    // those in production coming in.
+    void UnitAdded(VHComplexUnit* unit);
+    // A lost unit leaves its list; a lost built land building orders again the units it had
+    // queued and was training, at its town and continent, and an epoch advance it was making is
+    // scheduled again.
+    void UnitLost(VHComplexUnit* unit);
+    // The class's list, or null when no unit of it was ever registered.
+    const std::deque<VHComplexUnit*>* GetUnits(long unitType) const;
+    // The number of registered units of the class.
     long GetCount(long unitType) const;
     // The player's living citizens, and those of them on the map, not carried, whose current goal
     // is none or gathering; both in the player's unit order.
@@ -70,8 +83,8 @@ public:
     void RequestUnits(long unitType, long count, int64_t townID, uint16_t continent);
     // Takes up to count units off the requests of the class at the town and continent, releasing
     // their reservation, and what is still left from the queues of the player's buildings that
-    // produce the class (first entries first, buildings in id order); true when the whole count
-    // was cancelled.
+    // produce the class (producers in the node's order, each class's buildings in registry order,
+    // first entries first); true when the whole count was cancelled.
     bool CancelRequest(long unitType, unsigned long count, int64_t townID, uint16_t continent);
     // Whether a request of the class waits; whether one of the player's buildings that produce
     // the class trains it now or holds it in its queue.
@@ -82,8 +95,9 @@ public:
     // Feeds a counting screen with the player's units and the requests (the screen's switches
     // choose what it counts).
     void GatherUnits(VHCPUMGatherUnitsScreenBase& screen) const;
-    // The player's units join the manager (SetActive on) or leave it (off): the least form counts
-    // from the player's list, so both only note the change.
+    // The player's units join the registry in the player's order (SetActive on, and Restore of
+    // an active player), its citizens also joining the resource manager as idle gatherers; or the
+    // registry lets go of all of them (SetActive off).
     void AddAllUnits();
     void ReleaseUnits();
     void Reset();
@@ -151,13 +165,16 @@ public:
         }
         return at;
     }
-    long Restore(unsigned long, unsigned long) { return 0; }
+    long Restore(unsigned long major, unsigned long minor);
     // Whether a saved request is taken back on loading: its class is in the class table and has
     // a technology, and its count is below kLoadedCountLimit; the others are read and dropped.
     static constexpr int64_t kLoadedCountLimit = 300;
     static bool IsLoadableRequest(const VHCPUMRequest& request);
 
     VHComputerPlayer* mPlayer;
+    std::map<int64_t, std::deque<VHComplexUnit*>> mUnits; // counted
+    // Units whose production was started and that have not come in yet.
+    int64_t mInProduction = 0;
     bool mProductionEnabled = false;
     bool mHoldsUnits = true;
     std::vector<VHCPUMRequest> mRequests;
