@@ -7,6 +7,7 @@
 #include "VHCPResearchManager.h"
 #include "VHCPResourceManager.h"
 #include "VHCPRounding.h"
+#include "VHCPUnitCounters.h"
 #include "VHCPUnitManager.h"
 #include "VHCPWallManager.h"
 #include "VHComplexUnit.h"
@@ -174,8 +175,12 @@ void VHCPCivilizationManager::Update(unsigned long now)
                                mPlayer->mTuning.mCitizenPercentage);
         std::vector<VHComplexUnit*> citizens;
         mUnitManager->GetCitizens(citizens);
-        const long have = static_cast<long>(citizens.size()) + mUnitManager->GetRequested(citizen);
-        if (have < wanted)
+        // Those on order, and those trained or queued at the player's buildings, count too; one
+        // more is ordered only once none is on order or in production.
+        VHCPUGatherSpecialUnitsCount ordered(citizen, 0, false, true);
+        mUnitManager->GatherUnits(ordered);
+        if (static_cast<int64_t>(citizens.size()) + ordered.mRequested < wanted &&
+            !mUnitManager->IsRequested(citizen) && !mUnitManager->IsInProduction(citizen))
             mUnitManager->RequestUnits(citizen, 1, 0, 0);
     }
     mUnitManager->Update(now);

@@ -29,19 +29,9 @@ bool IsIdleOrGathering(const VHComplexUnit* unit)
     return goal == nullptr || goal->GetKind() == kVHGoalGather;
 }
 
-// Whether the building produces the node: its type is one of the node's producers.
-bool Produces(const VHComplexUnit* building, const RTSTechTreeNodeData* data)
-{
-    for (const long producer : data->mProducers) {
-        if (producer == building->mUnitClass->mUnitType)
-            return true;
-    }
-    return false;
-}
+} // namespace
 
-// The node of the player's tree that trains the class, and its id; null for a class missing from
-// the table, one without a technology, or one whose node the tree lacks.
-VHTechTreeNode* OrderNode(const VHPlayer* player, long unitType, long& tech)
+VHTechTreeNode* VHCPOrderNode(const VHPlayer* player, long unitType, long& tech)
 {
     tech = kVHNoTechnology;
     VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
@@ -56,14 +46,12 @@ VHTechTreeNode* OrderNode(const VHPlayer* player, long unitType, long& tech)
     return tree->Get(technology);
 }
 
-VHCPResourceManager* ResourcesOf(const VHComputerPlayer* player)
+VHCPResourceManager* VHCPResourcesOf(const VHComputerPlayer* player)
 {
     const VHCPCivilizationManager* const civilization =
         player != nullptr ? player->mCivilizationManager : nullptr;
     return civilization != nullptr ? civilization->GetResourceManager() : nullptr;
 }
-
-} // namespace
 
 VHTechTreeNode* VHCPTechnologyOf(const VHPlayer* player, const VHUnitClass* unitClass)
 {
@@ -122,7 +110,9 @@ long VHCPFirstTrainedClass(const VHPlayer* player, bool (*accepts)(const VHUnitC
     return chosen;
 }
 
-VHCPUnitManager::VHCPUnitManager(VHComputerPlayer* player) : mPlayer(player) {}
+VHCPUnitManager::VHCPUnitManager(VHComputerPlayer* player)
+    : mPlayer(player), mRequests(static_cast<size_t>(std::max<long>(gEpochCount, 0)))
+{}
 
 VHCPUnitManager::~VHCPUnitManager()
 {
@@ -206,208 +196,5 @@ VHComplexUnit* VHCPUnitManager::FindStalledBuilder() const
     }
     return nullptr;
 }
-
-void VHCPUnitManager::RequestUnits(long unitType, long count, int64_t townID, uint16_t continent)
-{
-    long tech = 0;
-    VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
-    if (unitType <= 0 || count <= 0)
-        return;
-    // The order's price is reserved with the resource manager at once, so that the gatherers
-    // work towards it; it stays reserved while the order waits. A class whose node the player's
-    // tree lacks has no price to reserve.
-    VHCPResourceManager* const resources = ResourcesOf(mPlayer);
-    if (node != nullptr && resources != nullptr)
-        resources->AddCosts(node, count);
-    for (VHCPUMRequest& request : mRequests) {
-        if (request.mUnitType == unitType) {
-            request.mCount += count;
-            return;
-        }
-    }
-    mRequests.push_back(VHCPUMRequest{unitType, count, townID, continent});
-}
-
-bool VHCPUnitManager::CancelRequest(long unitType, unsigned long count, int64_t townID,
-                                    uint16_t continent)
-{
-    long tech = 0;
-    VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
-    int64_t left = static_cast<int64_t>(count);
-    int64_t fromOrders = 0;
-    for (size_t k = 0; k < mRequests.size() && left > 0;) {
-        VHCPUMRequest& request = mRequests[k];
-        if (request.mUnitType != unitType || request.mTownID != townID ||
-            request.mContinent != continent) {
-            ++k;
-            continue;
-        }
-        const int64_t taken = std::min<int64_t>(request.mCount, left);
-        request.mCount -= taken;
-        left -= taken;
-        fromOrders += taken;
-        if (request.mCount <= 0)
-            mRequests.erase(mRequests.begin() + static_cast<std::ptrdiff_t>(k));
-        else
-            ++k;
-    }
-    // Units taken off an order were never started: what was reserved for them is released.
-    // Units dropped from a building's queue were paid for by the building, which the drop
-    // refunds, and hold no reservation.
-    if (fromOrders > 0 && node != nullptr) {
-        if (VHCPResourceManager* const resources = ResourcesOf(mPlayer))
-            resources->RemoveCosts(node, static_cast<long>(fromOrders));
-    }
-    if (left > 0 && node != nullptr && node->mData != nullptr) {
-        for (const long producer : node->mData->mProducers) {
-            const std::deque<VHComplexUnit*>* const buildings = GetUnits(producer);
-            if (buildings == nullptr)
-                continue;
-            for (VHComplexUnit* const building : *buildings) {
-                while (left > 0 && building->IsResearchQueued(tech)) {
-                    building->RemoveResearch(tech, 0);
-                    --left;
-                }
-            }
-        }
-    }
-    return left == 0;
-}
-
-bool VHCPUnitManager::IsRequested(long unitType) const
-{
-    for (const VHCPUMRequest& request : mRequests) {
-        if (request.mUnitType == unitType)
-            return true;
-    }
-    return false;
-}
-
-bool VHCPUnitManager::IsInProduction(long unitType) const
-{
-    long tech = 0;
-    const VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
-    const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
-    if (data == nullptr)
-        return false;
-    for (const long producer : data->mProducers) {
-        const std::deque<VHComplexUnit*>* const buildings = GetUnits(producer);
-        if (buildings == nullptr)
-            continue;
-        for (const VHComplexUnit* const building : *buildings) {
-            if (building->mProductionItem == tech || building->IsResearchQueued(tech))
-                return true;
-        }
-    }
-    return false;
-}
-
-long VHCPUnitManager::GetRequested(long unitType) const
-{
-    for (const VHCPUMRequest& request : mRequests) {
-        if (request.mUnitType == unitType)
-            return static_cast<long>(request.mCount);
-    }
-    return 0;
-}
-
-void VHCPUnitManager::Reset()
-{
-    ReleaseUnits();
-    mRequests.clear();
-}
-
-void VHCPUnitManager::Update(unsigned long)
-{
-    if (!mProductionEnabled)
-        return;
-    // A request that started a unit goes behind the others, so that the kinds take turns at the
-    // player's buildings: served in list order only, the first kind asked for would keep every
-    // building busy while a kind requested later waited for ever.
-    std::vector<VHCPUMRequest> waiting;
-    std::vector<VHCPUMRequest> served;
-    for (VHCPUMRequest& request : mRequests) {
-        bool started = false;
-        bool any = false;
-        while (request.mCount > 0 && StartProduction(request, started)) {
-            request.mCount -= 1;
-            any = true;
-        }
-        if (request.mCount > 0)
-            (any ? served : waiting).push_back(request);
-    }
-    waiting.insert(waiting.end(), served.begin(), served.end());
-    mRequests.swap(waiting);
-}
-
-bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, bool& started)
-{
-    started = false;
-    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
-    if (tree == nullptr)
-        return false;
-    std::vector<long> ids;
-    tree->GetNodeIDs(ids);
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
-    for (const long id : ids) {
-        VHTechTreeNode* const node = tree->Get(id);
-        const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
-        if (data == nullptr || !data->mMakesUnit || data->mUnitClass != request.mUnitType ||
-            node->GetIsObsolete() || !node->GetIsAvailable())
-            continue;
-        for (VHComplexUnit* const building : units) {
-            if (!building->mIsComplete || !Produces(building, data) ||
-                building->mProductionItem != kVHNoProductionItem ||
-                !building->mProductionQueue.empty())
-                continue;
-            const size_t before = building->mProductionQueue.size();
-            building->QueueResearch(id, false);
-            if (building->mProductionQueue.size() == before)
-                continue;
-            building->ContinueProduction();
-            started = true;
-            return true;
-        }
-    }
-    return false;
-}
-
-ESResult VHCPUnitManager::Save(FSFile& file) const
-{
-    return VHCPSaveBlock(*this, 0, 0, file);
-}
-
-ESResult VHCPUnitManager::Load(FSFile& file)
-{
-    return VHCPLoadBlock(*this, 0, 0, file);
-}
-
-void VHCPUnitManager::Save(VHCPBlockWriter& out) const
-{
-    SaveAt(out.Room(SavedBytes()));
-}
-
-void VHCPUnitManager::Read(VHCPBlockReader& in, bool apply)
-{
-    const unsigned char* const flags = in.Bytes(kFlagBytes);
-    const uint32_t count = in.Count(kMostRequests, kRequestBytes);
-    const unsigned char* const requests = in.Bytes(static_cast<uint64_t>(count) * kRequestBytes);
-    // The second pass has every byte at hand, so the flags' place still holds them.
-    if (apply && requests != nullptr)
-        ReadAt(flags);
-}
-
-bool VHCPUnitManager::IsLoadableRequest(const VHCPUMRequest& request)
-{
-    if (request.mUnitType <= 0 ||
-        static_cast<uint64_t>(request.mUnitType) >= static_cast<uint64_t>(gUnitClassTableSize))
-        return false;
-    const VHUnitClass* const unitClass = gUnitClassTable[request.mUnitType];
-    return unitClass != nullptr && static_cast<long>(unitClass->mTechnology) != kVHNoTechnology &&
-           request.mCount >= 0 && request.mCount < kLoadedCountLimit;
-}
-
-void VHCPUnitManager::BalanceProduction(VHComplexUnit*) {}
 
 void VHCPUnitManager::RetireObsoleteUnits() {}

@@ -6,6 +6,7 @@
 #include "VHAIContinentManager.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPPersonnel.h"
 #include "VHCPResourceManager.h"
 #include "VHCPUnitCounters.h"
 #include "VHCPUnitManager.h"
@@ -175,7 +176,6 @@ bool VHCPUnitManager::HasUnfinished(long unitType) const
 
 void VHCPUnitManager::AddAllUnits()
 {
-    mHoldsUnits = true;
     if (mPlayer == nullptr)
         return;
     VHCPCivilizationManager* const civilization = mPlayer->mCivilizationManager;
@@ -193,7 +193,6 @@ void VHCPUnitManager::AddAllUnits()
 
 void VHCPUnitManager::ReleaseUnits()
 {
-    mHoldsUnits = false;
     // Taken out before it is let go, so that nothing reached from a last release sees a list
     // half emptied.
     std::map<int64_t, std::deque<VHComplexUnit*>> units;
@@ -209,8 +208,28 @@ void VHCPUnitManager::ReleaseUnits()
 
 long VHCPUnitManager::Restore(unsigned long, unsigned long)
 {
-    if (mPlayer != nullptr && mPlayer->mActive)
-        AddAllUnits();
+    // The saved registry comes back in its order, so that the loaded game takes the same turns
+    // through it as the saved one would have; units it does not name join as new ones.
+    std::vector<std::pair<int64_t, std::vector<uint32_t>>> saved;
+    saved.swap(mSavedRegistry);
+    if (mPlayer == nullptr || !mPlayer->mActive)
+        return 0;
+    for (const auto& [unitType, ids] : saved) {
+        std::deque<VHComplexUnit*>& list = mUnits[unitType];
+        for (const uint32_t id : ids) {
+            VHComplexUnit* const unit = VHCPComplexUnitByID(id);
+            if (unit == nullptr || unit->mPlayer != mPlayer || !IsRegistered(unit) ||
+                unit->mUnitClass->mUnitType != unitType ||
+                std::find(list.begin(), list.end(), unit) != list.end())
+                continue;
+            unit->Reference();
+            list.push_back(unit);
+        }
+    }
+    // Only units that come in count down the units in production.
+    const int64_t inProduction = mInProduction;
+    AddAllUnits();
+    mInProduction = inProduction;
     return 0;
 }
 
@@ -232,14 +251,20 @@ void VHCPUnitManager::GatherUnits(VHCPUMGatherUnitsScreenBase& screen) const
     }
     if (!screen.mCountRequested)
         return;
-    for (const VHCPUMRequest& request : mRequests) {
-        VHCPUMRequest copy = request;
-        screen.CountRequest(TableClass(request.mUnitType), &copy);
-    }
-    // Units already queued or in training at the player's land buildings count as ordered.
+    // The orders of the epochs of the player's tree, each epoch's from its last.
     const VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
     if (tree == nullptr)
         return;
+    const long first = std::max<long>(tree->GetStartEpoch(), 0);
+    const long last = std::min<long>(tree->GetEndEpoch(), static_cast<long>(mRequests.size()) - 1);
+    for (long e = first; e <= last; ++e) {
+        const std::deque<VHCPUMRequest>& orders = mRequests[static_cast<size_t>(e)];
+        for (auto request = orders.rbegin(); request != orders.rend(); ++request) {
+            VHCPUMRequest copy = *request;
+            screen.CountRequest(TableClass(request->mUnitType), &copy);
+        }
+    }
+    // Units already queued or in training at the player's land buildings count as ordered.
     for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
          unit = mPlayer->GetNextComplexUnit(unit)) {
         if (unit->mUnitClass == nullptr || !unit->mUnitClass->IsLandBuilding())

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "FSMemoryFile.h"
 
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
+#include "VHCPTestSupport.h"
 #include "VHCPUnitCounters.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -157,6 +161,39 @@ TEST_F(Registry, AnUnfinishedBuildingLostOrdersNothingAgain)
     barracks->mProductionQueue.clear();
 }
 
+TEST_F(Registry, ALoadedBlockRestoresTheRegistryInItsOrderAndTheUnitsInProduction)
+{
+    // Land buildings that came before the town centre was set stand as they came, which a fresh
+    // registration by distance would not give again.
+    BuildManagerOf(mPlayer)->mTownCenter = U2DPoint<long>(-10000, -10000);
+    std::vector<VHComplexUnit*> barracks;
+    for (const long column : {20, 11, 15})
+        barracks.push_back(Place(kBarracks, column, 10));
+    Place(kArcher, 10, 10);
+    BuildManagerOf(mPlayer)->mTownCenter = mWorld.Tile(10, 10);
+    Units()->mInProduction = 4;
+    ASSERT_EQ(Columns(kBarracks), (std::vector<long>{20, 11, 15}));
+    FSMemoryFile file(64, true, 1);
+    ASSERT_EQ(Units()->Save(file), keseOK);
+    file.SetPosition(0, 0, false);
+    VHCPUnitManager loaded(mPlayer);
+    ASSERT_EQ(loaded.Load(file), keseOK);
+    EXPECT_EQ(loaded.GetCount(kBarracks), 0) << "ids only until Restore";
+    // Saved again before Restore, it gives the same bytes.
+    FSMemoryFile again(64, true, 1);
+    ASSERT_EQ(loaded.Save(again), keseOK);
+    EXPECT_EQ(again.GetDataLength(), file.GetDataLength());
+    EXPECT_EQ(std::memcmp(again.GetData(), file.GetData(), file.GetDataLength()), 0);
+    ASSERT_EQ(loaded.Restore(0, 0), 0);
+    ASSERT_NE(loaded.GetUnits(kBarracks), nullptr);
+    EXPECT_EQ(std::vector<VHComplexUnit*>(loaded.GetUnits(kBarracks)->begin(),
+                                          loaded.GetUnits(kBarracks)->end()),
+              barracks);
+    EXPECT_EQ(loaded.GetCount(kArcher), 1);
+    EXPECT_EQ(loaded.mInProduction, 4);
+    loaded.ReleaseUnits();
+}
+
 // A screen noting what it is handed, in order.
 class Recorder : public VHCPUMGatherUnitsScreenBase
 {
@@ -191,7 +228,7 @@ TEST_F(Registry, GatheringVisitsClassesInOrderUnitsLastFirstThenOrdersAndWhatBui
     barracks->mProductionItem = Tech(kSpear);
     barracks->mProductionQueue = {VHProductionEntry{Tech(kArcher), 0},
                                   VHProductionEntry{Tech(kSpear), 0}};
-    Units()->mRequests = {{kSpear, 4, 0, 0}};
+    VHCPTest::PutOrders(*Units(), {{kSpear, 4, 0, 0}});
     Recorder byClass(true, true, false);
     Units()->GatherUnits(byClass);
     EXPECT_EQ(byClass.mSeen, (std::vector<std::string>{
