@@ -65,7 +65,7 @@ public:
     bool IsCitizenAvailable(const VHComplexUnit* citizen) const;
     // The player's workers: its fishing boats of the epoch and its citizens of classes 480 and 32.
     long GetNumWorkers() const;
-    // Whether a living unit of the class stands unfinished.
+    // Whether a registered unit of the class stands unfinished.
     bool HasUnfinished(long unitType) const;
     // The idle citizen nearest to the tile (squared tile distance, the lower id on a tie) to build
     // the class there, or to work on the unit; null when none is idle.

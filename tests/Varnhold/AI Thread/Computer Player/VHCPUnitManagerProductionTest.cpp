@@ -8,6 +8,7 @@
 #include "VHAIAnalysisTestMap.h"
 #include "VHCPBlockIO.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPCombatManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPResourceManager.h"
 #include "VHCPTestSupport.h"
@@ -279,6 +280,37 @@ TEST_F(Production, OrdersKeepTheirTownAndContinentThroughTheBlockAndABadEpochFai
     EXPECT_EQ(std::vector<unsigned char>(againFile.GetData(),
                                          againFile.GetData() + againFile.GetDataLength()),
               saved);
+}
+
+TEST_F(Production, SoldiersAreOrderedOneAtATimeCountingThoseInTraining)
+{
+    gUnitClassTable[kArcher]->mMaxVelocity = 1.0f;
+    gUnitClassTable[kArcher]->mAttack = 2;
+    VHComplexUnit* const barracks = Barracks(3, 3, 0);
+    Room(20);
+    mPlayer->mTuning.mMilitaryUnitPercentage = 0.5f; // ten wanted
+    VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    combat->Tick(1000);
+    EXPECT_EQ(Units()->GetRequested(kArcher), 1);
+    combat->Tick(1001);
+    EXPECT_EQ(Units()->GetRequested(kArcher), 1) << "one waits on order";
+    Units()->Update(1002);
+    ASSERT_EQ(Archers(), (std::vector<size_t>{1}));
+    combat->Tick(1003);
+    EXPECT_FALSE(Units()->IsRequested(kArcher)) << "one is in training";
+    barracks->mProductionQueue.clear();
+    combat->Tick(1004);
+    EXPECT_EQ(Units()->GetRequested(kArcher), 1);
+    // Nine standing and one queued make up what it wants.
+    Units()->CancelRequest(kArcher, 1, 0, 0);
+    for (long k = 0; k < 9; ++k)
+        mWorld.PlaceFor(mPlayer, kArcher, 4 + k, 8);
+    combat->Tick(1005);
+    EXPECT_EQ(Units()->GetRequested(kArcher), 1) << "nine stand";
+    Units()->CancelRequest(kArcher, 1, 0, 0);
+    mWorld.PlaceFor(mPlayer, kArcher, 4, 9);
+    combat->Tick(1006);
+    EXPECT_FALSE(Units()->IsRequested(kArcher)) << "ten stand";
 }
 
 TEST_F(Production, OrdersSavedUnderAnEpochTheGameLacksFailTheBlock)
