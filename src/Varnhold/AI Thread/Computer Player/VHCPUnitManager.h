@@ -121,9 +121,10 @@ public:
     // class on its continent are spread again over them and it, without being paid again.
     virtual void BalanceProduction(VHComplexUnit* building);
     virtual void RetireObsoleteUnits();
-    // Starts the order's count at once at the built producers of its town, else of its continent,
-    // else of the continent holding most of them, least busy first and in turn; true with started
-    // set to the count when it found a producer. The order itself is left to the caller.
+    // Starts units of the order at once, one at each idle built producer (nothing in training or
+    // queued) of its town, else of its continent, else of the continent holding most of them, in
+    // registry order, up to the order's count; true with started set to their number when it
+    // found one. The order itself is left to the caller.
     virtual bool StartProduction(VHCPUMRequest& request, int64_t& started);
 
     // ---- Its block of the saved game (the version pair is the saved game's). Load reads all

@@ -1,11 +1,10 @@
-// The unit manager's production: orders started at the least busy built producers in turn within
-// the player's population room, and queued production spread again over a class's buildings when
+// The unit manager's production: orders started at the idle built producers in turn within the
+// player's population room, and queued production spread again over a class's buildings when
 // one more of them is completed.
 #include <algorithm>
 #include <map>
 #include <vector>
 
-#include "USort.h"
 #include "VHAIContinentManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPUnitManager.h"
@@ -54,8 +53,12 @@ bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, int64_t& started)
         if (buildings == nullptr || gUnitClassTable[producer] == nullptr ||
             !gUnitClassTable[producer]->IsBuilding())
             continue;
+        // Only a producer with nothing in training or queued takes a unit: an entry waiting
+        // behind another at a building does not start at the same tick once a saved game is
+        // loaded, so the computer player leaves none waiting.
         for (VHComplexUnit* const building : *buildings) {
-            if (building->mIsComplete)
+            if (building->mIsComplete && building->mProductionItem == kVHNoProductionItem &&
+                building->mProductionQueue.empty())
                 candidates.push_back(building);
         }
     }
@@ -94,22 +97,21 @@ bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, int64_t& started)
     }
     if (kept.empty())
         return false;
-    USort(kept.begin(), kept.end(), [](const VHComplexUnit* a, const VHComplexUnit* b) {
-        return a->mProductionQueue.size() < b->mProductionQueue.size();
-    });
-    // The units go round the producers, least busy first. A building that refuses an entry
-    // (it cannot afford it) still counts it as started: the order does not wait for it.
-    for (int64_t k = 0; k < request.mCount; ++k)
-        kept[static_cast<size_t>(k) % kept.size()]->QueueResearch(tech, false);
-    for (VHComplexUnit* const building : kept)
-        building->ContinueProduction();
+    // One unit at each idle producer in registry order, as many as the order wants. A building
+    // that refuses the entry (it cannot afford it) still counts it as started: the order does not
+    // wait for it.
+    const int64_t count = std::min<int64_t>(request.mCount, static_cast<int64_t>(kept.size()));
+    for (int64_t k = 0; k < count; ++k) {
+        kept[static_cast<size_t>(k)]->QueueResearch(tech, false);
+        kept[static_cast<size_t>(k)]->ContinueProduction();
+    }
     uint64_t& ordered = mRequestedCounts[static_cast<uint64_t>(request.mUnitType)];
-    if (ordered >= static_cast<uint64_t>(request.mCount))
-        ordered -= static_cast<uint64_t>(request.mCount);
-    if (mTotalRequested >= request.mCount)
-        mTotalRequested -= request.mCount;
-    mInProduction += request.mCount;
-    started = request.mCount;
+    if (ordered >= static_cast<uint64_t>(count))
+        ordered -= static_cast<uint64_t>(count);
+    if (mTotalRequested >= count)
+        mTotalRequested -= count;
+    mInProduction += count;
+    started = count;
     return true;
 }
 

@@ -63,24 +63,36 @@ protected:
 
     VHCPUnitManager* Units() const { return mPlayer->GetCivilizationManager()->GetUnitManager(); }
     long Tech(long type) const { return static_cast<long>(gUnitClassTable[type]->mTechnology); }
-    // A built barracks, busy with a unit of its own so that the entries queued stay in its queue,
-    // holding `queued` entries already.
-    VHComplexUnit* Barracks(long column, long row, size_t queued)
+    // A built barracks, idle or busy training a knight with one more queued.
+    VHComplexUnit* Barracks(long column, long row, bool busy = false)
     {
         VHComplexUnit* const barracks = mWorld.PlaceFor(mPlayer, kBarracks, column, row);
         barracks->mIsComplete = true;
-        barracks->mProductionItem = Tech(kKnight);
-        barracks->mTimeLeft = 1000;
-        barracks->mProductionQueue.assign(queued, VHProductionEntry{Tech(kKnight), 0});
         mBarracks.push_back(barracks);
+        if (busy)
+            Busy(barracks);
         return barracks;
     }
-    // The entries of the archer at each barracks, in the order they were made.
+    void Busy(VHComplexUnit* barracks)
+    {
+        barracks->mProductionItem = Tech(kKnight);
+        barracks->mTimeLeft = 1000;
+        barracks->mProductionQueue.assign(1, VHProductionEntry{Tech(kKnight), 0});
+    }
+    void Idle()
+    {
+        for (VHComplexUnit* const barracks : mBarracks) {
+            barracks->mProductionQueue.clear();
+            barracks->mProductionItem = kVHNoProductionItem;
+            barracks->mTimeLeft = 0;
+        }
+    }
+    // The archers each barracks trains or holds queued, in the order the barracks were made.
     std::vector<size_t> Archers() const
     {
         std::vector<size_t> counts;
         for (const VHComplexUnit* const barracks : mBarracks) {
-            size_t n = 0;
+            size_t n = barracks->mProductionItem == Tech(kArcher) ? 1 : 0;
             for (const VHProductionEntry& entry : barracks->mProductionQueue)
                 n += entry.mID == Tech(kArcher) ? 1 : 0;
             counts.push_back(n);
@@ -110,37 +122,49 @@ protected:
     std::vector<VHComplexUnit*> mBarracks;
 };
 
-TEST_F(Production, AnOrderGoesRoundItsProducersLeastBusyFirst)
+TEST_F(Production, AnOrderStartsOneUnitAtEachIdleProducerInTurn)
 {
-    Barracks(3, 3, 3);
-    Barracks(5, 3, 1);
+    Barracks(3, 3, true);
+    Barracks(5, 3);
+    Barracks(7, 3);
     VHCPUMRequest order{kArcher, 3, 0, 0};
     int64_t started = 0;
     ASSERT_TRUE(Units()->StartProduction(order, started));
-    EXPECT_EQ(started, 3);
+    EXPECT_EQ(started, 2) << "the busy barracks takes none";
     EXPECT_EQ(order.mCount, 3) << "the order is the caller's to change";
-    EXPECT_EQ(Archers(), (std::vector<size_t>{1, 2}));
-    EXPECT_EQ(Units()->mInProduction, 3);
+    EXPECT_EQ(Archers(), (std::vector<size_t>{0, 1, 1}));
+    EXPECT_EQ(Units()->mInProduction, 2);
+    VHCPUMRequest one{kArcher, 1, 0, 0};
+    Idle();
+    ASSERT_TRUE(Units()->StartProduction(one, started));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(Archers(), (std::vector<size_t>{1, 0, 0}));
+    // With every producer busy nothing starts.
+    for (VHComplexUnit* const barracks : mBarracks)
+        Busy(barracks);
+    EXPECT_FALSE(Units()->StartProduction(one, started));
+    EXPECT_EQ(started, 0);
 }
 
 TEST_F(Production, AQueueEntryABuildingRefusesStillCountsAsStarted)
 {
-    VHComplexUnit* const barracks = Barracks(3, 3, 0);
+    Barracks(3, 3);
+    Barracks(5, 3);
     mPlayer->mResources[kFood] = 0;
     VHCPUMRequest order{kArcher, 2, 0, 0};
     int64_t started = 0;
     EXPECT_TRUE(Units()->StartProduction(order, started));
     EXPECT_EQ(started, 2);
-    EXPECT_TRUE(barracks->mProductionQueue.empty());
+    EXPECT_EQ(Archers(), (std::vector<size_t>{0, 0}));
     EXPECT_EQ(Units()->mInProduction, 2);
 }
 
 TEST_F(Production, AnOrderTrainsAtItsTownOrContinentElseWhereMostProducersStand)
 {
-    Barracks(3, 3, 0);
-    Barracks(20, 3, 0);
-    Barracks(22, 3, 0);
-    Barracks(24, 3, 0);
+    Barracks(3, 3);
+    Barracks(20, 3);
+    Barracks(22, 3);
+    Barracks(24, 3);
     mBarracks[3]->mIsComplete = false; // not built: no producer
     const uint16_t left = gContinentManager->GetContinentID(mBarracks[0]);
     const uint16_t right = gContinentManager->GetContinentID(mBarracks[1]);
@@ -153,13 +177,12 @@ TEST_F(Production, AnOrderTrainsAtItsTownOrContinentElseWhereMostProducersStand)
     };
     const Case cases[] = {
         {"anywhere: the continent of most producers", {kArcher, 2, 0, 0}, {0, 1, 1, 0}},
-        {"the left continent", {kArcher, 2, 0, left}, {2, 0, 0, 0}},
+        {"the left continent", {kArcher, 2, 0, left}, {1, 0, 0, 0}},
         {"a town without producers", {kArcher, 2, 7, left}, {0, 1, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (VHComplexUnit* const barracks : mBarracks)
-            barracks->mProductionQueue.clear();
+        Idle();
         VHCPUMRequest order = c.order;
         int64_t started = 0;
         EXPECT_TRUE(Units()->StartProduction(order, started));
@@ -178,7 +201,8 @@ TEST_F(Production, AnOrderTrainsAtItsTownOrContinentElseWhereMostProducersStand)
 
 TEST_F(Production, TheUpdateStartsOrdersWithinThePopulationRoom)
 {
-    Barracks(3, 3, 0);
+    for (const long column : {3, 5, 7})
+        Barracks(column, 3);
     struct Case
     {
         const char* name;
@@ -191,7 +215,7 @@ TEST_F(Production, TheUpdateStartsOrdersWithinThePopulationRoom)
         {"two knights of two each in a room of two", 2, kKnight, 2, 2},
         {"one knight in a room of two", 2, kKnight, 1, 0},
         {"three knights in a room of five: one by one", 5, kKnight, 3, 2},
-        {"five archers in a room of five", 5, kArcher, 5, 0},
+        {"three archers in a room of five", 5, kArcher, 3, 0},
         {"no room", 0, kArcher, 2, 2},
     };
     for (const Case& c : cases) {
@@ -199,18 +223,22 @@ TEST_F(Production, TheUpdateStartsOrdersWithinThePopulationRoom)
         Units()->Reset();
         Units()->AddAllUnits();
         Units()->mInProduction = 0;
-        mBarracks[0]->mProductionQueue.clear();
+        Idle();
         Room(c.room);
         Units()->RequestUnits(c.type, static_cast<long>(c.count), 0, 0);
         Units()->Update(1000);
         EXPECT_EQ(Units()->GetRequested(c.type), c.left);
-        EXPECT_EQ(static_cast<int64_t>(mBarracks[0]->mProductionQueue.size()), c.count - c.left);
+        int64_t queued = 0;
+        for (const VHComplexUnit* const barracks : mBarracks)
+            queued += static_cast<int64_t>(barracks->mProductionQueue.size()) +
+                      (barracks->mProductionItem != kVHNoProductionItem ? 1 : 0);
+        EXPECT_EQ(queued, c.count - c.left);
     }
 }
 
 TEST_F(Production, OrdersOfALaterEpochWaitAndObsoleteOnesLeaveWithTheirReservation)
 {
-    Barracks(3, 3, 0);
+    Barracks(3, 3);
     Room(50);
     VHCPResourceManager* const resources = mPlayer->GetCivilizationManager()->GetResourceManager();
     const int64_t need = resources->GetNeeded(kFood);
@@ -230,9 +258,10 @@ TEST_F(Production, OrdersOfALaterEpochWaitAndObsoleteOnesLeaveWithTheirReservati
 TEST_F(Production, ACompletedBuildingTakesItsShareOfTheQueuedUnitsWithoutAnotherPayment)
 {
     // Three barracks of the class, two on the left land; five entries queued there.
-    VHComplexUnit* const busy = Barracks(3, 3, 0);
-    Barracks(22, 3, 0);
-    VHComplexUnit* const completed = Barracks(5, 3, 0);
+    VHComplexUnit* const busy = Barracks(3, 3, true);
+    busy->mProductionQueue.clear();
+    Barracks(22, 3);
+    VHComplexUnit* const completed = Barracks(5, 3);
     for (long k = 0; k < 5; ++k)
         busy->mProductionQueue.push_back(
             VHProductionEntry{k < 3 ? Tech(kArcher) : Tech(kSpear), 0});
@@ -255,7 +284,7 @@ TEST_F(Production, ACompletedBuildingTakesItsShareOfTheQueuedUnitsWithoutAnother
 
 TEST_F(Production, OrdersKeepTheirTownAndContinentThroughTheBlockAndABadEpochFails)
 {
-    Barracks(3, 3, 0);
+    Barracks(3, 3);
     Units()->RequestUnits(kArcher, 3, 12, 4);
     Units()->RequestUnits(kSpear, 1, 0, 2);
     VHCPBlockWriter out;
@@ -286,7 +315,7 @@ TEST_F(Production, SoldiersAreOrderedOneAtATimeCountingThoseInTraining)
 {
     gUnitClassTable[kArcher]->mMaxVelocity = 1.0f;
     gUnitClassTable[kArcher]->mAttack = 2;
-    VHComplexUnit* const barracks = Barracks(3, 3, 0);
+    Barracks(3, 3);
     Room(20);
     mPlayer->mTuning.mMilitaryUnitPercentage = 0.5f; // ten wanted
     VHCPCombatManager* const combat = mPlayer->GetCombatManager();
@@ -298,7 +327,7 @@ TEST_F(Production, SoldiersAreOrderedOneAtATimeCountingThoseInTraining)
     ASSERT_EQ(Archers(), (std::vector<size_t>{1}));
     combat->Tick(1003);
     EXPECT_FALSE(Units()->IsRequested(kArcher)) << "one is in training";
-    barracks->mProductionQueue.clear();
+    Idle();
     combat->Tick(1004);
     EXPECT_EQ(Units()->GetRequested(kArcher), 1);
     // Nine standing and one queued make up what it wants.
