@@ -25,7 +25,6 @@ constexpr int64_t kMissileCategory = 12;
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kNavalCitizenCategory = 22;
 constexpr long kPathMarkerClass = 223;
-constexpr int64_t kOffMap = -10000;
 
 // Whether the registry keeps the unit: a complex unit of a class that is not a projectile, bomb,
 // missile or path marker.
