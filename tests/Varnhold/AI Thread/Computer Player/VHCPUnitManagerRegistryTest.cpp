@@ -22,17 +22,16 @@ using namespace VHCPEconomyTest;
 
 namespace {
 
-constexpr long kArcher = 502;
-constexpr long kSpear = 505;
-constexpr long kBarracks = 504;
-constexpr long kMissile = 506;
-constexpr long kMissileCategory = 12;
+// Two kinds of soldier trained at barracks, and a missile class, which the registry leaves out.
+constexpr long kArcher = 502, kSpear = 505, kBarracks = 504;
+constexpr long kMissile = 506, kMissileCategory = 12;
 
 class Registry : public ::testing::Test
 {
 protected:
     Registry() : mWorld(Rows(30, std::string(30, '.')))
     {
+        // Archers and spearmen of category 5 move on land.
         mClasses.Unit(kArcher, 5, true, false);
         mClasses.Unit(kSpear, 5, true, false);
         mClasses.Unit(kMissile, kMissileCategory, true, false);
