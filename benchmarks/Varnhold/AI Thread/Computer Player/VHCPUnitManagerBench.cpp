@@ -1,6 +1,8 @@
 // The unit manager's counting of the player's units and orders by class (GatherUnits, run on
 // every turn) against a plain loop over the same units counting them by class, in the same run:
 // 600 units of 10 classes and 50 orders. GatherUnits should stay within 3 times the plain loop.
+// Also the registration of 300 land buildings of one class, each put in by its distance from the
+// town centre.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -9,6 +11,7 @@
 
 #include "VHAIAnalysisTestMap.h"
 #include "VHAIPathTestWorld.h"
+#include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPUnitCounters.h"
@@ -75,5 +78,26 @@ void BM_GatherUnits(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GatherUnits)->Unit(benchmark::kMicrosecond);
+
+void BM_RegisterLandBuildings(benchmark::State& state)
+{
+    constexpr long kBarracks = kFirstClass + kClasses + kOrders;
+    PathWorld world(Rows(60, std::string(60, '.')));
+    ExtraClasses classes;
+    classes.Building(kBarracks, 1);
+    VHComputerPlayer* const player = AddComputerPlayer(world);
+    VHCPUnitManager* const units = player->GetCivilizationManager()->GetUnitManager();
+    std::vector<VHComplexUnit*> buildings;
+    for (long k = 0; k < 300; ++k)
+        buildings.push_back(world.PlaceFor(player, kBarracks, 1 + (k * 7) % 50, 1 + k / 50));
+    player->GetCivilizationManager()->GetBuildManager()->mTownCenter = world.Tile(25, 3);
+    for (auto _ : state) {
+        units->ReleaseUnits();
+        for (VHComplexUnit* const building : buildings)
+            units->UnitAdded(building);
+        benchmark::DoNotOptimize(units->GetCount(kBarracks));
+    }
+}
+BENCHMARK(BM_RegisterLandBuildings)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "VHCPResearchManager.h"
 #include "VHCPResourceManager.h"
 #include "VHCPRounding.h"
+#include "VHCPUnitCounters.h"
 #include "VHCPUnitManager.h"
 #include "VHCPWallManager.h"
 #include "VHComplexUnit.h"
@@ -174,8 +175,12 @@ void VHCPCivilizationManager::Update(unsigned long now)
                                mPlayer->mTuning.mCitizenPercentage);
         std::vector<VHComplexUnit*> citizens;
         mUnitManager->GetCitizens(citizens);
-        const long have = static_cast<long>(citizens.size()) + mUnitManager->GetRequested(citizen);
-        if (have < wanted)
+        // Those on order, and those trained or queued at the player's buildings, count too; one
+        // more is ordered only once none is on order or in production.
+        VHCPUGatherSpecialUnitsCount ordered(citizen, 0, false, true);
+        mUnitManager->GatherUnits(ordered);
+        if (static_cast<int64_t>(citizens.size()) + ordered.mRequested < wanted &&
+            !mUnitManager->IsRequested(citizen) && !mUnitManager->IsInProduction(citizen))
             mUnitManager->RequestUnits(citizen, 1, 0, 0);
     }
     mUnitManager->Update(now);
@@ -272,6 +277,8 @@ void VHCPCivilizationManager::UnitAdded(VHUnit* unit)
         mBuildManager->SetTownCenter(unit);
     if (type != kPathMarker && type != kWaypointMarker)
         AdjustUnitCount(type, 1);
+    if (unit->mHitPoints > 0 && unit->mComplexUnit != nullptr)
+        mUnitManager->UnitAdded(unit->mComplexUnit);
     // A new land citizen goes to fill the garrison being filled.
     if (unit->mUnitClass->mCategory == kLandCitizenCategory)
         SendToGarrison(unit->mComplexUnit);
@@ -284,6 +291,8 @@ void VHCPCivilizationManager::UnitLost(VHUnit* unit, bool)
     const long type = static_cast<long>(unit->mUnitClass->mUnitType);
     if (type != kPathMarker && type != kWaypointMarker)
         AdjustUnitCount(type, -1);
+    if (unit->mComplexUnit != nullptr)
+        mUnitManager->UnitLost(unit->mComplexUnit);
     if (VHCPIsCitizenClass(unit->mUnitClass) && unit->mComplexUnit != nullptr)
         mBuildManager->BuilderLost(unit->mComplexUnit);
 }

@@ -214,9 +214,9 @@ void VHCPCivilizationManager::FillGarrison(VHComplexUnit* building)
     int64_t remaining = free;
     if (node != nullptr && mPlayer->CanAfford(node, kTownCentreClass, static_cast<long>(free))) {
         VHCPUMRequest request{kCitizenClass, free};
-        bool started = false;
+        int64_t started = 0;
         mUnitManager->StartProduction(request, started);
-        remaining = request.mCount;
+        remaining = request.mCount - started;
     }
     if (remaining > 0)
         mUnitManager->RequestUnits(kCitizenClass, static_cast<long>(remaining), 0,

@@ -287,34 +287,23 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, int
 void VHCPCivilizationManager::Check(unsigned long major, unsigned long minor, VHCPBlockReader& in)
 {
     // The runs in the order Read takes them: the resource manager's; the build manager's queues;
-    // its tail, the research manager's and the unit manager's switches; the unit requests; the
-    // switches and times, the wall manager's and the rest.
+    // its tail and the research manager's; the unit manager's; the switches and times, the wall
+    // manager's and the rest.
     const long positions = VHTechTree::GetSavedEpochCount();
     constexpr size_t kQueuesAt = VHCPResourceManager::kSavedBytes;
-    const size_t unitsAt = kQueuesAt + static_cast<size_t>(positions) * sizeof(uint32_t) +
-                           VHCPBuildManager::SavedTailBytes(major, minor) +
-                           VHCPResearchManager::kSavedBytes + VHCPUnitManager::kFlagBytes;
-    constexpr size_t kRest = kHeadBytes + VHCPWallManager::kSavedBytes + kTailBytes;
-    // Most sections hold no build request: when the bytes at hand show every queue empty, the
-    // unit requests' count is the only one left to look at, and the section is passed at once.
-    if (in.mResult == keseOK && in.Left() >= unitsAt + sizeof(uint32_t) &&
+    // Most sections hold no build request: when the bytes at hand show every queue empty, they
+    // are passed at once.
+    if (in.mResult == keseOK &&
+        in.Left() >= kQueuesAt + static_cast<size_t>(positions) * sizeof(uint32_t) &&
         VHCPNoEntries(in.Here() + kQueuesAt, static_cast<size_t>(positions))) {
-        const uint32_t units = VHCPU32At(in.Here() + unitsAt);
-        const uint64_t bytes = unitsAt + sizeof(uint32_t) +
-                               static_cast<uint64_t>(units) * VHCPUnitManager::kRequestBytes +
-                               kRest;
-        if (units <= VHCPUnitManager::kMostRequests && bytes <= in.Left()) {
-            in.Skip(bytes);
-            return;
-        }
+        in.Skip(kQueuesAt + static_cast<size_t>(positions) * sizeof(uint32_t));
+    } else {
+        in.Skip(VHCPResourceManager::kSavedBytes);
+        in.SkipLists(positions, kMostRequests, kRequestBytes);
     }
-    // Else the runs one by one, which also find where a damaged section fails.
-    in.Skip(VHCPResourceManager::kSavedBytes);
-    in.SkipLists(positions, kMostRequests, kRequestBytes);
-    in.Skip(VHCPBuildManager::SavedTailBytes(major, minor) + VHCPResearchManager::kSavedBytes +
-            VHCPUnitManager::kFlagBytes);
-    const uint32_t units = in.Count(VHCPUnitManager::kMostRequests, VHCPUnitManager::kRequestBytes);
-    in.Skip(static_cast<uint64_t>(units) * VHCPUnitManager::kRequestBytes + kRest);
+    in.Skip(VHCPBuildManager::SavedTailBytes(major, minor) + VHCPResearchManager::kSavedBytes);
+    VHCPUnitManager::Check(in);
+    in.Skip(kHeadBytes + VHCPWallManager::kSavedBytes + kTailBytes);
 }
 
 void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,

@@ -8,6 +8,7 @@
 #include "VHCPDefenseCommander.h"
 #include "VHCPPersonnel.h"
 #include "VHCPRounding.h"
+#include "VHCPUnitCounters.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -173,8 +174,13 @@ void VHCPCombatManager::Tick(unsigned long now)
         const int64_t wanted =
             VHCPRoundToInteger(static_cast<double>(mPlayer->GetPopulationLimit(0)) *
                                mPlayer->mTuning.mMilitaryUnitPercentage);
-        const long have = units->GetCount(military) + units->GetRequested(military);
-        if (have < wanted)
+        // One more soldier while the player has fewer than it wants, counting those on order
+        // and those its buildings train or hold queued; the next once none waits, as the
+        // citizens are topped up.
+        VHCPUGatherSpecialUnitsCount count(military, 0, true, true);
+        units->GatherUnits(count);
+        if (count.mExisting + count.mRequested < wanted && !units->IsRequested(military) &&
+            !units->IsInProduction(military))
             units->RequestUnits(military, 1, 0, 0);
     }
     if (mPersonnel->IsDue(now))

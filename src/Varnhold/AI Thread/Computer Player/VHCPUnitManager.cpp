@@ -29,19 +29,9 @@ bool IsIdleOrGathering(const VHComplexUnit* unit)
     return goal == nullptr || goal->GetKind() == kVHGoalGather;
 }
 
-// Whether the building produces the node: its type is one of the node's producers.
-bool Produces(const VHComplexUnit* building, const RTSTechTreeNodeData* data)
-{
-    for (const long producer : data->mProducers) {
-        if (producer == building->mUnitClass->mUnitType)
-            return true;
-    }
-    return false;
-}
+} // namespace
 
-// The node of the player's tree that trains the class, and its id; null for a class missing from
-// the table, one without a technology, or one whose node the tree lacks.
-VHTechTreeNode* OrderNode(const VHPlayer* player, long unitType, long& tech)
+VHTechTreeNode* VHCPOrderNode(const VHPlayer* player, long unitType, long& tech)
 {
     tech = kVHNoTechnology;
     VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
@@ -56,14 +46,12 @@ VHTechTreeNode* OrderNode(const VHPlayer* player, long unitType, long& tech)
     return tree->Get(technology);
 }
 
-VHCPResourceManager* ResourcesOf(const VHComputerPlayer* player)
+VHCPResourceManager* VHCPResourcesOf(const VHComputerPlayer* player)
 {
     const VHCPCivilizationManager* const civilization =
         player != nullptr ? player->mCivilizationManager : nullptr;
     return civilization != nullptr ? civilization->GetResourceManager() : nullptr;
 }
-
-} // namespace
 
 VHTechTreeNode* VHCPTechnologyOf(const VHPlayer* player, const VHUnitClass* unitClass)
 {
@@ -122,20 +110,13 @@ long VHCPFirstTrainedClass(const VHPlayer* player, bool (*accepts)(const VHUnitC
     return chosen;
 }
 
-VHCPUnitManager::VHCPUnitManager(VHComputerPlayer* player) : mPlayer(player) {}
+VHCPUnitManager::VHCPUnitManager(VHComputerPlayer* player)
+    : mPlayer(player), mRequests(static_cast<size_t>(std::max<long>(gEpochCount, 0)))
+{}
 
-VHCPUnitManager::~VHCPUnitManager() = default;
-
-long VHCPUnitManager::GetCount(long unitType) const
+VHCPUnitManager::~VHCPUnitManager()
 {
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
-    long count = 0;
-    for (const VHComplexUnit* const unit : units) {
-        if (unit->mUnitClass->mUnitType == unitType)
-            ++count;
-    }
-    return count;
+    ReleaseUnits();
 }
 
 void VHCPUnitManager::GetCitizens(std::vector<VHComplexUnit*>& list) const
@@ -171,17 +152,6 @@ long VHCPUnitManager::GetNumWorkers() const
         mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
     const long boat = civilization != nullptr ? civilization->GetFishingBoatClass() : 0;
     return (boat != 0 ? GetCount(boat) : 0) + GetCount(kSeaCitizenClass) + GetCount(kCitizenClass);
-}
-
-bool VHCPUnitManager::HasUnfinished(long unitType) const
-{
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
-    for (const VHComplexUnit* const unit : units) {
-        if (unit->mUnitClass->mUnitType == unitType && !unit->mIsComplete)
-            return true;
-    }
-    return false;
 }
 
 VHComplexUnit* VHCPUnitManager::FindBuilderForTile(const U2DPoint<long>& tile, long) const
@@ -226,278 +196,5 @@ VHComplexUnit* VHCPUnitManager::FindStalledBuilder() const
     }
     return nullptr;
 }
-
-void VHCPUnitManager::RequestUnits(long unitType, long count, int64_t townID, uint16_t continent)
-{
-    long tech = 0;
-    VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
-    if (unitType <= 0 || count <= 0)
-        return;
-    // The order's price is reserved with the resource manager at once, so that the gatherers
-    // work towards it; it stays reserved while the order waits. A class whose node the player's
-    // tree lacks has no price to reserve.
-    VHCPResourceManager* const resources = ResourcesOf(mPlayer);
-    if (node != nullptr && resources != nullptr)
-        resources->AddCosts(node, count);
-    for (VHCPUMRequest& request : mRequests) {
-        if (request.mUnitType == unitType) {
-            request.mCount += count;
-            return;
-        }
-    }
-    mRequests.push_back(VHCPUMRequest{unitType, count, townID, continent});
-}
-
-bool VHCPUnitManager::CancelRequest(long unitType, unsigned long count, int64_t townID,
-                                    uint16_t continent)
-{
-    long tech = 0;
-    VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
-    int64_t left = static_cast<int64_t>(count);
-    int64_t fromOrders = 0;
-    for (size_t k = 0; k < mRequests.size() && left > 0;) {
-        VHCPUMRequest& request = mRequests[k];
-        if (request.mUnitType != unitType || request.mTownID != townID ||
-            request.mContinent != continent) {
-            ++k;
-            continue;
-        }
-        const int64_t taken = std::min<int64_t>(request.mCount, left);
-        request.mCount -= taken;
-        left -= taken;
-        fromOrders += taken;
-        if (request.mCount <= 0)
-            mRequests.erase(mRequests.begin() + static_cast<std::ptrdiff_t>(k));
-        else
-            ++k;
-    }
-    // Units taken off an order were never started: what was reserved for them is released.
-    // Units dropped from a building's queue were paid for by the building, which the drop
-    // refunds, and hold no reservation.
-    if (fromOrders > 0 && node != nullptr) {
-        if (VHCPResourceManager* const resources = ResourcesOf(mPlayer))
-            resources->RemoveCosts(node, static_cast<long>(fromOrders));
-    }
-    if (left > 0 && node != nullptr && mPlayer != nullptr) {
-        const RTSTechTreeNodeData* const data = node->mData;
-        std::vector<VHComplexUnit*> units;
-        VHCPGetUnitsInIdOrder(mPlayer, units);
-        for (VHComplexUnit* const building : units) {
-            if (left <= 0)
-                break;
-            if (data == nullptr || !Produces(building, data))
-                continue;
-            while (left > 0 && building->IsResearchQueued(tech)) {
-                building->RemoveResearch(tech, 0);
-                --left;
-            }
-        }
-    }
-    return left == 0;
-}
-
-bool VHCPUnitManager::IsRequested(long unitType) const
-{
-    for (const VHCPUMRequest& request : mRequests) {
-        if (request.mUnitType == unitType)
-            return true;
-    }
-    return false;
-}
-
-bool VHCPUnitManager::IsInProduction(long unitType) const
-{
-    long tech = 0;
-    const VHTechTreeNode* const node = OrderNode(mPlayer, unitType, tech);
-    const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
-    if (data == nullptr)
-        return false;
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
-    for (const VHComplexUnit* const building : units) {
-        if (Produces(building, data) &&
-            (building->mProductionItem == tech || building->IsResearchQueued(tech)))
-            return true;
-    }
-    return false;
-}
-
-long VHCPUnitManager::GetRequested(long unitType) const
-{
-    for (const VHCPUMRequest& request : mRequests) {
-        if (request.mUnitType == unitType)
-            return static_cast<long>(request.mCount);
-    }
-    return 0;
-}
-
-void VHCPUnitManager::GatherUnits(VHCPUMGatherUnitsScreenBase& screen) const
-{
-    if (screen.mCountExisting) {
-        if (screen.mOneByOne) {
-            std::vector<VHComplexUnit*> units;
-            VHCPGetUnitsInIdOrder(mPlayer, units);
-            for (VHComplexUnit* const unit : units)
-                screen.CountUnit(unit);
-        } else {
-            // Class by class, in ascending type order, each class's units in id order. The units
-            // go into one list per type as the player's list holds them, which is mostly id
-            // order already, so a list is sorted only when it is not.
-            std::vector<std::pair<int64_t, std::vector<VHComplexUnit*>>> byType;
-            if (mPlayer != nullptr) {
-                for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
-                     unit = mPlayer->GetNextComplexUnit(unit)) {
-                    if (!VHCPIsLiveUnit(unit))
-                        continue;
-                    const int64_t type = unit->mUnitClass->mUnitType;
-                    auto at = std::lower_bound(
-                        byType.begin(), byType.end(), type,
-                        [](const auto& entry, int64_t value) { return entry.first < value; });
-                    if (at == byType.end() || at->first != type)
-                        at = byType.insert(at, {type, {}});
-                    at->second.push_back(unit);
-                }
-            }
-            const auto idLess = [](const VHComplexUnit* a, const VHComplexUnit* b) {
-                return a->mUnitID < b->mUnitID;
-            };
-            std::deque<VHComplexUnit*> same;
-            for (auto& [type, list] : byType) {
-                if (!std::is_sorted(list.begin(), list.end(), idLess))
-                    USort(list.begin(), list.end(), idLess);
-                // A run of one class object is handed over at a time.
-                size_t first = 0;
-                while (first < list.size()) {
-                    size_t last = first;
-                    same.clear();
-                    while (last < list.size() && list[last]->mUnitClass == list[first]->mUnitClass)
-                        same.push_back(list[last++]);
-                    screen.CountUnits(list[first]->mUnitClass, &same);
-                    first = last;
-                }
-            }
-        }
-    }
-    if (screen.mCountRequested) {
-        for (const VHCPUMRequest& request : mRequests) {
-            VHUnitClass* const unitClass =
-                request.mUnitType > 0 &&
-                        static_cast<unsigned long>(request.mUnitType) < gUnitClassTableSize
-                    ? gUnitClassTable[request.mUnitType]
-                    : nullptr;
-            VHCPUMRequest copy = request;
-            if (unitClass != nullptr)
-                screen.CountRequest(unitClass, &copy);
-        }
-    }
-}
-
-void VHCPUnitManager::AddAllUnits()
-{
-    mHoldsUnits = true;
-}
-
-void VHCPUnitManager::ReleaseUnits()
-{
-    mHoldsUnits = false;
-}
-
-void VHCPUnitManager::Reset()
-{
-    mRequests.clear();
-}
-
-void VHCPUnitManager::Update(unsigned long)
-{
-    if (!mProductionEnabled)
-        return;
-    // A request that started a unit goes behind the others, so that the kinds take turns at the
-    // player's buildings: served in list order only, the first kind asked for would keep every
-    // building busy while a kind requested later waited for ever.
-    std::vector<VHCPUMRequest> waiting;
-    std::vector<VHCPUMRequest> served;
-    for (VHCPUMRequest& request : mRequests) {
-        bool started = false;
-        bool any = false;
-        while (request.mCount > 0 && StartProduction(request, started)) {
-            request.mCount -= 1;
-            any = true;
-        }
-        if (request.mCount > 0)
-            (any ? served : waiting).push_back(request);
-    }
-    waiting.insert(waiting.end(), served.begin(), served.end());
-    mRequests.swap(waiting);
-}
-
-bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, bool& started)
-{
-    started = false;
-    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
-    if (tree == nullptr)
-        return false;
-    std::vector<long> ids;
-    tree->GetNodeIDs(ids);
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
-    for (const long id : ids) {
-        VHTechTreeNode* const node = tree->Get(id);
-        const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
-        if (data == nullptr || !data->mMakesUnit || data->mUnitClass != request.mUnitType ||
-            node->GetIsObsolete() || !node->GetIsAvailable())
-            continue;
-        for (VHComplexUnit* const building : units) {
-            if (!building->mIsComplete || !Produces(building, data) ||
-                building->mProductionItem != kVHNoProductionItem ||
-                !building->mProductionQueue.empty())
-                continue;
-            const size_t before = building->mProductionQueue.size();
-            building->QueueResearch(id, false);
-            if (building->mProductionQueue.size() == before)
-                continue;
-            building->ContinueProduction();
-            started = true;
-            return true;
-        }
-    }
-    return false;
-}
-
-ESResult VHCPUnitManager::Save(FSFile& file) const
-{
-    return VHCPSaveBlock(*this, 0, 0, file);
-}
-
-ESResult VHCPUnitManager::Load(FSFile& file)
-{
-    return VHCPLoadBlock(*this, 0, 0, file);
-}
-
-void VHCPUnitManager::Save(VHCPBlockWriter& out) const
-{
-    SaveAt(out.Room(SavedBytes()));
-}
-
-void VHCPUnitManager::Read(VHCPBlockReader& in, bool apply)
-{
-    const unsigned char* const flags = in.Bytes(kFlagBytes);
-    const uint32_t count = in.Count(kMostRequests, kRequestBytes);
-    const unsigned char* const requests = in.Bytes(static_cast<uint64_t>(count) * kRequestBytes);
-    // The second pass has every byte at hand, so the flags' place still holds them.
-    if (apply && requests != nullptr)
-        ReadAt(flags);
-}
-
-bool VHCPUnitManager::IsLoadableRequest(const VHCPUMRequest& request)
-{
-    if (request.mUnitType <= 0 ||
-        static_cast<uint64_t>(request.mUnitType) >= static_cast<uint64_t>(gUnitClassTableSize))
-        return false;
-    const VHUnitClass* const unitClass = gUnitClassTable[request.mUnitType];
-    return unitClass != nullptr && static_cast<long>(unitClass->mTechnology) != kVHNoTechnology &&
-           request.mCount >= 0 && request.mCount < kLoadedCountLimit;
-}
-
-void VHCPUnitManager::BalanceProduction(VHComplexUnit*) {}
 
 void VHCPUnitManager::RetireObsoleteUnits() {}

@@ -329,8 +329,11 @@ ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBy
     civ.mNextEpochAdvanceTime = values[8];
     VHCPUnitManager& ownUnits = *civ.GetUnitManager();
     ownUnits.mProductionEnabled = units.mProductionEnabled;
-    ownUnits.mHoldsUnits = units.mHoldsUnits;
     ownUnits.mRequests = units.mRequests;
+    ownUnits.mRequestedCounts = units.mRequestedCounts;
+    ownUnits.mTotalRequested = units.mTotalRequested;
+    ownUnits.mInProduction = units.mInProduction;
+    ownUnits.mSavedRegistry = units.mSavedRegistry;
     VHCPResourceManager& ownResources = *civ.GetResourceManager();
     ownResources.mSettlementEnabled = resources.mSettlementEnabled;
     for (long r = VHCPResourceManager::kFirstResource; r <= VHCPResourceManager::kLastResource; ++r)

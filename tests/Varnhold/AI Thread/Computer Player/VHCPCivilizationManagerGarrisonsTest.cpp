@@ -55,7 +55,7 @@ protected:
             if (gUnitClassTable[type] == nullptr)
                 mClasses.Building(type, 2);
         }
-        mCitizenNode = &mTree.Add(0, gUnitClassTable[kCitizen]);
+        mCitizenNode = &mTree.Add(0, gUnitClassTable[kCitizen], 0, {kTownCentre});
         for (const long type :
              {kBarracks, kTownCentre, kDock, kMoraleBuilding, kSettlement, kAirport})
             mTree.Add(0, gUnitClassTable[type]);
@@ -323,12 +323,14 @@ TEST_F(Garrisons, TheGarrisonChoiceTakesASettlementServingACentreOfTheHomeContin
         mPlayer->mCheat = false;
         BuildManagerOf(mPlayer)->mTownCenter =
             c.home ? world.Tile(3, 3) : U2DPoint<long>(VHCPBuildManager::kNoHome, 0);
-        if (c.citizensOrdered)
-            mCivilization->GetUnitManager()->RequestUnits(kCitizen, 1, 0, 0);
         VHComplexUnit* const settlement = Building(world, kSettlement, c.column, 10, 1.0);
         // A town centre is no settlement: only the fortress choice takes it.
         Centre(Building(world, kTownCentre, 4, 16, 1.0));
         Centre(settlement);
+        // Citizens are ordered where a producer of theirs stands.
+        if (c.citizensOrdered)
+            mCivilization->GetUnitManager()->RequestUnits(kCitizen, 1, 0, 0);
+        ASSERT_EQ(mCivilization->GetUnitManager()->IsRequested(kCitizen), c.citizensOrdered);
         mCivilization->ChooseGarrison();
         EXPECT_EQ(mCivilization->mGarrison, c.chosen ? settlement : nullptr) << c.name;
         // No citizen is ready to walk in: the places are filled at once.

@@ -468,7 +468,7 @@ TEST_F(CivilizationTest, ASectionWithoutBuildRequestsLoadsWholeOrNotAtAll)
     const std::vector<VHCPUMRequest> two = {{32, 2}, {kSoldier, 1}};
     for (const std::vector<VHCPUMRequest>* const requests : {&none, &two}) {
         SCOPED_TRACE(requests->size());
-        mCivilization->GetUnitManager()->mRequests = *requests;
+        VHCPTest::PutOrders(*mCivilization->GetUnitManager(), *requests);
         mCivilization->mStarted = true;
         mCivilization->GetWallManager()->mPlannedGate = U2DPoint<long>(3, 4);
         FSMemoryFile file(0, true, 4096);
@@ -498,7 +498,7 @@ TEST_F(CivilizationTest, ASectionWithoutBuildRequestsLoadsWholeOrNotAtAll)
         }
         const size_t unitsAt = VHCPResourceManager::kSavedBytes +
                                mCivilization->GetBuildManager()->SavedBytes(0, 231) +
-                               VHCPResearchManager::kSavedBytes + VHCPUnitManager::kFlagBytes;
+                               VHCPResearchManager::kSavedBytes;
         for (const uint32_t count : {static_cast<uint32_t>(requests->size() + 1),
                                      VHCPUnitManager::kMostRequests + 1, 0x7FFFFFFFu}) {
             std::vector<unsigned char> damaged = saved;

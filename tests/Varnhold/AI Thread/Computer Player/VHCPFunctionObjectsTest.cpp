@@ -193,7 +193,7 @@ TEST(VHCPFunctionObjects, NoPopulationLimitLeavesNoCitizenSurplus)
     p.mTuning.mCitizenPercentage = 0.4f;
     ClassRef citizen = Make(Record(6, 6));
     gUnitClassTable[6] = citizen.mClass;
-    p.GetCivilizationManager()->GetUnitManager()->RequestUnits(6, 6, 0, 0);
+    VHCPTest::PutOrders(*p.GetCivilizationManager()->GetUnitManager(), {{6, 6, 0, 0}});
     EXPECT_EQ(VHAIFOUnitsToKillScoringBase::GetCitizenSurplus(&p, fraction, count), 2);
     EXPECT_EQ(count, 6);
     gUnitClassTable[6] = nullptr;

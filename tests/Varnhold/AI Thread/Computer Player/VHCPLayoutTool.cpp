@@ -186,11 +186,27 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
     }
     if (!in.Take(8, civ1) || !in.Take(4, piece("update")))
         return false;
-    // The research switch, the unit manager, the manager's own fields and the wall manager.
+    // The research switch; the unit manager's orders per epoch (class, count, continent, town),
+    // its ordered counts by class, its total and its switch; the manager's own fields and the
+    // wall manager.
     std::vector<unsigned char>& civ2 = piece("civ2");
-    if (!in.Take(1 + 2, civ2) || !in.Count(civ2, count) ||
-        !in.Take(static_cast<size_t>(count) * 8, civ2) ||
-        !in.Take(4 + 4 + 1 + 4 + 1 + 1 + 1 + 4 + 4 + 4 + 8 + 4 + 4 + 1, civ2))
+    if (!in.Take(1, civ2))
+        return false;
+    for (size_t q = 0; q < queues; ++q) {
+        if (!in.Count(civ2, count) || !in.Take(static_cast<size_t>(count) * 14, civ2))
+            return false;
+    }
+    // Then its units in production and its registry: per class the class and its units' ids.
+    uint32_t classes = 0;
+    if (!in.Count(civ2, count) || !in.Take(static_cast<size_t>(count) * 8 + 4 + 1 + 4, civ2) ||
+        !in.Count(civ2, classes))
+        return false;
+    for (uint32_t c = 0; c < classes; ++c) {
+        if (!in.Take(4, civ2) || !in.Count(civ2, count) ||
+            !in.Take(static_cast<size_t>(count) * 4, civ2))
+            return false;
+    }
+    if (!in.Take(4 + 4 + 1 + 4 + 1 + 1 + 1 + 4 + 4 + 4 + 8 + 4 + 4 + 1, civ2))
         return false;
     if (!in.Take(1, piece("explore")))
         return false;

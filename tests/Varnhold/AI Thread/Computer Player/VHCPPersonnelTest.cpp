@@ -28,6 +28,7 @@ namespace {
 constexpr long kSoldier = 501;
 constexpr long kArcher = 502;
 constexpr long kTransport = 503;
+constexpr long kBarracks = 504;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -47,7 +48,13 @@ protected:
         transport->mMaxVelocity = 1.0f;
         EXPECT_EQ(gUnitClassTable[kTransport], nullptr);
         gUnitClassTable[kTransport] = transport;
+        // Every class trains at barracks, which can be built.
+        mClasses.Building(kBarracks, 1);
+        for (const long type : {kSoldier, kArcher, kTransport})
+            mTree.Add(0, gUnitClassTable[type], 0, {kBarracks});
+        mTree.Add(0, gUnitClassTable[kBarracks]);
         mPlayer = AddComputerPlayer(mWorld);
+        mTree.GiveTo(mPlayer, 0);
         mWorld.mWorld.mGameScreenActive = true;
         mOffice = new VHCPPersonnel(mPlayer);
     }
@@ -82,6 +89,8 @@ protected:
         return VHCPLoadBlock(office, 0, minor, file);
     }
 
+    // The tree's records outlive the world, whose units read their nodes to the end.
+    Tree mTree{1};
     PathWorld mWorld;
     Analysis mAnalysis;
     ExtraClasses mClasses;
@@ -158,7 +167,7 @@ TEST_F(Personnel, EachEmptyClassSlotOrdersOneUnitOnce)
     EXPECT_EQ(Units()->GetRequested(kArcher), 1);
     // The order carries the request's continent.
     bool continentSeen = false;
-    for (const VHCPUMRequest& order : Units()->mRequests)
+    for (const VHCPUMRequest& order : Units()->GetRequests())
         continentSeen = continentSeen || (order.mUnitType == kArcher && order.mContinent == 4);
     EXPECT_TRUE(continentSeen);
     // Filling again orders nothing more.
@@ -455,16 +464,17 @@ TEST_F(Personnel, OrdersOfAClassMergeAndACancelFindsTheOrderWhereItWasFiled)
     VHCPPersonnelRequest* const first = mOffice->NewTownRequest({kArcher}, {}, 3, U2DPoint<long>());
     VHCPPersonnelRequest* const second = mOffice->NewContinentRequest({kArcher, kArcher}, {}, 7);
     // One order of three, at the first call's town and continent.
-    ASSERT_EQ(Units()->mRequests.size(), 1u);
-    EXPECT_EQ(Units()->mRequests[0].mCount, 3);
-    EXPECT_EQ(Units()->mRequests[0].mTownID, 3);
-    EXPECT_EQ(Units()->mRequests[0].mContinent, 0);
+    const std::vector<VHCPUMRequest> orders = Units()->GetRequests();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].mCount, 3);
+    EXPECT_EQ(orders[0].mTownID, 3);
+    EXPECT_EQ(orders[0].mContinent, 0);
     // The second request's slots are cancelled at the order's town.
     second->Cancel();
     EXPECT_EQ(Units()->GetRequested(kArcher), 1);
     EXPECT_TRUE(second->IsEmpty());
     EXPECT_FALSE(Units()->CancelRequest(kArcher, 2, 3, 0)) << "only one was left";
-    EXPECT_TRUE(Units()->mRequests.empty());
+    EXPECT_TRUE(Units()->GetRequests().empty());
     first->Dereference();
     second->Dereference();
 }

@@ -12,6 +12,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
+#include "VHCPTestSupport.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUCTransport.h"
@@ -102,8 +103,8 @@ TEST(VHCPPersonnelUpkeepTest, AtThePopulationLimitRoomIsMadeForOrderedTransports
         upkeep.Place(kTransport, c.mTransports, 6);
         VHComputerPlayer& player = *upkeep.mPlayer;
         if (c.mTransportsOrdered > 0)
-            player.GetCivilizationManager()->GetUnitManager()->RequestUnits(
-                kTransport, c.mTransportsOrdered, 0, 0);
+            VHCPTest::PutOrders(*player.GetCivilizationManager()->GetUnitManager(),
+                                {{kTransport, c.mTransportsOrdered, 0, 0}});
         player.mTuning.mCitizenPercentage = c.mCitizenShare;
         player.mPopulation = c.mPopulation;
         VHCPPersonnel office(&player);

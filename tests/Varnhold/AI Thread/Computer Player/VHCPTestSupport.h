@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "UWideString.h"
+#include "VHCPUnitManager.h"
 #include "VHComputerPlayer.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
@@ -102,5 +103,17 @@ public:
 
     VHWorld mWorld;
 };
+
+// The unit manager's orders replaced by these, each under its class's epoch (a class of no epoch
+// under the first), as a saved block or a running game would hold them.
+inline void PutOrders(VHCPUnitManager& units, const std::vector<VHCPUMRequest>& orders)
+{
+    for (std::deque<VHCPUMRequest>& epoch : units.mRequests)
+        epoch.clear();
+    for (const VHCPUMRequest& order : orders) {
+        const long epoch = VHCPUnitManager::EpochOfClass(static_cast<long>(order.mUnitType));
+        units.mRequests[static_cast<size_t>(epoch >= 0 ? epoch : 0)].push_back(order);
+    }
+}
 
 } // namespace VHCPTest

@@ -7,6 +7,7 @@
 
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
+#include "VHCPTestSupport.h"
 #include "VHCPResourceManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -38,6 +39,8 @@ protected:
         RTSTechTreeNodeData& archer = mTree.Add(0, gUnitClassTable[kArcher], 0, {kBarracks});
         archer.mCosts[kFood] = 30;
         archer.mCosts[kWood] = 20;
+        // The barracks can be built: an order of archers asks for one until one stands.
+        mTree.Add(0, gUnitClassTable[kBarracks]);
         mPlayer = AddComputerPlayer(mWorld);
         // Prices as the tree states them, without the difficulty's factor.
         mPlayer->mCheat = false;
@@ -63,31 +66,36 @@ TEST_F(UnitOrders, TwoRequestsOfAClassMergeAtTheFirstPlaceAndReserveBothPrices)
     const int64_t wood = Needed(kWood);
     Units()->RequestUnits(kArcher, 3, 5, 0);
     Units()->RequestUnits(kArcher, 2, 0, 9);
-    ASSERT_EQ(Units()->mRequests.size(), 1u);
-    EXPECT_EQ(Units()->mRequests[0].mCount, 5);
-    EXPECT_EQ(Units()->mRequests[0].mTownID, 5);
-    EXPECT_EQ(Units()->mRequests[0].mContinent, 0);
+    const std::vector<VHCPUMRequest> orders = Units()->GetRequests();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].mCount, 5);
+    EXPECT_EQ(orders[0].mTownID, 5);
+    EXPECT_EQ(orders[0].mContinent, 0);
     EXPECT_EQ(Needed(kFood), food + 5 * 30);
     EXPECT_EQ(Needed(kWood), wood + 5 * 20);
 }
 
-TEST_F(UnitOrders, AClassWithoutANodeHasNothingReservedAndNoneIsNoOrder)
+TEST_F(UnitOrders, AClassWithoutANodeOrAProducerIsNotOrderedAndHasNothingReserved)
 {
     const int64_t food = Needed(kFood);
     const int64_t wood = Needed(kWood);
     for (const long type : {kNoNode, kMissing}) {
         SCOPED_TRACE(type);
         Units()->RequestUnits(type, 2, 0, 0);
-        EXPECT_EQ(Units()->GetRequested(type), 2);
-        EXPECT_EQ(Needed(kFood), food);
-        EXPECT_EQ(Needed(kWood), wood);
-        EXPECT_TRUE(Units()->CancelRequest(type, 2, 0, 0));
-        EXPECT_EQ(Needed(kFood), food);
+        EXPECT_FALSE(Units()->IsRequested(type));
+        EXPECT_FALSE(Units()->CancelRequest(type, 2, 0, 0));
     }
     Units()->RequestUnits(0, 2, 0, 0);
     Units()->RequestUnits(kArcher, 0, 0, 0);
-    EXPECT_TRUE(Units()->mRequests.empty());
+    // No barracks stands and none can be built.
+    mPlayer->GetTechTree()
+        ->Get(static_cast<long>(gUnitClassTable[kBarracks]->mTechnology))
+        ->mAvailable = 0;
+    Units()->RequestUnits(kArcher, 2, 0, 0);
+    EXPECT_TRUE(Units()->GetRequests().empty());
+    EXPECT_FALSE(BuildManagerOf(mPlayer)->HasRequests());
     EXPECT_EQ(Needed(kFood), food);
+    EXPECT_EQ(Needed(kWood), wood);
 }
 
 TEST_F(UnitOrders, ACancelReleasesWhatItTookOffTheOrder)
@@ -102,7 +110,7 @@ TEST_F(UnitOrders, ACancelReleasesWhatItTookOffTheOrder)
     // Only one is left on order and nothing is queued: the one is released, the rest is not
     // cancelled and releases nothing it never reserved.
     EXPECT_FALSE(Units()->CancelRequest(kArcher, 4, 5, 0));
-    EXPECT_TRUE(Units()->mRequests.empty());
+    EXPECT_TRUE(Units()->GetRequests().empty());
     EXPECT_EQ(Needed(kFood), food);
 }
 
@@ -116,7 +124,7 @@ TEST_F(UnitOrders, ACancelBeyondTheOrdersDropsQueuedUnitsAndLeavesTheReservation
     Units()->RequestUnits(kArcher, 1, 0, 0);
     const int64_t food = Needed(kFood);
     EXPECT_TRUE(Units()->CancelRequest(kArcher, 2, 0, 0));
-    EXPECT_TRUE(Units()->mRequests.empty());
+    EXPECT_TRUE(Units()->GetRequests().empty());
     EXPECT_EQ(barracks->mProductionQueue.size(), 1u);
     // The order's unit is released; the dropped entry's refund comes in as income.
     EXPECT_EQ(Needed(kFood), food - 30 - 30);
@@ -144,15 +152,19 @@ TEST_F(UnitOrders, AClassIsInProductionWhileAProducerTrainsOrQueuesIt)
 
 TEST_F(UnitOrders, LoadingDropsRequestsOfUnknownClassesAndOfThreeHundredOrMore)
 {
-    Units()->mRequests = {{kArcher, 299, 0, 0}, {kArcher, 300, 0, 0}, {kMissing, 2, 0, 0},
-                          {kNoNode, 2, 0, 0},   {kArcher, -1, 0, 0},  {kArcher, 0, 0, 0}};
+    VHCPTest::PutOrders(*Units(), {{kArcher, 299, 0, 0},
+                                   {kArcher, 300, 0, 0},
+                                   {kMissing, 2, 0, 0},
+                                   {kNoNode, 2, 0, 0},
+                                   {kArcher, -1, 0, 0},
+                                   {kArcher, 0, 0, 0}});
     FSMemoryFile file(64, true, 1);
     ASSERT_EQ(Units()->Save(file), keseOK);
     file.SetPosition(0, 0, false);
     Units()->Reset();
     ASSERT_EQ(Units()->Load(file), keseOK);
     std::vector<int64_t> counts;
-    for (const VHCPUMRequest& request : Units()->mRequests) {
+    for (const VHCPUMRequest& request : Units()->GetRequests()) {
         EXPECT_EQ(request.mUnitType, kArcher);
         counts.push_back(request.mCount);
     }

@@ -177,13 +177,13 @@ TEST(VHComputerPlayerInit, ClearStartsAgainWithFreshExplorationAndCombat)
     Behaviors rows;
     VHComputerPlayer player(UWideString("cp"), 2);
     player.mInitialized = true;
-    player.GetCivilizationManager()->GetUnitManager()->RequestUnits(6, 2, 0, 0);
+    VHCPTest::PutOrders(*player.GetCivilizationManager()->GetUnitManager(), {{6, 2, 0, 0}});
     VHCPCombatManager* const combat = player.GetCombatManager();
     combat->mImprovementEnabled = true;
     player.Clear();
     EXPECT_FALSE(player.mInitialized);
     EXPECT_TRUE(player.mResourceCenters.empty());
-    EXPECT_TRUE(player.GetCivilizationManager()->GetUnitManager()->mRequests.empty());
+    EXPECT_TRUE(player.GetCivilizationManager()->GetUnitManager()->GetRequests().empty());
     EXPECT_FALSE(player.GetCombatManager()->mImprovementEnabled);
 }
 
@@ -223,13 +223,18 @@ TEST(VHComputerPlayerInit, ActivatingTellsTheUnitManagerOnlyOnAChange)
     Behaviors rows;
     VHComputerPlayer player(UWideString("cp"), 2);
     VHCPUnitManager* const units = player.GetCivilizationManager()->GetUnitManager();
-    units->mHoldsUnits = false;
+    // A class list the registry keeps until it lets go of its units.
+    units->mUnits[7];
     player.SetActive(true);
-    EXPECT_FALSE(units->mHoldsUnits); // already active: nothing to take
+    EXPECT_EQ(units->mUnits.size(), 1u); // already active: nothing to take or let go
     player.SetActive(false);
     EXPECT_FALSE(player.mActive);
+    EXPECT_TRUE(units->mUnits.empty());
+    units->mUnits[7];
+    player.SetActive(false);
+    EXPECT_EQ(units->mUnits.size(), 1u);
     player.SetActive(true);
-    EXPECT_TRUE(units->mHoldsUnits);
+    EXPECT_TRUE(player.mActive);
 }
 
 } // namespace

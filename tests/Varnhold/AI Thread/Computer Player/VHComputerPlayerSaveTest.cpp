@@ -59,8 +59,7 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
     saved.GetCivilizationManager()->mNextEpochAdvanceTime = 90000;
     VHCPUnitManager& units = *saved.GetCivilizationManager()->GetUnitManager();
     units.mProductionEnabled = true;
-    units.RequestUnits(6, 2, 0, 0);
-    units.RequestUnits(140, 1, 0, 0);
+    VHCPTest::PutOrders(units, {{6, 2, 0, 0}, {140, 1, 4, 2}});
     saved.GetCivilizationManager()->GetResourceManager()->Earn(5, 70);
     gArtificialIntelligence.mNextUpdateTime = 4050;
     gArtificialIntelligence.mNextIndex = 0;

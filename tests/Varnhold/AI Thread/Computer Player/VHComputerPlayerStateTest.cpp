@@ -98,7 +98,9 @@ protected:
         build.mNextUpdateTime = 5000;
         civ.GetResearchManager()->mResearchEnabled = true;
         civ.GetUnitManager()->mProductionEnabled = true;
-        civ.GetUnitManager()->mRequests.push_back(VHCPUMRequest{6, 2});
+        VHCPTest::PutOrders(*civ.GetUnitManager(), {VHCPUMRequest{6, 2, 9, 3}});
+        civ.GetUnitManager()->mRequestedCounts[6] = 2;
+        civ.GetUnitManager()->mTotalRequested = 2;
         civ.mStarted = true;
         civ.mAdvancing = true;
         civ.mNextEpochAdvanceTime = 90000;
