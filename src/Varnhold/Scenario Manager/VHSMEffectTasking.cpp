@@ -19,9 +19,12 @@
 #include "VHSMObject.h"
 #include "VHScenarioManager.h"
 #include "VHSimulationHost.h"
+#include "VHUCTransport.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGGather.h"
 #include "VHUGHealUnit.h"
+#include "VHUGLoadGarrison.h"
+#include "VHUGLoadTransport.h"
 #include "VHUGLocation.h"
 #include "VHUGPatrol.h"
 #include "VHUUVisibility.h"
@@ -37,6 +40,8 @@ namespace {
 constexpr uint64_t kModeNormal = 0;
 constexpr uint64_t kModePatrol = 1;
 constexpr uint64_t kModeAttackMove = 2;
+constexpr uint64_t kModeLoad = 3;
+constexpr uint64_t kModeGarrison = 5;
 constexpr uint64_t kModeCalamity = 6;
 
 // Units in these actions (being built, dying, converted) take no orders.
@@ -263,6 +268,95 @@ bool CanHealTarget(VHComplexUnit* healer, VHUnit* target)
     return target->mComplexUnit != nullptr && VHCanHeal(healer, target->mComplexUnit);
 }
 
+// Every unit of the list leaves its goals for its own copy of the loading goal and sets off.
+void GiveLoadingGoal(VHUnitGoal* goal, const std::vector<VHComplexUnit*>& units)
+{
+    for (VHComplexUnit* const unit : units) {
+        unit->ClearGoals(0);
+        unit->SetGoal(goal->Clone(), false, 0);
+        unit->StartAction(kGoalAction);
+        TellClass(unit);
+    }
+}
+
+void GiveContainerGoal(VHComplexUnit* container, VHUnitGoal* goal)
+{
+    container->ClearGoals(0);
+    container->SetGoal(goal, false, 0);
+    container->StartAction(kGoalAction);
+    TellClass(container);
+}
+
+// The group garrisons in the player's own building.
+void OrderGarrison(VHActiveGroup* group, VHComplexUnit* building)
+{
+    group->SpreadAroundTile(static_cast<long>(building->mTileX),
+                            static_cast<long>(building->mTileY));
+    const std::vector<VHComplexUnit*> units = group->mUnits;
+    if (units.empty())
+        return;
+    VHUGLoadGarrison* goal = nullptr;
+    if (building->mCurrentGoal != nullptr &&
+        building->mCurrentGoal->GetKind() == kVHGoalLoadGarrison) {
+        goal = static_cast<VHUGLoadGarrison*>(building->mCurrentGoal);
+        goal->AddUnits(units);
+    } else {
+        std::vector<VHComplexUnit*> listed = units;
+        goal = new VHUGLoadGarrison(building, listed, false);
+        if (!goal->mUpgradeValid) {
+            delete goal;
+            return;
+        }
+        GiveContainerGoal(building, goal);
+    }
+    GiveLoadingGoal(goal, units);
+}
+
+// The group boards the player's own transport; those that cannot board go to the meeting point.
+// False when no unit boards.
+bool OrderBoarding(VHActiveGroup* group, VHComplexUnit* transport)
+{
+    VHUCTransport* const transportClass = dynamic_cast<VHUCTransport*>(transport->mUnitClass);
+    if (transportClass == nullptr)
+        return false;
+    std::vector<VHComplexUnit*> boarders;
+    for (VHComplexUnit* const unit : group->mUnits)
+        if (unit != transport)
+            boarders.push_back(unit);
+    std::vector<VHComplexUnit*> rejected;
+    transportClass->FilterLoadable(boarders, transport, rejected);
+    U2DPoint<long> meeting(static_cast<long>(transport->mTileX),
+                           static_cast<long>(transport->mTileY));
+    if (!boarders.empty()) {
+        VHUGLoadContainer* goal = nullptr;
+        if (transport->mActiveGoal != nullptr &&
+            transport->mActiveGoal->GetKind() == kVHGoalLoadTransport) {
+            goal = static_cast<VHUGLoadContainer*>(transport->mActiveGoal);
+            goal->AddUnits(boarders);
+        } else {
+            std::vector<VHComplexUnit*> listed = boarders;
+            goal = new VHUGLoadTransport(transport, listed, true);
+            GiveContainerGoal(transport, goal);
+        }
+        meeting = goal->mLoadableUnitRendezvous;
+        GiveLoadingGoal(goal, boarders);
+    }
+    if (!rejected.empty()) {
+        // The group starts over with the units left behind.
+        group->Finish();
+        for (VHComplexUnit* const unit : rejected)
+            group->AddMember(unit, true);
+        group->KeepMobileUnits();
+        if (group->GetNumUnits() > 0)
+            Order(group,
+                  new VHUGLocation(
+                      GE2DPoint(static_cast<float>(meeting.mX), static_cast<float>(meeting.mY)),
+                      true, false, false, 0.0f, false, 0),
+                  kGoalAction);
+    }
+    return !boarders.empty();
+}
+
 // The right-click order of a group on a target unit: gather, attack, heal, repair, deliver,
 // patrol, or else go there.
 void OrderOnTarget(VHActiveGroup* group, VHPlayer* player, uint64_t mode, VHUnit* target)
@@ -303,16 +397,24 @@ void OrderOnTarget(VHActiveGroup* group, VHPlayer* player, uint64_t mode, VHUnit
         }
         return;
     }
-    if (!ownTarget) {
+    VHUnitClass* const targetClass = target->mUnitClass;
+    if (!ownTarget || targetClass == nullptr) {
         OrderToDestination(group, player, mode, target);
         return;
     }
-    VHUnitClass* const targetClass = target->mUnitClass;
+    if (mode == kModeGarrison && targetClass->mGarrisonCapacity > 0 &&
+        target->mComplexUnit != nullptr) {
+        OrderGarrison(group, target->mComplexUnit);
+        return;
+    }
+    if (mode == kModeLoad && targetClass->IsTransport() && target->mComplexUnit != nullptr) {
+        if (!OrderBoarding(group, target->mComplexUnit))
+            OrderToDestination(group, player, mode, target);
+        return;
+    }
     const VHUnitClassUpgrade* const upgrade =
-        targetClass != nullptr
-            ? player->GetUnitClassUpgrade(static_cast<long>(targetClass->mUnitType))
-            : nullptr;
-    if (targetClass != nullptr && targetClass->IsLandBuilding() && upgrade != nullptr &&
+        player->GetUnitClassUpgrade(static_cast<long>(targetClass->mUnitType));
+    if (targetClass->IsLandBuilding() && upgrade != nullptr &&
         target->mHitPoints < upgrade->mHitPoints) {
         group->SpreadAroundTile(x, y);
         const std::vector<VHComplexUnit*> units = group->mUnits;
@@ -321,13 +423,11 @@ void OrderOnTarget(VHActiveGroup* group, VHPlayer* player, uint64_t mode, VHUnit
             unit->StartAction(kVHActionIdle);
             TellClass(unit);
         }
-    } else if (targetClass != nullptr &&
-               (targetClass->IsDropSite() || targetClass->mUnitType == kDepotType ||
+    } else if ((targetClass->IsDropSite() || targetClass->mUnitType == kDepotType ||
                 targetClass->mUnitType == kDockDepotType)) {
         group->SpreadAroundTile(x, y);
         Order(group, new VHUGGather(nullptr, target, true), kDeliverAction);
-    } else if (targetClass != nullptr && targetClass->mUnitType == kPatrolMarkerType &&
-               target->mComplexUnit != nullptr) {
+    } else if (targetClass->mUnitType == kPatrolMarkerType && target->mComplexUnit != nullptr) {
         group->KeepMobileUnits();
         if (group->GetNumUnits() == 0)
             return;

@@ -129,7 +129,9 @@ TEST(VHSMEffectTaskingTest, TaskObjectGivesTheOrderOfItsModeAndTarget)
     };
     for (const Case& c :
          {Case{0, true, kVHGoalAttackUnit, 2001}, Case{2, true, kVHGoalLocation, 8000},
-          Case{1, true, kVHGoalPatrol, 8013}, Case{0, false, kVHGoalLocation, 8000}}) {
+          Case{1, true, kVHGoalPatrol, 8013}, Case{0, false, kVHGoalLocation, 8000},
+          // An own unit that is no transport and holds no garrison: the units go there.
+          Case{3, false, kVHGoalLocation, 8000}, Case{5, false, kVHGoalLocation, 8000}}) {
         ScenarioWorld world;
         world.mPath.mWorld.SetDiplomaticStance(1, 2, 1);
         VHComplexUnit* const source = world.mSpearmen[0];
