@@ -287,29 +287,54 @@ void GiveContainerGoal(VHComplexUnit* container, VHUnitGoal* goal)
     TellClass(container);
 }
 
+// A new garrison-loading goal, null when the building cannot take a garrison now.
+VHUGLoadContainer* NewGarrisonGoal(VHComplexUnit* building, std::vector<VHComplexUnit*>& units)
+{
+    VHUGLoadGarrison* const goal = new VHUGLoadGarrison(building, units, false);
+    if (goal->mUpgradeValid)
+        return goal;
+    delete goal;
+    return nullptr;
+}
+
+VHUGLoadContainer* NewBoardingGoal(VHComplexUnit* transport, std::vector<VHComplexUnit*>& units)
+{
+    return new VHUGLoadTransport(transport, units, true);
+}
+
+// The units load into the container: the loading goal it carries takes them, or a new one that
+// the container starts. Every unit then sets off with its own copy. The goal, null when none.
+VHUGLoadContainer* LoadInto(VHComplexUnit* container, VHUnitGoal* carried, uint8_t kind,
+                            const std::vector<VHComplexUnit*>& units,
+                            VHUGLoadContainer* (*newGoal)(VHComplexUnit*,
+                                                          std::vector<VHComplexUnit*>&))
+{
+    VHUGLoadContainer* goal = carried != nullptr && carried->GetKind() == kind
+                                  ? static_cast<VHUGLoadContainer*>(carried)
+                                  : nullptr;
+    if (goal != nullptr) {
+        goal->AddUnits(units);
+    } else {
+        // The goal sorts the list it is given.
+        std::vector<VHComplexUnit*> listed = units;
+        goal = newGoal(container, listed);
+        if (goal == nullptr)
+            return nullptr;
+        GiveContainerGoal(container, goal);
+    }
+    GiveLoadingGoal(goal, units);
+    return goal;
+}
+
 // The group garrisons in the player's own building.
 void OrderGarrison(VHActiveGroup* group, VHComplexUnit* building)
 {
     group->SpreadAroundTile(static_cast<long>(building->mTileX),
                             static_cast<long>(building->mTileY));
+    // A unit's new goal may take it out of the group: the list is copied.
     const std::vector<VHComplexUnit*> units = group->mUnits;
-    if (units.empty())
-        return;
-    VHUGLoadGarrison* goal = nullptr;
-    if (building->mCurrentGoal != nullptr &&
-        building->mCurrentGoal->GetKind() == kVHGoalLoadGarrison) {
-        goal = static_cast<VHUGLoadGarrison*>(building->mCurrentGoal);
-        goal->AddUnits(units);
-    } else {
-        std::vector<VHComplexUnit*> listed = units;
-        goal = new VHUGLoadGarrison(building, listed, false);
-        if (!goal->mUpgradeValid) {
-            delete goal;
-            return;
-        }
-        GiveContainerGoal(building, goal);
-    }
-    GiveLoadingGoal(goal, units);
+    if (!units.empty())
+        LoadInto(building, building->mCurrentGoal, kVHGoalLoadGarrison, units, &NewGarrisonGoal);
 }
 
 // The group boards the player's own transport; those that cannot board go to the meeting point.
@@ -327,20 +352,11 @@ bool OrderBoarding(VHActiveGroup* group, VHComplexUnit* transport)
     transportClass->FilterLoadable(boarders, transport, rejected);
     U2DPoint<long> meeting(static_cast<long>(transport->mTileX),
                            static_cast<long>(transport->mTileY));
-    if (!boarders.empty()) {
-        VHUGLoadContainer* goal = nullptr;
-        if (transport->mActiveGoal != nullptr &&
-            transport->mActiveGoal->GetKind() == kVHGoalLoadTransport) {
-            goal = static_cast<VHUGLoadContainer*>(transport->mActiveGoal);
-            goal->AddUnits(boarders);
-        } else {
-            std::vector<VHComplexUnit*> listed = boarders;
-            goal = new VHUGLoadTransport(transport, listed, true);
-            GiveContainerGoal(transport, goal);
-        }
-        meeting = goal->mLoadableUnitRendezvous;
-        GiveLoadingGoal(goal, boarders);
-    }
+    if (!boarders.empty())
+        if (const VHUGLoadContainer* const goal =
+                LoadInto(transport, transport->mActiveGoal, kVHGoalLoadTransport, boarders,
+                         &NewBoardingGoal))
+            meeting = goal->mLoadableUnitRendezvous;
     if (!rejected.empty()) {
         // The group starts over with the units left behind.
         group->Finish();
