@@ -27,6 +27,7 @@
 #include "VHUGLoadTransport.h"
 #include "VHUGLocation.h"
 #include "VHUGPatrol.h"
+#include "VHUGUnloadTransport.h"
 #include "VHUUVisibility.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassServices.h"
@@ -41,6 +42,7 @@ constexpr uint64_t kModeNormal = 0;
 constexpr uint64_t kModePatrol = 1;
 constexpr uint64_t kModeAttackMove = 2;
 constexpr uint64_t kModeLoad = 3;
+constexpr uint64_t kModeUnload = 4;
 constexpr uint64_t kModeGarrison = 5;
 constexpr uint64_t kModeCalamity = 6;
 
@@ -403,7 +405,9 @@ void OrderOnTarget(VHActiveGroup* group, VHPlayer* player, uint64_t mode, VHUnit
         return;
     }
     if (CanHealTarget(first, target)) {
-        for (VHComplexUnit* const unit : group->mUnits) {
+        // A unit's new goal may take it out of the group: the list is copied.
+        const std::vector<VHComplexUnit*> units = group->mUnits;
+        for (VHComplexUnit* const unit : units) {
             if (!CanHealTarget(unit, target))
                 continue;
             unit->ClearGoalQueue(0);
@@ -552,6 +556,31 @@ bool PutUnitInArea(VHSMObject& source, VHComplexUnit* unit, uint64_t areaIndex,
     return true;
 }
 
+// Every transport of the group unloads at the tile; a unit that has nothing to unload there goes
+// to the tile instead.
+void OrderUnload(VHActiveGroup* group, long x, long y)
+{
+    const std::vector<VHComplexUnit*> units = group->mUnits;
+    for (VHComplexUnit* const unit : units) {
+        VHUnitGoal* goal = nullptr;
+        if (unit->mUnitClass != nullptr && unit->mUnitClass->IsTransport() &&
+            !unit->mCargo.empty()) {
+            VHUGUnloadTransport* const unload = new VHUGUnloadTransport(unit, x, y, true);
+            if (unload->CanUnloadAtDestination())
+                goal = unload;
+            else
+                delete unload;
+        }
+        if (goal == nullptr)
+            goal = new VHUGLocation(GE2DPoint(static_cast<float>(x), static_cast<float>(y)), true,
+                                    false, false, 0.0f, false, 0);
+        unit->ClearGoals(0);
+        unit->SetGoal(goal, false, 0);
+        unit->StartAction(kGoalAction);
+        TellClass(unit);
+    }
+}
+
 } // namespace
 
 void VHSMEffect::TaskUnitsToObject()
@@ -636,6 +665,8 @@ void VHSMEffect::TaskUnitsToArea()
                 OrderMove(group, mTaskMode, destination.mX, destination.mY, false);
             else if (mTaskMode == kModePatrol)
                 OrderPatrol(group, player, destination.mX, destination.mY);
+            else if (mTaskMode == kModeUnload)
+                OrderUnload(group, destination.mX, destination.mY);
         });
     gWorld->UpdateActiveUnits();
 }

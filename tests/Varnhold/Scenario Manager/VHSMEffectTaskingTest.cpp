@@ -194,9 +194,9 @@ TEST(VHSMEffectTaskingTest, TaskAreaTakesUnitsOffTheMapAndPutsThemBackInTheArea)
     EXPECT_EQ(MoveTile(units[0]), MoveTile(units[1]));
 }
 
-TEST(VHSMEffectTaskingTest, TaskAreaPatrolsToTheAreaAndGivesNoOrderToLoad)
+TEST(VHSMEffectTaskingTest, TaskAreaPatrolsToTheAreaUnloadsThereAndGivesNoOrderToLoad)
 {
-    for (const uint64_t mode : {1, 3, 5}) {
+    for (const uint64_t mode : {1, 3, 4, 5}) {
         ScenarioWorld world;
         VHComplexUnit* const unit = world.mSpearmen[0];
         VHSMEffect& effect = TaskEffect(world, kVHSMObjectTaskArea, mode, {unit});
@@ -206,6 +206,13 @@ TEST(VHSMEffectTaskingTest, TaskAreaPatrolsToTheAreaAndGivesNoOrderToLoad)
         if (mode == 1) {
             ASSERT_NE(goal, nullptr);
             EXPECT_EQ(goal->GetKind(), kVHGoalPatrol);
+        } else if (mode == 4) {
+            // No transport: the unit goes to the drawn tile itself.
+            ASSERT_NE(unit->mCurrentGoal, nullptr);
+            EXPECT_EQ(unit->mCurrentGoal->GetKind(), kVHGoalLocation);
+            const GE3DPoint& to = static_cast<const VHUGLocation*>(unit->mCurrentGoal)->mLocation;
+            EXPECT_TRUE(world.Manager().mAreas[world.mContinentArea]->ContainsTile(
+                U2DPoint<long>(static_cast<long>(to.x), static_cast<long>(to.y))));
         } else {
             EXPECT_EQ(goal, nullptr) << mode;
         }
