@@ -9,6 +9,7 @@
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSMObject.h"
+#include "VHSMPlayerValues.h"
 #include "VHSMRecordFile.h"
 #include "VHSMTrigger.h"
 #include "VHScenarioManager.h"
@@ -23,21 +24,7 @@ typedef uint64_t (*GetPlayerValueFunction)(long, uint64_t);
 VHModOverridable* const sGetPlayerValue = gVHModOverridables.Add(
     "GetPlayerValue", kVHOverridableSimulation, &VHSMCondition::GetPlayerValueBody);
 
-// The player values.
-constexpr uint64_t kAnyResource = 0;
-constexpr uint64_t kAllResources = 1;
-constexpr uint64_t kLastResource = 6;
-constexpr uint64_t kCurrentPopulation = 7;
-constexpr uint64_t kPopulationCap = 8;
-constexpr uint64_t kUnitCount = 9;
-constexpr uint64_t kDifficultyLevel = 10;
-constexpr uint64_t kFirstVariable = 11;
-constexpr uint64_t kFirstTribute = 21;
-constexpr uint64_t kFirstStatistic = 31;
-// The resource of values 2 to 6: stone, gold, wood, food, iron.
-constexpr long kValueResources[5] = {4, 5, 3, 2, 6};
-// The tribute values 21 to 30 by resource: food, wood, stone, gold, iron (sent, then received).
-constexpr long kTributeResources[5] = {2, 3, 4, 5, 6};
+using namespace VHSMPlayerValue;
 
 VHPlayer* PlayerOfSlot(long slot)
 {

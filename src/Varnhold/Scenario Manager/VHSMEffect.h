@@ -102,6 +102,11 @@ public:
     void FaceObject();
     // One chosen player's action of a player effect.
     void ExecutePlayerAction(long player);
+    // A player value set (mode 0) or changed (1 up, 2 down) by the amount; callers go through its
+    // overridable slot.
+    void SetPlayerAttribute(long player, unsigned long attribute, long mode, long amount);
+    static void SetPlayerAttributeBody(VHSMEffect* effect, long player, unsigned long attribute,
+                                       long mode, long amount);
     void ExecuteMediaAction();
     void ExecuteGameAction();
     // The computer-player actions.

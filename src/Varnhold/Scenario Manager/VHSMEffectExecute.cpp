@@ -116,9 +116,6 @@ void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool)
 
 // The bodies of the unit, tasking, player, media, game and computer-player effects.
 void VHSMEffect::CreateUnits() {}
-void VHSMEffect::TaskUnitsToObject() {}
-void VHSMEffect::TaskUnitsToArea() {}
-void VHSMEffect::ExecutePlayerAction(long) {}
 void VHSMEffect::ExecuteGameAction() {}
 void VHSMEffect::ModifyAIMilitaryTarget() {}
 void VHSMEffect::CreateAIMilitaryGroup() {}

@@ -19,7 +19,7 @@ TEST(VHSMOverridablesTest, TheScenarioFunctionsAreSimulationSlotsByTheirNames)
          {"GetPlayerValue", "VHModifyUnitAttribute", "VHSMObject::AcceptsClass",
           "VHSMObject::IsNearUnit", "VHSMObject::IsNearTile", "VHSMObject::PickUnitType",
           "VHSMObject::FindPlacement", "VHScenarioManager::MoveObjectDown", "VHSMEffect::Execute",
-          "VHSMEffect::ChangeAttribute"}) {
+          "VHSMEffect::ChangeAttribute", "VHSMEffect::SetPlayerAttribute"}) {
         const VHModOverridable* const slot = gVHModOverridables.Find(name);
         ASSERT_NE(slot, nullptr) << name;
         EXPECT_EQ(slot->mKind, kVHOverridableSimulation) << name;
