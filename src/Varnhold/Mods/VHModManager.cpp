@@ -10,11 +10,15 @@
 #include "PlatPath.h"
 #include "PlatText.h"
 #include "USort.h"
+#include "VHModEvents.h"
 #include "VHModIniFile.h"
 
 VHModManager gModManager;
 
-void VHModDropRegistrations(const std::string&) {}
+void VHModDropRegistrations(const std::string& id)
+{
+    VHModDropHandlers(id);
+}
 
 namespace {
 

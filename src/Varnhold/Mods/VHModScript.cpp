@@ -13,6 +13,7 @@
 #include "lua.hpp"
 
 #include "PlatFile.h"
+#include "VHModEvents.h"
 #include "VHModManager.h"
 #include "VHModScriptNames.h"
 
@@ -368,6 +369,7 @@ lua_State* NewState(const VHMod& mod)
     SetText(state, "version", mod.mVersion);
     SetText(state, "folder", mod.mFolder);
     lua_setfield(state, -2, "mod");
+    VHModScriptAddFunctions(state);
     lua_setglobal(state, "vh");
 
     lua_pushglobaltable(state);
@@ -532,6 +534,7 @@ void VHModCallScript(const VHModHandler& handler, const char* const event, VHMod
 
 void VHModCloseScripts()
 {
+    VHModDropScriptHandlers();
     for (const auto& entry : sStates)
         CloseState(entry.second);
     sStates.clear();
@@ -561,4 +564,24 @@ bool VHModFindScriptFunction(const std::string& id, const char* const name, VHMo
     handler.mReference = luaL_ref(state, LUA_REGISTRYINDEX);
     lua_settop(state, 0);
     return true;
+}
+
+const VHMod* VHModScriptRunningMod()
+{
+    return sRunningMod;
+}
+
+bool VHModScriptIsFirstRun()
+{
+    return IsFirstRun();
+}
+
+const char* VHModScriptRunningEvent()
+{
+    return sRunningEvent;
+}
+
+void VHModScriptRunFile(lua_State* const state, const char* const name)
+{
+    RunFile(state, name);
 }

@@ -50,3 +50,13 @@ void VHModCloseScripts();
 // A handler of the global function `name` of the running mod `id`'s kept state; false when the mod
 // has no state or no such function.
 bool VHModFindScriptFunction(const std::string& id, const char* name, VHModHandler& handler);
+
+// The mod whose script runs now (null when none), whether that is its first run, and the event
+// whose handler runs (null outside handlers).
+const VHMod* VHModScriptRunningMod();
+bool VHModScriptIsFirstRun();
+const char* VHModScriptRunningEvent();
+// Runs a file of the running mod's folder in its first run, once (a Lua error when it is missing).
+void VHModScriptRunFile(lua_State* state, const char* name);
+// Puts the general functions into the "vh" table on the top of the stack (VHModScriptFunctions).
+void VHModScriptAddFunctions(lua_State* state);

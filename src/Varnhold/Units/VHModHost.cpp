@@ -218,3 +218,14 @@ long VHModHost::FindString(const char*)
 {
     return -1;
 }
+
+void VHModHost::AnnouncePlayersCreated() {}
+void VHModHost::AnnouncePlayerTick() {}
+
+float VHModHost::AskUnitOpacity(const VHUnit*, const float opacity)
+{
+    return opacity;
+}
+
+void VHModHost::AnnounceCommandButtons(void*, const VHUnit*) {}
+void VHModHost::AnnounceEditorGamePage(long, void*, void*, uint64_t*, void*) {}
