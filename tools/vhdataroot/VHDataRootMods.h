@@ -18,4 +18,10 @@ std::vector<std::pair<std::string, std::string>> ModFiles();
 // Writes ModFiles() into the data root `folder`; false with `error` when a file cannot be written.
 bool WriteMods(const std::string& folder, std::string& error);
 
+// The event fixture (vhdataroot --event-mods <folder>): N, whose native module's C source
+// overrides the override probe's rows and listens for players_created, and S, whose script
+// doubles every hit's damage and logs its first player ticks.
+std::vector<std::pair<std::string, std::string>> EventModFiles();
+bool WriteEventMods(const std::string& folder, std::string& error);
+
 } // namespace VHDataRootMods

@@ -3,7 +3,8 @@
 // replacements beside some of its assets, vhdataroot --refused-replacement <folder> the
 // soldier's figure beside fig_soldier.cem in a form the import refuses, vhdataroot
 // --nested-replacement <folder> the same figure as a chain of mesh nodes nested far too deep;
-// vhdataroot --mods <folder> the mods fixture under Mods; vhdataroot --random-maps <folder> adds
+// vhdataroot --mods <folder> the mods fixture under Mods; vhdataroot --event-mods <folder> a
+// native module's source and a script that listen for events; vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
 // scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a wrong
@@ -33,6 +34,7 @@ const AddedFiles kAddedFiles[] = {
     {"--refused-replacement", VHDemoRoot::WriteRefusedReplacement, "the refused replacement"},
     {"--nested-replacement", VHDemoRoot::WriteNestedReplacement, "the nested replacement"},
     {"--mods", VHDataRootMods::WriteMods, "the mods"},
+    {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
 };
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv)
                              "vhdataroot --refused-replacement <folder> | "
                              "vhdataroot --nested-replacement <folder> | "
                              "vhdataroot --mods <folder> | "
+                             "vhdataroot --event-mods <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;

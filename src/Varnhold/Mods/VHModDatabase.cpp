@@ -14,6 +14,7 @@
 #include "UString.h"
 #include "VHDbFindFile.h"
 #include "VHModEvents.h"
+#include "VHModNative.h"
 #include "VHModScript.h"
 #include "VHModStrings.h"
 
@@ -66,6 +67,7 @@ void VHModDatabase::Start(FSPath* const path)
         path->Reference();
         mSearchPath = path;
     }
+    VHModLoadNatives(path);
     gModManager.LogStatedNames();
     RunScripts();
     // The test hook: an event without arguments named by the environment is announced once.

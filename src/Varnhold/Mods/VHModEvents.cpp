@@ -17,65 +17,107 @@
 
 const VHModEvent kModEvents[kVHModEventTableSize] = {
     {"unit_placed", "unit",
-     "A unit was placed in a game that is under way, after its player counted it in its town, herd and walls."},
+     "A unit was placed in a game that is under way, after its player counted it in its town, herd "
+     "and walls."},
     {"unit_completed", "unit",
-     "A unit is complete (a building finished, a unit made), after its player raised its population limit and counted its wonders and vital buildings, before its town and walls are told."},
+     "A unit is complete (a building finished, a unit made), after its player raised its "
+     "population limit and counted its wonders and vital buildings, before its town and walls are "
+     "told."},
     {"unit_removed", "unit",
-     "A unit is leaving its player (it dies, is converted or taken off), before its player takes it out of its counts. Not while the world is cleared at a game's end."},
+     "A unit is leaving its player (it dies, is converted or taken off), before its player takes "
+     "it out of its counts. Not while the world is cleared at a game's end."},
     {"unit_killed", "unit, killer",
-     "A unit was killed (not removed), once for a unit of several parts, after the death statistics and before it lets go of its cargo, its goals and the unit that hit it last (the killer: nil when there is none)."},
+     "A unit was killed (not removed), once for a unit of several parts, after the death "
+     "statistics and before it lets go of its cargo, its goals and the unit that hit it last (the "
+     "killer: nil when there is none)."},
     {"unit_damaged", "unit, attacker, damage",
-     "A unit takes damage from a hit (the attacker: nil when nothing attacked), after area effects and morale changed it and before its hit points are lowered."},
+     "A unit takes damage from a hit (the attacker: nil when nothing attacked), after area effects "
+     "and morale changed it and before its hit points are lowered."},
     {"unit_converted", "unit, new_unit",
-     "A unit went over to another player: the new unit of that player stands in its place and the old one is removed."},
+     "A unit went over to another player: the new unit of that player stands in its place and the "
+     "old one is removed."},
     {"unit_action_changed", "unit, action",
      "A unit was given an action (the number of the action it now carries out)."},
     {"research_queued", "unit, technology",
      "A building put a technology or a unit in its queue and its player paid for it."},
     {"research_cancelled", "unit, technology",
      "A technology or a unit was taken out of a building's queue, its cost given back."},
-    {"research_completed", "player, technology",
-     "A player researched a technology or an epoch."},
+    {"research_completed", "player, technology", "A player researched a technology or an epoch."},
     {"epoch_advanced", "player, epoch",
      "A player reached an epoch, after its technologies of earlier epochs became obsolete."},
     {"shot_fired", "unit, target",
-     "A unit fired one shot (its hit given, or its projectile launched; a projectile landing fires its own), before its muzzle effects (the target: nil when it fired at the ground)."},
-    {"projectile_hit", "projectile",
-     "A projectile came down and gave its hit, before it is dead."},
+     "A unit fired one shot (its hit given, or its projectile launched; a projectile landing fires "
+     "its own), before its muzzle effects (the target: nil when it fired at the ground)."},
+    {"projectile_hit", "projectile", "A projectile came down and gave its hit, before it is dead."},
     {"cargo_loaded", "container, cargo",
      "A unit was taken aboard a transport, a fortress, a carrier or an airport."},
-    {"cargo_unloaded", "container, cargo",
-     "A unit was let out of its container."},
+    {"cargo_unloaded", "container, cargo", "A unit was let out of its container."},
     {"players_created", "",
-     "The players of a new game were made, their units placed and their tech trees set up, before the game starts."},
+     "The players of a new game were made, their units placed and their tech trees set up, before "
+     "the game starts."},
     {"civilization_applied", "player",
-     "A player's civilization (its name and the upgrades bought for it) was applied to the player: one the player chose, or the computer player's or the campaign's (not in the scenario editor)."},
+     "A player's civilization (its name and the upgrades bought for it) was applied to the player: "
+     "one the player chose, or the computer player's or the campaign's (not in the scenario "
+     "editor)."},
     {"player_tick", "player",
-     "Every tick of a game, for every player in turn (nature, player 0, first), before the units move."},
+     "Every tick of a game, for every player in turn (nature, player 0, first), before the units "
+     "move."},
     {"damage_dealt", "unit, target, damage -> damage",
-     "A question: the damage a unit's hit deals its target, as the game computed it (armour, height, friends) -> the damage to deal."},
+     "A question: the damage a unit's hit deals its target, as the game computed it (armour, "
+     "height, friends) -> the damage to deal."},
     {"conversion_chance", "priest, target, chance -> chance",
-     "A question: the chance, from 0 to 1, that a priest's try this second converts its target -> the chance to roll against."},
+     "A question: the chance, from 0 to 1, that a priest's try this second converts its target -> "
+     "the chance to roll against."},
     {"tech_cost", "player, technology, resource, cost -> cost",
-     "A question: what a technology or a unit costs a player in one resource (the resource's number) -> the cost. The interface asks it too, for the buttons' costs, on the watching player's machine alone, so its handlers are never the simulation's: they never write the saved property store (refused, also when the simulation asks), nor use what is this machine's alone (vh.store, vh.machine, vh.net)."},
+     "A question: what a technology or a unit costs a player in one resource (the resource's "
+     "number) -> the cost. The interface asks it too, for the buttons' costs, on the watching "
+     "player's machine alone, so its handlers are never the simulation's: they never write the "
+     "saved property store (refused, also when the simulation asks), nor use what is this "
+     "machine's alone (vh.store, vh.machine, vh.net)."},
     {"payment", "player, technology, unit_class, scale, paid -> paid",
-     "A question: whether the game takes a technology's or a unit's cost (at the scale) from the player now (true) -> false when the handler dealt with the payment itself (a native module: from other resources, say, which its can_afford handler let pay), or makes it free. A false also skips the lowering of the technology's required statistic that the game's payment makes. Asked by the simulation alone (a payment takes the player's resources): its handlers are the simulation's and write the store."},
+     "A question: whether the game takes a technology's or a unit's cost (at the scale) from the "
+     "player now (true) -> false when the handler dealt with the payment itself (a native module: "
+     "from other resources, say, which its can_afford handler let pay), or makes it free. A false "
+     "also skips the lowering of the technology's required statistic that the game's payment "
+     "makes. Asked by the simulation alone (a payment takes the player's resources): its handlers "
+     "are the simulation's and write the store."},
     {"unit_opacity", "unit, opacity -> opacity",
-     "Presentation, a question: how opaque a unit is drawn this frame for the player watching, from 0 to 1 -> the opacity to draw it at (below 1 it is drawn see-through, when it is not the game's own answer). Nothing of the game's may change here."},
+     "Presentation, a question: how opaque a unit is drawn this frame for the player watching, "
+     "from 0 to 1 -> the opacity to draw it at (below 1 it is drawn see-through, when it is not "
+     "the game's own answer). Nothing of the game's may change here."},
     {"command_buttons", "unit",
-     "Presentation: the command and research buttons of the player's selected unit were laid out; a native module may show its own on the group (VHUIFMGMainGroup). Nothing of the game's may change here."},
-    {"can_afford", "player, technology, unit_class, scale, count, one_resource, affordable -> affordable",
-     "A question: whether a player has the resources for a technology or a unit (count of it, its costs at the scale) -> true or false. Asked twice for most purchases: for one resource alone paying it (one_resource true, the scale 1: a technology whose single resource may pay), and for every resource paying its own part (one_resource false); the payment follows the first answer. What it costs in each resource is tech_cost's; a handler that lets other resources pay answers payment too, where the game pays: a yes with no payment handler lets the game take costs the player has not (a resource then goes below zero; an improvement's payment takes nothing of a short resource but gold and iron). The interface asks it too, for the buttons, so its handlers are never the simulation's, as tech_cost's."},
+     "Presentation: the command and research buttons of the player's selected unit were laid out; "
+     "a native module may show its own on the group (VHUIFMGMainGroup). Nothing of the game's may "
+     "change here."},
+    {"can_afford",
+     "player, technology, unit_class, scale, count, one_resource, affordable -> affordable",
+     "A question: whether a player has the resources for a technology or a unit (count of it, its "
+     "costs at the scale) -> true or false. Asked twice for most purchases: for one resource alone "
+     "paying it (one_resource true, the scale 1: a technology whose single resource may pay), and "
+     "for every resource paying its own part (one_resource false); the payment follows the first "
+     "answer. What it costs in each resource is tech_cost's; a handler that lets other resources "
+     "pay answers payment too, where the game pays: a yes with no payment handler lets the game "
+     "take costs the player has not (a resource then goes below zero; an improvement's payment "
+     "takes nothing of a short resource but gold and iron). The interface asks it too, for the "
+     "buttons, so its handlers are never the simulation's, as tech_cost's."},
     {"can_convert", "priest, target, convertible -> convertible",
-     "A question: whether a priest may convert its target now (an enemy's unit, not disabled: resistance, faith, the priests' and the buildings' rules, a shield) -> true or false. The interface asks it too, for the pointer, so its handlers are never the simulation's, as tech_cost's."},
+     "A question: whether a priest may convert its target now (an enemy's unit, not disabled: "
+     "resistance, faith, the priests' and the buildings' rules, a shield) -> true or false. The "
+     "interface asks it too, for the pointer, so its handlers are never the simulation's, as "
+     "tech_cost's."},
     {"unit_action_changing", "unit, action, new_action",
-     "A unit is about to take another action (the number of the action it carries out now, 0 for none, and of the new one), before it takes it: unit_action_changed follows where the action is started by its number."},
+     "A unit is about to take another action (the number of the action it carries out now, 0 for "
+     "none, and of the new one), before it takes it: unit_action_changed follows where the action "
+     "is started by its number."},
     {"editor_game_page_made", "",
-     "The scenario editor's game page (a scenario's options) was built; a native module may add a control of its own below the page's last check box."},
+     "The scenario editor's game page (a scenario's options) was built; a native module may add a "
+     "control of its own below the page's last check box."},
     {"editor_game_page_loaded", "",
-     "The scenario editor's game page was set from the scenario; a native module sets its own control."},
+     "The scenario editor's game page was set from the scenario; a native module sets its own "
+     "control."},
     {"editor_game_page_saved", "",
-     "The scenario editor's game page was written into the scenario; a native module writes its own control's option."},
+     "The scenario editor's game page was written into the scenario; a native module writes its "
+     "own control's option."},
     {"editor_game_page_closed", "",
      "The scenario editor's game page is going; a native module deletes the control it made."},
 };
@@ -108,8 +150,7 @@ public:
     Arguments& Flag(const bool value) { return Add(3, value ? 1.0 : 0.0, false); }
     Arguments& Unit(const RTSUnit* const unit)
     {
-        return Add(1, unit != nullptr ? static_cast<double>(unit->mUnitID) : 0.0,
-                   unit == nullptr);
+        return Add(1, unit != nullptr ? static_cast<double>(unit->mUnitID) : 0.0, unit == nullptr);
     }
     Arguments& Player(const VHPlayer* const player)
     {
@@ -490,11 +531,10 @@ double VHModAskConversionChance(VHComplexUnit* const priest, VHComplexUnit* cons
     Arguments arguments(2);
     arguments.Unit(priest).Unit(target).Number(chance);
     arguments.mCall.mAnswer = chance;
-    Run(kVHModEventConversionChance, arguments.mCall,
-        [&](void* const native, const double answer) {
-            return As<double (*)(VHComplexUnit*, VHComplexUnit*, double)>(native)(priest, target,
-                                                                                  answer);
-        });
+    Run(kVHModEventConversionChance, arguments.mCall, [&](void* const native, const double answer) {
+        return As<double (*)(VHComplexUnit*, VHComplexUnit*, double)>(native)(priest, target,
+                                                                              answer);
+    });
     return arguments.mCall.mAnswer;
 }
 
@@ -511,9 +551,8 @@ int64_t VHModAskTechCost(VHTechTreeNode* const node, const int64_t resource,
         .Whole(cost);
     arguments.mCall.mAnswer = static_cast<double>(cost);
     Run(kVHModEventTechCost, arguments.mCall, [&](void* const native, const double answer) {
-        return static_cast<double>(
-            As<int64_t (*)(VHTechTreeNode*, int64_t, int64_t, int64_t)>(native)(
-                node, resource, unitClass, WholeAnswer(answer)));
+        return static_cast<double>(As<int64_t (*)(VHTechTreeNode*, int64_t, int64_t, int64_t)>(
+            native)(node, resource, unitClass, WholeAnswer(answer)));
     });
     return WholeAnswer(arguments.mCall.mAnswer);
 }
@@ -567,9 +606,9 @@ void VHModAnnounceCommandButtons(void* const mainGroup, const VHUnit* const unit
     });
 }
 
-bool VHModAskCanAfford(VHPlayer* const player, VHTechTreeNode* const node,
-                       const int64_t unitClass, const float scale, const int64_t count,
-                       const bool oneResource, const bool affordable)
+bool VHModAskCanAfford(VHPlayer* const player, VHTechTreeNode* const node, const int64_t unitClass,
+                       const float scale, const int64_t count, const bool oneResource,
+                       const bool affordable)
 {
     if (!VHModHasHandlers(kVHModEventCanAfford))
         return affordable;

@@ -101,8 +101,7 @@ float VHModAskUnitOpacity(const VHUnit* unit, float opacity);
 void VHModAnnounceCommandButtons(void* mainGroup, const VHUnit* unit);
 bool VHModAskCanAfford(VHPlayer* player, VHTechTreeNode* node, int64_t unitClass, float scale,
                        int64_t count, bool oneResource, bool affordable);
-bool VHModAskCanConvert(VHComplexUnit* priest, VHComplexUnit* target, bool& flag,
-                        bool convertible);
+bool VHModAskCanConvert(VHComplexUnit* priest, VHComplexUnit* target, bool& flag, bool convertible);
 void VHModAnnounceUnitActionChanging(VHComplexUnit* unit, int64_t action, int64_t newAction);
 void VHModAnnounceEditorGamePageMade(void* page, void* form, uint64_t& counter, void* place);
 void VHModAnnounceEditorGamePageLoaded(void* page);

@@ -12,12 +12,14 @@
 #include "USort.h"
 #include "VHModEvents.h"
 #include "VHModIniFile.h"
+#include "VHModNative.h"
 
 VHModManager gModManager;
 
 void VHModDropRegistrations(const std::string& id)
 {
     VHModDropHandlers(id);
+    VHModDropOverrides(id);
 }
 
 namespace {

@@ -133,9 +133,9 @@ int ModUse(lua_State* const state)
                 if (c == '/')
                     c = '\\';
             VHMod* const mod = const_cast<VHMod*>(VHModScriptRunningMod());
-            const uint32_t attributes =
-                mod != nullptr ? PlatPathGetAttributes((mod->mPath + name).c_str())
-                               : kPlatAttributesInvalid;
+            const uint32_t attributes = mod != nullptr
+                                            ? PlatPathGetAttributes((mod->mPath + name).c_str())
+                                            : kPlatAttributesInvalid;
             if (attributes == kPlatAttributesInvalid || (attributes & kFolderAttribute) == 0) {
                 std::snprintf(refusal, sizeof refusal, "the mod has no folder \"%s\"",
                               name.c_str());
@@ -245,11 +245,10 @@ int MachineNewID(lua_State* const state)
     if (!drawn)
         return luaL_error(state, "vh.machine.new_id: the system's random stream cannot be read");
     char id[40];
-    std::snprintf(id, sizeof id,
-                  "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7],
-                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14],
-                  bytes[15]);
+    std::snprintf(
+        id, sizeof id, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+        bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+        bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     lua_pushstring(state, id);
     return 1;
 }
@@ -355,8 +354,7 @@ int NetSend(lua_State* const state)
         if (PlatSocketWait(socket, kPlatSocketWaitWrite, connection->mTimeout) <= 0)
             return NetFailure(state, "the server did not take the data in time");
         const size_t rest = size - sent < 65536 ? size - sent : 65536;
-        const int32_t count =
-            PlatSocketSend(socket, data + sent, static_cast<int32_t>(rest));
+        const int32_t count = PlatSocketSend(socket, data + sent, static_cast<int32_t>(rest));
         if (count < 0 && PlatSocketLastError() == kPlatWSAEWOULDBLOCK)
             continue;
         if (count <= 0)

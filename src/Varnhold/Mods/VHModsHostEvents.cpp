@@ -42,8 +42,7 @@ bool VHModsHost::HandlesUnitConverted()
     return VHModHasHandlers(kVHModEventUnitConverted);
 }
 
-void VHModsHost::AnnounceUnitDamaged(VHUnit* const unit, VHUnit* const attacker,
-                                     const long damage)
+void VHModsHost::AnnounceUnitDamaged(VHUnit* const unit, VHUnit* const attacker, const long damage)
 {
     VHModAnnounceUnitDamaged(unit, attacker, damage);
 }
@@ -197,16 +196,9 @@ void VHModsHost::AnnounceEditorGamePage(const long event, void* const page, void
     case kVHModEventEditorGamePageMade:
         VHModAnnounceEditorGamePageMade(page, form, counter != nullptr ? *counter : none, place);
         break;
-    case kVHModEventEditorGamePageLoaded:
-        VHModAnnounceEditorGamePageLoaded(page);
-        break;
-    case kVHModEventEditorGamePageSaved:
-        VHModAnnounceEditorGamePageSaved(page);
-        break;
-    case kVHModEventEditorGamePageClosed:
-        VHModAnnounceEditorGamePageClosed(page);
-        break;
-    default:
-        break;
+    case kVHModEventEditorGamePageLoaded: VHModAnnounceEditorGamePageLoaded(page); break;
+    case kVHModEventEditorGamePageSaved: VHModAnnounceEditorGamePageSaved(page); break;
+    case kVHModEventEditorGamePageClosed: VHModAnnounceEditorGamePageClosed(page); break;
+    default: break;
     }
 }
