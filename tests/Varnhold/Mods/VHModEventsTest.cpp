@@ -14,6 +14,10 @@
 #include "VHModTestSupport.h"
 #include "VHWorld.h"
 
+// The mod record under a name of its own: the seam's installed-host function VHMod(), whose event
+// numbers the table is checked against, hides the record's name.
+using ModRecord = VHMod;
+
 #include "VHModHost.h"
 
 namespace {
@@ -44,17 +48,17 @@ protected:
         VHSetGameLayerHost(nullptr);
         gWorldClearing = false;
         VHModCloseScripts();
-        for (const VHMod& mod : gModManager.mRunning)
+        for (const ModRecord& mod : gModManager.mRunning)
             VHModDropHandlers(mod.mID);
         gModManager = VHModManager();
         VHModRoot::TearDown();
     }
 
     // A running mod of the folder `folder` whose main.lua is `script`, started.
-    const VHMod& Mod(const std::string& folder, const std::string& script)
+    const ModRecord& Mod(const std::string& folder, const std::string& script)
     {
         Write("Mods/" + folder + "/main.lua", script);
-        VHMod mod;
+        ModRecord mod;
         mod.mFolder = folder;
         mod.mPath = gModManager.mRoot + folder + "\\";
         mod.mID = "id." + folder;
@@ -62,7 +66,7 @@ protected:
         gModManager.mRunning.push_back(mod);
         return gModManager.mRunning.back();
     }
-    void Start(const VHMod& mod)
+    void Start(const ModRecord& mod)
     {
         std::string error;
         int64_t count = 0;
@@ -248,8 +252,8 @@ TEST_F(VHModEventsTest, EveryEventReachesAScriptHandlerWithItsArguments)
 
 TEST_F(VHModEventsTest, HandlersRunInTheLoadOrderOfTheirModsAndOneModsInRegistrationOrder)
 {
-    const VHMod& first = Mod("A", "");
-    const VHMod& second = Mod("B", "vh.on('unit_placed', function() vh.log('B one') end)\n"
+    const ModRecord& first = Mod("A", "");
+    const ModRecord& second = Mod("B", "vh.on('unit_placed', function() vh.log('B one') end)\n"
                                    "vh.on('unit_placed', function() vh.log('B two') end)\n");
     Start(second);
     static std::vector<std::string> sNatives;
@@ -276,7 +280,7 @@ TEST_F(VHModEventsTest, HandlersRunInTheLoadOrderOfTheirModsAndOneModsInRegistra
 
 TEST_F(VHModEventsTest, AQuestionsAnswerPassesFromHandlerToHandlerAndAWrongAnswerIsSkipped)
 {
-    const VHMod& first = Mod("A", "");
+    const ModRecord& first = Mod("A", "");
     Mod("B", "vh.on('damage_dealt', function(u, t, d, so_far) return so_far + 1 end)\n"
              "vh.on('damage_dealt', function(u, t, d, so_far) return 'lots' end)\n"
              "vh.on('damage_dealt', function(u, t, d, so_far) vh.log(d, so_far) end)\n"
@@ -328,7 +332,7 @@ TEST_F(VHModEventsTest, AnnouncementsWaitWhileASavedGameLoadsTheWorldClearsOrThe
 
 TEST_F(VHModEventsTest, FiringByNameRunsOnlyEventsWithoutArguments)
 {
-    const VHMod& mod = Mod("A", "vh.on('players_created', function() vh.log('one') end)\n"
+    const ModRecord& mod = Mod("A", "vh.on('players_created', function() vh.log('one') end)\n"
                                 "vh.on('players_created', function() vh.log('two') end)\n"
                                 "vh.on('unit_placed', function() vh.log('placed') end)\n");
     Start(mod);

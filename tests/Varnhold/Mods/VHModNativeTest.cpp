@@ -140,21 +140,23 @@ TEST_F(VHModNativeTest, AModuleMustNameItsProgramExactlyOnce)
         const std::string folder = "M" + std::to_string(c.mMarkers);
         SCOPED_TRACE(folder);
         EXPECT_EQ(Running(folder), c.mRuns);
-        if (!c.mRuns)
+        if (!c.mRuns) {
             EXPECT_EQ(LinesWith(folder + ": NOT RUNNING"),
                       std::vector<std::string>{folder + ": NOT RUNNING, its native module "
                                                         "module.dylib does not name the program "
                                                         "it imports from, or names more than one: "
                                                         "it was not built as a mod's module"});
+        }
     }
     const std::vector<std::string> lines = LinesWith("M1: ");
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     const std::string hashed = "M1: its native module module.dylib has the SHA-256 ";
     EXPECT_EQ(lines[0].substr(0, hashed.size()), hashed);
     EXPECT_EQ(lines[0].size(), hashed.size() + 64);
-    EXPECT_EQ(lines[1], "M1: main runs");
-    EXPECT_EQ(lines[2], "M1: its native module listens for unit_placed");
-    EXPECT_EQ(lines[3], "M1: its native module module.dylib started");
+    EXPECT_EQ(lines[1], "M1: the player allows its native module");
+    EXPECT_EQ(lines[2], "M1: main runs");
+    EXPECT_EQ(lines[3], "M1: its native module listens for unit_placed");
+    EXPECT_EQ(lines[4], "M1: its native module module.dylib started");
     EXPECT_EQ(sAsked, 1) << "only the module that passed its checks is asked for";
     VHModAnnounceUnitPlaced(nullptr);
     EXPECT_EQ(LogLines().back(), "M1: placed");
@@ -203,7 +205,7 @@ TEST_F(VHModNativeTest, AModuleThatDoesNotStartIsLeftOutWithWhatItRegistered)
     VHModLoadNatives(nullptr);
     EXPECT_FALSE(Running("A"));
     EXPECT_FALSE(Running("B"));
-    EXPECT_FALSE(VHModHasHandlers(kVHModEventUnitPlaced)) << "A's handler went with it";
+    EXPECT_FALSE(VHModHasHandlers(VHModEventNumber("unit_placed"))) << "A's handler went with it";
     EXPECT_EQ(LinesWith("A: NOT RUNNING"),
               std::vector<std::string>{"A: NOT RUNNING, its native module module.dylib did not "
                                        "start (VHModMain gave 7)"});

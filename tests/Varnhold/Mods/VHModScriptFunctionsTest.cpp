@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <thread>
 
 #include "PlatSocket.h"
@@ -73,6 +72,20 @@ VHModOption Option(const std::string& key, const long type, const std::string& v
     option.mValue = value;
     option.mStartup = startup;
     return option;
+}
+
+// "{" 8, 4, 4, 4 and 12 upper-case hexadecimal digits joined by "-", and "}".
+bool IsMachineID(const std::string& id)
+{
+    if (id.size() != 38 || id.front() != '{' || id.back() != '}')
+        return false;
+    for (size_t i = 1; i < 37; ++i) {
+        const char c = id[i];
+        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
 }
 
 const char kProbes[] = R"(
@@ -205,10 +218,8 @@ vh.log(id, id ~= vh.machine.new_id())
     EXPECT_EQ(lines[4], "A: vh.store.set: the section \"settings\" is not a script's to write");
     EXPECT_EQ(lines[5], "A: vh.store.set: a section, a name and a value are one line each");
     EXPECT_EQ(lines[6], "A: vh.store.set: a section, a name and a value are one line each");
-    EXPECT_TRUE(std::regex_match(
-        lines[7],
-        std::regex("A: \\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\ttrue")))
-        << lines[7];
+    EXPECT_TRUE(IsMachineID(lines[7].substr(3, 38))) << lines[7];
+    EXPECT_EQ(lines[7].substr(41), "\ttrue") << "every id is new";
 }
 
 TEST_F(VHModScriptFunctionsTest, RegisteringNamesEveryEventOrLuasArgumentError)
@@ -236,7 +247,7 @@ vh.log(vh.mods.active('id.A'))
     EXPECT_EQ(lines[3], "A: listens for unit_placed");
     EXPECT_EQ(lines[4], "A: listens for unit_placed");
     EXPECT_EQ(lines[5], "A: false") << "a mod is not active before itself";
-    EXPECT_EQ(gModHandlers[kVHModEventUnitPlaced].size(), 2u);
+    EXPECT_EQ(gModHandlers[VHModEventNumber("unit_placed")].size(), 2u);
 }
 
 // A loopback peer: listens on a free port and, once a client connects, does what it is given.
