@@ -35,7 +35,7 @@ int64_t Round(std::vector<Fighter>& fighters)
         if (damage < 1)
             damage = 1;
         if constexpr (kAsk) {
-            if (VHMod().HandlesEvent(kVHModEventDamageDealt))
+            if (VHModHandles(kVHModEventDamageDealt))
                 damage = VHMod().AskDamageDealt(nullptr, nullptr, static_cast<long>(damage));
         }
         target.mHitPoints -= damage;
@@ -49,6 +49,7 @@ void CombatLoop(benchmark::State& state)
 {
     VHModsHost host;
     VHSetModHost(&host);
+    VHModShowHandledEvents();
     std::vector<Fighter> fighters(kUnits);
     for (auto _ : state)
         benchmark::DoNotOptimize(Round<kAsk>(fighters));
@@ -76,7 +77,7 @@ constexpr int kCalls = 1000000;
 
 void BM_NativeHandlerQuestions(benchmark::State& state)
 {
-    VHMod mod;
+    struct VHMod mod;
     mod.mID = "bench";
     VHModAddHandler(mod, "damage_dealt", reinterpret_cast<void*>(&Halve), nullptr, 0);
     for (auto _ : state) {

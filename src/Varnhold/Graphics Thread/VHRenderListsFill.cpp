@@ -2028,7 +2028,7 @@ public:
         const VHRenderLists& lists = VHRenderLists::sInstance;
         mKept = mCurrent.mStatesCurrent && mCurrent.mMap != nullptr && !gFreeCamera &&
                 sGetUnitOpacitySlot->mFunction == sGetUnitOpacitySlot->mDefault &&
-                !VHMod().HandlesEvent(kVHModEventUnitOpacity) &&
+                !VHModHandles(kVHModEventUnitOpacity) &&
                 lists.mUsedUnits < lists.UnitCapacity() &&
                 lists.mUsedObjects < lists.ObjectCapacity() &&
                 (gUnitPicker == nullptr || gUnitPicker->GetCount() < gUnitPicker->GetCapacity());
@@ -2556,7 +2556,7 @@ bool VHRenderObject::GetUnitOpacityBody(VHUnit* unit, float& opacity)
             translucent = true;
         }
     }
-    if (VHMod().HandlesEvent(kVHModEventUnitOpacity)) {
+    if (VHModHandles(kVHModEventUnitOpacity)) {
         const float asked = VHMod().AskUnitOpacity(unit, opacity);
         if (asked < 1.0f && asked != opacity)
             translucent = true;

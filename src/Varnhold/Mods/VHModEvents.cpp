@@ -125,6 +125,15 @@ const VHModEvent kModEvents[kVHModEventTableSize] = {
 std::vector<VHModHandler> gModHandlers[kVHModEventTableSize];
 static_assert(kVHModEventTableSize == kVHModEventCount, "one row per event of the mod seam");
 
+void VHModShowHandledEvents()
+{
+    uint64_t events = 0;
+    for (long i = 0; i < kVHModEventTableSize; ++i)
+        if (!gModHandlers[i].empty())
+            events |= uint64_t{1} << i;
+    VHSetModHandledEvents(events);
+}
+
 namespace {
 
 thread_local int64_t tOutsideSimulation = 0;
@@ -173,20 +182,44 @@ private:
     }
 };
 
-// Calls every handler of an event in order: a native one through `native` (which gets the
-// function's address and the answer so far and gives the new answer), a script one with the
-// arguments, whose answer the script host replaces when the handler answers acceptably.
-template <typename Native>
-void Run(const long event, VHModScriptCall& call, Native native)
+// Calls the handlers of an event from the first script handler on, with the script arguments that
+// `fill` puts in the record, made once; the script host replaces the answer when a handler answers
+// acceptably. Kept out of line, so that events with native handlers alone never make the record.
+template <typename Answer, typename Fill, typename Native>
+[[gnu::noinline]] Answer RunFromScript(const long event, const size_t first,
+                                       const int32_t answerKind, Answer answer, Fill& fill,
+                                       Native& native)
+{
+    const std::vector<VHModHandler>& handlers = gModHandlers[event];
+    Arguments arguments(answerKind);
+    fill(arguments);
+    for (size_t i = first; i < handlers.size(); ++i) {
+        const VHModHandler& handler = handlers[i];
+        if (handler.mNative != nullptr) {
+            answer = native(handler.mNative, answer);
+            continue;
+        }
+        arguments.mCall.mAnswer = static_cast<double>(answer);
+        VHModCallScript(handler, kModEvents[event].mName, arguments.mCall);
+        // A whole number comes back truncated toward zero.
+        answer = static_cast<Answer>(arguments.mCall.mAnswer);
+    }
+    return answer;
+}
+
+// Calls every handler of an event in order and gives the last answer: a native one through
+// `native` (which gets the function's address and the answer so far and gives the new answer), a
+// script one with the arguments that `fill` gives.
+template <typename Answer, typename Fill, typename Native>
+Answer Run(const long event, const int32_t answerKind, Answer answer, Fill fill, Native native)
 {
     const std::vector<VHModHandler>& handlers = gModHandlers[event];
     for (size_t i = 0; i < handlers.size(); ++i) {
-        const VHModHandler& handler = handlers[i];
-        if (handler.mNative != nullptr)
-            call.mAnswer = native(handler.mNative, call.mAnswer);
-        else
-            VHModCallScript(handler, kModEvents[event].mName, call);
+        if (handlers[i].mNative == nullptr)
+            return RunFromScript(event, i, answerKind, answer, fill, native);
+        answer = native(handlers[i].mNative, answer);
     }
+    return answer;
 }
 
 // An announcement of the simulation: none while a saved game loads.
@@ -207,12 +240,12 @@ void AnnounceUnit(const long event, Unit* const unit)
 {
     if (!IsAnnounced(event))
         return;
-    Arguments arguments;
-    arguments.Unit(unit);
-    Run(event, arguments.mCall, [&](void* const native, const double answer) {
-        As<void (*)(Unit*)>(native)(unit);
-        return answer;
-    });
+    Run(
+        event, 0, 0.0, [&](Arguments& arguments) { arguments.Unit(unit); },
+        [&](void* const native, const double answer) {
+            As<void (*)(Unit*)>(native)(unit);
+            return answer;
+        });
 }
 
 // An announcement with two units.
@@ -221,12 +254,12 @@ void AnnounceUnits(const long event, First* const first, Second* const second)
 {
     if (!IsAnnounced(event))
         return;
-    Arguments arguments;
-    arguments.Unit(first).Unit(second);
-    Run(event, arguments.mCall, [&](void* const native, const double answer) {
-        As<void (*)(First*, Second*)>(native)(first, second);
-        return answer;
-    });
+    Run(
+        event, 0, 0.0, [&](Arguments& arguments) { arguments.Unit(first).Unit(second); },
+        [&](void* const native, const double answer) {
+            As<void (*)(First*, Second*)>(native)(first, second);
+            return answer;
+        });
 }
 
 // An announcement with a unit and a number.
@@ -234,12 +267,12 @@ void AnnounceUnitNumber(const long event, VHComplexUnit* const unit, const int64
 {
     if (!IsAnnounced(event))
         return;
-    Arguments arguments;
-    arguments.Unit(unit).Whole(number);
-    Run(event, arguments.mCall, [&](void* const native, const double answer) {
-        As<void (*)(VHComplexUnit*, int64_t)>(native)(unit, number);
-        return answer;
-    });
+    Run(
+        event, 0, 0.0, [&](Arguments& arguments) { arguments.Unit(unit).Whole(number); },
+        [&](void* const native, const double answer) {
+            As<void (*)(VHComplexUnit*, int64_t)>(native)(unit, number);
+            return answer;
+        });
 }
 
 // An announcement with a player and a number.
@@ -247,23 +280,23 @@ void AnnouncePlayerNumber(const long event, VHPlayer* const player, const int64_
 {
     if (!IsAnnounced(event))
         return;
-    Arguments arguments;
-    arguments.Player(player).Whole(number);
-    Run(event, arguments.mCall, [&](void* const native, const double answer) {
-        As<void (*)(VHPlayer*, int64_t)>(native)(player, number);
-        return answer;
-    });
+    Run(
+        event, 0, 0.0, [&](Arguments& arguments) { arguments.Player(player).Whole(number); },
+        [&](void* const native, const double answer) {
+            As<void (*)(VHPlayer*, int64_t)>(native)(player, number);
+            return answer;
+        });
 }
 
 // An announcement with one player.
 void AnnouncePlayer(const long event, VHPlayer* const player)
 {
-    Arguments arguments;
-    arguments.Player(player);
-    Run(event, arguments.mCall, [&](void* const native, const double answer) {
-        As<void (*)(VHPlayer*)>(native)(player);
-        return answer;
-    });
+    Run(
+        event, 0, 0.0, [&](Arguments& arguments) { arguments.Player(player); },
+        [&](void* const native, const double answer) {
+            As<void (*)(VHPlayer*)>(native)(player);
+            return answer;
+        });
 }
 
 // An editor page event: always announced, no script arguments.
@@ -271,17 +304,12 @@ void AnnouncePage(const long event, void* const page)
 {
     if (!VHModHasHandlers(event))
         return;
-    Arguments arguments;
-    Run(event, arguments.mCall, [&](void* const native, const double answer) {
-        As<void (*)(void*)>(native)(page);
-        return answer;
-    });
-}
-
-// A whole-number answer back in the caller's type: truncated toward zero.
-int64_t WholeAnswer(const double answer)
-{
-    return static_cast<int64_t>(answer);
+    Run(
+        event, 0, 0.0, [](Arguments&) {},
+        [&](void* const native, const double answer) {
+            As<void (*)(void*)>(native)(page);
+            return answer;
+        });
 }
 
 } // namespace
@@ -330,6 +358,7 @@ bool VHModAddHandler(const struct VHMod& mod, const char* const event, void* con
     while (at < handlers.size() && LoadPlace(handlers[at].mModID) <= place)
         ++at;
     handlers.insert(handlers.begin() + static_cast<std::ptrdiff_t>(at), handler);
+    VHModShowHandledEvents();
     return true;
 }
 
@@ -339,6 +368,7 @@ void VHModDropHandlers(const std::string& id)
         for (size_t i = handlers.size(); i-- > 0;)
             if (PlatStrICmp(handlers[i].mModID.c_str(), id.c_str()) == 0)
                 handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
+    VHModShowHandledEvents();
 }
 
 void VHModDropScriptHandlers()
@@ -347,6 +377,7 @@ void VHModDropScriptHandlers()
         for (size_t i = handlers.size(); i-- > 0;)
             if (handlers[i].mNative == nullptr)
                 handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
+    VHModShowHandledEvents();
 }
 
 uint64_t VHModFireEvent(const char* const name)
@@ -354,12 +385,13 @@ uint64_t VHModFireEvent(const char* const name)
     const long number = VHModEventNumber(name);
     if (number < 0 || kModEvents[number].mArguments[0] != '\0')
         return 0;
-    Arguments arguments;
     const uint64_t count = gModHandlers[number].size();
-    Run(number, arguments.mCall, [](void* const native, const double answer) {
-        As<void (*)()>(native)();
-        return answer;
-    });
+    Run(
+        number, 0, 0.0, [](Arguments&) {},
+        [](void* const native, const double answer) {
+            As<void (*)()>(native)();
+            return answer;
+        });
     return count;
 }
 
@@ -421,12 +453,13 @@ void VHModAnnounceUnitDamaged(VHUnit* const unit, VHUnit* const attacker, const 
 {
     if (!IsAnnounced(kVHModEventUnitDamaged))
         return;
-    Arguments arguments;
-    arguments.Unit(unit).Unit(attacker).Whole(damage);
-    Run(kVHModEventUnitDamaged, arguments.mCall, [&](void* const native, const double answer) {
-        As<void (*)(VHUnit*, VHUnit*, int64_t)>(native)(unit, attacker, damage);
-        return answer;
-    });
+    Run(
+        kVHModEventUnitDamaged, 0, 0.0,
+        [&](Arguments& arguments) { arguments.Unit(unit).Unit(attacker).Whole(damage); },
+        [&](void* const native, const double answer) {
+            As<void (*)(VHUnit*, VHUnit*, int64_t)>(native)(unit, attacker, damage);
+            return answer;
+        });
 }
 
 void VHModAnnounceUnitConverted(VHComplexUnit* const unit, VHComplexUnit* const newUnit)
@@ -483,11 +516,12 @@ void VHModAnnouncePlayersCreated()
 {
     if (!IsAnnounced(kVHModEventPlayersCreated))
         return;
-    Arguments arguments;
-    Run(kVHModEventPlayersCreated, arguments.mCall, [](void* const native, const double answer) {
-        As<void (*)()>(native)();
-        return answer;
-    });
+    Run(
+        kVHModEventPlayersCreated, 0, 0.0, [](Arguments&) {},
+        [](void* const native, const double answer) {
+            As<void (*)()>(native)();
+            return answer;
+        });
 }
 
 void VHModAnnounceCivilizationApplied(VHPlayer* const player)
@@ -513,14 +547,12 @@ int64_t VHModAskDamageDealt(VHComplexUnit* const unit, VHUnit* const target, con
 {
     if (!VHModHasHandlers(kVHModEventDamageDealt))
         return damage;
-    Arguments arguments(1);
-    arguments.Unit(unit).Unit(target).Whole(damage);
-    arguments.mCall.mAnswer = static_cast<double>(damage);
-    Run(kVHModEventDamageDealt, arguments.mCall, [&](void* const native, const double answer) {
-        return static_cast<double>(As<int64_t (*)(VHComplexUnit*, VHUnit*, int64_t)>(native)(
-            unit, target, WholeAnswer(answer)));
-    });
-    return WholeAnswer(arguments.mCall.mAnswer);
+    return Run(
+        kVHModEventDamageDealt, 1, damage,
+        [&](Arguments& arguments) { arguments.Unit(unit).Unit(target).Whole(damage); },
+        [&](void* const native, const int64_t answer) {
+            return As<int64_t (*)(VHComplexUnit*, VHUnit*, int64_t)>(native)(unit, target, answer);
+        });
 }
 
 double VHModAskConversionChance(VHComplexUnit* const priest, VHComplexUnit* const target,
@@ -528,14 +560,14 @@ double VHModAskConversionChance(VHComplexUnit* const priest, VHComplexUnit* cons
 {
     if (!VHModHasHandlers(kVHModEventConversionChance))
         return chance;
-    Arguments arguments(2);
-    arguments.Unit(priest).Unit(target).Number(chance);
-    arguments.mCall.mAnswer = chance;
-    Run(kVHModEventConversionChance, arguments.mCall, [&](void* const native, const double answer) {
-        return As<double (*)(VHComplexUnit*, VHComplexUnit*, double)>(native)(priest, target,
-                                                                              answer);
-    });
-    return arguments.mCall.mAnswer;
+    const double asked = Run(
+        kVHModEventConversionChance, 2, chance,
+        [&](Arguments& arguments) { arguments.Unit(priest).Unit(target).Number(chance); },
+        [&](void* const native, const double answer) {
+            return As<double (*)(VHComplexUnit*, VHComplexUnit*, double)>(native)(priest, target,
+                                                                                  answer);
+        });
+    return asked;
 }
 
 int64_t VHModAskTechCost(VHTechTreeNode* const node, const int64_t resource,
@@ -544,17 +576,20 @@ int64_t VHModAskTechCost(VHTechTreeNode* const node, const int64_t resource,
     if (!VHModHasHandlers(kVHModEventTechCost))
         return cost;
     const VHModOutsideSimulation outside;
-    Arguments arguments(1);
-    arguments.Player(node != nullptr && node->mTree != nullptr ? node->mTree->GetPlayer() : nullptr)
-        .Whole(node != nullptr ? node->GetID() : 0)
-        .Whole(resource)
-        .Whole(cost);
-    arguments.mCall.mAnswer = static_cast<double>(cost);
-    Run(kVHModEventTechCost, arguments.mCall, [&](void* const native, const double answer) {
-        return static_cast<double>(As<int64_t (*)(VHTechTreeNode*, int64_t, int64_t, int64_t)>(
-            native)(node, resource, unitClass, WholeAnswer(answer)));
-    });
-    return WholeAnswer(arguments.mCall.mAnswer);
+    return Run(
+        kVHModEventTechCost, 1, cost,
+        [&](Arguments& arguments) {
+            arguments
+                .Player(node != nullptr && node->mTree != nullptr ? node->mTree->GetPlayer()
+                                                                  : nullptr)
+                .Whole(node != nullptr ? node->GetID() : 0)
+                .Whole(resource)
+                .Whole(cost);
+        },
+        [&](void* const native, const int64_t answer) {
+            return As<int64_t (*)(VHTechTreeNode*, int64_t, int64_t, int64_t)>(native)(
+                node, resource, unitClass, answer);
+        });
 }
 
 bool VHModAskPayment(VHPlayer* const player, VHTechTreeNode* const node, const int64_t unitClass,
@@ -562,20 +597,22 @@ bool VHModAskPayment(VHPlayer* const player, VHTechTreeNode* const node, const i
 {
     if (!VHModHasHandlers(kVHModEventPayment))
         return true;
-    Arguments arguments(3);
-    arguments.Player(player)
-        .Whole(node != nullptr ? node->GetID() : 0)
-        .Whole(unitClass)
-        .Number(static_cast<double>(scale))
-        .Flag(true);
-    arguments.mCall.mAnswer = 1.0;
-    Run(kVHModEventPayment, arguments.mCall, [&](void* const native, const double answer) {
-        return As<bool (*)(VHPlayer*, VHTechTreeNode*, int64_t, float, bool)>(native)(
-                   player, node, unitClass, scale, answer != 0.0)
-                   ? 1.0
-                   : 0.0;
-    });
-    return arguments.mCall.mAnswer != 0.0;
+    const double asked = Run(
+        kVHModEventPayment, 3, 1.0,
+        [&](Arguments& arguments) {
+            arguments.Player(player)
+                .Whole(node != nullptr ? node->GetID() : 0)
+                .Whole(unitClass)
+                .Number(static_cast<double>(scale))
+                .Flag(true);
+        },
+        [&](void* const native, const double answer) {
+            return As<bool (*)(VHPlayer*, VHTechTreeNode*, int64_t, float, bool)>(native)(
+                       player, node, unitClass, scale, answer != 0.0)
+                       ? 1.0
+                       : 0.0;
+        });
+    return asked != 0.0;
 }
 
 float VHModAskUnitOpacity(const VHUnit* const unit, const float opacity)
@@ -583,14 +620,14 @@ float VHModAskUnitOpacity(const VHUnit* const unit, const float opacity)
     if (!VHModHasHandlers(kVHModEventUnitOpacity))
         return opacity;
     const VHModOutsideSimulation outside;
-    Arguments arguments(2);
-    arguments.Unit(unit).Number(static_cast<double>(opacity));
-    arguments.mCall.mAnswer = static_cast<double>(opacity);
-    Run(kVHModEventUnitOpacity, arguments.mCall, [&](void* const native, const double answer) {
-        return static_cast<double>(
-            As<float (*)(const VHUnit*, float)>(native)(unit, static_cast<float>(answer)));
-    });
-    return static_cast<float>(arguments.mCall.mAnswer);
+    const double asked = Run(
+        kVHModEventUnitOpacity, 2, static_cast<double>(opacity),
+        [&](Arguments& arguments) { arguments.Unit(unit).Number(static_cast<double>(opacity)); },
+        [&](void* const native, const double answer) {
+            return static_cast<double>(
+                As<float (*)(const VHUnit*, float)>(native)(unit, static_cast<float>(answer)));
+        });
+    return static_cast<float>(asked);
 }
 
 void VHModAnnounceCommandButtons(void* const mainGroup, const VHUnit* const unit)
@@ -598,12 +635,12 @@ void VHModAnnounceCommandButtons(void* const mainGroup, const VHUnit* const unit
     if (!VHModHasHandlers(kVHModEventCommandButtons))
         return;
     const VHModOutsideSimulation outside;
-    Arguments arguments;
-    arguments.Unit(unit);
-    Run(kVHModEventCommandButtons, arguments.mCall, [&](void* const native, const double answer) {
-        As<void (*)(void*, const VHUnit*)>(native)(mainGroup, unit);
-        return answer;
-    });
+    Run(
+        kVHModEventCommandButtons, 0, 0.0, [&](Arguments& arguments) { arguments.Unit(unit); },
+        [&](void* const native, const double answer) {
+            As<void (*)(void*, const VHUnit*)>(native)(mainGroup, unit);
+            return answer;
+        });
 }
 
 bool VHModAskCanAfford(VHPlayer* const player, VHTechTreeNode* const node, const int64_t unitClass,
@@ -613,21 +650,23 @@ bool VHModAskCanAfford(VHPlayer* const player, VHTechTreeNode* const node, const
     if (!VHModHasHandlers(kVHModEventCanAfford))
         return affordable;
     const VHModOutsideSimulation outside;
-    Arguments arguments(3);
-    arguments.Player(player)
-        .Whole(node != nullptr ? node->GetID() : 0)
-        .Whole(unitClass)
-        .Number(static_cast<double>(scale))
-        .Whole(count)
-        .Flag(oneResource);
-    arguments.mCall.mAnswer = affordable ? 1.0 : 0.0;
-    Run(kVHModEventCanAfford, arguments.mCall, [&](void* const native, const double answer) {
-        return As<bool (*)(VHPlayer*, VHTechTreeNode*, int64_t, float, int64_t, bool, bool)>(
-                   native)(player, node, unitClass, scale, count, oneResource, answer != 0.0)
-                   ? 1.0
-                   : 0.0;
-    });
-    return arguments.mCall.mAnswer != 0.0;
+    const double asked = Run(
+        kVHModEventCanAfford, 3, affordable ? 1.0 : 0.0,
+        [&](Arguments& arguments) {
+            arguments.Player(player)
+                .Whole(node != nullptr ? node->GetID() : 0)
+                .Whole(unitClass)
+                .Number(static_cast<double>(scale))
+                .Whole(count)
+                .Flag(oneResource);
+        },
+        [&](void* const native, const double answer) {
+            return As<bool (*)(VHPlayer*, VHTechTreeNode*, int64_t, float, int64_t, bool, bool)>(
+                       native)(player, node, unitClass, scale, count, oneResource, answer != 0.0)
+                       ? 1.0
+                       : 0.0;
+        });
+    return asked != 0.0;
 }
 
 bool VHModAskCanConvert(VHComplexUnit* const priest, VHComplexUnit* const target, bool& flag,
@@ -636,16 +675,16 @@ bool VHModAskCanConvert(VHComplexUnit* const priest, VHComplexUnit* const target
     if (!VHModHasHandlers(kVHModEventCanConvert))
         return convertible;
     const VHModOutsideSimulation outside;
-    Arguments arguments(3);
-    arguments.Unit(priest).Unit(target);
-    arguments.mCall.mAnswer = convertible ? 1.0 : 0.0;
-    Run(kVHModEventCanConvert, arguments.mCall, [&](void* const native, const double answer) {
-        return As<bool (*)(VHComplexUnit*, VHComplexUnit*, bool&, bool)>(native)(
-                   priest, target, flag, answer != 0.0)
-                   ? 1.0
-                   : 0.0;
-    });
-    return arguments.mCall.mAnswer != 0.0;
+    const double asked = Run(
+        kVHModEventCanConvert, 3, convertible ? 1.0 : 0.0,
+        [&](Arguments& arguments) { arguments.Unit(priest).Unit(target); },
+        [&](void* const native, const double answer) {
+            return As<bool (*)(VHComplexUnit*, VHComplexUnit*, bool&, bool)>(native)(
+                       priest, target, flag, answer != 0.0)
+                       ? 1.0
+                       : 0.0;
+        });
+    return asked != 0.0;
 }
 
 void VHModAnnounceUnitActionChanging(VHComplexUnit* const unit, const int64_t action,
@@ -653,9 +692,9 @@ void VHModAnnounceUnitActionChanging(VHComplexUnit* const unit, const int64_t ac
 {
     if (!IsAnnounced(kVHModEventUnitActionChanging))
         return;
-    Arguments arguments;
-    arguments.Unit(unit).Whole(action).Whole(newAction);
-    Run(kVHModEventUnitActionChanging, arguments.mCall,
+    Run(
+        kVHModEventUnitActionChanging, 0, 0.0,
+        [&](Arguments& arguments) { arguments.Unit(unit).Whole(action).Whole(newAction); },
         [&](void* const native, const double answer) {
             As<void (*)(VHComplexUnit*, int64_t, int64_t)>(native)(unit, action, newAction);
             return answer;
@@ -667,8 +706,8 @@ void VHModAnnounceEditorGamePageMade(void* const page, void* const form, uint64_
 {
     if (!VHModHasHandlers(kVHModEventEditorGamePageMade))
         return;
-    Arguments arguments;
-    Run(kVHModEventEditorGamePageMade, arguments.mCall,
+    Run(
+        kVHModEventEditorGamePageMade, 0, 0.0, [](Arguments&) {},
         [&](void* const native, const double answer) {
             As<void (*)(void*, void*, uint64_t&, void*)>(native)(page, form, counter, place);
             return answer;

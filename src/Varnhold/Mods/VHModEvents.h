@@ -56,6 +56,10 @@ void VHModDropScriptHandlers();
 // event with arguments or a name that is no event.
 uint64_t VHModFireEvent(const char* name);
 
+// Tells the mod seam which events have handlers now, so that the call sites of the others cost one
+// read; done at every change of the handlers and when the mod system's host is installed.
+void VHModShowHandledEvents();
+
 // Whether the calling thread is inside handlers of a question asked outside the simulation.
 bool VHModIsOutsideSimulation();
 // The questions the simulation asks as well as the interface: tech_cost, can_afford, can_convert.

@@ -75,7 +75,7 @@ void VHPhysics::Tick()
 
 bool VHPhysics::ModHandlesPlayerTick()
 {
-    return VHMod().HandlesEvent(kVHModEventPlayerTick);
+    return VHModHandles(kVHModEventPlayerTick);
 }
 
 void VHPhysics::ModAnnouncePlayerTick()

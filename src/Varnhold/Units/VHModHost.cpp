@@ -190,9 +190,17 @@ VHModHost& VHMod()
     return host != nullptr ? *host : gNullModHost;
 }
 
+std::atomic<uint64_t> gVHModHandledEvents{0};
+
 void VHSetModHost(VHModHost* host)
 {
     gModHost.store(host);
+    gVHModHandledEvents.store(host != nullptr ? ~uint64_t{0} : 0, std::memory_order_relaxed);
+}
+
+void VHSetModHandledEvents(const uint64_t events)
+{
+    gVHModHandledEvents.store(events, std::memory_order_relaxed);
 }
 
 void VHModHost::AnnounceCivilizationApplied(VHPlayer*) {}

@@ -5,6 +5,7 @@
 // no factories, no numbers, the base game's 14 epochs and no added epochs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -211,3 +212,15 @@ VHModHost& VHMod();
 // Installs the mod system's host; null goes back to the null implementation. The caller keeps
 // ownership.
 void VHSetModHost(VHModHost* host);
+
+// The events the installed host may have handlers for, one bit per event: every event for a host
+// just installed, none for the null host; the mod system narrows it to the events that have
+// handlers (VHSetModHandledEvents). A call site's test is one read of it and, only where its bit is
+// set, the host's answer.
+extern std::atomic<uint64_t> gVHModHandledEvents;
+void VHSetModHandledEvents(uint64_t events);
+inline bool VHModHandles(const long event)
+{
+    return ((gVHModHandledEvents.load(std::memory_order_relaxed) >> event) & 1) != 0 &&
+           VHModHandles(event);
+}

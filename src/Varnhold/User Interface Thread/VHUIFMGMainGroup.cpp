@@ -251,7 +251,7 @@ void VHUIFMGMainGroup::ShowCommands(VHUnit* unit)
         const VHUnit* mUnit;
         ~ModsTold()
         {
-            if (VHMod().HandlesEvent(kVHModEventCommandButtons))
+            if (VHModHandles(kVHModEventCommandButtons))
                 VHMod().AnnounceCommandButtons(mGroup, mUnit);
         }
     } const told{this, unit};

@@ -409,7 +409,7 @@ void VHWorld::CreatePlayers(VHWorldGameState* state)
         AddComputerPlayers(state);
     state->LoadRestorables(major, minor);
     // A new game's players, units and tech trees are in place: the mods are told before it starts.
-    if (!loaded && VHMod().HandlesEvent(kVHModEventPlayersCreated))
+    if (!loaded && VHModHandles(kVHModEventPlayersCreated))
         VHMod().AnnouncePlayersCreated();
 }
 

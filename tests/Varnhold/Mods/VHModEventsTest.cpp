@@ -11,7 +11,7 @@
 
 #include "VHGameLayerHost.h"
 #include "VHModManager.h"
-#include "VHModTestSupport.h"
+#include "VHModRunningMods.h"
 #include "VHWorld.h"
 
 // The mod record under a name of its own: the seam's installed-host function VHMod(), whose event
@@ -33,51 +33,30 @@ public:
     bool mEditor = false;
 };
 
-class VHModEventsTest : public VHModRoot
+class VHModEventsTest : public VHModRunningMods
 {
 protected:
     void SetUp() override
     {
-        VHModRoot::SetUp();
-        gModManager.mRunning.reserve(8);
-        gModManager.mRoot = GameRoot() + "Mods\\";
+        VHModRunningMods::SetUp();
         VHSetGameLayerHost(&mGameLayer);
     }
     void TearDown() override
     {
         VHSetGameLayerHost(nullptr);
         gWorldClearing = false;
-        VHModCloseScripts();
-        for (const ModRecord& mod : gModManager.mRunning)
-            VHModDropHandlers(mod.mID);
-        gModManager = VHModManager();
-        VHModRoot::TearDown();
+        VHModRunningMods::TearDown();
     }
 
-    // A running mod of the folder `folder` whose main.lua is `script`, started.
     const ModRecord& Mod(const std::string& folder, const std::string& script)
     {
-        Write("Mods/" + folder + "/main.lua", script);
-        ModRecord mod;
-        mod.mFolder = folder;
-        mod.mPath = gModManager.mRoot + folder + "\\";
-        mod.mID = "id." + folder;
-        mod.mName = "The " + folder;
-        gModManager.mRunning.push_back(mod);
-        return gModManager.mRunning.back();
+        return AddMod(folder, script);
     }
     void Start(const ModRecord& mod)
     {
         std::string error;
         int64_t count = 0;
         ASSERT_TRUE(VHModRunScripts(mod, error, count)) << error;
-    }
-    // The log lines after the first `from`.
-    std::vector<std::string> LinesFrom(const size_t from) const
-    {
-        const std::vector<std::string> lines = LogLines();
-        return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(from),
-                                        lines.end());
     }
 
     EventGameLayer mGameLayer;
@@ -254,7 +233,7 @@ TEST_F(VHModEventsTest, HandlersRunInTheLoadOrderOfTheirModsAndOneModsInRegistra
 {
     const ModRecord& first = Mod("A", "");
     const ModRecord& second = Mod("B", "vh.on('unit_placed', function() vh.log('B one') end)\n"
-                                   "vh.on('unit_placed', function() vh.log('B two') end)\n");
+                                       "vh.on('unit_placed', function() vh.log('B two') end)\n");
     Start(second);
     static std::vector<std::string> sNatives;
     sNatives.clear();
@@ -333,8 +312,8 @@ TEST_F(VHModEventsTest, AnnouncementsWaitWhileASavedGameLoadsTheWorldClearsOrThe
 TEST_F(VHModEventsTest, FiringByNameRunsOnlyEventsWithoutArguments)
 {
     const ModRecord& mod = Mod("A", "vh.on('players_created', function() vh.log('one') end)\n"
-                                "vh.on('players_created', function() vh.log('two') end)\n"
-                                "vh.on('unit_placed', function() vh.log('placed') end)\n");
+                                    "vh.on('players_created', function() vh.log('two') end)\n"
+                                    "vh.on('unit_placed', function() vh.log('placed') end)\n");
     Start(mod);
     static int sNativeRuns = 0;
     void (*const native)() = [] { ++sNativeRuns; };

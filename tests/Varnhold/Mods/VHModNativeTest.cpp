@@ -16,7 +16,7 @@
 #include "VHModManager.h"
 #include "VHModOverridables.h"
 #include "VHModSha256.h"
-#include "VHModTestSupport.h"
+#include "VHModRunningMods.h"
 #include "VHTestProbes.h"
 
 namespace {
@@ -48,14 +48,12 @@ int Ask(const char*, const char*)
     return sAnswer;
 }
 
-class VHModNativeTest : public VHModRoot
+class VHModNativeTest : public VHModRunningMods
 {
 protected:
     void SetUp() override
     {
-        VHModRoot::SetUp();
-        gModManager.mRunning.reserve(8);
-        gModManager.mRoot = GameRoot() + "Mods\\";
+        VHModRunningMods::SetUp();
         sAsked = 0;
         sAnswer = 1;
         PlatMessageSetAskHandler(&Ask);
@@ -63,10 +61,7 @@ protected:
     void TearDown() override
     {
         PlatMessageSetAskHandler(nullptr);
-        for (const VHMod& mod : gModManager.mRunning)
-            VHModDropRegistrations(mod.mID);
-        gModManager = VHModManager();
-        VHModRoot::TearDown();
+        VHModRunningMods::TearDown();
     }
 
     // A running mod whose module is compiled from `body` (after the shared head, with the marker
@@ -85,23 +80,10 @@ protected:
             "cc -shared -fPIC -o '" + dir + "/module.dylib' '" + dir + "/module.c' 2>&1";
         if (std::system(command.c_str()) != 0)
             return false;
-        VHMod mod;
-        mod.mFolder = folder;
-        mod.mPath = gModManager.mRoot + folder + "\\";
-        mod.mID = "id." + folder;
-        mod.mName = "The " + folder;
+        VHMod& mod = AddMod(folder, "");
         mod.mNative = "module";
         mod.mSimulation = simulation;
-        gModManager.mRunning.push_back(mod);
         return true;
-    }
-    std::vector<std::string> LinesWith(const std::string& prefix) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : LogLines())
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
     }
     // A symbol of a module already loaded.
     template <typename Function>

@@ -12,38 +12,16 @@
 #include "PlatSocket.h"
 #include "VHModEvents.h"
 #include "VHModManager.h"
-#include "VHModTestSupport.h"
+#include "VHModRunningMods.h"
 
 namespace {
 
-class VHModScriptFunctionsTest : public VHModRoot
+class VHModScriptFunctionsTest : public VHModRunningMods
 {
 protected:
-    void SetUp() override
-    {
-        VHModRoot::SetUp();
-        gModManager.mRunning.reserve(8);
-        gModManager.mRoot = GameRoot() + "Mods\\";
-    }
-    void TearDown() override
-    {
-        VHModCloseScripts();
-        for (const VHMod& mod : gModManager.mRunning)
-            VHModDropHandlers(mod.mID);
-        gModManager = VHModManager();
-        VHModRoot::TearDown();
-    }
-
     VHMod& Mod(const std::string& folder, const std::string& script)
     {
-        Write("Mods/" + folder + "/main.lua", script);
-        VHMod mod;
-        mod.mFolder = folder;
-        mod.mPath = gModManager.mRoot + folder + "\\";
-        mod.mID = "id." + folder;
-        mod.mName = "The " + folder;
-        gModManager.mRunning.push_back(mod);
-        return gModManager.mRunning.back();
+        return AddMod(folder, script);
     }
     // Runs the mod's first run; the error, empty when it ran.
     std::string Start(const VHMod& mod)
@@ -51,15 +29,6 @@ protected:
         std::string error;
         int64_t count = 0;
         return VHModRunScripts(mod, error, count) ? std::string() : error;
-    }
-    // The log lines that begin with `prefix`.
-    std::vector<std::string> LinesWith(const std::string& prefix) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : LogLines())
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
     }
 };
 
