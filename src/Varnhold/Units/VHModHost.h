@@ -222,5 +222,5 @@ void VHSetModHandledEvents(uint64_t events);
 inline bool VHModHandles(const long event)
 {
     return ((gVHModHandledEvents.load(std::memory_order_relaxed) >> event) & 1) != 0 &&
-           VHModHandles(event);
+           VHMod().HandlesEvent(event);
 }
