@@ -282,6 +282,24 @@ void DatabaseSeeds()
     }
 }
 
+// Native modules' bytes: the marker once with the names of overrides after it (the override probe's
+// rows, one of them twice, a name that is no row), twice, and not at all.
+void NativeModuleSeeds()
+{
+    const std::string marker = "\x7f"
+                               "ELF padding VH-MOD-PROGRAM Varnhold";
+    const std::string probe =
+        std::string("VHTestOverrideProbeFree") + '\0' + "VHTestOverrideProbe::Add" + '\0';
+    Seed("native_module_check", "probe-rows", Text(marker + '\0' + probe));
+    Seed("native_module_check", "row-twice",
+         Text(marker + '\0' + probe + "VHTestOverrideProbe::Add" + '\0'));
+    Seed("native_module_check", "no-row", Text(marker + '\0' + "NoSuchFunction" + '\0'));
+    Seed("native_module_check", "marker-twice", Text(marker + '\0' + marker + '\0'));
+    Seed("native_module_check", "no-marker",
+         Text("\x7f"
+              "ELF a library of another program"));
+}
+
 // The mods fixture's ini files, each led by the byte that names its kind (mod.ini, config.ini,
 // the per-player file).
 void ModSeeds()
@@ -1593,6 +1611,7 @@ int main(int argc, char** argv)
     StringSeeds();
     DatabaseSeeds();
     ModSeeds();
+    NativeModuleSeeds();
     PlatformSeeds();
     NetworkSeeds();
     HolePunchSeeds();

@@ -5,6 +5,27 @@
 
 namespace VHDataRootMods {
 
+namespace {
+
+bool WriteFiles(const std::string& folder,
+                const std::vector<std::pair<std::string, std::string>>& files, std::string& error)
+{
+    for (const auto& [name, text] : files) {
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
+        std::error_code code;
+        std::filesystem::create_directories(path.parent_path(), code);
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+        if (!out.good()) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> ModFiles()
 {
     return {
@@ -26,7 +47,10 @@ std::vector<std::pair<std::string, std::string>> ModFiles()
         {"Mods/Notes/readme.txt", "a folder without mod.ini is no mod\n"},
         // Scripts: A's main.lua alone runs; B's sorted files run, not those of its top-level Data
         // and Config folders; F fails and takes G, which requires it, out with it.
-        {"Mods/A/main.lua", "vh.log('A says', nil, true)\n"},
+        // A listens for the players of a new game, which its handler logs without changing them.
+        {"Mods/A/main.lua", "vh.log('A says', nil, true)\n"
+                            "vh.on('players_created', function() vh.log('the players are made') "
+                            "end)\n"},
         {"Mods/A/other.lua", "error('only main.lua runs by itself')\n"},
         {"Mods/A/Data/readme.txt", "A's data folder\n"},
         {"Mods/A/Strings/0409.txt", "\xEF\xBB\xBF; A's texts\r\nA_Greeting = Hello from A\\nsecond "
@@ -63,26 +87,58 @@ std::vector<std::pair<std::string, std::string>> DataModFiles()
     };
 }
 
-namespace {
-
-bool WriteFiles(const std::string& folder,
-                const std::vector<std::pair<std::string, std::string>>& files, std::string& error)
+std::vector<std::pair<std::string, std::string>> EventModFiles()
 {
-    for (const auto& [name, text] : files) {
-        const std::filesystem::path path = std::filesystem::path(folder) / name;
-        std::error_code code;
-        std::filesystem::create_directories(path.parent_path(), code);
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-        if (!out.good()) {
-            error = "cannot write " + path.string();
-            return false;
-        }
-    }
-    return true;
+    return {
+        // N: a native module's C source (the test builds Mods/N/probe.dylib from it) that overrides
+        // the override probe's rows, and listens for players_created.
+        {"Mods/N/mod.ini",
+         "[Mod]\nId = n\nName = Mod N\nVersion = 1\nNative = probe\nDefaultOn = 1\n"},
+        {"Mods/N/probe.c",
+         "#include <stdint.h>\n"
+         "__attribute__((used)) const char kProgram[] = \"VH-MOD-PROGRAM Varnhold\";\n"
+         "typedef int64_t (*On)(const void*, const char*, void*);\n"
+         "typedef void (*Log)(const void*, const char*);\n"
+         "static const void* const* sHost;\nstatic const void* sMod;\n"
+         "static void Created(void) { ((Log)sHost[1])(sMod, \"the players are made\"); }\n"
+         "struct Probe { void* table; long value; };\n"
+         "static long Free(long n) { return 2 * n + 1001; }\n"
+         "static void Construct(struct Probe* p, long v) { p->value = v + 100; }\n"
+         "static long Get(const struct Probe* p) { return 1000 + p->value; }\n"
+         "static long Add(struct Probe* p, long n) { return 1000 + p->value + n; }\n"
+         "typedef struct { const char* name; void* function; } Entry;\n"
+         "static const Entry kEntries[] = {\n"
+         "  {\"VHTestOverrideProbeFree\", (void*)Free},\n"
+         "  {\"VHTestOverrideProbe::VHTestOverrideProbe\", (void*)Construct},\n"
+         "  {\"VHTestOverrideProbe::Get\", (void*)Get},\n"
+         "  {\"VHTestOverrideProbe::Add\", (void*)Add},\n"
+         "};\n"
+         "const struct { uint64_t count; const Entry* entries; } VHModOverrides = {4, kEntries};\n"
+         "int64_t VHModMain(const void* const* host, const void* mod) {\n"
+         "  sHost = host; sMod = mod;\n"
+         "  return ((On)host[0])(mod, \"players_created\", (void*)Created) ? 0 : 1;\n"
+         "}\n"},
+        // S: a script whose damage_dealt handler doubles every hit and whose player_tick handler
+        // says once which players it reached.
+        {"Mods/S/mod.ini", "[Mod]\nId = s\nName = Mod S\nVersion = 1\nDefaultOn = 1\n"},
+        {"Mods/S/main.lua",
+         "local ticks, hits = 0, 0\n"
+         "vh.on('player_tick', function(player)\n"
+         "  ticks = ticks + 1\n"
+         "  if ticks <= 3 then vh.log('player_tick', player) end\n"
+         "end)\n"
+         "vh.on('damage_dealt', function(unit, target, damage, so_far)\n"
+         "  hits = hits + 1\n"
+         "  if hits == 1 then vh.log('damage_dealt', damage, '->', so_far * 2 + 1) end\n"
+         "  return so_far * 2 + 1\n"
+         "end)\n"},
+    };
 }
 
-} // namespace
+bool WriteEventMods(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, EventModFiles(), error);
+}
 
 bool WriteMods(const std::string& folder, std::string& error)
 {

@@ -25,5 +25,10 @@ bool WriteMods(const std::string& folder, std::string& error);
 // the sixth epoch out of the chain and logs the chain's order.
 std::vector<std::pair<std::string, std::string>> DataModFiles();
 bool WriteDataMod(const std::string& folder, std::string& error);
+// The event fixture (vhdataroot --event-mods <folder>): N, whose native module's C source
+// overrides the override probe's rows and listens for players_created, and S, whose script
+// doubles every hit's damage and logs its first player ticks.
+std::vector<std::pair<std::string, std::string>> EventModFiles();
+bool WriteEventMods(const std::string& folder, std::string& error);
 
 } // namespace VHDataRootMods

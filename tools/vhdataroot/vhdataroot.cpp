@@ -4,7 +4,8 @@
 // soldier's figure beside fig_soldier.cem in a form the import refuses, vhdataroot
 // --nested-replacement <folder> the same figure as a chain of mesh nodes nested far too deep;
 // vhdataroot --mods <folder> the mods fixture under Mods; vhdataroot --mods-data <folder> a mod
-// whose script changes the tables; vhdataroot --random-maps <folder> adds
+// whose script changes the tables; vhdataroot --event-mods <folder> a native module's source and
+// a script that listen for events; vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
 // scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a wrong
@@ -35,6 +36,7 @@ const AddedFiles kAddedFiles[] = {
     {"--nested-replacement", VHDemoRoot::WriteNestedReplacement, "the nested replacement"},
     {"--mods", VHDataRootMods::WriteMods, "the mods"},
     {"--mods-data", VHDataRootMods::WriteDataMod, "the data mod"},
+    {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
 };
 
@@ -69,6 +71,7 @@ int main(int argc, char** argv)
                              "vhdataroot --nested-replacement <folder> | "
                              "vhdataroot --mods <folder> | "
                              "vhdataroot --mods-data <folder> | "
+                             "vhdataroot --event-mods <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;

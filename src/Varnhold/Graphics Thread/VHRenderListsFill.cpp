@@ -24,6 +24,7 @@
 #include "VHGraphicObject.h"
 #include "VHLighting.h"
 #include "VHMap.h"
+#include "VHModHost.h"
 #include "VHMouse.h"
 #include "VHModOverridables.h"
 #include "VHMusicManager.h"
@@ -59,18 +60,10 @@ float gSpaceTurretHeight = 0.0f;
 namespace {
 
 typedef bool (*VHOpacityFunction)(VHUnit*, float&);
-typedef float (*VHModOpacityFunction)(VHUnit*, float);
-
-float NoModOpacity(VHUnit*, const float opacity)
-{
-    return opacity;
-}
 
 VHModOverridable* const sGetUnitOpacitySlot =
     gVHModOverridables.Add("VHRenderObject::GetUnitOpacity", kVHOverridablePresentation,
                            &VHRenderObject::GetUnitOpacityBody);
-VHModOverridable* const sModAskUnitOpacitySlot =
-    gVHModOverridables.Add("VHModAskUnitOpacity", kVHOverridablePresentation, &NoModOpacity);
 
 constexpr float kBillboardTurn = 0.7853981852531433f;
 constexpr uint32_t kSwayInterval = 34;
@@ -2035,7 +2028,7 @@ public:
         const VHRenderLists& lists = VHRenderLists::sInstance;
         mKept = mCurrent.mStatesCurrent && mCurrent.mMap != nullptr && !gFreeCamera &&
                 sGetUnitOpacitySlot->mFunction == sGetUnitOpacitySlot->mDefault &&
-                sModAskUnitOpacitySlot->mFunction == sModAskUnitOpacitySlot->mDefault &&
+                !VHModHandles(kVHModEventUnitOpacity) &&
                 lists.mUsedUnits < lists.UnitCapacity() &&
                 lists.mUsedObjects < lists.ObjectCapacity() &&
                 (gUnitPicker == nullptr || gUnitPicker->GetCount() < gUnitPicker->GetCapacity());
@@ -2563,8 +2556,8 @@ bool VHRenderObject::GetUnitOpacityBody(VHUnit* unit, float& opacity)
             translucent = true;
         }
     }
-    if (sModAskUnitOpacitySlot->mFunction != sModAskUnitOpacitySlot->mDefault) {
-        const float asked = sModAskUnitOpacitySlot->Get<VHModOpacityFunction>()(unit, opacity);
+    if (VHModHandles(kVHModEventUnitOpacity)) {
+        const float asked = VHMod().AskUnitOpacity(unit, opacity);
         if (asked < 1.0f && asked != opacity)
             translucent = true;
         opacity = asked;

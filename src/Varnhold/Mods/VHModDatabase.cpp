@@ -3,6 +3,7 @@
 #include "VHModDatabase.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "FSFileSpec.h"
@@ -15,6 +16,8 @@
 #include "UWideString.h"
 #include "UString.h"
 #include "VHDbFindFile.h"
+#include "VHModEvents.h"
+#include "VHModNative.h"
 #include "VHModScript.h"
 #include "VHModStrings.h"
 
@@ -78,8 +81,15 @@ void VHModDatabase::Start(FSPath* const path)
         path->Reference();
         mSearchPath = path;
     }
+    VHModLoadNatives(path);
     gModManager.LogStatedNames();
     RunScripts();
+    // The test hook: an event without arguments named by the environment is announced once.
+    const char* const event = std::getenv("VH_TEST_MOD_EVENT");
+    const VHModEvent* const row = event != nullptr ? VHModFindEvent(event) : nullptr;
+    if (row != nullptr && row->mArguments[0] == '\0')
+        gModManager.Log("TEST ONLY: %s announced, %lu handler(s) ran", event,
+                        static_cast<unsigned long>(VHModFireEvent(event)));
 }
 
 void VHModDatabase::RunScripts()

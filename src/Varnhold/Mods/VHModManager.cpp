@@ -10,11 +10,17 @@
 #include "PlatPath.h"
 #include "PlatText.h"
 #include "USort.h"
+#include "VHModEvents.h"
 #include "VHModIniFile.h"
+#include "VHModNative.h"
 
 VHModManager gModManager;
 
-void VHModDropRegistrations(const std::string&) {}
+void VHModDropRegistrations(const std::string& id)
+{
+    VHModDropHandlers(id);
+    VHModDropOverrides(id);
+}
 
 namespace {
 

@@ -95,5 +95,5 @@ private:
 
 extern VHModManager gModManager;
 
-// Withdraws everything a mod registered; nothing is registered by mods yet.
+// Withdraws everything a mod registered: its event handlers and its overrides.
 void VHModDropRegistrations(const std::string& id);

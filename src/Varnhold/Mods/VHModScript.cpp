@@ -8,11 +8,13 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "lua.hpp"
 
 #include "PlatFile.h"
+#include "VHModEvents.h"
 #include "VHModManager.h"
 #include "VHModScriptData.h"
 #include "VHModScriptNames.h"
@@ -42,6 +44,9 @@ std::recursive_mutex sScriptLock;
 const VHMod* sRunningMod = nullptr;
 const VHMod* sStartingMod = nullptr;
 const char* sRunningEvent = nullptr;
+// The failures of each handler (mod Id, event, reference), of which the first are logged.
+constexpr uint64_t kLoggedFailures = 10;
+std::map<std::tuple<std::string, std::string, int>, uint64_t> sHandlerFailures;
 
 const char kNoGlobalText[] =
     "%s: there is no such name (no global, no kind, nothing the script set)";
@@ -369,6 +374,7 @@ lua_State* NewState(const VHMod& mod)
     SetText(state, "version", mod.mVersion);
     SetText(state, "folder", mod.mFolder);
     lua_setfield(state, -2, "mod");
+    VHModScriptAddFunctions(state);
     lua_setglobal(state, "vh");
     VHModOpenDataAPI(state);
 
@@ -546,14 +552,26 @@ void VHModCallScript(const VHModHandler& handler, const char* const event, VHMod
     else if (question && !lua_isnil(state, -1))
         if (const char* const refusal = TakeAnswer(state, call.mAnswerKind, call.mAnswer))
             reason = refusal;
-    if (!reason.empty())
-        gModManager.Log("%s: its handler of %s failed: %s", mod->mFolder.c_str(), event,
-                        reason.c_str());
+    if (!reason.empty()) {
+        // A handler that fails on every hit would fill the log: its first failures are logged,
+        // the rest only counted.
+        uint64_t& failures = sHandlerFailures[{handler.mModID, event, handler.mReference}];
+        ++failures;
+        if (failures <= kLoggedFailures)
+            gModManager.Log("%s: its handler of %s failed: %s", mod->mFolder.c_str(), event,
+                            reason.c_str());
+        else if (failures == kLoggedFailures + 1)
+            gModManager.Log("%s: its handler of %s failed again; its further failures are "
+                            "counted, not logged",
+                            mod->mFolder.c_str(), event);
+    }
     lua_settop(state, height);
 }
 
 void VHModCloseScripts()
 {
+    VHModDropScriptHandlers();
+    sHandlerFailures.clear();
     for (const auto& entry : sStates)
         CloseState(entry.second);
     sStates.clear();
@@ -584,4 +602,14 @@ bool VHModFindScriptFunction(const std::string& id, const char* const name, VHMo
     handler.mReference = luaL_ref(state, LUA_REGISTRYINDEX);
     lua_settop(state, 0);
     return true;
+}
+
+const char* VHModScriptRunningEvent()
+{
+    return sRunningEvent;
+}
+
+void VHModScriptRunFile(lua_State* const state, const char* const name)
+{
+    RunFile(state, name);
 }

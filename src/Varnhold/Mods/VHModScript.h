@@ -59,3 +59,10 @@ const VHMod* VHModScriptRunningMod();
 // A handler of the global function `name` of the running mod `id`'s kept state; false when the mod
 // has no state or no such function.
 bool VHModFindScriptFunction(const std::string& id, const char* name, VHModHandler& handler);
+
+// The event whose handler runs (null outside handlers).
+const char* VHModScriptRunningEvent();
+// Runs a file of the running mod's folder in its first run, once (a Lua error when it is missing).
+void VHModScriptRunFile(lua_State* state, const char* name);
+// Puts the general functions into the "vh" table on the top of the stack (VHModScriptFunctions).
+void VHModScriptAddFunctions(lua_State* state);

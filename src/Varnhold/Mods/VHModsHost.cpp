@@ -4,6 +4,7 @@
 #include "VHModTable.h"
 #include "VHModDatabase.h"
 #include "VHModStrings.h"
+#include "VHModEvents.h"
 
 #include "VHModsHost.h"
 
@@ -133,6 +134,7 @@ void VHInstallMods()
     if (sHost == nullptr)
         sHost = new VHModsHost();
     VHSetModHost(sHost);
+    VHModShowHandledEvents();
     gVHTestModTables.mTableName = [](const long index) {
         return index < 0 ? nullptr : VHModTable::GetTableName(static_cast<size_t>(index));
     };

@@ -27,6 +27,47 @@ public:
     std::vector<std::string> GetDataFolders() override;
     bool FindDataFile(const char* relativePath, std::string& fullPath) override;
     long FindString(const char* key) override;
+
+    // The mod events (VHModsHostEvents.cpp).
+    bool HandlesEvent(long event) override;
+    bool HandlesTechCost() override;
+    bool HandlesResearchCompleted() override;
+    bool HandlesEpochAdvanced() override;
+    bool HandlesCanConvert() override;
+    bool HandlesConversionChance() override;
+    bool HandlesUnitConverted() override;
+    void AnnounceUnitDamaged(VHUnit* unit, VHUnit* attacker, long damage) override;
+    void AnnounceUnitKilled(VHComplexUnit* unit, VHComplexUnit* lastAttacker) override;
+    void AnnounceUnitActionChanging(VHComplexUnit* unit, long action) override;
+    void AnnounceUnitActionChanged(VHComplexUnit* unit, long action) override;
+    long AskTechCost(VHTechTreeNode* node, long resource, long producer, long cost) override;
+    void AnnounceResearchCompleted(VHPlayer* player, long id) override;
+    void AnnounceEpochAdvanced(VHPlayer* player, long epoch) override;
+    void AnnounceShotFired(VHComplexUnit* shooter, VHUnit* target) override;
+    long AskDamageDealt(VHComplexUnit* attacker, VHUnit* target, long damage) override;
+    void AnnounceResearchQueued(VHComplexUnit* unit, long id) override;
+    void AnnounceResearchCancelled(VHComplexUnit* unit, long id) override;
+    bool AskCanConvert(VHComplexUnit* priest, VHComplexUnit* target, bool* protectedFlag,
+                       bool result) override;
+    double AskConversionChance(VHComplexUnit* priest, VHComplexUnit* target,
+                               double chance) override;
+    void AnnounceUnitConverted(VHComplexUnit* oldUnit, VHComplexUnit* newUnit) override;
+    bool AskCanAfford(VHPlayer* player, VHTechTreeNode* node, long count, float factor, long kind,
+                      bool answer) override;
+    bool AskPayment(VHPlayer* player, VHTechTreeNode* node, long count, float factor) override;
+    void AnnounceUnitPlaced(VHUnit* unit) override;
+    void AnnounceUnitCompleted(VHComplexUnit* unit) override;
+    void AnnounceUnitRemoved(VHUnit* unit) override;
+    void AnnounceProjectileHit(VHComplexUnit* projectile) override;
+    void AnnounceCargoLoaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
+    void AnnounceCargoUnloaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
+    void AnnounceCivilizationApplied(VHPlayer* player) override;
+    void AnnouncePlayersCreated() override;
+    void AnnouncePlayerTick() override;
+    float AskUnitOpacity(const VHUnit* unit, float opacity) override;
+    void AnnounceCommandButtons(void* mainGroup, const VHUnit* unit) override;
+    void AnnounceEditorGamePage(long event, void* page, void* form, uint64_t* counter,
+                                void* place) override;
 };
 
 // Installs the mod system's host and the test fixture's view of the mod tables; repeating it

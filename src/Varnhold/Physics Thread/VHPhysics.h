@@ -204,8 +204,8 @@ protected:
     virtual void TestFixtureTick();                          // the test fixture's tick
     virtual unsigned long ReplayInputs(unsigned long count); // the test fixture's replay filter
     virtual void UpdateActiveUnits();                        // the world's active list
-    virtual bool ModHandlesPlayerTick() { return false; }
-    virtual void ModAnnouncePlayerTick() {}
+    virtual bool ModHandlesPlayerTick();                     // the mods' player_tick
+    virtual void ModAnnouncePlayerTick();
     virtual void UpdatePathManager(); // gPathManager
     // Runs every waiting route search to its end (after a turn's orders, at the end of a tick).
     void CompleteRouteSearches();

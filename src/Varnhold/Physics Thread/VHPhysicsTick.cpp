@@ -15,6 +15,7 @@
 #include "VHComputerPlayerHost.h"
 #include "VHMap.h"
 #include "VHMessage.h"
+#include "VHModHost.h"
 #include "VHPathManager.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
@@ -70,6 +71,16 @@ void VHPhysics::Tick()
     CheckCivBuilder();
     CompleteRouteSearches();
     AutoSaveTrigger();
+}
+
+bool VHPhysics::ModHandlesPlayerTick()
+{
+    return VHModHandles(kVHModEventPlayerTick);
+}
+
+void VHPhysics::ModAnnouncePlayerTick()
+{
+    VHMod().AnnouncePlayerTick();
 }
 
 // After the calamities and before the scenario: at most one computer player takes its turn.

@@ -167,7 +167,8 @@ bool VHPlayer::CanAffordTechnology(long technology, float factor, UWideString* r
 
 void VHPlayer::Pay(VHTechTreeNode* node, long producer, float factor)
 {
-    if (node == nullptr || node->mData == nullptr || !VHMod().AskPayment(this, node, 1, factor))
+    if (node == nullptr || node->mData == nullptr ||
+        !VHMod().AskPayment(this, node, producer, factor))
         return;
     const auto amount = [&](long r) {
         return ScaleCost(static_cast<long>(static_cast<double>(factor) *

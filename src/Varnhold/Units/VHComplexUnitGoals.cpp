@@ -152,10 +152,10 @@ void VHComplexUnit::StartActionBody(VHComplexUnit* unit, long id)
     if (unit->mAction != nullptr && unitClass != nullptr && !unitClass->IsLandBuilding() &&
         IsDyingAction(unit->mAction->mID) && !IsDyingAction(id))
         return;
-    if (VHMod().HandlesEvent(kVHModEventUnitActionChanging))
+    if (VHModHandles(kVHModEventUnitActionChanging))
         VHMod().AnnounceUnitActionChanging(unit, id);
     unit->mAction = unitClass != nullptr ? unitClass->FindAction(id) : nullptr;
-    if (VHMod().HandlesEvent(kVHModEventUnitActionChanged))
+    if (VHModHandles(kVHModEventUnitActionChanged))
         VHMod().AnnounceUnitActionChanged(unit, id);
 }
 
@@ -189,7 +189,7 @@ void VHComplexUnit::AIStep()
         }
     }
     if (evaluated && result == 1 && next != nullptr) {
-        if (VHMod().HandlesEvent(kVHModEventUnitActionChanging))
+        if (VHModHandles(kVHModEventUnitActionChanging))
             VHMod().AnnounceUnitActionChanging(this, static_cast<long>(next->mID));
         mAction = next;
         TellActionChanged(this);

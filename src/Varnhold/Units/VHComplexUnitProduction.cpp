@@ -150,7 +150,7 @@ void VHComplexUnit::QueueResearch(long id, bool atFront)
         node->mQueueable = 0;
         VHPresentation().UpdateJITManufacturing();
     }
-    if (VHMod().HandlesEvent(kVHModEventResearchQueued))
+    if (VHModHandles(kVHModEventResearchQueued))
         VHMod().AnnounceResearchQueued(this, id);
 }
 
@@ -267,7 +267,7 @@ void VHComplexUnit::RemoveResearch(long id, long all)
         }
     }
     mProductionQueue.swap(kept);
-    if (VHMod().HandlesEvent(kVHModEventResearchCancelled)) {
+    if (VHModHandles(kVHModEventResearchCancelled)) {
         for (const int64_t cancelledID : cancelled)
             VHMod().AnnounceResearchCancelled(this, static_cast<long>(cancelledID));
     }

@@ -85,7 +85,7 @@ void VHComplexUnit::KillBody(VHComplexUnit* unit, bool effects, bool b2, bool b3
         if (statistic != 0)
             u.mPlayer->LowerStatistic(statistic, 1);
     }
-    if (counts && VHMod().HandlesEvent(kVHModEventUnitKilled))
+    if (counts && VHModHandles(kVHModEventUnitKilled))
         VHMod().AnnounceUnitKilled(unit, u.mLastAttacker);
     // 4. Attacker and launcher.
     VHReleaseCounted(u.mLastAttacker);

@@ -190,9 +190,17 @@ VHModHost& VHMod()
     return host != nullptr ? *host : gNullModHost;
 }
 
+std::atomic<uint64_t> gVHModHandledEvents{0};
+
 void VHSetModHost(VHModHost* host)
 {
     gModHost.store(host);
+    gVHModHandledEvents.store(host != nullptr ? ~uint64_t{0} : 0, std::memory_order_relaxed);
+}
+
+void VHSetModHandledEvents(const uint64_t events)
+{
+    gVHModHandledEvents.store(events, std::memory_order_relaxed);
 }
 
 void VHModHost::AnnounceCivilizationApplied(VHPlayer*) {}
@@ -218,3 +226,14 @@ long VHModHost::FindString(const char*)
 {
     return -1;
 }
+
+void VHModHost::AnnouncePlayersCreated() {}
+void VHModHost::AnnouncePlayerTick() {}
+
+float VHModHost::AskUnitOpacity(const VHUnit*, const float opacity)
+{
+    return opacity;
+}
+
+void VHModHost::AnnounceCommandButtons(void*, const VHUnit*) {}
+void VHModHost::AnnounceEditorGamePage(long, void*, void*, uint64_t*, void*) {}

@@ -5,6 +5,8 @@
 // no factories, no numbers, the base game's 14 epochs and no added epochs.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,16 +21,39 @@ class VHPlayer;
 class VHTechTreeNode;
 class VHUnitClass;
 
-// Mod events of units.
-constexpr long kVHModEventUnitDamaged = 1;
-constexpr long kVHModEventUnitKilled = 2;
-constexpr long kVHModEventUnitActionChanging = 3;
-constexpr long kVHModEventUnitActionChanged = 4;
-constexpr long kVHModEventShotFired = 5;
-constexpr long kVHModEventDamageDealt = 6;
+// The mod events, numbered in the order of the mod system's event table.
+constexpr long kVHModEventUnitPlaced = 0;
+constexpr long kVHModEventUnitCompleted = 1;
+constexpr long kVHModEventUnitRemoved = 2;
+constexpr long kVHModEventUnitKilled = 3;
+constexpr long kVHModEventUnitDamaged = 4;
+constexpr long kVHModEventUnitConverted = 5;
+constexpr long kVHModEventUnitActionChanged = 6;
 constexpr long kVHModEventResearchQueued = 7;
 constexpr long kVHModEventResearchCancelled = 8;
-constexpr long kVHModEventProjectileHit = 14;
+constexpr long kVHModEventResearchCompleted = 9;
+constexpr long kVHModEventEpochAdvanced = 10;
+constexpr long kVHModEventShotFired = 11;
+constexpr long kVHModEventProjectileHit = 12;
+constexpr long kVHModEventCargoLoaded = 13;
+constexpr long kVHModEventCargoUnloaded = 14;
+constexpr long kVHModEventPlayersCreated = 15;
+constexpr long kVHModEventCivilizationApplied = 16;
+constexpr long kVHModEventPlayerTick = 17;
+constexpr long kVHModEventDamageDealt = 18;
+constexpr long kVHModEventConversionChance = 19;
+constexpr long kVHModEventTechCost = 20;
+constexpr long kVHModEventPayment = 21;
+constexpr long kVHModEventUnitOpacity = 22;
+constexpr long kVHModEventCommandButtons = 23;
+constexpr long kVHModEventCanAfford = 24;
+constexpr long kVHModEventCanConvert = 25;
+constexpr long kVHModEventUnitActionChanging = 26;
+constexpr long kVHModEventEditorGamePageMade = 27;
+constexpr long kVHModEventEditorGamePageLoaded = 28;
+constexpr long kVHModEventEditorGamePageSaved = 29;
+constexpr long kVHModEventEditorGamePageClosed = 30;
+constexpr long kVHModEventCount = 31;
 
 // The own numbers a mod may give a unit type.
 constexpr long kVHModGoalQueues = 0;
@@ -115,10 +140,11 @@ public:
     // A player's production questions. AskCanAfford: the answer the mods give to whether the
     // player can afford `count` of the node at a cost factor, for a question kind (0 the full
     // cost, 1 the single-resource cost); `answer` is the player's own, which the null host keeps.
-    // AskPayment: whether the payment of the node may go on (the null host lets it).
+    // AskPayment: whether the payment of the node made for a unit class may go on (the null host
+    // lets it).
     virtual bool AskCanAfford(VHPlayer* player, VHTechTreeNode* node, long count, float factor,
                               long kind, bool answer);
-    virtual bool AskPayment(VHPlayer* player, VHTechTreeNode* node, long count, float factor);
+    virtual bool AskPayment(VHPlayer* player, VHTechTreeNode* node, long unitClass, float factor);
     // A player's unit events for mod scripts, and the per-unit properties that mods keep
     // (HasUnitProperties: whether they keep any; DropUnitProperties: those of a unit id, dropped at
     // a game time).
@@ -164,6 +190,21 @@ public:
     // VHModFindString: the text id a text key names (ignoring letter case), -1 when none; the
     // null host knows no keys.
     virtual long FindString(const char* key);
+    // VHModAnnouncePlayersCreated: the players of a new game were made and placed.
+    // VHModAnnouncePlayerTick: one tick of the game begins, before the units move.
+    virtual void AnnouncePlayersCreated();
+    virtual void AnnouncePlayerTick();
+    // VHModAskUnitOpacity (the drawing thread): the opacity the mods draw a unit at; the null host
+    // keeps the renderer's own.
+    virtual float AskUnitOpacity(const VHUnit* unit, float opacity);
+    // VHModAnnounceCommandButtons (the interface thread): the selected unit's buttons were laid
+    // out on the main group (passed unread to native handlers).
+    virtual void AnnounceCommandButtons(void* mainGroup, const VHUnit* unit);
+    // The scenario editor's game page events (kVHModEventEditorGamePageMade to ...Closed): the
+    // page, and for the made event its form, its control counter and the place for the next
+    // control, all passed unread to native handlers (null where the event has none).
+    virtual void AnnounceEditorGamePage(long event, void* page, void* form, uint64_t* counter,
+                                        void* place);
 };
 
 // The installed host (the null implementation while none is installed).
@@ -171,3 +212,15 @@ VHModHost& VHMod();
 // Installs the mod system's host; null goes back to the null implementation. The caller keeps
 // ownership.
 void VHSetModHost(VHModHost* host);
+
+// The events the installed host may have handlers for, one bit per event: every event for a host
+// just installed, none for the null host; the mod system narrows it to the events that have
+// handlers (VHSetModHandledEvents). A call site's test is one read of it and, only where its bit is
+// set, the host's answer.
+extern std::atomic<uint64_t> gVHModHandledEvents;
+void VHSetModHandledEvents(uint64_t events);
+inline bool VHModHandles(const long event)
+{
+    return ((gVHModHandledEvents.load(std::memory_order_relaxed) >> event) & 1) != 0 &&
+           VHMod().HandlesEvent(event);
+}

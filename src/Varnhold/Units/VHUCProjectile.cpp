@@ -254,7 +254,7 @@ void VHUCProjectile::ActionChangedBody(VHUCProjectile& unitClass, VHComplexUnit*
     const int64_t action = unit->GetActionID();
     if (action == kActionDying) {
         VHStrikeWithProjectile(unitClass, unit);
-        if (VHMod().HandlesEvent(kVHModEventProjectileHit))
+        if (VHModHandles(kVHModEventProjectileHit))
             VHMod().AnnounceProjectileHit(unit);
         unit->mHitPoints = 0;
         VHEndAttackOnUnit(unitClass, unit);

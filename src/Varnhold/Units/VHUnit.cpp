@@ -479,7 +479,7 @@ void VHUnit::TakeHitBody(VHUnit* unit, VHUnit* attacker, long damage, unsigned l
 
     if (unit->mPlayer != nullptr)
         unit->mPlayer->DamageTaken(static_cast<long>(attackerPlayer), finalDamage, unit);
-    if (VHMod().HandlesEvent(kVHModEventUnitDamaged))
+    if (VHModHandles(kVHModEventUnitDamaged))
         VHMod().AnnounceUnitDamaged(unit, attacker, finalDamage);
 
     const int64_t newHitPoints = unit->mHitPoints - finalDamage;

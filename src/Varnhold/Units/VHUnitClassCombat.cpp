@@ -486,7 +486,7 @@ void VHUnitClass::FireShotBody(VHUnitClass& unitClass, VHComplexUnit* shooter)
         }
     }
 
-    if (VHMod().HandlesEvent(kVHModEventShotFired))
+    if (VHModHandles(kVHModEventShotFired))
         VHMod().AnnounceShotFired(shooter, target);
 
     if (n > 0) {
@@ -663,7 +663,7 @@ void VHUnitClass::ApplyHitBody(VHUnitClass& unitClass, VHComplexUnit* attacker, 
                                                    static_cast<double>(kHerdFriendlyShare)))
                      : 0;
     }
-    if (VHMod().HandlesEvent(kVHModEventDamageDealt))
+    if (VHModHandles(kVHModEventDamageDealt))
         damage = VHMod().AskDamageDealt(attacker, target, damage);
     DealDamage(weapon, attacker, target, damage, true, false);
 }

@@ -11,6 +11,7 @@
 #include "VHButtonObject.h"
 #include "VHComplexUnit.h"
 #include "VHEpochNumber.h"
+#include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
 #include "VHTechTreeNode.h"
@@ -243,6 +244,17 @@ void VHUIFMGMainGroup::ShowCommands(VHUnit* unit)
         local->mObserver || (cancel != nullptr && cancel->GetDisplayMode() != 0) ||
         !local->IsHuman())
         return;
+    // The mods hear of the buttons once they are laid out, on every way out below.
+    struct ModsTold
+    {
+        VHUIFMGMainGroup* mGroup;
+        const VHUnit* mUnit;
+        ~ModsTold()
+        {
+            if (VHModHandles(kVHModEventCommandButtons))
+                VHMod().AnnounceCommandButtons(mGroup, mUnit);
+        }
+    } const told{this, unit};
     const VHUnitClass* const unitClass = complex->mUnitClass;
     if (mCommandMode == kVHCommandModeCommands || mCommandMode == kVHCommandModeFull) {
         for (unsigned long k = 0; k < kCommandControls; ++k) {

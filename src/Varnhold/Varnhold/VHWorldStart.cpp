@@ -17,6 +17,7 @@
 #include "VHGameLayerHost.h"
 #include "VHMap.h"
 #include "VHMiniMap.h"
+#include "VHModHost.h"
 #include "VHPathManager.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
@@ -407,6 +408,9 @@ void VHWorld::CreatePlayers(VHWorldGameState* state)
     if (state->mFillWithComputerPlayers)
         AddComputerPlayers(state);
     state->LoadRestorables(major, minor);
+    // A new game's players, units and tech trees are in place: the mods are told before it starts.
+    if (!loaded && VHModHandles(kVHModEventPlayersCreated))
+        VHMod().AnnouncePlayersCreated();
 }
 
 void VHWorld::AddComputerPlayers(VHWorldGameState* state)

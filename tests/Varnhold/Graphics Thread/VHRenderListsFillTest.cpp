@@ -17,6 +17,7 @@
 #include "VHGhostUnit.h"
 #include "VHLighting.h"
 #include "VHModOverridables.h"
+#include "VHModHost.h"
 #include "VHMouse.h"
 #include "VHRenderTestWorld.h"
 #include "VHRendererHost.h"
@@ -123,18 +124,23 @@ TEST(VHRenderListsFillTest, HiddenUnitsModeAndCloakSetTheOpacity)
     }
 }
 
-TEST(VHRenderListsFillTest, AModInstalledOpacityHandlerHasTheLastWord)
+TEST(VHRenderListsFillTest, AModsOpacityAnswerHasTheLastWord)
 {
     FillWorld w;
     VHComplexUnit* const unit = w.Make(kFixtureSwordsman, 2, 16.0f, 16.0f);
-    typedef float (*Handler)(VHUnit*, float);
-    const Handler half = [](VHUnit*, float opacity) { return opacity * 0.5f; };
-    ASSERT_TRUE(
-        gVHModOverridables.Replace("VHModAskUnitOpacity", reinterpret_cast<VHModFunction>(half)));
+    // A mod host whose unit_opacity handlers halve the renderer's answer.
+    class HalfOpacity : public VHModHost
+    {
+    public:
+        bool HandlesEvent(const long event) override { return event == kVHModEventUnitOpacity; }
+        float AskUnitOpacity(const VHUnit*, const float opacity) override { return opacity * 0.5f; }
+    };
+    HalfOpacity host;
+    VHSetModHost(&host);
     float opacity = 0.0f;
     EXPECT_TRUE(VHRenderObject::GetUnitOpacity(unit, opacity));
     EXPECT_FLOAT_EQ(opacity, 0.5f);
-    gVHModOverridables.RestoreDefaults();
+    VHSetModHost(nullptr);
     EXPECT_FALSE(VHRenderObject::GetUnitOpacity(unit, opacity));
     EXPECT_FLOAT_EQ(opacity, 1.0f);
 }

@@ -150,7 +150,7 @@ TEST_F(VHModDatabaseTest, EachRunningModsTextsAreReadAndItsScriptsRunOnce)
             "A\\Strings\\0409.txt: \"a_greeting\" is a new string (32818): no string had that key",
             "A\\Strings\\0409.txt: 2 text(s) by key, 1 of them new strings, 1 new by their own "
             "numbers",
-            "A: A says\tnil\ttrue", "A: its main.lua ran",
+            "A: A says\tnil\ttrue", "A: listens for players_created", "A: its main.lua ran",
             "B\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own "
             "numbers",
             "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
@@ -180,7 +180,9 @@ TEST_F(VHModDatabaseTest, AFailingScriptLeavesItsModAndItsRequirersOutAndTheOthe
         english + ":4: not a line \"key = text\", left out",
         english + ": \"a_greeting\" is a new string (32818): no string had that key",
         english + ": 2 text(s) by key, 1 of them new strings, 1 new by their own numbers",
-        "A: A says\tnil\ttrue", "A: its main.lua ran"};
+        "A: A says\tnil\ttrue",
+        "A: listens for players_created",
+        "A: its main.lua ran"};
     Lines expected = runA;
     expected.insert(expected.end(),
                     {"F: F starts",

@@ -78,6 +78,17 @@
 #       the new unit, the tech tree's start log (VH_TEST_START_DUMP) gives the epochs in the
 #       script's order and the new technology in the new epoch, and both
 #       runs export byte-identical tables and play the same game;
+#   VHDemoGameTest.sh eventmods <program> <generator> <folder>
+#       the demo with the event mods (vhdataroot --event-mods), N's module built with the system's
+#       C compiler and allowed in config.ini by its SHA-256: the override probe passes
+#       (VH_TEST_OVERRIDE_PROBE), N's handler runs when the players are made, S's player_tick
+#       handler reaches nature first and its damage_dealt handler doubles the hits: two runs
+#       give equal sync logs, which differ from a run without the mods;
+#   VHDemoGameTest.sh modevent <program> <generator> <folder>
+#       the mods fixture with VH_TEST_MOD_EVENT=players_created: mods.log says that A listens for
+#       players_created, the test hook's line counts A's one handler, and the handler runs again
+#       when the game's players are made; with VH_TEST_MOD_EVENT=unit_placed, an event with
+#       arguments, no test hook line is written;
 #   VHDemoGameTest.sh damagedfont <program> <generator> <folder> <damaged font>
 #       a short game on a root whose Fonts folder holds a damaged font (its loca table puts a
 #       glyph past the file's end) beside a whole one: the start-up says the damaged one is
@@ -1252,7 +1263,7 @@ mods)
         printf '%s\r\n' 'A\Strings\0409.txt:4: not a line "key = text", left out' \
             'A\Strings\0409.txt: "a_greeting" is a new string (32818): no string had that key' \
             'A\Strings\0409.txt: 2 text(s) by key, 1 of them new strings, 1 new by their own numbers' \
-            "A: A says${tab}nil${tab}true" "A: its main.lua ran"
+            "A: A says${tab}nil${tab}true" "A: listens for players_created" "A: its main.lua ran"
     }
     run_b() {
         printf '%s\r\n' 'B\Strings\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own numbers' \
@@ -1272,7 +1283,7 @@ mods)
         run_a
         run_b
         printf '%s\r\n' "A: its Data folder is searched ahead of the game's" \
-            "B: its Data folder is searched ahead of the game's"
+            "B: its Data folder is searched ahead of the game's" "A: the players are made"
     } >"$folder/mods.expected"
     cmp -s "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" ||
         { diff "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" >&2; fail "mods.log is not as expected"; }
@@ -1331,6 +1342,62 @@ moddata)
     done
     same_simulation "$folder" first second "two runs with the data mod played different games"
     echo "moddata: technology $id; chain $chain"
+    ;;
+eventmods)
+    program="$1" generator="$2" folder="$3"
+    command -v cc >/dev/null || { echo "eventmods: skipped, no C compiler"; exit 0; }
+    ticks=600
+    rm -rf "$folder"
+    for run in plain first second; do
+        make_root "$folder/$run"
+        if [ "$run" != plain ]; then
+            "$generator" --event-mods "$folder/$run/root" >/dev/null || fail "the generator wrote no event mods"
+            mods="$folder/$run/root/Mods"
+            cc -shared -fPIC -o "$mods/N/probe.dylib" "$mods/N/probe.c" || fail "the probe module does not build"
+            # The player's consent to that very file, as the game keeps it.
+            hash=$(sha256sum "$mods/N/probe.dylib" | cut -d ' ' -f 1)
+            printf '[Mod Native Modules]\nn=%s\n' "$hash" >>"$folder/$run/root/config.ini"
+        fi
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+            VH_TEST_OVERRIDE_PROBE=1 timeout -s KILL 280 "$program" -randommap 0 7
+        code=$?
+        [ "$code" -eq 0 ] || { cat "$folder/$run/game.log" >&2; fail "the $run game ended with $code"; }
+    done
+    log="$folder/first/root/Mods/mods.log"
+    [ "$(grep -ac '^TEST ONLY override probe PASS' "$log")" -eq 4 ] || { cat "$log" >&2; fail "the probe did not pass"; }
+    ! grep -aq '^TEST ONLY override probe FAIL' "$log" || fail "the probe failed"
+    for line in "N: its native module listens for players_created" "N: its native module probe.dylib started" \
+        "N: the players are made" "S: listens for player_tick" "S: listens for damage_dealt"; do
+        grep -aqx "$line$(printf '\r')" "$log" || { cat "$log" >&2; fail "no line \"$line\" in mods.log"; }
+    done
+    tab=$(printf '\t')
+    grep -aqx "S: player_tick${tab}0$(printf '\r')" "$log" || fail "player_tick did not reach nature first"
+    grep -aq "^S: damage_dealt$tab" "$log" || fail "no hit reached the damage_dealt handler"
+    same_simulation "$folder" first second "two runs with the event mods differ"
+    ! cmp -s "$folder/plain/sync.log" "$folder/first/sync.log" || fail "the doubled damage changed nothing"
+    echo "eventmods: $(grep -a '^S: damage_dealt' "$log")"
+    ;;
+modevent)
+    program="$1" generator="$2" folder="$3"
+    ticks=5
+    rm -rf "$folder"
+    for event in players_created unit_placed; do
+        make_root "$folder/$event"
+        "$generator" --mods "$folder/$event/root" >/dev/null || fail "the generator wrote no mods"
+        play "$folder/$event" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_MOD_EVENT=$event \
+            timeout -s KILL 200 "$program" -randommap 0 7
+        code=$?
+        [ "$code" -eq 0 ] || { cat "$folder/$event/game.log" >&2; fail "the $event game ended with $code"; }
+    done
+    log="$folder/players_created/root/Mods/mods.log"
+    grep -aqx "A: listens for players_created$(printf '\r')" "$log" || fail "A does not listen: $(cat "$log")"
+    grep -aqx "TEST ONLY: players_created announced, 1 handler(s) ran$(printf '\r')" "$log" ||
+        fail "no TEST ONLY line: $(cat "$log")"
+    # The hook's announcement and the game's own: the handler ran twice.
+    [ "$(grep -ac '^A: the players are made' "$log")" -eq 2 ] || fail "the handler did not run twice"
+    ! grep -aq "TEST ONLY" "$folder/unit_placed/root/Mods/mods.log" ||
+        fail "an event with arguments was announced by the test hook"
+    echo "modevent: $(grep -a 'TEST ONLY' "$log")"
     ;;
 damagedfont)
     program="$1" generator="$2" folder="$3" damaged="$4"
