@@ -205,6 +205,40 @@ Row Backdrop(const std::string& name, long id, unsigned long form)
          0});
 }
 
+// An opaque black panel of the game screen, placed by its edges with the offset types of its
+// left and right edges (6 and 8 keep to the designed area's left and right side); its picture
+// is the plain black one. The game draws the panels of ids 111 (while a unit is selected) and 114
+// over its view every frame, where the scene leaves the panels' areas undrawn: they keep an
+// earlier frame from showing there.
+Row PanelBackground(const std::string& name, long id, unsigned long number, double left, double top,
+                    double right, double bottom, unsigned long sideType, bool visible)
+{
+    Row row = Background(name, id, number, kGameScreenForm,
+                         {"textures\\panel_black", 5, {0, 0, 8, 8}, 0, 0, "1.0", "1.0", 0});
+    const auto edge = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.8f", value);
+        return std::string(text);
+    };
+    for (Cell& cell : row) {
+        if (cell.mColumn == "mLeftOffset")
+            cell.mValue = edge(left);
+        else if (cell.mColumn == "mRightOffset")
+            cell.mValue = edge(right);
+        else if (cell.mColumn == "mTopOffset")
+            cell.mValue = edge(top);
+        else if (cell.mColumn == "mBottomOffset")
+            cell.mValue = edge(bottom);
+        else if (cell.mColumn == "mLeftOffsetType" || cell.mColumn == "mRightOffsetType")
+            cell.mValue = std::to_string(sideType);
+        else if (cell.mColumn == "mOpacity")
+            cell.mValue = "1.0";
+        else if (cell.mColumn == "mVisible")
+            cell.mValue = visible ? "true" : "false";
+    }
+    return row;
+}
+
 Table Backgrounds()
 {
     // Rows 3 to 8: every kind on the dialog form over the generated textures (the tile of
@@ -257,6 +291,16 @@ Table Backgrounds()
     for (const long form : kBackdropForms)
         table.mRows.push_back(
             Backdrop("backdrop " + std::to_string(form), id++, static_cast<unsigned long>(form)));
+    // The game screen's unit panel (left, under the status box) and lower right panel (round the
+    // mini-map), on the areas the scene leaves to them. The unit panel shows only while a unit
+    // is selected, which the game draws by itself: it starts hidden.
+    constexpr long kUnitPanelBackground = 111;
+    constexpr long kLowerRightBackground = 114;
+    constexpr double kPanelsTop = 0.71666664;
+    table.mRows.push_back(PanelBackground("unit panel", id++, kUnitPanelBackground, 0.0, kPanelsTop,
+                                          0.17, 1.0, 6, false));
+    table.mRows.push_back(PanelBackground("lower right panel", id++, kLowerRightBackground, 0.8275,
+                                          kPanelsTop, 1.0, 1.0, 8, true));
     return table;
 }
 

@@ -103,7 +103,9 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
          FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupUpSeed, true)},
         {"textures/groupbutton_down.png",
          FramePng(kGroupFaceWidth, kGroupFaceHeight, kGroupDownSeed, true)},
-        {"textures/iconslot.png", FramePng(kIconSlotWidth, kIconSlotHeight, kIconSlotSeed, true)}};
+        {"textures/iconslot.png", FramePng(kIconSlotWidth, kIconSlotHeight, kIconSlotSeed, true)},
+        // The game screen's plain black panels (seed 0 makes black).
+        {"textures/panel_black.tga", CellTarga(1, 1, 8, 8, 0)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)
             textures.emplace_back("textures/menu_" + std::to_string(row) + "_" +
