@@ -721,6 +721,30 @@ std::vector<Row> CampaignEditorControls()
     return rows;
 }
 
+// The game screen's tabs, side by side in a row under the status line that ends at the view's
+// right edge (wide enough for their texts), each with its screen's text: 31237 "Summary" (the
+// statistics panel), 29455 "Diplomacy", 20524 "Civilization", 30406 "Chat" and 20546 "Options".
+std::vector<Row> GameScreenTabs()
+{
+    constexpr long kTexts[kGameScreenTabs] = {31237, 29455, 20524, 30406, 20546};
+    constexpr double kTabsLeft = 0.4;
+    constexpr double kTabsBottom = 0.125;
+    const double width = (1.0 - kTabsLeft) / kGameScreenTabs;
+    std::vector<Row> rows;
+    for (uint32_t k = 0; k < kGameScreenTabs; ++k) {
+        const double left = kTabsLeft + width * k;
+        Row row = EdgeControl(kGameScreenForm, kGameScreenFirstTab + k, kButtonType,
+                              static_cast<long>(kGameScreenFirstTab + k), left + 0.002,
+                              kStatusLineBottom, left + width - 0.002, kTabsBottom, 0);
+        for (Cell& cell : row)
+            if (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd" ||
+                cell.mColumn == "mStringTableID")
+                cell.mValue = std::to_string(kTexts[k]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 Table Controls()
 {
     Table table{"dbuicontrols", 860, {}};
@@ -756,6 +780,8 @@ Table Controls()
     for (const Row& row : BuilderControls())
         table.mRows.push_back(row);
     for (const Row& row : CampaignEditorControls())
+        table.mRows.push_back(row);
+    for (const Row& row : GameScreenTabs())
         table.mRows.push_back(row);
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
@@ -836,6 +862,10 @@ Table ControlEvents()
         table.mRows.push_back(Event("campaign editor control " + std::to_string(event.mSlot),
                                     event.mEventID, CampaignEditorRow(event.mSlot),
                                     event.mTrigger));
+    for (uint32_t k = 0; k < kGameScreenTabs; ++k)
+        table.mRows.push_back(Event("game screen tab " + std::to_string(k + 1),
+                                    kGameScreenFirstTabEvent + static_cast<long>(k),
+                                    kGameScreenTabsFirstRow + k, 1008));
     return table;
 }
 

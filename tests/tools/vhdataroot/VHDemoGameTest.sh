@@ -197,6 +197,11 @@
 #       game time standing still and its resume, the watchtower's placement with its ghost in a
 #       frame read back, cancelled by Escape and a right click and made by a left click (the
 #       build order), and leaving through the summary to the main menu, whose Exit ends with 0;
+#   VHDemoGameTest.sh tabs <program> <generator> <folder>
+#       the demo in a window of the X display (skipped without one, without xdotool or without a
+#       WebGPU adapter): the game screen's five top tabs, clicked through the X pointer, open the
+#       in-game menu, the diplomacy screen, the chat entry, the civilization choice and the
+#       statistics panel;
 #   VHDemoGameTest.sh redraw <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter)
 #       with a citizen selected: after the camera zooms in fully and after it scrolls, the points
@@ -2326,6 +2331,57 @@ ingame)
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after the main menu's Exit Game"; }
     echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points turned light), Escape and a right click cancelled it, a click placed it, and leaving went through the summary to the main menu and its Exit"
+    ;;
+tabs)
+    # The windowed demo (skipped without an X display, xdotool or a WebGPU adapter): the five
+    # tabs along the top of the game screen (buttons in slots 1 to 5), each clicked through the
+    # X server's pointer, open their screens: Summary the statistics panel (panel group 1),
+    # Diplomacy the diplomacy screen (form 27, closed by its OK), Civilization the civilization
+    # builder's choice of the data root's civilizations (form 35, closed by its Cancel), Chat the
+    # chat entry (form 18, closed by Return) and Options the in-game menu (form 28, closed by
+    # Return to Game).
+    program="$1" generator="$2" folder="$3"
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    windowed_fixture_root
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 250 "$program" -randommap 0 7 &
+    game=$!
+    expect_state() {
+        wait_for_state "$state" "$1" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "$2"; }
+    }
+    expect_state "^stack 11$" "the game screen's form is not on the stack"
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    expect_state "^panel 0$" "the main panel is not the shown one"
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    number=0
+    # Clicks tab $1 (its slot) with the X pointer, once the fixture shows its click trigger.
+    tab() {
+        expect_state "^control $1 event-rva 0$" "tab $1 has no click trigger"
+        xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
+        pointer_click "$window" "$1" "$state" "$folder/game.log" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "tab $1 could not be clicked"; }
+    }
+    tab 5
+    expect_state "^stack 11 28$" "the Options tab did not open the in-game menu"
+    ui_command "click 28 0"
+    expect_state "^stack 11$" "Return to Game did not close the in-game menu"
+    tab 2
+    expect_state "^stack 11 27$" "the Diplomacy tab did not open the diplomacy screen"
+    ui_command "click 27 184"
+    expect_state "^stack 11$" "OK did not close the diplomacy screen"
+    tab 4
+    expect_state "^stack 11 18$" "the Chat tab did not open the chat entry"
+    xdotool key --window "$window" Return
+    expect_state "^stack 11$" "Return did not close the chat entry"
+    tab 3
+    expect_state "^stack 11 35$" "the Civilization tab did not open the civilization choice"
+    ui_command "click 35 0"
+    expect_state "^stack 11$" "Cancel did not close the civilization choice"
+    tab 1
+    expect_state "^panel 1$" "the Summary tab did not show the statistics panel"
+    end_game
+    echo "tabs: Options opened form 28, Diplomacy form 27, Chat form 18, Civilization form 35, Summary the statistics panel"
     ;;
 redraw)
     # The windowed demo (skipped without an X display or a WebGPU adapter) with a citizen
