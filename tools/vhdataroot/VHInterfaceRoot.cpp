@@ -205,6 +205,27 @@ Row Backdrop(const std::string& name, long id, unsigned long form)
          0});
 }
 
+// Writes the four edges of a row (left, top, right, bottom in fractions of its form) with
+// `digits` decimals.
+void PlaceByEdges(Row& row, const PanelCell& edges, int digits)
+{
+    const auto edge = [digits](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", digits, value);
+        return std::string(text);
+    };
+    for (Cell& cell : row) {
+        if (cell.mColumn == "mLeftOffset")
+            cell.mValue = edge(edges.mLeft);
+        else if (cell.mColumn == "mRightOffset")
+            cell.mValue = edge(edges.mRight);
+        else if (cell.mColumn == "mTopOffset")
+            cell.mValue = edge(edges.mTop);
+        else if (cell.mColumn == "mBottomOffset")
+            cell.mValue = edge(edges.mBottom);
+    }
+}
+
 // An opaque black panel of the game screen, placed by its edges with the offset types of its
 // left and right edges (6 and 8 keep to the designed area's left and right side); its picture
 // is the plain black one. The game draws the panels of ids 111 (while a unit is selected) and 114
@@ -215,21 +236,9 @@ Row PanelBackground(const std::string& name, long id, unsigned long number, doub
 {
     Row row = Background(name, id, number, kGameScreenForm,
                          {"textures\\panel_black", 5, {0, 0, 8, 8}, 0, 0, "1.0", "1.0", 0});
-    const auto edge = [](double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.8f", value);
-        return std::string(text);
-    };
+    PlaceByEdges(row, {left, top, right, bottom}, 8);
     for (Cell& cell : row) {
-        if (cell.mColumn == "mLeftOffset")
-            cell.mValue = edge(left);
-        else if (cell.mColumn == "mRightOffset")
-            cell.mValue = edge(right);
-        else if (cell.mColumn == "mTopOffset")
-            cell.mValue = edge(top);
-        else if (cell.mColumn == "mBottomOffset")
-            cell.mValue = edge(bottom);
-        else if (cell.mColumn == "mLeftOffsetType" || cell.mColumn == "mRightOffsetType")
+        if (cell.mColumn == "mLeftOffsetType" || cell.mColumn == "mRightOffsetType")
             cell.mValue = std::to_string(sideType);
         else if (cell.mColumn == "mOpacity")
             cell.mValue = "1.0";
@@ -674,23 +683,11 @@ std::vector<Row> MainScreenControls()
 Row EdgeControl(long form, uint32_t slot, unsigned long type, long id, double left, double top,
                 double right, double bottom, unsigned long group)
 {
-    const auto edge = [](double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.4f", value);
-        return std::string(text);
-    };
     Row row = GridControl(form, slot, type, id, 0, 1, 1);
+    PlaceByEdges(row, {left, top, right, bottom}, 4);
     const bool empty = type != kButtonType && type != kLabelType;
     for (Cell& cell : row) {
-        if (cell.mColumn == "mLeftOffset")
-            cell.mValue = edge(left);
-        else if (cell.mColumn == "mRightOffset")
-            cell.mValue = edge(right);
-        else if (cell.mColumn == "mTopOffset")
-            cell.mValue = edge(top);
-        else if (cell.mColumn == "mBottomOffset")
-            cell.mValue = edge(bottom);
-        else if (cell.mColumn == "mGroup")
+        if (cell.mColumn == "mGroup")
             cell.mValue = std::to_string(group);
         else if (empty &&
                  (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd"))
@@ -733,8 +730,8 @@ std::vector<Row> GameScreenTabs()
     std::vector<Row> rows;
     for (uint32_t k = 0; k < kGameScreenTabs; ++k) {
         const double left = kTabsLeft + width * k;
-        Row row = EdgeControl(kGameScreenForm, kGameScreenFirstTab + k, kButtonType,
-                              static_cast<long>(kGameScreenFirstTab + k), left + 0.002,
+        Row row = EdgeControl(kGameScreenForm, kGameScreenTabSlots[k], kButtonType,
+                              static_cast<long>(kGameScreenTabSlots[k]), left + 0.002,
                               kStatusLineBottom, left + width - 0.002, kTabsBottom, 0);
         for (Cell& cell : row)
             if (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd" ||

@@ -2334,12 +2334,12 @@ ingame)
     ;;
 tabs)
     # The windowed demo (skipped without an X display, xdotool or a WebGPU adapter): the five
-    # tabs along the top of the game screen (buttons in slots 1 to 5), each clicked through the
-    # X server's pointer, open their screens: Summary the statistics panel (panel group 1),
-    # Diplomacy the diplomacy screen (form 27, closed by its OK), Civilization the civilization
-    # builder's choice of the data root's civilizations (form 35, closed by its Cancel), Chat the
-    # chat entry (form 18, closed by Return) and Options the in-game menu (form 28, closed by
-    # Return to Game).
+    # tabs along the top of the game screen (buttons in slots 224 to 227 and 230), each clicked
+    # through the X server's pointer, open their screens: Summary the statistics panel (panel
+    # group 1), Diplomacy the diplomacy screen (form 27, closed by its OK), Civilization the
+    # civilization builder's choice of the data root's civilizations (form 35, closed by its
+    # Cancel), Chat the chat entry (form 18, closed by Return) and Options the in-game menu
+    # (form 28, closed by Return to Game).
     program="$1" generator="$2" folder="$3"
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     windowed_fixture_root
@@ -2362,23 +2362,23 @@ tabs)
         pointer_click "$window" "$1" "$state" "$folder/game.log" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "tab $1 could not be clicked"; }
     }
-    tab 5
+    tab 230
     expect_state "^stack 11 28$" "the Options tab did not open the in-game menu"
     ui_command "click 28 0"
     expect_state "^stack 11$" "Return to Game did not close the in-game menu"
-    tab 2
+    tab 225
     expect_state "^stack 11 27$" "the Diplomacy tab did not open the diplomacy screen"
     ui_command "click 27 184"
     expect_state "^stack 11$" "OK did not close the diplomacy screen"
-    tab 4
+    tab 227
     expect_state "^stack 11 18$" "the Chat tab did not open the chat entry"
     xdotool key --window "$window" Return
     expect_state "^stack 11$" "Return did not close the chat entry"
-    tab 3
+    tab 226
     expect_state "^stack 11 35$" "the Civilization tab did not open the civilization choice"
     ui_command "click 35 0"
     expect_state "^stack 11$" "Cancel did not close the civilization choice"
-    tab 1
+    tab 224
     expect_state "^panel 1$" "the Summary tab did not show the statistics panel"
     end_game
     echo "tabs: Options opened form 28, Diplomacy form 27, Chat form 18, Civilization form 35, Summary the statistics panel"
