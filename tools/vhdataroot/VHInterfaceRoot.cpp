@@ -206,6 +206,49 @@ Row Backdrop(const std::string& name, long id, unsigned long form)
          0});
 }
 
+// Writes the four edges of a row (left, top, right, bottom in fractions of its form) with
+// `digits` decimals.
+void PlaceByEdges(Row& row, const PanelCell& edges, int digits)
+{
+    const auto edge = [digits](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", digits, value);
+        return std::string(text);
+    };
+    for (Cell& cell : row) {
+        if (cell.mColumn == "mLeftOffset")
+            cell.mValue = edge(edges.mLeft);
+        else if (cell.mColumn == "mRightOffset")
+            cell.mValue = edge(edges.mRight);
+        else if (cell.mColumn == "mTopOffset")
+            cell.mValue = edge(edges.mTop);
+        else if (cell.mColumn == "mBottomOffset")
+            cell.mValue = edge(edges.mBottom);
+    }
+}
+
+// An opaque black panel of the game screen, placed by its edges with the offset types of its
+// left and right edges (6 and 8 keep to the designed area's left and right side); its picture
+// is the plain black one. The game draws the panels of ids 111 (while a unit is selected) and 114
+// over its view every frame, where the scene leaves the panels' areas undrawn: they keep an
+// earlier frame from showing there.
+Row PanelBackground(const std::string& name, long id, unsigned long number, double left, double top,
+                    double right, double bottom, unsigned long sideType, bool visible)
+{
+    Row row = Background(name, id, number, kGameScreenForm,
+                         {"textures\\panel_black", 5, {0, 0, 8, 8}, 0, 0, "1.0", "1.0", 0});
+    PlaceByEdges(row, {left, top, right, bottom}, 8);
+    for (Cell& cell : row) {
+        if (cell.mColumn == "mLeftOffsetType" || cell.mColumn == "mRightOffsetType")
+            cell.mValue = std::to_string(sideType);
+        else if (cell.mColumn == "mOpacity")
+            cell.mValue = "1.0";
+        else if (cell.mColumn == "mVisible")
+            cell.mValue = visible ? "true" : "false";
+    }
+    return row;
+}
+
 Table Backgrounds()
 {
     // Rows 3 to 8: every kind on the dialog form over the generated textures (the tile of
@@ -258,6 +301,16 @@ Table Backgrounds()
     for (const long form : kBackdropForms)
         table.mRows.push_back(
             Backdrop("backdrop " + std::to_string(form), id++, static_cast<unsigned long>(form)));
+    // The game screen's unit panel (left, under the status box) and lower right panel (round the
+    // mini-map), on the areas the scene leaves to them. The unit panel shows only while a unit
+    // is selected, which the game draws by itself: it starts hidden.
+    constexpr long kUnitPanelBackground = 111;
+    constexpr long kLowerRightBackground = 114;
+    constexpr double kPanelsTop = 0.71666664;
+    table.mRows.push_back(PanelBackground("unit panel", id++, kUnitPanelBackground, 0.0, kPanelsTop,
+                                          0.17, 1.0, 6, false));
+    table.mRows.push_back(PanelBackground("lower right panel", id++, kLowerRightBackground, 0.8275,
+                                          kPanelsTop, 1.0, 1.0, 8, true));
     return table;
 }
 
@@ -635,23 +688,11 @@ std::vector<Row> MainScreenControls()
 Row EdgeControl(long form, uint32_t slot, unsigned long type, long id, double left, double top,
                 double right, double bottom, unsigned long group)
 {
-    const auto edge = [](double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.4f", value);
-        return std::string(text);
-    };
     Row row = GridControl(form, slot, type, id, 0, 1, 1);
+    PlaceByEdges(row, {left, top, right, bottom}, 4);
     const bool empty = type != kButtonType && type != kLabelType;
     for (Cell& cell : row) {
-        if (cell.mColumn == "mLeftOffset")
-            cell.mValue = edge(left);
-        else if (cell.mColumn == "mRightOffset")
-            cell.mValue = edge(right);
-        else if (cell.mColumn == "mTopOffset")
-            cell.mValue = edge(top);
-        else if (cell.mColumn == "mBottomOffset")
-            cell.mValue = edge(bottom);
-        else if (cell.mColumn == "mGroup")
+        if (cell.mColumn == "mGroup")
             cell.mValue = std::to_string(group);
         else if (empty &&
                  (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd"))
@@ -679,6 +720,30 @@ std::vector<Row> CampaignEditorControls()
         rows.push_back(EdgeControl(VHCampaignEditorForms::kEditorForm, control.mSlot, control.mType,
                                    static_cast<long>(control.mSlot), control.mLeft, control.mTop,
                                    control.mRight, control.mBottom, control.mGroup));
+    return rows;
+}
+
+// The game screen's tabs, side by side in a row under the status line that ends at the view's
+// right edge (wide enough for their texts), each with its screen's text: 31237 "Summary" (the
+// statistics panel), 29455 "Diplomacy", 20524 "Civilization", 30406 "Chat" and 20546 "Options".
+std::vector<Row> GameScreenTabs()
+{
+    constexpr long kTexts[kGameScreenTabs] = {31237, 29455, 20524, 30406, 20546};
+    constexpr double kTabsLeft = 0.4;
+    constexpr double kTabsBottom = 0.125;
+    const double width = (1.0 - kTabsLeft) / kGameScreenTabs;
+    std::vector<Row> rows;
+    for (uint32_t k = 0; k < kGameScreenTabs; ++k) {
+        const double left = kTabsLeft + width * k;
+        Row row = EdgeControl(kGameScreenForm, kGameScreenTabSlots[k], kButtonType,
+                              static_cast<long>(kGameScreenTabSlots[k]), left + 0.002,
+                              kStatusLineBottom, left + width - 0.002, kTabsBottom, 0);
+        for (Cell& cell : row)
+            if (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd" ||
+                cell.mColumn == "mStringTableID")
+                cell.mValue = std::to_string(kTexts[k]);
+        rows.push_back(row);
+    }
     return rows;
 }
 
@@ -717,6 +782,8 @@ Table Controls()
     for (const Row& row : BuilderControls())
         table.mRows.push_back(row);
     for (const Row& row : CampaignEditorControls())
+        table.mRows.push_back(row);
+    for (const Row& row : GameScreenTabs())
         table.mRows.push_back(row);
     // The texts that the player reads on the screens' controls, in places that fit them.
     for (Row& row : table.mRows)
@@ -800,6 +867,10 @@ Table ControlEvents()
         table.mRows.push_back(Event("campaign editor control " + std::to_string(event.mSlot),
                                     event.mEventID, CampaignEditorRow(event.mSlot),
                                     event.mTrigger));
+    for (uint32_t k = 0; k < kGameScreenTabs; ++k)
+        table.mRows.push_back(Event("game screen tab " + std::to_string(k + 1),
+                                    kGameScreenFirstTabEvent + static_cast<long>(k),
+                                    kGameScreenTabsFirstRow + k, 1008));
     return table;
 }
 

@@ -156,7 +156,16 @@ constexpr uint32_t kMainScreenRows = 4;
 // Then the civilization builder's forms' rows, then the campaign editor's.
 constexpr uint32_t kBuilderFirstRow = kMainScreenFirstRow + kMainScreenRows;
 constexpr uint32_t kCampaignEditorFirstRow = kBuilderFirstRow + VHBuilderForms::kControlRows;
-constexpr uint32_t kControlRows = kCampaignEditorFirstRow + VHCampaignEditorForms::kControlRows;
+// Then the game screen's five tabs along the top of its view, under the status line: buttons
+// in slots the game's own controls leave free (224 to 227 and 230, apart from the slots that the
+// side screens' controls hold) whose clicks fire the main game's events 22 to 26 (the statistics
+// panel, diplomacy, the civilization builder, the chat entry and the in-game options).
+constexpr uint32_t kGameScreenTabsFirstRow =
+    kCampaignEditorFirstRow + VHCampaignEditorForms::kControlRows;
+constexpr uint32_t kGameScreenTabs = 5;
+constexpr uint32_t kGameScreenTabSlots[kGameScreenTabs] = {224, 225, 226, 227, 230};
+constexpr long kGameScreenFirstTabEvent = 22;
+constexpr uint32_t kControlRows = kGameScreenTabsFirstRow + kGameScreenTabs;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 

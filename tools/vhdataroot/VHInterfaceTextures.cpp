@@ -107,7 +107,9 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
         {"textures/panelbutton_up.png",
          FramePng(kPanelFaceSize, kPanelFaceSize, kPanelUpSeed, true)},
         {"textures/panelbutton_down.png",
-         FramePng(kPanelFaceSize, kPanelFaceSize, kPanelDownSeed, true)}};
+         FramePng(kPanelFaceSize, kPanelFaceSize, kPanelDownSeed, true)},
+        // The game screen's plain black panels (seed 0 makes black).
+        {"textures/panel_black.tga", CellTarga(1, 1, 8, 8, 0)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)
             textures.emplace_back("textures/menu_" + std::to_string(row) + "_" +

@@ -7,6 +7,7 @@
 #include "FSFileSpec.h"
 #include "NESynchronousCommunications.h"
 #include "UIControl.h"
+#include "UIEntityGroup.h"
 #include "UResourceFile.h"
 #include "VHALocalInput.h"
 #include "VHAUserPauseGame.h"
@@ -246,6 +247,22 @@ ESResult VHUIELoadUnit::ProcessEvent(UIForm* form, UIEntity*)
     auto* const game = dynamic_cast<VHUIFMainGame*>(form);
     if (game != nullptr && game->GetUnitHack() != nullptr)
         game->GetUnitHack()->LoadUnitData();
+    return keseOK;
+}
+
+ESResult VHUIEMGDisplayStatistics::ProcessEvent(UIForm* form, UIEntity*)
+{
+    auto* const game = dynamic_cast<VHUIFMainGame*>(form);
+    if (game == nullptr)
+        return keseOK;
+    constexpr unsigned long kMainPanelEntities = 1;
+    constexpr unsigned long kStatisticsEntities = 2;
+    constexpr long kStatisticsPanel = 1;
+    if (UIEntityGroup* const main = game->GetEntityGroup(kMainPanelEntities))
+        main->Disable();
+    if (UIEntityGroup* const statistics = game->GetEntityGroup(kStatisticsEntities))
+        statistics->Enable();
+    game->SelectPanelGroup(kStatisticsPanel);
     return keseOK;
 }
 

@@ -46,6 +46,15 @@ public:
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
 
+// The main game form's statistics tab: the statistics panel becomes the shown one, with its
+// entity group in place of the main panel's.
+class VHUIEMGDisplayStatistics : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEMGDisplayStatistics"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
 // The event of a hot-key table row, or null for a class these events do not cover.
 UIEvent* VHCreateMainGameHotKeyEvent(const char* className, long value);
 

@@ -62,7 +62,6 @@ const VHUIEventEntry kGameSettingsEvents[] = {
 };
 
 const VHUIEventEntry kMainGameEvents[] = {
-    {22, 22, 1, "VHUIEMGDisplayStatistics", 0},
     {26, 26, 1, "VHUIEMGDisplayOptions", 0},
     {122, 122, 1, "VHUIEMGDisplayScenarioIntro", 0},
     {212, 212, 1, "VHUIEMGDisplayScenarioIntro", 0},
@@ -296,6 +295,7 @@ UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
     case 211: return new VHUIEMGDisplayCivBuilder();
     case 23: return VHCreateMainGameHotKeyEvent("VHUIEMGDisplayDiplomacy", 0);
     case 25: return VHCreateMainGameHotKeyEvent("VHUIEMGDisplayChat", 0);
+    case 22: return new VHUIEMGDisplayStatistics();
     case 26: return new VHUIEMGDisplayOptions();
     case 27: return new VHUIELoadUnit();
     case 249: return VHCreateMainGameHotKeyEvent("VHUIEMGShowPreviousMessages", 0);

@@ -340,6 +340,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
     if (game.mPointerState >= 0)
         std::fprintf(file, "pointer state %ld kind %lu ghosts %lu\n", game.mPointerState,
                      game.mPointerKind, game.mGhosts);
+    if (game.mPanelGroup >= 0)
+        std::fprintf(file, "panel %ld\n", game.mPanelGroup);
     if (game.mFramesDrawn >= 0)
         std::fprintf(file, "frames %ld\n", game.mFramesDrawn);
     if (game.mSoundsStarted >= 0)

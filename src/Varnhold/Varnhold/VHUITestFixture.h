@@ -195,6 +195,8 @@ struct VHUITestGameState
     long mPointerState = -1;
     unsigned long mPointerKind = 0;
     unsigned long mGhosts = 0;
+    // The main game form's shown panel group (0 the main panel, 1 the statistics), -1 without it.
+    long mPanelGroup = -1;
     // The frames the graphics thread has drawn and the sounds started (-1 without either).
     long mFramesDrawn = -1;
     long long mSoundsStarted = -1;

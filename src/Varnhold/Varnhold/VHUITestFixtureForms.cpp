@@ -506,6 +506,7 @@ public:
         if (game == nullptr)
             return;
         state.mPointerState = game->GetUIState();
+        state.mPanelGroup = game->GetCurrentPanelGroup();
         if (const VHMouse* const mouse = gMouse)
             state.mPointerKind = static_cast<unsigned long>(mouse->mKind);
         if (world != nullptr && world->mGhostLock != nullptr) {

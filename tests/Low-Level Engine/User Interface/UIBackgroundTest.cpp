@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GEMemoryRasterizer.h"
@@ -106,8 +107,16 @@ protected:
 TEST_F(UIBackgroundTest, TheTableKeepsEachRowWithItsMendsAndPriorities)
 {
     ASSERT_EQ(mRead, keseOK);
-    // Sixteen rows of the kinds under test, then the backdrops of the sixteen menu screens.
-    ASSERT_EQ(UIBackgroundTable::sUIBackgroundArray.size(), 32u);
+    // Sixteen rows of the kinds under test, then the backdrops of the sixteen menu screens, then
+    // the game screen's two opaque panels: the unit panel (111, hidden until a unit is selected)
+    // and the lower right panel (114).
+    ASSERT_EQ(UIBackgroundTable::sUIBackgroundArray.size(), 34u);
+    for (const auto& [index, id, visible] :
+         {std::tuple<size_t, int64_t, uint8_t>{32, 111, 0}, {33, 114, 1}}) {
+        EXPECT_EQ(Row(index).mBackgroundID, id) << index;
+        EXPECT_EQ(Row(index).mOpacity, 1.0f) << index;
+        EXPECT_EQ(Row(index).mVisible, visible) << index;
+    }
     EXPECT_EQ(UIBackgroundTable::sUIBackgroundArray[1], nullptr);
     const UIBackgroundTable& menu = Row(0);
     EXPECT_STREQ(menu.mTextureFile.GetText(), "textures\\menu.tga");

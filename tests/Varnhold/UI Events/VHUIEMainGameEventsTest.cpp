@@ -275,6 +275,16 @@ TEST(VHUIEMainGameHotKeyRowsTest, F10OpensTheMenuAndF3AndPausePause)
     options->Dereference();
 }
 
+TEST_F(VHUIEMainGameEventsTest, TheStatisticsTabShowsTheStatisticsPanel)
+{
+    ASSERT_EQ(mForm.GetCurrentPanelGroup(), 0);
+    UIEvent* const event = VHCreateMainGameEvent(&mForm, 22);
+    ASSERT_NE(event, nullptr);
+    event->ProcessEvent(&mForm, nullptr);
+    event->Dereference();
+    EXPECT_EQ(mForm.GetCurrentPanelGroup(), 1);
+}
+
 TEST_F(VHUIEMainGameEventsTest, TheGameClockKeyCyclesNothingTheTimeAndTheFrameRate)
 {
     EXPECT_EQ(mForm.mClockMode, 0);

@@ -47,6 +47,7 @@ TEST(VHUIEventFactoriesTest, EveryIdBindsItsClass)
         {&VHCreateGameSettingsEvent, 239, "VHUIEGSEAdvancedGraphicsSettingsChanged", 0},
         {&VHCreateGameSettingsEvent, 240, nullptr, 0},
         {&VHCreateGameSettingsEvent, 251, "VHUIEGSEAdvancedGraphicsSettingsChanged", 0},
+        {&VHCreateMainGameEvent, 22, "VHUIEMGDisplayStatistics", 0},
         {&VHCreateMainGameEvent, 24, "VHUIEMGDisplayCivBuilder", 0},
         {&VHCreateMainGameEvent, 211, "VHUIEMGDisplayCivBuilder", 0},
         {&VHCreateMainGameEvent, 27, "VHUIELoadUnit", 0},

@@ -197,9 +197,10 @@ for shown in "$tick" "$fight"; do
     grep -aq "^TEST frame $shown written at PT [0-9]*: $frame$" "$run/game.log" ||
         { cat "$run/game.log" >&2; fail "no frame of tick $shown written"; }
     # The band above the view (rows 0 to 13), the band below (434 to 479) and the panel cell
-    # left of the mini-map (530 to 559 across, 345 to 433 down).
+    # left of the mini-map (530 to 559 across, 345 to 433 down); the view's last row beside the
+    # unit panel (which ends at 109 across).
     set -- $(python3 "$pixels" "$frame" 0,0 320,6 639,13 0,434 320,460 559,479 530,400 545,345 \
-        559,433 320,14 100,433 528,400) || fail "frame-$shown.png is no PNG image"
+        559,433 320,14 150,433 528,400) || fail "frame-$shown.png is no PNG image"
     shift 2
     for name in "top left" "top band" "top band's last row" "bottom band's first row" \
         "bottom band" "bottom band under the panel" "panel's left edge" "panel's top" "panel's corner"; do

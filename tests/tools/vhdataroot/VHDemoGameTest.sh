@@ -220,6 +220,16 @@
 #       game time standing still and its resume, the watchtower's placement with its ghost in a
 #       frame read back, cancelled by Escape and a right click and made by a left click (the
 #       build order), and leaving through the summary to the main menu, whose Exit ends with 0;
+#   VHDemoGameTest.sh tabs <program> <generator> <folder>
+#       the demo in a window of the X display (skipped without one, without xdotool or without a
+#       WebGPU adapter): the game screen's five top tabs, clicked through the X pointer, open the
+#       in-game menu, the diplomacy screen, the chat entry, the civilization choice and the
+#       statistics panel;
+#   VHDemoGameTest.sh redraw <program> <generator> <folder>
+#       the demo in a window of the X display (skipped without one or without a WebGPU adapter)
+#       with a citizen selected: after the camera zooms in fully and after it scrolls, the points
+#       of the unit panel's and the lower right panel's areas (which the scene leaves to the
+#       interface) that no control covers are black in the frame read back, not an earlier frame;
 #   VHDemoGameTest.sh summaryframe <program> <generator> <folder> <golden.png>
 #       the demo in a 640 x 480 window of the X display (skipped without one, without xdotool or
 #       without a WebGPU adapter; the window keeps its minimum size of 800 x 600, which the
@@ -2627,6 +2637,107 @@ ingame)
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after the main menu's Exit Game"; }
     echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points turned light), Escape and a right click cancelled it, a click placed it, and leaving went through the summary to the main menu and its Exit"
+    ;;
+tabs)
+    # The windowed demo (skipped without an X display, xdotool or a WebGPU adapter): the five
+    # tabs along the top of the game screen (buttons in slots 224 to 227 and 230), each clicked
+    # through the X server's pointer, open their screens: Summary the statistics panel (panel
+    # group 1), Diplomacy the diplomacy screen (form 27, closed by its OK), Civilization the
+    # civilization builder's choice of the data root's civilizations (form 35, closed by its
+    # Cancel), Chat the chat entry (form 18, closed by Return) and Options the in-game menu
+    # (form 28, closed by Return to Game).
+    program="$1" generator="$2" folder="$3"
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    windowed_fixture_root
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 250 "$program" -randommap 0 7 &
+    game=$!
+    expect_state() {
+        wait_for_state "$state" "$1" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "$2"; }
+    }
+    expect_state "^stack 11$" "the game screen's form is not on the stack"
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    expect_state "^panel 0$" "the main panel is not the shown one"
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    number=0
+    # Clicks tab $1 (its slot) with the X pointer, once the fixture shows its click trigger.
+    tab() {
+        expect_state "^control $1 event-rva 0$" "tab $1 has no click trigger"
+        xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
+        pointer_click "$window" "$1" "$state" "$folder/game.log" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "tab $1 could not be clicked"; }
+    }
+    tab 230
+    expect_state "^stack 11 28$" "the Options tab did not open the in-game menu"
+    ui_command "click 28 0"
+    expect_state "^stack 11$" "Return to Game did not close the in-game menu"
+    tab 225
+    expect_state "^stack 11 27$" "the Diplomacy tab did not open the diplomacy screen"
+    ui_command "click 27 184"
+    expect_state "^stack 11$" "OK did not close the diplomacy screen"
+    tab 227
+    expect_state "^stack 11 18$" "the Chat tab did not open the chat entry"
+    xdotool key --window "$window" Return
+    expect_state "^stack 11$" "Return did not close the chat entry"
+    tab 226
+    expect_state "^stack 11 35$" "the Civilization tab did not open the civilization choice"
+    ui_command "click 35 0"
+    expect_state "^stack 11$" "Cancel did not close the civilization choice"
+    tab 224
+    expect_state "^panel 1$" "the Summary tab did not show the statistics panel"
+    end_game
+    echo "tabs: Options opened form 28, Diplomacy form 27, Chat form 18, Civilization form 35, Summary the statistics panel"
+    ;;
+redraw)
+    # The windowed demo (skipped without an X display or a WebGPU adapter) with a citizen
+    # selected: the scene leaves the unit panel's area and the lower right panel's to the
+    # interface, whose opaque panels are drawn there every frame. After the camera zooms in
+    # fully, and again after it scrolls, the points of those areas that no control covers are
+    # black in the frame read back: none shows the scene of an earlier frame.
+    program="$1" generator="$2" folder="$3"
+    windowed_fixture_root
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 250 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game screen's form is not on the stack"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    wait_for_state "$state" "^unit [0-9]* class citizen " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the state lists no citizen"; }
+    number=0
+    here=$(dirname "$0")
+    # The citizen is selected as soon as it is in view: the panel's area holds whatever the
+    # window showed before (the scene, the fading in, the main menu's last frame).
+    set -- $(units | awk '$2 == "citizen" && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 330 { c = $1 " " $3 " " $4 + 6 } END { print c }')
+    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no citizen in view"; }
+    ui_command "lclick 11 $2 $3"
+    wait_for_state "$state" "^selected $1$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "a click on citizen $1 did not select it"; }
+    # The points (640 x 480): between the command buttons (to 0.15 across) and the production
+    # buttons (from 0.16) and under the status box's unused cells, inside the unit panel (to 0.17
+    # across, from 0.7167 down to the view's bottom); round the lower right panel (from 0.8275
+    # across) above the mini-map's cell (from 0.8 down).
+    points="98,416 98,424 98,432 100,420 100,428 70,390 85,395 100,405 70,405 540,350 550,360 545,375 600,360 620,350"
+    black_panels() {
+        select_frame "$1"
+        python3 "$here/VHPNGPixels.py" "$frame" $points >"$folder/pixels" ||
+            { end_game; fail "the frame of $1 is no PNG image"; }
+        tail -n +2 "$folder/pixels" | awk -v points="$points" '
+            BEGIN { n = split(points, p, " ") }
+            $1 != "000000" { print "  " p[NR] " shows " $1; bad = 1 }
+            END { exit bad }' >"$folder/stale" ||
+            { end_game; cat "$folder/stale" >&2; fail "after $1 the panels show an earlier frame ($frame)"; }
+    }
+    wait_for_frames 2
+    ui_command "zoom 11 0"
+    wait_for_camera "$state" "zoom < 0.001" 0 "" "$folder/ready" >/dev/null ||
+        { end_game; cat "$state" >&2; fail "the camera did not zoom in"; }
+    black_panels "the zoom in"
+    ui_command "scroll 11 6 -4"
+    wait_for_frames 4
+    black_panels "the scroll"
+    end_game
+    echo "redraw: after the zoom in and the scroll the unit panel's and the lower right panel's uncovered points are black"
     ;;
 summaryframe)
     program="$1" generator="$2" folder="$3" golden="$4"
