@@ -221,6 +221,7 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
                   "stack 2 7\n"
                   "kind 1 0\n"
                   "radio 1 id 41\n"
+                  "radio-checked 1 0\n"
                   "kind 3 0\n"
                   "control 3 event-rva 0\n"
                   "rect 3 10 20 60 40\n"

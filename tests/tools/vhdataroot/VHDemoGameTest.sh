@@ -2503,6 +2503,10 @@ ingame)
     key F3
     wait_for_state "$state" "^pause host 1 user 1$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "F3 did not pause the game"; }
+    # The pause takes hold at the end of the turn under way, whose ticks may still run: the
+    # game time is read once that turn is surely over.
+    deadline=$(($(date +%s%N) + 1000000000))
+    wait_until "[ \$(date +%s%N) -ge $deadline ]" "$state" "$folder/ready" || { end_game; fail "no state came"; }
     paused_ms=$(game_ms)
     deadline=$(($(date +%s%N) + 2000000000))
     wait_until "[ \$(date +%s%N) -ge $deadline ]" "$state" "$folder/ready" || { end_game; fail "no state came"; }
