@@ -137,6 +137,7 @@ void AddSettings(std::vector<ControlText>& texts)
         {72, 31911}, {75, kHigh}, {76, kMedium}, {77, kLow},    {79, kHigh}, {80, kMedium},
         {81, kLow},  {82, 31912}, {83, 31913},   {84, 31914},   {85, 31915}, {86, 31916},
         {87, 31917}, {88, 31918}, {105, 31919}};
+    AddBottomRow(texts, 5, {{18, 30228 /* OK */}, {19, 30225 /* Cancel */}});
     for (uint32_t k = 0; k < std::size(controls); ++k) {
         const double left = 0.02 + 0.245 * (k % 4);
         const double top = 0.4 + 0.065 * (k / 4);
@@ -167,7 +168,20 @@ void AddSideScreens(std::vector<ControlText>& texts)
                                            {1, kBack, 7}})
         texts.push_back(MenuButton(8, slot, text, 0.2, line));
     // The campaign select (form 33): Start and Back; the custom campaigns (form 34): Cancel, OK.
+    // The campaign select (form 33): the scenarios and the campaigns side by side, the chosen
+    // scenario's description, the difficulty with its caption and the progress across the form
+    // below them (the description and the progress empty until the screen writes them).
+    texts.push_back({33, 2, -1, 0.02, 0.05, 0.48, 0.6});
+    texts.push_back({33, 9, -1, 0.52, 0.05, 0.98, 0.6});
+    texts.push_back({33, 4, 0, 0.02, 0.62, 0.98, 0.7});
+    texts.push_back({33, 5, 31995 /* Difficulty */, 0.02, 0.72, 0.25, 0.78});
+    texts.push_back({33, 6, -1, 0.27, 0.72, 0.5, 0.78});
+    texts.push_back({33, 10, 0, 0.02, 0.8, 0.98, 0.86});
     AddBottomRow(texts, 33, {{7, 31953 /* Start */}, {8, kBack}});
+    // The custom campaigns (form 34): the chosen campaign's description across the top, the
+    // list of campaigns under it, Cancel and OK.
+    texts.push_back({34, 1, -1, 0.02, 0.02, 0.98, 0.1});
+    texts.push_back({34, 2, -1, 0.02, 0.12, 0.98, 0.85});
     AddBottomRow(texts, 34, {{3, kCancel}, {4, kOk}});
     // The scenario intro (form 19): Map, Briefing, Hints, History and Movie down its left side,
     // Start and Back at the bottom.
@@ -237,6 +251,9 @@ void AddSideScreens(std::vector<ControlText>& texts)
                                           {16, 31988, 0.70},
                                           {17, 31989, 0.80}})
         texts.push_back({7, slot, text, 0.32, top, 0.50, top + 0.08});
+    // Its points' caption, and the frame round the points left without a text.
+    texts.push_back(InPlace(7, 5, 31996 /* Points */));
+    texts.push_back(InPlace(7, 7, 0));
     // Its name dialog (form 15): OK and Cancel; its save (16) and load (17) dialogs: Save (or
     // Load), Cancel and Delete.
     texts.push_back(InPlace(15, 2, kCancel));
@@ -292,9 +309,9 @@ std::vector<ControlText> ControlTexts()
         {kSetupForm, 10, 31953 /* Start */, 0.55, 0.948, 0.75, 0.998},
         {kSetupForm, 11, 30225 /* Cancel */, 0.77, 0.948, 0.97, 0.998},
         {kSetupForm, 273, 30606 /* Waiting for players... */, 0.02, 0.948, 0.5, 0.998},
-        // The settings screen's (form 5) OK and Cancel.
-        InPlace(5, 18, 30228 /* OK */),
-        InPlace(5, 19, 30225 /* Cancel */),
+        // The settings screen's (form 5) note of the settings a game in progress keeps, at the
+        // bottom left.
+        {5, 106, 31920 /* Some settings wait until the game ends */, 0.02, 0.9, 0.52, 0.96},
     };
     // The in-game options menu (form 28): Return to Game, Resign, Pause Game, Restart Game,
     // Previous Messages, Load Saved Game, Load Scenario, Save Game, Game Briefing, Game Settings

@@ -1,5 +1,5 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 1063 texts, FNV-1a 0x0CCAC85A
+// 1066 texts, FNV-1a 0x11B90F08
 
 #include "UResourceStrings.h"
 
@@ -905,6 +905,7 @@ const UResourceString gResourceStrings[] = {
     {31917, "Clouds"},
     {31918, "Environment"},
     {31919, "Anti-Aliasing"},
+    {31920, "Some settings wait until the game ends"},
     {31950, "Single Player"},
     {31951, "Exit Game"},
     {31952, "Main Menu"},
@@ -950,6 +951,8 @@ const UResourceString gResourceStrings[] = {
     {31992, "Move Down"},
     {31993, "Unlock"},
     {31994, "Use Password"},
+    {31995, "Difficulty"},
+    {31996, "Points"},
     {32001, "Any Family"},
     {32002, "Epoch 1"},
     {32003, "Epoch 2"},
