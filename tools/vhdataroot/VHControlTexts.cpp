@@ -195,8 +195,14 @@ void AddSideScreens(std::vector<ControlText>& texts)
         const double top = 0.2 + 0.06 * k;
         texts.push_back({25, 34 + k, pages[k], 0.78, top, 0.98, top + 0.05});
     }
-    texts.push_back(InPlace(25, 17, 0));
-    texts.push_back(InPlace(25, 18, 0));
+    // The two players' names (the screen writes them) over their graph boxes, and the page's
+    // title, wide enough for them.
+    for (uint32_t player = 0; player < 2; ++player) {
+        const double left = 0.065 + 0.195 * player;
+        texts.push_back({25, 1 + player, -1, left, 0.002, left + 0.185, 0.053});
+        texts.push_back({25, 17 + player, 0, left, 0.058, left + 0.185, 0.109});
+    }
+    texts.push_back({25, 43, -1, 0.3, 0.112, 0.75, 0.163});
     AddBottomRow(texts, 25, {{42, 31977 /* Next Graph */}, {41, 8511 /* Exit */}});
     // Diplomacy (form 27): each player's row of the custom chat and allied boxes and a tribute
     // button for each resource (Food, Wood, Gold, Stone, Iron); OK, Clear and Cancel.
