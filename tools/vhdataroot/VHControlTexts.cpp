@@ -1,8 +1,11 @@
 #include "VHControlTexts.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace VHControlTexts {
 
@@ -29,6 +32,32 @@ ControlText InPlace(long form, uint32_t slot, long text)
     return {form, slot, text, -1.0, 0.0, 0.0, 0.0};
 }
 
+// Buttons in a row along the bottom of their form, right-aligned, each a fifth of it wide: the
+// first of `slots` leftmost.
+void AddBottomRow(std::vector<ControlText>& texts, long form,
+                  std::initializer_list<std::pair<uint32_t, long>> buttons)
+{
+    constexpr double kWidth = 0.2;
+    constexpr double kGap = 0.02;
+    double left = 0.98 - (kWidth + kGap) * static_cast<double>(buttons.size()) + kGap;
+    for (const auto& [slot, text] : buttons) {
+        texts.push_back({form, slot, text, left, 0.9, left + kWidth, 0.96});
+        left += kWidth + kGap;
+    }
+}
+
+// Controls one below the other from `top`, between `left` and `right`.
+void AddColumn(std::vector<ControlText>& texts, long form, double left, double right, double top,
+               std::initializer_list<std::pair<uint32_t, long>> controls)
+{
+    constexpr double kHeight = 0.05;
+    constexpr double kStep = 0.06;
+    for (const auto& [slot, text] : controls) {
+        texts.push_back({form, slot, text, left, top, right, top + kHeight});
+        top += kStep;
+    }
+}
+
 // The game-setup screen laid out as a table: a row for each of the eight shown player slots
 // (slots 8 to 15, never shown, lie on the rows of slots 0 to 7), the options in a column at the
 // right, each an editing combo box over its read-only label, and the option check boxes with
@@ -49,17 +78,17 @@ void AddSetupLayout(std::vector<ControlText>& texts)
         long mText = -1;
     };
     const Column columns[] = {
-        {12, 0.01, 0.05},    // the ready box
-        {233, 0.01, 0.05},   // the ready picture of the other players
-        {30, 0.06, 0.28},    // the type menu
-        {46, 0.06, 0.28},    // the name or type text
-        {62, 0.29, 0.35},    // the team menu
-        {94, 0.29, 0.35},    // the team text
-        {78, 0.36, 0.41, 0}, // the colour button, its colour its only sign
-        {110, 0.36, 0.41},   // the colour patch
-        {126, 0.42, 0.48},   // the citizen bonus menu
-        {142, 0.42, 0.48},   // the citizen bonus text
-        {158, 0.49, 0.54},   // the ping
+        {12, 0.01, 0.05, 0},  // the ready box, its check its only sign
+        {233, 0.01, 0.05, 0}, // the ready picture of the other players
+        {30, 0.06, 0.28},     // the type menu
+        {46, 0.06, 0.28},     // the name or type text
+        {62, 0.29, 0.35},     // the team menu
+        {94, 0.29, 0.35},     // the team text
+        {78, 0.36, 0.41, 0},  // the colour button, its colour its only sign
+        {110, 0.36, 0.41, 0}, // the colour patch
+        {126, 0.42, 0.48},    // the citizen bonus menu
+        {142, 0.42, 0.48},    // the citizen bonus text
+        {158, 0.49, 0.54},    // the ping
     };
     for (const Column& column : columns)
         for (uint32_t s = 0; s < 16; ++s) {
@@ -86,9 +115,170 @@ void AddSetupLayout(std::vector<ControlText>& texts)
     const long names[] = {31967, 31968, 31969, 30452, 31970, 30453, 30451};
     for (uint32_t k = 0; k < std::size(names); ++k) {
         const double top = 0.56 + 0.055 * k;
-        cell(214 + k, -1, 0.01, top, 0.04, top + 0.045);
-        cell(226 + k, -1, 0.01, top, 0.04, top + 0.045);
+        cell(214 + k, 0, 0.01, top, 0.04, top + 0.045);
+        cell(226 + k, 0, 0.01, top, 0.04, top + 0.045);
         cell(249 + k, names[k], 0.05, top, 0.3, top + 0.045);
+    }
+}
+
+// The settings screen's (form 5) check boxes and radio buttons, four to a line below its
+// sliders and lists: Show Blood, Ambient Sounds, Music Off, Reverb On and Off, the right- and
+// left-handed mouse, the five detail presets and Custom, the model and the effect detail (High,
+// Medium, Low), Trilinear Filter, Unit Lighting, Full Mipmaps, Vertical Sync, Shadows, Clouds,
+// Environment and Anti-Aliasing.
+void AddSettings(std::vector<ControlText>& texts)
+{
+    constexpr long kHigh = 31909;
+    constexpr long kMedium = 30248;
+    constexpr long kLow = 31908;
+    const std::pair<uint32_t, long> controls[] = {
+        {13, 31900}, {66, 31906}, {29, 31903},   {27, 31901},   {28, 31902}, {53, 31904},
+        {54, 31905}, {67, 31907}, {68, kLow},    {69, kMedium}, {70, kHigh}, {71, 31910},
+        {72, 31911}, {75, kHigh}, {76, kMedium}, {77, kLow},    {79, kHigh}, {80, kMedium},
+        {81, kLow},  {82, 31912}, {83, 31913},   {84, 31914},   {85, 31915}, {86, 31916},
+        {87, 31917}, {88, 31918}, {105, 31919}};
+    AddBottomRow(texts, 5, {{18, 30228 /* OK */}, {19, 30225 /* Cancel */}});
+    for (uint32_t k = 0; k < std::size(controls); ++k) {
+        const double left = 0.02 + 0.245 * (k % 4);
+        const double top = 0.4 + 0.065 * (k / 4);
+        texts.push_back(
+            {5, controls[k].first, controls[k].second, left, top, left + 0.23, top + 0.055});
+    }
+}
+
+// The campaign screens, the scenario intro, the post-game summary, diplomacy, chat, the online
+// service's screens, the civilization builder's and the campaign editor's buttons and boxes.
+void AddSideScreens(std::vector<ControlText>& texts)
+{
+    constexpr long kCancel = 30225;
+    constexpr long kOk = 30228;
+    constexpr long kBack = 31966;
+    constexpr long kDelete = 30306;
+    constexpr long kLoad = 7000;
+    constexpr long kSave = 7001;
+    // The campaign screen (form 8): the four built-in campaigns, the learning and the custom
+    // campaigns, Load Saved Game and Back.
+    for (const auto& [slot, text, line] : {std::tuple<uint32_t, long, uint32_t>{2, 31971, 0},
+                                           {3, 31972, 1},
+                                           {4, 31973, 2},
+                                           {5, 31974, 3},
+                                           {8, 31976, 4},
+                                           {7, 31975, 5},
+                                           {6, 31959, 6},
+                                           {1, kBack, 7}})
+        texts.push_back(MenuButton(8, slot, text, 0.2, line));
+    // The campaign select (form 33): Start and Back; the custom campaigns (form 34): Cancel, OK.
+    // The campaign select (form 33): the scenarios and the campaigns side by side, the chosen
+    // scenario's description, the difficulty with its caption and the progress across the form
+    // below them (the description and the progress empty until the screen writes them).
+    texts.push_back({33, 2, -1, 0.02, 0.05, 0.48, 0.6});
+    texts.push_back({33, 9, -1, 0.52, 0.05, 0.98, 0.6});
+    texts.push_back({33, 4, 0, 0.02, 0.62, 0.98, 0.7});
+    texts.push_back({33, 5, 31995 /* Difficulty */, 0.02, 0.72, 0.25, 0.78});
+    texts.push_back({33, 6, -1, 0.27, 0.72, 0.5, 0.78});
+    texts.push_back({33, 10, 0, 0.02, 0.8, 0.98, 0.86});
+    AddBottomRow(texts, 33, {{7, 31953 /* Start */}, {8, kBack}});
+    // The custom campaigns (form 34): the chosen campaign's description across the top, the
+    // list of campaigns under it, Cancel and OK.
+    texts.push_back({34, 1, -1, 0.02, 0.02, 0.98, 0.1});
+    texts.push_back({34, 2, -1, 0.02, 0.12, 0.98, 0.85});
+    AddBottomRow(texts, 34, {{3, kCancel}, {4, kOk}});
+    // The scenario intro (form 19): Map, Briefing, Hints, History and Movie down its left side,
+    // Start and Back at the bottom.
+    AddColumn(texts, 19, 0.02, 0.24, 0.1, {{0, 8506}, {1, 7075}, {2, 7077}, {3, 7076}, {4, 20544}});
+    AddBottomRow(texts, 19, {{5, 31953}, {6, kBack}});
+    // The post-game summary (form 25): its seven pages' tabs down the right side (Summary,
+    // Timeline, Military, Economy, Epoch, Society, Miscellaneous), the players' graph boxes
+    // (their colours their only sign), Next Graph and Exit.
+    const long pages[] = {31237, 31238, 31239, 31240, 31241, 31242, 31244};
+    for (uint32_t k = 0; k < std::size(pages); ++k) {
+        const double top = 0.2 + 0.06 * k;
+        texts.push_back({25, 34 + k, pages[k], 0.78, top, 0.98, top + 0.05});
+    }
+    // The two players' names (the screen writes them) over their graph boxes, and the page's
+    // title, wide enough for them.
+    for (uint32_t player = 0; player < 2; ++player) {
+        const double left = 0.065 + 0.195 * player;
+        texts.push_back({25, 1 + player, -1, left, 0.002, left + 0.185, 0.053});
+        texts.push_back({25, 17 + player, 0, left, 0.058, left + 0.185, 0.109});
+    }
+    texts.push_back({25, 43, -1, 0.3, 0.112, 0.75, 0.163});
+    AddBottomRow(texts, 25, {{42, 31977 /* Next Graph */}, {41, 8511 /* Exit */}});
+    // Diplomacy (form 27): each player's row of the custom chat and allied boxes and a tribute
+    // button for each resource (Food, Wood, Gold, Stone, Iron); OK, Clear and Cancel.
+    for (uint32_t row = 0; row < 2; ++row) {
+        const uint32_t base = 19 + 11 * row;
+        const double top = 0.3 + 0.25 * row;
+        texts.push_back({27, base + 1, 30406 /* Chat */, 0.02, top, 0.14, top + 0.05});
+        texts.push_back({27, base + 5, 29510 /* Allied */, 0.15, top, 0.29, top + 0.05});
+        for (uint32_t t = 0; t < 5; ++t) {
+            const double left = 0.31 + 0.135 * t;
+            texts.push_back({27, base + 6 + t, 31207 + static_cast<long>(t), left, top,
+                             left + 0.125, top + 0.05});
+        }
+    }
+    AddBottomRow(texts, 27, {{184, kOk}, {185, 30371 /* Clear */}, {186, kCancel}});
+    // The chat entry (form 18): the receivers (All, Allies, Enemies and Custom) in a row.
+    for (const auto& [slot, text, column] : {std::tuple<uint32_t, long, uint32_t>{3, 7174, 0},
+                                             {2, 7171, 1},
+                                             {4, 7172, 2},
+                                             {5, 7173, 3}}) {
+        const double left = 0.02 + 0.245 * column;
+        texts.push_back({18, slot, text, left, 0.6, left + 0.23, 0.7});
+    }
+    // The online login (form 30): Remember Password.
+    texts.push_back({30, 28, 31978, 0.3, 0.6, 0.7, 0.65});
+    // The rooms (form 31): Join, Back and Account.
+    AddBottomRow(texts, 31, {{7, 30227 /* Join */}, {8, kBack}, {9, 31979 /* Account */}});
+    // A room's games (form 32): Join and Host (the pages), the game filters (Full, Running and
+    // Locked Games) of the join page, the host page's Use Password, Join (or Host) and Back.
+    texts.push_back({32, 5, 30227, 0.02, 0.1, 0.2, 0.15});
+    texts.push_back({32, 6, 30226, 0.22, 0.1, 0.4, 0.15});
+    AddColumn(texts, 32, 0.02, 0.3, 0.7, {{32, 31980}, {33, 31981}, {34, 31982}});
+    texts.push_back({32, 28, 31994 /* Use Password */, 0.02, 0.7, 0.3, 0.75});
+    AddBottomRow(texts, 32, {{17, 30227}, {18, kBack}});
+    // The account (form 37): Newsletter, Submit and Cancel.
+    texts.push_back({37, 7, 31983, 0.3, 0.7, 0.7, 0.75});
+    AddBottomRow(texts, 37, {{8, 31984 /* Submit */}, {9, kCancel}});
+    // The servers (form 38) and the civilization choice (form 35): OK and Cancel.
+    AddBottomRow(texts, 38, {{2, kOk}, {3, kCancel}});
+    AddBottomRow(texts, 35, {{1, kOk}, {0, kCancel}});
+    // The scenario list (form 20): Load, Cancel and Delete; the debug sound panel (form 22):
+    // Hide.
+    AddBottomRow(texts, 20, {{1, kLoad}, {2, kCancel}, {4, kDelete}});
+    AddBottomRow(texts, 22, {{1, 31990 /* Hide */}});
+    // The civilization builder (form 7): Change Name, Buy, Return, Load, Save, Done and Accept
+    // in its middle column, wide enough for Change Name.
+    for (const auto& [slot, text, top] : {std::tuple<uint32_t, long, double>{8, 31985, 0.10},
+                                          {9, 31986, 0.20},
+                                          {10, 31987, 0.30},
+                                          {2, kLoad, 0.50},
+                                          {15, kSave, 0.60},
+                                          {16, 31988, 0.70},
+                                          {17, 31989, 0.80}})
+        texts.push_back({7, slot, text, 0.32, top, 0.50, top + 0.08});
+    // Its points' caption, and the frame round the points left without a text.
+    texts.push_back(InPlace(7, 5, 31996 /* Points */));
+    texts.push_back(InPlace(7, 7, 0));
+    // Its name dialog (form 15): OK and Cancel; its save (16) and load (17) dialogs: Save (or
+    // Load), Cancel and Delete.
+    texts.push_back(InPlace(15, 2, kCancel));
+    texts.push_back(InPlace(16, 2, kSave));
+    texts.push_back(InPlace(16, 3, kCancel));
+    texts.push_back(InPlace(16, 4, kDelete));
+    texts.push_back(InPlace(17, 1, kLoad));
+    texts.push_back(InPlace(17, 2, kCancel));
+    texts.push_back(InPlace(17, 3, kDelete));
+    // The campaign editor (form 36), two buttons a line: Add and Remove (scenarios), Move Up and
+    // Move Down, Save and Open, Delete and New (campaigns), Main Menu and Unlock.
+    const std::pair<uint32_t, long> editor[] = {
+        {16, 30366},   {17, 20539}, {18, 31991}, {19, 31992}, {20, kSave}, {21, 30240 /* Open */},
+        {22, kDelete}, {23, 30304}, {24, 31952}, {36, 31993}};
+    for (uint32_t k = 0; k < std::size(editor); ++k) {
+        const double left = 0.031 + 0.223 * (k % 2);
+        const double top = 0.6 + 0.065 * (k / 2);
+        texts.push_back(
+            {36, editor[k].first, editor[k].second, left, top, left + 0.213, top + 0.05});
     }
 }
 
@@ -125,9 +315,9 @@ std::vector<ControlText> ControlTexts()
         {kSetupForm, 10, 31953 /* Start */, 0.55, 0.948, 0.75, 0.998},
         {kSetupForm, 11, 30225 /* Cancel */, 0.77, 0.948, 0.97, 0.998},
         {kSetupForm, 273, 30606 /* Waiting for players... */, 0.02, 0.948, 0.5, 0.998},
-        // The settings screen's (form 5) OK and Cancel.
-        InPlace(5, 18, 30228 /* OK */),
-        InPlace(5, 19, 30225 /* Cancel */),
+        // The settings screen's (form 5) note of the settings a game in progress keeps, at the
+        // bottom left.
+        {5, 106, 31920 /* Some settings wait until the game ends */, 0.02, 0.9, 0.52, 0.96},
     };
     // The in-game options menu (form 28): Return to Game, Resign, Pause Game, Restart Game,
     // Previous Messages, Load Saved Game, Load Scenario, Save Game, Game Briefing, Game Settings
@@ -143,6 +333,8 @@ std::vector<ControlText> ControlTexts()
         texts.push_back(InPlace(form, 2, 30225 /* Cancel */));
         texts.push_back(InPlace(form, 3, 30306 /* Delete */));
     }
+    AddSettings(texts);
+    AddSideScreens(texts);
     return texts;
 }
 

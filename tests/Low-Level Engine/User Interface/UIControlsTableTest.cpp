@@ -47,6 +47,7 @@
 #include "UITestTables.h"
 #include "UITextLabel.h"
 #include "UResourceFile.h"
+#include "UResourceStrings.h"
 #include "VHInterfaceRoot.h"
 
 namespace {
@@ -582,4 +583,67 @@ TEST_F(UIControlsTableTest, TheGameScreensPanelButtonsLieHiddenInTheirGridCells)
     }
     EXPECT_EQ(panel, kPanelCommands + kPanelProductions);
     mManager.Pop();
+}
+
+// The generated screens' buttons, check boxes and radio buttons (those of every form but the
+// toolkit's test forms, including those no program test opens): each names its purpose by a text
+// of the built-in table, and only the buttons that accept a screen (its OK) read "OK".
+TEST(UIControlsTableTexts, OnlyTheScreensOkButtonsReadOk)
+{
+    using namespace VHInterfaceRoot;
+    // The OK buttons: the settings screen's, the civilization name dialog's, diplomacy's, the
+    // custom campaigns', the civilization choice's and the server choice's.
+    const std::pair<long, long> okButtons[] = {{5, 18}, {15, 1}, {27, 184},
+                                               {34, 4}, {35, 1}, {38, 2}};
+    const std::vector<Table> tables = InterfaceTables();
+    const Table* controls = nullptr;
+    for (const Table& table : tables)
+        if (table.mName == "dbuicontrols")
+            controls = &table;
+    ASSERT_NE(controls, nullptr);
+    const auto texts = [](long id) {
+        for (unsigned long i = 0; i < gResourceStringCount; ++i)
+            if (gResourceStrings[i].mID == id)
+                return std::string(gResourceStrings[i].mText);
+        return std::string();
+    };
+    unsigned long okRows = 0;
+    unsigned long checked = 0;
+    for (const Row& row : controls->mRows) {
+        long form = -1, slot = -1, type = -1, text = -1;
+        for (const Cell& cell : row) {
+            if (cell.mColumn == "mFormID")
+                form = std::stol(cell.mValue);
+            else if (cell.mColumn == "mFormIndex")
+                slot = std::stol(cell.mValue);
+            else if (cell.mColumn == "mControlType")
+                type = std::stol(cell.mValue);
+            else if (cell.mColumn == "mStringTableBegin")
+                text = std::stol(cell.mValue);
+        }
+        if (form == kMenuForm || form == kDialogForm || form == kControlTestForm ||
+            form == kTestGameForm)
+            continue;
+        // Buttons (1), check boxes (2) and radio buttons (11).
+        if (type != 1 && type != 2 && type != 11)
+            continue;
+        ++checked;
+        bool ok = false;
+        for (const auto& [okForm, okSlot] : okButtons)
+            ok = ok || (okForm == form && okSlot == slot);
+        const std::string where = "form " + std::to_string(form) + " slot " + std::to_string(slot);
+        if (ok) {
+            ++okRows;
+            EXPECT_EQ(text, kTestFormText) << where << " is an OK button";
+            continue;
+        }
+        EXPECT_NE(text, kTestFormText) << where << " reads OK";
+        if (text > 0) {
+            const std::string words = texts(text);
+            EXPECT_FALSE(words.empty()) << where << " names text " << text << ", not in the table";
+            EXPECT_NE(words, "OK") << where;
+        }
+    }
+    EXPECT_EQ(okRows, std::size(okButtons));
+    EXPECT_GT(checked, 100ul);
 }

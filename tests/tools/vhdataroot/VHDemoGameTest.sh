@@ -277,7 +277,9 @@
 #       game tools and editors menus every text the player reads names its control's purpose
 #       (none reads "OK") and fits its control, and so does every shown text of the game-setup
 #       screen: its Start, Cancel, notice of the players it waits for, option captions and
-#       check boxes' names, and its players' rows and options filled in by the screen;
+#       check boxes' names, and its players' rows and options filled in by the screen; so do
+#       those of the settings screen (only its OK reads "OK"), the custom campaigns (only its
+#       OK), the campaign select, the campaign editor and the civilization builder;
 #   VHDemoGameTest.sh scenarioeditor <program> <generator> <folder>
 #       with VH_TEST_UI the game tools' scenario editor loads a new local game and opens the
 #       editor's form (the form without an id) with its seven tab buttons and its toolbar; a
@@ -2936,9 +2938,11 @@ texts)
         wait_until "awk -v want=$1 -v slots='$2' -v texts='$3' -f '$folder/captions.awk' '$state'" "$state" \
             "$folder/ready" ||
             { end_game; grep '^form\|^caption' "$state" >&2; fail "form $1 does not show the texts $3 in its slots $2"; }
-        awk -v slots="$2" '$1 == "caption" && ((slots == "all" && $8 == 1) || index("|" slots "|", "|" $2 "|")) {
+        # The OK buttons of the forms that have one.
+        case $1 in 5) oks=18 ;; 34) oks=4 ;; *) oks="" ;; esac
+        awk -v slots="$2" -v oks="$oks" '$1 == "caption" && ((slots == "all" && $8 == 1) || index("|" slots "|", "|" $2 "|")) {
             text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* shown [01] text /, "", text)
-            if (text == "OK") { print "control " $2 " reads OK"; bad = 1 }
+            if (text == "OK" && !index("|" oks "|", "|" $2 "|")) { print "control " $2 " reads OK"; bad = 1 }
             if ($4 > $6) { print "the text \"" text "\" of control " $2 " is " $4 " pixels wide in " $6; bad = 1 }
         }
         END { exit bad }' "$state" >&2 || { end_game; fail "form $1's texts do not fit or read OK"; }
@@ -2964,7 +2968,13 @@ EOF
     for pair in "click 12 1|12 6|6|1|2|Random Map|Main Menu" "click 6 2|12|||" "event 186|12 9|9|1|2|3|Scenario Editor|Editors|Back" \
         "click 9 2|12 9 24|24|1|2|Civilization Builder Tool|Back" "click 24 2|12 9|||" "click 9 3|12|||" \
         "click 12 1|12 6|||" \
-        "click 6 1|12 6 26|26|10|11|273|176|178|249|250|251|252|253|254|255|Start|Cancel|Waiting for players...|Map Size|Map Type|Record Game|Reveal Map|Custom Civs|Teams Locked|Lock Speed|Cheat Codes|Victory Allowed"; do
+        "click 6 1|12 6 26|26|10|11|273|176|178|249|250|251|252|253|254|255|Start|Cancel|Waiting for players...|Map Size|Map Type|Record Game|Reveal Map|Custom Civs|Teams Locked|Lock Speed|Cheat Codes|Victory Allowed" \
+        "click 26 11|12 6|||" "click 6 2|12|||" \
+        "event 32|12 5|5|18|19|106|OK|Cancel|Some settings wait until the game ends" "click 5 19|12|||" \
+        "event 92|12 34|34|3|4|Cancel|OK" "click 34 4|12 33|33|7|8|Start|Back" "click 33 8|12|||" \
+        "open 36|12 36|36|16|19|21|24|36|Add|Move Down|Open|Main Menu|Unlock" "click 36 24|12|||" \
+        "event 186|12 9|||" "click 9 2|12 9 24|||" \
+        "click 24 1|12 9 24 7|7|8|9|10|Change Name|Buy|Return"; do
         step=$((step + 1))
         action=${pair%%|*} rest=${pair#*|}
         stack=${rest%%|*} rest=${rest#*|}
