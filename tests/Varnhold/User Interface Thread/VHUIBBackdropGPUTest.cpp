@@ -61,16 +61,17 @@ TEST_F(VHUIBBackdropGPUTest, TheBackdropFillsTheScreenWithTheDataRootsPicture)
     const auto at = [&](long x, long y) {
         return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] & 0xFFFFFFu;
     };
-    // The picture's one colour, as the data root writes it.
+    // The picture's one colour, as the data root writes it, at points no control of the form covers
+    // (its buttons stand in a column left of the middle).
     const uint32_t seed = VHInterfaceRoot::kBackdropSeed;
     const uint32_t colour = (seed * 90 & 0xFF) << 16 | (seed * 20 & 0xFF) << 8 | (seed * 50 & 0xFF);
     const struct
     {
         const char* mName;
         long mX, mY;
-    } points[] = {{"top-left corner", 0, 0},      {"top-right corner", 639, 0},
-                  {"bottom-left corner", 0, 479}, {"bottom-right corner", 639, 479},
-                  {"middle", 320, 240},           {"left third", 213, 100},
+    } points[] = {{"top-left corner", 0, 0},         {"top-right corner", 639, 0},
+                  {"bottom-left corner", 0, 479},    {"bottom-right corner", 639, 479},
+                  {"right of the middle", 560, 240}, {"left third", 150, 100},
                   {"right third", 427, 380}};
     for (const auto& point : points)
         EXPECT_EQ(at(point.mX, point.mY), colour)
