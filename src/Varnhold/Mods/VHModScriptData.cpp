@@ -5,12 +5,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "lua.hpp"
 
 #include "PlatText.h"
+#include "USort.h"
 #include "VHModDatabase.h"
 #include "VHModManager.h"
 #include "VHModScript.h"
@@ -304,7 +306,8 @@ bool ReadBlock(lua_State* const state, const VHModTable& table, const long row,
     }
     if (!good)
         return false;
-    std::sort(names.begin(), names.end());
+    // The fields are written in name order (a block's keys are distinct), by the engine's sort.
+    USort(names.begin(), names.end(), std::less<std::string>());
     const auto roles = std::find(names.begin(), names.end(), "roles");
     if (roles != names.end() && IsOwnValue(table, row, "roles"))
         std::rotate(roles, roles + 1, names.end());

@@ -141,6 +141,7 @@ void VHScenarioManager::EndCinematic()
         else
             timed.mHasRun = true;
     }
+    // A stable sort: effects due at one time keep their order, which every machine then shares.
     std::stable_sort(
         mTimedEffects.begin(), mTimedEffects.end(),
         [](const VHSMTimedEffect& a, const VHSMTimedEffect& b) { return a.mDueTime < b.mDueTime; });
