@@ -1,6 +1,21 @@
 #include "VHCPAttackCommander.h"
 
+#include "VHCPAttackGroup.h"
 #include "VHComplexUnit.h"
+
+VHCPAttackCommander::~VHCPAttackCommander()
+{
+    DeleteGroups();
+}
+
+void VHCPAttackCommander::DeleteGroups()
+{
+    while (!mGroups.empty()) {
+        VHCPAttackGroup* const group = mGroups.back();
+        mGroups.pop_back();
+        delete group;
+    }
+}
 
 bool VHCPAttackCommander::TakeUnit(VHComplexUnit* unit)
 {
@@ -12,5 +27,14 @@ bool VHCPAttackCommander::TakeUnit(VHComplexUnit* unit)
 
 VHCPAttackGroup* VHCPAttackCommander::FindHolder(const VHComplexUnit*) const
 {
+    return nullptr;
+}
+
+VHCPAttackSubGroup* VHCPAttackCommander::GetSubGroup(uint64_t id) const
+{
+    for (const VHCPAttackGroup* const group : mGroups) {
+        if (VHCPAttackSubGroup* const subGroup = group->GetSubGroup(id))
+            return subGroup;
+    }
     return nullptr;
 }

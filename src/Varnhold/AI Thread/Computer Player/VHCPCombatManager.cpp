@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "VHCPAttackCommander.h"
+#include "VHCPAttackSubGroup.h"
 #include "VHCPBlockIO.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPDefenseCommander.h"
@@ -31,11 +32,16 @@ int64_t SquaredDistance(const VHComplexUnit* unit, long x, long y)
 VHCPCombatManager::VHCPCombatManager(VHComputerPlayer* player)
     : mPlayer(player), mDefenseCommander(new VHCPDefenseCommander(player, mDefenseEnabled)),
       mAttackCommander(new VHCPAttackCommander(this)), mPersonnel(new VHCPPersonnel(player))
-{}
+{
+    // Refused, and harmless, while another computer player's subgroups hold records.
+    VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
+}
 
 VHCPCombatManager::~VHCPCombatManager()
 {
-    // The office first: its requests and pool give their units back to no group.
+    // The attack groups first, while their subgroups can still hand their requests back to the
+    // office; then the office: its requests and pool give their units back to no group.
+    mAttackCommander->DeleteGroups();
     delete mPersonnel;
     delete mAttackCommander;
     delete mDefenseCommander;
@@ -247,4 +253,16 @@ void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlock
 long VHCPCombatManager::Restore(unsigned long major, unsigned long minor)
 {
     return mPersonnel->Restore(major, minor);
+}
+
+void VHCPCombatManager::NoteLoadedGroupID(uint64_t id)
+{
+    if (id >= mNextGroupID)
+        mNextGroupID = id + 1;
+}
+
+void VHCPCombatManager::NoteLoadedSubGroupID(uint64_t id)
+{
+    if (id >= mNextSubGroupID)
+        mNextSubGroupID = id + 1;
 }

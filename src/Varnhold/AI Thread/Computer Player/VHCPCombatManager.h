@@ -88,6 +88,14 @@ public:
     // The bytes of its three switches behind the office's record.
     static constexpr size_t kSwitchBytes = 3;
 
+    // The ids of new attack groups and subgroups: each takes the counter, which then grows; 0
+    // stays "none". The counters are not saved: a loaded group or subgroup raises its counter
+    // above its own id.
+    uint64_t TakeGroupID() { return mNextGroupID++; }
+    uint64_t TakeSubGroupID() { return mNextSubGroupID++; }
+    void NoteLoadedGroupID(uint64_t id);
+    void NoteLoadedSubGroupID(uint64_t id);
+
     VHComputerPlayer* mPlayer;
     VHCPDefenseCommander* mDefenseCommander; // owned
     VHCPAttackCommander* mAttackCommander;   // owned
@@ -98,4 +106,8 @@ public:
     bool mDefenseEnabled = false;
     long mThreatsNoted = 0;
     long mGroupsDeleted = 0;
+    // Racing to a wonder: requests for units expire sooner.
+    bool mWonderRace = false;
+    uint64_t mNextGroupID = 1;
+    uint64_t mNextSubGroupID = 1;
 };

@@ -1,6 +1,8 @@
 #include "VHCPComputerPlayerHost.h"
 
 #include "VHArtificialIntelligence.h"
+#include "VHCPASGFactories.h"
+#include "VHCPAttackSubGroup.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPResourceManager.h"
@@ -84,12 +86,26 @@ void VHCPComputerPlayerHost::BuildingAbandoned(VHPlayer* player, VHComplexUnit* 
         computer->GetCivilizationManager()->GetBuildManager()->BuildingAbandoned(building);
 }
 
+VHPlayer* VHCPComputerPlayerHost::GetSubGroupOwner(VHCPAttackSubGroup* subGroup)
+{
+    return subGroup != nullptr ? subGroup->mPlayer : nullptr;
+}
+
+long VHCPComputerPlayerHost::GetSubGroupTaskPlayer(VHCPAttackSubGroup* subGroup)
+{
+    const long player = subGroup != nullptr ? subGroup->mTask.GetPlayerID() : -1;
+    return player > 0 ? player : 0;
+}
+
 void VHInstallComputerPlayers()
 {
+    VHRegisterAttackSubGroupClasses();
+    VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
     VHSetComputerPlayerHost(&gComputerPlayers);
 }
 
 void VHRemoveComputerPlayers()
 {
     VHSetComputerPlayerHost(nullptr);
+    VHCPAttackSubGroup::ReleaseTargetPool();
 }

@@ -19,8 +19,11 @@ public:
     void CatchUpEpoch(VHPlayer* player, VHPlayer* human) override;
     // A computer player's build manager hears of a build goal given up on one of its sites.
     void BuildingAbandoned(VHPlayer* player, VHComplexUnit* building) override;
+    VHPlayer* GetSubGroupOwner(VHCPAttackSubGroup* subGroup) override;
+    long GetSubGroupTaskPlayer(VHCPAttackSubGroup* subGroup) override;
 };
 
-// Installs the computer player's host at start-up, and takes it out again.
+// Installs the computer player's host at start-up (with the attack subgroups' classes and their
+// shared target pool), and takes it out again (the pool is emptied).
 void VHInstallComputerPlayers();
 void VHRemoveComputerPlayers();

@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "VHCPASGTargets.h"
+#include "VHCPAttackFormation.h"
+#include "VHCPMilitaryTestSupport.h"
+#include "VHCPPersonnel.h"
+#include "VHUGAttackUnit.h"
+#include "VHUnitGoal.h"
+#include "VHWorld.h"
+
+using namespace VHCPMilitaryTest;
+
+namespace {
+
+class SubGroups : public Battlefield
+{
+protected:
+    // A land subgroup of the units of the given columns (row 10), every one taken as a member.
+    VHCPAttackSubGroup* Squad(const std::vector<long>& columns, long type = kMelee)
+    {
+        VHCPAttackSubGroup* const subGroup = NewLand();
+        for (const long column : columns)
+            subGroup->AddUnit(Own(type, column, 10));
+        return subGroup;
+    }
+    long Goals() const { return mCommander->mGoalsThisUpdate; }
+};
+
+TEST_F(SubGroups, AFreshSubgroupTakesTheNextIdAndItsStartingValues)
+{
+    mGroup->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    VHCPAttackSubGroup* const first = NewLand();
+    VHCPAttackSubGroup* const second = NewLand();
+    EXPECT_EQ(first->mID, 1u);
+    EXPECT_EQ(second->mID, 2u);
+    EXPECT_EQ(first->mScanMargin, 13);
+    EXPECT_EQ(first->mAggression, 0.5f);
+    EXPECT_EQ(first->mCanAttackFamily44, 1);
+    EXPECT_EQ(first->mHasAreaEffect, 0);
+    EXPECT_EQ(first->mPlayer, mPlayer);
+    EXPECT_EQ(first->mTask.mPlayer, mWorld.mWorld.GetPlayer(1));
+    EXPECT_NE(first->mFormation, nullptr);
+}
+
+TEST_F(SubGroups, AggressionIsAlwaysATenthBetweenOneAndTen)
+{
+    VHCPAttackSubGroup* const subGroup = NewLand();
+    std::set<long> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const float a = subGroup->RollAggression();
+        const long tenths = std::lround(a * 10.0f);
+        EXPECT_NEAR(a, static_cast<float>(tenths) * 0.1f, 1e-6f);
+        EXPECT_GE(tenths, 1);
+        EXPECT_LE(tenths, 10);
+        seen.insert(tenths);
+    }
+    EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST_F(SubGroups, GoalsAreRefusedForUnitsThatCannotTakeThemAndCountedOtherwise)
+{
+    VHCPAttackSubGroup* const subGroup = NewLand();
+    VHComplexUnit* const alive = Own(kMelee, 3, 3);
+    VHComplexUnit* const dead = Own(kMelee, 4, 3);
+    dead->mHitPoints = 0;
+    VHComplexUnit* const lifted = Own(kMelee, 5, 3);
+    mWorld.Lift(lifted);
+    lifted->mTileX = kRTSOffMap;
+    const long before = Goals();
+    for (VHComplexUnit* const unit : {static_cast<VHComplexUnit*>(nullptr), dead, lifted}) {
+        VHUnitGoal* const goal = new VHUGAttackUnit(alive, alive, false, false);
+        EXPECT_FALSE(subGroup->GiveGoal(unit, goal, false, 8000));
+        delete goal;
+    }
+    EXPECT_EQ(Goals(), before);
+    EXPECT_TRUE(
+        subGroup->GiveGoal(alive, new VHUGAttackUnit(alive, dead, false, false), false, 8000));
+    EXPECT_EQ(Goals(), before + 1);
+}
+
+TEST_F(SubGroups, TheImportantQuarterIsMarkedWhenRanking)
+{
+    const struct
+    {
+        size_t mMembers;
+        size_t mImportant;
+    } cases[] = {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {8, 2}, {9, 3}};
+    for (const auto& c : cases) {
+        std::vector<long> columns;
+        for (size_t i = 0; i < c.mMembers; ++i)
+            columns.push_back(static_cast<long>(2 + 2 * i));
+        VHCPAttackSubGroup* const subGroup = Squad(columns);
+        size_t marked = 0;
+        for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
+            marked += member->mIsImportant ? 1 : 0;
+        EXPECT_EQ(marked, c.mImportant) << c.mMembers;
+        EXPECT_EQ(subGroup->mStats.mMembers, static_cast<int64_t>(c.mMembers));
+        subGroup->ReleaseUnits();
+    }
+}
+
+TEST_F(SubGroups, ThePositionIsCachedFiveSeconds)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({10});
+    U2DPoint<long> point;
+    EXPECT_TRUE(subGroup->FindPosition(point, true, true));
+    EXPECT_EQ(point, mWorld.Tile(10, 10));
+    VHComplexUnit* const unit = subGroup->mUnits.front()->mUnit;
+    mWorld.Lift(unit);
+    unit->mTileX = mWorld.Tile(20, 10).mX;
+    Advance(4999);
+    subGroup->FindPosition(point, true, false);
+    EXPECT_EQ(point, mWorld.Tile(10, 10));
+    Advance(1);
+    subGroup->FindPosition(point, true, false);
+    EXPECT_EQ(point, mWorld.Tile(20, 10));
+}
+
+TEST_F(SubGroups, ASubgroupThatNeverHadUnitsReportsItsGatherPoint)
+{
+    VHCPAttackSubGroup* const subGroup = NewLand();
+    subGroup->mGatherPoint = VHCPILocation(mWorld.Tile(6, 7));
+    U2DPoint<long> point;
+    EXPECT_FALSE(subGroup->FindPosition(point, true, true));
+    EXPECT_EQ(point, mWorld.Tile(6, 7));
+}
+
+TEST_F(SubGroups, MovingToTheTaskStartsBeyondASquaredDistanceOfOneHundred)
+{
+    for (const long away : {10L, 11L}) {
+        VHCPAttackSubGroup* const subGroup = Squad({5});
+        subGroup->GetPosition();
+        subGroup->mTask.mLocation = VHCPILocation(mWorld.Tile(5 + away, 10));
+        const long before = Goals();
+        subGroup->MoveToTask(false);
+        EXPECT_EQ(Goals() > before, away == 11) << away;
+        subGroup->ReleaseUnits();
+    }
+}
+
+TEST_F(SubGroups, TheScanIsScheduledByStatePlayersAndRecords)
+{
+    VHCPAttackSubGroup* const subGroup = NewLand();
+    const unsigned long players = static_cast<unsigned long>(mWorld.mWorld.mNumPlayers);
+    const struct
+    {
+        int64_t mState;
+        unsigned long mDelay;
+    } cases[] = {{kVHCPASGFighting, 0},
+                 {kVHCPASGFight, 500 * players},
+                 {kVHCPASGMoveToTask, 1500 * players}};
+    for (const auto& c : cases) {
+        subGroup->mState = c.mState;
+        subGroup->ScanTargets(true);
+        EXPECT_EQ(subGroup->mNextScanTime, mWorld.mSimulation.mTime + c.mDelay) << c.mState;
+    }
+}
+
+TEST_F(SubGroups, CrowdedScansComeLater)
+{
+    const struct
+    {
+        long mEnemies;
+        unsigned long mExtra;
+    } cases[] = {{29, 0}, {30, 5000}, {40, 8000}, {80, 19000}};
+    for (const auto& c : cases) {
+        VHCPAttackSubGroup* const subGroup = Squad({2});
+        std::vector<VHComplexUnit*> enemies;
+        for (long i = 0; i < c.mEnemies; ++i)
+            enemies.push_back(Enemy(kMelee, 4 + i % 10, 4 + i / 10));
+        subGroup->mState = kVHCPASGMoveToTask;
+        subGroup->ScanTargets(true);
+        const unsigned long base = 1500 * static_cast<unsigned long>(mWorld.mWorld.mNumPlayers);
+        EXPECT_EQ(subGroup->mNextScanTime, mWorld.mSimulation.mTime + base + c.mExtra)
+            << c.mEnemies;
+        subGroup->ClearTargets();
+        subGroup->ReleaseUnits();
+        for (VHComplexUnit* const enemy : enemies)
+            mWorld.Lift(enemy);
+    }
+}
+
+TEST_F(SubGroups, TheScanMarginIsCappedAtTwenty)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2});
+    subGroup->mScanMargin = 30;
+    Enemy(kMelee, 22, 10);
+    VHComplexUnit* const far = Enemy(kMelee, 23, 10);
+    subGroup->ScanTargets(true);
+    ASSERT_EQ(subGroup->mTargets.size(), 1u);
+    EXPECT_NE(subGroup->mTargets.front()->mUnit, far);
+}
+
+TEST_F(SubGroups, TheCellWalkFindsWhatALoopOverEveryUnitFinds)
+{
+    for (long i = 0; i < 60; ++i)
+        Enemy(i % 2 == 0 ? kMelee : kRanged, (i * 7) % 38, (i * 11) % 38);
+    const U2DRectangle<long> r(mWorld.Tile(0, 30).mY, mWorld.Tile(5, 0).mX, mWorld.Tile(25, 0).mX,
+                               mWorld.Tile(0, 8).mY);
+    std::vector<VHUnit*> walked;
+    VHCollectASGTargets(
+        r, walked, [](const VHUnit*) { return true; }, true);
+    std::set<VHUnit*> looped;
+    for (const auto& placed : mWorld.mPlaced) {
+        const VHUnit* const unit = placed.second;
+        if (unit->mTileX >= r.mLeft && unit->mTileX <= r.mRight && unit->mTileY >= r.mBottom &&
+            unit->mTileY <= r.mTop)
+            looped.insert(placed.second);
+    }
+    EXPECT_EQ(std::set<VHUnit*>(walked.begin(), walked.end()), looped);
+    EXPECT_EQ(walked.size(), looped.size());
+}
+
+TEST_F(SubGroups, ASubgroupGathersMarchesInFormationAndAttacksWhatItScans)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2, 3, 4});
+    subGroup->AddUnit(Own(kRanged, 3, 12));
+    VHComplexUnit* const enemy = Enemy(kMelee, 12, 10);
+    VHCPAGTask task;
+    task.mKind = kVHCPTaskAttackPlace;
+    task.mLocation = VHCPILocation(mWorld.Tile(14, 10));
+    task.mPlayer = mWorld.mWorld.GetPlayer(1);
+    task.mAggression = 0.6f;
+    task.mIsValid = true;
+    subGroup->SetTask(task);
+    EXPECT_EQ(subGroup->mAggression, 0.6f);
+    const long before = Goals();
+    for (int step = 0; step < 4; ++step) {
+        Advance(2000);
+        subGroup->Update(mWorld.mSimulation.mTime);
+    }
+    EXPECT_GE(Goals() - before, 4);
+    EXPECT_GE(subGroup->mFormation->mNodes.size(), 2u);
+    EXPECT_EQ(subGroup->mState, kVHCPASGFight);
+    ASSERT_FALSE(subGroup->mTargets.empty());
+    size_t attacking = 0;
+    for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
+        attacking += member->mTargetUnit == enemy ? 1 : 0;
+    EXPECT_EQ(attacking, subGroup->mUnits.size());
+}
+
+TEST_F(SubGroups, AnInvalidTaskBecomesAReturnHome)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2});
+    subGroup->SetTask(VHCPAGTask());
+    EXPECT_TRUE(subGroup->mTask.mIsValid);
+    EXPECT_EQ(subGroup->mTask.mKind, kVHCPTaskHome);
+    EXPECT_EQ(subGroup->mTask.mLocation, subGroup->mGatherPoint);
+}
+
+TEST_F(SubGroups, GatheringEndsAtItsDeadlineAndTenSecondsAfterALoad)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2, 3});
+    for (VHCPAttackSubGroupUnit* const member : subGroup->mUnits) {
+        member->mUnit->StartAction(8000);
+        member->mUnit->mWaypoints.resize(20);
+    }
+    subGroup->mGatherPoint = VHCPILocation(mWorld.Tile(30, 30));
+    subGroup->mGatherDeadline = mWorld.mSimulation.mTime + 30000;
+    EXPECT_FALSE(subGroup->HasGathered());
+    Advance(30001);
+    EXPECT_TRUE(subGroup->HasGathered());
+    for (VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
+        member->mUnit->mWaypoints.clear();
+    subGroup->mState = kVHCPASGGather;
+    const Bytes saved = Saved(*subGroup);
+    VHCPAttackSubGroup* const loaded = NewLand();
+    std::unique_ptr<FSMemoryFile> in(Reading(saved));
+    ASSERT_EQ(loaded->Load(0, 231, *in), keseOK);
+    ASSERT_EQ(loaded->Restore(0, 231), 0);
+    EXPECT_EQ(loaded->mGatherDeadline, mWorld.mSimulation.mTime + 10000);
+}
+
+TEST_F(SubGroups, TheRecordRoundTripsByteForByteAndRaisesTheIdCounter)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2, 4, 6});
+    subGroup->mPath.push_back({3, 4, 5});
+    subGroup->mPath.push_back({6, 7, 13});
+    subGroup->mState = 3000;
+    subGroup->mSplitCount = 2;
+    subGroup->mSplitReason = 9;
+    subGroup->mMode = 2;
+    subGroup->mFlags[1] = 1;
+    subGroup->mOutOfFight = 1;
+    subGroup->mTimer4 = 4444;
+    subGroup->mID = 40;
+    subGroup->mUnits[1]->mPriority = 0.75f;
+    const Bytes saved = Saved(*subGroup);
+    VHCPAttackSubGroup* const loaded = NewLand();
+    std::unique_ptr<FSMemoryFile> in(Reading(saved));
+    ASSERT_EQ(loaded->Load(0, 231, *in), keseOK);
+    EXPECT_EQ(loaded->mID, 40u);
+    EXPECT_EQ(mPlayer->GetCombatManager()->mNextSubGroupID, 41u);
+    ASSERT_EQ(loaded->Restore(0, 231), 0);
+    EXPECT_EQ(loaded->mUnits.size(), 3u);
+    EXPECT_EQ(Saved(*loaded), saved);
+    for (size_t cut = 0; cut < saved.size(); ++cut) {
+        VHCPAttackSubGroup* const partial = NewLand();
+        std::unique_ptr<FSMemoryFile> part(Reading(Bytes(saved.begin(), saved.begin() + cut)));
+        EXPECT_NE(partial->Load(0, 231, *part), keseOK) << cut;
+    }
+}
+
+TEST_F(SubGroups, AnEmptySubgroupSavesTwoZeroCounts)
+{
+    VHCPAttackSubGroup* const subGroup = NewLand();
+    const Bytes saved = Saved(*subGroup);
+    ASSERT_GE(saved.size(), 8u);
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 8), Bytes(8, 0));
+}
+
+TEST_F(SubGroups, AHugeMemberCountIsRefused)
+{
+    Bytes bytes(64, 0);
+    bytes[0] = 0xFF;
+    bytes[1] = 0xFF;
+    bytes[2] = 0xFF;
+    bytes[3] = 0x7F;
+    VHCPAttackSubGroup* const subGroup = NewLand();
+    std::unique_ptr<FSMemoryFile> in(Reading(bytes));
+    EXPECT_EQ(subGroup->Load(0, 231, *in), keseBadData);
+    EXPECT_TRUE(subGroup->mUnits.empty());
+}
+
+TEST_F(SubGroups, SmallOrAreaSubgroupsNeverDecideToSplit)
+{
+    VHCPAttackSubGroup* const pair = Squad({2, 30});
+    EXPECT_FALSE(pair->DecideSplit());
+    VHCPAttackSubGroup* const spread = Squad({2, 20, 35});
+    mGroup->mContinent = 1;
+    EXPECT_FALSE(spread->DecideSplit());
+    EXPECT_TRUE(mGroup->mOrders.empty());
+}
+
+TEST_F(SubGroups, ASplitHandsOverTheUnitsAndTheMarks)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2, 4, 6, 8});
+    subGroup->SetOutOfFight(true);
+    subGroup->mSplitReason = 0;
+    std::vector<VHComplexUnit*> leaving;
+    subGroup->PickSplitUnits(leaving);
+    EXPECT_EQ(leaving.size(), 2u);
+    VHCPAttackSubGroup* const other = NewLand();
+    EXPECT_TRUE(subGroup->SplitInto(other, leaving));
+    EXPECT_EQ(subGroup->mUnits.size(), 2u);
+    EXPECT_EQ(other->mUnits.size(), 2u);
+    EXPECT_EQ(subGroup->mSplitCount, 1);
+    EXPECT_EQ(other->mSplitCount, 1);
+    EXPECT_EQ(other->mSplitReason, 0);
+    EXPECT_EQ(other->mOutOfFight, 1);
+    for (const VHCPAttackSubGroupUnit* const member : other->mUnits)
+        EXPECT_TRUE(member->mOutOfFight);
+    EXPECT_FALSE(other->DecideSplit());
+}
+
+TEST_F(SubGroups, DisbandGivesTheUnitsBackAndLeavesNoMembers)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2, 4});
+    VHComplexUnit* const unit = subGroup->mUnits.front()->mUnit;
+    const int64_t held = unit->GetReferenceCount();
+    subGroup->Disband();
+    EXPECT_TRUE(subGroup->mUnits.empty());
+    EXPECT_LT(unit->GetReferenceCount(), held + 1);
+}
+
+TEST_F(SubGroups, TheDefaultFormationMakesCirclesOfTheProtectedTheRangedAndTheRest)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2, 4, 6});
+    subGroup->AddUnit(Own(kRanged, 8, 10));
+    subGroup->AddUnit(Own(kRanged, 9, 10));
+    VHCPAttackSubGroupUnit* const important = subGroup->mUnits.front();
+    important->mUnit->mHitPoints = 10;
+    const long before = Goals();
+    subGroup->PlaceFormation(VHCPILocation(mWorld.Tile(20, 20)));
+    ASSERT_EQ(subGroup->mFormation->mNodes.size(), 3u);
+    size_t units = 0;
+    for (const VHCPAttackFormationNode* const node : subGroup->mFormation->mNodes) {
+        EXPECT_EQ(node->mFormationKind, 7);
+        EXPECT_TRUE(node->mIsPlaced);
+        units += node->mUnits.size();
+    }
+    EXPECT_EQ(units, 5u);
+    EXPECT_EQ(subGroup->mFormation->mNodes.front()->mUnits.front(), important);
+    EXPECT_EQ(Goals() - before, 10);
+    EXPECT_EQ(subGroup->mFormation->GetColumnWidth(12), 5);
+    EXPECT_EQ(subGroup->mFormation->GetColumnWidth(10), 4);
+    EXPECT_EQ(subGroup->mFormation->GetColumnWidth(9), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SubGroups, FlyersLowerTheWallWeight)
+{
+    VHCPAttackSubGroup* const half = Squad({2, 3});
+    half->AddUnit(Own(kPlane, 4, 10));
+    half->AddUnit(Own(kPlane, 5, 10));
+    EXPECT_FLOAT_EQ(half->GetWallWeight(), 0.2f);
+    VHCPAttackSubGroup* const all = Squad({7, 8, 9, 10}, kPlane);
+    EXPECT_FLOAT_EQ(all->GetWallWeight(), 0.01f);
+    EXPECT_FLOAT_EQ(NewLand()->GetWallWeight(), 1.0f);
+}
+
+} // namespace

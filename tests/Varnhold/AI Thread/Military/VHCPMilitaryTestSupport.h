@@ -1,0 +1,97 @@
+// Helpers of the attack subgroups' tests: a path-test world of land with a computer player
+// (slot 3, an enemy of slot 1), its attack group in the commander, and units of made classes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHAIPathTestWorld.h"
+#include "VHCPASGFactories.h"
+#include "VHCPASGKinds.h"
+#include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
+#include "VHCPAttackSubGroup.h"
+#include "VHCPAttackSubGroupUnit.h"
+#include "VHCPCombatManager.h"
+#include "../Computer Player/VHCPEconomyTestSupport.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHUnitClass.h"
+
+namespace VHCPMilitaryTest {
+
+using Bytes = std::vector<unsigned char>;
+
+// Classes of the tests, in empty rows of the fixture table.
+constexpr long kMelee = 601;
+constexpr long kRanged = 602;
+constexpr long kShip = 603;
+constexpr long kPlane = 604;
+
+class Battlefield : public ::testing::Test
+{
+protected:
+    Battlefield() : mWorld(VHAIPathTest::Rows(40, std::string(40, '.')))
+    {
+        VHRegisterAttackSubGroupClasses();
+        VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
+        VHUnitClass* const melee = mClasses.Unit(kMelee, 5, true, false);
+        melee->mMaxVelocity = 1.0f;
+        melee->mAttack = 3;
+        melee->mRange = 1.0f;
+        VHUnitClass* const ranged = mClasses.Unit(kRanged, 5, true, false);
+        ranged->mMaxVelocity = 1.0f;
+        ranged->mAttack = 2;
+        ranged->mRange = 6.0f;
+        mClasses.Unit(kShip, 4, false, true);
+        mClasses.Unit(kPlane, 3, true, true);
+        mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
+        mCommander = mPlayer->GetCombatManager()->GetAttackCommander();
+        mGroup = new VHCPAttackGroup(mCommander);
+        mCommander->mGroups.push_back(mGroup);
+    }
+
+    // A new land subgroup of the group.
+    VHCPAttackSubGroup* NewLand()
+    {
+        VHCPAttackSubGroup* const subGroup = VHCPCreateSubGroup(mGroup, 0);
+        mGroup->AddSubGroup(subGroup);
+        return subGroup;
+    }
+    VHComplexUnit* Own(long type, long column, long row)
+    {
+        return mWorld.PlaceFor(mPlayer, type, column, row);
+    }
+    VHComplexUnit* Enemy(long type, long column, long row)
+    {
+        return mWorld.PlaceFor(mWorld.mWorld.GetPlayer(1), type, column, row);
+    }
+    void Advance(unsigned long ms) { mWorld.mSimulation.mTime += ms; }
+
+    static Bytes Saved(const VHCPAttackSubGroup& subGroup)
+    {
+        FSMemoryFile file(0, true, 4096);
+        EXPECT_EQ(subGroup.Save(0, 231, file), keseOK);
+        const unsigned char* const data = file.GetData();
+        return data == nullptr ? Bytes() : Bytes(data, data + file.GetDataLength());
+    }
+    static FSMemoryFile* Reading(const Bytes& bytes)
+    {
+        auto* const buffer = new unsigned char[bytes.size() + 1];
+        std::copy(bytes.begin(), bytes.end(), buffer);
+        return new FSMemoryFile(buffer, static_cast<unsigned long>(bytes.size()), 0, true);
+    }
+
+    VHAIPathTest::PathWorld mWorld;
+    // Every weapon hits every family that the fixture knows.
+    VHUnitTest::CombatTables mTables;
+    VHCPEconomyTest::ExtraClasses mClasses;
+    VHComputerPlayer* mPlayer = nullptr;
+    VHCPAttackCommander* mCommander = nullptr;
+    VHCPAttackGroup* mGroup = nullptr;
+};
+
+} // namespace VHCPMilitaryTest
