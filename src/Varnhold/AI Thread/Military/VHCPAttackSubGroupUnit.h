@@ -80,7 +80,7 @@ public:
 
     // ---- The member's saved form behind its kind: its unit's id, its state, value, priority,
     // marks, outcome, personality, next update and retarget times and its target unit's id.
-    static constexpr size_t kSavedBytes = 11 * sizeof(uint32_t) + 3;
+    static constexpr size_t kSavedBytes = 12 * sizeof(uint32_t) + 3;
 
     VHComplexUnit* mUnit = nullptr;          // counted
     VHComplexUnit* mTargetUnit = nullptr;    // counted
