@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathSector.h"
 #include "VHCPASGDomain.h"
@@ -18,6 +19,7 @@
 #include "VHPathManager.h"
 #include "VHPlayer.h"
 #include "VHSimulationHost.h"
+#include "VHTown.h"
 #include "VHUGLocation.h"
 #include "VHUnitClass.h"
 #include "VHUnitSetManager.h"
@@ -362,10 +364,46 @@ bool VHCPAttackSubGroup::SendUnitTo(VHCPAttackSubGroupUnit* member, const VHCPIL
 
 void VHCPAttackSubGroup::MoveToNearestTown()
 {
-    // The owner's towns are searched with the town registry's full form; until then the subgroup
-    // goes back to its gather point and its task is given up, so the group gives it a new one.
+    const U2DPoint<long> p = GetPosition();
+    VHAIContinent* const continent =
+        gContinentManager != nullptr
+            ? gContinentManager->GetContinentByID(gContinentManager->GetContinentID(p.mX, p.mY))
+            : nullptr;
+    // The owner's nearest town and the nearest town of each ally, by the squared distance to
+    // their nearest points; none when the subgroup already stands in the owner's nearest town.
+    VHTown* closest = nullptr;
+    int64_t best = 0;
+    const auto consider = [&](const VHPlayer* player) {
+        U2DPoint<long> near;
+        VHTown* const town = player != nullptr ? player->GetNearestTown(p, near) : nullptr;
+        if (town == nullptr || town->Contains(p))
+            return false;
+        const int64_t d = SquaredDistance(p, near);
+        if (closest == nullptr || d < best) {
+            closest = town;
+            best = d;
+        }
+        return true;
+    };
+    if (mPlayer != nullptr && consider(mPlayer) && gWorld != nullptr) {
+        const long slots = static_cast<long>(gWorld->mNumPlayers);
+        for (long slot = 1; slot < slots; ++slot) {
+            const VHPlayer* const other = gWorld->GetPlayer(slot);
+            if (other != nullptr && other != mPlayer && mPlayer->IsAlliedWith(other))
+                consider(other);
+        }
+    }
+    if (closest != nullptr) {
+        const U2DPoint<long> point = closest->GetRandomPoint();
+        if (HasTileAt(point)) {
+            mTask.mLocation = VHCPILocation(point);
+            SetDestination(mTask.mLocation);
+        }
+        return;
+    }
     mTask.mIsValid = false;
-    SetDestination(mGatherPoint);
+    if (continent != nullptr)
+        SetDestination(VHCPILocation(continent->GetRandomPoint()));
 }
 
 void VHCPAttackSubGroup::RefreshTaskLocation()

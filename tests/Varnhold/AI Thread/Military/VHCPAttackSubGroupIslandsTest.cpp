@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "VHAIAnalysisTestMap.h"
+#include "VHAIContinentManager.h"
+#include "VHAIPathSector.h"
+#include "VHCPASGFactories.h"
+#include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
+#include "VHCPAttackSubGroup.h"
+#include "VHCPAttackSubGroupUnit.h"
+#include "VHCPCombatManager.h"
+#include "VHComputerPlayer.h"
+#include "VHPathManager.h"
+#include "VHUnitClass.h"
+#include "VHUnitTestSupport.h"
+#include "../Computer Player/VHCPEconomyTestSupport.h"
+
+namespace {
+
+constexpr long kSoldier = 621;
+
+// Two islands of land split by a channel of deep water, analysed into continents.
+VHAIPathTest::Rows TwoIslands()
+{
+    VHAIPathTest::Rows rows(24, std::string(24, '.'));
+    for (std::string& row : rows)
+        for (size_t c = 10; c < 14; ++c)
+            row[c] = '~';
+    return rows;
+}
+
+class Islands : public ::testing::Test
+{
+protected:
+    Islands() : mWorld(TwoIslands()), mAnalysis(mWorld)
+    {
+        VHRegisterAttackSubGroupClasses();
+        VHUnitClass* const soldier = mClasses.Unit(kSoldier, 5, true, false);
+        soldier->mMaxVelocity = 1.0f;
+        mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
+        mCommander = mPlayer->GetCombatManager()->GetAttackCommander();
+        mGroup = new VHCPAttackGroup(mCommander);
+        mCommander->mGroups.push_back(mGroup);
+        mSubGroup = VHCPCreateSubGroup(mGroup, 0);
+        mGroup->AddSubGroup(mSubGroup);
+    }
+    VHComplexUnit* Add(long column, long row)
+    {
+        VHComplexUnit* const unit = mWorld.PlaceFor(mPlayer, kSoldier, column, row);
+        mSubGroup->AddUnit(unit);
+        return unit;
+    }
+
+    VHAIPathTest::PathWorld mWorld;
+    VHAIAnalysisTest::Analysis mAnalysis;
+    VHCPEconomyTest::ExtraClasses mClasses;
+    VHComputerPlayer* mPlayer = nullptr;
+    VHCPAttackCommander* mCommander = nullptr;
+    VHCPAttackGroup* mGroup = nullptr;
+    VHCPAttackSubGroup* mSubGroup = nullptr;
+};
+
+TEST_F(Islands, AContinentSplitTakesTheMembersOfTheSmallerContinentId)
+{
+    Add(2, 3);
+    Add(3, 3);
+    VHComplexUnit* const across = Add(18, 3);
+    const uint16_t west =
+        gContinentManager->GetContinentID(mWorld.Tile(2, 3).mX, mWorld.Tile(2, 3).mY);
+    const uint16_t east = gContinentManager->GetContinentID(across);
+    ASSERT_NE(west, east);
+    std::map<uint16_t, std::vector<VHCPAttackSubGroupUnit*>*> groups;
+    EXPECT_EQ(mSubGroup->GroupUnitsByContinent(groups, true), 2);
+    for (auto& entry : groups)
+        delete entry.second;
+    mSubGroup->mSplitReason = 7;
+    std::vector<VHComplexUnit*> leaving;
+    mSubGroup->PickSplitUnits(leaving);
+    EXPECT_EQ(leaving.size(), west < east ? 2u : 1u);
+    EXPECT_EQ(mSubGroup->GetMainContinent(), west);
+    // A continent split does not count against the line of splits.
+    VHCPAttackSubGroup* const other = VHCPCreateSubGroup(mGroup, 0);
+    mGroup->AddSubGroup(other);
+    EXPECT_TRUE(mSubGroup->SplitInto(other, leaving));
+    EXPECT_EQ(mSubGroup->mSplitCount, 0);
+}
+
+TEST_F(Islands, AllOnOneContinentGiveNoContinentSplit)
+{
+    Add(2, 3);
+    Add(4, 5);
+    mSubGroup->mSplitReason = 7;
+    std::vector<VHComplexUnit*> leaving;
+    mSubGroup->PickSplitUnits(leaving);
+    EXPECT_TRUE(leaving.empty());
+}
+
+TEST_F(Islands, AFinishedRouteBecomesPathPoints)
+{
+    Add(2, 3);
+    const U2DPoint<long> route[] = {mWorld.Tile(2, 3), mWorld.Tile(6, 6), mWorld.Tile(8, 20)};
+    for (const size_t length : {2u, 3u}) {
+        uint8_t flags[kVHAutoPathFlagCount] = {};
+        auto* const request = new VHAutoPathRequest(1, 3, route[0], route[length - 1], flags);
+        request->mRoute.assign(route, route + length);
+        request->mDone = true;
+        mSubGroup->mPathRequest = request;
+        mSubGroup->ApplyPathResult();
+        EXPECT_EQ(mSubGroup->mPathRequest, nullptr);
+        const VHAIPathSubSector* const first = gContinentManager->GetPathSubSectorAt(route[0]);
+        const bool dropped = length >= 3 && first != nullptr && first->mKind != 13;
+        ASSERT_EQ(mSubGroup->mPath.size(), length - (dropped ? 1 : 0)) << length;
+        const VHAIPathSubSector* const last =
+            gContinentManager->GetPathSubSectorAt(route[length - 1]);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(mSubGroup->mPath.back().mX, last->mLocation.mX);
+        EXPECT_EQ(mSubGroup->mDestination.mPoint.mX, mSubGroup->mPath.front().mX);
+    }
+}
+
+TEST_F(Islands, ARestoreOfASubgroupWhoseUnitsDiedLeavesNoMembers)
+{
+    Add(2, 3);
+    Add(3, 3);
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(mSubGroup->Save(0, 231, file), keseOK);
+    for (VHCPAttackSubGroupUnit* const member : mSubGroup->mUnits)
+        mWorld.Lift(member->mUnit);
+    for (const auto& placed : mWorld.mPlaced)
+        placed.second->mUnitID += 0x100;
+    file.SetPosition(0, 0, false);
+    VHCPAttackSubGroup* const loaded = VHCPCreateSubGroup(mGroup, 0);
+    mGroup->AddSubGroup(loaded);
+    ASSERT_EQ(loaded->Load(0, 231, file), keseOK);
+    EXPECT_EQ(loaded->Restore(0, 231), 0);
+    EXPECT_TRUE(loaded->mUnits.empty());
+    for (const auto& placed : mWorld.mPlaced)
+        placed.second->mUnitID -= 0x100;
+}
+
+TEST_F(Islands, DisbandingAnAreaGroupsSubgroupHandsCombatUnitsToTheCommander)
+{
+    Add(2, 3);
+    Add(3, 3);
+    mGroup->mContinent = 1;
+    const long taken = mCommander->mUnitsTaken;
+    mSubGroup->Disband();
+    EXPECT_EQ(mCommander->mUnitsTaken, taken + 2);
+    EXPECT_TRUE(mSubGroup->mUnits.empty());
+}
+
+} // namespace
