@@ -43,6 +43,24 @@ bool RangeGreater(const VHCPAttackSubGroupUnit* a, const VHCPAttackSubGroupUnit*
     return ha < hb;
 }
 
+float SphereOf(const VHCPAttackSubGroupUnit* member)
+{
+    return member->mUnit != nullptr && member->mUnit->mUnitClass != nullptr
+               ? member->mUnit->mUnitClass->mInnerCollisionSphere
+               : 0.0f;
+}
+
+bool IsCollidable(const VHCPAttackSubGroupUnit* member)
+{
+    return member->mUnit != nullptr && member->mUnit->mUnitClass != nullptr &&
+           member->mUnit->mUnitClass->mIsCollidable;
+}
+
+bool DrawnIsZero()
+{
+    return VHSimulation().GetRandom(0L, 1L) == 0;
+}
+
 VHCPAFUnitList ByType(const VHCPAFRangeList& list)
 {
     VHCPAFUnitList keyed;
@@ -184,20 +202,58 @@ void VHCPAttackFormation::Arrange(VHCPAttackFormationUnitAnalysis& analysis)
     ArrangeDefault(analysis);
 }
 
-// The column arrangements are not used by the subgroups yet; they arrange as the default does.
+// The column arrangements; Arrange does not choose them. Each call is made for a non-empty list;
+// a call's parent is the node of the latest earlier call, except the fast units' node.
 void VHCPAttackFormation::Virtual20(VHCPAttackFormationUnitAnalysis& analysis)
 {
-    ArrangeDefault(analysis);
+    VHCPAttackFormationNode* last = nullptr;
+    if (!analysis.mSupport.empty())
+        last = MakeNodes(analysis.mSupport, last, 2, 2, 0, 6, 1.0f, analysis.mSupport.size() > 5,
+                         false);
+    if (!analysis.mMelee.empty())
+        last = MakeNodes(analysis.mMelee, last, 0, 2, 0, 8, 1.0f, true, true);
+    if (!analysis.mFast.empty()) {
+        const int64_t kind = DrawnIsZero() ? 5 : 4;
+        MakeNodes(analysis.mFast, last, 1, 3, kind, 7, 1.25f, false, false);
+    }
+    if (!analysis.mRanged.empty()) {
+        const bool few = analysis.mRanged.size() <= 6;
+        MakeNodesByRange(analysis.mRanged, last, 0, few ? 3 : 2, few ? 5 : 0, 6, 1.5f, true, true);
+    }
 }
 
 void VHCPAttackFormation::Virtual24(VHCPAttackFormationUnitAnalysis& analysis)
 {
-    ArrangeDefault(analysis);
+    for (const auto& entry : analysis.mSupport)
+        analysis.mRanged.emplace(VHCPASGRangeOf(entry.second->mUnit), entry.second);
+    analysis.mSupport.clear();
+    analysis.mMelee.insert(analysis.mFast.begin(), analysis.mFast.end());
+    analysis.mFast.clear();
+    VHCPAttackFormationNode* last = nullptr;
+    if (!analysis.mMelee.empty())
+        last = MakeNodes(analysis.mMelee, last, 0, 2, 0, 0, 1.0f, false, true);
+    if (!analysis.mRanged.empty()) {
+        const int64_t kind = DrawnIsZero() ? 5 : 4;
+        MakeNodesByRange(analysis.mRanged, last, 0, 3, kind, 0, 2.0f, false, false);
+    }
 }
 
 void VHCPAttackFormation::Virtual28(VHCPAttackFormationUnitAnalysis& analysis)
 {
-    ArrangeDefault(analysis);
+    VHCPAttackFormationNode* last = nullptr;
+    if (!analysis.mMelee.empty())
+        last = MakeNodes(analysis.mMelee, last, 0, 2, 0, 0, 1.0f, true, true);
+    if (!analysis.mFast.empty())
+        MakeNodes(analysis.mFast, mNodes.empty() ? nullptr : mNodes.front(), 1, 1, 2,
+                  static_cast<long>(analysis.mFast.size()), 1.0f, false, false);
+    if (!analysis.mSupport.empty()) {
+        const int64_t kind = DrawnIsZero() ? 2 : 0;
+        last = MakeNodes(analysis.mSupport, last, 2, 2, kind, 0, 1.0f, true, false);
+    }
+    if (!analysis.mRanged.empty()) {
+        const int64_t kind = DrawnIsZero() ? 2 : 0;
+        MakeNodesByRange(analysis.mRanged, last, 0, 2, kind, 0, 1.0f, true, true);
+    }
 }
 
 void VHCPAttackFormation::ArrangeDefault(VHCPAttackFormationUnitAnalysis& analysis)
@@ -235,8 +291,27 @@ VHCPAttackFormationNode* VHCPAttackFormation::MakeNodes(const VHCPAFUnitList& li
                                                         bool o1, bool o2)
 {
     std::vector<VHCPAttackSubGroupUnit*> sequence;
-    for (const auto& entry : list)
-        sequence.push_back(entry.second);
+    if (!o1 && !o2) {
+        for (const auto& entry : list)
+            sequence.push_back(entry.second);
+    } else {
+        // Small and large units alternate: the last small one, with o1 the next last small one
+        // too, then the last large one, until both are used up.
+        std::vector<VHCPAttackSubGroupUnit*> small;
+        std::vector<VHCPAttackSubGroupUnit*> large;
+        for (const auto& entry : list)
+            (SphereOf(entry.second) < 0.6f ? small : large).push_back(entry.second);
+        while (!small.empty() || !large.empty()) {
+            for (int k = 0; k < (o1 ? 2 : 1) && !small.empty(); ++k) {
+                sequence.push_back(small.back());
+                small.pop_back();
+            }
+            if (!large.empty()) {
+                sequence.push_back(large.back());
+                large.pop_back();
+            }
+        }
+    }
     const size_t width = static_cast<size_t>(w == 0 ? GetColumnWidth(list.size()) : w);
     VHCPAttackFormationNode* last = nullptr;
     size_t next = 0;
@@ -249,8 +324,14 @@ VHCPAttackFormationNode* VHCPAttackFormation::MakeNodes(const VHCPAFUnitList& li
         node->mFlags = a | (o1 ? 4u : 0u) | (o2 ? 8u : 0u);
         node->mIndex = index++;
         node->mSpacing = s;
-        for (size_t k = 0; k < width && next < sequence.size(); ++k)
-            node->mUnits.push_back(sequence[next++]);
+        for (size_t place = 0; place < width && next < sequence.size(); ++place) {
+            VHCPAttackSubGroupUnit* const member = sequence[next++];
+            node->mUnits.push_back(member);
+            // Two collidable units in a row share one place of the column.
+            if (o1 && IsCollidable(member) && next < sequence.size() &&
+                IsCollidable(sequence[next]))
+                node->mUnits.push_back(sequence[next++]);
+        }
         mNodes.push_back(node);
         last = node;
         if ((node->mFlags & 1u) == 0)
