@@ -21,6 +21,12 @@ protected:
             subGroup->AddUnit(Own(type, 2 + i % 30, 10 + i / 30));
         return subGroup;
     }
+    static VHCPAttackFormationUnitAnalysis Analysed(VHCPAttackSubGroup* subGroup)
+    {
+        VHCPAttackFormationUnitAnalysis analysis;
+        subGroup->mFormation->Analyze(analysis);
+        return analysis;
+    }
 };
 
 TEST_F(Formations, ColumnsAreAsWideAsTheListIsLong)
@@ -50,9 +56,7 @@ TEST_F(Formations, ColumnsAreAsWideAsTheListIsLong)
 TEST_F(Formations, ALoneSupportUnitIsArrangedWithTheRanged)
 {
     gUnitClassTable[kRanged]->mAIKind = 6;
-    VHCPAttackSubGroup* const subGroup = Squad(1, kRanged);
-    VHCPAttackFormationUnitAnalysis analysis;
-    subGroup->mFormation->Analyze(analysis);
+    const VHCPAttackFormationUnitAnalysis analysis = Analysed(Squad(1, kRanged));
     EXPECT_TRUE(analysis.mSupport.empty());
     EXPECT_EQ(analysis.mRanged.size(), 1u);
 }
@@ -70,8 +74,7 @@ TEST_F(Formations, AnImportantUnitOfNoMaximumHitPointsIsNotTakenForHurt)
         if (VHUnitClassUpgrade* const upgrade = member->mUnit->GetUpgrade())
             upgrade->mHitPoints = 0;
     }
-    VHCPAttackFormationUnitAnalysis analysis;
-    subGroup->mFormation->Analyze(analysis);
+    const VHCPAttackFormationUnitAnalysis analysis = Analysed(subGroup);
     EXPECT_TRUE(analysis.mProtected.empty());
     EXPECT_EQ(analysis.mMelee.size(), 4u);
 }

@@ -10,6 +10,7 @@
 #include "VHCPPersonnel.h"
 #include "VHUGAttackUnit.h"
 #include "VHUnitGoal.h"
+#include "VHUnitClassTable.h"
 #include "VHWorld.h"
 
 using namespace VHCPMilitaryTest;
@@ -404,6 +405,54 @@ TEST_F(SubGroups, FlyersLowerTheWallWeight)
     VHCPAttackSubGroup* const all = Squad({7, 8, 9, 10}, kPlane);
     EXPECT_FLOAT_EQ(all->GetWallWeight(), 0.01f);
     EXPECT_FLOAT_EQ(NewLand()->GetWallWeight(), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SubGroups, UnitsOfTwoTerrainsSplitByClusterWithTwoOrders)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2, 3});
+    subGroup->AddUnit(Own(kPlane, 4, 10));
+    bool decided = false;
+    for (int i = 0; i < 40 && !decided; ++i)
+        decided = subGroup->DecideSplit();
+    ASSERT_TRUE(decided);
+    EXPECT_EQ(subGroup->mSplitReason, 9);
+    ASSERT_EQ(mGroup->mOrders.size(), 2u);
+    EXPECT_EQ(mGroup->mOrders[0].mKind, kVHCPOrderSplit);
+    EXPECT_EQ(mGroup->mOrders[0].mDetail, 9);
+    EXPECT_EQ(mGroup->mOrders[0].mSubGroup, subGroup);
+    EXPECT_EQ(mGroup->mOrders[1].mKind, kVHCPOrderSetState);
+    EXPECT_EQ(mGroup->mOrders[1].mState, 0u);
+    std::vector<VHComplexUnit*> leaving;
+    subGroup->PickSplitUnits(leaving);
+    EXPECT_TRUE(leaving.size() == 1 || leaving.size() == 2) << leaving.size();
+}
+
+TEST_F(SubGroups, APriestLeavesUnitsThatCannotBeConvertedAlone)
+{
+    gUnitClassTable[kRanged]->mConversionRate = 0.5f;
+    gUnitClassTable[kMelee]->mIsGaiaPlaceable = true;
+    VHCPAttackSubGroup* const subGroup = Squad({2}, kRanged);
+    VHComplexUnit* const enemy = Enemy(kMelee, 5, 10);
+    const long before = Goals();
+    subGroup->AttackWith(subGroup->mUnits.front(), enemy, U2DPoint<long>());
+    EXPECT_EQ(Goals(), before);
+    gUnitClassTable[kMelee]->mIsGaiaPlaceable = false;
+    subGroup->AttackWith(subGroup->mUnits.front(), enemy, mWorld.Tile(6, 10));
+    EXPECT_EQ(Goals(), before + 2);
+    EXPECT_EQ(subGroup->mUnits.front()->mTargetUnit, enemy);
+}
+
+TEST_F(SubGroups, NoUnitIsSentWhereTheMapHasNoTile)
+{
+    VHCPAttackSubGroup* const subGroup = Squad({2});
+    EXPECT_FALSE(subGroup->SendUnitTo(subGroup->mUnits.front(),
+                                      VHCPILocation(U2DPoint<long>(-5, -5)), false));
+    EXPECT_TRUE(
+        subGroup->SendUnitTo(subGroup->mUnits.front(), VHCPILocation(mWorld.Tile(8, 8)), false));
 }
 
 } // namespace
