@@ -4,6 +4,7 @@
 
 #include "VHCPAGOrder.h"
 #include "VHCPAGTask.h"
+#include "VHCPComputerPlayerHost.h"
 #include "VHCPMilitaryTestSupport.h"
 
 using namespace VHCPMilitaryTest;
@@ -148,6 +149,22 @@ TEST_F(Tasks, OrdersKeepOneReferencePerSubgroupAndFindThemAgainAfterALoad)
     lost.mSavedSubGroup = 999;
     lost.Restore(0, 231, mCommander);
     EXPECT_EQ(lost.mSubGroup, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Tasks, TheSeamNamesASubgroupsOwnerAndTaskPlayer)
+{
+    VHCPAttackSubGroup* const subGroup = NewLand();
+    VHInstallComputerPlayers();
+    EXPECT_EQ(VHComputerPlayers().GetSubGroupOwner(subGroup), mPlayer);
+    EXPECT_EQ(VHComputerPlayers().GetSubGroupTaskPlayer(subGroup), 0);
+    subGroup->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    EXPECT_EQ(VHComputerPlayers().GetSubGroupTaskPlayer(subGroup), 1);
+    EXPECT_EQ(VHComputerPlayers().GetSubGroupOwner(nullptr), nullptr);
+    VHRemoveComputerPlayers();
 }
 
 } // namespace
