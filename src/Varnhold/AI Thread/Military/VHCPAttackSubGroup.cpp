@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "FSFile.h"
+#include "VHAIContinentManager.h"
 #include "VHCPAGOrder.h"
 #include "VHCPASGDomain.h"
 #include "VHCPASGFactories.h"
@@ -17,6 +18,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHMap.h"
+#include "VHPlacementSearch.h"
 #include "VHRecordStream.h"
 #include "VHSimulationHost.h"
 #include "VHTile.h"
@@ -164,8 +166,22 @@ void VHCPAttackSubGroup::AddUnit(VHComplexUnit* unit)
         const VHUnitClass* const unitClass = unit->mUnitClass;
         const bool flies = VHCPASGIsAir(unitClass) ||
                            (unitClass != nullptr && unitClass->HasRole(kRoleBetweenPlanets));
-        if (flies && mTask.mIsValid && mTask.mLocation.IsOnMap())
+        if (flies && mTask.mIsValid && mTask.mLocation.IsOnMap()) {
             SendUnitTo(member, mTask.mLocation, true);
+        } else if (flies && VHCPASGIsPlaced(unit->mHolder)) {
+            // A free tile near the container, on its continent and reachable from it.
+            const long x = static_cast<long>(unit->mHolder->mTileX);
+            const long y = static_cast<long>(unit->mHolder->mTileY);
+            const U2DRectangle<long> around(y + 10, std::max(x - 10, 0L), x + 10,
+                                            std::max(y - 10, 0L));
+            const uint16_t continent = gContinentManager != nullptr
+                                           ? gContinentManager->GetContinentID(x, y)
+                                           : static_cast<uint16_t>(0);
+            VHFOLocationScreenEnsureContinentAndPathOverlay screen(continent, 0, true, false);
+            U2DPoint<long> free;
+            if (VHFOFindLocation(around, free, VHSimulation().GetGenerator(), screen, 10))
+                SendUnitTo(member, VHCPILocation(free), true);
+        }
     } else {
         U2DPoint<long> meeting;
         if (mState == kVHCPASGFallBack && HasTileAt(mDestination.mPoint))
