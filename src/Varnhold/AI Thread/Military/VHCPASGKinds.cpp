@@ -33,6 +33,9 @@ void VHCPASGLeastKind::RequestPath(const U2DPoint<long>& from, const U2DPoint<lo
 {
     CancelPath();
     mPathRequest = NewPathRequest(from, to, 0, nullptr);
+    // A route the path service finished at once is taken now; a later one at an update.
+    if (mPathRequest != nullptr && mPathRequest->mDone)
+        ApplyPathResult();
 }
 
 long VHCPASGSea::GetNumTargets() const
@@ -43,6 +46,8 @@ long VHCPASGSea::GetNumTargets() const
 void VHCPASGLeastKind::Update(unsigned long now)
 {
     VHCPAttackSubGroup::Update(now);
+    if (mPathRequest != nullptr && mPathRequest->mDone)
+        ApplyPathResult();
     if (mUnits.empty() && mRequest == nullptr && mState != kVHCPASGGiveUp) {
         SetState(kVHCPASGGiveUp, now);
         return;

@@ -11,8 +11,8 @@ public:
     using VHCPAttackSubGroup::VHCPAttackSubGroup;
     void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
     void RequestPath(const U2DPoint<long>& from, const U2DPoint<long>& to) override;
-    // Waits for its units, gathers them, moves to its task in formation, fights what it scans on
-    // the way and holds at the task; without units it gives up.
+    // Takes a finished route; waits for its units, gathers them, moves to its task in formation,
+    // fights what it scans on the way and holds at the task; without units it gives up.
     void Update(unsigned long now) override;
 };
 

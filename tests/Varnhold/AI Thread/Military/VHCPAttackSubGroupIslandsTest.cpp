@@ -152,3 +152,24 @@ TEST_F(Islands, DisbandingAnAreaGroupsSubgroupHandsCombatUnitsToTheCommander)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Islands, ARouteFinishedLaterIsTakenAtTheNextUpdate)
+{
+    Add(2, 3);
+    uint8_t flags[kVHAutoPathFlagCount] = {};
+    auto* const request = new VHAutoPathRequest(1, 3, mWorld.Tile(2, 3), mWorld.Tile(8, 20), flags);
+    mSubGroup->mPathRequest = request;
+    mSubGroup->mState = 5000;
+    mSubGroup->Update(1000);
+    EXPECT_EQ(mSubGroup->mPathRequest, request);
+    EXPECT_TRUE(mSubGroup->mPath.empty());
+    request->mRoute = {mWorld.Tile(2, 3), mWorld.Tile(8, 20)};
+    request->mDone = true;
+    mSubGroup->Update(3000);
+    EXPECT_EQ(mSubGroup->mPathRequest, nullptr);
+    EXPECT_EQ(mSubGroup->mPath.size(), 2u);
+}
+
+} // namespace
