@@ -62,6 +62,9 @@
 #include "VHCPCombatManager.h"
 #include "VHCPPersonnel.h"
 #include "VHCPResourceCenter.h"
+#include "VHCPASGFactories.h"
+#include "VHCPASGKinds.h"
+#include "VHCPAttackSubGroupUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHAnimal.h"
 #include "VHHumanPlayer.h"
@@ -714,6 +717,36 @@ void ComputerPlayerBlockSeeds()
     saved.SaveState(0, 231, file);
     saved.SaveRunningState(file);
     Seed("cp_block", "history-231", Prefixed(11, FileBytes(file)));
+}
+
+// Attack subgroups' saved records as a subgroup writes them: a new subgroup, and one with a
+// member of each end of the kind list, a route of two points, a task and a state in a fight.
+void MilitaryBlockSeeds()
+{
+    VHRegisterAttackSubGroupClasses();
+    VHCPAttackSubGroup* const made = new VHCPASGLand(nullptr, 0);
+    VHCPAttackSubGroup* const busy = new VHCPASGLand(nullptr, 0);
+    for (const int64_t kind : {0, 3, 11})
+        busy->mUnits.push_back(VHCPCreateSubGroupUnitOfKind(nullptr, busy, kind));
+    busy->mUnits[1]->mPriority = 0.75f;
+    busy->mPath.push_back({3, 4, 5});
+    busy->mPath.push_back({6, 7, 13});
+    busy->mTask.mKind = kVHCPTaskAttackPlace;
+    busy->mTask.mAggression = 0.5f;
+    busy->mTask.mIsValid = true;
+    busy->mState = kVHCPASGFight;
+    busy->mID = 40;
+    busy->mSplitCount = 2;
+    busy->mSplitReason = 4;
+    busy->mOutOfFight = 1;
+    for (VHCPAttackSubGroup* const subGroup : {made, busy}) {
+        FSMemoryFile file(256, true, 256);
+        if (subGroup->Save(0, 231, file) != keseOK)
+            gFailed = true;
+        Seed("cp_military_block", subGroup == made ? "made" : "fighting", FileBytes(file));
+        subGroup->Shutdown();
+        subGroup->Dereference();
+    }
 }
 
 // Saved player records as the player writes them, at the versions the reader picks by the first
@@ -1625,6 +1658,7 @@ int main(int argc, char** argv)
     GameMessageExecuteSeeds();
     HerdSeeds();
     ComputerPlayerBlockSeeds();
+    MilitaryBlockSeeds();
     PlayerSeeds();
     AttackGoalSeeds();
     TransportGoalSeeds();

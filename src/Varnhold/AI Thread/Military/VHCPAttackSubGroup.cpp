@@ -33,7 +33,6 @@ constexpr long kPrepareToMove = 8000;
 constexpr long kIdleAction = 5000;
 // The unit role "travels_between_planets".
 constexpr long kRoleBetweenPlanets = 12;
-constexpr unsigned long kGatherTime = 30000;
 constexpr unsigned long kGatherTimeAfterLoad = 10000;
 
 VHCPCombatManager* CombatOf(const VHCPAttackGroup* group)
