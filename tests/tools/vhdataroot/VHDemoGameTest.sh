@@ -2160,6 +2160,11 @@ campaign)
             { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
         wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game does not run"; }
+        # The local player's civilization points before the trigger's award (read from one copy
+        # of the state, whose game time tells whether the trigger has run yet).
+        early="$(cat "$state")"
+        early_ms=$(printf '%s\n' "$early" | sed -n 's/^game ms \([0-9]*\) .*/\1/p' | head -n 1)
+        early_points=$(printf '%s\n' "$early" | sed -n 's/^civilization points \([0-9-]*\) of .*/\1/p' | head -n 1)
         # The scenario's trigger sends its chat line once the game has run 2 s; the chat log of the
         # options menu's Previous Messages (form 29) shows it.
         wait_until 'case "$line" in "game ms "*) ms=${line#game ms }; [ "${ms%% *}" -ge 3000 ];; *) false;; esac' \
@@ -2176,11 +2181,21 @@ campaign)
             { end_game; cat "$state" >&2; fail "Previous Messages did not open the chat log (form 29)"; }
         wait_for_state "$state" "^label 1 text .*The riders come at dawn." "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "the chat log does not hold the trigger's line"; }
+        # With the chat line the trigger awarded 40 civilization points to the local player.
+        late_points=$(sed -n 's/^civilization points \([0-9-]*\) of .*/\1/p' "$state" | head -n 1)
+        [ -n "$early_points" ] && [ -n "$late_points" ] ||
+            { end_game; cat "$state" >&2; fail "the state shows no civilization points"; }
+        if [ "${early_ms:-2000}" -lt 2000 ]; then
+            [ "$late_points" -eq $((early_points + 40)) ] ||
+                { end_game; fail "civilization points went from $early_points to $late_points, not up by 40"; }
+            awarded=1
+        fi
         end_game
         grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
             { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
         cut -d ' ' -f 1-6,9- "$folder/sync.log" >"$folder/scenario-$1.cut"
     }
+    awarded=0
     play_scenario 1
     runs=1
     if [ "$windowed" != windowed ]; then
@@ -2198,7 +2213,8 @@ campaign)
             { diff "$folder/scenario-1.head" "$folder/scenario-2.head" | head -n 10 >&2
               fail "two runs of the scenario gave different sync logs"; }
     fi
-    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro and its trigger's chat line showed ($runs run(s), equal sync logs)"
+    [ "$awarded" = 1 ] || fail "no run saw the game before its trigger: the award was not checked"
+    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro, its trigger's chat line showed and its award raised the civilization points by 40 ($runs run(s), equal sync logs)"
     ;;
 campaigneditor)
     # The campaign editor's form of the interface tables (form 36) over the main screen, made by
