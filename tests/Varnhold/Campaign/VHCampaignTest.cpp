@@ -260,19 +260,38 @@ TEST(VHCampaignProgressTest, ProgressBelongsToUserCampaignAndChecksum)
     VHCampaignProgress::SetStore(nullptr);
 }
 
-TEST(VHCampaignProgressTest, FileStoreKeepsProgressBelowTheStartupFolder)
+TEST(VHCampaignProgressTest, TheArchiveStoreKeepsProgressInTheUsersFolder)
 {
     FSTestFolder folder;
     const UString volume = gStartupVolume;
     const UString directory = gStartupDirectory;
     FSInitialize(folder.GameFolder());
     VHCampaignProgress progress;
-    progress.Load(UWideString("default"), UWideString("Trial"), 42, true);
-    ASSERT_TRUE(progress.AddCompletedScenario(UWideString("First")));
+    progress.Load(UWideString("default"), UWideString("Crusade"), 123456, true);
+    ASSERT_TRUE(progress.AddCompletedScenario(UWideString("Siege")));
+    // The archive "Users\default\Crusade123456.kxa" with the count and the name as tags.
+    FSArchive archive{FSFileSpec(folder.Game("Users\\default\\Crusade123456.kxa"))};
+    ASSERT_EQ(archive.Open(), keseOK);
+    for (const auto& [key, expected] :
+         std::vector<std::pair<const char*, const char*>>{{"Checksum", "123456"},
+                                                          {"NumScenariosCompleted", "1"},
+                                                          {"ScenarioName000", "Siege"}}) {
+        UWideString value;
+        ASSERT_EQ(archive.GetTag(UWideString(key), value), keseOK) << key;
+        EXPECT_STREQ(value.GetText(), expected) << key;
+    }
+    archive.Close();
+    ASSERT_TRUE(progress.AddCompletedScenario(UWideString("Ford")));
     VHCampaignProgress read;
-    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Trial"), 42), 0);
-    EXPECT_EQ(Names(read.GetCompletedScenarios()), (std::vector<std::string>{"First"}));
-    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Trial"), 43), 1);
+    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Crusade"), 123456), 0);
+    EXPECT_EQ(Names(read.GetCompletedScenarios()), (std::vector<std::string>{"Siege", "Ford"}));
+    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Crusade"), 43), 1);
+    // Names that would leave the user's folder are refused.
+    VHCampaignProgress outside;
+    outside.Load(UWideString("default"), UWideString("..\\Escape"), 1, true);
+    EXPECT_FALSE(outside.AddCompletedScenario(UWideString("Siege")));
+    outside.Load(UWideString("../x"), UWideString("Crusade"), 1, true);
+    EXPECT_FALSE(outside.AddCompletedScenario(UWideString("Siege")));
     gStartupVolume = volume;
     gStartupDirectory = directory;
 }
