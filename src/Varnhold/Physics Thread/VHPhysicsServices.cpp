@@ -4,9 +4,11 @@
 #include "NESynchronousCommunications.h"
 #include "TMTime.h"
 #include "VHAirTrafficControl.h"
+#include "VHCampaignProgress.h"
 #include "VHComplexUnit.h"
 #include "VHContagionManager.h"
 #include "VHEnvironmentManager.h"
+#include "VHGameOptions.h"
 #include "VHGameLayerHost.h"
 #include "VHMGameControlMessages.h"
 #include "VHMPlayerStateMessages.h"
@@ -170,6 +172,19 @@ void VHPhysics::EndGame(bool victorious)
         PauseServer();
     }
     mGameEnded = true;
+}
+
+void VHPhysics::RecordCampaignVictory()
+{
+    // The campaign screens put the campaign's checksum and the scenario into the options.
+    const VHGameOptions* const options = gGameOptions;
+    if (options == nullptr || options->mCampaignName.IsEmpty() || options->mCampaignScenario == 0 ||
+        options->mCampaignScenarioName.IsEmpty())
+        return;
+    VHCampaignProgress progress;
+    progress.Load(UWideString(kVHCampaignDefaultUser), options->mCampaignName,
+                  options->mCampaignScenario, true);
+    progress.AddCompletedScenario(options->mCampaignScenarioName);
 }
 
 void VHPhysics::QueueUnitSwap(VHComplexUnit* oldUnit, VHComplexUnit* newUnit)
