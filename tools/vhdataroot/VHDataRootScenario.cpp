@@ -52,7 +52,8 @@ std::string MapPicture()
 }
 
 // The scenario manager's chunk of the scenario: one trigger, on once the game has run 2 s, that
-// sends the chat line to every human player, awards them civilization points and sets the hour.
+// sends the chat line to every human player, awards them civilization points and sets the hour;
+// and a second that wins the scenario for them.
 std::string TriggerChunk(unsigned long major, unsigned long minor)
 {
     VHScenarioManager manager;
@@ -83,6 +84,19 @@ std::string TriggerChunk(unsigned long major, unsigned long minor)
     trigger->SetEffect(1, 0, 2);
     trigger->SetEffectOperator(1, 1);
     trigger->SetEffect(2, 0, 3);
+    // A second trigger wins the scenario for the human players once the game has run 8 s.
+    VHSMCondition* const later = manager.NewCondition();
+    later->mKind = kVHSMConditionGame;
+    later->mUseTimeWindow = true;
+    later->mMinSeconds = kVictorySeconds;
+    later->mMaxSeconds = 100000;
+    VHSMEffect* const victory = manager.NewEffect();
+    victory->mType = kVHSMEffectPlayer;
+    victory->mPlayerAction = kVictory;
+    victory->mPlayers = kVHSMAllHuman;
+    VHSMTrigger* const win = manager.NewTrigger();
+    win->SetCondition(0, false, 2);
+    win->SetEffect(0, 0, 4);
     FSMemoryFile file(4096, true, 1);
     manager.Save(major, minor, file);
     return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());

@@ -23,6 +23,9 @@ inline constexpr uint64_t kEveningHour = 18;
 // The player and game actions of those effects.
 inline constexpr uint64_t kAwardCivPoints = 6;
 inline constexpr uint64_t kDaylightHour = 0;
+// When the second trigger wins the scenario (s of play), and the victory's player action.
+inline constexpr uint64_t kVictorySeconds = 8;
+inline constexpr uint64_t kVictory = 0;
 
 // Rewrites the saved game at savedGame (a native path) as the campaign's first scenario and packs
 // it and its map picture into the campaign archive of the data root at nativeRoot. False with

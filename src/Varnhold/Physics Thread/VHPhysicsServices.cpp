@@ -159,7 +159,9 @@ void VHPhysics::EndGame(bool victorious)
             player->SetGameResult(victorious ? 1 : 2);
         }
         VHPlayer* const local = LocalPlayer();
-        if (IsCampaignScenario() && local != nullptr && local->mGameResult == 1) {
+        // A campaign's scenario is a saved game whose world options need not name the campaign:
+        // the options the campaign screens set do.
+        if (local != nullptr && local->mGameResult == 1) {
             RecordCampaignVictory();
         }
         if (local != nullptr && local->mGameResult != 0) {
@@ -178,7 +180,8 @@ void VHPhysics::RecordCampaignVictory()
 {
     // The campaign screens put the campaign's checksum and the scenario into the options.
     const VHGameOptions* const options = gGameOptions;
-    if (options == nullptr || options->mCampaignName.IsEmpty() || options->mCampaignScenario == 0 ||
+    if (options == nullptr || options->mGameType != kVHGameCampaignScenario ||
+        options->mCampaignName.IsEmpty() || options->mCampaignScenario == 0 ||
         options->mCampaignScenarioName.IsEmpty())
         return;
     VHCampaignProgress progress;

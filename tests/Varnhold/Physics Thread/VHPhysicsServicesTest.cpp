@@ -402,6 +402,7 @@ TEST(VHPhysicsServicesTest, AWonCampaignScenarioIsRecordedInTheDefaultUsersProgr
         world.mWorld.mGameOptions.mCampaignName = UWideString("Crusade");
         world.mWorld.mGameOptions.mCampaignEntry = 123456;
         VHGameOptions options;
+        options.mGameType = kVHGameCampaignScenario;
         options.mCampaignName = UWideString("Crusade");
         options.mCampaignScenario = 123456;
         options.mCampaignScenarioName = UWideString("Siege");
