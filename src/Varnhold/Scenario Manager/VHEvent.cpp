@@ -10,6 +10,7 @@
 #include "VHComplexUnit.h"
 #include "VHEpochNumber.h"
 #include "VHPlayer.h"
+#include "VHSoundObject.h"
 #include "VHGameUtilities.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
@@ -234,6 +235,39 @@ ESResult ApplyEventAttribute(VHPlayer* player, const VHEventEffect& e)
     return result;
 }
 
+// The sound object of an id, null for none.
+VHSoundObject* SoundOf(int32_t id)
+{
+    return id >= 0 && static_cast<unsigned long>(id) < VHSoundObject::GetCount()
+               ? VHSoundObject::Get(static_cast<unsigned long>(id))
+               : nullptr;
+}
+
+// Kinds 15 to 18, 20 and 21: one of the sounds of the player's class, when this technology gives
+// the class's latest effect of the kind.
+ESResult SetEventUnitSound(VHPlayer* player, long technology, const VHEventEffect& e)
+{
+    const VHUnitClass* const unitClass = VHGetUnitClass(e.mUnitClass);
+    VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
+    VHUnitClassUpgrade* const upgrade =
+        unitClass != nullptr && player != nullptr ? player->GetUnitClassUpgrade(e.mUnitClass)
+                                                  : nullptr;
+    VHSoundObject* const sound = SoundOf(e.mSoundID);
+    if (upgrade == nullptr || sound == nullptr ||
+        !VHTechTree::IsLatestEffect(tree, technology, e.mUnitClass, e.mKind))
+        return kVHEventBad;
+    switch (e.mKind) {
+    case 15: upgrade->SetAcknowledgeSound(sound, 0); break;
+    case 16: upgrade->SetCreationSound(sound); break;
+    case 17: upgrade->SetDeathSound(sound); break;
+    case 18: upgrade->SetSelectionSound(sound, 0); break;
+    case 20: upgrade->SetAcknowledgeSound(sound, 1); break;
+    case 21: upgrade->SetSelectionSound(sound, 1); break;
+    default: return kVHEventBad;
+    }
+    return kVHEventDone;
+}
+
 } // namespace
 
 double VHApplyEventEffect(float base, float current, const VHEventEffect& effect)
@@ -359,6 +393,18 @@ ESResult VHEvent::RunEffect(unsigned long index, long playerIndex, long technolo
         VHTechTreeNode* const node = tree->Get(effect.mTechnology);
         return node != nullptr ? static_cast<ESResult>(node->ResearchNode()) : kVHEventDone;
     }
+    case 11:
+        // The sound is heard on the machine of the player whose technology it is.
+        if (SoundOf(effect.mSoundID) == nullptr)
+            return kVHEventBad;
+        VHPlayForLocalPlayer(owner, SoundOf(effect.mSoundID));
+        return kVHEventDone;
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 20:
+    case 21: return SetEventUnitSound(owner, technology, effect);
     default: return kVHEventNothing;
     }
 }

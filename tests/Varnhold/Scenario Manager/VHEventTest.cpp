@@ -145,6 +145,14 @@ TEST(VHEventTest, AttributeEffectsChangeThePlayersUpgradeAndRescaleLiveUnits)
     EXPECT_EQ(world.mSpearmen[0]->mHitPoints, 1);
     // Player 2 has its own upgrade, untouched.
     EXPECT_FLOAT_EQ(world.Player(2)->GetUnitClassUpgrade(spearman)->mAttack, attack);
+    // A sound effect whose sound object the table lacks.
+    for (const int32_t kind : {11, 16}) {
+        std::vector<uint8_t> record = Effect(kind, spearman, 0, 0.0f, 0.0f, 0.0f);
+        const int32_t missingSound = 99999;
+        std::memcpy(&record[48], &missingSound, 4);
+        LoadOneEventPerEffect({record});
+        EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventBad) << kind;
+    }
     // An effect id past the table.
     EXPECT_EQ(VHEvent::RunEffect(100000, 1, 0, nullptr, nullptr), kVHEventBad);
 }
