@@ -13,9 +13,6 @@ namespace VHDataRootCampaign {
 
 namespace {
 
-// The dictionary size the campaign writer packs its archives with.
-constexpr unsigned long kDictionarySize = 4096;
-
 // The native form of a member's game-form name (backslashes become slashes).
 std::string NativeName(std::string name)
 {
@@ -45,14 +42,9 @@ bool WriteCampaign(const VHDbDataRoot::DataRoot& root, std::string& error)
 bool WriteCampaignArchive(const std::string& nativeRoot, const std::vector<Member>& members,
                           std::string& error)
 {
-    // The scenario list and the members are packed from a folder of their own, as the campaign
-    // writer does.
+    // The members are packed from a folder of their own by the campaign's own writer.
     const VHDbDataRoot::Folder folder;
-    std::string list;
-    for (const char* const scenario : kScenarios)
-        list += std::string(scenario) + "\r\n";
-    folder.Write(kVHCampaignScenarioList, list);
-    std::vector<UString> files = {UString(kVHCampaignScenarioList)};
+    std::vector<UString> files;
     for (const Member& member : members) {
         folder.Write(NativeName(member.mName), member.mBytes);
         files.emplace_back(member.mName.c_str());
@@ -64,20 +56,18 @@ bool WriteCampaignArchive(const std::string& nativeRoot, const std::vector<Membe
     char gameForm[kPlatMaxPath + 1] = {};
     PlatPathFromNative((nativeRoot + "/" + archiveName).c_str(), gameForm, sizeof gameForm);
 
-    FSArchive archive{FSFileSpec(UString(gameForm))};
-    const std::pair<const char*, const char*> tags[] = {
-        {kVHCampaignTagName, kName},
-        {kVHCampaignTagAuthorName, "Varnhold test data"},
-        {kVHCampaignTagAuthorEmail, ""},
-        {kVHCampaignTagDescription, "Two scenarios of the test data root."},
-        {kVHCampaignTagRequiredCiv, ""},
-        {kVHCampaignTagBackgroundImage, ""},
-        {kVHCampaignTagPassword, ""},
-    };
-    for (const auto& [key, value] : tags)
-        archive.SetTag(UWideString(key), UWideString(value));
-    if (archive.Create(FSFileSpec(folder.GameFolder()), files, kDictionarySize) != keseOK) {
-        error = "the campaign archive " + archiveName + " cannot be written";
+    VHCampaign campaign;
+    campaign.SetName(UWideString(kName));
+    campaign.SetAuthorName(UWideString("Varnhold test data"));
+    campaign.SetDescription(UWideString("Two scenarios of the test data root."));
+    std::vector<UWideString> scenarios;
+    for (const char* const scenario : kScenarios)
+        scenarios.emplace_back(scenario);
+    campaign.SetScenarios(scenarios);
+    UWideString problem;
+    if (!campaign.Save(FSFileSpec(UString(gameForm)), FSFileSpec(folder.GameFolder()), files,
+                       problem)) {
+        error = "the campaign archive " + archiveName + " cannot be written: " + problem.GetText();
         return false;
     }
     return true;

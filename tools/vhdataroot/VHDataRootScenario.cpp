@@ -52,7 +52,8 @@ std::string MapPicture()
 }
 
 // The scenario manager's chunk of the scenario: one trigger, on once the game has run 2 s, that
-// sends the chat line to every human player.
+// sends the chat line to every human player, awards them civilization points and sets the hour;
+// and a second that wins the scenario for them.
 std::string TriggerChunk(unsigned long major, unsigned long minor)
 {
     VHScenarioManager manager;
@@ -67,9 +68,35 @@ std::string TriggerChunk(unsigned long major, unsigned long minor)
     chat->mRecipients = kVHSMAllHuman;
     chat->mDuration = 30;
     chat->mMessageText = UWideString(kChatLine);
+    VHSMEffect* const points = manager.NewEffect();
+    points->mType = kVHSMEffectPlayer;
+    points->mPlayerAction = kAwardCivPoints;
+    points->mPlayers = kVHSMAllHuman;
+    points->mCivPoints = kAwardedPoints;
+    VHSMEffect* const hour = manager.NewEffect();
+    hour->mType = kVHSMEffectGame;
+    hour->mGameAction = kDaylightHour;
+    hour->mGameSetting = kEveningHour;
     VHSMTrigger* const trigger = manager.NewTrigger();
     trigger->SetCondition(0, false, 1);
     trigger->SetEffect(0, 0, 1);
+    trigger->SetEffectOperator(0, 1);
+    trigger->SetEffect(1, 0, 2);
+    trigger->SetEffectOperator(1, 1);
+    trigger->SetEffect(2, 0, 3);
+    // A second trigger wins the scenario for the human players once the game has run 8 s.
+    VHSMCondition* const later = manager.NewCondition();
+    later->mKind = kVHSMConditionGame;
+    later->mUseTimeWindow = true;
+    later->mMinSeconds = kVictorySeconds;
+    later->mMaxSeconds = 100000;
+    VHSMEffect* const victory = manager.NewEffect();
+    victory->mType = kVHSMEffectPlayer;
+    victory->mPlayerAction = kVictory;
+    victory->mPlayers = kVHSMAllHuman;
+    VHSMTrigger* const win = manager.NewTrigger();
+    win->SetCondition(0, false, 2);
+    win->SetEffect(0, 0, 4);
     FSMemoryFile file(4096, true, 1);
     manager.Save(major, minor, file);
     return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());

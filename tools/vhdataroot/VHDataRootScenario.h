@@ -6,6 +6,7 @@
 // and demo data only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace VHDataRootScenario {
@@ -16,6 +17,15 @@ inline constexpr const char* kHints = "Gather wood before you build.";
 inline constexpr const char* kHistory = "In the first years the valley had one road.";
 // The chat line that the scenario's trigger sends to the human players after 2 s of its game.
 inline constexpr const char* kChatLine = "The riders come at dawn.";
+// The civilization points the trigger awards every human player, and the hour it sets.
+inline constexpr uint64_t kAwardedPoints = 40;
+inline constexpr uint64_t kEveningHour = 18;
+// The player and game actions of those effects.
+inline constexpr uint64_t kAwardCivPoints = 6;
+inline constexpr uint64_t kDaylightHour = 0;
+// When the second trigger wins the scenario (s of play), and the victory's player action.
+inline constexpr uint64_t kVictorySeconds = 8;
+inline constexpr uint64_t kVictory = 0;
 
 // Rewrites the saved game at savedGame (a native path) as the campaign's first scenario and packs
 // it and its map picture into the campaign archive of the data root at nativeRoot. False with

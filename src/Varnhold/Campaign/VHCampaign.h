@@ -1,9 +1,13 @@
 // A campaign: an ordered list of scenarios with a name, an author, a description, a required
 // civilization, a background picture and an optional password, kept in a campaign archive
 // (".kxa"). The descriptive texts are the archive's tags; the scenario list is the member
-// "ScenarioList.txt", one scenario name (without extension) a line. The scenarios and pictures
-// themselves are members of the same archive under "Scenarios\", named with the campaign member
-// prefix, so that the archive on the data search path serves them like game files.
+// "Campaigns\vhn1ve1s_ScenarioList.txt", one string record (32-bit length + 1, the characters,
+// a 0 byte) per scenario name with ".scn". The scenarios and pictures themselves are members of
+// the same archive under "Scenarios\", named with the campaign member prefix, so that the archive
+// on the data search path serves them like game files.
+//
+// The password is kept scrambled (the engine's text scrambler), not encrypted: anyone with the
+// program can read it back. The lock it gives is advisory, as the game tells the player.
 #pragma once
 
 #include <string>
@@ -19,14 +23,16 @@ inline constexpr const char* kVHCampaignFolder = "Campaigns\\";
 // What precedes a campaign's scenario and picture names inside "Scenarios\" of its archive.
 inline constexpr const char* kVHCampaignMemberPrefix = "vhn1ve1s_";
 // The archive member that lists the scenarios, and the tags of the descriptive texts.
-inline constexpr const char* kVHCampaignScenarioList = "ScenarioList.txt";
-inline constexpr const char* kVHCampaignTagName = "Name";
+inline constexpr const char* kVHCampaignScenarioList = "Campaigns\\vhn1ve1s_ScenarioList.txt";
+inline constexpr const char* kVHCampaignTagRequiredCiv = "RequiredCivName";
+inline constexpr const char* kVHCampaignTagBackgroundImage = "BackgroundImage";
+inline constexpr const char* kVHCampaignTagName = "CampaignName";
+inline constexpr const char* kVHCampaignTagDescription = "CampaignDescription";
 inline constexpr const char* kVHCampaignTagAuthorName = "AuthorName";
 inline constexpr const char* kVHCampaignTagAuthorEmail = "AuthorEmail";
-inline constexpr const char* kVHCampaignTagDescription = "Description";
-inline constexpr const char* kVHCampaignTagRequiredCiv = "RequiredCiv";
-inline constexpr const char* kVHCampaignTagBackgroundImage = "BackgroundImage";
-inline constexpr const char* kVHCampaignTagPassword = "Password";
+inline constexpr const char* kVHCampaignTagPassword = "CampaignPassword";
+// The scenario files' extension.
+inline constexpr const char* kVHCampaignScenarioExtension = ".scn";
 
 class VHCampaign
 {
@@ -35,16 +41,25 @@ public:
 
     // Loads the header tags and the scenario list of a campaign archive. The path names the
     // archive on the data search path (gDataPath), e.g. "Campaigns\" + name + ".kxa"; with
-    // diskPath set it is a full game-form file name instead. False with errorText set (text 7152
-    // "The file couldn't be opened." for a missing or unreadable archive) and the campaign
-    // emptied; the last loaded campaign otherwise.
-    bool Load(const UString& path, UWideString& errorText, bool diskPath = false);
-    // Writes the campaign as an archive: the scenario list is written to "ScenarioList.txt" in
-    // memberFolder, then that file and the members (names relative to memberFolder, such as
-    // "Scenarios\vhn1ve1s_First.scn") are packed with the campaign's texts as tags. False with
-    // errorText set when the list or the archive cannot be written.
+    // diskPath set it is a full game-form file name instead. With checkScenarios every listed
+    // scenario must be found as "Scenarios\" + name + ".scn" on the data search path. False with
+    // errorText set and the campaign emptied: text 7152 "The file couldn't be opened." for a
+    // missing or unreadable archive, 7164 for a missing tag or scenario list, 7163 for a missing
+    // scenario; the last loaded campaign otherwise.
+    bool Load(const UString& path, UWideString& errorText, bool diskPath = false,
+              bool checkScenarios = false);
+    // Writes the campaign as an archive: the scenario list is written to
+    // "Campaigns\vhn1ve1s_ScenarioList.txt" in memberFolder, then that file and the members (names
+    // relative to memberFolder, such as "Scenarios\vhn1ve1s_First.scn") are packed with the
+    // campaign's texts as tags. The list file (and a "Campaigns" folder made for it) is deleted
+    // again; nothing else is touched. False with errorText set: text 7120 for an empty name, 7125
+    // for a name that is not a single path component or a list that cannot be written, 7115 when
+    // the archive cannot be written.
     bool Save(const FSFileSpec& archiveFile, const FSFileSpec& memberFolder,
               const std::vector<UString>& members, UWideString& errorText) const;
+    // The password's scrambled text of the archive, and back (empty for a malformed text).
+    static UString EncryptPassword(const UWideString& password);
+    static UWideString DecryptPassword(const UWideString& scrambled);
     // Empties every text and the scenario list.
     void Clear();
 
@@ -81,6 +96,12 @@ private:
     std::vector<UWideString> mScenarios;
     FSFileSpec mArchiveFile;
 };
+
+// The built-in text of that id, or the fallback when the text table lacks it.
+UWideString VHCampaignText(long id, const char* fallback);
+// Whether a name from a campaign file may become one file or folder of a path: not empty, no
+// folder separator, drive colon or wildcard, and not "." or "..".
+bool VHCampaignIsPlainName(const char* name);
 
 // Splits a scenario list's text into its names: lines ended by "\n" or "\r\n", blank lines and
 // surrounding blanks left out.

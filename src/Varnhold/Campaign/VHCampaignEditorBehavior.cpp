@@ -7,14 +7,6 @@
 #include "PlatFile.h"
 #include "UResourceFile.h"
 
-UWideString VHCampaignText(long id, const char* fallback)
-{
-    UWideString text;
-    if (gResource == nullptr || gResource->GetString(id, text) != keseOK || text.IsEmpty())
-        text = fallback;
-    return text;
-}
-
 VHCampaignEditorBehavior& VHCampaignEditor()
 {
     static VHCampaignEditorBehavior sEditor;
@@ -172,7 +164,6 @@ bool VHCampaignEditorBehavior::Save(UWideString& errorText)
     }
     for (const std::string& copy : copies)
         PlatDeleteFile(copy.c_str());
-    PlatDeleteFile((staging + kVHCampaignScenarioList).c_str());
     PlatRemoveDirectory(stagingScenarios.c_str());
     PlatRemoveDirectory(staging.c_str());
     if (!saved)

@@ -77,8 +77,5 @@ private:
     bool mNew = true;
 };
 
-// The built-in text of that id, or the fallback when the text table lacks it.
-UWideString VHCampaignText(long id, const char* fallback);
-
 // The program's one campaign editor, made on first use (after the file system's globals).
 VHCampaignEditorBehavior& VHCampaignEditor();

@@ -1,71 +1,109 @@
 #include "VHCampaignProgress.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FSArchive.h"
 #include "FSFileSpec.h"
 #include "VHCampaign.h"
 
 namespace {
 
-// Keeps each user's progress of a campaign as a text file below the start-up folder.
-class FileStore : public VHCampaignProgressStore
+// The progress archive's tags.
+constexpr const char* kChecksumTag = "Checksum";
+constexpr const char* kCountTag = "NumScenariosCompleted";
+constexpr const char* kNameTag = "ScenarioName";
+constexpr const char* kPointsTag = "NumCivPointsAvailable";
+constexpr unsigned long kDictionarySize = 4096;
+
+std::string Text(const UWideString& text)
+{
+    return text.GetText() != nullptr ? text.GetText() : "";
+}
+
+// A tag of an entry: the key and the entry's index as three digits.
+UWideString IndexedTag(const char* key, size_t index)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%.03zu", key, index);
+    return UWideString(text);
+}
+
+// Keeps each user's progress of a campaign as an archive in the user's folder below the start-up
+// folder: "Users\<user>\<campaign><checksum>.kxa", its counts and names as tags. User and campaign
+// names become parts of the path: only single path components are taken.
+class ArchiveStore : public VHCampaignProgressStore
 {
 public:
     bool Read(const UWideString& user, const UWideString& campaign, uint64_t checksum,
               std::vector<UWideString>& completed) override
     {
         completed.clear();
-        FSFileSpec file(FileName(user, campaign));
-        if (file.Open(kfsaRead) != keseOK)
+        if (!IsPathPart(user, campaign))
             return false;
-        std::string text;
-        char block[1024];
-        unsigned long count = 0;
-        while (file.Read(block, sizeof block, count) == keseOK && count > 0)
-            text.append(block, count);
-        file.Close();
-        std::vector<UWideString> lines =
-            VHCampaignParseScenarioList(text.data(), static_cast<unsigned long>(text.size()));
-        if (lines.empty() || std::strtoull(lines.front().GetText(), nullptr, 10) != checksum)
+        FSArchive archive{FSFileSpec(FileName(user, campaign, checksum))};
+        if (archive.Open() != keseOK)
             return false;
-        completed.assign(lines.begin() + 1, lines.end());
+        UWideString value;
+        if (archive.GetTag(UWideString(kChecksumTag), value) != keseOK ||
+            std::strtoull(value.GetText(), nullptr, 10) != checksum) {
+            archive.Close();
+            return false;
+        }
+        const unsigned long count = archive.GetTag(UWideString(kCountTag), value) == keseOK
+                                        ? std::strtoul(value.GetText(), nullptr, 10)
+                                        : 0;
+        for (unsigned long i = 0; i < count; ++i) {
+            if (archive.GetTag(IndexedTag(kNameTag, i), value) != keseOK)
+                break;
+            completed.push_back(value);
+        }
+        archive.Close();
         return true;
     }
 
     bool Write(const UWideString& user, const UWideString& campaign, uint64_t checksum,
                const std::vector<UWideString>& completed) override
     {
-        const UString folder = Folder(user);
+        if (!IsPathPart(user, campaign))
+            return false;
         FSFileSpec(gStartupVolume + gStartupDirectory + "Users\\").CreateDirectory();
-        FSFileSpec(gStartupVolume + gStartupDirectory +
-                   UString(("Users\\" + Name(user) + "\\").c_str()))
-            .CreateDirectory();
+        const UString folder = Folder(user);
         FSFileSpec(folder).CreateDirectory();
-        std::string text = std::to_string(checksum) + "\r\n";
-        for (const UWideString& name : completed)
-            text += std::string(name.GetText() != nullptr ? name.GetText() : "") + "\r\n";
-        return VHCampaignWriteTextFile(FileName(user, campaign), text);
+        FSArchive archive{FSFileSpec(FileName(user, campaign, checksum))};
+        archive.SetTag(UWideString(kChecksumTag), UWideString(std::to_string(checksum).c_str()));
+        archive.SetTag(UWideString(kCountTag),
+                       UWideString(std::to_string(completed.size()).c_str()));
+        for (size_t i = 0; i < completed.size(); ++i) {
+            archive.SetTag(IndexedTag(kNameTag, i), completed[i]);
+            archive.SetTag(IndexedTag(kPointsTag, i), UWideString("0"));
+        }
+        FSFileSpec members;
+        FSGetVolumeAndDirectory(folder, members);
+        std::vector<UString> none;
+        return archive.Create(members, none, kDictionarySize) == keseOK;
     }
 
 private:
-    static std::string Name(const UWideString& text)
+    static bool IsPathPart(const UWideString& user, const UWideString& campaign)
     {
-        return text.GetText() != nullptr ? text.GetText() : "";
+        return VHCampaignIsPlainName(user.GetText()) && VHCampaignIsPlainName(campaign.GetText());
     }
     static UString Folder(const UWideString& user)
     {
         return gStartupVolume + gStartupDirectory +
-               UString(("Users\\" + Name(user) + "\\Campaign Progress\\").c_str());
+               UString(("Users\\" + Text(user) + "\\").c_str());
     }
-    static UString FileName(const UWideString& user, const UWideString& campaign)
+    static UString FileName(const UWideString& user, const UWideString& campaign, uint64_t checksum)
     {
-        return Folder(user) + UString((Name(campaign) + ".txt").c_str());
+        return Folder(user) +
+               UString((Text(campaign) + std::to_string(checksum) + kVHCampaignExtension).c_str());
     }
 };
 
-FileStore sFileStore;
+ArchiveStore sFileStore;
 VHCampaignProgressStore* sStore = &sFileStore;
 
 } // namespace

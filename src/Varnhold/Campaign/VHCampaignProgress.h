@@ -1,8 +1,10 @@
 // The progress of one user through one campaign: the names of the scenarios completed, in the
 // order they were completed. Progress is kept per user, per campaign and per campaign checksum,
 // so a changed campaign starts afresh. The store is replaceable (tests install a fake); the
-// default keeps one text file a campaign in "Users\<user>\Campaign Progress\" under the start-up
-// folder: the checksum as a decimal number on the first line, then one completed name a line.
+// default keeps one archive a campaign and checksum, "Users\<user>\<campaign><checksum>.kxa"
+// under the start-up folder, whose tags hold the checksum ("Checksum"), the number of completed
+// scenarios ("NumScenariosCompleted") and each one's name and points ("ScenarioName000",
+// "NumCivPointsAvailable000", ...). Progress files of the earlier text form are not read.
 #pragma once
 
 #include <cstdint>

@@ -254,8 +254,10 @@ protected:
     virtual void SwapContagion(VHUnit* oldUnit, VHUnit* newUnit);
     virtual void SwapScenarioUnit(VHUnit*, VHUnit*) {}
     virtual void SwapEffects(VHUnit* oldUnit, VHUnit* newUnit);
-    // End of game: the campaign's progress and the options button.
-    virtual void RecordCampaignVictory() {}
+    // End of game: the campaign's progress and the options button. A victory in a campaign's
+    // scenario (a campaign named with a checksum) adds the scenario to the progress of the user
+    // "default".
+    virtual void RecordCampaignVictory();
     virtual void SetOptionsButtonBlinking() {}
     virtual void PauseServer();
     // Checksum parts of other layers: air traffic, calamities, mods' properties and the players'

@@ -4,9 +4,11 @@
 #include "NESynchronousCommunications.h"
 #include "TMTime.h"
 #include "VHAirTrafficControl.h"
+#include "VHCampaignProgress.h"
 #include "VHComplexUnit.h"
 #include "VHContagionManager.h"
 #include "VHEnvironmentManager.h"
+#include "VHGameOptions.h"
 #include "VHGameLayerHost.h"
 #include "VHMGameControlMessages.h"
 #include "VHMPlayerStateMessages.h"
@@ -157,7 +159,9 @@ void VHPhysics::EndGame(bool victorious)
             player->SetGameResult(victorious ? 1 : 2);
         }
         VHPlayer* const local = LocalPlayer();
-        if (IsCampaignScenario() && local != nullptr && local->mGameResult == 1) {
+        // A campaign's scenario is a saved game whose world options need not name the campaign:
+        // the options the campaign screens set do.
+        if (local != nullptr && local->mGameResult == 1) {
             RecordCampaignVictory();
         }
         if (local != nullptr && local->mGameResult != 0) {
@@ -170,6 +174,20 @@ void VHPhysics::EndGame(bool victorious)
         PauseServer();
     }
     mGameEnded = true;
+}
+
+void VHPhysics::RecordCampaignVictory()
+{
+    // The campaign screens put the campaign's checksum and the scenario into the options.
+    const VHGameOptions* const options = gGameOptions;
+    if (options == nullptr || options->mGameType != kVHGameCampaignScenario ||
+        options->mCampaignName.IsEmpty() || options->mCampaignScenario == 0 ||
+        options->mCampaignScenarioName.IsEmpty())
+        return;
+    VHCampaignProgress progress;
+    progress.Load(UWideString(kVHCampaignDefaultUser), options->mCampaignName,
+                  options->mCampaignScenario, true);
+    progress.AddCompletedScenario(options->mCampaignScenarioName);
 }
 
 void VHPhysics::QueueUnitSwap(VHComplexUnit* oldUnit, VHComplexUnit* newUnit)

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "UString.h"
 #include "UWideString.h"
 #include "VHSMIndex.h"
 
 class FSFile;
+class VHComplexUnit;
 class VHSMArea;
 class VHSMObject;
 
@@ -43,6 +45,10 @@ constexpr uint64_t kVHSMObjectClassAttribute = 12;
 constexpr uint64_t kVHSMMediaChangeText = 1;
 constexpr uint64_t kVHSMMediaSendDialogue = 2;
 constexpr uint64_t kVHSMMediaSendChat = 3;
+
+// The stances that hand a unit to a new group of its owner.
+constexpr uint64_t kVHSMStanceExplore = 0;
+constexpr uint64_t kVHSMStanceTownPatrol = 4;
 
 // The last player action (mPlayerAction 0 to 11).
 constexpr uint64_t kVHSMLastPlayerAction = 11;
@@ -107,8 +113,13 @@ public:
     void SetPlayerAttribute(long player, unsigned long attribute, long mode, long amount);
     static void SetPlayerAttributeBody(VHSMEffect* effect, long player, unsigned long attribute,
                                        long mode, long amount);
-    void ExecuteMediaAction();
+    // The media actions; dialogues queued by a cinematic's effect belong to the cinematic.
+    void ExecuteMediaAction(bool cinematic);
     void ExecuteGameAction();
+    // The text with every value token ("/#OA", "/#PA", "/#OC" and a four-digit record id)
+    // replaced by the value it names, read now. It may draw (a player selector), so it runs only
+    // inside effects on the simulation thread.
+    static void ExpandTokens(const UWideString& in, UWideString& out);
     // The computer-player actions.
     void ModifyAIMilitaryTarget();
     void CreateAIMilitaryGroup();
@@ -193,3 +204,12 @@ public:
 // The manager's object or area at an index; null when the index names none.
 VHSMObject* VHSMResolveObject(uint64_t index);
 VHSMArea* VHSMResolveArea(uint64_t index);
+// Explore, or patrol the nearest town's route from its nearest point: a new group of the unit's
+// owner takes the unit and plans. False when no group was given an order.
+bool VHSMGroupStance(VHComplexUnit* unit, uint64_t stance);
+// The mean height of a tile's corners; 0 off the map.
+float VHSMTileHeight(long x, long y);
+// The path of a scenario's sound file: "Sounds\" (when asked) + the campaign's folder while a
+// campaign's scenario plays + the name. False for an empty name or one that is not a single path
+// component.
+bool VHSMScenarioSoundPath(const UWideString& name, bool inSoundsFolder, UString& path);

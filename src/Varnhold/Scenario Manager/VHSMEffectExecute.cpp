@@ -90,7 +90,7 @@ void VHSMEffect::Execute(bool includeInCinematic)
     sExecute->Get<ExecuteFunction>()(this, includeInCinematic);
 }
 
-void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool)
+void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool includeInCinematic)
 {
     VHScenarioManager* const manager = VHGetScenarioManager();
     if (effect == nullptr || manager == nullptr)
@@ -107,7 +107,7 @@ void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool)
         break;
     }
     case kVHSMEffectTrigger: ExecuteTriggerAction(*effect, *manager); break;
-    case kVHSMEffectMedia: effect->ExecuteMediaAction(); break;
+    case kVHSMEffectMedia: effect->ExecuteMediaAction(includeInCinematic); break;
     case kVHSMEffectGame: effect->ExecuteGameAction(); break;
     case kVHSMEffectAI: ExecuteAIAction(*effect); break;
     default: break;
@@ -115,8 +115,6 @@ void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool)
 }
 
 // The bodies of the unit, tasking, player, media, game and computer-player effects.
-void VHSMEffect::CreateUnits() {}
-void VHSMEffect::ExecuteGameAction() {}
 void VHSMEffect::ModifyAIMilitaryTarget() {}
 void VHSMEffect::CreateAIMilitaryGroup() {}
 void VHSMEffect::BuildObject() {}

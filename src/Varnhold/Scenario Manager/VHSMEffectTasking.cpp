@@ -20,7 +20,11 @@
 #include "VHScenarioManager.h"
 #include "VHSimulationHost.h"
 #include "VHUCTransport.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
+#include "VHTown.h"
 #include "VHUGAttackUnit.h"
+#include "VHUGExplore.h"
 #include "VHUGGather.h"
 #include "VHUGHealUnit.h"
 #include "VHUGLoadGarrison.h"
@@ -489,16 +493,6 @@ void TakeUnitOffMap(VHComplexUnit* unit)
         VHPresentation().RefreshSelection();
 }
 
-// The mean height of a tile's corners.
-float TileHeight(long x, long y)
-{
-    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    if (map == nullptr || x < 0 || y < 0 || x >= map->mMapWidth || y >= map->mMapHeight)
-        return 0.0f;
-    float corners[4] = {};
-    map->GetCornerHeights(x, y, corners);
-    return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
-}
 
 // An off-map unit comes back: at a place that the source object finds in the area around the
 // drawn tile, or at its remembered map position for an off-map area. False when no place is found.
@@ -528,7 +522,7 @@ bool PutUnitInArea(VHSMObject& source, VHComplexUnit* unit, uint64_t areaIndex,
         const long x = static_cast<long>(place.x);
         const long y = static_cast<long>(place.y);
         position =
-            GE3DPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, TileHeight(x, y));
+            GE3DPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, VHSMTileHeight(x, y));
         if (IsAirborne(unit)) {
             GE3DPoint current;
             unit->GetPosition(current);
@@ -581,6 +575,66 @@ void OrderUnload(VHActiveGroup* group, long x, long y)
     }
 }
 
+// The calamity kind of a calamity mode, 0 for the other modes.
+long CalamityKind(uint64_t mode)
+{
+    return mode > kModeCalamity ? static_cast<long>(mode - kModeCalamity) : 0;
+}
+
+// The ids of the player's available technologies that cast the calamity kind, in tree order.
+std::vector<long> CalamityNodes(VHPlayer* player, long kind)
+{
+    std::vector<long> nodes;
+    VHTechTree* const tree = player->GetTechTree();
+    if (tree == nullptr)
+        return nodes;
+    std::vector<long> ids;
+    tree->GetNodeIDs(ids);
+    for (const long id : ids) {
+        const VHTechTreeNode* const node = tree->Get(id);
+        if (node != nullptr && node->mData != nullptr && node->mData->mCalamity == kind &&
+            node->GetIsAvailable())
+            nodes.push_back(id);
+    }
+    return nodes;
+}
+
+// Every unit of the group that may cast the calamity at the target unit (or, without one, at the
+// tile) and has a technology for it among the nodes gets a cast goal. The calamity class must
+// target units (3) or places (2) as asked.
+void OrderCast(VHActiveGroup* group, VHPlayer* player, long kind, VHUnit* target, long x, long y)
+{
+    VHCalamityClassInfo info;
+    const long targetKind = target != nullptr ? 3 : 2;
+    if (!VHSimulation().GetCalamityClass(kind, info) || info.mTargetKind != targetKind)
+        return;
+    const std::vector<long> nodes = CalamityNodes(player, kind);
+    if (nodes.empty())
+        return;
+    VHTechTree* const tree = player->GetTechTree();
+    for (VHComplexUnit* const unit : group->mUnits) {
+        GE3DPoint zero(0.0f, 0.0f, 0.0f);
+        if (unit->mUnitClass == nullptr || x < 0 || y < 0 ||
+            VHSimulation().CanCastCalamityAt(kind, unit, zero, static_cast<unsigned long>(x),
+                                             static_cast<unsigned long>(y), true, target) != 0)
+            continue;
+        const auto node = std::find_if(nodes.begin(), nodes.end(), [&](long id) {
+            return tree->Get(id)->Contains(static_cast<long>(unit->mUnitClass->mUnitType));
+        });
+        if (node == nodes.end())
+            continue;
+        VHUnitGoal* const goal = VHSimulation().CreateCastCalamityGoal(
+            unit, target, target != nullptr ? kRTSOffMap : x, target != nullptr ? kRTSOffMap : y,
+            *node, true);
+        if (goal == nullptr)
+            continue;
+        unit->ClearGoals(0);
+        unit->SetGoal(goal, false, 0);
+        unit->StartAction(kGoalAction);
+        TellClass(unit);
+    }
+}
+
 } // namespace
 
 void VHSMEffect::TaskUnitsToObject()
@@ -617,6 +671,9 @@ void VHSMEffect::TaskUnitsToObject()
                 OrderToDestination(group, player, mTaskMode, target);
             else if (mTaskMode <= kModeCalamity)
                 OrderOnTarget(group, player, mTaskMode, target);
+            else
+                OrderCast(group, player, CalamityKind(mTaskMode), target,
+                          static_cast<long>(target->mTileX), static_cast<long>(target->mTileY));
         });
     }
 }
@@ -667,6 +724,47 @@ void VHSMEffect::TaskUnitsToArea()
                 OrderPatrol(group, player, destination.mX, destination.mY);
             else if (mTaskMode == kModeUnload)
                 OrderUnload(group, destination.mX, destination.mY);
+            else if (mTaskMode > kModeCalamity)
+                OrderCast(group, player, CalamityKind(mTaskMode), nullptr, destination.mX,
+                          destination.mY);
         });
     gWorld->UpdateActiveUnits();
+}
+
+float VHSMTileHeight(long x, long y)
+{
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (map == nullptr || map->GetTile(x, y) == nullptr)
+        return 0.0f;
+    float corners[4] = {};
+    map->GetCornerHeights(x, y, corners);
+    return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+}
+
+bool VHSMGroupStance(VHComplexUnit* unit, uint64_t stance)
+{
+    VHPlayer* const owner = unit != nullptr ? unit->mPlayer : nullptr;
+    if (owner == nullptr)
+        return false;
+    if (stance == kVHSMStanceExplore) {
+        if (VHActiveGroup* const group = NewGroup(owner, {unit}, true)) {
+            Order(group, new VHUGExplore(true), kVHGroupActionExplore);
+            return true;
+        }
+        return false;
+    }
+    if (stance != kVHSMStanceTownPatrol)
+        return false;
+    U2DPoint<long> closest;
+    const U2DPoint<long> tile{static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY)};
+    const VHTown* const town = owner->GetNearestTown(tile, closest);
+    VHPPatrolGroup* const patrol = town != nullptr ? town->mPatrolGroup : nullptr;
+    VHComplexUnit* const nearest = patrol != nullptr ? patrol->GetNearest(tile.mX, tile.mY) : nullptr;
+    if (nearest == nullptr)
+        return false;
+    VHActiveGroup* const group = NewGroup(owner, {unit}, true);
+    if (group == nullptr)
+        return false;
+    Order(group, new VHUGPatrol(patrol, nearest, true), kVHActionPatrol);
+    return true;
 }

@@ -266,7 +266,9 @@ void VHSMEffect::SetUnitsStance()
         VHComplexUnit* const unit = IsAlive(found) ? found->mComplexUnit : nullptr;
         if (unit == nullptr)
             continue;
-        if (mStance == kStanceIdle) {
+        if (mStance == kVHSMStanceExplore || mStance == kVHSMStanceTownPatrol) {
+            VHSMGroupStance(unit, mStance);
+        } else if (mStance == kStanceIdle) {
             unit->ClearGoalQueue(0);
             unit->StartAction(IsAirborne(unit) ? kAirborneIdle : static_cast<long>(kVHActionIdle));
             if (unit->mUnitClass != nullptr)

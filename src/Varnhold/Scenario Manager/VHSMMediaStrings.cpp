@@ -32,13 +32,13 @@ const Section* FindSection(const UWideString& key)
     return nullptr;
 }
 
-// A media name names one file of its folder: no folder, drive or parent part.
-bool IsPlainName(const char* name)
-{
-    return std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
-}
-
 } // namespace
+
+bool VHSMIsPlainName(const char* name)
+{
+    return name != nullptr && std::strpbrk(name, "\\/:") == nullptr &&
+           std::strstr(name, "..") == nullptr;
+}
 
 ESResult VHSMWriteText(FSFile& file, const std::string& text)
 {
@@ -107,7 +107,7 @@ bool VHSMMediaStrings::GetMediaFile(long type, UString& file, UWideString& error
     }
     if (name.IsEmpty() || name == VHSMText(kNoneText))
         return true;
-    if (IsPlainName(name.GetText())) {
+    if (VHSMIsPlainName(name.GetText())) {
         for (const char* const extension : {first, second}) {
             const std::string plain = std::string(folder) + name.GetText() + extension;
             if (gDataPath == nullptr || gDataPath->FindFile(UString(plain.c_str())) != keseOK)

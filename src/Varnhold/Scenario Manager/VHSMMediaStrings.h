@@ -30,6 +30,10 @@ constexpr long kVHSMMediaPicture = 2;
 // The prefix of media files packed into a campaign.
 constexpr const char* kVHSMMediaPrefix = "vhn1ve1s_";
 
+// Whether a name from a scenario or campaign file names one file of its folder: no folder, drive
+// or parent part, so that joined to a folder it stays inside it.
+bool VHSMIsPlainName(const char* name);
+
 // Writes the bytes of a text file's part: keseOK, or keseBadData when not all were written.
 ESResult VHSMWriteText(FSFile& file, const std::string& text);
 

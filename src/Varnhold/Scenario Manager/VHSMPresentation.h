@@ -6,7 +6,10 @@
 // shows every message and has no camera.
 #pragma once
 
+#include <vector>
+
 #include "GE3DPoint.h"
+#include "UString.h"
 
 class VHUnit;
 struct VHSMDialogMessage;
@@ -55,6 +58,45 @@ public:
         return false;
     }
     virtual void SetCameraLocation(const GE3DPoint& location) { (void)location; }
+
+    // What the media, player and game effects ask of the screen and the speakers. A scenario
+    // sound file on the data search path, heard once by every player.
+    virtual void PlayScenarioSound(const UString& path) { (void)path; }
+    // The interface's notice sound (sound object 439), when the sound table has it.
+    virtual void PlayNoticeSound() {}
+    // The scenario-information and civilization-builder buttons start blinking.
+    virtual void SetScenarioInfoBlinking() {}
+    virtual void SetCivBuilderBlinking() {}
+    // The minimap draws again (the local player's map was revealed or hidden).
+    virtual void RedrawMiniMap() {}
+    // The local player's scripted camera. A key path: the path is reset, with a zoom of 0 or more
+    // the camera goes to mode 3 with that zoom, then one key per unit (its point and turn) reached
+    // in the key's time in seconds (0: at once), and the path starts.
+    virtual void PlayCameraPath(const std::vector<VHUnit*>& units, const std::vector<float>& times,
+                                float zoom)
+    {
+        (void)units;
+        (void)times;
+        (void)zoom;
+    }
+    // A move: the path is reset; with setMode the camera goes to mode 3; then it goes to the eye
+    // unit or point (followed with followEye) looking at the look-at unit or point (kept with
+    // followLook) in `time` seconds with the zoom (below -1: the zoom stays). A point whose x is
+    // -10000 is none.
+    virtual void MoveScriptCamera(VHUnit* eyeUnit, const GE3DPoint& eye, bool followEye,
+                                  float time, VHUnit* lookUnit, const GE3DPoint& look,
+                                  bool followLook, bool setMode, float zoom)
+    {
+        (void)eyeUnit;
+        (void)eye;
+        (void)followEye;
+        (void)time;
+        (void)lookUnit;
+        (void)look;
+        (void)followLook;
+        (void)setMode;
+        (void)zoom;
+    }
 };
 
 // The installed presentation, the null one without one.

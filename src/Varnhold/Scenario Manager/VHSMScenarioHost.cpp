@@ -1,5 +1,6 @@
 #include "VHSMScenarioHost.h"
 
+#include "VHEvent.h"
 #include "VHSMArea.h"
 #include "VHScenarioManager.h"
 
@@ -13,6 +14,47 @@ VHScenarioManagerBase* CreateManager()
 }
 
 } // namespace
+
+ESResult VHSMScenarioHost::LoadEvents(FSFileSpec* events, FSFileSpec* effects)
+{
+    if (events == nullptr || effects == nullptr)
+        return keseNotFound;
+    return VHEvent::LoadEvents(*events, *effects);
+}
+
+bool VHSMScenarioHost::HasEvent(long row)
+{
+    return VHEvent::IsEvent(row);
+}
+
+void VHSMScenarioHost::GetEventEffects(long row, std::vector<VHScenarioEffect>& effects)
+{
+    effects.clear();
+    if (!VHEvent::IsEvent(row))
+        return;
+    for (const uint32_t index : VHEvent::sEvents[static_cast<size_t>(row)].mEffectIndices) {
+        if (index >= gEventEffects.size())
+            continue;
+        const VHEventEffect& e = gEventEffects[index];
+        VHScenarioEffect effect;
+        effect.mType = e.mKind;
+        effect.mUnitClass = e.mUnitClass;
+        effect.mNewUnitClass = e.mNewUnitClass;
+        effect.mMediaIndex = e.mMediaIndex;
+        effect.mTechnology = e.mTechnology;
+        effect.mAttribute = e.mAttribute;
+        effect.mSoundID = e.mSoundID;
+        effect.mButton = e.mButton;
+        effect.mAreaEffect = e.mAreaEffect;
+        effects.push_back(effect);
+    }
+}
+
+void VHSMScenarioHost::TriggerEvent(long row, long playerNumber, long id, VHPlayer* player,
+                                    VHComplexUnit* unit)
+{
+    VHEvent::Trigger(row, playerNumber, id, player, unit);
+}
 
 void VHSMScenarioHost::GetScenarioAreas(std::vector<VHSMArea*>& areas)
 {

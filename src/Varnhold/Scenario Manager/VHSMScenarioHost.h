@@ -7,6 +7,12 @@
 class VHSMScenarioHost : public VHScenarioHost
 {
 public:
+    // The database's events (VHEvent).
+    ESResult LoadEvents(FSFileSpec* events, FSFileSpec* effects) override;
+    bool HasEvent(long row) override;
+    void GetEventEffects(long row, std::vector<VHScenarioEffect>& effects) override;
+    void TriggerEvent(long row, long playerNumber, long id, VHPlayer* player,
+                      VHComplexUnit* unit) override;
     // The game's scenario manager's areas, none without one.
     void GetScenarioAreas(std::vector<VHSMArea*>& areas) override;
     // Chat conditions read the chat text of the game's scenario manager.

@@ -5,6 +5,11 @@
 #include "NESynchronousCommunications.h"
 #include "SESoundManager.h"
 #include "VHCameraControl.h"
+#include "VHCivBuilder.h"
+#include "VHGameUtilities.h"
+#include "VHMiniMap.h"
+#include "VHSoundObject.h"
+#include "VHWorld.h"
 #include "VHGraphics.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
@@ -35,6 +40,30 @@ void LeaveCinematicState()
         return;
     if (auto* const form = dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm()))
         form->SetUIState(0);
+}
+
+// The sound priority of scenario sounds, the notice sound's object and the camera's script mode.
+constexpr unsigned long kScenarioSoundPriority = 49;
+constexpr size_t kNoticeSound = 439;
+constexpr long kScriptCameraMode = 3;
+
+void BlinkScenarioInfo()
+{
+    if (gUIManager == nullptr)
+        return;
+    if (auto* const form = dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm()))
+        form->mSCIBlinking = true;
+}
+
+void BlinkCivBuilder()
+{
+    VHSetCivBuilderButtonBlinking(true);
+}
+
+void RedrawMap()
+{
+    if (gMiniMap != nullptr)
+        gMiniMap->Redraw();
 }
 
 class ScenarioPresentation : public VHSMPresentationHost
@@ -132,6 +161,55 @@ public:
     void SetCameraLocation(const GE3DPoint& location) override
     {
         VHCamera().SetLocation(location, false, true);
+    }
+
+    void PlayScenarioSound(const UString& path) override
+    {
+        long sample = -1;
+        long instance = -1;
+        VHLoadSound(path, kScenarioSoundPriority, sample, instance, 1);
+    }
+    void PlayNoticeSound() override
+    {
+        if (gWorld == nullptr || kNoticeSound >= gSoundObjects.size())
+            return;
+        VHPlayForLocalPlayer(gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)),
+                             gSoundObjects[kNoticeSound]);
+    }
+    void SetScenarioInfoBlinking() override { VHPresentation().PostToScreens(&BlinkScenarioInfo); }
+    void SetCivBuilderBlinking() override { VHPresentation().PostToScreens(&BlinkCivBuilder); }
+    void RedrawMiniMap() override { VHPresentation().PostToScreens(&RedrawMap); }
+    void PlayCameraPath(const std::vector<VHUnit*>& units, const std::vector<float>& times,
+                        float zoom) override
+    {
+        VHCameraControl& camera = VHCamera();
+        camera.ResetPath();
+        if (zoom >= 0.0f) {
+            camera.SetMode(kScriptCameraMode);
+            camera.SetZoom(zoom);
+        }
+        const float now = camera.GetProgress();
+        for (size_t k = 0; k < units.size() && k < times.size(); ++k) {
+            VHCameraKey key;
+            camera.GetOffset(now, key.mOffset);
+            camera.GetOffsetTurn(now, key.mOffsetTurn);
+            camera.GetUnitPoint(units[k], key.mLocation);
+            camera.GetUnitTurn(units[k], key.mViewTurn);
+            key.mSpeed = times[k] > 0.0f ? 1.0f / times[k] : 0.0f;
+            key.mCut = times[k] <= 0.0f;
+            camera.AddKey(key);
+        }
+        camera.StartPath();
+    }
+    void MoveScriptCamera(VHUnit* eyeUnit, const GE3DPoint& eye, bool followEye, float time,
+                          VHUnit* lookUnit, const GE3DPoint& look, bool followLook, bool setMode,
+                          float zoom) override
+    {
+        VHCameraControl& camera = VHCamera();
+        camera.ResetPath();
+        if (setMode)
+            camera.SetMode(kScriptCameraMode);
+        camera.MoveTo(eyeUnit, eye, followEye, time, lookUnit, look, followLook, zoom, 0.0f, 0.0f);
     }
 
 private:

@@ -93,6 +93,8 @@ public:
     // The pitch of a zoom in a mode (radians, negative looks down).
     float GetPitch(float zoom, long mode);
     void GetUnitPoint(VHUnit* unit, GE3DPoint& out);
+    // The turn of a key that looks along the unit's facing at the current zoom.
+    void GetUnitTurn(VHUnit* unit, GETransformation& out);
     // Lifts the view above the ground (and, unless something is followed, to 0.4 at least).
     void ClampHeight(GETransformation& view);
     void BuildView(GETransformation& view, float f);
@@ -156,7 +158,6 @@ private:
     void SetZoomLocked(float zoom);
     float Distance(float zoom);
     float PitchLocked(float zoom, long mode) const;
-    void GetUnitTurn(VHUnit* unit, GETransformation& out);
     void GetGroundPoint(const GE3DLine& line, GE3DPoint& out);
     // The height where the view's ray through the bottom centre of the screen meets the ground;
     // false when it meets none (or there is no map).

@@ -11,6 +11,11 @@ std::atomic<VHScenarioHost*> gHost{nullptr};
 
 VHScenarioHost::~VHScenarioHost() = default;
 
+ESResult VHScenarioHost::LoadEvents(FSFileSpec*, FSFileSpec*)
+{
+    return keseOK;
+}
+
 bool VHScenarioHost::HasEvent(long)
 {
     return false;

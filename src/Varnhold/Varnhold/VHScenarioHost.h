@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "ESResult.h"
+
+class FSFileSpec;
 class VHComplexUnit;
 class VHPlayer;
 class VHSMArea;
@@ -33,6 +36,9 @@ class VHScenarioHost
 public:
     virtual ~VHScenarioHost();
 
+    // The database's event and effect tables from their files, at start-up (the null host reads
+    // nothing and succeeds).
+    virtual ESResult LoadEvents(FSFileSpec* events, FSFileSpec* effects);
     // Whether the event table has the row, and the effects of a row (empty when none).
     virtual bool HasEvent(long row);
     virtual void GetEventEffects(long row, std::vector<VHScenarioEffect>& effects);

@@ -25,6 +25,7 @@
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
 #include "VHRenderObjects.h"
+#include "VHScenarioHost.h"
 #include "VHSoundObject.h"
 #include "VHStartup.h"
 #include "VHTechTree.h"
@@ -102,6 +103,12 @@ VHSoundObject* HeldSound()
 // and no unit can be attacked.
 VHGameTableHost sGameTableHost;
 
+// The event tables go to the scenario layer, which runs their rows.
+ESResult LoadEventTables(FSFileSpec* events, FSFileSpec* effects)
+{
+    return VHScenario().LoadEvents(events, effects);
+}
+
 void InitializeDatabaseBody()
 {
     sGameTableHost.mGameSpeed = &gGameState.mGameSpeed;
@@ -112,6 +119,7 @@ void InitializeDatabaseBody()
     readers.gfxEffects = &LoadGraphicEffects;
     readers.buttons = &LoadButtons;
     readers.techTree = &VHTechTree::LoadMaster;
+    readers.events = &LoadEventTables;
     readers.civilizations = &VHCivilizationManagerLoad;
     readers.premadeCivs = &VHCivilizationManagerLoadPremade;
     readers.unitSets = &VHLoadUnitSets;

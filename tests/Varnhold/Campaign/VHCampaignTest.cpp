@@ -3,6 +3,7 @@
 // campaign's checksum that recognises a changed built-in archive.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -116,6 +117,83 @@ TEST_F(VHCampaignTest, MissingOrBrokenArchivesFailWithTheOpenTextAndAnEmptyCampa
     }
 }
 
+TEST_F(VHCampaignTest, TheArchiveHoldsTheTagsTheScrambledPasswordAndTheListMember)
+{
+    // A loose list file made by someone else beside the members stays.
+    mFolder.MakeFolder("members/Campaigns");
+    mFolder.WriteNative("members/Campaigns/vhn1ve1s_Other.txt", {7});
+    VHCampaign campaign;
+    campaign.SetName(UWideString("Test"));
+    campaign.SetScenarios({UWideString("First"), UWideString("Second")});
+    campaign.SetPassword(UWideString("pw"));
+    FSFileSpec members;
+    FSGetVolumeAndDirectory(mFolder.Game("members\\"), members);
+    UWideString error;
+    ASSERT_TRUE(campaign.Save(
+        FSFileSpec(mFolder.Game("data\\Campaigns\\Test.kxa")), members,
+        {UString("Scenarios\\vhn1ve1s_First.scn"), UString("Scenarios\\vhn1ve1s_Second.scn")},
+        error))
+        << error.GetText();
+    EXPECT_FALSE(
+        std::filesystem::exists(mFolder.Native("members/Campaigns/vhn1ve1s_ScenarioList.txt")));
+    EXPECT_TRUE(std::filesystem::exists(mFolder.Native("members/Campaigns/vhn1ve1s_Other.txt")));
+
+    FSArchive archive(FSFileSpec(mFolder.Game("data\\Campaigns\\Test.kxa")));
+    ASSERT_EQ(archive.Open(), keseOK);
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : archive.GetFAT())
+        names.push_back(name.GetText());
+    EXPECT_EQ(names, (std::vector<std::string>{"campaigns\\vhn1ve1s_scenariolist.txt",
+                                               "scenarios\\vhn1ve1s_first.scn",
+                                               "scenarios\\vhn1ve1s_second.scn"}));
+    UWideString value;
+    ASSERT_EQ(archive.GetTag(UWideString("CampaignName"), value), keseOK);
+    EXPECT_STREQ(value.GetText(), "Test");
+    ASSERT_EQ(archive.GetTag(UWideString("CampaignPassword"), value), keseOK);
+    const std::string scrambled = value.GetText();
+    EXPECT_FALSE(scrambled.empty());
+    EXPECT_EQ(scrambled.find_first_not_of("0123456789ABCDEFabcdef"), std::string::npos);
+    EXPECT_EQ(scrambled.find("pw"), std::string::npos);
+    archive.Close();
+
+    VHCampaign read;
+    ASSERT_TRUE(read.Load(UString("Campaigns\\Test.kxa"), error)) << error.GetText();
+    EXPECT_STREQ(read.GetPassword().GetText(), "pw");
+    EXPECT_EQ(Names(read.GetScenarios()), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(read.GetRequiredCiv().IsEmpty());
+    EXPECT_TRUE(read.GetDescription().IsEmpty());
+}
+
+TEST_F(VHCampaignTest, SaveRefusesAnEmptyOrPathNameAndLoadChecksTheListedScenarios)
+{
+    FSFileSpec members;
+    FSGetVolumeAndDirectory(mFolder.Game("members\\"), members);
+    for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+             {"", "You must enter a name for your campaign."},
+             {"..\\Outside", "Couldn't open campaign for writing."},
+             {"a/b", "Couldn't open campaign for writing."}}) {
+        VHCampaign campaign;
+        campaign.SetName(UWideString(name));
+        UWideString error;
+        EXPECT_FALSE(
+            campaign.Save(FSFileSpec(mFolder.Game("data\\Campaigns\\X.kxa")), members, {}, error));
+        EXPECT_STREQ(error.GetText(), text) << name;
+    }
+    // The scenario check: "Second" is on the data path, "First" is not.
+    WriteCampaign("Checked");
+    mFolder.MakeFolder("data/Scenarios");
+    mFolder.WriteNative("data/Scenarios/Second.scn", {1});
+    VHCampaign campaign;
+    UWideString error;
+    EXPECT_FALSE(campaign.Load(UString("Campaigns\\Checked.kxa"), error, false, true));
+    EXPECT_NE(std::string(error.GetText()).find("Scenario First.scn didn't exist"),
+              std::string::npos)
+        << error.GetText();
+    EXPECT_TRUE(campaign.GetScenarios().empty());
+    mFolder.WriteNative("data/Scenarios/First.scn", {1});
+    EXPECT_TRUE(campaign.Load(UString("Campaigns\\Checked.kxa"), error, false, true));
+}
+
 TEST(VHCampaignScenarioList, LinesAreTrimmedAndBlankLinesDropped)
 {
     const struct
@@ -182,19 +260,38 @@ TEST(VHCampaignProgressTest, ProgressBelongsToUserCampaignAndChecksum)
     VHCampaignProgress::SetStore(nullptr);
 }
 
-TEST(VHCampaignProgressTest, FileStoreKeepsProgressBelowTheStartupFolder)
+TEST(VHCampaignProgressTest, TheArchiveStoreKeepsProgressInTheUsersFolder)
 {
     FSTestFolder folder;
     const UString volume = gStartupVolume;
     const UString directory = gStartupDirectory;
     FSInitialize(folder.GameFolder());
     VHCampaignProgress progress;
-    progress.Load(UWideString("default"), UWideString("Trial"), 42, true);
-    ASSERT_TRUE(progress.AddCompletedScenario(UWideString("First")));
+    progress.Load(UWideString("default"), UWideString("Crusade"), 123456, true);
+    ASSERT_TRUE(progress.AddCompletedScenario(UWideString("Siege")));
+    // The archive "Users\default\Crusade123456.kxa" with the count and the name as tags.
+    FSArchive archive{FSFileSpec(folder.Game("Users\\default\\Crusade123456.kxa"))};
+    ASSERT_EQ(archive.Open(), keseOK);
+    for (const auto& [key, expected] :
+         std::vector<std::pair<const char*, const char*>>{{"Checksum", "123456"},
+                                                          {"NumScenariosCompleted", "1"},
+                                                          {"ScenarioName000", "Siege"}}) {
+        UWideString value;
+        ASSERT_EQ(archive.GetTag(UWideString(key), value), keseOK) << key;
+        EXPECT_STREQ(value.GetText(), expected) << key;
+    }
+    archive.Close();
+    ASSERT_TRUE(progress.AddCompletedScenario(UWideString("Ford")));
     VHCampaignProgress read;
-    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Trial"), 42), 0);
-    EXPECT_EQ(Names(read.GetCompletedScenarios()), (std::vector<std::string>{"First"}));
-    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Trial"), 43), 1);
+    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Crusade"), 123456), 0);
+    EXPECT_EQ(Names(read.GetCompletedScenarios()), (std::vector<std::string>{"Siege", "Ford"}));
+    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Crusade"), 43), 1);
+    // Names that would leave the user's folder are refused.
+    VHCampaignProgress outside;
+    outside.Load(UWideString("default"), UWideString("..\\Escape"), 1, true);
+    EXPECT_FALSE(outside.AddCompletedScenario(UWideString("Siege")));
+    outside.Load(UWideString("../x"), UWideString("Crusade"), 1, true);
+    EXPECT_FALSE(outside.AddCompletedScenario(UWideString("Siege")));
     gStartupVolume = volume;
     gStartupDirectory = directory;
 }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "VHCampaignProgress.h"
 #include "VHComplexUnit.h"
+#include "VHGameOptions.h"
 #include "VHGameLayerHost.h"
 #include "VHMGameControlMessages.h"
 #include "VHMPlayerStateMessages.h"
@@ -364,4 +366,61 @@ TEST(VHPhysicsServicesTest, UnitSwapsAnswerFromTheFirstEntryAndRunAtTheEndOfTheT
     EXPECT_TRUE(physics.mUnitSwaps.empty());
     EXPECT_EQ(a->GetReferenceCount(), before - 1);
     EXPECT_EQ(physics.GetUnitSwapKind(a), 0);
+}
+
+namespace {
+
+// Progress kept in memory.
+class MemoryProgress : public VHCampaignProgressStore
+{
+public:
+    bool Read(const UWideString&, const UWideString&, uint64_t,
+              std::vector<UWideString>& completed) override
+    {
+        completed = mCompleted;
+        return !mCompleted.empty();
+    }
+    bool Write(const UWideString& user, const UWideString& campaign, uint64_t checksum,
+               const std::vector<UWideString>& completed) override
+    {
+        mWrites.push_back(std::string(user.GetText()) + "/" + campaign.GetText() + "/" +
+                          std::to_string(checksum));
+        mCompleted = completed;
+        return true;
+    }
+    std::vector<UWideString> mCompleted;
+    std::vector<std::string> mWrites;
+};
+
+} // namespace
+
+TEST(VHPhysicsServicesTest, AWonCampaignScenarioIsRecordedInTheDefaultUsersProgress)
+{
+    for (const bool won : {true, false}) {
+        VHWorldTest::GameWorld world(2);
+        world.mWorld.SetCurrentPlayer(world.Player(1));
+        world.mWorld.mGameOptions.mCampaignName = UWideString("Crusade");
+        world.mWorld.mGameOptions.mCampaignEntry = 123456;
+        VHGameOptions options;
+        options.mGameType = kVHGameCampaignScenario;
+        options.mCampaignName = UWideString("Crusade");
+        options.mCampaignScenario = 123456;
+        options.mCampaignScenarioName = UWideString("Siege");
+        VHGameOptions* const saved = gGameOptions;
+        gGameOptions = &options;
+        MemoryProgress store;
+        VHCampaignProgress::SetStore(&store);
+        RecordingPhysics physics;
+        physics.EndGame(won);
+        VHCampaignProgress::SetStore(nullptr);
+        gGameOptions = saved;
+        gB529065 = false;
+        if (!won) {
+            EXPECT_TRUE(store.mWrites.empty());
+            continue;
+        }
+        EXPECT_EQ(store.mWrites, (std::vector<std::string>{"default/Crusade/123456"}));
+        ASSERT_EQ(store.mCompleted.size(), 1u);
+        EXPECT_STREQ(store.mCompleted[0].GetText(), "Siege");
+    }
 }

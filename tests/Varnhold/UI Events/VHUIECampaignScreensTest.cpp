@@ -159,6 +159,7 @@ protected:
         WriteScenario("First");
         WriteScenario("Second");
         VHCampaign campaign;
+        campaign.SetName(UWideString(name));
         campaign.SetDescription(UWideString("Two battles"));
         campaign.SetRequiredCiv(UWideString("Greeks"));
         campaign.SetScenarios({UWideString("First"), UWideString("Second")});

@@ -2160,6 +2160,11 @@ campaign)
             { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
         wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game does not run"; }
+        # The local player's civilization points before the trigger's award (read from one copy
+        # of the state, whose game time tells whether the trigger has run yet).
+        early="$(cat "$state")"
+        early_ms=$(printf '%s\n' "$early" | sed -n 's/^game ms \([0-9]*\) .*/\1/p' | head -n 1)
+        early_points=$(printf '%s\n' "$early" | sed -n 's/^civilization points \([0-9-]*\) of .*/\1/p' | head -n 1)
         # The scenario's trigger sends its chat line once the game has run 2 s; the chat log of the
         # options menu's Previous Messages (form 29) shows it.
         wait_until 'case "$line" in "game ms "*) ms=${line#game ms }; [ "${ms%% *}" -ge 3000 ];; *) false;; esac' \
@@ -2176,12 +2181,53 @@ campaign)
             { end_game; cat "$state" >&2; fail "Previous Messages did not open the chat log (form 29)"; }
         wait_for_state "$state" "^label 1 text .*The riders come at dawn." "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "the chat log does not hold the trigger's line"; }
+        # With the chat line the trigger awarded 40 civilization points to the local player.
+        late_points=$(sed -n 's/^civilization points \([0-9-]*\) of .*/\1/p' "$state" | head -n 1)
+        [ -n "$early_points" ] && [ -n "$late_points" ] ||
+            { end_game; cat "$state" >&2; fail "the state shows no civilization points"; }
+        if [ "${early_ms:-2000}" -lt 2000 ]; then
+            [ "$late_points" -eq $((early_points + 40)) ] ||
+                { end_game; fail "civilization points went from $early_points to $late_points, not up by 40"; }
+            awarded=1
+        fi
+        # The second trigger wins the scenario after 8 s (the chat log, closed first, holds the
+        # game): the game ends and the victory is recorded in the default user's progress
+        # archive of the campaign.
+        command_line "8 event 213"
+        wait_for_state "$state" "$game_stack" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the chat log did not close"; }
+        wait_for_state "$state" "^game ms [0-9]* .* over 1 " "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's victory did not end the game"; }
+        wait_for_state "$state" "^player 1 .* result 1 " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the local player has no victory"; }
         end_game
+        progress=$(ls "$folder/root/Users/default/Trial Of Varnhold"[0-9]*.kxa 2>/dev/null | head -n 1)
+        [ -n "$progress" ] && [ -s "$progress" ] ||
+            { ls -R "$folder/root/Users" >&2; fail "the victory wrote no progress archive"; }
+        grep -aq "NumScenariosCompleted" "$progress" && grep -aq "First Steps" "$progress" ||
+            fail "the progress archive does not list the first scenario"
         grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
             { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
         cut -d ' ' -f 1-6,9- "$folder/sync.log" >"$folder/scenario-$1.cut"
     }
+    awarded=0
     play_scenario 1
+    # The next start of the campaign offers the second scenario after the completed first.
+    rm -f "$state" "$folder/ui/test.command"
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen after the victory"; }
+    command_line "1 event 92"
+    wait_for_state "$state" "^form 34 controls 5$" "$folder/ready" ||
+        { end_game; fail "Custom Campaigns did not open form 34 after the victory"; }
+    command_line "2 click 34 4"
+    wait_for_state "$state" "^list 2 sel [0-9] lines 2 First Steps.*" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "form 33 does not offer the second scenario after the first"; }
+    end_game
+    # The second run starts from no progress, as the first did.
+    rm -f "$folder/root/Users/default/Trial Of Varnhold"[0-9]*.kxa
     runs=1
     if [ "$windowed" != windowed ]; then
         # A second run plays the same ticks: the trigger's course is the same on every run.
@@ -2198,7 +2244,8 @@ campaign)
             { diff "$folder/scenario-1.head" "$folder/scenario-2.head" | head -n 10 >&2
               fail "two runs of the scenario gave different sync logs"; }
     fi
-    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro and its trigger's chat line showed ($runs run(s), equal sync logs)"
+    [ "$awarded" = 1 ] || fail "no run saw the game before its trigger: the award was not checked"
+    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro, its trigger's chat line showed and its award raised the civilization points by 40 ($runs run(s), equal sync logs)"
     ;;
 campaigneditor)
     # The campaign editor's form of the interface tables (form 36) over the main screen, made by
