@@ -1,6 +1,7 @@
 // Start-up work of the scripts' data API: a mod's first run that sets 10 fields on every row of a
 // 1,500-row dbobjects, against the same writes made directly through VHModTable in C++ (the ratio
-// is read from one run); and a first run that adds 200 technologies to one epoch.
+// is read from one run); and a first run that adds 200 technologies to one epoch of the test
+// data root's tech tree, each time on the tables as the game has them.
 #include "VHModManager.h"
 #include "VHModDatabase.h"
 #include "VHModScript.h"
@@ -14,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "FSPath.h"
 #include "VHDataText.h"
 #include "VHDbDataRoot.h"
+
+// Last: the seam's VHMod() hides the record's name.
+#include "VHModsHost.h"
 
 namespace {
 
@@ -58,7 +63,7 @@ struct DataMod
         gModManager = VHModManager();
     }
     VHDbDataRoot::Folder folder;
-    VHMod mod;
+    struct VHMod mod;
 };
 
 std::string TenFieldsScript()
@@ -101,5 +106,34 @@ void BM_TableSetsTenFieldsOnEveryRow(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows * 10);
 }
 BENCHMARK(BM_TableSetsTenFieldsOnEveryRow)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptAddsTwoHundredTechnologiesToOneEpoch(benchmark::State& state)
+{
+    DataMod data("local epoch = vh.epochs['1_age']\n"
+                 "for i = 1, 200 do\n"
+                 "  technology('bench ' .. i) { based_on = 'tech1000', epoch = epoch }\n"
+                 "end\n");
+    VHDbDataRoot::Folder game;
+    for (const auto& [name, text] : VHDbDataRoot::TableTexts())
+        game.Write(name, text);
+    FSPath* const path = new FSPath();
+    path->AddDirectory(FSFileSpec(game.GameFolder()), true);
+    gModDatabase.mSearchPath = path;
+    gModDatabase.mModsFound = true;
+    VHInstallMods();
+    std::string error;
+    int64_t count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gModDatabase.Clear();
+        state.ResumeTiming();
+        if (!VHModRunScripts(gModManager.mRunning.back(), error, count)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    VHRemoveMods();
+}
+BENCHMARK(BM_ScriptAddsTwoHundredTechnologiesToOneEpoch)->Unit(benchmark::kMillisecond);
 
 } // namespace
