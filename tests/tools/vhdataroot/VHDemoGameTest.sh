@@ -71,19 +71,21 @@
 #       D and E appended, and plays as the plain root does; every one of the 36 tables opens as
 #       the mods' table and is exported (VH_TEST_MOD_TABLES); the first epoch's built-in title
 #       is B's text of its key (VH_TEST_TEXT);
-#   VHDemoGameTest.sh moddata <program> <generator> <folder>
+#   VHDemoGameTest.sh moddata <program> <generator> <folder> [other program]
 #       two short games on a root with the data mod (vhdataroot --mods-data), whose script makes a
 #       unit, an epoch after the third with a technology in it and takes the sixth epoch out of
 #       the chain: mods.log gives the new rows and the chain's order, the exported dbobjects holds
 #       the new unit, the tech tree's start log (VH_TEST_START_DUMP) gives the epochs in the
 #       script's order and the new technology in the new epoch, and both
-#       runs export byte-identical tables and play the same game;
-#   VHDemoGameTest.sh eventmods <program> <generator> <folder>
+#       runs export byte-identical tables and play the same game; another build of the program
+#       given (a clang build) plays a third run with the same tables and game;
+#   VHDemoGameTest.sh eventmods <program> <generator> <folder> [other program]
 #       the demo with the event mods (vhdataroot --event-mods), N's module built with the system's
 #       C compiler and allowed in config.ini by its SHA-256: the override probe passes
 #       (VH_TEST_OVERRIDE_PROBE), N's handler runs when the players are made, S's player_tick
 #       handler reaches nature first and its damage_dealt handler doubles the hits: two runs
-#       give equal sync logs, which differ from a run without the mods;
+#       give equal sync logs, which differ from a run without the mods; another build of the
+#       program given plays a fourth run with the same sync log;
 #   VHDemoGameTest.sh modevent <program> <generator> <folder>
 #       the mods fixture with VH_TEST_MOD_EVENT=players_created: mods.log says that A listens for
 #       players_created, the test hook's line counts A's one handler, and the handler runs again
@@ -1319,14 +1321,18 @@ mods)
     echo "mods: $(wc -l <"$folder/mods/root/Mods/mods.log") lines of mods.log; load order $order"
     ;;
 moddata)
-    program="$1" generator="$2" folder="$3"
+    # A fourth argument, another build of the program (a clang build, say), plays a third pass
+    # whose exported tables and simulation must equal the first's.
+    program="$1" generator="$2" folder="$3" other="${4:-}"
     ticks=20
     rm -rf "$folder"
-    for pass in first second; do
+    for pass in first second ${other:+other}; do
         make_root "$folder/$pass"
         "$generator" --mods-data "$folder/$pass/root" >/dev/null || fail "the generator wrote no data mod"
+        build="$program"
+        [ "$pass" != other ] || build="$other"
         play "$folder/$pass" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_MOD_TABLES="$folder/$pass/tables" \
-            VH_TEST_START_DUMP="$folder/$pass/start.log" timeout -s KILL 200 "$program" -randommap 0 7
+            VH_TEST_START_DUMP="$folder/$pass/start.log" timeout -s KILL 200 "$build" -randommap 0 7
         code=$?
         [ "$code" -eq 0 ] || { cat "$folder/$pass/game.log" >&2; fail "the $pass game ended with $code"; }
         grep -aq "^TEST quit at PT $ticks: units" "$folder/$pass/game.log" ||
@@ -1349,18 +1355,23 @@ moddata)
     done
     grep -aq "^start [0-9]* player 0 tech $id .* epoch 3 outside 0\$" "$folder/first/start.log" ||
         fail "the tech tree has no technology $id in the fourth epoch"
-    for table in "$folder/first/tables/"*.dat; do
-        cmp -s "$table" "$folder/second/tables/$(basename "$table")" || fail "$(basename "$table") differs between two runs"
+    for pass in second ${other:+other}; do
+        for table in "$folder/first/tables/"*.dat; do
+            cmp -s "$table" "$folder/$pass/tables/$(basename "$table")" ||
+                fail "$(basename "$table") differs between the first and the $pass run"
+        done
+        same_simulation "$folder" first $pass "the first and the $pass run with the data mod played different games"
     done
-    same_simulation "$folder" first second "two runs with the data mod played different games"
     echo "moddata: technology $id; chain $chain"
     ;;
 eventmods)
-    program="$1" generator="$2" folder="$3"
+    # A fourth argument, another build of the program, plays a fourth run whose simulation must
+    # equal the first's.
+    program="$1" generator="$2" folder="$3" other="${4:-}"
     command -v cc >/dev/null || { echo "eventmods: skipped, no C compiler"; exit 0; }
     ticks=600
     rm -rf "$folder"
-    for run in plain first second; do
+    for run in plain first second ${other:+other}; do
         make_root "$folder/$run"
         if [ "$run" != plain ]; then
             "$generator" --event-mods "$folder/$run/root" >/dev/null || fail "the generator wrote no event mods"
@@ -1370,8 +1381,10 @@ eventmods)
             hash=$(sha256sum "$mods/N/probe.dylib" | cut -d ' ' -f 1)
             printf '[Mod Native Modules]\nn=%s\n' "$hash" >>"$folder/$run/root/config.ini"
         fi
+        build="$program"
+        [ "$run" != other ] || build="$other"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
-            VH_TEST_OVERRIDE_PROBE=1 timeout -s KILL 280 "$program" -randommap 0 7
+            VH_TEST_OVERRIDE_PROBE=1 timeout -s KILL 280 "$build" -randommap 0 7
         code=$?
         [ "$code" -eq 0 ] || { cat "$folder/$run/game.log" >&2; fail "the $run game ended with $code"; }
     done
@@ -1386,6 +1399,7 @@ eventmods)
     grep -aqx "S: player_tick${tab}0$(printf '\r')" "$log" || fail "player_tick did not reach nature first"
     grep -aq "^S: damage_dealt$tab" "$log" || fail "no hit reached the damage_dealt handler"
     same_simulation "$folder" first second "two runs with the event mods differ"
+    [ -z "$other" ] || same_simulation "$folder" first other "the other build's run with the event mods differs"
     ! cmp -s "$folder/plain/sync.log" "$folder/first/sync.log" || fail "the doubled damage changed nothing"
     echo "eventmods: $(grep -a '^S: damage_dealt' "$log")"
     ;;
