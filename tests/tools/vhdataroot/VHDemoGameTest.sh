@@ -1343,6 +1343,8 @@ moddata)
     grep -aq "^Data: unit${tab}[0-9]*${tab}77" "$log" || { cat "$log" >&2; fail "no new unit in mods.log"; }
     id=$(sed -n "s/^Data: technology${tab}\([0-9]*\)${tab}bronze_age.*/\1/p" "$log")
     [ -n "$id" ] || { cat "$log" >&2; fail "no new technology in mods.log"; }
+    grep -aq "^Data: fields${tab}bronze_age${tab}\([0-9]*\)${tab}\1.\?\$" "$log" ||
+        { cat "$log" >&2; fail "the unit's epoch or the technology's prerequisite in mods.log"; }
     chain="0_age 1_age 2_age bronze_age 3_age 4_age 6_age 7_age 8_age 9_age 10_age 11_age 12_age 13_age"
     grep -aq "^Data: chain${tab}$chain.\?\$" "$log" || { cat "$log" >&2; fail "the chain's order in mods.log"; }
     grep -aq "Clubman II" "$folder/first/tables/dbobjects.dat" || fail "the exported dbobjects has no new unit"
