@@ -1277,11 +1277,13 @@ mods)
         printf '%s\r\n' 'A\Strings\0409.txt:4: not a line "key = text", left out' \
             'A\Strings\0409.txt: "a_greeting" is a new string (32818): no string had that key' \
             'A\Strings\0409.txt: 2 text(s) by key, 1 of them new strings, 1 new by their own numbers' \
-            "A: A says${tab}nil${tab}true" "A: listens for players_created" "A: its main.lua ran"
+            "A: A says${tab}nil${tab}true" "A: listens for players_created" "A: its main.lua ran" \
+            "A: its scripts took # ms"
     }
     run_b() {
         printf '%s\r\n' 'B\Strings\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own numbers' \
-            "B: A.lua" "B: a/x.lua" "B: b.lua" "B: its 3 Lua file(s) ran"
+            "B: A.lua" "B: a/x.lua" "B: b.lua" "B: its 3 Lua file(s) ran" \
+            "B: its scripts took # ms"
     }
     {
         printf '%s\r\n' "E: Kind = graphics is neither simulation nor cosmetic: taken as simulation" \
@@ -1299,8 +1301,11 @@ mods)
         printf '%s\r\n' "A: its Data folder is searched ahead of the game's" \
             "B: its Data folder is searched ahead of the game's" "A: the players are made"
     } >"$folder/mods.expected"
-    cmp -s "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" ||
-        { diff "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" >&2; fail "mods.log is not as expected"; }
+    # Each mod's script time is the one thing that varies by run: its milliseconds read "#".
+    sed 's/^\([^:]*: its scripts took \)[0-9][0-9]* ms\r$/\1# ms\r/' "$folder/mods/root/Mods/mods.log" \
+        >"$folder/mods.actual"
+    cmp -s "$folder/mods.expected" "$folder/mods.actual" ||
+        { diff "$folder/mods.expected" "$folder/mods.actual" >&2; fail "mods.log is not as expected"; }
     order=$(awk '/^\[/ { on = ($0 == "[Mods]") } on && /=/ { gsub(/ /, ""); printf "%s;", $0 }' \
         "$folder/mods/root/config.ini")
     [ "$order" = "B=1;A=1;C=0;F=1;G=1;D=1;E=1;" ] || fail "the load order written back: $order"
