@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace VHDataRootMods {
 
@@ -72,10 +73,14 @@ std::vector<std::pair<std::string, std::string>> DataModFiles()
 {
     return {
         {"Mods/Data/mod.ini", "[Mod]\nId = data\nName = Data Mod\nVersion = 1\nDefaultOn = 1\n"},
+        {"Mods/Data/Strings/0409.txt", "clubman_ii = Clubman the Second\n"},
         {"Mods/Data/main.lua",
          "-- A new unit, a new epoch with a technology of its own, and an epoch out of the chain.\n"
-         "local clubman = unit 'Clubman II' { based_on = unit('#1'), hit_points = 77 }\n"
+         "-- Clubman's row, Slinger's fighting values, a name of the mod's own, hit points set.\n"
+         "local clubman = unit 'Clubman II' { based_on = 'Clubman', stats_of = 'Slinger',\n"
+         "  mNameStringID = 'clubman_ii', hit_points = 77 }\n"
          "vh.log('unit', clubman:index(), clubman.hit_points)\n"
+         "vh.log('block', clubman.mRange, clubman.mTileSize, clubman.mNameStringID)\n"
          "local bronze = vh.epochs.add('bronze_age', 'Bronze Age', { after = vh.epochs['2_age'] "
          "})\n"
          "local working = technology 'bronze working' { based_on = 'tech1000', epoch = bronze }\n"
@@ -153,6 +158,35 @@ bool WriteMods(const std::string& folder, std::string& error)
 
 bool WriteDataMod(const std::string& folder, std::string& error)
 {
+    // The root's two spare unit rows become the units the data mod builds on: Clubman, whose
+    // row the new unit copies, and Slinger, whose fighting values it takes.
+    const std::filesystem::path objects = std::filesystem::path(folder) / "Data/db/dbobjects.yaml";
+    std::ifstream in(objects, std::ios::binary);
+    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    static const std::pair<const char*, const char*> kUnits[] = {
+        {"- mName: unused3\n  mUnitType: 3\n  mIsEnabled: 0\n",
+         "- mName: Clubman\n  mUnitType: 3\n  mIsEnabled: 0\n  mHitPoints: 40\n  mAttack: 4\n"
+         "  mRange: 1\n  mTileSize: 2\n"},
+        {"- mName: unused4\n  mUnitType: 4\n  mIsEnabled: 0\n",
+         "- mName: Slinger\n  mUnitType: 4\n  mIsEnabled: 0\n  mHitPoints: 25\n  mAttack: 3\n"
+         "  mRange: 5\n  mTileSize: 1\n"},
+    };
+    for (const auto& [spare, unit] : kUnits) {
+        const size_t at = table.find(spare);
+        if (at == std::string::npos) {
+            error =
+                objects.string() + ": no spare unit row for the data mod (write the root first)";
+            return false;
+        }
+        table.replace(at, std::string(spare).size(), unit);
+    }
+    std::ofstream out(objects, std::ios::binary | std::ios::trunc);
+    out << table;
+    if (!out.good()) {
+        error = "cannot write " + objects.string();
+        return false;
+    }
     return WriteFiles(folder, DataModFiles(), error);
 }
 

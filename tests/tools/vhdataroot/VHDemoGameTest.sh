@@ -1346,6 +1346,10 @@ moddata)
     log="$folder/first/root/Mods/mods.log"
     tab=$(printf '\t')
     grep -aq "^Data: unit${tab}[0-9]*${tab}77" "$log" || { cat "$log" >&2; fail "no new unit in mods.log"; }
+    # The block took Clubman's tile size, Slinger's range and the mod's own name key.
+    grep -aq "^Data: block${tab}5\(\.0\)\?${tab}2${tab}clubman_ii.\?\$" "$log" ||
+        { cat "$log" >&2; fail "the new unit's block: based_on, stats_of or its name key"; }
+    grep -aq "^Data: its scripts took [0-9]* ms.\?\$" "$log" || { cat "$log" >&2; fail "no script time in mods.log"; }
     id=$(sed -n "s/^Data: technology${tab}\([0-9]*\)${tab}bronze_age.*/\1/p" "$log")
     [ -n "$id" ] || { cat "$log" >&2; fail "no new technology in mods.log"; }
     grep -aq "^Data: fields${tab}bronze_age${tab}\([0-9]*\)${tab}\1.\?\$" "$log" ||
