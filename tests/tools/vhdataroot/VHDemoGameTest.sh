@@ -1350,6 +1350,15 @@ moddata)
     grep -aq "^Data: block${tab}5\(\.0\)\?${tab}2${tab}clubman_ii.\?\$" "$log" ||
         { cat "$log" >&2; fail "the new unit's block: based_on, stats_of or its name key"; }
     grep -aq "^Data: its scripts took [0-9]* ms.\?\$" "$log" || { cat "$log" >&2; fail "no script time in mods.log"; }
+    # A button of the mod's own, an effect's value, an event's list grown, a control's text run.
+    grep -aq "^Data: rows${tab}66${tab}2.5${tab}0,1,1${tab}food${tab}gold.\?\$" "$log" ||
+        { cat "$log" >&2; fail "the button, effect, event or control the mod wrote"; }
+    for table in dbbuttons dbeffects dbevents dbobjects dbtechtree dbuicontrols; do
+        grep -aq "^table $table: changed by the mods ([0-9]* rows).\?\$" "$log" ||
+            { cat "$log" >&2; fail "mods.log does not say that $table changed"; }
+    done
+    grep -aq "data button" "$folder/first/tables/dbbuttons.dat" || fail "the exported dbbuttons has no new button"
+    grep -aq "data run" "$folder/first/tables/dbuicontrols.dat" || fail "the exported dbuicontrols has no new control"
     id=$(sed -n "s/^Data: technology${tab}\([0-9]*\)${tab}bronze_age.*/\1/p" "$log")
     [ -n "$id" ] || { cat "$log" >&2; fail "no new technology in mods.log"; }
     grep -aq "^Data: fields${tab}bronze_age${tab}\([0-9]*\)${tab}\1.\?\$" "$log" ||
