@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace VHDataRootMods {
 
@@ -72,14 +73,33 @@ std::vector<std::pair<std::string, std::string>> DataModFiles()
 {
     return {
         {"Mods/Data/mod.ini", "[Mod]\nId = data\nName = Data Mod\nVersion = 1\nDefaultOn = 1\n"},
+        {"Mods/Data/Strings/0409.txt", "clubman_ii = Clubman the Second\n"},
         {"Mods/Data/main.lua",
          "-- A new unit, a new epoch with a technology of its own, and an epoch out of the chain.\n"
-         "local clubman = unit 'Clubman II' { based_on = unit('#1'), hit_points = 77 }\n"
+         "-- Clubman's row, Slinger's fighting values, a name of the mod's own, hit points set.\n"
+         "local clubman = unit 'Clubman II' { based_on = 'Clubman', stats_of = 'Slinger',\n"
+         "  mNameStringID = 'clubman_ii', hit_points = 77 }\n"
          "vh.log('unit', clubman:index(), clubman.hit_points)\n"
+         "vh.log('block', clubman.mRange, clubman.mTileSize, clubman.mNameStringID)\n"
          "local bronze = vh.epochs.add('bronze_age', 'Bronze Age', { after = vh.epochs['2_age'] "
          "})\n"
          "local working = technology 'bronze working' { based_on = 'tech1000', epoch = bronze }\n"
          "vh.log('technology', working.mID, working.epoch:name())\n"
+         "-- Fields by their rules: a unit's epoch, a technology's prerequisites as one list.\n"
+         "clubman.epoch = bronze\n"
+         "working.prerequisites = { 'tech1000' }\n"
+         "vh.log('fields', clubman.epoch:name(), table.concat(working.prerequisites, ','),\n"
+         "  technology('tech1000').mID)\n"
+         "-- A button of its own, an effect's value, an event's list, a control's text run.\n"
+         "local key = button 'data button' { based_on = 'command 1', mHotKey = 66 }\n"
+         "effect('#1').mValue = 2.5\n"
+         "event('start').effects:append(1)\n"
+         "local run = control 'data run' { based_on = 'control2', mControlType = 1 }\n"
+         "run.mStringTableBegin = 'food'\n"
+         "run.mStringTableEnd = 'gold'\n"
+         "vh.log('rows', key.mHotKey, effect('#1').mValue, table.concat(event('start').effects, "
+         "','),\n"
+         "  run.mStringTableBegin, run.mStringTableEnd)\n"
          "vh.epochs['5_age']:remove()\n"
          "local names, epoch = {}, vh.epochs['0_age']\n"
          "while epoch do names[#names + 1] = epoch:name(); epoch = epoch.next end\n"
@@ -108,12 +128,13 @@ std::vector<std::pair<std::string, std::string>> EventModFiles()
          "static long Add(struct Probe* p, long n) { return 1000 + p->value + n; }\n"
          "typedef struct { const char* name; void* function; } Entry;\n"
          "static const Entry kEntries[] = {\n"
-         "  {\"VHTestOverrideProbeFree\", (void*)Free},\n"
-         "  {\"VHTestOverrideProbe::VHTestOverrideProbe\", (void*)Construct},\n"
-         "  {\"VHTestOverrideProbe::Get\", (void*)Get},\n"
-         "  {\"VHTestOverrideProbe::Add\", (void*)Add},\n"
+         "  {\"_Z23VHTestOverrideProbeFreel\", (void*)Free},\n"
+         "  {\"_ZN19VHTestOverrideProbeC2El\", (void*)Construct},\n"
+         "  {\"_ZN19VHTestOverrideProbeC1El\", (void*)Construct},\n"
+         "  {\"_ZNK19VHTestOverrideProbe3GetEv\", (void*)Get},\n"
+         "  {\"_ZN19VHTestOverrideProbe3AddEl\", (void*)Add},\n"
          "};\n"
-         "const struct { uint64_t count; const Entry* entries; } VHModOverrides = {4, kEntries};\n"
+         "const struct { uint64_t count; const Entry* entries; } VHModOverrides = {5, kEntries};\n"
          "int64_t VHModMain(const void* const* host, const void* mod) {\n"
          "  sHost = host; sMod = mod;\n"
          "  return ((On)host[0])(mod, \"players_created\", (void*)Created) ? 0 : 1;\n"
@@ -147,6 +168,35 @@ bool WriteMods(const std::string& folder, std::string& error)
 
 bool WriteDataMod(const std::string& folder, std::string& error)
 {
+    // The root's two spare unit rows become the units the data mod builds on: Clubman, whose
+    // row the new unit copies, and Slinger, whose fighting values it takes.
+    const std::filesystem::path objects = std::filesystem::path(folder) / "Data/db/dbobjects.yaml";
+    std::ifstream in(objects, std::ios::binary);
+    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    static const std::pair<const char*, const char*> kUnits[] = {
+        {"- mName: unused3\n  mUnitType: 3\n  mIsEnabled: 0\n",
+         "- mName: Clubman\n  mUnitType: 3\n  mIsEnabled: 0\n  mHitPoints: 40\n  mAttack: 4\n"
+         "  mRange: 1\n  mTileSize: 2\n"},
+        {"- mName: unused4\n  mUnitType: 4\n  mIsEnabled: 0\n",
+         "- mName: Slinger\n  mUnitType: 4\n  mIsEnabled: 0\n  mHitPoints: 25\n  mAttack: 3\n"
+         "  mRange: 5\n  mTileSize: 1\n"},
+    };
+    for (const auto& [spare, unit] : kUnits) {
+        const size_t at = table.find(spare);
+        if (at == std::string::npos) {
+            error =
+                objects.string() + ": no spare unit row for the data mod (write the root first)";
+            return false;
+        }
+        table.replace(at, std::string(spare).size(), unit);
+    }
+    std::ofstream out(objects, std::ios::binary | std::ios::trunc);
+    out << table;
+    if (!out.good()) {
+        error = "cannot write " + objects.string();
+        return false;
+    }
     return WriteFiles(folder, DataModFiles(), error);
 }
 

@@ -20,9 +20,13 @@ std::vector<std::pair<std::string, std::string>> ModFiles();
 bool WriteMods(const std::string& folder, std::string& error);
 
 // The data mod of the data root (vhdataroot --mods-data <folder>): under Mods, the simulation mod
-// Data whose main.lua makes the unit "Clubman II" from the second unit with hit points of its own,
-// the epoch bronze_age after the third epoch with the technology "bronze working" in it, takes
-// the sixth epoch out of the chain and logs the chain's order.
+// Data whose main.lua makes the unit "Clubman II" on the row of Clubman with the fighting values of
+// Slinger (the root's two spare unit rows, named and given values for it), a name key of its own
+// Strings file and hit points of its own,
+// the epoch bronze_age after the third epoch with the technology "bronze working" in it, puts
+// the unit in that epoch, gives the technology the prerequisite tech1000, makes a button and a
+// control with a text run of its own, changes an effect's value and an event's effects, takes the
+// sixth epoch out of the chain and logs the chain's order.
 std::vector<std::pair<std::string, std::string>> DataModFiles();
 bool WriteDataMod(const std::string& folder, std::string& error);
 // The event fixture (vhdataroot --event-mods <folder>): N, whose native module's C source

@@ -12,6 +12,7 @@
 #include "PlatFile.h"
 #include "PlatMessage.h"
 #include "PlatText.h"
+#include "PlatTime.h"
 #include "UResourceFile.h"
 #include "UWideString.h"
 #include "UString.h"
@@ -106,12 +107,18 @@ void VHModDatabase::RunScripts()
             VHModReadStrings(mod);
             std::string error;
             int64_t count = 0;
+            const uint64_t start = PlatTimeMilliseconds64();
             if (VHModRunScripts(gModManager.mRunning[i], error, count)) {
                 if (count < 0)
                     gModManager.Log("%s: its main.lua ran", mod.mFolder.c_str());
                 else if (count > 0)
                     gModManager.Log("%s: its %ld Lua file(s) ran", mod.mFolder.c_str(),
                                     static_cast<long>(count));
+                // The start-up cost of each mod's first run, for modders timing their scripts.
+                const uint64_t took = PlatTimeMilliseconds64() - start;
+                if (count != 0)
+                    gModManager.Log("%s: its scripts took %llu ms", mod.mFolder.c_str(),
+                                    static_cast<unsigned long long>(took));
                 continue;
             }
             failed = true;

@@ -125,12 +125,24 @@ const VHModEvent kModEvents[kVHModEventTableSize] = {
 std::vector<VHModHandler> gModHandlers[kVHModEventTableSize];
 static_assert(kVHModEventTableSize == kVHModEventCount, "one row per event of the mod seam");
 
+namespace {
+
+// The function of an event whose one handler is native, else null: the hot call sites reach it
+// with one load and no walk over the handler list. Kept by VHModShowHandledEvents, which every
+// change of the lists calls.
+void* sSoleNative[kVHModEventTableSize] = {};
+
+} // namespace
+
 void VHModShowHandledEvents()
 {
     uint64_t events = 0;
-    for (long i = 0; i < kVHModEventTableSize; ++i)
-        if (!gModHandlers[i].empty())
+    for (long i = 0; i < kVHModEventTableSize; ++i) {
+        const std::vector<VHModHandler>& handlers = gModHandlers[i];
+        if (!handlers.empty())
             events |= uint64_t{1} << i;
+        sSoleNative[i] = handlers.size() == 1 ? handlers.front().mNative : nullptr;
+    }
     VHSetModHandledEvents(events);
 }
 
@@ -213,6 +225,8 @@ template <typename Answer, typename Fill, typename Native>
 template <typename Answer, typename Fill, typename Native>
 Answer Run(const long event, const int32_t answerKind, Answer answer, Fill fill, Native native)
 {
+    if (void* const sole = sSoleNative[event])
+        return native(sole, answer);
     const std::vector<VHModHandler>& handlers = gModHandlers[event];
     for (size_t i = 0; i < handlers.size(); ++i) {
         if (handlers[i].mNative == nullptr)
@@ -543,7 +557,12 @@ void VHModAnnouncePlayerTick()
             AnnouncePlayer(kVHModEventPlayerTick, player);
 }
 
-int64_t VHModAskDamageDealt(VHComplexUnit* const unit, VHUnit* const target, const int64_t damage)
+namespace {
+
+// The question with its whole handler list; kept out of line, so that the one-native-handler
+// call of every hit makes no frame for the list's walk (nor, in a checked build, its guards).
+[[gnu::noinline]] int64_t AskDamageDealtOfAll(VHComplexUnit* const unit, VHUnit* const target,
+                                              const int64_t damage)
 {
     if (!VHModHasHandlers(kVHModEventDamageDealt))
         return damage;
@@ -553,6 +572,15 @@ int64_t VHModAskDamageDealt(VHComplexUnit* const unit, VHUnit* const target, con
         [&](void* const native, const int64_t answer) {
             return As<int64_t (*)(VHComplexUnit*, VHUnit*, int64_t)>(native)(unit, target, answer);
         });
+}
+
+} // namespace
+
+int64_t VHModAskDamageDealt(VHComplexUnit* const unit, VHUnit* const target, const int64_t damage)
+{
+    if (void* const sole = sSoleNative[kVHModEventDamageDealt])
+        return As<int64_t (*)(VHComplexUnit*, VHUnit*, int64_t)>(sole)(unit, target, damage);
+    return AskDamageDealtOfAll(unit, target, damage);
 }
 
 double VHModAskConversionChance(VHComplexUnit* const priest, VHComplexUnit* const target,

@@ -265,9 +265,17 @@ std::string LoadModule(const VHMod& mod, FSPath*)
         return head + " did not start (VHModMain gave " + std::to_string(result) + ")";
     for (uint64_t i = 0; overrides != nullptr && i < overrides->mCount; ++i) {
         const VHModOverride& entry = overrides->mEntries[i];
-        VHModOverridable* const slot = gVHModOverridables.Find(entry.mName);
-        slot->mFunction = reinterpret_cast<VHModFunction>(entry.mFunction);
-        sOverrideOwners[static_cast<size_t>(slot - &gVHModOverridables.GetEntry(0))] = mod.mID;
+        VHModOverridable* const slot = gVHModOverridables.FindMangled(entry.mName);
+        const auto function = reinterpret_cast<VHModFunction>(entry.mFunction);
+        // The entries of one constructor or destructor run one function: they take it together.
+        for (unsigned long row = 0; row < gVHModOverridables.GetCount(); ++row) {
+            VHModOverridable& other =
+                const_cast<VHModOverridable&>(gVHModOverridables.GetEntry(row));
+            if (other.mDefault == nullptr || std::strcmp(other.mName, slot->mName) != 0)
+                continue;
+            other.mFunction = function;
+            sOverrideOwners[row] = mod.mID;
+        }
         gModManager.Log("%s: its native module overrides %s (%s)", mod.mFolder.c_str(), entry.mName,
                         VHModOverrideKindName(slot->mKind));
     }
@@ -311,14 +319,14 @@ std::string VHModCheckModuleBytes(const uint8_t* const bytes, const size_t size)
 
 std::string VHModCheckOverrides(const VHMod& mod, const VHModOverrideTable& table)
 {
-    if (sOverrideOwners.size() < kVHModOverridableCapacity)
-        sOverrideOwners.resize(kVHModOverridableCapacity);
+    if (sOverrideOwners.size() < gVHModOverridables.GetCount())
+        sOverrideOwners.resize(gVHModOverridables.GetCount());
     if (table.mCount != 0 && table.mEntries == nullptr)
         return " has a table of overrides that counts overrides and holds none";
     for (uint64_t i = 0; i < table.mCount; ++i) {
         const VHModOverride& entry = table.mEntries[i];
         const std::string name = entry.mName != nullptr ? entry.mName : "(no name)";
-        const VHModOverridable* const slot = gVHModOverridables.Find(entry.mName);
+        const VHModOverridable* const slot = gVHModOverridables.FindMangled(entry.mName);
         if (slot == nullptr || entry.mFunction == nullptr)
             return " overrides " + name +
                    ", which is not a marked function of this build of the game";

@@ -507,9 +507,19 @@ long VHModTable::FindRow(const std::string& name) const
 
 long VHModTable::FindRowBySerial(const uint64_t serial) const
 {
-    for (size_t k = 0; k < mRows.size(); ++k)
-        if (mRows[k].mSerial == serial)
+    // Serials are unique, so the search may start anywhere: at the row this thread found last
+    // (in any table), where a script walking the rows in order finds the next one at once. Per
+    // thread, since handlers read rows on the threads that announce their events.
+    static thread_local size_t tSerialHint = 0;
+    const size_t count = mRows.size();
+    const size_t start = tSerialHint < count ? tSerialHint : 0;
+    for (size_t n = 0; n < count; ++n) {
+        const size_t k = start + n < count ? start + n : start + n - count;
+        if (mRows[k].mSerial == serial) {
+            tSerialHint = k;
             return static_cast<long>(k);
+        }
+    }
     return -1;
 }
 

@@ -3,14 +3,28 @@
 #include <cstring>
 
 #include "ESVerify.h"
+#include "VHModOverridableRows.h"
 
-constinit VHModOverridableTable gVHModOverridables;
+constinit VHModOverridableTable gVHModOverridables(kVHModOverridableRows);
 
 VHModOverridable* VHModOverridableTable::AddFunction(const char* name, long kind,
                                                      VHModFunction body)
 {
     if (VHModOverridable* const known = Find(name))
         return known;
+    VHModOverridable* first = nullptr;
+    for (unsigned long i = 0; i < mCount; ++i) {
+        VHModOverridable& row = mEntries[i];
+        if (row.mDefault != nullptr || std::strcmp(row.mName, name) != 0)
+            continue;
+        row.mKind = kind;
+        row.mFunction = body;
+        row.mDefault = body;
+        if (first == nullptr)
+            first = &row;
+    }
+    if (first != nullptr)
+        return first;
     ES_VERIFY(mCount < kVHModOverridableCapacity);
     if (mCount >= kVHModOverridableCapacity)
         return nullptr;
@@ -27,10 +41,31 @@ VHModOverridable* VHModOverridableTable::Find(const char* name)
     if (name == nullptr)
         return nullptr;
     for (unsigned long i = 0; i < mCount; ++i) {
-        if (std::strcmp(mEntries[i].mName, name) == 0)
+        if (mEntries[i].mDefault != nullptr && std::strcmp(mEntries[i].mName, name) == 0)
             return &mEntries[i];
     }
     return nullptr;
+}
+
+VHModOverridable* VHModOverridableTable::FindMangled(const char* mangled)
+{
+    if (mangled == nullptr)
+        return nullptr;
+    for (unsigned long i = 0; i < mCount; ++i) {
+        const VHModOverridable& row = mEntries[i];
+        if (row.mDefault != nullptr && row.mMangled != nullptr &&
+            std::strcmp(row.mMangled, mangled) == 0)
+            return &mEntries[i];
+    }
+    return nullptr;
+}
+
+void VHModOverridableTable::Install(VHModOverridable& slot, VHModFunction body)
+{
+    for (unsigned long i = 0; i < mCount; ++i) {
+        if (mEntries[i].mDefault != nullptr && std::strcmp(mEntries[i].mName, slot.mName) == 0)
+            mEntries[i].mFunction = body;
+    }
 }
 
 bool VHModOverridableTable::Replace(const char* name, VHModFunction body)
@@ -38,7 +73,7 @@ bool VHModOverridableTable::Replace(const char* name, VHModFunction body)
     VHModOverridable* const slot = Find(name);
     if (slot == nullptr || body == nullptr)
         return false;
-    slot->mFunction = body;
+    Install(*slot, body);
     return true;
 }
 

@@ -1,7 +1,10 @@
 // The table of overridable functions: every function that a mod's native module may replace has a
-// slot here with its name, its kind (0 simulation, 1 computer player, 2 presentation) and the
+// slot here with its key (the readable name its owner registers it by), its mangled name (the name
+// a module overrides it by), its kind (0 simulation, 1 computer player, 2 presentation) and the
 // pointer that callers go through, which starts at the default body. A mod stores its own body in
 // the slot at load time, before play; callers never test the slot, they always call through it.
+// The rows and their order come from scripts/gen/mod_overridables.txt (VHModOverridableRows.h);
+// a row whose owner is not linked into the program has no default body and is not overridable.
 #pragma once
 
 constexpr long kVHOverridableSimulation = 0;
@@ -11,9 +14,18 @@ constexpr long kVHOverridablePresentation = 2;
 // The common pointer type of the slots; each caller converts back to the body's own type.
 typedef void (*VHModFunction)();
 
+// One generated row: the mangled name (null while the function is not built), the key, the kind.
+struct VHModOverridableRow
+{
+    const char* mMangled;
+    const char* mKey;
+    long mKind;
+};
+
 struct VHModOverridable
 {
     const char* mName = nullptr;
+    const char* mMangled = nullptr;
     long mKind = 0;
     VHModFunction mFunction = nullptr;
     VHModFunction mDefault = nullptr;
@@ -25,28 +37,48 @@ struct VHModOverridable
     }
 };
 
-constexpr unsigned long kVHModOverridableCapacity = 256;
+constexpr unsigned long kVHModOverridableCapacity = 512;
 
 class VHModOverridableTable
 {
 public:
     // Constant-initialised, so slots may be added from any source file's static initialisers.
     constexpr VHModOverridableTable() = default;
+    // The generated rows in their order, none registered yet.
+    template <unsigned long kCount>
+    constexpr explicit VHModOverridableTable(const VHModOverridableRow (&rows)[kCount])
+    {
+        static_assert(kCount <= kVHModOverridableCapacity, "room for every generated row");
+        for (unsigned long i = 0; i < kCount; ++i) {
+            mEntries[i].mName = rows[i].mKey;
+            mEntries[i].mMangled = rows[i].mMangled;
+            mEntries[i].mKind = rows[i].mKind;
+        }
+        mCount = kCount;
+    }
 
-    // Adds a slot (a name already present answers its slot, keeping the first default); null when
-    // the table is full, which is a verification failure.
+    // Registers the slot of a key: every generated row of the key (the entries of one constructor
+    // or destructor share it) gets the body, and the first is answered; a key already registered
+    // answers its slot, keeping the first default. A key the rows lack gets a slot of its own after
+    // them, with no mangled name (no module can name it). Null when the table is full, which is a
+    // verification failure.
     template <typename Function>
     VHModOverridable* Add(const char* name, long kind, Function body)
     {
         return AddFunction(name, kind, reinterpret_cast<VHModFunction>(body));
     }
-    // The slot of a name (exact, case-sensitive), null when none.
+    // The registered slot of a key (exact, case-sensitive), null when none.
     VHModOverridable* Find(const char* name);
+    // The registered slot of a mangled name (exact bytes), null when none: how a module names it.
+    VHModOverridable* FindMangled(const char* mangled);
+    // Stores a body in the slot and in the other rows of its key (one function's entries).
+    void Install(VHModOverridable& slot, VHModFunction body);
     // Stores a replacement body; false for an unknown name or a null body.
     bool Replace(const char* name, VHModFunction body);
     // Every slot back to its default body (mods unloaded).
     void RestoreDefaults();
 
+    // Rows, registered or not; a row is registered when it has a default body.
     unsigned long GetCount() const { return mCount; }
     const VHModOverridable& GetEntry(unsigned long index) const { return mEntries[index]; }
 

@@ -234,11 +234,12 @@ bool VHTestProbes::OverrideProbe()
     bool overridden = false;
     for (unsigned long i = 0; i < gVHModOverridables.GetCount(); ++i) {
         const VHModOverridable& entry = gVHModOverridables.GetEntry(i);
-        if (std::strstr(entry.mName, "VHTestOverrideProbe") == nullptr)
+        const char* const name = entry.mMangled != nullptr ? entry.mMangled : entry.mName;
+        if (entry.mDefault == nullptr || std::strstr(name, "VHTestOverrideProbe") == nullptr)
             continue;
         const bool replaced = entry.mFunction != entry.mDefault;
         overridden = overridden || replaced;
-        ModLog("TEST ONLY override probe: the slot of %s holds %s", entry.mName,
+        ModLog("TEST ONLY override probe: the slot of %s holds %s", name,
                replaced ? "a mod's function" : "the game's own text");
     }
     VHTestOverrideProbe* const probe = new VHTestOverrideProbe(7);

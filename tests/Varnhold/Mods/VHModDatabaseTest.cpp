@@ -151,10 +151,11 @@ TEST_F(VHModDatabaseTest, EachRunningModsTextsAreReadAndItsScriptsRunOnce)
             "A\\Strings\\0409.txt: 2 text(s) by key, 1 of them new strings, 1 new by their own "
             "numbers",
             "A: A says\tnil\ttrue", "A: listens for players_created", "A: its main.lua ran",
+            "A: its scripts took # ms",
             "B\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own "
             "numbers",
             "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
-            "A: its Data folder is searched ahead of the game's",
+            "B: its scripts took # ms", "A: its Data folder is searched ahead of the game's",
             "B: its Data folder is searched ahead of the game's"}));
     EXPECT_TRUE(sBoxes.empty());
     // The texts answer through the resource file's hook: B replaced A's new string.
@@ -182,7 +183,8 @@ TEST_F(VHModDatabaseTest, AFailingScriptLeavesItsModAndItsRequirersOutAndTheOthe
         english + ": 2 text(s) by key, 1 of them new strings, 1 new by their own numbers",
         "A: A says\tnil\ttrue",
         "A: listens for players_created",
-        "A: its main.lua ran"};
+        "A: its main.lua ran",
+        "A: its scripts took # ms"};
     Lines expected = runA;
     expected.insert(expected.end(),
                     {"F: F starts",
@@ -193,6 +195,7 @@ TEST_F(VHModDatabaseTest, AFailingScriptLeavesItsModAndItsRequirersOutAndTheOthe
                     {"B\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by "
                      "their own numbers",
                      "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
+                     "B: its scripts took # ms",
                      "A: its Data folder is searched ahead of the game's",
                      "B: its Data folder is searched ahead of the game's"});
     EXPECT_EQ(LogAfterResolution(), expected);

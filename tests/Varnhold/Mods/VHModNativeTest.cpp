@@ -233,12 +233,13 @@ static long Get(const struct Probe* p) { return 1000 + p->value; }
 static long Add(struct Probe* p, long n) { return 1000 + p->value + n; }
 typedef struct { const char* name; void* function; } Entry;
 static const Entry kEntries[] = {
-  {"VHTestOverrideProbeFree", (void*)Free},
-  {"VHTestOverrideProbe::VHTestOverrideProbe", (void*)Construct},
-  {"VHTestOverrideProbe::Get", (void*)Get},
-  {"VHTestOverrideProbe::Add", (void*)Add},
+  {"_Z23VHTestOverrideProbeFreel", (void*)Free},
+  {"_ZN19VHTestOverrideProbeC2El", (void*)Construct},
+  {"_ZN19VHTestOverrideProbeC1El", (void*)Construct},
+  {"_ZNK19VHTestOverrideProbe3GetEv", (void*)Get},
+  {"_ZN19VHTestOverrideProbe3AddEl", (void*)Add},
 };
-const struct { uint64_t count; const Entry* entries; } VHModOverrides = {4, kEntries};
+const struct { uint64_t count; const Entry* entries; } VHModOverrides = {5, kEntries};
 int64_t VHModMain(const void* const* host, const void* mod) { (void)host; (void)mod; return 0; }
 )";
 
@@ -255,27 +256,40 @@ TEST_F(VHModNativeTest, OverridesFillTheSlotsTheFirstModKeepsAndACosmeticModOnly
     EXPECT_EQ(probe.mValue, 107);
     EXPECT_EQ(probe.Get(), 1107);
     EXPECT_EQ(probe.Add(5), 1112);
-    EXPECT_EQ(LinesWith("B: NOT RUNNING"),
-              std::vector<std::string>{"B: NOT RUNNING, its native module module.dylib overrides "
-                                       "VHTestOverrideProbeFree, which the mod The A overrides "
-                                       "already (the first in the load order keeps it)"});
-    EXPECT_EQ(LinesWith("C: NOT RUNNING"),
-              std::vector<std::string>{"C: NOT RUNNING, its native module module.dylib overrides "
-                                       "VHTestOverrideProbeFree, which the mod The A overrides "
-                                       "already (the first in the load order keeps it)"});
+    EXPECT_EQ(
+        LinesWith("B: NOT RUNNING"),
+        std::vector<std::string>{"B: NOT RUNNING, its native module module.dylib overrides "
+                                 "_Z23VHTestOverrideProbeFreel, which the mod The A overrides "
+                                 "already (the first in the load order keeps it)"});
+    EXPECT_EQ(
+        LinesWith("C: NOT RUNNING"),
+        std::vector<std::string>{"C: NOT RUNNING, its native module module.dylib overrides "
+                                 "_Z23VHTestOverrideProbeFreel, which the mod The A overrides "
+                                 "already (the first in the load order keeps it)"});
     VHModDropOverrides("ID.A");
     EXPECT_EQ(VHTestOverrideProbeFree(20), 41) << "the game's own again";
 
     // A cosmetic mod alone is refused a simulation row.
     VHMod cosmetic = gModManager.mRunning.front();
     cosmetic.mSimulation = false;
-    const VHModOverride rows[] = {{"VHTestOverrideProbeFree", reinterpret_cast<void*>(&Other)}};
+    const VHModOverride rows[] = {
+        {"_Z23VHTestOverrideProbeFreel", reinterpret_cast<void*>(&Other)},
+        {"_ZNK19VHTestOverrideProbe3GetEv", reinterpret_cast<void*>(&Other)}};
     EXPECT_EQ(VHModCheckOverrides(cosmetic, VHModOverrideTable{1, rows}),
-              " overrides VHTestOverrideProbeFree, a function of the kind simulation, and the mod "
-              "is cosmetic (a cosmetic mod overrides only presentation functions)");
+              " overrides _Z23VHTestOverrideProbeFreel, a function of the kind simulation, and the "
+              "mod is cosmetic (a cosmetic mod overrides only presentation functions)");
+    EXPECT_EQ(VHModCheckOverrides(cosmetic, VHModOverrideTable{1, rows + 1}),
+              " overrides _ZNK19VHTestOverrideProbe3GetEv, a function of the kind ai, and the "
+              "mod is cosmetic (a cosmetic mod overrides only presentation functions)");
     const VHModOverride presentation[] = {
-        {"VHTestOverrideProbe::Add", reinterpret_cast<void*>(&Other)}};
+        {"_ZN19VHTestOverrideProbe3AddEl", reinterpret_cast<void*>(&Other)}};
     EXPECT_EQ(VHModCheckOverrides(cosmetic, VHModOverrideTable{1, presentation}), "");
+    // A module names a function by its mangled name only, never by the game's readable key.
+    const VHModOverride readable[] = {
+        {"VHTestOverrideProbe::Add", reinterpret_cast<void*>(&Other)}};
+    EXPECT_EQ(VHModCheckOverrides(cosmetic, VHModOverrideTable{1, readable}),
+              " overrides VHTestOverrideProbe::Add, which is not a marked function of this build "
+              "of the game");
     const VHModOverride wrong[] = {{"NoSuchFunction", reinterpret_cast<void*>(&Other)},
                                    {nullptr, nullptr}};
     EXPECT_EQ(

@@ -229,6 +229,41 @@ TEST_F(VHModScriptDataTest, ARowObjectFollowsItsRowBySerialAndRefusesOnceRemoved
     EXPECT_NE(said[1].find("dbobjects: this row was removed"), std::string::npos) << said[1];
 }
 
+TEST_F(VHModScriptDataTest, RowsOfTwoModsStandInLoadOrderWithSerialsThatStay)
+{
+    VHModTable& objects = Table("dbobjects");
+    ASSERT_EQ(RunScript("unit 'First A' { based_on = 'Archer', mHitPoints = 1 }\n"
+                        "unit 'First B' { based_on = 'Galley', mHitPoints = 2 }\n"),
+              "");
+    ASSERT_EQ(RunScript("local b = unit('First B')\n"
+                        "unit 'Second' { based_on = 'First A', mHitPoints = 3 }\n"
+                        "unit('First A'):remove()\n"
+                        // The row object still names its row after a row before it went.
+                        "vh.log(b.mName, b.mHitPoints, unit('Second').mHitPoints)\n"
+                        "unit 'First B' { mHitPoints = 20 }\n"),
+              "");
+    EXPECT_EQ(Said().back(), "First B\t2\t3");
+    // The rows in load order, each with its serial; the removed row is found no more.
+    const long archer = objects.FindRow("Archer");
+    const long galley = objects.FindRow("Galley");
+    const long firstB = objects.FindRow("First B");
+    const long second = objects.FindRow("Second");
+    EXPECT_EQ(objects.FindRow("First A"), -1);
+    ASSERT_EQ(archer, 0);
+    ASSERT_EQ(galley, 1);
+    ASSERT_GT(firstB, galley);
+    ASSERT_GT(second, firstB);
+    const auto serial = [&objects](const long row) {
+        return objects.mRows[static_cast<size_t>(row)].mSerial;
+    };
+    EXPECT_LT(serial(galley), serial(firstB));
+    EXPECT_LT(serial(firstB), serial(second)) << "serials follow the rows' making";
+    EXPECT_EQ(objects.FindRowBySerial(serial(second)), second);
+    EXPECT_EQ(objects.FindRowBySerial(serial(firstB)), firstB);
+    EXPECT_EQ(VHModNumberOf(objects, static_cast<size_t>(firstB), "mHitPoints"), 20)
+        << "a block by name changes the row";
+}
+
 TEST_F(VHModScriptDataTest, FieldsAreReadAndWrittenByTheirRules)
 {
     VHModTable& objects = Table("dbobjects");
@@ -328,6 +363,56 @@ TEST_F(VHModScriptDataTest, AStringFieldIsWrittenAndReadByItsKey)
                         "vh.log(high.mNameID)\n"),
               "");
     EXPECT_EQ(Said().back(), "0") << "a number without a key is stored";
+}
+
+TEST_F(VHModScriptDataTest, AControlsStringRunEndsAtTheGamesStringsAndNeverRunsBackwards)
+{
+    const long food = VHModFindString("food");
+    const long gold = VHModFindString("gold");
+    ASSERT_GT(food, 0);
+    ASSERT_LT(food, gold);
+    VHModTable& controls = Table("dbuicontrols");
+    ASSERT_EQ(RunScript("local run = control 'run' { based_on = 'ok', mControlType = 1 }\n"
+                        "run.mStringTableBegin = 'food'\n"
+                        "run.mStringTableEnd = 'gold'\n"
+                        "vh.log(run.mStringTableBegin, run.mStringTableEnd)\n"
+                        // A row whose run is empty may begin at a mod's string, and end there.
+                        "vh.text('run_own', 'Own')\n"
+                        "local own = control 'own' { based_on = 'ok', mControlType = 1 }\n"
+                        "own.mStringTableBegin = 'run_own'\n"
+                        "own.mStringTableEnd = 'run_own'\n"
+                        // A control whose run fields are plain numbers has no string rule.
+                        "local plain = control 'plain' { based_on = 'ok', mControlType = 5,\n"
+                        "  mStringTableBegin = 9, mStringTableEnd = 3 }\n"
+                        "vh.log(plain.mStringTableBegin, plain.mStringTableEnd)\n"),
+              "");
+    const std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 3u) << "the two lines and vh.text's new string";
+    EXPECT_EQ(said[0], "food\tgold");
+    EXPECT_EQ(said[2], "9\t3");
+    const std::string modString =
+        ": the control's strings string_table_begin .. string_table_end go by their places among "
+        "the game's, and a mod's new string has none: a run's ends are the game's strings";
+    const std::pair<std::string, std::string> refused[] = {
+        {"control('run').mStringTableEnd = 'civilizations'",
+         "control \"run\": mStringTableEnd: the control's strings string_table_begin .. "
+         "string_table_end end before they begin"},
+        {"vh.text('run_end', 'End')\ncontrol('run').mStringTableEnd = 'run_end'",
+         "control \"run\": mStringTableEnd" + modString},
+        {"vh.text('run_begin', 'Begin')\ncontrol('run').mStringTableBegin = 'run_begin'",
+         "control \"run\": mStringTableBegin" + modString},
+        // The end after a mod's begin: the run has no places to go by.
+        {"control('own').mStringTableEnd = 'gold'", "control \"own\": mStringTableEnd" + modString},
+    };
+    const std::map<std::string, std::vector<uint8_t>> before = Images();
+    for (const auto& [script, text] : refused) {
+        EXPECT_EQ(RunScript(script), text) << script;
+        EXPECT_EQ(Images(), before) << script;
+    }
+    const long run = controls.FindRow("run");
+    ASSERT_GE(run, 0);
+    EXPECT_EQ(VHModNumberOf(controls, static_cast<size_t>(run), "mStringTableBegin"), food);
+    EXPECT_EQ(VHModNumberOf(controls, static_cast<size_t>(run), "mStringTableEnd"), gold);
 }
 
 TEST_F(VHModScriptDataTest, RolesGoByTheUnitTypeAndATypeWithScriptRolesIsNoOtherUnits)

@@ -45,7 +45,8 @@ protected:
     std::string GameRoot() const { return mRoot.mGame + "\\"; }
     // A manager started on the root.
     void Start(VHModManager& manager) const { manager.StartupIn(GameRoot()); }
-    // The mods log's lines, without their CR LF ends; a line without them is marked.
+    // The mods log's lines, without their CR LF ends; a line without them is marked. The
+    // milliseconds of a "its scripts took N ms" line read "#", the one part that varies by run.
     std::vector<std::string> LogLines() const
     {
         std::vector<std::string> lines;
@@ -57,10 +58,25 @@ protected:
                 lines.push_back("(no CR LF) " + text.substr(start));
                 break;
             }
-            lines.push_back(text.substr(start, end - start));
+            lines.push_back(WithoutTime(text.substr(start, end - start)));
             start = end + 2;
         }
         return lines;
+    }
+
+    static std::string WithoutTime(const std::string& line)
+    {
+        static const std::string kTook = ": its scripts took ";
+        const size_t took = line.find(kTook);
+        if (took == std::string::npos)
+            return line;
+        const size_t digits = took + kTook.size();
+        size_t end = digits;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        if (end == digits || line.compare(end, std::string::npos, " ms") != 0)
+            return line;
+        return line.substr(0, digits) + "#" + line.substr(end);
     }
 
     VHDbDataRoot::Folder mRoot;

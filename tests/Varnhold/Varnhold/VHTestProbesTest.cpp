@@ -194,33 +194,40 @@ TEST(VHTestProbesTest, TheOverrideProbeChecksTheSlotsRouteCalls)
         VHTestProbes probes(From({{"VH_TEST_OVERRIDE_PROBE", ""}}));
         EXPECT_EQ(probes.OverrideProbe(), c.passed);
         gVHModOverridables.RestoreDefaults();
-        ASSERT_EQ(mods.mLines.size(), 8u);
-        for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(mods.mLines[i].rfind(
-                          "TEST ONLY override probe: the slot of VHTestOverrideProbe", 0),
-                      0u);
+        // Five slots by their mangled names (the constructor has two entries), then four checks.
+        ASSERT_EQ(mods.mLines.size(), 9u);
+        const char* const slots[] = {"_Z23VHTestOverrideProbeFreel", "_ZN19VHTestOverrideProbeC2El",
+                                     "_ZN19VHTestOverrideProbeC1El",
+                                     "_ZNK19VHTestOverrideProbe3GetEv",
+                                     "_ZN19VHTestOverrideProbe3AddEl"};
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(mods.mLines[i].rfind(std::string("TEST ONLY override probe: the slot of ") +
+                                               slots[i] + " holds ",
+                                           0),
+                      0u)
+                << mods.mLines[i];
             if (c.holds[0] != '\0') {
                 EXPECT_NE(mods.mLines[i].find(c.holds), std::string::npos) << mods.mLines[i];
             }
         }
         const std::string word = std::string("; ") + c.word + ")";
-        for (std::size_t i = 4; i < 8; ++i)
+        for (std::size_t i = 5; i < 9; ++i)
             EXPECT_NE(mods.mLines[i].find(word), std::string::npos) << mods.mLines[i];
         if (!c.replaceFree) {
-            EXPECT_EQ(mods.mLines[4],
+            EXPECT_EQ(mods.mLines[5],
                       "TEST ONLY override probe PASS the free function (20) gave 41 "
                       "(the game's own text 41, the probe's override 1041; not "
                       "overridden)");
         }
         if (c.replaceAll) {
-            EXPECT_EQ(mods.mLines[7], "TEST ONLY override probe PASS the virtual method (5) gave "
+            EXPECT_EQ(mods.mLines[8], "TEST ONLY override probe PASS the virtual method (5) gave "
                                       "1112 (the game's own text 12, the probe's override 1112; "
                                       "overridden)");
         }
         if (!c.passed) {
-            EXPECT_EQ(mods.mLines[4].rfind("TEST ONLY override probe PASS the free function", 0),
+            EXPECT_EQ(mods.mLines[5].rfind("TEST ONLY override probe PASS the free function", 0),
                       0u);
-            EXPECT_EQ(mods.mLines[5].rfind(
+            EXPECT_EQ(mods.mLines[6].rfind(
                           "TEST ONLY override probe FAIL the constructor (7) gave 7 ", 0),
                       0u);
         }

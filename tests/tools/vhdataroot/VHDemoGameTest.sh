@@ -71,19 +71,21 @@
 #       D and E appended, and plays as the plain root does; every one of the 36 tables opens as
 #       the mods' table and is exported (VH_TEST_MOD_TABLES); the first epoch's built-in title
 #       is B's text of its key (VH_TEST_TEXT);
-#   VHDemoGameTest.sh moddata <program> <generator> <folder>
+#   VHDemoGameTest.sh moddata <program> <generator> <folder> [other program]
 #       two short games on a root with the data mod (vhdataroot --mods-data), whose script makes a
 #       unit, an epoch after the third with a technology in it and takes the sixth epoch out of
 #       the chain: mods.log gives the new rows and the chain's order, the exported dbobjects holds
 #       the new unit, the tech tree's start log (VH_TEST_START_DUMP) gives the epochs in the
 #       script's order and the new technology in the new epoch, and both
-#       runs export byte-identical tables and play the same game;
-#   VHDemoGameTest.sh eventmods <program> <generator> <folder>
+#       runs export byte-identical tables and play the same game; another build of the program
+#       given (a clang build) plays a third run with the same tables and game;
+#   VHDemoGameTest.sh eventmods <program> <generator> <folder> [other program]
 #       the demo with the event mods (vhdataroot --event-mods), N's module built with the system's
 #       C compiler and allowed in config.ini by its SHA-256: the override probe passes
 #       (VH_TEST_OVERRIDE_PROBE), N's handler runs when the players are made, S's player_tick
 #       handler reaches nature first and its damage_dealt handler doubles the hits: two runs
-#       give equal sync logs, which differ from a run without the mods;
+#       give equal sync logs, which differ from a run without the mods; another build of the
+#       program given plays a fourth run with the same sync log;
 #   VHDemoGameTest.sh modevent <program> <generator> <folder>
 #       the mods fixture with VH_TEST_MOD_EVENT=players_created: mods.log says that A listens for
 #       players_created, the test hook's line counts A's one handler, and the handler runs again
@@ -1275,11 +1277,13 @@ mods)
         printf '%s\r\n' 'A\Strings\0409.txt:4: not a line "key = text", left out' \
             'A\Strings\0409.txt: "a_greeting" is a new string (32818): no string had that key' \
             'A\Strings\0409.txt: 2 text(s) by key, 1 of them new strings, 1 new by their own numbers' \
-            "A: A says${tab}nil${tab}true" "A: listens for players_created" "A: its main.lua ran"
+            "A: A says${tab}nil${tab}true" "A: listens for players_created" "A: its main.lua ran" \
+            "A: its scripts took # ms"
     }
     run_b() {
         printf '%s\r\n' 'B\Strings\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own numbers' \
-            "B: A.lua" "B: a/x.lua" "B: b.lua" "B: its 3 Lua file(s) ran"
+            "B: A.lua" "B: a/x.lua" "B: b.lua" "B: its 3 Lua file(s) ran" \
+            "B: its scripts took # ms"
     }
     {
         printf '%s\r\n' "E: Kind = graphics is neither simulation nor cosmetic: taken as simulation" \
@@ -1297,8 +1301,11 @@ mods)
         printf '%s\r\n' "A: its Data folder is searched ahead of the game's" \
             "B: its Data folder is searched ahead of the game's" "A: the players are made"
     } >"$folder/mods.expected"
-    cmp -s "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" ||
-        { diff "$folder/mods.expected" "$folder/mods/root/Mods/mods.log" >&2; fail "mods.log is not as expected"; }
+    # Each mod's script time is the one thing that varies by run: its milliseconds read "#".
+    sed 's/^\([^:]*: its scripts took \)[0-9][0-9]* ms\r$/\1# ms\r/' "$folder/mods/root/Mods/mods.log" \
+        >"$folder/mods.actual"
+    cmp -s "$folder/mods.expected" "$folder/mods.actual" ||
+        { diff "$folder/mods.expected" "$folder/mods.actual" >&2; fail "mods.log is not as expected"; }
     order=$(awk '/^\[/ { on = ($0 == "[Mods]") } on && /=/ { gsub(/ /, ""); printf "%s;", $0 }' \
         "$folder/mods/root/config.ini")
     [ "$order" = "B=1;A=1;C=0;F=1;G=1;D=1;E=1;" ] || fail "the load order written back: $order"
@@ -1319,14 +1326,18 @@ mods)
     echo "mods: $(wc -l <"$folder/mods/root/Mods/mods.log") lines of mods.log; load order $order"
     ;;
 moddata)
-    program="$1" generator="$2" folder="$3"
+    # A fourth argument, another build of the program (a clang build, say), plays a third pass
+    # whose exported tables and simulation must equal the first's.
+    program="$1" generator="$2" folder="$3" other="${4:-}"
     ticks=20
     rm -rf "$folder"
-    for pass in first second; do
+    for pass in first second ${other:+other}; do
         make_root "$folder/$pass"
         "$generator" --mods-data "$folder/$pass/root" >/dev/null || fail "the generator wrote no data mod"
+        build="$program"
+        [ "$pass" != other ] || build="$other"
         play "$folder/$pass" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_MOD_TABLES="$folder/$pass/tables" \
-            VH_TEST_START_DUMP="$folder/$pass/start.log" timeout -s KILL 200 "$program" -randommap 0 7
+            VH_TEST_START_DUMP="$folder/$pass/start.log" timeout -s KILL 200 "$build" -randommap 0 7
         code=$?
         [ "$code" -eq 0 ] || { cat "$folder/$pass/game.log" >&2; fail "the $pass game ended with $code"; }
         grep -aq "^TEST quit at PT $ticks: units" "$folder/$pass/game.log" ||
@@ -1335,8 +1346,23 @@ moddata)
     log="$folder/first/root/Mods/mods.log"
     tab=$(printf '\t')
     grep -aq "^Data: unit${tab}[0-9]*${tab}77" "$log" || { cat "$log" >&2; fail "no new unit in mods.log"; }
+    # The block took Clubman's tile size, Slinger's range and the mod's own name key.
+    grep -aq "^Data: block${tab}5\(\.0\)\?${tab}2${tab}clubman_ii.\?\$" "$log" ||
+        { cat "$log" >&2; fail "the new unit's block: based_on, stats_of or its name key"; }
+    grep -aq "^Data: its scripts took [0-9]* ms.\?\$" "$log" || { cat "$log" >&2; fail "no script time in mods.log"; }
+    # A button of the mod's own, an effect's value, an event's list grown, a control's text run.
+    grep -aq "^Data: rows${tab}66${tab}2.5${tab}0,1,1${tab}food${tab}gold.\?\$" "$log" ||
+        { cat "$log" >&2; fail "the button, effect, event or control the mod wrote"; }
+    for table in dbbuttons dbeffects dbevents dbobjects dbtechtree dbuicontrols; do
+        grep -aq "^table $table: changed by the mods ([0-9]* rows).\?\$" "$log" ||
+            { cat "$log" >&2; fail "mods.log does not say that $table changed"; }
+    done
+    grep -aq "data button" "$folder/first/tables/dbbuttons.dat" || fail "the exported dbbuttons has no new button"
+    grep -aq "data run" "$folder/first/tables/dbuicontrols.dat" || fail "the exported dbuicontrols has no new control"
     id=$(sed -n "s/^Data: technology${tab}\([0-9]*\)${tab}bronze_age.*/\1/p" "$log")
     [ -n "$id" ] || { cat "$log" >&2; fail "no new technology in mods.log"; }
+    grep -aq "^Data: fields${tab}bronze_age${tab}\([0-9]*\)${tab}\1.\?\$" "$log" ||
+        { cat "$log" >&2; fail "the unit's epoch or the technology's prerequisite in mods.log"; }
     chain="0_age 1_age 2_age bronze_age 3_age 4_age 6_age 7_age 8_age 9_age 10_age 11_age 12_age 13_age"
     grep -aq "^Data: chain${tab}$chain.\?\$" "$log" || { cat "$log" >&2; fail "the chain's order in mods.log"; }
     grep -aq "Clubman II" "$folder/first/tables/dbobjects.dat" || fail "the exported dbobjects has no new unit"
@@ -1349,18 +1375,23 @@ moddata)
     done
     grep -aq "^start [0-9]* player 0 tech $id .* epoch 3 outside 0\$" "$folder/first/start.log" ||
         fail "the tech tree has no technology $id in the fourth epoch"
-    for table in "$folder/first/tables/"*.dat; do
-        cmp -s "$table" "$folder/second/tables/$(basename "$table")" || fail "$(basename "$table") differs between two runs"
+    for pass in second ${other:+other}; do
+        for table in "$folder/first/tables/"*.dat; do
+            cmp -s "$table" "$folder/$pass/tables/$(basename "$table")" ||
+                fail "$(basename "$table") differs between the first and the $pass run"
+        done
+        same_simulation "$folder" first $pass "the first and the $pass run with the data mod played different games"
     done
-    same_simulation "$folder" first second "two runs with the data mod played different games"
     echo "moddata: technology $id; chain $chain"
     ;;
 eventmods)
-    program="$1" generator="$2" folder="$3"
+    # A fourth argument, another build of the program, plays a fourth run whose simulation must
+    # equal the first's.
+    program="$1" generator="$2" folder="$3" other="${4:-}"
     command -v cc >/dev/null || { echo "eventmods: skipped, no C compiler"; exit 0; }
     ticks=600
     rm -rf "$folder"
-    for run in plain first second; do
+    for run in plain first second ${other:+other}; do
         make_root "$folder/$run"
         if [ "$run" != plain ]; then
             "$generator" --event-mods "$folder/$run/root" >/dev/null || fail "the generator wrote no event mods"
@@ -1370,8 +1401,10 @@ eventmods)
             hash=$(sha256sum "$mods/N/probe.dylib" | cut -d ' ' -f 1)
             printf '[Mod Native Modules]\nn=%s\n' "$hash" >>"$folder/$run/root/config.ini"
         fi
+        build="$program"
+        [ "$run" != other ] || build="$other"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
-            VH_TEST_OVERRIDE_PROBE=1 timeout -s KILL 280 "$program" -randommap 0 7
+            VH_TEST_OVERRIDE_PROBE=1 timeout -s KILL 280 "$build" -randommap 0 7
         code=$?
         [ "$code" -eq 0 ] || { cat "$folder/$run/game.log" >&2; fail "the $run game ended with $code"; }
     done
@@ -1386,6 +1419,7 @@ eventmods)
     grep -aqx "S: player_tick${tab}0$(printf '\r')" "$log" || fail "player_tick did not reach nature first"
     grep -aq "^S: damage_dealt$tab" "$log" || fail "no hit reached the damage_dealt handler"
     same_simulation "$folder" first second "two runs with the event mods differ"
+    [ -z "$other" ] || same_simulation "$folder" first other "the other build's run with the event mods differs"
     ! cmp -s "$folder/plain/sync.log" "$folder/first/sync.log" || fail "the doubled damage changed nothing"
     echo "eventmods: $(grep -a '^S: damage_dealt' "$log")"
     ;;
