@@ -3,6 +3,7 @@
 #include <tuple>
 #include <utility>
 
+#include "ESVerify.h"
 #include "GEColor.h"
 #include "ISEntity.h"
 #include "UIButton.h"
@@ -17,10 +18,11 @@
 #include "VHSELoadThread.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
+#include "VHSEUnit.h"
 #include "VHUIFSEMainButton.h"
 #include "VHUIFSEMainGroup.h"
 
-const VHSETab kVHSETabs[kVHSETabCount] = {
+const VHSETabRow kVHSETabs[kVHSETabCount] = {
     {1, 8506, false, false},  // map
     {2, 8507, false, true},   // elevation
     {3, 8508, false, true},   // terrain
@@ -91,6 +93,7 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     CreatePanelButtons();
     for (auto& page : mPages)
         page = std::make_unique<VHUIFSEMainGroup>();
+    mPages[kUnitsRow] = std::make_unique<VHSEUnit>(this);
     CreateTabButtons();
     CreateToolbarButtons();
     CreateHideUI();
@@ -212,6 +215,37 @@ void VHUIFScenarioEditor::SetPage(const unsigned long row, std::unique_ptr<VHUIF
 VHUIFSEMainButton* VHUIFScenarioEditor::GetTabButton(const unsigned long row) const
 {
     return row < kVHSETabCount ? mTabButtons[row] : nullptr;
+}
+
+ESResult VHUIFScenarioEditor::AddPageControl(UIControl* control, const unsigned char group)
+{
+    if (control == nullptr)
+        return keseNotFound;
+    if (control->GetFormIndex() >= kVHSEControlCount) {
+        ESReportMessage("The scenario editor has room for %lu controls: control %lu (slot %lu) is "
+                        "not added",
+                        kVHSEControlCount, static_cast<unsigned long>(control->GetID()),
+                        static_cast<unsigned long>(control->GetFormIndex()));
+        return keseOutOfRange;
+    }
+    return AddControl(control, group);
+}
+
+void VHUIFScenarioEditor::RemovePageControl(UIControl* control, const unsigned char group)
+{
+    if (control == nullptr)
+        return;
+    const auto slot = static_cast<unsigned long>(control->GetFormIndex());
+    if (GetControl(slot) == control)
+        SetControl(slot, nullptr);
+    if (UIEntityGroup* const entities = GetEntityGroup(group))
+        entities->RemoveEntity(control);
+    if (GetMouseOverControl() == control)
+        SetMouseOverControl(nullptr);
+    if (GetKeyboardCaptured() == control)
+        SetKeyboardCaptured(nullptr);
+    if (GetMouseCaptured() == control)
+        SetMouseCaptured(nullptr);
 }
 
 void VHUIFScenarioEditor::Open()

@@ -34,8 +34,8 @@ TEST_F(VHSELoadThreadTest, RequestsRunInTheOrderPostedWithTheirTexts)
 {
     VHSELoadThread thread(nullptr, 0);
     thread.Post406(2, 0);
-    thread.Post402(7, 1);
-    thread.Post402(8, 1); // no such class: nothing, no text
+    thread.Post402(7, 1, GE2DPoint(300.0f, 200.0f), 0.7853982f);
+    thread.Post402(8, 1, GE2DPoint(300.0f, 200.0f), 0.7853982f); // no such class: nothing, no text
     thread.Post406(5, 2); // no such player: nothing, no text
     thread.Post406(1, 2);
     thread.Post403(1, true);
@@ -46,7 +46,7 @@ TEST_F(VHSELoadThreadTest, RequestsRunInTheOrderPostedWithTheirTexts)
                                    "load player 2",
                                    "text:",
                                    "text:Loading (Archer), for Player (1)",
-                                   "preview 7 1",
+                                   "preview 7 1 at 300,200 turned 78",
                                    "text:",
                                    "text:Loading Prehistoric Age Epoch , for Player (1)",
                                    "load player 1",
@@ -66,13 +66,13 @@ TEST_F(VHSELoadThreadTest, AnEmptyFormatRepeatsThePreviousText)
 {
     mServices.mTexts.erase(kVHSEEpochText);
     VHSELoadThread thread(nullptr, 0);
-    thread.Post402(7, 2);
+    thread.Post402(7, 2, GE2DPoint(300.0f, 200.0f), 0.7853982f);
     thread.Post406(2, 1);
     thread.WaitUntilIdle();
     // The label keeps showing what it showed (here: nothing) until the job's end hides it.
     EXPECT_EQ(mServices.Log(), (std::vector<std::string>{
                                    "text:Loading (Archer), for Player (2)",
-                                   "preview 7 2",
+                                   "preview 7 2 at 300,200 turned 78",
                                    "text:",
                                    "text:",
                                    "load player 2",
@@ -101,7 +101,7 @@ TEST_F(VHSELoadThreadTest, LeaveAndTestAreTheLastRequestsAndPassOnTheirMessage)
         {
             VHSELoadThread thread(nullptr, 0);
             (thread.*c.mPost)();
-            thread.Post402(7, 1);
+            thread.Post402(7, 1, GE2DPoint(300.0f, 200.0f), 0.7853982f);
             thread.Post40C(object);
             services.WaitFor("message:" + std::to_string(c.mMessage));
             thread.WaitUntilIdle();

@@ -112,9 +112,13 @@ public:
         name = UWideString("Archer");
         return true;
     }
-    void PreviewUnitClass(long unitClass, long player) override
+    void PreviewUnitClass(long unitClass, long player, const GE2DPoint& point,
+                          float angle) override
     {
-        Note("preview " + std::to_string(unitClass) + " " + std::to_string(player));
+        Note("preview " + std::to_string(unitClass) + " " + std::to_string(player) + " at " +
+             std::to_string(static_cast<long>(point.x)) + "," +
+             std::to_string(static_cast<long>(point.y)) + " turned " +
+             std::to_string(static_cast<long>(angle * 100.0f)));
     }
     void ReloadTechTree(long player, bool reload) override
     {

@@ -1,0 +1,466 @@
+#include "VHSEUnit.h"
+
+#include "GEColor.h"
+#include "ISEntity.h"
+#include "TSCriticalSection.h"
+#include "UIEntity.h"
+#include "UIEvent.h"
+#include "UIManager.h"
+#include "UITextLabel.h"
+#include "VHComplexUnit.h"
+#include "VHGhostUnit.h"
+#include "VHSELoadThread.h"
+#include "VHSEServices.h"
+#include "VHSEUnitTools.h"
+#include "VHUIFScenarioEditor.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
+#include "VHWorld.h"
+
+namespace {
+
+// The kind the kind buttons chose: shared by every page and kept between visits.
+long sUnitTypeMode = 0;
+
+constexpr unsigned long kEnterKey = 28;
+constexpr unsigned long kDeleteKey = 211;
+constexpr unsigned long kBackspaceKey = 14;
+constexpr unsigned long kShiftKey = 225;
+constexpr unsigned long kCommaKey = 51;
+constexpr unsigned long kPeriodKey = 52;
+constexpr float kLineHeight = 14.0f;
+constexpr float kPageWidth = 224.0f;
+
+const float kRotationAngles[8] = {0.7853982f,  0.0f,       -0.7853982f, -1.5707964f,
+                                  -2.3561945f, 3.1415927f, 2.3561945f,  1.5707964f};
+
+// The six kind buttons' help texts, in kind order.
+constexpr long kKindHelp[kVHSEKindCount] = {8501, 8505, 8502, 8504, 8503, 8500};
+
+GERectangle At(const float x, const float y, const float width, const float height)
+{
+    return GERectangle::FromEdges(x, y, x + width, y + height);
+}
+
+bool JustPressed(const unsigned long key)
+{
+    ISEntity* const entity = UIKeyboardEntity(key);
+    return entity != nullptr && entity->JustPressed();
+}
+
+bool JustReleased(const unsigned long key)
+{
+    ISEntity* const entity = UIKeyboardEntity(key);
+    return entity != nullptr && entity->JustUnpressed();
+}
+
+bool IsDown(const unsigned long key)
+{
+    ISEntity* const entity = UIKeyboardEntity(key);
+    return entity != nullptr && entity->GetValue() != 0;
+}
+
+// The radio buttons' and kind buttons' event: the list follows the layer, the kind and the sort.
+class VHUIFSEESortUnitList : public UIEvent
+{
+public:
+    explicit VHUIFSEESortUnitList(VHSEUnit* page) : mPage(page) {}
+    ESResult ProcessEvent(UIForm*, UIEntity*) override
+    {
+        mPage->RefreshUnitList();
+        return keseOK;
+    }
+
+private:
+    VHSEUnit* const mPage;
+};
+
+} // namespace
+
+float VHSERotationAngle(const long state)
+{
+    return state >= 0 && state < 8 ? kRotationAngles[state] : 0.0f;
+}
+
+// ---- the class list ----
+
+VHUIFSELBUnitList::VHUIFSELBUnitList(VHSEUnit* page, const GERectangle& rectangle, UIForm* form,
+                                     const unsigned long formIndex)
+    : UILBString(kVHSEUnitListID, {}, nullptr, true, rectangle, form, formIndex, 1), mPage(page)
+{}
+
+void VHUIFSELBUnitList::SetEntries(const std::vector<VHSEUnitListEntry>& entries)
+{
+    DeleteAllEntries();
+    mTypes.clear();
+    std::vector<UWideString> lines;
+    lines.reserve(entries.size());
+    for (const VHSEUnitListEntry& entry : entries) {
+        lines.push_back(entry.mText);
+        mTypes.push_back(entry.mUnitType);
+    }
+    AppendStringArray(lines);
+}
+
+long VHUIFSELBUnitList::GetSelectedType() const
+{
+    uint64_t index = 0;
+    if (GetCurrentSelection(index) != keseOK || index >= mTypes.size())
+        return -1;
+    return static_cast<long>(mTypes[static_cast<size_t>(index)]);
+}
+
+void VHUIFSELBUnitList::ButtonUp()
+{
+    mPage->SelectUnitType();
+    UILBString::ButtonUp();
+}
+
+void VHUIFSELBUnitList::UpdateKeyboard()
+{
+    UILBString::UpdateKeyboard();
+    if (IsDown(kEnterKey))
+        mPage->SelectUnitType();
+}
+
+// ---- the kind buttons ----
+
+VHUIFSEBUnitType::VHUIFSEBUnitType(const unsigned long id, const GERectangle& rectangle,
+                                   UIForm* form, const unsigned long formIndex, const bool checked)
+    : UIRadioButton(id, UWideString(""), nullptr, rectangle, form, formIndex, 1, true, checked,
+                    false)
+{}
+
+void VHUIFSEBUnitType::Check()
+{
+    const long kind = static_cast<long>(GetID()) - static_cast<long>(kVHSEFirstKindID);
+    if (kind >= 0 && kind < kVHSEKindCount)
+        VHSEUnit::SetUnitTypeMode(kind);
+    UIRadioButton::Check();
+}
+
+// ---- the rotation button ----
+
+VHUIFSEBRotation::VHUIFSEBRotation(VHSEUnit* page, const GERectangle& rectangle, UIForm* form,
+                                   const unsigned long formIndex)
+    : UIButton(kVHSERotationID, nullptr, nullptr, nullptr, rectangle, form, formIndex, 1),
+      mPage(page)
+{}
+
+void VHUIFSEBRotation::MouseLButtonDown()
+{
+    mStep = 1;
+    UIButton::MouseLButtonDown();
+}
+
+void VHUIFSEBRotation::MouseRButtonDown()
+{
+    mStep = -1;
+    UIButton::MouseLButtonDown();
+}
+
+void VHUIFSEBRotation::MouseRButtonUp()
+{
+    UIButton::MouseLButtonUp();
+}
+
+void VHUIFSEBRotation::UpdateKeyboard()
+{
+    if (mKeyHeld == 0) {
+        for (const auto& [key, step] : {std::pair<unsigned long, long>{kCommaKey, -1},
+                                        std::pair<unsigned long, long>{kPeriodKey, 1}}) {
+            if (JustPressed(key)) {
+                mStep = step;
+                mKeyHeld = key;
+                CaptureKeyboard();
+                return;
+            }
+        }
+        return;
+    }
+    if (JustReleased(mKeyHeld) || !IsDown(mKeyHeld)) {
+        mKeyHeld = 0;
+        ReleaseCapturedKeyboard();
+        ButtonUp();
+    }
+}
+
+void VHUIFSEBRotation::ButtonUp()
+{
+    mState += mStep;
+    if (mState > 7)
+        mState = 0;
+    if (mState < 0)
+        mState = 7;
+    if (mStep != 0)
+        mPage->Rotate(GetAngle());
+    mStep = 0;
+    UIButton::ButtonUp();
+}
+
+// ---- the page ----
+
+VHSEUnit::VHSEUnit(VHUIFScenarioEditor* editor)
+    : mEditor(editor), mTools(std::make_unique<VHSEUnitToolStandIn>())
+{
+    CreateControls();
+    mEditor->GetSelection().SetDisplay(this);
+}
+
+VHSEUnit::~VHSEUnit()
+{
+    mEditor->GetSelection().SetDisplay(nullptr);
+    for (UIControl* const control : mControls) {
+        mEditor->RemovePageControl(control, kVHSEUnitGroup);
+        delete control;
+    }
+}
+
+template <typename Control>
+Control* VHSEUnit::Add(Control* control)
+{
+    mControls.push_back(control);
+    // A control the form has no room for stays out of it (the form says so in its log).
+    mEditor->AddPageControl(control, kVHSEUnitGroup);
+    return control;
+}
+
+void VHSEUnit::CreateControls()
+{
+    unsigned long& slot = mEditor->GetControlCounter();
+    VHSEServices& game = VHSEGame();
+    const GEColor yellow{254.0f / 255.0f, 247.0f / 255.0f, 32.0f / 255.0f};
+    UIEvent* const sort = new VHUIFSEESortUnitList(this);
+    const auto radio = [&](unsigned long id, long text, const GERectangle& place, bool checked) {
+        auto* const button = Add(new UIRadioButton(id, game.GetText(text), nullptr, place, mEditor,
+                                                   slot++, 1, false, checked, false));
+        button->SetBgOpacity(0.4f);
+        button->SetTriggerEvent(kUITriggerChecked, sort);
+        return button;
+    };
+    mWorldLayer = radio(kVHSEWorldLayerID, 20553, At(0.0f, 30.0f, 140.0f, kLineHeight), false);
+    mPlayersLayer =
+        radio(kVHSEPlayersLayerID, 20518, At(0.0f, 32.0f + kLineHeight, 140.0f, kLineHeight), true);
+    auto* const sortLabel =
+        Add(new UITextLabel(1005, At(145.0f, 30.0f, 67.0f, kLineHeight), mEditor, slot++, 0));
+    sortLabel->SetText(game.GetText(20541), false);
+    sortLabel->SetTextColor(yellow);
+    for (long kind = 0; kind < kVHSEKindCount; ++kind) {
+        auto* const button =
+            Add(new VHUIFSEBUnitType(kVHSEFirstKindID + static_cast<unsigned long>(kind),
+                                     At(35.0f * static_cast<float>(kind), 0.0f, 35.0f, 25.0f),
+                                     mEditor, slot++, kind == sUnitTypeMode));
+        button->SetHelpTextID(static_cast<uint64_t>(kKindHelp[kind]));
+        button->SetTriggerEvent(kUITriggerClicked, sort);
+    }
+    mList = Add(new VHUIFSELBUnitList(this, GERectangle::FromEdges(0.0f, 125.0f, 211.0f, 437.0f),
+                                      mEditor, slot++));
+    for (unsigned long mode = 0; mode < mSortButtons.size(); ++mode) {
+        mSortButtons[mode] =
+            radio(kVHSESortNameID + mode, 20536 + static_cast<long>(mode),
+                  At(145.0f, 30.0f + (kLineHeight + 2.0f) * static_cast<float>(mode + 1), 67.0f,
+                     kLineHeight),
+                  mode == 0);
+    }
+    mRotation = Add(new VHUIFSEBRotation(this, At(500.0f, 465.0f, 50.0f, 50.0f), mEditor, slot++));
+    mRotation->SetHelpTextID(8516);
+    sort->Dereference();
+}
+
+long VHSEUnit::GetUnitTypeMode()
+{
+    return sUnitTypeMode;
+}
+
+void VHSEUnit::SetUnitTypeMode(const long kind)
+{
+    if (kind >= 0 && kind < kVHSEKindCount)
+        sUnitTypeMode = kind;
+}
+
+long VHSEUnit::GetLayer() const
+{
+    if (mWorldLayer->GetChecked())
+        return kVHSELayerWorld;
+    return mPlayersLayer->GetChecked() ? kVHSELayerPlayers : kVHSELayerNone;
+}
+
+long VHSEUnit::GetSortMode() const
+{
+    for (unsigned long mode = 0; mode < mSortButtons.size(); ++mode) {
+        if (mSortButtons[mode]->GetChecked())
+            return static_cast<long>(mode);
+    }
+    return 3;
+}
+
+float VHSEUnit::GetRotationAngle() const
+{
+    return mRotation->GetAngle();
+}
+
+long VHSEUnit::GetCurrentPlayer() const
+{
+    return GetLayer() == kVHSELayerWorld ? 0 : mPlayerSlot;
+}
+
+void VHSEUnit::SetTools(std::unique_ptr<VHSEUnitTools> tools)
+{
+    if (tools != nullptr)
+        mTools = std::move(tools);
+}
+
+void VHSEUnit::ClearGhosts()
+{
+    if (gWorld != nullptr)
+        gWorld->ClearGhostUnits();
+}
+
+void VHSEUnit::EndPlacing()
+{
+    ClearGhosts();
+    mUnderPointer = -1;
+    mPlacing = false;
+    mPlacingType = -1;
+}
+
+void VHSEUnit::RefreshUnitList()
+{
+    const long sortMode = GetSortMode();
+    const long kind = sUnitTypeMode;
+    const long layer = GetLayer();
+    if (sortMode == mLastSort && kind == mLastKind && layer == mLastLayer)
+        return;
+    ClearGhosts();
+    mList->SetEntries(VHSEBuildUnitList(layer, kind, sortMode));
+    if (mList->GetLineCount() != 0)
+        mList->ChangeSelectionIndex(0, true, true);
+    mLastLayer = layer;
+    mLastSort = sortMode;
+    mLastKind = kind;
+}
+
+void VHSEUnit::SelectUnitType()
+{
+    const long type = mList->GetSelectedType();
+    if (type < 0)
+        return;
+    ClearGhosts();
+    const long player = GetCurrentPlayer();
+    const VHUnitClass* const unitClass = VHGetUnitClass(type);
+    if (unitClass == nullptr ||
+        !(player == 0 ? unitClass->mIsGaiaPlaceable : unitClass->mIsPlayerPlaceable))
+        return;
+    mPlacing = true;
+    mPlacingType = type;
+    // The load thread loads the class's media and makes the ghost off this thread.
+    if (VHSELoadThread* const thread = mEditor->GetLoadThread())
+        thread->Post402(type, player, mEditor->GetMouseLocation(), GetRotationAngle());
+}
+
+void VHSEUnit::ReselectUnitType()
+{
+    if (mPlacing)
+        SelectUnitType();
+}
+
+void VHSEUnit::Rotate(const float yaw)
+{
+    if (gWorld != nullptr && gWorld->mGhostLock != nullptr) {
+        const TSCriticalSectionLock hold(*gWorld->mGhostLock);
+        if (!gWorld->mGhostUnits.empty()) {
+            for (VHGhostUnit* const ghost : gWorld->mGhostUnits)
+                ghost->SetYaw(yaw);
+            return;
+        }
+    }
+    // The selected units turn in an action, under the world's write lock.
+    std::vector<long> ids;
+    for (VHUnit* const unit : mEditor->GetSelection().GetUnits()) {
+        if (dynamic_cast<VHComplexUnit*>(unit) != nullptr && unit->mUnitClass != nullptr &&
+            unit->mUnitClass->mAngularAcceleration > 0.0f)
+            ids.push_back(static_cast<long>(unit->mUnitID));
+    }
+    if (!ids.empty())
+        mTools->RotateUnits(ids, yaw);
+}
+
+void VHSEUnit::Update()
+{
+    if (mPlacing)
+        VHPreviewPlacement(mEditor->GetMouseLocation());
+}
+
+void VHSEUnit::Enter()
+{
+    RefreshUnitList();
+}
+
+void VHSEUnit::Leave()
+{
+    mEditor->ClearSelection();
+    // Units still carried when the page is left are deleted, as a right release would.
+    if (mTools->IsCarrying())
+        mTools->CancelMove();
+    EndPlacing();
+}
+
+void VHSEUnit::MouseMove(const GE2DPoint& point)
+{
+    ISEntity* const left = UIManager::sLMouseButton;
+    ISEntity* const right = UIManager::sRMouseButton;
+    // The form gives (-1, -1) over its panel: only points of the game view act.
+    const bool inView = point.x >= 0.0f && point.y >= 0.0f;
+    if (mPlacing || mTools->IsCarrying()) {
+        VHUnit* const unit = VHSEGame().PickUnit(point);
+        mUnderPointer = unit != nullptr ? static_cast<long>(unit->mUnitID) : -1;
+        if (unit != nullptr)
+            unit->Release();
+        if (!inView)
+            return;
+        if (left != nullptr && left->JustPressed()) {
+            if (mPlacing) {
+                mTools->PlaceUnit(mPlacingType, GetCurrentPlayer(), point, GetRotationAngle());
+            } else {
+                mTools->PutDown(point);
+                mUnderPointer = -1;
+            }
+        } else if (right != nullptr && right->JustUnpressed()) {
+            EndPlacing();
+            if (mTools->IsCarrying())
+                mTools->CancelMove();
+        }
+        return;
+    }
+    if (!inView || left == nullptr)
+        return;
+    if (left->JustDoublePressed()) {
+        VHUnit* const unit = VHSEGame().PickUnit(point);
+        if (unit == nullptr)
+            return;
+        mTools->PickUp(static_cast<long>(unit->mUnitID));
+        unit->Release();
+    }
+}
+
+void VHSEUnit::UpdateKeys()
+{
+    const std::vector<VHUnit*>& units = mEditor->GetSelection().GetUnits();
+    if (!units.empty() && (JustPressed(kDeleteKey) || JustPressed(kBackspaceKey))) {
+        std::vector<long> ids;
+        for (VHUnit* const unit : units) {
+            ids.push_back(static_cast<long>(unit->mUnitID));
+            if (!IsDown(kShiftKey))
+                break;
+        }
+        mTools->DeleteUnits(ids);
+    }
+    mRotation->UpdateKeyboard();
+}
+
+void VHSEUnit::ShowCargo(bool) {}
+
+void VHSEUnit::ShowUnitStatus(VHUnit*) {}
+
+void VHSEUnit::UpdateSelection() {}
