@@ -136,6 +136,8 @@ private:
     void CreateTabButtons();
     void CreateToolbarButtons();
     void CreateHideUI();
+    // The camera's keys: the wheel and the bracket keys zoom.
+    void CreateHotKeys();
     // The editor's own keys, fired as their toolbar buttons' clicks; true when one was pressed.
     bool UpdateEditorKeys();
     void Bind(UIControl* control, uint64_t trigger, UIEvent* event);

@@ -284,6 +284,16 @@ TEST_F(VHUIFScenarioEditorTest, TheQuickKeysFireTheirButtonsAndKeepThePassFromTh
     mEditor.ResumeCurrentGroup();
     mEditor.UpdateKeyboard();
     EXPECT_EQ(keys->mKeys, 1);
+    // The grid key (T) is the editor's too: the page misses that pass, with or without a terrain.
+    constexpr unsigned long kT = 20;
+    input.Press(kT);
+    input.Refresh();
+    mEditor.UpdateKeyboard();
+    EXPECT_EQ(keys->mKeys, 1);
+    input.Release(kT);
+    input.Refresh();
+    mEditor.UpdateKeyboard();
+    EXPECT_EQ(keys->mKeys, 2);
     mEditor.Close();
 }
 
