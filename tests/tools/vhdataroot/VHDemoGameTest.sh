@@ -287,6 +287,9 @@
 #       start-up folder, a saved game the loader takes, with the mod block at its end; Quick Load
 #       without that file shows the load error and goes back to the editor; Exit's
 #       question answered No leaves the editor for the main screen;
+#   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
+#       with the demo's soldiers offered to players in the editor, the Units tab lists both and
+#       the release of a click on the chosen line makes that class's placement ghost;
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
@@ -620,6 +623,8 @@ command_line() {
 # the editor form's id as the fixture writes it (-1, unsigned).
 open_scenario_editor() {
     make_root "$folder"
+    # A mode may change the generated root before the program starts.
+    [ -z "${edit_root:-}" ] || "$edit_root"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     editor=$(printf '%u' -1)
@@ -3048,6 +3053,41 @@ scenarioeditor)
     grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
     echo "scenarioeditor: the editor opens with its tabs, quick-saves a game the loader plays, reports a missing quick save and exits"
+    ;;
+scenariounits)
+    program="$1" generator="$2" folder="$3"
+    # The demo's soldiers become classes a designer may place for the players.
+    offer_soldiers() {
+        python3 - "$folder/root/Data/db/dbobjects.yaml" <<'EOF' || fail "the soldiers were not offered"
+import sys
+path = sys.argv[1]
+text = open(path).read()
+for name in ("swordsman", "spearman"):
+    row = "- mName: %s\n" % name
+    if row not in text:
+        sys.exit(1)
+    text = text.replace(row, row + "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n")
+open(path, "w").write(text)
+EOF
+    }
+    edit_root=offer_soldiers
+    open_scenario_editor
+    command_line "3 click $editor 223"
+    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    # The class list comes just before the page's first sort button.
+    sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
+    [ -n "$sort" ] || { end_game; cat "$state" >&2; fail "the unit page has no sort buttons"; }
+    list=$((sort - 1))
+    wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+    grep -q "^world ghosts 0\$" "$state" || { end_game; cat "$state" >&2; fail "a ghost before a class was chosen"; }
+    # A click on the chosen line: the load thread makes the class's ghost for the pointer.
+    command_line "4 buttonup $editor $list"
+    wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
+    end_game
+    echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
     ;;
 scenariotest)
     program="$1" generator="$2" folder="$3"
