@@ -1,5 +1,7 @@
 #include "VHSEUnit.h"
 
+#include <algorithm>
+
 #include "GEColor.h"
 #include "ISEntity.h"
 #include "TSCriticalSection.h"
@@ -123,6 +125,65 @@ void VHUIFSELBUnitList::UpdateKeyboard()
     if (IsDown(kEnterKey))
         mPage->SelectUnitType();
 }
+
+// ---- the cargo list ----
+
+VHUIFSELBCargoList::VHUIFSELBCargoList(VHSEUnit* page, const GERectangle& rectangle, UIForm* form,
+                                       const unsigned long formIndex)
+    : UILBString(kVHSECargoListID, {}, nullptr, true, rectangle, form, formIndex, 1), mPage(page)
+{}
+
+void VHUIFSELBCargoList::AddCargo(VHUnit* unit)
+{
+    if (unit == nullptr)
+        return;
+    const VHUnitClass* const unitClass = unit->mUnitClass;
+    const UWideString name = unitClass != nullptr
+                                 ? VHSEGame().GetText(static_cast<long>(unitClass->mNameStringID))
+                                 : UWideString();
+    uint64_t at = 0;
+    while (at < GetLineCount() && !(name < GetData(at)))
+        ++at;
+    InsertLine(name, at);
+    mUnitIDs.insert(mUnitIDs.begin() + static_cast<long>(at), static_cast<long>(unit->mUnitID));
+}
+
+void VHUIFSELBCargoList::Clear()
+{
+    DeleteAllEntries();
+    mUnitIDs.clear();
+}
+
+void VHUIFSELBCargoList::RemoveSelected()
+{
+    uint64_t index = 0;
+    if (GetCurrentSelection(index) != keseOK || index >= mUnitIDs.size())
+        return;
+    mPage->GetTools().DeleteUnits({mUnitIDs[static_cast<size_t>(index)]});
+}
+
+namespace {
+
+// The remove button: the cargo list's selected unit goes.
+class VHUIFSEBRemoveCargo : public UIButton
+{
+public:
+    VHUIFSEBRemoveCargo(VHUIFSELBCargoList* list, const GERectangle& rectangle, UIForm* form,
+                        unsigned long formIndex)
+        : UIButton(kVHSERemoveCargoID, nullptr, nullptr, nullptr, rectangle, form, formIndex, 1),
+          mList(list)
+    {}
+    void ButtonUp() override
+    {
+        mList->RemoveSelected();
+        UIButton::ButtonUp();
+    }
+
+private:
+    VHUIFSELBCargoList* const mList;
+};
+
+} // namespace
 
 // ---- the kind buttons ----
 
@@ -265,6 +326,15 @@ void VHSEUnit::CreateControls()
     }
     mRotation = Add(new VHUIFSEBRotation(this, At(500.0f, 465.0f, 50.0f, 50.0f), mEditor, slot++));
     mRotation->SetHelpTextID(8516);
+    auto* const cargoLabel =
+        Add(new UITextLabel(1011, At(260.0f, 445.0f, 225.0f, kLineHeight), mEditor, slot++, 0));
+    cargoLabel->SetText(game.GetText(20540), false);
+    cargoLabel->SetTextColor(yellow);
+    mCargo = Add(new VHUIFSELBCargoList(
+        this, GERectangle::FromEdges(260.0f, 465.0f, 484.0f, 563.0f), mEditor, slot++));
+    auto* const remove =
+        Add(new VHUIFSEBRemoveCargo(mCargo, At(486.0f, 539.0f, 100.0f, 25.0f), mEditor, slot++));
+    remove->SetText(game.GetText(20539), nullptr);
     sort->Dereference();
 }
 
@@ -459,8 +529,32 @@ void VHSEUnit::UpdateKeys()
     mRotation->UpdateKeyboard();
 }
 
-void VHSEUnit::ShowCargo(bool) {}
+void VHSEUnit::ShowCargo(const bool shown)
+{
+    if (shown == mCargoShown)
+        return;
+    mCargoShown = shown;
+    if (shown)
+        UpdateSelection();
+    else
+        mCargo->Clear();
+}
 
 void VHSEUnit::ShowUnitStatus(VHUnit*) {}
 
-void VHSEUnit::UpdateSelection() {}
+void VHSEUnit::UpdateSelection()
+{
+    uint64_t selected = 0;
+    if (mCargo->GetCurrentSelection(selected) != keseOK)
+        selected = 0;
+    mCargo->Clear();
+    for (VHUnit* const unit : mEditor->GetSelection().GetUnits()) {
+        if (const auto* const carrier = dynamic_cast<const VHComplexUnit*>(unit)) {
+            for (VHComplexUnit* const cargo : carrier->mCargo)
+                mCargo->AddCargo(cargo);
+        }
+    }
+    if (mCargo->GetLineCount() != 0)
+        mCargo->ChangeSelectionIndex(std::min<uint64_t>(selected, mCargo->GetLineCount() - 1),
+                                     false, true);
+}

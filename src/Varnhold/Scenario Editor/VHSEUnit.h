@@ -28,6 +28,8 @@ constexpr unsigned long kVHSEWorldLayerID = 1000;
 constexpr unsigned long kVHSEPlayersLayerID = 1002;
 constexpr unsigned long kVHSESortNameID = 1006;
 constexpr unsigned long kVHSEUnitListID = 1009;
+constexpr unsigned long kVHSECargoListID = 1010;
+constexpr unsigned long kVHSERemoveCargoID = 1012;
 constexpr unsigned long kVHSERotationID = 1013;
 constexpr unsigned long kVHSEFirstKindID = 1030;
 // The units page's entity group (its tab id).
@@ -54,6 +56,25 @@ public:
 private:
     VHSEUnit* const mPage;
     std::vector<int64_t> mTypes;
+};
+
+// The cargo of the selected units: a line per carried unit, by its class's name, with the unit's
+// id beside it (an id, not a pointer: the list outlives no unit it names).
+class VHUIFSELBCargoList : public UILBString
+{
+public:
+    VHUIFSELBCargoList(VHSEUnit* page, const GERectangle& rectangle, UIForm* form,
+                       unsigned long formIndex);
+    // Before the first line whose name is greater, so that equal names keep their order.
+    void AddCargo(VHUnit* unit);
+    void Clear();
+    // The selected line's unit goes to the delete tool.
+    void RemoveSelected();
+    const std::vector<long>& GetUnitIDs() const { return mUnitIDs; }
+
+private:
+    VHSEUnit* const mPage;
+    std::vector<long> mUnitIDs;
 };
 
 // A kind button: checking it makes its kind the chosen one.
@@ -135,6 +156,8 @@ public:
     bool IsPlacing() const { return mPlacing; }
     long GetPlacingType() const { return mPlacingType; }
     VHUIFSELBUnitList* GetUnitList() const { return mList; }
+    VHUIFSELBCargoList* GetCargoList() const { return mCargo; }
+    bool IsCargoShown() const { return mCargoShown; }
     VHUIFSEBRotation* GetRotationButton() const { return mRotation; }
 
 private:
@@ -152,6 +175,8 @@ private:
     UIRadioButton* mPlayersLayer = nullptr;
     std::array<UIRadioButton*, 3> mSortButtons{};
     VHUIFSEBRotation* mRotation = nullptr;
+    VHUIFSELBCargoList* mCargo = nullptr;
+    bool mCargoShown = false;
     // Start outside their ranges, so that the first refresh builds the list.
     long mLastKind = 6;
     long mLastSort = 3;

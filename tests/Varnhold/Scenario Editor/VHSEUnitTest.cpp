@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "UIButton.h"
 #include "UITestInput.h"
+#include "VHComplexUnit.h"
 #include "VHOrderTestSupport.h"
 #include "VHSELoadThread.h"
 #include "VHSETestServices.h"
@@ -395,6 +397,37 @@ TEST_F(VHSEUnitWorldTest, WithoutGhostsTheRotationTurnsTheSelectedUnitsThroughTh
     rotation->ButtonUp();
     EXPECT_EQ(mTools->mLog.size(), 1u);
     soldier->mAngularAcceleration = turning;
+}
+
+TEST_F(VHSEUnitWorldTest, TheCargoListShowsTheSelectedUnitsCargoAndRemovesTheChosenOne)
+{
+    auto* const carrier = dynamic_cast<VHComplexUnit*>(mUnits[0]);
+    ASSERT_NE(carrier, nullptr);
+    carrier->mCargo = {dynamic_cast<VHComplexUnit*>(mUnits[2]),
+                       dynamic_cast<VHComplexUnit*>(mUnits[1])};
+    mServices.mCargo.insert(carrier);
+    mEditor.SelectUnit(mUnits[1]);
+    EXPECT_FALSE(mPage->IsCargoShown());
+    mEditor.SelectUnit(carrier);
+    ASSERT_TRUE(mPage->IsCargoShown());
+    // Equal names keep the carrier's order.
+    VHUIFSELBCargoList* const cargo = mPage->GetCargoList();
+    EXPECT_EQ(cargo->GetUnitIDs(), (std::vector<long>{static_cast<long>(mUnits[2]->mUnitID),
+                                                      static_cast<long>(mUnits[1]->mUnitID)}));
+    cargo->ChangeSelectionIndex(1, false, false);
+    dynamic_cast<UIButton*>(mEditor.GetControlById(kVHSERemoveCargoID))->ButtonUp();
+    EXPECT_EQ(mTools->mLog, (std::vector<std::string>{"delete " + ID(1)}));
+    // The list is rebuilt after a tool changed the cargo; the selection stays in range.
+    carrier->mCargo.pop_back();
+    mPage->UpdateSelection();
+    EXPECT_EQ(cargo->GetLineCount(), 1u);
+    uint64_t selected = 9;
+    EXPECT_EQ(cargo->GetCurrentSelection(selected), keseOK);
+    EXPECT_EQ(selected, 0u);
+    mEditor.DeselectUnit(carrier);
+    EXPECT_FALSE(mPage->IsCargoShown());
+    EXPECT_EQ(cargo->GetLineCount(), 0u);
+    carrier->mCargo.clear();
 }
 
 } // namespace
