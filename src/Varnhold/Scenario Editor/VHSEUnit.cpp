@@ -11,7 +11,11 @@
 #include "UITextLabel.h"
 #include "VHComplexUnit.h"
 #include "VHGhostUnit.h"
+#include "VHDataPreLoadingHost.h"
+#include "VHPlayer.h"
 #include "VHSELoadThread.h"
+#include "VHSEUIBuildWall.h"
+#include "VHTechTree.h"
 #include "VHSEServices.h"
 #include "VHSEUnitTools.h"
 #include "VHUIFScenarioEditor.h"
@@ -32,7 +36,7 @@ constexpr unsigned long kShiftKey = 225;
 constexpr unsigned long kCommaKey = 51;
 constexpr unsigned long kPeriodKey = 52;
 constexpr float kLineHeight = 14.0f;
-constexpr float kPageWidth = 224.0f;
+constexpr long kVHWallTechnologyKind = 6;
 
 const float kRotationAngles[8] = {0.7853982f,  0.0f,       -0.7853982f, -1.5707964f,
                                   -2.3561945f, 3.1415927f, 2.3561945f,  1.5707964f};
@@ -263,7 +267,8 @@ void VHUIFSEBRotation::ButtonUp()
 // ---- the page ----
 
 VHSEUnit::VHSEUnit(VHUIFScenarioEditor* editor)
-    : mEditor(editor), mTools(std::make_unique<VHSEUnitToolStandIn>())
+    : mEditor(editor), mTools(std::make_unique<VHSEUnitToolStandIn>()),
+      mWall(std::make_unique<VHSEUIBuildWall>(this))
 {
     CreateControls();
     mEditor->GetSelection().SetDisplay(this);
@@ -389,6 +394,7 @@ void VHSEUnit::ClearGhosts()
 
 void VHSEUnit::EndPlacing()
 {
+    mDrawingWall = false;
     ClearGhosts();
     mUnderPointer = -1;
     mPlacing = false;
@@ -402,6 +408,8 @@ void VHSEUnit::RefreshUnitList()
     const long layer = GetLayer();
     if (sortMode == mLastSort && kind == mLastKind && layer == mLastLayer)
         return;
+    if (mDrawingWall)
+        mWall->Cancel();
     ClearGhosts();
     mList->SetEntries(VHSEBuildUnitList(layer, kind, sortMode));
     if (mList->GetLineCount() != 0)
@@ -416,6 +424,8 @@ void VHSEUnit::SelectUnitType()
     const long type = mList->GetSelectedType();
     if (type < 0)
         return;
+    if (mDrawingWall)
+        mWall->Cancel();
     ClearGhosts();
     const long player = GetCurrentPlayer();
     const VHUnitClass* const unitClass = VHGetUnitClass(type);
@@ -424,9 +434,35 @@ void VHSEUnit::SelectUnitType()
         return;
     mPlacing = true;
     mPlacingType = type;
+    // A class whose technology is a wall is drawn from point to point.
+    VHPlayer* const owner = VHDataPreLoadingGetHost().GetPlayer(player);
+    VHTechTree* const tree = owner != nullptr ? owner->GetTechTree() : nullptr;
+    const VHTechTreeNode* const node =
+        tree != nullptr ? tree->Get(static_cast<long>(unitClass->mTechnology)) : nullptr;
+    if (node != nullptr && node->GetKind() == kVHWallTechnologyKind)
+        StartWall(node->GetID());
     // The load thread loads the class's media and makes the ghost off this thread.
     if (VHSELoadThread* const thread = mEditor->GetLoadThread())
         thread->Post402(type, player, mEditor->GetMouseLocation(), GetRotationAngle());
+}
+
+void VHSEUnit::StartWall(const long technology)
+{
+    mPlacing = true;
+    mDrawingWall = true;
+    mWall->mTechnology = technology;
+    mWall->Initialize(GetCurrentPlayer());
+}
+
+void VHSEUnit::PlaceWall()
+{
+    mTools->PlaceWall(mWall->mStart, mWall->mEnd, GetCurrentPlayer(),
+                      static_cast<long>(mWall->mTechnology));
+}
+
+void VHSEUnit::EndWall()
+{
+    EndPlacing();
 }
 
 void VHSEUnit::ReselectUnitType()
@@ -458,7 +494,8 @@ void VHSEUnit::Rotate(const float yaw)
 
 void VHSEUnit::Update()
 {
-    if (mPlacing)
+    // The wall tool draws its own ghosts as the pointer reaches new tiles.
+    if (mPlacing && !mDrawingWall)
         VHPreviewPlacement(mEditor->GetMouseLocation());
 }
 
@@ -482,6 +519,11 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
     ISEntity* const right = UIManager::sRMouseButton;
     // The form gives (-1, -1) over its panel: only points of the game view act.
     const bool inView = point.x >= 0.0f && point.y >= 0.0f;
+    if (mDrawingWall) {
+        if (inView)
+            mWall->Update(point);
+        return;
+    }
     if (mPlacing || mTools->IsCarrying()) {
         VHUnit* const unit = VHSEGame().PickUnit(point);
         mUnderPointer = unit != nullptr ? static_cast<long>(unit->mUnitID) : -1;

@@ -20,6 +20,7 @@
 
 class UIControl;
 class VHSEUnit;
+class VHSEUIBuildWall;
 class VHSEUnitTools;
 class VHUIFScenarioEditor;
 
@@ -134,6 +135,13 @@ public:
     // The class of the list's selected line becomes the one to place, when the layer may place it.
     void SelectUnitType();
     void ReselectUnitType();
+    // Drawing a wall of the technology for the current player: the wall tool takes the clicks.
+    void StartWall(long technology);
+    // The wall tool's finished segment, and its stop.
+    void PlaceWall();
+    void EndWall();
+    bool IsDrawingWall() const { return mDrawingWall; }
+    VHSEUIBuildWall* GetWallTool() const { return mWall.get(); }
     // 0 World Player, 1 Players, 2 neither checked.
     long GetLayer() const;
     // 0 name, 1 epoch, 2 family, 3 none checked.
@@ -185,4 +193,6 @@ private:
     long mPlacingType = -1;
     long mUnderPointer = -1;
     bool mPlacing = false;
+    bool mDrawingWall = false;
+    std::unique_ptr<VHSEUIBuildWall> mWall;
 };

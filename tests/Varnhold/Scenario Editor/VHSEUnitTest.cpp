@@ -12,6 +12,7 @@
 #include "VHComplexUnit.h"
 #include "VHOrderTestSupport.h"
 #include "VHSELoadThread.h"
+#include "VHSEUIBuildWall.h"
 #include "VHSETestServices.h"
 #include "VHSEUnit.h"
 #include "VHSEUnitList.h"
@@ -428,6 +429,34 @@ TEST_F(VHSEUnitWorldTest, TheCargoListShowsTheSelectedUnitsCargoAndRemovesTheCho
     EXPECT_FALSE(mPage->IsCargoShown());
     EXPECT_EQ(cargo->GetLineCount(), 0u);
     carrier->mCargo.clear();
+}
+
+TEST_F(VHSEUnitPageTest, AWallIsDrawnSegmentBySegmentUntilARightRelease)
+{
+    mPage->StartWall(77);
+    ASSERT_TRUE(mPage->IsDrawingWall());
+    VHSEUIBuildWall* const wall = mPage->GetWallTool();
+    VHUIMouseButtons release;
+    release.mLeftJustReleased = true;
+    wall->Step(3, 4, true, release);
+    wall->Step(8, 4, true, release);
+    // A release outside the game view is no click.
+    wall->Step(9, 9, false, release);
+    wall->Step(8, 9, true, release);
+    EXPECT_EQ(mTools->mLog, (std::vector<std::string>{"wall 77 by 1 from 3,4 to 3,4",
+                                                      "wall 77 by 1 from 3,4 to 8,4",
+                                                      "wall 77 by 1 from 8,4 to 8,9"}));
+    VHUIMouseButtons right;
+    right.mRightJustReleased = true;
+    wall->Step(8, 9, true, right);
+    EXPECT_FALSE(mPage->IsDrawingWall());
+    EXPECT_FALSE(mPage->IsPlacing());
+    // Choosing a class while a wall is drawn ends the wall first.
+    mPage->StartWall(77);
+    mPage->GetUnitList()->ChangeSelectionIndex(0, false, false);
+    mPage->SelectUnitType();
+    EXPECT_FALSE(mPage->IsDrawingWall());
+    EXPECT_TRUE(mPage->IsPlacing());
 }
 
 } // namespace
