@@ -14,7 +14,9 @@
 #include "VHDataPreLoadingHost.h"
 #include "VHPlayer.h"
 #include "VHSELoadThread.h"
+#include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
+#include "VHTechTreeNode.h"
 #include "VHTechTree.h"
 #include "VHSEServices.h"
 #include "VHSEUnitTools.h"
@@ -37,6 +39,8 @@ constexpr unsigned long kCommaKey = 51;
 constexpr unsigned long kPeriodKey = 52;
 constexpr float kLineHeight = 14.0f;
 constexpr long kVHWallTechnologyKind = 6;
+constexpr int64_t kGateCategory = 25;
+constexpr long kNoTechnology = 100000;
 
 const float kRotationAngles[8] = {0.7853982f,  0.0f,       -0.7853982f, -1.5707964f,
                                   -2.3561945f, 3.1415927f, 2.3561945f,  1.5707964f};
@@ -268,7 +272,7 @@ void VHUIFSEBRotation::ButtonUp()
 
 VHSEUnit::VHSEUnit(VHUIFScenarioEditor* editor)
     : mEditor(editor), mTools(std::make_unique<VHSEUnitToolStandIn>()),
-      mWall(std::make_unique<VHSEUIBuildWall>(this))
+      mWall(std::make_unique<VHSEUIBuildWall>(this)), mGate(std::make_unique<VHSEUIBuildGate>(this))
 {
     CreateControls();
     mEditor->GetSelection().SetDisplay(this);
@@ -394,6 +398,10 @@ void VHSEUnit::ClearGhosts()
 
 void VHSEUnit::EndPlacing()
 {
+    if (mPlacingGate)
+        mGate->Terminate();
+    mPlacingGate = false;
+    mGateWaiting = false;
     mDrawingWall = false;
     ClearGhosts();
     mUnderPointer = -1;
@@ -408,6 +416,8 @@ void VHSEUnit::RefreshUnitList()
     const long layer = GetLayer();
     if (sortMode == mLastSort && kind == mLastKind && layer == mLastLayer)
         return;
+    if (mPlacingGate)
+        mGate->Cancel();
     if (mDrawingWall)
         mWall->Cancel();
     ClearGhosts();
@@ -424,6 +434,8 @@ void VHSEUnit::SelectUnitType()
     const long type = mList->GetSelectedType();
     if (type < 0)
         return;
+    if (mPlacingGate)
+        mGate->Cancel();
     if (mDrawingWall)
         mWall->Cancel();
     ClearGhosts();
@@ -439,8 +451,15 @@ void VHSEUnit::SelectUnitType()
     VHTechTree* const tree = owner != nullptr ? owner->GetTechTree() : nullptr;
     const VHTechTreeNode* const node =
         tree != nullptr ? tree->Get(static_cast<long>(unitClass->mTechnology)) : nullptr;
-    if (node != nullptr && node->GetKind() == kVHWallTechnologyKind)
+    if (node != nullptr && node->GetKind() == kVHWallTechnologyKind) {
         StartWall(node->GetID());
+    } else if (unitClass->mCategory == kGateCategory) {
+        StartGate(VHGetUnitClass(type), node != nullptr ? node->GetID() : kNoTechnology,
+                  node != nullptr && node->mData != nullptr
+                      ? static_cast<long>(node->mData->mUnitClass)
+                      : 0,
+                  false);
+    }
     // The load thread loads the class's media and makes the ghost off this thread.
     if (VHSELoadThread* const thread = mEditor->GetLoadThread())
         thread->Post402(type, player, mEditor->GetMouseLocation(), GetRotationAngle());
@@ -461,6 +480,28 @@ void VHSEUnit::PlaceWall()
 }
 
 void VHSEUnit::EndWall()
+{
+    EndPlacing();
+}
+
+void VHSEUnit::StartGate(VHUnitClass* gateClass, const long technology, const long wallType,
+                         const bool waitForRelease)
+{
+    mPlacing = true;
+    mPlacingGate = true;
+    mGateWaiting = waitForRelease;
+    mGate->mGateClass = gateClass;
+    mGate->mTechnology = technology;
+    mGate->mWallType = wallType;
+    mGate->Initialize(GetCurrentPlayer());
+}
+
+void VHSEUnit::PlaceGate(const long x, const long y, const long orientation)
+{
+    mTools->PlaceGate(x, y, GetCurrentPlayer(), static_cast<long>(mGate->mTechnology), orientation);
+}
+
+void VHSEUnit::EndGate()
 {
     EndPlacing();
 }
@@ -524,6 +565,18 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
             mWall->Update(point);
         return;
     }
+    if (mPlacingGate) {
+        // A gate taken up by a double click follows the pointer once that click is over.
+        if (mGateWaiting) {
+            if (left != nullptr &&
+                (left->JustPressed() || left->JustUnpressed() || left->GetValue() != 0))
+                return;
+            mGateWaiting = false;
+        }
+        if (inView)
+            mGate->Update(point);
+        return;
+    }
     if (mPlacing || mTools->IsCarrying()) {
         VHUnit* const unit = VHSEGame().PickUnit(point);
         mUnderPointer = unit != nullptr ? static_cast<long>(unit->mUnitID) : -1;
@@ -551,7 +604,26 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
         VHUnit* const unit = VHSEGame().PickUnit(point);
         if (unit == nullptr)
             return;
-        mTools->PickUp(static_cast<long>(unit->mUnitID));
+        VHUnitClass* const unitClass = unit->mUnitClass;
+        if (unitClass != nullptr && unitClass->mCategory == kGateCategory) {
+            // A gate is taken up to be set again: it goes by an action (never here, while the
+            // renderer reads the world), and a gate of its class follows the pointer.
+            const long owner = unit->mPlayer != nullptr
+                                   ? static_cast<long>(unit->mPlayer->mPlayerNumber)
+                                   : GetCurrentPlayer();
+            mTools->DeleteUnits({static_cast<long>(unit->mUnitID)});
+            VHPlayer* const player = VHDataPreLoadingGetHost().GetPlayer(owner);
+            VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
+            const VHTechTreeNode* const node =
+                tree != nullptr ? tree->Get(static_cast<long>(unitClass->mTechnology)) : nullptr;
+            StartGate(unitClass, static_cast<long>(unitClass->mTechnology),
+                      node != nullptr && node->mData != nullptr
+                          ? static_cast<long>(node->mData->mUnitClass)
+                          : 0,
+                      true);
+        } else {
+            mTools->PickUp(static_cast<long>(unit->mUnitID));
+        }
         unit->Release();
     }
 }

@@ -20,7 +20,9 @@
 
 class UIControl;
 class VHSEUnit;
+class VHSEUIBuildGate;
 class VHSEUIBuildWall;
+class VHUnitClass;
 class VHSEUnitTools;
 class VHUIFScenarioEditor;
 
@@ -141,6 +143,13 @@ public:
     void PlaceWall();
     void EndWall();
     bool IsDrawingWall() const { return mDrawingWall; }
+    // Setting gates of the class and technology into the current player's walls of a type; a
+    // gate taken up waits for the button's release before it follows the pointer.
+    void StartGate(VHUnitClass* gateClass, long technology, long wallType, bool waitForRelease);
+    void PlaceGate(long x, long y, long orientation);
+    void EndGate();
+    bool IsPlacingGate() const { return mPlacingGate; }
+    VHSEUIBuildGate* GetGateTool() const { return mGate.get(); }
     VHSEUIBuildWall* GetWallTool() const { return mWall.get(); }
     // 0 World Player, 1 Players, 2 neither checked.
     long GetLayer() const;
@@ -194,5 +203,8 @@ private:
     long mUnderPointer = -1;
     bool mPlacing = false;
     bool mDrawingWall = false;
+    bool mPlacingGate = false;
+    bool mGateWaiting = false;
     std::unique_ptr<VHSEUIBuildWall> mWall;
+    std::unique_ptr<VHSEUIBuildGate> mGate;
 };

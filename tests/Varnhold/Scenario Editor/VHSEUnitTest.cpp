@@ -12,6 +12,7 @@
 #include "VHComplexUnit.h"
 #include "VHOrderTestSupport.h"
 #include "VHSELoadThread.h"
+#include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
 #include "VHSETestServices.h"
 #include "VHSEUnit.h"
@@ -457,6 +458,44 @@ TEST_F(VHSEUnitPageTest, AWallIsDrawnSegmentBySegmentUntilARightRelease)
     mPage->SelectUnitType();
     EXPECT_FALSE(mPage->IsDrawingWall());
     EXPECT_TRUE(mPage->IsPlacing());
+}
+
+TEST_F(VHSEUnitWorldTest, ADoubleClickedGateGoesByTheDeleteToolAndIsSetAgain)
+{
+    VHUnitClass* const soldier = mUnits[1]->mUnitClass;
+    const int64_t category = soldier->mCategory;
+    soldier->mCategory = 25;
+    mServices.mUnderPointer = mUnits[1];
+    Click(0);
+    mInput.Button(0, true);
+    Pass(GE2DPoint(300.0f, 200.0f));
+    // Taken up: the gate itself is deleted by the tool, never by the page.
+    EXPECT_EQ(mTools->mLog, (std::vector<std::string>{"delete " + ID(1)}));
+    EXPECT_TRUE(mPage->IsPlacingGate());
+    EXPECT_TRUE(mPage->IsPlacing());
+    mInput.Button(0, false);
+    Pass(GE2DPoint(-1.0f, -1.0f));
+    Pass(GE2DPoint(-1.0f, -1.0f));
+    EXPECT_TRUE(mPage->IsPlacingGate());
+    mPage->Leave();
+    EXPECT_FALSE(mPage->IsPlacingGate());
+    EXPECT_FALSE(mPage->IsPlacing());
+    soldier->mCategory = category;
+    mServices.mUnderPointer = nullptr;
+}
+
+TEST_F(VHSEUnitPageTest, AGateIsHandedToTheGateToolWithItsTileAndOrientation)
+{
+    mPage->StartGate(nullptr, 88, 47, false);
+    ASSERT_TRUE(mPage->IsPlacingGate());
+    mPage->PlaceGate(6, 7, 3);
+    EXPECT_EQ(mTools->mLog, (std::vector<std::string>{"gate 88 by 1 at 6,7 facing 3"}));
+    // A right release ends it.
+    VHUIMouseButtons right;
+    right.mRightJustReleased = true;
+    mPage->GetGateTool()->Step(6, 7, GE2DPoint(1.0f, 1.0f), right);
+    EXPECT_FALSE(mPage->IsPlacingGate());
+    EXPECT_FALSE(mPage->IsPlacing());
 }
 
 } // namespace
