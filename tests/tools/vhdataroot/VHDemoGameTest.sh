@@ -290,6 +290,9 @@
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
 #       with the demo's soldiers offered to players in the editor, the Units tab lists both and
 #       the release of a click on the chosen line makes that class's placement ghost;
+#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden>
+#       in a window on WebGPU, the editor's form on its Units tab over the game tools' map, read
+#       back and compared with the golden picture by a tolerance (skipped without an adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
@@ -3088,6 +3091,45 @@ EOF
         { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
     end_game
     echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
+    ;;
+editorframe)
+    program="$1" generator="$2" folder="$3" golden="$4"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    here=$(dirname "$0")
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    state="$folder/ui/ui-state.txt"
+    editor=$(printf '%u' -1)
+    # The pointer stays in the screen's corner, away from the window: nothing is hovered.
+    xdotool mousemove 0 0
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    command_line "1 event 186"
+    wait_for_state "$state" "^stack 12 9\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game tools did not open"; }
+    command_line "2 click 9 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+    command_line "3 click $editor 223"
+    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    frames=$(sed -n 's/^frames //p' "$state")
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
+        "$folder/ready" || { end_game; fail "the editor is not drawn"; }
+    command_line "4 frame"
+    frame="$folder/ui/frame-4.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
+    end_game
+    grep -a "^TEST UI wrote frame $frame size " "$folder/game.log" >&2
+    python3 "$here/VHPNGCompare.py" "$frame" "$golden" 12 24 ||
+        fail "the editor's frame differs from $golden (frame kept at $frame)"
+    echo "editorframe: the editor's Units tab over the demo map matches $golden"
     ;;
 scenariotest)
     program="$1" generator="$2" folder="$3"
