@@ -3126,9 +3126,35 @@ editorframe)
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
     end_game
-    grep -a "^TEST UI wrote frame $frame size " "$folder/game.log" >&2
-    python3 "$here/VHPNGCompare.py" "$frame" "$golden" 12 24 ||
-        fail "the editor's frame differs from $golden (frame kept at $frame)"
+    grep -aq "^TEST UI wrote frame $frame size 800 600$" "$folder/game.log" ||
+        { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
+    # The world's sky above the list moves with the live game; the form's controls below it do
+    # not: rows 130 to 599 are compared.
+    panel="$folder/ui/frame-4-panel.png"
+    python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
+import sys
+sys.path.insert(0, sys.argv[1])
+from VHPNGPixels import read_png
+from VHPNGCompare import write_png
+width, height, channels, rows = read_png(sys.argv[2])
+cut = [bytes(v for i, v in enumerate(row) if i % channels < 3) for row in rows[130:]]
+write_png(sys.argv[3], width, len(cut), cut)
+EOF
+    python3 "$here/VHPNGCompare.py" "$panel" "$golden" 12 24 ||
+        fail "the editor's form differs from $golden (frame kept at $frame)"
+    # The checked Units tab and the unchecked Map tab, each exactly as in the golden.
+    python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
+import sys
+sys.path.insert(0, sys.argv[1])
+from VHPNGPixels import read_png
+def pixel(path, x, y):
+    width, height, channels, rows = read_png(path)
+    return tuple(rows[y][x * channels:x * channels + 3])
+units, tab = pixel(sys.argv[2], 147, 452), pixel(sys.argv[2], 15, 452)
+if units == tab or units != pixel(sys.argv[3], 147, 452) or tab != pixel(sys.argv[3], 15, 452):
+    print("Units tab %s, Map tab %s" % (units, tab))
+    sys.exit(1)
+EOF
     echo "editorframe: the editor's Units tab over the demo map matches $golden"
     ;;
 scenariotest)
