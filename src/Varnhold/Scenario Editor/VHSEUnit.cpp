@@ -130,7 +130,8 @@ void VHUIFSELBUnitList::ButtonUp()
 void VHUIFSELBUnitList::UpdateKeyboard()
 {
     UILBString::UpdateKeyboard();
-    if (IsDown(kEnterKey))
+    // Once per press: a held key would ask the load thread for the same ghost every pass.
+    if (JustPressed(kEnterKey))
         mPage->SelectUnitType();
 }
 

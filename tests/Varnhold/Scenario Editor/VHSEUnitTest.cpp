@@ -4,6 +4,7 @@
 // handed to the page's tools (the recording stand-in), never done to the world by the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -496,6 +497,24 @@ TEST_F(VHSEUnitPageTest, AGateIsHandedToTheGateToolWithItsTileAndOrientation)
     mPage->GetGateTool()->Step(6, 7, GE2DPoint(1.0f, 1.0f), right);
     EXPECT_FALSE(mPage->IsPlacingGate());
     EXPECT_FALSE(mPage->IsPlacing());
+}
+
+TEST_F(VHSEUnitPageTest, EnterOnTheListChoosesItsClassOncePerPress)
+{
+    mPage->GetUnitList()->ChangeSelectionIndex(2, false, false);
+    mInput.Press(28);
+    for (int pass = 0; pass < 3; ++pass) {
+        mInput.Refresh();
+        mPage->GetUnitList()->UpdateKeyboard();
+    }
+    mEditor.GetLoadThread()->WaitUntilIdle();
+    EXPECT_TRUE(mPage->IsPlacing());
+    EXPECT_EQ(mPage->GetPlacingType(), 919);
+    const std::vector<std::string> log = mServices.Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.rfind("preview", 0) == 0; }),
+              1);
+    mInput.Release(28);
 }
 
 } // namespace
