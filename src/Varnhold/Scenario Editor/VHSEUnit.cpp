@@ -20,6 +20,7 @@
 #include "VHTechTree.h"
 #include "VHSEServices.h"
 #include "VHSEUnitTools.h"
+#include "VHSEWorldUnitTools.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
@@ -272,7 +273,7 @@ void VHUIFSEBRotation::ButtonUp()
 // ---- the page ----
 
 VHSEUnit::VHSEUnit(VHUIFScenarioEditor* editor)
-    : mEditor(editor), mTools(std::make_unique<VHSEUnitToolStandIn>()),
+    : mEditor(editor), mTools(std::make_unique<VHSEWorldUnitTools>(&editor->GetSelection())),
       mWall(std::make_unique<VHSEUIBuildWall>(this)), mGate(std::make_unique<VHSEUIBuildGate>(this))
 {
     CreateControls();
@@ -537,7 +538,8 @@ void VHSEUnit::Rotate(const float yaw)
 void VHSEUnit::Update()
 {
     // The wall tool draws its own ghosts as the pointer reaches new tiles.
-    if (mPlacing && !mDrawingWall)
+    // A carried unit's ghost follows the pointer too.
+    if ((mPlacing || mTools->IsCarrying()) && !mDrawingWall)
         VHPreviewPlacement(mEditor->GetMouseLocation());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,9 @@ protected:
         mPage = dynamic_cast<VHSEUnit*>(mEditor.GetPage(3));
         mEditor.Open();
         mEditor.SelectTab(kVHSETabs[3].mTabID, 3);
+        // The page's decisions are read from the recording tools; the world tools have tests
+        // of their own.
+        mPage->SetTools(std::make_unique<VHSEUnitToolStandIn>());
         mTools = dynamic_cast<VHSEUnitToolStandIn*>(&mPage->GetTools());
     }
     ~VHSEUnitPageTest() override { mEditor.Close(); }
