@@ -145,6 +145,9 @@ void VHSEAPlaceUnit::Create(VHSEAPlacedUnit& record)
     }
     VHUnit* const made = unitClass->CreateUnitAt(
         placement, static_cast<unsigned long>(record.mPlayerIndex), false, nullptr);
+    // The editor is paused, so no tick adds the new unit to its player: it joins the player's
+    // units here, where the next save finds it.
+    player->AddPendingUnits(false, true);
     VHComplexUnit* const complex = made != nullptr ? made->GetComplexUnit() : nullptr;
     if (complex == nullptr)
         return;
