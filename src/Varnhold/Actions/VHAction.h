@@ -19,6 +19,10 @@ public:
     virtual void Virtual4() = 0;
     // Takes the action back (an undo).
     virtual void Virtual8() = 0;
+    // The interface could not pause the graphics thread that the action's run needs (a relayed
+    // quick load). True queues the action anyway, for a run that only reports the failure and
+    // tidies up after it; false (the default) drops it.
+    virtual bool PauseRefused() { return false; }
 
     // Read once, right after the first run.
     bool mUndoable = false;

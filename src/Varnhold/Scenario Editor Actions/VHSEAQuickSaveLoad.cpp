@@ -47,8 +47,24 @@ void VHAQuickSaveLoad::SetImage(std::unique_ptr<FSMemoryFile> image)
     mImage = std::move(image);
 }
 
+bool VHAQuickSaveLoad::PauseRefused()
+{
+    if (!mLoad)
+        return false;
+    mResumeGraphics = false;
+    mPauseRefused = true;
+    return true;
+}
+
 void VHAQuickSaveLoad::Virtual4()
 {
+    if (mPauseRefused) {
+        mPauseRefused = false;
+        gLoadSaveErrorMessage =
+            UWideString("The quick load could not be done: the display would not pause.");
+        VHSEGame().DisplayMessage(gLoadSaveErrorMessage);
+        return;
+    }
     const UString name = GetFileName();
     MuteForSaveLoad(mLoad, true);
     const ESResult result = mLoad ? Load(name) : Save(name);

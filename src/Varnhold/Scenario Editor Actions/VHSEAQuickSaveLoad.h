@@ -25,6 +25,8 @@ public:
 
     void Virtual4() override;
     void Virtual8() override {}
+    // A relayed quick load whose pause could not be had still runs, only to show the error.
+    bool PauseRefused() override;
     // Writes the memory image and the mod block to the named file of the start-up folder;
     // keseOK, or the failure with the load/save error text set (an existing file is kept).
     virtual ESResult SaveToFile(const UString& name);
@@ -44,6 +46,8 @@ private:
     ESResult Save(const UString& name);
     ESResult Load(const UString& name);
 
+    // The next run reports that the load could not pause the graphics and loads nothing.
+    bool mPauseRefused = false;
     const UString mExtension;
     std::unique_ptr<FSMemoryFile> mImage;
 };

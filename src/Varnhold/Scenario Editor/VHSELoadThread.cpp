@@ -20,6 +20,16 @@ namespace {
 // Ends the loop of a thread being deleted that was told nothing else.
 constexpr unsigned long kEndLoop = 1;
 
+// A preview request: more than the message's two words, so the message carries it by pointer and
+// the thread (or the owner, for one left queued) deletes it.
+struct PreviewRequest
+{
+    long mUnitClass;
+    long mPlayer;
+    GE2DPoint mPoint;
+    float mAngle;
+};
+
 // The format text with its first "%s" replaced by the name and its first "%d" by the number.
 UWideString Format(const UWideString& format, const UWideString& name, const long number)
 {
@@ -133,9 +143,13 @@ void VHSELoadThread::Post401()
     Post(kVHSELeave, 0, 0);
 }
 
-void VHSELoadThread::Post402(const long unitClass, const long player)
+void VHSELoadThread::Post402(const long unitClass, const long player, const GE2DPoint& point,
+                             const float angle)
 {
-    Post(kVHSEPreviewUnitClass, static_cast<uintptr_t>(unitClass), static_cast<uintptr_t>(player));
+    if (mThread == nullptr)
+        return;
+    auto* const request = new PreviewRequest{unitClass, player, point, angle};
+    Post(kVHSEPreviewUnitClass, reinterpret_cast<uintptr_t>(request), 0);
 }
 
 void VHSELoadThread::Post403(const long player, const bool reload)
@@ -193,6 +207,8 @@ void VHSELoadThread::ReleaseObject(const unsigned long id, const uintptr_t first
 {
     if ((id == kVHSEPostEvent || id == kVHSEShowLoadedObject) && first != 0)
         reinterpret_cast<UReferenceCounter*>(first)->Dereference();
+    if (id == kVHSEPreviewUnitClass)
+        delete reinterpret_cast<PreviewRequest*>(first);
 }
 
 void VHSELoadThread::ShowText(const UWideString& text)
@@ -212,7 +228,8 @@ void VHSELoadThread::HandleMessage(const unsigned long id, const uintptr_t first
     case kVHSESaveAndTest: game.PostInterfaceMessage(kVHUIMSaveAndTestScenario); break;
     case kVHSETest: game.PostInterfaceMessage(kVHUIMTestScenario); break;
     case kVHSEPreviewUnitClass:
-        PreviewUnitClass(static_cast<long>(first), static_cast<long>(second));
+        PreviewUnitClass(first);
+        ReleaseObject(id, first);
         break;
     case kVHSEReloadTechTree: game.ReloadTechTree(static_cast<long>(first), second != 0); break;
     case kVHSELoadPlayerMedia:
@@ -238,15 +255,17 @@ void VHSELoadThread::HandleMessage(const unsigned long id, const uintptr_t first
     }
 }
 
-void VHSELoadThread::PreviewUnitClass(const long unitClass, const long player)
+void VHSELoadThread::PreviewUnitClass(const uintptr_t request)
 {
+    const auto* const preview = reinterpret_cast<const PreviewRequest*>(request);
     VHSEServices& game = VHSEGame();
     UWideString name;
     const UWideString format = game.GetText(kVHSEPreviewText);
-    if (!game.FindUnitClass(unitClass, player, name))
+    if (preview == nullptr || !game.FindUnitClass(preview->mUnitClass, preview->mPlayer, name))
         return;
-    ShowText(format.IsEmpty() ? mLastText : Format(format, name, player));
-    game.PreviewUnitClass(unitClass, player);
+    ShowText(format.IsEmpty() ? mLastText : Format(format, name, preview->mPlayer));
+    game.PreviewUnitClass(preview->mUnitClass, preview->mPlayer, preview->mPoint,
+                          preview->mAngle);
     ShowText(UWideString());
 }
 

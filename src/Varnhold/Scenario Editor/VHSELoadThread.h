@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "GE2DPoint.h"
 #include "UWideString.h"
 
 class TSEvent;
@@ -54,7 +55,9 @@ public:
     VHSELoadThread& operator=(const VHSELoadThread&) = delete;
 
     void Post401();                                // leave the editor
-    void Post402(long unitClass, long player);     // preview a unit class
+    // Preview a unit class: its media loaded and its placement ghost made at the pointer's
+    // window point, turned by the rotation angle (radians).
+    void Post402(long unitClass, long player, const GE2DPoint& point, float angle);
     void Post403(long player, bool reload);        // reload a tech tree
     void Post404();                                // save and test
     void Post405();                                // test without saving
@@ -75,7 +78,7 @@ private:
     void Post(unsigned long id, uintptr_t first, uintptr_t second);
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second);
     void ShowText(const UWideString& text);
-    void PreviewUnitClass(long unitClass, long player);
+    void PreviewUnitClass(uintptr_t request);
     void LoadPlayerMedia(long player, long epochs, bool load);
     void LoadTerrain(long terrain, bool load);
     static void ReleaseObject(unsigned long id, uintptr_t first);

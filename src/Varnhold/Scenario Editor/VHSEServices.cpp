@@ -4,6 +4,7 @@
 #include "UResourceFile.h"
 #include "VHComplexUnit.h"
 #include "VHDataPreLoadingHost.h"
+#include "VHGhostUnit.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHTechTree.h"
@@ -154,7 +155,8 @@ bool VHSEServices::FindUnitClass(const long unitClass, const long player, UWideS
     return true;
 }
 
-void VHSEServices::PreviewUnitClass(const long unitClass, const long player)
+void VHSEServices::PreviewUnitClass(const long unitClass, const long player,
+                                    const GE2DPoint& point, const float angle)
 {
     VHDataPreLoadingHost& host = VHDataPreLoadingGetHost();
     // The read lock is held for the whole job: a new map made meanwhile cannot free the player or
@@ -165,9 +167,10 @@ void VHSEServices::PreviewUnitClass(const long unitClass, const long player)
         static_cast<unsigned long>(unitClass) >= host.GetUnitClassCount() ||
         host.GetUnitClass(static_cast<unsigned long>(unitClass)) == nullptr)
         return;
-    // The class's media is loaded for the time of the preview's making, then given back.
+    // The class's media is loaded, then the ghost that draws with it is made (under the ghosts'
+    // own lock, which the renderer shares).
     host.SetUnitClassMedia(owner, unitClass, kVHAllUnitClassMedia);
-    host.UnloadUnitClassMedia(owner, unitClass);
+    VHGhostUnit::Create(point, unitClass, owner, angle, false);
 }
 
 void VHSEServices::ReloadTechTree(const long player, const bool reload)

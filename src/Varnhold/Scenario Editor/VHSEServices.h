@@ -56,7 +56,9 @@ public:
     // class or terrain does not exist (nothing was done). The names are written for the texts.
     virtual bool PlayerExists(long player);
     virtual bool FindUnitClass(long unitClass, long player, UWideString& className);
-    virtual void PreviewUnitClass(long unitClass, long player);
+    // The class's media loaded and its placement ghost made at the window point, turned by the
+    // angle (the world's ghosts replaced).
+    virtual void PreviewUnitClass(long unitClass, long player, const GE2DPoint& point, float angle);
     virtual void ReloadTechTree(long player, bool reload);
     virtual bool LoadPlayerMedia(long player, bool load);
     virtual void LoadEpochMedia(long player, long epoch, bool load);

@@ -31,4 +31,6 @@ public:
     virtual void MouseMove(const GE2DPoint&) {}
     // When no editor key was handled and no control holds the keyboard.
     virtual void UpdateKeys() {}
+    // A page of sub-pages (the players page) shows one; the sub-page tabs call it.
+    virtual void SelectPage(long) {}
 };

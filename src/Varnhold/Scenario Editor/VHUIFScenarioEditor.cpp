@@ -3,6 +3,7 @@
 #include <tuple>
 #include <utility>
 
+#include "ESVerify.h"
 #include "GEColor.h"
 #include "ISEntity.h"
 #include "UIButton.h"
@@ -11,16 +12,21 @@
 #include "UIEntityGroup.h"
 #include "UIEvent.h"
 #include "UITextLabel.h"
+#include "UIHotKey.h"
 #include "VHAction.h"
+#include "VHROTerrain.h"
+#include "VHRenderObjects.h"
 #include "VHSEAFileCommands.h"
 #include "VHSEAQuickSaveLoad.h"
 #include "VHSELoadThread.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
+#include "VHSEUnit.h"
+#include "VHUIEScroll.h"
 #include "VHUIFSEMainButton.h"
 #include "VHUIFSEMainGroup.h"
 
-const VHSETab kVHSETabs[kVHSETabCount] = {
+const VHSETabRow kVHSETabs[kVHSETabCount] = {
     {1, 8506, false, false},  // map
     {2, 8507, false, true},   // elevation
     {3, 8508, false, true},   // terrain
@@ -38,6 +44,8 @@ constexpr float kTabSpacing = 44.0f;
 constexpr float kButtonTop = 567.0f;
 constexpr long kUnitsRow = 3;
 constexpr long kTriggersRow = 4;
+constexpr unsigned long kGridKey = 20;
+constexpr unsigned long kShiftKey = 225;
 
 GERectangle At(const float x, const float y, const float width, const float height)
 {
@@ -91,9 +99,11 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     CreatePanelButtons();
     for (auto& page : mPages)
         page = std::make_unique<VHUIFSEMainGroup>();
+    mPages[kUnitsRow] = std::make_unique<VHSEUnit>(this);
     CreateTabButtons();
     CreateToolbarButtons();
     CreateHideUI();
+    CreateHotKeys();
     if (UIEntityGroup* const own = GetEntityGroup(0))
         own->Enable();
     mCaption = VHSEGame().GetText(20009);
@@ -193,6 +203,19 @@ void VHUIFScenarioEditor::CreateHideUI()
     AddControl(mHideUI, 0);
 }
 
+void VHUIFScenarioEditor::CreateHotKeys()
+{
+    UIEvent* const wheel = new VHUIEWheelZoom();
+    SetFormEvent(kUIFormWheelEvent, wheel);
+    wheel->Dereference();
+    // RBRACKET zooms in and LBRACKET out while held; the form takes the events' references.
+    for (const auto& [key, direction] :
+         {std::pair<unsigned long, long>{27, 0}, std::pair<unsigned long, long>{26, 1}}) {
+        AddHotKey(key, kUIHotKeyNoModifier, kUIHotKeyNoModifier, kUIHotKeyNoModifier, nullptr,
+                  new VHUIEHotKeyZoom(direction), nullptr, nullptr, 0, true);
+    }
+}
+
 bool VHUIFScenarioEditor::IsFullScreen(const long row) const
 {
     return row >= 0 && row < static_cast<long>(kVHSETabCount) && kVHSETabs[row].mFullScreen;
@@ -212,6 +235,37 @@ void VHUIFScenarioEditor::SetPage(const unsigned long row, std::unique_ptr<VHUIF
 VHUIFSEMainButton* VHUIFScenarioEditor::GetTabButton(const unsigned long row) const
 {
     return row < kVHSETabCount ? mTabButtons[row] : nullptr;
+}
+
+ESResult VHUIFScenarioEditor::AddPageControl(UIControl* control, const unsigned char group)
+{
+    if (control == nullptr)
+        return keseNotFound;
+    if (control->GetFormIndex() >= kVHSEControlCount) {
+        ESReportMessage("The scenario editor has room for %lu controls: control %lu (slot %lu) is "
+                        "not added",
+                        kVHSEControlCount, static_cast<unsigned long>(control->GetID()),
+                        static_cast<unsigned long>(control->GetFormIndex()));
+        return keseOutOfRange;
+    }
+    return AddControl(control, group);
+}
+
+void VHUIFScenarioEditor::RemovePageControl(UIControl* control, const unsigned char group)
+{
+    if (control == nullptr)
+        return;
+    const auto slot = static_cast<unsigned long>(control->GetFormIndex());
+    if (GetControl(slot) == control)
+        SetControl(slot, nullptr);
+    if (UIEntityGroup* const entities = GetEntityGroup(group))
+        entities->RemoveEntity(control);
+    if (GetMouseOverControl() == control)
+        SetMouseOverControl(nullptr);
+    if (GetKeyboardCaptured() == control)
+        SetKeyboardCaptured(nullptr);
+    if (GetMouseCaptured() == control)
+        SetMouseCaptured(nullptr);
 }
 
 void VHUIFScenarioEditor::Open()
@@ -255,6 +309,13 @@ bool VHUIFScenarioEditor::UpdateEditorKeys()
     constexpr std::pair<unsigned long, unsigned long> kKeys[] = {{39, kVHSEQuickSaveID},
                                                                  {53, kVHSEQuickLoadID}};
     bool handled = false;
+    // T steps the terrain grid's display, backwards with Shift.
+    if (ISEntity* const grid = UIKeyboardEntity(kGridKey); grid != nullptr && grid->JustPressed()) {
+        handled = true;
+        ISEntity* const shift = UIKeyboardEntity(kShiftKey);
+        if (gROTerrain != nullptr)
+            gROTerrain->StepGridMode(shift != nullptr && shift->GetValue() != 0);
+    }
     for (const auto& [key, control] : kKeys) {
         ISEntity* const entity = UIKeyboardEntity(key);
         if (entity == nullptr || !entity->JustPressed())

@@ -48,14 +48,14 @@ constexpr float kVHSEPanelTop = 438.0f;
 
 // One row of the tabs: the page's entity group (its tab id), whether it hides the game view and
 // whether it uses the brush group.
-struct VHSETab
+struct VHSETabRow
 {
     unsigned char mTabID;
     long mHelpText;
     bool mFullScreen;
     bool mBrush;
 };
-extern const VHSETab kVHSETabs[kVHSETabCount];
+extern const VHSETabRow kVHSETabs[kVHSETabCount];
 
 class VHUIFScenarioEditor : public UIForm, public VHSELoadTextTarget
 {
@@ -114,6 +114,14 @@ public:
     // Installs a page in a row (the form owns it); the empty page it replaces is deleted.
     void SetPage(unsigned long row, std::unique_ptr<VHUIFSEMainGroup> page);
     VHUIFSEMainButton* GetTabButton(unsigned long row) const;
+    // The running counter of the form's control slots: a page gives each control it makes the
+    // counter's value as its form index and advances it.
+    unsigned long& GetControlCounter() { return mControlCounter; }
+    // Adds a page's control to an entity group. A control past the form's slots (a mod's page
+    // that makes too many) is refused with a log line; the page still owns it.
+    ESResult AddPageControl(UIControl* control, unsigned char group);
+    // Takes a page's control out of the form and its group before the page deletes it.
+    void RemovePageControl(UIControl* control, unsigned char group);
     bool IsBusy() const { return mBusy; }
     bool IsViewHidden() const { return mViewHidden; }
     bool GetExitAfterOpen() const { return mExitAfterOpen; }
@@ -128,6 +136,8 @@ private:
     void CreateTabButtons();
     void CreateToolbarButtons();
     void CreateHideUI();
+    // The camera's keys: the wheel and the bracket keys zoom.
+    void CreateHotKeys();
     // The editor's own keys, fired as their toolbar buttons' clicks; true when one was pressed.
     bool UpdateEditorKeys();
     void Bind(UIControl* control, uint64_t trigger, UIEvent* event);
@@ -143,6 +153,7 @@ private:
     std::unique_ptr<VHSELoadThread> mLoadThread;
     // A thread told to leave or test, joined when the next one is made or the form goes.
     std::unique_ptr<VHSELoadThread> mEndingThread;
+    unsigned long mControlCounter = kVHSEFirstPageSlot;
     unsigned char mCurrentGroupID = 0;
     long mCurrentRow = 0;
     bool mGroupEnabled = false;

@@ -108,12 +108,15 @@ void OnShowLoadedObject(VHUserInterface& ui, uintptr_t first, uintptr_t)
     UReferenceCounter* const object = reinterpret_cast<UReferenceCounter*>(first);
     if (object == nullptr)
         return;
-    // The editor's quick save or load runs as an action while the graphics thread is paused; a
-    // pause that cannot be had drops the message.
-    if (VHUserInterface::PauseGraphics()) {
-        if (auto* const action = dynamic_cast<VHAction*>(object))
-            ui.PostAction(action);
-    }
+    // The editor's quick save or load runs as an action while the graphics thread is paused. When
+    // no pause can be had the action is asked whether it still wants a run, in which it reports
+    // the failure and lets its form go on; otherwise the message is dropped.
+    auto* const action = dynamic_cast<VHAction*>(object);
+    const bool paused = VHUserInterface::PauseGraphics();
+    if (action != nullptr && (paused || action->PauseRefused()))
+        ui.PostAction(action);
+    else if (paused)
+        VHUserInterface::ResumeGraphics();
     object->Dereference();
 }
 

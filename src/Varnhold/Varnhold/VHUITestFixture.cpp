@@ -59,6 +59,10 @@ const char* Carry(VHUITestControl& control, const char* verb, unsigned long valu
         }
         return "rejected";
     }
+    if (std::strcmp(verb, "buttonup") == 0)
+        return control.ButtonUp() ? "released" : "rejected";
+    if (std::strcmp(verb, "buttonup") == 0)
+        return control.ButtonUp() ? "released" : "rejected";
     if (std::strcmp(verb, "type") == 0)
         return kind == VHUITestControlKind::kEditBox && !text.empty() && control.Type(text)
                    ? "typed"
@@ -340,6 +344,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
     if (game.mPointerState >= 0)
         std::fprintf(file, "pointer state %ld kind %lu ghosts %lu\n", game.mPointerState,
                      game.mPointerKind, game.mGhosts);
+    if (game.mWorldGhosts >= 0)
+        std::fprintf(file, "world ghosts %ld\n", game.mWorldGhosts);
     if (game.mPanelGroup >= 0)
         std::fprintf(file, "panel %ld\n", game.mPanelGroup);
     if (game.mFramesDrawn >= 0)

@@ -53,6 +53,9 @@ public:
     virtual void FireClick() = 0;
     // Radio buttons: the button checks itself (and so clears its group).
     virtual void CheckRadio() {}
+    // Buttons and lists of texts: the control's own release of a click, as controls that act in
+    // it rather than in a click event need (false for a control without one).
+    virtual bool ButtonUp() { return false; }
     // Combo boxes and lists of texts: the entries, the current selection (-1 for none), and the
     // selection of an entry (the list's as by the user).
     virtual std::vector<std::string> GetEntries() const { return {}; }
@@ -195,6 +198,8 @@ struct VHUITestGameState
     long mPointerState = -1;
     unsigned long mPointerKind = 0;
     unsigned long mGhosts = 0;
+    // The world's ghosts whatever form is on top (-1 without a world).
+    long mWorldGhosts = -1;
     // The main game form's shown panel group (0 the main panel, 1 the statistics), -1 without it.
     long mPanelGroup = -1;
     // The frames the graphics thread has drawn and the sounds started (-1 without either).

@@ -269,6 +269,18 @@ public:
         if (UIRadioButton* const radio = dynamic_cast<UIRadioButton*>(&mControl))
             radio->Check();
     }
+    bool ButtonUp() override
+    {
+        if (UIButton* const button = dynamic_cast<UIButton*>(&mControl)) {
+            button->ButtonUp();
+            return true;
+        }
+        if (UILBString* const list = dynamic_cast<UILBString*>(&mControl)) {
+            list->ButtonUp();
+            return true;
+        }
+        return false;
+    }
     bool IsChecked() const override { return mControl.GetChecked(); }
     void SetChecked(bool checked) override
     {
@@ -500,6 +512,13 @@ public:
             state.mPaused = communications->mPaused != 0 ? 1 : 0;
         VHWorld* const world = gWorld;
         state.mUserPaused = world != nullptr && world->mUserPaused ? 1 : 0;
+        // The ghosts of every form (the editor's pages make them too).
+        if (world != nullptr && world->mGhostLock != nullptr) {
+            world->mGhostLock->Enter();
+            state.mGhosts = static_cast<unsigned long>(world->mGhostUnits.size());
+            state.mWorldGhosts = static_cast<long>(state.mGhosts);
+            world->mGhostLock->Leave();
+        }
         const auto* const game = gUIManager != nullptr
                                      ? dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm())
                                      : nullptr;
@@ -509,11 +528,6 @@ public:
         state.mPanelGroup = game->GetCurrentPanelGroup();
         if (const VHMouse* const mouse = gMouse)
             state.mPointerKind = static_cast<unsigned long>(mouse->mKind);
-        if (world != nullptr && world->mGhostLock != nullptr) {
-            world->mGhostLock->Enter();
-            state.mGhosts = static_cast<unsigned long>(world->mGhostUnits.size());
-            world->mGhostLock->Leave();
-        }
     }
     // The render environment's light of the last frame. The graphics thread recomputes it when
     // the time of day changes; the fixture takes it only when two reads in a row agree, so that

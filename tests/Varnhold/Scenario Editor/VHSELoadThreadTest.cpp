@@ -3,12 +3,20 @@
 // owner joins the thread by deleting it.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "TSReadWriteLock.h"
+#include "TSScheduler.h"
 #include "UReferenceCounter.h"
+#include "UString.h"
+#include "VHDataPreLoadingHost.h"
 #include "VHSELoadThread.h"
 #include "VHSETestServices.h"
+#include "VHUnitClass.h"
 #include "VHUIThreadMessage.h"
 
 namespace {
@@ -34,9 +42,9 @@ TEST_F(VHSELoadThreadTest, RequestsRunInTheOrderPostedWithTheirTexts)
 {
     VHSELoadThread thread(nullptr, 0);
     thread.Post406(2, 0);
-    thread.Post402(7, 1);
-    thread.Post402(8, 1); // no such class: nothing, no text
-    thread.Post406(5, 2); // no such player: nothing, no text
+    thread.Post402(7, 1, GE2DPoint(300.0f, 200.0f), 0.7853982f);
+    thread.Post402(8, 1, GE2DPoint(300.0f, 200.0f), 0.7853982f); // no such class: nothing, no text
+    thread.Post406(5, 2);                                        // no such player: nothing, no text
     thread.Post406(1, 2);
     thread.Post403(1, true);
     thread.Post407(1, 1);
@@ -46,7 +54,7 @@ TEST_F(VHSELoadThreadTest, RequestsRunInTheOrderPostedWithTheirTexts)
                                    "load player 2",
                                    "text:",
                                    "text:Loading (Archer), for Player (1)",
-                                   "preview 7 1",
+                                   "preview 7 1 at 300,200 turned 78",
                                    "text:",
                                    "text:Loading Prehistoric Age Epoch , for Player (1)",
                                    "load player 1",
@@ -66,13 +74,13 @@ TEST_F(VHSELoadThreadTest, AnEmptyFormatRepeatsThePreviousText)
 {
     mServices.mTexts.erase(kVHSEEpochText);
     VHSELoadThread thread(nullptr, 0);
-    thread.Post402(7, 2);
+    thread.Post402(7, 2, GE2DPoint(300.0f, 200.0f), 0.7853982f);
     thread.Post406(2, 1);
     thread.WaitUntilIdle();
     // The label keeps showing what it showed (here: nothing) until the job's end hides it.
     EXPECT_EQ(mServices.Log(), (std::vector<std::string>{
                                    "text:Loading (Archer), for Player (2)",
-                                   "preview 7 2",
+                                   "preview 7 2 at 300,200 turned 78",
                                    "text:",
                                    "text:",
                                    "load player 2",
@@ -101,7 +109,7 @@ TEST_F(VHSELoadThreadTest, LeaveAndTestAreTheLastRequestsAndPassOnTheirMessage)
         {
             VHSELoadThread thread(nullptr, 0);
             (thread.*c.mPost)();
-            thread.Post402(7, 1);
+            thread.Post402(7, 1, GE2DPoint(300.0f, 200.0f), 0.7853982f);
             thread.Post40C(object);
             services.WaitFor("message:" + std::to_string(c.mMessage));
             thread.WaitUntilIdle();
@@ -128,6 +136,77 @@ TEST_F(VHSELoadThreadTest, RelayedObjectsKeepTheirReferenceUntilHandedOn)
     ASSERT_EQ(mServices.mShown.size(), 1u);
     EXPECT_EQ(object->GetReferenceCount(), 2);
     object->Dereference();
+}
+
+// A world whose player a new map replaces while the load thread makes previews for it. The
+// player is a block of the test's own, handed out as the slot's player and read back by the media
+// step, so that a preview running past a reset reads freed memory (which the sanitizers report).
+class ResettingWorld : public VHDataPreLoadingHost
+{
+public:
+    ResettingWorld()
+    {
+        TSScheduler::CreateReadWriteLock(mLock);
+        mClass = new VHUnitClass();
+        mClass->mName = UString("Archer");
+        mPlayer = std::make_unique<std::array<long, 8>>();
+        VHDataPreLoadingSetHost(this);
+    }
+    ~ResettingWorld() override
+    {
+        VHDataPreLoadingSetHost(nullptr);
+        mClass->Dereference();
+        TSScheduler::DestroyReadWriteLock(mLock);
+    }
+    ResettingWorld(const ResettingWorld&) = delete;
+    ResettingWorld& operator=(const ResettingWorld&) = delete;
+
+    VHPlayer* GetPlayer(long slot) override
+    {
+        return slot == 1 ? reinterpret_cast<VHPlayer*>(mPlayer.get()) : nullptr;
+    }
+    TSReadWriteLock* GetWorldLock() override { return mLock; }
+    unsigned long GetUnitClassCount() override { return 1; }
+    VHUnitClass* GetUnitClass(unsigned long index) override
+    {
+        return index == 0 ? mClass : nullptr;
+    }
+    void SetUnitClassMedia(VHPlayer* player, long, long) override
+    {
+        auto* const block = reinterpret_cast<std::array<long, 8>*>(player);
+        ++(*block)[0];
+        mMediaJobs.fetch_add(1);
+    }
+    // A new map: the old player goes, a new one takes the slot, under the write lock.
+    void Reset()
+    {
+        mLock->WriteLock();
+        mPlayer = std::make_unique<std::array<long, 8>>();
+        mLock->WriteUnlock();
+    }
+
+    std::atomic<int> mMediaJobs{0};
+
+private:
+    TSReadWriteLock* mLock = nullptr;
+    VHUnitClass* mClass = nullptr;
+    std::unique_ptr<std::array<long, 8>> mPlayer;
+};
+
+TEST(VHSELoadThreadRaceTest, PreviewsRacingANewMapNeverReachTheOldPlayer)
+{
+    ResettingWorld world;
+    constexpr int kJobs = 500;
+    {
+        VHSELoadThread thread(nullptr, 0);
+        for (int job = 0; job < kJobs; ++job)
+            thread.Post402(0, 1, GE2DPoint(10.0f, 10.0f), 0.0f);
+        // New maps one after the other for as long as the previews run.
+        while (world.mMediaJobs.load() < kJobs)
+            world.Reset();
+        thread.WaitUntilIdle();
+    }
+    EXPECT_EQ(world.mMediaJobs.load(), kJobs);
 }
 
 } // namespace

@@ -107,14 +107,19 @@ public:
     bool PlayerExists(long player) override { return mPlayers.count(player) != 0; }
     bool FindUnitClass(long unitClass, long player, UWideString& name) override
     {
-        if (!PlayerExists(player) || unitClass != 7)
+        const auto found = mClassNames.find(unitClass);
+        if (!PlayerExists(player) || (unitClass != 7 && found == mClassNames.end()))
             return false;
-        name = UWideString("Archer");
+        name = UWideString(unitClass == 7 ? "Archer" : found->second.c_str());
         return true;
     }
-    void PreviewUnitClass(long unitClass, long player) override
+    void PreviewUnitClass(long unitClass, long player, const GE2DPoint& point,
+                          float angle) override
     {
-        Note("preview " + std::to_string(unitClass) + " " + std::to_string(player));
+        Note("preview " + std::to_string(unitClass) + " " + std::to_string(player) + " at " +
+             std::to_string(static_cast<long>(point.x)) + "," +
+             std::to_string(static_cast<long>(point.y)) + " turned " +
+             std::to_string(static_cast<long>(angle * 100.0f)));
     }
     void ReloadTechTree(long player, bool reload) override
     {
@@ -168,6 +173,8 @@ public:
     }
 
     std::map<long, std::string> mTexts;
+    // The unit classes the load thread finds besides class 7 ("Archer"), by id.
+    std::map<long, std::string> mClassNames;
     std::set<long> mPlayers;
     std::vector<unsigned long> mPicked;
     std::vector<long> mPickedClasses;

@@ -150,6 +150,30 @@ TEST_F(VHUIFScenarioEditorTest, QuickLoadGoesThroughTheLoadThreadAndKeepsTheForm
     mEditor.Close();
 }
 
+TEST_F(VHUIFScenarioEditorTest, AQuickLoadWhoseRelayCannotPauseReportsAndFreesTheForm)
+{
+    mEditor.Open();
+    Click(kVHSEQuickLoadID);
+    mEditor.GetLoadThread()->WaitUntilIdle();
+    ASSERT_EQ(mServices.mShown.size(), 1u);
+    auto* const action = dynamic_cast<VHAction*>(mServices.mShown[0]);
+    ASSERT_NE(action, nullptr);
+    // What the relay does when the graphics thread will not pause: it asks, then queues the run.
+    ASSERT_TRUE(action->PauseRefused());
+    EXPECT_FALSE(mEditor.GetQuickSaveLoad()->mResumeGraphics);
+    mLog.clear();
+    action->Virtual4();
+    EXPECT_FALSE(mEditor.IsBusy());
+    EXPECT_EQ(mLog, (std::vector<std::string>{"0 load"}));
+    const std::vector<std::string> log = mServices.Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("box:", 0), 0u);
+    // A quick save never runs without its pause.
+    mEditor.GetQuickSaveLoad()->mLoad = false;
+    EXPECT_FALSE(action->PauseRefused());
+    mEditor.Close();
+}
+
 TEST_F(VHUIFScenarioEditorTest, TheExitQuestionsAnswersSaveLeaveOrDoNothing)
 {
     const struct
@@ -260,6 +284,16 @@ TEST_F(VHUIFScenarioEditorTest, TheQuickKeysFireTheirButtonsAndKeepThePassFromTh
     mEditor.ResumeCurrentGroup();
     mEditor.UpdateKeyboard();
     EXPECT_EQ(keys->mKeys, 1);
+    // The grid key (T) is the editor's too: the page misses that pass, with or without a terrain.
+    constexpr unsigned long kT = 20;
+    input.Press(kT);
+    input.Refresh();
+    mEditor.UpdateKeyboard();
+    EXPECT_EQ(keys->mKeys, 1);
+    input.Release(kT);
+    input.Refresh();
+    mEditor.UpdateKeyboard();
+    EXPECT_EQ(keys->mKeys, 2);
     mEditor.Close();
 }
 
@@ -296,6 +330,24 @@ TEST_F(VHUIFScenarioEditorTest, HidingTheViewDisablesThePageAndShowingEnablesIt)
     EXPECT_TRUE(mEditor.IsViewHidden());
     mEditor.SetGameView(false);
     EXPECT_EQ(mLog, (std::vector<std::string>{"0 disable", "0 enable"}));
+}
+
+TEST_F(VHUIFScenarioEditorTest, PagesTakeTheSlotsAfterTheFormsOwnAndNoneBeyondTheForm)
+{
+    unsigned long& counter = mEditor.GetControlCounter();
+    // The form's own controls come first; the pages built with it follow.
+    EXPECT_GT(counter, kVHSEFirstPageSlot);
+    EXPECT_EQ(mEditor.GetControl(counter), nullptr);
+    UIButton inside(5000, nullptr, nullptr, nullptr, GERectangle::FromEdges(0, 0, 9, 9), &mEditor,
+                    counter++, 1);
+    EXPECT_EQ(mEditor.AddPageControl(&inside, 6), keseOK);
+    EXPECT_EQ(mEditor.GetControlById(5000), &inside);
+    UIButton beyond(5001, nullptr, nullptr, nullptr, GERectangle::FromEdges(0, 0, 9, 9), &mEditor,
+                    kVHSEControlCount, 1);
+    EXPECT_EQ(mEditor.AddPageControl(&beyond, 6), keseOutOfRange);
+    EXPECT_EQ(mEditor.GetControlById(5001), nullptr);
+    mEditor.SetControl(static_cast<unsigned long>(inside.GetFormIndex()), nullptr);
+    mEditor.GetEntityGroup(6)->RemoveEntity(&inside);
 }
 
 } // namespace

@@ -56,8 +56,15 @@ public:
     ~CountedAction() override { --sLive; }
     void Virtual4() override { ++mRuns; }
     void Virtual8() override {}
+    bool PauseRefused() override
+    {
+        ++sRefusals;
+        return mRunWithoutPause;
+    }
     static inline int sLive = 0;
+    static inline int sRefusals = 0;
     int mRuns = 0;
+    bool mRunWithoutPause = false;
 };
 
 // A form that keeps what it is typed.
@@ -154,6 +161,23 @@ TEST_F(VHUserInterfaceTest, MessagesThatNeedAPauseAreDroppedWhenNoneCanBeHad)
     EXPECT_EQ(mUI->GetActionCount(), 0u);
     EXPECT_EQ(CountedAction::sLive, 0);
     EXPECT_EQ(mServices.Steps(), "");
+}
+
+TEST_F(VHUserInterfaceTest, AnActionThatAsksForItStillRunsWhenNoPauseCanBeHad)
+{
+    mServices.mGraphicsAnswers = false;
+    CountedAction* const action = new CountedAction();
+    action->mRunWithoutPause = true;
+    action->Reference();
+    mUI->ShowLoadedObject(action);
+    action->Dereference();
+    CountedAction::sRefusals = 0;
+    mUI->RunPass();
+    // Its run reports the failure and lets the editor go on; nothing was paused or resumed.
+    EXPECT_EQ(CountedAction::sRefusals, 1);
+    EXPECT_EQ(action->mRuns, 1);
+    EXPECT_EQ(mServices.Steps().find("resume"), std::string::npos) << mServices.Steps();
+    action->Dereference();
 }
 
 TEST_F(VHUserInterfaceTest, TheLoadedObjectIsQueuedOnceThePauseIsHad)

@@ -289,6 +289,12 @@
 #       start-up folder, a saved game the loader takes, with the mod block at its end; Quick Load
 #       without that file shows the load error and goes back to the editor; Exit's
 #       question answered No leaves the editor for the main screen;
+#   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
+#       with the demo's soldiers offered to players in the editor, the Units tab lists both and
+#       the release of a click on the chosen line makes that class's placement ghost;
+#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden>
+#       in a window on WebGPU, the editor's form on its Units tab over the game tools' map, read
+#       back and compared with the golden picture by a tolerance (skipped without an adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
@@ -622,6 +628,8 @@ command_line() {
 # the editor form's id as the fixture writes it (-1, unsigned).
 open_scenario_editor() {
     make_root "$folder"
+    # A mode may change the generated root before the program starts.
+    [ -z "${edit_root:-}" ] || "$edit_root"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     editor=$(printf '%u' -1)
@@ -3129,6 +3137,106 @@ scenarioeditor)
     grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
     echo "scenarioeditor: the editor opens with its tabs, quick-saves a game the loader plays, reports a missing quick save and exits"
+    ;;
+scenariounits)
+    program="$1" generator="$2" folder="$3"
+    # The demo's soldiers become classes a designer may place for the players.
+    offer_soldiers() {
+        python3 - "$folder/root/Data/db/dbobjects.yaml" <<'EOF' || fail "the soldiers were not offered"
+import sys
+path = sys.argv[1]
+text = open(path).read()
+for name in ("swordsman", "spearman"):
+    row = "- mName: %s\n" % name
+    if row not in text:
+        sys.exit(1)
+    text = text.replace(row, row + "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n")
+open(path, "w").write(text)
+EOF
+    }
+    edit_root=offer_soldiers
+    open_scenario_editor
+    command_line "3 click $editor 223"
+    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    # The class list comes just before the page's first sort button.
+    sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
+    [ -n "$sort" ] || { end_game; cat "$state" >&2; fail "the unit page has no sort buttons"; }
+    list=$((sort - 1))
+    wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+    grep -q "^world ghosts 0\$" "$state" || { end_game; cat "$state" >&2; fail "a ghost before a class was chosen"; }
+    # A click on the chosen line: the load thread makes the class's ghost for the pointer.
+    command_line "4 buttonup $editor $list"
+    wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
+    end_game
+    echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
+    ;;
+editorframe)
+    program="$1" generator="$2" folder="$3" golden="$4"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    here=$(dirname "$0")
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    state="$folder/ui/ui-state.txt"
+    editor=$(printf '%u' -1)
+    # The pointer stays in the screen's corner, away from the window: nothing is hovered.
+    xdotool mousemove 0 0
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    command_line "1 event 186"
+    wait_for_state "$state" "^stack 12 9\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game tools did not open"; }
+    command_line "2 click 9 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+    command_line "3 click $editor 223"
+    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    frames=$(sed -n 's/^frames //p' "$state")
+    wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
+        "$folder/ready" || { end_game; fail "the editor is not drawn"; }
+    command_line "4 frame"
+    frame="$folder/ui/frame-4.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
+    end_game
+    grep -aq "^TEST UI wrote frame $frame size 800 600$" "$folder/game.log" ||
+        { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
+    # The world's sky above the list moves with the live game; the form's controls below it do
+    # not: rows 130 to 599 are compared.
+    panel="$folder/ui/frame-4-panel.png"
+    python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
+import sys
+sys.path.insert(0, sys.argv[1])
+from VHPNGPixels import read_png
+from VHPNGCompare import write_png
+width, height, channels, rows = read_png(sys.argv[2])
+cut = [bytes(v for i, v in enumerate(row) if i % channels < 3) for row in rows[130:]]
+write_png(sys.argv[3], width, len(cut), cut)
+EOF
+    python3 "$here/VHPNGCompare.py" "$panel" "$golden" 12 24 ||
+        fail "the editor's form differs from $golden (frame kept at $frame)"
+    # The checked Units tab and the unchecked Map tab, each exactly as in the golden.
+    python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
+import sys
+sys.path.insert(0, sys.argv[1])
+from VHPNGPixels import read_png
+def pixel(path, x, y):
+    width, height, channels, rows = read_png(path)
+    return tuple(rows[y][x * channels:x * channels + 3])
+units, tab = pixel(sys.argv[2], 147, 452), pixel(sys.argv[2], 15, 452)
+if units == tab or units != pixel(sys.argv[3], 147, 452) or tab != pixel(sys.argv[3], 15, 452):
+    print("Units tab %s, Map tab %s" % (units, tab))
+    sys.exit(1)
+EOF
+    echo "editorframe: the editor's Units tab over the demo map matches $golden"
     ;;
 scenariotest)
     program="$1" generator="$2" folder="$3"

@@ -1,0 +1,231 @@
+// The editor's unit tools over the order tests' world: placing from ghosts (a footprint offset by
+// half its size, a refused multi-ghost preview, the placement stopping after the airport, media
+// uses balanced), deleting the first or every selected unit with each chain once and a transport's
+// cargo with it, and picking a unit up and putting it down with its id kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "TSCriticalSection.h"
+#include "VHComplexUnit.h"
+#include "VHDbDataRoot.h"
+#include "VHGhostUnit.h"
+#include "VHOrderTestSupport.h"
+#include "VHSEADeleteUnit.h"
+#include "VHSEAMoveUnit.h"
+#include "VHSEAPlaceUnit.h"
+#include "VHSESelection.h"
+#include "VHSETestServices.h"
+#include "VHWorld.h"
+
+namespace {
+
+using VHOrderTest::OrderWorld;
+using namespace VHDbDataRoot;
+
+class VHSEUnitToolsTest : public testing::Test
+{
+protected:
+    VHSEUnitToolsTest() : mWorld(32, false, true) {}
+    ~VHSEUnitToolsTest() override
+    {
+        mSelection.ClearSelection();
+        gWorld->ClearGhostUnits();
+    }
+
+    void AddGhost(long type, long x, long y, bool legal)
+    {
+        VHGhostUnit* const ghost = new VHGhostUnit(type, mWorld.Player(1), true);
+        ghost->mTileX = OrderWorld::Tile(x);
+        ghost->mTileY = OrderWorld::Tile(y);
+        ghost->mTransformation.SetPosition(GE3DPoint(OrderWorld::At(static_cast<float>(x) + 0.5f),
+                                                     OrderWorld::At(static_cast<float>(y) + 0.5f),
+                                                     0.0f));
+        ghost->mCanPlace = legal;
+        const TSCriticalSectionLock hold(*gWorld->mGhostLock);
+        gWorld->AddGhostUnit(ghost);
+    }
+    // Runs the posted actions in order, as the interface loop would.
+    void RunActions()
+    {
+        for (size_t i = 0; i < mServices.mActions.size(); ++i)
+            mServices.mActions[i]->Virtual4();
+        for (VHAction* const action : mServices.mActions)
+            action->Dereference();
+        mServices.mActions.clear();
+    }
+    // The living units of a type owned by player 1.
+    std::vector<VHUnit*> UnitsOf(long type) const
+    {
+        std::vector<VHUnit*> units;
+        for (RTSUnit* unit = mWorld.Player(1)->GetFirstUnit(); unit != nullptr;
+             unit = unit->mNextInPlayer) {
+            auto* const gameUnit = static_cast<VHUnit*>(unit);
+            if (!unit->mQueuedForDelete && gameUnit->mUnitClass != nullptr &&
+                gameUnit->mUnitClass->mUnitType == type)
+                units.push_back(gameUnit);
+        }
+        return units;
+    }
+
+    VHSETest::RecordingServices mServices;
+    OrderWorld mWorld;
+    VHSESelection mSelection;
+};
+
+TEST_F(VHSEUnitToolsTest, PlacingFromGhostsMakesTheUnitsAndBalancesTheMediaUses)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<long> mTypes; // one ghost per type, at tiles (4 + 3i, 4)
+        std::vector<bool> mLegal;
+        bool mQueued;
+        std::vector<long> mMade; // types made, in any order
+    };
+    const Case cases[] = {
+        {"one legal soldier", {kFixtureSoldier}, {true}, true, {kFixtureSoldier}},
+        {"an illegal soldier", {kFixtureSoldier}, {false}, false, {}},
+        {"an illegal one among legal ones is skipped",
+         {kFixtureSoldier, kFixtureSwordsman},
+         {false, true},
+         true,
+         {kFixtureSwordsman}},
+        {"the placement stops after the airport",
+         {kVHSEPlaceStopType, kFixtureSoldier},
+         {true, true},
+         true,
+         {kVHSEPlaceStopType}},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < c.mTypes.size(); ++i)
+            AddGhost(c.mTypes[i], 4 + 3 * static_cast<long>(i), 4, c.mLegal[i]);
+        VHSEAPlaceUnit* const tool = new VHSEAPlaceUnit(&mSelection);
+        std::vector<size_t> before;
+        for (const long type : {kFixtureSoldier, kFixtureSwordsman, kVHSEPlaceStopType})
+            before.push_back(UnitsOf(type).size());
+        EXPECT_EQ(tool->Place(1, nullptr), c.mQueued) << c.mName;
+        EXPECT_EQ(tool->GetMediaUses(), static_cast<long>(c.mMade.size())) << c.mName;
+        RunActions();
+        EXPECT_EQ(tool->GetMediaUses(), 0) << c.mName;
+        EXPECT_TRUE(tool->GetQueue().empty()) << c.mName;
+        const long types[] = {kFixtureSoldier, kFixtureSwordsman, kVHSEPlaceStopType};
+        for (size_t t = 0; t < 3; ++t) {
+            const size_t made =
+                static_cast<size_t>(std::count(c.mMade.begin(), c.mMade.end(), types[t]));
+            EXPECT_EQ(UnitsOf(types[t]).size(), before[t] + made) << c.mName << " " << types[t];
+        }
+        tool->Dereference();
+        gWorld->ClearGhostUnits();
+    }
+}
+
+TEST_F(VHSEUnitToolsTest, ABuildingStandsHalfItsFootprintBeforeItsGhostsTile)
+{
+    AddGhost(kFixtureHouse, 10, 10, true);
+    VHSEAPlaceUnit* const tool = new VHSEAPlaceUnit(&mSelection);
+    ASSERT_TRUE(tool->Place(1, nullptr));
+    const GE3DPoint at = tool->GetQueue().front().mTransformation.GetPosition();
+    EXPECT_FLOAT_EQ(at.x, OrderWorld::At(9.5f));
+    EXPECT_FLOAT_EQ(at.y, OrderWorld::At(9.5f));
+    RunActions();
+    const std::vector<VHUnit*> houses = UnitsOf(kFixtureHouse);
+    ASSERT_EQ(houses.size(), 1u);
+    EXPECT_EQ(houses[0]->mTileX, OrderWorld::Tile(9));
+    EXPECT_EQ(houses[0]->mTileY, OrderWorld::Tile(9));
+    tool->Dereference();
+}
+
+TEST_F(VHSEUnitToolsTest, AnIllegalRefusingGhostRefusesTheWholePreviewAndGivesItsMediaBack)
+{
+    for (const long refusing : {kVHSEPlaceRefuseType, kVHSEPlaceRefuseType2}) {
+        AddGhost(kFixtureSoldier, 4, 4, true);
+        AddGhost(refusing, 6, 4, false);
+        VHSEAPlaceUnit* const tool = new VHSEAPlaceUnit(&mSelection);
+        EXPECT_FALSE(tool->Place(1, nullptr));
+        EXPECT_TRUE(tool->GetQueue().empty());
+        EXPECT_EQ(tool->GetMediaUses(), 0);
+        EXPECT_TRUE(mServices.mActions.empty());
+        tool->Dereference();
+        gWorld->ClearGhostUnits();
+    }
+}
+
+TEST_F(VHSEUnitToolsTest, DeleteTakesTheFirstOrEverySelectedUnitAndEachOnce)
+{
+    for (const bool all : {false, true}) {
+        std::vector<VHComplexUnit*> units;
+        for (long i = 0; i < 3; ++i) {
+            units.push_back(mWorld.Unit(kFixtureSoldier, 1, 2 * i, 2));
+            mSelection.SelectUnit(units.back());
+        }
+        const size_t before = UnitsOf(kFixtureSoldier).size();
+        VHSEADeleteUnit* const remove = new VHSEADeleteUnit(&mSelection, 1, all);
+        EXPECT_TRUE(remove->Post());
+        // The same unit named twice by id is deleted once (the second finds it gone).
+        VHSEADeleteUnit* const again = new VHSEADeleteUnit(&mSelection, units[0]->mUnitID);
+        EXPECT_TRUE(again->Post());
+        remove->Dereference();
+        again->Dereference();
+        RunActions();
+        EXPECT_EQ(UnitsOf(kFixtureSoldier).size(), before - (all ? 3 : 1)) << all;
+        EXPECT_EQ(mSelection.GetUnits().size(), all ? 0u : 2u) << all;
+        mSelection.ClearSelection();
+    }
+    // An id the world lacks is never posted.
+    VHSEADeleteUnit* const missing = new VHSEADeleteUnit(&mSelection, 987654u);
+    EXPECT_FALSE(missing->Post());
+    missing->Dereference();
+    EXPECT_TRUE(mServices.mActions.empty());
+}
+
+TEST_F(VHSEUnitToolsTest, DeletingATransportKillsItsCargoAndAPassengerNamedTooDiesOnce)
+{
+    VHComplexUnit* const transport = mWorld.Unit(kFixtureLandTransport, 1, 4, 4);
+    VHComplexUnit* const rider = mWorld.Unit(kFixtureRider, 1, 5, 4);
+    ASSERT_EQ(transport->LoadCargo(rider, true, false), keseOK);
+    mSelection.SelectUnit(transport);
+    mSelection.SelectUnit(rider);
+    VHSEADeleteUnit* const remove = new VHSEADeleteUnit(&mSelection, 1, true);
+    remove->Post();
+    remove->Dereference();
+    RunActions();
+    EXPECT_TRUE(UnitsOf(kFixtureLandTransport).empty());
+    EXPECT_TRUE(UnitsOf(kFixtureRider).empty());
+    EXPECT_TRUE(mSelection.GetUnits().empty());
+}
+
+TEST_F(VHSEUnitToolsTest, APickedUpUnitLeavesTheMapAndIsPutDownWhereItsGhostStandsWithItsID)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    const uint64_t id = soldier->mUnitID;
+    VHSEAMoveUnit* const tool = new VHSEAMoveUnit(&mSelection);
+    tool->PickUp(id, GE2DPoint(-1.0f, -1.0f));
+    ASSERT_TRUE(tool->IsCarrying());
+    RunActions();
+    EXPECT_EQ(soldier->mTileX, kRTSOffMap);
+    // Over an illegal spot it stays carried.
+    gWorld->ClearGhostUnits();
+    AddGhost(kFixtureSoldier, 8, 9, false);
+    EXPECT_FALSE(tool->PutDown(nullptr));
+    EXPECT_TRUE(tool->IsCarrying());
+    gWorld->ClearGhostUnits();
+    AddGhost(kFixtureSoldier, 8, 9, true);
+    EXPECT_TRUE(tool->PutDown(nullptr));
+    RunActions();
+    EXPECT_FALSE(tool->IsCarrying());
+    EXPECT_EQ(soldier->mUnitID, id);
+    EXPECT_EQ(soldier->mTileX, OrderWorld::Tile(8));
+    EXPECT_EQ(soldier->mTileY, OrderWorld::Tile(9));
+    // Cancelling a carry deletes the carried unit.
+    tool->PickUp(id, GE2DPoint(-1.0f, -1.0f));
+    RunActions();
+    tool->Cancel();
+    RunActions();
+    EXPECT_FALSE(tool->IsCarrying());
+    EXPECT_TRUE(UnitsOf(kFixtureSoldier).empty());
+    tool->Dereference();
+}
+
+} // namespace
