@@ -1,0 +1,156 @@
+#include "VHSEAPaint.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "RTSTile.h"
+#include "USort.h"
+#include "VHComplexUnit.h"
+#include "VHMap.h"
+#include "VHMiniMap.h"
+#include "VHPlayer.h"
+#include "VHRenderObject.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
+
+namespace {
+
+// 1 / (2 sqrt 6), 1 / sqrt 6, 2 / sqrt 6 and 4 / sqrt 6.
+constexpr float kHillStep = 0.20412414f;
+constexpr float kSmoothStep = 0.40824828f;
+constexpr float kCliffStep = 0.81649655f;
+constexpr float kCliffSpread = 1.6329931f;
+
+void RedrawMiniMap(const VHSEAPaintRect& r)
+{
+    if (gMiniMap != nullptr)
+        gMiniMap->RedrawRect(static_cast<long>(r.mXMin), static_cast<long>(r.mXMax),
+                             static_cast<long>(r.mYMax), static_cast<long>(r.mYMin));
+}
+
+} // namespace
+
+void VHSEAPaint::ClearCameraFlags()
+{
+    gB529066 = false;
+    gCameraFollowing = false;
+    gB529068 = false;
+}
+
+float VHSEAPaintElevation::TargetHeight(VHSEElevationTool tool, int8_t level)
+{
+    switch (tool) {
+    case VHSEElevationTool::kHills: return static_cast<float>(level) * kHillStep;
+    case VHSEElevationTool::kCliffs: return static_cast<float>(level) * kCliffStep;
+    case VHSEElevationTool::kCliffPaths: break;
+    }
+    return 0.0f;
+}
+
+bool VHSEAPaintElevation::SetArea(long xMin, long yMax, long xMax, long yMin)
+{
+    bool differs = mTool == VHSEElevationTool::kCliffPaths;
+    const float target = TargetHeight(mTool, mLevel);
+    for (long y = yMin; y <= yMax + 1 && !differs && mMap != nullptr; ++y) {
+        for (long x = xMin; x <= xMax + 1 && !differs; ++x) {
+            const float* const height = mMap->GetVertexHeight(x, y);
+            differs = height != nullptr && *height != target;
+        }
+    }
+    if (differs)
+        mPending.push_back({xMin, yMax, xMax, yMin});
+    return differs;
+}
+
+void VHSEAPaintElevation::Virtual4()
+{
+    ClearCameraFlags();
+    const float height = TargetHeight(mTool, mLevel);
+    const bool paths = mTool == VHSEElevationTool::kCliffPaths;
+    const float edge = paths ? kSmoothStep : 0.0f;
+    const float spread = mTool == VHSEElevationTool::kHills ? kSmoothStep : kCliffSpread;
+    float rate = 1.0f;
+    if (mTool == VHSEElevationTool::kCliffs)
+        rate = height < kCliffSpread ? 0.4f : 0.26f;
+    mLastChanged = {};
+    while (!mPending.empty() && mMap != nullptr) {
+        const VHSEAPaintRect region = mPending.back();
+        mPending.pop_back();
+        mDone.push_back(region);
+        long x0 = static_cast<long>(region.mXMin);
+        long x1 = static_cast<long>(region.mXMax);
+        long yHigh = static_cast<long>(region.mYMax);
+        long yLow = static_cast<long>(region.mYMin);
+        mMap->Raise(&x0, &x1, &yHigh, &yLow, height, edge, spread, rate, !paths);
+        const auto low = [](long v) { return static_cast<unsigned long>(v < 0 ? 0 : v); };
+        mMap->RemoveFlatCliffs(low(x0), low(x1 + 1), low(yLow), low(yHigh + 1));
+        mMap->UpdateCliffs(x0 - 2, x1 + 3, yLow - 2, yHigh + 3);
+        mLastChanged = {x0, yHigh, x1, yLow};
+        RedrawMiniMap(mLastChanged);
+    }
+    if (gMiniMap != nullptr)
+        gMiniMap->Refresh();
+}
+
+bool VHSEAPaintMoutains::SetArea(long xMin, long yMax, long xMax, long yMin)
+{
+    mPending.push_back({xMin, yMax, xMax, yMin});
+    return true;
+}
+
+void VHSEAPaintMoutains::Virtual4()
+{
+    ClearCameraFlags();
+    while (!mPending.empty() && mMap != nullptr) {
+        const VHSEAPaintRect r = mPending.back();
+        mPending.pop_back();
+        // A unit listed on several tiles (a large one, or the parts of one chain) is gathered
+        // once, by its chain's head, so that it is killed and handed to its owner once.
+        std::vector<VHUnit*> units;
+        std::unordered_set<uint64_t> gathered;
+        const int64_t side = static_cast<int64_t>(mMap->mGridSize);
+        for (int64_t y = r.mYMax; y >= r.mYMin; --y) {
+            for (int64_t x = r.mXMin; x <= r.mXMax; ++x) {
+                if (x < 0 || y < 0 || x >= side || y >= side)
+                    continue;
+                const RTSTile* const tile =
+                    mMap->GetTile(static_cast<long>(x), static_cast<long>(y));
+                if (tile == nullptr)
+                    continue;
+                for (const RTSTUnitList* node = tile->mUnitList; node != nullptr;
+                     node = node->mNext) {
+                    VHUnit* unit = node->mUnit;
+                    if (unit == nullptr)
+                        continue;
+                    if (VHComplexUnit* const complex = unit->GetComplexUnit())
+                        unit = VHGetMainPart(complex);
+                    if (!gathered.insert(unit->mUnitID).second)
+                        continue;
+                    unit->Reference();
+                    units.push_back(unit);
+                }
+            }
+        }
+        const auto first = [](const VHUnit* unit) {
+            return unit->mUnitClass != nullptr &&
+                   unit->mUnitClass->mUnitType == kVHSEBulldozerFirstType;
+        };
+        USort(units.begin(), units.end(), [&first](const VHUnit* a, const VHUnit* b) {
+            if (first(a) != first(b))
+                return first(a);
+            return a->mUnitID < b->mUnitID;
+        });
+        for (VHUnit* const unit : units) {
+            if (unit->mUnitClass != nullptr && unit->mUnitClass->mCategory == 1 &&
+                unit->mResourceAmount > 0)
+                unit->mResourceAmount = 0;
+            unit->Kill(false, false, false);
+            if (unit->mPlayer != nullptr)
+                unit->mPlayer->KillUnit(unit, false);
+            unit->Dereference();
+        }
+        RedrawMiniMap(r);
+    }
+}
