@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "RTSTile.h"
+#include "TMTime.h"
+#include "URandom.h"
+#include "VHTerrainTable.h"
+#include "VHUUPlacement.h"
+#include "VHWorld.h"
 #include "USort.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
@@ -14,6 +19,7 @@
 #include "VHRenderObject.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
 
 namespace {
 
@@ -22,6 +28,17 @@ constexpr float kHillStep = 0.20412414f;
 constexpr float kSmoothStep = 0.40824828f;
 constexpr float kCliffStep = 0.81649655f;
 constexpr float kCliffSpread = 1.6329931f;
+
+bool sSeedFixed = false;
+uint32_t sSeed = 0;
+
+// Whether the map has a tile at (x, y) of its square grid.
+bool IsMapTile(const VHMap& map, int64_t x, int64_t y)
+{
+    const int64_t side = static_cast<int64_t>(map.mGridSize);
+    return x >= 0 && y >= 0 && x < side && y < side &&
+           map.GetTile(static_cast<long>(x), static_cast<long>(y)) != nullptr;
+}
 
 void RedrawMiniMap(const VHSEAPaintRect& r)
 {
@@ -152,5 +169,79 @@ void VHSEAPaintMoutains::Virtual4()
             unit->Dereference();
         }
         RedrawMiniMap(r);
+    }
+}
+
+uint32_t VHSEEditorSeed()
+{
+    return sSeedFixed ? sSeed : static_cast<uint32_t>(TMGetTime());
+}
+
+void VHSESetEditorSeed(bool fixed, uint32_t seed)
+{
+    sSeedFixed = fixed;
+    sSeed = seed;
+}
+
+bool VHSEAPaintTerrain::SetArea(long xMin, long yMax, long xMax, long yMin)
+{
+    bool touches = false;
+    for (long y = yMax; y >= yMin && !touches && mMap != nullptr; --y)
+        for (long x = xMin; x <= xMax && !touches; ++x)
+            touches = IsMapTile(*mMap, x, y);
+    if (touches)
+        mPending.push_back({xMin, yMax, xMax, yMin});
+    return touches;
+}
+
+void VHSEAPaintTerrain::Virtual4()
+{
+    ClearCameraFlags();
+    const VHTerrainTable* const terrain = VHTerrainTable::Get(static_cast<long>(mTerrain));
+    while (!mPending.empty() && mMap != nullptr) {
+        const VHSEAPaintRect r = mPending.back();
+        mPending.pop_back();
+        const long x0 = static_cast<long>(r.mXMin);
+        const long x1 = static_cast<long>(r.mXMax);
+        const long yHigh = static_cast<long>(r.mYMax);
+        const long yLow = static_cast<long>(r.mYMin);
+        if (terrain == nullptr || terrain->mIsAmbientsOnly == 0)
+            mMap->PaintTerrainRect(x0, x1, yHigh, yLow, static_cast<long>(mTerrain),
+                                   static_cast<long>(mColorGroup));
+        PlantTerrainUnits(x0, x1, yHigh, yLow);
+        mMap->UpdateCliffs(x0 - 2, x1 + 3, yLow - 2, yHigh + 3);
+        RedrawMiniMap(r);
+    }
+    if (gMiniMap != nullptr)
+        gMiniMap->Refresh();
+}
+
+void VHSEAPaintTerrain::PlantTerrainUnits(long xMin, long xMax, long yMax, long yMin)
+{
+    const VHTerrainTable* const terrain = VHTerrainTable::Get(static_cast<long>(mTerrain));
+    if (terrain == nullptr || terrain->mAmbientUnitChance < 1 ||
+        terrain->mAmbientUnitClasses.empty() || mMap == nullptr || gWorld == nullptr)
+        return;
+    VHPlayer* const world = gWorld->GetPlayer(0);
+    if (world == nullptr)
+        return;
+    const std::vector<int64_t>& classes = terrain->mAmbientUnitClasses;
+    const double n = static_cast<double>(classes.size());
+    URandom random = {VHSEEditorSeed(), 214013, 0x80000000u, 2531011};
+    for (long y = yMax; y >= yMin; --y) {
+        for (long x = xMin; x <= xMax; ++x) {
+            if (!IsMapTile(*mMap, x, y))
+                continue;
+            long roll = static_cast<long>(std::nearbyint(100.0 * random.Generate() + 1.0));
+            roll = roll == 101 ? 100 : roll;
+            if (roll >= terrain->mAmbientUnitChance)
+                continue;
+            size_t k = static_cast<size_t>(std::nearbyint(n * random.Generate()));
+            k = k >= classes.size() ? classes.size() - 1 : k;
+            const long type = static_cast<long>(classes[k]);
+            VHUnitClass* const unitClass = VHGetUnitClass(type);
+            if (unitClass != nullptr && VHCanPlaceOnTile(world, type, x, y, false, 0))
+                unitClass->CreateUnit(x, y, 0, false, nullptr);
+        }
     }
 }

@@ -81,5 +81,31 @@ public:
     void Virtual4() override;
 };
 
+// Paints a terrain with a colour group over the rectangles and scatters the terrain's ambient units
+// (for the world player) over the painted tiles; an ambients-only terrain only plants.
+class VHSEAPaintTerrain : public VHSEAPaint
+{
+public:
+    VHSEAPaintTerrain(VHMap* map, long terrain, long colorGroup)
+        : VHSEAPaint(map), mTerrain(terrain), mColorGroup(colorGroup)
+    {}
+
+    // Queues the rectangle when it touches a tile of the map.
+    bool SetArea(long xMin, long yMax, long xMax, long yMin) override;
+    void Virtual4() override;
+    // Rolls the terrain's ambient chance on each tile of the rectangle and plants a random
+    // ambient class where the world player may place it.
+    void PlantTerrainUnits(long xMin, long xMax, long yMax, long yMin);
+
+    int64_t mTerrain;
+    int64_t mColorGroup;
+};
+
+// The seed of the editor's own random numbers (ambient planting, the map page's seeds): the
+// interface clock's time unless a test fixed it. The simulation's generator is never used.
+uint32_t VHSEEditorSeed();
+// Fixes the seed (a test's); with no argument the clock's time again.
+void VHSESetEditorSeed(bool fixed, uint32_t seed = 0);
+
 // The unit type that the bulldozer removes before every other.
 constexpr int64_t kVHSEBulldozerFirstType = 223;

@@ -1,16 +1,23 @@
 // The editor's paint actions: the elevation tool's test of a rectangle against the level's target
 // height, the heights hills and cliffs leave at levels and radii, rectangles applied newest first,
 // and the bulldozer, which removes each unit of the painted tiles once (a large unit listed on many
-// tiles, the head of a chain) and empties a resource first.
+// tiles, the head of a chain) and empties a resource first; terrain painting and the planting of
+// ambient units from a fixed editor seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "RTSTile.h"
 #include "VHMap.h"
 #include "VHOrderTestSupport.h"
 #include "VHSEAPaint.h"
+#include "VHTerrainTable.h"
+#include "VHMapTestTerrain.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
 
 namespace {
 
@@ -157,4 +164,91 @@ TEST(VHSEAPaintTest, TheBulldozerRemovesEveryUnitOfThePaintedTilesOnce)
     EXPECT_EQ(mine->mResourceAmount, 0);
     bulldozer->Dereference();
     world.mWorld.EndTick();
+}
+
+namespace {
+
+// The world player's units as (type, x, y), in the player's order.
+std::vector<std::tuple<long, long, long>> NatureUnits(OrderWorld& world)
+{
+    std::vector<std::tuple<long, long, long>> units;
+    VHPlayer* const nature = world.Player(0);
+    nature->AddPendingUnits(false, true);
+    for (RTSUnit* unit = nature->GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
+        const VHUnit* const u = static_cast<VHUnit*>(unit);
+        GE3DPoint p;
+        u->GetPosition(p);
+        units.emplace_back(static_cast<long>(u->mUnitClass->mUnitType), static_cast<long>(p.x),
+                           static_cast<long>(p.y));
+    }
+    return units;
+}
+
+// Paints the sand, made a terrain of ambient soldiers and citizens (classes that may stand on the
+// test map's land) with the chance, over a rectangle of the
+// world's map with a fixed editor seed; the sand's own values come back afterwards.
+std::vector<std::tuple<long, long, long>> PlantTrees(OrderWorld& world, bool ambientsOnly,
+                                                     long chance)
+{
+    VHTerrainTable* const sand = VHTerrainTable::Get(VHMapTest::kSand);
+    const uint8_t onlyAmbients = sand->mIsAmbientsOnly;
+    const int64_t keptChance = sand->mAmbientUnitChance;
+    const std::vector<int64_t> keptClasses = sand->mAmbientUnitClasses;
+    sand->mIsAmbientsOnly = ambientsOnly ? 1 : 0;
+    sand->mAmbientUnitChance = chance;
+    sand->mAmbientUnitClasses = {kFixtureSoldier, VHDbDataRoot::kFixtureCitizen};
+    VHSESetEditorSeed(true, 77);
+    const long o = OrderWorld::Tile(0);
+    VHSEAPaintTerrain* const paint =
+        new VHSEAPaintTerrain(gWorld->GetMap(), VHMapTest::kSand, VHMapTest::kLandType);
+    EXPECT_TRUE(paint->SetArea(o - 4, o + 4, o + 4, o - 4));
+    paint->Virtual4();
+    paint->Dereference();
+    VHSESetEditorSeed(false);
+    sand->mIsAmbientsOnly = onlyAmbients;
+    sand->mAmbientUnitChance = keptChance;
+    sand->mAmbientUnitClasses = keptClasses;
+    return NatureUnits(world);
+}
+
+} // namespace
+
+TEST(VHSEAPaintTest, TerrainPaintingSetsTheTilesTerrainAndTouchesOnlyTheMap)
+{
+    OrderWorld world;
+    VHMap* const map = gWorld->GetMap();
+    const long o = OrderWorld::Tile(0);
+    VHSEAPaintTerrain* const paint =
+        new VHSEAPaintTerrain(map, VHMapTest::kSand, VHMapTest::kLandType);
+    EXPECT_FALSE(paint->SetArea(-10, -2, -3, -9));
+    EXPECT_TRUE(paint->SetArea(o - 1, o + 1, o + 1, o - 1));
+    paint->Virtual4();
+    paint->Dereference();
+    const long sand = VHTerrainTable::Get(VHMapTest::kSand)->mTextureSetIndex;
+    for (long x = o - 1; x <= o + 1; ++x)
+        for (long y = o - 1; y <= o + 1; ++y)
+            EXPECT_EQ(map->GetMeshTile(x, y)->mTextureSet, sand) << x << "," << y;
+    EXPECT_NE(map->GetMeshTile(o + 3, o + 3)->mTextureSet, sand);
+    // The sand plants nothing of its own.
+    EXPECT_TRUE(NatureUnits(world).empty());
+}
+
+TEST(VHSEAPaintTest,
+     AmbientPlantingFromAFixedSeedPlantsTheSameUnitsAndAnAmbientsOnlyTerrainKeepsTheGround)
+{
+    std::vector<std::tuple<long, long, long>> runs[2];
+    for (auto& run : runs) {
+        OrderWorld world;
+        const long o = OrderWorld::Tile(0);
+        const long before = world.mWorld.mWorld.GetMap()->GetMeshTile(o, o)->mTextureSet;
+        run = PlantTrees(world, true, 50);
+        EXPECT_EQ(world.mWorld.mWorld.GetMap()->GetMeshTile(o, o)->mTextureSet, before);
+        world.mWorld.EndTick();
+    }
+    EXPECT_FALSE(runs[0].empty());
+    EXPECT_LT(runs[0].size(), 81u);
+    EXPECT_EQ(runs[0], runs[1]);
+    // A chance of 1 plants nothing: no roll is below 1.
+    OrderWorld world;
+    EXPECT_TRUE(PlantTrees(world, false, 1).empty());
 }
