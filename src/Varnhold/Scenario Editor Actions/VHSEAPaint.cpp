@@ -17,6 +17,7 @@
 #include "VHMiniMap.h"
 #include "VHPlayer.h"
 #include "VHRenderObject.h"
+#include "VHSEServices.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
@@ -244,4 +245,31 @@ void VHSEAPaintTerrain::PlantTerrainUnits(long xMin, long xMax, long yMax, long 
                 unitClass->CreateUnit(x, y, 0, false, nullptr);
         }
     }
+}
+
+VHSEAPaintArea::VHSEAPaintArea(long x, long y, Receiver receiver)
+    : mArea(GERectangle::FromEdges(static_cast<float>(x), static_cast<float>(y),
+                                   static_cast<float>(x), static_cast<float>(y))),
+      mAnchorX(x), mAnchorY(y), mCornerX(x), mCornerY(y), mReceiver(receiver)
+{
+    VHSEGame().PostAction(this);
+}
+
+void VHSEAPaintArea::SetCorner(long x, long y)
+{
+    if (x == mCornerX && y == mCornerY)
+        return;
+    mCornerX = x;
+    mCornerY = y;
+    const auto low = [](int64_t a, int64_t b) { return static_cast<float>(a < b ? a : b); };
+    const auto high = [](int64_t a, int64_t b) { return static_cast<float>(a > b ? a : b); };
+    mArea = GERectangle::FromEdges(low(mAnchorX, x), low(mAnchorY, y), high(mAnchorX, x),
+                                   high(mAnchorY, y));
+    VHSEGame().PostAction(this);
+}
+
+void VHSEAPaintArea::Virtual4()
+{
+    if (mReceiver != nullptr)
+        mReceiver(mArea);
 }

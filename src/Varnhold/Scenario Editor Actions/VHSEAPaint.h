@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "GERectangle.h"
 #include "VHAction.h"
 
 class VHMap;
@@ -99,6 +100,29 @@ public:
 
     int64_t mTerrain;
     int64_t mColorGroup;
+};
+
+// The rectangle of a scenario area while the designer drags it in the area editor: from the tile
+// where the drag started to the last corner. Each run hands it to the area's receiver (the editor
+// form's paint area, shown by the brush group).
+class VHSEAPaintArea : public VHAction
+{
+public:
+    typedef void (*Receiver)(const GERectangle& area);
+
+    // The one-tile rectangle at (x, y); posts itself.
+    VHSEAPaintArea(long x, long y, Receiver receiver);
+    // Moves the corner and posts the action again; the same corner again posts nothing.
+    void SetCorner(long x, long y);
+    void Virtual4() override;
+    void Virtual8() override {}
+
+    GERectangle mArea;
+    int64_t mAnchorX;
+    int64_t mAnchorY;
+    int64_t mCornerX;
+    int64_t mCornerY;
+    Receiver mReceiver;
 };
 
 // The seed of the editor's own random numbers (ambient planting, the map page's seeds): the

@@ -14,6 +14,7 @@
 #include "VHMap.h"
 #include "VHOrderTestSupport.h"
 #include "VHSEAPaint.h"
+#include "VHSETestServices.h"
 #include "VHTerrainTable.h"
 #include "VHMapTestTerrain.h"
 #include "VHUnit.h"
@@ -251,4 +252,38 @@ TEST(VHSEAPaintTest,
     // A chance of 1 plants nothing: no roll is below 1.
     OrderWorld world;
     EXPECT_TRUE(PlantTrees(world, false, 1).empty());
+}
+
+namespace {
+
+std::vector<GERectangle> sShownAreas;
+
+void ShowArea(const GERectangle& area)
+{
+    sShownAreas.push_back(area);
+}
+
+} // namespace
+
+TEST(VHSEAPaintTest, AnAreaRunsFromItsAnchorToItsCornerAndTheSameCornerPostsNothing)
+{
+    VHSETest::RecordingServices services;
+    sShownAreas.clear();
+    VHSEAPaintArea* const area = new VHSEAPaintArea(10, 20, &ShowArea);
+    ASSERT_EQ(services.mActions.size(), 1u);
+    area->SetCorner(4, 25);
+    area->SetCorner(4, 25);
+    EXPECT_EQ(services.mActions.size(), 2u);
+    area->Virtual4();
+    // Back over the anchor: one tile again.
+    area->SetCorner(10, 20);
+    area->Virtual4();
+    ASSERT_EQ(sShownAreas.size(), 2u);
+    EXPECT_EQ(sShownAreas[0].left, 4.0f);
+    EXPECT_EQ(sShownAreas[0].right, 10.0f);
+    EXPECT_EQ(sShownAreas[0].top, 20.0f);
+    EXPECT_EQ(sShownAreas[0].bottom, 25.0f);
+    EXPECT_EQ(sShownAreas[1].left, sShownAreas[1].right);
+    EXPECT_EQ(sShownAreas[1].top, sShownAreas[1].bottom);
+    area->Dereference();
 }
