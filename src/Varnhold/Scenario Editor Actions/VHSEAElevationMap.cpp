@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FSFile.h"
+#include "FSFileSpec.h"
 #include "GETerrainMesh.h"
+#include "UString.h"
 #include "RTSTile.h"
 #include "VHMap.h"
 
@@ -69,6 +72,41 @@ VHSEElevationRefusal VHSEReadElevationMap(const char* sizeText, size_t sizeLengt
                                               static_cast<uint16_t>(data[2 * i + 1] << 8));
     height = static_cast<long>(mapHeight);
     return VHSEElevationRefusal::kNone;
+}
+
+namespace {
+
+// At most the first `limit` bytes of a file; false when it cannot be opened or read.
+bool ReadBytes(const UString& path, unsigned long limit, std::vector<unsigned char>& bytes)
+{
+    FSFileSpec file(path);
+    if (file.Open(kfsaRead) != keseOK)
+        return false;
+    unsigned long length = 0;
+    bool read = file.GetLength(length) == keseOK;
+    bytes.assign(length < limit ? length : limit, 0);
+    unsigned long count = 0;
+    if (read && !bytes.empty())
+        read = file.Read(bytes.data(), static_cast<unsigned long>(bytes.size()), count) == keseOK;
+    bytes.resize(read ? count : 0);
+    file.Close();
+    return read;
+}
+
+} // namespace
+
+VHSEElevationRefusal VHSELoadElevationMap(const UString& folder, const UString& name, long width,
+                                          VHSEElevationMap& map, long& height)
+{
+    constexpr unsigned long kLargestData =
+        2ul * static_cast<unsigned long>(kVHSEElevationMapLimit * kVHSEElevationMapLimit);
+    std::vector<unsigned char> size;
+    std::vector<unsigned char> data;
+    if (!ReadBytes(folder + name + ".txt", kSizeTextBytes, size) ||
+        !ReadBytes(folder + name + ".dat", kLargestData, data))
+        return VHSEElevationRefusal::kNoFile;
+    return VHSEReadElevationMap(reinterpret_cast<const char*>(size.data()), size.size(),
+                                data.data(), data.size(), width, map, height);
 }
 
 float VHSEElevationHeight(int16_t value, const VHSEElevationScale& scale)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class UString;
 class VHMap;
 
 // The largest number of columns or rows, and the largest map side a pair may give.
@@ -20,6 +21,8 @@ constexpr long kVHSEWaterTerrain = 31;
 enum class VHSEElevationRefusal
 {
     kNone,
+    // Either file of the pair cannot be opened or read.
+    kNoFile,
     // The size text holds no two numbers.
     kNoSize,
     // C or R below 1 or above the limit.
@@ -54,6 +57,11 @@ struct VHSEElevationScale
 // Reads a pair for a map of the width; the map's height (W x R / C) on success.
 VHSEElevationRefusal VHSEReadElevationMap(const char* sizeText, size_t sizeLength,
                                           const unsigned char* data, size_t dataLength, long width,
+                                          VHSEElevationMap& map, long& height);
+
+// Reads the pair N (N.txt and N.dat) of the folder (a game-form folder name with its trailing
+// backslash) for a map of the width.
+VHSEElevationRefusal VHSELoadElevationMap(const UString& folder, const UString& name, long width,
                                           VHSEElevationMap& map, long& height);
 
 // The height of a data value: scaled by the factor of its side and clipped to the side's

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "RTSTile.h"
+#include "UString.h"
+#include "VHDbDataRoot.h"
+#include "VHElevationMapRoot.h"
 #include "VHMap.h"
 #include "VHMapTestTerrain.h"
 #include "VHSEAElevationMap.h"
@@ -131,4 +134,29 @@ TEST(VHSEAElevationMapTest, AFlatPairRaisesEveryVisitedVertexAndTheTilesTakeThei
             EXPECT_EQ(tile->mElevation, lowest) << x << "," << y;
         }
     }
+}
+
+TEST(VHSEAElevationMapTest, TheDataRootsGoodPairsAreReadAndItsBadOnesRefused)
+{
+    VHDbDataRoot::Folder folder;
+    VHElevationMapRoot::WriteElevationMaps(folder);
+    const UString place = folder.GameFolder(VHElevationMapRoot::kFolder);
+    for (const VHElevationMapRoot::Pair& pair : VHElevationMapRoot::Pairs()) {
+        VHSEElevationMap map;
+        long height = 0;
+        const VHSEElevationRefusal refusal = VHSELoadElevationMap(
+            place, UString(pair.mName.c_str()), VHElevationMapRoot::kWidth, map, height);
+        EXPECT_EQ(refusal == VHSEElevationRefusal::kNone, pair.mGood) << pair.mName;
+        EXPECT_EQ(height > 0, pair.mGood) << pair.mName;
+    }
+    VHSEElevationMap map;
+    long height = 0;
+    EXPECT_EQ(VHSELoadElevationMap(place, UString("Nowhere"), 40, map, height),
+              VHSEElevationRefusal::kNoFile);
+    // The coast falls from land to sea along the map's width.
+    ASSERT_EQ(VHSELoadElevationMap(place, UString("Coast"), 40, map, height),
+              VHSEElevationRefusal::kNone);
+    EXPECT_EQ(height, 20);
+    EXPECT_EQ(map.At(0, 0), 300);
+    EXPECT_EQ(map.At(3, 7), 300 - 80 * 7);
 }
