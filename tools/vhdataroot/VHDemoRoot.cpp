@@ -8,6 +8,7 @@
 #include "VHDataRootCampaign.h"
 #include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
+#include "VHElevationMapRoot.h"
 #include "VHSideScreenForms.h"
 
 #include <cstdio>
@@ -823,6 +824,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     VHDataRootSounds::WriteSounds(root);
     // The demo's music: the test segments in the music folder and the music row naming them.
     VHDataRootMusic::WriteMusic(root);
+    // The scenario editor's elevation maps.
+    VHElevationMapRoot::WriteElevationMaps(root);
     // A custom campaign for the campaign screens.
     if (!VHDataRootCampaign::WriteCampaign(root, error))
         return false;

@@ -103,6 +103,18 @@ const std::vector<std::pair<std::string, std::string>>& Scripts()
                           "WaterBorder RiverBorder\n"
                           "ResourcePerPlayer (Iron, 1)\n"
                           "PlaceResourceInRing (Fish, 10, 14)\n"},
+        // The demo's town centre and citizens at every start: the computer player's economy.
+        {"Settlers", "// Settlers: a town and its citizens on each player's land.\n"
+                     "UseMapGenerator \"Default\"\n"
+                     "PercentLand 0.8\n"
+                     "DefineForest (1, 3, OakTree)\n"
+                     "AvailableForests (1)\n"
+                     "ResourcePerPlayer (Gold, 2)\n"
+                     "ResourcePlacementLimit (Gold, 5, 12)\n"
+                     "PlaceUnit (towncentre, -3, -3)\n"
+                     "PlaceUnitInRing (citizen, 3, 5)\n"
+                     "PlaceUnitInRing (citizen, 3, 5)\n"
+                     "PlaceUnitInRing (citizen, 3, 5)\n"},
         {"Islands", "UseMapGenerator \"Default\"\n"
                     "MapCharacteristics (IslandMap)\n"
                     "PercentLand 0.4\n"
@@ -137,22 +149,56 @@ std::string WithClasses(const std::string& objects)
         if (at != std::string::npos)
             table.replace(at, unused.size(), row);
     }
+    // The town centre and the citizens of the fixture (and of the demo) are placeable by
+    // players, so that a script's start gives the computer player its town and its workers.
+    for (const char* const name : kPlayerClasses) {
+        const std::string head = "- mName: " + std::string(name) + "\n";
+        const size_t at = table.find(head);
+        if (at != std::string::npos)
+            table.insert(at + head.size(), "  mIsPlayerPlaceable: 1\n");
+    }
     return table;
 }
+
+namespace {
+
+bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be read (write the root first)";
+        return false;
+    }
+    std::stringstream read;
+    read << in.rdbuf();
+    text = read.str();
+    return true;
+}
+
+// The world table with row 48, the citizens a player starts with: the scripts' citizens are
+// placed up to that number.
+std::string WithStartingCitizens(std::string rows)
+{
+    const std::string row = "48,,,3,\n";
+    const size_t at = rows.find("\n53,");
+    if (at != std::string::npos)
+        rows.insert(at + 1, row);
+    else
+        rows += row;
+    return rows;
+}
+
+} // namespace
 
 bool WriteRandomMaps(const std::string& folder, std::string& error)
 {
     const std::filesystem::path root(folder);
     const std::filesystem::path objects = root / "Data" / "db" / "dbobjects.yaml";
-    std::ifstream in(objects, std::ios::binary);
-    if (!in) {
-        error = objects.string() + ": cannot be read (write the root first)";
+    const std::filesystem::path world = root / "Data" / "db" / "dbworld.csv";
+    std::string text;
+    if (!ReadFile(objects, text, error) || !WriteFile(objects, WithClasses(text), error))
         return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    if (!WriteFile(objects, WithClasses(text.str()), error))
+    if (!ReadFile(world, text, error) || !WriteFile(world, WithStartingCitizens(text), error))
         return false;
     for (const auto& [name, script] : Scripts()) {
         if (!WriteFile(root / "Data" / kScriptsFolder / (name + ".rmv"), script, error))

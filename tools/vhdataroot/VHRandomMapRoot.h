@@ -1,5 +1,6 @@
 // The random-map scripts of the data root and the unit classes they name: a minimal script, one
-// that includes another and draws its values, an island script, and a mod folder whose script of
+// that includes another and draws its values, an island script, one that starts each player
+// with the demo's town centre and citizens, and a mod folder whose script of
 // the same name (in other letter case) hides the game's. `vhdataroot --random-maps <folder>` adds
 // them to a root already written; the tests read the same texts from here.
 #pragma once
@@ -37,6 +38,8 @@ constexpr const char* kModFolder = "Mods/Highland Mod/";
 constexpr const char* kModDataFolder = "Mods/Highland Mod/Data/";
 constexpr const char* kScriptsFolder = "Random Map Scripts/";
 
+// The fixture's rows (by name) that scripts may place at a player's start.
+constexpr const char* kPlayerClasses[] = {"towncentre", "citizen"};
 // A dbobjects text form with the classes' rows in place of the unused rows of their numbers.
 std::string WithClasses(const std::string& objects);
 // Writes the scripts, the mod's script and the classes into the root in the folder.

@@ -1,9 +1,11 @@
 // The default generator's cost, reported without a goal: one whole attempt of its steps on a
 // record of the default script values for Tiny, Medium and Gigantic maps with 2, 4 and 8 players
-// at a fixed seed (and with MaxLoopCount 20000), the side-by-side land growth of a Gigantic map
-// beside one breadth-first flood over the same number of cells, and one fractal over its grid.
+// at a fixed seed (and with MaxLoopCount 20000) with each step's milliseconds per attempt, the
+// side-by-side land growth of a Gigantic map beside one breadth-first flood over the same number
+// of cells, and one fractal over its grid.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -77,27 +79,48 @@ void LandAndWater(VHRandomMap& map)
     KVRCreateLandWaterMap(&map, &CreatePlayerClumps);
 }
 
-void WholeAttempt(VHRandomMap& map)
-{
-    LandAndWater(map);
-    KVRCreateFlatMap(&map);
-    KVRCreateHeightMap(&map);
-    KVRGenerateShallows(&map);
-    KVRFilterHeightMap(&map);
-    KVRGenerateResources(&map);
-    KVRCreateTrees(&map);
-}
+typedef void (*Step)(VHRandomMap&);
 
+// The attempt's steps in the driver's order, as it names them in its timing lines.
+const Step kSteps[] = {
+    &LandAndWater,
+    [](VHRandomMap& map) { KVRCreateFlatMap(&map); },
+    [](VHRandomMap& map) { KVRCreateHeightMap(&map); },
+    [](VHRandomMap& map) { KVRGenerateShallows(&map); },
+    [](VHRandomMap& map) { KVRFilterHeightMap(&map); },
+    [](VHRandomMap& map) { KVRGenerateResources(&map); },
+    [](VHRandomMap& map) { KVRCreateTrees(&map); },
+};
+constexpr const char* kStepNames[] = {"positions, land and water",
+                                      "flat map",
+                                      "height map",
+                                      "shallows",
+                                      "filter",
+                                      "resources",
+                                      "trees"};
+constexpr long kStepCount = static_cast<long>(sizeof(kSteps) / sizeof(kSteps[0]));
+
+// A whole attempt; each step's share is reported beside it as milliseconds per attempt.
 void BM_WholeAttempt(benchmark::State& state)
 {
     const long width = kWidths[state.range(0)];
+    double milliseconds[kStepCount] = {};
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<VHRandomMap> map = MakeRecord(width, state.range(1), state.range(2));
         state.ResumeTiming();
-        WholeAttempt(*map);
+        for (long step = 0; step < kStepCount; ++step) {
+            const auto began = std::chrono::steady_clock::now();
+            kSteps[step](*map);
+            milliseconds[step] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                    .count();
+        }
         benchmark::DoNotOptimize(map->mData.mObjects.size());
     }
+    for (long step = 0; step < kStepCount; ++step)
+        state.counters[kStepNames[step]] =
+            benchmark::Counter(milliseconds[step], benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeAttempt)
     ->ArgNames({"size", "players", "loops"})

@@ -139,7 +139,7 @@ bool VHClumps::PickStart()
         mDirection = KVRRotateLength(length, KVRRandomAngle(mRandom));
         const int64_t x = KVRFloor(centre.x + mDirection.x);
         const int64_t y = KVRFloor(centre.y + mDirection.y);
-        if (IsValidLocation(x, y) && HasFreeNeighbor(x, y)) {
+        if (IsStartTile(x, y)) {
             mDirection = KVRNormalize(mDirection);
             return true;
         }
@@ -168,20 +168,131 @@ bool VHClumps::PickDirection()
             sx = VHRMRound(w.x);
         else
             sy = VHRMRound(w.y);
-        for (int64_t inner = 0; inner < tries; ++inner) {
-            if ((l < 0 && sx < 0) || (m < 0 && sy < 0) || (l > mMaxX && sx > 0) ||
-                (m > mMaxY && sy > 0))
-                break;
-            if (IsValidLocation(l, m) && HasFreeNeighbor(l, m)) {
-                mCenters[mCurrent + 1] = GE2DPoint(static_cast<float>(l), static_cast<float>(m));
-                mDirection = unit;
-                return true;
-            }
-            l += sx;
-            m += sy;
+        if (WalkToStart(l, m, sx, sy, tries)) {
+            mCenters[mCurrent + 1] = GE2DPoint(static_cast<float>(l), static_cast<float>(m));
+            mDirection = unit;
+            return true;
         }
     }
     return false;
+}
+
+bool VHClumps::WalkToStart(int64_t& l, int64_t& m, int64_t sx, int64_t sy, int64_t tries)
+{
+    if (!mStartLines) {
+        for (int64_t inner = 0; inner < tries; ++inner) {
+            if ((l < 0 && sx < 0) || (m < 0 && sy < 0) || (l > mMaxX && sx > 0) ||
+                (m > mMaxY && sy > 0))
+                return false;
+            if (IsStartTile(l, m))
+                return true;
+            l += sx;
+            m += sy;
+        }
+        return false;
+    }
+    if (sx == 0 && sy == 0)
+        return tries > 0 && IsStartTile(l, m);
+    // The walk runs along one row or column: its first start tile is the nearest listed one on
+    // the walk's stride before the walk leaves the grid or runs out of steps.
+    const bool alongX = sx != 0;
+    const std::vector<std::vector<int64_t>>& lines = alongX ? mStartRows : mStartColumns;
+    const int64_t line = alongX ? m : l;
+    const int64_t from = alongX ? l : m;
+    const int64_t step = alongX ? sx : sy;
+    const int64_t last = alongX ? mMaxX : mMaxY;
+    if (!KVRInside(line, lines.size()))
+        return false;
+    int64_t best = -1;
+    for (const int64_t at : lines[static_cast<size_t>(line)]) {
+        const int64_t d = at - from;
+        if (d % step != 0 || (step > 0 && at > last))
+            continue;
+        const int64_t k = d / step;
+        if (k >= 0 && k < tries && (best < 0 || k < best))
+            best = k;
+    }
+    if (best < 0)
+        return false;
+    (alongX ? l : m) = from + best * step;
+    return true;
+}
+
+bool VHClumps::FindNextStart()
+{
+    const int64_t tries = mRecord.mMaxLoopCount;
+    // No try claims a tile, so a tile's answer holds for the whole search: when the location
+    // test draws no numbers each tile is tested once.
+    const bool memo = !DrawsInLocationTest();
+    if (memo)
+        mStartMemo.assign(mMapMask.empty() ? 0 : mMapMask.size() * mMapMask[0].size(), 0);
+    bool found = false;
+    for (int64_t attempt = 0; attempt < tries && !found; ++attempt) {
+        found = PickDirection();
+        if (found)
+            break;
+        if (attempt == 0 && memo && !IsAnyStartLeft()) {
+            // Every try fails as the first did: the rest only draw the angles they would have
+            // drawn, in the same order.
+            const float length = static_cast<float>(mSteps[mCurrent] + 1);
+            const float scale = static_cast<float>(mSteps[mCurrent]);
+            SkipStartAngles(tries, length);
+            for (++attempt; attempt < tries; ++attempt) {
+                mDirection = GE2DPoint(mDirection.x * scale, mDirection.y * scale);
+                for (int64_t outer = 0; outer < tries; ++outer)
+                    KVRRandomAngle(mRandom);
+                SkipStartAngles(tries, length);
+            }
+            break;
+        }
+        PickStart();
+    }
+    mStartMemo.clear();
+    mStartRows.clear();
+    mStartColumns.clear();
+    mStartLines = false;
+    return found;
+}
+
+void VHClumps::SkipStartAngles(int64_t tries, float length)
+{
+    float angle = 0.0f;
+    for (int64_t attempt = 0; attempt < tries; ++attempt)
+        angle = KVRRandomAngle(mRandom);
+    if (tries > 0)
+        mDirection = KVRRotateLength(length, angle);
+}
+
+bool VHClumps::IsStartTile(int64_t x, int64_t y)
+{
+    // A valid tile is always set in the map mask, so the memo spans the mask's extent.
+    const size_t columns = mMapMask.empty() ? 0 : mMapMask[0].size();
+    if (mStartMemo.empty() || !KVRInside(x, mMapMask.size()) || !KVRInside(y, columns))
+        return IsValidLocation(x, y) && HasFreeNeighbor(x, y);
+    uint8_t& known = mStartMemo[static_cast<size_t>(x) * columns + static_cast<size_t>(y)];
+    if (known == 0)
+        known = IsValidLocation(x, y) && HasFreeNeighbor(x, y) ? 1 : 2;
+    return known == 1;
+}
+
+bool VHClumps::IsAnyStartLeft()
+{
+    const size_t columns = mMapMask.empty() ? 0 : mMapMask[0].size();
+    mStartRows.assign(columns, {});
+    mStartColumns.assign(mMapMask.size(), {});
+    bool any = false;
+    for (size_t x = 0; x < mMapMask.size(); ++x) {
+        for (size_t y = 0; y < columns; ++y) {
+            if (mMapMask[x][y] != 0 &&
+                IsStartTile(static_cast<int64_t>(x), static_cast<int64_t>(y))) {
+                mStartRows[y].push_back(static_cast<int64_t>(x));
+                mStartColumns[x].push_back(static_cast<int64_t>(y));
+                any = true;
+            }
+        }
+    }
+    mStartLines = true;
+    return any;
 }
 
 bool VHClumps::AddLocation(const GE2DPoint& point)
@@ -273,15 +384,7 @@ void VHClumps::Generate()
             }
         }
         if (mCurrent + 1 < mCount) {
-            if (tries == 0)
-                break;
-            bool found = false;
-            for (int64_t attempt = 0; attempt < tries && !found; ++attempt) {
-                found = PickDirection();
-                if (!found)
-                    PickStart();
-            }
-            if (!found)
+            if (tries == 0 || !FindNextStart())
                 break;
         }
     }
@@ -304,13 +407,10 @@ bool VHClumps::Step()
             mCurrent = mCount;
             return true;
         }
-        for (int64_t attempt = 0; attempt < tries; ++attempt) {
-            if (PickDirection()) {
-                ++mCurrent;
-                mSizes[mCurrent] = 0;
-                return true;
-            }
-            PickStart();
+        if (FindNextStart()) {
+            ++mCurrent;
+            mSizes[mCurrent] = 0;
+            return true;
         }
         mCurrent = mCount;
         return true;
@@ -423,6 +523,11 @@ bool VHLandClumps::IsValidLand(int64_t x, int64_t y)
 bool VHLandClumps::IsValidLocation(int64_t x, int64_t y)
 {
     return IsValidLand(x, y);
+}
+
+bool VHLandClumps::DrawsInLocationTest() const
+{
+    return true;
 }
 
 void VHLandClumps::Claim(int64_t x, int64_t y, bool)

@@ -40,6 +40,8 @@ public:
     virtual void Claim(int64_t x, int64_t y, bool mark);
     // Adds a clump for the current clump's shortfall at the end of the chain.
     virtual void AddClump();
+    // Whether the location test draws random numbers (then no try may be left out).
+    virtual bool DrawsInLocationTest() const { return false; }
 
     // Grows every clump in one call.
     void Generate();
@@ -48,6 +50,17 @@ public:
     // One frontier claim: 0 a tile claimed, 1 a dead frontier entry dropped, 2 no frontier.
     int Grow();
     bool PickStart();
+    // Up to MaxLoopCount tries of PickDirection, each failed one followed by PickStart.
+    bool FindNextStart();
+    // Draws the angles of a PickStart that finds nothing and leaves its last direction.
+    void SkipStartAngles(int64_t tries, float length);
+    // Whether the tile is valid and has a free neighbour (remembered during FindNextStart).
+    bool IsStartTile(int64_t x, int64_t y);
+    // Whether some tile of the grid is a start tile; lists them by row and by column.
+    bool IsAnyStartLeft();
+    // PickDirection's walk from (l, m) in steps of (sx, sy): whether it meets a start tile within
+    // the tries and the grid, and where.
+    bool WalkToStart(int64_t& l, int64_t& m, int64_t sx, int64_t sy, int64_t tries);
     uint64_t GetTotalSize() const;
     bool IsFinished() const { return mCurrent >= mCount; }
 
@@ -81,6 +94,12 @@ public:
     uint64_t mTarget;
     uint64_t mCount;
     uint64_t mGrowthLimit;
+    // FindNextStart's answers per tile: 0 not yet tested, 1 a start tile, 2 none.
+    std::vector<uint8_t> mStartMemo;
+    // Once a search has failed: the start tiles' x by row y and y by column x.
+    std::vector<std::vector<int64_t>> mStartRows;
+    std::vector<std::vector<int64_t>> mStartColumns;
+    bool mStartLines = false;
     bool mBegun = false;
 };
 
@@ -106,6 +125,7 @@ public:
                  uint64_t count, float chaos, uint64_t target, int64_t owner, bool neutral);
 
     bool IsValidLocation(int64_t x, int64_t y) override;
+    bool DrawsInLocationTest() const override;
     bool AddLocation(const GE2DPoint& point) override;
     bool IsClaimed(int64_t x, int64_t y) const override;
     bool IsFree(int64_t x, int64_t y) const override;

@@ -324,6 +324,10 @@ int64_t VHRandomMap::Generate()
         return result;
     PlaceFeatures();
     CreateObjects();
+    // Forests and resources paint their textures after the first cliff pass; a loaded map runs
+    // the pass over its saved textures, so the made map runs it again over its final ones and
+    // both give every tile the same type.
+    mMap->UpdateCliffs(0, n, 0, n);
     mMap->mRandomMapFlags = static_cast<long>(mMapCharacteristics);
     return 0;
 }

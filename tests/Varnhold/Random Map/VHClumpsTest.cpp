@@ -1,6 +1,7 @@
 // Clump runs: growth against a plain model of the frontier and claim order, the clump added for a
-// walled-in shortfall, the start area of a player's first clump, the limits of zero counts, and
-// island land keeping its gap.
+// walled-in shortfall, the start area of a player's first clump, the limits of zero counts,
+// island land keeping its gap, and the search for the next clump's start, whose shortcuts find
+// what the plain tries find and draw the same numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +78,14 @@ public:
     URandom mRandom;
     std::vector<GE2DPoint> mClaimed;
     std::vector<std::pair<int64_t, int64_t>> mFrontier;
+};
+
+// A run whose location test counts as drawing numbers: its start search takes every try plainly.
+class PlainSearch : public VHClumps
+{
+public:
+    using VHClumps::VHClumps;
+    bool DrawsInLocationTest() const override { return true; }
 };
 
 } // namespace
@@ -218,4 +227,54 @@ TEST(VHClumpsTest, LandOfTwoAreasGrowsSideBySideAndIslandsKeepTheirGap)
             EXPECT_FALSE(touching);
         }
     }
+}
+
+TEST(VHClumpsTest, TheNextStartSearchFindsWhatThePlainTriesFindWithTheSameDraws)
+{
+    // The free tiles on a grid where every other tile is claimed: none with a free neighbour,
+    // pairs on rows and columns that walks from the centre's step ring reach, and a pair beside
+    // the centre, inside the ring, that only the plain tries of PickStart could meet, and runs of
+    // start tiles along a row and a column (the nearest is the one found).
+    const std::vector<std::vector<std::pair<int64_t, int64_t>>> cases = {
+        {{5, 5}, {9, 2}},
+        {{14, 8}, {14, 9}},
+        {{8, 1}, {9, 1}, {2, 13}},
+        {{3, 9}, {3, 10}},
+        {{9, 8}, {9, 9}},
+        {{12, 8}, {13, 8}, {14, 8}, {8, 2}, {8, 3}, {8, 4}},
+        {{8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}},
+    };
+    size_t foundCount = 0;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        for (const float chaos : {0.05f, 0.3f, 1.0f}) {
+            GE2DPoint found[2];
+            bool answers[2] = {false, false};
+            uint32_t states[2] = {0, 0};
+            for (int plain = 0; plain < 2; ++plain) {
+                std::unique_ptr<VHRandomMap> map = VHRMGenTest::MakeGridRecord(16, 11);
+                map->mMaxLoopCount = 40;
+                VHRMGrid<uint8_t>& grid = map->mData.mOccupiedGrid;
+                for (std::vector<uint8_t>& column : grid)
+                    std::fill(column.begin(), column.end(), 1);
+                for (const auto& [x, y] : cases[c])
+                    grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = 0;
+                std::vector<uint64_t> steps = {3, 3};
+                std::unique_ptr<VHClumps> run =
+                    plain != 0 ? std::make_unique<PlainSearch>(*map, grid, chaos, 2, 4, 0, steps)
+                               : std::make_unique<VHClumps>(*map, grid, chaos, 2, 4, 0, steps);
+                run->Reset();
+                run->mCenters[0] = GE2DPoint(8.0f, 8.0f);
+                run->mDirection = GE2DPoint(1.0f, 0.0f);
+                answers[plain] = run->FindNextStart();
+                found[plain] = run->mCenters[1];
+                states[plain] = map->mData.mRandom.mState;
+            }
+            EXPECT_EQ(answers[0], answers[1]) << c;
+            EXPECT_EQ(found[0], found[1]) << c;
+            EXPECT_EQ(states[0], states[1]) << c;
+            EXPECT_TRUE(c != 0 || !answers[0]);
+            foundCount += answers[0] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(foundCount, 0u);
 }

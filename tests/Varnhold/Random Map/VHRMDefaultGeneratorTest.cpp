@@ -248,9 +248,10 @@ TEST_F(VHRMDefaultGeneratorTest, UnitTypesTheMapHasNotAreLeftOutWithErrors)
     EXPECT_GT(made.mLandTiles, 0u);
 }
 
-// The record of two scripts from seed 12345 as every machine makes it (x86-64 and aarch64, any
-// compiler): its heights, land grid, objects and features by their hashes.
-TEST_F(VHRMDefaultGeneratorTest, TwoScriptsMakeTheirKnownRecords)
+// The records of the scripts from seed 12345 as every machine makes them (x86-64 and aarch64, any
+// compiler): heights, land grid, objects and features by their hashes. Highlands and Settlers
+// grow forests, whose clump starts are searched with many failed tries.
+TEST_F(VHRMDefaultGeneratorTest, TheScriptsMakeTheirKnownRecords)
 {
     const struct
     {
@@ -260,6 +261,10 @@ TEST_F(VHRMDefaultGeneratorTest, TwoScriptsMakeTheirKnownRecords)
         // This attempt is not playable: it ends before the resources, with no objects.
         {"Islands", 0xf3097ebcdf193280, 0xad41bc1c86ac1875, 0xcbf29ce484222325, 0xcbf29ce484222325},
         {"Rivers", 0xd2f46ec3c2ec1b39, 0x0a0fee922e9eb9f7, 0xb3f286b6a485ba94, 0xcbf29ce484222325},
+        {"Highlands", 0x9823959f8a7edbcd, 0x494f2eeeaf765726, 0x5ac62b802e6b9c8a,
+         0xfc0a3aad804c0f3c},
+        {"Settlers", 0xd72f299d6d9a0ab0, 0xf75a9f1858d06a28, 0x9043abb8d9561123,
+         0x80c8853f48e578a9},
     };
     for (const auto& c : cases) {
         const Made made = Make(c.mScript, 12345);

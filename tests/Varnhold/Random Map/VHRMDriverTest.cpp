@@ -318,6 +318,9 @@ TEST_F(VHRMDriverTest, TheRecordNamesThePlaceableClassesWithoutBlanks)
     for (const VHRandomMapRoot::Class& c : VHRandomMapRoot::Classes())
         expected.push_back(VHRandomMapRoot::ScriptName(c) + " " + std::to_string(c.mNumber) + " " +
                            std::to_string(c.mSize));
+    // The fixture's town centre and citizens, which the scripts may place at the starts.
+    expected.push_back("citizen " + std::to_string(VHDbDataRoot::kFixtureCitizen) + " 1");
+    expected.push_back("towncentre " + std::to_string(VHDbDataRoot::kFixtureTownCentre) + " 3");
     std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
         return std::stol(a.substr(a.find(' ') + 1)) < std::stol(b.substr(b.find(' ') + 1));
     });

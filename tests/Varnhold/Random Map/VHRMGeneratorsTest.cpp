@@ -73,8 +73,8 @@ TEST_F(VHRMGeneratorsTest, TheGamesScriptsAreListedByDisplayNameBeforeTheTableMa
         << debug;
     VHRMAddGenerator(UWideString("map0"));
     VHRMAddGenerator(UWideString(VHRandomMap::kStandInMapName));
-    EXPECT_EQ(Names(),
-              (std::vector<std::string>{"Highlands", "Islands", "Rivers", "map0", "Demo Lands"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Highlands", "Islands", "Rivers", "Settlers",
+                                                 "map0", "Demo Lands"}));
     const VHRMGenerator* const highlands = VHRMGetGenerator(0);
     ASSERT_NE(highlands, nullptr);
     EXPECT_STREQ(highlands->mPlugInName.GetText(), "Default");
@@ -89,7 +89,7 @@ TEST_F(VHRMGeneratorsTest, AModsScriptHidesTheGamesOfTheSameNameInAnyLetterCase)
     OneModHost host(std::string(mRoot.GameFolder().GetText()) + "Mods\\Highland Mod\\Data\\");
     VHSetModHost(&host);
     VHRandomMap::Initialize(UWideString(mRoot.GameFolder().GetText()));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"HIGHLANDS", "Islands", "Rivers"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"HIGHLANDS", "Islands", "Rivers", "Settlers"}));
 }
 
 TEST_F(VHRMGeneratorsTest, TheFindIsExactWhileTheMakingAcceptsAnyCase)
@@ -103,13 +103,13 @@ TEST_F(VHRMGeneratorsTest, TheFindIsExactWhileTheMakingAcceptsAnyCase)
     EXPECT_EQ(VHRMFindGeneratorIgnoringCase(UWideString("islands"), index), keseOK);
     EXPECT_EQ(index, 1u);
     EXPECT_EQ(VHRMFindGeneratorIgnoringCase(UWideString("DEMO LANDS"), index), keseOK);
-    EXPECT_EQ(index, 3u);
+    EXPECT_EQ(index, 4u);
     EXPECT_EQ(VHRMFindGenerator(UWideString("Nowhere"), index), keseNotFound);
     EXPECT_STREQ(VHRMGetGeneratorDisplayName(UWideString("Nowhere")).GetText(), "Nowhere");
     EXPECT_STREQ(VHRMGetGeneratorName(99).GetText(), "");
     // A table map of a script's name in other letter case is not added twice.
     VHRMAddGenerator(UWideString("RIVERS"));
-    EXPECT_EQ(VHRMGetNumberOfGenerators(), 4u);
+    EXPECT_EQ(VHRMGetNumberOfGenerators(), 5u);
     VHClearRandomMapGenerators();
     EXPECT_EQ(VHRMFindGenerator(UWideString("Islands"), index), keseNotFound);
 }

@@ -56,6 +56,9 @@
 #       every random-map script of the data root played headless from -randommap twice with one
 #       seed and once with another: each run makes its map and plays to its quit tick, the two
 #       runs of one seed have equal sync logs, and the other seed's differs;
+#   VHDemoGameTest.sh scriptsave <program> <generator> <folder>
+#       the Settlers script's map against the computer player, which trains at its town centre;
+#       the game saved at a tick and loaded with -loadgame plays on with the same sync log;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
 #       a short game names the program's installed hosts (the simulation's, the headless screens
 #       and the application's game layer, none of them a null one), the game layer answers its
@@ -767,6 +770,23 @@ same_simulation() {
         { diff "$1/$2.cut" "$1/$3.cut" | head -n 10 >&2; fail "$4"; }
 }
 
+# The game loaded in folder $1/load from the save at tick $2 of $1/save played to its quit tick
+# $3, and its sync log from its first tick on equals the saving run's (else fail); sets $first.
+same_after_load() {
+    grep -aq "^TEST quit at PT $3: units" "$1/load/game.log" ||
+        { cat "$1/load/game.log" >&2; fail "the loaded game did not play to its quit line"; }
+    check_ticks "$1/load/sync.log" $3
+    first=$(head -n 1 "$1/load/sync.log" | cut -d ' ' -f 1)
+    [ "$first" -ge "$2" ] || fail "the loaded game starts at tick $first, before the save at $2"
+    # Ticks, tick total, the generator, units, checksum, continent checksum and the map blocks (the
+    # tiles' terrain and sight counts). Not compared: the input count and the lag, which the save
+    # does not hold.
+    awk -v first="$first" '$1 >= first' "$1/save/sync.log" | cut -d ' ' -f 1-6,9- >"$1/save.cut"
+    cut -d ' ' -f 1-6,9- "$1/load/sync.log" >"$1/load.cut"
+    cmp -s "$1/save.cut" "$1/load.cut" ||
+        { diff "$1/save.cut" "$1/load.cut" | head -n 20 >&2; fail "the sync logs differ after the load"; }
+}
+
 # Waits until the game has drawn $1 more frames than the state file shows now.
 wait_for_frames() {
     frames=$(sed -n 's/^frames //p' "$state")
@@ -1118,18 +1138,7 @@ saveload)
         grep -aq "^GX: presenting [0-9]*x[0-9]* frames into a [0-9]*x[0-9]* window$" "$folder/load/game.log" ||
             { cat "$folder/load/game.log" >&2; fail "the loaded game was not presented in a window"; }
     fi
-    grep -aq "^TEST quit at PT $ticks: units" "$folder/load/game.log" ||
-        { cat "$folder/load/game.log" >&2; fail "the loaded game did not play to its quit line"; }
-    check_ticks "$folder/load/sync.log" $ticks
-    first=$(head -n 1 "$folder/load/sync.log" | cut -d ' ' -f 1)
-    [ "$first" -ge "$saved" ] || fail "the loaded game starts at tick $first, before the save at $saved"
-    # Ticks, tick total, the generator, units, checksum, continent checksum and the map blocks (the
-    # tiles' terrain and sight counts). Not compared: the input count and the lag, which the save
-    # does not hold.
-    awk -v first="$first" '$1 >= first' "$folder/save/sync.log" | cut -d ' ' -f 1-6,9- >"$folder/save.cut"
-    cut -d ' ' -f 1-6,9- "$folder/load/sync.log" >"$folder/load.cut"
-    cmp -s "$folder/save.cut" "$folder/load.cut" ||
-        { diff "$folder/save.cut" "$folder/load.cut" | head -n 20 >&2; fail "the sync logs differ after the load"; }
+    same_after_load "$folder" $saved $ticks
     echo "saveload: saved at $saved, loaded from tick $first, equal to tick $ticks"
     ;;
 badload)
@@ -1172,7 +1181,7 @@ randommaps)
     wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
     # The running mod's HIGHLANDS.rmv hides the game's Highlands.rmv (the letter case differs).
-    wait_for_state "$state" "^combo 179 sel 3 lines 6 HIGHLANDS|Islands|Rivers|map0|map1|Demo Lands$" \
+    wait_for_state "$state" "^combo 179 sel 4 lines 7 HIGHLANDS|Islands|Rivers|Settlers|map0|map1|Demo Lands$" \
         "$folder/ready" || { end_game; cat "$state" >&2; fail "the map menu does not list the mod's and the game's scripts before the table maps"; }
     wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the map type shown is not the first table map"; }
@@ -1185,7 +1194,7 @@ randommaps)
         play "$folder" VH_TEST_QUIT_AT_PT=60 timeout -s KILL 100 "$program" -randommap 0 7 "$map"
         code=$?
         [ "$code" -eq 1 ] || { cat "$folder/game.log" >&2; fail "-randommap $map ended with $code, not 1"; }
-        grep -aqF -- "-randommap: \"$map\" is no random map; the 6 maps are numbered from 0." \
+        grep -aqF -- "-randommap: \"$map\" is no random map; the 7 maps are numbered from 0." \
             "$folder/game.log" || { cat "$folder/game.log" >&2; fail "-randommap $map did not say why it failed"; }
         ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played on $map"
     done
@@ -1197,6 +1206,47 @@ randommaps)
     grep -aq "Playable random map created after [0-9]* attempts." "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "the script's map was not made"; }
     echo "randommaps: the map menu lists the scripts; -randommap refuses a map not listed and plays a script's"
+    ;;
+scriptsave)
+    # The Settlers script's map (each player's town centre and citizens) played against the
+    # computer player from -randommap: the computer player trains at its town centre; the game
+    # saved at tick $saved and loaded in a new process keeps every tile and plays on alike.
+    program="$1" generator="$2" folder="$3"
+    saved=100 ticks=300 flags=79
+    rm -rf "$folder"
+    make_root "$folder/save"
+    "$generator" --random-maps "$folder/save/root" >/dev/null || fail "the generator did not add the scripts"
+    play "$folder/save" VH_TEST_SAVE_AT_PT=$saved VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
+        VH_TEST_SYNC_DUMP=$ticks timeout -s KILL 250 "$program" -randommap 0 7 Settlers
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/save/game.log" >&2; fail "the saving run ended with $code"; }
+    grep -aq "Playable random map created after [0-9]* attempts." "$folder/save/game.log" ||
+        { cat "$folder/save/game.log" >&2; fail "the Settlers map was not made"; }
+    grep -aq "^TEST save-pinned at PT $saved as harness.vhs$" "$folder/save/game.log" ||
+        { cat "$folder/save/game.log" >&2; fail "no save at tick $saved"; }
+    check_ticks "$folder/save/sync.log" $ticks
+    dump=$(ls "$folder/save/root/"OOS*.log 2>/dev/null | head -n 1)
+    [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
+    # Each player starts with the script's town centre and three citizens (ids 0 to 3); the
+    # computer player's fifth unit is one it trained.
+    for player in 01 02; do
+        for unit in 0 1 2 3; do
+            grep -q "Unit ID: ${player}00000$unit " "$dump" ||
+                fail "player $player has not its start unit $unit of the script"
+        done
+    done
+    grep -q "Unit ID: 02000004 " "$dump" || fail "the computer player trained no unit on the script's map"
+    grep -aq '^VHCP' "$folder/save/root/Users/default/ComputerPlayer.log" ||
+        fail "no computer-player debug line in its log"
+    mkdir -p "$folder/load/home" "$folder/load/tmp" || fail "no folder $folder/load"
+    cp -R "$folder/save/root" "$folder/load/root" || fail "the data root was not copied"
+    rm -f "$folder/load/root/"OOS*.log
+    play "$folder/load" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
+        timeout -s KILL 250 "$program" -loadgame harness
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "the loading run ended with $code"; }
+    same_after_load "$folder" $saved $ticks
+    echo "scriptsave: the computer player trained on the Settlers map; saved at $saved, loaded from tick $first, equal to tick $ticks"
     ;;
 scriptmaps)
     # Every script of the data root (the mod's HIGHLANDS hiding the game's) played twice from the
