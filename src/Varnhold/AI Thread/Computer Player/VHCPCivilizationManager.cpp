@@ -170,9 +170,7 @@ void VHCPCivilizationManager::Update(unsigned long now)
     // The citizens wanted: the player's citizen share of its population.
     const long citizen = ChooseCitizenClass();
     if (citizen != 0 && mPlayer != nullptr) {
-        const int64_t wanted =
-            VHCPRoundToInteger(static_cast<double>(mPlayer->GetPopulationLimit(0)) *
-                               mPlayer->mTuning.mCitizenPercentage);
+        const int64_t wanted = mUnitManager->GetWantedCitizens();
         std::vector<VHComplexUnit*> citizens;
         mUnitManager->GetCitizens(citizens);
         // Those on order, and those trained or queued at the player's buildings, count too; one

@@ -1,18 +1,25 @@
 #include "VHCPUnitManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "FSFile.h"
+#include "VHAIContinentManager.h"
 #include "VHCPBlockIO.h"
 #include "USort.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPResourceManager.h"
+#include "VHCPRounding.h"
 #include "VHCPUnitCounters.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHMap.h"
+#include "VHUGGather.h"
 #include "VHUnitClass.h"
+#include "VHUnitRoles.h"
+#include "VHWorld.h"
 #include "VHUGBuildRepair.h"
 #include "VHUnitGoal.h"
 
@@ -20,13 +27,22 @@ namespace {
 
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kNavalCitizenCategory = 22;
-constexpr long kCitizenClass = 32;
-constexpr long kSeaCitizenClass = 480;
+constexpr long kFarmClass = 42;
+// The "shore_site" role's bit of VHUnitRolesOf.
+constexpr long kShoreSiteRole = 7;
 
 bool IsIdleOrGathering(const VHComplexUnit* unit)
 {
     const VHUnitGoal* const goal = unit->mCurrentGoal;
     return goal == nullptr || goal->GetKind() == kVHGoalGather;
+}
+
+// Whether the citizen keeps a build job to resume: a target still in the world. A target gone
+// from it counts as none, as the saved game keeps only the targets still there.
+bool HoldsBuildJob(const VHComplexUnit* citizen)
+{
+    return std::any_of(citizen->mBuildTargets.begin(), citizen->mBuildTargets.end(),
+                       [](const VHUnit* target) { return target != nullptr && target->mIsValid; });
 }
 
 } // namespace
@@ -143,7 +159,10 @@ void VHCPUnitManager::GetIdleCitizens(std::vector<VHComplexUnit*>& list) const
 
 bool VHCPUnitManager::IsCitizenAvailable(const VHComplexUnit* citizen) const
 {
-    return citizen != nullptr && citizen->mIsComplete && IsIdleOrGathering(citizen);
+    return citizen != nullptr && citizen->mHitPoints >= 1 && citizen->mIsValid &&
+           !citizen->mQueuedForDelete && !citizen->mDisabled && !citizen->mAIDetached &&
+           citizen->mTileX != kRTSOffMap && citizen->mTileY != kRTSOffMap &&
+           !HoldsBuildJob(citizen) && IsIdleOrGathering(citizen);
 }
 
 long VHCPUnitManager::GetNumWorkers() const
@@ -151,25 +170,91 @@ long VHCPUnitManager::GetNumWorkers() const
     const VHCPCivilizationManager* const civilization =
         mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
     const long boat = civilization != nullptr ? civilization->GetFishingBoatClass() : 0;
-    return (boat != 0 ? GetCount(boat) : 0) + GetCount(kSeaCitizenClass) + GetCount(kCitizenClass);
+    std::vector<VHComplexUnit*> citizens;
+    GetCitizens(citizens);
+    return (boat != 0 ? GetCount(boat) : 0) + static_cast<long>(citizens.size());
 }
 
-VHComplexUnit* VHCPUnitManager::FindBuilderForTile(const U2DPoint<long>& tile, long) const
+int64_t VHCPUnitManager::GetWantedCitizens() const
 {
-    std::vector<VHComplexUnit*> idle;
-    GetIdleCitizens(idle);
-    VHComplexUnit* best = nullptr;
-    int64_t bestDistance = 0;
-    for (VHComplexUnit* const citizen : idle) {
-        const int64_t dx = citizen->mTileX - tile.mX;
-        const int64_t dy = citizen->mTileY - tile.mY;
-        const int64_t distance = dx * dx + dy * dy;
-        if (best == nullptr || distance < bestDistance) {
-            best = citizen;
-            bestDistance = distance;
+    if (mPlayer == nullptr)
+        return 0;
+    return VHCPRoundToInteger(static_cast<double>(mPlayer->GetPopulationLimit(0)) *
+                              static_cast<double>(mPlayer->mTuning.mCitizenPercentage));
+}
+
+VHComplexUnit* VHCPUnitManager::FindBuilder(const GE2DPoint& point, long unitType) const
+{
+    const auto rounded = [](float value) {
+        const double down = std::floor(static_cast<double>(value));
+        return down >= -2147483648.0 && down <= 2147483647.0 ? static_cast<long>(down)
+                                                             : -2147483648L;
+    };
+    return FindBuilderForTile(U2DPoint<long>(rounded(point.x), rounded(point.y)), unitType);
+}
+
+VHComplexUnit* VHCPUnitManager::FindBuilderForTile(const U2DPoint<long>& tile, long unitType) const
+{
+    const VHAIPathArea* const area =
+        gContinentManager != nullptr ? gContinentManager->GetPathAreaAt(tile) : nullptr;
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    const bool border = map != nullptr && map->IsEdgeTile(tile);
+    std::vector<VHComplexUnit*> candidates;
+    GetIdleCitizens(candidates);
+    // Nearest first; citizens at one distance keep their id order.
+    const auto distance = [&tile](const VHComplexUnit* unit) {
+        const int64_t dx = unit->mTileX - tile.mX;
+        const int64_t dy = unit->mTileY - tile.mY;
+        return dx * dx + dy * dy;
+    };
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [&](const VHComplexUnit* a, const VHComplexUnit* b) { return distance(a) < distance(b); });
+    const VHUnitClass* const unitClass =
+        unitType > 0 && static_cast<unsigned long>(unitType) < gUnitClassTableSize
+            ? gUnitClassTable[unitType]
+            : nullptr;
+    const VHCPCivilizationManager* const civilization =
+        mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
+    const bool shoreSite = unitClass != nullptr &&
+                           ((VHUnitRolesOf(unitType, static_cast<long>(unitClass->mCategory)) &
+                             (uint64_t{1} << kShoreSiteRole)) != 0 ||
+                            (civilization != nullptr && unitType == civilization->GetTowerClass()));
+    const long size = unitClass != nullptr ? static_cast<long>(unitClass->mTileSize) : 1;
+    // Whether the class's footprint at the tile covers a shore tile of the citizen's continent.
+    const auto reachesShore = [&](VHComplexUnit* citizen) {
+        const VHAIContinent* const continent =
+            gContinentManager != nullptr ? gContinentManager->GetContinentAt(citizen) : nullptr;
+        if (continent == nullptr)
+            return false;
+        for (const U2DPoint<long>& shore : continent->mShoreTiles) {
+            if (shore.mX >= tile.mX && shore.mX < tile.mX + size && shore.mY >= tile.mY &&
+                shore.mY < tile.mY + size)
+                return true;
         }
+        return false;
+    };
+    for (VHComplexUnit* const citizen : candidates) {
+        if (border)
+            return citizen;
+        // Without a map analysis neither has an area, and the two are taken as one.
+        const VHAIPathArea* const own =
+            gContinentManager != nullptr ? gContinentManager->GetPathAreaAt(citizen) : nullptr;
+        const bool sameArea = own == area;
+        if (!sameArea && !(shoreSite && reachesShore(citizen)))
+            continue;
+        if (unitType == kFarmClass) {
+            const VHUnitGoal* const goal = citizen->mCurrentGoal;
+            const VHUnit* const worked = goal != nullptr && goal->GetKind() == kVHGoalGather
+                                             ? static_cast<const VHUGGather*>(goal)->mResource
+                                             : nullptr;
+            if (worked != nullptr && worked->GetUnitClass() != nullptr &&
+                worked->GetUnitClass()->mUnitType == kFarmClass)
+                continue;
+        }
+        return citizen;
     }
-    return best;
+    return nullptr;
 }
 
 VHComplexUnit* VHCPUnitManager::FindBuilderForTarget(VHUnit* target, long unitType) const
@@ -188,6 +273,9 @@ VHComplexUnit* VHCPUnitManager::FindStalledBuilder() const
     for (VHComplexUnit* const citizen : citizens) {
         VHUnitGoal* const goal = citizen->mCurrentGoal;
         if (goal == nullptr || goal->GetKind() != kVHGoalBuildRepair)
+            continue;
+        if (citizen->mAIDetached ||
+            (citizen->GetActionID() != kVHActionWaitForBuildSiteToClear && !citizen->mDisabled))
             continue;
         VHUGBuildRepair* const build = static_cast<VHUGBuildRepair*>(goal);
         const VHComplexUnit* const site = build->GetSite();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "GE2DPoint.h"
 #include "U2DPoint.h"
 #include "VHCPBlockIO.h"
 
@@ -57,22 +58,30 @@ public:
     const std::deque<VHComplexUnit*>* GetUnits(long unitType) const;
     // The number of registered units of the class.
     long GetCount(long unitType) const;
-    // The player's living citizens, and those of them on the map, not carried, whose current goal
-    // is none or gathering; both in the player's unit order.
+    // The player's living citizens (classes of the citizen categories) on the map and not
+    // carried, in the player's unit id order; and those of them available.
     void GetCitizens(std::vector<VHComplexUnit*>& list) const;
     void GetIdleCitizens(std::vector<VHComplexUnit*>& list) const;
-    // Whether the citizen is one that GetIdleCitizens lists: complete, idle or gathering.
+    // Whether the citizen is available: alive, not killed, disabled or detached from the computer
+    // player, on the map, with no build job waiting to be resumed, idle or gathering.
     bool IsCitizenAvailable(const VHComplexUnit* citizen) const;
-    // The player's workers: its fishing boats of the epoch and its citizens of classes 480 and 32.
+    // The player's workers: its fishing boats of the epoch and its citizens (GetCitizens).
     long GetNumWorkers() const;
+    // The citizens the player wants: its population limit times its citizen share, rounded to
+    // the nearest (ties to even) as a float.
+    int64_t GetWantedCitizens() const;
     // Whether a registered unit of the class stands unfinished.
     bool HasUnfinished(long unitType) const;
-    // The idle citizen nearest to the tile (squared tile distance, the lower id on a tie) to build
-    // the class there, or to work on the unit; null when none is idle.
+    // The available citizen nearest to the point's tile (squared tile distance, id order on a
+    // tie) able to build the class there: any on a tile of the map's edge, else one in the
+    // tile's path area, or for a shore site or the tower one whose continent has a shore tile
+    // under the footprint; for a farm not one working a farm. Null when none qualifies. At a tile
+    // or at the unit's tile too.
+    VHComplexUnit* FindBuilder(const GE2DPoint& point, long unitType) const;
     VHComplexUnit* FindBuilderForTile(const U2DPoint<long>& tile, long unitType) const;
     VHComplexUnit* FindBuilderForTarget(VHUnit* target, long unitType) const;
-    // The first citizen (id order) with a build goal on an unfinished site that the site's tests
-    // find taken; null when none.
+    // The first citizen (GetCitizens order), not detached, waiting for its site to clear or
+    // disabled, whose build goal's unfinished site its tests find taken; null when none.
     VHComplexUnit* FindStalledBuilder() const;
     // Drops the orders of the epochs before `epoch` whose node is valid no later than the epoch
     // before it, with their reservation and the personnel office's slots waiting for them.

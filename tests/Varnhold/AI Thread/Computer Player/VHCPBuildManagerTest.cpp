@@ -489,10 +489,16 @@ TEST_F(Builders, AStalledBuildIsCancelledRefundedAndQueuedAgainAtItsSite)
     world.Place(VHDbDataRoot::kFixtureWall, 2, 11, 11);
     const int64_t before = mPlayer->mResources[2];
     mBuild->CancelStalledBuilds();
+    EXPECT_EQ(BuildTarget(builder), site) << "a builder not yet waiting for the site is no stall";
+    // A builder stops when its site is taken: waiting for it to clear, or disabled (the test's
+    // class has no actions to wait in).
+    builder->mDisabled = true;
+    mBuild->CancelStalledBuilds();
     EXPECT_TRUE(site->mHitPoints <= 0 || site->mQueuedForDelete);
     EXPECT_EQ(FrontClass(0), 34);
     EXPECT_EQ(mBuild->mRequests[0].front().mSite, world.Tile(10, 10));
     EXPECT_GE(mPlayer->mResources[2], before);
+    builder->mDisabled = false;
     // The builder walks home.
     ASSERT_NE(builder->mCurrentGoal, nullptr);
     EXPECT_EQ(builder->mCurrentGoal->GetKind(), kVHGoalLocation);

@@ -157,6 +157,15 @@ inline VHAIPathTest::Rows LandWithSea(size_t side, size_t shore)
     return rows;
 }
 
+// Two lands parted by a sea: columns 0 to 11 and 18 to 29 of a 30 x 30 map.
+inline VHAIPathTest::Rows TwoLands()
+{
+    VHAIPathTest::Rows rows(30, std::string(30, '.'));
+    for (std::string& row : rows)
+        row.replace(12, 6, 6, '~');
+    return rows;
+}
+
 // Every other tile of every other row holds a tree: no block of two tiles is free.
 inline VHAIPathTest::Rows CrowdedTrees(size_t side)
 {

@@ -19,7 +19,6 @@
 
 using VHAIAnalysisTest::Analysis;
 using VHAIPathTest::PathWorld;
-using VHAIPathTest::Rows;
 using namespace VHCPEconomyTest;
 
 namespace {
@@ -29,15 +28,6 @@ constexpr long kBarracks = 504;
 constexpr long kKnight = 505;
 constexpr long kSpear = 506;
 constexpr long kFood = 2;
-
-// Two lands parted by a sea: columns 0 to 11 and 18 to 29.
-Rows TwoLands()
-{
-    Rows rows(30, std::string(30, '.'));
-    for (std::string& row : rows)
-        row.replace(12, 6, 6, '~');
-    return rows;
-}
 
 // A computer player with barracks that train archers (population 1), knights (population 2)
 // and spearmen of the next epoch, and the resources to pay for them.
