@@ -118,30 +118,43 @@ ESResult VHModBlockWrite(FSFile& file)
     return result;
 }
 
-void VHModReadBody(FSFile& file, std::vector<uint8_t>& body)
+bool VHModReadBody(FSFile& file, std::vector<uint8_t>& body)
 {
     body.clear();
     uint8_t head[16] = {};
+    // Byte by byte: a file reads nothing of a request longer than what is left, and what matters
+    // here is how many bytes stand after the game.
     unsigned long count = 0;
-    if (file.Read(head, sizeof head, count) != keseOK || count != sizeof head ||
-        std::memcmp(head, kMagic, sizeof kMagic) != 0 || U32At(head + 8) != kVersion)
-        return;
+    for (unsigned long got = 1; count < sizeof head && got == 1; count += got)
+        if (file.Read(head + count, 1, got) != keseOK)
+            got = 0;
+    if (count == 0)
+        return true;
+    // Games saved before the block existed end with a u32 count of 0 mods.
+    if (count == 4 && U32At(head) == 0)
+        return true;
+    if (count != sizeof head || std::memcmp(head, kMagic, sizeof kMagic) != 0 ||
+        U32At(head + 8) != kVersion)
+        return false;
     const uint32_t size = U32At(head + 12);
     if (size < 4 || size > kVHModBlockMaxBody)
-        return;
+        return false;
     body.resize(size);
-    if (file.Read(body.data(), size, count) != keseOK || count != size)
+    if (file.Read(body.data(), size, count) != keseOK || count != size) {
         body.clear();
+        return false;
+    }
+    return true;
 }
 
-void VHModReadMods(const std::vector<uint8_t>& body, std::vector<VHModSavedMod>& mods,
+bool VHModReadMods(const std::vector<uint8_t>& body, std::vector<VHModSavedMod>& mods,
                    std::vector<uint8_t>& section1, std::vector<uint8_t>& section2)
 {
     mods.clear();
     section1.clear();
     section2.clear();
     if (body.empty())
-        return;
+        return true;
     VHModBlockReader reader(body);
     const uint32_t count = reader.ReadU32();
     // A record takes at least 16 bytes, so a count beyond that is damage.
@@ -155,14 +168,14 @@ void VHModReadMods(const std::vector<uint8_t>& body, std::vector<VHModSavedMod>&
             mods.push_back(std::move(mod));
     }
     if (mods.size() != count)
-        return;
+        return false;
     std::vector<uint8_t> first;
     std::vector<uint8_t> second;
     while (reader.IsGood() && !reader.AtEnd()) {
         const uint32_t id = reader.ReadU32();
         std::vector<uint8_t> payload = reader.ReadBytes();
         if (!reader.IsGood())
-            return;
+            return false;
         if (id == kPropertiesSection)
             first = std::move(payload);
         else if (id == kCivilizationSection)
@@ -170,6 +183,7 @@ void VHModReadMods(const std::vector<uint8_t>& body, std::vector<VHModSavedMod>&
     }
     section1 = std::move(first);
     section2 = std::move(second);
+    return true;
 }
 
 void VHModReadSaveBlock(FSFileSpec& file, std::vector<VHModSavedMod>& mods)
@@ -204,11 +218,14 @@ bool VHModBlockHasState()
 void VHModBlockReadState(FSFile& file)
 {
     std::vector<uint8_t> body;
-    VHModReadBody(file, body);
+    const bool whole = VHModReadBody(file, body);
     std::vector<VHModSavedMod> mods;
     std::vector<uint8_t> section1;
     std::vector<uint8_t> section2;
-    VHModReadMods(body, mods, section1, section2);
+    // The game itself still loads; what the damaged block held is not taken for the mods' state.
+    if (!VHModReadMods(body, mods, section1, section2) || !whole)
+        gModManager.Log("the saved game's mods block is damaged: the mods' saved state in it is not "
+                        "loaded, and their values start from their defaults");
     if (VHModHasProperties())
         VHModReadProperties(section1);
 }

@@ -67,9 +67,12 @@ void VHModBlockKeepState(bool loaded);
 // The mod records of an open saved game, its block found from the file's start (left at 0).
 void VHModReadSaveBlock(FSFileSpec& file, std::vector<VHModSavedMod>& mods);
 void VHModReadSaveBlockHere(FSFile& file, std::vector<VHModSavedMod>& mods);
-// The body (everything after the body-size field) at the file's position, or empty.
-void VHModReadBody(FSFile& file, std::vector<uint8_t>& body);
-void VHModReadMods(const std::vector<uint8_t>& body, std::vector<VHModSavedMod>& mods,
+// The body (everything after the body-size field) at the file's position, or empty; false when
+// bytes stand there that are no whole block (a damaged block).
+bool VHModReadBody(FSFile& file, std::vector<uint8_t>& body);
+// The records and sections 1 and 2 of a body; false when it is damaged (the complete records read
+// before the damage stay, both sections are empty).
+bool VHModReadMods(const std::vector<uint8_t>& body, std::vector<VHModSavedMod>& mods,
                    std::vector<uint8_t>& section1, std::vector<uint8_t>& section2);
 // The question the load screen asks before loading a game made with other mods; empty when the
 // running mods are the saved ones, in the same order.

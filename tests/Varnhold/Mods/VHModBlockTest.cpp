@@ -141,6 +141,23 @@ TEST_F(VHModBlockTest, ABlockWithPropertiesRoundTripsThroughALoad)
     EXPECT_EQ(VHModGetProperty(gold, 3), 250.0);
     EXPECT_EQ(VHModGetPropertyChecksum(), checksum);
     EXPECT_EQ(SavedFile({1, 2, 3}), file);
+
+    // A damaged block is said in the log; its values are not taken.
+    Write("Mods/Rules/main.lua", "");
+    for (const size_t cut : {size_t{7} + 10, file.size() - 3}) {
+        FSMemoryFile damaged(256, true, 1);
+        damaged.Write(file.data() + 7, static_cast<unsigned long>(cut - 7), written);
+        damaged.SetPosition(0, kfsoStart, false);
+        const size_t lines = LogLines().size();
+        VHModBlockReadState(damaged);
+        VHModBlockKeepState(true);
+        EXPECT_EQ(VHModGetProperty(gold, 3), 0.0) << cut;
+        EXPECT_EQ(LinesFrom(lines),
+                  (std::vector<std::string>{"the saved game's mods block is damaged: the mods' "
+                                            "saved state in it is not loaded, and their values "
+                                            "start from their defaults"}))
+            << cut;
+    }
 }
 
 TEST_F(VHModBlockTest, SectionsAreSplitAndDamageEmptiesThem)
