@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <cstring>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -303,10 +304,75 @@ void NativeModuleSeeds()
               "ELF a library of another program"));
 }
 
+// A mods block as the mod system writes it: the magic, version 1, the body's size, the mod records
+// (Id, Name, Version, no extra bytes) and the sections as given (each its id, size and bytes).
+void AppendU32(Bytes& bytes, const uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void AppendText(Bytes& bytes, const std::string& text)
+{
+    AppendU32(bytes, static_cast<uint32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+Bytes ModBlock(const std::vector<std::string>& ids,
+               const std::vector<std::pair<uint32_t, Bytes>>& sections)
+{
+    Bytes body;
+    AppendU32(body, static_cast<uint32_t>(ids.size()));
+    for (const std::string& id : ids) {
+        AppendText(body, id);
+        AppendText(body, "Mod " + id);
+        AppendText(body, "1");
+        AppendU32(body, 0);
+    }
+    for (const auto& [id, payload] : sections) {
+        AppendU32(body, id);
+        AppendU32(body, static_cast<uint32_t>(payload.size()));
+        body.insert(body.end(), payload.begin(), payload.end());
+    }
+    Bytes block = {'V', 'H', 'M', 'O', 'D', 'S', 0, 0};
+    AppendU32(block, 1);
+    AppendU32(block, static_cast<uint32_t>(body.size()));
+    block.insert(block.end(), body.begin(), body.end());
+    return block;
+}
+
+// Section 1 with the fuzz target's three properties of mod "a", each with values.
+Bytes PropertySection()
+{
+    Bytes section;
+    AppendU32(section, 3);
+    const std::tuple<const char*, uint32_t, uint32_t, double> properties[] = {
+        {"hits", 0, 0, 12.0}, {"share", 1, 1, -0.75}, {"marked", 2, 2, 1.0}};
+    for (const auto& [name, kind, type, value] : properties) {
+        AppendText(section, "a");
+        AppendText(section, name);
+        AppendU32(section, kind);
+        AppendU32(section, type);
+        AppendU32(section, 2);
+        for (const uint32_t owner : {kind == 0 ? 0u : 1u, kind == 0 ? 0u : 0xfffffff0u}) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            AppendU32(section, owner);
+            AppendU32(section, static_cast<uint32_t>(bits));
+            AppendU32(section, static_cast<uint32_t>(bits >> 32));
+        }
+    }
+    return section;
+}
+
 // The mods fixture's ini files, each led by the byte that names its kind (mod.ini, config.ini,
 // the per-player file).
 void ModSeeds()
 {
+    Seed("mod_save_block", "one-mod", ModBlock({"a"}, {}));
+    Seed("mod_save_block", "properties", ModBlock({"a", "b"}, {{1, PropertySection()}}));
+    Seed("mod_save_block", "three-sections",
+         ModBlock({"a"}, {{1, PropertySection()}, {7, Bytes{7, 7}}, {2, Bytes{1, 2, 3}}}));
     for (const auto& [file, text] : VHDataRootMods::ModFiles()) {
         const uint8_t kind = file.find("config.ini") != std::string::npos ? 1 : 0;
         if (file.find(".ini") == std::string::npos)
@@ -957,7 +1023,13 @@ void SavedGameSeeds()
             FSMemoryFile whole(4096, true, 1);
             block.Save(whole);
             VHModWriteSaveBlock(whole);
-            Seed("saved_game", "two-players", FileBytes(whole));
+            const Bytes game = FileBytes(whole);
+            Seed("saved_game", "two-players", game);
+            // The same game saved while a simulation mod ran: its mods block follows the game.
+            Bytes withMods = game;
+            const Bytes block = ModBlock({"a"}, {{1, PropertySection()}});
+            withMods.insert(withMods.end(), block.begin(), block.end());
+            Seed("saved_game", "two-players-mods", withMods);
         } else {
             std::fprintf(stderr, "saved_game: the seed game could not be saved\n");
             gFailed = true;

@@ -156,6 +156,40 @@ std::vector<std::pair<std::string, std::string>> EventModFiles()
     };
 }
 
+std::vector<std::pair<std::string, std::string>> PropertyModFiles()
+{
+    return {
+        {"Mods/P/mod.ini", "[Mod]\nId = p\nName = Mod P\nVersion = 1\nDefaultOn = 1\n"},
+        {"Mods/P/main.lua",
+         "vh.properties.game { hits = 0 }\n"
+         "vh.properties.player { ticks = 0, share = 0.5 }\n"
+         "vh.properties.unit { struck = 0, marked = false }\n"
+         "vh.on('player_tick', function(player)\n"
+         "  local p = vh.properties.player[player]\n"
+         "  p.ticks = p.ticks + 1\n"
+         "  p.share = p.share / 2 + vh.properties.game.hits\n"
+         "  if player == 1 and p.ticks % 100 == 0 then\n"
+         "    vh.log('player 1 at', p.ticks, 'ticks,', vh.properties.game.hits, 'hits')\n"
+         "  end\n"
+         "end)\n"
+         "vh.on('damage_dealt', function(unit, target, damage, so_far)\n"
+         "  local game = vh.properties.game\n"
+         "  game.hits = game.hits + 1\n"
+         "  if target ~= nil then\n"
+         "    local t = vh.properties.unit[target]\n"
+         "    t.struck = t.struck + 1\n"
+         "    t.marked = not t.marked\n"
+         "  end\n"
+         "  return so_far + game.hits % 2\n"
+         "end)\n"},
+    };
+}
+
+bool WritePropertyMods(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, PropertyModFiles(), error);
+}
+
 bool WriteEventMods(const std::string& folder, std::string& error)
 {
     return WriteFiles(folder, EventModFiles(), error);

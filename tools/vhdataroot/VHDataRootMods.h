@@ -34,5 +34,11 @@ bool WriteDataMod(const std::string& folder, std::string& error);
 // doubles every hit's damage and logs its first player ticks.
 std::vector<std::pair<std::string, std::string>> EventModFiles();
 bool WriteEventMods(const std::string& folder, std::string& error);
+// The saved-property fixture (vhdataroot --property-mods <folder>): P, whose script declares
+// saved properties on the game, the players and the units, counts ticks and hits in them from the
+// simulation's handlers, lets the count of hits add to a hit's damage and logs the counts every
+// 100 ticks of player 1.
+std::vector<std::pair<std::string, std::string>> PropertyModFiles();
+bool WritePropertyMods(const std::string& folder, std::string& error);
 
 } // namespace VHDataRootMods

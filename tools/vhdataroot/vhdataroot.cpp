@@ -5,7 +5,8 @@
 // --nested-replacement <folder> the same figure as a chain of mesh nodes nested far too deep;
 // vhdataroot --mods <folder> the mods fixture under Mods; vhdataroot --mods-data <folder> a mod
 // whose script changes the tables; vhdataroot --event-mods <folder> a native module's source and
-// a script that listen for events; vhdataroot --random-maps <folder> adds
+// a script that listen for events; vhdataroot --property-mods <folder> a script mod that keeps
+// saved properties; vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
 // scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a wrong
@@ -37,6 +38,7 @@ const AddedFiles kAddedFiles[] = {
     {"--mods", VHDataRootMods::WriteMods, "the mods"},
     {"--mods-data", VHDataRootMods::WriteDataMod, "the data mod"},
     {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
+    {"--property-mods", VHDataRootMods::WritePropertyMods, "the property mods"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
 };
 
@@ -72,6 +74,7 @@ int main(int argc, char** argv)
                              "vhdataroot --mods <folder> | "
                              "vhdataroot --mods-data <folder> | "
                              "vhdataroot --event-mods <folder> | "
+                             "vhdataroot --property-mods <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;

@@ -6,6 +6,7 @@
 #include "VHGameState.h"
 #include "VHLockHolds.h"
 #include "VHMLoadingMessages.h"
+#include "VHModHost.h"
 #include "VHPresentationHost.h"
 #include "VHServer.h"
 #include "VHServerMessageQueue.h"
@@ -50,7 +51,12 @@ bool VHGameLoadingHost::CreateGameState(UWideString& error)
 void VHGameLoadingHost::ClearWorld()
 {
     if (gWorld != nullptr) {
+        // A saved game is read before the running world is cleared: as in the in-game reload,
+        // the clear keeps the mods' values that the saved game brought.
+        const bool savedGame = IsRestoredFromSavedGame();
+        const bool wasLoading = gLoadingSavedGame.exchange(gLoadingSavedGame || savedGame);
         gWorld->Clear();
+        gLoadingSavedGame = wasLoading;
     }
 }
 
@@ -117,4 +123,19 @@ void VHInstallGameLoadingHost()
 {
     static VHGameLoadingHost host;
     VHDataPreLoadingSetHost(&host);
+}
+
+bool VHGameLoadingHost::ModHasProperties()
+{
+    return VHMod().HasUnitProperties();
+}
+
+bool VHGameLoadingHost::IsRestoredFromSavedGame()
+{
+    return GetGameKind() == static_cast<long>(kVHGameSavedGame);
+}
+
+void VHGameLoadingHost::ModKeepLoadedUnits()
+{
+    VHMod().KeepLoadedUnits();
 }

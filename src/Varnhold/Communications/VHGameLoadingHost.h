@@ -18,6 +18,10 @@ public:
     void ClearWorld() override;
     void ClearServerMessages() override;
     void StartGame() override;
+    // After a saved game's start the mods drop the values of units it no longer has.
+    bool ModHasProperties() override;
+    bool IsRestoredFromSavedGame() override;
+    void ModKeepLoadedUnits() override;
     void ResetGameState() override;
     bool HasMoreThanOnePlayer() override;
     void SendStartLoadingResponse() override;

@@ -10,9 +10,12 @@
 #include "PlatPath.h"
 #include "PlatText.h"
 #include "USort.h"
+#include "VHClassRegistry.h"
 #include "VHModEvents.h"
 #include "VHModIniFile.h"
 #include "VHModNative.h"
+#include "VHModProperties.h"
+#include "VHModSaveLayout.h"
 
 VHModManager gModManager;
 
@@ -20,6 +23,9 @@ void VHModDropRegistrations(const std::string& id)
 {
     VHModDropHandlers(id);
     VHModDropOverrides(id);
+    VHClassRegistryBase::DropMod(id);
+    VHModDropSaveLayout(id);
+    VHModDropProperties(id);
 }
 
 namespace {
@@ -454,6 +460,7 @@ uint64_t VHModManager::GetModsChecksum()
             fold("=");
             fold(option.mValue);
         }
+        VHClassRegistryBase::AddModToChecksum(mod.mID, h);
         Log("mods checksum: after %s %s, %08lx", mod.mID.c_str(), mod.mVersion.c_str(),
             static_cast<unsigned long>(h));
     }

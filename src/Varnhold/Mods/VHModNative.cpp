@@ -16,7 +16,10 @@
 #include "PlatLibrary.h"
 #include "PlatMessage.h"
 #include "PlatText.h"
+#include "VHClassRegistry.h"
 #include "VHModOverridables.h"
+#include "VHModProperties.h"
+#include "VHModSaveLayout.h"
 #include "VHTestProbes.h"
 
 const char kVHModProgramMarker[] = "VH-MOD-PROGRAM ";
@@ -120,8 +123,8 @@ int64_t HostGetSetting(const VHMod* const mod, const char* const name, char* con
     return static_cast<int64_t>(value.size());
 }
 
-// The registrations whose stores this build does not keep for native modules yet are refused
-// with a line in the log, after the same checks as the others.
+// The civilization categories have no store for native modules yet: the request is refused with
+// a line in the log, after the same checks as the others.
 void RefuseRegistration(const VHMod* const mod, const std::string& request)
 {
     if (!MayRegister(mod, request) || !InsideMain(mod, request))
@@ -131,41 +134,97 @@ void RefuseRegistration(const VHMod* const mod, const std::string& request)
                     mod->mFolder.c_str(), request.c_str());
 }
 
-void HostRegisterClass(const VHMod* const mod, void*, const int64_t id, void*, const char*)
+void HostRegisterClass(const VHMod* const mod, void* const registry, const int64_t id,
+                       void* const factory, const char* const name)
 {
-    RefuseRegistration(mod, "a class of the kind " + std::to_string(id));
+    const std::string request = "a class of the kind " + std::to_string(id);
+    if (!MayRegister(mod, request) || !InsideMain(mod, request))
+        return;
+    if (registry == nullptr || factory == nullptr || id < 0 || id > INT32_MAX) {
+        gModManager.Log("%s: its native module asked for %s without a registry, a factory or an "
+                        "id from 0: refused",
+                        mod->mFolder.c_str(), request.c_str());
+        return;
+    }
+    static_cast<VHClassRegistryBase*>(registry)->RegisterFromModule(
+        mod->mID, static_cast<unsigned long>(id),
+        reinterpret_cast<VHClassRegistryBase::AnyFactory>(factory), name);
 }
 
-int64_t HostDeclareProperty(const VHMod* const mod, int64_t, const char* const name, int64_t,
-                            double)
+int64_t HostDeclareProperty(const VHMod* const mod, const int64_t ownerKind, const char* const name,
+                            const int64_t type, const double defaultValue)
 {
-    RefuseRegistration(mod,
-                       "the saved property \"" + std::string(name != nullptr ? name : "") + "\"");
-    return -1;
-}
-
-double HostGetProperty(const VHMod* const mod, int64_t, int64_t)
-{
-    if (ModuleCopy(mod) == nullptr)
-        NamingRefused("the value of a saved property");
-    return 0.0;
-}
-
-int64_t HostSetProperty(const VHMod* const mod, int64_t, int64_t, double)
-{
-    if (ModuleCopy(mod) == nullptr)
-        NamingRefused("a value of a saved property");
+    const std::string text = name != nullptr ? name : "";
+    if (!MayRegister(mod, "the saved property \"" + text + "\""))
+        return -1;
+    std::string reason =
+        "a saved property is declared from the module's VHModMain, as the mods start";
+    long number = -1;
+    if (mod == sStartingNative)
+        number = VHModDeclareProperty(*mod, static_cast<long>(ownerKind), text,
+                                      static_cast<long>(type), defaultValue, false, reason);
+    if (number >= 0)
+        gModManager.Log("%s: its native module declares the saved property %s",
+                        mod->mFolder.c_str(), text.c_str());
     else
-        gModManager.Log("%s: its native module's value of a saved property is refused: the field "
-                        "is not one of its own",
-                        mod->mFolder.c_str());
+        gModManager.Log("%s: its native module declares no saved property: %s",
+                        mod->mFolder.c_str(), reason.c_str());
+    return number;
+}
+
+double HostGetProperty(const VHMod* const mod, const int64_t number, const int64_t owner)
+{
+    if (ModuleCopy(mod) == nullptr) {
+        NamingRefused("the value of a saved property");
+        return 0.0;
+    }
+    if (!VHModIsPropertyOf(static_cast<long>(number), mod->mID))
+        return 0.0;
+    return VHModGetProperty(static_cast<long>(number), static_cast<long>(owner));
+}
+
+int64_t HostSetProperty(const VHMod* const mod, const int64_t number, const int64_t owner,
+                        const double value)
+{
+    if (ModuleCopy(mod) == nullptr) {
+        NamingRefused("a value of a saved property");
+        return 0;
+    }
+    std::string reason = "the field is not one of its own";
+    if (VHModIsPropertyOf(static_cast<long>(number), mod->mID) &&
+        VHModSetProperty(static_cast<long>(number), static_cast<long>(owner), value, reason))
+        return 1;
+    gModManager.Log("%s: its native module's value of a saved property is refused: %s",
+                    mod->mFolder.c_str(), reason.c_str());
     return 0;
 }
 
-int64_t HostRegisterSaveLayout(const VHMod* const mod, const uint64_t version, bool, uint64_t)
+int64_t HostRegisterSaveLayout(const VHMod* const mod, const uint64_t version,
+                               const bool readsNoBlock, const uint64_t epochCount)
 {
-    RefuseRegistration(mod, "the save layout " + std::to_string(version));
-    return 0;
+    const std::string request = "the save layout " + std::to_string(version);
+    if (!MayRegister(mod, request))
+        return 0;
+    std::string reason;
+    bool accepted = false;
+    if (mod != sStartingNative)
+        reason = request + " outside its VHModMain";
+    else if (!mod->mSimulation)
+        reason = "a save layout, and the mod is cosmetic (a cosmetic mod puts nothing in a saved "
+                 "game)";
+    else
+        accepted =
+            VHModRegisterSaveLayout(mod->mID, static_cast<unsigned long>(version), readsNoBlock,
+                                    static_cast<unsigned long>(epochCount), reason);
+    if (!accepted) {
+        gModManager.Log("%s: its native module asked for %s: refused", mod->mFolder.c_str(),
+                        reason.c_str());
+        return 0;
+    }
+    gModManager.Log("%s: its native module registered the save layout %s%s", mod->mFolder.c_str(),
+                    std::to_string(version).c_str(),
+                    readsNoBlock ? ", and reads its files that carry no mods block" : "");
+    return 1;
 }
 
 int64_t HostFindString(const char* const key)

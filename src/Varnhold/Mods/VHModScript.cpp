@@ -1,4 +1,5 @@
 #include "VHModScript.h"
+#include "VHModProperties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -375,6 +376,7 @@ lua_State* NewState(const VHMod& mod)
     SetText(state, "folder", mod.mFolder);
     lua_setfield(state, -2, "mod");
     VHModScriptAddFunctions(state);
+    VHModScriptAddProperties(state);
     lua_setglobal(state, "vh");
     VHModOpenDataAPI(state);
 
@@ -570,6 +572,7 @@ void VHModCallScript(const VHModHandler& handler, const char* const event, VHMod
 
 void VHModCloseScripts()
 {
+    VHModDropScriptProperties();
     VHModDropScriptHandlers();
     sHandlerFailures.clear();
     for (const auto& entry : sStates)

@@ -66,3 +66,6 @@ const char* VHModScriptRunningEvent();
 void VHModScriptRunFile(lua_State* state, const char* name);
 // Puts the general functions into the "vh" table on the top of the stack (VHModScriptFunctions).
 void VHModScriptAddFunctions(lua_State* state);
+// Puts vh.properties, the saved properties' table, into the "vh" table on the top of the stack
+// (VHModScriptProperties).
+void VHModScriptAddProperties(lua_State* state);

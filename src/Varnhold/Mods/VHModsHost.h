@@ -68,6 +68,22 @@ public:
     void AnnounceCommandButtons(void* mainGroup, const VHUnit* unit) override;
     void AnnounceEditorGamePage(long event, void* page, void* form, uint64_t* counter,
                                 void* place) override;
+
+    // Saved games, the save layout and the saved properties (VHModsHostSaves.cpp).
+    ESResult WriteSaveBlock(FSFile& file) override;
+    bool TakesSaveLayout(unsigned long minor, FSFile& file, UWideString& refusal) override;
+    bool HasSavedState() override;
+    void ReadSavedState(FSFile& file) override;
+    void KeepSavedState(bool loaded) override;
+    UWideString GetSaveWarning(FSFileSpec& file) override;
+    long GetOwnEpochCount() override;
+    long GetSavedEpochCount(unsigned long minor) override;
+    bool HasUnitProperties() override;
+    void DropUnitProperties(long unitID, long time) override;
+    uint32_t GetPropertyChecksum() override;
+    void DumpProperties(std::FILE* file) override;
+    void ClearPropertyValues() override;
+    void KeepLoadedUnits() override;
 };
 
 // Installs the mod system's host and the test fixture's view of the mod tables; repeating it

@@ -1,28 +1,29 @@
 #include "VHModSaveBlock.h"
 
-#include "FSFile.h"
+#include "VHModHost.h"
 
 ESResult VHModWriteSaveBlock(FSFile& file)
 {
-    return file.Write(0u);
+    return VHMod().WriteSaveBlock(file);
 }
 
-bool VHModTakesSaveLayout(unsigned long minor, FSFile&, UWideString& text)
+bool VHModTakesSaveLayout(unsigned long minor, FSFile& file, UWideString& text)
 {
-    if (minor < kVHFirstModSaveLayout)
-        return true;
-    text = UWideString();
-    return false;
+    return VHMod().TakesSaveLayout(minor, file, text);
 }
 
 bool VHModHasSavedState()
 {
-    return false;
+    return VHMod().HasSavedState();
 }
 
-ESResult VHModReadSavedState(FSFile&)
+ESResult VHModReadSavedState(FSFile& file)
 {
+    VHMod().ReadSavedState(file);
     return keseOK;
 }
 
-void VHModKeepSavedState(bool) {}
+void VHModKeepSavedState(bool loaded)
+{
+    VHMod().KeepSavedState(loaded);
+}

@@ -11,6 +11,7 @@
 #include "VHGameState.h"
 #include "VHGameStateLoader.h"
 #include "VHGameUtilities.h"
+#include "VHModHost.h"
 #include "VHModSaveBlock.h"
 #include "VHPSaveGameHeader.h"
 #include "VHPresentationHost.h"
@@ -293,6 +294,8 @@ ESResult ReloadSavedGame(FSFileSpec& file)
         return keseBadData;
     gWorld->Clear();
     const ESResult started = gWorld->StartGame(&gGameState, true);
+    if (started == keseOK && VHMod().HasUnitProperties())
+        VHMod().KeepLoadedUnits();
     gGameState.Reset();
     return started == keseOK ? keseOK : keseBadData;
 }

@@ -266,9 +266,9 @@ protected:
     virtual void DumpAirTraffic(VHPlayer* player, std::FILE* file);
     virtual long GetCalamityChecksum();
     virtual void DumpCalamities(std::FILE* file);
-    virtual bool ModsCarryProperties() { return false; }
-    virtual long GetModPropertyChecksum() { return 0; }
-    virtual void DumpModProperties(std::FILE*) {}
+    virtual bool ModsCarryProperties();
+    virtual long GetModPropertyChecksum();
+    virtual void DumpModProperties(std::FILE* file);
     virtual bool GetSelectedGroup(VHPlayer*, std::vector<long>&) { return false; }
     virtual void GetActiveGroups(VHPlayer*, std::vector<std::vector<long>>&) {}
     // The dump file is created (null when it cannot be) and closed.

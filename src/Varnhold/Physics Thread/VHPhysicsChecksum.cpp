@@ -9,11 +9,28 @@
 #include "VHAirTrafficControl.h"
 #include "VHAIContinentManager.h"
 #include "VHMap.h"
+#include "VHModHost.h"
 #include "VHPathManager.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHUnit.h"
 #include "VHWorld.h"
+
+// The mods' saved properties are part of the simulation's state: their checksum and dump lines.
+bool VHPhysics::ModsCarryProperties()
+{
+    return VHMod().HasUnitProperties();
+}
+
+long VHPhysics::GetModPropertyChecksum()
+{
+    return static_cast<long>(static_cast<int32_t>(VHMod().GetPropertyChecksum()));
+}
+
+void VHPhysics::DumpModProperties(std::FILE* const file)
+{
+    VHMod().DumpProperties(file);
+}
 
 namespace {
 

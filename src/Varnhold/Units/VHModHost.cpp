@@ -212,6 +212,37 @@ UWideString VHModHost::GetSaveWarning(FSFileSpec&)
     return UWideString();
 }
 
+ESResult VHModHost::WriteSaveBlock(FSFile&)
+{
+    return keseOK;
+}
+
+bool VHModHost::TakesSaveLayout(const unsigned long minor, FSFile&, UWideString& refusal)
+{
+    refusal = UWideString();
+    return minor <= 231;
+}
+
+bool VHModHost::HasSavedState()
+{
+    return false;
+}
+
+void VHModHost::ReadSavedState(FSFile&) {}
+
+void VHModHost::KeepSavedState(bool) {}
+
+uint32_t VHModHost::GetPropertyChecksum()
+{
+    return 0;
+}
+
+void VHModHost::DumpProperties(std::FILE*) {}
+
+void VHModHost::ClearPropertyValues() {}
+
+void VHModHost::KeepLoadedUnits() {}
+
 std::vector<std::string> VHModHost::GetDataFolders()
 {
     return {};

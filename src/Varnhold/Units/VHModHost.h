@@ -7,12 +7,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ESResult.h"
 #include "UWideString.h"
 #include "VHDTRecords.h"
 
+class FSFile;
 class FSFileSpec;
 class FSPath;
 class VHComplexUnit;
@@ -205,6 +208,26 @@ public:
     // control, all passed unread to native handlers (null where the event has none).
     virtual void AnnounceEditorGamePage(long event, void* page, void* form, uint64_t* counter,
                                         void* place);
+
+    // Saved games (the game's VHModWriteSaveBlock, VHModTakesSaveLayout, VHModHasSavedState,
+    // VHModReadSavedState and VHModKeepSavedState forward here): the mods block written after the
+    // game data (the null host writes none and answers 0); whether the running mods load a file of
+    // that minor version, the file positioned after its game data (the null host takes the game's
+    // own versions up to 231 and leaves the text empty); and the mods' state that a load reads
+    // from the block and keeps or drops by the load's outcome (the null host keeps none).
+    virtual ESResult WriteSaveBlock(FSFile& file);
+    virtual bool TakesSaveLayout(unsigned long minor, FSFile& file, UWideString& refusal);
+    virtual bool HasSavedState();
+    virtual void ReadSavedState(FSFile& file);
+    virtual void KeepSavedState(bool loaded);
+    // The saved properties (while HasUnitProperties answers true): their part of the out-of-sync
+    // checksum and dump, the values forgotten as a new game starts, and after a load the values
+    // of units that the world no longer has queued for dropping. The null host has none: 0, no
+    // lines.
+    virtual uint32_t GetPropertyChecksum();
+    virtual void DumpProperties(std::FILE* file);
+    virtual void ClearPropertyValues();
+    virtual void KeepLoadedUnits();
 };
 
 // The installed host (the null implementation while none is installed).

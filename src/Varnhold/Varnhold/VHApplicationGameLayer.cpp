@@ -9,6 +9,7 @@
 #include "VHMChatMessages.h"
 #include "VHMEconomyOrders.h"
 #include "VHMPlayerStateMessages.h"
+#include "VHModHost.h"
 #include "VHModToolkitOverridables.h"
 #include "VHPlayer.h"
 #include "VHPreferences.h"
@@ -72,6 +73,11 @@ void VHApplicationGameLayer::SendCivUpgradesPurchased(unsigned char player, cons
         gCommunications->ProcessLocalUserInput(
             new VHMCivUpgradesPurchased(player, ids, name, static_cast<uint32_t>(nameID)),
             kNESlotNone);
+}
+
+void VHApplicationGameLayer::ClearModValues()
+{
+    VHMod().ClearPropertyValues();
 }
 
 void VHApplicationGameLayer::SendChatToAll(const UWideString& text)

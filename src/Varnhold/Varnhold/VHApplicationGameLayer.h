@@ -54,6 +54,8 @@ public:
     void LogEpochResearched(VHPlayer* player, long epoch) override;
     void LogStartState(VHPlayer* player, long epoch) override;
     void LogTold(VHPlayer* player, long technology, long prerequisite) override;
+    // The mods forget their property values as a new game starts.
+    void ClearModValues() override;
 };
 
 // Installs the application's game layer as the model's seam (the program does it with its other

@@ -132,12 +132,13 @@ protected:
     VHGameState mState;
 };
 
-TEST_F(VHSaveGameFileTest, TheFileHoldsItsLengthTheHeaderTheElevenChunksInOrderAndTheModBlock)
+TEST_F(VHSaveGameFileTest, TheFileHoldsItsLengthTheHeaderAndTheElevenChunksInOrderAndNoModsBlock)
 {
     const Bytes file = mGame.Save("Battle.vhs", 777);
     const Parsed parsed = Parse(file);
-    EXPECT_EQ(parsed.length + 4 + 4, file.size());
-    EXPECT_EQ(parsed.after, (Bytes{0, 0, 0, 0})); // no mod ran
+    // No mod ran, so no mods block follows the game.
+    EXPECT_EQ(parsed.length + 4, file.size());
+    EXPECT_TRUE(parsed.after.empty());
     const VHPSaveGameHeader& header = parsed.header;
     EXPECT_EQ(header.mGameName, "Battle.vhs");
     EXPECT_EQ(header.mDescription, "No game description provided.");

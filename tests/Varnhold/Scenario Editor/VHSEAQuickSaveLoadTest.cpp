@@ -71,10 +71,11 @@ TEST_F(VHSEAQuickSaveLoadTest, TheFileIsTheImageWithItsLengthThenTheModBlock)
         action->SetImage(Image(bytes));
         ASSERT_EQ(action->SaveToFile(action->GetFileName()), keseOK);
         const std::string file = Read("VHQuickSave.scn");
-        ASSERT_GT(file.size(), 4 + bytes.size());
+        ASSERT_GE(file.size(), 4 + bytes.size());
         EXPECT_EQ(static_cast<unsigned char>(file[0]), bytes.size());
         EXPECT_EQ(file.substr(4, bytes.size()), bytes);
-        // The mod block of the running mods follows it, to the end of the file.
+        // The mod block of the running mods follows it, to the end of the file (none while no
+        // simulation mod runs).
         FSMemoryFile modBlock(16, true, 1);
         ASSERT_EQ(VHModWriteSaveBlock(modBlock), keseOK);
         EXPECT_EQ(file.substr(4 + bytes.size()),

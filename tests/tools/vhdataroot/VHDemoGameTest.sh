@@ -40,7 +40,7 @@
 #       scripts/run's headless demo (no display) with the built programs;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
 #       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
-#   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [<saved tick> <quit tick>]
+#   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [mods] [<saved tick> <quit tick>]
 #       a run that saves at a tick (60 unless given) and goes on (to tick 120 unless given), then
 #       a new process on a copy of its data root that loads the save (-loadgame): the loaded
 #       run's sync log equals the first run's from the saved tick on; the save is loaded under a
@@ -48,7 +48,8 @@
 #       the computer player's buildings under construction and the area effects of its finished
 #       ones;
 #       with "windowed" the loading run draws its game in a window of the X display (skipped
-#       without one or without a WebGPU adapter);
+#       without one or without a WebGPU adapter); with "mods" the root has the saved-property mod
+#       (vhdataroot --property-mods), whose counts the loaded run goes on with as the saving run did;
 #   VHDemoGameTest.sh badload <program> <generator> <folder>
 #       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
 #       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
@@ -289,7 +290,7 @@
 #       with VH_TEST_UI the game tools' scenario editor loads a new local game and opens the
 #       editor's form (the form without an id) with its seven tab buttons and its toolbar; a
 #       check of a tab selects its page; the toolbar's Quick Save writes "VHQuickSave.scn" in the
-#       start-up folder, a saved game the loader takes, with the mod block at its end; Quick Load
+#       start-up folder, a saved game the loader takes (no mod runs: no mods block after it); Quick Load
 #       without that file shows the load error and goes back to the editor; Exit's
 #       question answered No leaves the editor for the main screen;
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
@@ -1094,6 +1095,12 @@ saveload)
         shift
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     fi
+    # "mods": the root gains the saved-property mod P, whose values must come back with the save.
+    mods=""
+    if [ "${1:-}" = mods ]; then
+        mods=mods
+        shift
+    fi
     saved="${1:-60}" ticks="${2:-120}"
     # Flags 0x79: without the rolling map block (0x4), whose cursor the save does not hold, and
     # without the motion block (0x2), which counts the units' membership of the active groups
@@ -1101,6 +1108,9 @@ saveload)
     flags=79
     rm -rf "$folder"
     make_root "$folder/save"
+    if [ "$mods" = mods ]; then
+        "$generator" --property-mods "$folder/save/root" >/dev/null || fail "the generator wrote no property mod"
+    fi
     play "$folder/save" VH_TEST_REPLAY="$folder/save/root/demo.replay" VH_TEST_SAVE_AT_PT=$saved \
         VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
         timeout -s KILL 200 "$program" -randommap 0 7
@@ -1139,6 +1149,24 @@ saveload)
             { cat "$folder/load/game.log" >&2; fail "the loaded game was not presented in a window"; }
     fi
     same_after_load "$folder" $saved $ticks
+    if [ "$mods" = mods ]; then
+        # The loaded run declares P's properties again and counts on from the saved values: its
+        # lines after the save are the saving run's, and hits were counted before the save.
+        for run in save load; do
+            grep -aqx "P: declares the saved property ticks of a player$(printf '\r')" \
+                "$folder/$run/root/Mods/mods.log" || { cat "$folder/$run/root/Mods/mods.log" >&2; fail "P declared nothing in the $run run"; }
+        done
+        grep -a '^P: player 1 at' "$folder/load/root/Mods/mods.log" >"$folder/load.counts"
+        [ -s "$folder/load.counts" ] || fail "the loaded run logged no counts"
+        grep -a '^P: player 1 at' "$folder/save/root/Mods/mods.log" | tail -n "$(wc -l <"$folder/load.counts")" >"$folder/save.counts"
+        cmp -s "$folder/save.counts" "$folder/load.counts" ||
+            { diff "$folder/save.counts" "$folder/load.counts" >&2; fail "the loaded run's counts are not the saving run's"; }
+        first_count=$(head -n 1 "$folder/load.counts" | cut -f 2-)
+        case "$first_count" in
+        *"$(printf '\t')0$(printf '\t')hits"*) fail "no hit was counted before the loaded run's first count: $first_count" ;;
+        esac
+        echo "saveload: P's counts go on after the load: $(tail -n 1 "$folder/load.counts")"
+    fi
     echo "saveload: saved at $saved, loaded from tick $first, equal to tick $ticks"
     ;;
 badload)
@@ -3171,11 +3199,10 @@ scenarioeditor)
     wait_for_state "$state" "^stack 12\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "No did not leave the editor"; }
     end_game
-    # The file: the game block (its length, then its bytes), then the mod block (no mods: 0).
+    # The file: the game block (its length, then its bytes); no mod runs, so no mods block follows.
     length=$(od -An -tu4 -N4 "$quick" | tr -d ' ')
     size=$(wc -c <"$quick")
-    [ "$size" -eq $((length + 8)) ] || fail "the quick save holds $size bytes, not 4 + $length + 4"
-    [ "$(tail -c 4 "$quick" | od -An -tu4 | tr -d ' ')" = 0 ] || fail "no mod block ends the quick save"
+    [ "$size" -eq $((length + 4)) ] || fail "the quick save holds $size bytes, not 4 + $length"
     # The saved-game loader takes it: loaded in a new process, its game plays.
     mkdir -p "$folder/load/home" "$folder/load/tmp" "$folder/load/root" &&
         cp -R "$folder/root/." "$folder/load/root/" &&

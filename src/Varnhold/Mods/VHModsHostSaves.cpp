@@ -1,0 +1,84 @@
+// The mod seam's saved-game questions, answered by the mods block, the save layout and the
+// saved-property store.
+#include "VHModManager.h"
+#include "VHModBlock.h"
+#include "VHModProperties.h"
+#include "VHModSaveLayout.h"
+#include "VHModStrings.h"
+
+#include "VHModsHost.h"
+
+#include "FSFileSpec.h"
+
+ESResult VHModsHost::WriteSaveBlock(FSFile& file)
+{
+    return VHModBlockWrite(file);
+}
+
+bool VHModsHost::TakesSaveLayout(const unsigned long minor, FSFile& file, UWideString& refusal)
+{
+    std::string text;
+    const bool takes = VHModTakesLayout(minor, file, text);
+    refusal = UWideString(text.c_str());
+    return takes;
+}
+
+bool VHModsHost::HasSavedState()
+{
+    return VHModBlockHasState();
+}
+
+void VHModsHost::ReadSavedState(FSFile& file)
+{
+    VHModBlockReadState(file);
+}
+
+void VHModsHost::KeepSavedState(const bool loaded)
+{
+    VHModBlockKeepState(loaded);
+}
+
+UWideString VHModsHost::GetSaveWarning(FSFileSpec& file)
+{
+    return UWideString(VHModBlockWarning(file).c_str());
+}
+
+long VHModsHost::GetOwnEpochCount()
+{
+    return VHModOwnEpochCount();
+}
+
+long VHModsHost::GetSavedEpochCount(const unsigned long minor)
+{
+    return VHModSavedEpochCount(minor);
+}
+
+bool VHModsHost::HasUnitProperties()
+{
+    return VHModHasProperties();
+}
+
+void VHModsHost::DropUnitProperties(const long unitID, const long time)
+{
+    VHModDropUnitProperties(unitID, time);
+}
+
+uint32_t VHModsHost::GetPropertyChecksum()
+{
+    return VHModGetPropertyChecksum();
+}
+
+void VHModsHost::DumpProperties(std::FILE* const file)
+{
+    VHModDumpProperties(file);
+}
+
+void VHModsHost::ClearPropertyValues()
+{
+    VHModClearPropertyValues();
+}
+
+void VHModsHost::KeepLoadedUnits()
+{
+    VHModKeepLoadedUnits();
+}
