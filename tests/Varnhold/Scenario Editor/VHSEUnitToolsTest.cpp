@@ -15,6 +15,8 @@
 #include "VHSEADeleteUnit.h"
 #include "VHSEAMoveUnit.h"
 #include "VHSEAPlaceUnit.h"
+#include "VHSEAPlaceWall.h"
+#include "VHSEARotateUnits.h"
 #include "VHSESelection.h"
 #include "VHSETestServices.h"
 #include "VHWorld.h"
@@ -226,6 +228,36 @@ TEST_F(VHSEUnitToolsTest, APickedUpUnitLeavesTheMapAndIsPutDownWhereItsGhostStan
     EXPECT_FALSE(tool->IsCarrying());
     EXPECT_TRUE(UnitsOf(kFixtureSoldier).empty());
     tool->Dereference();
+}
+
+TEST_F(VHSEUnitToolsTest, TurningFacesTheSelectedUnitsThatCanTurnUpright)
+{
+    VHComplexUnit* const archer = mWorld.Unit(kFixtureArcher, 1, 2, 2);
+    VHComplexUnit* const other = mWorld.Unit(kFixtureArcher, 1, 4, 2);
+    mSelection.SelectUnit(archer);
+    VHSEARotateUnits* const tool = new VHSEARotateUnits(&mSelection);
+    const float before = static_cast<float>(other->mPhysicalModel.mTransformation.GetYaw());
+    tool->Rotate(1.5707964f);
+    RunActions();
+    EXPECT_NEAR(archer->mPhysicalModel.mTransformation.GetYaw(), 1.5707964, 1e-4);
+    EXPECT_FLOAT_EQ(static_cast<float>(other->mPhysicalModel.mTransformation.GetYaw()), before);
+    tool->Dereference();
+}
+
+TEST_F(VHSEUnitToolsTest, AGateOverAnIllegalGhostIsNotQueuedAndQueuedOnesGiveTheirMediaBack)
+{
+    AddGhost(kFixtureSoldier, 4, 4, false);
+    VHSEAPlaceGate* const gate = new VHSEAPlaceGate();
+    EXPECT_FALSE(gate->Place(OrderWorld::Tile(4), OrderWorld::Tile(4), 1, 5000, 0));
+    EXPECT_EQ(gate->GetMediaUses(), 0);
+    EXPECT_TRUE(mServices.mActions.empty());
+    gWorld->ClearGhostUnits();
+    // Without a wall there the gate is refused by the game, and its media use still ends.
+    EXPECT_TRUE(gate->Place(OrderWorld::Tile(4), OrderWorld::Tile(4), 1, 5000, 0));
+    EXPECT_EQ(gate->GetMediaUses(), 1);
+    RunActions();
+    EXPECT_EQ(gate->GetMediaUses(), 0);
+    gate->Dereference();
 }
 
 } // namespace
