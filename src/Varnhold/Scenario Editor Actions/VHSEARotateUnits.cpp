@@ -13,6 +13,7 @@ void VHSEARotateUnits::Rotate(const float yaw)
 
 void VHSEARotateUnits::Virtual4()
 {
+    mSelection = VHSESelection::Live(mSelection);
     if (mSelection == nullptr)
         return;
     for (VHUnit* const unit : mSelection->GetUnits()) {

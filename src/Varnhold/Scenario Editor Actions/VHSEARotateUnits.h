@@ -19,6 +19,7 @@ public:
     float GetYaw() const { return mYaw; }
 
 private:
-    VHSESelection* const mSelection;
+    // Forgotten (null) once the editor that owned it is gone.
+    VHSESelection* mSelection;
     float mYaw = 0.0f;
 };

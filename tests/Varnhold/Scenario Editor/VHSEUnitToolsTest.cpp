@@ -182,6 +182,24 @@ TEST_F(VHSEUnitToolsTest, DeleteTakesTheFirstOrEverySelectedUnitAndEachOnce)
     EXPECT_TRUE(mServices.mActions.empty());
 }
 
+TEST_F(VHSEUnitToolsTest, ADeleteQueuedWhenTheEditorClosesRunsWithoutItsGoneSelection)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    auto* const selection = new VHSESelection();
+    selection->SelectUnit(soldier);
+    VHSEADeleteUnit* const byID = new VHSEADeleteUnit(selection, soldier->mUnitID);
+    VHSEADeleteUnit* const selected = new VHSEADeleteUnit(selection, 1, true);
+    EXPECT_TRUE(byID->Post());
+    EXPECT_TRUE(selected->Post());
+    byID->Dereference();
+    selected->Dereference();
+    delete selection;
+    EXPECT_FALSE(VHSESelection::Exists(selection));
+    RunActions();
+    // The one named by id still goes; the selection's delete finds no selection.
+    EXPECT_TRUE(UnitsOf(kFixtureSoldier).empty());
+}
+
 TEST_F(VHSEUnitToolsTest, DeletingATransportKillsItsCargoAndAPassengerNamedTooDiesOnce)
 {
     VHComplexUnit* const transport = mWorld.Unit(kFixtureLandTransport, 1, 4, 4);
