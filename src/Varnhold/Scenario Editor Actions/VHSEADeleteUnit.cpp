@@ -52,6 +52,7 @@ VHSEADeleteUnit::VHSEADeleteUnit(VHSESelection* selection, const uint64_t unitID
 
 bool VHSEADeleteUnit::Post()
 {
+    mSelection = VHSESelection::Live(mSelection);
     if (!mFound || (static_cast<uint32_t>(mUnitID) == kVHSESelectionID && mSelection == nullptr))
         return false;
     VHSEGame().PostAction(this);
@@ -60,6 +61,7 @@ bool VHSEADeleteUnit::Post()
 
 void VHSEADeleteUnit::Virtual4()
 {
+    mSelection = VHSESelection::Live(mSelection);
     mCargoChanged = false;
     std::vector<VHUnit*> units;
     if (static_cast<uint32_t>(mUnitID) != kVHSESelectionID) {

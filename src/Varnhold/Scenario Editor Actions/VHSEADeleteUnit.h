@@ -39,7 +39,8 @@ public:
 private:
     void DeleteOne(VHUnit* unit);
 
-    VHSESelection* const mSelection;
+    // Forgotten (null) once the editor that owned it is gone.
+    VHSESelection* mSelection;
     uint64_t mUnitID = kVHSESelectionID;
     int64_t mPlayerIndex = 0;
     bool mAll = false;

@@ -36,6 +36,7 @@ void VHSEAMoveUnit::Clear()
 
 void VHSEAMoveUnit::PickUp(const uint64_t unitID, const GE2DPoint& point)
 {
+    mSelection = VHSESelection::Live(mSelection);
     if (static_cast<uint32_t>(unitID) == kVHSESelectionID || mCarrying)
         return;
     VHUnit* const unit = VHSEGame().GetUnit(static_cast<uint32_t>(unitID));
@@ -107,6 +108,7 @@ bool VHSEAMoveUnit::PutDown(VHUnit* underPointer)
 
 void VHSEAMoveUnit::Cancel()
 {
+    mSelection = VHSESelection::Live(mSelection);
     if (!mCarrying)
         return;
     if (!mEntries.empty()) {
@@ -172,6 +174,7 @@ void VHSEAMoveUnit::SetDown(VHSEAMoveUnitEntry& entry)
 
 void VHSEAMoveUnit::Virtual4()
 {
+    mSelection = VHSESelection::Live(mSelection);
     if (mCarrying) {
         TakeUp();
         return;

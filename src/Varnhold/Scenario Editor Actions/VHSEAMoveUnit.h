@@ -51,7 +51,8 @@ private:
     void TakeUp();
     void SetDown(VHSEAMoveUnitEntry& entry);
 
-    VHSESelection* const mSelection;
+    // Forgotten (null) once the editor that owned it is gone.
+    VHSESelection* mSelection;
     std::vector<VHSEAMoveUnitEntry> mEntries;
     GE2DPoint mPoint;
     bool mCarrying = false;

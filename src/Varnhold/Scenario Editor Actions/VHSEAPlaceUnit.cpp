@@ -164,6 +164,7 @@ void VHSEAPlaceUnit::Create(VHSEAPlacedUnit& record)
 
 void VHSEAPlaceUnit::Virtual4()
 {
+    mSelection = VHSESelection::Live(mSelection);
     if (gWorld == nullptr)
         return;
     while (!mQueue.empty()) {

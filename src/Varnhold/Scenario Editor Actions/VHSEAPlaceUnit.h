@@ -65,7 +65,8 @@ private:
     void Release(VHSEAPlacedUnit& record);
     void Create(VHSEAPlacedUnit& record);
 
-    VHSESelection* const mSelection;
+    // Forgotten (null) once the editor that owned it is gone.
+    VHSESelection* mSelection;
     std::vector<VHSEAPlacedUnit> mQueue;
     long mMediaUses = 0;
 };

@@ -26,8 +26,31 @@ void VHSESelectionDisplay::ShowCargo(bool) {}
 void VHSESelectionDisplay::ShowUnitStatus(VHUnit*) {}
 void VHSESelectionDisplay::UpdateSelection() {}
 
+namespace {
+
+std::vector<const VHSESelection*>& LiveSelections()
+{
+    static std::vector<const VHSESelection*> selections;
+    return selections;
+}
+
+} // namespace
+
+VHSESelection::VHSESelection()
+{
+    LiveSelections().push_back(this);
+}
+
+bool VHSESelection::Exists(const VHSESelection* selection)
+{
+    const std::vector<const VHSESelection*>& live = LiveSelections();
+    return selection != nullptr && std::find(live.begin(), live.end(), selection) != live.end();
+}
+
 VHSESelection::~VHSESelection()
 {
+    std::vector<const VHSESelection*>& live = LiveSelections();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     for (VHUnit* const unit : mUnits)
         unit->Release();
 }

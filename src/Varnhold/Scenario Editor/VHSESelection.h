@@ -29,8 +29,16 @@ public:
 class VHSESelection
 {
 public:
-    VHSESelection() = default;
+    VHSESelection();
     ~VHSESelection();
+    // Whether the selection still exists: an action queued by the editor may run after the
+    // editor (and its selection) is gone. User-interface thread only.
+    static bool Exists(const VHSESelection* selection);
+    // The selection while it exists, else null.
+    static VHSESelection* Live(VHSESelection* selection)
+    {
+        return Exists(selection) ? selection : nullptr;
+    }
     VHSESelection(const VHSESelection&) = delete;
     VHSESelection& operator=(const VHSESelection&) = delete;
 

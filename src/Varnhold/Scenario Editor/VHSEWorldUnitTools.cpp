@@ -3,6 +3,8 @@
 #include "VHSEADeleteUnit.h"
 #include "VHSEAMoveUnit.h"
 #include "VHSEAPlaceUnit.h"
+#include "VHSEAPlaceWall.h"
+#include "VHSEARotateUnits.h"
 #include "VHSEServices.h"
 #include "VHUnit.h"
 
@@ -18,7 +20,8 @@ VHUnit* UnderPointer(const GE2DPoint& point)
 
 VHSEWorldUnitTools::VHSEWorldUnitTools(VHSESelection* selection)
     : mSelection(selection), mPlace(new VHSEAPlaceUnit(selection)),
-      mMove(new VHSEAMoveUnit(selection))
+      mMove(new VHSEAMoveUnit(selection)), mWall(new VHSEAPlaceWall()), mGate(new VHSEAPlaceGate()),
+      mRotate(new VHSEARotateUnits(selection))
 {}
 
 VHSEWorldUnitTools::~VHSEWorldUnitTools()
@@ -26,6 +29,9 @@ VHSEWorldUnitTools::~VHSEWorldUnitTools()
     // A posted tool stays alive in the action queue until its run.
     mPlace->Dereference();
     mMove->Dereference();
+    mWall->Dereference();
+    mGate->Dereference();
+    mRotate->Dereference();
 }
 
 void VHSEWorldUnitTools::PlaceUnit(const long unitType, const long player, const GE2DPoint& point,
@@ -37,6 +43,20 @@ void VHSEWorldUnitTools::PlaceUnit(const long unitType, const long player, const
     if (under != nullptr)
         under->Release();
     VHSEUnitToolStandIn::PlaceUnit(unitType, player, point, angle);
+}
+
+void VHSEWorldUnitTools::PlaceWall(const GE2DPoint& from, const GE2DPoint& to, const long player,
+                                   const long technology)
+{
+    mWall->Place(from, to, player, technology);
+    VHSEUnitToolStandIn::PlaceWall(from, to, player, technology);
+}
+
+void VHSEWorldUnitTools::PlaceGate(const long x, const long y, const long player,
+                                   const long technology, const long orientation)
+{
+    mGate->Place(x, y, player, technology, orientation);
+    VHSEUnitToolStandIn::PlaceGate(x, y, player, technology, orientation);
 }
 
 void VHSEWorldUnitTools::PickUp(const long unitID)
@@ -61,6 +81,13 @@ void VHSEWorldUnitTools::CancelMove()
 bool VHSEWorldUnitTools::IsCarrying() const
 {
     return mMove->IsCarrying();
+}
+
+void VHSEWorldUnitTools::RotateUnits(const std::vector<long>& unitIDs, const float yaw)
+{
+    if (!unitIDs.empty())
+        mRotate->Rotate(yaw);
+    VHSEUnitToolStandIn::RotateUnits(unitIDs, yaw);
 }
 
 void VHSEWorldUnitTools::DeleteUnits(const std::vector<long>& unitIDs)

@@ -345,7 +345,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         std::fprintf(file, "pointer state %ld kind %lu ghosts %lu\n", game.mPointerState,
                      game.mPointerKind, game.mGhosts);
     if (game.mWorldGhosts >= 0)
-        std::fprintf(file, "world ghosts %ld\n", game.mWorldGhosts);
+        std::fprintf(file, "world ghosts %ld legal %ld tile %ld %ld\n", game.mWorldGhosts,
+                     game.mLegalGhosts, game.mGhostTileX, game.mGhostTileY);
     if (game.mPanelGroup >= 0)
         std::fprintf(file, "panel %ld\n", game.mPanelGroup);
     if (game.mFramesDrawn >= 0)

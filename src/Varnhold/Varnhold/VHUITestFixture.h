@@ -200,6 +200,10 @@ struct VHUITestGameState
     unsigned long mGhosts = 0;
     // The world's ghosts whatever form is on top (-1 without a world).
     long mWorldGhosts = -1;
+    // Of the world's ghosts: how many stand on a legal spot, and the first one's tile.
+    long mLegalGhosts = 0;
+    long mGhostTileX = -1;
+    long mGhostTileY = -1;
     // The main game form's shown panel group (0 the main panel, 1 the statistics), -1 without it.
     long mPanelGroup = -1;
     // The frames the graphics thread has drawn and the sounds started (-1 without either).

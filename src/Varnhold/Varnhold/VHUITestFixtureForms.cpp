@@ -1,3 +1,4 @@
+#include "VHGhostUnit.h"
 #include "VHUITestFixtureForms.h"
 
 #include <algorithm>
@@ -517,6 +518,14 @@ public:
             world->mGhostLock->Enter();
             state.mGhosts = static_cast<unsigned long>(world->mGhostUnits.size());
             state.mWorldGhosts = static_cast<long>(state.mGhosts);
+            for (const VHGhostUnit* const ghost : world->mGhostUnits) {
+                if (ghost != nullptr && ghost->mCanPlace)
+                    ++state.mLegalGhosts;
+            }
+            if (!world->mGhostUnits.empty() && world->mGhostUnits.front() != nullptr) {
+                state.mGhostTileX = static_cast<long>(world->mGhostUnits.front()->mTileX);
+                state.mGhostTileY = static_cast<long>(world->mGhostUnits.front()->mTileY);
+            }
             world->mGhostLock->Leave();
         }
         const auto* const game = gUIManager != nullptr

@@ -15,6 +15,8 @@
 #include "VHSEADeleteUnit.h"
 #include "VHSEAMoveUnit.h"
 #include "VHSEAPlaceUnit.h"
+#include "VHSEAPlaceWall.h"
+#include "VHSEARotateUnits.h"
 #include "VHSESelection.h"
 #include "VHSETestServices.h"
 #include "VHWorld.h"
@@ -180,6 +182,24 @@ TEST_F(VHSEUnitToolsTest, DeleteTakesTheFirstOrEverySelectedUnitAndEachOnce)
     EXPECT_TRUE(mServices.mActions.empty());
 }
 
+TEST_F(VHSEUnitToolsTest, ADeleteQueuedWhenTheEditorClosesRunsWithoutItsGoneSelection)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    auto* const selection = new VHSESelection();
+    selection->SelectUnit(soldier);
+    VHSEADeleteUnit* const byID = new VHSEADeleteUnit(selection, soldier->mUnitID);
+    VHSEADeleteUnit* const selected = new VHSEADeleteUnit(selection, 1, true);
+    EXPECT_TRUE(byID->Post());
+    EXPECT_TRUE(selected->Post());
+    byID->Dereference();
+    selected->Dereference();
+    delete selection;
+    EXPECT_FALSE(VHSESelection::Exists(selection));
+    RunActions();
+    // The one named by id still goes; the selection's delete finds no selection.
+    EXPECT_TRUE(UnitsOf(kFixtureSoldier).empty());
+}
+
 TEST_F(VHSEUnitToolsTest, DeletingATransportKillsItsCargoAndAPassengerNamedTooDiesOnce)
 {
     VHComplexUnit* const transport = mWorld.Unit(kFixtureLandTransport, 1, 4, 4);
@@ -226,6 +246,36 @@ TEST_F(VHSEUnitToolsTest, APickedUpUnitLeavesTheMapAndIsPutDownWhereItsGhostStan
     EXPECT_FALSE(tool->IsCarrying());
     EXPECT_TRUE(UnitsOf(kFixtureSoldier).empty());
     tool->Dereference();
+}
+
+TEST_F(VHSEUnitToolsTest, TurningFacesTheSelectedUnitsThatCanTurnUpright)
+{
+    VHComplexUnit* const archer = mWorld.Unit(kFixtureArcher, 1, 2, 2);
+    VHComplexUnit* const other = mWorld.Unit(kFixtureArcher, 1, 4, 2);
+    mSelection.SelectUnit(archer);
+    VHSEARotateUnits* const tool = new VHSEARotateUnits(&mSelection);
+    const float before = static_cast<float>(other->mPhysicalModel.mTransformation.GetYaw());
+    tool->Rotate(1.5707964f);
+    RunActions();
+    EXPECT_NEAR(archer->mPhysicalModel.mTransformation.GetYaw(), 1.5707964, 1e-4);
+    EXPECT_FLOAT_EQ(static_cast<float>(other->mPhysicalModel.mTransformation.GetYaw()), before);
+    tool->Dereference();
+}
+
+TEST_F(VHSEUnitToolsTest, AGateOverAnIllegalGhostIsNotQueuedAndQueuedOnesGiveTheirMediaBack)
+{
+    AddGhost(kFixtureSoldier, 4, 4, false);
+    VHSEAPlaceGate* const gate = new VHSEAPlaceGate();
+    EXPECT_FALSE(gate->Place(OrderWorld::Tile(4), OrderWorld::Tile(4), 1, 5000, 0));
+    EXPECT_EQ(gate->GetMediaUses(), 0);
+    EXPECT_TRUE(mServices.mActions.empty());
+    gWorld->ClearGhostUnits();
+    // Without a wall there the gate is refused by the game, and its media use still ends.
+    EXPECT_TRUE(gate->Place(OrderWorld::Tile(4), OrderWorld::Tile(4), 1, 5000, 0));
+    EXPECT_EQ(gate->GetMediaUses(), 1);
+    RunActions();
+    EXPECT_EQ(gate->GetMediaUses(), 0);
+    gate->Dereference();
 }
 
 } // namespace

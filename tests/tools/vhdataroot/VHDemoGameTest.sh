@@ -3242,7 +3242,7 @@ EOF
     list=$((sort - 1))
     wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
-    grep -q "^world ghosts 0\$" "$state" || { end_game; cat "$state" >&2; fail "a ghost before a class was chosen"; }
+    grep -q "^world ghosts 0 " "$state" || { end_game; cat "$state" >&2; fail "a ghost before a class was chosen"; }
     # A click on the chosen line: the load thread makes the class's ghost for the pointer.
     command_line "4 buttonup $editor $list"
     wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
