@@ -4,6 +4,7 @@
 #include "UResourceFile.h"
 #include "VHComplexUnit.h"
 #include "VHDataPreLoadingHost.h"
+#include "VHGraphics.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHTechTree.h"
@@ -12,6 +13,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitPicker.h"
 #include "VHUserInterface.h"
+#include "VHUserInterfaceServices.h"
 #include "VHWorld.h"
 
 namespace {
@@ -114,6 +116,30 @@ void VHSEServices::AskYesNoCancel(const UWideString& text, UIForm* form, void (*
 {
     if (gUIManager != nullptr)
         gUIManager->DisplayYesNoCancel(text, 1, form, yes, no);
+}
+
+bool VHSEServices::RequestGraphicsPause()
+{
+    return VHUIServices().RequestGraphicsPause();
+}
+
+bool VHSEServices::IsGraphicsPaused()
+{
+    return VHUIServices().IsGraphicsPaused();
+}
+
+void VHSEServices::ResumeGraphics()
+{
+    VHUIServices().RequestGraphicsResume();
+}
+
+void VHSEServices::RenewGraphicsScene()
+{
+    if (gGraphics == nullptr)
+        return;
+    gGraphics->PostReleaseScene();
+    gGraphics->PostInitialiseScene();
+    gGraphics->PostResume();
 }
 
 void VHSEServices::DisplayMessage(const UWideString& text)
