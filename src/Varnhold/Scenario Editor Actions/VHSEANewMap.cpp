@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "VHAIContinentManager.h"
 #include "VHEnvironmentManager.h"
 #include "VHGameOptions.h"
 #include "VHHumanPlayer.h"
 #include "VHMap.h"
+#include "VHMiniMap.h"
 #include "VHPresentationHost.h"
 #include "VHRandomMap.h"
 #include "VHScenarioManagerBase.h"
@@ -14,6 +16,7 @@
 #include "VHSEServices.h"
 #include "VHTechTree.h"
 #include "VHTerrainTable.h"
+#include "VHUIMiniMap.h"
 #include "VHUserInterfaceServices.h"
 #include "VHWorld.h"
 
@@ -32,16 +35,25 @@ const char* RefusalReason(VHSEElevationRefusal refusal)
     return "";
 }
 
-// The end of a new map: the regions and the influence table for it, the camera over the given
-// point, the minimap redrawn and the graphics thread's scene made again before it resumes.
+// The end of a new map: the map analysis and the influence table for it, the camera over the
+// given point, the minimap on the new map (it still names the old one, which the reset freed)
+// and the graphics thread's scene made again before it resumes.
 void FinishNewMap(VHWorld& world, const GE3DPoint& camera)
 {
-    VHUserInterfaceServices& interface = VHUIServices();
-    interface.BuildContinentRegions();
-    if (world.GetMap() != nullptr)
-        world.CreateInfluenceTable(world.GetMap());
+    VHMap* const map = world.GetMap();
+    if (gContinentManager != nullptr && map != nullptr && gContinentManager->Clear(map))
+        gContinentManager->BuildRegions(map);
+    if (map != nullptr)
+        world.CreateInfluenceTable(map);
     VHPresentation().MoveCamera(camera);
-    interface.RefreshMiniMap();
+    if (gMiniMap != nullptr) {
+        gMiniMap->SetMap(map);
+        if (map != nullptr)
+            VHUIMiniMap::Update(*gMiniMap, map->mMapWidth, map->mMapHeight);
+        gMiniMap->RedrawAll();
+        gMiniMap->Redraw();
+        gMiniMap->Refresh();
+    }
     VHSEGame().RenewGraphicsScene();
 }
 

@@ -210,6 +210,19 @@ TEST(VHSEANewMapTest, ARandomMapFromAFixedSeedIsTheSameMapTwice)
     unsigned long again = 0;
     EXPECT_EQ(RandomMap(41, again), first);
     EXPECT_NE(RandomMap(42, again), first);
+    // An observer gets no place on the map: the generator starts only the other players.
+    for (const bool observer : {false, true}) {
+        OrderWorld world;
+        VHSETest::RecordingServices services;
+        LockClock clock(services);
+        world.Player(2)->mObserverMode = observer;
+        VHSEACreateRandomMap* const action = new VHSEACreateRandomMap(0, 0, 41);
+        action->Dereference();
+        action->Virtual4();
+        EXPECT_NE(world.Player(1)->GetFirstUnit(), nullptr);
+        EXPECT_EQ(world.Player(2)->GetFirstUnit() == nullptr, observer);
+        world.Player(2)->mObserverMode = false;
+    }
     VHRandomMap::SetMapMaker(nullptr);
     VHClearRandomMapGenerators();
 }
