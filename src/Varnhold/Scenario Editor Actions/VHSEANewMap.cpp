@@ -138,6 +138,13 @@ void VHSEACreateBlankMap::CreateMap(VHWorld& world)
 
 void VHSEACreateBlankMap::Virtual4()
 {
+    // The page offers sizes from 15 to 400; any other keeps the map as it is.
+    if (mWidth < 1 || mHeight < 1 || mWidth > kVHSELargestMapSide ||
+        mHeight > kVHSELargestMapSide) {
+        VHSEGame().DisplayMessage(
+            UWideString("The new map was not made: its sides must lie from 1 to 400 tiles."));
+        return;
+    }
     VHWorld* const emptied = StartNewMap();
     if (emptied == nullptr)
         return;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VHDbDataRoot.h"
@@ -147,6 +148,25 @@ TEST(VHSEANewMapTest, AGraphicsThreadThatNeverPausesLeavesTheWorldAsItWas)
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[log.size() - 3], "ui");
     EXPECT_EQ(log[log.size() - 2], "write");
+}
+
+TEST(VHSEANewMapTest, ASideOutsideOneTo400TilesKeepsTheMap)
+{
+    for (const auto& [width, height] :
+         {std::pair{0l, 50l}, std::pair{50l, -3l}, std::pair{401l, 50l}}) {
+        OrderWorld world;
+        VHSETest::RecordingServices services;
+        LockClock clock(services);
+        const VHMap* const before = gWorld->GetMap();
+        VHSEACreateBlankMap* const action = new VHSEACreateBlankMap(
+            width, height, VHMapTest::kSand, UString(), VHSEElevationScale());
+        action->Dereference();
+        action->Virtual4();
+        EXPECT_EQ(gWorld->GetMap(), before) << width << " x " << height;
+        const std::vector<std::string> log = services.Log();
+        EXPECT_TRUE(HasBox(log));
+        EXPECT_FALSE(Has(log, "pause"));
+    }
 }
 
 TEST(VHSEANewMapTest, OnlyATerrainWithAmbientUnitsPostsTheirPlantingOverTheWholeMap)
