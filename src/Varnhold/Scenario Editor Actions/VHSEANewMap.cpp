@@ -220,6 +220,11 @@ ESResult VHSEACreateRandomMap::CreateMap(VHWorld& world)
 
 void VHSEACreateRandomMap::Virtual4()
 {
+    // A style beyond the list keeps the map: the world is emptied only for a map that can be made.
+    if (mStyle >= VHRMGetNumberOfGenerators()) {
+        VHSEGame().DisplayMessage(UWideString("The new map was not made: no map type is chosen."));
+        return;
+    }
     VHWorld* const emptied = StartNewMap();
     if (emptied == nullptr)
         return;

@@ -243,6 +243,19 @@ TEST(VHSEANewMapTest, ARandomMapFromAFixedSeedIsTheSameMapTwice)
         EXPECT_EQ(world.Player(2)->GetFirstUnit() == nullptr, observer);
         world.Player(2)->mObserverMode = false;
     }
+    // A style beyond the list keeps the world's map.
+    {
+        OrderWorld world;
+        VHSETest::RecordingServices services;
+        LockClock clock(services);
+        const VHMap* const before = gWorld->GetMap();
+        VHSEACreateRandomMap* const action = new VHSEACreateRandomMap(0, 1, 41);
+        action->Dereference();
+        action->Virtual4();
+        EXPECT_EQ(gWorld->GetMap(), before);
+        EXPECT_TRUE(HasBox(services.Log()));
+        EXPECT_FALSE(Has(services.Log(), "pause"));
+    }
     VHRandomMap::SetMapMaker(nullptr);
     VHClearRandomMapGenerators();
 }
