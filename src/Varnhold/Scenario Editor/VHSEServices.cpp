@@ -5,6 +5,7 @@
 #include "VHComplexUnit.h"
 #include "VHDataPreLoadingHost.h"
 #include "VHGhostUnit.h"
+#include "VHGraphics.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHTechTree.h"
@@ -13,6 +14,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitPicker.h"
 #include "VHUserInterface.h"
+#include "VHUserInterfaceServices.h"
 #include "VHWorld.h"
 
 namespace {
@@ -115,6 +117,30 @@ void VHSEServices::AskYesNoCancel(const UWideString& text, UIForm* form, void (*
 {
     if (gUIManager != nullptr)
         gUIManager->DisplayYesNoCancel(text, 1, form, yes, no);
+}
+
+bool VHSEServices::RequestGraphicsPause()
+{
+    return VHUIServices().RequestGraphicsPause();
+}
+
+bool VHSEServices::IsGraphicsPaused()
+{
+    return VHUIServices().IsGraphicsPaused();
+}
+
+void VHSEServices::ResumeGraphics()
+{
+    VHUIServices().RequestGraphicsResume();
+}
+
+void VHSEServices::RenewGraphicsScene()
+{
+    if (gGraphics == nullptr)
+        return;
+    gGraphics->PostReleaseScene();
+    gGraphics->PostInitialiseScene();
+    gGraphics->PostResume();
 }
 
 void VHSEServices::DisplayMessage(const UWideString& text)

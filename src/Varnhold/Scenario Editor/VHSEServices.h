@@ -38,6 +38,14 @@ public:
     virtual void PostInterfaceMessage(unsigned long id);
     virtual void ShowLoadedObject(UReferenceCounter* object);
 
+    // The graphics thread around a new map: a pause asked (false without a graphics thread),
+    // whether it is paused, the pause asked back, and the scene released, made again for the new
+    // map and the thread resumed.
+    virtual bool RequestGraphicsPause();
+    virtual bool IsGraphicsPaused();
+    virtual void ResumeGraphics();
+    virtual void RenewGraphicsScene();
+
     // The map readied for a save (VHMap::PrepareSave).
     virtual void PrepareMapForSave();
     // The world's active units rebuilt before a test.

@@ -101,6 +101,24 @@ public:
         mYes = yes;
         mNo = no;
     }
+    // The graphics thread flips its paused flag at once, unless it is set never to answer.
+    bool RequestGraphicsPause() override
+    {
+        Note("pause");
+        mGraphicsPaused = mGraphicsAnswers;
+        return true;
+    }
+    bool IsGraphicsPaused() override { return mGraphicsPaused; }
+    void ResumeGraphics() override
+    {
+        Note("resume");
+        mGraphicsPaused = false;
+    }
+    void RenewGraphicsScene() override
+    {
+        Note("renew scene");
+        mGraphicsPaused = false;
+    }
     void PrepareMapForSave() override { Note("prepare map"); }
     void RebuildActiveUnits() override { Note("rebuild active units"); }
 
@@ -181,6 +199,8 @@ public:
     std::set<const VHUnit*> mCargo;
     VHUnit* mUnderPointer = nullptr;
     bool mEditingScenario = true;
+    bool mGraphicsAnswers = true;
+    bool mGraphicsPaused = false;
     std::string mQuestion;
     UIForm* mQuestionForm = nullptr;
     void (*mYes)(UIForm*) = nullptr;
