@@ -7,6 +7,7 @@
 #include "ISEntity.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
+#include "UIComboBox.h"
 #include "UIEntity.h"
 #include "UIEntityGroup.h"
 #include "UIEvent.h"
@@ -15,6 +16,7 @@
 #include "VHSEAFileCommands.h"
 #include "VHSEAQuickSaveLoad.h"
 #include "VHSELoadThread.h"
+#include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
 #include "VHUIFSEMainButton.h"
@@ -91,6 +93,8 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     CreatePanelButtons();
     for (auto& page : mPages)
         page = std::make_unique<VHUIFSEMainGroup>();
+    unsigned long slot = kVHSEFirstPageSlot;
+    CreatePages(slot);
     CreateTabButtons();
     CreateToolbarButtons();
     CreateHideUI();
@@ -191,6 +195,19 @@ void VHUIFScenarioEditor::CreateHideUI()
     Bind(mHideUI, kUITriggerUnchecked, new VHSEEHideUI(this));
     mOwnedControls.push_back(mHideUI);
     AddControl(mHideUI, 0);
+}
+
+void VHUIFScenarioEditor::CreatePages(unsigned long& slot)
+{
+    mPlayerBox =
+        new UIComboBox(kVHSEPlayerBoxID, kUIComboLabelStyle, std::vector<UWideString>(), nullptr,
+                       GERectangle::FromEdges(0.0f, 0.0f, 139.0f, 19.0f), 400, this, slot++, 64, 1);
+    mPlayerBox->SetBgOpacity(0.4f);
+    mPlayerBox->SetDisplayMode(0);
+    Bind(mPlayerBox, kUITriggerSelectionChanged, new VHUIENewPlayer(this));
+    mOwnedControls.push_back(mPlayerBox);
+    AddControl(mPlayerBox, 0);
+    mPages[kVHSEPlayersRow] = std::make_unique<VHSEPlayerScreen>(this, slot, mPlayerBox);
 }
 
 bool VHUIFScenarioEditor::IsFullScreen(const long row) const
