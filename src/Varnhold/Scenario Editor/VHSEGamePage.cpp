@@ -57,6 +57,7 @@ VHSEUIBDiplomacy::VHSEUIBDiplomacy(const unsigned long id, const GERectangle& re
     : UIButton(id, nullptr, nullptr, nullptr, rectangle, form, slot, 1)
 {
     UpdateBitmaps();
+    VHSEBindClick(this, [this] { Toggle(); });
 }
 
 void VHSEUIBDiplomacy::UpdateBitmaps()
@@ -73,10 +74,9 @@ void VHSEUIBDiplomacy::SetState(const long state)
     UpdateBitmaps();
 }
 
-void VHSEUIBDiplomacy::ButtonUp()
+void VHSEUIBDiplomacy::Toggle()
 {
     SetState(mState == 1 ? 0 : mState + 1);
-    UIButton::ButtonUp();
 }
 
 ESResult VHSEEGameUnitLimit::ProcessEvent(UIForm* const form, UIEntity* const slider)

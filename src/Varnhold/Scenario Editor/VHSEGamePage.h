@@ -24,13 +24,14 @@ constexpr unsigned long kVHSEPerPlayerID = 354;
 unsigned long VHSEPairIndex(unsigned long i);
 unsigned long VHSEPairIndex(unsigned long i, unsigned long j);
 
-// A diplomacy button: state 0 allied, 1 enemies; a click switches it.
+// A diplomacy button: state 0 allied, 1 enemies; a click (its click trigger) switches it.
 class VHSEUIBDiplomacy : public UIButton
 {
 public:
     VHSEUIBDiplomacy(unsigned long id, const GERectangle& rectangle, UIForm* form,
                      unsigned long slot);
-    void ButtonUp() override;
+    // The click: enemies become allies, any other state the next one.
+    void Toggle();
     long GetState() const { return mState; }
     void SetState(long state);
 

@@ -120,6 +120,13 @@ void VHSEDetachControls(UIForm* const form, const std::vector<UIControl*>& contr
     }
 }
 
+void VHSEBindClick(UIControl* const control, std::function<void()> work)
+{
+    auto* const event = new VHSEEClick(std::move(work));
+    control->SetTriggerEvent(kUITriggerClicked, event);
+    event->Dereference();
+}
+
 void VHSEShow(UIControl* const control, const bool shown)
 {
     if (control != nullptr)

@@ -4,11 +4,13 @@
 // form and is owned by the caller's list, which deletes it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "GEColor.h"
 #include "GERectangle.h"
+#include "UIEvent.h"
 #include "UWideString.h"
 
 class UICheckBox;
@@ -71,6 +73,24 @@ private:
 // Takes the controls out of the form's slots, draw list and entity groups, so that the form holds
 // no pointer to them once their owner deletes them.
 void VHSEDetachControls(UIForm* form, const std::vector<UIControl*>& controls);
+// A click handler that runs one piece of work: the player page's buttons do their part on their
+// click trigger, which both the pointer's release and the keyboard fire.
+class VHSEEClick : public UIEvent
+{
+public:
+    explicit VHSEEClick(std::function<void()> work) : mWork(std::move(work)) {}
+    ESResult ProcessEvent(UIForm*, UIEntity*) override
+    {
+        mWork();
+        return keseOK;
+    }
+
+private:
+    std::function<void()> mWork;
+};
+// Binds the work to the control's click trigger.
+void VHSEBindClick(UIControl* control, std::function<void()> work);
+
 // Shows (true) or hides a control; null is passed over.
 void VHSEShow(UIControl* control, bool shown);
 // A combo box's entries replaced, and its selection without firing its selection event.

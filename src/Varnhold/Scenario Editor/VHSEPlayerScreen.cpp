@@ -119,17 +119,11 @@ VHSECBMaxPlayer::VHSECBMaxPlayer(VHSEPlayerScreen& page, const unsigned long slo
 
 VHSEPSSetPlayers::VHSEPSSetPlayers(VHSEPlayerScreen& page, const unsigned long slot,
                                    UIForm* const form)
-    : UIButton(324, nullptr, nullptr, nullptr, VHSEBox(5.0f, 100.0f, 100.0f, 25.0f), form, slot, 1),
-      mPage(page)
+    : UIButton(324, nullptr, nullptr, nullptr, VHSEBox(5.0f, 100.0f, 100.0f, 25.0f), form, slot, 1)
 {
     SetText(VHSEText(20522), nullptr);
     SetTextColor(GEColor{1.0f, 1.0f, 1.0f});
-}
-
-void VHSEPSSetPlayers::ButtonUp()
-{
-    mPage.CopyFirstPlayerToAll();
-    UIButton::ButtonUp();
+    VHSEBindClick(this, [&page] { page.CopyFirstPlayerToAll(); });
 }
 
 VHSEPlayerTab::VHSEPlayerTab(VHSEPlayerScreen& page, const unsigned long subPage,

@@ -78,15 +78,11 @@ private:
     VHSEPlayerScreen& mPage;
 };
 
-// "Set All Players": the All Players row copied into every player's row.
+// "Set All Players": its click copies the All Players row into every player's row.
 class VHSEPSSetPlayers : public UIButton
 {
 public:
     VHSEPSSetPlayers(VHSEPlayerScreen& page, unsigned long slot, UIForm* form);
-    void ButtonUp() override;
-
-private:
-    VHSEPlayerScreen& mPage;
 };
 
 // A sub-page tab of the player page: checking it selects its sub-page.

@@ -234,9 +234,10 @@ VHSEBTechMove::VHSEBTechMove(VHSEPlayerScreen& page, const unsigned long id, con
       mFromEnabled(fromEnabled), mAll(all)
 {
     SetTextColor(kVHSEYellow);
+    VHSEBindClick(this, [this] { PostMove(); });
 }
 
-void VHSEBTechMove::ButtonUp()
+void VHSEBTechMove::PostMove()
 {
     const VHSEUITechListBox* const list =
         mFromEnabled ? mPage.GetEnabledList() : mPage.GetDisabledList();
@@ -251,7 +252,6 @@ void VHSEBTechMove::ButtonUp()
         VHSEGame().PostAction(action);
         action->Dereference();
     }
-    UIButton::ButtonUp();
 }
 
 void VHSEPlayerScreen::BuildTechTypeLists()

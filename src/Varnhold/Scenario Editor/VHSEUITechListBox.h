@@ -76,13 +76,14 @@ private:
     const unsigned long mLast;
 };
 
-// One of the four move buttons: ">" and "<" move the selected line, ">>" and "<<" every line.
+// One of the four move buttons: ">" and "<" move the selected line, ">>" and "<<" every line;
+// a click posts the move.
 class VHSEBTechMove : public UIButton
 {
 public:
     VHSEBTechMove(VHSEPlayerScreen& page, unsigned long id, bool fromEnabled, bool all,
                   const GERectangle& rectangle, UIForm* form, unsigned long slot);
-    void ButtonUp() override;
+    void PostMove();
 
 private:
     VHSEPlayerScreen& mPage;

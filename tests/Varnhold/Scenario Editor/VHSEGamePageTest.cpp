@@ -60,10 +60,10 @@ TEST_F(PlayerPageTest, TheLargerStanceIsLoadedAndSavingMakesBothDirectionsAlike)
     EXPECT_EQ(LabelText(game.GetRowName(2)), "Player 2");
     // A click switches the button and its help; a second one switches it back.
     VHSEUIBDiplomacy* const button = game.GetDiplomacy(1, 2);
-    button->ButtonUp();
+    button->Toggle();
     EXPECT_EQ(button->GetState(), 1);
     EXPECT_EQ(button->GetHelpTextID(), 8601u);
-    button->ButtonUp();
+    button->Toggle();
     EXPECT_EQ(button->GetState(), 0);
     EXPECT_EQ(button->GetHelpTextID(), 8600u);
     game.GetDiplomacy(2, 4)->SetState(0);

@@ -146,3 +146,28 @@ TEST_F(TechTreePageTest, ThePlayerBoxChoosesWhoseTreeIsListed)
 }
 
 } // namespace
+
+namespace {
+
+// The ">" button's click posts the move, which the action pass runs; without a selected line
+// nothing is posted.
+TEST_F(TechTreePageTest, TheMoveButtonsClickPostsTheMoveAsAnAction)
+{
+    UIControl* const button = mEditor->GetControlById(342);
+    ASSERT_NE(button, nullptr);
+    const auto click = [&] {
+        button->GetTriggerEvent(kUITriggerClicked)->ProcessEvent(mEditor.get(), button);
+    };
+    const size_t before = mServices.mActions.size();
+    Enabled()->ClearSelection();
+    click();
+    EXPECT_EQ(mServices.mActions.size(), before);
+    Enabled()->ChangeSelectionIndex(LineOf(Enabled(), 3001), false, false);
+    click();
+    ASSERT_EQ(mServices.mActions.size(), before + 1);
+    EXPECT_EQ(Lines(Disabled()), (std::vector<std::string>{"Relic"})) << "not before the pass";
+    mServices.mActions.back()->Virtual4();
+    EXPECT_EQ(Lines(Disabled()), (std::vector<std::string>{"Relic", "Wheel"}));
+}
+
+} // namespace
