@@ -13,7 +13,10 @@
 #include "UICheckBox.h"
 #include "UIComboBox.h"
 #include "UIEditBox.h"
+#include "UISlider.h"
 #include "UITextLabel.h"
+#include "VHCPComputerPlayerHost.h"
+#include "VHComputerPlayerHost.h"
 #include "VHGameState.h"
 #include "VHSEGamePage.h"
 #include "VHSELoadThread.h"
@@ -265,6 +268,48 @@ TEST_F(CivilizationTest, AStoreHandsTheReloadsToTheLoadThreadInOrder)
     const std::vector<std::string> log = mServices.Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "load player 3"), 1);
     mEditor->Close();
+}
+
+} // namespace
+
+namespace {
+
+// A computer player's eight switches and citizen share go through the computer player's seam:
+// 0.3 loads as 30 and is stored back as 0.3; a human player's row shows none of them.
+TEST_F(PlayerPageTest, TheComputerPlayersSwitchesAndCitizenShareRoundTrip)
+{
+    VHInstallComputerPlayers();
+    AddPlayer(1);
+    VHPlayer* const computer = VHComputerPlayers().CreateComputerPlayer(UWideString("Cpu"), 2);
+    computer->ResetTechTree();
+    computer->GetTechTree()->ResetEpochRange(0, 13);
+    mWorld->SetPlayer(2, computer);
+    MakeWorld(0, 3);
+    VHCPSwitches switches;
+    ASSERT_TRUE(VHComputerPlayers().GetSwitches(computer, switches));
+    switches = VHCPSwitches{true, false, true, false, true, false, true, false, 0.3f};
+    ASSERT_TRUE(VHComputerPlayers().SetSwitches(computer, switches));
+    mPage->Load();
+    VHSEPlayerRow& row = Row(2);
+    const bool expected[kVHSESwitchCount] = {true, false, true, false, true, false, true, false};
+    for (unsigned long k = 0; k < kVHSESwitchCount; ++k)
+        EXPECT_EQ(row.GetSwitch(k)->GetChecked(), expected[k]) << k;
+    EXPECT_EQ(row.GetCitizenSlider()->GetCurrentValue(), 30u);
+    mPage->SelectPage(2);
+    EXPECT_TRUE(Visible(row.GetSwitch(0)));
+    EXPECT_FALSE(Visible(Row(1).GetSwitch(0))) << "player 1 has no computer player";
+    row.GetSwitch(1)->SetChecked(true);
+    row.GetSwitch(0)->SetChecked(false);
+    mPage->Store();
+    ASSERT_TRUE(VHComputerPlayers().GetSwitches(computer, switches));
+    EXPECT_FALSE(switches.mActive);
+    EXPECT_TRUE(switches.mCheat);
+    EXPECT_TRUE(switches.mBuildRepair);
+    EXPECT_FLOAT_EQ(switches.mCitizenPercentage, 0.3f);
+    mEditor.reset();
+    gWorld = nullptr;
+    mWorld.reset();
+    VHRemoveComputerPlayers();
 }
 
 } // namespace
