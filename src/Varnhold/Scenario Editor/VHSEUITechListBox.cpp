@@ -69,6 +69,7 @@ VHSEUITechListBox::VHSEUITechListBox(VHSEPlayerScreen& page, const unsigned long
 
 void VHSEUITechListBox::Clear()
 {
+    ++mVersion;
     mIDs.clear();
     DeleteAllEntries();
 }
@@ -81,6 +82,7 @@ void VHSEUITechListBox::Rebuild(const bool byEpoch, const bool technologies)
     keyed.reserve(mIDs.size());
     for (const long id : mIDs)
         keyed.push_back({{gTechTree.GetEpochOf(id), VHSETechName(id, technologies)}, id});
+    ++mVersion;
     USort(keyed.begin(), keyed.end(), [byEpoch](const auto& a, const auto& b) {
         if (VHSETechLess(a.first, b.first, byEpoch))
             return true;
@@ -171,12 +173,20 @@ void VHSEUITechListBox::Fill(const unsigned long first, const unsigned long last
 
 void VHSEUITechListBox::MarkRelated(const VHTechTree* tree)
 {
-    mMarkedRows.clear();
     uint64_t selected = 0;
-    if (tree == nullptr || GetCurrentSelection(selected) != keseOK || selected >= mIDs.size())
-        return;
+    const bool hasSelection = tree != nullptr && GetCurrentSelection(selected) == keseOK &&
+                              selected < mIDs.size();
     const uint64_t first = ScrollBarExists() ? GetDisplayLine() : 0;
     const uint64_t shown = ScrollBarExists() ? GetNumberLinesDisplayed() : mIDs.size();
+    const MarkKey key{tree, hasSelection ? mIDs[static_cast<size_t>(selected)] : -1, first, shown,
+                      mVersion};
+    if (mMarksKept && key == mMarkedFor)
+        return;
+    mMarkedFor = key;
+    mMarksKept = true;
+    mMarkedRows.clear();
+    if (!hasSelection)
+        return;
     const long selectedID = mIDs[static_cast<size_t>(selected)];
     const bool enabled = this == mPage.GetEnabledList();
     const VHTechTreeNode* const selectedNode = tree->Get(selectedID);

@@ -47,7 +47,9 @@ public:
 
     const std::vector<long>& GetIDs() const { return mIDs; }
     const std::vector<unsigned long>& GetMarkedRows() const { return mMarkedRows; }
-    // The marks of the shown lines related to the selected one, from the player's tree.
+    // The marks of the shown lines related to the selected one, from the player's tree. The walks
+    // of the prerequisite chains are long on deep trees, so the marks are kept until the
+    // selection, the shown lines, the list or the tree change.
     void MarkRelated(const VHTechTree* tree);
     // The line of an id (false when it is not listed).
     bool FindID(long id, unsigned long& line) const;
@@ -56,6 +58,19 @@ private:
     VHSEPlayerScreen& mPage;
     std::vector<long> mIDs;
     std::vector<unsigned long> mMarkedRows;
+    // What the kept marks were made for; the list's version grows whenever its ids change.
+    struct MarkKey
+    {
+        const VHTechTree* mTree = nullptr;
+        long mSelected = -1;
+        uint64_t mFirst = 0;
+        uint64_t mShown = 0;
+        unsigned long mVersion = 0;
+        bool operator==(const MarkKey&) const = default;
+    };
+    MarkKey mMarkedFor;
+    bool mMarksKept = false;
+    unsigned long mVersion = 0;
     std::vector<std::unique_ptr<GERhombus>> mMarks;
 };
 

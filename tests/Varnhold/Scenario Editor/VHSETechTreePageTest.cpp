@@ -125,6 +125,10 @@ TEST_F(TechTreePageTest, TheSelectedLineMarksItsDependantsAndItsPrerequisites)
     Enabled()->MarkRelated(tree);
     const std::vector<unsigned long> dependants{LineOf(Enabled(), 3000), LineOf(Enabled(), 4000)};
     EXPECT_EQ(Enabled()->GetMarkedRows(), dependants);
+    // The kept marks follow the selection.
+    Enabled()->ChangeSelectionIndex(LineOf(Enabled(), 3000), false, false);
+    Enabled()->MarkRelated(tree);
+    EXPECT_EQ(Enabled()->GetMarkedRows(), (std::vector<unsigned long>{LineOf(Enabled(), 4000)}));
     // In the disabled list the marks are what the selected line needs.
     mPage->MoveTechnologies(true, LineOf(Enabled(), 2000), LineOf(Enabled(), 2000));
     Disabled()->ChangeSelectionIndex(LineOf(Disabled(), 4000), false, false);
