@@ -247,6 +247,7 @@ TEST_F(CivilizationTest, AStoreHandsTheReloadsToTheLoadThreadInOrder)
 {
     MakeWorld(5, 6);
     mServices.mPlayers = {3, 5};
+    mServices.mTexts[kVHSEEpochText] = "Loading";
     mEditor->Open();
     mPage->Load();
     VHSESelectQuietly(Row(3).GetStartEpoch(), 2);
@@ -262,6 +263,18 @@ TEST_F(CivilizationTest, AStoreHandsTheReloadsToTheLoadThreadInOrder)
     EXPECT_EQ(reloads,
               (std::vector<std::string>{"load player 3", "load player 5", "tech tree 3 reload",
                                         "tech tree 5", "unload player 3", "unload player 5"}));
+    // The load text shows while the media load and is emptied after.
+    const std::vector<std::string> all = mServices.Log();
+    const auto loading = std::find(all.begin(), all.end(), "load player 3");
+    ASSERT_NE(loading, all.end());
+    EXPECT_TRUE(std::any_of(all.begin(), loading, [](const std::string& line) {
+        return line.rfind("text:", 0) == 0 && line.size() > 5;
+    }));
+    const auto last = std::find_if(all.rbegin(), all.rend(), [](const std::string& line) {
+        return line.rfind("text:", 0) == 0;
+    });
+    ASSERT_NE(last, all.rend());
+    EXPECT_EQ(*last, "text:");
     // Nothing is posted again by the next store.
     mPage->Store();
     mEditor->GetLoadThread()->WaitUntilIdle();
