@@ -151,9 +151,14 @@ void VHSEServices::DisplayMessage(const UWideString& text)
 
 UWideString VHSEServices::GetText(const long id)
 {
+    // The form manager's table when it has one, else the program's own (the manager of the running
+    // program is made without one).
     UWideString text;
-    if (gUIManager != nullptr && gUIManager->GetResource() != nullptr)
-        gUIManager->GetResource()->GetString(id, text);
+    const UResourceFile* const table = gUIManager != nullptr && gUIManager->GetResource() != nullptr
+                                           ? gUIManager->GetResource()
+                                           : gResource;
+    if (table != nullptr)
+        table->GetString(id, text);
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include "ISEntity.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
+#include "UIComboBox.h"
 #include "UIEntity.h"
 #include "UIEntityGroup.h"
 #include "UIEvent.h"
@@ -19,6 +20,7 @@
 #include "VHSEAFileCommands.h"
 #include "VHSEAQuickSaveLoad.h"
 #include "VHSELoadThread.h"
+#include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
 #include "VHSEUnit.h"
@@ -100,6 +102,8 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     for (auto& page : mPages)
         page = std::make_unique<VHUIFSEMainGroup>();
     mPages[kUnitsRow] = std::make_unique<VHSEUnit>(this);
+    // Every page takes its controls' slots from the form's one counter.
+    CreatePages(mControlCounter);
     CreateTabButtons();
     CreateToolbarButtons();
     CreateHideUI();
@@ -214,6 +218,19 @@ void VHUIFScenarioEditor::CreateHotKeys()
         AddHotKey(key, kUIHotKeyNoModifier, kUIHotKeyNoModifier, kUIHotKeyNoModifier, nullptr,
                   new VHUIEHotKeyZoom(direction), nullptr, nullptr, 0, true);
     }
+}
+
+void VHUIFScenarioEditor::CreatePages(unsigned long& slot)
+{
+    mPlayerBox =
+        new UIComboBox(kVHSEPlayerBoxID, kUIComboLabelStyle, std::vector<UWideString>(), nullptr,
+                       GERectangle::FromEdges(0.0f, 0.0f, 139.0f, 19.0f), 400, this, slot++, 64, 1);
+    mPlayerBox->SetBgOpacity(0.4f);
+    mPlayerBox->SetDisplayMode(0);
+    Bind(mPlayerBox, kUITriggerSelectionChanged, new VHUIENewPlayer(this));
+    mOwnedControls.push_back(mPlayerBox);
+    AddControl(mPlayerBox, 0);
+    mPages[kVHSEPlayersRow] = std::make_unique<VHSEPlayerScreen>(this, slot, mPlayerBox);
 }
 
 bool VHUIFScenarioEditor::IsFullScreen(const long row) const

@@ -17,6 +17,7 @@
 
 class UIButton;
 class UICheckBox;
+class UIComboBox;
 class UIEvent;
 class UITextLabel;
 class UIManager;
@@ -26,7 +27,7 @@ class VHSELoadThread;
 class VHUIFSEMainButton;
 class VHUIFSEMainGroup;
 
-constexpr unsigned long kVHSEControlCount = 1000;
+constexpr unsigned long kVHSEControlCount = 2000;
 constexpr unsigned long kVHSEGroupCount = 15;
 constexpr unsigned long kVHSETabCount = 7;
 constexpr unsigned long kVHSETabButtonID = 220;
@@ -129,6 +130,8 @@ public:
     const UITextLabel* GetLoadTextLabel() const { return mLoadText; }
     VHSELoadThread* GetLoadThread() const { return mLoadThread.get(); }
     VHSEAQuickSaveLoad* GetQuickSaveLoad() const { return mQuickSaveLoad; }
+    // The player combo box (id 329): the player page fills it and shows it on its tech tree.
+    UIComboBox* GetPlayerBox() const { return mPlayerBox; }
 
 private:
     void CreateLabels();
@@ -138,6 +141,8 @@ private:
     void CreateHideUI();
     // The camera's keys: the wheel and the bracket keys zoom.
     void CreateHotKeys();
+    // The player combo box and the pages, their controls in the slots from `slot` on.
+    void CreatePages(unsigned long& slot);
     // The editor's own keys, fired as their toolbar buttons' clicks; true when one was pressed.
     bool UpdateEditorKeys();
     void Bind(UIControl* control, uint64_t trigger, UIEvent* event);
@@ -149,6 +154,7 @@ private:
     std::vector<UIControl*> mOwnedControls;
     UITextLabel* mLoadText = nullptr;
     UICheckBox* mHideUI = nullptr;
+    UIComboBox* mPlayerBox = nullptr;
     VHSEAQuickSaveLoad* mQuickSaveLoad = nullptr;
     std::unique_ptr<VHSELoadThread> mLoadThread;
     // A thread told to leave or test, joined when the next one is made or the form goes.

@@ -24,6 +24,16 @@ const VHDTRecords::VHCPBehavior* VHComputerPlayerHost::GetBehaviors(VHPlayer*)
     return nullptr;
 }
 
+bool VHComputerPlayerHost::GetSwitches(VHPlayer*, VHCPSwitches&)
+{
+    return false;
+}
+
+bool VHComputerPlayerHost::SetSwitches(VHPlayer*, const VHCPSwitches&)
+{
+    return false;
+}
+
 VHPlayer* VHComputerPlayerHost::GetSubGroupOwner(VHCPAttackSubGroup*)
 {
     return nullptr;

@@ -10,6 +10,21 @@ class VHComplexUnit;
 class VHCPAttackSubGroup;
 class VHPlayer;
 
+// The switches of a computer player that the scenario editor shows and sets: what it may do, and
+// the share of its population that it keeps as citizens (0 to 1).
+struct VHCPSwitches
+{
+    bool mActive = false;
+    bool mCheat = false;
+    bool mAttack = false;
+    bool mDefend = false;
+    bool mBuildRepair = false;
+    bool mExplore = false;
+    bool mIgnore = false;
+    bool mGather = false;
+    float mCitizenPercentage = 0.0f;
+};
+
 class VHComputerPlayerHost
 {
 public:
@@ -23,6 +38,10 @@ public:
     // The behaviour settings of the player's computer player (entry i for row i, 129 entries);
     // null when no computer player plays it, and the default table gCPBehaviors serves.
     virtual const VHDTRecords::VHCPBehavior* GetBehaviors(VHPlayer* player);
+    // The switches of the player's computer player: false (nothing read or changed) when no
+    // computer player plays it.
+    virtual bool GetSwitches(VHPlayer* player, VHCPSwitches& switches);
+    virtual bool SetSwitches(VHPlayer* player, const VHCPSwitches& switches);
     // An attack subgroup's owner (null for none) and the target player's slot of its task (0 for
     // none); the route planners read them.
     virtual VHPlayer* GetSubGroupOwner(VHCPAttackSubGroup* subGroup);

@@ -178,10 +178,10 @@ void VHTestProbes::LogStartState(const VHTechTree& tree, long number)
         std::fprintf(
             file,
             "start %ld player %ld tech %ld available %d researched %d obsolete %d flags %s "
-            "epoch %ld outside %d\n",
+            "epoch %ld outside %d editor %d\n",
             number, player, node->GetID(), node->mAvailable != 0 ? 1 : 0,
             node->mResearched != 0 ? 1 : 0, node->mObsolete != 0 ? 1 : 0, bits.c_str(),
-            node->GetEpochID(), outside ? 1 : 0);
+            node->GetEpochID(), outside ? 1 : 0, node->mScenEditorObsoleted != 0 ? 1 : 0);
     }
     std::fclose(file);
 }

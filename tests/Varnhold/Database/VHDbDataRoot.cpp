@@ -140,6 +140,10 @@ std::string TechTreeText(bool fifteenth, bool inserted)
                 text += "    mKind: 3\n";
             if (first + k == 3000)
                 text += "    mPrerequisite1: 2000\n    mPrerequisite2: 2001\n";
+            // The scenario editor's tech tree lists the technologies of epochs 1 and 2 that lead
+            // to 3000.
+            if (first + k == 2000 || first + k == 2001 || first + k == 3000)
+                text += "    mShowInEditor: 1\n";
             if (first + k == 1000)
                 text += "    mObsoleteEpoch: 5\n";
             else

@@ -253,6 +253,7 @@ std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers();
 // toward the next epoch (costs food 10 (e + 1)); position 1 of kind 4 makes unit type 5 (food 100,
 // wood 50, producer 7); position 2 of kind 7; position 3 of kind 3. Technology 3000 needs 2000 and
 // 2001; technology 1000 becomes obsolete after epoch 5; epoch 4 also holds the placed node 9500.
+// The scenario editor shows 2000, 2001 and 3000 only.
 // With `fifteenth` a block of stable id 14 follows (next epoch -1); with `inserted` as well, that
 // block is a mod's epoch chained after stable id 2: 0, 1, 2, 14, 3, ..., 13.
 constexpr long kTechTreeEpochs = 14;

@@ -98,7 +98,7 @@ TEST(VHTestProbesTest, TheTechTreeLogAppendsEveryGameWhenSwitchedOn)
     const std::string researched = "start 3 player " + std::to_string(PlayerOf(master.mTree)) +
                                    " tech " + std::to_string(ids[1]) +
                                    " available 0 researched 1 obsolete 0 flags 101 epoch " +
-                                   std::to_string(node->GetEpochID()) + " outside 0";
+                                   std::to_string(node->GetEpochID()) + " outside 0 editor 0";
     EXPECT_EQ(lines[1], researched);
     const std::string epoch = "epoch researched: player " + std::to_string(PlayerOf(master.mTree)) +
                               " number 2 stable id " + std::to_string(VHEpochStableID(2));

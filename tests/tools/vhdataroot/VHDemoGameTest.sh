@@ -304,6 +304,13 @@
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
 #       (its game time grows); the options menu's Return to Editor, answered Yes, loads the
 #       test file back and opens the editor again;
+#   VHDemoGameTest.sh scenarioplayers <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Players tab sets four players (the player box lists them),
+#       and for player 2 a civilization, a food stock and start epoch 7; on its tech tree the
+#       first technology of player 1 is disabled and takes its dependant along; the toolbar's
+#       Test saves the scenario and the tested game starts with the stock, the epoch and the
+#       disabled technologies (the tech-tree log); Return to Editor loads the test file back and
+#       the Players tab shows player 2's civilization and start epoch from it;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -629,7 +636,8 @@ command_line() {
 
 # Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
 # editor from the game tools (commands 1 and 2); $state names the fixture's state file and $editor
-# the editor form's id as the fixture writes it (-1, unsigned).
+# the editor form's id as the fixture writes it (-1, unsigned). $editor_env may hold further
+# VAR=value words for the program's environment.
 open_scenario_editor() {
     make_root "$folder"
     # A mode may change the generated root before the program starts.
@@ -637,8 +645,9 @@ open_scenario_editor() {
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     editor=$(printf '%u' -1)
+    # shellcheck disable=SC2086 # $editor_env holds whole VAR=value words.
     play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        timeout -s KILL 100 "$program" &
+        ${editor_env:-} timeout -s KILL 150 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
@@ -1459,7 +1468,7 @@ moddata)
         grep -aq "^epoch researched: player 0 $line\$" "$folder/first/start.log" ||
             { grep -a "^epoch researched: player 0 " "$folder/first/start.log" >&2; fail "the tech tree's epochs: no $line"; }
     done
-    grep -aq "^start [0-9]* player 0 tech $id .* epoch 3 outside 0\$" "$folder/first/start.log" ||
+    grep -aq "^start [0-9]* player 0 tech $id .* epoch 3 outside 0 editor 0\$" "$folder/first/start.log" ||
         fail "the tech tree has no technology $id in the fourth epoch"
     for pass in second ${other:+other}; do
         for table in "$folder/first/tables/"*.dat; do
@@ -3343,6 +3352,81 @@ scenariotest)
     *) fail "the test file is not in the scenario folder: $test_file" ;;
     esac
     echo "scenariotest: Test wrote $test_file, the game played and the editor came back"
+    ;;
+scenarioplayers)
+    program="$1" generator="$2" folder="$3"
+    editor_env="VH_TEST_START_DUMP=$folder/start.log"
+    open_scenario_editor
+    command_line "3 click $editor 225"
+    wait_for_state "$state" "^radio-checked 225 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the players tab was not checked"; }
+    max=$(sed -n 's/^combo \([0-9]*\) sel [0-9]* lines 15 2 Players|.*16 Players$/\1/p' "$state" | head -n 1)
+    [ -n "$max" ] || { end_game; grep '^combo' "$state" >&2; fail "no maximum-players box of 2 to 16 players"; }
+    command_line "4 select $editor $max 2"
+    wait_for_state "$state" "^combo [0-9]* sel 0 lines 4 Human|Player 2|Player 3|Player 4\$" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the player box does not list four players"; }
+    # The rows' civilization boxes begin with "<NONE>", the All Players row's first; a row's
+    # start epoch box stands 4 slots before it, its food box 9. The editor's world holds the two
+    # players of the game it was entered from: the rows of players 3 and 4 stay hidden.
+    civs=$(sed -n 's/^combo \([0-9]*\) sel [0-9-]* lines [0-9]* <NONE>.*/\1/p' "$state")
+    row2=$(echo "$civs" | sed -n 3p)
+    [ -n "$row2" ] || { end_game; grep '^combo' "$state" >&2; fail "no civilization boxes of the rows"; }
+    grep -q "^combo $row2 sel 0 lines [2-9]" "$state" ||
+        { end_game; grep "^combo $row2 " "$state" >&2; fail "the civilization box lists no premade civilization"; }
+    command_line "5 select $editor $row2 1"
+    wait_for_state "$state" "^combo $row2 sel 1 " "$folder/ready" || { end_game; fail "the civilization was not chosen"; }
+    command_line "6 select $editor $((row2 - 4)) 7"
+    wait_for_state "$state" "^combo $((row2 - 4)) sel 7 " "$folder/ready" || { end_game; fail "the start epoch was not chosen"; }
+    command_line "7 type $editor $((row2 - 9)) 7"
+    food=$((row2 - 9))
+    wait_for_state "$state" "^edit $food text [0-9]*7[0-9]*\$" "$folder/ready" ||
+        { end_game; grep "^edit $food " "$state" >&2; fail "the food box took no digit"; }
+    stock=$(sed -n "s/^edit $food text \([0-9]*\)\$/\1/p" "$state")
+    # The tech tree: its tab, the Technologies category, the first enabled line moved by ">".
+    tab=$(sed -n 's/^radio \([0-9]*\) id 301$/\1/p' "$state")
+    technologies=$(sed -n 's/^radio \([0-9]*\) id 333$/\1/p' "$state")
+    [ -n "$tab" ] && [ -n "$technologies" ] || { end_game; grep '^radio' "$state" >&2; fail "no tech tree tab or category"; }
+    command_line "8 click $editor $tab"
+    wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" || { end_game; fail "the tech tree tab was not checked"; }
+    command_line "9 click $editor $technologies"
+    enabled=$((technologies + 1)) disabled=$((technologies + 6))
+    wait_for_state "$state" "^list $enabled sel [0-9-]* lines 3" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the enabled list does not hold the three shown technologies"; }
+    command_line "10 lselect $editor $enabled 0"
+    wait_for_state "$state" "^list $enabled sel 0 " "$folder/ready" || { end_game; fail "the first technology was not selected"; }
+    command_line "11 click $editor $((enabled + 1))"
+    wait_for_state "$state" "^list $disabled sel [0-9-]* lines 2" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the disabled technology did not take its dependant along"; }
+    # Test stores the page (the tab change), saves the test file and plays it.
+    command_line "12 click $editor 14"
+    # The tested game's start: its map and players stand (the stock is read before a tick spends it).
+    wait_for_state "$state" "^game ms [1-9][0-9]* ticks [0-9]* over 0 players [0-9]* map 1 " "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game did not start"; }
+    wait_for_state "$state" "^player 2 " "$folder/ready" || { end_game; fail "the tested game has no player 2"; }
+    grep -q "^player 2 .* resources $stock " "$state" ||
+        { end_game; grep '^player' "$state" >&2; fail "player 2 does not start with $stock food"; }
+    # Return to Editor loads the saved test file back: the Players tab reads player 2's
+    # civilization and start epoch from it.
+    command_line "13 event 26"
+    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Options did not open the menu"; }
+    command_line "14 click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" || { end_game; fail "Return to Editor asked nothing"; }
+    command_line "15 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" || { end_game; fail "the game did not return to the editor"; }
+    command_line "16 click $editor 225"
+    wait_for_state "$state" "^combo $row2 sel 1 " "$folder/ready" ||
+        { end_game; grep "^combo $row2 " "$state" >&2; fail "the test file does not give player 2 its civilization"; }
+    grep -q "^combo $((row2 - 4)) sel 7 " "$state" ||
+        { end_game; grep "^combo $((row2 - 4)) " "$state" >&2; fail "the test file does not give player 2 its start epoch"; }
+    end_game
+    grep -aq "^start 7 player 2 tech " "$folder/start.log" ||
+        { grep -a "^start [0-9]* player 2 tech" "$folder/start.log" | head -n 2 >&2; fail "player 2 did not start in epoch 7"; }
+    for line in "2000 .* editor 1" "3000 .* editor 1" "2001 .* editor 0"; do
+        grep -aq "^start [0-9]* player 1 tech $line\$" "$folder/start.log" ||
+            { grep -a "^start [0-9]* player 1 tech [23]00[01] " "$folder/start.log" >&2; fail "player 1's tech $line is not so"; }
+    done
+    echo "scenarioplayers: player 2's civilization, food and start epoch and player 1's disabled technologies reached the tested game"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"

@@ -31,6 +31,40 @@ const VHDTRecords::VHCPBehavior* VHCPComputerPlayerHost::GetBehaviors(VHPlayer* 
     return computer != nullptr ? computer->GetBehaviors() : nullptr;
 }
 
+bool VHCPComputerPlayerHost::GetSwitches(VHPlayer* player, VHCPSwitches& switches)
+{
+    const VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    if (computer == nullptr)
+        return false;
+    switches.mActive = computer->mActive;
+    switches.mCheat = computer->mCheat;
+    switches.mAttack = computer->mCanAttack;
+    switches.mDefend = computer->mCanDefend;
+    switches.mBuildRepair = computer->mCanBuildRepair;
+    switches.mExplore = computer->mCanExplore;
+    switches.mIgnore = computer->mIgnore;
+    switches.mGather = computer->mCanGather;
+    switches.mCitizenPercentage = computer->mTuning.mCitizenPercentage;
+    return true;
+}
+
+bool VHCPComputerPlayerHost::SetSwitches(VHPlayer* player, const VHCPSwitches& switches)
+{
+    VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    if (computer == nullptr)
+        return false;
+    computer->SetActive(switches.mActive);
+    computer->mCheat = switches.mCheat;
+    computer->mCanAttack = switches.mAttack;
+    computer->mCanDefend = switches.mDefend;
+    computer->mCanBuildRepair = switches.mBuildRepair;
+    computer->mCanExplore = switches.mExplore;
+    computer->mIgnore = switches.mIgnore;
+    computer->mCanGather = switches.mGather;
+    computer->SetCitizenPercentage(switches.mCitizenPercentage);
+    return true;
+}
+
 VHPlayer* VHCPComputerPlayerHost::CreateComputerPlayer(const UWideString& name, unsigned long slot)
 {
     return new VHComputerPlayer(name, slot);

@@ -9,6 +9,8 @@ class VHCPComputerPlayerHost : public VHComputerPlayerHost
 public:
     bool HasComputerPlayer(VHPlayer* player) override;
     const VHDTRecords::VHCPBehavior* GetBehaviors(VHPlayer* player) override;
+    bool GetSwitches(VHPlayer* player, VHCPSwitches& switches) override;
+    bool SetSwitches(VHPlayer* player, const VHCPSwitches& switches) override;
     VHPlayer* CreateComputerPlayer(const UWideString& name, unsigned long slot) override;
     void CollectComputerPlayers() override;
     void UpdateComputerPlayers() override;
