@@ -1,14 +1,17 @@
 // An attack group of the computer player's attack commander, least form: it holds its task, its
 // continent (an area group has one), its subgroups and the queue of orders they post. Planning,
-// ticking and carrying out the orders come with the attack group's full form. Simulation thread.
+// ticking and carrying out the orders come with the attack group's full form; the saved form is
+// whole. Simulation thread.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "ESResult.h"
 #include "VHCPAGOrder.h"
 #include "VHCPAGTask.h"
 
+class FSFile;
 class VHCPAttackCommander;
 class VHCPAttackSubGroup;
 class VHUnitClass;
@@ -31,6 +34,20 @@ public:
     VHCPAttackSubGroup* GetSubGroup(uint64_t id) const;
     // Queues a copy of the order, to be carried out at the end of the group's tick.
     void PostOrder(const VHCPAGOrder& order);
+    // Makes the orders that name the subgroup inactive, shuts it down and drops it; the group is
+    // spent once its last subgroup goes.
+    void RemoveSubGroup(VHCPAttackSubGroup* subGroup);
+
+    // ---- Saved form, inside the commander's: the task, the subgroups (each its kind, then its
+    // own record), the orders, the id as 32 bits, the continent and the spent flag. Load reads
+    // into a new group; a subgroup kind that no factory makes stops it with keseBadData, since
+    // a subgroup's record cannot be skipped, and so does a record whose own kind differs. The
+    // loaded id raises the combat manager's counter. Restore resolves the task, the subgroups
+    // and the orders, then drops the subgroups of a task without a player and those with
+    // neither units nor a pending request.
+    virtual ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    virtual long Restore(unsigned long major, unsigned long minor);
+    virtual ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
 
     VHCPAttackCommander* mCommander;
     VHCPAGTask mTask;
@@ -39,4 +56,6 @@ public:
     std::vector<VHCPAttackSubGroup*> mSubGroups; // counted, in creation order
     std::vector<VHCPAGOrder> mOrders;
     int64_t mID = 0;
+    // Nothing left to do: the commander drops the group.
+    bool mIsSpent = false;
 };

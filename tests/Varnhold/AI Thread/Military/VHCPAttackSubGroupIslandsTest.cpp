@@ -173,3 +173,26 @@ TEST_F(Islands, ARouteFinishedLaterIsTakenAtTheNextUpdate)
 }
 
 } // namespace
+
+// A place eight tiles away straight (squared distance 64) counts as reached even across the
+// channel; eight tiles away diagonally (128) only when the sub-sectors are the same or linked
+// and every unit has settled, which the other island's never are.
+TEST_F(Islands, APlaceEightTilesAwayDiagonallyIsReachedOnlyFromTheSameOrALinkedSubSector)
+{
+    Add(6, 2);
+    const VHCPILocation straight(mWorld.Tile(14, 2));
+    const VHCPILocation diagonal(mWorld.Tile(14, 10));
+    ASSERT_NE(diagonal.GetPathSubSector(), nullptr);
+    EXPECT_TRUE(mSubGroup->IsAt(straight));
+    EXPECT_FALSE(mSubGroup->IsAt(diagonal));
+    // On the same island the idle unit has settled.
+    mSubGroup->ReleaseUnits();
+    Add(1, 1);
+    mWorld.mSimulation.mTime += 5000;
+    const VHCPILocation near(mWorld.Tile(9, 9));
+    const VHAIPathSubSector* const own = VHCPILocation(mWorld.Tile(1, 1)).GetPathSubSector();
+    const VHAIPathSubSector* const there = near.GetPathSubSector();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(there, nullptr);
+    EXPECT_EQ(mSubGroup->IsAt(near), own == there || own->HasNeighbor(there));
+}
