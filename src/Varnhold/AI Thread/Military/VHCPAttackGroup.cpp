@@ -48,20 +48,26 @@ void VHCPAttackGroup::PostOrder(const VHCPAGOrder& order)
 
 void VHCPAttackGroup::RemoveSubGroup(VHCPAttackSubGroup* subGroup)
 {
+    DropOrdersOf(subGroup);
     for (auto it = mSubGroups.begin(); it != mSubGroups.end(); ++it) {
         if (*it != subGroup)
             continue;
-        for (VHCPAGOrder& order : mOrders) {
-            if (order.mSubGroup == subGroup || order.mOtherSubGroup == subGroup)
-                order.mIsActive = false;
-        }
         mSubGroups.erase(it);
+        subGroup->Disband();
         subGroup->Shutdown();
         subGroup->Dereference();
         break;
     }
     if (mSubGroups.empty())
         mIsSpent = true;
+}
+
+void VHCPAttackGroup::DropOrdersOf(const VHCPAttackSubGroup* subGroup)
+{
+    for (VHCPAGOrder& order : mOrders) {
+        if (order.mSubGroup == subGroup || order.mOtherSubGroup == subGroup)
+            order.mIsActive = false;
+    }
 }
 
 // ---- The saved form.

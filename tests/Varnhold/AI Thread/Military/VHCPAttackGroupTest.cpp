@@ -19,6 +19,16 @@ protected:
         subGroup->AddUnit(Own(type, column, 10));
         return subGroup;
     }
+    // Queues an order of the kind for the subgroup; the queued copy, to fill in further.
+    VHCPAGOrder& Post(int32_t kind, VHCPAttackSubGroup* subGroup, bool active)
+    {
+        VHCPAGOrder order;
+        order.mKind = kind;
+        order.SetSubGroup(subGroup);
+        order.mIsActive = active;
+        mGroup->PostOrder(order);
+        return mGroup->mOrders.back();
+    }
     static Bytes Saved(const VHCPAttackGroup& group)
     {
         FSMemoryFile file(0, true, 4096);
@@ -167,6 +177,106 @@ TEST_F(Groups, RestoreDropsSubgroupsWithNothingToDoAndAllOfATaskWithoutAPlayer)
     EXPECT_TRUE(dropped->mSubGroups.empty());
     EXPECT_TRUE(dropped->mIsSpent);
     EXPECT_EQ(dropped->mContinent, 0);
+}
+
+TEST_F(Groups, ATickCarriesOutTheQueueFrontFirstAndSkipsInactiveOrders)
+{
+    VHCPAttackSubGroup* const land = Holding(0, kMelee, 2);
+    VHCPAttackSubGroup* const empty = VHCPCreateSubGroup(mGroup, 0);
+    mGroup->AddSubGroup(empty);
+    VHCPAttackSubGroup* const kept = Holding(0, kMelee, 6);
+    land->mNextUpdateTime = kept->mNextUpdateTime = mWorld.mSimulation.mTime + 100000;
+    Post(kVHCPOrderSetState, land, true).mState = 3000;
+    Post(kVHCPOrderRemove, empty, true);
+    Post(kVHCPOrderRemove, kept, false);
+    // The unit leaves its subgroup, which goes at once when it is left empty.
+    Post(kVHCPOrderRemoveUnit, land, true).mUnitID =
+        static_cast<uint32_t>(land->mUnits.front()->mUnit->mUnitID);
+    mGroup->Tick(mWorld.mSimulation.mTime);
+    EXPECT_TRUE(mGroup->mOrders.empty());
+    ASSERT_EQ(mGroup->mSubGroups.size(), 1u);
+    EXPECT_EQ(mGroup->mSubGroups[0], kept);
+    EXPECT_FALSE(mGroup->mIsSpent);
+}
+
+TEST_F(Groups, AUnitJoinsTheFarthestSubgroupOfItsKindCloserThanEighteenTiles)
+{
+    const auto at = [this](VHCPAttackGroup* group, int64_t kind, long column, long row) {
+        VHCPAttackSubGroup* const subGroup = VHCPCreateSubGroup(group, kind);
+        group->AddSubGroup(subGroup);
+        subGroup->AddUnit(Own(kMelee, column, row));
+        return subGroup;
+    };
+    VHCPAttackSubGroup* const near = at(mGroup, 0, 12, 2);    // squared distance 100
+    VHCPAttackSubGroup* const farther = at(mGroup, 0, 19, 3); // 17 and 1 away: 290
+    VHCPAttackSubGroup* const air = at(mGroup, 2, 9, 2);      // nearer, but of another kind
+    VHComplexUnit* const unit = Own(kMelee, 2, 2);
+    ASSERT_TRUE(mGroup->JoinSubGroup(nullptr, unit));
+    EXPECT_TRUE(farther->HasUnit(unit));
+    EXPECT_FALSE(near->HasUnit(unit));
+    EXPECT_FALSE(air->HasUnit(unit));
+
+    // A unit stands at the middle of its tile and measures to a subgroup's tile: nineteen tiles
+    // along a row is too far (18.5 squared), eighteen is near enough (17.5 squared).
+    VHCPAttackGroup* const other = new VHCPAttackGroup(mCommander);
+    mCommander->mGroups.push_back(other);
+    VHCPAttackSubGroup* const distant = at(other, 0, 21, 20);
+    VHComplexUnit* const lone = Own(kMelee, 2, 20);
+    EXPECT_FALSE(other->JoinSubGroup(nullptr, lone));
+    EXPECT_FALSE(distant->HasUnit(lone));
+    VHCPAttackSubGroup* const closer = at(other, 0, 20, 21);
+    EXPECT_TRUE(other->JoinSubGroup(nullptr, lone));
+    EXPECT_TRUE(closer->HasUnit(lone));
+}
+
+TEST_F(Groups, TheLastUnitLeavingQueuesTheRemovalAndTheGroupIsSpentAfterTheTick)
+{
+    VHCPAttackSubGroup* const land = Holding(0, kMelee, 2);
+    VHComplexUnit* const unit = land->mUnits.front()->mUnit;
+    EXPECT_EQ(mGroup->FindHolder(unit), land);
+    EXPECT_FALSE(mGroup->KeepsUnit(unit));
+    mGroup->mContinent = 1;
+    EXPECT_TRUE(mGroup->KeepsUnit(unit));
+    ASSERT_TRUE(mGroup->RemoveUnit(unit));
+    EXPECT_FALSE(mGroup->RemoveUnit(unit));
+    ASSERT_EQ(mGroup->mOrders.size(), 1u);
+    EXPECT_EQ(mGroup->mOrders[0].mKind, kVHCPOrderRemove);
+    EXPECT_EQ(mGroup->mSubGroups.size(), 1u);
+    land->mNextUpdateTime = mWorld.mSimulation.mTime + 100000;
+    mGroup->Tick(mWorld.mSimulation.mTime);
+    EXPECT_TRUE(mGroup->mSubGroups.empty());
+    EXPECT_TRUE(mGroup->mIsSpent);
+}
+
+TEST_F(Groups, MergesJoinSubgroupsOfOneKindAndSplitsOfALoneUnitGiveUpTheTask)
+{
+    VHCPAttackSubGroup* const first = Holding(0, kMelee, 2);
+    VHCPAttackSubGroup* const second = Holding(0, kMelee, 4);
+    VHCPAttackSubGroup* const air = Holding(2, kMelee, 6);
+    EXPECT_FALSE(mGroup->MergeSubGroups(first, air));
+    EXPECT_EQ(air->mUnits.size(), 1u);
+    ASSERT_TRUE(mGroup->MergeSubGroups(first, second));
+    EXPECT_EQ(first->mUnits.size(), 2u);
+    EXPECT_TRUE(second->mUnits.empty());
+    air->mTask.mIsValid = true;
+    mGroup->SplitSubGroup(air);
+    EXPECT_FALSE(air->mTask.mIsValid);
+    EXPECT_EQ(mGroup->mSubGroups.size(), 3u);
+}
+
+TEST_F(Groups, NoticesAboutTheTargetPlayerSetSubgroupsOutOfTheFightOrDropThem)
+{
+    mGroup->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    VHCPAttackSubGroup* const land = Holding(0, kMelee, 2);
+    Holding(0, kMelee, 4);
+    mGroup->TargetPlayerNotice(mWorld.mWorld.GetPlayer(2), true);
+    EXPECT_EQ(mGroup->mSubGroups.size(), 2u);
+    mGroup->TargetPlayerNotice(mWorld.mWorld.GetPlayer(1), false);
+    EXPECT_EQ(land->mOutOfFight, 1);
+    EXPECT_EQ(mGroup->mSubGroups.size(), 2u);
+    mGroup->TargetPlayerNotice(mWorld.mWorld.GetPlayer(1), true);
+    EXPECT_TRUE(mGroup->mSubGroups.empty());
+    EXPECT_TRUE(mGroup->mIsSpent);
 }
 
 } // namespace
