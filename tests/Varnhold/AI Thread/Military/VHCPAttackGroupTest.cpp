@@ -279,4 +279,23 @@ TEST_F(Groups, NoticesAboutTheTargetPlayerSetSubgroupsOutOfTheFightOrDropThem)
     EXPECT_TRUE(mGroup->mIsSpent);
 }
 
+TEST_F(Groups, CollectingSkipsSubgroupsOfModeTwoAndAReplacedUnitTakesTheOldOnesPlace)
+{
+    VHCPAttackSubGroup* const first = Holding(0, kMelee, 2);
+    VHCPAttackSubGroup* const held = Holding(0, kMelee, 4);
+    held->mMode = 2;
+    std::vector<VHComplexUnit*> units;
+    mGroup->CollectUnits(units);
+    EXPECT_EQ(units, std::vector<VHComplexUnit*>{first->mUnits.front()->mUnit});
+    VHComplexUnit* const old = held->mUnits.front()->mUnit;
+    std::vector<VHCPAttackSubGroup*> holders;
+    EXPECT_EQ(mGroup->ListUnit(old, holders), 1u);
+    EXPECT_EQ(holders.front(), held);
+    VHComplexUnit* const replacement = Own(kMelee, 4, 12);
+    ASSERT_TRUE(mGroup->ReplaceUnit(old, replacement));
+    EXPECT_EQ(mGroup->FindHolder(replacement), held);
+    EXPECT_EQ(mGroup->FindHolder(old), nullptr);
+    EXPECT_FALSE(mGroup->ReplaceUnit(old, replacement));
+}
+
 } // namespace
