@@ -65,6 +65,7 @@
 #include "VHCPResourceCenter.h"
 #include "VHCPASGFactories.h"
 #include "VHCPASGKinds.h"
+#include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHAnimal.h"
@@ -785,8 +786,10 @@ void ComputerPlayerBlockSeeds()
     Seed("cp_block", "history-231", Prefixed(11, FileBytes(file)));
 }
 
-// Attack subgroups' saved records as a subgroup writes them: a new subgroup, and one with a
-// member of each end of the kind list, a route of two points, a task and a state in a fight.
+// Attack subgroups' and attack groups' saved records as they write them, behind the byte that
+// picks the record (0 a subgroup, 1 a group): a new subgroup, one with a member of each end of
+// the kind list, a route of two points, a task and a state in a fight, and a group of
+// subgroups of three kinds with two orders.
 void MilitaryBlockSeeds()
 {
     VHRegisterAttackSubGroupClasses();
@@ -809,10 +812,35 @@ void MilitaryBlockSeeds()
         FSMemoryFile file(256, true, 256);
         if (subGroup->Save(0, 231, file) != keseOK)
             gFailed = true;
-        Seed("cp_military_block", subGroup == made ? "made" : "fighting", FileBytes(file));
+        Seed("cp_military_block", subGroup == made ? "made" : "fighting",
+             Prefixed(0, FileBytes(file)));
         subGroup->Shutdown();
         subGroup->Dereference();
     }
+    VHCPAttackGroup group(nullptr);
+    group.mID = 7;
+    group.mContinent = 2;
+    for (const int64_t kind : {0, 3, 2}) {
+        VHCPAttackSubGroup* const subGroup = VHCPCreateSubGroup(&group, kind);
+        subGroup->mID = 10 + static_cast<uint64_t>(kind);
+        subGroup->mUnits.push_back(VHCPCreateSubGroupUnitOfKind(nullptr, subGroup, kind));
+        group.AddSubGroup(subGroup);
+    }
+    VHCPAGOrder merge;
+    merge.mKind = kVHCPOrderMerge;
+    merge.SetSubGroup(group.mSubGroups[0]);
+    merge.SetOtherSubGroup(group.mSubGroups[2]);
+    merge.mIsActive = true;
+    group.PostOrder(merge);
+    VHCPAGOrder split;
+    split.mKind = kVHCPOrderSplit;
+    split.mDetail = 4;
+    split.SetSubGroup(group.mSubGroups[1]);
+    group.PostOrder(split);
+    FSMemoryFile file(256, true, 256);
+    if (group.Save(0, 231, file) != keseOK)
+        gFailed = true;
+    Seed("cp_military_block", "group", Prefixed(1, FileBytes(file)));
 }
 
 // Saved player records as the player writes them, at the versions the reader picks by the first

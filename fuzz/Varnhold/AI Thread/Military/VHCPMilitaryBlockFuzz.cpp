@@ -1,6 +1,8 @@
-// An attack subgroup's saved record read from any bytes. A record that fails to load leaves no
-// member or path point that the bytes could not hold; one that loads saves, and what it saves
-// loads and saves once more to the same bytes. The subgroup lets go of everything it read.
+// An attack subgroup's or an attack group's saved record read from any bytes; the first byte picks
+// which (even: a subgroup, odd: a group with its subgroups and orders). A record that fails to
+// load leaves no member, path point, subgroup or order that the bytes could not hold; one that
+// loads saves, and what it saves loads and saves once more to the same bytes. Everything read is
+// let go of again.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,13 +11,15 @@
 #include "FSMemoryFile.h"
 #include "VHCPASGFactories.h"
 #include "VHCPASGKinds.h"
+#include "VHCPAttackGroup.h"
 
 namespace {
 
-std::vector<unsigned char> Saved(const VHCPAttackSubGroup& subGroup)
+template <class Record>
+std::vector<unsigned char> Saved(const Record& record)
 {
     FSMemoryFile file(256, true, 256);
-    if (subGroup.Save(0, 231, file) != keseOK)
+    if (record.Save(0, 231, file) != keseOK)
         std::abort();
     return std::vector<unsigned char>(file.GetData(), file.GetData() + file.GetDataLength());
 }
@@ -30,7 +34,7 @@ FSMemoryFile* FileOf(const unsigned char* data, size_t size)
 }
 
 // Reads the bytes into a new subgroup; the saved form when they load, else empty.
-bool Read(const unsigned char* data, size_t size, std::vector<unsigned char>& saved)
+bool ReadSubGroup(const unsigned char* data, size_t size, std::vector<unsigned char>& saved)
 {
     VHCPAttackSubGroup* const subGroup = new VHCPASGLand(nullptr, 0);
     FSMemoryFile* const file = FileOf(data, size);
@@ -45,17 +49,35 @@ bool Read(const unsigned char* data, size_t size, std::vector<unsigned char>& sa
     return loaded;
 }
 
+// Reads the bytes into a new group of no commander; the saved form when they load, else empty.
+bool ReadGroup(const unsigned char* data, size_t size, std::vector<unsigned char>& saved)
+{
+    VHCPAttackGroup* const group = new VHCPAttackGroup(nullptr);
+    FSMemoryFile* const file = FileOf(data, size);
+    const bool loaded = group->Load(0, 231, *file) == keseOK;
+    delete file;
+    if (group->mSubGroups.size() > size || group->mOrders.size() > size)
+        std::abort();
+    if (loaded)
+        saved = Saved(*group);
+    delete group;
+    return loaded;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = (VHRegisterAttackSubGroupClasses(), true);
     (void)registered;
+    if (size < 1)
+        return 0;
+    const auto read = (data[0] & 1) != 0 ? ReadGroup : ReadSubGroup;
     std::vector<unsigned char> first;
-    if (!Read(data, size, first))
+    if (!read(data + 1, size - 1, first))
         return 0;
     std::vector<unsigned char> second;
-    if (!Read(first.data(), first.size(), second) || second != first)
+    if (!read(first.data(), first.size(), second) || second != first)
         std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "VHAIAnalysisTestMap.h"
@@ -173,3 +174,53 @@ TEST_F(Islands, ARouteFinishedLaterIsTakenAtTheNextUpdate)
 }
 
 } // namespace
+
+// A place eight tiles away straight (squared distance 64) counts as reached even across the
+// channel; eight tiles away diagonally (128) only when the sub-sectors are the same or linked
+// and every unit has settled, which the other island's never are.
+TEST_F(Islands, APlaceEightTilesAwayDiagonallyIsReachedOnlyFromTheSameOrALinkedSubSector)
+{
+    Add(6, 2);
+    const VHCPILocation straight(mWorld.Tile(14, 2));
+    const VHCPILocation diagonal(mWorld.Tile(14, 10));
+    ASSERT_NE(diagonal.GetPathSubSector(), nullptr);
+    EXPECT_TRUE(mSubGroup->IsAt(straight));
+    EXPECT_FALSE(mSubGroup->IsAt(diagonal));
+    // On the same island the idle unit has settled.
+    mSubGroup->ReleaseUnits();
+    Add(1, 1);
+    mWorld.mSimulation.mTime += 5000;
+    const VHCPILocation near(mWorld.Tile(9, 9));
+    const VHAIPathSubSector* const own = VHCPILocation(mWorld.Tile(1, 1)).GetPathSubSector();
+    const VHAIPathSubSector* const there = near.GetPathSubSector();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(there, nullptr);
+    EXPECT_EQ(mSubGroup->IsAt(near), own == there || own->HasNeighbor(there));
+}
+
+// An area group follows its units: the continent that most of them stand on, the lower id when
+// two hold as many.
+TEST_F(Islands, AnAreaGroupTakesTheContinentHoldingMostOfItsUnits)
+{
+    Add(2, 3);
+    Add(3, 3);
+    VHCPAttackSubGroup* const east = VHCPCreateSubGroup(mGroup, 0);
+    mGroup->AddSubGroup(east);
+    for (const long column : {16L, 17L, 18L})
+        east->AddUnit(mWorld.PlaceFor(mPlayer, kSoldier, column, 3));
+    const uint16_t west = mSubGroup->GetMainContinent();
+    const uint16_t eastID = east->GetMainContinent();
+    ASSERT_NE(west, 0);
+    ASSERT_NE(eastID, 0);
+    ASSERT_NE(west, eastID);
+    mGroup->mContinent = west;
+    mGroup->Update();
+    EXPECT_EQ(mGroup->mContinent, eastID);
+    mSubGroup->AddUnit(mWorld.PlaceFor(mPlayer, kSoldier, 4, 3));
+    mGroup->Update();
+    EXPECT_EQ(mGroup->mContinent, std::min(west, eastID));
+    // A task group stays one.
+    mGroup->mContinent = 0;
+    mGroup->Update();
+    EXPECT_EQ(mGroup->mContinent, 0);
+}

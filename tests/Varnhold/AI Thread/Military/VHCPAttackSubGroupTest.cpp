@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -11,6 +12,7 @@
 #include "VHUGAttackUnit.h"
 #include "VHUnitGoal.h"
 #include "VHUnitClassTable.h"
+#include "VHUnitHelpers.h"
 #include "VHWorld.h"
 
 using namespace VHCPMilitaryTest;
@@ -429,6 +431,89 @@ TEST_F(SubGroups, UnitsOfTwoTerrainsSplitByClusterWithTwoOrders)
     std::vector<VHComplexUnit*> leaving;
     subGroup->PickSplitUnits(leaving);
     EXPECT_TRUE(leaving.size() == 1 || leaving.size() == 2) << leaving.size();
+}
+
+// Split reason 2: the members of priority 0.7 and more, highest first, at most half of them.
+TEST_F(SubGroups, APrioritySplitTakesAtMostHalfOfTheMembersOfSevenTenthsOrMore)
+{
+    struct Case
+    {
+        std::vector<float> priorities;
+        std::vector<size_t> leaving; // member indices, in the order they leave
+    };
+    const Case cases[] = {
+        {{0.9f, 0.1f, 0.8f, 0.75f}, {0, 2}},
+        {{0.2f, 0.7f, 0.1f, 0.3f}, {1}},
+        {{0.69f, 0.5f, 0.1f, 0.0f}, {}},
+        {{0.7f, 0.95f, 0.7f, 0.9f, 0.8f}, {1, 3}},
+    };
+    long row = 2;
+    for (const Case& c : cases) {
+        VHCPAttackSubGroup* const subGroup = NewLand();
+        for (size_t i = 0; i < c.priorities.size(); ++i)
+            subGroup->AddUnit(Own(kMelee, 2 + static_cast<long>(i), row));
+        row += 3;
+        ASSERT_EQ(subGroup->mUnits.size(), c.priorities.size());
+        for (size_t i = 0; i < c.priorities.size(); ++i)
+            subGroup->mUnits[i]->mPriority = c.priorities[i];
+        subGroup->mSplitReason = 2;
+        std::vector<VHComplexUnit*> leaving;
+        subGroup->PickSplitUnits(leaving);
+        std::vector<VHComplexUnit*> expected;
+        for (const size_t i : c.leaving)
+            expected.push_back(subGroup->mUnits[i]->mUnit);
+        EXPECT_EQ(leaving, expected) << c.priorities[0];
+    }
+}
+
+// Split reason 4: a fraction of three to seven tenths of the members, the fastest or the slowest;
+// a land unit inside a transport stays put, under reason 4 as under the default half.
+TEST_F(SubGroups, ASpeedSplitTakesTheFastestOrTheSlowestAndLeavesCarriedUnits)
+{
+    gUnitClassTable[kRanged]->mMaxVelocity = 3.0f;
+    VHCPAttackSubGroup* const subGroup = Squad({2, 3, 4});
+    VHComplexUnit* const fast = Own(kRanged, 5, 10);
+    VHComplexUnit* const carried = Own(kRanged, 6, 10);
+    subGroup->AddUnit(fast);
+    subGroup->AddUnit(carried);
+    VHComplexUnit* const transport = Own(kShip, 6, 12);
+    VHSetCounted(carried->mHolder, transport);
+    subGroup->mSplitReason = 4;
+    bool sawFast = false;
+    bool sawSlow = false;
+    for (int draw = 0; draw < 60; ++draw) {
+        std::vector<VHComplexUnit*> leaving;
+        subGroup->PickSplitUnits(leaving);
+        EXPECT_LE(leaving.size(), 3u);
+        const bool withFast = std::find(leaving.begin(), leaving.end(), fast) != leaving.end();
+        EXPECT_EQ(std::find(leaving.begin(), leaving.end(), carried), leaving.end());
+        size_t slow = 0;
+        for (VHComplexUnit* const unit : leaving)
+            slow += unit->mUnitClass->mMaxVelocity == 1.0f ? 1 : 0;
+        // From the top the two fast units come first; from the bottom only slow ones leave.
+        if (withFast) {
+            sawFast = true;
+            EXPECT_EQ(slow, leaving.size() - 1);
+            EXPECT_LE(slow, 1u);
+        } else if (!leaving.empty()) {
+            sawSlow = true;
+            EXPECT_EQ(slow, leaving.size());
+        }
+    }
+    EXPECT_TRUE(sawFast);
+    EXPECT_TRUE(sawSlow);
+
+    subGroup->mSplitReason = 0;
+    for (size_t first = 0; first < 2; ++first) {
+        VHComplexUnit* const held = subGroup->mUnits[first]->mUnit;
+        VHSetCounted(carried->mHolder, static_cast<VHComplexUnit*>(nullptr));
+        VHSetCounted(held->mHolder, transport);
+        std::vector<VHComplexUnit*> leaving;
+        subGroup->PickSplitUnits(leaving);
+        EXPECT_EQ(leaving, std::vector<VHComplexUnit*>{subGroup->mUnits[1 - first]->mUnit});
+        VHSetCounted(held->mHolder, static_cast<VHComplexUnit*>(nullptr));
+    }
+    VHSetCounted(carried->mHolder, static_cast<VHComplexUnit*>(nullptr));
 }
 
 TEST_F(SubGroups, APriestLeavesUnitsThatCannotBeConvertedAlone)
