@@ -2206,6 +2206,12 @@ campaign)
             { ls -R "$folder/root/Users" >&2; fail "the victory wrote no progress archive"; }
         grep -aq "NumScenariosCompleted" "$progress" && grep -aq "First Steps" "$progress" ||
             fail "the progress archive does not list the first scenario"
+        # It carries the civilization and points of the victory; no loose civilization remains.
+        grep -aq "NumCivPointsAvailable000" "$progress" &&
+            grep -aiq "civilizations.trial of varnhold.first steps.[0-9]*.civ" "$progress" ||
+            fail "the progress archive carries no civilization out of the first scenario"
+        ! ls "$folder/root/Users/default/Civilizations/Trial Of Varnhold."* >/dev/null 2>&1 ||
+            fail "the carried civilization was left loose beside the progress archive"
         grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
             { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
         cut -d ' ' -f 1-6,9- "$folder/sync.log" >"$folder/scenario-$1.cut"
