@@ -191,17 +191,18 @@ bool WriteCampaignScenario(const std::string& nativeRoot, const std::string& sav
         return false;
     }
     const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string name = VHDataRootCampaign::kScenarios[0];
-    std::string scenario;
-    if (!ScenarioOf(saved, name, scenario, error)) {
-        error = savedGame + ": " + error;
-        return false;
+    // Both scenarios play the same game: the second shows what the first carries into it.
+    std::vector<VHDataRootCampaign::Member> members;
+    for (const char* const name : VHDataRootCampaign::kScenarios) {
+        std::string scenario;
+        if (!ScenarioOf(saved, name, scenario, error)) {
+            error = savedGame + ": " + error;
+            return false;
+        }
+        members.push_back({VHDataRootCampaign::ScenarioMember(name), scenario});
+        members.push_back({VHDataRootCampaign::MapPictureMember(name), MapPicture()});
     }
-    return VHDataRootCampaign::WriteCampaignArchive(
-        nativeRoot,
-        {{VHDataRootCampaign::ScenarioMember(name), scenario},
-         {VHDataRootCampaign::MapPictureMember(name), MapPicture()}},
-        error);
+    return VHDataRootCampaign::WriteCampaignArchive(nativeRoot, members, error);
 }
 
 } // namespace VHDataRootScenario

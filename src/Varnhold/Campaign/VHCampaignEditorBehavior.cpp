@@ -6,6 +6,7 @@
 #include "FSFileSpec.h"
 #include "PlatFile.h"
 #include "UResourceFile.h"
+#include "VHCampaigns.h"
 
 VHCampaignEditorBehavior& VHCampaignEditor()
 {
@@ -246,5 +247,9 @@ bool VHCampaignEditorBehavior::HasUnsavedChanges(const UWideString& name, const 
 
 std::vector<UWideString> VHCampaignEditorBehavior::GetCampaigns() const
 {
-    return ListFiles(kVHCampaignFolder, "*.kxa", true);
+    // The built-in campaigns are the game's own and are not edited.
+    std::vector<UWideString> campaigns = ListFiles(kVHCampaignFolder, "*.kxa", true);
+    std::erase_if(campaigns,
+                  [](const UWideString& name) { return VHBuiltInCampaignChecksum(name) != 0; });
+    return campaigns;
 }

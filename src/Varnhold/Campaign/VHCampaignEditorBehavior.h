@@ -54,7 +54,8 @@ public:
     bool HasUnsavedChanges(const UWideString& name, const UWideString& author,
                            const UWideString& email, const UWideString& password) const;
 
-    // The saved campaigns' file names without extension, in listing order.
+    // The saved campaigns' file names without extension, in listing order; the built-in
+    // campaigns are left out.
     std::vector<UWideString> GetCampaigns() const;
     const std::vector<UWideString>& GetAvailableScenarios() const { return mAvailable; }
     const std::vector<UWideString>& GetCampaignScenarios() const

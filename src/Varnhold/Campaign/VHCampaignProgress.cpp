@@ -7,7 +7,12 @@
 
 #include "FSArchive.h"
 #include "FSFileSpec.h"
+#include "FSMemoryFile.h"
 #include "VHCampaign.h"
+#include "VHCivilizationFile.h"
+#include "VHGameOptions.h"
+#include "VHPlayer.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -21,6 +26,17 @@ constexpr unsigned long kDictionarySize = 4096;
 std::string Text(const UWideString& text)
 {
     return text.GetText() != nullptr ? text.GetText() : "";
+}
+
+// Names compared with the letters A to Z folded to lower case.
+bool SameIgnoringCase(const UWideString& a, const UWideString& b)
+{
+    const std::string left = Text(a);
+    const std::string right = Text(b);
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char x, char y) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return fold(x) == fold(y);
+    });
 }
 
 // A tag of an entry: the key and the entry's index as three digits.
@@ -38,7 +54,7 @@ class ArchiveStore : public VHCampaignProgressStore
 {
 public:
     bool Read(const UWideString& user, const UWideString& campaign, uint64_t checksum,
-              std::vector<UWideString>& completed) override
+              std::vector<VHCampaignProgressEntry>& completed) override
     {
         completed.clear();
         if (!IsPathPart(user, campaign))
@@ -56,19 +72,32 @@ public:
                                         ? std::strtoul(value.GetText(), nullptr, 10)
                                         : 0;
         for (unsigned long i = 0; i < count; ++i) {
-            if (archive.GetTag(IndexedTag(kNameTag, i), value) != keseOK)
+            VHCampaignProgressEntry entry;
+            if (archive.GetTag(IndexedTag(kNameTag, i), entry.mName) != keseOK)
                 break;
-            completed.push_back(value);
+            if (archive.GetTag(IndexedTag(kPointsTag, i), value) == keseOK)
+                entry.mPoints = std::strtoll(value.GetText(), nullptr, 10);
+            completed.push_back(entry);
         }
         archive.Close();
         return true;
     }
 
     bool Write(const UWideString& user, const UWideString& campaign, uint64_t checksum,
-               const std::vector<UWideString>& completed) override
+               const std::vector<VHCampaignProgressEntry>& completed) override
     {
         if (!IsPathPart(user, campaign))
             return false;
+        // Every completed scenario's civilization goes in; with one missing nothing is written.
+        std::vector<UString> members;
+        for (const VHCampaignProgressEntry& entry : completed) {
+            const UString member = CivilizationMember(campaign, entry.mName, checksum);
+            FSFileSpec loose(Folder(user) + member);
+            if (loose.FOpen("rb") != keseOK)
+                return false;
+            loose.Close();
+            members.push_back(member);
+        }
         FSFileSpec(gStartupVolume + gStartupDirectory + "Users\\").CreateDirectory();
         const UString folder = Folder(user);
         FSFileSpec(folder).CreateDirectory();
@@ -77,16 +106,47 @@ public:
         archive.SetTag(UWideString(kCountTag),
                        UWideString(std::to_string(completed.size()).c_str()));
         for (size_t i = 0; i < completed.size(); ++i) {
-            archive.SetTag(IndexedTag(kNameTag, i), completed[i]);
-            archive.SetTag(IndexedTag(kPointsTag, i), UWideString("0"));
+            archive.SetTag(IndexedTag(kNameTag, i), completed[i].mName);
+            archive.SetTag(IndexedTag(kPointsTag, i),
+                           UWideString(std::to_string(completed[i].mPoints).c_str()));
         }
-        FSFileSpec members;
-        FSGetVolumeAndDirectory(folder, members);
-        std::vector<UString> none;
-        return archive.Create(members, none, kDictionarySize) == keseOK;
+        FSFileSpec root;
+        FSGetVolumeAndDirectory(folder, root);
+        std::vector<UString> files = members;
+        if (archive.Create(root, files, kDictionarySize) != keseOK)
+            return false;
+        for (const UString& member : members)
+            FSFileSpec(folder + member).Delete();
+        return true;
+    }
+
+    bool ExtractCivilization(const UWideString& user, const UWideString& campaign,
+                             uint64_t checksum, const UWideString& key) override
+    {
+        if (!IsPathPart(user, campaign) || !VHCampaignIsPlainName(key.GetText()))
+            return false;
+        FSArchive archive{FSFileSpec(FileName(user, campaign, checksum))};
+        if (archive.Open() != keseOK)
+            return false;
+        const UString member = UString("Civilizations\\") + key.GetText() + ".civ";
+        FSMemoryFile* file = nullptr;
+        bool copied = false;
+        if (archive.FindFile(member, file) == keseOK && file != nullptr) {
+            FSFileSpec(Folder(user) + "Civilizations\\").CreateDirectory();
+            copied = file->Copy(Folder(user) + member, false, false) == keseOK;
+        }
+        delete file;
+        archive.Close();
+        return copied;
     }
 
 private:
+    static UString CivilizationMember(const UWideString& campaign, const UWideString& scenario,
+                                      uint64_t checksum)
+    {
+        return UString("Civilizations\\") +
+               VHCampaignProgress::MakeKey(campaign, scenario, checksum).GetText() + ".civ";
+    }
     static bool IsPathPart(const UWideString& user, const UWideString& campaign)
     {
         return VHCampaignIsPlainName(user.GetText()) && VHCampaignIsPlainName(campaign.GetText());
@@ -124,15 +184,133 @@ long VHCampaignProgress::Load(const UWideString& user, const UWideString& campai
     mUser = user;
     mCampaign = campaign;
     mChecksum = checksum;
-    if (GetStore().Read(user, campaign, checksum, mCompleted))
-        return 0;
     mCompleted.clear();
-    return createIfMissing ? 0 : 1;
+    mPoints.clear();
+    std::vector<VHCampaignProgressEntry> entries;
+    if (!GetStore().Read(user, campaign, checksum, entries))
+        return createIfMissing ? 0 : 1;
+    for (const VHCampaignProgressEntry& entry : entries) {
+        mCompleted.push_back(entry.mName);
+        mPoints.push_back(entry.mPoints);
+    }
+    return 0;
 }
 
-bool VHCampaignProgress::AddCompletedScenario(const UWideString& scenario)
+UWideString VHCampaignProgress::MakeKey(const UWideString& campaign, const UWideString& scenario,
+                                        uint64_t checksum)
 {
-    if (std::find(mCompleted.begin(), mCompleted.end(), scenario) == mCompleted.end())
+    return UWideString(
+        (Text(campaign) + "." + Text(scenario) + "." + std::to_string(checksum)).c_str());
+}
+
+bool VHCampaignProgress::AddCompletedScenario(const UWideString& scenario, int64_t points)
+{
+    // The key becomes a file name: a scenario name that is no single path component is refused.
+    if (!VHCampaignIsPlainName(scenario.GetText()))
+        return false;
+    std::vector<VHCampaignProgressEntry> entries;
+    bool found = false;
+    for (size_t i = 0; i < mCompleted.size(); ++i) {
+        const bool same = mCompleted[i] == scenario;
+        found = found || same;
+        entries.push_back({mCompleted[i], same ? points : mPoints[i]});
+        // The civilizations stored before are unpacked so that the archive is written whole.
+        if (!same)
+            GetStore().ExtractCivilization(mUser, mCampaign, mChecksum,
+                                           MakeKey(mCampaign, mCompleted[i], mChecksum));
+    }
+    if (!found)
+        entries.push_back({scenario, points});
+    if (!GetStore().Write(mUser, mCampaign, mChecksum, entries))
+        return false;
+    if (!found) {
         mCompleted.push_back(scenario);
-    return GetStore().Write(mUser, mCampaign, mChecksum, mCompleted);
+        mPoints.push_back(points);
+    }
+    return true;
+}
+
+long VHCampaignProgress::SaveCompletedScenario(const UWideString& user,
+                                               const UWideString& campaign,
+                                               const UWideString& scenario, uint64_t checksum)
+{
+    VHPlayer* const local = gWorld != nullptr ? gWorld->GetCurrentPlayer() : nullptr;
+    if (local == nullptr || !VHCampaignIsPlainName(scenario.GetText()))
+        return keseBadData;
+    const long loaded = Load(user, campaign, checksum, true);
+    if (loaded != 0)
+        return loaded;
+    const VHCivilization& civilization = local->mCivilization;
+    const UString users = gStartupVolume + gStartupDirectory + "Users\\";
+    FSFileSpec(users).CreateDirectory();
+    FSFileSpec(users + UString((Text(user) + "\\").c_str())).CreateDirectory();
+    FSFileSpec(users + UString((Text(user) + "\\Civilizations\\").c_str())).CreateDirectory();
+    long text = 0;
+    const ESResult saved =
+        VHSaveCivilizationFile(UString(MakeKey(campaign, scenario, checksum).GetText()),
+                               civilization.GetName(), civilization.GetPurchasedUpgrades(), true,
+                               &text);
+    if (saved != keseOK)
+        return saved;
+    return AddCompletedScenario(scenario, civilization.GetAvailablePoints()) ? 0 : keseBadData;
+}
+
+long VHCampaignProgress::RestoreCivilization(const UWideString& user, const UWideString& campaign,
+                                             const UWideString& scenario, uint64_t checksum)
+{
+    VHPlayer* const local = gWorld != nullptr ? gWorld->GetCurrentPlayer() : nullptr;
+    if (local == nullptr)
+        return keseBadData;
+    if (Load(user, campaign, checksum) != 0)
+        return 0;
+    // The scenario before this one in the order of completion; a scenario not completed yet
+    // comes after the last completed one.
+    size_t index = 0;
+    while (index < mCompleted.size() && !SameIgnoringCase(mCompleted[index], scenario))
+        ++index;
+    if (index == 0)
+        return 0;
+    const UWideString key = MakeKey(campaign, mCompleted[index - 1], checksum);
+    if (!GetStore().ExtractCivilization(user, campaign, checksum, key))
+        return keseNotFound;
+    const ESResult applied = VHApplyCivilizationFile(UString(key.GetText()), local, nullptr);
+    if (applied == keseOK && mPoints[index - 1] != 0)
+        local->mCivilization.AddPoints(static_cast<long>(mPoints[index - 1]));
+    FSFileSpec(gStartupVolume + gStartupDirectory +
+               UString(("Users\\" + Text(user) + "\\Civilizations\\" + Text(key) + ".civ").c_str()))
+        .Delete();
+    return applied;
+}
+
+namespace {
+
+bool IsCampaignGame(const VHGameOptions* options)
+{
+    return options != nullptr && options->mGameType == kVHGameCampaignScenario &&
+           !options->mCampaignName.IsEmpty() && options->mCampaignScenario != 0 &&
+           !options->mCampaignScenarioName.IsEmpty();
+}
+
+// A step of the default user's progress in the options' campaign scenario.
+long RunCampaignStep(const VHGameOptions* options,
+                     long (VHCampaignProgress::*step)(const UWideString&, const UWideString&,
+                                                      const UWideString&, uint64_t))
+{
+    if (!IsCampaignGame(options))
+        return 0;
+    VHCampaignProgress progress;
+    return (progress.*step)(UWideString(kVHCampaignDefaultUser), options->mCampaignName,
+                            options->mCampaignScenarioName, options->mCampaignScenario);
+}
+
+} // namespace
+
+long VHCampaignProgress::RecordVictory(const VHGameOptions* options)
+{
+    return RunCampaignStep(options, &VHCampaignProgress::SaveCompletedScenario);
+}
+
+long VHCampaignProgress::RestoreAtStart(const VHGameOptions* options)
+{
+    return RunCampaignStep(options, &VHCampaignProgress::RestoreCivilization);
 }

@@ -1,6 +1,7 @@
 #include "VHGameLoadingHost.h"
 
 #include "NESynchronousCommunications.h"
+#include "VHCampaignProgress.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
 #include "VHGameState.h"
@@ -70,7 +71,9 @@ void VHGameLoadingHost::ClearServerMessages()
 void VHGameLoadingHost::StartGame()
 {
     if (gWorld != nullptr) {
-        gWorld->StartGame(&gGameState, false);
+        // A campaign's scenario starts with the civilization carried out of the one before.
+        if (gWorld->StartGame(&gGameState, false) == keseOK)
+            VHCampaignProgress::RestoreAtStart(gGameOptions);
     }
 }
 

@@ -178,16 +178,9 @@ void VHPhysics::EndGame(bool victorious)
 
 void VHPhysics::RecordCampaignVictory()
 {
-    // The campaign screens put the campaign's checksum and the scenario into the options.
-    const VHGameOptions* const options = gGameOptions;
-    if (options == nullptr || options->mGameType != kVHGameCampaignScenario ||
-        options->mCampaignName.IsEmpty() || options->mCampaignScenario == 0 ||
-        options->mCampaignScenarioName.IsEmpty())
-        return;
-    VHCampaignProgress progress;
-    progress.Load(UWideString(kVHCampaignDefaultUser), options->mCampaignName,
-                  options->mCampaignScenario, true);
-    progress.AddCompletedScenario(options->mCampaignScenarioName);
+    // The campaign screens put the campaign's checksum and the scenario into the options; the
+    // result is not the game end's concern.
+    VHCampaignProgress::RecordVictory(gGameOptions);
 }
 
 void VHPhysics::QueueUnitSwap(VHComplexUnit* oldUnit, VHComplexUnit* newUnit)

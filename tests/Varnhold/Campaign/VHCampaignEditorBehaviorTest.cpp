@@ -144,6 +144,10 @@ TEST_F(VHCampaignEditorBehaviorTest, SavedCampaignIsListedAndReadBackWithItsMemb
     ASSERT_TRUE(mEditor.Save(error)) << error.GetText();
     EXPECT_FALSE(mEditor.GetIsModified());
     EXPECT_EQ(Names(mEditor.GetCampaigns()), (std::vector<std::string>{"Northern March"}));
+    // A built-in campaign's archive beside it is not listed.
+    mFolder.WriteNative("data/Campaigns/VHTheGreeks.kxa", {1});
+    EXPECT_EQ(Names(mEditor.GetCampaigns()), (std::vector<std::string>{"Northern March"}));
+    std::filesystem::remove(mFolder.Native("data/Campaigns/VHTheGreeks.kxa"));
     // Only the archive stays beside the other campaigns; the gathered members are gone.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Native("data/Campaigns")),
                             std::filesystem::directory_iterator()),

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
@@ -17,6 +18,7 @@
 #include "VHCampaignFormManager.h"
 #include "VHCampaignProgress.h"
 #include "VHCampaigns.h"
+#include "../Varnhold/VHWorldTestSupport.h"
 
 namespace {
 
@@ -218,7 +220,7 @@ class FakeProgressStore : public VHCampaignProgressStore
 {
 public:
     bool Read(const UWideString& user, const UWideString& campaign, uint64_t checksum,
-              std::vector<UWideString>& completed) override
+              std::vector<VHCampaignProgressEntry>& completed) override
     {
         const auto it = mProgress.find(Key(user, campaign, checksum));
         if (it == mProgress.end())
@@ -227,16 +229,21 @@ public:
         return true;
     }
     bool Write(const UWideString& user, const UWideString& campaign, uint64_t checksum,
-               const std::vector<UWideString>& completed) override
+               const std::vector<VHCampaignProgressEntry>& completed) override
     {
         mProgress[Key(user, campaign, checksum)] = completed;
         return true;
+    }
+    bool ExtractCivilization(const UWideString&, const UWideString&, uint64_t,
+                             const UWideString&) override
+    {
+        return false;
     }
     static std::string Key(const UWideString& user, const UWideString& campaign, uint64_t sum)
     {
         return std::string(user.GetText()) + "/" + campaign.GetText() + "/" + std::to_string(sum);
     }
-    std::map<std::string, std::vector<UWideString>> mProgress;
+    std::map<std::string, std::vector<VHCampaignProgressEntry>> mProgress;
 };
 
 TEST(VHCampaignProgressTest, ProgressBelongsToUserCampaignAndChecksum)
@@ -260,40 +267,119 @@ TEST(VHCampaignProgressTest, ProgressBelongsToUserCampaignAndChecksum)
     VHCampaignProgress::SetStore(nullptr);
 }
 
-TEST(VHCampaignProgressTest, TheArchiveStoreKeepsProgressInTheUsersFolder)
+// The start-up folder moved to a scratch folder with the default user's local player in a world.
+class VHCampaignProgressFileTest : public ::testing::Test
 {
-    FSTestFolder folder;
-    const UString volume = gStartupVolume;
-    const UString directory = gStartupDirectory;
-    FSInitialize(folder.GameFolder());
-    VHCampaignProgress progress;
-    progress.Load(UWideString("default"), UWideString("Crusade"), 123456, true);
-    ASSERT_TRUE(progress.AddCompletedScenario(UWideString("Siege")));
-    // The archive "Users\default\Crusade123456.kxa" with the count and the name as tags.
-    FSArchive archive{FSFileSpec(folder.Game("Users\\default\\Crusade123456.kxa"))};
-    ASSERT_EQ(archive.Open(), keseOK);
-    for (const auto& [key, expected] :
-         std::vector<std::pair<const char*, const char*>>{{"Checksum", "123456"},
-                                                          {"NumScenariosCompleted", "1"},
-                                                          {"ScenarioName000", "Siege"}}) {
-        UWideString value;
-        ASSERT_EQ(archive.GetTag(UWideString(key), value), keseOK) << key;
-        EXPECT_STREQ(value.GetText(), expected) << key;
+protected:
+    void SetUp() override
+    {
+        mVolume = gStartupVolume;
+        mDirectory = gStartupDirectory;
+        FSInitialize(mFolder.GameFolder());
+        mPlayer = mWorld.Player(1);
+        mWorld.mWorld.SetCurrentPlayer(mPlayer);
     }
+    void TearDown() override
+    {
+        gStartupVolume = mVolume;
+        gStartupDirectory = mDirectory;
+    }
+    static UWideString W(const char* text) { return UWideString(text); }
+    // The local player's civilization as a campaign victory leaves it.
+    void Win(const char* scenario, const char* name, long points)
+    {
+        mPlayer->mCivilization.SetName(W(name));
+        mPlayer->mCivilization.SetPoints(points);
+        VHCampaignProgress progress;
+        ASSERT_EQ(progress.SaveCompletedScenario(W("default"), W("Crusade"), W(scenario), 123456),
+                  0);
+    }
+    std::string Tag(FSArchive& archive, const char* key)
+    {
+        UWideString value;
+        return archive.GetTag(W(key), value) == keseOK ? value.GetText() : "<none>";
+    }
+    bool Exists(const char* relative) { return std::filesystem::exists(mFolder.Native(relative)); }
+
+    FSTestFolder mFolder;
+    UString mVolume;
+    UString mDirectory;
+    VHWorldTest::GameWorld mWorld{1};
+    VHPlayer* mPlayer = nullptr;
+};
+
+TEST_F(VHCampaignProgressFileTest, AVictoryPacksTheCarriedCivilizationAndTheNextScenarioGetsIt)
+{
+    Win("Siege", "Northmen", 250);
+    FSArchive archive{FSFileSpec(mFolder.Game("Users\\default\\Crusade123456.kxa"))};
+    ASSERT_EQ(archive.Open(), keseOK);
+    EXPECT_EQ(Tag(archive, "Checksum"), "123456");
+    EXPECT_EQ(Tag(archive, "NumScenariosCompleted"), "1");
+    EXPECT_EQ(Tag(archive, "ScenarioName000"), "Siege");
+    EXPECT_EQ(Tag(archive, "NumCivPointsAvailable000"), "250");
+    FSMemoryFile* member = nullptr;
+    EXPECT_EQ(archive.FindFile(UString("Civilizations\\Crusade.Siege.123456.civ"), member),
+              keseOK);
+    delete member;
     archive.Close();
-    ASSERT_TRUE(progress.AddCompletedScenario(UWideString("Ford")));
+    // The packed civilization leaves no loose file behind.
+    EXPECT_FALSE(Exists("Users/default/Civilizations/Crusade.Siege.123456.civ"));
+
+    // The first scenario has nothing to carry.
+    mPlayer->mCivilization.SetName(W("Fresh"));
+    mPlayer->mCivilization.SetPoints(5);
+    VHCampaignProgress progress;
+    EXPECT_EQ(progress.RestoreCivilization(W("default"), W("Crusade"), W("siege"), 123456), 0);
+    EXPECT_STREQ(mPlayer->mCivilization.GetName().GetText(), "Fresh");
+    EXPECT_EQ(mPlayer->mCivilization.GetAvailablePoints(), 5);
+    // The next one starts with the civilization and points carried out of the first.
+    EXPECT_EQ(progress.RestoreCivilization(W("default"), W("Crusade"), W("Ford"), 123456), 0);
+    EXPECT_STREQ(mPlayer->mCivilization.GetName().GetText(), "Northmen");
+    EXPECT_EQ(mPlayer->mCivilization.GetAvailablePoints(), 250);
+    EXPECT_FALSE(Exists("Users/default/Civilizations/Crusade.Siege.123456.civ"));
+
+    // A second victory keeps the first scenario's civilization; winning it again only changes
+    // its points.
+    Win("Ford", "Northmen II", 40);
+    Win("Siege", "Northmen", 75);
     VHCampaignProgress read;
-    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Crusade"), 123456), 0);
+    ASSERT_EQ(read.Load(W("default"), W("Crusade"), 123456), 0);
     EXPECT_EQ(Names(read.GetCompletedScenarios()), (std::vector<std::string>{"Siege", "Ford"}));
-    EXPECT_EQ(read.Load(UWideString("default"), UWideString("Crusade"), 43), 1);
+    EXPECT_EQ(read.GetCivilizationPoints(), (std::vector<int64_t>{75, 40}));
+    EXPECT_EQ(read.RestoreCivilization(W("default"), W("Crusade"), W("Keep"), 123456), 0);
+    EXPECT_STREQ(mPlayer->mCivilization.GetName().GetText(), "Northmen II");
+    EXPECT_EQ(mPlayer->mCivilization.GetAvailablePoints(), 40);
+    // Another checksum is another campaign: nothing to carry.
+    EXPECT_EQ(read.Load(W("default"), W("Crusade"), 43), 1);
+}
+
+TEST_F(VHCampaignProgressFileTest, AMissingCivilizationOrAnOutsideNameStoresAndDeletesNothing)
+{
+    Win("Siege", "Northmen", 250);
+    const auto before = std::filesystem::file_size(mFolder.Native("Users/default/Crusade123456.kxa"));
+    // A completed scenario whose loose civilization is missing: the archive stays as it was.
+    VHCampaignProgress progress;
+    ASSERT_EQ(progress.Load(W("default"), W("Crusade"), 123456), 0);
+    {
+        FSArchive archive{FSFileSpec(mFolder.Game("Users\\default\\Crusade123456.kxa"))};
+        ASSERT_EQ(archive.Open(), keseOK);
+        archive.Close();
+    }
+    EXPECT_FALSE(progress.AddCompletedScenario(W("Ford"), 10));
+    EXPECT_EQ(std::filesystem::file_size(mFolder.Native("Users/default/Crusade123456.kxa")), before);
+    VHCampaignProgress read;
+    ASSERT_EQ(read.Load(W("default"), W("Crusade"), 123456), 0);
+    EXPECT_EQ(Names(read.GetCompletedScenarios()), (std::vector<std::string>{"Siege"}));
     // Names that would leave the user's folder are refused.
-    VHCampaignProgress outside;
-    outside.Load(UWideString("default"), UWideString("..\\Escape"), 1, true);
-    EXPECT_FALSE(outside.AddCompletedScenario(UWideString("Siege")));
-    outside.Load(UWideString("../x"), UWideString("Crusade"), 1, true);
-    EXPECT_FALSE(outside.AddCompletedScenario(UWideString("Siege")));
-    gStartupVolume = volume;
-    gStartupDirectory = directory;
+    for (const auto& [user, campaign, scenario] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"default", "..\\Escape", "Siege"},
+             {"../x", "Crusade", "Siege"},
+             {"default", "Crusade", "..\\..\\Siege"}}) {
+        SCOPED_TRACE(std::string(user) + campaign + scenario);
+        VHCampaignProgress outside;
+        EXPECT_NE(outside.SaveCompletedScenario(W(user), W(campaign), W(scenario), 1), 0);
+    }
 }
 
 TEST_F(VHCampaignTest, ChecksumFollowsTheArchiveBytesSoAChangedBuiltInIsRecognised)

@@ -41,18 +41,25 @@ class MemoryProgress : public VHCampaignProgressStore
 {
 public:
     bool Read(const UWideString& user, const UWideString& campaign, uint64_t,
-              std::vector<UWideString>& completed) override
+              std::vector<VHCampaignProgressEntry>& completed) override
     {
         const auto it = mCompleted.find(std::string(user.GetText()) + "/" + campaign.GetText());
         if (it == mCompleted.end())
             return false;
-        completed = it->second;
+        completed.clear();
+        for (const UWideString& name : it->second)
+            completed.push_back({name, 0});
         return true;
     }
     bool Write(const UWideString&, const UWideString&, uint64_t,
-               const std::vector<UWideString>&) override
+               const std::vector<VHCampaignProgressEntry>&) override
     {
         return true;
+    }
+    bool ExtractCivilization(const UWideString&, const UWideString&, uint64_t,
+                             const UWideString&) override
+    {
+        return false;
     }
     std::map<std::string, std::vector<UWideString>> mCompleted;
 };

@@ -2335,6 +2335,12 @@ campaign)
             { ls -R "$folder/root/Users" >&2; fail "the victory wrote no progress archive"; }
         grep -aq "NumScenariosCompleted" "$progress" && grep -aq "First Steps" "$progress" ||
             fail "the progress archive does not list the first scenario"
+        # It carries the civilization and points of the victory; no loose civilization remains.
+        grep -aq "NumCivPointsAvailable000" "$progress" &&
+            grep -aiq "civilizations.trial of varnhold.first steps.[0-9]*.civ" "$progress" ||
+            fail "the progress archive carries no civilization out of the first scenario"
+        ! ls "$folder/root/Users/default/Civilizations/Trial Of Varnhold."* >/dev/null 2>&1 ||
+            fail "the carried civilization was left loose beside the progress archive"
         grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
             { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
         cut -d ' ' -f 1-6,9- "$folder/sync.log" >"$folder/scenario-$1.cut"
@@ -2354,6 +2360,26 @@ campaign)
     command_line "2 click 34 4"
     wait_for_state "$state" "^list 2 sel [0-9] lines 2 First Steps.*" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "form 33 does not offer the second scenario after the first"; }
+    # The second scenario starts with the civilization points carried out of the first (read
+    # before its own trigger's award at 2 s).
+    if [ "$awarded" = 1 ]; then
+        command_line "3 click 33 7"
+        wait_for_state "$state" "^form 19 controls 9$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "Start did not open the second scenario's intro"; }
+        command_line "4 click 19 5"
+        wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the second scenario's game does not run"; }
+        wait_for_state "$state" "^civilization points " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the second scenario's state shows no civilization points"; }
+        second="$(cat "$state")"
+        second_ms=$(printf '%s\n' "$second" | sed -n 's/^game ms \([0-9]*\) .*/\1/p' | head -n 1)
+        second_points=$(printf '%s\n' "$second" | sed -n 's/^civilization points \([0-9-]*\) of .*/\1/p' | head -n 1)
+        if [ "${second_ms:-2000}" -lt 2000 ]; then
+            [ "$second_points" = "$late_points" ] ||
+                { end_game; fail "the second scenario starts with $second_points civilization points, not the $late_points carried"; }
+            echo "the second scenario starts with the $second_points civilization points carried"
+        fi
+    fi
     end_game
     # The second run starts from no progress, as the first did.
     rm -f "$folder/root/Users/default/Trial Of Varnhold"[0-9]*.kxa
