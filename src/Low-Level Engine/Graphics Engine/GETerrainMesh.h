@@ -101,21 +101,23 @@ public:
                              unsigned long interval, float depth);
     // The point's colour lookup from its depth in the water colour set; makes no change note.
     void SetWaterColorSet(unsigned long col, unsigned long row);
-    // These four go through their slots (GETerrainMeshSlots.h).
-    std::vector<GETMMaterial>& GetWaterMaterialList()
+    // These four go through their slots (GETerrainMeshSlots.h). The seven entries of the slots
+    // are also emitted out of line (gnu::used), so that a mod's native module names them.
+    [[gnu::used]] std::vector<GETMMaterial>& GetWaterMaterialList()
     {
         return gGETerrainMeshSlots.mGetWaterMaterialList(*this);
     }
-    unsigned long GetWaterMaterialCount() const
+    [[gnu::used]] unsigned long GetWaterMaterialCount() const
     {
         return gGETerrainMeshSlots.mGetWaterMaterialCount(*this);
     }
     // Advances the water animation by the whole steps of mWaterInterval since the last step (the
     // remainder carries over) and gives every water material its frame's texture; an interval of
     // 0 takes no steps.
-    void UpdateWaterAnimation() { gGETerrainMeshSlots.mUpdateWaterAnimation(*this); }
+    [[gnu::used]] void UpdateWaterAnimation() { gGETerrainMeshSlots.mUpdateWaterAnimation(*this); }
     // The water twin of AddTilePolys, from the water pool into mWaterMaterials[material].
-    void AddWaterPolys(int col, int row, GETMQuad& quad, GETMPolygon*& next, unsigned long material)
+    [[gnu::used]] void AddWaterPolys(int col, int row, GETMQuad& quad, GETMPolygon*& next,
+                                     unsigned long material)
     {
         gGETerrainMeshSlots.mAddWaterPolys(*this, col, row, quad, next, material);
     }
@@ -124,19 +126,20 @@ public:
     // Finds the tiles under the viewport's frustum (spans per row, the window of at most 255 x 255
     // tiles) and, while mBuildPolygons is set, the triangles of every texture, water material and
     // the map-edge skirts. Only the viewport and orthographic are read.
-    void UpdateVisibleTerrain(const GETransformation& camera, GEViewport& viewport, unsigned long a,
+    [[gnu::used]] void UpdateVisibleTerrain(const GETransformation& camera, GEViewport& viewport, unsigned long a,
                               unsigned long b, unsigned long c, bool orthographic)
     {
         gGETerrainMeshSlots.mUpdateVisibleTerrain(*this, camera, viewport, a, b, c, orthographic);
     }
     // The texture layers of an existing tile, 1 to 5.
-    unsigned long GetTilePasses(long col, long row,
-                                GETMTilePass (&passes)[kGETMMaxTilePasses]) const
+    [[gnu::used]] unsigned long GetTilePasses(long col, long row,
+                                              GETMTilePass (&passes)[kGETMMaxTilePasses]) const
     {
         return gGETerrainMeshSlots.mGetTilePasses(*this, col, row, passes);
     }
     // Extra triangles of a tile; the mesh's own body makes none.
-    unsigned long GetTileFaces(long col, long row, GETMTileFace (&faces)[kGETMMaxTileFaces]) const
+    [[gnu::used]] unsigned long GetTileFaces(long col, long row,
+                                             GETMTileFace (&faces)[kGETMMaxTileFaces]) const
     {
         return gGETerrainMeshSlots.mGetTileFaces(*this, col, row, faces);
     }

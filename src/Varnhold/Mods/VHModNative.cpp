@@ -333,6 +333,8 @@ std::string LoadModule(const VHMod& mod, FSPath*)
             if (other.mDefault == nullptr || std::strcmp(other.mName, slot->mName) != 0)
                 continue;
             other.mFunction = function;
+            if (other.mMirror != nullptr)
+                other.mMirror(function);
             sOverrideOwners[row] = mod.mID;
         }
         gModManager.Log("%s: its native module overrides %s (%s)", mod.mFolder.c_str(), entry.mName,
@@ -417,6 +419,8 @@ void VHModDropOverrides(const std::string& id)
             continue;
         VHModOverridable& slot = const_cast<VHModOverridable&>(gVHModOverridables.GetEntry(i));
         slot.mFunction = slot.mDefault;
+        if (slot.mMirror != nullptr)
+            slot.mMirror(slot.mDefault);
         sOverrideOwners[i].clear();
     }
 }

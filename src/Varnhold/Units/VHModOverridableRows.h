@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0xDA49E40D
+// 430 rows, FNV-1a 0xD69F5BBB
 #pragma once
 
 #include "VHModOverridables.h"
@@ -8,13 +8,13 @@
 // The overridable functions in their fixed order: mangled name (null while the function is
 // not built), the owner's key and the kind.
 inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
-    {nullptr, "GETerrainMesh::GetWaterMaterialCount", kVHOverridablePresentation},
-    {nullptr, "GETerrainMesh::GetWaterMaterialList", kVHOverridablePresentation},
-    {nullptr, "GETerrainMesh::UpdateWaterAnimation", kVHOverridablePresentation},
-    {nullptr, "GETerrainMesh::AddWaterPolys", kVHOverridablePresentation},
-    {nullptr, "GETerrainMesh::GetTileFaces", kVHOverridablePresentation},
-    {nullptr, "GETerrainMesh::GetTilePasses", kVHOverridablePresentation},
-    {nullptr, "GETerrainMesh::UpdateVisibleTerrain", kVHOverridablePresentation},
+    {"_ZNK13GETerrainMesh21GetWaterMaterialCountEv", "GETerrainMesh::GetWaterMaterialCount", kVHOverridablePresentation},
+    {"_ZN13GETerrainMesh20GetWaterMaterialListEv", "GETerrainMesh::GetWaterMaterialList", kVHOverridablePresentation},
+    {"_ZN13GETerrainMesh20UpdateWaterAnimationEv", "GETerrainMesh::UpdateWaterAnimation", kVHOverridablePresentation},
+    {"_ZN13GETerrainMesh13AddWaterPolysEiiR8GETMQuadRP11GETMPolygonm", "GETerrainMesh::AddWaterPolys", kVHOverridablePresentation},
+    {"_ZNK13GETerrainMesh12GetTileFacesEllRA6_12GETMTileFace", "GETerrainMesh::GetTileFaces", kVHOverridablePresentation},
+    {"_ZNK13GETerrainMesh13GetTilePassesEllRA5_12GETMTilePass", "GETerrainMesh::GetTilePasses", kVHOverridablePresentation},
+    {"_ZN13GETerrainMesh20UpdateVisibleTerrainERK16GETransformationR10GEViewportmmmb", "GETerrainMesh::UpdateVisibleTerrain", kVHOverridablePresentation},
     {nullptr, "UIManager::SetMusicVolume", kVHOverridablePresentation},
     {nullptr, "UIManager::StartMusic", kVHOverridablePresentation},
     {"_ZN11UITextLabel14CheckScrollBarEv", "UITextLabel::CheckScrollBar", kVHOverridablePresentation},

@@ -60,11 +60,23 @@ VHModOverridable* VHModOverridableTable::FindMangled(const char* mangled)
     return nullptr;
 }
 
-void VHModOverridableTable::Install(VHModOverridable& slot, VHModFunction body)
+void VHModOverridableTable::SetMirror(VHModOverridable& slot, void (*mirror)(VHModFunction))
 {
     for (unsigned long i = 0; i < mCount; ++i) {
         if (mEntries[i].mDefault != nullptr && std::strcmp(mEntries[i].mName, slot.mName) == 0)
-            mEntries[i].mFunction = body;
+            mEntries[i].mMirror = mirror;
+    }
+}
+
+void VHModOverridableTable::Install(VHModOverridable& slot, VHModFunction body)
+{
+    for (unsigned long i = 0; i < mCount; ++i) {
+        VHModOverridable& row = mEntries[i];
+        if (row.mDefault == nullptr || std::strcmp(row.mName, slot.mName) != 0)
+            continue;
+        row.mFunction = body;
+        if (row.mMirror != nullptr)
+            row.mMirror(body);
     }
 }
 
@@ -79,6 +91,10 @@ bool VHModOverridableTable::Replace(const char* name, VHModFunction body)
 
 void VHModOverridableTable::RestoreDefaults()
 {
-    for (unsigned long i = 0; i < mCount; ++i)
-        mEntries[i].mFunction = mEntries[i].mDefault;
+    for (unsigned long i = 0; i < mCount; ++i) {
+        VHModOverridable& row = mEntries[i];
+        row.mFunction = row.mDefault;
+        if (row.mMirror != nullptr)
+            row.mMirror(row.mDefault);
+    }
 }

@@ -29,6 +29,10 @@ struct VHModOverridable
     long mKind = 0;
     VHModFunction mFunction = nullptr;
     VHModFunction mDefault = nullptr;
+    // A slot a lower subsystem calls through by itself (a table of its own that the mod system
+    // cannot include): every body stored here is written there too, so its callers keep calling
+    // one pointer and may compare it with their own body.
+    void (*mMirror)(VHModFunction body) = nullptr;
 
     template <typename Function>
     Function Get() const
@@ -67,6 +71,17 @@ public:
     {
         return AddFunction(name, kind, reinterpret_cast<VHModFunction>(body));
     }
+    // Registers the slot of a key whose callers call through a table of their own (Add), and
+    // writes every body stored in the slot there too with `mirror`.
+    template <typename Function>
+    VHModOverridable* AddMirrored(const char* name, long kind, Function body,
+                                  void (*mirror)(VHModFunction))
+    {
+        VHModOverridable* const slot = Add(name, kind, body);
+        if (slot != nullptr)
+            SetMirror(*slot, mirror);
+        return slot;
+    }
     // The registered slot of a key (exact, case-sensitive), null when none.
     VHModOverridable* Find(const char* name);
     // The registered slot of a mangled name (exact bytes), null when none: how a module names it.
@@ -84,6 +99,7 @@ public:
 
 private:
     VHModOverridable* AddFunction(const char* name, long kind, VHModFunction body);
+    void SetMirror(VHModOverridable& slot, void (*mirror)(VHModFunction));
 
     VHModOverridable mEntries[kVHModOverridableCapacity] = {};
     unsigned long mCount = 0;

@@ -1,9 +1,44 @@
 #include "VHModToolkitOverridables.h"
 
+#include <type_traits>
+
+#include "GETerrainMesh.h"
 #include "UITextLabel.h"
 #include "VHModOverridables.h"
 
 namespace {
+
+// The terrain mesh's rows: the mesh calls through its own slots, which the table's bodies are
+// written into, so that with no mod the slots hold the mesh's own bodies and its fast paths (which
+// compare a slot with the own body) stay taken.
+template <auto kSlot>
+void MirrorTerrainMeshSlot(const VHModFunction body)
+{
+    using Function = std::remove_reference_t<decltype(gGETerrainMeshSlots.*kSlot)>;
+    gGETerrainMeshSlots.*kSlot = reinterpret_cast<Function>(body);
+}
+
+template <auto kSlot>
+VHModOverridable* AddTerrainMeshSlot(const char* const name)
+{
+    return gVHModOverridables.AddMirrored(name, kVHOverridablePresentation,
+                                          gGETerrainMeshSlots.*kSlot,
+                                          &MirrorTerrainMeshSlot<kSlot>);
+}
+
+[[maybe_unused]] VHModOverridable* const sTerrainMeshSlots[] = {
+    AddTerrainMeshSlot<&GETerrainMeshSlots::mGetWaterMaterialCount>(
+        "GETerrainMesh::GetWaterMaterialCount"),
+    AddTerrainMeshSlot<&GETerrainMeshSlots::mGetWaterMaterialList>(
+        "GETerrainMesh::GetWaterMaterialList"),
+    AddTerrainMeshSlot<&GETerrainMeshSlots::mUpdateWaterAnimation>(
+        "GETerrainMesh::UpdateWaterAnimation"),
+    AddTerrainMeshSlot<&GETerrainMeshSlots::mAddWaterPolys>("GETerrainMesh::AddWaterPolys"),
+    AddTerrainMeshSlot<&GETerrainMeshSlots::mGetTileFaces>("GETerrainMesh::GetTileFaces"),
+    AddTerrainMeshSlot<&GETerrainMeshSlots::mGetTilePasses>("GETerrainMesh::GetTilePasses"),
+    AddTerrainMeshSlot<&GETerrainMeshSlots::mUpdateVisibleTerrain>(
+        "GETerrainMesh::UpdateVisibleTerrain"),
+};
 
 typedef void (*TextLabelFunction)(UITextLabel*);
 

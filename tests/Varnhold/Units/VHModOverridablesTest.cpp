@@ -42,7 +42,7 @@ TEST(VHModOverridablesTest, TheGeneratedRowsAreAsDescribed)
         add(row.mMangled != nullptr ? row.mMangled : "");
         add(row.mKey);
     }
-    EXPECT_EQ(hash, 0xDA49E40Du);
+    EXPECT_EQ(hash, 0xD69F5BBBu);
 }
 
 TEST(VHModOverridablesTest, TheTableKeepsTheRowsOrderAndTheOwnersKinds)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GERectangle.h"
+#include "GETerrainMesh.h"
 #include "UIForm.h"
 #include "UITextLabel.h"
 #include "VHApplicationGameLayer.h"
@@ -74,6 +75,45 @@ TEST(VHModToolkitOverridablesTest, AModsBodiesReachTheLabelUntilTheDefaultsAreRe
     label.CheckScrollBar();
     label.SetFitRectToText(false);
     EXPECT_TRUE(sModCalls.empty());
+}
+
+unsigned long ModGetTileFaces(const GETerrainMesh&, long, long, GETMTileFace (&)[kGETMMaxTileFaces])
+{
+    return 0;
+}
+
+// The terrain mesh's seven rows: registered with the mesh's own bodies; a body stored in the table
+// is the one in the mesh's slot, and restoring the defaults puts the mesh's own back, the one its
+// fast path compares with.
+TEST(VHModToolkitOverridablesTest, TheTerrainMeshRowsWriteTheMeshsOwnSlots)
+{
+    const char* const names[] = {
+        "GETerrainMesh::GetWaterMaterialCount", "GETerrainMesh::GetWaterMaterialList",
+        "GETerrainMesh::UpdateWaterAnimation",  "GETerrainMesh::AddWaterPolys",
+        "GETerrainMesh::GetTileFaces",          "GETerrainMesh::GetTilePasses",
+        "GETerrainMesh::UpdateVisibleTerrain"};
+    const auto body = [](auto function) { return reinterpret_cast<VHModFunction>(function); };
+    const GETerrainMeshSlots& own = kGETerrainMeshBuiltInSlots;
+    const VHModFunction bodies[] = {
+        body(own.mGetWaterMaterialCount), body(own.mGetWaterMaterialList),
+        body(own.mUpdateWaterAnimation),  body(own.mAddWaterPolys),
+        body(own.mGetTileFaces),          body(own.mGetTilePasses),
+        body(own.mUpdateVisibleTerrain)};
+    for (unsigned long i = 0; i < 7; ++i) {
+        SCOPED_TRACE(names[i]);
+        const VHModOverridable* const slot = gVHModOverridables.Find(names[i]);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot, &gVHModOverridables.GetEntry(i)) << "the row of the fixed order";
+        EXPECT_EQ(slot->mKind, kVHOverridablePresentation);
+        EXPECT_EQ(slot->mDefault, bodies[i]);
+        EXPECT_NE(slot->mMangled, nullptr);
+    }
+    ASSERT_TRUE(gVHModOverridables.Replace("GETerrainMesh::GetTileFaces",
+                                           reinterpret_cast<VHModFunction>(&ModGetTileFaces)));
+    EXPECT_EQ(gGETerrainMeshSlots.mGetTileFaces, &ModGetTileFaces);
+    EXPECT_EQ(gGETerrainMeshSlots.mGetTilePasses, kGETerrainMeshBuiltInSlots.mGetTilePasses);
+    gVHModOverridables.RestoreDefaults();
+    EXPECT_EQ(gGETerrainMeshSlots.mGetTileFaces, kGETerrainMeshBuiltInSlots.mGetTileFaces);
 }
 
 } // namespace
