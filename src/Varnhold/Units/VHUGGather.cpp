@@ -80,6 +80,19 @@ uint32_t IDOf(const VHUnit* unit)
     return static_cast<uint32_t>(unit->mUnitID);
 }
 
+// The id of a target still in the world, else none: a target gone from the world counts as none,
+// as a saved game keeps only the targets still there.
+uint32_t LiveIDOf(const VHUnit* unit)
+{
+    return IsValid(unit) ? IDOf(unit) : kNoUnitID;
+}
+
+// Whether the unit was a target and has left the world since.
+bool IsGone(const VHUnit* unit)
+{
+    return unit != nullptr && !unit->mIsValid;
+}
+
 int32_t Bits(float value)
 {
     int32_t bits = 0;
@@ -202,9 +215,12 @@ bool VHUGGather::IsActive(unsigned long* action)
 
 VHUnitGoal* VHUGGather::Clone()
 {
-    VHUGGather* const clone = new VHUGGather(mResource, mStorage, mPlayerInitiated);
-    clone->mGathering = mGathering;
-    clone->mWaiting = mWaiting;
+    const bool resourceGone = IsGone(mResource);
+    VHUGGather* const clone =
+        new VHUGGather(resourceGone ? nullptr : mResource, IsGone(mStorage) ? nullptr : mStorage,
+                       mPlayerInitiated);
+    clone->mGathering = !resourceGone && mGathering;
+    clone->mWaiting = !resourceGone && mWaiting;
     clone->mWaitingArea = mWaitingArea;
     clone->mActualDestination = mActualDestination;
     return clone;
@@ -215,26 +231,28 @@ void VHUGGather::DumpOutOfSynch(std::FILE* file)
     PrintAxis(file, "Waiting Area", mWaitingArea);
     PrintAxis(file, "Actual Destination", mActualDestination);
     std::fprintf(file, "OUT OF SYNCH DUMP:  VHUGGather - Resource Target ID: #%08lx\n",
-                 static_cast<unsigned long>(mResource != nullptr ? IDOf(mResource) : kNoUnitID));
+                 static_cast<unsigned long>(LiveIDOf(mResource)));
     std::fprintf(file, "OUT OF SYNCH DUMP:  VHUGGather - Storage Target ID: #%08lx\n",
-                 static_cast<unsigned long>(mStorage != nullptr ? IDOf(mStorage) : kNoUnitID));
+                 static_cast<unsigned long>(LiveIDOf(mStorage)));
     std::fprintf(file, "OUT OF SYNCH DUMP:  VHUGGather - Gathering Flag %d\n",
-                 static_cast<int>(mGathering));
+                 static_cast<int>(!IsGone(mResource) && mGathering));
     std::fprintf(file, "OUT OF SYNCH DUMP:  VHUGGather - Waiting Flag %d\n",
-                 static_cast<int>(mWaiting));
+                 static_cast<int>(!IsGone(mResource) && mWaiting));
     VHUnitGoal::DumpOutOfSynch(file);
 }
 
 int64_t VHUGGather::GetOutOfSynchChecksum()
 {
     uint64_t sum = static_cast<uint64_t>(VHUnitGoal::GetOutOfSynchChecksum());
-    sum += mResource != nullptr ? IDOf(mResource) : 0u;
+    // Targets gone from the world count as none, as they do once the game is saved and loaded.
+    const bool resourceGone = IsGone(mResource);
+    sum += IsValid(mResource) ? IDOf(mResource) : 0u;
     for (const float value : {mWaitingArea.x, mWaitingArea.y, mWaitingArea.z, mActualDestination.x,
                               mActualDestination.y, mActualDestination.z})
         sum += static_cast<uint64_t>(static_cast<int64_t>(Bits(value)));
-    sum += mStorage != nullptr ? IDOf(mStorage) : 0u;
-    sum += static_cast<uint8_t>(mWaiting);
-    sum += static_cast<uint8_t>(mGathering);
+    sum += IsValid(mStorage) ? IDOf(mStorage) : 0u;
+    sum += static_cast<uint8_t>(!resourceGone && mWaiting);
+    sum += static_cast<uint8_t>(!resourceGone && mGathering);
     return static_cast<int64_t>(sum);
 }
 
@@ -281,8 +299,10 @@ void VHUGGather::GetDebugText(UWideString& text)
 
 void VHUGGather::GetGoalLocation(GE3DPoint& point)
 {
-    const bool noTarget = mGathering ? mResource == nullptr : mStorage == nullptr;
-    point = mWaiting && noTarget ? mWaitingArea : mActualDestination;
+    // A target gone from the world counts as none, and with the resource go both flags.
+    const bool resourceGone = IsGone(mResource);
+    const bool noTarget = !resourceGone && mGathering ? mResource == nullptr : !IsValid(mStorage);
+    point = !resourceGone && mWaiting && noTarget ? mWaitingArea : mActualDestination;
 }
 
 void VHUGGather::GetActualDestination(GE3DPoint& point) const
@@ -292,15 +312,16 @@ void VHUGGather::GetActualDestination(GE3DPoint& point) const
 
 long VHUGGather::GetStartAction()
 {
-    if (mResource != nullptr)
+    if (IsValid(mResource))
         return kVHActionMoveToWaitingArea;
-    if (mStorage != nullptr)
+    if (IsValid(mStorage))
         return kVHActionMoveToStorage;
     return kVHActionFindNewResource;
 }
 
 void VHUGGather::Start(VHComplexUnit* unit)
 {
+    DropGoneTargets();
     unit->StartAction(mResource != nullptr ? kVHActionMoveToWaitingArea : kVHActionIdle);
     if (unit->mUnitClass != nullptr)
         unit->mUnitClass->ActionChanged(unit);
@@ -498,14 +519,25 @@ bool VHUGGather::EvaluateConditionBody(VHUGGather* goal, VHComplexUnit* unit,
     }
 }
 
+void VHUGGather::DropGoneTargets()
+{
+    if (IsGone(mResource)) {
+        SetResource(nullptr);
+        mGathering = false;
+        mWaiting = false;
+    }
+    if (IsGone(mStorage))
+        SetStorage(nullptr);
+}
+
 ESResult VHUGGather::Save(unsigned long major, unsigned long minor, FSFile& file)
 {
     ESResult result = VHUnitGoal::Save(major, minor, file);
     if (result != keseOK)
         return result;
     const bool resourceValid = IsValid(mResource);
-    const uint32_t resourceID = resourceValid ? IDOf(mResource) : kNoUnitID;
-    const uint32_t storageID = IsValid(mStorage) ? IDOf(mStorage) : kNoUnitID;
+    const uint32_t resourceID = LiveIDOf(mResource);
+    const uint32_t storageID = LiveIDOf(mStorage);
     if ((result = file.Write(resourceID)) != keseOK || (result = file.Write(storageID)) != keseOK ||
         (result = file.Write(resourceValid && mGathering)) != keseOK ||
         (result = WritePoint(file, mWaitingArea)) != keseOK ||

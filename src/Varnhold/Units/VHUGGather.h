@@ -69,6 +69,11 @@ public:
     // The slot after the base's.
     virtual void GetActualDestination(GE3DPoint& point) const;
 
+    // Lets go of a resource or storage gone from the world, as loading a saved game does: without
+    // the resource the gathering and waiting flags go too. A goal queued behind another keeps
+    // such a target until it starts; till then its checksum, start action and location read the
+    // target as none.
+    void DropGoneTargets();
     // Release the old reference, take the new one.
     void SetResource(VHUnit* resource);
     void SetStorage(VHUnit* storage);

@@ -813,3 +813,70 @@ TEST_F(VHComplexUnitPersistenceWorldTest, ScalesOfScenariosAndWaitingPathSearche
 }
 
 } // namespace
+
+// A gather goal queued behind a build goal whose resource has left the world reads it as none,
+// as the loaded game holds it: the same checksum, start action, location and flags; once it starts,
+// the live goal lets go of the resource too and keeps its storage.
+TEST_F(VHComplexUnitPersistenceWorldTest, AQueuedGatherGoalsGoneResourceIsNoneLiveAndLoaded)
+{
+    VHComplexUnit* const house = Make(kFixtureHouse, 1, 10, 10);
+    VHComplexUnit* const centre = Make(kFixtureTownCentre, 1, 24, 14);
+    VHComplexUnit* const builder = Make(kFixtureCitizen, 1, 12, 12);
+    builder->mIsCitizen = true;
+    VHUnit* const mine = mWorld->MakeSimple(kFixtureGoldMine, 0, 30, 12);
+    builder->QueueGoal(new VHUGBuildRepair(mWorld->mPlayers[1], house, true), 0);
+    auto* const gather = new VHUGGather(mine, centre, true);
+    gather->mGathering = true;
+    gather->mWaiting = true;
+    builder->QueueGoal(gather, 0);
+    ASSERT_EQ(builder->GetQueueGoals(0).size(), 2u);
+    mine->mIsValid = false;
+
+    const int64_t liveChecksum = gather->GetOutOfSynchChecksum();
+    const long liveStart = gather->GetStartAction();
+    GE3DPoint liveLocation;
+    gather->GetGoalLocation(liveLocation);
+    EXPECT_EQ(liveStart, kVHActionMoveToStorage);
+    std::vector<SavedUnit> saved;
+    for (VHComplexUnit* const unit : {house, centre, builder}) {
+        if (unit->mAction == nullptr)
+            unit->StartAction(kVHUnitActionIdle);
+        saved.push_back(Save(unit));
+    }
+    const uint32_t builderID = IdOf(builder);
+    const uint32_t centreID = IdOf(centre);
+
+    // Started, a live goal drops the resource and its flags.
+    {
+        VHComplexUnit* const idle = Make(kFixtureCitizen, 1, 40, 12);
+        VHUGGather started(mine, centre, true);
+        started.mGathering = true;
+        started.mWaiting = true;
+        started.Start(idle);
+        EXPECT_EQ(started.GetResource(), nullptr);
+        EXPECT_EQ(started.GetStorage(), centre);
+        EXPECT_FALSE(started.mGathering);
+        EXPECT_FALSE(started.mWaiting);
+    }
+    mine->mIsValid = true;
+
+    const std::vector<VHUnit*> loaded = Reload(saved);
+    ASSERT_NO_FATAL_FAILURE(RepairAndFinish(loaded, {}));
+    VHComplexUnit* const newBuilder = UnitOf(builderID);
+    ASSERT_NE(newBuilder, nullptr);
+    ASSERT_EQ(newBuilder->GetQueueGoals(0).size(), 2u);
+    VHUGGather* const newGather = VHAsGatherGoal(newBuilder->GetQueueGoals(0)[1]);
+    ASSERT_NE(newGather, nullptr);
+    EXPECT_EQ(newGather->GetResource(), nullptr);
+    EXPECT_EQ(newGather->GetStorage(), UnitOf(centreID));
+    EXPECT_FALSE(newGather->mGathering);
+    EXPECT_FALSE(newGather->mWaiting);
+    EXPECT_EQ(newGather->GetOutOfSynchChecksum(), liveChecksum);
+    EXPECT_EQ(newGather->GetStartAction(), liveStart);
+    GE3DPoint loadedLocation;
+    newGather->GetGoalLocation(loadedLocation);
+    EXPECT_EQ(loadedLocation.x, liveLocation.x);
+    EXPECT_EQ(loadedLocation.y, liveLocation.y);
+    EXPECT_EQ(loadedLocation.z, liveLocation.z);
+    EXPECT_EQ(newBuilder->GetChecksum(kChecksumFlags), saved[2].checksum);
+}

@@ -245,6 +245,7 @@ TEST_F(VHUGGatherTest, SavingAGoalWhoseResourceIsGoneLeavesTheGoalUnchanged)
     mTree->mIsValid = false;
     const int64_t checksum = goal.GetOutOfSynchChecksum();
     const std::vector<uint8_t> record = Saved(goal);
+    EXPECT_EQ(goal.GetOutOfSynchChecksum(), checksum);
     mTree->mIsValid = true;
     // The common record is 18 bytes; then resource id, storage id and the gathering flag, the
     // waiting area (12 bytes) and the waiting flag.
@@ -255,7 +256,6 @@ TEST_F(VHUGGatherTest, SavingAGoalWhoseResourceIsGoneLeavesTheGoalUnchanged)
     EXPECT_EQ(record[39], 0);
     EXPECT_TRUE(goal.mGathering);
     EXPECT_TRUE(goal.mWaiting);
-    EXPECT_EQ(goal.GetOutOfSynchChecksum(), checksum);
 }
 
 TEST_F(VHUGGatherTest, RepairingDropsTheGoalWhenItsUnitsAreGone)
