@@ -375,20 +375,25 @@ class MemoryProgress : public VHCampaignProgressStore
 {
 public:
     bool Read(const UWideString&, const UWideString&, uint64_t,
-              std::vector<UWideString>& completed) override
+              std::vector<VHCampaignProgressEntry>& completed) override
     {
         completed = mCompleted;
         return !mCompleted.empty();
     }
     bool Write(const UWideString& user, const UWideString& campaign, uint64_t checksum,
-               const std::vector<UWideString>& completed) override
+               const std::vector<VHCampaignProgressEntry>& completed) override
     {
         mWrites.push_back(std::string(user.GetText()) + "/" + campaign.GetText() + "/" +
                           std::to_string(checksum));
         mCompleted = completed;
         return true;
     }
-    std::vector<UWideString> mCompleted;
+    bool ExtractCivilization(const UWideString&, const UWideString&, uint64_t,
+                             const UWideString&) override
+    {
+        return false;
+    }
+    std::vector<VHCampaignProgressEntry> mCompleted;
     std::vector<std::string> mWrites;
 };
 
@@ -421,6 +426,6 @@ TEST(VHPhysicsServicesTest, AWonCampaignScenarioIsRecordedInTheDefaultUsersProgr
         }
         EXPECT_EQ(store.mWrites, (std::vector<std::string>{"default/Crusade/123456"}));
         ASSERT_EQ(store.mCompleted.size(), 1u);
-        EXPECT_STREQ(store.mCompleted[0].GetText(), "Siege");
+        EXPECT_STREQ(store.mCompleted[0].mName.GetText(), "Siege");
     }
 }
