@@ -119,8 +119,24 @@ protected:
         }
     }
 
+    // The game's own entry for an id is one: registering it again replaces it, and a null
+    // factory removes it (the registries are filled again whenever their family is installed).
     void AddOwn(const unsigned long inId, const AnyFactory inFactory, const char* const inName)
     {
+        for (auto it = mEntries.begin(); it != mEntries.end(); ++it) {
+            if (!it->mOwn || it->mID != inId)
+                continue;
+            if (inFactory == nullptr) {
+                mEntries.erase(it);
+            } else {
+                it->mFactory = inFactory;
+                it->mName = inName;
+            }
+            Refind(inId);
+            return;
+        }
+        if (inFactory == nullptr)
+            return;
         Entry entry;
         entry.mID = inId;
         entry.mName = inName;
@@ -129,9 +145,21 @@ protected:
         mEntries.push_back(entry);
         Refind(inId);
     }
+    // A mod's entry for an id replaces that mod's earlier one and goes to the head; a null
+    // factory only removes the earlier one.
     void AddMod(const std::string& inModID, const unsigned long inId, const AnyFactory inFactory,
                 const char* const inName)
     {
+        for (auto it = mEntries.begin(); it != mEntries.end(); ++it) {
+            if (!it->mOwn && it->mID == inId && SameID(it->mModID, inModID)) {
+                mEntries.erase(it);
+                break;
+            }
+        }
+        if (inFactory == nullptr) {
+            Refind(inId);
+            return;
+        }
         Entry entry;
         entry.mID = inId;
         entry.mName = inName;

@@ -153,7 +153,7 @@ void VHSEEChangeStartEpoch::FillEndEpochs(UIComboBox* const endBox, const long s
 
 VHSEPlayerRow::VHSEPlayerRow(VHSEControlMaker& maker, unsigned long& id, const float y,
                              const long number, VHSEPlayerScreen& page)
-    : mPage(page), mNumber(number)
+    : mPage(page)
 {
     const bool all = number == 0;
     constexpr unsigned long group = kVHSEPlayerRowGroup;

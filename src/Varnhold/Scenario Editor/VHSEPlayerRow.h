@@ -87,7 +87,6 @@ private:
     std::vector<UIControl*> AllControls() const;
 
     VHSEPlayerScreen& mPage;
-    const long mNumber;
     UITextLabel* mLabel = nullptr;
     std::array<UIEditBox*, kVHSEResourceBoxes> mResources{};
     UIComboBox* mStartEpoch = nullptr;

@@ -348,8 +348,11 @@ void VHSEPlayerScreen::SetPlayerCount(const unsigned long count)
     action->Dereference();
 }
 
-void VHSEPlayerScreen::SelectPage(const unsigned long page)
+void VHSEPlayerScreen::SelectPage(const long requested)
 {
+    if (requested < 0)
+        return;
+    const auto page = static_cast<unsigned long>(requested);
     if (page == mSubPage || page >= kVHSESubPages)
         return;
     mSubPage = page;

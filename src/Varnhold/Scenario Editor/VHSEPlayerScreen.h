@@ -124,7 +124,8 @@ public:
     void Enter() override;
     void Store() override;
 
-    void SelectPage(unsigned long page);
+    // Shows sub-page `page` (0 to 4); another number changes nothing.
+    void SelectPage(long page) override;
     void SetPlayerCount(unsigned long count);
     // The scenario's number of players (2 to 16).
     unsigned long GetPlayerCount() const;
