@@ -19,16 +19,41 @@ struct ScriptMod
     ScriptMod()
     {
         folder.Write("Mods/Bench/main.lua", "function empty(a, b, answer) end\n");
+        Start();
+    }
+    // Runs the mod's script again when its state is gone: the benchmarks run in a random order,
+    // and the data benchmarks close every script state and empty the running list when they end.
+    void Start()
+    {
         gModManager.mRoot.clear();
-        VHMod mod;
-        mod.mFolder = "Bench";
-        mod.mPath = folder.mGame + "\\Mods\\Bench\\";
-        mod.mID = "bench";
-        gModManager.mRunning.push_back(mod);
+        bool listed = false;
+        for (const VHMod& running : gModManager.mRunning)
+            listed = listed || running.mID == "bench";
+        if (!listed) {
+            VHMod mod;
+            mod.mFolder = "Bench";
+            mod.mPath = folder.mGame + "\\Mods\\Bench\\";
+            mod.mID = "bench";
+            gModManager.mRunning.push_back(mod);
+        }
         std::string error;
         int64_t count = 0;
-        ready = VHModRunScripts(gModManager.mRunning.back(), error, count) &&
-                VHModFindScriptFunction("bench", "empty", handler);
+        for (VHMod& running : gModManager.mRunning) {
+            if (running.mID == "bench") {
+                ready = VHModRunScripts(running, error, count) &&
+                        VHModFindScriptFunction("bench", "empty", handler);
+                break;
+            }
+        }
+    }
+    // Whether the handler's state is still the mod's running one.
+    bool IsLive() const
+    {
+        VHModHandler live;
+        if (!ready || !VHModFindScriptFunction("bench", "empty", live))
+            return false;
+        luaL_unref(live.mState, LUA_REGISTRYINDEX, live.mReference);
+        return live.mState == handler.mState;
     }
     VHDbDataRoot::Folder folder;
     VHModHandler handler;
@@ -38,6 +63,8 @@ struct ScriptMod
 ScriptMod& Mod()
 {
     static ScriptMod mod;
+    if (!mod.IsLive())
+        mod.Start();
     return mod;
 }
 
