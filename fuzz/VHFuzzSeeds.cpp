@@ -56,6 +56,7 @@
 #include "VHFuzzRecord.h"
 #include "VHFuzzSupport.h"
 #include "VHCalamity.h"
+#include "VHCampaign.h"
 #include "VHTeam.h"
 #include "VHPChatLog.h"
 #include "VHHerd.h"
@@ -1728,6 +1729,82 @@ void OlderEffectSeeds()
     Seed("effect_chunk_older", "id-beyond-counter", beyond);
 }
 
+// An elevation map pair: the map width (stored 100 above), the 32-byte size text and the heights.
+Bytes ElevationPair(const long width, const std::string& size, const long heights)
+{
+    const long stored = width + 100;
+    Bytes bytes{static_cast<uint8_t>(stored & 0xFF), static_cast<uint8_t>((stored >> 8) & 0xFF)};
+    std::string text = size;
+    text.resize(32, '\0');
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    for (long i = 0; i < heights; ++i) {
+        const auto height = static_cast<uint16_t>(static_cast<int16_t>(i * 500 - 4000));
+        bytes.push_back(static_cast<uint8_t>(height & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(height >> 8));
+    }
+    return bytes;
+}
+
+void ElevationMapSeeds()
+{
+    Seed("elevation_map", "four-by-four", ElevationPair(40, "4 4", 16));
+    Seed("elevation_map", "wide", ElevationPair(200, "8 2\r\n", 16));
+    Seed("elevation_map", "short-data", ElevationPair(40, "4 4", 3));
+}
+
+// The event table and the effect table in one input: the first byte says where the first ends.
+void EventSeeds()
+{
+    Bytes events;
+    for (const uint32_t effects : {2u, 0u, 1u}) {
+        std::string label = "Event " + std::to_string(effects);
+        label.resize(100, '\0');
+        events.insert(events.end(), label.begin(), label.end());
+        AppendU32(events, 0);
+        AppendU32(events, effects);
+        for (uint32_t k = 0; k < effects; ++k)
+            AppendU32(events, k);
+    }
+    Bytes effects(2 * 68, 0);
+    effects[0] = 2;
+    effects[68] = 8;
+    Bytes both = events;
+    both.insert(both.end(), effects.begin(), effects.end());
+    // The split is data[0] * (size - 1) / 255: the first byte that puts it at the events' end.
+    for (unsigned first = 0; first < 256; ++first) {
+        if (first * both.size() / 255 == events.size()) {
+            Seed("db_events", "three-events", Prefixed(static_cast<uint8_t>(first), both));
+            break;
+        }
+    }
+    Seed("db_events", "events-only", Prefixed(255, events));
+}
+
+// A campaign archive as the campaign writer makes it, with two listed scenarios.
+void CampaignSeeds()
+{
+    const VHFuzz::Scratch& scratch = VHFuzz::Scratch::Get();
+    std::filesystem::create_directories(scratch.Native("campaign"));
+    VHCampaign campaign;
+    campaign.SetName(UWideString("Seed"));
+    campaign.SetDescription(UWideString("Two scenarios."));
+    campaign.SetScenarios({UWideString("First"), UWideString("Second")});
+    UWideString problem;
+    if (!campaign.Save(FSFileSpec(UString(scratch.Game("seed.kxa").c_str())),
+                       FSFileSpec(UString(scratch.Game("campaign\\").c_str())), {}, problem)) {
+        std::fprintf(stderr, "vh_fuzz_seeds: the campaign seed cannot be written\n");
+        gFailed = true;
+        return;
+    }
+    FILE* const file = std::fopen(scratch.Native("seed.kxa").c_str(), "rb");
+    Bytes bytes;
+    for (int c = file != nullptr ? std::fgetc(file) : EOF; c != EOF; c = std::fgetc(file))
+        bytes.push_back(static_cast<uint8_t>(c));
+    if (file != nullptr)
+        std::fclose(file);
+    Seed("campaign_archive", "two-scenarios", bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1789,5 +1866,8 @@ int main(int argc, char** argv)
     MusicPlaySeeds();
     OlderEffectSeeds();
     ScenarioRecordSeeds();
+    ElevationMapSeeds();
+    EventSeeds();
+    CampaignSeeds();
     return gFailed ? 1 : 0;
 }
