@@ -127,6 +127,7 @@ void VHSEAPaintMoutains::Virtual4()
         // A unit listed on several tiles (a large one, or the parts of one chain) is gathered
         // once, by its chain's head, so that it is killed and handed to its owner once.
         std::vector<VHUnit*> units;
+        // Only asked whether an id is in it; the units are handled in the tiles' order.
         std::unordered_set<uint64_t> gathered;
         const int64_t side = static_cast<int64_t>(mMap->mGridSize);
         for (int64_t y = r.mYMax; y >= r.mYMin; --y) {

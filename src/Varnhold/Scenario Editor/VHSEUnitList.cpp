@@ -86,6 +86,7 @@ std::vector<VHSEUnitListEntry> VHSEBuildUnitList(const long layer, const long ki
                                static_cast<int64_t>(type)});
     }
     // The key is whole (the class id ends every tie), so any sort gives the one order.
+    // The key ends in the unit type, which no two entries share, so no two keys are equal.
     std::sort(keys.begin(), keys.end(), Before);
     std::vector<VHSEUnitListEntry> entries;
     entries.reserve(keys.size());

@@ -358,6 +358,8 @@ VHCPAttackFormationNode* VHCPAttackFormation::MakeNode(const VHCPAFUnitList& lis
     std::vector<VHCPAttackSubGroupUnit*> sorted;
     for (const auto& entry : list)
         sorted.push_back(entry.second);
+    // The list holds equal keys in the order they were added; the stable sort keeps that order
+    // for equal range and hit points, so every machine makes the same node.
     std::stable_sort(sorted.begin(), sorted.end(), RangeGreater);
     auto* const node = new VHCPAttackFormationNode();
     node->mFormationKind = c;

@@ -206,6 +206,7 @@ void VHCPAttackSubGroup::PickSplitUnits(std::vector<VHComplexUnit*>& units)
     switch (mSplitReason) {
     case kReasonPriority: {
         std::vector<VHCPAttackSubGroupUnit*> copy = mUnits;
+        // Highest priority first; equal priorities keep the members' order.
         std::stable_sort(copy.begin(), copy.end(),
                          [](const VHCPAttackSubGroupUnit* x, const VHCPAttackSubGroupUnit* y) {
                              return x->mPriority > y->mPriority;
@@ -268,6 +269,7 @@ void VHCPAttackSubGroup::PickByUpgrade(std::vector<VHCPAttackSubGroupUnit*>& pic
     for (size_t i = mUnits.size(); i-- > 0;)
         if (mUnits[i]->mUnit != nullptr)
             bySpeed.push_back(mUnits[i]);
+    // Slowest first; equal speeds keep the order they were listed in.
     std::stable_sort(bySpeed.begin(), bySpeed.end(),
                      [](const VHCPAttackSubGroupUnit* x, const VHCPAttackSubGroupUnit* y) {
                          return VHCPASGSpeedOf(x->mUnit) < VHCPASGSpeedOf(y->mUnit);
