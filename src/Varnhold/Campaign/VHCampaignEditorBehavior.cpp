@@ -1,12 +1,18 @@
 #include "VHCampaignEditorBehavior.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "FSArchive.h"
 #include "FSFileSpec.h"
+#include "FSMemoryFile.h"
 #include "PlatFile.h"
 #include "UResourceFile.h"
 #include "VHCampaigns.h"
+#include "VHFileChecksum.h"
+#include "VHPresentationHost.h"
 
 VHCampaignEditorBehavior& VHCampaignEditor()
 {
@@ -24,6 +30,7 @@ constexpr long kNoAuthorText = 7123;
 constexpr long kNoDescriptionText = 7124;
 constexpr long kCannotDeleteText = 7127;
 constexpr long kCannotOpenText = 7152;
+constexpr long kPackedDiffersText = 31847;
 constexpr const char* kScenarioFolder = "Scenarios\\";
 constexpr const char* kScenarioExtension = ".scn";
 // Beside the archives: the folder where a save gathers the members under their archive names
@@ -70,13 +77,65 @@ std::vector<UWideString> VHCampaignEditorBehavior::ListFiles(const char* folder,
     return names;
 }
 
+bool VHCampaignEditorBehavior::PackedScenarioDiffers(const UWideString& name) const
+{
+    const std::string campaign = Plain(mCampaign.GetName());
+    if (!IsFileName(campaign))
+        return false;
+    const std::string folder(mDataFolder.GetText());
+    const FSFileSpec archiveFile(
+        UString((folder + kVHCampaignFolder + campaign + kVHCampaignExtension).c_str()));
+    // A campaign not saved yet has no archive to compare with.
+    FSArchive archive(archiveFile);
+    if (archive.Open() != keseOK)
+        return false;
+    // A member that is missing or empty is not compared.
+    FSMemoryFile* member = nullptr;
+    const std::string memberName =
+        std::string(kScenarioFolder) + kVHCampaignMemberPrefix + Plain(name) + kScenarioExtension;
+    bool differs = false;
+    if (archive.FindFile(UString(memberName.c_str()), member) == keseOK && member != nullptr &&
+        member->GetDataLength() > 0) {
+        const uint8_t* const bytes = static_cast<const uint8_t*>(member->GetData());
+        uint64_t packed = 0;
+        for (unsigned long k = 0; k < member->GetDataLength(); ++k)
+            packed += bytes[k];
+        const FSFileSpec scenarios(UString((folder + kScenarioFolder).c_str()));
+        const UString loose((Plain(name) + kScenarioExtension).c_str());
+        differs = packed != VHGetFileChecksum(scenarios, loose, 0);
+    }
+    delete member;
+    archive.Close();
+    return differs;
+}
+
 void VHCampaignEditorBehavior::Reset()
 {
     mAvailable.clear();
     const std::vector<UWideString>& inCampaign = mCampaign.GetScenarios();
-    for (const UWideString& name : ListFiles(kScenarioFolder, "*.scn", true))
-        if (std::find(inCampaign.begin(), inCampaign.end(), name) == inCampaign.end())
+    bool reported = false;
+    for (const UWideString& name : ListFiles(kScenarioFolder, "*.scn", true)) {
+        if (std::find(inCampaign.begin(), inCampaign.end(), name) == inCampaign.end()) {
             mAvailable.push_back(name);
+            continue;
+        }
+        // A scenario packed into the campaign that was changed on disk since: the first one of
+        // the run is reported, so that the maker adds it again.
+        if (!reported && PackedScenarioDiffers(name)) {
+            char text[2048];
+            std::snprintf(text, sizeof text,
+                          VHCampaignText(kPackedDiffersText,
+                                         "The campaign %s has a scenario %s which differs from "
+                                         "the version in your Scenario folder.  You should remove "
+                                         "the scenario from the campaign and add it again to make "
+                                         "sure the campaign is updated properly.")
+                              .GetText(),
+                          Plain(mCampaign.GetName()).c_str(), Plain(name).c_str());
+            VHPresentation().DisplayMessage(UWideString(text), true);
+            reported = true;
+        }
+    }
+    std::stable_sort(mAvailable.begin(), mAvailable.end());
 }
 
 long VHCampaignEditorBehavior::New()
@@ -203,9 +262,10 @@ bool VHCampaignEditorBehavior::RemoveScenario(const UWideString& name)
     auto found = std::find(scenarios.begin(), scenarios.end(), name);
     if (found == scenarios.end())
         return false;
+    mAvailable.push_back(*found);
     scenarios.erase(found);
+    std::stable_sort(mAvailable.begin(), mAvailable.end());
     mModified = true;
-    Reset();
     return true;
 }
 

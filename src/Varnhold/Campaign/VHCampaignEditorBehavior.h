@@ -22,7 +22,9 @@ public:
     void SetDataFolder(const UString& folder) { mDataFolder = folder; }
     const UString& GetDataFolder() const { return mDataFolder; }
 
-    // Rebuilds the available scenarios from the scenario files not in the campaign.
+    // Rebuilds the available scenarios (ascending) from the scenario files not in the campaign,
+    // and reports in a message box the first scenario of the campaign whose packed copy in the
+    // campaign's saved archive differs from its file (text 31847).
     void Reset();
     // A new, unlocked campaign with the default texts and no scenarios; 0 on success.
     long New();
@@ -69,6 +71,8 @@ public:
 private:
     std::vector<UWideString> ListFiles(const char* folder, const char* pattern,
                                        bool dropExtension) const;
+    // Whether the campaign's archive holds the scenario with a byte sum other than its file's.
+    bool PackedScenarioDiffers(const UWideString& name) const;
 
     VHCampaign mCampaign;
     std::vector<UWideString> mAvailable;

@@ -111,6 +111,15 @@ VHEffectHandle VHEffectPresentation::CreateEffectBetweenPoints(const GE3DPoint& 
     return handle;
 }
 
+VHEffectHandle VHEffectPresentation::CreateWeatherEffect(const std::vector<U2DPoint<long>>& tiles,
+                                                         VHGraphicEffect* const effect)
+{
+    VHEffectHandle handle = kVHNoEffect;
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->CreateWeatherEffect(tiles, effect, &handle);
+    return handle;
+}
+
 VHGraphicEffect* VHEffectPresentation::GetActiveUnitEffect(VHUnit* const unit, const long kind)
 {
     VHEffectManager* const manager = VHGetEffectManager();

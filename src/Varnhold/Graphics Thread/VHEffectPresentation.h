@@ -20,6 +20,8 @@ public:
                                        VHGraphicEffect* effect) override;
     VHEffectHandle CreateEffectBetweenPoints(const GE3DPoint& from, const GE3DPoint& to,
                                              VHGraphicEffect* effect) override;
+    VHEffectHandle CreateWeatherEffect(const std::vector<U2DPoint<long>>& tiles,
+                                       VHGraphicEffect* effect) override;
     // The graphic effect of the newest live effect on the unit whose graphic effect is of the
     // kind; null when none.
     VHGraphicEffect* GetActiveUnitEffect(VHUnit* unit, long kind) override;

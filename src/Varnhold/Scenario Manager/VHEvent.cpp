@@ -12,8 +12,11 @@
 #include "VHPlayer.h"
 #include "VHSoundObject.h"
 #include "VHGameUtilities.h"
+#include "VHModHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHUnitSet.h"
+#include "VHUnitSetManager.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
 #include "VHUnitClassUpgrade.h"
@@ -27,11 +30,14 @@ namespace {
 // The kinds of effect built here.
 enum Kind : int32_t
 {
+    kButton = 1,
     kAttribute = 2,
+    kModel = 6,
     kNothing = 7,
     kPrerequisite = 8,
     kObsolete = 9,
     kResearch = 10,
+    kConvert = 19,
     kNothingEither = 22
 };
 
@@ -43,6 +49,39 @@ constexpr int32_t kPlayerFlag = 39;
 // laser, missile): attribute 16 + k is armour kArmorSlot[k].
 constexpr size_t kArmorSlot[6] = {0, 2, 1, 3, 5, 4};
 constexpr double kIntegerFactorNudge = 0.0001;
+// The gather-rate attributes 26 to 29 and 31 to 33 in the order of the gather times (wood, stone,
+// gold, iron, hunting, foraging, farming); 30 names none.
+constexpr int32_t kFirstGatherRate = 26;
+constexpr int32_t kNoGatherRate = 30;
+// The highest terrain bit of a class's movement mask that an effect may change.
+constexpr int32_t kLastTerrainBit = 16;
+
+// Sets or clears a terrain bit of the movement mask in the player's upgrade of each class of a
+// unit set.
+class VHUnitSetFunctorModifyPathfindingBehavior : public VHUnitSetFunctor
+{
+public:
+    VHUnitSetFunctorModifyPathfindingBehavior(VHPlayer& player, int32_t bit, bool set)
+        : mPlayer(player), mBit(bit), mSet(set)
+    {}
+    bool Execute(long unitType) override
+    {
+        if (unitType >= 0 && static_cast<unsigned long>(unitType) < gUnitClassTableSize)
+            if (VHUnitClassUpgrade* const upgrade = mPlayer.GetUnitClassUpgrade(unitType))
+                SetBit(upgrade->mMovementMask, mBit, mSet);
+        return true;
+    }
+    static void SetBit(uint64_t& mask, int32_t bit, bool set)
+    {
+        const uint64_t flag = uint64_t{1} << bit;
+        mask = set ? (mask | flag) : (mask & ~flag);
+    }
+
+private:
+    VHPlayer& mPlayer;
+    int32_t mBit;
+    bool mSet;
+};
 
 uint32_t Little32(const uint8_t* bytes)
 {
@@ -201,9 +240,52 @@ ESResult ChangeClass(VHPlayer& player, const VHUnitClass& unitClass, const VHEve
     case 25:
     case 34:
     case 35: break;
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 31:
+    case 32:
+    case 33: {
+        // A gather rate: whole numbers without the factor's nudge; an all-zero effect keeps it.
+        if (e.mValue == 0.0f && e.mOffset == 0.0f && e.mFactor == 0.0f)
+            break;
+        const size_t slot = static_cast<size_t>(e.mAttribute - kFirstGatherRate -
+                                                (e.mAttribute > kNoGatherRate ? 1 : 0));
+        int64_t& rate = upgrade->mGatherTime[slot];
+        if (e.mOffset != 0.0f)
+            rate += static_cast<int64_t>(e.mOffset);
+        else if (e.mFactor != 0.0f)
+            rate += static_cast<int64_t>(static_cast<double>(unitClass.mGatherTime[slot]) *
+                                         static_cast<double>(e.mFactor));
+        else
+            rate = static_cast<int64_t>(e.mValue);
+        break;
+    }
     case 36: upgrade->mConvertsBuildings = true; break;
     case 37: upgrade->mConvertsPriests = true; break;
+    case 40:
+        // The class's area-effect template; the units in play make their area effects again.
+        upgrade->mAreaEffectTemplate[0] = e.mAreaEffect;
+        if (!loading)
+            for (VHComplexUnit* const unit : LiveUnits(player, type))
+                unit->MakeAreaEffects();
+        break;
     case 41: whole(upgrade->mPowerRegeneration, unitClass.mPowerRegeneration); break;
+    case 42:
+        // A terrain the class (and a unit set's classes) may or may not move on.
+        if (e.mTerrainType < 0 || e.mTerrainType > kLastTerrainBit)
+            break;
+        VHUnitSetFunctorModifyPathfindingBehavior::SetBit(upgrade->mMovementMask, e.mTerrainType,
+                                                          e.mValue != 0.0f);
+        if (e.mUnitSet >= 0)
+            if (const VHUnitSet* const set =
+                    gUnitSetManager.GetSet(static_cast<unsigned long>(e.mUnitSet))) {
+                VHUnitSetFunctorModifyPathfindingBehavior functor(player, e.mTerrainType,
+                                                                  e.mValue == 1.0f);
+                set->ForEach(&functor);
+            }
+        break;
     case 43: whole(upgrade->mRegeneration, unitClass.mRegeneration); break;
     case 44: whole(upgrade->mPower, unitClass.mPower); break;
     case 45: upgrade->mName = VHGetText(std::lround(e.mValue)); break;
@@ -370,11 +452,29 @@ ESResult VHEvent::RunEffect(unsigned long index, long playerIndex, long technolo
     (void)unit;
     if (index >= gEventEffects.size())
         return kVHEventBad;
+    // A saved game's load runs again only the effects that the mods let run on a load.
+    if (gLoadingSavedGame.load() &&
+        VHMod().GetOwnNumber("dbeffects", static_cast<long>(index), "run_on_load", 1.0) != 1.0)
+        return kVHEventBad;
     const VHEventEffect& effect = gEventEffects[index];
     VHPlayer* const owner = PlayerFor(player, playerIndex);
+    if (owner != nullptr && owner->mPlayerNumber >= 0)
+        playerIndex = owner->mPlayerNumber;
     VHTechTree* const tree = owner != nullptr ? owner->GetTechTree() : nullptr;
     switch (effect.mKind) {
-    case kAttribute: return ApplyEventAttribute(owner, effect);
+    case kButton: {
+        const ESResult result = VHSetEventButton(owner, effect);
+        if (result == kVHEventDone)
+            VHMod().ApplyLookButton(owner, index, technology);
+        return result;
+    }
+    case kAttribute: {
+        const ESResult result = ApplyEventAttribute(owner, effect);
+        if (VHMod().HasUnitReplacements())
+            VHMod().ApplyEventAttributeToo(owner, index, technology);
+        return result;
+    }
+    case kModel: return VHSetEventUnitModel(owner, technology, effect);
     case kNothing:
     case kNothingEither: return kVHEventDone;
     case kPrerequisite:
@@ -399,12 +499,23 @@ ESResult VHEvent::RunEffect(unsigned long index, long playerIndex, long technolo
             return kVHEventBad;
         VHPlayForLocalPlayer(owner, SoundOf(effect.mSoundID));
         return kVHEventDone;
+    case 12:
+    case 13:
+    case 14: return VHSetEventTechTreeMedia(owner, effect);
     case 15:
     case 16:
     case 17:
     case 18:
     case 20:
     case 21: return SetEventUnitSound(owner, technology, effect);
+    case kConvert:
+        // No conversion while the tech tree researches up to a starting epoch or a load runs.
+        if (!gEventsEnabled || gLoadingSavedGame.load())
+            return kVHEventDone;
+        if (VHMod().HasUnitReplacements())
+            return VHMod().ConvertEventUnits(PlayerFor(nullptr, playerIndex), effect.mUnitClass,
+                                             effect.mNewUnitClass);
+        return VHConvertEventUnits(playerIndex, effect);
     default: return kVHEventNothing;
     }
 }

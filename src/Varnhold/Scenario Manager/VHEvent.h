@@ -77,6 +77,20 @@ public:
     static std::vector<VHEvent> sEvents;
 };
 
+// The workers of the effect kinds that change looks and units (result codes as RunEffect's).
+// Kind 1: the technology's button (its node found as for a research), and the player's button of
+// the class the technology makes, with the local player's saved groups of that class refreshed.
+ESResult VHSetEventButton(VHPlayer* player, const VHEventEffect& effect);
+// Kind 6: the class's model for the player, when the technology gives the class's latest effect
+// of the kind (the mods' look of the technology's epoch in place of the media object when they
+// give one); the units in play swap to it while the class's media are loaded.
+ESResult VHSetEventUnitModel(VHPlayer* player, long technology, const VHEventEffect& effect);
+// Kinds 12 to 14: the player's tech-tree background media.
+ESResult VHSetEventTechTreeMedia(VHPlayer* player, const VHEventEffect& effect);
+// Kind 19: the player's units of one class replaced by units of another, which takes the first's
+// bought levels, queued research and improvements; 3 when the player has no such unit.
+ESResult VHConvertEventUnits(long playerIndex, const VHEventEffect& effect);
+
 // The value rule of an effect: the offset added, else the factor of the base added, else the
 // value; whole numbers truncate (the factor's product with 0.0001 added first).
 double VHApplyEventEffect(float base, float current, const VHEventEffect& effect);

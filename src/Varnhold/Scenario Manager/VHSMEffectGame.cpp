@@ -11,6 +11,7 @@
 #include "VHUnit.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
+#include "RTSTile.h"
 #include "VHPresentationHost.h"
 #include "VHSMArea.h"
 #include "VHSMEffect.h"
@@ -49,6 +50,8 @@ constexpr uint32_t kNoSource = UINT32_MAX;
 // The graphic-effect kinds drawn between two units, and those only between complex units.
 constexpr int64_t kBetweenAnyUnits = 45;
 constexpr int64_t kBetweenComplexUnits[4] = {20, 22, 33, 38};
+// The graphic-effect kinds that fall as weather over a whole area ("=" and "*").
+constexpr int64_t kWeatherKinds[2] = {61, 42};
 
 // The area that the effect's game operands name when it is set and on the map, else null.
 VHSMArea* MapArea(const VHSMEffect& effect)
@@ -174,6 +177,26 @@ bool DrawnBetweenUnits(const VHGraphicEffect& graphic, const VHUnit& unit)
                      graphic.mKind) != std::end(kBetweenComplexUnits);
 }
 
+// A graphic effect at one tile of the area drawn as for a location calamity, at the tile's centre
+// and height; on water it stands on the water's level 0.
+void PlaceOnAreaTile(VHSMArea& area, VHGraphicEffect& graphic)
+{
+    const std::vector<U2DPoint<long>> tiles = ShuffledTiles(area);
+    const VHMap* const map = gWorld->GetMap();
+    const RTSTile* const tile = !tiles.empty() && map != nullptr
+                                    ? map->GetTile(tiles.front().mX, tiles.front().mY)
+                                    : nullptr;
+    if (tile == nullptr)
+        return;
+    const U2DPoint<long> at = tiles.front();
+    const bool water =
+        tile->mTerrainType == kRTSTerrainDeepWater || tile->mTerrainType == kRTSTerrainShallowWater;
+    VHPresentation().CreatePlacedEffect(GE3DPoint(static_cast<float>(at.mX) + 0.5f,
+                                                  static_cast<float>(at.mY) + 0.5f,
+                                                  water ? 0.0f : VHSMTileHeight(at.mX, at.mY)),
+                                        &graphic);
+}
+
 // Graphic effects are pictures only: they go to the presentation, which may drop them. The area's
 // tile is drawn from the simulation's generator all the same, so every machine draws alike.
 void ShowGraphicEffect(const VHSMEffect& effect)
@@ -197,15 +220,15 @@ void ShowGraphicEffect(const VHSMEffect& effect)
                 presentation.CreateUnitEffect(units[i], graphic);
         }
     } else if (VHSMArea* const area = MapArea(effect)) {
-        const std::vector<U2DPoint<long>> tiles = ShuffledTiles(*area);
-        const VHMap* const map = gWorld->GetMap();
-        if (!tiles.empty() && map != nullptr &&
-            map->GetTile(tiles.front().mX, tiles.front().mY) != nullptr) {
-            const U2DPoint<long> tile = tiles.front();
-            presentation.CreatePlacedEffect(GE3DPoint(static_cast<float>(tile.mX) + 0.5f,
-                                                      static_cast<float>(tile.mY) + 0.5f,
-                                                      VHSMTileHeight(tile.mX, tile.mY)),
-                                            graphic);
+        if (std::find(std::begin(kWeatherKinds), std::end(kWeatherKinds), graphic->mKind) !=
+            std::end(kWeatherKinds)) {
+            // Weather covers every tile of the area and draws nothing.
+            std::vector<U2DPoint<long>> tiles;
+            area->GetTiles(tiles);
+            if (!tiles.empty())
+                presentation.CreateWeatherEffect(tiles, graphic);
+        } else {
+            PlaceOnAreaTile(*area, *graphic);
         }
     }
     presentation.UnloadGraphicEffect(id);

@@ -75,6 +75,8 @@ constexpr unsigned long kFadeTime = 3000;
 constexpr long kMediaPriority = 127;
 // What a withdrawn technology's queued productions are replaced with.
 constexpr long kNoReplacement = 100000;
+// The technology kind of wonders.
+constexpr long kWonderKind = 4;
 // The alert kind of a minimap flare.
 constexpr long kFlareAlert = 3;
 
@@ -146,6 +148,9 @@ void GrantTechnology(VHPlayer& player, VHTechTree& tree, long technology)
         player.SetUnitClassMedia(node->GetUnitClass(0), kMediaPriority);
         node->mUnitMediaLoaded = 1;
     }
+    // A granted wonder is offered at once: the tree's wait of epochs before wonders ends.
+    if (node->GetKind() == kWonderKind)
+        tree.mLaterTechDelay = 0;
     tree.Research(technology, nullptr);
 }
 

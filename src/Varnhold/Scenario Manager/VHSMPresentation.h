@@ -69,7 +69,8 @@ public:
     virtual void SetCivBuilderBlinking() {}
     // The minimap draws again (the local player's map was revealed or hidden).
     virtual void RedrawMiniMap() {}
-    // The local player's scripted camera. A key path: the path is reset, with a zoom of 0 or more
+    // The local player's scripted camera. A key path: the path is reset and the yaw the camera
+    // keeps toward a followed unit goes back to 0, with a zoom of 0 or more
     // the camera goes to mode 3 with that zoom, then one key per unit (its point and turn) reached
     // in the key's time in seconds (0: at once), and the path starts.
     virtual void PlayCameraPath(const std::vector<VHUnit*>& units, const std::vector<float>& times,

@@ -243,6 +243,32 @@ void VHModHost::ClearPropertyValues() {}
 
 void VHModHost::KeepLoadedUnits() {}
 
+double VHModHost::GetOwnNumber(const char*, long, const char*, const double fallback)
+{
+    return fallback;
+}
+
+bool VHModHost::HasUnitReplacements()
+{
+    return false;
+}
+
+void VHModHost::ApplyEventAttributeToo(VHPlayer*, unsigned long, long) {}
+
+void VHModHost::ApplyLookButton(VHPlayer*, unsigned long, long) {}
+
+ESResult VHModHost::ConvertEventUnits(VHPlayer*, long, long)
+{
+    return 3;
+}
+
+VHGraphicObject* VHModHost::GetPlayerLook(VHPlayer*, long, long)
+{
+    return nullptr;
+}
+
+void VHModHost::SetLookScale(VHPlayer*, long) {}
+
 std::vector<std::string> VHModHost::GetDataFolders()
 {
     return {};

@@ -19,6 +19,7 @@ class FSFile;
 class FSFileSpec;
 class FSPath;
 class VHComplexUnit;
+class VHGraphicObject;
 class VHUnit;
 class VHPlayer;
 class VHTechTreeNode;
@@ -228,6 +229,24 @@ public:
     virtual void DumpProperties(std::FILE* file);
     virtual void ClearPropertyValues();
     virtual void KeepLoadedUnits();
+
+    // The database events' hooks (an effect is named by its row of the effect table "dbeffects").
+    // VHModGetOwnNumber: a mod's own number of a table row by name, the fallback when no mod gives
+    // one (the null host's answer). VHModHasUnitReplacements: whether mods replace unit classes
+    // (the null host: no). VHModApplyEventAttributeToo: an attribute effect that ran for a player's
+    // classes reaches the classes that replace them. VHModApplyLookButton: a button effect that
+    // took place reaches the player's looks. VHModConvertEventUnits: the conversion of a player's
+    // units of one class to another, done by the mods when they replace units; its result code
+    // (the null host converts nothing: 3). VHModGetPlayerLook: the model the mods give a player's
+    // class in an epoch (null: none, the effect's own). VHModSetLookScale: the scale of a player's
+    // class after its model changed.
+    virtual double GetOwnNumber(const char* table, long row, const char* name, double fallback);
+    virtual bool HasUnitReplacements();
+    virtual void ApplyEventAttributeToo(VHPlayer* player, unsigned long effect, long technology);
+    virtual void ApplyLookButton(VHPlayer* player, unsigned long effect, long technology);
+    virtual ESResult ConvertEventUnits(VHPlayer* player, long fromType, long toType);
+    virtual VHGraphicObject* GetPlayerLook(VHPlayer* player, long unitType, long epoch);
+    virtual void SetLookScale(VHPlayer* player, long unitType);
 };
 
 // The installed host (the null implementation while none is installed).

@@ -184,6 +184,7 @@ public:
     {
         VHCameraControl& camera = VHCamera();
         camera.ResetPath();
+        camera.ClearFollowYaw();
         if (zoom >= 0.0f) {
             camera.SetMode(kScriptCameraMode);
             camera.SetZoom(zoom);

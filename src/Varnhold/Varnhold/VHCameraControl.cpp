@@ -210,6 +210,12 @@ void VHCameraControl::ResetPath()
     mPathTime = 0.0f;
 }
 
+void VHCameraControl::ClearFollowYaw()
+{
+    Lock lock(*this);
+    mFollowYaw = 0.0f;
+}
+
 void VHCameraControl::CopyKey(const VHCameraKey& from, VHCameraKey& to)
 {
     to = from;

@@ -51,6 +51,9 @@ public:
     long AddKey(const VHCameraKey& key);
     void ResetPath();
     void StartPath();
+    // The yaw that the camera's own moves keep relative to a followed unit's facing goes back to
+    // 0, so that a scripted path's keys look along their units.
+    void ClearFollowYaw();
     void NextKey();
     static void CopyKey(const VHCameraKey& from, VHCameraKey& to);
     // Starts a move to the key's pose.

@@ -244,6 +244,12 @@ VHEffectHandle VHPresentationHost::CreateEffectBetweenPoints(const GE3DPoint&, c
 {
     return kVHNoEffect;
 }
+VHEffectHandle VHPresentationHost::CreateWeatherEffect(const std::vector<U2DPoint<long>>&,
+                                                       VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+
 void VHPresentationHost::SetMouseShift(bool) {}
 
 void VHPresentationHost::SetCameraZoom(float) {}

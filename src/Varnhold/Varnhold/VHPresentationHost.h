@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GEGeometry.h"
+#include "U2DPoint.h"
 
 class GERectangle;
 class VHGraphicEffect;
@@ -199,6 +200,10 @@ public:
     // cast onto its tiles); the null host draws none.
     virtual VHEffectHandle CreateEffectBetweenPoints(const GE3DPoint& from, const GE3DPoint& to,
                                                      VHGraphicEffect* effect);
+    // A weather effect (rain, snow) of a graphic effect falling over a set of map tiles; the null
+    // host makes none.
+    virtual VHEffectHandle CreateWeatherEffect(const std::vector<U2DPoint<long>>& tiles,
+                                               VHGraphicEffect* effect);
     // Game control in the turn: the mouse's shift flag of the local player (orders queue while
     // it is set), the camera control's zoom (VHCameraControl::SetZoom) and the graphics thread's
     // frame-recording flag (RTSGraphics::PostSetFlag5B).

@@ -3,6 +3,7 @@
 // written), and deleting a saved campaign.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "FSPath.h"
 #include "VHCampaign.h"
 #include "VHCampaignEditorBehavior.h"
+#include "VHCampaignFormManager.h"
+#include "VHFileChecksum.h"
+#include "VHPresentationHost.h"
 
 namespace {
 
@@ -279,3 +283,75 @@ TEST_F(VHCampaignEditorBehaviorTest, DeleteRemovesASavedCampaignAndReportsAMissi
 }
 
 } // namespace
+
+namespace {
+
+// The presentation's message boxes, recorded.
+class MessageBoxes : public VHPresentationHost
+{
+public:
+    MessageBoxes() { VHSetPresentationHost(this); }
+    ~MessageBoxes() override { VHSetPresentationHost(nullptr); }
+    void DisplayMessage(const UWideString& text, bool) override
+    {
+        mTexts.emplace_back(text.GetText() != nullptr ? text.GetText() : "");
+    }
+    std::vector<std::string> mTexts;
+};
+
+} // namespace
+
+TEST_F(VHCampaignEditorBehaviorTest, AResetListsScenariosInOrderAndReportsTheFirstChangedPackedOne)
+{
+    MessageBoxes boxes;
+    VHCampaign& campaign = mEditor.GetCampaign();
+    campaign.SetName(UWideString("Test"));
+    ASSERT_TRUE(mEditor.AddScenario(UWideString("Beta")));
+    ASSERT_TRUE(mEditor.AddScenario(UWideString("Alpha")));
+    UWideString error;
+    ASSERT_TRUE(mEditor.Save(error)) << error.GetText();
+    EXPECT_TRUE(boxes.mTexts.empty());
+    // New loose files are listed in ascending order; a removed scenario goes back in its place.
+    mFolder.WriteNative("data/Scenarios/Delta.scn", {4});
+    mEditor.Reset();
+    EXPECT_EQ(Names(mEditor.GetAvailableScenarios()), (std::vector<std::string>{"Delta", "Gamma"}));
+    EXPECT_TRUE(boxes.mTexts.empty());
+    ASSERT_TRUE(mEditor.RemoveScenario(UWideString("Beta")));
+    EXPECT_EQ(Names(mEditor.GetAvailableScenarios()),
+              (std::vector<std::string>{"Beta", "Delta", "Gamma"}));
+    ASSERT_TRUE(mEditor.AddScenario(UWideString("Beta")));
+    // Both packed scenarios changed on disk: one message, naming the first listed.
+    mFolder.WriteNative("data/Scenarios/Alpha.scn", {7, 7});
+    mFolder.WriteNative("data/Scenarios/Beta.scn", {8});
+    mEditor.Reset();
+    ASSERT_EQ(boxes.mTexts.size(), 1u);
+    EXPECT_NE(boxes.mTexts[0].find("The campaign Test has a scenario Alpha which differs"),
+              std::string::npos)
+        << boxes.mTexts[0];
+    // A campaign without a saved archive compares nothing.
+    campaign.SetName(UWideString("Unsaved"));
+    mEditor.Reset();
+    EXPECT_EQ(boxes.mTexts.size(), 1u);
+}
+
+TEST_F(VHCampaignEditorBehaviorTest, TheChosenCampaignsChecksumIsItsArchivesByteSumOrZero)
+{
+    VHCampaign& campaign = mEditor.GetCampaign();
+    campaign.SetName(UWideString("Test"));
+    ASSERT_TRUE(mEditor.AddScenario(UWideString("Gamma")));
+    UWideString error;
+    ASSERT_TRUE(mEditor.Save(error)) << error.GetText();
+    VHCampaignFormManager manager;
+    EXPECT_EQ(manager.UpdateChecksum(), 0u);
+    ASSERT_TRUE(manager.mCampaign.Load(UString("Campaigns\\Test.kxa"), error)) << error.GetText();
+    FSFileSpec campaigns;
+    FSGetVolumeAndDirectory(mFolder.Game("data\\Campaigns\\"), campaigns);
+    const uint64_t sum = VHGetFileChecksum(campaigns, UString("Test.kxa"), 0);
+    EXPECT_NE(sum, 0u);
+    EXPECT_EQ(manager.UpdateChecksum(), sum);
+    EXPECT_EQ(manager.mChecksum, sum);
+    // The archive gone: no checksum.
+    std::filesystem::remove(mFolder.Native("data/Campaigns/Test.kxa"));
+    EXPECT_EQ(manager.UpdateChecksum(), 0u);
+    EXPECT_EQ(manager.mChecksum, 0u);
+}

@@ -2,15 +2,21 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
 #include "VHEvent.h"
+#include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHSMTestWorld.h"
 #include "VHUnitClass.h"
+#include "VHTechTree.h"
+#include "VHUUUnitSearch.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHUnitTestSupport.h"
 #include "VHWorld.h"
 
 namespace {
@@ -155,4 +161,209 @@ TEST(VHEventTest, AttributeEffectsChangeThePlayersUpgradeAndRescaleLiveUnits)
     }
     // An effect id past the table.
     EXPECT_EQ(VHEvent::RunEffect(100000, 1, 0, nullptr, nullptr), kVHEventBad);
+}
+
+namespace {
+
+// An effect record with its fields set through a small editor of the record's bytes.
+std::vector<uint8_t> EffectWith(int32_t kind, int32_t unitClass, int32_t attribute, float value,
+                                float offset, float factor,
+                                const std::vector<std::pair<size_t, int32_t>>& fields)
+{
+    std::vector<uint8_t> record = Effect(kind, unitClass, attribute, value, offset, factor);
+    for (const auto& [at, field] : fields)
+        std::memcpy(&record[at], &field, 4);
+    return record;
+}
+
+// The mods: they veto every effect on a saved game's load, or replace units.
+class EventMods : public VHModHost
+{
+public:
+    EventMods() { VHSetModHost(this); }
+    ~EventMods() override { VHSetModHost(nullptr); }
+    double GetOwnNumber(const char* table, long row, const char* name, double fallback) override
+    {
+        mAsked.push_back(std::string(table) + " " + std::to_string(row) + " " + name);
+        return mVeto ? 0.0 : fallback;
+    }
+    bool HasUnitReplacements() override { return mReplaces; }
+    ESResult ConvertEventUnits(VHPlayer*, long fromType, long toType) override
+    {
+        mConverted.push_back({fromType, toType});
+        return 0;
+    }
+    void ApplyEventAttributeToo(VHPlayer*, unsigned long effect, long) override
+    {
+        mAttributesToo.push_back(effect);
+    }
+    bool mVeto = false;
+    bool mReplaces = false;
+    std::vector<std::string> mAsked;
+    std::vector<std::pair<long, long>> mConverted;
+    std::vector<unsigned long> mAttributesToo;
+};
+
+// A saved game's load for as long as this lives.
+class Loading
+{
+public:
+    Loading() { gLoadingSavedGame = true; }
+    ~Loading() { gLoadingSavedGame = false; }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+};
+
+constexpr size_t kAreaEffectField = 56;
+constexpr size_t kTerrainField = 60;
+constexpr size_t kNewClassField = 24;
+constexpr size_t kMediaField = 36;
+
+} // namespace
+
+TEST(VHEventTest, GatherRatesAreWholeAndAnAllZeroEffectKeepsThem)
+{
+    Cleared cleared;
+    VHSMTest::ScenarioWorld world;
+    const long spearman = VHDbDataRoot::kFixtureSpearman;
+    VHUnitClassUpgrade* const upgrade = world.Player(1)->GetUnitClassUpgrade(spearman);
+    ASSERT_NE(upgrade, nullptr);
+    const VHUnitClass* const unitClass = world.mSpearmen[0]->mUnitClass;
+    struct Case
+    {
+        int32_t mAttribute;
+        size_t mSlot;
+        float mValue;
+        float mOffset;
+        float mFactor;
+    };
+    for (const Case& c : std::vector<Case>{{26, 0, 0.0f, 2.7f, 0.0f},
+                                           {29, 3, 0.0f, 0.0f, 0.5f},
+                                           {31, 4, 7.9f, 0.0f, 0.0f},
+                                           {33, 6, 0.0f, 0.0f, 0.0f}}) {
+        upgrade->mGatherTime[c.mSlot] = 10;
+        LoadOneEventPerEffect({Effect(2, spearman, c.mAttribute, c.mValue, c.mOffset, c.mFactor)});
+        EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone) << c.mAttribute;
+        int64_t expected = 10;
+        if (c.mOffset != 0.0f)
+            expected = 12;
+        else if (c.mFactor != 0.0f)
+            expected =
+                10 + static_cast<int64_t>(static_cast<double>(unitClass->mGatherTime[3]) * 0.5);
+        else if (c.mValue != 0.0f)
+            expected = 7;
+        EXPECT_EQ(upgrade->mGatherTime[c.mSlot], expected) << c.mAttribute;
+    }
+}
+
+TEST(VHEventTest, TerrainBitsAndAreaEffectTemplatesChangeTheClassesUpgrade)
+{
+    Cleared cleared;
+    VHSMTest::ScenarioWorld world;
+    const long spearman = VHDbDataRoot::kFixtureSpearman;
+    VHUnitClassUpgrade* const upgrade = world.Player(1)->GetUnitClassUpgrade(spearman);
+    ASSERT_NE(upgrade, nullptr);
+    const uint64_t mask = upgrade->mMovementMask;
+    const uint64_t bit = uint64_t{1} << 5;
+    LoadOneEventPerEffect(
+        {EffectWith(2, spearman, 42, 1.0f, 0.0f, 0.0f, {{kTerrainField, 5}}),
+         EffectWith(2, spearman, 42, 0.0f, 0.0f, 0.0f, {{kTerrainField, 5}}),
+         EffectWith(2, spearman, 42, 1.0f, 0.0f, 0.0f, {{kTerrainField, 17}}),
+         EffectWith(2, spearman, 40, 0.0f, 0.0f, 0.0f, {{kAreaEffectField, 12}})});
+    EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_EQ(upgrade->mMovementMask, mask | bit);
+    EXPECT_EQ(VHEvent::Trigger(1, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_EQ(upgrade->mMovementMask, mask & ~bit);
+    // A terrain past the mask's kinds changes nothing.
+    const uint64_t cleared17 = upgrade->mMovementMask;
+    EXPECT_EQ(VHEvent::Trigger(2, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_EQ(upgrade->mMovementMask, cleared17);
+    EXPECT_EQ(VHEvent::Trigger(3, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_EQ(upgrade->mAreaEffectTemplate[0], 12);
+    EXPECT_EQ(world.Player(2)->GetUnitClassUpgrade(spearman)->mMovementMask, mask);
+}
+
+TEST(VHEventTest, ConversionReplacesThePlayersUnitsUnlessEventsAreOffOrAGameLoads)
+{
+    Cleared cleared;
+    VHSMTest::ScenarioWorld world;
+    const long spearman = VHDbDataRoot::kFixtureSpearman;
+    const long giant = VHDbDataRoot::kFixtureGiant;
+    LoadOneEventPerEffect({EffectWith(19, spearman, 0, 0.0f, 0.0f, 0.0f,
+                                      {{kNewClassField, static_cast<int32_t>(giant)}})});
+    auto count = [](long type, long slot) {
+        VHUnitList units;
+        return VHGetPlayerUnitsOfType(type, slot, units);
+    };
+    ASSERT_EQ(count(spearman, 1), 3);
+    const long giants = count(giant, 1);
+    // Off while the tech tree researches up to a starting epoch, and while a saved game loads.
+    gEventsEnabled = false;
+    EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone);
+    gEventsEnabled = true;
+    {
+        Loading loading;
+        EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone);
+    }
+    EXPECT_EQ(count(spearman, 1), 3);
+    // The mods do the work when they replace units.
+    {
+        EventMods mods;
+        mods.mReplaces = true;
+        EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone);
+        EXPECT_EQ(mods.mConverted, (std::vector<std::pair<long, long>>{{spearman, giant}}));
+    }
+    EXPECT_EQ(count(spearman, 1), 3);
+    // Player 2 has no spearmen: nothing to convert.
+    EXPECT_EQ(VHEvent::Trigger(0, 2, 0, nullptr, nullptr), kVHEventNothing);
+    EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone);
+    for (const VHComplexUnit* const old : world.mSpearmen)
+        EXPECT_EQ(old->mHitPoints, 0);
+    world.Player(1)->AddPendingUnits(false, true);
+    EXPECT_EQ(count(giant, 1), giants + 3);
+}
+
+TEST(VHEventTest, ALoadRunsOnlyTheEffectsTheModsLetRunAndLooksNeedTheirObjects)
+{
+    Cleared cleared;
+    VHSMTest::ScenarioWorld world;
+    const long spearman = VHDbDataRoot::kFixtureSpearman;
+    VHUnitClassUpgrade* const upgrade = world.Player(1)->GetUnitClassUpgrade(spearman);
+    LoadOneEventPerEffect({Effect(2, spearman, 1, 0.0f, 2.0f, 0.0f),
+                           EffectWith(6, spearman, 0, 0.0f, 0.0f, 0.0f, {{kMediaField, 99999}}),
+                           EffectWith(1, spearman, 0, 0.0f, 0.0f, 0.0f, {{52, 99999}})});
+    EventMods mods;
+    const float attack = upgrade->mAttack;
+    {
+        Loading loading;
+        mods.mVeto = true;
+        EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventBad);
+        EXPECT_FLOAT_EQ(upgrade->mAttack, attack);
+        mods.mVeto = false;
+        EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone);
+        EXPECT_FLOAT_EQ(upgrade->mAttack, attack + 2.0f);
+    }
+    EXPECT_EQ(mods.mAsked,
+              (std::vector<std::string>{"dbeffects 0 run_on_load", "dbeffects 0 run_on_load"}));
+    // Outside a load the mods are not asked; attributes reach replacing classes through them.
+    mods.mReplaces = true;
+    EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_EQ(mods.mAsked.size(), 2u);
+    EXPECT_EQ(mods.mAttributesToo, (std::vector<unsigned long>{0}));
+    // A model or a button that the tables lack is bad data.
+    EXPECT_EQ(VHEvent::Trigger(1, 1, 0, nullptr, nullptr), kVHEventBad);
+    EXPECT_EQ(VHEvent::Trigger(2, 1, 0, nullptr, nullptr), kVHEventBad);
+}
+
+TEST(VHEventTest, BackgroundMediaEffectsSetThePlayersTechTreeMedia)
+{
+    Cleared cleared;
+    VHSMTest::ScenarioWorld world;
+    VHUnitTest::InstalledFixtureTree tree(*world.Player(1));
+    for (const int32_t kind : {12, 13, 14}) {
+        LoadOneEventPerEffect(
+            {EffectWith(kind, -1, 0, 0.0f, 0.0f, 0.0f, {{kMediaField, kind + 30}})});
+        EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone) << kind;
+        EXPECT_EQ(tree.mTree.mBackgroundMedia, kind + 30);
+    }
 }

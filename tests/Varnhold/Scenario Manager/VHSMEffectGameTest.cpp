@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "FSMemoryFile.h"
+#include "VHDataText.h"
+#include "VHGraphicEffect.h"
 #include "VHPlayer.h"
 #include "VHSMArea.h"
 #include "VHSMCondition.h"
@@ -367,4 +371,108 @@ TEST(VHSMEffectGameTest, AFlareMarksTheObjectsFirstUnitForThePlayer)
     effect.mSpotObject = ClassObject(world, 7, VHDbDataRoot::kFixtureGiant);
     effect.Execute(false);
     EXPECT_EQ(player->mEvents.GetEvents().size(), 1u);
+}
+
+namespace {
+
+// The game model's presentation with the weather effects recorded (their tiles and graphic).
+class WeatherPresentation : public VHUnitTest::RecordingPresentation
+{
+public:
+    VHEffectHandle CreateWeatherEffect(const std::vector<U2DPoint<long>>& tiles,
+                                       VHGraphicEffect* effect) override
+    {
+        mWeather.push_back({tiles, effect});
+        return static_cast<VHEffectHandle>(mWeather.size());
+    }
+    std::vector<std::pair<std::vector<U2DPoint<long>>, VHGraphicEffect*>> mWeather;
+};
+
+// The graphic effects of the tests (the table's row 0 names none): 1 a flame placed at a point
+// (kind 3), 2 rain (kind 61, "="), 3 snow (kind 42, "*"), 4 a beam between units (kind 45).
+class GraphicEffects
+{
+public:
+    GraphicEffects()
+    {
+        const std::string rows = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1\n"
+                                 "none,0,0,-1,-1\nflame,1,3,-1,-1\nrain,2,61,-1,-1\n"
+                                 "snow,3,42,-1,-1\nbeam,4,45,-1,-1\n";
+        std::vector<uint8_t> image;
+        std::string error;
+        EXPECT_TRUE(VHDataText::Compile("dbgfxeffects", rows.data(), rows.size(), image, error))
+            << error;
+        unsigned char* const buffer = new unsigned char[image.size() + 1];
+        std::memcpy(buffer, image.data(), image.size());
+        FSMemoryFile file(buffer, static_cast<unsigned long>(image.size()), 1000, true);
+        EXPECT_EQ(VHGraphicEffect::LoadTable(&file), keseOK);
+    }
+    ~GraphicEffects() { VHGraphicEffect::UnloadTable(); }
+    GraphicEffects(const GraphicEffects&) = delete;
+    GraphicEffects& operator=(const GraphicEffects&) = delete;
+};
+
+} // namespace
+
+TEST(VHSMEffectGameTest, GraphicEffectsFallAsWeatherOverTheAreaOrStandOnOneOfItsTiles)
+{
+    ScenarioWorld world;
+    GraphicEffects graphics;
+    WeatherPresentation presentation;
+    VHSMEffect& effect = TypedEffect(world, kVHSMEffectGame);
+    effect.mGameAction = 3;
+    effect.mUseGameArea = true;
+    effect.mGameArea = world.mRectangleArea;
+    std::vector<U2DPoint<long>> tiles;
+    world.Manager().mAreas[world.mRectangleArea]->GetTiles(tiles);
+    ASSERT_FALSE(tiles.empty());
+    // Rain and snow cover the whole area and draw nothing.
+    for (const uint64_t weather : {uint64_t{2}, uint64_t{3}}) {
+        effect.mGameEffectID = weather;
+        const long draws = world.Draws();
+        effect.Execute(false);
+        EXPECT_EQ(world.Draws(), draws) << weather;
+        ASSERT_EQ(presentation.mWeather.size(), weather - 1);
+        EXPECT_EQ(presentation.mWeather.back().first, tiles);
+        EXPECT_EQ(presentation.mWeather.back().second, VHGraphicEffect::Get(weather));
+    }
+    EXPECT_TRUE(presentation.mPlaced.empty());
+    // Any other kind stands once on a tile of the area, at its centre.
+    effect.mGameEffectID = 1;
+    effect.Execute(false);
+    ASSERT_EQ(presentation.mPlaced.size(), 1u);
+    const GE3DPoint at = presentation.mPlaced[0].first;
+    const U2DPoint<long> tile(static_cast<long>(at.x), static_cast<long>(at.y));
+    EXPECT_NE(std::find(tiles.begin(), tiles.end(), tile), tiles.end());
+    EXPECT_FLOAT_EQ(at.x, static_cast<float>(tile.mX) + 0.5f);
+    EXPECT_FLOAT_EQ(at.z, VHSMTileHeight(tile.mX, tile.mY));
+    // On water it stands at the water's level.
+    VHSMArea* const water = world.Manager().NewArea();
+    const U2DPoint<long> sea = world.Tile(0, 5);
+    water->mRectangle =
+        GERectangle::FromEdges(static_cast<float>(sea.mX), static_cast<float>(sea.mY),
+                               static_cast<float>(sea.mX), static_cast<float>(sea.mY));
+    water->mRectangleSet = true;
+    effect.mGameArea = world.Manager().mAreas.size() - 1;
+    effect.Execute(false);
+    ASSERT_EQ(presentation.mPlaced.size(), 2u);
+    EXPECT_FLOAT_EQ(presentation.mPlaced[1].first.z, 0.0f);
+    // An area without tiles gets neither weather nor a placed effect.
+    VHSMArea* const empty = world.Manager().NewArea();
+    empty->mRectangleSet = true;
+    effect.mGameArea = world.Manager().mAreas.size() - 1;
+    for (const uint64_t id : {uint64_t{1}, uint64_t{2}}) {
+        effect.mGameEffectID = id;
+        effect.Execute(false);
+    }
+    EXPECT_EQ(presentation.mPlaced.size(), 2u);
+    EXPECT_EQ(presentation.mWeather.size(), 2u);
+    // On the object's units: a beam from each unit to the next, the last on its own.
+    const uint64_t spearmen = ClassObject(world, 7, VHDbDataRoot::kFixtureSpearman);
+    effect.mUseGameArea = false;
+    effect.mGameObject = spearmen;
+    effect.mGameEffectID = 4;
+    effect.Execute(false);
+    EXPECT_EQ(presentation.mBetween.size(), 2u);
+    EXPECT_EQ(presentation.mEffects.size(), 1u);
 }

@@ -8,6 +8,8 @@
 #include "VHSMCondition.h"
 #include "VHSMEffect.h"
 #include "VHSMTestWorld.h"
+#include "VHTechTreeNode.h"
+#include "VHUnitTestSupport.h"
 #include "VHWorld.h"
 
 namespace {
@@ -157,4 +159,30 @@ TEST(VHSMEffectPlayersTest, DiplomacySetsTheStanceTowardEachOtherPlayer)
     EXPECT_EQ(stanceOf(1, 1), own);
     EXPECT_EQ(stanceOf(1, 2), 0);
     EXPECT_EQ(stanceOf(1, 3), towardComputer);
+}
+
+TEST(VHSMEffectPlayersTest, ModifyTechTreeGrantsAndWithdrawsAndAGrantedWonderEndsTheWonderWait)
+{
+    ScenarioWorld world;
+    world.Manager().mReplayPending = false;
+    VHUnitTest::InstalledFixtureTree tree(*world.Player(1));
+    tree.mTree.mLaterTechDelay = 1;
+    auto modify = [&](int64_t technology, bool grant) {
+        VHSMEffect& effect = PlayerEffect(world, 5, 1);
+        effect.mTechnology = technology;
+        effect.mGrantTechnology = grant;
+        effect.Execute(false);
+    };
+    // A plain technology leaves the wait; the wonder (kind 4) of the same epoch ends it.
+    modify(1000, true);
+    ASSERT_NE(tree.Node(1000), nullptr);
+    EXPECT_NE(tree.Node(1000)->mResearched, 0);
+    EXPECT_EQ(tree.mTree.mLaterTechDelay, 1);
+    modify(1001, true);
+    ASSERT_EQ(tree.Node(1001)->GetKind(), 4);
+    EXPECT_EQ(tree.mTree.mLaterTechDelay, 0);
+    // A withdrawn technology is obsolete; each change is kept for the saved game's start.
+    modify(2000, false);
+    EXPECT_TRUE(tree.Node(2000)->GetIsObsolete());
+    EXPECT_EQ(world.Manager().mReplayEffects.size(), 3u);
 }
