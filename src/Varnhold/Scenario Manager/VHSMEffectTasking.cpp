@@ -363,14 +363,13 @@ bool OrderBoarding(VHActiveGroup* group, VHComplexUnit* transport)
                 LoadInto(transport, transport->mActiveGoal, kVHGoalLoadTransport, boarders,
                          &NewBoardingGoal))
             meeting = goal->mLoadableUnitRendezvous;
-    if (!rejected.empty()) {
-        // The group starts over with the units left behind.
+    // The units left behind go to the meeting point in a group of their own: the group they
+    // were in would order the boarders too, over their boarding goals. When nobody boards, the
+    // whole group takes the destination rule instead.
+    if (!rejected.empty() && !boarders.empty()) {
         group->Finish();
-        for (VHComplexUnit* const unit : rejected)
-            group->AddMember(unit, true);
-        group->KeepMobileUnits();
-        if (group->GetNumUnits() > 0)
-            Order(group,
+        if (VHActiveGroup* const rest = NewGroup(transport->mPlayer, rejected, true))
+            Order(rest,
                   new VHUGLocation(
                       GE2DPoint(static_cast<float>(meeting.mX), static_cast<float>(meeting.mY)),
                       true, false, false, 0.0f, false, 0),

@@ -84,7 +84,8 @@ const UnitChar kUnitChars[] = {
 } // namespace
 
 PathWorld::PathWorld(const Rows& terrain, const Rows& units, const Rows& elevation,
-                     long borderTerrain)
+                     long borderTerrain, bool transportRows)
+    : mClasses(true, false, false, false, transportRows, transportRows)
 {
     long width = 0;
     for (const std::string& row : terrain)

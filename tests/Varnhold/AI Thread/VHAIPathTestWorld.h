@@ -33,8 +33,9 @@ using Rows = std::vector<std::string>;
 class PathWorld
 {
 public:
+    // With `transportRows` the fixture's transports, garrison buildings and economy are classes too.
     explicit PathWorld(const Rows& terrain, const Rows& units = {}, const Rows& elevation = {},
-                       long borderTerrain = 9);
+                       long borderTerrain = 9, bool transportRows = false);
     ~PathWorld();
     PathWorld(const PathWorld&) = delete;
     PathWorld& operator=(const PathWorld&) = delete;
@@ -66,7 +67,7 @@ public:
     long mOrigin = 0;
     long mSide = 0;
     VHUnitTest::DrivenSimulation mSimulation;
-    VHUnitTest::FixtureClasses mClasses{true};
+    VHUnitTest::FixtureClasses mClasses;
     VHMapTest::TerrainDatabase mTerrain;
     std::unique_ptr<VHMap> mOwnedMap;
     VHMap* mMap = nullptr;

@@ -236,3 +236,27 @@ TEST(VHSMEffectTaskingTest, TaskAreaOnAnAreaWithoutTilesDoesNothing)
     EXPECT_EQ(GroupGoal(unit), nullptr);
     EXPECT_EQ(world.Draws(), draws + 1);
 }
+
+TEST(VHSMEffectTaskingTest, LoadBoardsAnOwnTransportAndSendsWhoCannotBoardToItsMeetingPoint)
+{
+    ScenarioWorld world(true);
+    VHComplexUnit* const transport = world.Place(VHDbDataRoot::kFixtureCargoTransport, 1, 3, 6);
+    VHComplexUnit* const rider = world.Place(VHDbDataRoot::kFixtureGarrisoner, 1, 7, 3);
+    VHComplexUnit* const walker = world.Place(VHDbDataRoot::kFixtureWalker, 1, 8, 2);
+    ASSERT_NE(transport, nullptr);
+    ASSERT_NE(rider, nullptr);
+    ASSERT_NE(walker, nullptr);
+    VHSMEffect& effect = TaskEffect(world, kVHSMObjectTaskObject, 3, {rider, walker});
+    effect.mTaskTarget = PickedObject(world, {transport});
+    effect.Execute(false);
+    // The transport carries the boarding goal; the rider sets off with its own copy.
+    ASSERT_NE(transport->mCurrentGoal, nullptr);
+    EXPECT_EQ(transport->mCurrentGoal->GetKind(), kVHGoalLoadTransport);
+    ASSERT_NE(rider->mCurrentGoal, nullptr);
+    EXPECT_EQ(rider->mCurrentGoal->GetKind(), kVHGoalLoadTransport);
+    EXPECT_NE(rider->mCurrentGoal, transport->mCurrentGoal);
+    // The walker may not board: its group goes to the meeting point instead.
+    const VHUnitGoal* const goal = GroupGoal(walker);
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->GetKind(), kVHGoalLocation);
+}

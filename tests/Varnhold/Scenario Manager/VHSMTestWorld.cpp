@@ -27,7 +27,8 @@ void MakeSelectable(long unitType)
 
 } // namespace
 
-ScenarioWorld::ScenarioWorld() : mPath(kIsland, {}, {}, 1), mAnalysis(mPath)
+ScenarioWorld::ScenarioWorld(bool transportRows)
+    : mPath(kIsland, {}, {}, 1, transportRows), mAnalysis(mPath)
 {
     for (const long type :
          {VHDbDataRoot::kFixtureSpearman, VHDbDataRoot::kFixtureGiant, VHDbDataRoot::kFixtureHouse,

@@ -97,7 +97,8 @@ constexpr long kLandBottom = 8;
 class ScenarioWorld
 {
 public:
-    ScenarioWorld();
+    // With `transportRows` the fixture's transports, garrison buildings and economy are classes too.
+    explicit ScenarioWorld(bool transportRows = false);
     ~ScenarioWorld();
     ScenarioWorld(const ScenarioWorld&) = delete;
     ScenarioWorld& operator=(const ScenarioWorld&) = delete;
