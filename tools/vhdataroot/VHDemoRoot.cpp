@@ -390,6 +390,7 @@ std::string DemoUnitClasses()
     // The players' town centres stand at the capitol's row, the town-centre class that the
     // computer player takes as the drop site of its first resource centre.
     MoveRow(table, VHDbDataRoot::kFixtureTownCentre, kDemoTownCentre);
+    MoveRow(table, VHDbDataRoot::kFixtureCitizen, kDemoCitizen);
     SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
     // Every land unit walks: the swordsmen steer as the archers do (without an acceleration a
     // unit ordered to move never gathers speed).

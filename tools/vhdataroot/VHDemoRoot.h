@@ -16,8 +16,10 @@ namespace VHDemoRoot {
 // The demo's unit classes, by unit type: the rows of the synthetic root that carry them.
 // The town centre is the fixture's, moved to the row of the capitol (class 41, the highest of the
 // three town-centre classes), which the computer player serves its first resource centre from.
+// The citizen is the fixture's, moved to row 32, the land citizens' class that the computer
+// player's unit manager counts its citizens and workers by.
 constexpr long kDemoTownCentre = 41;
-constexpr long kDemoCitizen = VHDbDataRoot::kFixtureCitizen;
+constexpr long kDemoCitizen = 32;
 constexpr long kDemoSwordsman = VHDbDataRoot::kFixtureSoldier;
 constexpr long kDemoArcher = VHDbDataRoot::kFixtureArcher;
 constexpr long kDemoArrow = VHDbDataRoot::kFixtureArrow;

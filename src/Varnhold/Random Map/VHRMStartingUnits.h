@@ -8,7 +8,7 @@
 namespace VHRMStartingUnit {
 
 constexpr long kTownCentre = 41;
-constexpr long kCitizen = 6;
+constexpr long kCitizen = 32;
 constexpr long kSwordsman = 140;
 constexpr long kArcher = 141;
 constexpr long kTree = 1;

@@ -39,7 +39,13 @@ class VHRandomMapStandInTest : public testing::Test
 protected:
     explicit VHRandomMapStandInTest(long side = kSide)
         : mClasses(true, true, true, true, true, true, true, true), mWorld(side), mSide(side)
-    {}
+    {
+        // The demo root's classes, which move some of the fixture's rows (the citizen to row 32).
+        mClasses.mRoot.WriteData("db/dbobjects.yaml", VHDemoRoot::DemoUnitClassRows());
+        VHUnitClassTest::ResetUnitClassTable();
+        VHUnitAction::DeleteScripts();
+        VHUnitClass::CreateUnitClasses(mClasses.mPath);
+    }
 
     MadeMap Make(unsigned long seed, unsigned long localIndex = 0)
     {

@@ -1846,7 +1846,7 @@ computerplayer)
     awk '/Unit ID: / { id = $(NF - 1) } /Object Type:/ { type = $NF }
         /Hit Points:/ && id != "" { print id, type, $NF; id = "" }' "$dump" >"$folder/units"
     # Trained units come after player 2's six starting units (ids 02000000 to 02000005).
-    citizens=$(awk '$1 ~ /^02/ && $1 > "02000005" && $2 == 6' "$folder/units" | wc -l)
+    citizens=$(awk '$1 ~ /^02/ && $1 > "02000005" && $2 == 32' "$folder/units" | wc -l)
     swordsmen=$(awk '$1 ~ /^02/ && $1 > "02000005" && $2 == 140' "$folder/units" | wc -l)
     [ "$citizens" -gt 0 ] || fail "the computer player trained no citizen"
     [ "$swordsmen" -gt 0 ] || fail "the computer player trained no swordsman"

@@ -68,12 +68,6 @@ VHMap* WorldMap()
     return gWorld != nullptr ? gWorld->GetMap() : nullptr;
 }
 
-bool IsIslandMap()
-{
-    const VHMap* const map = WorldMap();
-    return map != nullptr && (map->mRandomMapFlags & kIslandMapFlag) != 0;
-}
-
 int64_t DistanceSquared(long x0, long y0, long x1, long y1)
 {
     const int64_t dx = x0 - x1;
@@ -250,7 +244,7 @@ bool VHCPBuildManager::CanBuildAt(unsigned short continent, long classId, U2DPoi
         return false;
     if (!strict)
         return true;
-    const bool islands = IsIslandMap();
+    const bool islands = VHCPIsIslandMap();
     if (gContinentManager != nullptr) {
         if (!islands && gContinentManager->GetChokePointAt(tile) != nullptr)
             return false;
@@ -623,7 +617,7 @@ bool VHCPBuildManager::FindTowerSite(long classId, long size, U2DPoint<long>& si
     const float d2 = static_cast<float>(spacing * spacing);
     const long tower = mCivilizationManager->GetTowerClass();
     auto spaced = [&](long x, long y) { return !HasUnitNear(tower, x, y, d2); };
-    if (IsIslandMap() && FindCoastTowerSite(classId, size, spaced, site))
+    if (VHCPIsIslandMap() && FindCoastTowerSite(classId, size, spaced, site))
         return true;
     for (VHCPResourceCenter* const center : mPlayer->mResourceCenters) {
         if (center != nullptr && center->FindBuildSite(classId, site))

@@ -12,6 +12,22 @@
 #include "VHUnitClass.h"
 #include "VHWorld.h"
 
+namespace {
+
+constexpr long kLandCitizenClass = 32;
+constexpr long kSeaCitizenClass = 480;
+// A technology the manager never researches.
+constexpr long kUnwantedTechnology = 2027;
+constexpr long kFirstCost = 2;
+constexpr long kLastCost = 6;
+
+bool IsEpochAdvance(long id)
+{
+    return id >= 0 && id < gEpochCount;
+}
+
+} // namespace
+
 VHCPResearchManager::VHCPResearchManager(VHComputerPlayer* player) : mPlayer(player) {}
 
 VHCPResearchManager::~VHCPResearchManager() = default;
@@ -41,6 +57,45 @@ bool VHCPResearchManager::Research(long id)
         return true;
     }
     return false;
+}
+
+bool VHCPResearchManager::IsWanted(long id) const
+{
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    const VHTechTreeNode* const node = tree != nullptr ? tree->Get(id) : nullptr;
+    if (node == nullptr || node->mData == nullptr || id < 1 || id == kUnwantedTechnology ||
+        node->mData->mMakesUnit || node->mData->mProducers.empty())
+        return false;
+    for (const long producer : node->mData->mProducers) {
+        if (producer == kLandCitizenClass || producer == kSeaCitizenClass || producer <= 0 ||
+            static_cast<unsigned long>(producer) >= gUnitClassTableSize ||
+            gUnitClassTable[producer] == nullptr)
+            continue;
+        const long own = static_cast<long>(gUnitClassTable[producer]->mTechnology);
+        if (!IsEpochAdvance(own) && tree->Get(own) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool VHCPResearchManager::CanAfford(VHTechTreeNode* node, long& total) const
+{
+    total = 0;
+    if (node == nullptr || node->mData == nullptr || mPlayer == nullptr)
+        return false;
+    const long producer =
+        node->mData->mProducers.empty() ? 0 : static_cast<long>(node->mData->mProducers.front());
+    // The price is compared with the stock it would be added to, instead of being added to the
+    // player's resources and taken off again.
+    bool affordable = true;
+    for (long r = kFirstCost; r <= kLastCost; ++r) {
+        const long citizens = node->GetCost(r, kLandCitizenClass, 1.0f);
+        total += citizens;
+        const int64_t inHand = mPlayer->mResources[r] + mPlayer->ScaleCost(citizens);
+        affordable = affordable && inHand >= mPlayer->ScaleCost(node->GetCost(r, producer, 1.0f));
+    }
+    return affordable && mPlayer->CanProduce(node->GetID(), producer, 1, false,
+                                             3, nullptr);
 }
 
 long VHCPResearchManager::ResearchCheapest(long count)

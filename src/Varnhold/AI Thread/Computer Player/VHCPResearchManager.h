@@ -12,6 +12,7 @@ class FSFile;
 class VHCPBlockReader;
 class VHCPBlockWriter;
 class VHComputerPlayer;
+class VHTechTreeNode;
 
 class VHCPResearchManager
 {
@@ -26,6 +27,15 @@ public:
     // one; the least form orders them in id order. Returns how many were queued (none when no
     // building can take them or the player cannot pay for them yet).
     virtual long ResearchCheapest(long count);
+    // Whether the technology is one the manager researches: a node of the player's tree (id at
+    // least 1 and not 2027) that makes no unit and lists a producer, one of them (not a citizen
+    // class) with a node of its own that is not an epoch advance.
+    bool IsWanted(long id) const;
+    // Whether the player could produce the node with its price in hand, the price's unscaled
+    // total in `total`: every test of producing it at its first producer but the price, and each
+    // stock of food to iron with the node's price for citizens added (scaled for the player)
+    // holding the price at that producer. The stock itself is not touched.
+    bool CanAfford(VHTechTreeNode* node, long& total) const;
     // Whether research of a later epoch waits; the least form holds none.
     bool HasLaterEpochIDs() const { return false; }
     void Reset() {}

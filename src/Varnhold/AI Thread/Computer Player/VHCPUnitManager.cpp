@@ -28,6 +28,9 @@ namespace {
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kNavalCitizenCategory = 22;
 constexpr long kFarmClass = 42;
+// The land and the sea citizens' classes, whose registered units are the player's citizens.
+constexpr long kLandCitizenClass = 32;
+constexpr long kSeaCitizenClass = 480;
 // The "shore_site" role's bit of VHUnitRolesOf.
 constexpr long kShoreSiteRole = 7;
 
@@ -76,6 +79,13 @@ VHTechTreeNode* VHCPTechnologyOf(const VHPlayer* player, const VHUnitClass* unit
         return nullptr;
     const long technology = static_cast<long>(unitClass->mTechnology);
     return technology >= gEpochCount ? tree->Get(technology) : nullptr;
+}
+
+bool VHCPIsIslandMap()
+{
+    constexpr long kIslandMapFlag = 1;
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    return map != nullptr && (map->mRandomMapFlags & kIslandMapFlag) != 0;
 }
 
 bool VHCPIsCitizenClass(const VHUnitClass* unitClass)
@@ -137,12 +147,10 @@ VHCPUnitManager::~VHCPUnitManager()
 
 void VHCPUnitManager::GetCitizens(std::vector<VHComplexUnit*>& list) const
 {
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
     list.clear();
-    for (VHComplexUnit* const unit : units) {
-        if (VHCPIsCitizenClass(unit->mUnitClass))
-            list.push_back(unit);
+    for (const long type : {kLandCitizenClass, kSeaCitizenClass}) {
+        if (const std::deque<VHComplexUnit*>* const citizens = GetUnits(type))
+            list.insert(list.end(), citizens->begin(), citizens->end());
     }
 }
 
@@ -170,9 +178,8 @@ long VHCPUnitManager::GetNumWorkers() const
     const VHCPCivilizationManager* const civilization =
         mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
     const long boat = civilization != nullptr ? civilization->GetFishingBoatClass() : 0;
-    std::vector<VHComplexUnit*> citizens;
-    GetCitizens(citizens);
-    return (boat != 0 ? GetCount(boat) : 0) + static_cast<long>(citizens.size());
+    return (boat != 0 ? GetCount(boat) : 0) + GetCount(kSeaCitizenClass) +
+           GetCount(kLandCitizenClass);
 }
 
 int64_t VHCPUnitManager::GetWantedCitizens() const

@@ -58,14 +58,15 @@ public:
     const std::deque<VHComplexUnit*>* GetUnits(long unitType) const;
     // The number of registered units of the class.
     long GetCount(long unitType) const;
-    // The player's living citizens (classes of the citizen categories) on the map and not
-    // carried, in the player's unit id order; and those of them available.
+    // The player's citizens: the registered units of the land citizens' class 32 and then those
+    // of the sea citizens' class 480, each in registry order; and those of them available.
     void GetCitizens(std::vector<VHComplexUnit*>& list) const;
     void GetIdleCitizens(std::vector<VHComplexUnit*>& list) const;
     // Whether the citizen is available: alive, not killed, disabled or detached from the computer
     // player, on the map, with no build job waiting to be resumed, idle or gathering.
     bool IsCitizenAvailable(const VHComplexUnit* citizen) const;
-    // The player's workers: its fishing boats of the epoch and its citizens (GetCitizens).
+    // The player's workers: its registered fishing boats of the epoch and citizens (classes 480
+    // and 32).
     long GetNumWorkers() const;
     // The citizens the player wants: its population limit times its citizen share, rounded to
     // the nearest (ties to even) as a float.
@@ -205,6 +206,8 @@ VHTechTreeNode* VHCPTechnologyOf(const VHPlayer* player, const VHUnitClass* unit
 VHTechTreeNode* VHCPOrderNode(const VHPlayer* player, long unitType, long& tech);
 // The resource manager of the computer player's civilization manager, null without one.
 VHCPResourceManager* VHCPResourcesOf(const VHComputerPlayer* player);
+// Whether the world's map carries the random-map flag "IslandMap".
+bool VHCPIsIslandMap();
 // Whether the unit is a citizen (categories 6 and 22).
 bool VHCPIsCitizenClass(const VHUnitClass* unitClass);
 // Whether the unit stands alive, on the map and not carried.

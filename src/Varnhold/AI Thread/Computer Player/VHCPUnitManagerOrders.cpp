@@ -24,7 +24,6 @@ namespace {
 // Town centres are never asked for as producers: the build manager raises them for towns.
 constexpr long kTownCentreClass = 35;
 constexpr long kCapitalClass = 41;
-constexpr long kIslandMapFlag = 1;
 constexpr long kFirstCost = 2;
 constexpr long kLastCost = 6;
 
@@ -35,12 +34,6 @@ int64_t StatedCost(const VHTechTreeNode* node)
     for (long r = kFirstCost; r <= kLastCost; ++r)
         sum += node->mData->mCosts[r];
     return sum;
-}
-
-bool IsIslandMap()
-{
-    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    return map != nullptr && (map->mRandomMapFlags & kIslandMapFlag) != 0;
 }
 
 } // namespace
@@ -93,7 +86,7 @@ bool VHCPUnitManager::HasOrAsksForProducer(const VHTechTreeNode* node)
         civilization != nullptr ? civilization->GetBuildManager() : nullptr;
     if (build == nullptr)
         return false;
-    const bool islands = IsIslandMap();
+    const bool islands = VHCPIsIslandMap();
     bool asked = false;
     for (const auto& [producer, own] : candidates) {
         if (!own->GetIsAvailable())

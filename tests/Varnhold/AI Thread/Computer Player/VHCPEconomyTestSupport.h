@@ -15,6 +15,7 @@
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPTestSupport.h"
+#include "VHUCBasicCitizen.h"
 #include "VHComputerPlayer.h"
 #include "VHTechTree.h"
 #include "VHUCBuilding.h"
@@ -47,6 +48,12 @@ public:
         const VHUnitClassRecord record =
             VHUnitClassTest::Record(static_cast<int32_t>(type), static_cast<int32_t>(category));
         return Install(type, new VHUnitClass(1, &record, nullptr), 1, land, water);
+    }
+    // A land citizen (VHUCBasicCitizen) on one tile, moving on land and sand.
+    VHUnitClass* Citizen(long type)
+    {
+        const VHUnitClassRecord record = VHUnitClassTest::Record(static_cast<int32_t>(type), 6);
+        return Install(type, new VHUCBasicCitizen(1, &record, nullptr), 1, true, false);
     }
 
 private:

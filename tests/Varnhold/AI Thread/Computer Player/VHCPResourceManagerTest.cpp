@@ -37,14 +37,7 @@ struct SettlementMap
 {
     SettlementMap() : world(VHAIPathTest::Land(30, 30), Trees())
     {
-        const VHUnitClassRecord record = VHUnitClassTest::Record(kCitizen, 6);
-        VHUCBasicCitizen* const citizenClass = new VHUCBasicCitizen(1, &record, nullptr);
-        citizenClass->mUnitType = kCitizen;
-        citizenClass->mTileSize = 1;
-        citizenClass->mHitPoints = 100;
-        citizenClass->mCanMoveOn[kLand] = true;
-        gUnitClassTable[kCitizen] = citizenClass;
-        tree.Add(0, citizenClass);
+        tree.Add(0, classes.Citizen(kCitizen));
         tree.Add(0, classes.Building(kSettlement, 2), 0, {kCitizen});
         player = AddComputerPlayer(world);
         player->mSaveVisMap = false;
@@ -169,7 +162,8 @@ struct CentreMap
             player->mResourceCenters.push_back(center);
         }
         resources = player->GetCivilizationManager()->GetResourceManager();
-        citizen = world.PlaceFor(player, VHDbDataRoot::kFixtureCitizen, 8, 10);
+        classes.Citizen(kCitizen);
+        citizen = world.PlaceFor(player, kCitizen, 8, 10);
     }
     ~CentreMap() { world.mWorld.mResourceUsers.clear(); }
     static Rows Terrain()
@@ -196,6 +190,7 @@ struct CentreMap
     }
 
     VHCPTest::Behaviors rows;
+    ExtraClasses classes;
     PathWorld world;
     VHComputerPlayer* player = nullptr;
     std::unique_ptr<VHAIAnalysisTest::Analysis> analysis;

@@ -26,6 +26,8 @@ constexpr long kSeaCitizen = 480;
 constexpr long kFarm = 42;
 constexpr long kBarracks = 504;
 constexpr long kHarbour = 505;
+// A class of the land citizens' category that is not one of the two citizen classes.
+constexpr long kOtherCitizen = 507;
 
 // A computer player's citizens on two lands, a barracks class built anywhere and a harbour class
 // built on the shore.
@@ -69,14 +71,19 @@ protected:
     VHComputerPlayer* mPlayer = nullptr;
 };
 
-TEST_F(CitizenBuilders, CitizensComeInIdOrderAndOnlyTheAvailableAreIdle)
+// The land citizens come first and then the sea citizens, each class in registry order; a unit
+// of another class of a citizen category is no citizen and no worker.
+TEST_F(CitizenBuilders, CitizensComeByClassInRegistryOrderAndOnlyTheAvailableAreIdle)
 {
     VHComplexUnit* const boat = Citizen(14, 3, kSeaCitizen);
     VHComplexUnit* const first = Citizen(8, 3);
     VHComplexUnit* const second = Citizen(2, 3);
+    mClasses.Unit(kOtherCitizen, 6, true, false);
+    Citizen(9, 3, kOtherCitizen);
     std::vector<VHComplexUnit*> list;
     Units()->GetCitizens(list);
-    EXPECT_EQ(list, (std::vector<VHComplexUnit*>{boat, first, second}));
+    EXPECT_EQ(list, (std::vector<VHComplexUnit*>{first, second, boat}));
+    EXPECT_EQ(Units()->GetNumWorkers(), 3);
     struct Case
     {
         const char* name;
@@ -98,7 +105,7 @@ TEST_F(CitizenBuilders, CitizensComeInIdOrderAndOnlyTheAvailableAreIdle)
         const long column = second->mTileX;
         c.make(second);
         Units()->GetIdleCitizens(list);
-        EXPECT_EQ(list, (std::vector<VHComplexUnit*>{boat, first}));
+        EXPECT_EQ(list, (std::vector<VHComplexUnit*>{first, boat}));
         EXPECT_FALSE(Units()->IsCitizenAvailable(second));
         c.undo(second);
         second->mTileX = column;
