@@ -23,6 +23,7 @@
 #include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
+#include "VHSETriggerScreen.h"
 #include "VHSEUnit.h"
 #include "VHUIEScroll.h"
 #include "VHUIFSEMainButton.h"
@@ -231,6 +232,8 @@ void VHUIFScenarioEditor::CreatePages(unsigned long& slot)
     mOwnedControls.push_back(mPlayerBox);
     AddControl(mPlayerBox, 0);
     mPages[kVHSEPlayersRow] = std::make_unique<VHSEPlayerScreen>(this, slot, mPlayerBox);
+    // The Triggers tab's screen and its five sub-editors.
+    mPages[kVHSETriggersRow] = std::make_unique<VHSETriggerScreen>(slot, this);
 }
 
 bool VHUIFScenarioEditor::IsFullScreen(const long row) const
