@@ -437,7 +437,9 @@ void VHSETriggerScreen::Enter()
 
 void VHSETriggerScreen::Load()
 {
-    ShowSelection();
+    // The form loads the page after Enter and again after a load of the scenario, which replaces
+    // every record: the list is filled anew and nothing of the old controls is stored.
+    ListsReplaced();
 }
 
 void VHSETriggerScreen::Leave()

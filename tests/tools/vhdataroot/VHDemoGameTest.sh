@@ -311,6 +311,12 @@
 #       Test saves the scenario and the tested game starts with the stock, the epoch and the
 #       disabled technologies (the tech-tree log); Return to Editor loads the test file back and
 #       the Players tab shows player 2's civilization and start epoch from it;
+#   VHDemoGameTest.sh scenariotriggers <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Triggers tab makes a trigger ("<Trigger0>") and a condition,
+#       which the condition editor names after its kind and player; the trigger's first
+#       condition entry chooses it and "And" appends a second entry; Quick Save writes
+#       "VHQuickSave.scn", and Quick Load gives the tab the trigger back from it with its chosen
+#       condition and its two entries after Delete took it away;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -3453,6 +3459,63 @@ scenarioplayers)
             { grep -a "^start [0-9]* player 1 tech [23]00[01] " "$folder/start.log" >&2; fail "player 1's tech $line is not so"; }
     done
     echo "scenarioplayers: player 2's civilization, food and start epoch and player 1's disabled technologies reached the tested game"
+    ;;
+scenariotriggers)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    command_line "3 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
+    # The list's five tab buttons (ids 2000 to 2004) stand in the slots before New.
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    conditions=$(sed -n 's/^radio \([0-9]*\) id 2001$/\1/p' "$state")
+    [ -n "$conditions" ] && [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
+    new=$((triggers + 5))
+    grep -q "^control $new event-rva 0\$" "$state" || { end_game; fail "no New button after the list tabs"; }
+    command_line "4 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    command_line "5 click $editor $conditions"
+    wait_for_state "$state" "^radio-checked $conditions 1\$" "$folder/ready" ||
+        { end_game; fail "the conditions tab was not checked"; }
+    command_line "6 click $editor $new"
+    # The new condition (a player attribute of player 1) takes its automatic name when loaded.
+    wait_for_state "$state" "^edit [0-9]* text <Player-Attribute Player 1>\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^list' "$state" >&2; fail "the new condition was not named after its kind"; }
+    command_line "7 click $editor $triggers"
+    wait_for_state "$state" "^radio-checked $triggers 1\$" "$folder/ready" ||
+        { end_game; fail "the triggers tab was not checked again"; }
+    # The first condition choice box lists every condition from "Always True"; the first of the
+    # operator boxes ("And", "Or") joins the trigger's first entry to a new one.
+    wait_for_state "$state" "^combo [0-9]* sel 0 lines 2 Always True|<Player-Attribute Player 1>\$" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the trigger's condition box does not list the condition"; }
+    choice=$(sed -n 's/^combo \([0-9]*\) sel 0 lines 2 Always True|<Player-Attribute Player 1>$/\1/p' "$state" | head -n 1)
+    operator=$(sed -n 's/^combo \([0-9]*\) sel -1 lines 2 And|Or$/\1/p' "$state" | head -n 1)
+    [ -n "$operator" ] || { end_game; grep '^combo' "$state" >&2; fail "no operator box showing End"; }
+    command_line "8 select $editor $choice 1"
+    wait_for_state "$state" "^combo $choice sel 1 " "$folder/ready" || { end_game; fail "the condition was not chosen"; }
+    command_line "9 select $editor $operator 0"
+    # And on the last entry appends one: the second row's choice box shows condition 0.
+    wait_for_state "$state" "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "And appended no second entry"; }
+    command_line "10 click $editor 13"
+    quick="$folder/root/VHQuickSave.scn"
+    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
+    # The file is packed: the trigger is deleted, and Quick Load reads the scenario back, whose
+    # trigger the tab lists again with its chosen condition.
+    command_line "11 click $editor $((new + 2))"
+    wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
+    command_line "12 click $editor 12"
+    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Quick Load did not bring the trigger back"; }
+    wait_for_state "$state" "^combo $choice sel 1 lines 2 Always True|<Player-Attribute Player 1>\$" "$folder/ready" ||
+        { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the condition"; }
+    grep -q "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$state" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its second entry"; }
+    end_game
+    echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
