@@ -48,13 +48,11 @@ VHSETSCComboBox::VHSETSCComboBox(VHSETriggerScreen& screen, const unsigned long 
     : VHSETSComboBox(id, kUIComboLabelStyle, std::vector<UWideString>(), nullptr, Row(point, width),
                      400, form, formIndex, 64, 1),
       mScreen(screen)
-{}
-
-void VHSETSCComboBox::ChangeSelection()
 {
-    UIComboBox::ChangeSelection();
-    if (VHSETSBaseObject* const editor = mScreen.GetSubEditor(kVHSETSConditionTab))
-        editor->RefreshControls();
+    VHSETSBind(this, kUITriggerSelectionChanged, new VHSEEClick([&screen]() {
+                   if (VHSETSBaseObject* const editor = screen.GetSubEditor(kVHSETSConditionTab))
+                       editor->RefreshControls();
+               }));
 }
 
 VHSETSEScenarioComboBox::VHSETSEScenarioComboBox(VHSETriggerScreen& screen,
@@ -66,13 +64,11 @@ VHSETSEScenarioComboBox::VHSETSEScenarioComboBox(VHSETriggerScreen& screen,
     : VHSETSComboBox(id, kUIComboLabelStyle, std::vector<UWideString>(), nullptr, Row(point, width),
                      400, form, formIndex, 64, 1),
       mListKind(listKind), mOwner(owner), mScreen(screen)
-{}
-
-void VHSETSEScenarioComboBox::ChangeSelection()
 {
-    UIComboBox::ChangeSelection();
-    if (VHSETSBaseObject* const editor = mScreen.GetSubEditor(mOwner))
-        editor->RefreshControls();
+    VHSETSBind(this, kUITriggerSelectionChanged, new VHSEEClick([this]() {
+                   if (VHSETSBaseObject* const editor = mScreen.GetSubEditor(mOwner))
+                       editor->RefreshControls();
+               }));
 }
 
 bool VHSETSJumpTarget(const unsigned long listKind, const int64_t line, unsigned long& tab,
@@ -176,7 +172,8 @@ void VHSETSCondition::MakeControls(VHSEControlMaker& maker)
             new VHSETSUICBPlayer(2350 + k, kUIComboLabelStyle, std::vector<UWideString>(), nullptr,
                                  origin, 150, 400, form, maker.NextSlot());
         box->SetTextColor(kVHSEYellow);
-        box->mRefresh = [this]() { RefreshControls(); };
+        VHSETSBind(box, kUITriggerSelectionChanged,
+                   new VHSEEClick([this]() { RefreshControls(); }));
         mControls.mPlayers[k] = maker.Add(box, kGroup);
     }
     for (unsigned long k = 0; k < mControls.mRadios.size(); ++k) {

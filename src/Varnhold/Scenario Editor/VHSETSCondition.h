@@ -36,13 +36,14 @@ class VHSETSEScenarioComboBox;
 constexpr unsigned long kVHSETSConditionKinds = 8;
 constexpr unsigned long kVHSETSTypeBoxID = 2301;
 
-// A combo box of a condition's detail view: a change renames the condition.
+// A combo box of a condition's detail view: a change renames the condition. The renaming rides
+// on the box's selection event, which the toolkit fires for every choice (the pointer's, the
+// keyboard's and one made by code), and which a load keeps quiet.
 class VHSETSCComboBox : public VHSETSComboBox
 {
 public:
     VHSETSCComboBox(VHSETriggerScreen& screen, unsigned long id, const GE2DPoint& point,
                     float width, UIForm* form, unsigned long formIndex);
-    void ChangeSelection() override;
 
 private:
     VHSETriggerScreen& mScreen;
@@ -57,7 +58,6 @@ public:
     VHSETSEScenarioComboBox(VHSETriggerScreen& screen, unsigned long owner, unsigned long listKind,
                             unsigned long id, const GE2DPoint& point, float width, UIForm* form,
                             unsigned long formIndex);
-    void ChangeSelection() override;
     void MouseRButtonUp() override;
 
     unsigned long mListKind;

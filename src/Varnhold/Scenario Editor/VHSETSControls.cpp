@@ -26,6 +26,9 @@ void VHSETSSelect(UIComboBox* box, const int64_t line, const bool orFirst)
         VHSESelectQuietly(box, static_cast<long>(line));
     else if (orFirst && count > 0)
         VHSESelectQuietly(box, 0);
+    else if (auto* const own = dynamic_cast<VHSETSComboBox*>(box))
+        // Nothing chosen, so that a store keeps the stored index.
+        own->SelectNone(UWideString(""));
 }
 
 int64_t VHSETSChosen(const UIComboBox* box)

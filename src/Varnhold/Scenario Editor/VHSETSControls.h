@@ -24,7 +24,8 @@ public:
 // Binds the event to the control's trigger and lets go of the maker's reference.
 void VHSETSBind(UIControl* control, uint64_t trigger, UIEvent* event);
 // Selects a line without firing the box's selection event: the line when the box has it, else
-// line 0 when `orFirst` and the box is not empty, else nothing (the selection stays as it was).
+// line 0 when `orFirst` and the box is not empty, else no line (for the editor's own boxes, so
+// that a store keeps the stored index).
 void VHSETSSelect(UIComboBox* box, int64_t line, bool orFirst);
 // The box's chosen line, or -1.
 int64_t VHSETSChosen(const UIComboBox* box);

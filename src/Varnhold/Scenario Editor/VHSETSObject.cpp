@@ -106,12 +106,9 @@ VHSETSAComboBox::VHSETSAComboBox(VHSETSObject& editor, const unsigned long id,
     : VHSETSComboBox(id, kUIComboLabelStyle, std::vector<UWideString>(), nullptr, box, 400, form,
                      formIndex, 64, 1),
       mEditor(editor)
-{}
-
-void VHSETSAComboBox::ChangeSelection()
 {
-    UIComboBox::ChangeSelection();
-    mEditor.UpdateSelection();
+    VHSETSBind(this, kUITriggerSelectionChanged,
+               new VHSEEClick([this]() { mEditor.UpdateSelection(); }));
 }
 
 VHSETSAEditBox::VHSETSAEditBox(VHSETSObject& editor, const unsigned long id, const GERectangle& box,
@@ -162,7 +159,8 @@ void VHSETSObject::MakeControls(VHSEControlMaker& maker)
                                  GE2DPoint(x, y), width, 400, form, maker.NextSlot());
         box->mPlayerStyle = style;
         box->SetTextColor(kVHSEYellow);
-        box->mRefresh = [this]() { UpdateSelection(); };
+        VHSETSBind(box, kUITriggerSelectionChanged,
+                   new VHSEEClick([this]() { UpdateSelection(); }));
         return maker.Add(box, kGroup);
     };
     const auto test = [&](unsigned long id, long text, float x, float y, float width) {

@@ -42,13 +42,12 @@ constexpr unsigned long kVHSETSSpecModeID = 2101;
 // The family list's fixed entries; unit sets follow them.
 constexpr uint64_t kVHSETSFamilyEntries = 113;
 
-// A specification box: a change renames the object.
+// A specification box: a change (its selection event) renames the object.
 class VHSETSAComboBox : public VHSETSComboBox
 {
 public:
     VHSETSAComboBox(VHSETSObject& editor, unsigned long id, const GERectangle& box, UIForm* form,
                     unsigned long formIndex);
-    void ChangeSelection() override;
 
 private:
     VHSETSObject& mEditor;

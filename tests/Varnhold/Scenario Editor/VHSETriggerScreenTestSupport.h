@@ -16,6 +16,7 @@
 #include "UIManager.h"
 #include "UIRadioButton.h"
 #include "UResourceFile.h"
+#include "VHSEPlayerScreen.h"
 #include "VHSETSBaseObject.h"
 #include "VHSETestServices.h"
 #include "VHSETriggerScreen.h"
@@ -52,6 +53,14 @@ protected:
         gWorld = mWorld.get();
         mEditor = std::make_unique<VHUIFScenarioEditor>(&mUI);
         mScreen = VHSEGetTriggerScreen(mEditor.get());
+        // Four players, as the player page's box says.
+        if (VHSEPlayerScreen* const players = VHSEGetPlayerScreen(mEditor.get())) {
+            UIComboBox* const box = players->GetMaxPlayersBox();
+            for (int count = 2; count <= 16; ++count)
+                box->AppendLine(UWideString(std::to_string(count).c_str()));
+            box->SetCurrentSelection(2);
+        }
+        Drain(false);
     }
     ~TriggerScreenTest() override
     {
