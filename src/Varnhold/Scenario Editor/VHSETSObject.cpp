@@ -492,11 +492,13 @@ void VHSETSObject::Load()
     mLimits[1]->SetText(VHSENumber(static_cast<long>(object->mAttributeMax)));
     mPercent->SetChecked(object->mAttributeIsPercent);
     VHSETSLoadPlayer(mVisibleBy, static_cast<long>(object->mVisibleByPlayer));
-    int64_t state = 0;
+    // A state the box does not offer (no state at all, 0, included) selects no line, so that a
+    // store keeps it rather than writing the first state offered.
+    int64_t state = -1;
     for (size_t k = 0; k < mStateIDs.size(); ++k)
         if (mStateIDs[k] == static_cast<int64_t>(object->mState))
             state = static_cast<int64_t>(k);
-    VHSETSSelect(mState, state, true);
+    VHSETSSelect(mState, state, false);
     VHSETSLoadPlayer(mSelectedBy, static_cast<long>(object->mSelectedByPlayer));
     UpdateSelection();
 }
