@@ -17,6 +17,7 @@
 #include "UIRadioButton.h"
 #include "UResourceFile.h"
 #include "VHSEPlayerScreen.h"
+#include "VHSETSArea.h"
 #include "VHSETSBaseObject.h"
 #include "VHSETestServices.h"
 #include "VHSETriggerScreen.h"
@@ -29,6 +30,16 @@ namespace VHSETest {
 inline std::string Str(const UWideString& text)
 {
     return text.GetText() != nullptr ? text.GetText() : "";
+}
+
+// A pass's left button: held, just pressed, just released.
+inline VHSETSButton Button(bool held, bool pressed, bool released)
+{
+    VHSETSButton button;
+    button.mHeld = held;
+    button.mPressed = pressed;
+    button.mReleased = released;
+    return button;
 }
 
 // The recording services with the built-in texts behind the test's own.
@@ -48,9 +59,14 @@ protected:
     TriggerScreenTest()
     {
         gResource = &mResource;
+        // A fixture that made a world of units first keeps it; else the test has its own.
+        if (gWorld == nullptr) {
+            mOwnWorld = std::make_unique<VHWorld>();
+            gWorld = mOwnWorld.get();
+        }
+        mWorld = gWorld;
         mWorld->SetScenarioManager(mManager);
         mWorld->mMaxPlayers = 5;
-        gWorld = mWorld.get();
         mEditor = std::make_unique<VHUIFScenarioEditor>(&mUI);
         mScreen = VHSEGetTriggerScreen(mEditor.get());
         // Four players, as the player page's box says.
@@ -66,8 +82,10 @@ protected:
     {
         Drain(false);
         mEditor.reset();
-        gWorld = nullptr;
-        mWorld.reset();
+        if (mOwnWorld != nullptr) {
+            gWorld = nullptr;
+            mOwnWorld.reset();
+        }
         gResource = mSavedResource;
     }
 
@@ -141,7 +159,8 @@ protected:
     UResourceFile* mSavedResource = gResource;
     BuiltInTextServices mServices;
     UIManager mUI;
-    std::unique_ptr<VHWorld> mWorld = std::make_unique<VHWorld>();
+    std::unique_ptr<VHWorld> mOwnWorld;
+    VHWorld* mWorld = nullptr;
     VHScenarioManager* mManager = new VHScenarioManager();
     std::unique_ptr<VHUIFScenarioEditor> mEditor;
     VHSETriggerScreen* mScreen = nullptr;
