@@ -296,9 +296,10 @@
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
 #       with the demo's soldiers offered to players in the editor, the Units tab lists both and
 #       the release of a click on the chosen line makes that class's placement ghost;
-#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden>
-#       in a window on WebGPU, the editor's form on its Units tab over the game tools' map, read
-#       back and compared with the golden picture by a tolerance (skipped without an adapter);
+#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab slot>]
+#       in a window on WebGPU, the editor's form on its Units tab (or the tab of the slot: 224
+#       the Triggers tab with a new trigger loaded) over the game tools' map, read back and
+#       compared with the golden picture by a tolerance (skipped without an adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
@@ -3292,7 +3293,7 @@ EOF
     echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
     ;;
 editorframe)
-    program="$1" generator="$2" folder="$3" golden="$4"
+    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
@@ -3314,14 +3315,22 @@ editorframe)
     command_line "2 click 9 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
-    command_line "3 click $editor 223"
-    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    command_line "3 click $editor $tab"
+    wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+    if [ "$tab" = 224 ]; then
+        # The Triggers tab with a new trigger loaded into the trigger editor.
+        triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+        [ -n "$triggers" ] || { end_game; fail "no list tabs on the Triggers tab"; }
+        command_line "4 click $editor $((triggers + 5))"
+        wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+            { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    fi
     frames=$(sed -n 's/^frames //p' "$state")
     wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
         "$folder/ready" || { end_game; fail "the editor is not drawn"; }
-    command_line "4 frame"
-    frame="$folder/ui/frame-4.png"
+    command_line "5 frame"
+    frame="$folder/ui/frame-5.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
     end_game
@@ -3329,7 +3338,7 @@ editorframe)
         { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
     # The world's sky above the list moves with the live game; the form's controls below it do
     # not: rows 130 to 599 are compared.
-    panel="$folder/ui/frame-4-panel.png"
+    panel="$folder/ui/frame-5-panel.png"
     python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -3342,6 +3351,7 @@ EOF
     python3 "$here/VHPNGCompare.py" "$panel" "$golden" 12 24 ||
         fail "the editor's form differs from $golden (frame kept at $frame)"
     # The checked Units tab and the unchecked Map tab, each exactly as in the golden.
+    [ "$tab" = 223 ] || { echo "editorframe: the editor's tab $tab over the demo map matches $golden"; exit 0; }
     python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
 import sys
 sys.path.insert(0, sys.argv[1])
