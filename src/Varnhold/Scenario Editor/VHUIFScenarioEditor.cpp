@@ -24,6 +24,7 @@
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
 #include "VHSETriggerScreen.h"
+#include "VHSETriggersOnly.h"
 #include "VHSEUnit.h"
 #include "VHUIEScroll.h"
 #include "VHUIFSEMainButton.h"
@@ -219,6 +220,11 @@ void VHUIFScenarioEditor::CreateHotKeys()
         AddHotKey(key, kUIHotKeyNoModifier, kUIHotKeyNoModifier, kUIHotKeyNoModifier, nullptr,
                   new VHUIEHotKeyZoom(direction), nullptr, nullptr, 0, true);
     }
+    // Control+S and Control+L (on release) save and load the triggers alone.
+    AddHotKey(31, 224, kUIHotKeyNoModifier, kUIHotKeyNoModifier, nullptr, nullptr,
+              new VHUIESaveScenarioTriggersOnly(), nullptr, 0, false);
+    AddHotKey(38, 224, kUIHotKeyNoModifier, kUIHotKeyNoModifier, nullptr, nullptr,
+              new VHUIELoadScenarioTriggersOnly(), nullptr, 0, false);
 }
 
 void VHUIFScenarioEditor::CreatePages(unsigned long& slot)

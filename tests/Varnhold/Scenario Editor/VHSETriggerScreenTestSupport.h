@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,6 @@ class TriggerScreenTest : public testing::Test
 protected:
     TriggerScreenTest()
     {
-        gResource = &mResource;
         // A fixture that made a world of units first keeps it; else the test has its own.
         if (gWorld == nullptr) {
             mOwnWorld = std::make_unique<VHWorld>();
@@ -155,8 +155,9 @@ protected:
         return bytes;
     }
 
+    // The built-in texts stand before the manager is made, which names its fixed records.
     UResourceFile mResource{nullptr};
-    UResourceFile* mSavedResource = gResource;
+    UResourceFile* mSavedResource = std::exchange(gResource, &mResource);
     BuiltInTextServices mServices;
     UIManager mUI;
     std::unique_ptr<VHWorld> mOwnWorld;
