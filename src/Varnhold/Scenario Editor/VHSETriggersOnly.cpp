@@ -145,10 +145,23 @@ UString StartupFolder()
     return UString((std::string(Text(gStartupVolume)) + Text(gStartupDirectory)).c_str());
 }
 
-// The whole file of the folder (its full path: volume and directory) in memory; its length is 0
-// when the file cannot be read.
-ESResult ReadWhole(const UString& folder, const char* name, FSMemoryFile& image,
-                   unsigned long& length)
+// The image read into the manager from its start, to its end: bytes after the saved form are
+// damage as well.
+ESResult LoadImage(VHScenarioManager& manager, FSMemoryFile& image, unsigned long length)
+{
+    image.SetPosition(0, kfsoStart, false);
+    const ESResult result = manager.Load(kVersion, kSubversion, image);
+    if (result != keseOK)
+        return result;
+    unsigned long position = 0;
+    image.GetPosition(position);
+    return position == length ? keseOK : keseBadData;
+}
+
+} // namespace
+
+ESResult VHSEReadWholeFile(const UString& folder, const char* name, FSMemoryFile& image,
+                           unsigned long& length)
 {
     FSFileSpec file;
     file.SetVolume(UString(""));
@@ -164,21 +177,6 @@ ESResult ReadWhole(const UString& folder, const char* name, FSMemoryFile& image,
     file.Close();
     return result;
 }
-
-// The image read into the manager from its start, to its end: bytes after the saved form are
-// damage as well.
-ESResult LoadImage(VHScenarioManager& manager, FSMemoryFile& image, unsigned long length)
-{
-    image.SetPosition(0, kfsoStart, false);
-    const ESResult result = manager.Load(kVersion, kSubversion, image);
-    if (result != keseOK)
-        return result;
-    unsigned long position = 0;
-    image.GetPosition(position);
-    return position == length ? keseOK : keseBadData;
-}
-
-} // namespace
 
 std::string VHSETriggerReport(const VHScenarioManager& manager)
 {
@@ -251,7 +249,7 @@ ESResult VHSELoadTriggersOnly(VHScenarioManager& manager, const UString& folder)
 {
     FSMemoryFile image(4096, true, 1);
     unsigned long length = 0;
-    const ESResult read = ReadWhole(folder, kVHSETriggersFile, image, length);
+    const ESResult read = VHSEReadWholeFile(folder, kVHSETriggersFile, image, length);
     if (read != keseOK)
         return read;
     // The manager reads an empty chunk as a fresh scenario; an empty triggers file is damage (a

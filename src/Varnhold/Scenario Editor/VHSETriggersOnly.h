@@ -16,6 +16,7 @@
 #include "UIEvent.h"
 #include "UString.h"
 
+class FSMemoryFile;
 class VHScenarioManager;
 
 constexpr const char* kVHSETriggersFile = "ScenarioTriggers.scn";
@@ -28,6 +29,11 @@ std::string VHSETriggerReport(const VHScenarioManager& manager);
 ESResult VHSESaveTriggersOnly(VHScenarioManager& manager, const UString& folder);
 // The file of the folder read into the manager, which is changed only when the whole file reads.
 ESResult VHSELoadTriggersOnly(VHScenarioManager& manager, const UString& folder);
+
+// The whole file `name` of the folder (a full path: volume and directory) in memory, and its
+// length (0 when the file cannot be read).
+ESResult VHSEReadWholeFile(const UString& folder, const char* name, FSMemoryFile& image,
+                           unsigned long& length);
 
 // Control+S and Control+L of the editor form: the files of the start-up folder; a failure is
 // shown in a message box, and after a load the Triggers page lists the new records.
