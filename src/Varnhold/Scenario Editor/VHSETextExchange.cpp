@@ -130,6 +130,12 @@ ESResult VHSEImportTextFile(VHScenarioManager& manager, const UString& folder,
         message = UWideString(Message(kNotFoundText).c_str());
         return keseNotFound;
     }
+    return VHSEImportTextImage(manager, image, length, validate, message);
+}
+
+ESResult VHSEImportTextImage(VHScenarioManager& manager, FSMemoryFile& image,
+                             const unsigned long length, const bool validate, UWideString& message)
+{
     if (length == 0) {
         message = UWideString(Message(kFileErrorText).c_str());
         return keseBadData;

@@ -12,6 +12,7 @@
 #include "UString.h"
 #include "UWideString.h"
 
+class FSMemoryFile;
 class VHScenarioManager;
 
 constexpr long kVHSETextVersion = 1;
@@ -34,3 +35,6 @@ ESResult VHSEExportTextFile(VHScenarioManager& manager, const UString& folder,
 // asks it and, on Yes, imports without the check); keseOK gives "File Imported Successfully".
 ESResult VHSEImportTextFile(VHScenarioManager& manager, const UString& folder,
                             const std::string& name, bool validate, UWideString& message);
+// The same for a file's bytes already in memory (its first `length` bytes).
+ESResult VHSEImportTextImage(VHScenarioManager& manager, FSMemoryFile& image, unsigned long length,
+                             bool validate, UWideString& message);
