@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -55,7 +56,8 @@ class TextExchangeTest : public VHSETest::TriggerScreenTest
 protected:
     TextExchangeTest()
         : mFolder(fs::temp_directory_path() /
-                  ("vh-text-exchange-" + std::to_string(reinterpret_cast<uintptr_t>(this))))
+                  ("vh-text-exchange-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         fs::create_directories(mFolder);
         mPath = UString((mFolder.string() + "/").c_str());

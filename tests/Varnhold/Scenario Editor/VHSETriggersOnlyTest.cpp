@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,7 +28,8 @@ class TriggersOnlyTest : public VHSETest::TriggerScreenTest
 protected:
     TriggersOnlyTest()
         : mFolder(fs::temp_directory_path() /
-                  ("vh-triggers-only-" + std::to_string(reinterpret_cast<uintptr_t>(this))))
+                  ("vh-triggers-only-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         fs::create_directories(mFolder);
         mPath = UString((mFolder.string() + "/").c_str());
