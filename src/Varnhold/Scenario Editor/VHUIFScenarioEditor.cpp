@@ -23,6 +23,7 @@
 #include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
+#include "VHSEInstructions.h"
 #include "VHSETriggerScreen.h"
 #include "VHSETriggersOnly.h"
 #include "VHSEUnit.h"
@@ -238,8 +239,9 @@ void VHUIFScenarioEditor::CreatePages(unsigned long& slot)
     mOwnedControls.push_back(mPlayerBox);
     AddControl(mPlayerBox, 0);
     mPages[kVHSEPlayersRow] = std::make_unique<VHSEPlayerScreen>(this, slot, mPlayerBox);
-    // The Triggers tab's screen and its five sub-editors.
+    // The Triggers tab's screen and its five sub-editors, and the Story tab's page.
     mPages[kVHSETriggersRow] = std::make_unique<VHSETriggerScreen>(slot, this);
+    mPages[kVHSEStoryRow] = std::make_unique<VHSEInstructions>(slot, this);
 }
 
 bool VHUIFScenarioEditor::IsFullScreen(const long row) const
