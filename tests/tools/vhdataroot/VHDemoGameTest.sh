@@ -318,6 +318,10 @@
 #       condition entry chooses it and "And" appends a second entry; Quick Save writes
 #       "VHQuickSave.scn", and Quick Load gives the tab the trigger back from it with its chosen
 #       condition and its two entries after Delete took it away;
+#   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
+#       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
+#       Import's question answered Yes reads it back, and the Hints box shows the edited hint;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -3526,6 +3530,47 @@ scenariotriggers)
         { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its second entry"; }
     end_game
     echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back"
+    ;;
+scenariostory)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    command_line "3 click $editor 226"
+    wait_for_state "$state" "^radio-checked 226 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the story tab was not checked"; }
+    # The page's last edit box is the file name box; the hints box stands 8 slots before it, the
+    # Export button 2 and Import 3.
+    name=$(awk '$1 == "edit" { slot = $2 } END { print slot }' "$state")
+    [ -n "$name" ] || { end_game; grep '^edit' "$state" >&2; fail "no edit boxes on the story tab"; }
+    hints=$((name - 8)) export=$((name - 2)) import=$((name - 3))
+    command_line "4 type $editor $hints Hold the ford"
+    wait_for_state "$state" "^edit $hints text Hold the ford\$" "$folder/ready" ||
+        { end_game; grep '^edit' "$state" >&2; fail "the hints box took no text"; }
+    command_line "5 type $editor $name Ford"
+    wait_for_state "$state" "^edit $name text Ford\$" "$folder/ready" || { end_game; fail "the name box took no name"; }
+    command_line "6 click $editor $export"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Export showed no message"; }
+    command_line "7 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" || { end_game; fail "the export's message did not close"; }
+    lcl=$(find "$folder/root" -iname Ford.lcl | head -n 1)
+    [ -n "$lcl" ] || { end_game; fail "Export wrote no Ford.lcl"; }
+    head -n 1 "$lcl" | grep -q '^{Version_1}$' || { end_game; fail "Ford.lcl does not begin with its version line"; }
+    grep -q '^Hold the ford$' "$lcl" || { end_game; cat "$lcl" >&2; fail "Ford.lcl does not hold the hint"; }
+    sed 's/^Hold the ford$/Wait for dusk/' "$lcl" >"$lcl.edited" && mv "$lcl.edited" "$lcl" ||
+        { end_game; fail "Ford.lcl could not be edited"; }
+    command_line "8 click $editor $import"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Import asked nothing"; }
+    command_line "9 click 2 1"
+    wait_for_state "$state" "^command 9\$" "$folder/ready" || { end_game; fail "the import's Yes was not taken"; }
+    # The import says it worked; its OK shows the page again.
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Import showed no message"; }
+    command_line "10 click 2 1"
+    wait_for_state "$state" "^edit $hints text Wait for dusk\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^stack' "$state" >&2; fail "the imported hint is not shown"; }
+    end_game
+    echo "scenariostory: the story's hint was exported to Ford.lcl, edited and imported back"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
