@@ -46,8 +46,7 @@ VHSETSCComboBox::VHSETSCComboBox(VHSETriggerScreen& screen, const unsigned long 
                                  const GE2DPoint& point, const float width, UIForm* form,
                                  const unsigned long formIndex)
     : VHSETSComboBox(id, kUIComboLabelStyle, std::vector<UWideString>(), nullptr, Row(point, width),
-                     400, form, formIndex, 64, 1),
-      mScreen(screen)
+                     400, form, formIndex, 64, 1)
 {
     VHSETSBind(this, kUITriggerSelectionChanged, new VHSEEClick([&screen]() {
                    if (VHSETSBaseObject* const editor = screen.GetSubEditor(kVHSETSConditionTab))

@@ -44,9 +44,6 @@ class VHSETSCComboBox : public VHSETSComboBox
 public:
     VHSETSCComboBox(VHSETriggerScreen& screen, unsigned long id, const GE2DPoint& point,
                     float width, UIForm* form, unsigned long formIndex);
-
-private:
-    VHSETriggerScreen& mScreen;
 };
 
 // A combo box that lists one of the manager's lists (0 triggers, 1 conditions, 2 effects,
