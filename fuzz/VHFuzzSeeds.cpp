@@ -1747,6 +1747,27 @@ Bytes ElevationPair(const long width, const std::string& size, const long height
 
 void ElevationMapSeeds()
 {
+    // The text exchange file: a checked (first byte 1) and an unchecked import of a valid file,
+    // a version-0 file, a version 2, a long body line with and without braces, a header on the
+    // last line without a line feed, and body lines with braces.
+    const std::string valid = "{Version_1}\n\n{1_After Math}\nwon\n\n{0_Hints}\nhold\n\n"
+                              "{2_Effect:Greeting}\nHello\n\n{2_Condition:Password}\nopen\n\n";
+    const auto text = [](char validate, const std::string& body) {
+        Bytes bytes(1, static_cast<uint8_t>(validate));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return bytes;
+    };
+    Seed("lcl_text", "valid-checked", text(1, valid));
+    Seed("lcl_text", "valid-unchecked", text(0, valid));
+    Seed("lcl_text", "version-0", text(1, "{Version_0}\n\n{2_Greeting}\nHi\n\n"));
+    Seed("lcl_text", "version-2", text(1, "{Version_2}\n\n{0_Hints}\nx\n\n"));
+    Seed("lcl_text", "long-line", text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(1200, 'a') +
+                                              "\n\n"));
+    Seed("lcl_text", "long-braces",
+         text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(600, 'b') + "{3_Instructions}" +
+                     std::string(600, 'c') + "\n\n"));
+    Seed("lcl_text", "last-header", text(1, "{Version_1}\n\n{0_Hints}\nx\n\n{2_History}"));
+    Seed("lcl_text", "body-braces", text(1, "{Version_1}\n\n{0_Hints}\na {b} c\n{x}{y}\n\n"));
     Seed("elevation_map", "four-by-four", ElevationPair(40, "4 4", 16));
     Seed("elevation_map", "wide", ElevationPair(200, "8 2\r\n", 16));
     Seed("elevation_map", "short-data", ElevationPair(40, "4 4", 3));

@@ -23,6 +23,9 @@
 #include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
+#include "VHSEInstructions.h"
+#include "VHSETriggerScreen.h"
+#include "VHSETriggersOnly.h"
 #include "VHSEUnit.h"
 #include "VHUIEScroll.h"
 #include "VHUIFSEMainButton.h"
@@ -218,6 +221,11 @@ void VHUIFScenarioEditor::CreateHotKeys()
         AddHotKey(key, kUIHotKeyNoModifier, kUIHotKeyNoModifier, kUIHotKeyNoModifier, nullptr,
                   new VHUIEHotKeyZoom(direction), nullptr, nullptr, 0, true);
     }
+    // Control+S and Control+L (on release) save and load the triggers alone.
+    AddHotKey(31, 224, kUIHotKeyNoModifier, kUIHotKeyNoModifier, nullptr, nullptr,
+              new VHUIESaveScenarioTriggersOnly(), nullptr, 0, false);
+    AddHotKey(38, 224, kUIHotKeyNoModifier, kUIHotKeyNoModifier, nullptr, nullptr,
+              new VHUIELoadScenarioTriggersOnly(), nullptr, 0, false);
 }
 
 void VHUIFScenarioEditor::CreatePages(unsigned long& slot)
@@ -231,6 +239,9 @@ void VHUIFScenarioEditor::CreatePages(unsigned long& slot)
     mOwnedControls.push_back(mPlayerBox);
     AddControl(mPlayerBox, 0);
     mPages[kVHSEPlayersRow] = std::make_unique<VHSEPlayerScreen>(this, slot, mPlayerBox);
+    // The Triggers tab's screen and its five sub-editors, and the Story tab's page.
+    mPages[kVHSETriggersRow] = std::make_unique<VHSETriggerScreen>(slot, this);
+    mPages[kVHSEStoryRow] = std::make_unique<VHSEInstructions>(slot, this);
 }
 
 bool VHUIFScenarioEditor::IsFullScreen(const long row) const

@@ -131,8 +131,7 @@ public:
         name = UWideString(unitClass == 7 ? "Archer" : found->second.c_str());
         return true;
     }
-    void PreviewUnitClass(long unitClass, long player, const GE2DPoint& point,
-                          float angle) override
+    void PreviewUnitClass(long unitClass, long player, const GE2DPoint& point, float angle) override
     {
         Note("preview " + std::to_string(unitClass) + " " + std::to_string(player) + " at " +
              std::to_string(static_cast<long>(point.x)) + "," +

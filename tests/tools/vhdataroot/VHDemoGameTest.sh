@@ -296,9 +296,10 @@
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
 #       with the demo's soldiers offered to players in the editor, the Units tab lists both and
 #       the release of a click on the chosen line makes that class's placement ghost;
-#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden>
-#       in a window on WebGPU, the editor's form on its Units tab over the game tools' map, read
-#       back and compared with the golden picture by a tolerance (skipped without an adapter);
+#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab slot>]
+#       in a window on WebGPU, the editor's form on its Units tab (or the tab of the slot: 224
+#       the Triggers tab with a new trigger loaded) over the game tools' map, read back and
+#       compared with the golden picture by a tolerance (skipped without an adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
@@ -311,6 +312,16 @@
 #       Test saves the scenario and the tested game starts with the stock, the epoch and the
 #       disabled technologies (the tech-tree log); Return to Editor loads the test file back and
 #       the Players tab shows player 2's civilization and start epoch from it;
+#   VHDemoGameTest.sh scenariotriggers <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Triggers tab makes a trigger ("<Trigger0>") and a condition,
+#       which the condition editor names after its kind and player; the trigger's first
+#       condition entry chooses it and "And" appends a second entry; Quick Save writes
+#       "VHQuickSave.scn", and Quick Load gives the tab the trigger back from it with its chosen
+#       condition and its two entries after Delete took it away;
+#   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
+#       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
+#       Import's question answered Yes reads it back, and the Hints box shows the edited hint;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -3286,7 +3297,7 @@ EOF
     echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
     ;;
 editorframe)
-    program="$1" generator="$2" folder="$3" golden="$4"
+    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
@@ -3308,14 +3319,22 @@ editorframe)
     command_line "2 click 9 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
-    command_line "3 click $editor 223"
-    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    command_line "3 click $editor $tab"
+    wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+    if [ "$tab" = 224 ]; then
+        # The Triggers tab with a new trigger loaded into the trigger editor.
+        triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+        [ -n "$triggers" ] || { end_game; fail "no list tabs on the Triggers tab"; }
+        command_line "4 click $editor $((triggers + 5))"
+        wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+            { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    fi
     frames=$(sed -n 's/^frames //p' "$state")
     wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
         "$folder/ready" || { end_game; fail "the editor is not drawn"; }
-    command_line "4 frame"
-    frame="$folder/ui/frame-4.png"
+    command_line "5 frame"
+    frame="$folder/ui/frame-5.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
     end_game
@@ -3323,7 +3342,7 @@ editorframe)
         { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
     # The world's sky above the list moves with the live game; the form's controls below it do
     # not: rows 130 to 599 are compared.
-    panel="$folder/ui/frame-4-panel.png"
+    panel="$folder/ui/frame-5-panel.png"
     python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -3336,6 +3355,7 @@ EOF
     python3 "$here/VHPNGCompare.py" "$panel" "$golden" 12 24 ||
         fail "the editor's form differs from $golden (frame kept at $frame)"
     # The checked Units tab and the unchecked Map tab, each exactly as in the golden.
+    [ "$tab" = 223 ] || { echo "editorframe: the editor's tab $tab over the demo map matches $golden"; exit 0; }
     python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -3453,6 +3473,104 @@ scenarioplayers)
             { grep -a "^start [0-9]* player 1 tech [23]00[01] " "$folder/start.log" >&2; fail "player 1's tech $line is not so"; }
     done
     echo "scenarioplayers: player 2's civilization, food and start epoch and player 1's disabled technologies reached the tested game"
+    ;;
+scenariotriggers)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    command_line "3 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
+    # The list's five tab buttons (ids 2000 to 2004) stand in the slots before New.
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    conditions=$(sed -n 's/^radio \([0-9]*\) id 2001$/\1/p' "$state")
+    [ -n "$conditions" ] && [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
+    new=$((triggers + 5))
+    grep -q "^control $new event-rva 0\$" "$state" || { end_game; fail "no New button after the list tabs"; }
+    command_line "4 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    command_line "5 click $editor $conditions"
+    wait_for_state "$state" "^radio-checked $conditions 1\$" "$folder/ready" ||
+        { end_game; fail "the conditions tab was not checked"; }
+    command_line "6 click $editor $new"
+    # The new condition (a player attribute of player 1) takes its automatic name when loaded.
+    wait_for_state "$state" "^edit [0-9]* text <Player-Attribute Player 1>\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^list' "$state" >&2; fail "the new condition was not named after its kind"; }
+    command_line "7 click $editor $triggers"
+    wait_for_state "$state" "^radio-checked $triggers 1\$" "$folder/ready" ||
+        { end_game; fail "the triggers tab was not checked again"; }
+    # The first condition choice box lists every condition from "Always True"; the first of the
+    # operator boxes ("And", "Or") joins the trigger's first entry to a new one.
+    wait_for_state "$state" "^combo [0-9]* sel 0 lines 2 Always True|<Player-Attribute Player 1>\$" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the trigger's condition box does not list the condition"; }
+    choice=$(sed -n 's/^combo \([0-9]*\) sel 0 lines 2 Always True|<Player-Attribute Player 1>$/\1/p' "$state" | head -n 1)
+    operator=$(sed -n 's/^combo \([0-9]*\) sel -1 lines 2 And|Or$/\1/p' "$state" | head -n 1)
+    [ -n "$operator" ] || { end_game; grep '^combo' "$state" >&2; fail "no operator box showing End"; }
+    command_line "8 select $editor $choice 1"
+    wait_for_state "$state" "^combo $choice sel 1 " "$folder/ready" || { end_game; fail "the condition was not chosen"; }
+    command_line "9 select $editor $operator 0"
+    # And on the last entry appends one: the second row's choice box shows condition 0.
+    wait_for_state "$state" "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "And appended no second entry"; }
+    command_line "10 click $editor 13"
+    quick="$folder/root/VHQuickSave.scn"
+    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
+    # The file is packed: the trigger is deleted, and Quick Load reads the scenario back, whose
+    # trigger the tab lists again with its chosen condition.
+    command_line "11 click $editor $((new + 2))"
+    wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
+    command_line "12 click $editor 12"
+    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Quick Load did not bring the trigger back"; }
+    wait_for_state "$state" "^combo $choice sel 1 lines 2 Always True|<Player-Attribute Player 1>\$" "$folder/ready" ||
+        { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the condition"; }
+    grep -q "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$state" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its second entry"; }
+    end_game
+    echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back"
+    ;;
+scenariostory)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    command_line "3 click $editor 226"
+    wait_for_state "$state" "^radio-checked 226 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the story tab was not checked"; }
+    # The page's last edit box is the file name box; the hints box stands 8 slots before it, the
+    # Export button 2 and Import 3.
+    name=$(awk '$1 == "edit" { slot = $2 } END { print slot }' "$state")
+    [ -n "$name" ] || { end_game; grep '^edit' "$state" >&2; fail "no edit boxes on the story tab"; }
+    hints=$((name - 8)) export=$((name - 2)) import=$((name - 3))
+    command_line "4 type $editor $hints Hold the ford"
+    wait_for_state "$state" "^edit $hints text Hold the ford\$" "$folder/ready" ||
+        { end_game; grep '^edit' "$state" >&2; fail "the hints box took no text"; }
+    command_line "5 type $editor $name Ford"
+    wait_for_state "$state" "^edit $name text Ford\$" "$folder/ready" || { end_game; fail "the name box took no name"; }
+    command_line "6 click $editor $export"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Export showed no message"; }
+    command_line "7 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" || { end_game; fail "the export's message did not close"; }
+    lcl=$(find "$folder/root" -iname Ford.lcl | head -n 1)
+    [ -n "$lcl" ] || { end_game; fail "Export wrote no Ford.lcl"; }
+    head -n 1 "$lcl" | grep -q '^{Version_1}$' || { end_game; fail "Ford.lcl does not begin with its version line"; }
+    grep -q '^Hold the ford$' "$lcl" || { end_game; cat "$lcl" >&2; fail "Ford.lcl does not hold the hint"; }
+    sed 's/^Hold the ford$/Wait for dusk/' "$lcl" >"$lcl.edited" && mv "$lcl.edited" "$lcl" ||
+        { end_game; fail "Ford.lcl could not be edited"; }
+    command_line "8 click $editor $import"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Import asked nothing"; }
+    command_line "9 click 2 1"
+    wait_for_state "$state" "^command 9\$" "$folder/ready" || { end_game; fail "the import's Yes was not taken"; }
+    # The import says it worked; its OK shows the page again.
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Import showed no message"; }
+    command_line "10 click 2 1"
+    wait_for_state "$state" "^edit $hints text Wait for dusk\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^stack' "$state" >&2; fail "the imported hint is not shown"; }
+    end_game
+    echo "scenariostory: the story's hint was exported to Ford.lcl, edited and imported back"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
