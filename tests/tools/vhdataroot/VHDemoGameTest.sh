@@ -296,6 +296,10 @@
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
 #       with the demo's soldiers offered to players in the editor, the Units tab lists both and
 #       the release of a click on the chosen line makes that class's placement ghost;
+#   VHDemoGameTest.sh scenariomap <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Map tab makes a blank 25 x 25 map of its first terrain, the
+#       Terrain tab paints the sea over a stroke of the game view and the Elevation tab raises a
+#       hill of level 10 under another (the fixture's map line shows each change);
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden>
 #       in a window on WebGPU, the editor's form on its Units tab over the game tools' map, read
 #       back and compared with the golden picture by a tolerance (skipped without an adapter);
@@ -3284,6 +3288,50 @@ EOF
         { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
     end_game
     echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
+    ;;
+scenariomap)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    # The slot of the first control of an id.
+    slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
+    number=2
+    send() {
+        number=$((number + 1))
+        command_line "$number $1"
+        taken "$1"
+    }
+    width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
+    [ -n "$width" ] && [ -n "$height" ] && [ -n "$create" ] ||
+        { end_game; cat "$state" >&2; fail "the Map tab has no size boxes or Create Map"; }
+    grep -q "^combo $width sel [0-9]* lines 25 15|25|50|" "$state" ||
+        { end_game; grep "^combo $width " "$state" >&2; fail "the width box does not list the 25 sizes"; }
+    send "select $editor $width 1"
+    send "select $editor $height 1"
+    send "buttonup $editor $create"
+    wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "Create Map made no flat 25 x 25 map"; }
+    # Row 2 of the terrain table (the sea): its uses before the painting (the map's water holds one).
+    sea=$(sed -n 's/^map .* terrains //p' "$state" | awk '{ print $3 + 0 }')
+    # The Terrain tab: the sea (the list's second line) painted over a stroke.
+    send "click $editor 222"
+    list=$(slot_of 204)
+    wait_for_state "$state" "^list $list sel 0 lines 2 Meadow|Sea" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the meadow and the sea"; }
+    send "lselect $editor $list 1"
+    send "ldrag $editor 380 200 430 230"
+    wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting the sea changed no tile"; }
+    # The Elevation tab: the hill slider at 30 is level 10, painted under a stroke.
+    send "click $editor 221"
+    slider=$(slot_of 157) level=$(slot_of 159)
+    send "slide $editor $slider 30"
+    wait_for_state "$state" "^label $level text 10\$" "$folder/ready" ||
+        { end_game; grep "^label $level " "$state" >&2; fail "the level label does not read 10"; }
+    send "ldrag $editor 350 250 370 260"
+    wait_for_state "$state" "^map size 25 25 raised [1-9]" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting a hill raised no ground"; }
+    end_game
+    echo "scenariomap: the editor makes a blank map, paints the sea and raises a hill"
     ;;
 editorframe)
     program="$1" generator="$2" folder="$3" golden="$4"
