@@ -300,6 +300,10 @@
 #       with VH_TEST_UI the editor's Map tab makes a blank 25 x 25 map of its first terrain, the
 #       Terrain tab paints the sea over a stroke of the game view and the Elevation tab raises a
 #       hill of level 10 under another (the fixture's map line shows each change);
+#   VHDemoGameTest.sh scenarioplace <program> <generator> <folder>
+#       with the demo's soldiers offered, the editor makes a blank 25 x 25 map, the Units tab's
+#       chosen soldier makes its ghost, which follows the pointer onto the map and is legal there,
+#       and a click on the map places a soldier;
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden>
 #       in a window on WebGPU, the editor's form on its Units tab over the game tools' map, read
 #       back and compared with the golden picture by a tolerance (skipped without an adapter);
@@ -636,6 +640,23 @@ ui_command() {
 command_line() {
     printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
         mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+}
+
+# The demo's soldiers become classes a designer may place for the players, on land: the editor
+# places a unit only on a tile whose terrain type its class may move on, and the demo's swordsman
+# names none.
+offer_soldiers() {
+    python3 - "$folder/root/Data/db/dbobjects.yaml" <<'EOF' || fail "the soldiers were not offered"
+import sys
+path = sys.argv[1]
+text = open(path).read()
+for name, extra in (("swordsman", "  mCanMoveOnLand: 1\n"), ("spearman", "")):
+    row = "- mName: %s\n" % name
+    if row not in text:
+        sys.exit(1)
+    text = text.replace(row, row + "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n" + extra)
+open(path, "w").write(text)
+EOF
 }
 
 # Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
@@ -3256,20 +3277,6 @@ scenarioeditor)
     ;;
 scenariounits)
     program="$1" generator="$2" folder="$3"
-    # The demo's soldiers become classes a designer may place for the players.
-    offer_soldiers() {
-        python3 - "$folder/root/Data/db/dbobjects.yaml" <<'EOF' || fail "the soldiers were not offered"
-import sys
-path = sys.argv[1]
-text = open(path).read()
-for name in ("swordsman", "spearman"):
-    row = "- mName: %s\n" % name
-    if row not in text:
-        sys.exit(1)
-    text = text.replace(row, row + "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n")
-open(path, "w").write(text)
-EOF
-    }
     edit_root=offer_soldiers
     open_scenario_editor
     command_line "3 click $editor 223"
@@ -3332,6 +3339,43 @@ scenariomap)
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting a hill raised no ground"; }
     end_game
     echo "scenariomap: the editor makes a blank map, paints the sea and raises a hill"
+    ;;
+scenarioplace)
+    program="$1" generator="$2" folder="$3"
+    edit_root=offer_soldiers
+    open_scenario_editor
+    slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
+    number=2
+    send() {
+        number=$((number + 1))
+        command_line "$number $1"
+        taken "$1"
+    }
+    width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
+    send "select $editor $width 1"
+    send "select $editor $height 1"
+    send "buttonup $editor $create"
+    wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "Create Map made no flat 25 x 25 map"; }
+    send "click $editor 223"
+    sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
+    list=$((sort - 1))
+    wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+    send "buttonup $editor $list"
+    wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
+    before=$(grep -c "^unit \|^other " "$state")
+    # The ghost was made under the pointer, away from the map; a click over the map's middle (the
+    # camera's point) brings the pointer there, and the ghost follows it.
+    send "lclick $editor 400 220"
+    wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
+        { grep "^world \|^camera " "$state" >&2; end_game; fail "the ghost over the map is not legal"; }
+    send "lclick $editor 400 220"
+    wait_until "[ \$(grep -c '^unit \|^other ' '$state') -gt $before ]" "$state" "$folder/ready" ||
+        { grep "^world \|^unit \|^other \|^camera " "$state" >&2; end_game; fail "the click placed no soldier"; }
+    end_game
+    echo "scenarioplace: a soldier's ghost over a blank map is legal and a click places the soldier"
     ;;
 editorframe)
     program="$1" generator="$2" folder="$3" golden="$4"
