@@ -303,7 +303,7 @@
 #   VHDemoGameTest.sh scenarioplace <program> <generator> <folder>
 #       with the demo's soldiers offered, the editor makes a blank 25 x 25 map, the Units tab's
 #       chosen soldier makes its ghost, which follows the pointer onto the map and is legal there,
-#       and a click on the map places a soldier;
+#       a click on the map places a soldier and the Terrain tab's bulldozer removes it again;
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden>
 #       in a window on WebGPU, the editor's form on its Units tab over the game tools' map, read
 #       back and compared with the golden picture by a tolerance (skipped without an adapter);
@@ -3374,8 +3374,15 @@ scenarioplace)
     send "lclick $editor 400 220"
     wait_until "[ \$(grep -c '^unit \|^other ' '$state') -gt $before ]" "$state" "$folder/ready" ||
         { grep "^world \|^unit \|^other \|^camera " "$state" >&2; end_game; fail "the click placed no soldier"; }
+    # The Terrain tab's bulldozer over the soldier's place removes it.
+    send "click $editor 222"
+    bulldozer=$(sed -n 's/^radio \([0-9]*\) id 202$/\1/p' "$state")
+    send "click $editor $bulldozer"
+    send "ldrag $editor 390 210 410 230"
+    wait_until "[ \$(grep -c '^unit \|^other ' '$state') -eq $before ]" "$state" "$folder/ready" ||
+        { grep "^unit \|^other " "$state" >&2; end_game; fail "the bulldozer left the soldier"; }
     end_game
-    echo "scenarioplace: a soldier's ghost over a blank map is legal and a click places the soldier"
+    echo "scenarioplace: a soldier's ghost over a blank map is legal, a click places the soldier and the bulldozer removes it"
     ;;
 editorframe)
     program="$1" generator="$2" folder="$3" golden="$4"
