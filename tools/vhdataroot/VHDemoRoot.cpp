@@ -189,17 +189,17 @@ std::string DemoCalamityRows()
 }
 
 // The fixture's terrains and a rock terrain of its own that the cliffs of the demo map are drawn
-// with: were the cliff textures the meadow's and the sea's (as in the fixture), the map's cliff
+// with (the scenario editor offers the meadow and the sea, not the rock): were the cliff textures the meadow's and the sea's (as in the fixture), the map's cliff
 // pass would take every tile for a cliff.
 std::string DemoTerrainRows()
 {
     return "# synthetic table\n#vhdata dbterrain\n#format 2\n\n"
            "mTextureName,mName,mID,mColumns,mRows,mIsWater,mColorType,mFirst[0],mLast[0],"
-           "mRed,mGreen,mBlue,mTextureTileCoverage\n"
-           "meadow.tga,Meadow,0,2,1,false,0,5,7,51,102,0,4\n"
-           "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1\n"
-           "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2\n"
-           "rock.tga,Rock,3,1,1,false,0,,,96,96,96,1\n";
+           "mRed,mGreen,mBlue,mTextureTileCoverage,mIsInEditor\n"
+           "meadow.tga,Meadow,0,2,1,false,0,5,7,51,102,0,4,true\n"
+           "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1,false\n"
+           "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2,true\n"
+           "rock.tga,Rock,3,1,1,false,0,,,96,96,96,1,false\n";
 }
 
 std::string DemoCliffTerrainRows()

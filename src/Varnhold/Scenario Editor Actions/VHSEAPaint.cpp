@@ -12,7 +12,9 @@
 #include "VHUUPlacement.h"
 #include "VHWorld.h"
 #include "USort.h"
+#include "UIForm.h"
 #include "VHComplexUnit.h"
+#include "VHEffectManager.h"
 #include "VHMap.h"
 #include "VHMiniMap.h"
 #include "VHPlayer.h"
@@ -20,6 +22,9 @@
 #include "VHSEServices.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHUIFSEElevation.h"
+#include "VHUIFSEPaint.h"
+#include "VHUIManager.h"
 #include "VHUnitClassTable.h"
 
 namespace {
@@ -108,6 +113,16 @@ void VHSEAPaintElevation::Virtual4()
         mLastChanged = {x0, yHigh, x1, yLow};
         RedrawMiniMap(mLastChanged);
     }
+    // The next stroke step starts from the tile now under the pointer on the changed ground.
+    UIForm* const editor = gUIManager != nullptr ? gUIManager->GetScenarioEditor() : nullptr;
+    if (auto* const surface = dynamic_cast<VHUIFSEPaint*>(
+            editor != nullptr ? editor->GetControlById(kVHSEElevationPaintID) : nullptr))
+        surface->StoreMouseTile();
+    // Effects standing on the ground follow its new height.
+    if (VHEffectManager* const effects = VHGetEffectManager())
+        effects->ElevationChanged(
+            static_cast<long>(mLastChanged.mXMin), static_cast<long>(mLastChanged.mYMax),
+            static_cast<long>(mLastChanged.mXMax), static_cast<long>(mLastChanged.mYMin));
     if (gMiniMap != nullptr)
         gMiniMap->Refresh();
 }

@@ -1,6 +1,7 @@
 #include "VHSEFormHost.h"
 
 #include "VHSEServices.h"
+#include "VHUIFSEBrushGroup.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUIManager.h"
 
@@ -55,6 +56,13 @@ bool VHSEEditorHost::IsSelectedInEditor(const VHUnit* unit)
 {
     const VHUIFScenarioEditor* const editor = Editor();
     return editor != nullptr && editor->GetSelection().IsSelected(unit);
+}
+
+bool VHSEEditorHost::GetBrushHighlight(float (&rectangle)[4])
+{
+    const VHUIFScenarioEditor* const editor = Editor();
+    return editor != nullptr && editor->IsEntered() && editor->GetBrushGroup() != nullptr &&
+           editor->GetBrushGroup()->GetHighlight(rectangle);
 }
 
 void VHInstallScenarioEditor()

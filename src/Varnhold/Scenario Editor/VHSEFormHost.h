@@ -23,6 +23,7 @@ public:
     bool IsFreeCamera() override;
     void ClearEditorSelection() override;
     bool IsSelectedInEditor(const VHUnit* unit) override;
+    bool GetBrushHighlight(float (&rectangle)[4]) override;
 };
 
 // Installs both hosts.

@@ -20,6 +20,7 @@
 #include "VHSEAFileCommands.h"
 #include "VHSEAQuickSaveLoad.h"
 #include "VHSELoadThread.h"
+#include "VHSEPanelBackground.h"
 #include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
@@ -29,7 +30,12 @@
 #include "VHSEUnit.h"
 #include "VHUIEScroll.h"
 #include "VHUIFSEMainButton.h"
+#include "VHUIFSEBrushGroup.h"
+#include "VHUIFSEElevation.h"
 #include "VHUIFSEMainGroup.h"
+#include "VHUIFSEMap.h"
+#include "VHUIFSEPaint.h"
+#include "VHUIFSETerrain.h"
 
 const VHSETabRow kVHSETabs[kVHSETabCount] = {
     {1, 8506, false, false},  // map
@@ -107,6 +113,7 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     mPages[kUnitsRow] = std::make_unique<VHSEUnit>(this);
     // Every page takes its controls' slots from the form's one counter.
     CreatePages(mControlCounter);
+    CreateMapPages(mControlCounter);
     CreateTabButtons();
     CreateToolbarButtons();
     CreateHideUI();
@@ -244,6 +251,22 @@ void VHUIFScenarioEditor::CreatePages(unsigned long& slot)
     mPages[kVHSEStoryRow] = std::make_unique<VHSEInstructions>(slot, this);
 }
 
+void VHUIFScenarioEditor::CreateMapPages(unsigned long& slot)
+{
+    // The form owns the background.
+    new VHSEPanelBackground(this, kVHSEPanelTop, kVHSEDesignWidth, kVHSEDesignHeight);
+    mBrush = std::make_unique<VHUIFSEBrushGroup>(slot, GE2DPoint(690.0f, 442.0f), this);
+    mPages[0] = std::make_unique<VHUIFSEMap>(slot, this);
+    mPages[1] = std::make_unique<VHUIFSEElevation>(mBrush.get(), slot, this);
+    mPages[2] = std::make_unique<VHUIFSETerrain>(mBrush.get(), slot, this);
+}
+
+void VHUIFScenarioEditor::SetPaintArea(const GERectangle& area)
+{
+    if (mBrush != nullptr)
+        mBrush->SetPaintArea(area);
+}
+
 bool VHUIFScenarioEditor::IsFullScreen(const long row) const
 {
     return row >= 0 && row < static_cast<long>(kVHSETabCount) && kVHSETabs[row].mFullScreen;
@@ -373,7 +396,9 @@ bool VHUIFScenarioEditor::GetIsOverPanel(const GE2DPoint& point) const
 {
     if (IsFullScreen(mCurrentRow))
         return true;
-    if (GetMouseOverControl() != nullptr)
+    // A page's paint surface lies over the game view: the pointer is still over the map.
+    if (GetMouseOverControl() != nullptr &&
+        dynamic_cast<const VHUIFSEPaint*>(GetMouseOverControl()) == nullptr)
         return true;
     if (point.y >= kVHSEPanelTop && point.y < kVHSEDesignHeight)
         return true;
@@ -398,6 +423,8 @@ void VHUIFScenarioEditor::LeaveTab()
 {
     if (!mOpening)
         GetPage(static_cast<unsigned long>(mCurrentRow))->Leave();
+    if (mBrush != nullptr)
+        mBrush->SetActive(false);
     if (mGroupEnabled) {
         mGroupEnabled = false;
         if (UIEntityGroup* const group = GetEntityGroup(mCurrentGroupID))

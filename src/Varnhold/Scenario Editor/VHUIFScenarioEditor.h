@@ -24,6 +24,7 @@ class UIManager;
 class UReferenceCounter;
 class VHSEAQuickSaveLoad;
 class VHSELoadThread;
+class VHUIFSEBrushGroup;
 class VHUIFSEMainButton;
 class VHUIFSEMainGroup;
 
@@ -132,6 +133,9 @@ public:
     VHSEAQuickSaveLoad* GetQuickSaveLoad() const { return mQuickSaveLoad; }
     // The player combo box (id 329): the player page fills it and shows it on its tech tree.
     UIComboBox* GetPlayerBox() const { return mPlayerBox; }
+    // The brush of the elevation and terrain pages, and the trigger screen's area shown by it.
+    VHUIFSEBrushGroup* GetBrushGroup() const { return mBrush.get(); }
+    void SetPaintArea(const GERectangle& area);
 
 private:
     void CreateLabels();
@@ -143,6 +147,8 @@ private:
     void CreateHotKeys();
     // The player combo box and the pages, their controls in the slots from `slot` on.
     void CreatePages(unsigned long& slot);
+    // The brush group and the map, elevation and terrain pages.
+    void CreateMapPages(unsigned long& slot);
     // The editor's own keys, fired as their toolbar buttons' clicks; true when one was pressed.
     bool UpdateEditorKeys();
     void Bind(UIControl* control, uint64_t trigger, UIEvent* event);
@@ -169,4 +175,5 @@ private:
     bool mViewHidden = false;
     bool mExitAfterOpen = false;
     UWideString mCaption;
+    std::unique_ptr<VHUIFSEBrushGroup> mBrush;
 };

@@ -72,6 +72,12 @@ public:
         return VHEditor().IsSelectedInEditor(unit);
     }
 
+    // The scenario editor's brush outline.
+    bool GetBrushHighlight(float (&rectangle)[4]) override
+    {
+        return VHEditor().GetBrushHighlight(rectangle);
+    }
+
     long MainGameUIState() override
     {
         const VHUIFMainGame* const form = MainGame();

@@ -31,6 +31,11 @@ bool VHEditorHost::IsSelectedInEditor(const VHUnit*)
     return false;
 }
 
+bool VHEditorHost::GetBrushHighlight(float (&)[4])
+{
+    return false;
+}
+
 VHEditorHost& VHEditor()
 {
     return sHost != nullptr ? *sHost : sNullHost;

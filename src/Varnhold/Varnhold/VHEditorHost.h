@@ -1,6 +1,6 @@
 // The game model's seam to the scenario editor above it: whether the editor's form is open (and
 // edits without a running game), whether its free camera is on, its own unit selection (which the
-// world clears with itself) and the selection's flag of a unit. The editor installs its
+// world clears with itself), the selection's flag of a unit and the brush outline. The editor installs its
 // implementation at start-up; the null implementation answers that there is no editor.
 #pragma once
 
@@ -16,6 +16,9 @@ public:
     virtual bool IsFreeCamera();
     virtual void ClearEditorSelection();
     virtual bool IsSelectedInEditor(const VHUnit* unit);
+    // The brush outline the renderer draws on the ground (top, left, right, bottom in tiles):
+    // false when no brush shows one.
+    virtual bool GetBrushHighlight(float (&rectangle)[4]);
 };
 
 // The installed host (the null one while none is installed); null puts the null one back.

@@ -9,6 +9,7 @@
 #include "PlatTime.h"
 #include "TSReadWriteLock.h"
 #include "VHComplexUnit.h"
+#include "VHMap.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
@@ -61,14 +62,14 @@ const char* Carry(VHUITestControl& control, const char* verb, unsigned long valu
     }
     if (std::strcmp(verb, "buttonup") == 0)
         return control.ButtonUp() ? "released" : "rejected";
-    if (std::strcmp(verb, "buttonup") == 0)
-        return control.ButtonUp() ? "released" : "rejected";
     if (std::strcmp(verb, "type") == 0)
         return kind == VHUITestControlKind::kEditBox && !text.empty() && control.Type(text)
                    ? "typed"
                    : "rejected";
     if (!hasValue)
         return "rejected";
+    if (std::strcmp(verb, "slide") == 0)
+        return control.Slide(value) ? "slid" : "rejected";
     if (std::strcmp(verb, "select") == 0 && kind == VHUITestControlKind::kComboBox &&
         control.GetEntries().size() > value) {
         control.Select(value);
@@ -133,6 +134,32 @@ void ReadLocalUnits(VHUITestGameState& state)
     lock->ReadUnlock();
 }
 
+// The map's size, heights and terrain uses, under the world's read lock.
+void ReadMap(VHUITestGameState& state)
+{
+    VHWorld* const world = gWorld;
+    TSReadWriteLock* const lock = world != nullptr ? world->mLock : nullptr;
+    if (lock == nullptr)
+        return;
+    lock->ReadLock();
+    if (const VHMap* const map = world->GetMap()) {
+        state.mMapWidth = map->mMapWidth;
+        state.mMapHeight = map->mMapHeight;
+        const long side = static_cast<long>(map->mGridSize) + 1;
+        for (long y = 0; y < side; ++y) {
+            for (long x = 0; x < side; ++x) {
+                const float* const height = map->GetVertexHeight(x, y);
+                if (height == nullptr || *height <= 0.01f)
+                    continue;
+                ++state.mRaisedVertices;
+                state.mHeightSum += static_cast<long long>(*height * 100.0f + 0.5f);
+            }
+        }
+        state.mTerrainUses = map->mTerrainUses;
+    }
+    lock->ReadUnlock();
+}
+
 } // namespace
 
 VHUITestControl::~VHUITestControl() = default;
@@ -180,6 +207,7 @@ VHUITestGameState VHUITestReadGameState()
         }
     }
     ReadLocalUnits(state);
+    ReadMap(state);
     return state;
 }
 
@@ -316,10 +344,20 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             std::fprintf(file, "label %lu text %s\n", index,
                          VHUITestEscapeEntry(control->GetText()).c_str());
         }
+        // A control's id where it has one (a radio button's is on its line above).
+        if (control->GetID() != 0 && kind != VHUITestControlKind::kRadioButton)
+            std::fprintf(file, "id %lu %lu\n", index, control->GetID());
     }
     std::fprintf(file, "game ms %ld ticks %lu over %d players %lu map %d local %ld\n",
                  game.mGameTime, game.mTicksExecuted, game.mGameEnded, game.mPlayerSlots,
                  game.mHasMap, game.mLocalPlayer);
+    if (game.mMapWidth > 0) {
+        std::fprintf(file, "map size %ld %ld raised %ld heights %lld terrains", game.mMapWidth,
+                     game.mMapHeight, game.mRaisedVertices, game.mHeightSum);
+        for (const unsigned long uses : game.mTerrainUses)
+            std::fprintf(file, " %lu", uses);
+        std::fputc('\n', file);
+    }
     for (const VHUITestGameState::Player& player : game.mPlayers) {
         std::fprintf(file,
                      "player %lu observer %d result %lu population %ld victory %ld limit %ld "

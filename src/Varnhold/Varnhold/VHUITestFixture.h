@@ -56,6 +56,8 @@ public:
     // Buttons and lists of texts: the control's own release of a click, as controls that act in
     // it rather than in a click event need (false for a control without one).
     virtual bool ButtonUp() { return false; }
+    // A slider moved to a value of its range (as a drag of its thumb ends there).
+    virtual bool Slide(unsigned long) { return false; }
     // Combo boxes and lists of texts: the entries, the current selection (-1 for none), and the
     // selection of an entry (the list's as by the user).
     virtual std::vector<std::string> GetEntries() const { return {}; }
@@ -137,6 +139,13 @@ struct VHUITestGameState
     int mGameEnded = 0;
     unsigned long mPlayerSlots = 0;
     int mHasMap = 0;
+    // The map's size, how many of its vertices stand above the ground's zero, their height sum in
+    // hundredths, and how many tiles use each terrain row's textures.
+    long mMapWidth = 0;
+    long mMapHeight = 0;
+    long mRaisedVertices = 0;
+    long long mHeightSum = 0;
+    std::vector<unsigned long> mTerrainUses;
     long mLocalPlayer = 0;
     struct Player
     {

@@ -20,6 +20,7 @@
 #include "UICheckBox.h"
 #include "UIComboBox.h"
 #include "UILBString.h"
+#include "UISlider.h"
 #include "UIEditBox.h"
 #include "UIManager.h"
 #include "UIRadioButton.h"
@@ -281,6 +282,16 @@ public:
             return true;
         }
         return false;
+    }
+    bool Slide(unsigned long value) override
+    {
+        UISlider* const slider = dynamic_cast<UISlider*>(&mControl);
+        if (slider == nullptr || static_cast<int64_t>(value) < slider->GetMinimum() ||
+            static_cast<int64_t>(value) > slider->GetMaximum())
+            return false;
+        slider->SetCurrentRangeValue(static_cast<long>(value));
+        slider->ChangeRange(value);
+        return true;
     }
     bool IsChecked() const override { return mControl.GetChecked(); }
     void SetChecked(bool checked) override

@@ -296,6 +296,14 @@
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
 #       with the demo's soldiers offered to players in the editor, the Units tab lists both and
 #       the release of a click on the chosen line makes that class's placement ghost;
+#   VHDemoGameTest.sh scenariomap <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Map tab makes a blank 25 x 25 map of its first terrain, the
+#       Terrain tab paints the sea over a stroke of the game view and the Elevation tab raises a
+#       hill of level 10 under another (the fixture's map line shows each change);
+#   VHDemoGameTest.sh scenarioplace <program> <generator> <folder>
+#       with the demo's soldiers offered, the editor makes a blank 25 x 25 map, the Units tab's
+#       chosen soldier makes its ghost, which follows the pointer onto the map and is legal there,
+#       a click on the map places a soldier and the Terrain tab's bulldozer removes it again;
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab slot>]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of the slot: 224
 #       the Triggers tab with a new trigger loaded) over the game tools' map, read back and
@@ -643,6 +651,23 @@ ui_command() {
 command_line() {
     printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
         mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+}
+
+# The demo's soldiers become classes a designer may place for the players, on land: the editor
+# places a unit only on a tile whose terrain type its class may move on, and the demo's swordsman
+# names none.
+offer_soldiers() {
+    python3 - "$folder/root/Data/db/dbobjects.yaml" <<'EOF' || fail "the soldiers were not offered"
+import sys
+path = sys.argv[1]
+text = open(path).read()
+for name, extra in (("swordsman", "  mCanMoveOnLand: 1\n"), ("spearman", "")):
+    row = "- mName: %s\n" % name
+    if row not in text:
+        sys.exit(1)
+    text = text.replace(row, row + "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n" + extra)
+open(path, "w").write(text)
+EOF
 }
 
 # Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
@@ -3263,20 +3288,6 @@ scenarioeditor)
     ;;
 scenariounits)
     program="$1" generator="$2" folder="$3"
-    # The demo's soldiers become classes a designer may place for the players.
-    offer_soldiers() {
-        python3 - "$folder/root/Data/db/dbobjects.yaml" <<'EOF' || fail "the soldiers were not offered"
-import sys
-path = sys.argv[1]
-text = open(path).read()
-for name in ("swordsman", "spearman"):
-    row = "- mName: %s\n" % name
-    if row not in text:
-        sys.exit(1)
-    text = text.replace(row, row + "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n")
-open(path, "w").write(text)
-EOF
-    }
     edit_root=offer_soldiers
     open_scenario_editor
     command_line "3 click $editor 223"
@@ -3295,6 +3306,94 @@ EOF
         { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
     end_game
     echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
+    ;;
+scenariomap)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    # The slot of the first control of an id.
+    slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
+    number=2
+    send() {
+        number=$((number + 1))
+        command_line "$number $1"
+        taken "$1"
+    }
+    width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
+    [ -n "$width" ] && [ -n "$height" ] && [ -n "$create" ] ||
+        { end_game; cat "$state" >&2; fail "the Map tab has no size boxes or Create Map"; }
+    grep -q "^combo $width sel [0-9]* lines 25 15|25|50|" "$state" ||
+        { end_game; grep "^combo $width " "$state" >&2; fail "the width box does not list the 25 sizes"; }
+    send "select $editor $width 1"
+    send "select $editor $height 1"
+    send "buttonup $editor $create"
+    wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "Create Map made no flat 25 x 25 map"; }
+    # Row 2 of the terrain table (the sea): its uses before the painting (the map's water holds one).
+    sea=$(sed -n 's/^map .* terrains //p' "$state" | awk '{ print $3 + 0 }')
+    # The Terrain tab: the sea (the list's second line) painted over a stroke.
+    send "click $editor 222"
+    list=$(slot_of 204)
+    wait_for_state "$state" "^list $list sel 0 lines 2 Meadow|Sea" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the meadow and the sea"; }
+    send "lselect $editor $list 1"
+    send "ldrag $editor 380 200 430 230"
+    wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting the sea changed no tile"; }
+    # The Elevation tab: the hill slider at 30 is level 10, painted under a stroke.
+    send "click $editor 221"
+    slider=$(slot_of 157) level=$(slot_of 159)
+    send "slide $editor $slider 30"
+    wait_for_state "$state" "^label $level text 10\$" "$folder/ready" ||
+        { end_game; grep "^label $level " "$state" >&2; fail "the level label does not read 10"; }
+    send "ldrag $editor 350 250 370 260"
+    wait_for_state "$state" "^map size 25 25 raised [1-9]" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting a hill raised no ground"; }
+    end_game
+    echo "scenariomap: the editor makes a blank map, paints the sea and raises a hill"
+    ;;
+scenarioplace)
+    program="$1" generator="$2" folder="$3"
+    edit_root=offer_soldiers
+    open_scenario_editor
+    slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
+    number=2
+    send() {
+        number=$((number + 1))
+        command_line "$number $1"
+        taken "$1"
+    }
+    width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
+    send "select $editor $width 1"
+    send "select $editor $height 1"
+    send "buttonup $editor $create"
+    wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "Create Map made no flat 25 x 25 map"; }
+    send "click $editor 223"
+    sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
+    list=$((sort - 1))
+    wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+    send "buttonup $editor $list"
+    wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
+    before=$(grep -c "^unit \|^other " "$state")
+    # The ghost was made under the pointer, away from the map; a click over the map's middle (the
+    # camera's point) brings the pointer there, and the ghost follows it.
+    send "lclick $editor 400 220"
+    wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
+        { grep "^world \|^camera " "$state" >&2; end_game; fail "the ghost over the map is not legal"; }
+    send "lclick $editor 400 220"
+    wait_until "[ \$(grep -c '^unit \|^other ' '$state') -gt $before ]" "$state" "$folder/ready" ||
+        { grep "^world \|^unit \|^other \|^camera " "$state" >&2; end_game; fail "the click placed no soldier"; }
+    # The Terrain tab's bulldozer over the soldier's place removes it.
+    send "click $editor 222"
+    bulldozer=$(sed -n 's/^radio \([0-9]*\) id 202$/\1/p' "$state")
+    send "click $editor $bulldozer"
+    send "ldrag $editor 390 210 410 230"
+    wait_until "[ \$(grep -c '^unit \|^other ' '$state') -eq $before ]" "$state" "$folder/ready" ||
+        { grep "^unit \|^other " "$state" >&2; end_game; fail "the bulldozer left the soldier"; }
+    end_game
+    echo "scenarioplace: a soldier's ghost over a blank map is legal, a click places the soldier and the bulldozer removes it"
     ;;
 editorframe)
     program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}"
