@@ -296,9 +296,11 @@
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
 #       with the demo's soldiers offered to players in the editor, the Units tab lists both and
 #       the release of a click on the chosen line makes that class's placement ghost;
-#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden>
-#       in a window on WebGPU, the editor's form on its Units tab over the game tools' map, read
-#       back and compared with the golden picture by a tolerance (skipped without an adapter);
+#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>]]
+#       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>,
+#       and there the sub-page of the tab button with id <sub-page id>) over the game tools' map,
+#       read back and compared with the golden picture by a tolerance (skipped without an
+#       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
@@ -3286,7 +3288,7 @@ EOF
     echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
     ;;
 editorframe)
-    program="$1" generator="$2" folder="$3" golden="$4"
+    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
@@ -3308,14 +3310,21 @@ editorframe)
     command_line "2 click 9 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
-    command_line "3 click $editor 223"
-    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    command_line "3 click $editor $tab"
+    wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+    if [ -n "$subpage" ]; then
+        button=$(sed -n "s/^radio \([0-9]*\) id $subpage\$/\1/p" "$state")
+        [ -n "$button" ] || { end_game; grep '^radio' "$state" >&2; fail "no sub-page button of id $subpage"; }
+        command_line "4 click $editor $button"
+        wait_for_state "$state" "^radio-checked $button 1\$" "$folder/ready" ||
+            { end_game; fail "the sub-page $subpage was not checked"; }
+    fi
     frames=$(sed -n 's/^frames //p' "$state")
     wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
         "$folder/ready" || { end_game; fail "the editor is not drawn"; }
-    command_line "4 frame"
-    frame="$folder/ui/frame-4.png"
+    command_line "5 frame"
+    frame="$folder/ui/frame-5.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
     end_game
@@ -3323,7 +3332,7 @@ editorframe)
         { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
     # The world's sky above the list moves with the live game; the form's controls below it do
     # not: rows 130 to 599 are compared.
-    panel="$folder/ui/frame-4-panel.png"
+    panel="$folder/ui/frame-5-panel.png"
     python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -3336,7 +3345,7 @@ EOF
     python3 "$here/VHPNGCompare.py" "$panel" "$golden" 12 24 ||
         fail "the editor's form differs from $golden (frame kept at $frame)"
     # The checked Units tab and the unchecked Map tab, each exactly as in the golden.
-    python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
+    [ "$tab" != 223 ] || python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
 import sys
 sys.path.insert(0, sys.argv[1])
 from VHPNGPixels import read_png
@@ -3348,7 +3357,7 @@ if units == tab or units != pixel(sys.argv[3], 147, 452) or tab != pixel(sys.arg
     print("Units tab %s, Map tab %s" % (units, tab))
     sys.exit(1)
 EOF
-    echo "editorframe: the editor's Units tab over the demo map matches $golden"
+    echo "editorframe: the editor's tab $tab ${subpage:+(sub-page $subpage) }over the demo map matches $golden"
     ;;
 scenariotest)
     program="$1" generator="$2" folder="$3"
@@ -3431,6 +3440,10 @@ scenarioplayers)
     wait_for_state "$state" "^player 2 " "$folder/ready" || { end_game; fail "the tested game has no player 2"; }
     grep -q "^player 2 .* resources $stock " "$state" ||
         { end_game; grep '^player' "$state" >&2; fail "player 2 does not start with $stock food"; }
+    # The tested game goes on: its ticks advance well past its first turns.
+    wait_until "[ \"\$(sed -n 's/^game ms [0-9]* ticks \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 60 ] 2>/dev/null" \
+        "$state" "$folder/ready" ||
+        { end_game; grep '^game ms' "$state" >&2; fail "the tested game stops: $(grep '^game ms' "$state")"; }
     # Return to Editor loads the saved test file back: the Players tab reads player 2's
     # civilization and start epoch from it.
     command_line "13 event 26"
