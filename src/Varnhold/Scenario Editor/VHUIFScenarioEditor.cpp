@@ -20,6 +20,7 @@
 #include "VHSEAFileCommands.h"
 #include "VHSEAQuickSaveLoad.h"
 #include "VHSELoadThread.h"
+#include "VHSEPlayerControls.h"
 #include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
@@ -343,6 +344,10 @@ bool VHUIFScenarioEditor::UpdateEditorKeys()
                 button != nullptr ? button->GetTriggerEvent(kUITriggerClicked) : nullptr)
             event->ProcessEvent(this, button);
     }
+    // The digit keys choose a player while the player box is shown.
+    const VHSEPlayerScreen* const players = VHSEGetPlayerScreen(this);
+    if (VHSEChoosePlayerByKey(mPlayerBox, players != nullptr ? players->GetPlayerCount() : 0))
+        handled = true;
     return handled;
 }
 

@@ -17,6 +17,7 @@
 #include "UIComboBox.h"
 #include "UIEditBox.h"
 #include "UISlider.h"
+#include "UITestInput.h"
 #include "UITextLabel.h"
 #include "VHCPComputerPlayerHost.h"
 #include "VHComputerPlayerHost.h"
@@ -27,6 +28,7 @@
 #include "VHMiniMap.h"
 #include "VHSEGamePage.h"
 #include "VHSELoadThread.h"
+#include "VHSEPlayerControls.h"
 #include "VHSmallTables.h"
 #include "VHSEPlayerScreenTestSupport.h"
 #include "VHUIBColor.h"
@@ -80,6 +82,47 @@ TEST_F(PlayerPageTest, TheMaximumPlayersBoxListsTwoToSixteenAndSetsTheWorldsCoun
     EXPECT_EQ(mWorld->mMaxPlayers, 3u);
     mServices.RunActions();
     EXPECT_EQ(mWorld->mMaxPlayers, 5u);
+}
+
+// The digit keys choose a player of the form's player box while it is shown: 1 to 8, the highest
+// of several pressed, Alt adding 8; a player above the count (or a hidden box) changes nothing.
+TEST_F(PlayerPageTest, TheDigitKeysChooseAPlayerOfTheShownPlayerBox)
+{
+    // The left Alt key's code (the editor reads either Alt key).
+    constexpr unsigned long kAlt = 56;
+    MakeWorld(16, 11);
+    mPage->Load();
+    ASSERT_EQ(mPage->GetPlayerCount(), 10u);
+    UIComboBox* const box = mEditor->GetPlayerBox();
+    struct Case
+    {
+        std::vector<unsigned long> mDigits;
+        bool mAlt;
+        bool mShown;
+        int64_t mSelected;
+    };
+    const Case cases[] = {{{3}, false, true, 2},       {{2, 7}, false, true, 6},
+                          {{1}, true, true, 8},        {{3}, true, true, 8},
+                          {{8}, false, false, 8},      {{8}, false, true, 7},
+                          {{}, true, true, 7},         {{2}, true, true, 9}};
+    UITestInput input;
+    for (const Case& c : cases) {
+        VHSEShow(box, c.mShown);
+        if (c.mAlt)
+            input.Press(kAlt);
+        for (const unsigned long digit : c.mDigits)
+            input.Press(digit + 1);
+        input.Refresh();
+        mEditor->UpdateKeyboard();
+        EXPECT_EQ(box->GetCurrentSelection(), c.mSelected)
+            << c.mDigits.size() << " digits, alt " << c.mAlt << ", shown " << c.mShown;
+        if (c.mAlt)
+            input.Release(kAlt);
+        for (const unsigned long digit : c.mDigits)
+            input.Release(digit + 1);
+        input.Refresh();
+        mEditor->UpdateKeyboard();
+    }
 }
 
 // An editor entered from a game of fewer players than the scenario's count: the empty slots keep
