@@ -106,22 +106,24 @@ TEST_F(PlayerPageTest, TheDigitKeysChooseAPlayerOfTheShownPlayerBox)
                           {{8}, false, false, 8},      {{8}, false, true, 7},
                           {{}, true, true, 7},         {{2}, true, true, 9}};
     UITestInput input;
+    // The case's keys (a digit d is code d + 1) pressed or released, and a pass of the editor.
+    const auto keys = [&](const Case& c, const bool down) {
+        std::vector<unsigned long> codes{c.mDigits};
+        for (unsigned long& code : codes)
+            code += 1;
+        if (c.mAlt)
+            codes.push_back(kAlt);
+        for (const unsigned long code : codes)
+            down ? input.Press(code) : input.Release(code);
+        input.Refresh();
+        mEditor->UpdateKeyboard();
+    };
     for (const Case& c : cases) {
         VHSEShow(box, c.mShown);
-        if (c.mAlt)
-            input.Press(kAlt);
-        for (const unsigned long digit : c.mDigits)
-            input.Press(digit + 1);
-        input.Refresh();
-        mEditor->UpdateKeyboard();
+        keys(c, true);
         EXPECT_EQ(box->GetCurrentSelection(), c.mSelected)
             << c.mDigits.size() << " digits, alt " << c.mAlt << ", shown " << c.mShown;
-        if (c.mAlt)
-            input.Release(kAlt);
-        for (const unsigned long digit : c.mDigits)
-            input.Release(digit + 1);
-        input.Refresh();
-        mEditor->UpdateKeyboard();
+        keys(c, false);
     }
 }
 
