@@ -16,6 +16,7 @@
 #include "VHSELoadThread.h"
 #include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
+#include "VHSEUICCommandUnits.h"
 #include "VHTechTreeNode.h"
 #include "VHTechTree.h"
 #include "VHSEServices.h"
@@ -346,6 +347,7 @@ void VHSEUnit::CreateControls()
     auto* const remove =
         Add(new VHUIFSEBRemoveCargo(mCargo, At(486.0f, 539.0f, 100.0f, 25.0f), mEditor, slot++));
     remove->SetText(game.GetText(20539), nullptr);
+    mCommand = Add(new VHSEUICCommandUnits(slot++, mEditor, this));
     sort->Dereference();
 }
 
@@ -461,6 +463,7 @@ void VHSEUnit::SelectUnitType()
                       ? static_cast<long>(node->mData->mUnitClass)
                       : 0,
                   false);
+        mGate->SetMediaLoaded(true);
     }
     // The load thread loads the class's media and makes the ghost off this thread.
     if (VHSELoadThread* const thread = mEditor->GetLoadThread())
@@ -492,6 +495,7 @@ void VHSEUnit::StartGate(VHUnitClass* gateClass, const long technology, const lo
     mPlacing = true;
     mPlacingGate = true;
     mGateWaiting = waitForRelease;
+    mGate->SetMediaLoaded(false);
     mGate->mGateClass = gateClass;
     mGate->mTechnology = technology;
     mGate->mWallType = wallType;
@@ -599,6 +603,10 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
             if (mTools->IsCarrying())
                 mTools->CancelMove();
         }
+        return;
+    }
+    if (inView && right != nullptr && right->JustPressed()) {
+        mCommand->StartCommand(point);
         return;
     }
     if (!inView || left == nullptr)

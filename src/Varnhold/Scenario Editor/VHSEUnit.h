@@ -2,7 +2,8 @@
 // for the world player or the playing players, under six kind buttons and sorted by name, epoch
 // or family; choosing one makes its placement ghost follow the pointer and a left press places it;
 // a right release ends placing; a double click picks a unit up and the next left press puts it
-// down; the rotation button and Comma/Period turn the ghost or the selected units in 45° steps;
+// down; the rotation button and Comma/Period turn the ghost or the selected units in 45° steps, as
+// does a right drag (a right click deletes the unit under the pointer);
 // Delete removes the first selected unit and Shift+Delete all of them. The page reads the world
 // and changes nothing itself: every change goes to its tools, which post actions.
 #pragma once
@@ -22,6 +23,7 @@ class UIControl;
 class VHSEUnit;
 class VHSEUIBuildGate;
 class VHSEUIBuildWall;
+class VHSEUICCommandUnits;
 class VHUnitClass;
 class VHSEUnitTools;
 class VHUIFScenarioEditor;
@@ -176,6 +178,7 @@ public:
     VHUIFSELBCargoList* GetCargoList() const { return mCargo; }
     bool IsCargoShown() const { return mCargoShown; }
     VHUIFSEBRotation* GetRotationButton() const { return mRotation; }
+    VHSEUICCommandUnits* GetCommandControl() const { return mCommand; }
 
 private:
     template <typename Control>
@@ -193,6 +196,7 @@ private:
     std::array<UIRadioButton*, 3> mSortButtons{};
     VHUIFSEBRotation* mRotation = nullptr;
     VHUIFSELBCargoList* mCargo = nullptr;
+    VHSEUICCommandUnits* mCommand = nullptr;
     bool mCargoShown = false;
     // Start outside their ranges, so that the first refresh builds the list.
     long mLastKind = 6;

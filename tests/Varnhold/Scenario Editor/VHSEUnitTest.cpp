@@ -13,9 +13,11 @@
 #include "UITestInput.h"
 #include "VHComplexUnit.h"
 #include "VHOrderTestSupport.h"
+#include "VHMapViewTestSupport.h"
 #include "VHSELoadThread.h"
 #include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
+#include "VHSEUICCommandUnits.h"
 #include "VHSETestServices.h"
 #include "VHSEUnit.h"
 #include "VHSEUnitList.h"
@@ -403,6 +405,69 @@ TEST_F(VHSEUnitWorldTest, WithoutGhostsTheRotationTurnsTheSelectedUnitsThroughTh
     rotation->MouseLButtonDown();
     rotation->ButtonUp();
     EXPECT_EQ(mTools->mLog.size(), 1u);
+    soldier->mAngularAcceleration = turning;
+}
+
+// The walls lit as able to take a gate are plain again when setting gates stops, also when the
+// page is left.
+TEST_F(VHSEUnitWorldTest, StoppingTheGateClearsTheHighlightsOfItsWalls)
+{
+    VHComplexUnit* const wall = mUnits[0]->mComplexUnit;
+    ASSERT_NE(wall, nullptr);
+    const long wallType = static_cast<long>(mUnits[0]->mUnitClass->mUnitType);
+    for (const bool leave : {false, true}) {
+        mPage->StartGate(mUnits[1]->mUnitClass, 0, wallType, false);
+        wall->mHighlighted = true;
+        if (leave)
+            mPage->Leave();
+        else
+            mPage->GetGateTool()->Cancel();
+        EXPECT_FALSE(mPage->IsPlacingGate());
+        EXPECT_FALSE(wall->mHighlighted) << (leave ? "left" : "cancelled");
+    }
+}
+
+// The right button over the view: a click (a drag shorter than 2 % of the window's width) deletes
+// the unit under the pointer and over empty ground nothing; a longer drag turns the selected units
+// towards the pointer, once for each new angle, and deletes nothing.
+TEST_F(VHSEUnitWorldTest, ARightDragTurnsTheSelectionAndARightClickDeletesTheUnitUnderIt)
+{
+    VHMapViewTest::FakeMapView view;
+    VHUnitClass* const soldier = mUnits[0]->mUnitClass;
+    const float turning = soldier->mAngularAcceleration;
+    soldier->mAngularAcceleration = 1.0f;
+    mEditor.SelectUnit(mUnits[0]);
+    VHSEUICCommandUnits* const command = mPage->GetCommandControl();
+    ASSERT_NE(command, nullptr);
+    struct Case
+    {
+        std::vector<GE2DPoint> mMoves;
+        VHUnit* mUnder;
+        std::vector<std::string> mLog;
+    };
+    const Case cases[] = {
+        {{GE2DPoint(303.0f, 200.0f)}, mUnits[1], {"delete " + ID(1)}},
+        {{GE2DPoint(303.0f, 200.0f)}, nullptr, {}},
+        // The ground point is (0, 0), a tile per 10 pixels from the window point (100, 100).
+        {{GE2DPoint(400.0f, 200.0f), GE2DPoint(400.0f, 200.0f), GE2DPoint(300.0f, 300.0f)},
+         mUnits[1],
+         {"turn " + ID(0) + " to -189", "turn " + ID(0) + " to -235"}},
+    };
+    for (const Case& c : cases) {
+        mTools->mLog.clear();
+        mServices.mUnderPointer = c.mUnder;
+        mInput.Button(1, true);
+        Pass(GE2DPoint(300.0f, 200.0f));
+        EXPECT_EQ(command->GetDisplayMode(), 1);
+        for (const GE2DPoint& point : c.mMoves)
+            command->MouseMove(point);
+        command->MouseRButtonUp();
+        EXPECT_EQ(command->GetDisplayMode(), 0);
+        mInput.Button(1, false);
+        mInput.Refresh();
+        EXPECT_EQ(mTools->mLog, c.mLog) << c.mMoves.size() << " moves";
+    }
+    mServices.mUnderPointer = nullptr;
     soldier->mAngularAcceleration = turning;
 }
 
