@@ -22,6 +22,7 @@
 #include "VHSEServices.h"
 #include "VHSEUnitTools.h"
 #include "VHSEWorldUnitTools.h"
+#include "VHUIFSEUpgradePanel.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
@@ -284,6 +285,7 @@ VHSEUnit::VHSEUnit(VHUIFScenarioEditor* editor)
 VHSEUnit::~VHSEUnit()
 {
     mEditor->GetSelection().SetDisplay(nullptr);
+    mUpgradePanel.reset();
     for (UIControl* const control : mControls) {
         mEditor->RemovePageControl(control, kVHSEUnitGroup);
         delete control;
@@ -348,6 +350,8 @@ void VHSEUnit::CreateControls()
         Add(new VHUIFSEBRemoveCargo(mCargo, At(486.0f, 539.0f, 100.0f, 25.0f), mEditor, slot++));
     remove->SetText(game.GetText(20539), nullptr);
     mCommand = Add(new VHSEUICCommandUnits(slot++, mEditor, this));
+    unsigned long panelID = kVHSEFirstUpgradePanelID;
+    mUpgradePanel = std::make_unique<VHUIFSEUpgradePanel>(panelID, slot, mEditor);
     sort->Dereference();
 }
 
@@ -665,7 +669,10 @@ void VHSEUnit::ShowCargo(const bool shown)
         mCargo->Clear();
 }
 
-void VHSEUnit::ShowUnitStatus(VHUnit*) {}
+void VHSEUnit::ShowUnitStatus(VHUnit* unit)
+{
+    mUpgradePanel->ShowUnit(unit);
+}
 
 void VHSEUnit::UpdateSelection()
 {

@@ -27,6 +27,7 @@ class VHSEUICCommandUnits;
 class VHUnitClass;
 class VHSEUnitTools;
 class VHUIFScenarioEditor;
+class VHUIFSEUpgradePanel;
 
 // The page's control ids.
 constexpr unsigned long kVHSEWorldLayerID = 1000;
@@ -37,6 +38,7 @@ constexpr unsigned long kVHSECargoListID = 1010;
 constexpr unsigned long kVHSERemoveCargoID = 1012;
 constexpr unsigned long kVHSERotationID = 1013;
 constexpr unsigned long kVHSEFirstKindID = 1030;
+constexpr unsigned long kVHSEFirstUpgradePanelID = 1050;
 // The units page's entity group (its tab id).
 constexpr unsigned char kVHSEUnitGroup = 6;
 
@@ -179,6 +181,7 @@ public:
     bool IsCargoShown() const { return mCargoShown; }
     VHUIFSEBRotation* GetRotationButton() const { return mRotation; }
     VHSEUICCommandUnits* GetCommandControl() const { return mCommand; }
+    VHUIFSEUpgradePanel* GetUpgradePanel() const { return mUpgradePanel.get(); }
 
 private:
     template <typename Control>
@@ -211,4 +214,5 @@ private:
     bool mGateWaiting = false;
     std::unique_ptr<VHSEUIBuildWall> mWall;
     std::unique_ptr<VHSEUIBuildGate> mGate;
+    std::unique_ptr<VHUIFSEUpgradePanel> mUpgradePanel;
 };

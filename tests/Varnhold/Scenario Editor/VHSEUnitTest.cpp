@@ -22,6 +22,10 @@
 #include "VHSEUnit.h"
 #include "VHSEUnitList.h"
 #include "VHSEUnitTools.h"
+#include "UITextLabel.h"
+#include "VHUICPortrait.h"
+#include "VHUIFMGStatusBox.h"
+#include "VHUIFSEUpgradePanel.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
@@ -587,3 +591,41 @@ TEST_F(VHSEUnitPageTest, EnterOnTheListChoosesItsClassOncePerPress)
 }
 
 } // namespace
+
+TEST_F(VHSEUnitWorldTest, TheUpgradePanelShowsTheFirstSelectedUnitAndHidesWithoutOne)
+{
+    VHUIFSEUpgradePanel* const panel = mPage->GetUpgradePanel();
+    ASSERT_NE(panel, nullptr);
+    // Every control is the editor's, under ids from 1050, in the units page's group, and hidden.
+    const std::vector<UIControl*>& controls = panel->GetControls();
+    ASSERT_EQ(controls.size(), 1u + 1u + 2u + 2u * kVHStatusBoxSlots + 1u);
+    UIEntityGroup* const group = mEditor.GetEntityGroup(kVHSEUnitGroup);
+    ASSERT_NE(group, nullptr);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_EQ(controls[i]->GetID(), kVHSEFirstUpgradePanelID + i);
+        EXPECT_EQ(mEditor.GetControl(static_cast<unsigned long>(controls[i]->GetFormIndex())),
+                  controls[i]);
+        EXPECT_EQ(controls[i]->GetDisplayMode(), 0u) << i;
+    }
+    const auto shown = [&] {
+        size_t count = 0;
+        for (UIControl* const control : controls)
+            count += control->GetDisplayMode() != 0 ? 1 : 0;
+        return count;
+    };
+    mEditor.SelectUnit(mUnits[1]);
+    mEditor.SelectUnit(mUnits[2]);
+    EXPECT_EQ(panel->GetPortrait()->GetUnit(), mUnits[1]);
+    EXPECT_NE(panel->GetNameLabel()->GetText(), UWideString());
+    EXPECT_EQ(panel->GetNameLabel()->GetDisplayMode(), 1u);
+    EXPECT_EQ(panel->GetArmorTitle()->GetDisplayMode(), 1u);
+    // The portrait, name and title, the hit-point bar, and a box and label for each slot.
+    const size_t slots = panel->GetStatusBox().GetSlots().size();
+    EXPECT_EQ(shown(), 3u + (panel->GetStatusBox().IsHitPointBarShown() ? 1u : 0u) + 2u * slots);
+    // The first unit leaves: the next one is shown; the last leaves: everything hides.
+    mEditor.DeselectUnit(mUnits[1]);
+    EXPECT_EQ(panel->GetPortrait()->GetUnit(), mUnits[2]);
+    mEditor.DeselectUnit(mUnits[2]);
+    EXPECT_EQ(panel->GetPortrait()->GetUnit(), nullptr);
+    EXPECT_EQ(shown(), 0u);
+}
