@@ -296,6 +296,9 @@
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
 #       with the demo's soldiers offered to players in the editor, the Units tab lists both and
 #       the release of a click on the chosen line makes that class's placement ghost;
+#   VHDemoGameTest.sh scenariodelete <program> <generator> <folder>
+#       a game the program saved at a tick is the editor's quick save; Quick Load brings its units
+#       into the editor, and a right click on the Units tab over one of them deletes it;
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>]]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>,
 #       and there the sub-page of the tab button with id <sub-page id>) over the game tools' map,
@@ -3286,6 +3289,41 @@ EOF
         { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
     end_game
     echo "scenariounits: the Units tab lists the placeable soldiers and choosing one makes its ghost"
+    ;;
+scenariodelete)
+    program="$1" generator="$2" folder="$3"
+    # A game the program saved at a tick becomes the editor's quick save: its units are the map's.
+    quick_save_of_a_game() {
+        play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
+        saved="$folder/root/Data/Saved Games/harness.vhs"
+        [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the editor"; }
+        mv "$saved" "$folder/root/VHQuickSave.scn" || fail "the saved game was not moved"
+        rm -f "$folder/ui/test.command"
+    }
+    edit_root=quick_save_of_a_game
+    open_scenario_editor
+    command_line "3 click $editor 223"
+    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    command_line "4 click $editor 12"
+    wait_for_state "$state" "^unit [0-9]* class .* screen [0-9]* [0-9]*\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Quick Load showed no unit of the game"; }
+    # The loaded game's camera comes to rest: two state writes in a row show it in one place.
+    : >"$folder/camera"
+    wait_until "case \"\$line\" in camera*) [ \"\$line\" = \"\$(cat '$folder/camera')\" ] || { echo \"\$line\" >'$folder/camera'; false; };; *) false;; esac" \
+        "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the camera did not come to rest"; }
+    # A unit well inside the view, away from the editor's bars at the top and bottom.
+    line=$(awk '/^unit [0-9]+ class .* screen [0-9]+ [0-9]+$/ && $NF >= 120 && $NF <= 400 { print; exit }' "$state")
+    [ -n "$line" ] || { end_game; cat "$state" >&2; fail "no unit inside the view"; }
+    id=$(echo "$line" | cut -d' ' -f2)
+    x=$(echo "$line" | awk '{print $(NF-1)}')
+    y=$(echo "$line" | awk '{print $NF}')
+    # A right click on the unit deletes it through the editor's delete tool.
+    command_line "5 rclick $editor $x $y"
+    wait_until "! grep -q '^unit $id ' '$state'" "$state" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the right click left unit $id"; }
+    end_game
+    echo "scenariodelete: a right click on the Units tab deletes the unit under the pointer"
     ;;
 editorframe)
     program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}"
