@@ -170,6 +170,16 @@ void VHSEAMoveUnit::SetDown(VHSEAMoveUnitEntry& entry)
     }
     complex->MoveTo(static_cast<long>(entry.mTileX), static_cast<long>(entry.mTileY), true);
     complex->SetTransformation(placement, true);
+    // A building put down levels the ground under it, as a placed one does, and stands on the
+    // levelled height; type 359 keeps the ground as it is.
+    if (unitClass != nullptr && map != nullptr && unitClass->IsLandBuilding() &&
+        unitClass->mUnitType != kVHSECloakedType) {
+        GE3DPoint position = placement.GetPosition();
+        unitClass->LevelGround(&map->mTerrainMesh, static_cast<long>(entry.mTileX),
+                               static_cast<long>(entry.mTileY), &position.z);
+        placement.SetPosition(position);
+        complex->SetTransformation(placement, true);
+    }
 }
 
 void VHSEAMoveUnit::Virtual4()

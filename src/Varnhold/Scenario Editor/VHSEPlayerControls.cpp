@@ -5,6 +5,8 @@
 #include "UICheckBox.h"
 #include "UIComboBox.h"
 #include "UIEditBox.h"
+#include "ISEntity.h"
+#include "UIEntity.h"
 #include "UIEntityGroup.h"
 #include "UIForm.h"
 #include "UILBString.h"
@@ -125,6 +127,30 @@ void VHSEBindClick(UIControl* const control, std::function<void()> work)
     auto* const event = new VHSEEClick(std::move(work));
     control->SetTriggerEvent(kUITriggerClicked, event);
     event->Dereference();
+}
+
+bool VHSEChoosePlayerByKey(UIComboBox* const playerBox, const unsigned long playerCount)
+{
+    // Keyboard codes 2 to 9 are the digit keys 1 to 8; 226 is Alt.
+    constexpr unsigned long kFirstDigitKey = 2;
+    constexpr unsigned long kDigitKeys = 8;
+    constexpr unsigned long kAltKey = 226;
+    if (playerBox == nullptr || playerBox->GetDisplayMode() != 1)
+        return false;
+    unsigned long choice = 0;
+    for (unsigned long digit = 1; digit <= kDigitKeys; ++digit) {
+        ISEntity* const key = UIKeyboardEntity(kFirstDigitKey + digit - 1);
+        if (key != nullptr && key->JustPressed())
+            choice = digit;
+    }
+    if (choice == 0)
+        return false;
+    ISEntity* const alt = UIKeyboardEntity(kAltKey);
+    if (alt != nullptr && alt->GetValue() != 0)
+        choice += kDigitKeys;
+    if (choice <= playerCount)
+        playerBox->SetCurrentSelection(static_cast<int64_t>(choice - 1));
+    return true;
 }
 
 void VHSEShow(UIControl* const control, const bool shown)

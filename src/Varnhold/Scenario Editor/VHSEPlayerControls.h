@@ -98,3 +98,9 @@ void VHSEFillCombo(UIComboBox* box, const std::vector<UWideString>& lines);
 void VHSESelectQuietly(UIComboBox* box, long index);
 // The number of a combo box's entries.
 unsigned long VHSEComboCount(const UIComboBox* box);
+
+// The editor's player keys: while the player box is shown, the digit keys 1 to 8 choose player 1
+// to 8 (the highest of several pressed wins), with Alt held player 9 to 16; a player above the
+// scenario's count selects nothing. True when a digit key was just pressed, whether it chose a
+// player or not (the key is the editor's in that pass).
+bool VHSEChoosePlayerByKey(UIComboBox* playerBox, unsigned long playerCount);

@@ -10,6 +10,7 @@
 #include "VHSEPlayerControls.h"
 #include "VHSEPlayerRow.h"
 #include "VHSEServices.h"
+#include "VHSETab.h"
 #include "VHSEUITechListBox.h"
 #include "VHTechTree.h"
 #include "VHUIFScenarioEditor.h"
@@ -48,9 +49,8 @@ constexpr Heading kHeadings[] = {
     {377, 20564, 570.0f, 50.0f, 175.0f, 2},
 };
 
-// The sub-page tabs: id and text, left to right.
-constexpr std::pair<unsigned long, long> kTabs[kVHSESubPages] = {
-    {300, 20519}, {349, 20520}, {368, 20565}, {301, 20521}, {346, 20546}};
+// The sub-page tabs' ids, left to right (each tab knows its text and sub-page).
+constexpr unsigned long kTabIDs[kVHSESubPages] = {300, 349, 368, 301, 346};
 
 float RowY(const unsigned long row)
 {
@@ -126,20 +126,6 @@ VHSEPSSetPlayers::VHSEPSSetPlayers(VHSEPlayerScreen& page, const unsigned long s
     VHSEBindClick(this, [&page] { page.CopyFirstPlayerToAll(); });
 }
 
-VHSEPlayerTab::VHSEPlayerTab(VHSEPlayerScreen& page, const unsigned long subPage,
-                             const unsigned long id, const long text, const float x,
-                             const unsigned long slot, UIForm* const form)
-    : UIRadioButton(id, VHSEText(text), nullptr, VHSEBox(x, 0.0f, 150.0f, 25.0f), form, slot, 1,
-                    true, subPage == 0, true),
-      mPage(page), mSubPage(subPage)
-{}
-
-void VHSEPlayerTab::Check()
-{
-    UIRadioButton::Check();
-    mPage.SelectPage(mSubPage);
-}
-
 VHSERBUnitTypes::VHSERBUnitTypes(VHSEPlayerScreen& page, const unsigned long id, const long text,
                                  const float y, const unsigned long slot, UIForm* const form)
     : UIRadioButton(id, VHSEText(text), nullptr, VHSEBox(5.0f, y, 140.0f, 24.0f), form, slot, 1,
@@ -166,8 +152,8 @@ VHSEPlayerScreen::VHSEPlayerScreen(VHUIFScenarioEditor* const form, unsigned lon
     // The tabs stand in neighbouring slots: they are one radio group.
     float x = 0.0f;
     for (unsigned long page = 0; page < kVHSESubPages; ++page, x += 150.0f) {
-        mTabs[page] = new VHSEPlayerTab(*this, page, kTabs[page].first, kTabs[page].second, x,
-                                        maker.NextSlot(), form);
+        mTabs[page] = new VHSETab(kTabIDs[page], GE2DPoint(x, 0.0f), nullptr, form,
+                                  maker.NextSlot(), page == 0);
         mControls.push_back(mTabs[page]);
         if (form != nullptr)
             for (const unsigned long group :

@@ -16,6 +16,7 @@
 #include "UIComboBox.h"
 #include "UIRadioButton.h"
 #include "VHAction.h"
+#include "VHSETab.h"
 #include "VHUIFSEMainGroup.h"
 
 class UICheckBox;
@@ -29,8 +30,6 @@ class VHSEPlayerRow;
 class VHSEUITechListBox;
 class VHUIFScenarioEditor;
 
-// The player page's row of the form's tabs.
-constexpr unsigned long kVHSEPlayersRow = 5;
 constexpr unsigned long kVHSEPlayerRows = 17;
 constexpr unsigned long kVHSESubPages = 5;
 constexpr unsigned long kVHSETechTreeGroup = 5;
@@ -83,19 +82,6 @@ class VHSEPSSetPlayers : public UIButton
 {
 public:
     VHSEPSSetPlayers(VHSEPlayerScreen& page, unsigned long slot, UIForm* form);
-};
-
-// A sub-page tab of the player page: checking it selects its sub-page.
-class VHSEPlayerTab : public UIRadioButton
-{
-public:
-    VHSEPlayerTab(VHSEPlayerScreen& page, unsigned long subPage, unsigned long id, long text,
-                  float x, unsigned long slot, UIForm* form);
-    void Check() override;
-
-private:
-    VHSEPlayerScreen& mPage;
-    const unsigned long mSubPage;
 };
 
 // The tech tree's category buttons (units, buildings, heroes, technologies).
@@ -177,7 +163,7 @@ private:
     std::vector<UIControl*> mControls;
     // Each heading with the sub-page it belongs to.
     std::vector<std::pair<UIControl*, unsigned long>> mHeadings;
-    std::array<VHSEPlayerTab*, kVHSESubPages> mTabs{};
+    std::array<VHSETab*, kVHSESubPages> mTabs{};
     VHSECBMaxPlayer* mMaxPlayers = nullptr;
     std::array<std::unique_ptr<VHSEPlayerRow>, kVHSEPlayerRows> mRows;
     std::array<UIRadioButton*, 4> mCategories{};

@@ -16,11 +16,13 @@
 #include "VHSELoadThread.h"
 #include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
+#include "VHSEUICCommandUnits.h"
 #include "VHTechTreeNode.h"
 #include "VHTechTree.h"
 #include "VHSEServices.h"
 #include "VHSEUnitTools.h"
 #include "VHSEWorldUnitTools.h"
+#include "VHUIFSEUpgradePanel.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
@@ -283,6 +285,7 @@ VHSEUnit::VHSEUnit(VHUIFScenarioEditor* editor)
 VHSEUnit::~VHSEUnit()
 {
     mEditor->GetSelection().SetDisplay(nullptr);
+    mUpgradePanel.reset();
     for (UIControl* const control : mControls) {
         mEditor->RemovePageControl(control, kVHSEUnitGroup);
         delete control;
@@ -346,6 +349,9 @@ void VHSEUnit::CreateControls()
     auto* const remove =
         Add(new VHUIFSEBRemoveCargo(mCargo, At(486.0f, 539.0f, 100.0f, 25.0f), mEditor, slot++));
     remove->SetText(game.GetText(20539), nullptr);
+    mCommand = Add(new VHSEUICCommandUnits(slot++, mEditor, this));
+    unsigned long panelID = kVHSEFirstUpgradePanelID;
+    mUpgradePanel = std::make_unique<VHUIFSEUpgradePanel>(panelID, slot, mEditor);
     sort->Dereference();
 }
 
@@ -461,6 +467,7 @@ void VHSEUnit::SelectUnitType()
                       ? static_cast<long>(node->mData->mUnitClass)
                       : 0,
                   false);
+        mGate->SetMediaLoaded(true);
     }
     // The load thread loads the class's media and makes the ghost off this thread.
     if (VHSELoadThread* const thread = mEditor->GetLoadThread())
@@ -492,6 +499,7 @@ void VHSEUnit::StartGate(VHUnitClass* gateClass, const long technology, const lo
     mPlacing = true;
     mPlacingGate = true;
     mGateWaiting = waitForRelease;
+    mGate->SetMediaLoaded(false);
     mGate->mGateClass = gateClass;
     mGate->mTechnology = technology;
     mGate->mWallType = wallType;
@@ -601,6 +609,10 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
         }
         return;
     }
+    if (inView && right != nullptr && right->JustPressed()) {
+        mCommand->StartCommand(point);
+        return;
+    }
     if (!inView || left == nullptr)
         return;
     if (left->JustDoublePressed()) {
@@ -657,7 +669,10 @@ void VHSEUnit::ShowCargo(const bool shown)
         mCargo->Clear();
 }
 
-void VHSEUnit::ShowUnitStatus(VHUnit*) {}
+void VHSEUnit::ShowUnitStatus(VHUnit* unit)
+{
+    mUpgradePanel->ShowUnit(unit);
+}
 
 void VHSEUnit::UpdateSelection()
 {

@@ -2,7 +2,8 @@
 // for the world player or the playing players, under six kind buttons and sorted by name, epoch
 // or family; choosing one makes its placement ghost follow the pointer and a left press places it;
 // a right release ends placing; a double click picks a unit up and the next left press puts it
-// down; the rotation button and Comma/Period turn the ghost or the selected units in 45° steps;
+// down; the rotation button and Comma/Period turn the ghost or the selected units in 45° steps, as
+// does a right drag (a right click deletes the unit under the pointer);
 // Delete removes the first selected unit and Shift+Delete all of them. The page reads the world
 // and changes nothing itself: every change goes to its tools, which post actions.
 #pragma once
@@ -22,9 +23,11 @@ class UIControl;
 class VHSEUnit;
 class VHSEUIBuildGate;
 class VHSEUIBuildWall;
+class VHSEUICCommandUnits;
 class VHUnitClass;
 class VHSEUnitTools;
 class VHUIFScenarioEditor;
+class VHUIFSEUpgradePanel;
 
 // The page's control ids.
 constexpr unsigned long kVHSEWorldLayerID = 1000;
@@ -35,6 +38,7 @@ constexpr unsigned long kVHSECargoListID = 1010;
 constexpr unsigned long kVHSERemoveCargoID = 1012;
 constexpr unsigned long kVHSERotationID = 1013;
 constexpr unsigned long kVHSEFirstKindID = 1030;
+constexpr unsigned long kVHSEFirstUpgradePanelID = 1050;
 // The units page's entity group (its tab id).
 constexpr unsigned char kVHSEUnitGroup = 6;
 
@@ -176,6 +180,8 @@ public:
     VHUIFSELBCargoList* GetCargoList() const { return mCargo; }
     bool IsCargoShown() const { return mCargoShown; }
     VHUIFSEBRotation* GetRotationButton() const { return mRotation; }
+    VHSEUICCommandUnits* GetCommandControl() const { return mCommand; }
+    VHUIFSEUpgradePanel* GetUpgradePanel() const { return mUpgradePanel.get(); }
 
 private:
     template <typename Control>
@@ -193,6 +199,7 @@ private:
     std::array<UIRadioButton*, 3> mSortButtons{};
     VHUIFSEBRotation* mRotation = nullptr;
     VHUIFSELBCargoList* mCargo = nullptr;
+    VHSEUICCommandUnits* mCommand = nullptr;
     bool mCargoShown = false;
     // Start outside their ranges, so that the first refresh builds the list.
     long mLastKind = 6;
@@ -207,4 +214,5 @@ private:
     bool mGateWaiting = false;
     std::unique_ptr<VHSEUIBuildWall> mWall;
     std::unique_ptr<VHSEUIBuildGate> mGate;
+    std::unique_ptr<VHUIFSEUpgradePanel> mUpgradePanel;
 };

@@ -21,6 +21,7 @@
 #include "VHSEAQuickSaveLoad.h"
 #include "VHSELoadThread.h"
 #include "VHSEPanelBackground.h"
+#include "VHSEPlayerControls.h"
 #include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
 #include "VHSEToolbarEvents.h"
@@ -377,6 +378,10 @@ bool VHUIFScenarioEditor::UpdateEditorKeys()
                 button != nullptr ? button->GetTriggerEvent(kUITriggerClicked) : nullptr)
             event->ProcessEvent(this, button);
     }
+    // The digit keys choose a player while the player box is shown.
+    const VHSEPlayerScreen* const players = VHSEGetPlayerScreen(this);
+    if (VHSEChoosePlayerByKey(mPlayerBox, players != nullptr ? players->GetPlayerCount() : 0))
+        handled = true;
     return handled;
 }
 

@@ -15,6 +15,7 @@
 #include "UISlider.h"
 #include "UITextLabel.h"
 #include "UResourceFile.h"
+#include "VHModPageHost.h"
 #include "VHPreferences.h"
 #include "VHUIFError.h"
 #include "VHUIManager.h"
@@ -508,6 +509,7 @@ ESResult VHUIEGSEOpen::ProcessEvent(UIForm* form, UIEntity*)
     if (screen == nullptr)
         return keseOK;
     sInGame = mInGame;
+    VHModPage().Open(screen);
     ShowAll(*screen, gGamePreferences.mSettings);
     if (mInGame) {
         for (const unsigned long slot : {6ul, 5ul, 8ul, 7ul, 10ul, 9ul})
@@ -523,6 +525,7 @@ ESResult VHUIEGSEOpen::ProcessEvent(UIForm* form, UIEntity*)
     }
     VHUIEGSETab video(1);
     video.ProcessEvent(screen, nullptr);
+    VHModPage().SetInGame(mInGame);
     return keseOK;
 }
 
@@ -545,8 +548,9 @@ ESResult VHUIEGSEOk::ProcessEvent(UIForm* form, UIEntity*)
         noted.mMenuScale = after.mMenuScale;
         noted.mHUDScale = after.mHUDScale;
     }
+    const bool modRestart = VHModPage().Apply();
     sLastOutcome = VHDecideSettingsOutcome(mInGame, mInGame ? before : noted, after,
-                                           static_cast<unsigned long>(before.mScreen), false);
+                                           static_cast<unsigned long>(before.mScreen), modRestart);
     if (gUserInterface != nullptr && sLastOutcome.mRebuildDisplay) {
         gUserInterface->PostDisplayChanged(true);
         return keseOK;
@@ -556,11 +560,14 @@ ESResult VHUIEGSEOk::ProcessEvent(UIForm* form, UIEntity*)
         manager->Pop();
     if (gUserInterface != nullptr && sLastOutcome.mResize)
         gUserInterface->Post(kVHUIMInterfaceScaleChanged);
+    if (sLastOutcome.mRestart)
+        VHModPage().RestartGame();
     return keseOK;
 }
 
 ESResult VHUIEGSECancel::ProcessEvent(UIForm* form, UIEntity*)
 {
+    VHModPage().Cancel();
     UIManager* const manager =
         form != nullptr && form->GetManager() != nullptr ? form->GetManager() : gUIManager;
     if (manager != nullptr)
@@ -582,6 +589,7 @@ ESResult VHUIEGSETab::ProcessEvent(UIForm* form, UIEntity*)
                                : form;
     if (screen == nullptr)
         return keseOK;
+    VHModPage().Hide(screen);
     for (unsigned long group = 1; group <= 3; ++group)
         if (UIEntityGroup* const entities = screen->GetEntityGroup(group)) {
             if (group == mGroup)
@@ -612,6 +620,8 @@ ESResult VHUIEGSEAdvancedGraphicsSettingsChanged::ProcessEvent(UIForm* form, UIE
 
 ESResult VHUIEGSERestoreDefault::ProcessEvent(UIForm* form, UIEntity*)
 {
+    if (VHModPage().Reset(form))
+        return keseOK;
     UWideString text;
     UResourceFile().GetString(kVHTextRestoreDefaults, text);
     if (gUIManager != nullptr)

@@ -51,6 +51,10 @@ public:
     const GE3DPoint& GetWorldPoint() const { return mWorldPoint; }
     GEModel* GetDirectionModel() const { return mDirectionModel; }
 
+protected:
+    // Whether the gesture may turn into a facing drag (the start decides it from the selection).
+    void SetCanFace(bool canFace) { mCanFace = canFace ? 1 : 0; }
+
 private:
     GE2DPoint mPressPoint;
     GE3DPoint mWorldPoint;

@@ -61,9 +61,17 @@ public:
     static const GEColor sSelectBoxColor;
     static const GEColor sSelectShadowColor;
 
-private:
+protected:
     // The end of a press: the pointer free in the whole window, the control hidden and released.
     void EndPress();
+    // What a control built on this one reads: the press's start, the actions, and the band
+    // taken down when the drag ends.
+    const GE2DPoint& GetStartPoint() const { return mStartPoint; }
+    VHAMouseClick* GetMouseClick() const { return mMouseClick; }
+    VHALasso* GetLasso() const { return mLasso; }
+    void HideBox() { mShowBox = 0; }
+
+private:
     // Publishes the box for the renderer while this control's band is shown, else withdraws
     // what this control published.
     void PublishBand();

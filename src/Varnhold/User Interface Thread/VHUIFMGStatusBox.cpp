@@ -87,23 +87,33 @@ UWideString NameOf(VHUnit* unit)
 
 } // namespace
 
-VHUIFMGStatusBox::VHUIFMGStatusBox(UIForm* form)
+VHStatusBoxControls VHUIFMGStatusBox::FormControls(UIForm* form)
 {
+    VHStatusBoxControls controls;
     if (form == nullptr)
-        return;
+        return controls;
     for (unsigned long i = 0; i < kVHStatusBoxSlots; ++i) {
-        mAttributes[i] = form->GetControl(kFirstAttributeControl + i);
-        mValueLabels[i] = dynamic_cast<UITextLabel*>(form->GetControl(kFirstValueControl + i));
+        controls.mAttributes[i] = form->GetControl(kFirstAttributeControl + i);
+        controls.mValueLabels[i] =
+            dynamic_cast<UITextLabel*>(form->GetControl(kFirstValueControl + i));
     }
-    mNameLabel = dynamic_cast<UITextLabel*>(form->GetControl(kNameControl));
-    mOwnerLabel = dynamic_cast<UITextLabel*>(form->GetControl(kOwnerControl));
-    mHiddenControl = form->GetControl(kHiddenControl);
-    mHitPointBar = dynamic_cast<VHUIFMGStatusBar*>(form->GetControl(kHitPointBarControl));
-    mSecondBar = dynamic_cast<VHUIFMGStatusBar*>(form->GetControl(kSecondBarControl));
-    for (size_t i = 0; i < mExtraUpgrades.size(); ++i)
-        mExtraUpgrades[i] = dynamic_cast<VHUIBUpgrade*>(form->GetControl(kExtraUpgradeControls[i]));
+    controls.mNameLabel = dynamic_cast<UITextLabel*>(form->GetControl(kNameControl));
+    controls.mOwnerLabel = dynamic_cast<UITextLabel*>(form->GetControl(kOwnerControl));
+    controls.mHiddenControl = form->GetControl(kHiddenControl);
+    controls.mHitPointBar = dynamic_cast<VHUIFMGStatusBar*>(form->GetControl(kHitPointBarControl));
+    controls.mSecondBar = dynamic_cast<VHUIFMGStatusBar*>(form->GetControl(kSecondBarControl));
+    for (size_t i = 0; i < controls.mExtraUpgrades.size(); ++i)
+        controls.mExtraUpgrades[i] =
+            dynamic_cast<VHUIBUpgrade*>(form->GetControl(kExtraUpgradeControls[i]));
+    return controls;
+}
+
+VHUIFMGStatusBox::VHUIFMGStatusBox(UIForm* form) : VHUIFMGStatusBox(FormControls(form)) {}
+
+VHUIFMGStatusBox::VHUIFMGStatusBox(const VHStatusBoxControls& controls) : mControls(controls)
+{
     for (size_t i = 0; i < kVHStatusBoxSlots; ++i)
-        mUpgrades[i] = dynamic_cast<VHUIBUpgrade*>(mAttributes[i]);
+        mUpgrades[i] = dynamic_cast<VHUIBUpgrade*>(mControls.mAttributes[i]);
 }
 
 VHSecondBar VHUIFMGStatusBox::ChooseSecondBar(const VHUnitClass& c, const bool complex,
@@ -198,13 +208,13 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     mShownUnit = nullptr;
     mShownOwner = nullptr;
     for (unsigned long i = 0; i < kVHStatusBoxSlots; ++i) {
-        Show(mAttributes[i], false);
-        Show(mValueLabels[i], false);
+        Show(mControls.mAttributes[i], false);
+        Show(mControls.mValueLabels[i], false);
     }
-    Show(mNameLabel, false);
-    Show(mOwnerLabel, false);
-    Show(mHiddenControl, false);
-    for (VHUIFMGStatusBar* const bar : {mHitPointBar, mSecondBar}) {
+    Show(mControls.mNameLabel, false);
+    Show(mControls.mOwnerLabel, false);
+    Show(mControls.mHiddenControl, false);
+    for (VHUIFMGStatusBar* const bar : {mControls.mHitPointBar, mControls.mSecondBar}) {
         Show(bar, false);
         if (bar != nullptr)
             bar->SetQueuedCount(0);
@@ -225,11 +235,11 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
             mUpgrades[i]->SetCategory(Category(mSlots[i]));
             mUpgrades[i]->SetQueuedCount(0);
         }
-        Show(mAttributes[i], true);
-        Show(mValueLabels[i], true);
+        Show(mControls.mAttributes[i], true);
+        Show(mControls.mValueLabels[i], true);
     }
-    Show(mNameLabel, true);
-    Show(mOwnerLabel, true);
+    Show(mControls.mNameLabel, true);
+    Show(mControls.mOwnerLabel, true);
     FillBars(unit, friendly);
     Refresh(unit);
 }
@@ -390,7 +400,7 @@ void VHUIFMGStatusBox::ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit
         return;
     mInputs[slot] = in;
     mInputsValid[slot] = true;
-    SetText(mValueLabels[slot], SlotText(attribute, in));
+    SetText(mControls.mValueLabels[slot], SlotText(attribute, in));
 }
 
 bool VHUIFMGStatusBox::Renamed(const VHUnitClassUpgrade* upgrade) const
@@ -421,13 +431,13 @@ void VHUIFMGStatusBox::RefreshChanged(VHUnit* unit, const VHStatusSnapshot& snap
     if (unit != mShownUnit || Renamed(upgrade)) {
         mShownUnit = unit;
         mShownCustomName = upgrade != nullptr ? upgrade->mName : UWideString();
-        SetText(mNameLabel, NameOf(unit));
+        SetText(mControls.mNameLabel, NameOf(unit));
     }
     // A unit's owner changes by conversion, players' names not during a game.
     if (snapshot.mOwner != mShownOwner) {
         mShownOwner = snapshot.mOwner;
         if (mShownOwner != nullptr)
-            SetText(mOwnerLabel, mShownOwner->mName);
+            SetText(mControls.mOwnerLabel, mShownOwner->mName);
     }
     // Another unit with the same values ends here, before any slot is looked at.
     if (mSnapshotValid && snapshot == mSnapshot)
@@ -445,16 +455,16 @@ void VHUIFMGStatusBox::RefreshChanged(VHUnit* unit, const VHStatusSnapshot& snap
         snapshot.mWhole[2] > 1 && snapshot.mWhole[3] > 0 && carriedSlot < kVHStatusBoxSlots;
     if (carrying) {
         if (!mCarriedShown) {
-            Show(mAttributes[carriedSlot], true);
-            Show(mValueLabels[carriedSlot], true);
+            Show(mControls.mAttributes[carriedSlot], true);
+            Show(mControls.mValueLabels[carriedSlot], true);
             mCarriedShown = true;
         }
         if (mUpgrades[carriedSlot] != nullptr)
             mUpgrades[carriedSlot]->SetCategory(Category(VHStatusAttribute::Carried));
         ShowSlot(carriedSlot, VHStatusAttribute::Carried, unit);
     } else if (mCarriedShown) {
-        Show(mAttributes[carriedSlot], false);
-        Show(mValueLabels[carriedSlot], false);
+        Show(mControls.mAttributes[carriedSlot], false);
+        Show(mControls.mValueLabels[carriedSlot], false);
         mCarriedShown = false;
         mInputsValid[carriedSlot] = false;
     }
@@ -463,24 +473,24 @@ void VHUIFMGStatusBox::RefreshChanged(VHUnit* unit, const VHStatusSnapshot& snap
 void VHUIFMGStatusBox::FillBars(VHUnit* unit, const bool friendly)
 {
     const VHUnitClass& c = *unit->GetUnitClass();
-    if (mHitPointBar != nullptr && c.mHitPoints > 0 && c.mCategory != kResourceCategory) {
-        mHitPointBar->SetCategory(kHitPointsCategory);
-        Show(mHitPointBar, true);
+    if (mControls.mHitPointBar != nullptr && c.mHitPoints > 0 && c.mCategory != kResourceCategory) {
+        mControls.mHitPointBar->SetCategory(kHitPointsCategory);
+        Show(mControls.mHitPointBar, true);
         mHitPointsShown = true;
     }
     mSecond = ChooseSecondBar(c, unit->GetComplexUnit() != nullptr, friendly);
-    if (mSecondBar == nullptr || mSecond == VHSecondBar::None) {
+    if (mControls.mSecondBar == nullptr || mSecond == VHSecondBar::None) {
         mSecond = VHSecondBar::None;
         return;
     }
     const GEColor& colour = mSecond == VHSecondBar::FlightTime ? kFlightTimeColor
                             : mSecond == VHSecondBar::Garrison ? kGarrisonColor
                                                                : kPowerColor;
-    mSecondBar->GetBar()->SetFillColor(colour);
-    mSecondBar->SetCategory(mSecond == VHSecondBar::Garrison ? kGarrisonCategory
-                                                             : kFlightOrPowerCategory);
-    mSecondBar->SetClickable(mSecond != VHSecondBar::Garrison);
-    Show(mSecondBar, true);
+    mControls.mSecondBar->GetBar()->SetFillColor(colour);
+    mControls.mSecondBar->SetCategory(mSecond == VHSecondBar::Garrison ? kGarrisonCategory
+                                                                       : kFlightOrPowerCategory);
+    mControls.mSecondBar->SetClickable(mSecond != VHSecondBar::Garrison);
+    Show(mControls.mSecondBar, true);
 }
 
 void VHUIFMGStatusBox::SetBar(VHUIFMGStatusBar* const bar, const UWideString& value,
@@ -502,7 +512,7 @@ void VHUIFMGStatusBox::RefreshBars(const VHStatusSnapshot& snapshot)
     const std::array<int64_t, 4>& now = snapshot.mBars;
     if (mHitPointsShown) {
         const long maximum = static_cast<long>(now[1]);
-        SetBar(mHitPointBar, Format("%ld/%ld", static_cast<long>(now[0]), maximum),
+        SetBar(mControls.mHitPointBar, Format("%ld/%ld", static_cast<long>(now[0]), maximum),
                Format("+ %ld", std::max(0L, maximum - static_cast<long>(c.mHitPoints)), 0), now[0],
                now[1]);
     }
@@ -512,16 +522,17 @@ void VHUIFMGStatusBox::RefreshBars(const VHStatusSnapshot& snapshot)
     case VHSecondBar::None: return;
     case VHSecondBar::FlightTime: {
         const long difference = maximum - static_cast<long>(c.mFlightTime);
-        SetBar(mSecondBar, Format("%ld/%ld", value / 1000, maximum / 1000),
+        SetBar(mControls.mSecondBar, Format("%ld/%ld", value / 1000, maximum / 1000),
                Format("+ %ld", difference < -999 ? 0 : difference / 1000, 0), value / 1000,
                maximum / 1000);
         return;
     }
     case VHSecondBar::Garrison:
-        SetBar(mSecondBar, Format("%ld/%ld", value, maximum), UWideString(), value, maximum);
+        SetBar(mControls.mSecondBar, Format("%ld/%ld", value, maximum), UWideString(), value,
+               maximum);
         return;
     case VHSecondBar::Power:
-        SetBar(mSecondBar, Format("%ld/%ld", value, maximum),
+        SetBar(mControls.mSecondBar, Format("%ld/%ld", value, maximum),
                Format("+ %ld", std::max(0L, maximum - static_cast<long>(c.mPower)), 0), value,
                maximum);
         return;
@@ -544,9 +555,9 @@ void VHUIFMGStatusBox::UpdateQueuedCounts(VHComplexUnit* const unit)
         button->SetQueuedCount(count);
         button->SetDirty(true);
     };
-    update(mHitPointBar);
-    update(mSecondBar);
-    for (VHUIBUpgrade* const button : mExtraUpgrades)
+    update(mControls.mHitPointBar);
+    update(mControls.mSecondBar);
+    for (VHUIBUpgrade* const button : mControls.mExtraUpgrades)
         update(button);
     const size_t used = std::min(mSlots.size() + (mCarriedShown ? 1 : 0), kVHStatusBoxSlots);
     for (size_t i = 0; i < used; ++i)

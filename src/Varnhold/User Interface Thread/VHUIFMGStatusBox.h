@@ -108,6 +108,20 @@ private:
     }
 };
 
+// The controls a status box fills, for a form that does not keep them under the game panel's
+// ids; any may be null (that part of the box is then left out).
+struct VHStatusBoxControls
+{
+    std::array<UIControl*, kVHStatusBoxSlots> mAttributes{};
+    std::array<UITextLabel*, kVHStatusBoxSlots> mValueLabels{};
+    UITextLabel* mNameLabel = nullptr;
+    UITextLabel* mOwnerLabel = nullptr;
+    UIControl* mHiddenControl = nullptr;
+    VHUIFMGStatusBar* mHitPointBar = nullptr;
+    VHUIFMGStatusBar* mSecondBar = nullptr;
+    std::array<VHUIBUpgrade*, 2> mExtraUpgrades{};
+};
+
 class VHUIFMGStatusBox
 {
 public:
@@ -115,6 +129,8 @@ public:
     // name label 43 and the owner label 100 (either may be absent), the hit-point bar 30, the
     // second bar 31, the improvement buttons 51 and 50, and control 41, which every fill hides.
     explicit VHUIFMGStatusBox(UIForm* form);
+    // The box over controls its owner made and placed itself.
+    explicit VHUIFMGStatusBox(const VHStatusBoxControls& controls);
     virtual ~VHUIFMGStatusBox() = default;
 
     virtual void Fill(VHUnit* unit);
@@ -181,14 +197,9 @@ private:
     void SetBar(VHUIFMGStatusBar* bar, const UWideString& value, const UWideString& bonus,
                 int64_t current, int64_t maximum);
 
-    std::array<UIControl*, kVHStatusBoxSlots> mAttributes{};
-    std::array<UITextLabel*, kVHStatusBoxSlots> mValueLabels{};
-    UITextLabel* mNameLabel = nullptr;
-    UITextLabel* mOwnerLabel = nullptr;
-    UIControl* mHiddenControl = nullptr;
-    VHUIFMGStatusBar* mHitPointBar = nullptr;
-    VHUIFMGStatusBar* mSecondBar = nullptr;
-    std::array<VHUIBUpgrade*, 2> mExtraUpgrades{};
+    static VHStatusBoxControls FormControls(UIForm* form);
+
+    VHStatusBoxControls mControls;
     std::array<VHUIBUpgrade*, kVHStatusBoxSlots> mUpgrades{};
     bool mHitPointsShown = false;
     VHSecondBar mSecond = VHSecondBar::None;

@@ -140,11 +140,17 @@ void ReportUnitModels(const VHWorld& world)
 }
 
 // A simulation that has stopped (or never started) running catches up on nothing: waiting for it
-// would hold the host's sending thread for ever, also while the program shuts down.
+// would hold the host's sending thread for ever, also while the program shuts down. The
+// simulation has caught up when it has taken every sent tick: the ticks of the turns it drained
+// less those still left in its turn. A paused simulation drains turns without running their ticks
+// (the editor's free camera), so its executed ticks would never reach the host's count again.
 bool SimulationBehind(const VHPhysics* physics, uint64_t ticksSent)
 {
-    return physics != nullptr && !physics->mGameEnded && physics->IsRunning() &&
-           !physics->ShouldQuit() && ticksSent > physics->mTicksExecuted;
+    if (physics == nullptr || physics->mGameEnded || !physics->IsRunning() || physics->ShouldQuit())
+        return false;
+    const uint64_t taken = static_cast<uint64_t>(physics->mPhysicsTickTotal) -
+                           static_cast<uint64_t>(physics->mTicksLeftInTurn);
+    return ticksSent > taken;
 }
 
 void WaitForSimulation(NESynchronousServer* host)

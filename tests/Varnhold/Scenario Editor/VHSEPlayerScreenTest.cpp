@@ -1,7 +1,8 @@
 // The player page and its rows: the number of players, the rows shown for the players the world
 // holds, every row control stored into its player or game option and read back, the civilization
 // box with its custom files and an unknown civilization, the start epoch's end list, "Set All
-// Players" and the reloads a store hands to the load thread, in order.
+// Players", the reloads a store hands to the load thread, in order, and the minimap recoloured
+// for a colour change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,16 +11,25 @@
 
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "FSFileSpec.h"
+#include "GEPixelFormat.h"
+#include "GETransformation.h"
 #include "UICheckBox.h"
 #include "UIComboBox.h"
 #include "UIEditBox.h"
 #include "UISlider.h"
+#include "UITestInput.h"
 #include "UITextLabel.h"
 #include "VHCPComputerPlayerHost.h"
 #include "VHComputerPlayerHost.h"
+#include "VHComplexUnit.h"
+#include "VHDbDataRoot.h"
 #include "VHGameState.h"
+#include "VHMapTestTerrain.h"
+#include "VHMiniMap.h"
 #include "VHSEGamePage.h"
 #include "VHSELoadThread.h"
+#include "VHSEPlayerControls.h"
+#include "VHSmallTables.h"
 #include "VHSEPlayerScreenTestSupport.h"
 #include "VHUIBColor.h"
 
@@ -72,6 +82,49 @@ TEST_F(PlayerPageTest, TheMaximumPlayersBoxListsTwoToSixteenAndSetsTheWorldsCoun
     EXPECT_EQ(mWorld->mMaxPlayers, 3u);
     mServices.RunActions();
     EXPECT_EQ(mWorld->mMaxPlayers, 5u);
+}
+
+// The digit keys choose a player of the form's player box while it is shown: 1 to 8, the highest
+// of several pressed, Alt adding 8; a player above the count (or a hidden box) changes nothing.
+TEST_F(PlayerPageTest, TheDigitKeysChooseAPlayerOfTheShownPlayerBox)
+{
+    // The left Alt key's code (the editor reads either Alt key).
+    constexpr unsigned long kAlt = 56;
+    MakeWorld(16, 11);
+    mPage->Load();
+    ASSERT_EQ(mPage->GetPlayerCount(), 10u);
+    UIComboBox* const box = mEditor->GetPlayerBox();
+    struct Case
+    {
+        std::vector<unsigned long> mDigits;
+        bool mAlt;
+        bool mShown;
+        int64_t mSelected;
+    };
+    const Case cases[] = {{{3}, false, true, 2},       {{2, 7}, false, true, 6},
+                          {{1}, true, true, 8},        {{3}, true, true, 8},
+                          {{8}, false, false, 8},      {{8}, false, true, 7},
+                          {{}, true, true, 7},         {{2}, true, true, 9}};
+    UITestInput input;
+    // The case's keys (a digit d is code d + 1) pressed or released, and a pass of the editor.
+    const auto keys = [&](const Case& c, const bool down) {
+        std::vector<unsigned long> codes{c.mDigits};
+        for (unsigned long& code : codes)
+            code += 1;
+        if (c.mAlt)
+            codes.push_back(kAlt);
+        for (const unsigned long code : codes)
+            down ? input.Press(code) : input.Release(code);
+        input.Refresh();
+        mEditor->UpdateKeyboard();
+    };
+    for (const Case& c : cases) {
+        VHSEShow(box, c.mShown);
+        keys(c, true);
+        EXPECT_EQ(box->GetCurrentSelection(), c.mSelected)
+            << c.mDigits.size() << " digits, alt " << c.mAlt << ", shown " << c.mShown;
+        keys(c, false);
+    }
 }
 
 // An editor entered from a game of fewer players than the scenario's count: the empty slots keep
@@ -140,6 +193,93 @@ TEST_F(PlayerPageTest, EveryRowControlIsStoredIntoItsPlayerAndLoadedBack)
     EXPECT_EQ(Text(row.GetResource(0)), "150");
     EXPECT_EQ(row.GetColor()->GetColor(), 9);
     gGameState.mGameOptions.mPlayers[1] = VHGameOptionsPlayer();
+}
+
+// The standard player colours, each its own shade of red, for a test's time.
+class PlayerColours
+{
+public:
+    PlayerColours()
+    {
+        mSaved.swap(VHColorTable::sTable);
+        for (int i = 0; i < 16; ++i) {
+            VHColorTable* const entry = new VHColorTable;
+            entry->mColor1 = GEColor{static_cast<float>(i) / 16.0f, 0.5f, 0.25f};
+            VHColorTable::sTable.push_back(entry);
+        }
+    }
+    ~PlayerColours()
+    {
+        for (VHColorTable* const entry : VHColorTable::sTable)
+            delete entry;
+        VHColorTable::sTable.swap(mSaved);
+    }
+    PlayerColours(const PlayerColours&) = delete;
+    PlayerColours& operator=(const PlayerColours&) = delete;
+
+private:
+    std::vector<VHColorTable*> mSaved;
+};
+
+// A colour chosen in a row reaches the minimap when the page is left: the dots of that player
+// take the new colour, those of the other player keep theirs, and the change is spent.
+TEST_F(PlayerPageTest, AColourChangeRecoloursTheMiniMapsDotsWhenThePageIsLeft)
+{
+    const PlayerColours colours;
+    VHUnitTest::FixtureClasses classes;
+    VHUnitTest::RecordingPresentation presentation;
+    presentation.mFreeCamera = true;
+    MakeWorld(2, 3);
+    mWorld->SetMap(VHMapTest::MakeMap(64, 64, 3).release());
+    VHMiniMap miniMap(nullptr, mWorld->GetMap(), Player(1));
+    gMiniMap = &miniMap;
+    Player(1)->mColor = VHGetPlayerColor(1);
+    Player(2)->mColor = VHGetPlayerColor(2);
+    mWorld->mGameOptions.mPlayers[0].mColorIndex = 1;
+    mWorld->mGameOptions.mPlayers[1].mColorIndex = 2;
+    mPage->Load();
+    const auto packed = [](const GEColor& colour) {
+        return static_cast<uint16_t>(GEPackColor(kgePixelFormatARGB4444, colour, 1.0f));
+    };
+    struct Dot
+    {
+        long mPlayer;
+        long mTile;
+        long mCellX = 0;
+        long mCellY = 0;
+        VHComplexUnit* mUnit = nullptr;
+    };
+    Dot dots[] = {{1, 70}, {2, 80}};
+    for (Dot& dot : dots) {
+        GETransformation placement;
+        const float centre = static_cast<float>(dot.mTile) + 0.5f;
+        placement.SetPosition(GE3DPoint(centre, centre, 0.0f));
+        dot.mUnit = VHComplexUnit::Create(
+            VHUnitTest::FixtureClasses::Get(VHDbDataRoot::kFixtureSwordsman), placement,
+            Player(dot.mPlayer), 1);
+        ASSERT_NE(dot.mUnit, nullptr);
+        Player(dot.mPlayer)->AddUnit(dot.mUnit, false);
+        dot.mUnit->Release(); // the player's reference keeps it
+        mWorld->AddUnitEntry(dot.mUnit, nullptr);
+        mWorld->FlushQueuedPlacements();
+        ASSERT_TRUE(miniMap.GetCell(centre, centre, dot.mCellX, dot.mCellY));
+        EXPECT_EQ(miniMap.GetCellColor(dot.mCellX, dot.mCellY),
+                  packed(VHGetPlayerColor(static_cast<unsigned long>(dot.mPlayer))));
+    }
+
+    Row(2).GetColor()->SetColor(9);
+    mPage->Store();
+    EXPECT_FALSE(mPage->GetColorsChanged());
+    EXPECT_EQ(miniMap.GetCellColor(dots[1].mCellX, dots[1].mCellY), packed(VHGetPlayerColor(9)));
+    EXPECT_EQ(miniMap.GetCellColor(dots[0].mCellX, dots[0].mCellY), packed(VHGetPlayerColor(1)));
+
+    // The units go with the world, before their classes.
+    mWorld->RemoveAllUnits();
+    mWorld->UpdateActiveUnits();
+    gMiniMap = nullptr;
+    mEditor.reset();
+    gWorld = nullptr;
+    mWorld.reset();
 }
 
 TEST_F(PlayerPageTest, EpochsAreStoredAsARangeAndTheEndFollowsTheStart)

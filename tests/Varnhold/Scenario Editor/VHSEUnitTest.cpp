@@ -13,13 +13,19 @@
 #include "UITestInput.h"
 #include "VHComplexUnit.h"
 #include "VHOrderTestSupport.h"
+#include "VHMapViewTestSupport.h"
 #include "VHSELoadThread.h"
 #include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
+#include "VHSEUICCommandUnits.h"
 #include "VHSETestServices.h"
 #include "VHSEUnit.h"
 #include "VHSEUnitList.h"
 #include "VHSEUnitTools.h"
+#include "UITextLabel.h"
+#include "VHUICPortrait.h"
+#include "VHUIFMGStatusBox.h"
+#include "VHUIFSEUpgradePanel.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
@@ -406,6 +412,69 @@ TEST_F(VHSEUnitWorldTest, WithoutGhostsTheRotationTurnsTheSelectedUnitsThroughTh
     soldier->mAngularAcceleration = turning;
 }
 
+// The walls lit as able to take a gate are plain again when setting gates stops, also when the
+// page is left.
+TEST_F(VHSEUnitWorldTest, StoppingTheGateClearsTheHighlightsOfItsWalls)
+{
+    VHComplexUnit* const wall = mUnits[0]->mComplexUnit;
+    ASSERT_NE(wall, nullptr);
+    const long wallType = static_cast<long>(mUnits[0]->mUnitClass->mUnitType);
+    for (const bool leave : {false, true}) {
+        mPage->StartGate(mUnits[1]->mUnitClass, 0, wallType, false);
+        wall->mHighlighted = true;
+        if (leave)
+            mPage->Leave();
+        else
+            mPage->GetGateTool()->Cancel();
+        EXPECT_FALSE(mPage->IsPlacingGate());
+        EXPECT_FALSE(wall->mHighlighted) << (leave ? "left" : "cancelled");
+    }
+}
+
+// The right button over the view: a click (a drag shorter than 2 % of the window's width) deletes
+// the unit under the pointer and over empty ground nothing; a longer drag turns the selected units
+// towards the pointer, once for each new angle, and deletes nothing.
+TEST_F(VHSEUnitWorldTest, ARightDragTurnsTheSelectionAndARightClickDeletesTheUnitUnderIt)
+{
+    VHMapViewTest::FakeMapView view;
+    VHUnitClass* const soldier = mUnits[0]->mUnitClass;
+    const float turning = soldier->mAngularAcceleration;
+    soldier->mAngularAcceleration = 1.0f;
+    mEditor.SelectUnit(mUnits[0]);
+    VHSEUICCommandUnits* const command = mPage->GetCommandControl();
+    ASSERT_NE(command, nullptr);
+    struct Case
+    {
+        std::vector<GE2DPoint> mMoves;
+        VHUnit* mUnder;
+        std::vector<std::string> mLog;
+    };
+    const Case cases[] = {
+        {{GE2DPoint(303.0f, 200.0f)}, mUnits[1], {"delete " + ID(1)}},
+        {{GE2DPoint(303.0f, 200.0f)}, nullptr, {}},
+        // The ground point is (0, 0), a tile per 10 pixels from the window point (100, 100).
+        {{GE2DPoint(400.0f, 200.0f), GE2DPoint(400.0f, 200.0f), GE2DPoint(300.0f, 300.0f)},
+         mUnits[1],
+         {"turn " + ID(0) + " to -189", "turn " + ID(0) + " to -235"}},
+    };
+    for (const Case& c : cases) {
+        mTools->mLog.clear();
+        mServices.mUnderPointer = c.mUnder;
+        mInput.Button(1, true);
+        Pass(GE2DPoint(300.0f, 200.0f));
+        EXPECT_EQ(command->GetDisplayMode(), 1);
+        for (const GE2DPoint& point : c.mMoves)
+            command->MouseMove(point);
+        command->MouseRButtonUp();
+        EXPECT_EQ(command->GetDisplayMode(), 0);
+        mInput.Button(1, false);
+        mInput.Refresh();
+        EXPECT_EQ(mTools->mLog, c.mLog) << c.mMoves.size() << " moves";
+    }
+    mServices.mUnderPointer = nullptr;
+    soldier->mAngularAcceleration = turning;
+}
+
 TEST_F(VHSEUnitWorldTest, TheCargoListShowsTheSelectedUnitsCargoAndRemovesTheChosenOne)
 {
     auto* const carrier = dynamic_cast<VHComplexUnit*>(mUnits[0]);
@@ -522,3 +591,41 @@ TEST_F(VHSEUnitPageTest, EnterOnTheListChoosesItsClassOncePerPress)
 }
 
 } // namespace
+
+TEST_F(VHSEUnitWorldTest, TheUpgradePanelShowsTheFirstSelectedUnitAndHidesWithoutOne)
+{
+    VHUIFSEUpgradePanel* const panel = mPage->GetUpgradePanel();
+    ASSERT_NE(panel, nullptr);
+    // Every control is the editor's, under ids from 1050, in the units page's group, and hidden.
+    const std::vector<UIControl*>& controls = panel->GetControls();
+    ASSERT_EQ(controls.size(), 1u + 1u + 2u + 2u * kVHStatusBoxSlots + 1u);
+    UIEntityGroup* const group = mEditor.GetEntityGroup(kVHSEUnitGroup);
+    ASSERT_NE(group, nullptr);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_EQ(controls[i]->GetID(), kVHSEFirstUpgradePanelID + i);
+        EXPECT_EQ(mEditor.GetControl(static_cast<unsigned long>(controls[i]->GetFormIndex())),
+                  controls[i]);
+        EXPECT_EQ(controls[i]->GetDisplayMode(), 0u) << i;
+    }
+    const auto shown = [&] {
+        size_t count = 0;
+        for (UIControl* const control : controls)
+            count += control->GetDisplayMode() != 0 ? 1 : 0;
+        return count;
+    };
+    mEditor.SelectUnit(mUnits[1]);
+    mEditor.SelectUnit(mUnits[2]);
+    EXPECT_EQ(panel->GetPortrait()->GetUnit(), mUnits[1]);
+    EXPECT_NE(panel->GetNameLabel()->GetText(), UWideString());
+    EXPECT_EQ(panel->GetNameLabel()->GetDisplayMode(), 1u);
+    EXPECT_EQ(panel->GetArmorTitle()->GetDisplayMode(), 1u);
+    // The portrait, name and title, the hit-point bar, and a box and label for each slot.
+    const size_t slots = panel->GetStatusBox().GetSlots().size();
+    EXPECT_EQ(shown(), 3u + (panel->GetStatusBox().IsHitPointBarShown() ? 1u : 0u) + 2u * slots);
+    // The first unit leaves: the next one is shown; the last leaves: everything hides.
+    mEditor.DeselectUnit(mUnits[1]);
+    EXPECT_EQ(panel->GetPortrait()->GetUnit(), mUnits[2]);
+    mEditor.DeselectUnit(mUnits[2]);
+    EXPECT_EQ(panel->GetPortrait()->GetUnit(), nullptr);
+    EXPECT_EQ(shown(), 0u);
+}

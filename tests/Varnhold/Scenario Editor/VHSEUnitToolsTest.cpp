@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "GETerrainMesh.h"
 #include "TSCriticalSection.h"
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
@@ -246,6 +247,48 @@ TEST_F(VHSEUnitToolsTest, APickedUpUnitLeavesTheMapAndIsPutDownWhereItsGhostStan
     EXPECT_FALSE(tool->IsCarrying());
     EXPECT_TRUE(UnitsOf(kFixtureSoldier).empty());
     tool->Dereference();
+}
+
+// A building put down levels the uneven ground under its footprint, as a placed one does, and
+// stands on the levelled height.
+TEST_F(VHSEUnitToolsTest, ABuildingPutDownLevelsTheGroundUnderItsFootprint)
+{
+    AddGhost(kFixtureHouse, 10, 10, true);
+    VHSEAPlaceUnit* const place = new VHSEAPlaceUnit(&mSelection);
+    ASSERT_TRUE(place->Place(1, nullptr));
+    RunActions();
+    place->Dereference();
+    const std::vector<VHUnit*> houses = UnitsOf(kFixtureHouse);
+    ASSERT_EQ(houses.size(), 1u);
+    VHComplexUnit* const house = houses[0]->GetComplexUnit();
+    ASSERT_NE(house, nullptr);
+    const long size = static_cast<long>(house->mUnitClass->mTileSize);
+    ASSERT_GT(size, 1);
+    // The ground around the spot it goes to rises along x and y.
+    GETerrainMesh& mesh = gWorld->GetMap()->mTerrainMesh;
+    for (long i = OrderWorld::Tile(14); i <= OrderWorld::Tile(26); ++i)
+        for (long j = OrderWorld::Tile(14); j <= OrderWorld::Tile(26); ++j)
+            if (GETMPoint* const point = mesh.GetPoint(i, j))
+                point->mZ = 0.25f * static_cast<float>(i + j - 2 * OrderWorld::Tile(14)) + 1.0f;
+
+    VHSEAMoveUnit* const move = new VHSEAMoveUnit(&mSelection);
+    move->PickUp(static_cast<long>(house->mUnitID), GE2DPoint(-1.0f, -1.0f));
+    RunActions();
+    gWorld->ClearGhostUnits();
+    AddGhost(kFixtureHouse, 20, 20, true);
+    ASSERT_TRUE(move->PutDown(nullptr));
+    RunActions();
+    move->Dereference();
+    const long x = static_cast<long>(house->mTileX);
+    const long y = static_cast<long>(house->mTileY);
+    ASSERT_GE(x, OrderWorld::Tile(14));
+    ASSERT_LE(x + size, OrderWorld::Tile(26));
+    const float level = mesh.GetPoint(x, y)->mZ;
+    for (long i = x; i <= x + size; ++i)
+        for (long j = y; j <= y + size; ++j)
+            EXPECT_FLOAT_EQ(mesh.GetPoint(i, j)->mZ, level) << i << "," << j;
+    // A town centre stands a hundredth above its levelled ground.
+    EXPECT_NEAR(house->mPhysicalModel.mTransformation.GetPosition().z, level, 0.02);
 }
 
 TEST_F(VHSEUnitToolsTest, TurningFacesTheSelectedUnitsThatCanTurnUpright)

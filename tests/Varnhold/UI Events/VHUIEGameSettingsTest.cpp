@@ -23,6 +23,7 @@
 #include "UISlider.h"
 #include "UITextLabel.h"
 #include "VHInGameScreenTestSupport.h"
+#include "VHModPageHost.h"
 #include "VHPreferences.h"
 
 namespace {
@@ -363,4 +364,64 @@ TEST_F(VHUIEGameSettingsTest, OKWithoutAThirtyTwoBitModeKeepsTheWindowsMode)
     EXPECT_EQ(gGamePreferences.mSettings.mWindowWidth, 1111);
     EXPECT_EQ(gGamePreferences.mSettings.mWindowHeight, 777);
     EXPECT_STREQ(gGamePreferences.mSettings.mRasterizerName.GetText(), "Headless");
+}
+
+namespace {
+
+// Records what the screen asks of its Mods page.
+class RecordingModPage : public VHModPageHost
+{
+public:
+    void Open(UIForm* screen) override { mLog.push_back(screen != nullptr ? "open" : "open none"); }
+    void SetInGame(bool inGame) override { mLog.push_back(inGame ? "in game" : "outside"); }
+    void Hide(UIForm*) override { mLog.push_back("hide"); }
+    bool Apply() override
+    {
+        mLog.push_back("apply");
+        return mRestart;
+    }
+    void Cancel() override { mLog.push_back("cancel"); }
+    bool Reset(UIForm*) override
+    {
+        mLog.push_back("reset");
+        return true;
+    }
+    void RestartGame() override { mLog.push_back("restart"); }
+
+    std::vector<std::string> mLog;
+    bool mRestart = false;
+};
+
+} // namespace
+
+TEST_F(VHUIEGameSettingsTest, TheScreenBindsHidesAppliesAndDropsItsModsPage)
+{
+    RecordingModPage page;
+    VHSetModPageHost(&page);
+    struct Case
+    {
+        bool mInGame;
+        bool mRestart;
+        std::vector<std::string> mLog;
+    };
+    const Case cases[] = {
+        {false, false, {"open", "hide", "outside", "apply"}},
+        {false, true, {"open", "hide", "outside", "apply", "restart"}},
+        // A game never starts again, whatever the page says.
+        {true, true, {"open", "hide", "in game", "apply"}},
+    };
+    for (const Case& c : cases) {
+        page.mLog.clear();
+        page.mRestart = c.mRestart;
+        Run(new VHUIEGSEOpen(c.mInGame), mForm);
+        Run(new VHUIEGSEOk(c.mInGame), mForm);
+        EXPECT_EQ(page.mLog, c.mLog) << c.mInGame << c.mRestart;
+    }
+    // Another tab hides the page, Cancel drops its changes and restore-defaults is the page's.
+    page.mLog.clear();
+    Run(new VHUIEGSETab(2), mForm);
+    Run(new VHUIEGSECancel(), mForm);
+    Run(new VHUIEGSERestoreDefault(), mForm);
+    EXPECT_EQ(page.mLog, (std::vector<std::string>{"hide", "cancel", "reset"}));
+    VHSetModPageHost(nullptr);
 }

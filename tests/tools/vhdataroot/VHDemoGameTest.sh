@@ -304,10 +304,15 @@
 #       with the demo's soldiers offered, the editor makes a blank 25 x 25 map, the Units tab's
 #       chosen soldier makes its ghost, which follows the pointer onto the map and is legal there,
 #       a click on the map places a soldier and the Terrain tab's bulldozer removes it again;
-#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab slot>]
-#       in a window on WebGPU, the editor's form on its Units tab (or the tab of the slot: 224
-#       the Triggers tab with a new trigger loaded) over the game tools' map, read back and
-#       compared with the golden picture by a tolerance (skipped without an adapter);
+#   VHDemoGameTest.sh scenariodelete <program> <generator> <folder>
+#       a game the program saved at a tick is the editor's quick save; Quick Load brings its units
+#       into the editor, and a right click on the Units tab over one of them deletes it;
+#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>]]
+#       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
+#       224 the Triggers tab with a new trigger loaded; and there the sub-page of the tab button
+#       with id <sub-page id>) over the game tools' map,
+#       read back and compared with the golden picture by a tolerance (skipped without an
+#       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools tests its scenario: the toolbar's
 #       Test writes the test file "ScenDefault.scn" into the scenario folder and the game plays
@@ -3395,8 +3400,43 @@ scenarioplace)
     end_game
     echo "scenarioplace: a soldier's ghost over a blank map is legal, a click places the soldier and the bulldozer removes it"
     ;;
+scenariodelete)
+    program="$1" generator="$2" folder="$3"
+    # A game the program saved at a tick becomes the editor's quick save: its units are the map's.
+    quick_save_of_a_game() {
+        play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
+        saved="$folder/root/Data/Saved Games/harness.vhs"
+        [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the editor"; }
+        mv "$saved" "$folder/root/VHQuickSave.scn" || fail "the saved game was not moved"
+        rm -f "$folder/ui/test.command"
+    }
+    edit_root=quick_save_of_a_game
+    open_scenario_editor
+    command_line "3 click $editor 223"
+    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    command_line "4 click $editor 12"
+    wait_for_state "$state" "^unit [0-9]* class .* screen [0-9]* [0-9]*\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Quick Load showed no unit of the game"; }
+    # The loaded game's camera comes to rest: two state writes in a row show it in one place.
+    : >"$folder/camera"
+    wait_until "case \"\$line\" in camera*) [ \"\$line\" = \"\$(cat '$folder/camera')\" ] || { echo \"\$line\" >'$folder/camera'; false; };; *) false;; esac" \
+        "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the camera did not come to rest"; }
+    # A unit well inside the view, away from the editor's bars at the top and bottom.
+    line=$(awk '/^unit [0-9]+ class .* screen [0-9]+ [0-9]+$/ && $NF >= 120 && $NF <= 400 { print; exit }' "$state")
+    [ -n "$line" ] || { end_game; cat "$state" >&2; fail "no unit inside the view"; }
+    id=$(echo "$line" | cut -d' ' -f2)
+    x=$(echo "$line" | awk '{print $(NF-1)}')
+    y=$(echo "$line" | awk '{print $NF}')
+    # A right click on the unit deletes it through the editor's delete tool.
+    command_line "5 rclick $editor $x $y"
+    wait_until "! grep -q '^unit $id ' '$state'" "$state" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the right click left unit $id"; }
+    end_game
+    echo "scenariodelete: a right click on the Units tab deletes the unit under the pointer"
+    ;;
 editorframe)
-    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}"
+    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
@@ -3429,6 +3469,13 @@ editorframe)
         wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
             { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
     fi
+    if [ -n "$subpage" ]; then
+        button=$(sed -n "s/^radio \([0-9]*\) id $subpage\$/\1/p" "$state")
+        [ -n "$button" ] || { end_game; grep '^radio' "$state" >&2; fail "no sub-page button of id $subpage"; }
+        command_line "4 click $editor $button"
+        wait_for_state "$state" "^radio-checked $button 1\$" "$folder/ready" ||
+            { end_game; fail "the sub-page $subpage was not checked"; }
+    fi
     frames=$(sed -n 's/^frames //p' "$state")
     wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
         "$folder/ready" || { end_game; fail "the editor is not drawn"; }
@@ -3454,8 +3501,7 @@ EOF
     python3 "$here/VHPNGCompare.py" "$panel" "$golden" 12 24 ||
         fail "the editor's form differs from $golden (frame kept at $frame)"
     # The checked Units tab and the unchecked Map tab, each exactly as in the golden.
-    [ "$tab" = 223 ] || { echo "editorframe: the editor's tab $tab over the demo map matches $golden"; exit 0; }
-    python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
+    [ "$tab" != 223 ] || python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
 import sys
 sys.path.insert(0, sys.argv[1])
 from VHPNGPixels import read_png
@@ -3467,7 +3513,7 @@ if units == tab or units != pixel(sys.argv[3], 147, 452) or tab != pixel(sys.arg
     print("Units tab %s, Map tab %s" % (units, tab))
     sys.exit(1)
 EOF
-    echo "editorframe: the editor's Units tab over the demo map matches $golden"
+    echo "editorframe: the editor's tab $tab ${subpage:+(sub-page $subpage) }over the demo map matches $golden"
     ;;
 scenariotest)
     program="$1" generator="$2" folder="$3"
@@ -3550,6 +3596,10 @@ scenarioplayers)
     wait_for_state "$state" "^player 2 " "$folder/ready" || { end_game; fail "the tested game has no player 2"; }
     grep -q "^player 2 .* resources $stock " "$state" ||
         { end_game; grep '^player' "$state" >&2; fail "player 2 does not start with $stock food"; }
+    # The tested game goes on: its ticks advance well past its first turns.
+    wait_until "[ \"\$(sed -n 's/^game ms [0-9]* ticks \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 60 ] 2>/dev/null" \
+        "$state" "$folder/ready" ||
+        { end_game; grep '^game ms' "$state" >&2; fail "the tested game stops: $(grep '^game ms' "$state")"; }
     # Return to Editor loads the saved test file back: the Players tab reads player 2's
     # civilization and start epoch from it.
     command_line "13 event 26"
