@@ -54,7 +54,8 @@
 #       the saved-property mod's root (vhdataroot --property-mods) saves at tick 300 and its
 #       replay (demo-reload.replay) loads that save again in the running game at tick 406: the
 #       ticks from the save on play again to the quit tick, and P's count between the save and
-#       the reload is logged in both passes with equal values (its properties came back);
+#       the reload is logged in both passes with equal values (its properties came back), and the
+#       sync log of the reload equals that of the first pass from the save on;
 #   VHDemoGameTest.sh badload <program> <generator> <folder>
 #       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
 #       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
@@ -1203,6 +1204,14 @@ modreload)
         { tick = $1 }
         END { if (!again || tick != last) bad = 1; exit bad }' "$folder/sync.log" ||
         { head -c 2000 "$folder/sync.log" >&2; fail "the game was not loaded again once between tick $saved and $reload"; }
+    # From the save on, the reloaded game plays the ticks of the first pass alike (the fields that
+    # same_after_load compares): the first pass's ticks after the save, and as many of the reload's.
+    awk -v saved="$saved" 'NR > 1 && $1 <= tick { pass = 1 } { tick = $1 }
+        !pass && $1 > saved' "$folder/sync.log" | cut -d ' ' -f 1-6,9- >"$folder/first.cut"
+    awk 'NR > 1 && $1 <= tick { pass = 1 } { tick = $1 } pass' "$folder/sync.log" |
+        head -n "$(wc -l <"$folder/first.cut")" | cut -d ' ' -f 1-6,9- >"$folder/again.cut"
+    [ -s "$folder/first.cut" ] && cmp -s "$folder/first.cut" "$folder/again.cut" ||
+        { diff "$folder/first.cut" "$folder/again.cut" | head -n 20 >&2; fail "the sync logs differ after the reload"; }
     # P's counts: the count between the save and the reload is logged in both passes with the
     # same values (its ticks and hits came back with the load, not from their defaults), every
     # other count once.
