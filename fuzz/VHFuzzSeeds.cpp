@@ -373,6 +373,31 @@ void ModSeeds()
 {
     Seed("mod_save_block", "one-mod", ModBlock({"a"}, {}));
     Seed("mod_save_block", "properties", ModBlock({"a", "b"}, {{1, PropertySection()}}));
+    // The mods' multiplayer bytes: a settings message of two pieces (the first continuing), one
+    // claiming 27 pieces, a refusal appendix and a join request with the marker.
+    const auto pieceText = [](Bytes& bytes, const std::string& text) {
+        const uint32_t count = static_cast<uint32_t>(text.size() + 2);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(count >> shift));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+        bytes.push_back(0);
+    };
+    Bytes settings{0, 0, 253, 255, 254, 0, 2, 0, 0, 0};
+    const std::pair<const char*, uint8_t> pieces[] = {{"fa", 1}, {"st", 0}};
+    for (const auto& [value, continues] : pieces) {
+        pieceText(settings, "id.a");
+        pieceText(settings, "speed");
+        pieceText(settings, value);
+        settings.push_back(continues);
+    }
+    Seed("mod_messages", "settings", settings);
+    Bytes tooMany = settings;
+    tooMany[6] = 27;
+    Seed("mod_messages", "settings-27-pieces", tooMany);
+    Seed("mod_messages", "refusal",
+         Bytes{1, 9, 0, 'M', 'o', 'd', ' ', 'A', ' ', '1', '.', '2', 0x78, 0x56, 0x34, 0x12});
+    Seed("mod_messages", "request", Bytes{2, 'K', 'R', 'N', 'Q', 1, 2, 3, 4});
     Seed("mod_save_block", "three-sections",
          ModBlock({"a"}, {{1, PropertySection()}, {7, Bytes{7, 7}}, {2, Bytes{1, 2, 3}}}));
     for (const auto& [file, text] : VHDataRootMods::ModFiles()) {

@@ -1,5 +1,7 @@
 #include "VHDataRootMods.h"
 
+#include "VHDemoRoot.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -187,7 +189,9 @@ std::vector<std::pair<std::string, std::string>> PropertyModFiles()
 
 bool WritePropertyMods(const std::string& folder, std::string& error)
 {
-    return WriteFiles(folder, PropertyModFiles(), error);
+    // With the replay that loads the game again while it runs, whose properties must come back.
+    return WriteFiles(folder, PropertyModFiles(), error) &&
+           WriteFiles(folder, {{"demo-reload.replay", VHDemoRoot::DemoReloadReplay()}}, error);
 }
 
 bool WriteEventMods(const std::string& folder, std::string& error)

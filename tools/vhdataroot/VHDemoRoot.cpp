@@ -37,6 +37,7 @@ constexpr uint8_t kAttackUnit = 76;
 constexpr uint8_t kResign = 163;
 constexpr uint8_t kHackANewUnit = 107;
 constexpr uint8_t kCastCalamity = 117;
+constexpr uint8_t kLoadOrSaveGame = 100;
 constexpr uint8_t kEveryMachine = 255;
 
 std::string Hex(const std::vector<uint8_t>& bytes)
@@ -737,6 +738,26 @@ std::string DemoVolcanoReplay()
     return DemoReplay() + ReplayLine(kDemoCasterTick, hack) +
            ReplayLine(kDemoCasterTick + kDemoTicksPerTurn, select) +
            ReplayLine(kDemoCasterTick + kDemoTicksPerTurn, cast);
+}
+
+std::string DemoReloadReplay()
+{
+    // Load, without the interface; request id, save time, no trimming, no wait id; the name as a
+    // wide text (its byte count + 2, its bytes, two zeros).
+    std::vector<uint8_t> load = Message(kLoadOrSaveGame);
+    load.push_back(1);
+    load.push_back(1);
+    AppendU32(load, 1);
+    AppendU32(load, 0);
+    load.push_back(0);
+    AppendU32(load, 0);
+    const std::string name = kDemoReloadName;
+    AppendU32(load, static_cast<uint32_t>(name.size() + 2));
+    load.insert(load.end(), name.begin(), name.end());
+    load.push_back(0);
+    load.push_back(0);
+    // A user message: the host runs it itself between two turns, as its load screen's request.
+    return DemoReplay() + std::to_string(kDemoReloadTick) + " umsg " + Hex(load) + "\n";
 }
 
 std::string DemoConfig()

@@ -97,6 +97,13 @@ constexpr long kDemoVolcanoTile[2] = {43, 41};
 constexpr uint32_t kDemoCasterID = kDemoFirstUnitID + 7;
 std::string DemoVolcanoReplay();
 
+// The demo's replay with the game loaded again while it runs (an in-game reload, the host's load
+// request of the saved game kDemoReloadName at kDemoReloadTick, a turn boundary after the
+// fixture's save): the property mods' root has it as demo-reload.replay.
+constexpr unsigned long kDemoReloadTick = 58 * kDemoTicksPerTurn;
+constexpr const char* kDemoReloadName = "harness.vhs";
+std::string DemoReloadReplay();
+
 // dbgfxeffects of the demo (the rows under their header line), at their ids, the rows between
 // empty: the goal markers' records (the line marches along the goals, type 45, lasting, drawn
 // without a picture; the placed goal icons, type 60, lasting, opaque, show the demo's arrow

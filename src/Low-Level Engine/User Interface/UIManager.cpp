@@ -453,24 +453,29 @@ void UIManager::StopMusicInstance()
 
 void UIManager::StartMusic(const UWideString& name)
 {
-    if (mSoundManager == nullptr)
+    sStartMusic(this, name);
+}
+
+void UIManager::StartMusicBody(UIManager* const manager, const UWideString& name)
+{
+    if (manager->mSoundManager == nullptr)
         return;
-    const TSCriticalSectionLock hold(*mCriticalSection);
+    const TSCriticalSectionLock hold(*manager->mCriticalSection);
     const std::string lower = LowerCased(name.GetText());
-    if (mMusicName == lower.c_str())
+    if (manager->mMusicName == lower.c_str())
         return;
-    mStopMusicPending = true;
-    if (mMusicSample != -1) {
-        StopMusicInstance();
-        mSoundManager->Unload(static_cast<unsigned long>(mMusicSample));
-        mMusicSample = -1;
+    manager->mStopMusicPending = true;
+    if (manager->mMusicSample != -1) {
+        manager->StopMusicInstance();
+        manager->mSoundManager->Unload(static_cast<unsigned long>(manager->mMusicSample));
+        manager->mMusicSample = -1;
         // The old name goes with its sample: a later request for it must load it again.
-        mMusicName = UWideString();
+        manager->mMusicName = UWideString();
     }
-    mMusicSample = mSoundManager->Load(UString(lower.c_str()), 0, 1);
-    if (mMusicSample != -1) {
-        mMusicName = lower.c_str();
-        mStartMusicPending = true;
+    manager->mMusicSample = manager->mSoundManager->Load(UString(lower.c_str()), 0, 1);
+    if (manager->mMusicSample != -1) {
+        manager->mMusicName = lower.c_str();
+        manager->mStartMusicPending = true;
     }
 }
 
@@ -488,8 +493,13 @@ void UIManager::StopMusic()
 
 void UIManager::SetMusicVolume(const float volume)
 {
-    const TSCriticalSectionLock hold(*mCriticalSection);
-    mMusicVolume = volume;
-    if (mMusicInstance != nullptr && mSoundManager != nullptr)
-        mSoundManager->SetSoundParameters(mMusicInstance, volume, 0.0f, 1.0f);
+    sSetMusicVolume(this, volume);
+}
+
+void UIManager::SetMusicVolumeBody(UIManager* const manager, const float volume)
+{
+    const TSCriticalSectionLock hold(*manager->mCriticalSection);
+    manager->mMusicVolume = volume;
+    if (manager->mMusicInstance != nullptr && manager->mSoundManager != nullptr)
+        manager->mSoundManager->SetSoundParameters(manager->mMusicInstance, volume, 0.0f, 1.0f);
 }

@@ -206,9 +206,16 @@ public:
     void ResetClippedForms();
 
     // Music: the form music, loaded by name (lower-cased) and started looping at the next pass.
+    // StartMusic and SetMusicVolume call through sStartMusic and sSetMusicVolume.
     virtual void StartMusic(const UWideString& name);
     void StopMusic();
     virtual void SetMusicVolume(float volume);
+    // The bodies the two overridable music calls start at, and their slots: a mod's native module
+    // may replace the bodies (the game enters them into its table of overridable functions).
+    static void StartMusicBody(UIManager* manager, const UWideString& name);
+    static void SetMusicVolumeBody(UIManager* manager, float volume);
+    static inline void (*sStartMusic)(UIManager*, const UWideString&) = &StartMusicBody;
+    static inline void (*sSetMusicVolume)(UIManager*, float) = &SetMusicVolumeBody;
     const UWideString& GetMusicName() const { return mMusicName; }
     long GetMusicSample() const { return mMusicSample; }
     SESMInstanceNode* GetMusicInstance() const { return mMusicInstance; }

@@ -10,6 +10,7 @@
 #include "NEEngineMessages.h"
 #include "NEProtocol.h"
 #include "VHJoinIdentity.h"
+#include "VHModHost.h"
 #include "PlatText.h"
 #include "PlatTime.h"
 #include "TSEvent.h"
@@ -72,7 +73,11 @@ const char* VHTransferFolder(const char* const fileName)
     return nullptr;
 }
 
-VHClient::VHClient() = default;
+VHClient::VHClient()
+{
+    // A new client plays with its own mod settings until a host sends its own.
+    VHMod().EndHostSettings();
+}
 
 VHClient::~VHClient()
 {

@@ -1,19 +1,28 @@
-// The identity a machine presents when it joins a session (its version text and program
-// checksum) and the host's check of a joiner's identity.
+// The identities a machine presents when it joins a session (a version text and a program
+// checksum) and the host's check of a joiner's identity. The running mods may name the checksums
+// of the builds they accept ("JoinChecksums" of a mod.ini); otherwise the game's own are used.
+// Each identity's version text is the game's version from its "v" and the checksum's low 13 bits,
+// so that builds of other checksums tell apart by their version too.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// This build's version text and join checksum.
-extern const char* const gGameVersion;
-extern const uint32_t gJoinChecksum;
+// The version text and join checksum presented now (before the start: this build's own).
+extern const char* gGameVersion;
+extern uint32_t gJoinChecksum;
 
-// 0 when a known identity has that version text and that checksum, 2 when the version text is
-// known with other checksums only, 1 when the version text is unknown or no identity is known.
-// The running mods know the identities; without mods only this build's own is known.
+// 0 when an identity has that version text and that checksum, 2 when the version text is known
+// with other checksums only, 1 when the version text is unknown. Before the identities are built
+// the presented one is the only one known.
 long VHJoinIdentityMatch(const char* version, unsigned long checksum);
 
-// Prepares the identity this machine presents when it joins: this build's version text and join
-// checksum, which the running mods may extend; true once ready.
+// Builds the identities (the mods' JoinChecksums, else the game's own three) and presents the
+// first; true once ready.
 bool VHJoinIdentityStart();
 bool VHJoinIdentityReady();
+void VHJoinIdentityPresentFirst();
+// Presents the next identity; false (nothing changed) when none is left.
+bool VHJoinIdentityPresentNext();
+// Every identity's version text, joined by ", ".
+std::string VHJoinIdentityVersions();

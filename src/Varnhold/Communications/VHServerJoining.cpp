@@ -15,6 +15,7 @@
 #include "VHLockHolds.h"
 #include "VHMLoadingMessages.h"
 #include "VHMStagingMessages.h"
+#include "VHModHost.h"
 #include "VHPSaveGameHeader.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
@@ -166,8 +167,8 @@ void VHServer::ProcessConnectionRequest(const uint8_t networkSlot,
         const TSCriticalSectionLock holdSlots(mSearchForSlotLock);
         const long identity = VHJoinIdentityMatch(version.GetText(), checksum);
         if (networkSlot == kHost) {
-            // The mods' settings offered to joiners end with a new staging (no mod system
-            // offers any here).
+            // The host's own staging: the settings of an earlier host end.
+            VHMod().EndHostSettings();
             mSendToSlots.clear();
             mNumberOfMachines = 0;
             gLocalPlayerOut = false;
@@ -238,6 +239,9 @@ void VHServer::SeatInSlot(const uint8_t networkSlot, const uint8_t lobbySlot,
         ++mNumberOfMachines;
     }
     ProcessLocalUserInput(new VHMFullGameOptions(*gGameOptions), networkSlot);
+    // The running mods' settings follow the options, so that the joiner plays with the host's.
+    if (networkSlot != kHost)
+        VHMod().SendHostSettings(networkSlot, candidate.mName.GetText());
     for (uint8_t k = 0; k < kSlotCount; ++k) {
         const VHGameOptionsPlayer& shown = k == lobbySlot ? entry : gGameOptions->mPlayers[k];
         ProcessLocalUserInput(new VHMFullPlayerInformation(shown), networkSlot);

@@ -246,3 +246,11 @@ public:
     // The newest mod's factory for inId, else the game's own, else null.
     Factory Find(unsigned long inId) const { return reinterpret_cast<Factory>(FindAny(inId)); }
 };
+
+// The game's own registrations that the mod system makes as it starts, before any native module
+// registers: the builders of the mod messages 253 and 252 while a simulation mod runs. The
+// effect families and the computer player's attack subgroups lie above the mod system and
+// register their own classes as the program installs them (VHRegisterEffectClasses,
+// VHRegisterAttackSubGroupClasses); since a mod's entry always stands ahead of the game's, the
+// order of the two makes no difference to what is found.
+void VHRegisterGameClasses();

@@ -1,6 +1,7 @@
 #include "VHModManager.h"
 
 #include "VHModDatabase.h"
+#include "VHClassRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,8 @@ void VHModDatabase::Start(FSPath* const path)
         return;
     mStarted = true;
     gModManager.Startup();
+    // The game's own classes first, so that the native modules' registrations come after them.
+    VHRegisterGameClasses();
     mModsFound = !gModManager.mMods.empty();
     if (!mModsFound)
         return;

@@ -381,12 +381,17 @@ std::string VHModGameText(const std::string& text)
 std::string VHModGameString(const char* const given)
 {
     static Texts sGameTexts;
-    static bool sRead = false;
+    // The texts are read again when the data root or the game's language is another.
+    static std::string sReadFor;
     const std::string key = Lower(given != nullptr ? given : "");
-    if (!sRead) {
-        sRead = true;
-        char root[kPlatMaxPath];
-        if (PlatPathGetDataRoot(root, sizeof root) != 0) {
+    char root[kPlatMaxPath];
+    const bool rooted = PlatPathGetDataRoot(root, sizeof root) != 0;
+    const std::string readFor =
+        (rooted ? std::string(root) : std::string()) + "|" + std::to_string(VHModGameLanguage());
+    if (readFor != sReadFor) {
+        sReadFor = readFor;
+        sGameTexts.clear();
+        if (rooted) {
             std::vector<unsigned long> languages{1033};
             if (VHModGameLanguage() != 0 && VHModGameLanguage() != 1033)
                 languages.push_back(VHModGameLanguage());

@@ -5,6 +5,7 @@
 #include "VHModDatabase.h"
 #include "VHModStrings.h"
 #include "VHModEvents.h"
+#include "VHModJoin.h"
 
 #include "VHModsHost.h"
 
@@ -127,6 +128,29 @@ bool VHModsHost::FindDataFile(const char* relativePath, std::string& fullPath)
 long VHModsHost::FindString(const char* key)
 {
     return key == nullptr ? -1 : VHModFindString(key);
+}
+
+bool VHModsHost::GetJoinChecksums(std::string& checksums)
+{
+    const std::optional<std::string> stated = gModManager.GetJoinChecksums();
+    if (!stated)
+        return false;
+    checksums = *stated;
+    return true;
+}
+
+long VHModsHost::SendHostSettings(const uint8_t slot, const char* const playerName)
+{
+    // A joiner whose lobby request carried no marker runs no mod system and gets none; one that
+    // joined directly runs this program.
+    if (VHModIsReadPlayer(playerName) && !VHModIsOurPlayer(playerName))
+        return 0;
+    return VHModSendHostSettings(slot);
+}
+
+void VHModsHost::EndHostSettings()
+{
+    VHModEndHostSettings();
 }
 
 void VHInstallMods()

@@ -27,6 +27,11 @@ public:
     std::vector<std::string> GetDataFolders() override;
     bool FindDataFile(const char* relativePath, std::string& fullPath) override;
     long FindString(const char* key) override;
+    // The multiplayer exchange (VHModJoin.cpp): the join identities the mods name, and the host's
+    // settings sent to a joiner and ended.
+    bool GetJoinChecksums(std::string& checksums) override;
+    long SendHostSettings(uint8_t slot, const char* playerName) override;
+    void EndHostSettings() override;
 
     // The mod events (VHModsHostEvents.cpp).
     bool HandlesEvent(long event) override;

@@ -1,5 +1,6 @@
 #include "VHSaveLoad.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "VHPSaveGameHeader.h"
 #include "VHPresentationHost.h"
 #include "VHPersistentHolders.h"
+#include "VHSimulationHost.h"
 #include "VHWorld.h"
 
 UWideString gLoadSaveErrorMessage;
@@ -292,7 +294,13 @@ ESResult ReloadSavedGame(FSFileSpec& file)
     VHGameStateLoader loader(&gGameState);
     if (!loader.Load(file) || !gGameState.mLoadedGame || gWorld == nullptr)
         return keseBadData;
+    // Clearing the running game's world draws from the generator (its units are removed): the
+    // loaded game goes on from the generator it was saved with, as one loaded into an empty
+    // world does.
+    URandom& generator = VHSimulation().GetGenerator();
+    const uint32_t loadedState = generator.mState;
     gWorld->Clear();
+    generator.mState = loadedState;
     const ESResult started = gWorld->StartGame(&gGameState, true);
     if (started == keseOK && VHMod().HasUnitProperties())
         VHMod().KeepLoadedUnits();

@@ -166,10 +166,17 @@ void VHModHost::AnnounceUnitConverted(VHComplexUnit*, VHComplexUnit*) {}
 
 void VHModHost::DropUnitProperties(long, long) {}
 
-long VHModHost::JoinIdentityMatch(const char*, unsigned long)
+bool VHModHost::GetJoinChecksums(std::string&)
 {
-    return -1;
+    return false;
 }
+
+long VHModHost::SendHostSettings(uint8_t, const char*)
+{
+    return 0;
+}
+
+void VHModHost::EndHostSettings() {}
 
 void VHModHost::AnnounceProjectileHit(VHComplexUnit*) {}
 

@@ -158,10 +158,16 @@ public:
     virtual bool HasUnitProperties();
     virtual void DropUnitProperties(long unitID, long time);
 
-    // A joiner's identity against the running mods' known build identities: 0 known, 2 the
-    // version text known with other checksums only, 1 unknown; -1 (the null host) when no mod
-    // system answers, so that only this build's own identity is known.
-    virtual long JoinIdentityMatch(const char* version, unsigned long checksum);
+    // VHModManager::GetJoinChecksums: true with the running mods' JoinChecksums text, the
+    // checksums of the builds they play with; false (the null host) when no mod names any.
+    virtual bool GetJoinChecksums(std::string& checksums);
+    // VHModSendHostSettings (the host, after a joiner's game options): the running mods' host
+    // settings sent to the player's network slot when the player's join carried the mods marker;
+    // the number of messages sent (the null host sends none).
+    virtual long SendHostSettings(uint8_t slot, const char* playerName);
+    // VHModEndHostSettings (a new client, the host's own slot): the host's settings end and each
+    // mod's own are in force again (the null host keeps none).
+    virtual void EndHostSettings();
     // VHModAnnounceProjectileHit: a projectile dealt its hit (kVHModEventProjectileHit).
     virtual void AnnounceProjectileHit(VHComplexUnit* projectile);
     // VHModAnnounceCargoLoaded / VHModAnnounceCargoUnloaded: a carrier took a unit aboard or put it

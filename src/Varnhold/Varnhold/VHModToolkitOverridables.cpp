@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "GETerrainMesh.h"
+#include "UIManager.h"
 #include "UITextLabel.h"
 #include "VHModOverridables.h"
 
@@ -58,6 +59,25 @@ void CheckScrollBarThroughTable(UITextLabel* const label)
     sCheckScrollBarSlot->Get<TextLabelFunction>()(label);
 }
 
+// The form music of the interface's manager.
+typedef void (*StartMusicFunction)(UIManager*, const UWideString&);
+typedef void (*SetMusicVolumeFunction)(UIManager*, float);
+
+VHModOverridable* const sStartMusicSlot = gVHModOverridables.Add(
+    "UIManager::StartMusic", kVHOverridablePresentation, &UIManager::StartMusicBody);
+VHModOverridable* const sSetMusicVolumeSlot = gVHModOverridables.Add(
+    "UIManager::SetMusicVolume", kVHOverridablePresentation, &UIManager::SetMusicVolumeBody);
+
+void StartMusicThroughTable(UIManager* const manager, const UWideString& name)
+{
+    sStartMusicSlot->Get<StartMusicFunction>()(manager, name);
+}
+
+void SetMusicVolumeThroughTable(UIManager* const manager, const float volume)
+{
+    sSetMusicVolumeSlot->Get<SetMusicVolumeFunction>()(manager, volume);
+}
+
 } // namespace
 
 void VHModInstallToolkitOverridables()
@@ -67,4 +87,8 @@ void VHModInstallToolkitOverridables()
         UITextLabel::sComputeTextLabelRect = &ComputeTextLabelRectThroughTable;
     if (sCheckScrollBarSlot != nullptr)
         UITextLabel::sCheckScrollBar = &CheckScrollBarThroughTable;
+    if (sStartMusicSlot != nullptr)
+        UIManager::sStartMusic = &StartMusicThroughTable;
+    if (sSetMusicVolumeSlot != nullptr)
+        UIManager::sSetMusicVolume = &SetMusicVolumeThroughTable;
 }

@@ -9,6 +9,7 @@
 #include "GERectangle.h"
 #include "GETerrainMesh.h"
 #include "UIForm.h"
+#include "UIManager.h"
 #include "UITextLabel.h"
 #include "VHApplicationGameLayer.h"
 #include "VHModOverridables.h"
@@ -75,6 +76,57 @@ TEST(VHModToolkitOverridablesTest, AModsBodiesReachTheLabelUntilTheDefaultsAreRe
     label.CheckScrollBar();
     label.SetFitRectToText(false);
     EXPECT_TRUE(sModCalls.empty());
+}
+
+// What the mod's music bodies were asked: the manager, the name and the volume.
+struct MusicCall
+{
+    const UIManager* mManager;
+    std::string mName;
+    float mVolume;
+    bool operator==(const MusicCall& other) const
+    {
+        return mManager == other.mManager && mName == other.mName && mVolume == other.mVolume;
+    }
+};
+std::vector<MusicCall> sMusicCalls;
+
+void ModStartMusic(UIManager* const manager, const UWideString& name)
+{
+    sMusicCalls.push_back({manager, name.GetText(), -1.0f});
+}
+
+void ModSetMusicVolume(UIManager* const manager, const float volume)
+{
+    sMusicCalls.push_back({manager, "", volume});
+}
+
+// The interface manager's music rows: a mod's bodies are called for the manager's music; once the
+// defaults are restored the manager's own keep the volume again (no sound manager: no sample).
+TEST(VHModToolkitOverridablesTest, TheMusicRowsReachTheInterfaceManager)
+{
+    VHInstallApplicationGameLayer();
+    UIManager manager;
+    const float before = manager.GetMusicVolume();
+    sMusicCalls.clear();
+    ASSERT_TRUE(gVHModOverridables.Replace("UIManager::StartMusic",
+                                           reinterpret_cast<VHModFunction>(&ModStartMusic)));
+    ASSERT_TRUE(gVHModOverridables.Replace("UIManager::SetMusicVolume",
+                                           reinterpret_cast<VHModFunction>(&ModSetMusicVolume)));
+    EXPECT_EQ(gVHModOverridables.Find("UIManager::StartMusic")->mKind, kVHOverridablePresentation);
+    manager.StartMusic(UWideString("Theme.wav"));
+    manager.SetMusicVolume(0.25f);
+    const std::vector<MusicCall> expected = {{&manager, "Theme.wav", -1.0f}, {&manager, "", 0.25f}};
+    EXPECT_EQ(sMusicCalls, expected);
+    EXPECT_EQ(manager.GetMusicVolume(), before) << "only the mod's body ran";
+
+    gVHModOverridables.RestoreDefaults();
+    sMusicCalls.clear();
+    manager.SetMusicVolume(0.5f);
+    manager.StartMusic(UWideString("Theme.wav"));
+    EXPECT_TRUE(sMusicCalls.empty());
+    EXPECT_EQ(manager.GetMusicVolume(), 0.5f);
+    EXPECT_EQ(manager.GetMusicSample(), -1);
 }
 
 unsigned long ModGetTileFaces(const GETerrainMesh&, long, long, GETMTileFace (&)[kGETMMaxTileFaces])

@@ -50,6 +50,12 @@
 #       with "windowed" the loading run draws its game in a window of the X display (skipped
 #       without one or without a WebGPU adapter); with "mods" the root has the saved-property mod
 #       (vhdataroot --property-mods), whose counts the loaded run goes on with as the saving run did;
+#   VHDemoGameTest.sh modreload <program> <generator> <folder>
+#       the saved-property mod's root (vhdataroot --property-mods) saves at tick 300 and its
+#       replay (demo-reload.replay) loads that save again in the running game at tick 406: the
+#       ticks from the save on play again to the quit tick, and P's count between the save and
+#       the reload is logged in both passes with equal values (its properties came back), and the
+#       sync log of the reload equals that of the first pass from the save on;
 #   VHDemoGameTest.sh badload <program> <generator> <folder>
 #       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
 #       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
@@ -809,6 +815,18 @@ check_ticks() {
         "$1" || fail "the sync log $1 skips or repeats ticks"
 }
 
+# The demo on the root of folder $1 with the replay $2, saved by the fixture at tick $3 as
+# harness.vhs and quit at tick $4 (killed after $5 s), with the sync flags $flags: it must end with
+# 0 and say that it saved.
+saving_run() {
+    play "$1" VH_TEST_REPLAY="$2" VH_TEST_SAVE_AT_PT=$3 VH_TEST_QUIT_AT_PT=$4 VH_TEST_SYNC_FLAGS=$flags \
+        timeout -s KILL $5 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$1/game.log" >&2; fail "the saving run ended with $code"; }
+    grep -aq "^TEST save-pinned at PT $3 as harness.vhs$" "$1/game.log" ||
+        { cat "$1/game.log" >&2; fail "no save at tick $3"; }
+}
+
 # The sync logs of the runs $2 and $3 in folder $1 have equal simulated fields (else fail with $4):
 # ticks, tick total, the generator, units, checksum, continent checksum and the map blocks. Not
 # compared: the input count and the lag, which follow when this machine's own messages came in the
@@ -1161,13 +1179,7 @@ saveload)
     if [ "$mods" = mods ]; then
         "$generator" --property-mods "$folder/save/root" >/dev/null || fail "the generator wrote no property mod"
     fi
-    play "$folder/save" VH_TEST_REPLAY="$folder/save/root/demo.replay" VH_TEST_SAVE_AT_PT=$saved \
-        VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
-        timeout -s KILL 200 "$program" -randommap 0 7
-    code=$?
-    [ "$code" -eq 0 ] || { cat "$folder/save/game.log" >&2; fail "the saving run ended with $code"; }
-    grep -aq "^TEST save-pinned at PT $saved as harness.vhs$" "$folder/save/game.log" ||
-        { cat "$folder/save/game.log" >&2; fail "no save at tick $saved"; }
+    saving_run "$folder/save" "$folder/save/root/demo.replay" $saved $ticks 200
     [ -s "$folder/save/root/Data/Saved Games/harness.vhs" ] || fail "no saved game in the data root"
     # The replay's orders are all in the saved past: the loaded run is given none.
     given=$(sed -n 's/^TEST replay finished at physics tick \([0-9]*\): 6 inputs given, 0 late$/\1/p' \
@@ -1218,6 +1230,44 @@ saveload)
         echo "saveload: P's counts go on after the load: $(tail -n 1 "$folder/load.counts")"
     fi
     echo "saveload: saved at $saved, loaded from tick $first, equal to tick $ticks"
+    ;;
+modreload)
+    program="$1" generator="$2" folder="$3"
+    saved=300 reload=406 ticks=600 flags=79
+    make_root "$folder"
+    "$generator" --property-mods "$folder/root" >/dev/null || fail "the generator wrote no property mod"
+    saving_run "$folder" "$folder/root/demo-reload.replay" $saved $ticks 300
+    grep -aq "^TEST quit at PT $ticks: units" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "the reloaded game did not play to its quit line"; }
+    # The sync log's ticks rise to the reload, start again after the save and rise to the quit.
+    awk -v saved="$saved" -v reload="$reload" -v last="$ticks" '
+        NR > 1 && $1 != tick + 1 { if (again || $1 > saved + 1 || tick <= saved || tick > reload) bad = 1; again = 1 }
+        { tick = $1 }
+        END { if (!again || tick != last) bad = 1; exit bad }' "$folder/sync.log" ||
+        { head -c 2000 "$folder/sync.log" >&2; fail "the game was not loaded again once between tick $saved and $reload"; }
+    # From the save on, the reloaded game plays the ticks of the first pass alike (the fields that
+    # same_after_load compares): the first pass's ticks after the save, and as many of the reload's.
+    awk -v saved="$saved" 'NR > 1 && $1 <= tick { pass = 1 } { tick = $1 }
+        !pass && $1 > saved' "$folder/sync.log" | cut -d ' ' -f 1-6,9- >"$folder/first.cut"
+    awk 'NR > 1 && $1 <= tick { pass = 1 } { tick = $1 } pass' "$folder/sync.log" |
+        head -n "$(wc -l <"$folder/first.cut")" | cut -d ' ' -f 1-6,9- >"$folder/again.cut"
+    [ -s "$folder/first.cut" ] && cmp -s "$folder/first.cut" "$folder/again.cut" ||
+        { diff "$folder/first.cut" "$folder/again.cut" | head -n 20 >&2; fail "the sync logs differ after the reload"; }
+    # P's counts: the count between the save and the reload is logged in both passes with the
+    # same values (its ticks and hits came back with the load, not from their defaults), every
+    # other count once.
+    grep -a '^P: player 1 at' "$folder/root/Mods/mods.log" >"$folder/counts"
+    twice=$(sort "$folder/counts" | uniq -d)
+    [ -n "$twice" ] && [ "$(printf '%s\n' "$twice" | wc -l)" -eq 1 ] ||
+        { cat "$folder/counts" >&2; fail "not one of P's counts was logged in both passes"; }
+    tick=$(printf '%s\n' "$twice" | cut -f 2)
+    [ "$tick" -gt "$saved" ] && [ "$tick" -le "$reload" ] ||
+        { cat "$folder/counts" >&2; fail "P's count of tick $tick was logged twice"; }
+    [ "$(cut -f 2 "$folder/counts" | sort | uniq -d)" = "$tick" ] ||
+        { cat "$folder/counts" >&2; fail "P's counts of one tick differ between the passes"; }
+    [ "$(wc -l <"$folder/counts")" -eq $((ticks / 100 + 1)) ] ||
+        { cat "$folder/counts" >&2; fail "P's counts are not those of every hundredth tick and the repeated one"; }
+    echo "modreload: saved at $saved, loaded again by $reload, P's count of tick $tick alike in both passes"
     ;;
 badload)
     program="$1" generator="$2" folder="$3"

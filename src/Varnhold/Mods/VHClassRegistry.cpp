@@ -1,0 +1,8 @@
+#include "VHClassRegistry.h"
+
+#include "VHModJoin.h"
+
+void VHRegisterGameClasses()
+{
+    VHRegisterMessageClasses();
+}
