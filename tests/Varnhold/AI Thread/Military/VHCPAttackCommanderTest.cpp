@@ -214,6 +214,8 @@ TEST_F(Commanders, AnAreaGroupTakesTenUnitsOfAKindIntoOneSubgroupAndOpensAnother
     ASSERT_EQ(group->mSubGroups.size(), 3u);
     EXPECT_EQ(group->mSubGroups[2]->mKind, 1);
     EXPECT_FALSE(group->mSubGroups[2]->mTask.mIsValid);
+    // The groups go while the analysis they read still stands.
+    mCommander->DeleteGroups();
 }
 
 TEST_F(Commanders, GroupsComeBackFromTheCommandersRecordAndACutRecordFails)

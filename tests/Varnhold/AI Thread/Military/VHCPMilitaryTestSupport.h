@@ -31,6 +31,16 @@ constexpr long kRanged = 602;
 constexpr long kShip = 603;
 constexpr long kPlane = 604;
 
+// Two islands of land split by a channel of deep water (columns 10 to 13).
+inline VHAIPathTest::Rows TwoIslands()
+{
+    VHAIPathTest::Rows rows(24, std::string(24, '.'));
+    for (std::string& row : rows)
+        for (size_t c = 10; c < 14; ++c)
+            row[c] = '~';
+    return rows;
+}
+
 class Battlefield : public ::testing::Test
 {
 protected:
@@ -54,10 +64,11 @@ protected:
         mCommander->mGroups.push_back(mGroup);
     }
 
-    // A new land subgroup of the group.
+    // A new subgroup of the land kind's number in its least form, whose scan and update are the
+    // base's: the tests of the base's behaviour use it.
     VHCPAttackSubGroup* NewLand()
     {
-        VHCPAttackSubGroup* const subGroup = VHCPCreateSubGroup(mGroup, 0);
+        VHCPAttackSubGroup* const subGroup = new VHCPASGLeastKind(mGroup, 0);
         mGroup->AddSubGroup(subGroup);
         return subGroup;
     }
