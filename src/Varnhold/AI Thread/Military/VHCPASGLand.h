@@ -67,6 +67,14 @@ public:
     bool HasTargetsAtNextSubSector();
     // An enemy wall, closed gate or passage-blocking building on the sub-sector's centre tile.
     virtual bool IsGateBlocked(const VHAIPathSubSector* subSector) const;
+    // The end of a link between the two that a gate blocks while its other end is closed to the
+    // subgroup (a kind it may not enter, or a wall, gate or building kind); null when none.
+    const VHAIPathSubSector* BlockedLinkEnd(const VHAIPathSubSector* from,
+                                            const VHAIPathSubSector* to) const;
+    // A short route through the wall avoider: -1 when none is ready at once, 1 when a blocked
+    // sub-sector or link lies on it (`blocker` names it), else 0.
+    int CheckShortRoute(const U2DPoint<long>& from, const U2DPoint<long>& to, long value,
+                        const VHAIPathSubSector*& blocker);
     // Whether the sub-sector's centre lets the computer player's units through.
     bool IsGatePassable(const VHAIPathSubSector* subSector) const;
     // Settled: at least 0.7 of five or more members have under 7 waypoints left or stand idle

@@ -326,6 +326,64 @@ bool VHCPASGLand::IsGatePassable(const VHAIPathSubSector* subSector) const
     return true;
 }
 
+const VHAIPathSubSector* VHCPASGLand::BlockedLinkEnd(const VHAIPathSubSector* from,
+                                                     const VHAIPathSubSector* to) const
+{
+    std::vector<VHAIPathSubSector::Link> links;
+    from->GetLinks(to->mID, links);
+    const auto closed = [this](const VHAIPathSubSector* end) {
+        return end != nullptr && (!mMoveMask.MayEnter(end->mKind) ||
+                                  (end->mKind >= 12 && end->mKind <= kGateKind));
+    };
+    for (size_t i = links.size(); i-- > 0;) {
+        if (IsGateBlocked(links[i].first) && closed(links[i].second))
+            return links[i].first;
+        if (IsGateBlocked(links[i].second) && closed(links[i].first))
+            return links[i].second;
+    }
+    return nullptr;
+}
+
+int VHCPASGLand::CheckShortRoute(const U2DPoint<long>& from, const U2DPoint<long>& to, long value,
+                                 const VHAIPathSubSector*& blocker)
+{
+    blocker = nullptr;
+    VHCPASGWeights weights;
+    if (mMoveMask.MayEnter(2))
+        weights.mWeights[kGate] = 0.0f;
+    if (mMoveMask.MayEnter(15))
+        weights.mWeights[kKind15] = 0.0f;
+    auto* const avoider = new VHAIGPGModifierLandWallAvoider(this, weights, mMoveMask);
+    VHAutoPathRequest* const request = NewPathRequest(from, to, value, avoider);
+    avoider->Dereference();
+    int answer = -1;
+    if (request != nullptr && request->mDone && !request->mRoute.empty()) {
+        answer = 0;
+        const VHAIPathSubSector* previous = nullptr;
+        for (const U2DPoint<long>& tile : request->mRoute) {
+            const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(tile);
+            if (sector == nullptr || sector == previous)
+                continue;
+            if (IsGateBlocked(sector)) {
+                blocker = sector;
+            } else if (previous != nullptr && previous->HasNeighbor(sector)) {
+                blocker = BlockedLinkEnd(previous, sector);
+            }
+            if (blocker != nullptr) {
+                answer = 1;
+                break;
+            }
+            previous = sector;
+        }
+    }
+    if (request != nullptr) {
+        if (!request->mDone && gPathManager != nullptr)
+            gPathManager->CancelAutoPathRequest(request);
+        request->Dereference();
+    }
+    return answer;
+}
+
 bool VHCPASGLand::AdvanceSubSector()
 {
     if (gContinentManager == nullptr)
@@ -343,25 +401,16 @@ bool VHCPASGLand::AdvanceSubSector()
     if (target == nullptr || here == nullptr || target == here)
         return true;
     if (!IsGateBlocked(target)) {
-        if (!here->HasNeighbor(target))
-            return true;
-        VHCPASGFlags mask = mMoveMask;
-        mask.mKinds[kWallKind] = 0;
-        mask.mKinds[kGateKind] = 0;
-        if (here->AreLinksBlocked(target, mask))
-            return true;
-        std::vector<VHAIPathSubSector::Link> links;
-        here->GetLinks(target->mID, links);
-        const auto closed = [this](const VHAIPathSubSector* end) {
-            return end != nullptr && (!mMoveMask.MayEnter(end->mKind) ||
-                                      (end->mKind >= 12 && end->mKind <= kGateKind));
-        };
         const VHAIPathSubSector* blocker = nullptr;
-        for (size_t i = links.size(); i-- > 0 && blocker == nullptr;) {
-            if (IsGateBlocked(links[i].first) && closed(links[i].second))
-                blocker = links[i].first;
-            else if (IsGateBlocked(links[i].second) && closed(links[i].first))
-                blocker = links[i].second;
+        if (here->HasNeighbor(target)) {
+            VHCPASGFlags mask = mMoveMask;
+            mask.mKinds[kWallKind] = 0;
+            mask.mKinds[kGateKind] = 0;
+            if (here->AreLinksBlocked(target, mask))
+                return true;
+            blocker = BlockedLinkEnd(here, target);
+        } else if (CheckShortRoute(position, target->mLocation, 10, blocker) != 1) {
+            return true;
         }
         if (blocker == nullptr)
             return true;
@@ -389,11 +438,43 @@ bool VHCPASGLand::CheckNextSubSector(unsigned long now)
         return false;
     if (mNextSubSectorCheckTime >= now)
         return true;
+    if (gContinentManager == nullptr)
+        return true;
+    // The goal: the first of the next path points (at most three) in a sub-sector that no gate
+    // blocks, else the task's point.
+    const VHAIPathSubSector* goalSector = nullptr;
+    U2DPoint<long> goal = mTask.mLocation.mPoint;
+    const size_t look = mPath.empty() ? 0 : std::min<size_t>(mPath.size() - 1, 2) + 1;
+    for (size_t i = 0; i < look; ++i) {
+        const U2DPoint<long> point(static_cast<long>(mPath[i].mX), static_cast<long>(mPath[i].mY));
+        const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(point);
+        if (sector != nullptr && !IsGateBlocked(sector)) {
+            goal = point;
+            goalSector = sector;
+            break;
+        }
+    }
+    if (goalSector == nullptr) {
+        goalSector = gContinentManager->GetPathSubSectorAt(goal);
+        if (goalSector == nullptr) {
+            mNextSubSectorCheckTime = now + 5000;
+            return true;
+        }
+    }
+    U2DPoint<long> position;
+    FindPosition(position, true, true);
+    const VHAIPathSubSector* const here = gContinentManager->GetPathSubSectorAt(position);
+    if (here == nullptr)
+        return true;
+    if (here == goalSector)
+        return false;
+    const VHAIPathSubSector* const blocking =
+        gContinentManager->GetPathSubSectorAt(mNextSubSectorPoint);
+    const VHAIPathSubSector* blocker = nullptr;
+    const int answer = CheckShortRoute(position, goal, 12, blocker);
     mNextSubSectorCheckTime = now + 5000;
-    const VHAIPathSubSector* const blocker =
-        gContinentManager != nullptr ? gContinentManager->GetPathSubSectorAt(mNextSubSectorPoint)
-                                     : nullptr;
-    return IsGateBlocked(blocker);
+    // Still blocked without a route, or when the route meets the blocking sub-sector closed.
+    return answer < 0 || (answer == 1 && blocker == blocking);
 }
 
 bool VHCPASGLand::HasTargetsAtNextSubSector()
