@@ -11,6 +11,8 @@ class VHCPASGHelicopter : public VHCPASGLand
 {
 public:
     using VHCPASGLand::VHCPASGLand;
+    // Through the helicopter filter, every unit found a primary target.
+    void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
 };
 
 class VHCPASGSea : public VHCPASGLeastKind
@@ -31,6 +33,8 @@ class VHCPASGAir : public VHCPASGLeastKind
 {
 public:
     using VHCPASGLeastKind::VHCPASGLeastKind;
+    // Through the air filter, every unit found a primary target.
+    void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
 };
 
 class VHCPASGSeaTransport : public VHCPASGSea

@@ -9,6 +9,7 @@
 #include "VHAIContinentManager.h"
 #include "VHAIPathSector.h"
 #include "VHCPASGFactories.h"
+#include "VHDbDataRoot.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGKinds.h"
 #include "VHCPAttackCommander.h"
@@ -217,6 +218,39 @@ TEST_F(Land, TheLandFilterTakesTheTaskPlayersLiveUnitsAndAttackingAnimalsOnly)
     mPlayer->mDifficulty = 1;
     EXPECT_EQ(taskOnly(enemy), VHIsSeenBy(enemy, mPlayer, true));
     mPlayer->mDifficulty = 2;
+}
+
+TEST_F(Land, WallsAreTargetsOfLandSubgroupsThatMayFightThemAndNeverOfAircraft)
+{
+    Add(2, 3);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    VHComplexUnit* const wall = Enemy(VHDbDataRoot::kFixtureWall, 5, 3);
+    VHComplexUnit* const soldier = Enemy(kSoldier, 6, 3);
+    ASSERT_TRUE(VHCPASGIsWallClass(wall->mUnitClass));
+    ASSERT_FALSE(VHCPASGIsGateClass(wall->mUnitClass));
+    struct Case
+    {
+        bool walls;
+        bool gates;
+        bool nearOnly;
+        U2DPoint<long> reference;
+        bool accepted;
+    };
+    const U2DPoint<long> near = mWorld.Tile(5, 4);
+    const U2DPoint<long> far = mWorld.Tile(5, 20);
+    for (const Case& c : {Case{true, false, false, far, true}, Case{false, true, false, near, false},
+                          Case{true, true, true, near, true}}) {
+        const VHCPALandTargetFilter filter(c.reference.mX, c.reference.mY, mLand, false, c.walls,
+                                           c.gates, c.nearOnly);
+        EXPECT_EQ(filter(wall), c.accepted) << c.walls << c.gates << c.nearOnly;
+        EXPECT_TRUE(filter(soldier));
+    }
+    auto* const air = VHCPCreateSubGroup(mGroup, 2);
+    mGroup->AddSubGroup(air);
+    air->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    const VHCPAAirTargetFilter aircraft(air, false);
+    EXPECT_FALSE(aircraft(wall));
+    EXPECT_TRUE(aircraft(soldier));
 }
 
 TEST_F(Land, TheStatesFollowTheirConditions)
