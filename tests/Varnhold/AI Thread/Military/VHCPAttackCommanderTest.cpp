@@ -6,6 +6,7 @@
 #include "VHAIContinentManager.h"
 #include "VHCPCombatStrategy.h"
 #include "VHCPMilitaryTestSupport.h"
+#include "VHTown.h"
 
 using namespace VHCPMilitaryTest;
 
@@ -176,6 +177,21 @@ TEST_F(Commanders, APlanMakesOneSubgroupPerKindWhoseModeFollowsTheStrategy)
     task.mKind = kVHCPTaskGeneral;
     VHCPCombatStrategy strategy;
     EXPECT_EQ(commander.CreateGroupFromStrategy(task, strategy, {}), nullptr);
+    // With a town it is planned: a place on the map becomes an attack on that place; one off the
+    // map is cleared and the subgroups keep the general task.
+    VHPlayer* const enemy = mWorld.mWorld.GetPlayer(1);
+    enemy->mTowns.push_back(new VHTown(enemy, 1));
+    task.mLocation.mPoint = mWorld.Tile(30, 30);
+    VHCPAttackGroup* const placed = commander.CreateGroupFromStrategy(task, strategy, {});
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->mSubGroups[0]->mTask.mKind, kVHCPTaskAttackPlace);
+    EXPECT_TRUE(placed->mSubGroups[0]->mTask.mIsValid);
+    task.mLocation.mPoint = U2DPoint<long>(5000, 5000);
+    VHCPAttackGroup* const cleared = commander.CreateGroupFromStrategy(task, strategy, {});
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_EQ(cleared->mTask.mLocation.mPoint, U2DPoint<long>(0, 0));
+    EXPECT_EQ(cleared->mSubGroups[0]->mTask.mKind, kVHCPTaskGeneral);
+    commander.DeleteGroups();
 }
 
 TEST_F(Commanders, AnAreaGroupTakesTenUnitsOfAKindIntoOneSubgroupAndOpensAnotherForTheEleventh)
