@@ -66,7 +66,8 @@ public:
     long mOrigin = 0;
     long mSide = 0;
     VHUnitTest::DrivenSimulation mSimulation;
-    VHUnitTest::FixtureClasses mClasses{true};
+    // The path rows and the computer player's army.
+    VHUnitTest::FixtureClasses mClasses{true, false, false, false, false, false, false, false, true};
     VHMapTest::TerrainDatabase mTerrain;
     std::unique_ptr<VHMap> mOwnedMap;
     VHMap* mMap = nullptr;

@@ -90,8 +90,7 @@ bool VHCPASGIsWonder(const VHUnit* unit)
 VHCPASGFilterBase::VHCPASGFilterBase(const VHCPAttackSubGroup* subGroup, bool anyEnemy)
     : mSubGroup(subGroup), mComputerPlayer(subGroup->mComputerPlayer),
       mTaskPlayerID(subGroup->mTask.GetPlayerID()), mAnyEnemy(anyEnemy)
-{
-}
+{}
 
 bool VHCPASGFilterBase::Common(const VHUnit* unit,
                                bool (*landBuildingRule)(const VHCPASGFilterBase&,
@@ -164,10 +163,9 @@ bool VHCPAHelicopterTargetFilter::Accept(const VHUnit* unit) const
 VHCPASeaTargetFilter::VHCPASeaTargetFilter(const VHCPAttackSubGroup* subGroup, bool anyEnemy,
                                            bool submarine, bool canAttackShips,
                                            bool canAttackFamily44)
-    : VHCPASGFilterBase(subGroup, anyEnemy), mSubmarine(submarine),
-      mCanAttackShips(canAttackShips), mCanAttackFamily44(canAttackFamily44)
-{
-}
+    : VHCPASGFilterBase(subGroup, anyEnemy), mSubmarine(submarine), mCanAttackShips(canAttackShips),
+      mCanAttackFamily44(canAttackFamily44)
+{}
 
 bool VHCPASeaTargetFilter::operator()(const VHUnit* unit) const
 {
@@ -218,8 +216,7 @@ VHCPALandTargetFilter::VHCPALandTargetFilter(int64_t x, int64_t y,
                                              bool walls, bool gates, bool nearOnly)
     : VHCPASGFilterBase(subGroup, anyEnemy), mX(x), mY(y), mWalls(walls), mGates(gates),
       mNearOnly(nearOnly)
-{
-}
+{}
 
 bool VHCPALandTargetFilter::operator()(const VHUnit* unit) const
 {

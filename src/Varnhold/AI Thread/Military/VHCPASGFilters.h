@@ -25,8 +25,8 @@ class VHCPASGFilterBase
 public:
     VHCPASGFilterBase(const VHCPAttackSubGroup* subGroup, bool anyEnemy);
     // The owner, player and sight steps around the domain's land-building rule.
-    bool Common(const VHUnit* unit, bool (*landBuildingRule)(const VHCPASGFilterBase&,
-                                                             const VHUnit*)) const;
+    bool Common(const VHUnit* unit,
+                bool (*landBuildingRule)(const VHCPASGFilterBase&, const VHUnit*)) const;
 
     const VHCPAttackSubGroup* mSubGroup;
     VHComputerPlayer* mComputerPlayer;

@@ -280,9 +280,7 @@ void VHCPASGLand::Update(unsigned long now)
         // Nobody is aboard without a transport.
         go(kVHCPASGChoose);
         break;
-    case kUnloading:
-        go(test(4000) ? kCarried : kVHCPASGChoose);
-        break;
+    case kUnloading: go(test(4000) ? kCarried : kVHCPASGChoose); break;
     case kVHCPASGFight:
         if (!hasTargets)
             go(kVHCPASGChoose);
@@ -334,7 +332,8 @@ void VHCPASGLand::Update(unsigned long now)
         break;
     default: go(kVHCPASGChoose); break;
     }
-    mNextUpdateTime = now + (mState == kVHCPASGLandRouteRequested ? kRouteInterval : kUpdateInterval);
+    mNextUpdateTime =
+        now + (mState == kVHCPASGLandRouteRequested ? kRouteInterval : kUpdateInterval);
 }
 
 // ---- Targets.
@@ -373,8 +372,8 @@ void VHCPASGLand::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEn
         const int64_t dy = unit->mTileY - mNextSubSectorPoint.mY;
         // The wall that blocks the way is fought.
         if (mState == kVHCPASGLandBreakThrough &&
-            (dx * dx + dy * dy <= 9 ||
-             (gContinentManager != nullptr && gContinentManager->GetPathSubSectorID(unit) == nextSector)))
+            (dx * dx + dy * dy <= 9 || (gContinentManager != nullptr &&
+                                        gContinentManager->GetPathSubSectorID(unit) == nextSector)))
             mTargets.push_back(NewTarget(unit));
     }
 }

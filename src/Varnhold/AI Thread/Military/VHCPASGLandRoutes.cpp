@@ -45,8 +45,7 @@ bool IsWaterKind(int64_t kind)
 
 uint16_t ContinentAt(const U2DPoint<long>& point)
 {
-    return gContinentManager != nullptr ? gContinentManager->GetContinentID(point.mX, point.mY)
-                                        : 0;
+    return gContinentManager != nullptr ? gContinentManager->GetContinentID(point.mX, point.mY) : 0;
 }
 
 long CurrentEpoch(const VHPlayer* player)
@@ -319,7 +318,8 @@ bool VHCPASGLand::IsGatePassable(const VHAIPathSubSector* subSector) const
         return true;
     const bool enemy = mPlayer->IsEnemyOf(unit->mPlayer);
     VHUnitClass* const unitClass = const_cast<VHUnitClass*>(unit->GetUnitClass());
-    if (unitClass != nullptr && (VHAIIsWallClass(unitClass) || unitClass->mCategory == kVHCategoryGate))
+    if (unitClass != nullptr &&
+        (VHAIIsWallClass(unitClass) || unitClass->mCategory == kVHCategoryGate))
         return enemy;
     if (unitClass != nullptr && unitClass->IsLandBuilding())
         return !enemy;
@@ -332,8 +332,8 @@ const VHAIPathSubSector* VHCPASGLand::BlockedLinkEnd(const VHAIPathSubSector* fr
     std::vector<VHAIPathSubSector::Link> links;
     from->GetLinks(to->mID, links);
     const auto closed = [this](const VHAIPathSubSector* end) {
-        return end != nullptr && (!mMoveMask.MayEnter(end->mKind) ||
-                                  (end->mKind >= 12 && end->mKind <= kGateKind));
+        return end != nullptr &&
+               (!mMoveMask.MayEnter(end->mKind) || (end->mKind >= 12 && end->mKind <= kGateKind));
     };
     for (size_t i = links.size(); i-- > 0;) {
         if (IsGateBlocked(links[i].first) && closed(links[i].second))
@@ -418,10 +418,9 @@ bool VHCPASGLand::AdvanceSubSector()
     }
     // Blocked: stop only for a blocker on an explored tile near the units' box.
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    const auto* const tile =
-        map != nullptr ? static_cast<const VHTile*>(
-                             map->GetTile(mNextSubSectorPoint.mX, mNextSubSectorPoint.mY))
-                       : nullptr;
+    const auto* const tile = map != nullptr ? static_cast<const VHTile*>(map->GetTile(
+                                                  mNextSubSectorPoint.mX, mNextSubSectorPoint.mY))
+                                            : nullptr;
     if (tile == nullptr || !tile->IsVisibleTo(mPlayer))
         return true;
     const int64_t f = std::min<int64_t>(mScanMargin, 20);
@@ -488,9 +487,10 @@ bool VHCPASGLand::HasTargetsAtNextSubSector()
         VHComplexUnit* const target = record->mUnit;
         if (target == nullptr)
             continue;
-        const bool there = (target->mTileX == mNextSubSectorPoint.mX &&
-                            target->mTileY == mNextSubSectorPoint.mY) ||
-                           (sector != nullptr && gContinentManager->GetPathSubSectorAt(target) == sector);
+        const bool there =
+            (target->mTileX == mNextSubSectorPoint.mX &&
+             target->mTileY == mNextSubSectorPoint.mY) ||
+            (sector != nullptr && gContinentManager->GetPathSubSectorAt(target) == sector);
         if (!there)
             continue;
         for (VHCPAttackSubGroupUnit* const member : mUnits) {

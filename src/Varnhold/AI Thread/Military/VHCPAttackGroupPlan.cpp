@@ -160,7 +160,8 @@ bool VHCPAttackGroup::PlaceInSubGroup(VHComplexUnit* unit)
     VHCPAttackSubGroup* const subGroup = NewAreaSubGroup(this, kind);
     if (subGroup == nullptr)
         return false;
-    const VHComputerPlayer* const player = mCommander != nullptr ? mCommander->GetPlayer() : nullptr;
+    const VHComputerPlayer* const player =
+        mCommander != nullptr ? mCommander->GetPlayer() : nullptr;
     VHPlayer* target = RandomEnemy(player);
     if (target == nullptr)
         target = unit->mPlayer;
@@ -175,9 +176,8 @@ bool VHCPAttackGroup::PlaceInSubGroup(VHComplexUnit* unit)
     bool found = false;
     const double r = VHSimulation().GetRandom();
     if (r < kTownChance) {
-        found = player != nullptr && !player->mTowns.empty()
-                    ? TownRule(player, continent, location)
-                    : ContinentRule(continent, location);
+        found = player != nullptr && !player->mTowns.empty() ? TownRule(player, continent, location)
+                                                             : ContinentRule(continent, location);
     } else {
         std::vector<VHAIChokePoint*> points;
         gContinentManager->GetChokePoints(points, continent, true);
@@ -211,7 +211,8 @@ void VHCPAttackGroup::MakePlan(const VHCPCombatStrategy& strategy,
         mCommander->Select(selection);
     const VHCPCombatManager* const combat =
         mCommander != nullptr ? mCommander->mCombatManager : nullptr;
-    const VHComputerPlayer* const player = mCommander != nullptr ? mCommander->GetPlayer() : nullptr;
+    const VHComputerPlayer* const player =
+        mCommander != nullptr ? mCommander->GetPlayer() : nullptr;
     if (gWorld != nullptr && gWorld->mUnitImprovementsAllowed && combat != nullptr &&
         combat->mImprovementEnabled && player != nullptr && player->mTuning.mImprovedUnitTypes != 0)
         GiveImprovements(selection);

@@ -185,7 +185,8 @@ void VHCPAttackSubGroupUnit::SetState(int64_t state, unsigned long now)
         } else {
             // Later the more players there are and the more goals this update already gave.
             const VHCPAttackCommander* const commander = CommanderOf(mSubGroup);
-            const int64_t players = gWorld != nullptr ? static_cast<int64_t>(gWorld->mNumPlayers) : 0;
+            const int64_t players =
+                gWorld != nullptr ? static_cast<int64_t>(gWorld->mNumPlayers) : 0;
             const int64_t given = commander != nullptr ? commander->mGoalsThisUpdate : 0;
             mRetargetTime = now + static_cast<unsigned long>(simulation.GetRandom(4000L, 8000L)) +
                             static_cast<unsigned long>(100 * (5 * players + given));

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr long kSoldier = 631;
+constexpr long kSoldier = VHDbDataRoot::kFixtureMilitaryMelee;
 constexpr long kAnimal = 632;
 
 using VHCPMilitaryTest::TwoIslands;
@@ -36,10 +36,6 @@ protected:
     {
         VHRegisterAttackSubGroupClasses();
         VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
-        VHUnitClass* const soldier = mClasses.Unit(kSoldier, 5, true, false);
-        soldier->mMaxVelocity = 1.0f;
-        soldier->mAttack = 3;
-        soldier->mRange = 1.0f;
         VHUnitClass* const animal = mClasses.Unit(kAnimal, 5, true, false);
         animal->mIsGaiaPlaceable = true;
         animal->mAttack = 2;
@@ -99,7 +95,8 @@ TEST_F(Land, FiveMembersOfWhichFourAreNearlyThereHaveSettledFourOfWhichThreeHave
                           Case{10, 3, true}, Case{10, 4, false}}) {
         SCOPED_TRACE(testing::Message() << c.members << " members, " << c.crowded << " crowded");
         for (size_t i = 0; i < c.members; ++i) {
-            VHComplexUnit* const unit = Add(2 + static_cast<long>(i % 6), 3 + static_cast<long>(i / 6));
+            VHComplexUnit* const unit =
+                Add(2 + static_cast<long>(i % 6), 3 + static_cast<long>(i / 6));
             Crowd(unit, i < c.crowded ? 7 : 6);
         }
         EXPECT_EQ(mLand->AreUnitsSettled(), c.settled);
@@ -238,8 +235,9 @@ TEST_F(Land, WallsAreTargetsOfLandSubgroupsThatMayFightThemAndNeverOfAircraft)
     };
     const U2DPoint<long> near = mWorld.Tile(5, 4);
     const U2DPoint<long> far = mWorld.Tile(5, 20);
-    for (const Case& c : {Case{true, false, false, far, true}, Case{false, true, false, near, false},
-                          Case{true, true, true, near, true}}) {
+    for (const Case& c :
+         {Case{true, false, false, far, true}, Case{false, true, false, near, false},
+          Case{true, true, true, near, true}}) {
         const VHCPALandTargetFilter filter(c.reference.mX, c.reference.mY, mLand, false, c.walls,
                                            c.gates, c.nearOnly);
         EXPECT_EQ(filter(wall), c.accepted) << c.walls << c.gates << c.nearOnly;

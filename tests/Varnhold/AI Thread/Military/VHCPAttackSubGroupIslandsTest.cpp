@@ -4,6 +4,7 @@
 #include <string>
 
 #include "VHAIAnalysisTestMap.h"
+#include "VHDbDataRoot.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathSector.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr long kSoldier = 621;
+constexpr long kSoldier = VHDbDataRoot::kFixtureMilitaryMelee;
 
 using VHCPMilitaryTest::TwoIslands;
 
@@ -32,8 +33,6 @@ protected:
     Islands() : mWorld(TwoIslands()), mAnalysis(mWorld)
     {
         VHRegisterAttackSubGroupClasses();
-        VHUnitClass* const soldier = mClasses.Unit(kSoldier, 5, true, false);
-        soldier->mMaxVelocity = 1.0f;
         mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
         mCommander = mPlayer->GetCombatManager()->GetAttackCommander();
         mGroup = new VHCPAttackGroup(mCommander);

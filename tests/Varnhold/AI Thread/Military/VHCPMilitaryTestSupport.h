@@ -18,6 +18,7 @@
 #include "VHCPCombatManager.h"
 #include "../Computer Player/VHCPEconomyTestSupport.h"
 #include "VHComplexUnit.h"
+#include "VHDbDataRoot.h"
 #include "VHComputerPlayer.h"
 #include "VHUnitClass.h"
 
@@ -25,11 +26,11 @@ namespace VHCPMilitaryTest {
 
 using Bytes = std::vector<unsigned char>;
 
-// Classes of the tests, in empty rows of the fixture table.
-constexpr long kMelee = 601;
-constexpr long kRanged = 602;
-constexpr long kShip = 603;
-constexpr long kPlane = 604;
+// Classes of the tests: the data root's military rows.
+constexpr long kMelee = VHDbDataRoot::kFixtureMilitaryMelee;
+constexpr long kRanged = VHDbDataRoot::kFixtureMilitaryRanged;
+constexpr long kShip = VHDbDataRoot::kFixtureMilitaryShip;
+constexpr long kPlane = VHDbDataRoot::kFixtureMilitaryAirplane;
 
 // Two islands of land split by a channel of deep water (columns 10 to 13).
 inline VHAIPathTest::Rows TwoIslands()
@@ -48,16 +49,6 @@ protected:
     {
         VHRegisterAttackSubGroupClasses();
         VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
-        VHUnitClass* const melee = mClasses.Unit(kMelee, 5, true, false);
-        melee->mMaxVelocity = 1.0f;
-        melee->mAttack = 3;
-        melee->mRange = 1.0f;
-        VHUnitClass* const ranged = mClasses.Unit(kRanged, 5, true, false);
-        ranged->mMaxVelocity = 1.0f;
-        ranged->mAttack = 2;
-        ranged->mRange = 6.0f;
-        mClasses.Unit(kShip, 4, false, true);
-        mClasses.Unit(kPlane, 3, true, true);
         mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
         mCommander = mPlayer->GetCombatManager()->GetAttackCommander();
         mGroup = new VHCPAttackGroup(mCommander);
