@@ -66,6 +66,7 @@
 #include "VHCPResourceCenter.h"
 #include "VHCPASGFactories.h"
 #include "VHCPASGKinds.h"
+#include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHComputerPlayer.h"
@@ -834,6 +835,8 @@ void MilitaryBlockSeeds()
     busy->mSplitCount = 2;
     busy->mSplitReason = 4;
     busy->mOutOfFight = 1;
+    static_cast<VHCPASGLand*>(busy)->mAvoidedTiles.push_back({8, 9, 30000});
+    static_cast<VHCPASGLand*>(busy)->mCrossingStart = U2DPoint<long>(5, 6);
     for (VHCPAttackSubGroup* const subGroup : {made, busy}) {
         FSMemoryFile file(256, true, 256);
         if (subGroup->Save(0, 231, file) != keseOK)
@@ -867,6 +870,16 @@ void MilitaryBlockSeeds()
     if (group.Save(0, 231, file) != keseOK)
         gFailed = true;
     Seed("cp_military_block", "group", Prefixed(1, FileBytes(file)));
+    // The commander's record: the group above and the reserved value.
+    VHCPAttackCommander commander(nullptr);
+    commander.mReserved = 3;
+    commander.mGroups.push_back(&group);
+    FSMemoryFile record(256, true, 256);
+    if (commander.Save(0, 231, record) != keseOK)
+        gFailed = true;
+    // The group is this function's own.
+    commander.mGroups.clear();
+    Seed("cp_military_block", "commander", Prefixed(2, FileBytes(record)));
 }
 
 // Saved player records as the player writes them, at the versions the reader picks by the first

@@ -447,3 +447,36 @@ bool VHAIGPGModifierComputerPlayerWallPlanner::IsGateOpen(VHAIPathSubSector* sub
     }
     return false;
 }
+
+// ---- The wall avoider ------------------------------------------------------------------------
+
+VHAIGPGModifierLandWallAvoider::VHAIGPGModifierLandWallAvoider(VHCPAttackSubGroup* subGroup,
+                                                               const VHCPASGWeights& weights,
+                                                               const VHCPASGFlags& mask)
+    : VHAIGPGModifierLandAttackSubGroupRoutePlanner(subGroup, 0, 0, false, weights), mMask(mask)
+{}
+
+uint64_t VHAIGPGModifierLandWallAvoider::GetCost(VHAIAStarGraphNode* node,
+                                                 VHAIPathSubSector* next)
+{
+    if (next == nullptr)
+        return 1;
+    uint64_t d = VHAISectorStep(node, next);
+    if (next->mKind == kVHTileKindWall)
+        d *= 2;
+    const VHAIPathSubSector* const current = SubSectorOf(node);
+    if (current == nullptr)
+        return d;
+    std::vector<VHAIPathSubSector::Link> links;
+    next->GetLinks(current->mID, links);
+    const auto closes = [this](const VHAIPathSubSector* end) {
+        return end != nullptr && (end->mKind == kVHTileKindWall || !mMask.MayEnter(end->mKind));
+    };
+    for (const VHAIPathSubSector::Link& link : links) {
+        const bool firstWall = link.first != nullptr && link.first->mKind == kVHTileKindWall;
+        const bool secondWall = link.second != nullptr && link.second->mKind == kVHTileKindWall;
+        if ((firstWall && closes(link.second)) || (secondWall && closes(link.first)))
+            return d * 2;
+    }
+    return d;
+}

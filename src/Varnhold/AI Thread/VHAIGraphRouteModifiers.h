@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "VHAIGraphPathGoalModifier.h"
+#include "VHCPASGFlags.h"
 #include "VHCPASGWeights.h"
 
 class VHCPAttackSubGroup;
@@ -121,4 +122,19 @@ public:
     bool GateLetsThrough(VHAIPathSubSector* gate) override;
     // Whether the gates on the sub-sector's tiles let the player's wall line through.
     virtual bool IsGateOpen(VHAIPathSubSector* subSector, unsigned long player);
+};
+
+// The short route check of a land attack subgroup: the land planner's entry test and influence
+// cost, with a step cost of its own: 10 along a sector row or column, else 14; doubled into a wall
+// sub-sector and once more when a link from the current sub-sector has a wall end whose other end
+// is a wall or of a kind that the mask forbids.
+class VHAIGPGModifierLandWallAvoider : public VHAIGPGModifierLandAttackSubGroupRoutePlanner
+{
+public:
+    VHAIGPGModifierLandWallAvoider(VHCPAttackSubGroup* subGroup, const VHCPASGWeights& weights,
+                                   const VHCPASGFlags& mask);
+
+    uint64_t GetCost(VHAIAStarGraphNode* node, VHAIPathSubSector* next) override;
+
+    VHCPASGFlags mMask;
 };

@@ -220,3 +220,29 @@ TEST_F(VHAIGraphRouteModifiersTest, SeaHelicopterAirplaneAndWallPlanners)
     EXPECT_TRUE(walls->IsGateOpen(gate, 1));
     walls->Dereference();
 }
+
+namespace {
+
+TEST_F(VHAIGraphRouteModifiersTest, TheWallAvoiderDoublesWallStepsAndLinksThroughWalls)
+{
+    VHCPASGFlags mask;
+    for (int64_t kind = 0; kind < static_cast<int64_t>(kVHCPASGFlagKinds); ++kind)
+        mask.mKinds[kind] = kind == kVHTileKindWater ? 0 : 1;
+    auto* const avoider = new VHAIGPGModifierLandWallAvoider(nullptr, VHCPASGWeights(), mask);
+    VHAIPathSubSector* const row = Add(1, 0, kVHTileKindLand);
+    VHAIPathSubSector* const diagonal = Add(1, 1, kVHTileKindLand);
+    VHAIPathSubSector* const wall = Add(0, 1, kVHTileKindWall);
+    EXPECT_EQ(avoider->GetCost(&mNode, row), 10u);
+    EXPECT_EQ(avoider->GetCost(&mNode, diagonal), 14u);
+    EXPECT_EQ(avoider->GetCost(&mNode, wall), 20u);
+    // A link from here whose wall end meets water, which the mask forbids, doubles once more; a
+    // wall end meeting open land does not.
+    VHAIPathSubSector* const water = Add(2, 0, kVHTileKindWater);
+    row->AddLink(mFrom->mID, wall, mFrom);
+    EXPECT_EQ(avoider->GetCost(&mNode, row), 10u);
+    row->AddLink(mFrom->mID, wall, water);
+    EXPECT_EQ(avoider->GetCost(&mNode, row), 20u);
+    avoider->Dereference();
+}
+
+} // namespace

@@ -85,7 +85,9 @@ const UnitChar kUnitChars[] = {
 
 PathWorld::PathWorld(const Rows& terrain, const Rows& units, const Rows& elevation,
                      long borderTerrain, bool transportRows)
-    : mClasses(true, false, false, false, transportRows, transportRows)
+    // The path rows and the computer player's army; with `transportRows` the transports and the
+    // economy too.
+    : mClasses(true, false, false, false, transportRows, transportRows, false, false, true)
 {
     long width = 0;
     for (const std::string& row : terrain)

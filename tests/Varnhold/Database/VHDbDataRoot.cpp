@@ -781,7 +781,8 @@ void DataRoot::WriteUnitClassTables() const
 }
 
 std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
-                               bool economyRows, bool transportRows, bool airRows, bool navalRows)
+                               bool economyRows, bool transportRows, bool airRows, bool navalRows,
+                               bool militaryRows)
 {
     struct Row
     {
@@ -871,6 +872,41 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureSteeredWalker, "steeredwalker", pathFields[8].c_str()},
         {kFixtureGroupWalker, "groupwalker", pathFields[9].c_str()},
         {kFixtureGroupRunner, "grouprunner", pathFields[10].c_str()},
+    };
+    // The military rows: no technology makes them.
+    const std::string militaryFields[] = {
+        std::string("  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 3\n"
+                    "  mRange: 1\n  mTileSize: 1\n  mTechnology: 100000\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 2\n"
+                    "  mRange: 6\n  mTileSize: 1\n  mTechnology: 100000\n") +
+            kLand,
+        std::string("  mCategory: 13\n  mHitPoints: 60\n  mMaxVelocity: 1\n  mTileSize: 1\n"
+                    "  mTechnology: 100000\n") +
+            kLand,
+        std::string("  mCategory: 4\n  mHitPoints: 200\n  mMaxVelocity: 3\n  mAttack: 4\n"
+                    "  mRange: 5\n  mTileSize: 1\n  mWaterKind: 1\n  mTechnology: 100000\n") +
+            kWater,
+        std::string("  mCategory: 10\n  mHitPoints: 200\n  mMaxVelocity: 3\n  mAttack: 4\n"
+                    "  mRange: 4\n  mAIKind: 21\n  mTileSize: 1\n  mWaterKind: 2\n"
+                    "  mTechnology: 100000\n") +
+            kWater,
+        std::string("  mCategory: 18\n  mHitPoints: 300\n  mMaxVelocity: 3\n"
+                    "  mTransportCapacity: 6\n  mLoadRange: 2\n  mUnloadRange: 4\n"
+                    "  mTileSize: 1\n  mWaterKind: 1\n  mTechnology: 100000\n") +
+            kWater,
+        std::string("  mCategory: 3\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 2\n"
+                    "  mRange: 1\n  mTileSize: 1\n  mTechnology: 100000\n") +
+            kLand + kWater,
+    };
+    const Row militaryRowList[] = {
+        {kFixtureMilitaryMelee, "militarymelee", militaryFields[0].c_str()},
+        {kFixtureMilitaryRanged, "militaryranged", militaryFields[1].c_str()},
+        {kFixtureMilitarySupport, "militarysupport", militaryFields[2].c_str()},
+        {kFixtureMilitaryShip, "militaryship", militaryFields[3].c_str()},
+        {kFixtureMilitarySubmarine, "militarysubmarine", militaryFields[4].c_str()},
+        {kFixtureMilitaryTransportShip, "militarytransportship", militaryFields[5].c_str()},
+        {kFixtureMilitaryAirplane, "militaryairplane", militaryFields[6].c_str()},
     };
     // The rows of unit creation and death.
     const Row lifeRowList[] = {
@@ -1051,6 +1087,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
     };
     const RowList lists[] = {
         {pathRows, std::begin(pathRowList), std::end(pathRowList)},
+        {militaryRows, std::begin(militaryRowList), std::end(militaryRowList)},
         {lifeRows, std::begin(lifeRowList), std::end(lifeRowList)},
         {combatRows, std::begin(combatRowList), std::end(combatRowList)},
         {ghostRows, std::begin(ghostRowList), std::end(ghostRowList)},
@@ -1201,12 +1238,12 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
 
 void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
                                       bool economyRows, bool transportRows, bool airRows,
-                                      bool navalRows) const
+                                      bool navalRows, bool militaryRows) const
 {
     WriteUnitClassTables();
     WriteData("db/dbobjects.yaml",
               UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows, economyRows,
-                                 transportRows, airRows, navalRows));
+                                 transportRows, airRows, navalRows, militaryRows));
     WriteUnitAIScripts();
 }
 

@@ -304,6 +304,19 @@ constexpr long kFixtureGiant = 13;
 constexpr long kFixtureGalley = 80;
 constexpr long kFixtureSubmarine = 81;
 constexpr long kFixtureFrigate = 82;
+// With `militaryRows` the computer player's army of the military tests, none of them made by a
+// technology: a melee soldier (category 5, velocity 1, attack 3, range 1) and an archer (attack 2,
+// range 6) on land and sand, a support unit (category 13, velocity 1), a warship (category 4,
+// velocity 3, attack 4, range 5), a submarine (category 10, AI kind 21, attack 4, range 4), a
+// transport ship (category 18, capacity 6) on deep and shallow water and an airplane (category 3,
+// velocity 1, attack 2, range 1) that moves on land and water.
+constexpr long kFixtureMilitaryMelee = 250;
+constexpr long kFixtureMilitaryRanged = 251;
+constexpr long kFixtureMilitarySupport = 253;
+constexpr long kFixtureMilitaryShip = 254;
+constexpr long kFixtureMilitarySubmarine = 255;
+constexpr long kFixtureMilitaryTransportShip = 256;
+constexpr long kFixtureMilitaryAirplane = 257;
 // With `pathRows` also the walker that the movement models steer: a land unit (category 5, 60 hit
 // points, velocity 2, acceleration 4, angular acceleration 12, angular velocity 6, collidable,
 // inner collision sphere 0.5) that moves on land and sand.
@@ -480,7 +493,8 @@ constexpr long kFixturePriestBoat = 207;
 std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false,
                                bool combatRows = false, bool ghostRows = false,
                                bool economyRows = false, bool transportRows = false,
-                               bool airRows = false, bool navalRows = false);
+                               bool airRows = false, bool navalRows = false,
+                               bool militaryRows = false);
 
 // The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
 // the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
@@ -539,7 +553,8 @@ public:
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false,
                                 bool combatRows = false, bool ghostRows = false,
                                 bool economyRows = false, bool transportRows = false,
-                                bool airRows = false, bool navalRows = false) const;
+                                bool airRows = false, bool navalRows = false,
+                                bool militaryRows = false) const;
     void WriteUnitAIScripts() const;
     // Replaces dbareaeffect by the area effect tests' rows (AreaEffectRows).
     void WriteAreaEffects() const;

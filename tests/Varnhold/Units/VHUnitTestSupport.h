@@ -425,15 +425,16 @@ public:
     // With `transportRows` the rows of transports and building kinds as well.
     // With `airRows` the rows of aircraft and helicopters as well.
     // With `navalRows` the rows of ships and sea creatures as well.
+    // With `militaryRows` the rows of the computer player's army as well.
     explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false,
                             bool ghostRows = false, bool economyRows = false,
                             bool transportRows = false, bool airRows = false,
-                            bool navalRows = false)
+                            bool navalRows = false, bool militaryRows = false)
         : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
         mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows, ghostRows, economyRows,
-                                     transportRows, airRows, navalRows);
+                                     transportRows, airRows, navalRows, militaryRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {

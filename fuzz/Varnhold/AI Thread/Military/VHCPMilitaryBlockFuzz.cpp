@@ -1,5 +1,6 @@
-// An attack subgroup's or an attack group's saved record read from any bytes; the first byte picks
-// which (even: a subgroup, odd: a group with its subgroups and orders). A record that fails to
+// An attack subgroup's, an attack group's or the attack commander's saved record read from any
+// bytes; the first byte picks which (2: the commander with its groups; otherwise even: a land
+// subgroup, odd: a group with its subgroups and orders). A record that fails to
 // load leaves no member, path point, subgroup or order that the bytes could not hold; one that
 // loads saves, and what it saves loads and saves once more to the same bytes. Everything read is
 // let go of again.
@@ -11,6 +12,7 @@
 #include "FSMemoryFile.h"
 #include "VHCPASGFactories.h"
 #include "VHCPASGKinds.h"
+#include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
 
 namespace {
@@ -64,6 +66,20 @@ bool ReadGroup(const unsigned char* data, size_t size, std::vector<unsigned char
     return loaded;
 }
 
+// Reads the bytes into a commander of no combat manager; the saved form when they load.
+bool ReadCommander(const unsigned char* data, size_t size, std::vector<unsigned char>& saved)
+{
+    VHCPAttackCommander commander(nullptr);
+    FSMemoryFile* const file = FileOf(data, size);
+    const bool loaded = commander.Load(0, 231, *file) == keseOK;
+    delete file;
+    if (commander.mGroups.size() > size)
+        std::abort();
+    if (loaded)
+        saved = Saved(commander);
+    return loaded;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -72,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)registered;
     if (size < 1)
         return 0;
-    const auto read = (data[0] & 1) != 0 ? ReadGroup : ReadSubGroup;
+    const auto read = data[0] == 2 ? ReadCommander : (data[0] & 1) != 0 ? ReadGroup : ReadSubGroup;
     std::vector<unsigned char> first;
     if (!read(data + 1, size - 1, first))
         return 0;

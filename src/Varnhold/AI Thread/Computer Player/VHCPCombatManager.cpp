@@ -47,18 +47,26 @@ VHCPCombatManager::~VHCPCombatManager()
     delete mDefenseCommander;
 }
 
-bool VHCPCombatManager::KeepsUnit(const VHComplexUnit*) const
+bool VHCPCombatManager::KeepsUnit(const VHComplexUnit* unit) const
 {
-    return false;
+    return mAttackCommander->KeepsUnit(unit);
 }
 
-void VHCPCombatManager::TakeFromAttack(VHComplexUnit*, bool) {}
-
-void VHCPCombatManager::ReleaseFromAreaGroups(VHComplexUnit*) {}
-
-bool VHCPCombatManager::OfferUnit(VHComplexUnit*, VHComplexUnit*)
+void VHCPCombatManager::TakeFromAttack(VHComplexUnit* unit, bool)
 {
-    return false;
+    if (unit != nullptr)
+        mAttackCommander->RemoveUnit(unit);
+}
+
+void VHCPCombatManager::ReleaseFromAreaGroups(VHComplexUnit* unit)
+{
+    if (unit != nullptr)
+        mAttackCommander->ReleaseFromAreaGroups(unit);
+}
+
+bool VHCPCombatManager::OfferUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit)
+{
+    return newUnit != nullptr && mAttackCommander->Offer(oldUnit, newUnit);
 }
 
 bool VHCPCombatManager::IsMilitaryType(int64_t classID)
@@ -128,12 +136,15 @@ void VHCPCombatManager::UnitAdded(VHComplexUnit* unit)
 
 void VHCPCombatManager::UnitRemoved(VHComplexUnit* unit)
 {
-    if (unit != nullptr)
-        mPersonnel->RemoveUnit(unit);
+    if (unit == nullptr)
+        return;
+    mAttackCommander->RemoveUnit(unit);
+    mPersonnel->RemoveUnit(unit);
 }
 
 void VHCPCombatManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
 {
+    mAttackCommander->UnitsSwapped(swaps);
     mPersonnel->UnitsSwapped(swaps);
 }
 
@@ -146,7 +157,10 @@ void VHCPCombatManager::AnswerFlare(VHPlayer*, const U2DPoint<long>& tile)
         Attack(target);
 }
 
-void VHCPCombatManager::TargetPlayerNotice(VHPlayer*, bool) {}
+void VHCPCombatManager::TargetPlayerNotice(VHPlayer* player, bool flag)
+{
+    mAttackCommander->TargetPlayerNotice(player, flag);
+}
 
 void VHCPCombatManager::RespondToUnit(VHComplexUnit*) {}
 
@@ -189,6 +203,7 @@ void VHCPCombatManager::Tick(unsigned long now)
             !units->IsInProduction(military))
             units->RequestUnits(military, 1, 0, 0);
     }
+    mAttackCommander->Update(now);
     if (mPersonnel->IsDue(now))
         mPersonnel->Update(now);
     if (!mPlayer->IsAttackDue(now))
@@ -208,6 +223,7 @@ void VHCPCombatManager::Tick(unsigned long now)
 
 void VHCPCombatManager::DeleteGroups()
 {
+    mAttackCommander->DeleteGroups();
     ++mGroupsDeleted;
 }
 

@@ -1,7 +1,8 @@
 // The computer player's combat manager, least form: it requests military units up to the
-// player's military share of its population, and when the attack is due it sends every military
-// unit of the player against the nearest enemy building (if one stands) and draws the next attack
-// time.
+// player's military share of its population, ticks the attack commander, and when the attack is
+// due it sends every military unit of the player against the nearest enemy building (if one
+// stands) and draws the next attack time. Its attack becomes a group once its saved block holds
+// the commander's groups.
 #pragma once
 
 #include <cstddef>
@@ -46,9 +47,9 @@ public:
     // Sends the player's military units against the target; the number sent.
     long Attack(VHUnit* target);
 
-    // What the player tells it of its units, its epochs and the other players. The least form
-    // keeps no groups: only an ally's flare is answered, by attacking the enemy building nearest
-    // the flare; the rest waits for its full form.
+    // What the player tells it of its units, its epochs and the other players: lost and swapped
+    // units and notices about a target player go to the attack commander's groups too; an ally's
+    // flare is answered by attacking the enemy building nearest the flare.
     virtual void UnitAdded(VHComplexUnit* unit);
     virtual void UnitRemoved(VHComplexUnit* unit);
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
@@ -61,8 +62,9 @@ public:
     VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }
     VHCPPersonnel* GetPersonnel() const { return mPersonnel; }
 
-    // The bookkeeping of units between the groups and the personnel office. The least form holds
-    // no area groups and keeps no unit for itself.
+    // The bookkeeping of units between the attack commander's groups and the personnel office:
+    // an area group keeps its units; a unit taken from the attack leaves its group; a unit that
+    // changed hands is offered to a nearby subgroup of its kind.
     virtual bool KeepsUnit(const VHComplexUnit* unit) const;
     virtual void TakeFromAttack(VHComplexUnit* unit, bool flag);
     virtual void ReleaseFromAreaGroups(VHComplexUnit* unit);

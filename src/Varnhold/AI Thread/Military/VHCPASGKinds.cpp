@@ -1,5 +1,6 @@
 #include "VHCPASGKinds.h"
 
+#include "VHCPASGFilters.h"
 #include "VHCPASGTargets.h"
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHComplexUnit.h"
@@ -36,6 +37,32 @@ void VHCPASGLeastKind::RequestPath(const U2DPoint<long>& from, const U2DPoint<lo
     // A route the path service finished at once is taken now; a later one at an update.
     if (mPathRequest != nullptr && mPathRequest->mDone)
         ApplyPathResult();
+}
+
+namespace {
+
+template <class Filter>
+void CollectPrimary(VHCPAttackSubGroup& subGroup, const U2DRectangle<long>& rectangle,
+                    const Filter& filter)
+{
+    std::vector<VHUnit*> units;
+    VHCollectASGTargets(rectangle, units, filter, true);
+    for (VHUnit* const unit : units) {
+        if (auto* const complex = dynamic_cast<VHComplexUnit*>(unit))
+            subGroup.mTargets.push_back(VHCPAttackSubGroup::NewTarget(complex));
+    }
+}
+
+} // namespace
+
+void VHCPASGHelicopter::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy)
+{
+    CollectPrimary(*this, rectangle, VHCPAHelicopterTargetFilter(this, anyEnemy));
+}
+
+void VHCPASGAir::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy)
+{
+    CollectPrimary(*this, rectangle, VHCPAAirTargetFilter(this, anyEnemy));
 }
 
 long VHCPASGSea::GetNumTargets() const

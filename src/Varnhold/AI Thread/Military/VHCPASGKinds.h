@@ -1,31 +1,18 @@
-// The attack subgroup kinds, least forms: each collects the enemy units inside the scan rectangle
-// that some member can attack and asks the path service for a plain route with the subgroup's
-// movement mask. Their own state machines, filters and route planners come with their full forms.
+// The attack subgroup kinds. The least form, which the sea, air and transport kinds still are,
+// collects the enemy units inside the scan rectangle and asks the path service for a plain route
+// with the subgroup's movement mask. The land kind (and the helicopter kind derived from it) has
+// its own routes, filter and state machine (VHCPASGLand.h).
 #pragma once
 
-#include "VHCPAttackSubGroup.h"
-
-class VHCPASGLeastKind : public VHCPAttackSubGroup
-{
-public:
-    using VHCPAttackSubGroup::VHCPAttackSubGroup;
-    void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
-    void RequestPath(const U2DPoint<long>& from, const U2DPoint<long>& to) override;
-    // Takes a finished route; waits for its units, gathers them, moves to its task in formation,
-    // fights what it scans on the way and holds at the task; without units it gives up.
-    void Update(unsigned long now) override;
-};
-
-class VHCPASGLand : public VHCPASGLeastKind
-{
-public:
-    using VHCPASGLeastKind::VHCPASGLeastKind;
-};
+#include "VHCPASGLand.h"
+#include "VHCPASGLeastKind.h"
 
 class VHCPASGHelicopter : public VHCPASGLand
 {
 public:
     using VHCPASGLand::VHCPASGLand;
+    // Through the helicopter filter, every unit found a primary target.
+    void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
 };
 
 class VHCPASGSea : public VHCPASGLeastKind
@@ -46,6 +33,8 @@ class VHCPASGAir : public VHCPASGLeastKind
 {
 public:
     using VHCPASGLeastKind::VHCPASGLeastKind;
+    // Through the air filter, every unit found a primary target.
+    void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
 };
 
 class VHCPASGSeaTransport : public VHCPASGSea

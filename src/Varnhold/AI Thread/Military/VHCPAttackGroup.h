@@ -1,8 +1,8 @@
 // An attack group of the computer player's attack commander: it holds its task, its continent (an
 // area group has one), its subgroups and the queue of orders they post. It ticks its subgroups and
-// carries out their orders, moves units between them, splits and merges them, and saves them.
-// Planning a task group and placing loose units come with the rest of the group. Simulation
-// thread.
+// carries out their orders, moves units between them, splits and merges them, and saves them. A
+// task group plans its subgroups from a combat strategy; an area group gathers the loose units of
+// its continent. Simulation thread.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,9 @@
 
 class FSFile;
 class VHCPAttackCommander;
+class VHCPCombatStrategy;
+class VHCPUnitSelectionGroup;
+class VHCPILocation;
 class VHCPAttackSubGroup;
 class VHComplexUnit;
 class VHPlayer;
@@ -44,6 +47,29 @@ public:
     void RemoveSubGroup(VHCPAttackSubGroup* subGroup);
     // Makes every queued order that names the subgroup inactive.
     void DropOrdersOf(const VHCPAttackSubGroup* subGroup);
+
+    // ---- Planning (task groups) and placing (area groups).
+    // Selects units and classes for the task, buys improvements when the player may, and makes
+    // the subgroups; the group is spent when it made none.
+    void MakePlan(const VHCPCombatStrategy& strategy, const std::vector<uint64_t>& units);
+    // Task kinds 1, 7, 10, 11 and 12 make their subgroups at once; the others only when the
+    // target player's locations are known, a task location off the map then cleared.
+    void PlaceSubGroups(VHCPUnitSelectionGroup& selection);
+    // One subgroup per kind of the selected units and classes, ascending; its mode follows the
+    // strategy's kind and it requests its units and takes the task when it accepts it.
+    void MakeSubGroups(VHCPUnitSelectionGroup& selection, std::vector<VHCPAttackSubGroup*>& out);
+    // Buys up to the player's count of weapon and armour improvements for a shuffled choice of
+    // the selected classes.
+    void GiveImprovements(const VHCPUnitSelectionGroup& selection);
+    // The target player's known locations: its towns while no intelligence file lists them.
+    virtual void GetTargetLocations(std::vector<VHCPILocation>& locations) const;
+    // Leaves the list as it is; kinds of group may narrow it.
+    virtual void FilterTargets(std::vector<VHCPILocation>& locations) const;
+    // An area group's place for a loose unit: the last subgroup of its kind with at most 9
+    // units, else a new subgroup of a land, sea, air, helicopter or submarine kind, whose target
+    // player is a random enemy and which (land kinds) is sent to a town, choke point or its
+    // continent. False when no subgroup took it (transports without land domain, other kinds).
+    virtual bool PlaceInSubGroup(VHComplexUnit* unit);
 
     // ---- Membership.
     // The unit joins the farthest subgroup of its kind whose position lies closer than 18 tiles

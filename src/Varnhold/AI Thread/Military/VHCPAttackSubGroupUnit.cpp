@@ -1,9 +1,13 @@
-// The subgroup unit's least form: it holds its unit and target, keeps the target while it lives
-// and otherwise attacks the first of its subgroup's targets that it can hurt.
+// The subgroup unit's base: it holds its unit and target and runs the members' state machine on a
+// one-second clock: choose (800), attack and retarget (300), flee (105, 901), spread a contagion
+// (301), retreat (905) and wait while off the map (700). Its target choice is still the first of
+// its subgroup's targets that it can hurt; the kinds' scoring comes with their full forms.
 #include "VHCPAttackSubGroupUnit.h"
 
 #include "FSFile.h"
 #include "VHCPASTargetUnit.h"
+#include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroup.h"
 #include "VHCPPersonnel.h"
 #include "VHComplexUnit.h"
@@ -11,10 +15,32 @@
 #include "VHRecordStream.h"
 #include "VHSimulationHost.h"
 #include "VHUnitClass.h"
+#include "VHWorld.h"
 
 namespace {
 
 constexpr unsigned long kUpdateInterval = 1000;
+// The member states.
+constexpr int64_t kIdle = 0;
+constexpr int64_t kFlee = 105;
+constexpr int64_t kAttack = 300;
+constexpr int64_t kContagion = 301;
+constexpr int64_t kOffMap = 700;
+constexpr int64_t kChoose = 800;
+constexpr int64_t kCalamityFlee = 901;
+constexpr int64_t kRetreat = 905;
+// What the choice hands on: flee or attack.
+constexpr int64_t kChooseFlee = 1;
+constexpr int64_t kChooseAttack = 2;
+constexpr int64_t kChooseOffMap = 5;
+constexpr int64_t kQuickRetargetKind = 10;
+
+VHCPAttackCommander* CommanderOf(const VHCPAttackSubGroup* subGroup)
+{
+    return subGroup != nullptr && subGroup->mAttackGroup != nullptr
+               ? subGroup->mAttackGroup->mCommander
+               : nullptr;
+}
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
 void Hold(VHComplexUnit* unit)
@@ -109,6 +135,8 @@ VHCPASTargetUnit* VHCPAttackSubGroupUnit::ChooseTarget(bool, U2DPoint<long>& poi
         if (record->mUnit != nullptr && record->mUnit->GetHitPoints() > 0 && CanAttack(record)) {
             point = U2DPoint<long>(static_cast<long>(record->mUnit->mTileX),
                                    static_cast<long>(record->mUnit->mTileY));
+            if (VHCPAttackCommander* const commander = CommanderOf(mSubGroup))
+                ++commander->mGoalsThisUpdate;
             return record;
         }
     }
@@ -137,11 +165,48 @@ float VHCPAttackSubGroupUnit::GetTargetWeight(VHCPASTargetUnit*)
     return 0.0f;
 }
 
-void VHCPAttackSubGroupUnit::SetState(int64_t state, unsigned long)
+void VHCPAttackSubGroupUnit::SetState(int64_t state, unsigned long now)
 {
     mState = state;
-    if (state == 0)
+    switch (state) {
+    case kIdle:
         ReleaseTarget();
+        mRetargetTime = 0;
+        mOutcome = 0;
+        break;
+    case kFlee:
+    case kCalamityFlee: Flee(); break;
+    case kAttack: {
+        Retarget();
+        VHSimulationHost& simulation = VHSimulation();
+        if (mUnit != nullptr && mUnit->mUnitClass != nullptr &&
+            mUnit->mUnitClass->mAIKind == kQuickRetargetKind) {
+            mRetargetTime = now + static_cast<unsigned long>(simulation.GetRandom(2000L, 4000L));
+        } else {
+            // Later the more players there are and the more goals this update already gave.
+            const VHCPAttackCommander* const commander = CommanderOf(mSubGroup);
+            const int64_t players =
+                gWorld != nullptr ? static_cast<int64_t>(gWorld->mNumPlayers) : 0;
+            const int64_t given = commander != nullptr ? commander->mGoalsThisUpdate : 0;
+            mRetargetTime = now + static_cast<unsigned long>(simulation.GetRandom(4000L, 8000L)) +
+                            static_cast<unsigned long>(100 * (5 * players + given));
+        }
+        break;
+    }
+    case kContagion: SpreadContagion(); break;
+    case kChoose:
+        ReleaseTarget();
+        mRetargetTime = 0;
+        if (mTargetChoice == -1) {
+            mTargetChoice = 0;
+            mOutcome = kChooseFlee;
+        } else {
+            mOutcome = kChooseAttack;
+        }
+        break;
+    case kRetreat: Retreat(); break;
+    default: break;
+    }
 }
 
 bool VHCPAttackSubGroupUnit::CanAttack(const VHCPASTargetUnit* target) const
@@ -183,6 +248,15 @@ bool VHCPAttackSubGroupUnit::CheckCondition(int64_t condition, unsigned long now
     case 3: return mSubGroup != nullptr && mSubGroup->GetNumTargets() > 0;
     case 5: return now >= mRetargetTime;
     case 6: return IsInDanger();
+    case 301: return PickContagionTarget() != nullptr;
+    case 302: return IsContagionTargetLost();
+    case 700: return mUnit != nullptr && VHCPASGIsPlaced(mUnit);
+    case 800: return mOutcome == kChooseAttack;
+    case 801: return mOutcome == kChooseFlee;
+    case 900: return mUnit != nullptr && mUnit->mWaypoints.size() < 3;
+    case 901: return mUnit != nullptr && mUnit->mCalamityFlags != 0;
+    case 902: return IsExposedToCalamity();
+    case 904: return ShouldRetreat();
     default: return false;
     }
 }
@@ -220,10 +294,88 @@ float VHCPAttackSubGroupUnit::GetImportanceRatio() const
 
 void VHCPAttackSubGroupUnit::Update(unsigned long now)
 {
-    if (!CheckCondition(1, now) && mState != 0)
-        ReleaseTarget();
-    if (mTargetUnit == nullptr)
-        Retarget();
+    mNextUpdateTime = now + kUpdateInterval;
+    if (mUnit == nullptr)
+        return;
+    if (!VHCPASGIsPlaced(mUnit))
+        mState = kOffMap;
+    const auto c = [this, now](int64_t condition) { return CheckCondition(condition, now); };
+    const auto go = [this, now](int64_t state) { SetState(state, now); };
+    switch (mState) {
+    case kIdle:
+        if (c(3))
+            go(kChoose);
+        break;
+    case kFlee:
+        if (!c(3))
+            go(kIdle);
+        else if (c(6))
+            go(kFlee);
+        else if (c(900))
+            go(kIdle);
+        break;
+    case kAttack:
+        if (!c(3))
+            go(kIdle);
+        else if (c(901) && c(301))
+            go(kContagion);
+        else if (c(902))
+            go(kCalamityFlee);
+        else if (c(904))
+            go(kRetreat);
+        else if (c(1)) {
+            if (c(5))
+                go(kAttack);
+        } else {
+            go(kChoose);
+        }
+        break;
+    case kContagion:
+        if (!c(3))
+            go(kIdle);
+        else if (!c(302))
+            break;
+        else if (c(901) && c(301))
+            go(kContagion);
+        else
+            go(kIdle);
+        break;
+    case kOffMap:
+        if (c(700))
+            go(kIdle);
+        break;
+    case kChoose:
+        if (!c(3))
+            go(kIdle);
+        else if (mOutcome == kChooseOffMap)
+            go(kOffMap);
+        else if (mOutcome == kChooseAttack)
+            go(kAttack);
+        else if (mOutcome == kChooseFlee)
+            go(kFlee);
+        else if (c(904))
+            go(kRetreat);
+        break;
+    case kCalamityFlee:
+        if (!c(3))
+            go(kIdle);
+        else if (c(901) && c(301))
+            go(kContagion);
+        else if (c(901) && !c(902))
+            go(kIdle);
+        else if (c(900))
+            go(c(902) ? kCalamityFlee : kIdle);
+        break;
+    case kRetreat:
+        if (!c(3))
+            go(kIdle);
+        else if (!c(904))
+            go(kChoose);
+        else if (c(900))
+            go(kRetreat);
+        break;
+    default: break;
+    }
     mNextUpdateTime = now + kUpdateInterval;
 }
 

@@ -1,8 +1,8 @@
 // One unit of an attack subgroup, wrapped with what the subgroup knows of it: its value and
 // priority for ranking, its target, its state and personality. The base of every subgroup-unit
-// kind (bombers, fighters, carriers, priests, prophets and the others), least form: a member
-// keeps its target while the target lives, and otherwise takes the first of the subgroup's
-// targets that it can attack. The member holds a counted reference on its subgroup; the subgroup's
+// kind (bombers, fighters, carriers, priests, prophets and the others). A member runs the state
+// machine of every kind on a one-second clock; its target choice, least form, is the first of the
+// subgroup's targets that it can attack. The member holds a counted reference on its subgroup; the subgroup's
 // Disband and Shutdown drop the members, which breaks the cycle. Simulation thread.
 #pragma once
 
@@ -93,10 +93,12 @@ public:
     bool mNewOrders = false;
     bool mOutOfFight = false;
     int64_t mState = 0;
+    // What the choice (state 800) hands on: 1 flee, 2 attack, 5 off the map.
     int64_t mOutcome = 0;
     float mPersonality[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     unsigned long mNextUpdateTime = 0;
     unsigned long mRetargetTime = 0;
+    // -1 asks the next choice to flee.
     int64_t mTargetChoice = 0;
     std::vector<VHCPAttackSubGroupUnitPrejudice> mPrejudices;
     // Between Load and Restore: the saved ids.

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "VHAIAnalysisTestMap.h"
+#include "VHDbDataRoot.h"
+#include "VHCPMilitaryTestSupport.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathSector.h"
 #include "VHCPASGFactories.h"
+#include "VHCPASGKinds.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroup.h"
@@ -20,17 +23,9 @@
 
 namespace {
 
-constexpr long kSoldier = 621;
+constexpr long kSoldier = VHDbDataRoot::kFixtureMilitaryMelee;
 
-// Two islands of land split by a channel of deep water, analysed into continents.
-VHAIPathTest::Rows TwoIslands()
-{
-    VHAIPathTest::Rows rows(24, std::string(24, '.'));
-    for (std::string& row : rows)
-        for (size_t c = 10; c < 14; ++c)
-            row[c] = '~';
-    return rows;
-}
+using VHCPMilitaryTest::TwoIslands;
 
 class Islands : public ::testing::Test
 {
@@ -38,13 +33,12 @@ protected:
     Islands() : mWorld(TwoIslands()), mAnalysis(mWorld)
     {
         VHRegisterAttackSubGroupClasses();
-        VHUnitClass* const soldier = mClasses.Unit(kSoldier, 5, true, false);
-        soldier->mMaxVelocity = 1.0f;
         mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
         mCommander = mPlayer->GetCombatManager()->GetAttackCommander();
         mGroup = new VHCPAttackGroup(mCommander);
         mCommander->mGroups.push_back(mGroup);
-        mSubGroup = VHCPCreateSubGroup(mGroup, 0);
+        // The least form: these tests are of the base's splits and routes.
+        mSubGroup = new VHCPASGLeastKind(mGroup, 0);
         mGroup->AddSubGroup(mSubGroup);
     }
     VHComplexUnit* Add(long column, long row)
@@ -132,7 +126,7 @@ TEST_F(Islands, ARestoreOfASubgroupWhoseUnitsDiedLeavesNoMembers)
     for (const auto& placed : mWorld.mPlaced)
         placed.second->mUnitID += 0x100;
     file.SetPosition(0, 0, false);
-    VHCPAttackSubGroup* const loaded = VHCPCreateSubGroup(mGroup, 0);
+    VHCPAttackSubGroup* const loaded = new VHCPASGLeastKind(mGroup, 0);
     mGroup->AddSubGroup(loaded);
     ASSERT_EQ(loaded->Load(0, 231, file), keseOK);
     EXPECT_EQ(loaded->Restore(0, 231), 0);

@@ -18,6 +18,7 @@
 #include "VHCPCombatManager.h"
 #include "../Computer Player/VHCPEconomyTestSupport.h"
 #include "VHComplexUnit.h"
+#include "VHDbDataRoot.h"
 #include "VHComputerPlayer.h"
 #include "VHUnitClass.h"
 
@@ -25,11 +26,21 @@ namespace VHCPMilitaryTest {
 
 using Bytes = std::vector<unsigned char>;
 
-// Classes of the tests, in empty rows of the fixture table.
-constexpr long kMelee = 601;
-constexpr long kRanged = 602;
-constexpr long kShip = 603;
-constexpr long kPlane = 604;
+// Classes of the tests: the data root's military rows.
+constexpr long kMelee = VHDbDataRoot::kFixtureMilitaryMelee;
+constexpr long kRanged = VHDbDataRoot::kFixtureMilitaryRanged;
+constexpr long kShip = VHDbDataRoot::kFixtureMilitaryShip;
+constexpr long kPlane = VHDbDataRoot::kFixtureMilitaryAirplane;
+
+// Two islands of land split by a channel of deep water (columns 10 to 13).
+inline VHAIPathTest::Rows TwoIslands()
+{
+    VHAIPathTest::Rows rows(24, std::string(24, '.'));
+    for (std::string& row : rows)
+        for (size_t c = 10; c < 14; ++c)
+            row[c] = '~';
+    return rows;
+}
 
 class Battlefield : public ::testing::Test
 {
@@ -38,26 +49,17 @@ protected:
     {
         VHRegisterAttackSubGroupClasses();
         VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
-        VHUnitClass* const melee = mClasses.Unit(kMelee, 5, true, false);
-        melee->mMaxVelocity = 1.0f;
-        melee->mAttack = 3;
-        melee->mRange = 1.0f;
-        VHUnitClass* const ranged = mClasses.Unit(kRanged, 5, true, false);
-        ranged->mMaxVelocity = 1.0f;
-        ranged->mAttack = 2;
-        ranged->mRange = 6.0f;
-        mClasses.Unit(kShip, 4, false, true);
-        mClasses.Unit(kPlane, 3, true, true);
         mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
         mCommander = mPlayer->GetCombatManager()->GetAttackCommander();
         mGroup = new VHCPAttackGroup(mCommander);
         mCommander->mGroups.push_back(mGroup);
     }
 
-    // A new land subgroup of the group.
+    // A new subgroup of the land kind's number in its least form, whose scan and update are the
+    // base's: the tests of the base's behaviour use it.
     VHCPAttackSubGroup* NewLand()
     {
-        VHCPAttackSubGroup* const subGroup = VHCPCreateSubGroup(mGroup, 0);
+        VHCPAttackSubGroup* const subGroup = new VHCPASGLeastKind(mGroup, 0);
         mGroup->AddSubGroup(subGroup);
         return subGroup;
     }

@@ -1,0 +1,101 @@
+// The land attack subgroup: a computer player's land army on its way over the path graph. It asks
+// weighted routes of its own planner, prunes them (cutting at water, dropping points behind
+// friendly walls and gates), marches from path point to path point, stops before an enemy wall
+// or gate that blocks the way near it and fights it, and falls back to a town. Its targets come
+// through the land filter; it splits off the units that stand on other continents. Transport by
+// sea and air is not yet part of it: a route that needs one ends at the water and the task is
+// given up for a new one. Simulation thread; draws from the simulation's generator.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "VHCPASGLeastKind.h"
+
+class VHAIPathSubSector;
+
+struct VHCPASGLandPathPoint
+{
+    int64_t mX = 0;
+    int64_t mY = 0;
+    unsigned long mExpiry = 0;
+};
+
+// The land states of the march besides the base's.
+constexpr int64_t kVHCPASGLandRouteWanted = 1004;
+constexpr int64_t kVHCPASGLandRouteRequested = 2000;
+constexpr int64_t kVHCPASGLandBreakThrough = 2002;
+constexpr int64_t kVHCPASGLandNextPoint = 2003;
+constexpr int64_t kVHCPASGLandRouteEnded = 2004;
+constexpr int64_t kVHCPASGLandNoPosition = 9001;
+
+class VHCPASGLand : public VHCPASGLeastKind
+{
+public:
+    using VHCPASGLeastKind::VHCPASGLeastKind;
+
+    // ---- Slots of the base.
+    void AttackWith(VHCPAttackSubGroupUnit* member, VHComplexUnit* unit,
+                    const U2DPoint<long>& point) override;
+    void Shutdown() override;
+    void BuildMoveMask() override;
+    void GetPathCosts(const U2DPoint<long>& from, const U2DPoint<long>& to,
+                      VHCPASGWeights& weights) override;
+    void PickSplitUnits(std::vector<VHComplexUnit*>& units) override;
+    bool SplitInto(VHCPAttackSubGroup* other, const std::vector<VHComplexUnit*>& units) override;
+    bool CanReach(const VHCPILocation& location) override;
+    void SetState(int64_t state, unsigned long now) override;
+    bool TestCondition(int64_t code, unsigned long now) override;
+    void RequestPathToTask() override;
+    bool TakeRequestedUnits() override;
+    void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
+    void Update(unsigned long now) override;
+    void RequestPath(const U2DPoint<long>& from, const U2DPoint<long>& to) override;
+    void PrunePath() override;
+    bool HasReachedTerritory() override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    long Restore(unsigned long major, unsigned long minor) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+
+    // ---- The land kind's own.
+    // True when the subgroup may go on to the next path point; false when an enemy wall or gate
+    // on an explored tile blocks the way near its units, which mNextSubSectorPoint then names.
+    bool AdvanceSubSector();
+    // True while the blocking sub-sector still blocks; checked at most every 5 s.
+    bool CheckNextSubSector(unsigned long now);
+    // Something to attack at the blocking sub-sector.
+    bool HasTargetsAtNextSubSector();
+    // An enemy wall, closed gate or passage-blocking building on the sub-sector's centre tile.
+    virtual bool IsGateBlocked(const VHAIPathSubSector* subSector) const;
+    // The end of a link between the two that a gate blocks while its other end is closed to the
+    // subgroup (a kind it may not enter, or a wall, gate or building kind); null when none.
+    const VHAIPathSubSector* BlockedLinkEnd(const VHAIPathSubSector* from,
+                                            const VHAIPathSubSector* to) const;
+    // A short route through the wall avoider: -1 when none is ready at once, 1 when a blocked
+    // sub-sector or link lies on it (`blocker` names it), else 0.
+    int CheckShortRoute(const U2DPoint<long>& from, const U2DPoint<long>& to, long value,
+                        const VHAIPathSubSector*& blocker);
+    // Whether the sub-sector's centre lets the computer player's units through.
+    bool IsGatePassable(const VHAIPathSubSector* subSector) const;
+    // Settled: at least 0.7 of five or more members have under 7 waypoints left or stand idle
+    // or in an obstacle action; with fewer members, every one.
+    bool AreUnitsSettled() const;
+    // The next path point becomes the destination (state 2003's entry).
+    void TakeNextPathPoint();
+    void AvoidTile(const U2DPoint<long>& point);
+    bool IsTileAvoided(const U2DPoint<long>& point);
+    void ClearAvoidedTiles() { mAvoidedTiles.clear(); }
+    void ClearLocations();
+
+    std::vector<VHCPASGLandPathPoint> mAvoidedTiles;
+    VHCPILocation mTransportRequestLocation;
+    VHCPILocation mUnloadLocation;
+    U2DPoint<long> mCrossingStart;
+    U2DPoint<long> mCrossingEnd;
+    U2DPoint<long> mNextSubSectorPoint;
+    // The transport subgroup's id as saved (0 none): no transport is bound yet.
+    uint32_t mTransportID = 0;
+    int64_t mTransportPhase = 0;
+    unsigned long mNextSubSectorCheckTime = 0;
+    bool mAirTransportRefused = false;
+};

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "FSMemoryFile.h"
+#include "VHAIAnalysisTestMap.h"
+#include "VHCPMilitaryTestSupport.h"
+#include "VHAIContinentManager.h"
+#include "VHAIPathSector.h"
+#include "VHCPASGFactories.h"
+#include "VHDbDataRoot.h"
+#include "VHCPASGFilters.h"
+#include "VHCPASGKinds.h"
+#include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
+#include "VHCPAttackSubGroupUnit.h"
+#include "VHCPCombatManager.h"
+#include "VHComputerPlayer.h"
+#include "VHUUVisibility.h"
+#include "VHUnitClass.h"
+#include "VHUnitTestSupport.h"
+#include "../Computer Player/VHCPEconomyTestSupport.h"
+
+namespace {
+
+constexpr long kSoldier = VHDbDataRoot::kFixtureMilitaryMelee;
+constexpr long kAnimal = 632;
+
+using VHCPMilitaryTest::TwoIslands;
+
+class Land : public ::testing::Test
+{
+protected:
+    Land() : mWorld(TwoIslands()), mAnalysis(mWorld)
+    {
+        VHRegisterAttackSubGroupClasses();
+        VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
+        VHUnitClass* const animal = mClasses.Unit(kAnimal, 5, true, false);
+        animal->mIsGaiaPlaceable = true;
+        animal->mAttack = 2;
+        mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
+        // The sight test is left out for units that are not cloaked.
+        mPlayer->mDifficulty = 2;
+        mCommander = mPlayer->GetCombatManager()->GetAttackCommander();
+        mGroup = new VHCPAttackGroup(mCommander);
+        mCommander->mGroups.push_back(mGroup);
+        mLand = static_cast<VHCPASGLand*>(VHCPCreateSubGroup(mGroup, 0));
+        mGroup->AddSubGroup(mLand);
+    }
+    ~Land() override { mCommander->DeleteGroups(); }
+    VHComplexUnit* Add(long column, long row)
+    {
+        VHComplexUnit* const unit = mWorld.PlaceFor(mPlayer, kSoldier, column, row);
+        mLand->AddUnit(unit);
+        return unit;
+    }
+    VHComplexUnit* Enemy(long type, long column, long row, long slot = 1)
+    {
+        return mWorld.PlaceFor(mWorld.mWorld.GetPlayer(slot), type, column, row);
+    }
+    static void Crowd(VHComplexUnit* unit, size_t waypoints)
+    {
+        unit->mWaypoints.assign(waypoints, VHComplexUnitWaypoint());
+    }
+
+    VHAIPathTest::PathWorld mWorld;
+    VHAIAnalysisTest::Analysis mAnalysis;
+    VHUnitTest::CombatTables mTables;
+    VHCPEconomyTest::ExtraClasses mClasses;
+    VHComputerPlayer* mPlayer = nullptr;
+    VHCPAttackCommander* mCommander = nullptr;
+    VHCPAttackGroup* mGroup = nullptr;
+    VHCPASGLand* mLand = nullptr;
+};
+
+TEST_F(Land, TheFactoryMakesTheLandKindAndItAllowsWallsAndGatesInItsMask)
+{
+    ASSERT_NE(dynamic_cast<VHCPASGLand*>(mLand), nullptr);
+    Add(2, 3);
+    mLand->BuildMoveMask();
+    EXPECT_TRUE(mLand->mMoveMask.MayEnter(13));
+    EXPECT_TRUE(mLand->mMoveMask.MayEnter(14));
+}
+
+TEST_F(Land, FiveMembersOfWhichFourAreNearlyThereHaveSettledFourOfWhichThreeHaveNot)
+{
+    struct Case
+    {
+        size_t members;
+        size_t crowded;
+        bool settled;
+    };
+    for (const Case& c : {Case{5, 1, true}, Case{4, 1, false}, Case{5, 5, false}, Case{3, 0, true},
+                          Case{10, 3, true}, Case{10, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << c.members << " members, " << c.crowded << " crowded");
+        for (size_t i = 0; i < c.members; ++i) {
+            VHComplexUnit* const unit =
+                Add(2 + static_cast<long>(i % 6), 3 + static_cast<long>(i / 6));
+            Crowd(unit, i < c.crowded ? 7 : 6);
+        }
+        EXPECT_EQ(mLand->AreUnitsSettled(), c.settled);
+        EXPECT_EQ(mLand->TestCondition(5006, 0), c.settled);
+        mLand->ReleaseUnits();
+    }
+    // No members: settled.
+    EXPECT_TRUE(mLand->AreUnitsSettled());
+}
+
+TEST_F(Land, ARouteToTheOtherIslandWeighsWaterLightAndAllKindFourMembersIgnoreIt)
+{
+    Add(2, 3);
+    VHCPASGWeights weights;
+    mLand->BuildMoveMask();
+    mLand->GetPathCosts(mWorld.Tile(2, 3), mWorld.Tile(20, 3), weights);
+    EXPECT_FLOAT_EQ(weights.mWeights[1], mLand->mMoveMask.MayEnter(2) ? 0.0f : 0.02f);
+    EXPECT_EQ(weights.mWeights[6], 0.0f);
+    EXPECT_EQ(weights.mWeights[4], 1.0f);
+    // On one island nothing draws the water weight down for a subgroup without sea riders.
+    mLand->GetPathCosts(mWorld.Tile(2, 3), mWorld.Tile(6, 6), weights);
+    EXPECT_EQ(weights.mWeights[1], 1.0f);
+}
+
+TEST_F(Land, AWaterPointCutsTheRouteAndWithoutATransportTheTaskIsGivenUp)
+{
+    Add(2, 3);
+    mLand->BuildMoveMask();
+    mLand->mTask.mIsValid = true;
+    const long columns[] = {2, 4, 6, 8, 11, 15, 18};
+    for (const long column : columns) {
+        const U2DPoint<long> tile = mWorld.Tile(column, 3);
+        mLand->mPath.push_back({tile.mX, tile.mY, 0});
+    }
+    mLand->PrunePath();
+    ASSERT_EQ(mLand->mPath.size(), 4u);
+    EXPECT_FALSE(mLand->mTask.mIsValid);
+
+    // A route over land only stays whole.
+    mLand->mPath.clear();
+    mLand->mTask.mIsValid = true;
+    for (const long row : {3, 6, 9, 12, 15}) {
+        const U2DPoint<long> tile = mWorld.Tile(4, row);
+        mLand->mPath.push_back({tile.mX, tile.mY, 0});
+    }
+    mLand->PrunePath();
+    EXPECT_EQ(mLand->mPath.size(), 5u);
+    EXPECT_TRUE(mLand->mTask.mIsValid);
+}
+
+TEST_F(Land, ASplitNeverTakesEveryMember)
+{
+    for (long i = 0; i < 4; ++i)
+        Add(2 + i, 3);
+    mLand->mSplitReason = 11;
+    std::vector<VHComplexUnit*> picked;
+    mLand->PickSplitUnits(picked);
+    EXPECT_EQ(picked.size(), 3u);
+}
+
+TEST_F(Land, AnAvoidedTileExpiresAfterThirtySecondsAndComesBackWithTheSavedGame)
+{
+    Add(2, 3);
+    const U2DPoint<long> tile(5, 6);
+    mLand->AvoidTile(tile);
+    mLand->AvoidTile(U2DPoint<long>(7, 8));
+    EXPECT_TRUE(mLand->IsTileAvoided(tile));
+    mLand->mCrossingStart = U2DPoint<long>(3, 4);
+
+    const auto roundTrip = [this](unsigned long minor) {
+        FSMemoryFile file(0, true, 4096);
+        EXPECT_EQ(mLand->Save(0, minor, file), keseOK);
+        file.SetPosition(0, 0, false);
+        auto* const loaded = static_cast<VHCPASGLand*>(VHCPCreateSubGroup(mGroup, 0));
+        mGroup->AddSubGroup(loaded);
+        EXPECT_EQ(loaded->Load(0, minor, file), keseOK);
+        return loaded;
+    };
+    const VHCPASGLand* const current = roundTrip(231);
+    ASSERT_EQ(current->mAvoidedTiles.size(), 2u);
+    EXPECT_EQ(current->mAvoidedTiles[0].mX, 5);
+    EXPECT_EQ(current->mCrossingStart, U2DPoint<long>(3, 4));
+    // Saved games before minor 227 hold no avoided tiles.
+    EXPECT_TRUE(roundTrip(226)->mAvoidedTiles.empty());
+
+    mWorld.mSimulation.mTime += 30001;
+    EXPECT_FALSE(mLand->IsTileAvoided(tile));
+    ASSERT_EQ(mLand->mAvoidedTiles.size(), 1u);
+    EXPECT_EQ(mLand->mAvoidedTiles[0].mX, 7);
+}
+
+TEST_F(Land, TheLandFilterTakesTheTaskPlayersLiveUnitsAndAttackingAnimalsOnly)
+{
+    Add(2, 3);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    VHComplexUnit* const enemy = Enemy(kSoldier, 4, 4);
+    VHComplexUnit* const other = Enemy(kSoldier, 5, 5, 2);
+    VHComplexUnit* const own = mWorld.PlaceFor(mPlayer, kSoldier, 6, 6);
+    VHComplexUnit* const animal = Enemy(kAnimal, 7, 7);
+    const VHCPALandTargetFilter taskOnly(0, 0, mLand, false, true, true, false);
+    const VHCPALandTargetFilter anyEnemy(0, 0, mLand, true, true, true, false);
+    EXPECT_TRUE(taskOnly(enemy));
+    EXPECT_FALSE(taskOnly(own));
+    EXPECT_FALSE(anyEnemy(own));
+    EXPECT_FALSE(taskOnly(other));
+    EXPECT_EQ(anyEnemy(other), mPlayer->IsEnemyOf(other->mPlayer));
+    // An animal that does not attack is no target.
+    EXPECT_FALSE(taskOnly(animal));
+    enemy->mHitPoints = 0;
+    EXPECT_FALSE(taskOnly(enemy));
+    enemy->mHitPoints = 100;
+    enemy->mDisabled = true;
+    EXPECT_FALSE(taskOnly(enemy));
+    enemy->mDisabled = false;
+    // Above difficulty 2 only what the computer player sees counts.
+    mPlayer->mDifficulty = 1;
+    EXPECT_EQ(taskOnly(enemy), VHIsSeenBy(enemy, mPlayer, true));
+    mPlayer->mDifficulty = 2;
+}
+
+TEST_F(Land, WallsAreTargetsOfLandSubgroupsThatMayFightThemAndNeverOfAircraft)
+{
+    Add(2, 3);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    VHComplexUnit* const wall = Enemy(VHDbDataRoot::kFixtureWall, 5, 3);
+    VHComplexUnit* const soldier = Enemy(kSoldier, 6, 3);
+    ASSERT_TRUE(VHCPASGIsWallClass(wall->mUnitClass));
+    ASSERT_FALSE(VHCPASGIsGateClass(wall->mUnitClass));
+    struct Case
+    {
+        bool walls;
+        bool gates;
+        bool nearOnly;
+        U2DPoint<long> reference;
+        bool accepted;
+    };
+    const U2DPoint<long> near = mWorld.Tile(5, 4);
+    const U2DPoint<long> far = mWorld.Tile(5, 20);
+    for (const Case& c :
+         {Case{true, false, false, far, true}, Case{false, true, false, near, false},
+          Case{true, true, true, near, true}}) {
+        const VHCPALandTargetFilter filter(c.reference.mX, c.reference.mY, mLand, false, c.walls,
+                                           c.gates, c.nearOnly);
+        EXPECT_EQ(filter(wall), c.accepted) << c.walls << c.gates << c.nearOnly;
+        EXPECT_TRUE(filter(soldier));
+    }
+    auto* const air = VHCPCreateSubGroup(mGroup, 2);
+    mGroup->AddSubGroup(air);
+    air->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    const VHCPAAirTargetFilter aircraft(air, false);
+    EXPECT_FALSE(aircraft(wall));
+    EXPECT_TRUE(aircraft(soldier));
+}
+
+TEST_F(Land, TheStatesFollowTheirConditions)
+{
+    // Without members the subgroup waits for units; with no request it then gives up.
+    mLand->mState = kVHCPASGChoose;
+    mLand->Update(1000);
+    EXPECT_EQ(mLand->mState, kVHCPASGWaitForUnits);
+    EXPECT_EQ(mLand->mNextUpdateTime, 3500u);
+
+    VHComplexUnit* const unit = Add(2, 3);
+    // A break through whose way is free (no blocker named) chooses again.
+    mLand->mState = kVHCPASGLandBreakThrough;
+    mLand->Update(2000);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+    // A fall back whose units never settle stays.
+    Crowd(unit, 9);
+    mLand->mState = kVHCPASGFallBack;
+    mLand->Update(3000);
+    EXPECT_EQ(mLand->mState, kVHCPASGFallBack);
+    Crowd(unit, 0);
+    mLand->Update(4000);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+    // A subgroup that has a position again leaves the wait for one.
+    mLand->mState = kVHCPASGLandNoPosition;
+    mLand->Update(5000);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+    // States the land kind does not know choose again.
+    mLand->mState = 4242;
+    mLand->Update(6000);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "VHAIAnalysisTestMap.h"
+#include "VHAIContinentManager.h"
+#include "VHCPCombatStrategy.h"
+#include "VHCPMilitaryTestSupport.h"
+#include "VHTown.h"
+
+using namespace VHCPMilitaryTest;
+
+namespace {
+
+// A group whose tick records its order of turn and gives the goals it is told.
+class CountingGroup : public VHCPAttackGroup
+{
+public:
+    CountingGroup(VHCPAttackCommander* commander, std::vector<int>& ticks, int name, int goals)
+        : VHCPAttackGroup(commander), mTicks(ticks), mName(name), mGoals(goals)
+    {
+        // A group without subgroups is dropped as spent; one placeholder keeps it.
+        AddSubGroup(VHCPCreateSubGroup(this, 0));
+    }
+    void Tick(unsigned long) override
+    {
+        mTicks.push_back(mName);
+        mCommander->mGoalsThisUpdate += mGoals;
+    }
+    std::vector<int>& mTicks;
+    int mName;
+    int mGoals;
+};
+
+// A commander whose selector records the strategy's roles and hands out the given units.
+class RecordingCommander : public VHCPAttackCommander
+{
+public:
+    using VHCPAttackCommander::VHCPAttackCommander;
+    void Select(VHCPUnitSelectionGroup& selection) const override
+    {
+        mRoles.clear();
+        for (const VHCPUnitRequirement& requirement : selection.mStrategy->mRequirements)
+            mRoles.push_back(requirement.mRole);
+        mStrategyKind = selection.mStrategy->mKind;
+        selection.mUnits.insert(selection.mUnits.end(), mUnits.begin(), mUnits.end());
+        selection.mClasses.insert(selection.mClasses.end(), mClasses.begin(), mClasses.end());
+    }
+    mutable std::vector<int64_t> mRoles;
+    mutable int64_t mStrategyKind = -1;
+    std::vector<uint64_t> mUnits;
+    std::vector<int64_t> mClasses;
+};
+
+class Commanders : public Battlefield
+{
+protected:
+    Commanders()
+    {
+        // The fixture's group is not one of these tests'.
+        mCommander->mGroups.clear();
+        delete mGroup;
+        mGroup = nullptr;
+    }
+    void AddCounting(int name, int goals)
+    {
+        mCommander->mGroups.push_back(new CountingGroup(mCommander, mTicks, name, goals));
+    }
+    std::vector<int> mTicks;
+};
+
+TEST_F(Commanders, EachUpdateTicksTheShareOfGroupsThenGoesOnWhileTheBudgetLasts)
+{
+    // Eight groups and four players: a share of two. Each group gives 20 goals, so the budget of
+    // 35 is spent after two; the rotation goes on where it stopped.
+    for (int i = 0; i < 8; ++i)
+        AddCounting(i, 20);
+    mCommander->Update(mWorld.mSimulation.mTime);
+    EXPECT_EQ(mTicks, (std::vector<int>{0, 1}));
+    mTicks.clear();
+    mCommander->Update(mWorld.mSimulation.mTime);
+    EXPECT_EQ(mTicks, (std::vector<int>{2, 3}));
+
+    // Groups that give no goals are all ticked; a share of 0 still ticks while goals are left.
+    mCommander->DeleteGroups();
+    mTicks.clear();
+    for (int i = 0; i < 3; ++i)
+        AddCounting(i, 0);
+    mCommander->Update(mWorld.mSimulation.mTime);
+    EXPECT_EQ(mTicks, (std::vector<int>{0, 1, 2}));
+    mCommander->DeleteGroups();
+    mTicks.clear();
+    for (int i = 0; i < 3; ++i)
+        AddCounting(i, 40);
+    mCommander->Update(mWorld.mSimulation.mTime);
+    EXPECT_EQ(mTicks, (std::vector<int>{0}));
+}
+
+TEST_F(Commanders, SpentGroupsAreDroppedWhenTheDropIsDueAndTheNextDropIs45SecondsOn)
+{
+    VHComplexUnit* const unit = Own(kMelee, 2, 2);
+    ASSERT_NE(unit, nullptr);
+    AddCounting(0, 0);
+    AddCounting(1, 0);
+    mCommander->mGroups.front()->mIsSpent = true;
+    const unsigned long now = mWorld.mSimulation.mTime;
+    mCommander->mNextDropTime = now + 40000;
+    mCommander->Update(now);
+    EXPECT_EQ(mCommander->mGroups.size(), 2u);
+    mCommander->Update(now + 40001);
+    ASSERT_EQ(mCommander->mGroups.size(), 1u);
+    EXPECT_EQ(static_cast<CountingGroup*>(mCommander->mGroups.front())->mName, 1);
+    EXPECT_EQ(mCommander->mNextDropTime, now + 40001 + 45000);
+
+    // A player out of the game drops at once.
+    mCommander->mGroups.front()->mIsSpent = true;
+    mPlayer->mOutOfGame = true;
+    mCommander->Update(now + 40002);
+    EXPECT_TRUE(mCommander->mGroups.empty());
+    mPlayer->mOutOfGame = false;
+}
+
+TEST_F(Commanders, TheStrategyOfAGroupAsksForItsRolesByKindAndAPlanWithoutUnitsMakesNoGroup)
+{
+    RecordingCommander commander(mPlayer->GetCombatManager());
+    VHCPAGTask task;
+    task.mKind = kVHCPTaskAttackAtPoint;
+    task.mPlayer = mWorld.mWorld.GetPlayer(1);
+    struct Case
+    {
+        int64_t kind;
+        std::vector<int64_t> roles;
+    };
+    for (const Case& c : {Case{3, {3}}, Case{0, {2, 0}}, Case{1, {2, 0}}, Case{4, {2, 0}}}) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(commander.CreateGroup(task, c.kind), nullptr);
+        EXPECT_EQ(commander.mRoles, c.roles);
+        EXPECT_EQ(commander.mStrategyKind, c.kind);
+        EXPECT_TRUE(commander.mGroups.empty());
+    }
+}
+
+TEST_F(Commanders, APlanMakesOneSubgroupPerKindWhoseModeFollowsTheStrategy)
+{
+    RecordingCommander commander(mPlayer->GetCombatManager());
+    VHComplexUnit* const melee = Own(kMelee, 2, 2);
+    VHComplexUnit* const ranged = Own(kRanged, 3, 2);
+    VHComplexUnit* const plane = Own(kPlane, 4, 2);
+    commander.mUnits = {melee->mUnitID, ranged->mUnitID, plane->mUnitID, 999999};
+    VHCPAGTask task;
+    task.mKind = kVHCPTaskAttackAtPoint;
+    task.mPlayer = mWorld.mWorld.GetPlayer(1);
+    task.mLocation.mPoint = U2DPoint<long>(30, 30);
+    task.mIsValid = true;
+    struct Case
+    {
+        int64_t strategy;
+        int64_t mode;
+    };
+    for (const Case& c : {Case{0, 2}, Case{4, 2}, Case{1, 1}, Case{5, 1}, Case{2, 0}}) {
+        SCOPED_TRACE(c.strategy);
+        VHCPCombatStrategy strategy;
+        strategy.mKind = c.strategy;
+        VHCPAttackGroup* const group = commander.CreateGroupFromStrategy(task, strategy, {});
+        ASSERT_NE(group, nullptr);
+        // Land (kind 0) before air (kind 2); the unit id that names no unit is left out.
+        ASSERT_EQ(group->mSubGroups.size(), 2u);
+        EXPECT_EQ(group->mSubGroups[0]->mKind, 0);
+        EXPECT_EQ(group->mSubGroups[1]->mKind, group->GetSubGroupKind(plane->mUnitClass));
+        EXPECT_EQ(group->mSubGroups[0]->mMode, c.mode);
+        ASSERT_NE(group->mSubGroups[0]->mRequest, nullptr);
+        EXPECT_EQ(group->mSubGroups[0]->mTask.mKind, kVHCPTaskAttackAtPoint);
+        commander.DeleteGroups();
+    }
+
+    // A general task needs the target player's known places: without towns no group is made.
+    task.mKind = kVHCPTaskGeneral;
+    VHCPCombatStrategy strategy;
+    EXPECT_EQ(commander.CreateGroupFromStrategy(task, strategy, {}), nullptr);
+    // With a town it is planned: a place on the map becomes an attack on that place; one off the
+    // map is cleared and the subgroups keep the general task.
+    VHPlayer* const enemy = mWorld.mWorld.GetPlayer(1);
+    enemy->mTowns.push_back(new VHTown(enemy, 1));
+    task.mLocation.mPoint = mWorld.Tile(30, 30);
+    VHCPAttackGroup* const placed = commander.CreateGroupFromStrategy(task, strategy, {});
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->mSubGroups[0]->mTask.mKind, kVHCPTaskAttackPlace);
+    EXPECT_TRUE(placed->mSubGroups[0]->mTask.mIsValid);
+    task.mLocation.mPoint = U2DPoint<long>(5000, 5000);
+    VHCPAttackGroup* const cleared = commander.CreateGroupFromStrategy(task, strategy, {});
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_EQ(cleared->mTask.mLocation.mPoint, U2DPoint<long>(0, 0));
+    EXPECT_EQ(cleared->mSubGroups[0]->mTask.mKind, kVHCPTaskGeneral);
+    commander.DeleteGroups();
+}
+
+TEST_F(Commanders, AnAreaGroupTakesTenUnitsOfAKindIntoOneSubgroupAndOpensAnotherForTheEleventh)
+{
+    VHAIAnalysisTest::Analysis analysis(mWorld);
+    ASSERT_NE(gContinentManager, nullptr);
+    mCommander->mRaisesGroups = true;
+    for (long i = 0; i < 10; ++i)
+        ASSERT_TRUE(mCommander->TakeUnit(Own(kMelee, 2 + i, 5)));
+    ASSERT_EQ(mCommander->mGroups.size(), 1u);
+    VHCPAttackGroup* const group = mCommander->mGroups.front();
+    EXPECT_NE(group->mContinent, 0);
+    ASSERT_EQ(group->mSubGroups.size(), 1u);
+    EXPECT_EQ(group->mSubGroups[0]->mUnits.size(), 10u);
+    // Without towns or choke points the land subgroup is sent into its continent.
+    EXPECT_EQ(group->mSubGroups[0]->mTask.mKind, kVHCPTaskGoTo);
+    EXPECT_EQ(group->mSubGroups[0]->mTask.mLocation.mKind, kVHAIAreaContinent);
+    EXPECT_EQ(group->mSubGroups[0]->mTask.mLocation.mAreaID,
+              gContinentManager->GetContinentByID(group->mContinent)->mAreaID);
+    // The eleventh opens a second subgroup of the kind in the same group.
+    VHComplexUnit* const eleventh = Own(kMelee, 2, 7);
+    ASSERT_TRUE(mCommander->TakeUnit(eleventh));
+    ASSERT_EQ(group->mSubGroups.size(), 2u);
+    EXPECT_TRUE(group->mSubGroups[1]->HasUnit(eleventh));
+    EXPECT_TRUE(mCommander->KeepsUnit(eleventh));
+    EXPECT_EQ(mCommander->FindHolder(eleventh), group->mSubGroups[1]);
+    // Its target player is drawn among the computer player's enemies.
+    ASSERT_NE(group->mTask.mPlayer, nullptr);
+    EXPECT_TRUE(mPlayer->IsEnemyOf(group->mTask.mPlayer));
+    EXPECT_TRUE(mCommander->ReleaseFromAreaGroups(eleventh));
+    EXPECT_FALSE(mCommander->KeepsUnit(eleventh));
+
+    // A ship opens a sea subgroup, which is given no first destination.
+    VHComplexUnit* const ship = Own(kShip, 20, 20);
+    ASSERT_TRUE(group->PlaceInSubGroup(ship));
+    ASSERT_EQ(group->mSubGroups.size(), 3u);
+    EXPECT_EQ(group->mSubGroups[2]->mKind, 1);
+    EXPECT_FALSE(group->mSubGroups[2]->mTask.mIsValid);
+    // The groups go while the analysis they read still stands.
+    mCommander->DeleteGroups();
+}
+
+TEST_F(Commanders, GroupsComeBackFromTheCommandersRecordAndACutRecordFails)
+{
+    VHCPAttackGroup* const group = new VHCPAttackGroup(mCommander);
+    mCommander->mGroups.push_back(group);
+    group->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    VHCPAttackSubGroup* const land = VHCPCreateSubGroup(group, 0);
+    group->AddSubGroup(land);
+    land->AddUnit(Own(kMelee, 2, 2));
+    mCommander->mReserved = 7;
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(mCommander->Save(0, 231, file), keseOK);
+    const Bytes saved(file.GetData(), file.GetData() + file.GetDataLength());
+    const uint64_t landID = land->mID;
+    mCommander->DeleteGroups();
+
+    std::unique_ptr<FSMemoryFile> in(Battlefield::Reading(saved));
+    ASSERT_EQ(mCommander->Load(0, 231, *in), keseOK);
+    ASSERT_EQ(mCommander->Restore(0, 231), 0);
+    ASSERT_EQ(mCommander->mGroups.size(), 1u);
+    EXPECT_EQ(mCommander->mReserved, 7);
+    ASSERT_NE(mCommander->GetSubGroup(landID), nullptr);
+    EXPECT_EQ(mCommander->GetSubGroup(landID)->mUnits.size(), 1u);
+    mCommander->DeleteGroups();
+
+    for (size_t cut = 1; cut < saved.size(); cut += 7) {
+        SCOPED_TRACE(cut);
+        const Bytes shorter(saved.begin(), saved.begin() + static_cast<long>(cut));
+        std::unique_ptr<FSMemoryFile> part(Battlefield::Reading(shorter));
+        EXPECT_NE(mCommander->Load(0, 231, *part), keseOK);
+        EXPECT_EQ(mCommander->Restore(0, 231), 0);
+        mCommander->DeleteGroups();
+    }
+}
+
+} // namespace
