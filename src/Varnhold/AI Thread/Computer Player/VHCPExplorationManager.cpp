@@ -238,7 +238,7 @@ void VHCPExplorationManager::RetireOutdatedExplorer()
         VHUnitClass* const unitClass = unit->mUnitClass;
         unit->ClearGoals(0);
         unit->StartAction((unitClass->mPathFlags & kVHPathAir) != 0 ? kVHCPRetiredFlyerAction
-                                                                     : kVHCPRetiredAction);
+                                                                    : kVHCPRetiredAction);
         unitClass->ActionChanged(unit);
         unit->mBehavior = unitClass->mBehavior;
         mExplorers.erase(mExplorers.begin() + static_cast<long>(k));
@@ -251,7 +251,8 @@ void VHCPExplorationManager::RetireOutdatedExplorer()
 void VHCPExplorationManager::KeepExploring()
 {
     for (size_t k = mExplorers.size(); k-- > 0;) {
-        VHComplexUnit* const unit = mExplorers[k] != 0 ? VHCPComplexUnitByID(mExplorers[k]) : nullptr;
+        VHComplexUnit* const unit =
+            mExplorers[k] != 0 ? VHCPComplexUnitByID(mExplorers[k]) : nullptr;
         if (unit == nullptr) {
             mExplorers.erase(mExplorers.begin() + static_cast<long>(k));
             continue;

@@ -24,23 +24,17 @@ VHCPPlayerInteractionManager::~VHCPPlayerInteractionManager() = default;
 int VHCPPlayerInteractionManager::CategoryOf(int64_t family)
 {
     switch (family) {
-    case kVHChatWonderThreat:
-        return 1;
+    case kVHChatWonderThreat: return 1;
     case kVHChatDefendWonder:
-    case kVHChatCannotDefendWonder:
-        return 2;
+    case kVHChatCannotDefendWonder: return 2;
     case kVHChatArmySent:
     case kVHChatAirForceSent:
     case kVHChatNavySent:
-    case kVHChatOtherSent:
-        return 3;
+    case kVHChatOtherSent: return 3;
     case kVHChatNothingToSend:
-    case kVHChatNothingToSendOther:
-        return 4;
-    case kVHChatChallengeAnswer:
-        return 5;
-    default:
-        return 0;
+    case kVHChatNothingToSendOther: return 4;
+    case kVHChatChallengeAnswer: return 5;
+    default: return 0;
     }
 }
 

@@ -92,19 +92,17 @@ TEST_F(Exploration, TheFastestClassOfTheKindIsChosen)
         float speed;
         long category;
     };
-    const Extra extras[] = {{601, kVHPathLand, 1.0f, 5},
-                            {602, kVHPathLand, 2.0f, 5},
-                            {603, kVHPathWater, 3.0f, 5},
-                            {604, kVHPathAir | kVHPathLand, 5.0f, 5},
-                            {605, kVHPathWater, 9.0f, 22},
-                            {606, kVHPathLand, 0.0f, 5},
+    const Extra extras[] = {{601, kVHPathLand, 1.0f, 5},   {602, kVHPathLand, 2.0f, 5},
+                            {603, kVHPathWater, 3.0f, 5},  {604, kVHPathAir | kVHPathLand, 5.0f, 5},
+                            {605, kVHPathWater, 9.0f, 22}, {606, kVHPathLand, 0.0f, 5},
                             {607, kVHPathLand, 2.0f, 5}};
     for (const Extra& e : extras) {
         VHUnitClass* const unitClass = mClasses.Unit(e.type, e.category, true, false);
         unitClass->mPathFlags = e.path;
         unitClass->mMaxVelocity = e.speed;
     }
-    const std::map<long, std::vector<long>> lines = {{2, {601, 606}}, {5, {602, 603, 604, 605, 607}}};
+    const std::map<long, std::vector<long>> lines = {{2, {601, 606}},
+                                                     {5, {602, 603, 604, 605, 607}}};
     const std::pair<long, long> cases[] = {{kVHCPLandExplorer, 602},
                                            {kVHCPSeaExplorer, 603},
                                            {kVHCPAirExplorer, 604},
@@ -121,9 +119,9 @@ TEST_F(Exploration, TheFastestClassOfTheKindIsChosen)
     }
     const std::map<long, std::vector<long>> still = {{2, {606}}};
     uint16_t continent = 0;
-    EXPECT_EQ(VHCPExplorationManager::ChooseExplorerClass(mPlayer, still, kVHCPLandExplorer,
-                                                           continent),
-              -1);
+    EXPECT_EQ(
+        VHCPExplorationManager::ChooseExplorerClass(mPlayer, still, kVHCPLandExplorer, continent),
+        -1);
 }
 
 // One explorer wanted: the first update asks the office for the scout of the current epoch; the
@@ -160,7 +158,8 @@ TEST_F(Exploration, NothingIsRequestedWhenExploringIsOff)
         mPlayer->mCanExplore = off != kToggle;
         Manager().mEnabled = off != kDisabled;
         mWorld.mWorld.mGameOptions.mRevealMap = off == kRevealed;
-        mPlayer->mTuning.mLandExplorers = off == kNoneWanted || off == kSeaWithoutTechnology ? 0 : 1;
+        mPlayer->mTuning.mLandExplorers =
+            off == kNoneWanted || off == kSeaWithoutTechnology ? 0 : 1;
         mPlayer->mTuning.mSeaExplorers = off == kSeaWithoutTechnology ? 2 : 0;
         Manager().mNextUpdateTime = 0;
         Manager().Update(0);

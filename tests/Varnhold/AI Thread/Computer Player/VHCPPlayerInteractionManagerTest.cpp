@@ -79,8 +79,11 @@ TEST(ChatWording, ByTimeAndSeedWithoutARepeat)
         unsigned long now;
         int64_t seed, last, wording;
     };
-    const Case cases[] = {{25000, 3, -1, 3}, {25000, 3, 3, 4}, {25006, 3, 3, 9},
-                          {25006, 3, 9, 0}, {0xFFFFFFFFul, 1, -1, 6}};
+    const Case cases[] = {{25000, 3, -1, 3},
+                          {25000, 3, 3, 4},
+                          {25006, 3, 3, 9},
+                          {25006, 3, 9, 0},
+                          {0xFFFFFFFFul, 1, -1, 6}};
     for (const Case& c : cases)
         EXPECT_EQ(VHCPPlayerInteractionManager::WordingAt(c.now, c.seed, c.last), c.wording)
             << c.now << " " << c.last;
