@@ -6,6 +6,8 @@
 #include "GE3DPoint.h"
 #include "VHCPASGDomain.h"
 #include "VHCPASGFactories.h"
+#include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
 #include "VHCPASTargetUnit.h"
 #include "VHCPAttackSubGroup.h"
 #include "VHCPCalamityAnalyserKinds.h"
@@ -101,6 +103,22 @@ void VHRegisterProphetClasses()
     gAttackSubGroupUnitClasses.RegisterOwn(8, &MakeProphet);
     gAttackSubGroupUnitClasses.RegisterOwn(9, &MakeHero);
     gAttackSubGroupUnitClasses.RegisterOwn(10, &MakeMechProphet);
+}
+
+bool VHCPMoveProphetAwayFromCast(const VHCPAttackCommander* commander, VHComplexUnit* unit)
+{
+    if (commander == nullptr || unit == nullptr)
+        return false;
+    for (const VHCPAttackGroup* const group : commander->mGroups) {
+        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
+            auto* const prophet = dynamic_cast<VHCPASGUProphet*>(subGroup->FindUnit(unit));
+            if (prophet != nullptr) {
+                prophet->MoveAwayFromCast();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 VHCPASGUProphet::~VHCPASGUProphet()
@@ -417,7 +435,9 @@ VHCPASGUProphetCalamityAnalyzerBase* VHCPASGUMechProphet::CreateAnalyzer(int64_t
                                                                          int64_t calamity)
 {
     switch (calamity) {
+    case 13: return new VHCPASGUProphetCalamityAnalyzerShieldBattery(this, technology);
     case 15: return new VHCPASGUProphetCalamityAnalyzerTimeWarp(this, technology);
+    case 16: return new VHCPASGUProphetCalamityAnalyzerTeleport(this, technology);
     case 17: return new VHCPASGUProphetCalamityAnalyzerInferno(this, technology);
     case 18: return new VHCPASGUProphetCalamityAnalyzerAntiMatterStorm(this, technology);
     case 19: return new VHCPASGUProphetCalamityAnalyzerNanoVirus(this, technology);

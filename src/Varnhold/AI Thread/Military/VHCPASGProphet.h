@@ -100,3 +100,8 @@ public:
 
 // Registers the three kinds in the subgroup-unit registry.
 void VHRegisterProphetClasses();
+
+class VHCPAttackCommander;
+// When the unit leads a prophet of one of the commander's subgroups, that prophet moves it away
+// from its cast; true then.
+bool VHCPMoveProphetAwayFromCast(const VHCPAttackCommander* commander, VHComplexUnit* unit);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class VHCPASGUProphet;
+class VHCPAttackSubGroupUnit;
 class VHCPASTargetUnit;
 class VHCPAttackSubGroup;
 class VHCPASGUProphetCalamityAnalyzerBase;

@@ -131,3 +131,53 @@ public:
     float Evaluate() override;
     bool IsApplicable() override;
 };
+
+// The kinds that also choose an ally of the subgroup: the ally becomes the cast's target unit
+// while the enemy's tile stays the target tile.
+class VHCPASGUPCAllyAnalyzer : public VHCPASGUPCUnitScoredAnalyzer
+{
+public:
+    using VHCPASGUPCUnitScoredAnalyzer::VHCPASGUPCUnitScoredAnalyzer;
+    ~VHCPASGUPCAllyAnalyzer() override;
+    void Reset() override;
+    // Every target is scored, not only those of the unit set.
+    float PickBest(VHComplexUnit*& unit) override;
+    // With a target unit: the best-scored ally among the members that qualify (also kept in
+    // mAlly); 0 and none otherwise.
+    float PickAlly(VHComplexUnit*& unit);
+    virtual bool Qualifies(const VHCPAttackSubGroupUnit* member) = 0;
+    virtual float ScoreAlly(const VHCPAttackSubGroupUnit* member) = 0;
+    void SetTarget(VHComplexUnit* unit);
+    void ReleaseAlly();
+
+    VHComplexUnit* mAlly = nullptr; // counted
+
+protected:
+    // r in [low, high]; with an enemy and an ally: ally × allyWeight + (r × 0.35 + best × 0.35),
+    // the ally then the target unit; below the threshold 0.
+    float EvaluateWithAlly(float low, float high, float allyWeight, float threshold);
+};
+
+class VHCPASGUProphetCalamityAnalyzerTeleport : public VHCPASGUPCAllyAnalyzer
+{
+public:
+    using VHCPASGUPCAllyAnalyzer::VHCPASGUPCAllyAnalyzer;
+    float ScoreTarget(VHComplexUnit* unit) override;
+    bool Qualifies(const VHCPAttackSubGroupUnit* member) override;
+    float ScoreAlly(const VHCPAttackSubGroupUnit* member) override;
+    // The unit can stand on the target tile, or a place is found around it within the
+    // teleport's search range.
+    bool CanPlace(VHComplexUnit* unit) const;
+    float Evaluate() override;
+    bool IsApplicable() override;
+};
+
+class VHCPASGUProphetCalamityAnalyzerShieldBattery : public VHCPASGUPCAllyAnalyzer
+{
+public:
+    using VHCPASGUPCAllyAnalyzer::VHCPASGUPCAllyAnalyzer;
+    float ScoreTarget(VHComplexUnit* unit) override;
+    bool Qualifies(const VHCPAttackSubGroupUnit* member) override;
+    float ScoreAlly(const VHCPAttackSubGroupUnit* member) override;
+    float Evaluate() override;
+};

@@ -110,7 +110,8 @@ float VHCPASGUPCUnitScoredAnalyzer::ScoreWith(VHComplexUnit* unit, const Weights
         score += w.mCategory21;
     if (unitClass->mHasCalamityCommand)
         score += w.mCaster;
-    if (subGroup != nullptr && unitClass->mAIKind == CounteringKind(subGroup))
+    const int64_t countering = subGroup != nullptr ? CounteringKind(subGroup) : 0;
+    if (countering != 0 && unitClass->mAIKind == countering)
         score += w.mStatsKind;
     const VHCPAttackSubGroupUnit* const attacked =
         subGroup != nullptr ? MemberAttackedBy(subGroup, unit) : nullptr;

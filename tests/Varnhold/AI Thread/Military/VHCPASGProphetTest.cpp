@@ -10,6 +10,7 @@
 #include "VHCPMilitaryTestSupport.h"
 #include "VHCalamityClass.h"
 #include "VHCalamityManager.h"
+#include "VHCPComputerPlayerHost.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGCastCalamity.h"
 #include "VHUnitGoal.h"
@@ -29,6 +30,8 @@ constexpr int64_t kHurricane = 4;
 constexpr int64_t kPlague = 7;
 constexpr int64_t kInferno = 17;
 constexpr int64_t kTimeWarp = 15;
+constexpr int64_t kTeleport = 16;
+constexpr int64_t kMorale = 14;
 
 // A calamity class that costs 5 power, affects no unit set and accepts every tile but those
 // refused.
@@ -86,7 +89,8 @@ protected:
         }
         mClasses.Unit(kCitizen, 6, true, false);
         mClasses.Building(kBuilding, 1);
-        for (const int64_t calamity : {kFire, kHurricane, kPlague, kInferno, kTimeWarp}) {
+        for (const int64_t calamity :
+             {kFire, kHurricane, kPlague, kInferno, kTimeWarp, kTeleport, kMorale}) {
             auto* const fake = new FakeCalamity();
             mCalamities.push_back(fake);
             VHCalamityManager::Get().SetCalamityClass(static_cast<uint64_t>(calamity), fake);
@@ -315,6 +319,65 @@ TEST_F(Prophets, AHurtHeroRetreatsFromANearbyEnemy)
     mSubGroup->ClearTargets();
     Target(kMelee, 30, 10);
     EXPECT_FALSE(hero->ShouldRetreat());
+}
+
+// The teleport moves an ally next to the best enemy: the cast's target unit is the ally and its
+// tile the enemy's. Without an ally that qualifies the score is 0 and flagged low.
+TEST_F(Prophets, TheTeleportSendsAnAllyToTheBestEnemy)
+{
+    VHCPASGUProphet* const mech = Caster(kMechProphet, {kTeleport});
+    VHComplexUnit* enemies[3] = {};
+    for (long k = 0; k < 3; ++k)
+        enemies[k] = Target(kMelee, 30 + 3 * k, 30);
+    enemies[1]->mKillCount = 25;
+    VHCPASGUProphetCalamityAnalyzerBase* const teleport = Analyser(mech, kTeleport);
+    ASSERT_NE(teleport, nullptr);
+    EXPECT_TRUE(teleport->IsApplicable());
+    mDraws.mAnswers = {0.9f};
+    EXPECT_EQ(teleport->Evaluate(), 0.0f);
+    EXPECT_TRUE(teleport->mLowScore);
+    EXPECT_EQ(teleport->mTargetUnit, nullptr);
+
+    mSubGroup->AddUnit(Own(kMelee, 6, 10));
+    VHComplexUnit* const ally = mSubGroup->mUnits.back()->mUnit;
+    mSubGroup->mUnits.back()->mPersonality[0] = 0.5f;
+    mDraws.mAnswers = {0.9f};
+    const float score = teleport->Evaluate();
+    EXPECT_GE(score, 0.8f);
+    EXPECT_FALSE(teleport->mLowScore);
+    EXPECT_EQ(teleport->mTargetUnit, ally);
+    EXPECT_EQ(teleport->mTargetX, enemies[1]->mTileX);
+    EXPECT_EQ(teleport->mTargetY, enemies[1]->mTileY);
+    EXPECT_EQ(static_cast<VHCPASGUPCAllyAnalyzer*>(teleport)->mAlly, nullptr);
+}
+
+// A negative-morale target's veterancy counts up to 27.
+TEST_F(Prophets, NegativeMoraleCountsVeterancyUpTo27)
+{
+    VHCPASGUProphet* const prophet = Caster(kProphet, {kMorale});
+    VHComplexUnit* const enemy = Target(kMelee, 30, 30);
+    auto* const morale = dynamic_cast<VHCPASGUPCUnitScoredAnalyzer*>(Analyser(prophet, kMorale));
+    ASSERT_NE(morale, nullptr);
+    const auto scoreAt = [&](uint16_t kills) {
+        enemy->mKillCount = kills;
+        return morale->ScoreTarget(enemy);
+    };
+    const float capped = scoreAt(27);
+    EXPECT_FLOAT_EQ(scoreAt(40), capped);
+    EXPECT_NEAR(capped - scoreAt(26), 0.06f, 1e-5f);
+}
+
+// The simulation's flight after a cast reaches the computer player's prophet through its host:
+// a prophet of a subgroup answers, a plain member does not.
+TEST_F(Prophets, TheHostFindsTheProphetThatMovesAwayFromItsCast)
+{
+    VHCPASGUProphet* const prophet = Caster(kProphet, {kFire});
+    mSubGroup->AddUnit(Own(kMelee, 6, 10));
+    VHComplexUnit* const plain = mSubGroup->mUnits.back()->mUnit;
+    VHCPComputerPlayerHost host;
+    EXPECT_TRUE(host.MoveAwayFromCast(prophet->mUnit));
+    EXPECT_FALSE(host.MoveAwayFromCast(plain));
+    EXPECT_FALSE(host.MoveAwayFromCast(nullptr));
 }
 
 } // namespace
