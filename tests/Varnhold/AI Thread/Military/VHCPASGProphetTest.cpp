@@ -8,6 +8,7 @@
 #include "VHCPASGProphet.h"
 #include "VHCPCalamityAnalyserKinds.h"
 #include "VHCPMilitaryTestSupport.h"
+#include "VHCPProphetTestSupport.h"
 #include "VHCalamityClass.h"
 #include "VHCalamityManager.h"
 #include "VHCPComputerPlayerHost.h"
@@ -16,6 +17,7 @@
 #include "VHUnitGoal.h"
 
 using namespace VHCPMilitaryTest;
+using VHCPProphetTest::FakeCalamity;
 
 namespace {
 
@@ -32,29 +34,6 @@ constexpr int64_t kInferno = 17;
 constexpr int64_t kTimeWarp = 15;
 constexpr int64_t kTeleport = 16;
 constexpr int64_t kMorale = 14;
-
-// A calamity class that costs 5 power, affects no unit set and accepts every tile but those
-// refused.
-class FakeCalamity : public VHCalamityClass
-{
-public:
-    bool Start(VHCalamity*) override { return true; }
-    void Stop(VHCalamity*) override {}
-    long GetTargetKind() override { return 1; }
-    void Initialize(const VHCalamityData*) override {}
-    void Reset(VHCalamity*) override {}
-    long Update(VHCalamity*, float) override { return 0; }
-    int64_t GetCost() override { return 5; }
-    uint64_t GetUnitSet() override { return 0xFFFFFFFFu; }
-    long CanCastAt(VHComplexUnit*, GE3DPoint&, uint64_t x, uint64_t y, bool, VHUnit*) override
-    {
-        return mRefused.count({static_cast<long>(x), static_cast<long>(y)}) != 0 || mRefuseAll
-                   ? kVHCastRefused
-                   : kVHCastAllowed;
-    }
-    std::set<std::pair<long, long>> mRefused;
-    bool mRefuseAll = false;
-};
 
 // The draws of the scores, scripted: each float draw takes the next answer (the low bound when
 // none is left).
