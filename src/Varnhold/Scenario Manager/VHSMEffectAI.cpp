@@ -1,0 +1,185 @@
+// The computer-player effects that switch a computer player's behaviours, set its tuning values
+// and choose its favourite unit classes. Human players and players without a computer player
+// are passed over.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "VHCPASGDomain.h"
+#include "VHCPRounding.h"
+#include "VHComputerPlayer.h"
+#include "VHPlayer.h"
+#include "VHSMEffect.h"
+#include "VHScenarioManager.h"
+#include "VHSimulationHost.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
+#include "VHWorld.h"
+
+namespace {
+
+// The AI toggles (mAIToggle).
+enum Toggle : uint64_t
+{
+    kActive = 0,
+    kCheat = 1,
+    kAttack = 2,
+    kDefend = 3,
+    kBuildRepair = 4,
+    kExplore = 5,
+    kIgnore = 6,
+    kGather = 7
+};
+
+// The computer players among the chosen players, from the last chosen to the first.
+std::vector<VHComputerPlayer*> ChosenComputers(uint64_t selector)
+{
+    std::vector<VHComputerPlayer*> computers;
+    VHScenarioManager* const manager = VHGetScenarioManager();
+    if (manager == nullptr || gWorld == nullptr)
+        return computers;
+    std::vector<long> slots;
+    manager->ChoosePlayer(selector, &slots, true);
+    for (size_t k = slots.size(); k-- > 0;) {
+        VHPlayer* const player = gWorld->GetPlayer(slots[k]);
+        auto* const computer = dynamic_cast<VHComputerPlayer*>(player);
+        if (computer != nullptr && !computer->IsHuman())
+            computers.push_back(computer);
+    }
+    return computers;
+}
+
+// A class that a computer player may take as a favourite: none of the categories of walls,
+// gates, resources and effects.
+bool MayBeFavourite(const VHUnitClass* unitClass)
+{
+    const int64_t category = unitClass->mCategory;
+    return category != 9 && category != 11 && category != 12 && category != 20 &&
+           unitClass->mMaxVelocity > 0.0f;
+}
+
+VHUnitClass* ClassAt(int64_t index)
+{
+    return index >= 0 ? VHGetUnitClass(static_cast<long>(index)) : nullptr;
+}
+
+// The operands of Set AI Variable and their conversions.
+struct Operands
+{
+    int64_t p;
+    int64_t q;
+    float r;
+    int64_t Low() const { return std::min(p, q); }
+    int64_t High() const { return std::max(p, q); }
+    int64_t Truncated() const { return VHCPTruncate(r); }
+    int64_t Rounded() const { return VHCPRoundToInteger(r); }
+};
+
+} // namespace
+
+void VHSMEffect::SetAIToggle()
+{
+    for (VHComputerPlayer* const computer : ChosenComputers(mPlayers)) {
+        const bool on = mToggleValue;
+        switch (mAIToggle) {
+        case kActive: computer->SetActive(on); break;
+        case kCheat: computer->mCheat = on; break;
+        case kAttack: computer->mCanAttack = on; break;
+        case kDefend: computer->mCanDefend = on; break;
+        case kBuildRepair: computer->mCanBuildRepair = on; break;
+        case kExplore: computer->mCanExplore = on; break;
+        case kIgnore: computer->mIgnore = on; break;
+        case kGather: computer->mCanGather = on; break;
+        default: break;
+        }
+    }
+}
+
+void VHSMEffect::SetFavoriteUnits()
+{
+    for (VHComputerPlayer* const computer : ChosenComputers(mPlayers)) {
+        if (VHUnitClass* const air = ClassAt(static_cast<int64_t>(mObject))) {
+            if (VHCPASGIsAir(air) && MayBeFavourite(air) && !air->IsLandBuilding() &&
+                air->mAttack > 0)
+                computer->mFavoriteAirType = air->mUnitType;
+        }
+        if (VHUnitClass* const land = ClassAt(mValue1)) {
+            if (!VHCPASGIsSea(land) && (!VHCPASGIsAir(land) || land->FliesOver()) &&
+                MayBeFavourite(land) && !land->IsLandBuilding() && !land->HasRole(1))
+                computer->mFavoriteLandType = land->mUnitType;
+        }
+        if (VHUnitClass* const sea = ClassAt(mValue2)) {
+            if (VHCPASGIsSea(sea) && MayBeFavourite(sea) && sea->mAttack > 0)
+                computer->mFavoriteSeaType = sea->mUnitType;
+        }
+    }
+}
+
+void VHSMEffect::SetAIVariable()
+{
+    const Operands v{mValue1, mValue2, mFloatValue};
+    for (VHComputerPlayer* const computer : ChosenComputers(mPlayers)) {
+        VHCPSavedTuning& t = computer->mTuning;
+        switch (mAIVariable) {
+        // One value, P.
+        case 8: t.mLandExplorers = v.p; break;
+        case 9: t.mSeaExplorers = v.p; break;
+        case 10: t.mAirExplorers = v.p; break;
+        case 14: t.mDropOffDistance = v.p; break;
+        case 15: t.mResearchFrequency = v.p; break;
+        case 18: t.mInitialAttackDelayPerEpoch = v.p; break;
+        case 25: t.mAttackEnemyChance = v.p; break;
+        case 26: t.mAttackToClaimResourceChance = v.p; break;
+        case 27: t.mAttackForRevengeChance = v.p; break;
+        // Two values, P and Q.
+        case 7:
+            t.mAttackFrequencyModifierEasy = v.p;
+            t.mAttackFrequencyModifierHard = v.q;
+            break;
+        case 23:
+            t.mResearchFrequencyModifierEasy = v.p;
+            t.mResearchFrequencyModifierHard = v.q;
+            break;
+        case 29:
+            t.mEpochFrequencyModifierEasy = v.p;
+            t.mEpochFrequencyModifierHard = v.q;
+            break;
+        // A range: the lower value the minimum, the higher the maximum.
+        case 1:
+            t.mInitialAttackDelayMinMinutes = v.Low();
+            t.mInitialAttackDelayMaxMinutes = v.High();
+            break;
+        case 6:
+            t.mAttackFrequencyMinMinutes = v.Low();
+            t.mAttackFrequencyMaxMinutes = v.High();
+            computer->SetNextAttackTime(VHSimulation().GetGameTime());
+            break;
+        case 19:
+            t.mAttackFrequencyMin = v.Low();
+            t.mInitialAttackDelayMin = v.Low();
+            t.mAttackFrequencyMax = v.High();
+            t.mInitialAttackDelayMax = v.High();
+            break;
+        case 28:
+            t.mEpochFrequencyMinMinutes = v.Low();
+            t.mEpochFrequencyMaxMinutes = v.High();
+            break;
+        // Three values.
+        case 5:
+            t.mShipsToMaintainEasy = v.p;
+            t.mShipsToMaintainMedium = v.q;
+            t.mShipsToMaintainHard = v.Truncated();
+            break;
+        case 11:
+            t.mAttackGroupModifierEasy = v.p;
+            t.mAttackGroupModifierMedium = v.p;
+            t.mAttackGroupModifierHard = v.Truncated();
+            break;
+        // R.
+        case 20: t.mDefensiveUnitCap = v.r; break;
+        case 22: t.mAttackFrequencyPerEpoch = v.r; break;
+        // The variables the computer player holds no value for yet change nothing.
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "VHComputerPlayer.h"
+#include "VHDbDataRoot.h"
+#include "VHSMEffect.h"
+#include "VHSMTestWorld.h"
+#include "VHScenarioManager.h"
+
+namespace {
+
+using VHSMTest::ScenarioWorld;
+
+constexpr long kComputerSlot = 3;
+constexpr long kHumanSlot = 1;
+
+VHSMEffect& AIEffect(ScenarioWorld& world, uint64_t action, long slot)
+{
+    VHSMEffect* const effect = world.Manager().NewEffect();
+    effect->mType = kVHSMEffectAI;
+    effect->mAIAction = action;
+    effect->mPlayers = 6 + static_cast<uint64_t>(slot);
+    return *effect;
+}
+
+// Each toggle switches its flag of the computer player, off and on again.
+TEST(VHSMEffectAITest, EachToggleSwitchesItsFlag)
+{
+    ScenarioWorld world;
+    VHComputerPlayer& p = *world.mComputer;
+    bool* const flags[] = {&p.mActive,         &p.mCheat,      &p.mCanAttack, &p.mCanDefend,
+                           &p.mCanBuildRepair, &p.mCanExplore, &p.mIgnore,    &p.mCanGather};
+    for (uint64_t toggle = 0; toggle < 8; ++toggle) {
+        for (const bool value : {false, true}) {
+            VHSMEffect& effect = AIEffect(world, kVHSMAIToggle, kComputerSlot);
+            effect.mAIToggle = toggle;
+            effect.mToggleValue = value;
+            effect.Execute(false);
+            EXPECT_EQ(*flags[toggle], value) << toggle;
+        }
+    }
+}
+
+// Set AI Variable by treatment: one value, a range in either order, three values with the float
+// cut toward zero; a human player has no tuning to change.
+TEST(VHSMEffectAITest, AVariableTakesItsOperandsByItsTreatment)
+{
+    ScenarioWorld world;
+    const VHCPSavedTuning& t = world.mComputer->mTuning;
+    const auto set = [&](uint64_t variable, int64_t p, int64_t q, float r, long slot) {
+        VHSMEffect& effect = AIEffect(world, kVHSMAIVariable, slot);
+        effect.mAIVariable = variable;
+        effect.mValue1 = p;
+        effect.mValue2 = q;
+        effect.mFloatValue = r;
+        effect.Execute(false);
+    };
+    set(1, 9, 3, 0.0f, kComputerSlot);
+    EXPECT_EQ(t.mInitialAttackDelayMinMinutes, 3);
+    EXPECT_EQ(t.mInitialAttackDelayMaxMinutes, 9);
+    set(5, 4, 6, 2.7f, kComputerSlot);
+    EXPECT_EQ(t.mShipsToMaintainEasy, 4);
+    EXPECT_EQ(t.mShipsToMaintainMedium, 6);
+    EXPECT_EQ(t.mShipsToMaintainHard, 2);
+    set(8, 3, 0, 0.0f, kComputerSlot);
+    set(10, 2, 0, 0.0f, kComputerSlot);
+    EXPECT_EQ(t.mLandExplorers, 3);
+    EXPECT_EQ(t.mAirExplorers, 2);
+    set(8, 7, 0, 0.0f, kHumanSlot);
+    EXPECT_EQ(t.mLandExplorers, 3);
+}
+
+// A favourite is taken only when its class qualifies: the spearman walks, the house is a
+// building, the galley has no attack.
+TEST(VHSMEffectAITest, AFavouriteIsTakenOnlyFromAQualifyingClass)
+{
+    ScenarioWorld world;
+    VHComputerPlayer& p = *world.mComputer;
+    const int64_t sea = p.mFavoriteSeaType;
+    VHSMEffect& refused = AIEffect(world, kVHSMAIFavoriteUnits, kComputerSlot);
+    refused.mObject = 0;
+    refused.mValue1 = VHDbDataRoot::kFixtureHouse;
+    refused.mValue2 = VHDbDataRoot::kFixtureGalley;
+    const int64_t land = p.mFavoriteLandType;
+    refused.Execute(false);
+    EXPECT_EQ(p.mFavoriteLandType, land);
+    EXPECT_EQ(p.mFavoriteSeaType, sea);
+    VHSMEffect& taken = AIEffect(world, kVHSMAIFavoriteUnits, kComputerSlot);
+    taken.mObject = 0;
+    taken.mValue1 = VHDbDataRoot::kFixtureSpearman;
+    taken.mValue2 = -1;
+    taken.Execute(false);
+    EXPECT_EQ(p.mFavoriteLandType, VHDbDataRoot::kFixtureSpearman);
+}
+
+} // namespace
