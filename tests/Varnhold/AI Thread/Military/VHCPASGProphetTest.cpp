@@ -14,6 +14,7 @@
 #include "VHCPComputerPlayerHost.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGCastCalamity.h"
+#include "VHUnitAction.h"
 #include "VHUnitGoal.h"
 
 using namespace VHCPMilitaryTest;
@@ -130,6 +131,9 @@ protected:
     std::vector<FakeCalamity*> mCalamities; // owned by the calamity manager
     std::map<int64_t, int64_t> mTechnology;
     ScriptedDraws mDraws;
+    // A script with the initial attack state, living as long as the units that may run it.
+    VHUnitAction mAttackState{2016};
+    VHUnitScript mAttackScript;
     VHCPAttackSubGroup* mSubGroup = nullptr;
 };
 
@@ -328,6 +332,21 @@ TEST_F(Prophets, TheTeleportSendsAnAllyToTheBestEnemy)
     EXPECT_EQ(teleport->mTargetX, enemies[1]->mTileX);
     EXPECT_EQ(teleport->mTargetY, enemies[1]->mTileY);
     EXPECT_EQ(static_cast<VHCPASGUPCAllyAnalyzer*>(teleport)->mAlly, nullptr);
+}
+
+// A mechanical prophet with nothing worth casting fights like a plain member when its class has
+// the initial attack state; without it, it does nothing.
+TEST_F(Prophets, AMechanicalProphetFightsOnlyWithTheInitialAttackState)
+{
+    VHCPASGUProphet* const mech = Caster(kMechProphet, {kFire});
+    mech->mUnit->mPower = 0;
+    VHComplexUnit* const enemy = Target(kMelee, 14, 10);
+    EXPECT_FALSE(mech->Retarget());
+    EXPECT_EQ(mech->mTargetUnit, nullptr);
+    mAttackScript[2016] = &mAttackState;
+    gUnitClassTable[kMechProphet]->mScript = &mAttackScript;
+    EXPECT_TRUE(mech->Retarget());
+    EXPECT_EQ(mech->mTargetUnit, enemy);
 }
 
 // A negative-morale target's veterancy counts up to 27.
