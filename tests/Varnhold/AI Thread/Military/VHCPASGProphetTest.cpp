@@ -349,6 +349,29 @@ TEST_F(Prophets, AMechanicalProphetFightsOnlyWithTheInitialAttackState)
     EXPECT_EQ(mech->mTargetUnit, enemy);
 }
 
+// A hurt prophet that can fight back weighs the enemies attacking it, and only the one examined
+// last (the first of the targets) decides: a weaker one there means no retreat, a stronger one a
+// retreat.
+TEST_F(Prophets, OnlyTheAttackerExaminedLastDecidesTheRetreat)
+{
+    constexpr long kWeak = 616;
+    constexpr long kStrong = 617;
+    for (const auto& [type, attack] : {std::pair<long, int64_t>{kWeak, 1}, {kStrong, 9}})
+        mClasses.Unit(type, 5, true, false)->mAttack = attack;
+    gUnitClassTable[kProphet]->mAttack = 3;
+    VHCPASGUProphet* const prophet = Caster(kProphet, {});
+    prophet->mUnit->mHitPoints = prophet->mUnit->GetMaxHitPoints() * 3 / 10;
+    for (const bool strongFirst : {false, true}) {
+        mSubGroup->ClearTargets();
+        for (const long type :
+             strongFirst ? std::vector<long>{kStrong, kWeak} : std::vector<long>{kWeak, kStrong}) {
+            VHComplexUnit* const attacker = Target(type, type == kWeak ? 12 : 13, 10);
+            attacker->SetGoal(new VHUGAttackUnit(attacker, prophet->mUnit, false, false), false, 0);
+        }
+        EXPECT_EQ(prophet->ShouldRetreat(), strongFirst);
+    }
+}
+
 // A negative-morale target's veterancy counts up to 27.
 TEST_F(Prophets, NegativeMoraleCountsVeterancyUpTo27)
 {
