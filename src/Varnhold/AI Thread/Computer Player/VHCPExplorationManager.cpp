@@ -6,6 +6,7 @@
 #include "VHAIContinentManager.h"
 #include "VHAIFOUnitScreeners.h"
 #include "VHCPCombatManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPPersonnel.h"
 #include "VHCombatTables.h"
 #include "VHComplexUnit.h"
@@ -139,8 +140,11 @@ void VHCPExplorationManager::RequestExplorer(long kind)
         return;
     VHCPPersonnelRequest* const request =
         office->NewContinentRequest({static_cast<int64_t>(best)}, {}, continent);
-    if (request != nullptr)
-        mExplorerRequests.push_back(request);
+    if (request == nullptr)
+        return;
+    VHCPDebugOut("VHCPExplorationManager::RequestExplorer  requesting an explorer of class %ld\n",
+                 best);
+    mExplorerRequests.push_back(request);
 }
 
 long VHCPExplorationManager::CountExplorers(long kind)
@@ -221,8 +225,11 @@ void VHCPExplorationManager::TakeExplorer(VHCPPersonnelRequest* request)
 {
     VHComplexUnit* const explorer = request->mUnits.back().mUnit;
     RetireOutdatedExplorer();
-    if (explorer != nullptr)
+    if (explorer != nullptr) {
         mExplorers.push_back(explorer->mUnitID);
+        VHCPDebugOut("VHCPExplorationManager::TakeExplorer  unit %llu explores\n",
+                     static_cast<unsigned long long>(explorer->mUnitID));
+    }
     request->PopSlot();
     VHCPSetUnitState(explorer, kVHCPStateExplorer);
     if (VHCPPersonnel* const office = OfficeOf(mPlayer))

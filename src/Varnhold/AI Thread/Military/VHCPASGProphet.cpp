@@ -21,6 +21,7 @@
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUGAttackUnit.h"
+#include "VHCPDebugLog.h"
 #include "VHUGCastCalamity.h"
 #include "VHUGLocation.h"
 #include "VHUnitClass.h"
@@ -230,6 +231,10 @@ bool VHCPASGUProphet::CastBest()
         VHUnitGoal* const order = new VHUGCastCalamity(
             mUnit, cast.mAnalyser->mTargetUnit, static_cast<long>(cast.mX),
             static_cast<long>(cast.mY), static_cast<long>(cast.mTechnology), true);
+        VHCPDebugOut("VHCPASGUProphet::CastBest  unit %llu casts technology %ld at %ld %ld\n",
+                     static_cast<unsigned long long>(mUnit->mUnitID),
+                     static_cast<long>(cast.mTechnology), static_cast<long>(cast.mX),
+                     static_cast<long>(cast.mY));
         if (!mSubGroup->GiveGoal(mUnit, order, false, kPrepareToMove))
             delete order;
     }
