@@ -8,6 +8,7 @@
 #include "VHCPASGDomain.h"
 #include "VHCPRounding.h"
 #include "VHComputerPlayer.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSMEffect.h"
 #include "VHScenarioManager.h"
@@ -115,12 +116,25 @@ void VHSMEffect::SetFavoriteUnits()
     }
 }
 
+namespace {
+
+typedef void (*SetAIVariableFunction)(VHSMEffect*);
+VHModOverridable* const sSetAIVariable = gVHModOverridables.Add(
+    "VHSMEffect::SetAIVariable", kVHOverridableSimulation, &VHSMEffect::SetAIVariableBody);
+
+} // namespace
+
 void VHSMEffect::SetAIVariable()
 {
-    const Operands v{mValue1, mValue2, mFloatValue};
-    for (VHComputerPlayer* const computer : ChosenComputers(mPlayers)) {
+    sSetAIVariable->Get<SetAIVariableFunction>()(this);
+}
+
+void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
+{
+    const Operands v{effect->mValue1, effect->mValue2, effect->mFloatValue};
+    for (VHComputerPlayer* const computer : ChosenComputers(effect->mPlayers)) {
         VHCPSavedTuning& t = computer->mTuning;
-        switch (mAIVariable) {
+        switch (effect->mAIVariable) {
         // One value, P.
         case 8: t.mLandExplorers = v.p; break;
         case 9: t.mSeaExplorers = v.p; break;

@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0xD69F5BBB
+// 430 rows, FNV-1a 0xAA8C4AD7
 #pragma once
 
 #include "VHModOverridables.h"
@@ -220,7 +220,7 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {nullptr, "VHSMEffect::CreateAIMilitaryGroup", kVHOverridableSimulation},
     {"_ZN10VHSMEffect18SetPlayerAttributeElmll", "VHSMEffect::SetPlayerAttribute", kVHOverridableSimulation},
     {"_ZN10VHSMEffect7ExecuteEb", "VHSMEffect::Execute", kVHOverridableSimulation},
-    {nullptr, "VHSMEffect::SetAIVariable", kVHOverridableSimulation},
+    {"_ZN10VHSMEffect13SetAIVariableEv", "VHSMEffect::SetAIVariable", kVHOverridableSimulation},
     {"_ZN10VHSMEffect15ChangeAttributeEv", "VHSMEffect::ChangeAttribute", kVHOverridableSimulation},
     {"_ZNK10VHSMObject12AcceptsClassEm", "VHSMObject::AcceptsClass", kVHOverridableSimulation},
     {"_ZN10VHSMObject10IsNearUnitEP6VHUnitlb", "VHSMObject::IsNearUnit", kVHOverridableSimulation},

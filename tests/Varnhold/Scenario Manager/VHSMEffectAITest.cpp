@@ -4,6 +4,7 @@
 
 #include "VHComputerPlayer.h"
 #include "VHDbDataRoot.h"
+#include "VHModOverridables.h"
 #include "VHSMEffect.h"
 #include "VHSMTestWorld.h"
 #include "VHScenarioManager.h"
@@ -11,6 +12,12 @@
 namespace {
 
 using VHSMTest::ScenarioWorld;
+
+uint64_t sReplacedVariable = 0;
+void RecordVariable(VHSMEffect* effect)
+{
+    sReplacedVariable = effect->mAIVariable;
+}
 
 constexpr long kComputerSlot = 3;
 constexpr long kHumanSlot = 1;
@@ -68,6 +75,13 @@ TEST(VHSMEffectAITest, AVariableTakesItsOperandsByItsTreatment)
     EXPECT_EQ(t.mLandExplorers, 3);
     EXPECT_EQ(t.mAirExplorers, 2);
     set(8, 7, 0, 0.0f, kHumanSlot);
+    EXPECT_EQ(t.mLandExplorers, 3);
+    // A mod's replacement takes the effect over: the tuning stays as it was.
+    ASSERT_TRUE(gVHModOverridables.Replace("VHSMEffect::SetAIVariable",
+                                           reinterpret_cast<VHModFunction>(&RecordVariable)));
+    set(8, 5, 0, 0.0f, kComputerSlot);
+    gVHModOverridables.RestoreDefaults();
+    EXPECT_EQ(sReplacedVariable, 8u);
     EXPECT_EQ(t.mLandExplorers, 3);
 }
 

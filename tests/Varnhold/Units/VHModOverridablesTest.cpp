@@ -42,7 +42,7 @@ TEST(VHModOverridablesTest, TheGeneratedRowsAreAsDescribed)
         add(row.mMangled != nullptr ? row.mMangled : "");
         add(row.mKey);
     }
-    EXPECT_EQ(hash, 0xD69F5BBBu);
+    EXPECT_EQ(hash, 0xAA8C4AD7u);
 }
 
 TEST(VHModOverridablesTest, TheTableKeepsTheRowsOrderAndTheOwnersKinds)
