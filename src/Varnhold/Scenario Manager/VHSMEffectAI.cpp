@@ -145,6 +145,17 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
         case 25: t.mAttackEnemyChance = v.p; break;
         case 26: t.mAttackToClaimResourceChance = v.p; break;
         case 27: t.mAttackForRevengeChance = v.p; break;
+        case 46: t.mImprovedUnitTypes = v.p; break;
+        case 47: t.mImprovedAttributesPerType = v.p; break;
+        case 64: t.mEpochAdvanceWindow = v.p; break;
+        case 65: t.mAttackImminentWindow = v.p; break;
+        case 66: t.mManagersPerUpdate = v.p; break;
+        case 86: t.mDefenseAssignValue = v.p; break;
+        case 103: t.mMinMilitaryBuildingsEasy = v.p; break;
+        case 104: t.mMinMilitaryBuildingsHard = v.p; break;
+        case 106: t.mMinMilitaryBuildingsMedium = v.p; break;
+        case 118: t.mMinShipMaintenanceTimer = v.p; break;
+        case 120: t.mBonzaiAttackLevel = v.p; break;
         // Two values, P and Q.
         case 7:
             t.mAttackFrequencyModifierEasy = v.p;
@@ -157,6 +168,10 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
         case 29:
             t.mEpochFrequencyModifierEasy = v.p;
             t.mEpochFrequencyModifierHard = v.q;
+            break;
+        case 96:
+            t.mUnitCostPercentEasy = v.p;
+            t.mUnitCostPercentHard = v.q;
             break;
         // A range: the lower value the minimum, the higher the maximum.
         case 1:
@@ -178,11 +193,29 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
             t.mEpochFrequencyMinMinutes = v.Low();
             t.mEpochFrequencyMaxMinutes = v.High();
             break;
+        case 87:
+            t.mDefenseGroupSizeMinPercent = v.Low();
+            t.mDefenseGroupSizeMaxPercent = v.High();
+            break;
+        case 89:
+            t.mDefenseReplenishDelayMin = v.Low();
+            t.mDefenseReplenishDelayMax = v.High();
+            break;
         // Three values.
         case 5:
             t.mShipsToMaintainEasy = v.p;
             t.mShipsToMaintainMedium = v.q;
             t.mShipsToMaintainHard = v.Truncated();
+            break;
+        case 44:
+            t.mShipsToMaintainDMEasy = v.p;
+            t.mShipsToMaintainDMMedium = v.q;
+            t.mShipsToMaintainDMHard = v.Truncated();
+            break;
+        case 98:
+            t.mPopLimitAdjustmentEasy = v.p;
+            t.mPopLimitAdjustmentMedium = v.q;
+            t.mPopLimitAdjustmentHard = v.Rounded();
             break;
         case 11:
             t.mAttackGroupModifierEasy = v.p;
@@ -192,6 +225,12 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
         // R.
         case 20: t.mDefensiveUnitCap = v.r; break;
         case 22: t.mAttackFrequencyPerEpoch = v.r; break;
+        case 43: t.mMilitaryUnitPercentage = v.r; break;
+        case 45: t.mSpecializedUnitPercentage = v.r; break;
+        case 90: t.mTownGuardPercentage = v.r; break;
+        case 91: t.mComputerAggression = v.r; break;
+        case 111: t.mNavalUnitWeight = v.r; break;
+        case 112: t.mAirUnitWeight = v.r; break;
         // The variables the computer player holds no value for yet change nothing.
         default: break;
         }

@@ -76,6 +76,18 @@ TEST(VHSMEffectAITest, AVariableTakesItsOperandsByItsTreatment)
     EXPECT_EQ(t.mAirExplorers, 2);
     set(8, 7, 0, 0.0f, kHumanSlot);
     EXPECT_EQ(t.mLandExplorers, 3);
+    // A range of another family, three values with the float rounded (half to even), and R.
+    set(87, 70, 30, 0.0f, kComputerSlot);
+    EXPECT_EQ(t.mDefenseGroupSizeMinPercent, 30);
+    EXPECT_EQ(t.mDefenseGroupSizeMaxPercent, 70);
+    set(98, 1, 4, 2.5f, kComputerSlot);
+    EXPECT_EQ(t.mPopLimitAdjustmentEasy, 1);
+    EXPECT_EQ(t.mPopLimitAdjustmentMedium, 4);
+    EXPECT_EQ(t.mPopLimitAdjustmentHard, 2);
+    set(44, 2, 3, 4.9f, kComputerSlot);
+    EXPECT_EQ(t.mShipsToMaintainDMHard, 4);
+    set(111, 0, 0, 0.75f, kComputerSlot);
+    EXPECT_EQ(t.mNavalUnitWeight, 0.75f);
     // A mod's replacement takes the effect over: the tuning stays as it was.
     ASSERT_TRUE(gVHModOverridables.Replace("VHSMEffect::SetAIVariable",
                                            reinterpret_cast<VHModFunction>(&RecordVariable)));
