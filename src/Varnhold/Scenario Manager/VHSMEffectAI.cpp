@@ -64,6 +64,10 @@ VHUnitClass* ClassAt(int64_t index)
     return index >= 0 ? VHGetUnitClass(static_cast<long>(index)) : nullptr;
 }
 
+// The building counts of Set AI Variable that a saved game sets again when it starts.
+constexpr uint64_t kFirstBuildingCount = 30;
+constexpr uint64_t kLastBuildingCount = 42;
+
 // The operands of Set AI Variable and their conversions.
 struct Operands
 {
@@ -75,6 +79,36 @@ struct Operands
     int64_t Truncated() const { return VHCPTruncate(r); }
     int64_t Rounded() const { return VHCPRoundToInteger(r); }
 };
+
+// Set AI Variable 30 to 42: the units each building of a type serves (P) and the most buildings
+// of the type (rounded R), in the order of the ids.
+void SetBuildingCount(VHCPSavedTuning& t, uint64_t variable, int64_t perBuilding, int64_t most)
+{
+    VHCPSavedInt* const served[] = {
+        &t.mUnitsPerBarracks,     &t.mUnitsPerArcheryRange, &t.mUnitsPerStable,
+        &t.mUnitsPerDock,         &t.mUnitsPerSiegeFactory, &t.mUnitsPerNavalYard,
+        &t.mUnitsPerAirport,      &t.mUnitsPerCyberFactory, &t.mUnitsPerUniversity,
+        &t.mUnitsPerTemple,       &t.mUnitsPerHospital,     &t.mUnitsPerGranary,
+        &t.mUnitsPerCyberLaboratory};
+    VHCPSavedInt* const highest[] = {
+        &t.mMaxBarracks,      &t.mMaxArcheryRanges, &t.mMaxStables,         &t.mMaxDocks,
+        &t.mMaxSiegeFactories, &t.mMaxNavalYards,   &t.mMaxAirports,        &t.mMaxCyberFactories,
+        &t.mMaxUniversities,  &t.mMaxTemples,       &t.mMaxHospitals,       &t.mMaxGranaries,
+        &t.mMaxCyberLaboratories};
+    const size_t k = static_cast<size_t>(variable - kFirstBuildingCount);
+    *served[k] = perBuilding;
+    *highest[k] = most;
+}
+
+// The player slot of a computer player in the world, -1 when it has none.
+long SlotOf(const VHComputerPlayer* computer)
+{
+    for (unsigned long slot = 0; gWorld != nullptr && slot < gWorld->mNumPlayers; ++slot) {
+        if (gWorld->GetPlayer(static_cast<long>(slot)) == computer)
+            return static_cast<long>(slot);
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -234,5 +268,17 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
         // The variables the computer player holds no value for yet change nothing.
         default: break;
         }
+        if (effect->mAIVariable < kFirstBuildingCount || effect->mAIVariable > kLastBuildingCount)
+            continue;
+        SetBuildingCount(t, effect->mAIVariable, v.p, v.Rounded());
+        // A copy for this player alone sets the counts again when a saved game starts.
+        const long slot = SlotOf(computer);
+        VHScenarioManager* const manager = VHGetScenarioManager();
+        if (slot < 0 || manager == nullptr)
+            continue;
+        VHSMEffect replay;
+        replay.Copy(*effect);
+        replay.mPlayers = 6 + static_cast<uint64_t>(slot);
+        manager->AddV134Effect(replay);
     }
 }

@@ -88,6 +88,18 @@ TEST(VHSMEffectAITest, AVariableTakesItsOperandsByItsTreatment)
     EXPECT_EQ(t.mShipsToMaintainDMHard, 4);
     set(111, 0, 0, 0.75f, kComputerSlot);
     EXPECT_EQ(t.mNavalUnitWeight, 0.75f);
+    // A building count (38, the universities) sets both values and records one replay copy for
+    // the computer player's slot; the towers' count (95) records none, nor does a human player.
+    world.Manager().mReplayPending = false;
+    const size_t replays = world.Manager().mReplayEffects.size();
+    set(38, 4, 0, 2.5f, kComputerSlot);
+    EXPECT_EQ(t.mUnitsPerUniversity, 4);
+    EXPECT_EQ(t.mMaxUniversities, 2);
+    ASSERT_EQ(world.Manager().mReplayEffects.size(), replays + 1);
+    EXPECT_EQ(world.Manager().mReplayEffects.back()->mPlayers, 6u + kComputerSlot);
+    set(95, 4, 0, 2.5f, kComputerSlot);
+    set(38, 9, 0, 1.0f, kHumanSlot);
+    EXPECT_EQ(world.Manager().mReplayEffects.size(), replays + 1);
     // A mod's replacement takes the effect over: the tuning stays as it was.
     ASSERT_TRUE(gVHModOverridables.Replace("VHSMEffect::SetAIVariable",
                                            reinterpret_cast<VHModFunction>(&RecordVariable)));
