@@ -62,6 +62,7 @@
 #include "VHHerd.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
+#include "VHCPExplorationManager.h"
 #include "VHCPPersonnel.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPASGFactories.h"
@@ -807,6 +808,10 @@ void ComputerPlayerBlockSeeds()
     request->mTownID = 4;
     request->mExpireTime = 601000;
     office.mDeferredDrafts = {16};
+    // Two explorers and the explorer request, as the exploration manager holds them.
+    saved.GetExplorationManager()->mExplorers = {17, 18};
+    request->Reference();
+    saved.GetExplorationManager()->mExplorerRequests.push_back(request);
     FSMemoryFile file(256, true, 256);
     saved.SaveState(0, 231, file);
     saved.SaveRunningState(file);

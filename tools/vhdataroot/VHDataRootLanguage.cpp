@@ -26,12 +26,23 @@ const std::vector<Text> kSideScreenTexts = {
     {31707, "[Nessun messaggio di chat]"},
 };
 
+const std::vector<long> kChatFamilies = {12000, 12100, 12200, 12300, 12330, 12360, 12400, 12500};
+
+std::string ChatWording(long id)
+{
+    return "Messaggio " + std::to_string(id);
+}
+
 void WriteLanguageFiles(const VHDbDataRoot::Folder& root, const std::vector<std::string>& names)
 {
     for (const std::string& name : names) {
         std::string bytes = "1 \"" + name + "\"\n";
         for (const Text& text : kSideScreenTexts)
             bytes += std::to_string(text.mId) + " \"" + text.mText + "\"\n";
+        for (const long family : kChatFamilies) {
+            for (long k = 0; k < 10; ++k)
+                bytes += std::to_string(family + k) + " \"" + ChatWording(family + k) + "\"\n";
+        }
         root.Write("Language/" + name, bytes);
     }
 }

@@ -25,8 +25,13 @@ struct Text
 // save and load screens), in id order: each differs from the built-in text of its id.
 extern const std::vector<Text> kSideScreenTexts;
 
+// The computer players' chat families (the text id of each family's first wording): the language
+// files hold ten wordings of each, "Messaggio <id>".
+extern const std::vector<long> kChatFamilies;
+std::string ChatWording(long id);
+
 // Writes Language/<name> for each name: text 1 is the name itself, followed by the side screens'
-// texts, one `id "text"` line each.
+// texts and the chat wordings, one `id "text"` line each.
 void WriteLanguageFiles(const VHDbDataRoot::Folder& root, const std::vector<std::string>& names);
 
 // The system's copy of a Liberation face (its native path), empty when the system has none.

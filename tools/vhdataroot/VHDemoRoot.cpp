@@ -9,6 +9,7 @@
 #include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
 #include "VHElevationMapRoot.h"
+#include "VHRandomMapRoot.h"
 #include "VHSideScreenForms.h"
 
 #include <cstdio>
@@ -867,6 +868,118 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The prophets' root: the rows of the demo root that its computer player's prophets, hero and
+// explorers need, by unit type.
+constexpr long kDemoProphet = 216;
+constexpr long kDemoMechanicalProphet = 217;
+constexpr long kDemoHero = 218;
+constexpr unsigned long kDemoProphetTick = 2 * kDemoTicksPerTurn;
+
+// The explorer's script: the fighter's, after the state of the explore action (11002) that marks
+// a class the computer player sends exploring (first: the reader stops at an empty state).
+const std::string kDemoExplorerScript =
+    "FindUnexploredArea { AlwaysTrue true(Idle) }\n" + std::string(kDemoFighterScript);
+
+// Replaces the record of unit type `type` with a class of `name` and `fields`; false without it.
+bool ReplaceRow(std::string& table, long type, const std::string& name, const std::string& fields)
+{
+    const std::string id = "\n  mUnitType: " + std::to_string(type) + "\n";
+    const std::size_t line = table.find(id);
+    const std::size_t at = line == std::string::npos ? line : table.rfind("- mName: ", line);
+    if (at == std::string::npos)
+        return false;
+    const std::size_t next = table.find("\n- mName: ", line);
+    const std::size_t end = next == std::string::npos ? table.size() : next + 1;
+    table.replace(at, end - at, "- mName: " + name + id + "  mIsEnabled: 1\n" + fields);
+    return true;
+}
+
+// The prophets' replay: the demo's orders, and on the second turn the unit-hack tool sets a
+// prophet, a mechanical prophet and a hero of player 2 down beside player 1's town, where the
+// computer player's army finds them idle.
+std::string DemoProphetReplay()
+{
+    std::string text = DemoReplay();
+    long offset = 0;
+    for (const long type : {kDemoProphet, kDemoMechanicalProphet, kDemoHero}) {
+        std::vector<uint8_t> hack = Message(kHackANewUnit);
+        AppendI32(hack, static_cast<int32_t>(type));
+        AppendFloat(hack, static_cast<float>(kDemoCasterTile[0] + offset) + 0.5f);
+        AppendFloat(hack, static_cast<float>(kDemoCasterTile[1]) + 0.5f);
+        hack.push_back(2);
+        text += ReplayLine(kDemoProphetTick, hack);
+        offset += 2;
+    }
+    return text;
+}
+
+} // namespace
+
+bool WriteProphets(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    // The casters walk as the demo's priest does and fight as its swordsmen do; the mechanical
+    // prophet is of unit set 56, the hero of AI kind 27.
+    const std::string caster =
+        "  mCategory: 13\n  mHitPoints: 80\n  mMaxVelocity: 3\n  mTileSize: 1\n"
+        "  mInnerCollisionSphere: 0.25\n  mAIScriptName: Caster\n  mCanMoveOnLand: 1\n"
+        "  mCanMoveOnSand: 1\n  mAcceleration: 4\n  mAngularAcceleration: 12\n"
+        "  mMaxAngularVelocity: 6\n  mLineOfSight: 8\n  mTransportSize: 1\n  mScale: 1\n";
+    std::string table = DemoUnitClasses();
+    if (!ReplaceRow(table, kDemoProphet, "prophet", caster) ||
+        !ReplaceRow(table, kDemoMechanicalProphet, "mechanicalprophet", caster) ||
+        !ReplaceRow(table, kDemoHero, "hero",
+                    caster + "  mAIKind: 27\n  mAttack: 10\n  mRange: 1\n  mIsMelee: 1\n")) {
+        error = "the demo's unit classes lack the rows of the prophets";
+        return false;
+    }
+    // The swordsmen explore: their script holds the explore action, their AI kind is one of the
+    // explorers' (kind 0 opens no line of classes to choose from) and they are attack units.
+    SetRowField(table, "soldier", "mAIScriptName", "Explorer");
+    AddRowFields(table, "soldier", "  mAIKind: 2\n  mIsAttackUnit: 1\n");
+    // The priest's call of the volcano is the casters' calamity too.
+    std::string tree = DemoTechTree();
+    const std::string parents = "    parents: [" + std::to_string(kDemoCaster) + "]\n";
+    const std::size_t call = tree.find("    mCalamity: " + std::to_string(kDemoVolcanoCalamity));
+    const std::size_t list = call == std::string::npos ? call : tree.find(parents, call);
+    if (list == std::string::npos) {
+        error = "the demo's technology tree lacks the call of the volcano";
+        return false;
+    }
+    tree.replace(list, parents.size(),
+                 "    parents: [" + std::to_string(kDemoCaster) + ", " +
+                     std::to_string(kDemoProphet) + ", " + std::to_string(kDemoMechanicalProphet) +
+                     ", " + std::to_string(kDemoHero) + "]\n");
+    // The mechanical prophet's unit set.
+    std::string sets;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbunitset.csv", sets, error))
+        return false;
+    if (!sets.empty() && sets.back() != '\n')
+        sets += '\n';
+    sets += "mechanical prophets,56," + std::to_string(kDemoMechanicalProphet) + ",\n";
+    // The exploration job goes on (its threshold, row 62, back to the synthetic root's).
+    std::string behaviour;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbcpbehavior.csv", behaviour, error))
+        return false;
+    const std::string off = "\n62,100000,0,0,1\n";
+    const std::size_t job = behaviour.find(off);
+    if (job == std::string::npos) {
+        error = "the demo root's computer-player rows lack the exploration job";
+        return false;
+    }
+    behaviour.replace(job, off.size(), "\n62,0,0,0,1\n");
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbcpbehavior.csv", behaviour, error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Explorer.tai", kDemoExplorerScript,
+                                      error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-prophets.replay",
+                                      DemoProphetReplay(), error);
 }
 
 } // namespace VHDemoRoot

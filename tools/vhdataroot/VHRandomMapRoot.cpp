@@ -13,6 +13,8 @@ constexpr const char* kAnimal =
     "  mCategory: 5\n  mHitPoints: 20\n  mMaxVelocity: 2\n  mIsGaiaPlaceable: 1\n";
 constexpr const char* kPlayerUnit = "  mCategory: 2\n  mHitPoints: 500\n  mIsPlayerPlaceable: 1\n";
 
+} // namespace
+
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error)
 {
     std::filesystem::create_directories(path.parent_path());
@@ -24,8 +26,6 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
     }
     return true;
 }
-
-} // namespace
 
 const std::vector<Class>& Classes()
 {
@@ -160,8 +160,6 @@ std::string WithClasses(const std::string& objects)
     return table;
 }
 
-namespace {
-
 bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
@@ -174,6 +172,8 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
     text = read.str();
     return true;
 }
+
+namespace {
 
 // The world table with row 48, the citizens a player starts with: the scripts' citizens are
 // placed up to that number.

@@ -5,11 +5,17 @@
 // them to a root already written; the tests read the same texts from here.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace VHRandomMapRoot {
+
+// A file of a root already written, read whole into `text` (false with `error` when it cannot be
+// read), and one written whole with its folders (false with `error` when it cannot be written).
+bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error);
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error);
 
 // A unit class of the random maps: its number, its name (with blanks) and its footprint.
 struct Class

@@ -40,6 +40,7 @@ const AddedFiles kAddedFiles[] = {
     {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
     {"--property-mods", VHDataRootMods::WritePropertyMods, "the property mods"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
+    {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
                              "vhdataroot --event-mods <folder> | "
                              "vhdataroot --property-mods <folder> | "
                              "vhdataroot --random-maps <folder> | "
+                             "vhdataroot --prophets <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;
     }

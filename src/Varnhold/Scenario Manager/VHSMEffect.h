@@ -126,7 +126,10 @@ public:
     void BuildObject();
     void MaintainObject();
     void SetAIToggle();
+    // A computer player's tuning value set from the effect's operands; callers go through its
+    // overridable slot.
     void SetAIVariable();
+    static void SetAIVariableBody(VHSMEffect* effect);
     void SetFavoriteUnits();
 
     UWideString mName;

@@ -119,6 +119,3 @@ void VHSMEffect::ModifyAIMilitaryTarget() {}
 void VHSMEffect::CreateAIMilitaryGroup() {}
 void VHSMEffect::BuildObject() {}
 void VHSMEffect::MaintainObject() {}
-void VHSMEffect::SetAIToggle() {}
-void VHSMEffect::SetAIVariable() {}
-void VHSMEffect::SetFavoriteUnits() {}

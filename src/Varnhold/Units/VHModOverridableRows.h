@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0x4FA7B4B1
+// 430 rows, FNV-1a 0xADC0E1E5
 #pragma once
 
 #include "VHModOverridables.h"
@@ -270,7 +270,7 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {"_ZN10VHSMEffect18SetPlayerAttributeElmll", "VHSMEffect::SetPlayerAttribute",
      kVHOverridableSimulation},
     {"_ZN10VHSMEffect7ExecuteEb", "VHSMEffect::Execute", kVHOverridableSimulation},
-    {nullptr, "VHSMEffect::SetAIVariable", kVHOverridableSimulation},
+    {"_ZN10VHSMEffect13SetAIVariableEv", "VHSMEffect::SetAIVariable", kVHOverridableSimulation},
     {"_ZN10VHSMEffect15ChangeAttributeEv", "VHSMEffect::ChangeAttribute", kVHOverridableSimulation},
     {"_ZNK10VHSMObject12AcceptsClassEm", "VHSMObject::AcceptsClass", kVHOverridableSimulation},
     {"_ZN10VHSMObject10IsNearUnitEP6VHUnitlb", "VHSMObject::IsNearUnit", kVHOverridableSimulation},

@@ -335,6 +335,11 @@ TEST_F(VHUIEChatLogTest, EveryTextOfTheSideScreensHasItsOwnSecondLanguageEntry)
         }
         unused.erase(screenText.mId);
     }
+    // The computer players' chat wordings are theirs.
+    for (const long family : VHDataRootLanguage::kChatFamilies) {
+        for (long k = 0; k < 10; ++k)
+            unused.erase(family + k);
+    }
     // The generated file holds no entry that no screen asks for.
     EXPECT_TRUE(unused.empty()) << unused.begin()->first;
 }

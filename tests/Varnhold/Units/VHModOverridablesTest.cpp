@@ -42,7 +42,7 @@ TEST(VHModOverridablesTest, TheGeneratedRowsAreAsDescribed)
         add(row.mMangled != nullptr ? row.mMangled : "");
         add(row.mKey);
     }
-    EXPECT_EQ(hash, 0x4FA7B4B1u);
+    EXPECT_EQ(hash, 0xADC0E1E5u);
 }
 
 TEST(VHModOverridablesTest, TheTableKeepsTheRowsOrderAndTheOwnersKinds)

@@ -150,6 +150,13 @@
 #       size above the demo's 0, whose players have outlying mines, the computer player also
 #       expands: its citizens raise a settlement, a drop site of their own, by a mine far from
 #       its town centre;
+#   VHDemoGameTest.sh prophets <program> <generator> <folder>
+#       the demo root with the generator's prophets (--prophets) played twice for a minute of game
+#       time from demo-prophets.replay, which sets a prophet, a mechanical prophet and a hero of
+#       player 2, the computer player, down beside player 1's town: the sync logs' simulated
+#       fields and the computer player's debug lines are equal on both runs, the three casters
+#       are in the out-of-sync dump of the last tick; the explorer requests and casts the
+#       computer player's log names are counted;
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, its frames of two
@@ -1890,6 +1897,48 @@ failedjoin)
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the failed join did not say why"; }
     ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played"
     echo "failedjoin: the join of an address without a game ends with 1 and says why"
+    ;;
+prophets)
+    program="$1" generator="$2" folder="$3"
+    ticks=1200
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --prophets "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the prophets to $folder/$run/root"
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo-prophets.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 0 7 &
+    done
+    wait
+    for run in first second; do
+        grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
+            { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
+        check_ticks "$folder/$run/sync.log" $ticks
+        grep -a '^VHCP' "$folder/$run/root/Users/default/ComputerPlayer.log" >"$folder/$run.cp"
+    done
+    same_simulation "$folder" first second "two runs with the same seed gave different sync logs"
+    cmp -s "$folder/first.cp" "$folder/second.cp" ||
+        { diff "$folder/first.cp" "$folder/second.cp" | head -n 10 >&2
+          fail "two runs with the same seed gave different computer-player debug lines"; }
+    dump=$(ls "$folder/first/root/"OOS*.log 2>/dev/null | head -n 1)
+    [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
+    awk '/Unit ID: / { id = $(NF - 1) } /Object Type:/ { type = $NF }
+        /Hit Points:/ && id != "" { print id, type, $NF; id = "" }' "$dump" >"$folder/units"
+    for caster in 216 217 218; do
+        awk -v type=$caster '$1 ~ /^02/ && $2 == type' "$folder/units" | grep -q . ||
+            fail "player 2 has no caster of type $caster at tick $ticks"
+    done
+    # The swordsmen are trained by a technology of the tree's first epoch, which the explorer
+    # screen counts as outdated in the epoch the games start in: the lines are counted, not
+    # required.
+    requested=$(grep -c '^VHCPExplorationManager::RequestExplorer  requesting an explorer of class' \
+        "$folder/first.cp")
+    explored=$(grep -c '^VHCPExplorationManager::TakeExplorer' "$folder/first.cp")
+    casts=$(grep -c '^VHCPASGUProphet::CastBest' "$folder/first.cp")
+    echo "prophets: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
+        "equal computer-player debug lines; player 2's prophet, mechanical prophet and hero" \
+        "in play; $requested explorer requests, $explored explorers taken, $casts casts ordered"
     ;;
 computerplayer)
     program="$1" generator="$2" folder="$3" size="${4:-0}"

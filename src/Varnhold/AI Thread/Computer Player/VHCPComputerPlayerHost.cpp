@@ -2,11 +2,14 @@
 
 #include "VHArtificialIntelligence.h"
 #include "VHCPASGFactories.h"
+#include "VHCPASGProphet.h"
 #include "VHCPAttackSubGroup.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPCombatManager.h"
 #include "VHCPResourceManager.h"
 #include "VHCPWallManager.h"
+#include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 
 namespace {
@@ -142,4 +145,14 @@ void VHRemoveComputerPlayers()
 {
     VHSetComputerPlayerHost(nullptr);
     VHCPAttackSubGroup::ReleaseTargetPool();
+}
+
+bool VHCPComputerPlayerHost::MoveAwayFromCast(VHComplexUnit* unit)
+{
+    const VHComputerPlayer* const computer =
+        unit != nullptr ? ComputerPlayerOf(unit->mPlayer) : nullptr;
+    const VHCPCombatManager* const combat =
+        computer != nullptr ? computer->GetCombatManager() : nullptr;
+    return combat != nullptr &&
+           VHCPMoveProphetAwayFromCast(combat->GetAttackCommander(), unit);
 }

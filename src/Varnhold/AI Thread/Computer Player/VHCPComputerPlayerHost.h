@@ -8,6 +8,7 @@ class VHCPComputerPlayerHost : public VHComputerPlayerHost
 {
 public:
     bool HasComputerPlayer(VHPlayer* player) override;
+    bool MoveAwayFromCast(VHComplexUnit* unit) override;
     const VHDTRecords::VHCPBehavior* GetBehaviors(VHPlayer* player) override;
     bool GetSwitches(VHPlayer* player, VHCPSwitches& switches) override;
     bool SetSwitches(VHPlayer* player, const VHCPSwitches& switches) override;

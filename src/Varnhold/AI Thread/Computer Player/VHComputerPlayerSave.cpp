@@ -95,7 +95,7 @@ void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPB
         mCombatManager->Read(major, minor, in, false);
         VHCPCivilizationManager::Check(major, minor, in);
         if (HasExplorationBlock(major, minor))
-            in.Skip(VHCPExplorationManager::SavedBytes(major, minor));
+            VHCPExplorationManager::Check(major, minor, in);
         ReadOwnFields(major != 0 ? 231 : minor, in, false);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "VHCPASGDomain.h"
 #include "VHCPASGKinds.h"
+#include "VHCPASGProphet.h"
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHComplexUnit.h"
@@ -61,6 +62,8 @@ void VHRegisterAttackSubGroupClasses()
     gAttackSubGroupUnitClasses.RegisterOwn(9, &MakeMemberOfKind<9>);
     gAttackSubGroupUnitClasses.RegisterOwn(10, &MakeMemberOfKind<10>);
     gAttackSubGroupUnitClasses.RegisterOwn(11, &MakeMemberOfKind<11>);
+    // The prophet, the hero and the mechanical prophet have their own classes.
+    VHRegisterProphetClasses();
 }
 
 int64_t VHCPAttackGroup::GetSubGroupKind(const VHUnitClass* unitClass)

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
+#include "FSMemoryFile.h"
+#include "VHCPCombatManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPExplorationManager.h"
+#include "VHCPPersonnel.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHSimulationHost.h"
 #include "VHUGExplore.h"
 #include "VHUnitAction.h"
 #include "VHUnitGoal.h"
@@ -16,31 +22,43 @@ using namespace VHCPEconomyTest;
 namespace {
 
 constexpr long kScout = 501;
-constexpr long kSwordsman = 502;
+constexpr long kOldScout = 502;
+constexpr long kBarracks = 504;
+// The explorer kind of the scouts' AI kind line.
+constexpr long kScoutKind = 2;
 
-// A computer player on a small land map with two kinds of soldier: the scout's class has the
-// explore action, the swordsman's has only the idle one.
+// A computer player in epoch 2 of a small land map, with its personnel office, barracks that
+// train two scout classes: the scout of epoch 2 and an outdated one of epoch 0.
 class Exploration : public ::testing::Test
 {
 protected:
     Exploration()
     {
         mScript[kVHUnitActionIdle] = mIdle.get();
-        mExploring = mScript;
-        mExploring[kVHActionExplore] = mExplore.get();
-        for (const long type : {kScout, kSwordsman}) {
-            VHUnitClass* const soldier = mClasses.Unit(type, 5, true, false);
-            soldier->mMaxVelocity = 1.0f;
-            soldier->mAttack = 5;
-            soldier->mScript = type == kScout ? &mExploring : &mScript;
-            mTree.Add(0, soldier);
+        mScript[kVHActionExplore] = mExplore.get();
+        mClasses.Building(kBarracks, 1);
+        for (const long type : {kScout, kOldScout}) {
+            VHUnitClass* const scout = mClasses.Unit(type, 5, true, false);
+            scout->mMaxVelocity = 1.5f;
+            scout->mAttack = 2;
+            scout->mIsAttackUnit = true;
+            scout->mIsEnabled = true;
+            scout->mAIKind = kScoutKind;
+            scout->mEpoch = type == kScout ? 2 : 0;
+            scout->mScript = &mScript;
+            mTree.Add(type == kScout ? 2 : 0, scout, 0, {kBarracks});
         }
+        mTree.Add(0, gUnitClassTable[kBarracks]);
         mPlayer = AddComputerPlayer(mWorld);
         mPlayer->mSaveVisMap = false;
-        mTree.GiveTo(mPlayer, 0);
-        mPlayer->GetExplorationManager()->mEnabled = true;
+        mTree.GiveTo(mPlayer, 2);
+        mWorld.mWorld.mGameScreenActive = true;
+        mPlayer->mTuning.mLandExplorers = 1;
+        Manager().mEnabled = true;
     }
-    VHComplexUnit* Soldier(long type, long column)
+    VHCPExplorationManager& Manager() const { return *mPlayer->GetExplorationManager(); }
+    VHCPPersonnel& Office() const { return *mPlayer->GetCombatManager()->GetPersonnel(); }
+    VHComplexUnit* Scout(long type, long column)
     {
         VHComplexUnit* const unit = mWorld.PlaceFor(mPlayer, type, column, 5);
         unit->StartAction(kVHUnitActionIdle);
@@ -51,38 +69,193 @@ protected:
         return unit->mCurrentGoal != nullptr && unit->mCurrentGoal->GetKind() == kVHGoalExplore;
     }
 
+    VHCPTest::ScriptedSimulation mSimulation;
     // The tree, the scripts and their actions outlive the world and its units.
-    Tree mTree{1};
+    Tree mTree{3};
     std::unique_ptr<VHUnitAction> mIdle = std::make_unique<VHUnitAction>(kVHUnitActionIdle);
     std::unique_ptr<VHUnitAction> mExplore = std::make_unique<VHUnitAction>(kVHActionExplore);
     VHUnitScript mScript;
-    VHUnitScript mExploring;
     PathWorld mWorld{VHAIPathTest::Land(20, 20)};
     ExtraClasses mClasses;
     VHComputerPlayer* mPlayer = nullptr;
 };
 
-// The explorer is the first idle soldier that can explore: a class without the explore action
-// would leave its unit with no action at all, standing still for good.
-TEST_F(Exploration, OnlyASoldierWhoseClassCanExploreIsSentExploring)
+// The choice of class by kind among screened lines: the land explorer moves on land only, the
+// sea one on water, the air one flies; the fastest wins, the first met on a tie; naval citizens
+// and classes that do not move never do.
+TEST_F(Exploration, TheFastestClassOfTheKindIsChosen)
 {
-    VHComplexUnit* const swordsman = Soldier(kSwordsman, 3);
-    VHComplexUnit* const scout = Soldier(kScout, 6);
-    mPlayer->GetExplorationManager()->Update(0);
-    EXPECT_FALSE(Explores(swordsman));
-    EXPECT_EQ(swordsman->GetActionID(), kVHUnitActionIdle);
-    ASSERT_TRUE(Explores(scout));
-    EXPECT_EQ(scout->GetActionID(), kVHActionExplore);
+    struct Extra
+    {
+        long type;
+        uint8_t path;
+        float speed;
+        long category;
+    };
+    const Extra extras[] = {{601, kVHPathLand, 1.0f, 5},   {602, kVHPathLand, 2.0f, 5},
+                            {603, kVHPathWater, 3.0f, 5},  {604, kVHPathAir | kVHPathLand, 5.0f, 5},
+                            {605, kVHPathWater, 9.0f, 22}, {606, kVHPathLand, 0.0f, 5},
+                            {607, kVHPathLand, 2.0f, 5}};
+    for (const Extra& e : extras) {
+        VHUnitClass* const unitClass = mClasses.Unit(e.type, e.category, true, false);
+        unitClass->mPathFlags = e.path;
+        unitClass->mMaxVelocity = e.speed;
+    }
+    const std::map<long, std::vector<long>> lines = {{2, {601, 606}},
+                                                     {5, {602, 603, 604, 605, 607}}};
+    const std::pair<long, long> cases[] = {{kVHCPLandExplorer, 602},
+                                           {kVHCPSeaExplorer, 603},
+                                           {kVHCPAirExplorer, 604},
+                                           {kVHCPSpaceExplorer, -1},
+                                           {7, -1}};
+    for (const auto& [kind, chosen] : cases) {
+        uint16_t continent = 99;
+        EXPECT_EQ(VHCPExplorationManager::ChooseExplorerClass(mPlayer, lines, kind, continent),
+                  chosen)
+            << kind;
+        if (kind == kVHCPLandExplorer) {
+            EXPECT_EQ(continent, 0);
+        }
+    }
+    const std::map<long, std::vector<long>> still = {{2, {606}}};
+    uint16_t continent = 0;
+    EXPECT_EQ(
+        VHCPExplorationManager::ChooseExplorerClass(mPlayer, still, kVHCPLandExplorer, continent),
+        -1);
 }
 
-TEST_F(Exploration, NoSoldierThatCanExploreMeansNoExplorer)
+// One explorer wanted: the first update asks the office for the scout of the current epoch; the
+// request counts, so the next update asks for nothing more.
+TEST_F(Exploration, AnExplorerIsRequestedOnceAndTheRequestCounts)
 {
-    VHComplexUnit* const first = Soldier(kSwordsman, 3);
-    VHComplexUnit* const second = Soldier(kSwordsman, 6);
-    mPlayer->GetExplorationManager()->Update(0);
-    for (const VHComplexUnit* const unit : {first, second}) {
-        EXPECT_FALSE(Explores(unit));
-        EXPECT_EQ(unit->GetActionID(), kVHUnitActionIdle);
+    Manager().Update(0);
+    ASSERT_EQ(Manager().mExplorerRequests.size(), 1u);
+    const VHCPPersonnelRequest* const request = Manager().mExplorerRequests[0];
+    ASSERT_EQ(request->mUnits.size(), 1u);
+    EXPECT_EQ(request->mUnits[0].mClassID, kScout);
+    EXPECT_EQ(Office().GetRequest(request->mID), request);
+    EXPECT_EQ(Manager().mNextUpdateTime, 30000u);
+    Manager().Update(29999);
+    Manager().Update(30000);
+    EXPECT_EQ(Manager().mExplorerRequests.size(), 1u);
+    EXPECT_EQ(Manager().CountExplorers(kVHCPLandExplorer), 1);
+    EXPECT_EQ(Manager().CountExplorers(kVHCPSeaExplorer), 0);
+}
+
+// Nothing is asked for without the Explore toggle, before the player enables the manager, on a
+// revealed map or with no explorer wanted; no sea explorer before its technology.
+TEST_F(Exploration, NothingIsRequestedWhenExploringIsOff)
+{
+    enum Off
+    {
+        kToggle,
+        kDisabled,
+        kRevealed,
+        kNoneWanted,
+        kSeaWithoutTechnology
+    };
+    for (const Off off : {kToggle, kDisabled, kRevealed, kNoneWanted, kSeaWithoutTechnology}) {
+        mPlayer->mCanExplore = off != kToggle;
+        Manager().mEnabled = off != kDisabled;
+        mWorld.mWorld.mGameOptions.mRevealMap = off == kRevealed;
+        mPlayer->mTuning.mLandExplorers =
+            off == kNoneWanted || off == kSeaWithoutTechnology ? 0 : 1;
+        mPlayer->mTuning.mSeaExplorers = off == kSeaWithoutTechnology ? 2 : 0;
+        Manager().mNextUpdateTime = 0;
+        Manager().Update(0);
+        EXPECT_TRUE(Manager().mExplorerRequests.empty()) << off;
+    }
+}
+
+// A filled request hands its scout over: it becomes an explorer (state 290001) that explores,
+// the office lets the request go, and an outdated explorer goes back to the office idle.
+TEST_F(Exploration, AFilledRequestReplacesAnOutdatedExplorer)
+{
+    VHComplexUnit* const old = Scout(kOldScout, 2);
+    Manager().mExplorers.push_back(old->mUnitID);
+    old->SetGoal(new VHUGExplore(false), false, 0);
+    Manager().Update(0);
+    ASSERT_EQ(Manager().mExplorerRequests.size(), 1u);
+    const int64_t id = Manager().mExplorerRequests[0]->mID;
+    VHComplexUnit* const scout = Scout(kScout, 6);
+    Office().AddNewUnit(scout);
+    ASSERT_TRUE(Manager().mExplorerRequests[0]->IsFull());
+    Manager().Update(30000);
+    EXPECT_TRUE(Manager().mExplorerRequests.empty());
+    EXPECT_EQ(Office().GetRequest(id), nullptr);
+    EXPECT_EQ(Manager().mExplorers, std::vector<uint64_t>{scout->mUnitID});
+    EXPECT_EQ(scout->mPersonnelSlot, kVHCPStateExplorer);
+    EXPECT_TRUE(Explores(scout));
+    EXPECT_EQ(scout->GetActionID(), kVHCPExploreAction);
+    EXPECT_FALSE(Explores(old));
+    EXPECT_FALSE(Manager().IsExplorer(old->mUnitID));
+}
+
+// An explorer busy with a goal is left alone; once idle it is sent exploring again. A lost
+// explorer leaves the list; a swapped one is followed to its new unit.
+TEST_F(Exploration, IdleExplorersExploreAndTheListFollowsTheUnits)
+{
+    mPlayer->mTuning.mLandExplorers = 0;
+    VHComplexUnit* const busy = Scout(kScout, 2);
+    VHComplexUnit* const idle = Scout(kScout, 6);
+    VHComplexUnit* const other = Scout(kScout, 9);
+    busy->SetGoal(new VHUGExplore(false), false, 0);
+    const VHUnitGoal* const goal = busy->mCurrentGoal;
+    Manager().mExplorers = {busy->mUnitID, idle->mUnitID, 0, 777777};
+    Manager().Update(0);
+    EXPECT_EQ(busy->mCurrentGoal, goal);
+    EXPECT_TRUE(Explores(idle));
+    EXPECT_EQ(Manager().mExplorers, (std::vector<uint64_t>{busy->mUnitID, idle->mUnitID}));
+    Manager().UnitsSwapped({VHPUnitSwap{idle, other}});
+    EXPECT_EQ(Manager().mExplorers, (std::vector<uint64_t>{busy->mUnitID, other->mUnitID}));
+    Manager().UnitRemoved(busy, false);
+    EXPECT_EQ(Manager().mExplorers, std::vector<uint64_t>{other->mUnitID});
+}
+
+// The saved requests come back by their ids from the loaded office; a request the office no
+// longer holds is dropped, and every explorer is marked again.
+TEST_F(Exploration, RestoreFindsTheRequestsInTheOffice)
+{
+    Manager().Update(0);
+    ASSERT_EQ(Manager().mExplorerRequests.size(), 1u);
+    VHCPPersonnelRequest* const request = Manager().mExplorerRequests[0];
+    VHComplexUnit* const scout = Scout(kScout, 6);
+    Manager().mExplorers = {scout->mUnitID};
+    FSMemoryFile file(0, true, 64);
+    ASSERT_EQ(Manager().Save(0, 231, file), keseOK);
+    file.SetPosition(0, 0, false);
+    VHCPExplorationManager loaded(mPlayer);
+    ASSERT_EQ(loaded.Load(0, 231, file), keseOK);
+    loaded.mSavedRequests.push_back(99999);
+    EXPECT_EQ(loaded.Restore(0, 231), 0);
+    EXPECT_EQ(loaded.mExplorerRequests, std::vector<VHCPPersonnelRequest*>{request});
+    EXPECT_EQ(scout->mPersonnelSlot, kVHCPStateExplorer);
+    loaded.mExplorerRequests.clear();
+    request->Dereference();
+}
+
+// The id list's file helpers stop at the first failing read: a list cut short reads nothing
+// and fails, a count that no file can hold is damaged data.
+TEST(ExplorerList, ALoadThatFailsReportsItAndKeepsNothing)
+{
+    FSMemoryFile file(0, true, 64);
+    ASSERT_EQ(FSSaveVector(file, {5, 0x100000006u, 7}, "explorers"), keseOK);
+    ASSERT_EQ(file.GetDataLength(), 16u);
+    file.SetPosition(0, 0, false);
+    std::vector<uint64_t> values = {1};
+    ASSERT_EQ(FSLoadVector(file, values, "explorers"), keseOK);
+    EXPECT_EQ(values, (std::vector<uint64_t>{1, 5, 6, 7}));
+
+    const unsigned char cut[] = {3, 0, 0, 0, 5, 0, 0, 0};
+    const unsigned char huge[] = {0xFF, 0xFF, 0xFF, 0x7F, 5, 0, 0, 0};
+    for (const unsigned char* bytes : {cut, huge}) {
+        FSMemoryFile in(0, true, 64);
+        unsigned long written = 0;
+        in.Write(bytes, 8, written);
+        in.SetPosition(0, 0, false);
+        std::vector<uint64_t> read;
+        EXPECT_NE(FSLoadVector(in, read, "explorers"), keseOK);
+        EXPECT_TRUE(read.empty());
     }
 }
 

@@ -208,7 +208,11 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
     }
     if (!in.Take(4 + 4 + 1 + 4 + 1 + 1 + 1 + 4 + 4 + 4 + 8 + 4 + 4 + 1, civ2))
         return false;
-    if (!in.Take(1, piece("explore")))
+    // The exploration manager: its explorers, its two switches and its requests' ids.
+    std::vector<unsigned char>& explore = piece("explore");
+    uint32_t requests = 0;
+    if (!in.Count(explore, count) || !in.Take(static_cast<size_t>(count) * 4 + 2, explore) ||
+        !in.Count(explore, requests) || !in.Take(static_cast<size_t>(requests) * 4, explore))
         return false;
     for (int k = 1; k <= 195; ++k) {
         std::vector<unsigned char>& field = piece("f" + std::to_string(k));
@@ -251,10 +255,15 @@ std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned lo
         put("update");
     put("civ2");
     if (Holds("explore", minor)) {
-        put("explore");
-        // Blocks up to minor 32 hold one more u32 behind the exploration manager's switch.
+        // Blocks up to minor 32 hold one more u32 behind the exploration manager's explorers.
+        const std::vector<unsigned char>& explore = *named.at("explore");
+        uint32_t explorers = 0;
+        std::memcpy(&explorers, explore.data(), 4);
+        const long listEnd = 4 + 4 * static_cast<long>(explorers);
+        out.insert(out.end(), explore.begin(), explore.begin() + listEnd);
         if (minor <= 32)
             out.insert(out.end(), 4, kDropped);
+        out.insert(out.end(), explore.begin() + listEnd, explore.end());
     }
     for (const std::string& name : OwnOrder(minor)) {
         if (name == "drop-float" || name == "drop-s32") {

@@ -115,6 +115,8 @@ protected:
         civ.mNextFortressTime = 8000;
         civ.mMoraleEnabled = true;
         p.GetExplorationManager()->mEnabled = true;
+        p.GetExplorationManager()->mReserved = true;
+        p.GetExplorationManager()->mExplorers = {41, 0x100000042u};
         p.mNextAttackTime = 181000;
         p.mNextExpansionTime = 95000;
         p.mNextIslandExpansionTime = 700000;
@@ -462,23 +464,51 @@ TEST_F(StateBlock, TheSavedDueTimesComeBackAsGameTimes)
     }
 }
 
-// The exploration manager's block of minor 32 and older holds one more value, read and let go.
+// The exploration manager's block: its explorers (the low 32 bits of each id), one more value in
+// blocks of minor 32 and older, read and let go, its switches and its requests.
 TEST_F(StateBlock, TheExplorationBlockOfMinor32HoldsOneMoreValue)
 {
     for (const unsigned long minor : {32UL, 33UL}) {
         FSMemoryFile out(0, true, 64);
         ASSERT_EQ(mSaved.GetExplorationManager()->Save(0, minor, out), keseOK);
         std::vector<unsigned char> bytes = Bytes(out);
-        ASSERT_EQ(bytes.size(), minor == 32 ? 5u : 1u);
+        const std::vector<unsigned char> list = {2, 0, 0, 0, 41, 0, 0, 0, 0x42, 0, 0, 0};
+        ASSERT_EQ(bytes.size(), list.size() + (minor == 32 ? 4u : 0u) + 2 + 4);
+        EXPECT_TRUE(std::equal(list.begin(), list.end(), bytes.begin()));
         bytes.push_back(9);
         VHCPExplorationManager loaded(nullptr);
         FSMemoryFile in(0, true, 64);
         Fill(in, bytes, bytes.size());
         ASSERT_EQ(loaded.Load(0, minor, in), keseOK);
         EXPECT_TRUE(loaded.mEnabled);
+        EXPECT_TRUE(loaded.mReserved);
+        EXPECT_EQ(loaded.mExplorers, (std::vector<uint64_t>{41, 0x42}));
         unsigned long position = 0;
         in.GetPosition(position);
         EXPECT_EQ(position, bytes.size() - 1);
+    }
+}
+
+// A damaged exploration block fails with its first fault and changes nothing: a count larger
+// than the bytes left is damaged data, a block cut short is too.
+TEST_F(StateBlock, ADamagedExplorationBlockFailsAndChangesNothing)
+{
+    FSMemoryFile out(0, true, 64);
+    ASSERT_EQ(mSaved.GetExplorationManager()->Save(0, 231, out), keseOK);
+    const std::vector<unsigned char> good = Bytes(out);
+    std::vector<unsigned char> hugeList = good;
+    hugeList[0] = 0xFF;
+    std::vector<unsigned char> hugeRequests = good;
+    hugeRequests[good.size() - 4] = 0x30;
+    const std::vector<unsigned char> cut(good.begin(), good.end() - 1);
+    for (const std::vector<unsigned char>* bytes :
+         std::vector<const std::vector<unsigned char>*>{&hugeList, &hugeRequests, &cut}) {
+        VHCPExplorationManager loaded(nullptr);
+        FSMemoryFile in(0, true, 64);
+        Fill(in, *bytes, bytes->size());
+        EXPECT_NE(loaded.Load(0, 231, in), keseOK);
+        EXPECT_TRUE(loaded.mExplorers.empty());
+        EXPECT_FALSE(loaded.mEnabled);
     }
 }
 
