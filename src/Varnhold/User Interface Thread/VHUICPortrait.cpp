@@ -23,6 +23,7 @@
 #include "VHUnitClass.h"
 #include "VHUIRhombusHelpers.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -122,9 +123,10 @@ void VHUICPortrait::SetUnit(VHUnit* unit)
     if (mUnit != nullptr)
         mUnit->Release();
     mUnit = unit;
+    mWorldClears = gWorldClearCount;
     if (mUnit != nullptr)
         mUnit->Reference();
-    const VHComplexUnit* const complex = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
+    const VHComplexUnit* const complex = Shown() != nullptr ? Shown()->GetComplexUnit() : nullptr;
     if (complex != nullptr) {
         mButton = VHClassVersionPicture(complex);
         if (mButton != nullptr)
@@ -146,10 +148,31 @@ long VHUICPortrait::CurrentImprovement(const VHComplexUnit* unit) const
     return static_cast<long>(entry->second.mImprovements.front());
 }
 
+VHUnit* VHUICPortrait::Shown() const
+{
+    return mWorldClears == gWorldClearCount ? mUnit : nullptr;
+}
+
+void VHUICPortrait::DropUnitOfClearedWorld()
+{
+    if (mUnit == nullptr || Shown() != nullptr)
+        return;
+    // The unit's player is gone: only the counted references are given back.
+    if (mButton != nullptr)
+        mButton->Release();
+    mButton = nullptr;
+    mUnit->Release();
+    mUnit = nullptr;
+    mProducing = 0;
+    mImproving = 0;
+    SetDirty(true);
+}
+
 void VHUICPortrait::Update()
 {
+    DropUnitOfClearedWorld();
     // The count of any complex unit, capped unsigned by the limit of improvement points.
-    const VHComplexUnit* const complex = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
+    const VHComplexUnit* const complex = Shown() != nullptr ? Shown()->GetComplexUnit() : nullptr;
     uint64_t level = 0;
     if (complex != nullptr && complex->mPlayerUnitClass != nullptr) {
         level = static_cast<uint64_t>(complex->mPlayerUnitClass->mImprovement.GetTotalPoints());
@@ -164,7 +187,7 @@ void VHUICPortrait::Update()
         mLevelText.ComputeTextExtent();
         SetDirty(true);
     }
-    VHComplexUnit* const unit = OwnComplex(mUnit);
+    VHComplexUnit* const unit = OwnComplex(Shown());
     if (unit == nullptr)
         return;
     const uint8_t producing = unit->mTimeLeft > 0 ? 1 : 0;
@@ -225,7 +248,7 @@ bool VHUICPortrait::InProductionArea()
 
 void VHUICPortrait::MouseLButtonDown()
 {
-    VHComplexUnit* const unit = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
+    VHComplexUnit* const unit = Shown() != nullptr ? Shown()->GetComplexUnit() : nullptr;
     if (unit == nullptr || unit->GetHitPoints() <= 0 || unit->mTileX == kRTSOffMap ||
         unit->mPlayer == nullptr)
         return;
@@ -255,7 +278,7 @@ void VHUICPortrait::MouseMove(const GE2DPoint&)
 
 bool VHUICPortrait::GetHelpString(UWideString& text) const
 {
-    VHComplexUnit* const unit = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
+    VHComplexUnit* const unit = Shown() != nullptr ? Shown()->GetComplexUnit() : nullptr;
     if (unit == nullptr || unit->mPlayer == nullptr)
         return false;
     VHUICPortrait& self = const_cast<VHUICPortrait&>(*this);

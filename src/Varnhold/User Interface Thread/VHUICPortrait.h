@@ -34,7 +34,7 @@ public:
     void SetRectangle(const GERectangle& rectangle) override;
     // The picture record shown (null without a unit or without a record).
     const VHButtonObject* GetButton() const { return mButton; }
-    VHUnit* GetUnit() const { return mUnit; }
+    VHUnit* GetUnit() const { return Shown(); }
     // The bars again from the unit's production and its owner's improvement, and the count of
     // its class version's improvements (at most world-table row 47's value).
     void Update();
@@ -64,6 +64,11 @@ public:
     void UpdateKeyboard() override {}
 
 private:
+    // The unit shown; none once the world it was taken from has been cleared (an in-game load
+    // frees the players its data points into, while the portrait still holds the unit).
+    VHUnit* Shown() const;
+    // Lets go of a unit of a cleared world.
+    void DropUnitOfClearedWorld();
     // The owner's improvement category of the unit's type, 16 for none.
     long CurrentImprovement(const VHComplexUnit* unit) const;
     // Whether the pointer lies where a click cancels the production.
@@ -80,6 +85,7 @@ private:
     GERhombus mRemainderBar;
     GERhombus mImprovementBar;
     VHUnit* mUnit = nullptr;
+    uint64_t mWorldClears = 0;
     GEText mLevelText;
     GEText mDrawnLevelText;
     uint64_t mLevel = 0;

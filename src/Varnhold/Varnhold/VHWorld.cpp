@@ -15,6 +15,7 @@
 
 VHWorld* gWorld = nullptr;
 bool gWorldClearing = false;
+uint64_t gWorldClearCount = 0;
 
 VHWorld::VHWorld()
     : mActiveUnitsById(std::less<int64_t>(), ActiveUnitMap::allocator_type(&mActiveNodePool)),

@@ -308,6 +308,9 @@ private:
 extern VHWorld* gWorld;
 // True while a world removes all its units.
 extern bool gWorldClearing;
+// How many times a world was cleared: what holds a unit across passes (the interface) compares it
+// with the count it took the unit at, since a clear frees the players that unit points into.
+extern uint64_t gWorldClearCount;
 // The local player has left the game.
 inline bool gLocalPlayerOut = false;
 // Set by the application while a saved game is being loaded.

@@ -238,6 +238,7 @@ void VHWorld::Clear()
 {
     mClearing = true;
     gWorldClearing = true;
+    ++gWorldClearCount;
     VHGameLayerHost& game = VHGameLayer();
     VHPresentationHost& presentation = VHPresentation();
     if (!game.IsShuttingDown() && mMap != nullptr) {

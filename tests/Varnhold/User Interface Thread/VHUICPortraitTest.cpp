@@ -1,6 +1,6 @@
 // The portrait's cancel clicks: which of the production and the improvement a click in either
 // half cancels, on buildings and other units, and the help text that says so; on the recording
-// rasterizer, the improvement count in the top right corner.
+// rasterizer, the improvement count in the top right corner; a unit of a cleared world let go.
 #include "VHUICPortrait.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
 #include "VHUIFMainGame.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -200,6 +201,28 @@ TEST_F(VHUICPortraitTest, TheImprovementCountIsDrawnInTheTopRightCornerUpToTheLi
     EXPECT_EQ(mPortrait->GetLevel(), 0u);
     version->ChangeLevel(kVHImproveAttack, -3);
     gWorldTable.mEntries = savedTable;
+}
+
+// A load in the running game clears the world and frees the players the shown unit points into:
+// the portrait shows no unit from then on, gives its reference back at its next update and asks
+// nothing of the unit on a click or for its help text.
+TEST_F(VHUICPortraitTest, AUnitOfAClearedWorldIsLetGoAndNeverRead)
+{
+    VHComplexUnit* const unit = Unit(kFixtureTower, 1001, 16);
+    const int64_t references = unit->GetReferenceCount();
+    ASSERT_EQ(mPortrait->GetUnit(), unit);
+    ++gWorldClearCount;
+    EXPECT_EQ(mPortrait->GetUnit(), nullptr);
+    UWideString help;
+    EXPECT_FALSE(mPortrait->GetHelpString(help));
+    ClickAt(105.0f);
+    EXPECT_TRUE(mCommunications.mMessages.empty());
+    mPortrait->Update();
+    EXPECT_EQ(unit->GetReferenceCount(), references - 1);
+    EXPECT_EQ(mPortrait->GetButton(), nullptr);
+    // A unit shown after the clear is shown as usual.
+    VHComplexUnit* const next = Unit(kFixtureTower, kVHNoProductionItem, 16);
+    EXPECT_EQ(mPortrait->GetUnit(), next);
 }
 
 } // namespace

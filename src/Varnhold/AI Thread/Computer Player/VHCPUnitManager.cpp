@@ -149,8 +149,14 @@ void VHCPUnitManager::GetCitizens(std::vector<VHComplexUnit*>& list) const
 {
     list.clear();
     for (const long type : {kLandCitizenClass, kSeaCitizenClass}) {
-        if (const std::deque<VHComplexUnit*>* const citizens = GetUnits(type))
-            list.insert(list.end(), citizens->begin(), citizens->end());
+        if (const std::deque<VHComplexUnit*>* const citizens = GetUnits(type)) {
+            // A registered citizen that is dying or carried stays registered until the loss
+            // reaches the manager; the callers give goals, so they see only live ones.
+            for (VHComplexUnit* const citizen : *citizens) {
+                if (VHCPIsLiveUnit(citizen))
+                    list.push_back(citizen);
+            }
+        }
     }
 }
 

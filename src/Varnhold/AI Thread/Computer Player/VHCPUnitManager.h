@@ -59,7 +59,8 @@ public:
     // The number of registered units of the class.
     long GetCount(long unitType) const;
     // The player's citizens: the registered units of the land citizens' class 32 and then those
-    // of the sea citizens' class 480, each in registry order; and those of them available.
+    // of the sea citizens' class 480, each in registry order, live ones only; and those of them
+    // available.
     void GetCitizens(std::vector<VHComplexUnit*>& list) const;
     void GetIdleCitizens(std::vector<VHComplexUnit*>& list) const;
     // Whether the citizen is available: alive, not killed, disabled or detached from the computer
