@@ -243,6 +243,9 @@ void VHMModSettings::Take(const bool gameLoaded)
 
 NEMessage* VHModBuildSettingsMessage(const unsigned char* const bytes, const unsigned long length)
 {
+    // No bytes or fewer than a header: nothing a peer sent can be read from them.
+    if (bytes == nullptr || length < kNEMessageHeaderSize)
+        return nullptr;
     if (!SimulationModRuns())
         return VHMessage::BuildVHMessage(bytes, length);
     return VHImportMessage<VHMModSettings>(bytes, length);

@@ -3785,9 +3785,9 @@ scenariostory)
     command_line "3 click $editor 226"
     wait_for_state "$state" "^radio-checked 226 1\$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the story tab was not checked"; }
-    # The page's last edit box is the file name box; the hints box stands 8 slots before it, the
-    # Export button 2 and Import 3.
-    name=$(awk '$1 == "edit" { slot = $2 } END { print slot }' "$state")
+    # The file name box (id 1115) is the page's last control; the hints box stands 8 slots
+    # before it, the Export button 2 and Import 3.
+    name=$(sed -n 's/^id \([0-9]*\) 1115$/\1/p' "$state" | head -n 1)
     [ -n "$name" ] || { end_game; grep '^edit' "$state" >&2; fail "no edit boxes on the story tab"; }
     hints=$((name - 8)) export=$((name - 2)) import=$((name - 3))
     command_line "4 type $editor $hints Hold the ford"
