@@ -395,7 +395,7 @@ void VHSETSObject::CheckChanged(UIControl* box)
     }
 }
 
-std::vector<UIControl*> VHSETSObject::SpecificationControls() const
+std::vector<UIControl*> VHSETSObject::DescriptionControls() const
 {
     std::vector<UIControl*> controls = {mOwner,          mFamily,         mClass,
                                         mParent,         mCounts[0],      mCounts[1],
@@ -408,7 +408,7 @@ void VHSETSObject::Refresh()
 {
     VHSEShow(mUnits, mMapMode);
     VHSEShow(mUnitLabel, mMapMode);
-    for (UIControl* const control : SpecificationControls())
+    for (UIControl* const control : DescriptionControls())
         VHSEShow(control, !mMapMode);
 }
 
@@ -425,7 +425,7 @@ void VHSETSObject::Hide()
          {static_cast<UIControl*>(mMap), static_cast<UIControl*>(mSpec),
           static_cast<UIControl*>(mUnits), static_cast<UIControl*>(mUnitLabel)})
         VHSEShow(control, false);
-    for (UIControl* const control : SpecificationControls())
+    for (UIControl* const control : DescriptionControls())
         VHSEShow(control, false);
 }
 

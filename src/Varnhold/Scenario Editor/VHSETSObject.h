@@ -42,7 +42,7 @@ constexpr unsigned long kVHSETSSpecModeID = 2101;
 // The family list's fixed entries; unit sets follow them.
 constexpr uint64_t kVHSETSFamilyEntries = 113;
 
-// A specification box: a change (its selection event) renames the object.
+// A description box: a change (its selection event) renames the object.
 class VHSETSAComboBox : public VHSETSComboBox
 {
 public:
@@ -103,7 +103,7 @@ public:
 
     // The chosen units and the automatic name follow the selection and the boxes.
     void UpdateSelection();
-    // The map or the specification controls shown.
+    // The map or the description controls shown.
     void Refresh();
     // A three-state box changed: its companions shown while it tests.
     void CheckChanged(UIControl* box);
@@ -149,8 +149,8 @@ private:
     void BuildClassList();
     void FillStates();
     std::vector<UIControl*> Companions(unsigned long test) const;
-    // The controls of the specification mode.
-    std::vector<UIControl*> SpecificationControls() const;
+    // The controls of the description mode (owner, family and class).
+    std::vector<UIControl*> DescriptionControls() const;
 
     VHSETriggerScreen& mScreen;
     std::vector<UIControl*> mControls;

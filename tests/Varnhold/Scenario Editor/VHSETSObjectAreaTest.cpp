@@ -1,4 +1,4 @@
-// The object editor (map mode from the editor's selection, specification mode by owner, family,
+// The object editor (map mode from the editor's selection, description mode by owner, family,
 // class and parent, the six three-state filters, the count and limit ranges) and the area editor
 // (a dragged rectangle, a picked tile, the highlight and the centre).
 #include <gtest/gtest.h>
@@ -90,7 +90,7 @@ TEST_F(ObjectEditorTest, ANewObjectIsNamedAfterItsSettingsAndItsConditionFollows
     EXPECT_EQ(Str(mManager->mConditions.back()->mName), "Guards Exists");
 }
 
-TEST_F(ObjectEditorTest, TheSpecificationAndFiltersAreStoredAndLoaded)
+TEST_F(ObjectEditorTest, TheDescriptionAndFiltersAreStoredAndLoaded)
 {
     VHSMObject& object = Make();
     Specify();
@@ -203,7 +203,7 @@ TEST_F(ObjectMapTest, TheSelectionOnTheMapBecomesTheObjectsUnitsAndName)
     EXPECT_TRUE(mEditor->GetSelection().GetUnits().empty());
     Select(1);
     EXPECT_EQ(mEditor->GetSelection().GetUnits().size(), 2u);
-    // The specification mode lets the map's units go.
+    // The description mode lets the map's units go.
     Specify();
     EXPECT_TRUE(mEditor->GetSelection().GetUnits().empty());
     EXPECT_EQ(mEditorOf->mUnits->GetLineCount(), 0u);

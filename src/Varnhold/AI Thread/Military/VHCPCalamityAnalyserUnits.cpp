@@ -76,6 +76,7 @@ float VHCPASGUPCUnitScoredAnalyzer::PickBest(VHComplexUnit*& unit)
     }
     if (scored.empty())
         return 0.0f;
+    // Highest score first; equal scores keep the target list's order, so every machine picks alike.
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     unit = scored.front().second;
