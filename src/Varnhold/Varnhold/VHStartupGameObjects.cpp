@@ -24,6 +24,7 @@
 #include "VHUICBView.h"
 #include "VHUIManager.h"
 #include "VHHeadlessForm.h"
+#include "VHUITestFixture.h"
 #include "VHUITestFixtureForms.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
@@ -85,6 +86,9 @@ void VHInitializeGameObjects()
 
 void VHDeleteGameObjects(bool)
 {
+    // The test fixture's passes read the interface manager and the world outside the form
+    // stack's lock: they end before either goes.
+    VHUITestFixture::StopThread();
     delete sTimer;
     sTimer = nullptr;
     VHDeleteCheatCodes();

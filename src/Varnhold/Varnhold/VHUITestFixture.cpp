@@ -568,12 +568,15 @@ public:
             }
         });
     }
-    ~FixtureThread()
+    // Ends the passes and joins the thread; later starts do nothing.
+    void Stop()
     {
         mStop.store(true);
         if (mThread.joinable())
             mThread.join();
     }
+    ~FixtureThread() { Stop(); }
+    bool Stopped() const { return mStop.load(); }
 
 private:
     std::atomic<bool> mStop{false};
@@ -582,9 +585,25 @@ private:
 
 } // namespace
 
-void VHUITestFixture::StartThread(std::string folder, VHUITestForms& forms)
+namespace {
+
+FixtureThread& TheFixtureThread()
 {
     // Made after the form view it reads (a static of the program), so it goes first.
     static FixtureThread thread;
-    thread.Start(std::move(folder), forms);
+    return thread;
+}
+
+} // namespace
+
+void VHUITestFixture::StartThread(std::string folder, VHUITestForms& forms)
+{
+    FixtureThread& thread = TheFixtureThread();
+    if (!thread.Stopped())
+        thread.Start(std::move(folder), forms);
+}
+
+void VHUITestFixture::StopThread()
+{
+    TheFixtureThread().Stop();
 }

@@ -257,6 +257,9 @@ public:
     // Starts the thread that runs a pass every 250 ms until the program's statics are destroyed
     // at its end, when it is stopped and joined (once; later calls do nothing).
     static void StartThread(std::string folder, VHUITestForms& forms);
+    // Stops and joins the thread before the game objects it reads (the interface manager, the
+    // world) are destroyed at the program's end; a pass under way finishes first.
+    static void StopThread();
 
 private:
     bool WriteState(const VHUITestGameState& game);
