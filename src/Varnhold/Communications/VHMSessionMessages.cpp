@@ -11,6 +11,7 @@
 #include "VHClient.h"
 #include "VHDataPreLoading.h"
 #include "VHGameUtilities.h"
+#include "VHLockHolds.h"
 #include "VHPlayer.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
@@ -125,6 +126,10 @@ void VHMLoadOrSaveGame::Execute()
         VHSessionChatLine(VHWithText(VHGetText(30663), mName));
         ESResult result = keseBadData;
         if (VHIsAcceptableSavedGameName(mName.GetText())) {
+            // The load clears and refills the running world: it holds the world's write lock so
+            // that no frame draws and no tick runs on the world while it is replaced. This runs
+            // on the host's message thread, which holds no world lock of its own.
+            const VHWriteHold world(gWorld != nullptr ? gWorld->mLock : nullptr);
             result = VHLoadSavedGameFile(UString(mName.GetText()), true, mNoInterface != 0,
                                          UString(gSavedGamesFolder), true);
         } else {

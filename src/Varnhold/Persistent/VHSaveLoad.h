@@ -41,7 +41,8 @@ ESResult LoadSavedGameFile(FSFileSpec& file, bool reload, bool noInterface, bool
 // Into the given state without the sound and form handling; 0 or keseBadData.
 ESResult LoadIntoGame(FSFileSpec& file, bool reload, VHGameState& state);
 ESResult LoadGameState(VHGameState& state, FSFileSpec& file);
-// Loads file and restarts the running world from it; 0 or keseBadData.
+// Loads file and restarts the running world from it; 0 or keseBadData. The caller holds the
+// world's write lock (the world is cleared and refilled).
 ESResult ReloadSavedGame(FSFileSpec& file);
 
 // True when file can be loaded; otherwise false with errorText set. The file is open for reading
