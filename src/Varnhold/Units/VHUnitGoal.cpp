@@ -106,8 +106,10 @@ ESResult VHUnitGoal::Load(unsigned long major, unsigned long minor, FSFile& file
         return result;
     if (result != keseOK)
         return result;
-    if ((result = file.Read(mPathPlanned)) != keseOK)
+    uint8_t planned = 0;
+    if ((result = file.Read(planned)) != keseOK)
         return result;
+    UnpackPathByte(planned);
     if ((major > 0 || minor >= 157) && (result = ReadWord(file, mStartTime)) != keseOK)
         return result;
     if ((major > 0 || minor >= 164) && (result = ReadWord(file, mCreationTime)) != keseOK)
@@ -137,11 +139,27 @@ ESResult VHUnitGoal::Save(unsigned long, unsigned long, FSFile& file)
     if ((result = WriteWord(file, mResumeAction)) != keseOK ||
         (result = file.Write(mPlayerInitiated)) != keseOK ||
         (result = WriteWord(file, mGoalNumber)) != keseOK ||
-        (result = file.Write(mPathPlanned)) != keseOK ||
+        (result = file.Write(PackPathByte())) != keseOK ||
         (result = WriteWord(file, mStartTime)) != keseOK ||
         (result = WriteWord(file, mCreationTime)) != keseOK)
         return result;
     return keseOK;
+}
+
+// The path byte: bit 0 says whether a path was planned; bits 1 to 7 hold the failed path
+// attempts, held at 127 (every limit a goal compares them with is far below). Without them a
+// loaded unit that had run out of attempts would try again where the saving game gave up, and the
+// loaded game would no longer go on as saved. Records whose byte is 0 or 1 read as no attempts.
+uint8_t VHUnitGoal::PackPathByte() const
+{
+    const int64_t attempts = mPathAttempts < 0 ? 0 : (mPathAttempts > 127 ? 127 : mPathAttempts);
+    return static_cast<uint8_t>((static_cast<uint8_t>(attempts) << 1) | (mPathPlanned ? 1 : 0));
+}
+
+void VHUnitGoal::UnpackPathByte(uint8_t byte)
+{
+    mPathPlanned = (byte & 1) != 0;
+    mPathAttempts = static_cast<int64_t>(byte >> 1);
 }
 
 void VHUnitGoal::SetPathAttempts(long attempts)

@@ -76,6 +76,9 @@ public:
     virtual void Start(VHComplexUnit* unit);
     virtual ESResult Save(unsigned long major, unsigned long minor, FSFile& file);
     virtual void SetPathAttempts(long attempts);
+    // The saved byte of the path state: whether a path was planned and the attempts so far.
+    uint8_t PackPathByte() const;
+    void UnpackPathByte(uint8_t byte);
     virtual void SetStartTime(long time);
     virtual bool EvaluateCondition(VHComplexUnit* unit, unsigned long condition);
     // Told whenever the goal leaves its queue, before the queue deletes it.

@@ -125,6 +125,39 @@ TEST_F(VHUnitGoalTest, TheCommonRecordReadsTheFieldsOfItsVersion)
     }
 }
 
+TEST_F(VHUnitGoalTest, ThePathAttemptsComeBackWithTheRecord)
+{
+    // A unit that had run out of path attempts must give up after a load as it would have in
+    // the saving game; a record of an earlier build (the byte 0 or 1) holds no attempts.
+    struct Case
+    {
+        bool planned;
+        long attempts;
+        uint8_t byte;
+        long loaded;
+    } cases[] = {
+        {false, 0, 0, 0}, {true, 0, 1, 0}, {false, 4, 8, 4},
+        {true, 9, 19, 9}, {true, 500, 255, 127}, {false, -3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        VHUGLocation saved(false, false, false, 0);
+        saved.mPathPlanned = c.planned;
+        saved.SetPathAttempts(c.attempts);
+        EXPECT_EQ(saved.PackPathByte(), c.byte) << c.attempts;
+        FSMemoryFile file(64, true, 1);
+        ASSERT_EQ(saved.VHUnitGoal::Save(0, 231, file), keseOK);
+        file.SetPosition(0, kfsoStart, false);
+        VHUGLocation loaded(false, false, false, 0);
+        ASSERT_EQ(loaded.VHUnitGoal::Load(0, 231, file), keseOK);
+        EXPECT_EQ(loaded.mPathPlanned, c.planned) << c.attempts;
+        EXPECT_EQ(loaded.mPathAttempts, c.loaded) << c.attempts;
+        // Over the limit before the save, over it after the load.
+        EXPECT_EQ(loaded.mPathAttempts > loaded.GetMaxPathAttempts(),
+                  c.attempts > saved.GetMaxPathAttempts())
+            << c.attempts;
+    }
+}
+
 TEST_F(VHUnitGoalTest, OnlyFacingIsAConditionOfEveryGoal)
 {
     VHUGLocation goal(false, false, false, 0);

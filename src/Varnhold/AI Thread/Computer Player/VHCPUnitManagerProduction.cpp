@@ -14,6 +14,7 @@
 #include "VHTechTreeNode.h"
 #include "VHTown.h"
 #include "VHUnitClass.h"
+#include "USort.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ int64_t TownOf(const VHPlayer* player, const VHComplexUnit* unit)
     const VHTown* const town = player->GetNearestTown(tile, closest);
     return town != nullptr ? static_cast<int64_t>(town->mTownNumber) : -1;
 }
+
+// Unit a before unit b when a's production queue holds strictly fewer entries.
+struct VHCPUMQueueLess {
+    bool operator()(const VHComplexUnit* a, const VHComplexUnit* b) const
+    {
+        return a->mProductionQueue.size() < b->mProductionQueue.size();
+    }
+};
 
 bool IsCitizen(int64_t unitType)
 {
@@ -53,12 +62,8 @@ bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, int64_t& started)
         if (buildings == nullptr || gUnitClassTable[producer] == nullptr ||
             !gUnitClassTable[producer]->IsBuilding())
             continue;
-        // Only a producer with nothing in training or queued takes a unit: an entry waiting
-        // behind another at a building does not start at the same tick once a saved game is
-        // loaded, so the computer player leaves none waiting.
         for (VHComplexUnit* const building : *buildings) {
-            if (building->mIsComplete && building->mProductionItem == kVHNoProductionItem &&
-                building->mProductionQueue.empty())
+            if (building->mIsComplete)
                 candidates.push_back(building);
         }
     }
@@ -97,13 +102,15 @@ bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, int64_t& started)
     }
     if (kept.empty())
         return false;
-    // One unit at each idle producer in registry order, as many as the order wants. A building
-    // that refuses the entry (it cannot afford it) still counts it as started: the order does not
-    // wait for it.
-    const int64_t count = std::min<int64_t>(request.mCount, static_cast<int64_t>(kept.size()));
+    // The whole order is queued round the producers, the least busy first: unit k goes to the
+    // kept building k modulo their number. A building that refuses the entry (it cannot afford
+    // it) still counts it as started: the order does not wait for it.
+    USort(kept.begin(), kept.end(), VHCPUMQueueLess());
+    const int64_t count = request.mCount;
     for (int64_t k = 0; k < count; ++k) {
-        kept[static_cast<size_t>(k)]->QueueResearch(tech, false);
-        kept[static_cast<size_t>(k)]->ContinueProduction();
+        VHComplexUnit* const building = kept[static_cast<size_t>(k) % kept.size()];
+        building->QueueResearch(tech, false);
+        building->ContinueProduction();
     }
     uint64_t& ordered = mRequestedCounts[static_cast<uint64_t>(request.mUnitType)];
     if (ordered >= static_cast<uint64_t>(count))
@@ -135,6 +142,16 @@ void VHCPUnitManager::Update(unsigned long)
     int64_t room = static_cast<int64_t>(mPlayer->GetPopulationLimit(0)) -
                    (mInProduction + static_cast<int64_t>(mPlayer->GetTotalPopulation(true, false)));
     const bool citizensOrdered = IsRequested(kCitizenClass) || IsRequested(kSeaCitizenClass);
+    const bool citizensInProduction =
+        IsInProduction(kCitizenClass) || IsInProduction(kSeaCitizenClass);
+    // Citizen top-up: with room and no citizens ordered or in training, the workers missing from
+    // the wanted share are ordered, at most a batch (smaller on island maps) at a time.
+    if (room >= 1 && !citizensOrdered && !citizensInProduction) {
+        const int64_t batch = VHCPIsIslandMap() ? 5 : 10;
+        const int64_t missing = GetWantedCitizens() - static_cast<int64_t>(GetNumWorkers());
+        if (missing >= 1)
+            RequestUnits(kCitizenClass, static_cast<long>(std::min(batch, missing)), 0, 0);
+    }
     const auto nodeOf = [this](const VHCPUMRequest& request) {
         long tech = 0;
         return VHCPOrderNode(mPlayer, static_cast<long>(request.mUnitType), tech);

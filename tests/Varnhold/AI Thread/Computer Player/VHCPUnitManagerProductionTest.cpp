@@ -112,28 +112,31 @@ protected:
     std::vector<VHComplexUnit*> mBarracks;
 };
 
-TEST_F(Production, AnOrderStartsOneUnitAtEachIdleProducerInTurn)
+TEST_F(Production, AnOrderIsQueuedRoundItsProducersTheLeastBusyFirst)
 {
-    Barracks(3, 3, true);
-    Barracks(5, 3);
-    Barracks(7, 3);
+    // Three and one queued entries: an order of three goes to the one with one, then the
+    // other, then the first again.
+    VHComplexUnit* const crowded = Barracks(3, 3);
+    VHComplexUnit* const quiet = Barracks(5, 3);
+    crowded->mProductionQueue.assign(3, VHProductionEntry{Tech(kKnight), 0});
+    quiet->mProductionQueue.assign(1, VHProductionEntry{Tech(kKnight), 0});
+    crowded->mProductionItem = quiet->mProductionItem = Tech(kKnight);
+    crowded->mTimeLeft = quiet->mTimeLeft = 1000;
     VHCPUMRequest order{kArcher, 3, 0, 0};
     int64_t started = 0;
     ASSERT_TRUE(Units()->StartProduction(order, started));
-    EXPECT_EQ(started, 2) << "the busy barracks takes none";
+    EXPECT_EQ(started, 3);
     EXPECT_EQ(order.mCount, 3) << "the order is the caller's to change";
-    EXPECT_EQ(Archers(), (std::vector<size_t>{0, 1, 1}));
-    EXPECT_EQ(Units()->mInProduction, 2);
-    VHCPUMRequest one{kArcher, 1, 0, 0};
+    EXPECT_EQ(Archers(), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(Units()->mInProduction, 3);
+    // An idle producer comes before busy ones; equal queues keep the registry's order.
     Idle();
-    ASSERT_TRUE(Units()->StartProduction(one, started));
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(Archers(), (std::vector<size_t>{1, 0, 0}));
-    // With every producer busy nothing starts.
-    for (VHComplexUnit* const barracks : mBarracks)
-        Busy(barracks);
-    EXPECT_FALSE(Units()->StartProduction(one, started));
-    EXPECT_EQ(started, 0);
+    Barracks(7, 3);
+    Busy(mBarracks[0]);
+    VHCPUMRequest two{kArcher, 2, 0, 0};
+    ASSERT_TRUE(Units()->StartProduction(two, started));
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(Archers(), (std::vector<size_t>{0, 1, 1}));
 }
 
 TEST_F(Production, AQueueEntryABuildingRefusesStillCountsAsStarted)
