@@ -1,5 +1,5 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 1146 texts, FNV-1a 0xD45C0406
+// 1152 texts, FNV-1a 0x340E063D
 
 #include "UResourceStrings.h"
 
@@ -526,6 +526,12 @@ const UResourceString gResourceStrings[] = {
     {29312, "="},
     {29313, ">="},
     {29314, ">"},
+    {29321, "Object"},
+    {29322, "Player"},
+    {29323, "Trigger"},
+    {29324, "Media"},
+    {29325, "Game"},
+    {29326, "AI"},
     {29350, "Create"},
     {29351, "Freeze"},
     {29352, "Unfreeze"},
