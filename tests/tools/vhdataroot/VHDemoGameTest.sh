@@ -320,10 +320,12 @@
 #   VHDemoGameTest.sh scenariodelete <program> <generator> <folder>
 #       a game the program saved at a tick is the editor's quick save; Quick Load brings its units
 #       into the editor, and a right click on the Units tab over one of them deletes it;
-#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>]]
+#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>
+#                     [player]]]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
 #       224 the Triggers tab with a new trigger loaded; and there the sub-page of the tab button
-#       with id <sub-page id>) over the game tools' map,
+#       with id <sub-page id>; on the Effects list (2002) a new object effect loaded, with
+#       "player" turned into a player effect) over the game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
@@ -3542,7 +3544,7 @@ scenariodelete)
     echo "scenariodelete: a right click on the Units tab deletes the unit under the pointer"
     ;;
 editorframe)
-    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}"
+    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}" family="${7:-}"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
@@ -3567,26 +3569,45 @@ editorframe)
     command_line "3 click $editor $tab"
     wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+    step=4
     if [ "$tab" = 224 ]; then
         # The Triggers tab with a new trigger loaded into the trigger editor.
         triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
         [ -n "$triggers" ] || { end_game; fail "no list tabs on the Triggers tab"; }
-        command_line "4 click $editor $((triggers + 5))"
+        command_line "$step click $editor $((triggers + 5))"
+        step=$((step + 1))
         wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
             { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
     fi
     if [ -n "$subpage" ]; then
         button=$(sed -n "s/^radio \([0-9]*\) id $subpage\$/\1/p" "$state")
         [ -n "$button" ] || { end_game; grep '^radio' "$state" >&2; fail "no sub-page button of id $subpage"; }
-        command_line "4 click $editor $button"
+        command_line "$step click $editor $button"
+        step=$((step + 1))
         wait_for_state "$state" "^radio-checked $button 1\$" "$folder/ready" ||
             { end_game; fail "the sub-page $subpage was not checked"; }
+    fi
+    if [ "$tab" = 224 ] && [ "$subpage" = 2002 ]; then
+        # The Effects tab with a new effect loaded: the object family's "Create", or with the
+        # family "player" the type box's "Player" and its "Victory".
+        command_line "$step click $editor $((triggers + 5))"
+        step=$((step + 1))
+        kinds=$(sed -n 's/^id \([0-9]*\) 2455$/\1/p' "$state")
+        types=$(sed -n 's/^id \([0-9]*\) 2401$/\1/p' "$state")
+        wait_for_state "$state" "^combo $kinds sel 0 lines 13 Create|" "$folder/ready" ||
+            { end_game; grep '^combo' "$state" >&2; fail "no object effect loaded"; }
+        if [ "$family" = player ]; then
+            command_line "$step select $editor $types 1"
+            step=$((step + 1))
+            wait_for_state "$state" "^combo $kinds sel 0 lines 12 Victory|" "$folder/ready" ||
+                { end_game; grep '^combo' "$state" >&2; fail "no player effect loaded"; }
+        fi
     fi
     frames=$(sed -n 's/^frames //p' "$state")
     wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
         "$folder/ready" || { end_game; fail "the editor is not drawn"; }
-    command_line "5 frame"
-    frame="$folder/ui/frame-5.png"
+    command_line "$step frame"
+    frame="$folder/ui/frame-$step.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
     end_game
@@ -3594,7 +3615,7 @@ editorframe)
         { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
     # The world's sky above the list moves with the live game; the form's controls below it do
     # not: rows 130 to 599 are compared.
-    panel="$folder/ui/frame-5-panel.png"
+    panel="$folder/ui/frame-$step-panel.png"
     python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
 import sys
 sys.path.insert(0, sys.argv[1])
