@@ -4,6 +4,7 @@
 // minimap; and the whole effect list stored back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -11,8 +12,14 @@
 
 #include "UICheckBox.h"
 #include "UIEditBox.h"
+#include "UILBString.h"
 #include "UIRadioButton.h"
 #include "UITextLabel.h"
+#include "VHCalamityClass.h"
+#include "VHCalamityManager.h"
+#include "VHDbCalamityRows.h"
+#include "VHDbDataRoot.h"
+#include "VHDbMediaFakes.h"
 #include "VHSEPlayerControls.h"
 #include "VHSETSCondition.h"
 #include "VHSETSConditionTypes.h"
@@ -20,8 +27,10 @@
 #include "VHSETSEffectControls.h"
 #include "VHSETSEffectEvents.h"
 #include "VHSETSEffectFamily.h"
+#include "VHSETSETObject.h"
 #include "VHSETSETPlayer.h"
 #include "VHSETSUICBPlayer.h"
+#include "VHSEPlayerScreenTestSupport.h"
 #include "VHSETriggerScreenTestSupport.h"
 #include "VHSMArea.h"
 #include "VHSMEffect.h"
@@ -344,9 +353,12 @@ TEST_F(EffectEditorTest, ANewEffectShowsTheObjectFamilyAndLoadingFiresNothing)
     Add([](VHSMEffect& e) { e.mType = kVHSMEffectObject; });
     EXPECT_EQ(mEditorOf->GetTypeBox()->GetDisplayMode(), 1u);
     EXPECT_EQ(mScreen->GetNameBox()->GetDisplayMode(), 1u);
-    // Deleting the shown effect hides its family's controls.
+    // Deleting the shown effect takes it from the list; the one before it is shown.
+    const size_t count = mManager->mEffects.size();
     mScreen->DeleteEntry();
     Drain();
+    EXPECT_EQ(mManager->mEffects.size(), count - 1);
+    EXPECT_EQ(mEditorOf->GetCurrentFamily(), kVHSMEffectNone);
 }
 
 TEST_F(EffectEditorTest, FillAreaObjectComboBoxListsAreasOrObjectsAndFiresNothing)
@@ -476,6 +488,85 @@ TEST_F(EffectEditorTest, LoadingAndStoringEveryEffectKeepsTheSavedBytes)
     mScreen->StoreEntry();
     Drain();
     EXPECT_EQ(SavedManager(), before);
+}
+
+TEST_F(EffectEditorTest, TheTaskActionsAreTheOrdinaryTasksThenACastOfEachCalamityClass)
+{
+    std::vector<UWideString> lines;
+    std::vector<int64_t> values;
+    // Without calamity classes, only the six ordinary tasks.
+    VHSETSTaskActions(lines, values);
+    EXPECT_EQ(values, std::vector<int64_t>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Str(lines[5]), "Garrison");
+    // The data root's calamity table: each class it makes is cast by 6 + its calamity number.
+    auto table = VHDbFake::File(VHDbFake::Compile("dbcalamity", VHDbDataRoot::CalamityRows()));
+    VHCalamityManager& calamities = VHCalamityManager::Get();
+    ASSERT_EQ(calamities.LoadCalamityClasses(table.get()), keseOK);
+    std::vector<int64_t> expected = {0, 1, 2, 3, 4, 5};
+    for (unsigned long k = 0; k < calamities.GetCalamityClassCount(); ++k)
+        if (const VHCalamityClass* const c = calamities.GetCalamityClass(uint64_t{k}))
+            expected.push_back(6 + c->mClassEnum);
+    ASSERT_GT(expected.size(), 6u);
+    VHSETSTaskActions(lines, values);
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(lines.size(), values.size());
+    // A task-area effect casting the second class loads and stores that cast; one whose class
+    // is gone loads as the first action.
+    VHSMEffect& effect = Add([&](VHSMEffect& e) {
+        e.mObjectAction = kVHSMObjectTaskArea;
+        e.mTaskMode = static_cast<uint64_t>(expected[7]);
+    });
+    EXPECT_EQ(VHSETSChosen(C().mChoices[0]), 7);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(effect.mTaskMode, static_cast<uint64_t>(expected[7]));
+    VHSMEffect& gone = Add([](VHSMEffect& e) {
+        e.mObjectAction = kVHSMObjectTaskObject;
+        e.mTaskMode = 999;
+    });
+    EXPECT_EQ(VHSETSChosen(C().mChoices[1]), 0);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(gone.mTaskMode, 0u);
+    calamities.DestroyCalamityClasses(true);
+    VHCalamityManager::Delete();
+}
+
+TEST_F(EffectEditorTest, TheTechnologyKindOffersTheEditorsTechnologiesByNameAndStoresTheChoice)
+{
+    VHSETest::MasterTree tree;
+    for (const auto& [id, name] : std::vector<std::pair<long, std::string>>{
+             {3000, "Iron"}, {2000, "Bronze"}, {1000, "Fire"}})
+        tree.Show(id, name, mServices);
+    VHSMEffect& effect = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectPlayer;
+        e.mPlayerAction = 5;
+        e.mTechnology = 3000;
+        e.mGrantTechnology = false;
+        e.mName = UWideString("<Tech>");
+    });
+    UIComboBox* const box = C().mChoices[1];
+    // The shown technologies by name (the fixture's tree shows one more of its own).
+    std::vector<std::string> names;
+    for (const UWideString& line : box->GetListBox()->GetDataArray())
+        names.push_back(Str(line));
+    std::vector<std::string> sorted = names;
+    std::stable_sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted);
+    const auto bronze = std::find(names.begin(), names.end(), "Bronze");
+    ASSERT_NE(bronze, names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Fire"), names.end());
+    EXPECT_EQ(Str(box->GetShownText()), "Iron");
+    EXPECT_TRUE(C().mRadios[3]->GetChecked());
+    // "Add" and Bronze: the name follows the box at once, the store takes the choice.
+    C().mRadios[2]->Check();
+    box->SetCurrentSelection(bronze - names.begin());
+    Drain();
+    EXPECT_EQ(Str(effect.mName), "<Modify-Tech-Tree Player 1  + Bronze>");
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(effect.mTechnology, 2000);
+    EXPECT_TRUE(effect.mGrantTechnology);
 }
 
 } // namespace
