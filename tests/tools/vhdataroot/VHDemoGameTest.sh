@@ -350,7 +350,8 @@
 #       with VH_TEST_UI the editor's Triggers tab makes a trigger and, on its Effects tab, an
 #       object effect (a new effect is the object family's "Create"; its Task-Area kind offers a
 #       cast of each calamity class after the six tasks) and a player effect (the
-#       type box's "Player", its action box "Victory", named after the kind and the player);
+#       type box's "Player", its action box "Victory", named after the kind and the player; its
+#       "Modify-Tech-Tree" offers the root's technologies);
 #       the trigger's first effect entry chooses the first, "And" appends a second entry that
 #       chooses the second; Quick Save writes "VHQuickSave.scn", and Quick Load gives the trigger
 #       both effects back, the second still a player victory;
@@ -3851,10 +3852,15 @@ scenarioeffects)
         { end_game; grep '^combo' "$state" >&2; fail "the player family does not show its kinds"; }
     command_line "11 select $editor $kinds 2"
     wait_for_state "$state" "^combo $kinds sel 2 " "$folder/ready" || { end_game; fail "Defeat was not chosen"; }
-    command_line "12 select $editor $kinds 0"
+    # Modify-Tech-Tree offers the technologies the editor shows, the first chosen.
+    operands=$(sed -n 's/^id \([0-9]*\) 2460$/\1/p' "$state")
+    command_line "12 select $editor $kinds 5"
+    wait_for_state "$state" "^combo $operands sel 0 lines [1-9]" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "Modify-Tech-Tree offers no technologies"; }
+    command_line "13 select $editor $kinds 0"
     wait_for_state "$state" "^edit [0-9]* text <Victory Player 1 >\$" "$folder/ready" ||
         { end_game; grep '^edit\|^combo' "$state" >&2; fail "the victory effect was not named after its kind"; }
-    command_line "13 click $editor $triggers"
+    command_line "14 click $editor $triggers"
     wait_for_state "$state" "^radio-checked $triggers 1\$" "$folder/ready" ||
         { end_game; fail "the triggers tab was not checked again"; }
     choice=$(sed -n 's/^id \([0-9]*\) 2516$/\1/p' "$state")
@@ -3862,30 +3868,30 @@ scenarioeffects)
     [ -n "$choice" ] && [ -n "$operator" ] || { end_game; grep '^id' "$state" >&2; fail "no effect entry boxes"; }
     wait_for_state "$state" "^combo $choice sel 0 lines 3 Do Nothing|<Create <NONE>>|<Victory Player 1 >\$" "$folder/ready" ||
         { end_game; grep '^combo' "$state" >&2; fail "the trigger's effect box does not list both effects"; }
-    command_line "14 select $editor $choice 1"
+    command_line "15 select $editor $choice 1"
     wait_for_state "$state" "^combo $choice sel 1 " "$folder/ready" || { end_game; fail "the object effect was not chosen"; }
-    command_line "15 select $editor $operator 0"
+    command_line "16 select $editor $operator 0"
     second=$(sed -n 's/^id \([0-9]*\) 2517$/\1/p' "$state")
     wait_for_state "$state" "^combo $second sel 0 lines 3 Do Nothing|" "$folder/ready" ||
         { end_game; grep '^combo' "$state" >&2; fail "And appended no second effect entry"; }
-    command_line "16 select $editor $second 2"
+    command_line "17 select $editor $second 2"
     wait_for_state "$state" "^combo $second sel 2 " "$folder/ready" || { end_game; fail "the player effect was not chosen"; }
-    command_line "17 click $editor 13"
+    command_line "18 click $editor 13"
     quick="$folder/root/VHQuickSave.scn"
     wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
     # Delete takes the trigger away; Quick Load reads the saved scenario back, whose trigger
     # chooses both effects again.
-    command_line "18 click $editor $((new + 2))"
+    command_line "19 click $editor $((new + 2))"
     wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
-    command_line "19 click $editor 12"
+    command_line "20 click $editor 12"
     wait_for_state "$state" "^combo $choice sel 1 lines 3 Do Nothing|<Create <NONE>>|<Victory Player 1 >\$" "$folder/ready" ||
         { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the object effect"; }
     grep -q "^combo $second sel 2 lines 3 " "$state" ||
         { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its player effect"; }
     # The loaded player effect is still a victory of the player family.
-    command_line "20 click $editor $effects"
+    command_line "21 click $editor $effects"
     wait_for_state "$state" "^radio-checked $effects 1\$" "$folder/ready" ||
         { end_game; fail "the effects tab was not checked again"; }
     wait_for_state "$state" "^combo $kinds sel 0 lines 12 Victory|" "$folder/ready" ||
