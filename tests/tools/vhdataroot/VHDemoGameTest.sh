@@ -724,6 +724,38 @@ open_scenario_editor() {
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
 }
 
+# On the open editor's Triggers tab, New makes "<Trigger0>" (commands 3 and 4). Sets the slots
+# of the list's tab buttons (ids 2000 to 2004, before New) $triggers, $conditions and $effects,
+# and of New, $new.
+new_trigger() {
+    command_line "3 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    conditions=$(sed -n 's/^radio \([0-9]*\) id 2001$/\1/p' "$state")
+    effects=$(sed -n 's/^radio \([0-9]*\) id 2002$/\1/p' "$state")
+    [ -n "$conditions" ] && [ -n "$triggers" ] && [ -n "$effects" ] ||
+        { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
+    new=$((triggers + 5))
+    grep -q "^control $new event-rva 0\$" "$state" || { end_game; fail "no New button after the list tabs"; }
+    command_line "4 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+}
+
+# Quick Save writes "VHQuickSave.scn" (command $1), Delete takes the shown trigger away ($1 + 1)
+# and Quick Load reads the saved scenario back ($1 + 2); the caller checks what it brought.
+save_delete_reload() {
+    command_line "$1 click $editor 13"
+    quick="$folder/root/VHQuickSave.scn"
+    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
+    command_line "$(($1 + 1)) click $editor $((new + 2))"
+    wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
+    command_line "$(($1 + 2)) click $editor 12"
+}
+
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
 # and fails.
 taken() {
@@ -3755,18 +3787,7 @@ scenarioplayers)
 scenariotriggers)
     program="$1" generator="$2" folder="$3"
     open_scenario_editor
-    command_line "3 click $editor 224"
-    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
-    # The list's five tab buttons (ids 2000 to 2004) stand in the slots before New.
-    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
-    conditions=$(sed -n 's/^radio \([0-9]*\) id 2001$/\1/p' "$state")
-    [ -n "$conditions" ] && [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
-    new=$((triggers + 5))
-    grep -q "^control $new event-rva 0\$" "$state" || { end_game; fail "no New button after the list tabs"; }
-    command_line "4 click $editor $new"
-    wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    new_trigger
     command_line "5 click $editor $conditions"
     wait_for_state "$state" "^radio-checked $conditions 1\$" "$folder/ready" ||
         { end_game; fail "the conditions tab was not checked"; }
@@ -3790,16 +3811,9 @@ scenariotriggers)
     # And on the last entry appends one: the second row's choice box shows condition 0.
     wait_for_state "$state" "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$folder/ready" ||
         { end_game; grep '^combo' "$state" >&2; fail "And appended no second entry"; }
-    command_line "10 click $editor 13"
-    quick="$folder/root/VHQuickSave.scn"
-    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
-        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
     # The file is packed: the trigger is deleted, and Quick Load reads the scenario back, whose
     # trigger the tab lists again with its chosen condition.
-    command_line "11 click $editor $((new + 2))"
-    wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
-    command_line "12 click $editor 12"
+    save_delete_reload 10
     wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "Quick Load did not bring the trigger back"; }
     wait_for_state "$state" "^combo $choice sel 1 lines 2 Always True|<Player-Attribute Player 1>\$" "$folder/ready" ||
@@ -3812,16 +3826,7 @@ scenariotriggers)
 scenarioeffects)
     program="$1" generator="$2" folder="$3"
     open_scenario_editor
-    command_line "3 click $editor 224"
-    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
-    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
-    effects=$(sed -n 's/^radio \([0-9]*\) id 2002$/\1/p' "$state")
-    [ -n "$effects" ] && [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
-    new=$((triggers + 5))
-    command_line "4 click $editor $new"
-    wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    new_trigger
     command_line "5 click $editor $effects"
     wait_for_state "$state" "^radio-checked $effects 1\$" "$folder/ready" ||
         { end_game; fail "the effects tab was not checked"; }
@@ -3876,16 +3881,8 @@ scenarioeffects)
         { end_game; grep '^combo' "$state" >&2; fail "And appended no second effect entry"; }
     command_line "17 select $editor $second 2"
     wait_for_state "$state" "^combo $second sel 2 " "$folder/ready" || { end_game; fail "the player effect was not chosen"; }
-    command_line "18 click $editor 13"
-    quick="$folder/root/VHQuickSave.scn"
-    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
-        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
-    # Delete takes the trigger away; Quick Load reads the saved scenario back, whose trigger
-    # chooses both effects again.
-    command_line "19 click $editor $((new + 2))"
-    wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
-    command_line "20 click $editor 12"
+    # Quick Save, Delete and Quick Load: the loaded trigger chooses both effects again.
+    save_delete_reload 18
     wait_for_state "$state" "^combo $choice sel 1 lines 3 Do Nothing|<Create <NONE>>|<Victory Player 1 >\$" "$folder/ready" ||
         { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the object effect"; }
     grep -q "^combo $second sel 2 lines 3 " "$state" ||
