@@ -569,4 +569,23 @@ TEST_F(EffectEditorTest, TheTechnologyKindOffersTheEditorsTechnologiesByNameAndS
     EXPECT_TRUE(effect.mGrantTechnology);
 }
 
+TEST_F(EffectEditorTest, TheSharedControlsAreFortySixWithThreeSeparateRadioPairs)
+{
+    ASSERT_EQ(C().All().size(), kVHSETSEffectControlCount);
+    // Each found by its id; on the open tab only the object family's own are shown.
+    const std::vector<uint64_t> family = {2410, 2411, 2412, 2455, 2462};
+    for (const UIControl* const control : C().All()) {
+        EXPECT_EQ(C().Find(static_cast<unsigned long>(control->GetID())), control);
+        const bool own = std::find(family.begin(), family.end(), control->GetID()) != family.end();
+        EXPECT_EQ(control->GetDisplayMode(), own ? 1u : 0u) << control->GetID();
+    }
+    // Checking one button of a pair clears the other of that pair only.
+    UIRadioButton* const* const radios = C().mRadios.data();
+    for (int k : {0, 2, 4, 1, 3, 5})
+        radios[k]->Check();
+    Drain();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(radios[k]->GetChecked(), k % 2 == 1) << k;
+}
+
 } // namespace
