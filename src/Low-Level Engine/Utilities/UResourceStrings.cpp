@@ -1,5 +1,5 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 1152 texts, FNV-1a 0x340E063D
+// 1174 texts, FNV-1a 0xFFD89099
 
 #include "UResourceStrings.h"
 
@@ -581,9 +581,20 @@ const UResourceString gResourceStrings[] = {
     {29511, "Enemy"},
     {29513, "Friendly"},
     {29514, "Hostile"},
+    {29525, "Play Sound"},
+    {29526, "Change Text"},
+    {29527, "Send Dialogue"},
+    {29528, "Send Chat Message"},
     {29550, "Hints"},
     {29551, "Instructions"},
     {29552, "History"},
+    {29575, "Daylight Hour"},
+    {29576, "Day/Night Cycle Time"},
+    {29577, "Calamity"},
+    {29578, "Graphic Effect"},
+    {29579, "Start-Cinematic Mode"},
+    {29580, "End-Cinematic Mode"},
+    {29581, "Ambient-Weather"},
     {29590, "Increase"},
     {29591, "Decrease"},
     {29592, "Exactly"},
@@ -625,6 +636,16 @@ const UResourceString gResourceStrings[] = {
     {29678, "Pop Cap"},
     {29679, "Unit Count"},
     {29680, "Difficulty Level"},
+    {29681, "Stat - for future use7"},
+    {29682, "Stat - for future use8"},
+    {29683, "Stat - for future use9"},
+    {29684, "Stat - for future use10"},
+    {29685, "Stat - for future use11"},
+    {29686, "Stat - for future use12"},
+    {29690, "Modify AI Military Target"},
+    {29691, "Create AI Military Group"},
+    {29692, "Build Object"},
+    {29693, "Maintain Object"},
     {29694, "Set AI Toggle"},
     {29695, "Set AI Variable"},
     {29696, "Set Favorite Units"},
@@ -789,6 +810,7 @@ const UResourceString gResourceStrings[] = {
     {30371, "Clear"},
     {30372, "Add Line"},
     {30373, "File Name"},
+    {30374, "(include .mp3 or .wav extension)"},
     {30375, "Use Object"},
     {30376, "Description"},
     {30377, "24 Hour Time"},

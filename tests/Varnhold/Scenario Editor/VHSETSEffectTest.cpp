@@ -29,6 +29,7 @@
 #include "VHSETSEffectFamily.h"
 #include "VHSETSETObject.h"
 #include "VHSETSETPlayer.h"
+#include "VHSETSObject.h"
 #include "VHSETSUICBPlayer.h"
 #include "VHSEPlayerScreenTestSupport.h"
 #include "VHSETriggerScreenTestSupport.h"
@@ -36,6 +37,8 @@
 #include "VHSMEffect.h"
 #include "VHSMObject.h"
 #include "VHUIFScenarioEditor.h"
+#include "VHUnitSet.h"
+#include "VHUnitSetManager.h"
 
 namespace {
 
@@ -567,6 +570,40 @@ TEST_F(EffectEditorTest, TheTechnologyKindOffersTheEditorsTechnologiesByNameAndS
     Drain();
     EXPECT_EQ(effect.mTechnology, 2000);
     EXPECT_TRUE(effect.mGrantTechnology);
+}
+
+TEST_F(EffectEditorTest, AnObjectOfTheDataRootsGuardsNamesItsKillAndStanceEffects)
+{
+    // The data root's unit sets: "Guards" is one the editor offers.
+    auto table = VHDbFake::File(VHDbFake::Compile("dbunitset", VHDbDataRoot::UnitSetRows()));
+    ASSERT_EQ(gUnitSetManager.Load(table.get()), keseOK);
+    std::vector<uint64_t> sets;
+    std::vector<std::string> families;
+    for (const UWideString& name : VHSETSFamilyNames(sets))
+        families.push_back(Str(name));
+    const auto guards = std::find(families.begin(), families.end(), "Set: Guards");
+    ASSERT_NE(guards, families.end());
+    // The sets' lines come after the fixed families, one for each set offered.
+    const size_t line = static_cast<size_t>(guards - families.begin());
+    const VHUnitSet* const set =
+        gUnitSetManager.mSets[sets[line - (families.size() - sets.size())]];
+    ASSERT_NE(set, nullptr);
+    // An object named after the set, as the designer calls the set's units.
+    VHSMObject* const object = mManager->NewObject();
+    object->SetName(set->mName);
+    const uint64_t row = mManager->mObjects.size() - 1;
+    VHSMEffect& kill = Add([&](VHSMEffect& e) {
+        e.mObject = row;
+        e.mObjectAction = kVHSMObjectStance;
+        e.mName = UWideString("<Effect>");
+    });
+    ChooseKind(kVHSMObjectKill);
+    EXPECT_EQ(Str(kill.mName), "<Kill Guards>");
+    ChooseKind(kVHSMObjectStance);
+    C().mChoices[1]->SetCurrentSelection(6);
+    Drain();
+    EXPECT_EQ(Str(kill.mName), "<Stance Guards Stand Ground>");
+    gUnitSetManager.Clear();
 }
 
 TEST_F(EffectEditorTest, TheSharedControlsAreFortySixWithThreeSeparateRadioPairs)
