@@ -61,6 +61,7 @@ public:
     void SetFitRectToText(bool fit);
     bool GetFitRectToText() const { return mFitRectToText != 0; }
     void SetTextAlignment(uint64_t alignment) { mTextAlignment = alignment; }
+    uint64_t GetTextAlignment() const { return mTextAlignment; }
     const GEColor& GetScrollBarBgColor() const { return mScrollBarBgColor; }
     void SetScrollBarBackground(const GEColor& colour, float opacity)
     {

@@ -520,7 +520,7 @@ UWideString VHSETSResearchName(const long id)
     return VHSEText(static_cast<long>(node->mData->mNameID));
 }
 
-std::vector<long> VHSETSResearchList()
+std::vector<long> VHSETSResearchList(const bool withUnits)
 {
     std::vector<long> ids;
     gTechTree.GetNodeIDs(ids);
@@ -530,7 +530,7 @@ std::vector<long> VHSETSResearchList()
     for (const long id : ids) {
         const VHTechTreeNode* const node = gTechTree.Get(id);
         if (node == nullptr || node->mData == nullptr || !node->mData->mShowInEditor ||
-            node->mData->mMakesUnit)
+            (node->mData->mMakesUnit && !withUnits))
             continue;
         kept.emplace_back(VHSETSResearchName(id), id);
     }

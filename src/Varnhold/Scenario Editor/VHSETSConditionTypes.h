@@ -40,6 +40,6 @@ std::unique_ptr<VHSETSConditionType> VHSETSMakeConditionType(uint64_t kind,
 // tributes sent and received per resource, the player statistics and six further slots.
 std::vector<UWideString> VHSETSPlayerAttributeNames();
 // Kind 3's technologies: the tech tree's node ids and the epochs that the editor shows (nodes
-// that make units left out), ordered by their display names.
-std::vector<long> VHSETSResearchList();
+// that make units left out unless asked for), ordered by their display names.
+std::vector<long> VHSETSResearchList(bool withUnits = false);
 UWideString VHSETSResearchName(long id);

@@ -255,7 +255,7 @@ VHSETSCreateScreen(const unsigned long kind, VHSETriggerScreen& screen, unsigned
     switch (kind) {
     case kVHSETSTriggerTab: return std::make_unique<VHSETSTrigger>(screen, counter);
     case kVHSETSConditionTab: return std::make_unique<VHSETSCondition>(screen, counter);
-    case kVHSETSEffectTab: return std::make_unique<VHSETSEffect>(screen);
+    case kVHSETSEffectTab: return std::make_unique<VHSETSEffect>(screen, counter);
     case kVHSETSObjectTab: return std::make_unique<VHSETSObject>(screen, counter);
     case kVHSETSAreaTab: return std::make_unique<VHSETSArea>(screen, counter);
     default: return nullptr;

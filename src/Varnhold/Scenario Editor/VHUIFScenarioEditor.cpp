@@ -30,6 +30,7 @@
 #include "VHSETriggersOnly.h"
 #include "VHSEUnit.h"
 #include "VHUIEScroll.h"
+#include "VHUIMiniMap.h"
 #include "VHUIFSEMainButton.h"
 #include "VHUIFSEBrushGroup.h"
 #include "VHUIFSEElevation.h"
@@ -152,6 +153,13 @@ void VHUIFScenarioEditor::CreateLabels()
     mLoadText->SetTextColor(GEColor{254.0f / 255.0f, 247.0f / 255.0f, 32.0f / 255.0f});
     mOwnedControls.push_back(mLoadText);
     AddControl(mLoadText, 0);
+    mMiniMap =
+        new VHUIMiniMap(kVHSEMiniMapID, GERectangle::FromEdges(662.0f, 454.0f, 795.0f, 587.0f),
+                        this, kVHSEMiniMapID, 0.0f);
+    mMiniMap->SetMapAnchor(34);
+    mMiniMap->SetDisplayMode(0);
+    mOwnedControls.push_back(mMiniMap);
+    AddControl(mMiniMap, 0);
 }
 
 void VHUIFScenarioEditor::CreatePanelButtons()

@@ -34,6 +34,7 @@ constexpr unsigned long kVHSETabCount = 7;
 constexpr unsigned long kVHSETabButtonID = 220;
 // The first slot of the pages' controls, after the form's own.
 constexpr unsigned long kVHSEFirstPageSlot = kVHSETabButtonID + 7;
+constexpr unsigned long kVHSEMiniMapID = 8;
 constexpr unsigned long kVHSELoadTextID = 9;
 constexpr unsigned long kVHSEHideUIID = 18;
 // The toolbar's control ids.
@@ -136,6 +137,9 @@ public:
     // The brush of the elevation and terrain pages, and the trigger screen's area shown by it.
     VHUIFSEBrushGroup* GetBrushGroup() const { return mBrush.get(); }
     void SetPaintArea(const GERectangle& area);
+    // The minimap (hidden at start): the flare effect's controls stand where it is drawn, so
+    // its editor hides it while shown.
+    UIControl* GetMiniMap() const { return mMiniMap; }
 
 private:
     void CreateLabels();
@@ -159,6 +163,7 @@ private:
     std::array<VHUIFSEMainButton*, kVHSETabCount> mTabButtons{};
     std::vector<UIControl*> mOwnedControls;
     UITextLabel* mLoadText = nullptr;
+    UIControl* mMiniMap = nullptr;
     UICheckBox* mHideUI = nullptr;
     UIComboBox* mPlayerBox = nullptr;
     VHSEAQuickSaveLoad* mQuickSaveLoad = nullptr;

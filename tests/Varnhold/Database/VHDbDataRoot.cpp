@@ -185,13 +185,14 @@ std::string UnitSetRows()
 {
     // Row 0: family 1 but its type 2, with row 3 added and row 4 taken away; row 1 empty; row 2 a
     // single type and an included row past the table; rows 3 and 4 a family and a type; row 5 no
-    // members at all (every type) but row 2's.
+    // members at all (every type) but row 2's. Rows 0, 3 and 4 ("Guards") are offered by the
+    // scenario editor.
     return "mName,mID,mFamilies[0],mUnitTypes[0],mIncludedSet,mExcludedSet,mShowInEditor\n"
            "infantry,1,1,2,3,4,1\n"
            "unused,0,,,,,\n"
            "ships,2,,5,99,,0\n"
            "cavalry,3,2,,,,1\n"
-           "guards,4,,4,,,0\n"
+           "Guards,4,,4,,,1\n"
            "everything,5,,,,2,0\n";
 }
 

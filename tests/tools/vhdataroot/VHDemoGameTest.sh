@@ -320,10 +320,12 @@
 #   VHDemoGameTest.sh scenariodelete <program> <generator> <folder>
 #       a game the program saved at a tick is the editor's quick save; Quick Load brings its units
 #       into the editor, and a right click on the Units tab over one of them deletes it;
-#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>]]
+#   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>
+#                     [player]]]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
 #       224 the Triggers tab with a new trigger loaded; and there the sub-page of the tab button
-#       with id <sub-page id>) over the game tools' map,
+#       with id <sub-page id>; on the Effects list (2002) a new object effect loaded, with
+#       "player" turned into a player effect) over the game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
@@ -344,6 +346,15 @@
 #       condition entry chooses it and "And" appends a second entry; Quick Save writes
 #       "VHQuickSave.scn", and Quick Load gives the tab the trigger back from it with its chosen
 #       condition and its two entries after Delete took it away;
+#   VHDemoGameTest.sh scenarioeffects <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Triggers tab makes a trigger and, on its Effects tab, an
+#       object effect (a new effect is the object family's "Create"; its Task-Area kind offers a
+#       cast of each calamity class after the six tasks) and a player effect (the
+#       type box's "Player", its action box "Victory", named after the kind and the player; its
+#       "Modify-Tech-Tree" offers the root's technologies);
+#       the trigger's first effect entry chooses the first, "And" appends a second entry that
+#       chooses the second; Quick Save writes "VHQuickSave.scn", and Quick Load gives the trigger
+#       both effects back, the second still a player victory;
 #   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
 #       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
@@ -711,6 +722,38 @@ open_scenario_editor() {
     command_line "2 click 9 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+}
+
+# On the open editor's Triggers tab, New makes "<Trigger0>" (commands 3 and 4). Sets the slots
+# of the list's tab buttons (ids 2000 to 2004, before New) $triggers, $conditions and $effects,
+# and of New, $new.
+new_trigger() {
+    command_line "3 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    conditions=$(sed -n 's/^radio \([0-9]*\) id 2001$/\1/p' "$state")
+    effects=$(sed -n 's/^radio \([0-9]*\) id 2002$/\1/p' "$state")
+    [ -n "$conditions" ] && [ -n "$triggers" ] && [ -n "$effects" ] ||
+        { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
+    new=$((triggers + 5))
+    grep -q "^control $new event-rva 0\$" "$state" || { end_game; fail "no New button after the list tabs"; }
+    command_line "4 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+}
+
+# Quick Save writes "VHQuickSave.scn" (command $1), Delete takes the shown trigger away ($1 + 1)
+# and Quick Load reads the saved scenario back ($1 + 2); the caller checks what it brought.
+save_delete_reload() {
+    command_line "$1 click $editor 13"
+    quick="$folder/root/VHQuickSave.scn"
+    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
+    command_line "$(($1 + 1)) click $editor $((new + 2))"
+    wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
+    command_line "$(($1 + 2)) click $editor 12"
 }
 
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
@@ -3535,7 +3578,7 @@ scenariodelete)
     echo "scenariodelete: a right click on the Units tab deletes the unit under the pointer"
     ;;
 editorframe)
-    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}"
+    program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}" family="${7:-}"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
@@ -3560,26 +3603,45 @@ editorframe)
     command_line "3 click $editor $tab"
     wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+    step=4
     if [ "$tab" = 224 ]; then
         # The Triggers tab with a new trigger loaded into the trigger editor.
         triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
         [ -n "$triggers" ] || { end_game; fail "no list tabs on the Triggers tab"; }
-        command_line "4 click $editor $((triggers + 5))"
+        command_line "$step click $editor $((triggers + 5))"
+        step=$((step + 1))
         wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
             { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
     fi
     if [ -n "$subpage" ]; then
         button=$(sed -n "s/^radio \([0-9]*\) id $subpage\$/\1/p" "$state")
         [ -n "$button" ] || { end_game; grep '^radio' "$state" >&2; fail "no sub-page button of id $subpage"; }
-        command_line "4 click $editor $button"
+        command_line "$step click $editor $button"
+        step=$((step + 1))
         wait_for_state "$state" "^radio-checked $button 1\$" "$folder/ready" ||
             { end_game; fail "the sub-page $subpage was not checked"; }
+    fi
+    if [ "$tab" = 224 ] && [ "$subpage" = 2002 ]; then
+        # The Effects tab with a new effect loaded: the object family's "Create", or with the
+        # family "player" the type box's "Player" and its "Victory".
+        command_line "$step click $editor $((triggers + 5))"
+        step=$((step + 1))
+        kinds=$(sed -n 's/^id \([0-9]*\) 2455$/\1/p' "$state")
+        types=$(sed -n 's/^id \([0-9]*\) 2401$/\1/p' "$state")
+        wait_for_state "$state" "^combo $kinds sel 0 lines 13 Create|" "$folder/ready" ||
+            { end_game; grep '^combo' "$state" >&2; fail "no object effect loaded"; }
+        if [ "$family" = player ]; then
+            command_line "$step select $editor $types 1"
+            step=$((step + 1))
+            wait_for_state "$state" "^combo $kinds sel 0 lines 12 Victory|" "$folder/ready" ||
+                { end_game; grep '^combo' "$state" >&2; fail "no player effect loaded"; }
+        fi
     fi
     frames=$(sed -n 's/^frames //p' "$state")
     wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
         "$folder/ready" || { end_game; fail "the editor is not drawn"; }
-    command_line "5 frame"
-    frame="$folder/ui/frame-5.png"
+    command_line "$step frame"
+    frame="$folder/ui/frame-$step.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
     end_game
@@ -3587,7 +3649,7 @@ editorframe)
         { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
     # The world's sky above the list moves with the live game; the form's controls below it do
     # not: rows 130 to 599 are compared.
-    panel="$folder/ui/frame-5-panel.png"
+    panel="$folder/ui/frame-$step-panel.png"
     python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -3725,18 +3787,7 @@ scenarioplayers)
 scenariotriggers)
     program="$1" generator="$2" folder="$3"
     open_scenario_editor
-    command_line "3 click $editor 224"
-    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
-    # The list's five tab buttons (ids 2000 to 2004) stand in the slots before New.
-    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
-    conditions=$(sed -n 's/^radio \([0-9]*\) id 2001$/\1/p' "$state")
-    [ -n "$conditions" ] && [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
-    new=$((triggers + 5))
-    grep -q "^control $new event-rva 0\$" "$state" || { end_game; fail "no New button after the list tabs"; }
-    command_line "4 click $editor $new"
-    wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    new_trigger
     command_line "5 click $editor $conditions"
     wait_for_state "$state" "^radio-checked $conditions 1\$" "$folder/ready" ||
         { end_game; fail "the conditions tab was not checked"; }
@@ -3760,16 +3811,9 @@ scenariotriggers)
     # And on the last entry appends one: the second row's choice box shows condition 0.
     wait_for_state "$state" "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$folder/ready" ||
         { end_game; grep '^combo' "$state" >&2; fail "And appended no second entry"; }
-    command_line "10 click $editor 13"
-    quick="$folder/root/VHQuickSave.scn"
-    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
-        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
     # The file is packed: the trigger is deleted, and Quick Load reads the scenario back, whose
     # trigger the tab lists again with its chosen condition.
-    command_line "11 click $editor $((new + 2))"
-    wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
-    command_line "12 click $editor 12"
+    save_delete_reload 10
     wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "Quick Load did not bring the trigger back"; }
     wait_for_state "$state" "^combo $choice sel 1 lines 2 Always True|<Player-Attribute Player 1>\$" "$folder/ready" ||
@@ -3778,6 +3822,81 @@ scenariotriggers)
         { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its second entry"; }
     end_game
     echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back"
+    ;;
+scenarioeffects)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    new_trigger
+    command_line "5 click $editor $effects"
+    wait_for_state "$state" "^radio-checked $effects 1\$" "$folder/ready" ||
+        { end_game; fail "the effects tab was not checked"; }
+    # A new effect is an object effect: its action box lists the thirteen object kinds from
+    # "Create", which it shows.
+    command_line "6 click $editor $new"
+    kinds=$(sed -n 's/^id \([0-9]*\) 2455$/\1/p' "$state")
+    types=$(sed -n 's/^id \([0-9]*\) 2401$/\1/p' "$state")
+    [ -n "$kinds" ] && [ -n "$types" ] || { end_game; grep '^id' "$state" >&2; fail "no type or action box"; }
+    wait_for_state "$state" "^combo $kinds sel 0 lines 13 Create|Freeze|Unfreeze|Kill|" "$folder/ready" ||
+        { end_game; grep '^combo\|^list' "$state" >&2; fail "the new effect does not show the object kinds"; }
+    grep -q "^combo $types sel 0 lines 6 Object|Player|Trigger|Media|Game|AI\$" "$state" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the type box does not show the object family"; }
+    # Task-Area's actions are the six ordinary tasks, then a cast of each of the root's
+    # calamity classes; the effect goes back to Create.
+    actions=$(sed -n 's/^id \([0-9]*\) 2459$/\1/p' "$state")
+    command_line "7 select $editor $kinds 6"
+    wait_for_state "$state" "^combo $actions sel 0 lines [0-9]* Normal|Patrol|Attack-Move|Load|Unload|Garrison|[^|]" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "Task-Area offers no calamity casts"; }
+    command_line "8 select $editor $kinds 0"
+    wait_for_state "$state" "^combo $kinds sel 0 lines 13 " "$folder/ready" || { end_game; fail "Create was not chosen again"; }
+    # The second effect turns into a player victory, named after its kind and player.
+    command_line "9 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 1 lines 2 " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no second effect"; }
+    command_line "10 select $editor $types 1"
+    wait_for_state "$state" "^combo $kinds sel 0 lines 12 Victory|Script-Camera|Defeat|" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the player family does not show its kinds"; }
+    command_line "11 select $editor $kinds 2"
+    wait_for_state "$state" "^combo $kinds sel 2 " "$folder/ready" || { end_game; fail "Defeat was not chosen"; }
+    # Modify-Tech-Tree offers the technologies the editor shows, the first chosen.
+    operands=$(sed -n 's/^id \([0-9]*\) 2460$/\1/p' "$state")
+    command_line "12 select $editor $kinds 5"
+    wait_for_state "$state" "^combo $operands sel 0 lines [1-9]" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "Modify-Tech-Tree offers no technologies"; }
+    command_line "13 select $editor $kinds 0"
+    wait_for_state "$state" "^edit [0-9]* text <Victory Player 1 >\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the victory effect was not named after its kind"; }
+    command_line "14 click $editor $triggers"
+    wait_for_state "$state" "^radio-checked $triggers 1\$" "$folder/ready" ||
+        { end_game; fail "the triggers tab was not checked again"; }
+    choice=$(sed -n 's/^id \([0-9]*\) 2516$/\1/p' "$state")
+    operator=$(sed -n 's/^id \([0-9]*\) 2518$/\1/p' "$state")
+    [ -n "$choice" ] && [ -n "$operator" ] || { end_game; grep '^id' "$state" >&2; fail "no effect entry boxes"; }
+    wait_for_state "$state" "^combo $choice sel 0 lines 3 Do Nothing|<Create <NONE>>|<Victory Player 1 >\$" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the trigger's effect box does not list both effects"; }
+    command_line "15 select $editor $choice 1"
+    wait_for_state "$state" "^combo $choice sel 1 " "$folder/ready" || { end_game; fail "the object effect was not chosen"; }
+    command_line "16 select $editor $operator 0"
+    second=$(sed -n 's/^id \([0-9]*\) 2517$/\1/p' "$state")
+    wait_for_state "$state" "^combo $second sel 0 lines 3 Do Nothing|" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "And appended no second effect entry"; }
+    command_line "17 select $editor $second 2"
+    wait_for_state "$state" "^combo $second sel 2 " "$folder/ready" || { end_game; fail "the player effect was not chosen"; }
+    # Quick Save, Delete and Quick Load: the loaded trigger chooses both effects again.
+    save_delete_reload 18
+    wait_for_state "$state" "^combo $choice sel 1 lines 3 Do Nothing|<Create <NONE>>|<Victory Player 1 >\$" "$folder/ready" ||
+        { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the object effect"; }
+    grep -q "^combo $second sel 2 lines 3 " "$state" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its player effect"; }
+    # The loaded player effect is still a victory of the player family.
+    command_line "21 click $editor $effects"
+    wait_for_state "$state" "^radio-checked $effects 1\$" "$folder/ready" ||
+        { end_game; fail "the effects tab was not checked again"; }
+    wait_for_state "$state" "^combo $kinds sel 0 lines 12 Victory|" "$folder/ready" ||
+        { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded player effect is no victory"; }
+    grep -q "^combo $types sel 1 lines 6 " "$state" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the loaded effect is not of the player family"; }
+    end_game
+    echo "scenarioeffects: an object and a player effect of a trigger were saved and loaded back"
     ;;
 scenariostory)
     program="$1" generator="$2" folder="$3"

@@ -1,0 +1,60 @@
+// The events of the effect editor: its type box and the shown family's kind box, and the
+// area-or-object option pairs of the flare and camera kinds, which fill a scenario combo box
+// with the areas or the objects.
+#pragma once
+
+#include "UIEvent.h"
+
+class UITextLabel;
+class VHSETSEScenarioComboBox;
+
+// The type box: the effect editor's ChangeEffectType.
+class VHSEEChangeEffectType : public UIEvent
+{
+public:
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// The kind box of the shown family: the effect editor's ChangeEffectAction.
+class VHSEEChangeEffectAction : public UIEvent
+{
+public:
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// Fills the box with the areas (the label reads "Area", the box's list kind 4) or the objects
+// ("Object", list kind 3), row i being area or object i, and selects row 0 without the box's
+// selection event (the event stays bound).
+void FillAreaObjectComboBox(UITextLabel* label, VHSETSEScenarioComboBox* box, bool areas);
+
+// An option pair's click: the effect controls' prompt and box filled by FillAreaObjectComboBox,
+// with the areas when the option that fired is the pair's first. "Use" and "Move" fill 2413 and
+// 2462 on 2440's click; "Face" fills 2414 and 2463 on 2442's.
+class VHSEEAreaObjectOption : public UIEvent
+{
+public:
+    VHSEEAreaObjectOption(unsigned long labelID, unsigned long boxID, unsigned long areaOptionID)
+        : mLabelID(labelID), mBoxID(boxID), mAreaOptionID(areaOptionID)
+    {}
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+
+private:
+    const unsigned long mLabelID;
+    const unsigned long mBoxID;
+    const unsigned long mAreaOptionID;
+};
+class VHSEEUseAreaObject : public VHSEEAreaObjectOption
+{
+public:
+    VHSEEUseAreaObject() : VHSEEAreaObjectOption(2413, 2462, 2440) {}
+};
+class VHSEEMoveAreaObject : public VHSEEAreaObjectOption
+{
+public:
+    VHSEEMoveAreaObject() : VHSEEAreaObjectOption(2413, 2462, 2440) {}
+};
+class VHSEEFaceAreaObject : public VHSEEAreaObjectOption
+{
+public:
+    VHSEEFaceAreaObject() : VHSEEAreaObjectOption(2414, 2463, 2442) {}
+};
