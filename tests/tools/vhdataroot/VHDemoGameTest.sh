@@ -713,6 +713,20 @@ open_scenario_editor() {
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
 }
 
+# Returns from a tested game to the editor through the options menu's Return to Editor and its Yes,
+# as the numbered commands $1 to $1 + 2; the editor loads the test file back.
+return_to_editor() {
+    command_line "$1 event 26"
+    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu"; }
+    command_line "$(($1 + 1)) click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Return to Editor asked nothing"; }
+    command_line "$(($1 + 2)) click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game did not return to the editor"; }
+}
+
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
 # and fails.
 taken() {
@@ -3624,15 +3638,7 @@ scenariotest)
     wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
         "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
     # The options menu's last button returns to the editor, which loads the test file back.
-    command_line "4 event 26"
-    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu"; }
-    command_line "5 click 28 10"
-    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Return to Editor asked nothing"; }
-    command_line "6 click 2 1"
-    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game did not return to the editor"; }
+    return_to_editor 4
     end_game
     ! grep -aq "There was an error trying to load an old Scenario file" "$folder/game.log" ||
         fail "the test file was not loaded back"
@@ -3701,13 +3707,7 @@ scenarioplayers)
         { end_game; grep '^game ms' "$state" >&2; fail "the tested game stops: $(grep '^game ms' "$state")"; }
     # Return to Editor loads the saved test file back: the Players tab reads player 2's
     # civilization and start epoch from it.
-    command_line "13 event 26"
-    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "Options did not open the menu"; }
-    command_line "14 click 28 10"
-    wait_for_state "$state" "^form 2 controls" "$folder/ready" || { end_game; fail "Return to Editor asked nothing"; }
-    command_line "15 click 2 1"
-    wait_for_state "$state" "^stack $editor\$" "$folder/ready" || { end_game; fail "the game did not return to the editor"; }
+    return_to_editor 13
     command_line "16 click $editor 225"
     wait_for_state "$state" "^combo $row2 sel 1 " "$folder/ready" ||
         { end_game; grep "^combo $row2 " "$state" >&2; fail "the test file does not give player 2 its civilization"; }
@@ -3778,6 +3778,74 @@ scenariotriggers)
         { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its second entry"; }
     end_game
     echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back"
+    ;;
+scenariotriggersonly)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    fixture="$folder/fixture"
+    mkdir -p "$fixture" && "$generator" --scenario-triggers "$fixture" >/dev/null ||
+        { end_game; fail "the generator wrote no triggers-only file"; }
+    command_line "3 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
+    list=$((triggers - 1)) new=$((triggers + 5))
+    command_line "4 click $editor $new"
+    wait_for_state "$state" "^list $list sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    # Control+S (S is key 31) writes the triggers alone and their report into the start-up folder.
+    command_line "5 key $editor 31 2"
+    wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
+        "$state" "$folder/ready" || { end_game; cat "$folder/game.log" >&2; fail "Control+S wrote no report"; }
+    saved=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.scn)
+    report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
+    [ -s "$saved" ] || { end_game; fail "Control+S wrote no ScenarioTriggers.scn"; }
+    grep -q '^<Trigger0>$' "$report" || { end_game; cat "$report" >&2; fail "the report does not name <Trigger0>"; }
+    # A truncated file (L is key 38): an error is shown and the edited trigger stays.
+    head -c 100 "$fixture/ScenarioTriggers.scn" >"$saved"
+    command_line "6 key $editor 38 2"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "a truncated file showed no error"; }
+    command_line "7 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" || { end_game; fail "the error did not close"; }
+    grep -q "^list $list sel [0-9-]* lines 1 <Trigger0>\$" "$state" ||
+        { end_game; grep '^list' "$state" >&2; fail "the truncated file changed the triggers"; }
+    # The generator's file loads: its two triggers are listed.
+    cp "$fixture/ScenarioTriggers.scn" "$saved" || { end_game; fail "no fixture file copied"; }
+    command_line "8 key $editor 38 2"
+    wait_for_state "$state" "^list $list sel [0-9-]* lines 2 Ford Watch|Ford Won\$" "$folder/ready" ||
+        { end_game; grep '^list\|^stack' "$state" >&2; fail "Control+L did not list the file's triggers"; }
+    # Control+S writes the loaded records back byte for byte, the trigger page's store included.
+    rm -f "$report"
+    command_line "9 key $editor 31 2"
+    wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
+        "$state" "$folder/ready" || { end_game; fail "the second Control+S wrote no report"; }
+    cmp "$saved" "$fixture/ScenarioTriggers.scn" ||
+        { end_game; fail "the loaded triggers were not saved back as they were read"; }
+    report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
+    for line in '^Ford Watch$' '^Ford Won$' '(After Dusk)  AND (Says Hold)' '(Watch Fired)  AND (<Player 2 Raiders Exists>)'; do
+        grep -q "$line" "$report" || { end_game; cat "$report" >&2; fail "the report has no line '$line'"; }
+    done
+    mv "$report" "$folder/loaded-report.txt" || { end_game; fail "no report kept"; }
+    # Test saves the scenario and plays it; Return to Editor loads the tested file back.
+    command_line "10 click $editor 14"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    return_to_editor 11
+    command_line "14 click $editor 224"
+    wait_for_state "$state" "^list $list sel [0-9-]* lines 2 Ford Watch|Ford Won\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the tested scenario does not hold the file's triggers"; }
+    # Control+S again: the tested scenario's triggers give the same report (its run state differs:
+    # a loaded scenario applies its pending effects).
+    command_line "15 key $editor 31 2"
+    wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
+        "$state" "$folder/ready" || { end_game; fail "the third Control+S wrote no report"; }
+    end_game
+    report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
+    cmp "$report" "$folder/loaded-report.txt" ||
+        fail "the tested scenario's triggers differ from the file they were loaded from"
+    echo "scenariotriggersonly: Control+S wrote the triggers, a truncated file changed nothing, Control+L loaded two triggers that the tested scenario kept"
     ;;
 scenariostory)
     program="$1" generator="$2" folder="$3"
