@@ -178,12 +178,18 @@ ESResult VHSEReadWholeFile(const UString& folder, const char* name, FSMemoryFile
     return result;
 }
 
-std::string VHSETriggerReport(const VHScenarioManager& manager)
+std::string VHSETriggerLines(const VHScenarioManager& manager)
 {
     std::string out;
     for (const VHSMTrigger* const trigger : manager.mTriggers)
         if (trigger != nullptr)
             WriteTrigger(manager, *trigger, out);
+    return out;
+}
+
+std::string VHSETriggerReport(const VHScenarioManager& manager)
+{
+    std::string out = VHSETriggerLines(manager);
     for (size_t i = 1; i < manager.mEffects.size(); ++i) {
         const VHSMEffect* const effect = manager.mEffects[i];
         if (effect != nullptr && effect->mType != kVHSMEffectNone && !EffectNamed(manager, i))
