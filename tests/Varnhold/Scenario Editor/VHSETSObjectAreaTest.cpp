@@ -263,6 +263,10 @@ TEST_F(AreaEditorTest, ADraggedRectangleIsTheAreaInEitherDirection)
     GERectangle shown;
     EXPECT_TRUE(Highlight(shown));
     EXPECT_EQ(shown, GERectangle::FromEdges(3, 2, 9, 8));
+    // The terrain takes it as it takes the brush: top, left, right, bottom.
+    float terrain[4] = {};
+    ASSERT_TRUE(VHSETSGetAreaHighlight(terrain));
+    EXPECT_EQ(std::vector<float>(terrain, terrain + 4), (std::vector<float>{2, 3, 9, 8}));
     // Nothing reaches the record before the store.
     EXPECT_FALSE(Area().mRectangleSet);
     mScreen->StoreEntry();
