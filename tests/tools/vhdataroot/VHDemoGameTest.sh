@@ -3776,8 +3776,28 @@ scenariotriggers)
         { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the condition"; }
     grep -q "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$state" ||
         { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its second entry"; }
+    # The Areas tab (id 2004): a new area, a rectangle dragged over the map, and its centre button
+    # (id 2202) puts the camera on the rectangle.
+    areas=$(sed -n 's/^radio \([0-9]*\) id 2004$/\1/p' "$state")
+    command_line "13 click $editor $areas"
+    wait_for_state "$state" "^radio-checked $areas 1\$" "$folder/ready" || { end_game; fail "the areas tab was not checked"; }
+    command_line "14 click $editor $new"
+    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no area"; }
+    center=$(sed -n 's/^id \([0-9]*\) 2202$/\1/p' "$state")
+    [ -n "$center" ] || { end_game; fail "no Center Camera On Area button"; }
+    focus() { sed -n 's/^camera focus \([0-9.-]*\) \([0-9.-]*\) .*/\1 \2/p' "$state"; }
+    before=$(focus)
+    command_line "15 ldrag $editor 300 150 340 190"
+    number=15
+    taken "the drag"
+    # The click is read once the drag's release is given.
+    command_line "16 click $editor $center"
+    wait_until "[ \"\$(sed -n 's/^camera focus \\([0-9.-]*\\) \\([0-9.-]*\\) .*/\\1 \\2/p' '$state')\" != '$before' ]" \
+        "$state" "$folder/ready" || { end_game; grep '^camera' "$state" >&2; cat "$folder/game.log" | tail -5 >&2; fail "Center Camera On Area did not move the camera"; }
+    moved=$(focus)
     end_game
-    echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back"
+    echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back; a dragged area's centre button moved the camera from $before to $moved"
     ;;
 scenariotriggersonly)
     program="$1" generator="$2" folder="$3"
