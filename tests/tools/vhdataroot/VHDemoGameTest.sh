@@ -713,6 +713,31 @@ open_scenario_editor() {
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
 }
 
+# A game the program saved at a tick, quick-loaded into the editor on its Units tab (numbered
+# commands 3 and 4): its units are the map's, and the camera has come to rest.
+editor_with_a_saved_game() {
+    # A game the program saved at a tick becomes the editor's quick save: its units are the map's.
+    quick_save_of_a_game() {
+        play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
+        saved="$folder/root/Data/Saved Games/harness.vhs"
+        [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the editor"; }
+        mv "$saved" "$folder/root/VHQuickSave.scn" || fail "the saved game was not moved"
+        rm -f "$folder/ui/test.command"
+    }
+    edit_root=quick_save_of_a_game
+    open_scenario_editor
+    command_line "3 click $editor 223"
+    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    command_line "4 click $editor 12"
+    wait_for_state "$state" "^unit [0-9]* class .* screen [0-9]* [0-9]*\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Quick Load showed no unit of the game"; }
+    # The loaded game's camera comes to rest: two state writes in a row show it in one place.
+    : >"$folder/camera"
+    wait_until "case \"\$line\" in camera*) [ \"\$line\" = \"\$(cat '$folder/camera')\" ] || { echo \"\$line\" >'$folder/camera'; false; };; *) false;; esac" \
+        "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the camera did not come to rest"; }
+}
+
 # Returns from a tested game to the editor through the options menu's Return to Editor and its Yes,
 # as the numbered commands $1 to $1 + 2; the editor loads the test file back.
 return_to_editor() {
@@ -3513,28 +3538,39 @@ scenarioplace)
     end_game
     echo "scenarioplace: a soldier's ghost over a blank map is legal, a click places the soldier and the bulldozer removes it"
     ;;
+scenarioobject)
+    program="$1" generator="$2" folder="$3"
+    editor_with_a_saved_game
+    # A unit well inside the view, above the Triggers tab's panel.
+    line=$(awk '/^unit [0-9]+ class .* screen [0-9]+ [0-9]+$/ && $NF >= 120 && $NF <= 300 { print; exit }' "$state")
+    [ -n "$line" ] || { end_game; cat "$state" >&2; fail "no unit inside the view"; }
+    x=$(echo "$line" | awk '{print $(NF-1)}')
+    y=$(echo "$line" | awk '{print $NF}')
+    # The Triggers tab's Objects list (id 2003): a new object in map mode picks the unit under a
+    # click through the map selection control and is named after it.
+    command_line "5 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" || { end_game; fail "the triggers tab was not checked"; }
+    objects=$(sed -n 's/^radio \([0-9]*\) id 2003$/\1/p' "$state")
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    [ -n "$objects" ] && [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no objects tab"; }
+    command_line "6 click $editor $objects"
+    wait_for_state "$state" "^radio-checked $objects 1\$" "$folder/ready" || { end_game; fail "the objects tab was not checked"; }
+    command_line "7 click $editor $((triggers + 5))"
+    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no object"; }
+    command_line "8 lclick $editor $x $y"
+    # The name box shows the object's automatic name: the unit's class and number.
+    wait_for_state "$state" "^edit [0-9]* text <[^>]*[0-9]>\$" "$folder/ready" ||
+        { end_game; grep '^list\|^edit' "$state" >&2; fail "the click picked no unit into the object"; }
+    name=$(sed -n 's/^edit [0-9]* text \(<[^>]*[0-9]>\)$/\1/p' "$state" | head -n 1)
+    # Nothing went to the game's own selection.
+    grep -q '^selected$' "$state" || { end_game; grep '^selected' "$state" >&2; fail "the game's selection changed"; }
+    end_game
+    echo "scenarioobject: a click on a unit in map mode made the object $name"
+    ;;
 scenariodelete)
     program="$1" generator="$2" folder="$3"
-    # A game the program saved at a tick becomes the editor's quick save: its units are the map's.
-    quick_save_of_a_game() {
-        play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
-        saved="$folder/root/Data/Saved Games/harness.vhs"
-        [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the editor"; }
-        mv "$saved" "$folder/root/VHQuickSave.scn" || fail "the saved game was not moved"
-        rm -f "$folder/ui/test.command"
-    }
-    edit_root=quick_save_of_a_game
-    open_scenario_editor
-    command_line "3 click $editor 223"
-    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
-    command_line "4 click $editor 12"
-    wait_for_state "$state" "^unit [0-9]* class .* screen [0-9]* [0-9]*\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Quick Load showed no unit of the game"; }
-    # The loaded game's camera comes to rest: two state writes in a row show it in one place.
-    : >"$folder/camera"
-    wait_until "case \"\$line\" in camera*) [ \"\$line\" = \"\$(cat '$folder/camera')\" ] || { echo \"\$line\" >'$folder/camera'; false; };; *) false;; esac" \
-        "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the camera did not come to rest"; }
+    editor_with_a_saved_game
     # A unit well inside the view, away from the editor's bars at the top and bottom.
     line=$(awk '/^unit [0-9]+ class .* screen [0-9]+ [0-9]+$/ && $NF >= 120 && $NF <= 400 { print; exit }' "$state")
     [ -n "$line" ] || { end_game; cat "$state" >&2; fail "no unit inside the view"; }
