@@ -752,6 +752,14 @@ return_to_editor() {
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the game did not return to the editor"; }
 }
 
+# Command $1 presses Control+S (S is key 31) in the editor and waits for the triggers-only report
+# in the start-up folder ($2 names the press).
+save_triggers_only() {
+    command_line "$1 key $editor 31 2"
+    wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
+        "$state" "$folder/ready" || { end_game; cat "$folder/game.log" >&2; fail "$2 wrote no report"; }
+}
+
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
 # and fails.
 taken() {
@@ -3805,21 +3813,30 @@ scenariotriggers)
     command_line "11 click $editor $((new + 2))"
     wait_for_state "$state" "^list $((triggers - 1)) sel -1 lines 0\$" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "Delete left the trigger listed"; }
-    command_line "12 click $editor 12"
-    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "Quick Load did not bring the trigger back"; }
-    wait_for_state "$state" "^combo $choice sel 1 lines 2 Always True|<Player-Attribute Player 1>\$" "$folder/ready" ||
-        { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the condition"; }
-    grep -q "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$state" ||
-        { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its second entry"; }
+    # Command $1 ($2) brings <Trigger0> back, its first entry choosing condition 1 of the choice
+    # box's lines $3 and its second entry choosing line $4 ($5 names the scenario).
+    trigger_back() {
+        command_line "$1 $2"
+        wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+            { end_game; grep '^list' "$state" >&2; fail "$5 does not hold the trigger"; }
+        wait_for_state "$state" "^combo $choice sel 1 lines $3\$" "$folder/ready" ||
+            { end_game; grep '^combo\|^list' "$state" >&2; fail "$5 does not choose the trigger's first condition"; }
+        grep -q "^combo $((choice + 3)) sel $4 lines $3\$" "$state" ||
+            { end_game; grep '^combo' "$state" >&2; fail "$5 lost the trigger's second entry"; }
+    }
+    trigger_back 12 "click $editor 12" "2 Always True|<Player-Attribute Player 1>" 0 "the quick-loaded scenario"
     # The Areas tab (id 2004): a new area, a rectangle dragged over the map, and its centre button
     # (id 2202) puts the camera on the rectangle.
+    # Commands $2 and $2 + 1 open the list tab in slot $1 and make a new record (named $3) there.
+    new_record() {
+        command_line "$2 click $editor $1"
+        wait_for_state "$state" "^radio-checked $1 1\$" "$folder/ready" || { end_game; fail "the $3 tab was not checked"; }
+        command_line "$(($2 + 1)) click $editor $new"
+        wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 " "$folder/ready" ||
+            { end_game; grep '^list' "$state" >&2; fail "New listed no $3"; }
+    }
     areas=$(sed -n 's/^radio \([0-9]*\) id 2004$/\1/p' "$state")
-    command_line "13 click $editor $areas"
-    wait_for_state "$state" "^radio-checked $areas 1\$" "$folder/ready" || { end_game; fail "the areas tab was not checked"; }
-    command_line "14 click $editor $new"
-    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 " "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "New listed no area"; }
+    new_record "$areas" 13 area
     center=$(sed -n 's/^id \([0-9]*\) 2202$/\1/p' "$state")
     [ -n "$center" ] || { end_game; fail "no Center Camera On Area button"; }
     focus() { sed -n 's/^camera focus \([0-9.-]*\) \([0-9.-]*\) .*/\1 \2/p' "$state"; }
@@ -3832,8 +3849,46 @@ scenariotriggers)
     wait_until "[ \"\$(sed -n 's/^camera focus \\([0-9.-]*\\) \\([0-9.-]*\\) .*/\\1 \\2/p' '$state')\" != '$before' ]" \
         "$state" "$folder/ready" || { end_game; grep '^camera' "$state" >&2; cat "$folder/game.log" | tail -5 >&2; fail "Center Camera On Area did not move the camera"; }
     moved=$(focus)
+    area=$(sed -n "s/^list $((triggers - 1)) sel 0 lines 1 \(.*\)\$/\1/p" "$state")
+    # The Objects tab: a new object tested against the drawn area (its area box, id 2119, lists
+    # the two fixed areas first); the object's condition becomes the trigger's second entry.
+    objects=$(sed -n 's/^radio \([0-9]*\) id 2003$/\1/p' "$state")
+    new_record "$objects" 17 object
+    object=$(sed -n "s/^list $((triggers - 1)) sel 0 lines 1 \(.*\)\$/\1/p" "$state")
+    in_area=$(sed -n 's/^id \([0-9]*\) 2118$/\1/p' "$state")
+    area_box=$(sed -n 's/^id \([0-9]*\) 2119$/\1/p' "$state")
+    [ -n "$in_area" ] && [ -n "$area_box" ] || { end_game; fail "no area test on the objects tab"; }
+    command_line "19 buttonup $editor $in_area"
+    number=19
+    taken "the area test"
+    command_line "20 select $editor $area_box 2"
+    wait_for_state "$state" "^combo $area_box sel 2 lines 3 .*|$area\$" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the object's area box does not choose $area"; }
+    command_line "21 click $editor $triggers"
+    wait_for_state "$state" "^radio-checked $triggers 1\$" "$folder/ready" || { end_game; fail "the triggers tab was not checked"; }
+    # The object's condition is named after it (an empty name shows as "< Exists>").
+    wait_for_state "$state" "^combo $((choice + 3)) sel 0 lines 3 Always True|<Player-Attribute Player 1>|<[^|]* Exists>\$" \
+        "$folder/ready" || { end_game; grep '^combo' "$state" >&2; fail "the second entry does not list the object $object"; }
+    exists=$(sed -n "s/^combo $((choice + 3)) sel 0 lines 3 Always True|<Player-Attribute Player 1>|\(.*\)\$/\1/p" "$state")
+    command_line "22 select $editor $((choice + 3)) 2"
+    wait_for_state "$state" "^combo $((choice + 3)) sel 2 " "$folder/ready" || { end_game; fail "the object's condition was not chosen"; }
+    # Test saves the scenario and plays it; Return to Editor loads the tested file back, whose
+    # manager holds the trigger's two conditions, the object and its area.
+    command_line "23 click $editor 14"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    return_to_editor 24
+    trigger_back 27 "click $editor 224" "3 Always True|<Player-Attribute Player 1>|$exists" 2 "the tested scenario"
+    command_line "28 click $editor $objects"
+    wait_for_state "$state" "^combo $area_box sel 2 lines 3 .*|$area\$" "$folder/ready" ||
+        { end_game; grep '^combo\|^list' "$state" >&2; fail "the tested object lost its area"; }
+    # The triggers-only report (Control+S) names the trigger's two conditions.
+    save_triggers_only 29 "Control+S"
     end_game
-    echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back; a dragged area's centre button moved the camera from $before to $moved"
+    report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
+    grep -qF "(<Player-Attribute Player 1>)  AND ($exists)" "$report" ||
+        { cat "$report" >&2; fail "the report does not join the trigger's two conditions"; }
+    echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back; a dragged area's centre button moved the camera from $before to $moved; the tested scenario kept <Trigger0> with its two conditions and the object in $area"
     ;;
 scenariotriggersonly)
     program="$1" generator="$2" folder="$3"
@@ -3850,10 +3905,8 @@ scenariotriggersonly)
     command_line "4 click $editor $new"
     wait_for_state "$state" "^list $list sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
-    # Control+S (S is key 31) writes the triggers alone and their report into the start-up folder.
-    command_line "5 key $editor 31 2"
-    wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
-        "$state" "$folder/ready" || { end_game; cat "$folder/game.log" >&2; fail "Control+S wrote no report"; }
+    # Control+S writes the triggers alone and their report into the start-up folder.
+    save_triggers_only 5 "Control+S"
     saved=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.scn)
     report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
     [ -s "$saved" ] || { end_game; fail "Control+S wrote no ScenarioTriggers.scn"; }
@@ -3874,9 +3927,7 @@ scenariotriggersonly)
         { end_game; grep '^list\|^stack' "$state" >&2; fail "Control+L did not list the file's triggers"; }
     # Control+S writes the loaded records back byte for byte, the trigger page's store included.
     rm -f "$report"
-    command_line "9 key $editor 31 2"
-    wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
-        "$state" "$folder/ready" || { end_game; fail "the second Control+S wrote no report"; }
+    save_triggers_only 9 "the second Control+S"
     cmp "$saved" "$fixture/ScenarioTriggers.scn" ||
         { end_game; fail "the loaded triggers were not saved back as they were read"; }
     report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
@@ -3894,9 +3945,7 @@ scenariotriggersonly)
         { end_game; grep '^list' "$state" >&2; fail "the tested scenario does not hold the file's triggers"; }
     # Control+S again: the tested scenario's triggers give the same report (its run state differs:
     # a loaded scenario applies its pending effects).
-    command_line "15 key $editor 31 2"
-    wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
-        "$state" "$folder/ready" || { end_game; fail "the third Control+S wrote no report"; }
+    save_triggers_only 15 "the third Control+S"
     end_game
     report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
     cmp "$report" "$folder/loaded-report.txt" ||
