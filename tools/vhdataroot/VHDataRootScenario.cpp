@@ -1,5 +1,6 @@
 #include "VHDataRootScenario.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -9,8 +10,10 @@
 #include "VHDataRootCampaign.h"
 #include "VHOpenFormatFiles.h"
 #include "VHPSaveGameHeader.h"
+#include "VHSMArea.h"
 #include "VHSMCondition.h"
 #include "VHSMEffect.h"
+#include "VHSMObject.h"
 #include "VHSMTrigger.h"
 #include "VHScenarioManager.h"
 #include "VHUISCIFormManager.h"
@@ -51,6 +54,18 @@ std::string MapPicture()
     return VHDemoRoot::Jpeg(kPictureSide, kPictureSide, rgb);
 }
 
+// A new effect that sends the chat line to every human player for 30 s.
+VHSMEffect* NewChatEffect(VHScenarioManager& manager)
+{
+    VHSMEffect* const chat = manager.NewEffect();
+    chat->mType = kVHSMEffectMedia;
+    chat->mMediaAction = kVHSMMediaSendChat;
+    chat->mRecipients = kVHSMAllHuman;
+    chat->mDuration = 30;
+    chat->mMessageText = UWideString(kChatLine);
+    return chat;
+}
+
 // The scenario manager's chunk of the scenario: one trigger, on once the game has run 2 s, that
 // sends the chat line to every human player, awards them civilization points and sets the hour;
 // and a second that wins the scenario for them.
@@ -62,12 +77,7 @@ std::string TriggerChunk(unsigned long major, unsigned long minor)
     time->mUseTimeWindow = true;
     time->mMinSeconds = 2;
     time->mMaxSeconds = 100000;
-    VHSMEffect* const chat = manager.NewEffect();
-    chat->mType = kVHSMEffectMedia;
-    chat->mMediaAction = kVHSMMediaSendChat;
-    chat->mRecipients = kVHSMAllHuman;
-    chat->mDuration = 30;
-    chat->mMessageText = UWideString(kChatLine);
+    NewChatEffect(manager);
     VHSMEffect* const points = manager.NewEffect();
     points->mType = kVHSMEffectPlayer;
     points->mPlayerAction = kAwardCivPoints;
@@ -203,6 +213,114 @@ bool WriteCampaignScenario(const std::string& nativeRoot, const std::string& sav
         members.push_back({VHDataRootCampaign::MapPictureMember(name), MapPicture()});
     }
     return VHDataRootCampaign::WriteCampaignArchive(nativeRoot, members, error);
+}
+
+bool WriteTriggersFixture(const std::string& folder, std::string& error)
+{
+    VHScenarioManager manager;
+    // Records name each other by their places in the manager's lists.
+    const auto at = [](const auto& list, const auto* record) {
+        return static_cast<unsigned long>(std::find(list.begin(), list.end(), record) -
+                                          list.begin());
+    };
+    // The three areas: a rectangle of tiles, a continent and a town by their anchor tiles.
+    VHSMArea* const bank = manager.NewArea();
+    bank->mName = UWideString(kAreaNames[0]);
+    bank->mKind = kVHSMAreaRectangle;
+    bank->mRectangle = GERectangle::FromEdges(10.0f, 10.0f, 14.0f, 16.0f);
+    bank->mRectangleSet = true;
+    VHSMArea* const woods = manager.NewArea();
+    woods->mName = UWideString(kAreaNames[1]);
+    woods->mKind = kVHSMAreaContinent;
+    woods->mAnchor = U2DPoint<long>{20, 8};
+    woods->mAnchorSet = true;
+    VHSMArea* const town = manager.NewArea();
+    town->mName = UWideString(kAreaNames[2]);
+    town->mKind = kVHSMAreaTown;
+    town->mAnchor = U2DPoint<long>{30, 30};
+    town->mAnchorSet = true;
+    // An object of units picked on the map, and one described: player 2's units in the bank.
+    // Each comes with its existence condition.
+    VHSMObject* const guards = manager.NewObject();
+    guards->SetName(UWideString(kObjectNames[0]));
+    guards->mIsFixed = true;
+    guards->SetUnits({16777217, 16777218});
+    VHSMObject* const raiders = manager.NewObject();
+    raiders->SetName(UWideString(kObjectNames[1]));
+    raiders->mIsFixed = false;
+    raiders->mOwner = 2;
+    raiders->mMinCount = 1;
+    raiders->mMaxCount = 20;
+    raiders->mAreaMode = kVHSMModeIn;
+    raiders->mArea = at(manager.mAreas, bank);
+    const VHSMCondition* const raidersHere = manager.mConditions.back();
+    // A condition of every other kind, to a chat line.
+    const struct
+    {
+        const char* mName;
+        uint64_t mKind;
+    } kinds[] = {{"Much Food", kVHSMConditionPlayerValue}, {"Knows Bronze", kVHSMConditionResearch},
+                 {"Watch Fired", kVHSMConditionTrigger},   {"At Peace", kVHSMConditionDiplomacy},
+                 {"After Dusk", kVHSMConditionGame},       {"Says Hold", kVHSMConditionChat}};
+    std::vector<VHSMCondition*> conditions;
+    for (const auto& kind : kinds) {
+        VHSMCondition* const condition = manager.NewCondition();
+        condition->mName = UWideString(kind.mName);
+        condition->mKind = kind.mKind;
+        conditions.push_back(condition);
+    }
+    conditions[0]->mPlayer = 1;
+    conditions[0]->mAmount = 500;
+    conditions[1]->mPlayer = 1;
+    conditions[1]->mTechnology = 1;
+    conditions[2]->mTrigger = 0;
+    conditions[2]->mTestTriggerFired = true;
+    conditions[3]->mPlayer = 1;
+    conditions[3]->mOtherPlayer = 2;
+    conditions[4]->mUseTimeWindow = true;
+    conditions[4]->mMinSeconds = 2;
+    conditions[4]->mMaxSeconds = 600;
+    conditions[5]->mPlayer = 1;
+    conditions[5]->mText = UWideString("Hold");
+    VHSMEffect* const chat = NewChatEffect(manager);
+    chat->mName = UWideString("Warn Them");
+    VHSMEffect* const victory = manager.NewEffect();
+    victory->mName = UWideString("Win The Ford");
+    victory->mType = kVHSMEffectPlayer;
+    victory->mPlayerAction = kVictory;
+    victory->mPlayers = kVHSMAllHuman;
+    // "Ford Watch": after dusk and a chat line, warn; "Ford Won": once the watch fired and the
+    // raiders stand in the bank, win.
+    VHSMTrigger* const watch = manager.NewTrigger();
+    watch->mName = UWideString(kTriggerNames[0]);
+    watch->SetCondition(0, false, at(manager.mConditions, conditions[4]));
+    watch->SetConditionOperator(0, 1);
+    watch->SetCondition(1, false, at(manager.mConditions, conditions[5]));
+    watch->SetEffect(0, 0, at(manager.mEffects, chat));
+    VHSMTrigger* const won = manager.NewTrigger();
+    won->mName = UWideString(kTriggerNames[1]);
+    won->SetCondition(0, false, at(manager.mConditions, conditions[2]));
+    won->SetConditionOperator(0, 1);
+    won->SetCondition(1, false, at(manager.mConditions, raidersHere));
+    won->SetEffect(0, 0, at(manager.mEffects, victory));
+    // Object conditions are named after their objects, as the manager names them.
+    std::vector<UWideString> names;
+    manager.GetAllConditionNames(names);
+    FSMemoryFile file(4096, true, 1);
+    if (manager.Save(0, 231, file) != keseOK) {
+        error = "the scenario manager could not save the triggers";
+        return false;
+    }
+    const std::string path = folder + "/" + kTriggersFile;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.GetData()),
+              static_cast<std::streamsize>(file.GetDataLength()));
+    out.close();
+    if (!out) {
+        error = path + " cannot be written";
+        return false;
+    }
+    return true;
 }
 
 } // namespace VHDataRootScenario

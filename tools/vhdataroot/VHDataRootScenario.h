@@ -33,4 +33,17 @@ inline constexpr uint64_t kVictory = 0;
 bool WriteCampaignScenario(const std::string& nativeRoot, const std::string& savedGame,
                            std::string& error);
 
+// The triggers-only file of the scenario editor's Control+L ("ScenarioTriggers.scn", the scenario
+// manager's saved form at version 0, 231), made through the manager's operations: two triggers
+// ("Ford Watch" and "Ford Won"), a condition of every kind, an object picked on the map and one
+// described by owner and area, and three areas (a rectangle, a continent and a town).
+inline constexpr const char* kTriggersFile = "ScenarioTriggers.scn";
+inline constexpr const char* kTriggerNames[] = {"Ford Watch", "Ford Won"};
+inline constexpr const char* kAreaNames[] = {"Ford Bank", "North Woods", "Old Town"};
+inline constexpr const char* kObjectNames[] = {"Ford Guards", "Player 2 Raiders"};
+
+// Writes the triggers-only file into the folder (a native path). False with the error set when
+// it cannot be written.
+bool WriteTriggersFixture(const std::string& folder, std::string& error);
+
 } // namespace VHDataRootScenario

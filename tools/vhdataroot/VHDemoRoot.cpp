@@ -9,6 +9,7 @@
 #include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
 #include "VHElevationMapRoot.h"
+#include "VHStoryRoot.h"
 #include "VHRandomMapRoot.h"
 #include "VHSideScreenForms.h"
 
@@ -849,6 +850,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     VHDataRootMusic::WriteMusic(root);
     // The scenario editor's elevation maps.
     VHElevationMapRoot::WriteElevationMaps(root);
+    // The editor's story media and text exchange files.
+    VHStoryRoot::WriteStoryFiles(root);
     // A custom campaign for the campaign screens.
     if (!VHDataRootCampaign::WriteCampaign(root, error))
         return false;

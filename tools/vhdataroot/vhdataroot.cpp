@@ -9,7 +9,8 @@
 // saved properties; vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
-// scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a wrong
+// scenario of the root's campaign; vhdataroot --scenario-triggers <folder> writes the scenario
+// editor's triggers-only file into the folder. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
 #include <string>
@@ -68,6 +69,10 @@ int main(int argc, char** argv)
         return Finish(VHDataRootScenario::WriteCampaignScenario(argv[2], argv[3], error), error,
                       "the campaign's first scenario", argv[2]);
     }
+    if (argc == 3 && std::string(argv[1]) == "--scenario-triggers" && argv[2][0] != '\0') {
+        return Finish(VHDataRootScenario::WriteTriggersFixture(argv[2], error), error,
+                      "the editor's triggers-only file", argv[2]);
+    }
     if (argc != 2 || argv[1][0] == '\0') {
         std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder> | "
                              "vhdataroot --refused-replacement <folder> | "
@@ -78,6 +83,7 @@ int main(int argc, char** argv)
                              "vhdataroot --property-mods <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --prophets <folder> | "
+                             "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;
     }

@@ -77,6 +77,10 @@ void PlatWindowPushMouseButton(PlatWindow* window, uint32_t button, int down, in
 // Queues a move of the pointer to the client point x, y (native pixels) of the window with no
 // button change; any thread. The thread that takes the event moves the pointer there.
 void PlatWindowPushMouseMotion(PlatWindow* window, int32_t x, int32_t y);
+// Queues a press (down 1) or release of the keyboard's key of a DirectInput scan code on the
+// window, with the modifier bits the event reports, as the keyboard would give it; any thread. 0
+// when there is no window or no key has that code.
+int PlatWindowPushKey(PlatWindow* window, uint32_t scanCode, int down, uint32_t modifiers);
 // Wakes a waiting PlatWindowWaitEvent with a wake event; any thread.
 void PlatWindowWake();
 // Called while the window's size changes, also during a live resize; null removes it.

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +21,9 @@ std::atomic<PlatSizeWatch> sSizeWatch{nullptr};
 
 // The mouse id of the button events PlatWindowPushMouseButton queues.
 constexpr SDL_MouseID kPushedMouseID = 0x56480001u;
+
+// The keyboard id of the key events PlatWindowPushKey queues.
+constexpr SDL_KeyboardID kPushedKeyboardID = 0x56480002u;
 
 // A candidate longer than this is cut at a character's end.
 constexpr size_t kCandidateSize = 256;
@@ -327,6 +331,42 @@ void PlatWindowPushMouseMotion(PlatWindow* window, int32_t x, int32_t y)
     sdl.motion.x = float(x) / scale;
     sdl.motion.y = float(y) / scale;
     SDL_PushEvent(&sdl);
+}
+
+int PlatWindowPushKey(PlatWindow* window, uint32_t scanCode, int down, uint32_t modifiers)
+{
+    if (window == nullptr || window->mWindow == nullptr || scanCode == 0)
+        return 0;
+    const PlatKeyRow* row = nullptr;
+    for (const PlatKeyRow& candidate : kPlatKeyTable) {
+        if (candidate.mScanCode == scanCode) {
+            row = &candidate;
+            break;
+        }
+    }
+    if (row == nullptr)
+        return 0;
+    // Each modifier bit as its left key.
+    constexpr std::pair<uint32_t, SDL_Keymod> kLeftKeys[] = {{kPlatModShift, SDL_KMOD_LSHIFT},
+                                                             {kPlatModControl, SDL_KMOD_LCTRL},
+                                                             {kPlatModAlt, SDL_KMOD_LALT},
+                                                             {kPlatModCommand, SDL_KMOD_LGUI}};
+    SDL_Keymod mod = SDL_KMOD_NONE;
+    for (const auto& [bit, key] : kLeftKeys)
+        if (modifiers & bit)
+            mod |= key;
+    const SDL_Scancode sdlScanCode = SDL_Scancode(row->mSDLScanCode);
+    SDL_Event sdl;
+    std::memset(&sdl, 0, sizeof sdl);
+    sdl.type = down != 0 ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    sdl.key.timestamp = SDL_GetTicksNS();
+    sdl.key.windowID = SDL_GetWindowID(window->mWindow);
+    sdl.key.which = kPushedKeyboardID;
+    sdl.key.scancode = sdlScanCode;
+    sdl.key.key = SDL_GetKeyFromScancode(sdlScanCode, SDL_KMOD_NONE, false);
+    sdl.key.mod = mod;
+    sdl.key.down = down != 0;
+    return SDL_PushEvent(&sdl) ? 1 : 0;
 }
 
 void PlatWindowWake()

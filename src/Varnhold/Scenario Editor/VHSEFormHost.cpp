@@ -1,6 +1,7 @@
 #include "VHSEFormHost.h"
 
 #include "VHSEServices.h"
+#include "VHSETSArea.h"
 #include "VHUIFSEBrushGroup.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUIManager.h"
@@ -61,8 +62,11 @@ bool VHSEEditorHost::IsSelectedInEditor(const VHUnit* unit)
 bool VHSEEditorHost::GetBrushHighlight(float (&rectangle)[4])
 {
     const VHUIFScenarioEditor* const editor = Editor();
-    return editor != nullptr && editor->IsEntered() && editor->GetBrushGroup() != nullptr &&
-           editor->GetBrushGroup()->GetHighlight(rectangle);
+    if (editor == nullptr || !editor->IsEntered())
+        return false;
+    // The brush of the map pages, else the area edited on the Triggers tab.
+    return (editor->GetBrushGroup() != nullptr && editor->GetBrushGroup()->GetHighlight(rectangle)) ||
+           VHSETSGetAreaHighlight(rectangle);
 }
 
 void VHInstallScenarioEditor()

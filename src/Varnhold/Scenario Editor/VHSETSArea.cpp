@@ -1,5 +1,7 @@
 #include "VHSETSArea.h"
 
+#include <mutex>
+
 #include "GEViewport.h"
 #include "ISEntity.h"
 #include "UIButton.h"
@@ -22,20 +24,28 @@ namespace {
 
 constexpr unsigned char kGroup = kVHSETSAreaGroup;
 
-// The highlight the terrain outlines, and the rectangle that a drag's paint action last drew.
+// The highlight the terrain outlines (the graphics thread reads it under its lock), and the
+// rectangle that a drag's paint action last drew.
 struct Highlight
 {
     bool mOn = false;
     GERectangle mRectangle;
 };
 Highlight sHighlight;
+std::mutex sHighlightLock;
 GERectangle sPainted;
+
+void PutHighlight(const bool on, const GERectangle& rectangle)
+{
+    const std::lock_guard<std::mutex> hold(sHighlightLock);
+    sHighlight.mOn = on;
+    sHighlight.mRectangle = rectangle;
+}
 
 void ReceivePaint(const GERectangle& area)
 {
     sPainted = area;
-    sHighlight.mOn = true;
-    sHighlight.mRectangle = area;
+    PutHighlight(true, area);
 }
 
 GERectangle Tile(float x, float y)
@@ -47,8 +57,21 @@ GERectangle Tile(float x, float y)
 
 bool VHSETSGetAreaHighlight(GERectangle& rectangle)
 {
+    const std::lock_guard<std::mutex> hold(sHighlightLock);
     rectangle = sHighlight.mRectangle;
     return sHighlight.mOn;
+}
+
+bool VHSETSGetAreaHighlight(float (&rectangle)[4])
+{
+    GERectangle shown;
+    if (!VHSETSGetAreaHighlight(shown))
+        return false;
+    rectangle[0] = shown.top;
+    rectangle[1] = shown.left;
+    rectangle[2] = shown.right;
+    rectangle[3] = shown.bottom;
+    return true;
 }
 
 VHSETSArea::VHSETSArea(VHSETriggerScreen& screen, unsigned long& counter) : mScreen(screen)
@@ -78,7 +101,7 @@ VHSETSArea::~VHSETSArea()
     VHSEDetachControls(mScreen.GetForm(), mControls);
     for (UIControl* const control : mControls)
         delete control;
-    sHighlight.mOn = false;
+    PutHighlight(false, GERectangle());
 }
 
 void VHSETSArea::Sort()
@@ -156,8 +179,7 @@ void VHSETSArea::ShowNotice(const bool highlighted)
 
 void VHSETSArea::SetHighlight(const bool on, const GERectangle& rectangle)
 {
-    sHighlight.mOn = on;
-    sHighlight.mRectangle = rectangle;
+    PutHighlight(on, rectangle);
 }
 
 void VHSETSArea::Load()
@@ -288,7 +310,11 @@ void VHSETSArea::MouseMove(const GE2DPoint& point)
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
     long x = 0;
     long y = 0;
-    const bool picked = map != nullptr && map->PickScreenTile(point, x, y, false) != nullptr;
+    bool picked = map != nullptr && map->PickScreenTile(point, x, y, false) != nullptr;
+    // A drag past the map's edge takes the map's tile nearest the pointer, so that the rectangle
+    // reaches the edge rather than stopping short of it.
+    if (!picked && map != nullptr && mRectangleMode && mPaint != nullptr)
+        picked = map->GetTileAt(point, x, y) != nullptr;
     ISEntity* const left = UIManager::sLMouseButton;
     VHSETSButton button;
     if (left != nullptr) {

@@ -36,6 +36,8 @@ struct VHSETSButton
 // The highlighted rectangle of the area being edited (tile units), for the terrain's brush
 // outline; false while nothing is highlighted.
 bool VHSETSGetAreaHighlight(GERectangle& rectangle);
+// The same as the terrain's brush highlight takes it: top, left, right and bottom tile.
+bool VHSETSGetAreaHighlight(float (&rectangle)[4]);
 
 class VHSETSArea : public VHSETSBaseObject
 {

@@ -10,6 +10,8 @@
 #include "UITextLabel.h"
 #include "UITriStateCheckBox.h"
 #include "USort.h"
+#include "VHSEALasso.h"
+#include "VHSEAMouseClick.h"
 #include "VHSEPlayerControls.h"
 #include "VHSEPlayerScreen.h"
 #include "VHSEServices.h"
@@ -18,6 +20,7 @@
 #include "VHSETSTrigger.h"
 #include "VHSETSUICBPlayer.h"
 #include "VHSETriggerScreen.h"
+#include "VHSEUICTriggerSelectUnits.h"
 #include "VHSMObject.h"
 #include "VHScenarioManager.h"
 #include "VHUIFScenarioEditor.h"
@@ -129,10 +132,45 @@ void VHSETSOUnitList::ChangeSelectionIndex(const uint64_t index, bool, const boo
     FireTriggerEvent(kUITriggerSelectionChanged);
 }
 
+namespace {
+
+// The map selection control's click and band: the editor's actions on its own selection, after
+// which the object editor's chosen units follow it.
+template <class Action>
+class ChosenUnitsFollow final : public Action
+{
+public:
+    ChosenUnitsFollow(VHSESelection& selection, VHSETSObject& editor)
+        : Action(selection), mEditor(editor)
+    {}
+    void Virtual4() override
+    {
+        Action::Virtual4();
+        mEditor.UpdateSelection();
+    }
+
+private:
+    VHSETSObject& mEditor;
+};
+using VHSETSAMouseClick = ChosenUnitsFollow<VHSEAMouseClick>;
+using VHSETSALasso = ChosenUnitsFollow<VHSEALasso>;
+
+constexpr unsigned long kSelectControlID = 2133;
+
+} // namespace
+
 VHSETSObject::VHSETSObject(VHSETriggerScreen& screen, unsigned long& counter) : mScreen(screen)
 {
     VHSEControlMaker maker(screen.GetForm(), counter, mControls);
     MakeControls(maker);
+    if (VHUIFScenarioEditor* const form = screen.GetForm()) {
+        auto* const click = new VHSETSAMouseClick(form->GetSelection(), *this);
+        auto* const lasso = new VHSETSALasso(form->GetSelection(), *this);
+        mClick = click;
+        mLasso = lasso;
+        mSelect = maker.Add(
+            new VHSEUICTriggerSelectUnits(kSelectControlID, maker.NextSlot(), form, click, lasso), 0);
+    }
     Refresh();
 }
 
@@ -250,6 +288,9 @@ VHSETSObject::~VHSETSObject()
     VHSEDetachControls(mScreen.GetForm(), mControls);
     for (UIControl* const control : mControls)
         delete control;
+    for (VHAction* const action : {mClick, mLasso})
+        if (action != nullptr)
+            action->Dereference();
 }
 
 VHSMObject* VHSETSObject::Record() const
@@ -631,12 +672,14 @@ void VHSETSObject::PickUnit(VHUnit* unit)
 void VHSETSObject::MouseMove(const GE2DPoint& point)
 {
     ISEntity* const left = UIManager::sLMouseButton;
-    if (!mMapMode || point.x < 0.0f || point.y < 0.0f || left == nullptr || !left->JustPressed())
+    ISEntity* const right = UIManager::sRMouseButton;
+    const bool leftPressed = left != nullptr && left->JustPressed();
+    const bool rightPressed = !leftPressed && right != nullptr && right->JustPressed();
+    if (!mMapMode || mSelect == nullptr || (!leftPressed && !rightPressed) ||
+        mSelect->IsDragging() || !gViewport.mViewRectangle.Contains(point))
         return;
-    if (!gViewport.mViewRectangle.Contains(point))
-        return;
-    VHUnit* const unit = VHSEGame().PickUnit(point);
-    PickUnit(unit);
-    if (unit != nullptr)
-        unit->Release();
+    mSelect->StartSelection(point);
+    // The control took the mouse after the press: it is told which button the gesture is of.
+    if (rightPressed)
+        mSelect->MouseRButtonDown();
 }

@@ -26,6 +26,8 @@
 #include "VHSETSBaseObject.h"
 #include "VHSETSControls.h"
 
+class VHAction;
+class VHSEUICTriggerSelectUnits;
 class UICheckBox;
 class UIControl;
 class UIRadioButton;
@@ -95,9 +97,12 @@ public:
     void MoveUp() override;
     void New() override;
     void Show() override;
-    // In map mode, a press of the left button over the view picks the unit under the pointer
-    // into the selection (again: out of it); a press on empty ground empties the selection.
+    // In map mode, a press of the left or the right button over the view starts a gesture of the
+    // map selection control: a left click or band selects into the editor's selection, a double
+    // click every unit of the clicked one's class in view, a right band deselects, a right click
+    // on empty ground clears; the chosen units follow once its action has run.
     void MouseMove(const GE2DPoint& point) override;
+    VHSEUICTriggerSelectUnits* GetSelectControl() const { return mSelect; }
     virtual void ClearUnitList();
     virtual bool GetIsSelectOnMap() const;
 
@@ -154,6 +159,10 @@ private:
 
     VHSETriggerScreen& mScreen;
     std::vector<UIControl*> mControls;
+    // The map selection control and its click and band actions (the editor's own references).
+    VHSEUICTriggerSelectUnits* mSelect = nullptr;
+    VHAction* mClick = nullptr;
+    VHAction* mLasso = nullptr;
     std::vector<uint64_t> mChosen;
     std::vector<uint64_t> mClassIDs;
     std::vector<uint64_t> mSetNumbers;

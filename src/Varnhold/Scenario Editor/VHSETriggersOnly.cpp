@@ -1,6 +1,7 @@
 #include "VHSETriggersOnly.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "FSFileSpec.h"
 #include "FSMemoryFile.h"
@@ -38,68 +39,66 @@ std::string Operator(int64_t op)
     return op == 2 ? " OR" : op == 1 ? " AND" : "";
 }
 
-bool ConditionNamed(const VHScenarioManager& manager, uint64_t condition)
+// Which records the scenario refers to, each list by its index, found in one pass over the
+// triggers, effects, conditions and objects.
+struct Uses
 {
-    for (const VHSMTrigger* const trigger : manager.mTriggers)
+    std::vector<bool> mConditions;
+    std::vector<bool> mEffects;
+    std::vector<bool> mObjects;
+    std::vector<bool> mAreas;
+};
+
+void Mark(std::vector<bool>& used, uint64_t index)
+{
+    if (index < used.size())
+        used[static_cast<size_t>(index)] = true;
+}
+
+// A trigger names a condition or an effect; an effect, a named existence condition or another
+// object refers to an object; an effect or an object to an area. The effect's text selector
+// (which scenario text a text effect changes) is no object and is left out.
+Uses FindUses(const VHScenarioManager& manager)
+{
+    Uses uses;
+    uses.mConditions.assign(manager.mConditions.size(), false);
+    uses.mEffects.assign(manager.mEffects.size(), false);
+    uses.mObjects.assign(manager.mObjects.size(), false);
+    uses.mAreas.assign(manager.mAreas.size(), false);
+    for (const VHSMTrigger* const trigger : manager.mTriggers) {
+        if (trigger == nullptr)
+            continue;
         for (const VHSMTConditionWrapper& entry : trigger->mConditions)
-            if (entry.mCondition == condition)
-                return true;
-    return false;
-}
-
-bool EffectNamed(const VHScenarioManager& manager, uint64_t effect)
-{
-    for (const VHSMTrigger* const trigger : manager.mTriggers)
+            Mark(uses.mConditions, entry.mCondition);
         for (const VHSMTEffectWrapper& entry : trigger->mEffects)
-            if (entry.mEffect == effect)
-                return true;
-    return false;
-}
-
-// Whether an effect, a named existence condition or another object refers to object `n`. The
-// effect's text selector (which scenario text a text effect changes) is no object and is left
-// out.
-bool ObjectUsed(const VHScenarioManager& manager, uint64_t n)
-{
+            Mark(uses.mEffects, entry.mEffect);
+    }
     for (size_t i = 1; i < manager.mEffects.size(); ++i) {
         const VHSMEffect* const e = manager.mEffects[i];
         if (e == nullptr)
             continue;
         for (const uint64_t object : e->mGroupObjects)
-            if (object == n)
-                return true;
+            Mark(uses.mObjects, object);
         for (const uint64_t object :
              {e->mObject, e->mSpotObject, e->mTaskTarget, e->mGameObject, e->mAIObject})
-            if (object == n)
-                return true;
+            Mark(uses.mObjects, object);
+        for (const uint64_t area : {e->mTaskArea, e->mAIArea, e->mGameArea, e->mSpotArea})
+            Mark(uses.mAreas, area);
     }
     for (size_t i = 1; i < manager.mConditions.size(); ++i) {
         const VHSMCondition* const c = manager.mConditions[i];
-        if (c != nullptr && c->mKind == kVHSMConditionObject && c->mObject == n &&
-            ConditionNamed(manager, i))
-            return true;
+        if (c != nullptr && c->mKind == kVHSMConditionObject && uses.mConditions[i])
+            Mark(uses.mObjects, c->mObject);
     }
     for (size_t i = 1; i < manager.mObjects.size(); ++i) {
         const VHSMObject* const o = manager.mObjects[i];
-        if (o != nullptr && (o->mNearObject == n || o->mParent == n))
-            return true;
+        if (o == nullptr)
+            continue;
+        Mark(uses.mObjects, o->mNearObject);
+        Mark(uses.mObjects, o->mParent);
+        Mark(uses.mAreas, o->mArea);
     }
-    return false;
-}
-
-bool AreaUsed(const VHScenarioManager& manager, uint64_t n)
-{
-    for (size_t i = 1; i < manager.mEffects.size(); ++i) {
-        const VHSMEffect* const e = manager.mEffects[i];
-        if (e != nullptr)
-            for (const uint64_t area : {e->mTaskArea, e->mAIArea, e->mGameArea, e->mSpotArea})
-                if (area == n)
-                    return true;
-    }
-    for (size_t i = 1; i < manager.mObjects.size(); ++i)
-        if (manager.mObjects[i] != nullptr && manager.mObjects[i]->mArea == n)
-            return true;
-    return false;
+    return uses;
 }
 
 void WriteTrigger(const VHScenarioManager& manager, const VHSMTrigger& trigger, std::string& out)
@@ -178,29 +177,35 @@ ESResult VHSEReadWholeFile(const UString& folder, const char* name, FSMemoryFile
     return result;
 }
 
-std::string VHSETriggerReport(const VHScenarioManager& manager)
+std::string VHSETriggerLines(const VHScenarioManager& manager)
 {
     std::string out;
     for (const VHSMTrigger* const trigger : manager.mTriggers)
         if (trigger != nullptr)
             WriteTrigger(manager, *trigger, out);
+    return out;
+}
+
+std::string VHSETriggerReport(const VHScenarioManager& manager)
+{
+    std::string out = VHSETriggerLines(manager);
+    const Uses uses = FindUses(manager);
     for (size_t i = 1; i < manager.mEffects.size(); ++i) {
         const VHSMEffect* const effect = manager.mEffects[i];
-        if (effect != nullptr && effect->mType != kVHSMEffectNone && !EffectNamed(manager, i))
+        if (effect != nullptr && effect->mType != kVHSMEffectNone && !uses.mEffects[i])
             out += "Effect: (" + Text(effect->mName) + ") is not used in any trigger\n";
     }
     for (size_t i = 1; i < manager.mConditions.size(); ++i) {
         const VHSMCondition* const condition = manager.mConditions[i];
-        if (condition != nullptr && condition->mKind > kVHSMConditionObject &&
-            !ConditionNamed(manager, i))
+        if (condition != nullptr && condition->mKind > kVHSMConditionObject && !uses.mConditions[i])
             out += "Condition: (" + Text(condition->mName) + ") is not used in any trigger\n";
     }
     for (size_t i = 1; i < manager.mObjects.size(); ++i)
-        if (manager.mObjects[i] != nullptr && !ObjectUsed(manager, i))
+        if (manager.mObjects[i] != nullptr && !uses.mObjects[i])
             out += "Object: (" + Text(manager.mObjects[i]->mName) +
                    ") is not used in any condition, effect or other object\n";
     for (size_t i = 2; i < manager.mAreas.size(); ++i)
-        if (manager.mAreas[i] != nullptr && !AreaUsed(manager, i))
+        if (manager.mAreas[i] != nullptr && !uses.mAreas[i])
             out += "Area: (" + Text(manager.mAreas[i]->mName) +
                    ") is not used in any condition, effect or Object\n";
     for (const VHSMTrigger* const trigger : manager.mTriggers) {

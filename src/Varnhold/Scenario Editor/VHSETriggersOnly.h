@@ -22,8 +22,11 @@ class VHScenarioManager;
 constexpr const char* kVHSETriggersFile = "ScenarioTriggers.scn";
 constexpr const char* kVHSETriggersReport = "ScenarioTriggers.txt";
 
-// The report of the manager's triggers and records.
+// The report of the manager's triggers and records: the lines of every trigger, then the
+// warnings about unused records and costly looping triggers.
 std::string VHSETriggerReport(const VHScenarioManager& manager);
+// The report's lines of every trigger alone.
+std::string VHSETriggerLines(const VHScenarioManager& manager);
 // Both files into the folder (a full game-form path ending in a backslash); the result of the
 // saved form's write (the report is written only after it).
 ESResult VHSESaveTriggersOnly(VHScenarioManager& manager, const UString& folder);

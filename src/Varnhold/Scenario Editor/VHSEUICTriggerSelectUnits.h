@@ -21,6 +21,9 @@ public:
     void MouseRButtonUp() override;
 
     bool IsRightButton() const { return mRightButton; }
+    // The click and band actions the gestures hand over to.
+    VHAMouseClick* GetClickAction() const { return GetMouseClick(); }
+    VHALasso* GetBandAction() const { return GetLasso(); }
 
 private:
     bool mRightButton = false;

@@ -42,6 +42,10 @@ void WriteEntries(std::FILE* file, const std::vector<std::string>& entries)
     std::fputc('\n', file);
 }
 
+// The modifier bits of a key command and the DirectInput scan codes of their left keys.
+constexpr unsigned long kKeyModifierBits = 7;
+constexpr unsigned long kModifierKeys[][2] = {{1, 42}, {2, 29}, {4, 56}};
+
 // The outcome of a command on a control of the top form.
 const char* Carry(VHUITestControl& control, const char* verb, unsigned long value, bool hasValue,
                   const std::string& text)
@@ -262,6 +266,25 @@ void VHUITestFixture::Pass()
 
 void VHUITestFixture::ContinuePress()
 {
+    if (mPressStep == PressStep::kKeyUp) {
+        const bool released = mForms.PushKey(mKeyCode, false, mKeyModifiers);
+        ReplayReport("TEST UI %s key %lu\n", released ? "released" : "rejected", mKeyCode);
+        mPressStep = PressStep::kModifiersUp;
+        return;
+    }
+    if (mPressStep == PressStep::kModifiersUp) {
+        // Released in the reverse order of their presses, each with the bits still held.
+        unsigned long held = mKeyModifiers;
+        for (std::size_t i = std::size(kModifierKeys); i-- > 0;) {
+            if ((held & kModifierKeys[i][0]) == 0)
+                continue;
+            held &= ~kModifierKeys[i][0];
+            mForms.PushKey(kModifierKeys[i][1], false, held);
+        }
+        ReplayReport("TEST UI released modifiers %lu\n", mKeyModifiers);
+        mPressStep = PressStep::kNone;
+        return;
+    }
     if (mPressStep == PressStep::kMove) {
         const bool moved = mForms.MovePointer(mPressEndX, mPressEndY);
         ReplayReport("TEST UI %s %s to %ld %ld\n", moved ? "moved" : "rejected", mPressVerb,
@@ -497,6 +520,35 @@ void VHUITestFixture::HandleCommand()
             mPressVerb = "ldrag";
             mPressEndX = endX;
             mPressEndY = endY;
+        }
+        return;
+    }
+    // A key with modifier keys held: "key FORM CODE MODIFIERS" (the modifiers 0 when left out),
+    // the modifiers and the key pressed now, the key released in the next pass and the modifiers
+    // in the one after.
+    if (std::strcmp(verb, "key") == 0) {
+        const unsigned long modifiers = fields >= 5 ? value : 0;
+        bool pressed =
+            fields >= 4 && form == top && index != 0 && (modifiers & ~kKeyModifierBits) == 0;
+        unsigned long held = 0;
+        for (const auto& [bit, code] : kModifierKeys) {
+            if (!pressed || (modifiers & bit) == 0)
+                continue;
+            held |= bit;
+            pressed = mForms.PushKey(code, true, held);
+        }
+        pressed = pressed && mForms.PushKey(index, true, modifiers);
+        ReplayReport("TEST UI %s key %lu modifiers %lu on form %lu (seq %lu, top form %lu)\n",
+                     pressed ? "pressed" : "rejected", index, modifiers, form, sequence, top);
+        if (pressed) {
+            mPressStep = PressStep::kKeyUp;
+            mKeyCode = index;
+            mKeyModifiers = modifiers;
+        } else if (held != 0) {
+            // A modifier pressed before the refusal is let go again.
+            mPressStep = PressStep::kModifiersUp;
+            mKeyCode = index;
+            mKeyModifiers = held;
         }
         return;
     }

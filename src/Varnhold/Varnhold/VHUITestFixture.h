@@ -3,8 +3,9 @@
 // carries out the numbered commands a test writes into "test.command" there (open a form of the
 // interface tables, run a click event by its id, click a control, choose a combo-box entry or a
 // list line, check a box, type into an edit box, press and release a mouse button at a point of
-// the game view, drag the left button from one such point to another, write the next frame drawn
-// as "frame-N.png"), so that a test plays the screens and the game without mouse or keyboard.
+// the game view, drag the left button from one such point to another, press and release a key
+// with modifier keys held, write the next frame drawn as "frame-N.png"), so that a test plays the
+// screens and the game without mouse or keyboard.
 //
 // The fixture reads the form manager through `VHUITestForms`; the program's view is installed by
 // the application when its form manager is made.
@@ -112,6 +113,11 @@ public:
     // take it or the point is outside it).
     virtual bool PushButton(bool, bool, long, long) { return false; }
     virtual bool MovePointer(long, long) { return false; }
+    // A press (true) or release of the keyboard's key of a DirectInput scan code (the code the
+    // hot keys name), with the modifier bits its event reports (1 Shift, 2 Control, 4 Alt), put
+    // into the window's event queue as the keyboard would give it (false when there is no window
+    // to take it or no key has that code).
+    virtual bool PushKey(unsigned long, bool, unsigned long) { return false; }
     // The game-view commands on the local camera: "zoom" (a in thousandths), "mode" (a),
     // "look" (at the middle of tile a, b), "scroll" (by a, b) and "follow" (the unit of id a);
     // false when refused.
@@ -274,13 +280,23 @@ private:
     // own, as it would a player's (a control takes one button change a pass and that before its
     // move, so a press and a release in one pass would click no control and a release that moved
     // the pointer would end no drag). No command is read until the release is given.
+    //
+    // A key ("key FORM CODE MODIFIERS", the code a DirectInput scan code, the modifiers the bits
+    // 1 Shift, 2 Control and 4 Alt) takes three: the modifier keys and then the key pressed, the
+    // key released, the modifier keys released, so that a hot key that runs on the key's press
+    // or on its release sees it with its modifiers held.
     enum class PressStep
     {
         kNone,
         kMove,
-        kRelease
+        kRelease,
+        kKeyUp,
+        kModifiersUp
     };
     PressStep mPressStep = PressStep::kNone;
+    // The key and modifier bits of the key under way.
+    unsigned long mKeyCode = 0;
+    unsigned long mKeyModifiers = 0;
     bool mPressRight = false;
     // The verb of the press under way ("lclick", "rclick" or "ldrag"), for its reports.
     const char* mPressVerb = "";

@@ -437,6 +437,14 @@ public:
         PlatWindowPushMouseMotion(window, windowX, windowY);
         return true;
     }
+    bool PushKey(unsigned long code, bool down, unsigned long modifiers) override
+    {
+        const GEWindow* const game = gGameWindow;
+        PlatWindow* const window = game != nullptr ? game->GetNativeHandle() : nullptr;
+        return window != nullptr &&
+               PlatWindowPushKey(window, static_cast<uint32_t>(code), down ? 1 : 0,
+                                 static_cast<uint32_t>(modifiers)) != 0;
+    }
     bool Camera(const std::string& verb, long a, long b) override
     {
         VHCameraControl& camera = VHCamera();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -535,6 +536,34 @@ TEST_F(PlatOffscreenTest, AGrabbedMouseIsClampedIntoThePicture)
     EXPECT_EQ(x, 160 + 960 - 1);
     EXPECT_EQ(y, 959);
     PlatMouseConfine(window, 0);
+}
+
+// A pushed key comes as the keyboard's event of its DirectInput scan code and virtual key with
+// the given modifier bits; a code of no key and a missing window queue nothing.
+TEST_F(PlatOffscreenTest, APushedKeyComesAsTheKeyboardsEventWithItsModifiers)
+{
+    UseScreen(2048);
+    PlatWindow* const window = PlatWindowCreateAt("Test", 0, 0, 640, 480, kPlatWindowBorderless);
+    ASSERT_NE(window, nullptr);
+    mWindows.push_back(window);
+    PollAll();
+    EXPECT_EQ(PlatWindowPushKey(nullptr, 31, 1, 0), 0);
+    EXPECT_EQ(PlatWindowPushKey(window, 0, 1, 0), 0);
+    EXPECT_EQ(PlatWindowPushKey(window, 250, 1, 0), 0);
+    ASSERT_EQ(PlatWindowPushKey(window, 31, 1, kPlatModControl), 1);
+    ASSERT_EQ(PlatWindowPushKey(window, 31, 0, kPlatModControl), 1);
+    PlatInputEvent event{};
+    std::vector<uint32_t> types;
+    while (PlatWindowPollEvent(&event) == 1) {
+        if (event.type != kPlatEventKeyDown && event.type != kPlatEventKeyUp)
+            continue;
+        types.push_back(event.type);
+        EXPECT_EQ(event.window, window);
+        EXPECT_EQ(event.data1, 31);
+        EXPECT_EQ(event.data2, 'S');
+        EXPECT_EQ(static_cast<uint32_t>(event.data3) & kPlatModControl, kPlatModControl);
+    }
+    EXPECT_EQ(types, (std::vector<uint32_t>{kPlatEventKeyDown, kPlatEventKeyUp}));
 }
 
 } // namespace

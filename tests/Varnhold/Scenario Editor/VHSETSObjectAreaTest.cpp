@@ -11,12 +11,14 @@
 #include "UIRadioButton.h"
 #include "UITextLabel.h"
 #include "UITriStateCheckBox.h"
+#include "VHALasso.h"
 #include "VHOrderTestSupport.h"
 #include "VHSEPlayerControls.h"
 #include "VHSETSArea.h"
 #include "VHSETSCondition.h"
 #include "VHSETSObject.h"
 #include "VHSETSUICBPlayer.h"
+#include "VHSEUICTriggerSelectUnits.h"
 #include "VHSETriggerScreenTestSupport.h"
 #include "VHSMArea.h"
 #include "VHSMCondition.h"
@@ -210,6 +212,32 @@ TEST_F(ObjectMapTest, TheSelectionOnTheMapBecomesTheObjectsUnitsAndName)
     mEditor->ClearSelection();
 }
 
+// The map selection control (id 2133) hands its gestures to the editor's actions: a right band
+// deselects what lies in it, and the chosen units follow once the action has run.
+TEST_F(ObjectMapTest, TheMapSelectionControlsBandUpdatesTheChosenUnits)
+{
+    VHComplexUnit* const first = mUnits.Unit(VHDbDataRoot::kFixtureSoldier, 1, 1, 1);
+    VHComplexUnit* const second = mUnits.Unit(VHDbDataRoot::kFixtureSoldier, 1, 3, 1);
+    Make();
+    mEditorOf->PickUnit(first);
+    mEditorOf->PickUnit(second);
+    ASSERT_EQ(mEditorOf->mUnits->GetLineCount(), 2u);
+    VHSEUICTriggerSelectUnits* const select = mEditorOf->GetSelectControl();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->GetID(), 2133u);
+    ASSERT_NE(select->GetClickAction(), nullptr);
+    ASSERT_NE(select->GetBandAction(), nullptr);
+    mServices.mPicked = {second->mUnitID};
+    const size_t posted = mServices.mActions.size();
+    select->GetBandAction()->SelectInRectangle(GERectangle::FromEdges(0.0f, 0.0f, 9.0f, 9.0f), 2);
+    ASSERT_GT(mServices.mActions.size(), posted);
+    for (size_t i = posted; i < mServices.mActions.size(); ++i)
+        mServices.mActions[i]->Virtual4();
+    EXPECT_EQ(mEditor->GetSelection().GetUnits().size(), 1u);
+    EXPECT_EQ(mEditorOf->mUnits->GetLineCount(), 1u);
+    mEditor->ClearSelection();
+}
+
 class AreaEditorTest : public VHSETest::TriggerScreenTest
 {
 protected:
@@ -263,6 +291,10 @@ TEST_F(AreaEditorTest, ADraggedRectangleIsTheAreaInEitherDirection)
     GERectangle shown;
     EXPECT_TRUE(Highlight(shown));
     EXPECT_EQ(shown, GERectangle::FromEdges(3, 2, 9, 8));
+    // The terrain takes it as it takes the brush: top, left, right, bottom.
+    float terrain[4] = {};
+    ASSERT_TRUE(VHSETSGetAreaHighlight(terrain));
+    EXPECT_EQ(std::vector<float>(terrain, terrain + 4), (std::vector<float>{2, 3, 9, 8}));
     // Nothing reaches the record before the store.
     EXPECT_FALSE(Area().mRectangleSet);
     mScreen->StoreEntry();

@@ -11,6 +11,7 @@
 #include "VHSETextExchange.h"
 #include "VHSETriggerScreenTestSupport.h"
 #include "VHSMEffect.h"
+#include "VHStoryRoot.h"
 
 namespace {
 
@@ -120,6 +121,22 @@ TEST_F(TextExchangeTest, AnEditedFileIsImportedBackAndItsFaultsAreReported)
     EXPECT_EQ(Str(effect->mName), "Hello");
     ASSERT_EQ(VHSEImportTextFile(*mManager, mPath, "Ford", false, mMessage), keseOK);
     EXPECT_EQ(Str(effect->mName), "Greeting");
+}
+
+// The data root's text files as the reader takes them: 511-byte pieces of a long line, a piece
+// of three or more tokens dropped, a header only on a line of two tokens, the text's final line
+// feeds taken off twice, the version line's limits.
+TEST_F(TextExchangeTest, TheDataRootsTextFilesImportByTheReadingRules)
+{
+    ASSERT_FALSE(VHStoryRoot::TextFiles().empty());
+    for (const VHStoryRoot::TextFile& file : VHStoryRoot::TextFiles()) {
+        SCOPED_TRACE(file.mName);
+        mManager->mMediaStrings[1] = UWideString("Before");
+        Write(file.mName + ".lcl", file.mBytes);
+        const ESResult result = VHSEImportTextFile(*mManager, mPath, file.mName, true, mMessage);
+        EXPECT_EQ(result == keseOK, file.mImported) << Str(mMessage);
+        EXPECT_EQ(Str(mManager->mMediaStrings[1]), file.mImported ? file.mHints : "Before");
+    }
 }
 
 TEST_F(TextExchangeTest, EveryFaultOfTheNameOrTheFileGivesItsMessage)

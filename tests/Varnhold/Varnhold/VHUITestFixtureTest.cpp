@@ -113,6 +113,12 @@ public:
         mClicks.push_back("move " + std::to_string(x) + " " + std::to_string(y));
         return mCanClick;
     }
+    bool PushKey(unsigned long code, bool down, unsigned long modifiers) override
+    {
+        mClicks.push_back(std::string(down ? "key down " : "key up ") + std::to_string(code) +
+                          " mods " + std::to_string(modifiers));
+        return mCanClick && code != 250;
+    }
     bool FireEvent(unsigned long id) override
     {
         mFired.push_back(id);
@@ -413,6 +419,40 @@ TEST(VHUITestFixtureTest, CommandsActOnTheTopFormsControlsByVerb)
     }
 }
 
+// What the fixture gives the form manager over `count` passes from the one that reads the command
+// (the next command written after that one), its reports and the command taken after each pass.
+struct Passes
+{
+    std::vector<std::string> given;
+    std::vector<std::string> camera;
+    std::string report;
+    std::vector<unsigned long> taken;
+    // The clicks of the screen's button.
+    int buttonClicks = 0;
+};
+
+Passes RunPasses(const char* command, bool canPush, const char* next, int count)
+{
+    TestFolder folder("ui-passes");
+    Screen screen;
+    screen.forms.mCanClick = canPush;
+    VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+    WriteCommand(folder, command);
+    testing::internal::CaptureStderr();
+    Passes passes;
+    for (int i = 0; i < count; ++i) {
+        fixture.Pass();
+        if (i == 0)
+            WriteCommand(folder, next);
+        passes.taken.push_back(fixture.GetLastCommand());
+    }
+    passes.report = testing::internal::GetCapturedStderr();
+    passes.given = screen.forms.mClicks;
+    passes.camera = screen.forms.mCamera;
+    passes.buttonClicks = screen.button->mClicks;
+    return passes;
+}
+
 // A click presses in the pass that reads it and releases at the same point in the next one; the
 // command after it waits for the release.
 TEST(VHUITestFixtureTest, ClicksAtGameViewPointsPressAndReleaseInPassesOfTheirOwn)
@@ -444,26 +484,15 @@ TEST(VHUITestFixtureTest, ClicksAtGameViewPointsPressAndReleaseInPassesOfTheirOw
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        TestFolder folder("ui-clicks");
-        Screen screen;
-        screen.forms.mCanClick = c.canClick;
-        VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
-        WriteCommand(folder, c.command);
-        testing::internal::CaptureStderr();
-        fixture.Pass();
         // The next command is read only once the release is given.
-        WriteCommand(folder, "6 zoom 7 250");
-        fixture.Pass();
+        const Passes passes = RunPasses(c.command, c.canClick, "6 zoom 7 250", 3);
         const bool pressed = c.given.size() == 2;
-        EXPECT_EQ(fixture.GetLastCommand(), pressed ? 5u : 6u);
-        if (pressed)
-            fixture.Pass();
-        const std::string report = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(report.substr(0, std::string(c.report).size()), c.report);
-        EXPECT_EQ(fixture.GetLastCommand(), 6u);
-        EXPECT_EQ(screen.forms.mClicks, c.given);
-        EXPECT_EQ(screen.forms.mCamera, std::vector<std::string>{"zoom 250 0"});
-        EXPECT_EQ(screen.button->mClicks, 0);
+        EXPECT_EQ(passes.taken[1], pressed ? 5u : 6u);
+        EXPECT_EQ(passes.report.substr(0, std::string(c.report).size()), c.report);
+        EXPECT_EQ(passes.taken[2], 6u);
+        EXPECT_EQ(passes.given, c.given);
+        EXPECT_EQ(passes.camera, std::vector<std::string>{"zoom 250 0"});
+        EXPECT_EQ(passes.buttonClicks, 0);
     }
 }
 
@@ -497,30 +526,83 @@ TEST(VHUITestFixtureTest, ADragPressesMovesAndReleasesInPassesOfTheirOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        TestFolder folder("ui-drag");
-        Screen screen;
-        screen.forms.mCanClick = c.canClick;
-        VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
-        WriteCommand(folder, c.command);
-        testing::internal::CaptureStderr();
-        fixture.Pass();
         // The next command is read only once the release is given.
-        WriteCommand(folder, "6 rclick 7 10 20");
-        fixture.Pass();
-        fixture.Pass();
-        const std::string report = testing::internal::GetCapturedStderr();
+        const Passes passes = RunPasses(c.command, c.canClick, "6 rclick 7 10 20", 4);
         const bool dragged = c.given.size() == 3;
         std::vector<std::string> given = c.given;
         // Without a drag the click after it is read in the second pass and released in the third.
-        if (!dragged)
-            given.push_back("right press 10 20");
+        given.push_back("right press 10 20");
         if (!dragged && c.canClick)
             given.push_back("right release 10 20");
-        EXPECT_EQ(screen.forms.mClicks, given);
-        EXPECT_EQ(report.substr(0, std::string(c.report).size()), c.report);
-        EXPECT_EQ(fixture.GetLastCommand(), dragged ? 5u : 6u);
-        fixture.Pass();
-        EXPECT_EQ(fixture.GetLastCommand(), 6u);
+        EXPECT_EQ(passes.given, given);
+        EXPECT_EQ(passes.report.substr(0, std::string(c.report).size()), c.report);
+        EXPECT_EQ(passes.taken[2], dragged ? 5u : 6u);
+        EXPECT_EQ(passes.taken[3], 6u);
+    }
+}
+
+// A key presses its modifier keys and itself in one pass, releases itself in the next and the
+// modifiers in the one after (each event with the modifiers then held); the command after it
+// waits for the last release.
+TEST(VHUITestFixtureTest, AKeyIsPressedWithItsModifiersAndReleasedInPassesOfTheirOwn)
+{
+    struct Case
+    {
+        const char* command;
+        bool canPush;
+        std::vector<std::string> given; // by the three passes from the one that reads the command
+        const char* report;
+    };
+    const Case cases[] = {
+        {"5 key 7 31 2",
+         true,
+         {"key down 29 mods 2", "key down 31 mods 2", "key up 31 mods 2", "key up 29 mods 0"},
+         "TEST UI pressed key 31 modifiers 2 on form 7 (seq 5, top form 7)\n"
+         "TEST UI released key 31\n"
+         "TEST UI released modifiers 2\n"},
+        {"5 key 7 38 7",
+         true,
+         {"key down 42 mods 1", "key down 29 mods 3", "key down 56 mods 7", "key down 38 mods 7",
+          "key up 38 mods 7", "key up 56 mods 3", "key up 29 mods 1", "key up 42 mods 0"},
+         "TEST UI pressed key 38 modifiers 7 on form 7 (seq 5, top form 7)\n"},
+        // Without modifiers the last pass releases nothing.
+        {"5 key 7 28",
+         true,
+         {"key down 28 mods 0", "key up 28 mods 0"},
+         "TEST UI pressed key 28 modifiers 0 on form 7 (seq 5, top form 7)\n"
+         "TEST UI released key 28\n"
+         "TEST UI released modifiers 0\n"},
+        // A code of no key: the modifier pressed for it is let go again.
+        {"5 key 7 250 2",
+         true,
+         {"key down 29 mods 2", "key down 250 mods 2", "key up 29 mods 0"},
+         "TEST UI rejected key 250 modifiers 2 on form 7 (seq 5, top form 7)\n"
+         "TEST UI released modifiers 2\n"},
+        // No window, a form not on top, unknown modifier bits, no code.
+        {"5 key 7 31 0",
+         false,
+         {"key down 31 mods 0"},
+         "TEST UI rejected key 31 modifiers 0 on form 7 (seq 5, top form 7)\n"},
+        {"5 key 2 31 2",
+         true,
+         {},
+         "TEST UI rejected key 31 modifiers 2 on form 2 (seq 5, top form 7)\n"},
+        {"5 key 7 31 8",
+         true,
+         {},
+         "TEST UI rejected key 31 modifiers 8 on form 7 (seq 5, top form 7)\n"},
+        {"5 key 7 0 2",
+         true,
+         {},
+         "TEST UI rejected key 0 modifiers 2 on form 7 (seq 5, top form 7)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Passes passes = RunPasses(c.command, c.canPush, "6 zoom 7 250", 4);
+        EXPECT_EQ(passes.given, c.given);
+        EXPECT_EQ(passes.report.substr(0, std::string(c.report).size()), c.report);
+        EXPECT_EQ(passes.taken.back(), 6u);
+        EXPECT_EQ(passes.camera, std::vector<std::string>{"zoom 250 0"});
     }
 }
 

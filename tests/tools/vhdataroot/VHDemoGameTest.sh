@@ -756,6 +756,53 @@ save_delete_reload() {
     command_line "$(($1 + 2)) click $editor 12"
 }
 
+# A game the program saved at a tick, quick-loaded into the editor on its Units tab (numbered
+# commands 3 and 4): its units are the map's, and the camera has come to rest.
+editor_with_a_saved_game() {
+    # A game the program saved at a tick becomes the editor's quick save: its units are the map's.
+    quick_save_of_a_game() {
+        play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
+        saved="$folder/root/Data/Saved Games/harness.vhs"
+        [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the editor"; }
+        mv "$saved" "$folder/root/VHQuickSave.scn" || fail "the saved game was not moved"
+        rm -f "$folder/ui/test.command"
+    }
+    edit_root=quick_save_of_a_game
+    open_scenario_editor
+    command_line "3 click $editor 223"
+    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
+    command_line "4 click $editor 12"
+    wait_for_state "$state" "^unit [0-9]* class .* screen [0-9]* [0-9]*\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Quick Load showed no unit of the game"; }
+    # The loaded game's camera comes to rest: two state writes in a row show it in one place.
+    : >"$folder/camera"
+    wait_until "case \"\$line\" in camera*) [ \"\$line\" = \"\$(cat '$folder/camera')\" ] || { echo \"\$line\" >'$folder/camera'; false; };; *) false;; esac" \
+        "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the camera did not come to rest"; }
+}
+
+# Returns from a tested game to the editor through the options menu's Return to Editor and its Yes,
+# as the numbered commands $1 to $1 + 2; the editor loads the test file back.
+return_to_editor() {
+    command_line "$1 event 26"
+    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu"; }
+    command_line "$(($1 + 1)) click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Return to Editor asked nothing"; }
+    command_line "$(($1 + 2)) click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game did not return to the editor"; }
+}
+
+# Command $1 presses Control+S (S is key 31) in the editor and waits for the triggers-only report
+# in the start-up folder ($2 names the press).
+save_triggers_only() {
+    command_line "$1 key $editor 31 2"
+    wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
+        "$state" "$folder/ready" || { end_game; cat "$folder/game.log" >&2; fail "$2 wrote no report"; }
+}
+
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
 # and fails.
 taken() {
@@ -1481,6 +1528,12 @@ hosts)
     done
     echo "$hosts" | grep -q -- " mods VHModsHost," || fail "not installed: mods VHModsHost (in: $hosts)"
     echo "$hosts" | grep -q -- " editor VHSEEditorHost$" || fail "not installed: editor VHSEEditorHost (in: $hosts)"
+    # Every seam the line names has a working class: none is missing ("none"), a seam's own
+    # do-nothing base or a null class.
+    seams=$(echo "${hosts#TEST hosts: }" | tr ',' '\n' | awk 'NF { print $NF }')
+    [ "$(echo "$seams" | wc -l)" -eq 10 ] || fail "the line names $(echo "$seams" | wc -l) hosts, not 10: $hosts"
+    nulls=$(echo "$seams" | grep -E '^none$|Null|^VH(Simulation|Presentation|GameLayer|Scenario|ComputerPlayer|Mod|Editor)Host$|^VHScenarioManagerBase$')
+    [ -z "$nulls" ] || fail "null hosts installed: $nulls (in: $hosts)"
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
         fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"
     [ -s "$folder/start.log" ] || fail "the game's start wrote no tech-tree log"
@@ -3542,28 +3595,39 @@ scenarioplace)
     end_game
     echo "scenarioplace: a soldier's ghost over a blank map is legal, a click places the soldier and the bulldozer removes it"
     ;;
+scenarioobject)
+    program="$1" generator="$2" folder="$3"
+    editor_with_a_saved_game
+    # A unit well inside the view, above the Triggers tab's panel.
+    line=$(awk '/^unit [0-9]+ class .* screen [0-9]+ [0-9]+$/ && $NF >= 120 && $NF <= 300 { print; exit }' "$state")
+    [ -n "$line" ] || { end_game; cat "$state" >&2; fail "no unit inside the view"; }
+    x=$(echo "$line" | awk '{print $(NF-1)}')
+    y=$(echo "$line" | awk '{print $NF}')
+    # The Triggers tab's Objects list (id 2003): a new object in map mode picks the unit under a
+    # click through the map selection control and is named after it.
+    command_line "5 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" || { end_game; fail "the triggers tab was not checked"; }
+    objects=$(sed -n 's/^radio \([0-9]*\) id 2003$/\1/p' "$state")
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    [ -n "$objects" ] && [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no objects tab"; }
+    command_line "6 click $editor $objects"
+    wait_for_state "$state" "^radio-checked $objects 1\$" "$folder/ready" || { end_game; fail "the objects tab was not checked"; }
+    command_line "7 click $editor $((triggers + 5))"
+    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no object"; }
+    command_line "8 lclick $editor $x $y"
+    # The name box shows the object's automatic name: the unit's class and number.
+    wait_for_state "$state" "^edit [0-9]* text <[^>]*[0-9]>\$" "$folder/ready" ||
+        { end_game; grep '^list\|^edit' "$state" >&2; fail "the click picked no unit into the object"; }
+    name=$(sed -n 's/^edit [0-9]* text \(<[^>]*[0-9]>\)$/\1/p' "$state" | head -n 1)
+    # Nothing went to the game's own selection.
+    grep -q '^selected$' "$state" || { end_game; grep '^selected' "$state" >&2; fail "the game's selection changed"; }
+    end_game
+    echo "scenarioobject: a click on a unit in map mode made the object $name"
+    ;;
 scenariodelete)
     program="$1" generator="$2" folder="$3"
-    # A game the program saved at a tick becomes the editor's quick save: its units are the map's.
-    quick_save_of_a_game() {
-        play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
-        saved="$folder/root/Data/Saved Games/harness.vhs"
-        [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the editor"; }
-        mv "$saved" "$folder/root/VHQuickSave.scn" || fail "the saved game was not moved"
-        rm -f "$folder/ui/test.command"
-    }
-    edit_root=quick_save_of_a_game
-    open_scenario_editor
-    command_line "3 click $editor 223"
-    wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the Units tab was not checked"; }
-    command_line "4 click $editor 12"
-    wait_for_state "$state" "^unit [0-9]* class .* screen [0-9]* [0-9]*\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Quick Load showed no unit of the game"; }
-    # The loaded game's camera comes to rest: two state writes in a row show it in one place.
-    : >"$folder/camera"
-    wait_until "case \"\$line\" in camera*) [ \"\$line\" = \"\$(cat '$folder/camera')\" ] || { echo \"\$line\" >'$folder/camera'; false; };; *) false;; esac" \
-        "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the camera did not come to rest"; }
+    editor_with_a_saved_game
     # A unit well inside the view, away from the editor's bars at the top and bottom.
     line=$(awk '/^unit [0-9]+ class .* screen [0-9]+ [0-9]+$/ && $NF >= 120 && $NF <= 400 { print; exit }' "$state")
     [ -n "$line" ] || { end_game; cat "$state" >&2; fail "no unit inside the view"; }
@@ -3686,15 +3750,7 @@ scenariotest)
     wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
         "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
     # The options menu's last button returns to the editor, which loads the test file back.
-    command_line "4 event 26"
-    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu"; }
-    command_line "5 click 28 10"
-    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Return to Editor asked nothing"; }
-    command_line "6 click 2 1"
-    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game did not return to the editor"; }
+    return_to_editor 4
     end_game
     ! grep -aq "There was an error trying to load an old Scenario file" "$folder/game.log" ||
         fail "the test file was not loaded back"
@@ -3763,13 +3819,7 @@ scenarioplayers)
         { end_game; grep '^game ms' "$state" >&2; fail "the tested game stops: $(grep '^game ms' "$state")"; }
     # Return to Editor loads the saved test file back: the Players tab reads player 2's
     # civilization and start epoch from it.
-    command_line "13 event 26"
-    wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "Options did not open the menu"; }
-    command_line "14 click 28 10"
-    wait_for_state "$state" "^form 2 controls" "$folder/ready" || { end_game; fail "Return to Editor asked nothing"; }
-    command_line "15 click 2 1"
-    wait_for_state "$state" "^stack $editor\$" "$folder/ready" || { end_game; fail "the game did not return to the editor"; }
+    return_to_editor 13
     command_line "16 click $editor 225"
     wait_for_state "$state" "^combo $row2 sel 1 " "$folder/ready" ||
         { end_game; grep "^combo $row2 " "$state" >&2; fail "the test file does not give player 2 its civilization"; }
@@ -3814,14 +3864,145 @@ scenariotriggers)
     # The file is packed: the trigger is deleted, and Quick Load reads the scenario back, whose
     # trigger the tab lists again with its chosen condition.
     save_delete_reload 10
-    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "Quick Load did not bring the trigger back"; }
-    wait_for_state "$state" "^combo $choice sel 1 lines 2 Always True|<Player-Attribute Player 1>\$" "$folder/ready" ||
-        { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the condition"; }
-    grep -q "^combo $((choice + 3)) sel 0 lines 2 Always True|" "$state" ||
-        { end_game; grep '^combo' "$state" >&2; fail "the loaded trigger lost its second entry"; }
+    # Command $1 ($2; none when the command was given already) brings <Trigger0> back, its
+    # first entry choosing condition 1 of the choice box's lines $3 and its second entry
+    # choosing line $4 ($5 names the scenario).
+    trigger_back() {
+        [ -z "$2" ] || command_line "$1 $2"
+        wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+            { end_game; grep '^list' "$state" >&2; fail "$5 does not hold the trigger"; }
+        wait_for_state "$state" "^combo $choice sel 1 lines $3\$" "$folder/ready" ||
+            { end_game; grep '^combo\|^list' "$state" >&2; fail "$5 does not choose the trigger's first condition"; }
+        grep -q "^combo $((choice + 3)) sel $4 lines $3\$" "$state" ||
+            { end_game; grep '^combo' "$state" >&2; fail "$5 lost the trigger's second entry"; }
+    }
+    trigger_back 12 "" "2 Always True|<Player-Attribute Player 1>" 0 "the quick-loaded scenario"
+    # The Areas tab (id 2004): a new area, a rectangle dragged over the map, and its centre button
+    # (id 2202) puts the camera on the rectangle.
+    # Commands $2 and $2 + 1 open the list tab in slot $1 and make a new record (named $3) there.
+    new_record() {
+        command_line "$2 click $editor $1"
+        wait_for_state "$state" "^radio-checked $1 1\$" "$folder/ready" || { end_game; fail "the $3 tab was not checked"; }
+        command_line "$(($2 + 1)) click $editor $new"
+        wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 " "$folder/ready" ||
+            { end_game; grep '^list' "$state" >&2; fail "New listed no $3"; }
+    }
+    areas=$(sed -n 's/^radio \([0-9]*\) id 2004$/\1/p' "$state")
+    new_record "$areas" 13 area
+    center=$(sed -n 's/^id \([0-9]*\) 2202$/\1/p' "$state")
+    [ -n "$center" ] || { end_game; fail "no Center Camera On Area button"; }
+    focus() { sed -n 's/^camera focus \([0-9.-]*\) \([0-9.-]*\) .*/\1 \2/p' "$state"; }
+    before=$(focus)
+    command_line "15 ldrag $editor 300 150 340 190"
+    number=15
+    taken "the drag"
+    # The click is read once the drag's release is given.
+    command_line "16 click $editor $center"
+    wait_until "[ \"\$(sed -n 's/^camera focus \\([0-9.-]*\\) \\([0-9.-]*\\) .*/\\1 \\2/p' '$state')\" != '$before' ]" \
+        "$state" "$folder/ready" || { end_game; grep '^camera' "$state" >&2; cat "$folder/game.log" | tail -5 >&2; fail "Center Camera On Area did not move the camera"; }
+    moved=$(focus)
+    area=$(sed -n "s/^list $((triggers - 1)) sel 0 lines 1 \(.*\)\$/\1/p" "$state")
+    # The Objects tab: a new object tested against the drawn area (its area box, id 2119, lists
+    # the two fixed areas first); the object's condition becomes the trigger's second entry.
+    objects=$(sed -n 's/^radio \([0-9]*\) id 2003$/\1/p' "$state")
+    new_record "$objects" 17 object
+    object=$(sed -n "s/^list $((triggers - 1)) sel 0 lines 1 \(.*\)\$/\1/p" "$state")
+    in_area=$(sed -n 's/^id \([0-9]*\) 2118$/\1/p' "$state")
+    area_box=$(sed -n 's/^id \([0-9]*\) 2119$/\1/p' "$state")
+    [ -n "$in_area" ] && [ -n "$area_box" ] || { end_game; fail "no area test on the objects tab"; }
+    command_line "19 buttonup $editor $in_area"
+    number=19
+    taken "the area test"
+    command_line "20 select $editor $area_box 2"
+    wait_for_state "$state" "^combo $area_box sel 2 lines 3 .*|$area\$" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the object's area box does not choose $area"; }
+    command_line "21 click $editor $triggers"
+    wait_for_state "$state" "^radio-checked $triggers 1\$" "$folder/ready" || { end_game; fail "the triggers tab was not checked"; }
+    # The object's condition is named after it (an empty name shows as "< Exists>").
+    wait_for_state "$state" "^combo $((choice + 3)) sel 0 lines 3 Always True|<Player-Attribute Player 1>|<[^|]* Exists>\$" \
+        "$folder/ready" || { end_game; grep '^combo' "$state" >&2; fail "the second entry does not list the object $object"; }
+    exists=$(sed -n "s/^combo $((choice + 3)) sel 0 lines 3 Always True|<Player-Attribute Player 1>|\(.*\)\$/\1/p" "$state")
+    command_line "22 select $editor $((choice + 3)) 2"
+    wait_for_state "$state" "^combo $((choice + 3)) sel 2 " "$folder/ready" || { end_game; fail "the object's condition was not chosen"; }
+    # Test saves the scenario and plays it; Return to Editor loads the tested file back, whose
+    # manager holds the trigger's two conditions, the object and its area.
+    command_line "23 click $editor 14"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    return_to_editor 24
+    trigger_back 27 "click $editor 224" "3 Always True|<Player-Attribute Player 1>|$exists" 2 "the tested scenario"
+    command_line "28 click $editor $objects"
+    wait_for_state "$state" "^combo $area_box sel 2 lines 3 .*|$area\$" "$folder/ready" ||
+        { end_game; grep '^combo\|^list' "$state" >&2; fail "the tested object lost its area"; }
+    # The triggers-only report (Control+S) names the trigger's two conditions.
+    save_triggers_only 29 "Control+S"
     end_game
-    echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back"
+    report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
+    grep -qF "(<Player-Attribute Player 1>)  AND ($exists)" "$report" ||
+        { cat "$report" >&2; fail "the report does not join the trigger's two conditions"; }
+    echo "scenariotriggers: a trigger with a chosen condition and a second entry was saved and loaded back; a dragged area's centre button moved the camera from $before to $moved; the tested scenario kept <Trigger0> with its two conditions and the object in $area"
+    ;;
+scenariotriggersonly)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    fixture="$folder/fixture"
+    mkdir -p "$fixture" && "$generator" --scenario-triggers "$fixture" >/dev/null ||
+        { end_game; fail "the generator wrote no triggers-only file"; }
+    command_line "3 click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    [ -n "$triggers" ] || { end_game; grep '^radio' "$state" >&2; fail "no list tabs"; }
+    list=$((triggers - 1)) new=$((triggers + 5))
+    command_line "4 click $editor $new"
+    wait_for_state "$state" "^list $list sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    # Control+S writes the triggers alone and their report into the start-up folder.
+    save_triggers_only 5 "Control+S"
+    saved=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.scn)
+    report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
+    [ -s "$saved" ] || { end_game; fail "Control+S wrote no ScenarioTriggers.scn"; }
+    grep -q '^<Trigger0>$' "$report" || { end_game; cat "$report" >&2; fail "the report does not name <Trigger0>"; }
+    # A truncated file (L is key 38): an error is shown and the edited trigger stays.
+    head -c 100 "$fixture/ScenarioTriggers.scn" >"$saved"
+    command_line "6 key $editor 38 2"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "a truncated file showed no error"; }
+    command_line "7 click 2 1"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" || { end_game; fail "the error did not close"; }
+    grep -q "^list $list sel [0-9-]* lines 1 <Trigger0>\$" "$state" ||
+        { end_game; grep '^list' "$state" >&2; fail "the truncated file changed the triggers"; }
+    # The generator's file loads: its two triggers are listed.
+    cp "$fixture/ScenarioTriggers.scn" "$saved" || { end_game; fail "no fixture file copied"; }
+    command_line "8 key $editor 38 2"
+    wait_for_state "$state" "^list $list sel [0-9-]* lines 2 Ford Watch|Ford Won\$" "$folder/ready" ||
+        { end_game; grep '^list\|^stack' "$state" >&2; fail "Control+L did not list the file's triggers"; }
+    # Control+S writes the loaded records back byte for byte, the trigger page's store included.
+    rm -f "$report"
+    save_triggers_only 9 "the second Control+S"
+    cmp "$saved" "$fixture/ScenarioTriggers.scn" ||
+        { end_game; fail "the loaded triggers were not saved back as they were read"; }
+    report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
+    for line in '^Ford Watch$' '^Ford Won$' '(After Dusk)  AND (Says Hold)' '(Watch Fired)  AND (<Player 2 Raiders Exists>)'; do
+        grep -q "$line" "$report" || { end_game; cat "$report" >&2; fail "the report has no line '$line'"; }
+    done
+    mv "$report" "$folder/loaded-report.txt" || { end_game; fail "no report kept"; }
+    # Test saves the scenario and plays it; Return to Editor loads the tested file back.
+    command_line "10 click $editor 14"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    return_to_editor 11
+    command_line "14 click $editor 224"
+    wait_for_state "$state" "^list $list sel [0-9-]* lines 2 Ford Watch|Ford Won\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the tested scenario does not hold the file's triggers"; }
+    # Control+S again: the tested scenario's triggers give the same report (its run state differs:
+    # a loaded scenario applies its pending effects).
+    save_triggers_only 15 "the third Control+S"
+    end_game
+    report=$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)
+    cmp "$report" "$folder/loaded-report.txt" ||
+        fail "the tested scenario's triggers differ from the file they were loaded from"
+    echo "scenariotriggersonly: Control+S wrote the triggers, a truncated file changed nothing, Control+L loaded two triggers that the tested scenario kept"
     ;;
 scenarioeffects)
     program="$1" generator="$2" folder="$3"
