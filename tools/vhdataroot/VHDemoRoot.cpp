@@ -882,8 +882,8 @@ constexpr long kDemoMechanicalProphet = 217;
 constexpr long kDemoHero = 218;
 constexpr unsigned long kDemoProphetTick = 2 * kDemoTicksPerTurn;
 
-// The explorer's script: the fighter's, after the state of the explore action (11002) that marks
-// a class the computer player sends exploring (first: the reader stops at an empty state).
+// The explorer's script: the state of the explore action (11002) that marks a class the computer
+// player sends exploring, then the fighter's.
 const std::string kDemoExplorerScript =
     "FindUnexploredArea { AlwaysTrue true(Idle) }\n" + std::string(kDemoFighterScript);
 

@@ -12,6 +12,7 @@ constexpr const char* kResource = "  mCategory: 1\n  mHitPoints: 10\n  mIsGaiaPl
 constexpr const char* kAnimal =
     "  mCategory: 5\n  mHitPoints: 20\n  mMaxVelocity: 2\n  mIsGaiaPlaceable: 1\n";
 constexpr const char* kPlayerUnit = "  mCategory: 2\n  mHitPoints: 500\n  mIsPlayerPlaceable: 1\n";
+constexpr const char* kDecoration = "  mCategory: 1\n  mHitPoints: 1\n  mIsGaiaPlaceable: 1\n";
 
 } // namespace
 
@@ -43,6 +44,7 @@ const std::vector<Class>& Classes()
         {110, "Scout Rider", 1, kPlayerUnit},
         {111, "Stone Wall", 1, kPlayerUnit},
         {112, "Lookout Tower", 2, kPlayerUnit},
+        {kGrassTuft, "Grass Tuft", 1, kDecoration},
     };
     return classes;
 }
@@ -79,8 +81,8 @@ const std::vector<std::pair<std::string, std::string>>& Scripts()
                       "DefineRandomHerdSet (1, 2)\n"
                       "HerdPerPlayer (1, 2)\n"
                       "RandomHerdPerNeutral (1)\n"
-                      "DeclareRandomMapTerrain (1, 0)\n"
-                      "RandomMapTerrainRange (1, -10, -1, 1)\n"
+                      "DeclareRandomMapTerrain (1, Grass)\n"
+                      "RandomMapTerrainRange (1, -10, -1, Water)\n"
                       "TerrainRegion (0, 100, 1)\n"
                       "PlaceUnit (StartTownCenter, -2, -2)\n"
                       "PlaceUnit (LookoutTower, 3, 1, 90)\n"
@@ -101,6 +103,10 @@ const std::vector<std::pair<std::string, std::string>>& Scripts()
         // Included only: it names no generator, so it is not listed.
         {"Rivers Common", "#define (RiverBorder 5)\n"
                           "WaterBorder RiverBorder\n"
+                          "DeclareRandomMapTerrain (1, Grass)\n"
+                          "RandomMapTerrainRange (1, -10, -1, Water)\n"
+                          "RandomMapTerrainRange (1, 0, 0, Sand)\n"
+                          "TerrainRegion (0, 100, 1)\n"
                           "ResourcePerPlayer (Iron, 1)\n"
                           "PlaceResourceInRing (Fish, 10, 14)\n"},
         // The demo's town centre and citizens at every start: the computer player's economy.
@@ -133,6 +139,49 @@ const std::vector<std::pair<std::string, std::string>>& ModScripts()
                       "PercentLand 0.5\n"},
     };
     return scripts;
+}
+
+const std::vector<Texture>& Textures()
+{
+    static const std::vector<Texture> textures = {
+        {"Grass", false, 5},
+        {"Water", true, 0},
+        {"Sand", false, 0},
+    };
+    return textures;
+}
+
+std::string WithTextures(const std::string& terrain)
+{
+    // The header is the first line that is neither empty nor a comment; the rows follow it.
+    std::istringstream in(terrain);
+    std::string out;
+    std::string line;
+    bool header = true;
+    long rows = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            line += header ? ",mAmbientUnitChance" : ",0";
+            rows += header ? 0 : 1;
+            header = false;
+        }
+        out += line + "\n";
+    }
+    // The textures reuse the demo's pictures: grass the meadow's, water the sea's, sand the
+    // rock's. Grass grows its tufts.
+    const std::string tuft = std::to_string(kGrassTuft);
+    for (const Texture& t : Textures()) {
+        const std::string id = std::to_string(rows++);
+        const std::string name = t.mName;
+        if (t.mIsWater)
+            out += "sea.tga," + name + "," + id + ",1,2,true,1,,,0,64,200,2,true,0\n";
+        else if (t.mDecorationChance > 0)
+            out += "meadow.tga," + name + "," + id + ",2,1,false,0," + tuft + "," + tuft +
+                   ",40,140,40,4,true," + std::to_string(t.mDecorationChance) + "\n";
+        else
+            out += "rock.tga," + name + "," + id + ",1,1,false,0,,,200,180,120,1,true,0\n";
+    }
+    return out;
 }
 
 std::string WithClasses(const std::string& objects)
@@ -195,7 +244,10 @@ bool WriteRandomMaps(const std::string& folder, std::string& error)
     const std::filesystem::path root(folder);
     const std::filesystem::path objects = root / "Data" / "db" / "dbobjects.yaml";
     const std::filesystem::path world = root / "Data" / "db" / "dbworld.csv";
+    const std::filesystem::path terrain = root / "Data" / "db" / "dbterrain.csv";
     std::string text;
+    if (!ReadFile(terrain, text, error) || !WriteFile(terrain, WithTextures(text), error))
+        return false;
     if (!ReadFile(objects, text, error) || !WriteFile(objects, WithClasses(text), error))
         return false;
     if (!ReadFile(world, text, error) || !WriteFile(world, WithStartingCitizens(text), error))

@@ -1,7 +1,7 @@
-// The random-map scripts of the data root and the unit classes they name: a minimal script, one
-// that includes another and draws its values, an island script, one that starts each player
-// with the demo's town centre and citizens, and a mod folder whose script of
-// the same name (in other letter case) hides the game's. `vhdataroot --random-maps <folder>` adds
+// The random-map scripts of the data root, the unit classes and terrain textures they name: a
+// minimal script, one that includes another and draws its values (and paints grass, sand and
+// water), an island script, one that starts each player with the demo's town centre and citizens,
+// and a mod folder whose script of the same name (in other letter case) hides the game's. `vhdataroot --random-maps <folder>` adds
 // them to a root already written; the tests read the same texts from here.
 #pragma once
 
@@ -35,6 +35,22 @@ constexpr long kGoldDeposit = 50;
 constexpr long kBerryBush = 55;
 constexpr long kFishSchool = 224;
 constexpr long kIronDeposit = 315;
+// The decoration that grass grows.
+constexpr long kGrassTuft = 113;
+
+// A terrain texture scripts may name: its name, whether it is water, and the chance in percent
+// of a decoration on a tile painted with it.
+struct Texture
+{
+    const char* mName;
+    bool mIsWater;
+    long mDecorationChance;
+};
+// "Grass" (5% grass tufts), "Water" and "Sand", in that order.
+const std::vector<Texture>& Textures();
+// A dbterrain text form with the textures added after its rows, every row given the decoration
+// chance column.
+std::string WithTextures(const std::string& terrain);
 
 // The game's scripts ("Data\Random Map Scripts\", file name without ".rmv", text) and the mod's.
 const std::vector<std::pair<std::string, std::string>>& Scripts();

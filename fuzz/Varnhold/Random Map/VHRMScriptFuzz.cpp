@@ -1,6 +1,6 @@
 // The .rmv reader and the whole read of a script into the random-map record, on a set of script
 // files in memory: the input is the script "Main", and every line "@@ NAME" begins the file NAME
-// that the others may #include. The record names the data root's random-map classes. Afterwards
+// that the others may #include. The record names the data root's random-map classes and textures. Afterwards
 // the forests are indexes of declared forests, the herd slots within their limit, and the
 // features' bounds hold every footprint. A record that reads then makes a small map through the
 // default generator's steps (on its own grids, no world), with the script's loop counts kept
@@ -130,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string name = VHRandomMapRoot::ScriptName(c);
         map.mData.mUnitTypes.push_back({UString(name.c_str()), c.mNumber, c.mSize});
     }
+    int64_t texture = 0;
+    for (const VHRandomMapRoot::Texture& t : VHRandomMapRoot::Textures())
+        map.mData.mTextureNames.push_back({UString(t.mName), texture++});
     VHRMSetRandomMapValues(&map, UString("Main"));
     const VHRandomMapData& d = map.mData;
     for (const int64_t forest : d.mAvailableForests) {

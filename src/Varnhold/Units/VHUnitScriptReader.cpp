@@ -176,10 +176,15 @@ void VHParseScript(const char* text, VHUnitScript& script)
             if (!VHGetScriptToken(kBlank, cursor, token))
                 return;
         } while (token[0] != '{');
+        // An empty state ("{ }" or "{}") has no triggers; the states after it are read on.
+        if (std::strcmp(token.GetText(), "{}") == 0)
+            continue;
 
         const char* start = cursor;
         if (!VHGetScriptToken(kBlank, cursor, token))
             return;
+        if (token[0] == '}')
+            continue;
         for (;;) {
             VHUnitTrigger* const trigger = new VHUnitTrigger();
             if (!ReadConditions(token, start, cursor, *trigger)) {

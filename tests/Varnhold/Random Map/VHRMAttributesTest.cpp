@@ -17,12 +17,17 @@ using VHRMTest::HasError;
 
 // A record whose unit types are the data root's random-map classes, by their names without
 // blanks, in class order.
+// The root's unit classes, and its textures as the table's rows 10 and up.
+constexpr int64_t kFirstRootTexture = 10;
 void AddRootUnitTypes(VHRandomMap& map)
 {
     for (const VHRandomMapRoot::Class& c : VHRandomMapRoot::Classes()) {
         const std::string name = VHRandomMapRoot::ScriptName(c);
         map.mData.mUnitTypes.push_back({UString(name.c_str()), c.mNumber, c.mSize});
     }
+    int64_t index = kFirstRootTexture;
+    for (const VHRandomMapRoot::Texture& t : VHRandomMapRoot::Textures())
+        map.mData.mTextureNames.push_back({UString(t.mName), index++});
 }
 
 } // namespace
@@ -302,7 +307,15 @@ TEST(VHRMAttributesTest, TheDataRootsScriptsReadIntoTheirRecords)
     VHRMSetRandomMapValues(two.get(), UString("Highlands"));
     EXPECT_TRUE(two->mData.mWalls.empty());
 
+    // Grass on land, water below the sea's level (bands -10 to -1 are entries 0 to 9).
+    ASSERT_EQ(h.mTerrains.size(), 1u);
+    EXPECT_EQ(h.mTerrains[0].mTextures[0], kFirstRootTexture + 1);
+    EXPECT_EQ(h.mTerrains[0].mTextures[9], kFirstRootTexture + 1);
+    EXPECT_EQ(h.mTerrains[0].mTextures[10], kFirstRootTexture);
+    EXPECT_EQ(h.mTerrainRegions.size(), 1u);
+
     const auto rivers = VHRMTest::MakeRecord(2, 1, 5);
+    AddRootUnitTypes(*rivers);
     VHRMSetRandomMapValues(rivers.get(), UString("Rivers"));
     EXPECT_TRUE(VHRMGetScriptErrors().empty()) << VHRMGetScriptErrors()[0].GetText();
     EXPECT_EQ(rivers->mWaterBorder, 5);
@@ -312,6 +325,11 @@ TEST(VHRMAttributesTest, TheDataRootsScriptsReadIntoTheirRecords)
     EXPECT_GE(rivers->mMaxLoopCount, 100);
     EXPECT_LE(rivers->mMaxLoopCount, 200);
     EXPECT_TRUE(rivers->mForestsPerPlayer == 2 || rivers->mForestsPerPlayer == 4);
+    // Sand on the lowest land band, grass above it.
+    ASSERT_EQ(rivers->mData.mTerrains.size(), 1u);
+    EXPECT_EQ(rivers->mData.mTerrains[0].mTextures[9], kFirstRootTexture + 1);
+    EXPECT_EQ(rivers->mData.mTerrains[0].mTextures[10], kFirstRootTexture + 2);
+    EXPECT_EQ(rivers->mData.mTerrains[0].mTextures[11], kFirstRootTexture);
 
     const auto islands = VHRMTest::MakeRecord(2, 1, 5);
     VHRMSetRandomMapValues(islands.get(), UString("Islands"));

@@ -1,20 +1,27 @@
-// The default generator through the driver on the data root's scripts and unit classes: a whole
-// map (starts, land and water, heights, objects, herds and units in the world), the same record
-// and world from the same seed, another from another seed, and bad unit types left out.
+// The default generator through the driver on the data root's scripts, unit classes and
+// textures: a whole map (starts, land and water, heights, objects, herds and units in the world),
+// the same record and world from the same seed, another from another seed, Tiny and Medium maps
+// for 2, 4 and 8 players in two teams, the scripts' textures painted, and bad unit types left
+// out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "PIMModule.h"
 #include "PIMPlugins.h"
+#include "GETerrainMeshRecords.h"
 #include "RTSTile.h"
 #include "VHGameOptions.h"
 #include "VHMap.h"
+#include "VHRMNumbers.h"
 #include "VHRMScriptTestSupport.h"
 #include "VHRandomMap.h"
 #include "VHRandomMapRoot.h"
+#include "VHTerrainTable.h"
 #include "VHUnit.h"
 #include "VHUnitAction.h"
 #include "VHUnitClass.h"
@@ -52,8 +59,18 @@ struct Made
     size_t mUnitCount = 0;
     size_t mWaterTiles = 0;
     size_t mLandTiles = 0;
+    // Tiles painted with each of the root's textures.
+    std::vector<size_t> mTextureTiles;
+    // Painted water on land or painted land on water.
+    size_t mMispainted = 0;
+    size_t mTufts = 0;
+    std::vector<size_t> mUnitsByPlayer;
     std::vector<VHRMPlayer> mAreas;
 };
+
+// The tile type of the root's first texture in this test (the map tests' own are below 10).
+constexpr long kFirstRootTileType = 20;
+
 
 PIMModule* DefaultModule()
 {
@@ -86,13 +103,61 @@ protected:
             VHRMAddScriptGenerator(
                 {UWideString(name.c_str()), UWideString(name.c_str()), UString("Default")});
         VHRMAddScriptGenerator({UWideString("Bad"), UWideString("Bad"), UString("Default")});
-        mList = {mWorld.mPlayers[0], mWorld.mPlayers[1], mWorld.mPlayers[2]};
-        for (VHPlayer* const player : mList)
+        // The root's textures in place of the map tests' own of the same name or after them,
+        // each giving its tiles a type of its own so that the tiles show which texture they
+        // were painted with.
+        const std::vector<VHRandomMapRoot::Texture>& textures = VHRandomMapRoot::Textures();
+        for (size_t k = 0; k < textures.size(); ++k) {
+            VHTerrainTable* texture = nullptr;
+            for (VHTerrainTable* const own : VHTerrainTable::sTable) {
+                if (own != nullptr && own->mName == UString(textures[k].mName))
+                    texture = own;
+            }
+            if (texture == nullptr) {
+                texture = new VHTerrainTable();
+                texture->mID = static_cast<int64_t>(VHTerrainTable::sTable.size());
+                VHTerrainTable::sTable.push_back(texture);
+            }
+            texture->mName = textures[k].mName;
+            texture->mTerrainType = kFirstRootTileType + static_cast<int64_t>(k);
+            texture->mColorType = textures[k].mIsWater ? VHMapTest::kWaterType : VHMapTest::kLandType;
+            texture->mColumns = 1;
+            texture->mRows = 1;
+            texture->mTextureTileCoverage = 1;
+            texture->mIsWater = textures[k].mIsWater ? 1 : 0;
+            texture->mAmbientUnitChance = textures[k].mDecorationChance;
+            if (textures[k].mDecorationChance > 0)
+                texture->mAmbientUnitClasses = {VHRandomMapRoot::kGrassTuft};
+        }
+        for (VHUnitTest::FakePlayer* const player : mWorld.mPlayers)
+            mAll.push_back(player);
+        UsePlayers(2);
+    }
+
+    // Players 1 to `count` in the list after the world's player 0, in two teams (the odd
+    // numbers and the even ones) when `teams`, else all allied in one.
+    void UsePlayers(size_t count, bool teams = false)
+    {
+        while (mAll.size() <= count) {
+            const long number = static_cast<long>(mAll.size());
+            VHUnitTest::FakePlayer* const player = new VHUnitTest::FakePlayer(number);
+            mWorld.mWorld.SetPlayer(number, player); // the world owns it
+            mAll.push_back(player);
+        }
+        if (mWorld.mWorld.mNumPlayers < mAll.size())
+            mWorld.mWorld.mNumPlayers = mAll.size();
+        mList.assign(mAll.begin(), mAll.begin() + static_cast<std::ptrdiff_t>(count + 1));
+        for (VHUnitTest::FakePlayer* const player : mAll) {
             player->mStartingCitizens = 3;
+            for (VHUnitTest::FakePlayer* const other : mAll) {
+                const bool apart = teams && player->mPlayerNumber % 2 != other->mPlayerNumber % 2;
+                player->mDiplomaticStance[other->mPlayerNumber] = apart ? 1 : kVHStanceAllied;
+            }
+        }
     }
     ~VHRMDefaultGeneratorTest() override
     {
-        for (VHUnitTest::FakePlayer* player : mWorld.mPlayers) {
+        for (VHUnitTest::FakePlayer* player : mAll) {
             for (RTSUnit* unit : player->mPendingUnits)
                 unit->Invalidate();
             player->ReleasePendingUnits();
@@ -117,23 +182,34 @@ protected:
         return files;
     }
 
-    Made Make(const char* script, uint64_t seed)
+    // The map of the script from the seed on a square map of the side (Tiny by default): one
+    // attempt, or as the driver makes a game's map, attempts from the seeds they draw until one
+    // is playable.
+    Made Make(const char* script, uint64_t seed, long side = 42, bool untilPlayable = false)
     {
-        for (VHUnitTest::FakePlayer* player : mWorld.mPlayers) {
-            for (RTSUnit* unit : player->mPendingUnits)
-                unit->Invalidate();
-            player->ReleasePendingUnits();
-        }
-        mWorld.mWorld.SetMap(VHMapTest::MakeMap(42, 42, 3).release());
+        mWorld.mWorld.SetMap(
+            VHMapTest::MakeMap(side, side, static_cast<unsigned long>(mAll.size())).release());
         VHMap* const map = mWorld.mWorld.GetMap();
         unsigned long index = 0;
         EXPECT_EQ(VHRMFindGenerator(UWideString(script), index), keseOK);
         PIMModule* const module = DefaultModule();
         EXPECT_NE(module, nullptr);
-        VHRandomMap record(module, &mOptions, &mList);
-        GE3DPoint start;
-        record.CreateRandomMap(1, index, seed, map, start);
+        std::unique_ptr<VHRandomMap> attempt;
+        for (long attempts = 0; attempts < static_cast<long>(kVHRMMaxAttempts); ++attempts) {
+            for (VHUnitTest::FakePlayer* player : mAll) {
+                for (RTSUnit* unit : player->mPendingUnits)
+                    unit->Invalidate();
+                player->ReleasePendingUnits();
+            }
+            attempt = std::make_unique<VHRandomMap>(module, &mOptions, &mList);
+            GE3DPoint start;
+            attempt->CreateRandomMap(1, index, seed, map, start);
+            if (!untilPlayable || VHRMArePlayersConnected(attempt->mData, map))
+                break;
+            seed = VHRMNextSeed(attempt->mData.mRandom2);
+        }
         delete module;
+        const VHRandomMap& record = *attempt;
         Made made;
         const VHRandomMapData& data = record.mData;
         Hash heights;
@@ -164,6 +240,8 @@ protected:
         }
         made.mFeatures = features.mValue;
         Hash world;
+        const std::vector<VHRandomMapRoot::Texture>& textures = VHRandomMapRoot::Textures();
+        made.mTextureTiles.assign(textures.size(), 0);
         for (long x = 0; x < static_cast<long>(map->mGridSize); ++x) {
             for (long y = 0; y < static_cast<long>(map->mGridSize); ++y) {
                 const RTSTile* const tile = map->GetTile(x, y);
@@ -171,10 +249,17 @@ protected:
                     continue;
                 world.Add(tile->mTerrainType);
                 world.Add(tile->mElevation);
-                (tile->mElevation < 0.0f ? made.mWaterTiles : made.mLandTiles) += 1;
+                const bool water = tile->mElevation < 0.0f;
+                (water ? made.mWaterTiles : made.mLandTiles) += 1;
+                const long root = tile->mTerrainType - kFirstRootTileType;
+                if (root < 0 || static_cast<size_t>(root) >= textures.size())
+                    continue;
+                made.mTextureTiles[static_cast<size_t>(root)] += 1;
+                made.mMispainted += textures[static_cast<size_t>(root)].mIsWater != water ? 1 : 0;
             }
         }
-        for (VHUnitTest::FakePlayer* player : mWorld.mPlayers) {
+        made.mUnitsByPlayer.assign(mAll.size(), 0);
+        for (VHUnitTest::FakePlayer* player : mAll) {
             for (RTSUnit* unit : player->mPendingUnits) {
                 const VHUnit* const u = static_cast<VHUnit*>(unit);
                 GE3DPoint p;
@@ -183,6 +268,9 @@ protected:
                 world.Add(p.x);
                 world.Add(p.y);
                 ++made.mUnitCount;
+                made.mUnitsByPlayer[static_cast<size_t>(player->mPlayerNumber)] += 1;
+                if (u->mUnitClass->mUnitType == VHRandomMapRoot::kGrassTuft)
+                    ++made.mTufts;
             }
         }
         made.mWorld = world.mValue;
@@ -195,6 +283,8 @@ protected:
     VHRMTest::MemoryScripts mScripts;
     const PIMPlugin* mReplaced = nullptr;
     VHGameOptions mOptions;
+    // Every player made, by number (the world's three and those added for more players).
+    std::vector<VHUnitTest::FakePlayer*> mAll;
     std::vector<VHPlayer*> mList;
 };
 
@@ -250,7 +340,9 @@ TEST_F(VHRMDefaultGeneratorTest, UnitTypesTheMapHasNotAreLeftOutWithErrors)
 
 // The records of the scripts from seed 12345 as every machine makes them (x86-64 and aarch64, any
 // compiler): heights, land grid, objects and features by their hashes. Highlands and Settlers
-// grow forests, whose clump starts are searched with many failed tries.
+// grow forests, whose clump starts are searched with many failed tries; Highlands and Rivers
+// grow grass tufts, which draw from the generator before the trees and resources. Features hold
+// the index of their unit type in the record's list of the root's classes.
 TEST_F(VHRMDefaultGeneratorTest, TheScriptsMakeTheirKnownRecords)
 {
     const struct
@@ -260,11 +352,11 @@ TEST_F(VHRMDefaultGeneratorTest, TheScriptsMakeTheirKnownRecords)
     } cases[] = {
         // This attempt is not playable: it ends before the resources, with no objects.
         {"Islands", 0xf3097ebcdf193280, 0xad41bc1c86ac1875, 0xcbf29ce484222325, 0xcbf29ce484222325},
-        {"Rivers", 0xd2f46ec3c2ec1b39, 0x0a0fee922e9eb9f7, 0xb3f286b6a485ba94, 0xcbf29ce484222325},
-        {"Highlands", 0x9823959f8a7edbcd, 0x494f2eeeaf765726, 0x5ac62b802e6b9c8a,
-         0xfc0a3aad804c0f3c},
+        {"Rivers", 0xd2f46ec3c2ec1b39, 0x0a0fee922e9eb9f7, 0x19520756bc161cef, 0xcbf29ce484222325},
+        {"Highlands", 0x9823959f8a7edbcd, 0x494f2eeeaf765726, 0x524d6b3f96ae4730,
+         0xa43346183c38fd4b},
         {"Settlers", 0xd72f299d6d9a0ab0, 0xf75a9f1858d06a28, 0x9043abb8d9561123,
-         0x80c8853f48e578a9},
+         0x6118cadc6347f898},
     };
     for (const auto& c : cases) {
         const Made made = Make(c.mScript, 12345);
@@ -273,4 +365,89 @@ TEST_F(VHRMDefaultGeneratorTest, TheScriptsMakeTheirKnownRecords)
         EXPECT_EQ(made.mObjects, c.mObjects) << c.mScript;
         EXPECT_EQ(made.mFeatures, c.mFeatures) << c.mScript;
     }
+}
+
+// Tiny and Medium maps with 2, 4 and 8 players in two teams (the odd players and the even ones):
+// every player has its area, its start and its start units; the teams' members are chained on
+// the ring (going round the centre, the team changes twice); starts are apart.
+TEST_F(VHRMDefaultGeneratorTest, TwoFourAndEightPlayersInTwoTeamsGetTheirStartsOnTinyAndMediumMaps)
+{
+    const struct
+    {
+        long mSide;
+        size_t mPlayers;
+    } cases[] = {{42, 2}, {42, 4}, {70, 4}, {70, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mSide << " tiles, " << c.mPlayers << " players");
+        UsePlayers(c.mPlayers, true);
+        const Made made = Make("Settlers", 12345, c.mSide, true);
+        std::vector<const VHRMPlayer*> starts;
+        size_t members[2] = {0, 0};
+        for (const VHRMPlayer& area : made.mAreas) {
+            if (area.mNeutral != 0)
+                continue;
+            starts.push_back(&area);
+            ASSERT_TRUE(area.mTeam == 0 || area.mTeam == 1) << area.mTeam;
+            members[area.mTeam] += 1;
+            EXPECT_GT(area.mTileCount, 0);
+            // Starts are cells of the record's grids, two to a tile.
+            EXPECT_GE(area.mStart.x, 0.0f);
+            EXPECT_GE(area.mStart.y, 0.0f);
+            EXPECT_LT(area.mStart.x, static_cast<float>(2 * c.mSide));
+            EXPECT_LT(area.mStart.y, static_cast<float>(2 * c.mSide));
+        }
+        ASSERT_EQ(starts.size(), c.mPlayers);
+        EXPECT_EQ(members[0], c.mPlayers / 2);
+        EXPECT_EQ(members[1], c.mPlayers / 2);
+        // Player i's area is the list's area i - 1: same team for the same parity.
+        for (size_t i = 0; i < starts.size(); ++i)
+            EXPECT_EQ(starts[i]->mTeam == starts[0]->mTeam, i % 2 == 0) << i;
+        const float centre = static_cast<float>(c.mSide);
+        std::vector<std::pair<double, int64_t>> round;
+        for (const VHRMPlayer* area : starts)
+            round.push_back({std::atan2(area->mStart.y - centre, area->mStart.x - centre),
+                             area->mTeam});
+        std::sort(round.begin(), round.end());
+        size_t changes = 0;
+        for (size_t i = 0; i < round.size(); ++i)
+            changes += round[i].second != round[(i + 1) % round.size()].second ? 1 : 0;
+        EXPECT_EQ(changes, 2u);
+        float closest = 1e9f;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            for (size_t j = i + 1; j < starts.size(); ++j) {
+                const float dx = starts[i]->mStart.x - starts[j]->mStart.x;
+                const float dy = starts[i]->mStart.y - starts[j]->mStart.y;
+                closest = std::min(closest, dx * dx + dy * dy);
+            }
+        }
+        EXPECT_GE(closest, 36.0f);
+        // The script's town centre for every player.
+        for (size_t player = 1; player <= c.mPlayers; ++player)
+            EXPECT_GE(made.mUnitsByPlayer[player], 1u) << player;
+    }
+}
+
+// The scripts paint the root's textures: Rivers grass on land, sand on the lowest land band and
+// water under the sea, never water on land or land on water; Highlands grass and water only,
+// where grass grows its tufts on about 5% of its tiles.
+TEST_F(VHRMDefaultGeneratorTest, TheScriptsTexturesArePaintedAndGrassGrowsItsTufts)
+{
+    const long side = 42;
+    const Made rivers = Make("Rivers", 12345, side);
+    EXPECT_GT(rivers.mTextureTiles[0], 0u);
+    EXPECT_GT(rivers.mTextureTiles[1], 0u);
+    EXPECT_GT(rivers.mTextureTiles[2], 0u);
+    EXPECT_EQ(rivers.mMispainted, 0u);
+    // Every tile but those of the map's edge is painted.
+    EXPECT_GE(rivers.mTextureTiles[0] + rivers.mTextureTiles[1] + rivers.mTextureTiles[2],
+              static_cast<size_t>((side - 2) * (side - 2)));
+
+    const Made highlands = Make("Highlands", 12345, side);
+    const size_t grass = highlands.mTextureTiles[0];
+    EXPECT_GT(grass, 0u);
+    EXPECT_GT(highlands.mTextureTiles[1], 0u);
+    EXPECT_EQ(highlands.mTextureTiles[2], 0u);
+    EXPECT_EQ(highlands.mMispainted, 0u);
+    EXPECT_GE(highlands.mTufts * 100, grass * 2) << highlands.mTufts << " tufts on " << grass;
+    EXPECT_LE(highlands.mTufts * 100, grass * 8) << highlands.mTufts << " tufts on " << grass;
 }

@@ -228,6 +228,13 @@ TEST(VHUnitScript, GrammarCases)
         {"Idle { AlwaysTrue false(Idle)true(Stop) }", 5000, {"5018>10006/0"}},
         {"Idle { AlwaysTrue true(Stop)false(Idle) }", 5000, {"5018>0/0"}},
         {"Idle { AlwaysTrue true( }", 5000, {"5018>0/0"}},
+        // An empty state has no triggers, and the states after it are read.
+        {"Stop { } Idle { AlwaysTrue true(Idle) }", 10006, {}},
+        {"Stop { } Idle { AlwaysTrue true(Idle) }", 5000, {"5018>5000/0"}},
+        {"Stop {} Idle { AlwaysTrue true(Idle) }", 5000, {"5018>5000/0"}},
+        {"Idle { AlwaysTrue true(Stop) } Stop { } Stop { } Advance { UnitHasGoal true(Idle) }",
+         10003,
+         {"5022>5000/0"}},
         // A single trigger with no outcome removes the earlier one and itself.
         {"Idle { AlwaysTrue true(Idle) UnitHasGoal true(Stop) AlwaysTrue }",
          5000,
