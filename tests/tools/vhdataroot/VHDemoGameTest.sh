@@ -333,11 +333,13 @@
 #       test file back and opens the editor again;
 #   VHDemoGameTest.sh scenarioplayers <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Players tab sets four players (the player box lists them),
-#       and for player 2 a civilization, a food stock and start epoch 7; on its tech tree the
+#       and for player 2 a civilization, a food stock and start epoch 7, for player 3 start
+#       epoch 7 and for player 4 a civilization; on its tech tree the
 #       first technology of player 1 is disabled and takes its dependant along; the toolbar's
 #       Test saves the scenario and the tested game starts with the stock, the epoch and the
-#       disabled technologies (the tech-tree log); Return to Editor loads the test file back and
-#       the Players tab shows player 2's civilization and start epoch from it;
+#       disabled technologies (the tech-tree log) and four players; Return to Editor loads the
+#       test file back with all sixteen players and the Players tab shows player 2's
+#       civilization and start epoch and player 4's civilization from it;
 #   VHDemoGameTest.sh scenariotriggers <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Triggers tab makes a trigger ("<Trigger0>") and a condition,
 #       which the condition editor names after its kind and player; the trigger's first
@@ -3656,11 +3658,11 @@ scenarioplayers)
     wait_for_state "$state" "^combo [0-9]* sel 0 lines 4 Human|Player 2|Player 3|Player 4\$" "$folder/ready" ||
         { end_game; grep '^combo' "$state" >&2; fail "the player box does not list four players"; }
     # The rows' civilization boxes begin with "<NONE>", the All Players row's first; a row's
-    # start epoch box stands 4 slots before it, its food box 9. The editor's world holds the two
-    # players of the game it was entered from: the rows of players 3 and 4 stay hidden.
+    # start epoch box stands 4 slots before it, its food box 9. The editor's world holds all
+    # sixteen players, so players 3 and 4 are the world's as well as players 1 and 2.
     civs=$(sed -n 's/^combo \([0-9]*\) sel [0-9-]* lines [0-9]* <NONE>.*/\1/p' "$state")
-    row2=$(echo "$civs" | sed -n 3p)
-    [ -n "$row2" ] || { end_game; grep '^combo' "$state" >&2; fail "no civilization boxes of the rows"; }
+    row2=$(echo "$civs" | sed -n 3p) row3=$(echo "$civs" | sed -n 4p) row4=$(echo "$civs" | sed -n 5p)
+    [ -n "$row4" ] || { end_game; grep '^combo' "$state" >&2; fail "no civilization boxes of the rows"; }
     grep -q "^combo $row2 sel 0 lines [2-9]" "$state" ||
         { end_game; grep "^combo $row2 " "$state" >&2; fail "the civilization box lists no premade civilization"; }
     command_line "5 select $editor $row2 1"
@@ -3672,27 +3674,35 @@ scenarioplayers)
     wait_for_state "$state" "^edit $food text [0-9]*7[0-9]*\$" "$folder/ready" ||
         { end_game; grep "^edit $food " "$state" >&2; fail "the food box took no digit"; }
     stock=$(sed -n "s/^edit $food text \([0-9]*\)\$/\1/p" "$state")
+    # Player 3 starts in another epoch, player 4 takes a civilization.
+    command_line "8 select $editor $((row3 - 4)) 7"
+    wait_for_state "$state" "^combo $((row3 - 4)) sel 7 " "$folder/ready" || { end_game; fail "player 3's start epoch was not chosen"; }
+    command_line "9 select $editor $row4 1"
+    wait_for_state "$state" "^combo $row4 sel 1 " "$folder/ready" || { end_game; fail "player 4's civilization was not chosen"; }
     # The tech tree: its tab, the Technologies category, the first enabled line moved by ">".
     tab=$(sed -n 's/^radio \([0-9]*\) id 301$/\1/p' "$state")
     technologies=$(sed -n 's/^radio \([0-9]*\) id 333$/\1/p' "$state")
     [ -n "$tab" ] && [ -n "$technologies" ] || { end_game; grep '^radio' "$state" >&2; fail "no tech tree tab or category"; }
-    command_line "8 click $editor $tab"
+    command_line "10 click $editor $tab"
     wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" || { end_game; fail "the tech tree tab was not checked"; }
-    command_line "9 click $editor $technologies"
+    command_line "11 click $editor $technologies"
     enabled=$((technologies + 1)) disabled=$((technologies + 6))
     wait_for_state "$state" "^list $enabled sel [0-9-]* lines 3" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "the enabled list does not hold the three shown technologies"; }
-    command_line "10 lselect $editor $enabled 0"
+    command_line "12 lselect $editor $enabled 0"
     wait_for_state "$state" "^list $enabled sel 0 " "$folder/ready" || { end_game; fail "the first technology was not selected"; }
-    command_line "11 click $editor $((enabled + 1))"
+    # The ">" arrow (500, 240, 40 x 25) moves on its press, as a player presses it.
+    command_line "13 lclick $editor 520 252"
     wait_for_state "$state" "^list $disabled sel [0-9-]* lines 2" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "the disabled technology did not take its dependant along"; }
     # Test stores the page (the tab change), saves the test file and plays it.
-    command_line "12 click $editor 14"
+    command_line "14 click $editor 14"
     # The tested game's start: its map and players stand (the stock is read before a tick spends it).
     wait_for_state "$state" "^game ms [1-9][0-9]* ticks [0-9]* over 0 players [0-9]* map 1 " "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game did not start"; }
-    wait_for_state "$state" "^player 2 " "$folder/ready" || { end_game; fail "the tested game has no player 2"; }
+    wait_for_state "$state" "^player 4 " "$folder/ready" || { end_game; grep '^player' "$state" >&2; fail "the tested game has no player 4"; }
+    grep -q "^game ms [0-9]* ticks [0-9]* over 0 players 5 " "$state" ||
+        { end_game; grep '^game ms' "$state" >&2; fail "the tested game has not four players"; }
     grep -q "^player 2 .* resources $stock " "$state" ||
         { end_game; grep '^player' "$state" >&2; fail "player 2 does not start with $stock food"; }
     # The tested game goes on: its ticks advance well past its first turns.
@@ -3701,26 +3711,33 @@ scenarioplayers)
         { end_game; grep '^game ms' "$state" >&2; fail "the tested game stops: $(grep '^game ms' "$state")"; }
     # Return to Editor loads the saved test file back: the Players tab reads player 2's
     # civilization and start epoch from it.
-    command_line "13 event 26"
+    command_line "15 event 26"
     wait_for_state "$state" "^control 10 event-rva 0\$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Options did not open the menu"; }
-    command_line "14 click 28 10"
+    command_line "16 click 28 10"
     wait_for_state "$state" "^form 2 controls" "$folder/ready" || { end_game; fail "Return to Editor asked nothing"; }
-    command_line "15 click 2 1"
+    command_line "17 click 2 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" || { end_game; fail "the game did not return to the editor"; }
-    command_line "16 click $editor 225"
+    command_line "18 click $editor 225"
     wait_for_state "$state" "^combo $row2 sel 1 " "$folder/ready" ||
         { end_game; grep "^combo $row2 " "$state" >&2; fail "the test file does not give player 2 its civilization"; }
     grep -q "^combo $((row2 - 4)) sel 7 " "$state" ||
         { end_game; grep "^combo $((row2 - 4)) " "$state" >&2; fail "the test file does not give player 2 its start epoch"; }
+    grep -q "^combo $row4 sel 1 " "$state" ||
+        { end_game; grep "^combo $row4 " "$state" >&2; fail "the test file does not give player 4 its civilization"; }
+    # The editor's world holds all sixteen players again, the tested game's four among them.
+    grep -q "^game ms [0-9]* ticks [0-9]* over 0 players 17 " "$state" ||
+        { end_game; grep '^game ms' "$state" >&2; fail "the editor's world came back without all its players"; }
     end_game
     grep -aq "^start 7 player 2 tech " "$folder/start.log" ||
         { grep -a "^start [0-9]* player 2 tech" "$folder/start.log" | head -n 2 >&2; fail "player 2 did not start in epoch 7"; }
+    grep -aq "^start 7 player 3 tech " "$folder/start.log" ||
+        { grep -a "^start [0-9]* player 3 tech" "$folder/start.log" | head -n 2 >&2; fail "player 3 did not start in epoch 7"; }
     for line in "2000 .* editor 1" "3000 .* editor 1" "2001 .* editor 0"; do
         grep -aq "^start [0-9]* player 1 tech $line\$" "$folder/start.log" ||
             { grep -a "^start [0-9]* player 1 tech [23]00[01] " "$folder/start.log" >&2; fail "player 1's tech $line is not so"; }
     done
-    echo "scenarioplayers: player 2's civilization, food and start epoch and player 1's disabled technologies reached the tested game"
+    echo "scenarioplayers: four players; player 2's civilization, food and start epoch, player 3's start epoch, player 4's civilization and player 1's disabled technologies reached the tested game"
     ;;
 scenariotriggers)
     program="$1" generator="$2" folder="$3"
