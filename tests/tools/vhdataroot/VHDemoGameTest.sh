@@ -319,7 +319,8 @@
 #       a click on the map places a soldier and the Terrain tab's bulldozer removes it again;
 #   VHDemoGameTest.sh scenariodelete <program> <generator> <folder>
 #       a game the program saved at a tick is the editor's quick save; Quick Load brings its units
-#       into the editor, and a right click on the Units tab over one of them deletes it;
+#       into the editor; a click on the Units tab over one of them selects it in the editor's own
+#       selection and the unit panel shows it, and a right click over it deletes it;
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>]]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
 #       224 the Triggers tab with a new trigger loaded; and there the sub-page of the tab button
@@ -3529,12 +3530,23 @@ scenariodelete)
     id=$(echo "$line" | cut -d' ' -f2)
     x=$(echo "$line" | awk '{print $(NF-1)}')
     y=$(echo "$line" | awk '{print $NF}')
+    # A left click on the unit selects it in the editor's own selection (never the player's), and
+    # the unit panel's name label (id 1051) shows it.
+    name=$(sed -n 's/^id \([0-9]*\) 1051$/\1/p' "$state")
+    [ -n "$name" ] || { end_game; cat "$state" >&2; fail "no name label of the unit panel"; }
+    ! grep -q "^label $name text ." "$state" || { end_game; grep "^label $name " "$state" >&2; fail "the panel shows a unit before one is selected"; }
+    command_line "5 lclick $editor $x $y"
+    wait_for_state "$state" "^editor selected $id\$" "$folder/ready" ||
+        { end_game; grep "^editor \|^selected" "$state" >&2; fail "the click on unit $id did not select it in the editor"; }
+    wait_for_state "$state" "^label $name text ." "$folder/ready" ||
+        { end_game; grep "^label $name " "$state" >&2; fail "the unit panel does not show the selected unit"; }
+    grep -q "^selected\$" "$state" || { end_game; grep "^selected" "$state" >&2; fail "the player's own selection changed"; }
     # A right click on the unit deletes it through the editor's delete tool.
-    command_line "5 rclick $editor $x $y"
+    command_line "6 rclick $editor $x $y"
     wait_until "! grep -q '^unit $id ' '$state'" "$state" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the right click left unit $id"; }
     end_game
-    echo "scenariodelete: a right click on the Units tab deletes the unit under the pointer"
+    echo "scenariodelete: a click on the Units tab selects the unit under the pointer in the editor and its panel shows it; a right click deletes it"
     ;;
 editorframe)
     program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}"
