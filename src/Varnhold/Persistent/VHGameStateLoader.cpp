@@ -104,7 +104,9 @@ bool VHGameStateLoader::LoadGame(FSFile& headerFile, FSFile& chunkFile)
     // The path service's state of an earlier load that no game took is not this file's.
     if (gPathManager != nullptr)
         gPathManager->mSavedState.reset();
-    if (VHGameLayer().IsEditorOpen())
+    // The editor's test file comes back while the editor's form is still away: it is loaded for
+    // the editor too, with every player it holds (the tested game played with fewer).
+    if (VHGameLayer().IsEditorOpen() || VHGameLayer().IsEditingScenario())
         state.mLoadedInEditor = true;
     VHPSaveGameHeader header;
     ESResult result = header.Load(0, 0, headerFile);

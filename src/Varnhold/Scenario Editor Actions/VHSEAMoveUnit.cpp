@@ -10,6 +10,7 @@
 #include "VHSEAPlaceUnit.h"
 #include "VHSESelection.h"
 #include "VHSEServices.h"
+#include "VHUCBuilding.h"
 #include "VHUnitClass.h"
 #include "VHUnitHelpers.h"
 #include "VHWorld.h"
@@ -170,6 +171,20 @@ void VHSEAMoveUnit::SetDown(VHSEAMoveUnitEntry& entry)
     }
     complex->MoveTo(static_cast<long>(entry.mTileX), static_cast<long>(entry.mTileY), true);
     complex->SetTransformation(placement, true);
+    // A unit of the stopping type faces the quarter of its new place; the parts linked behind
+    // it (put down before it) take the same quarter and the ground under each is levelled.
+    if (unitClass != nullptr && map != nullptr && unitClass->mUnitType == kVHSEPlaceStopType) {
+        complex->mFacingQuarter = VHGetUnitFacingQuarter(complex);
+        VHComplexUnit* part = complex->mLinkedPart;
+        for (long k = 0; part != nullptr && k < kChainLimit; ++k, part = part->mLinkedPart) {
+            part->mFacingQuarter = complex->mFacingQuarter;
+            if (part->mUnitClass == nullptr || part->mTileX == kRTSOffMap)
+                continue;
+            GE3DPoint position = part->mPhysicalModel.mTransformation.GetPosition();
+            part->mUnitClass->LevelGround(&map->mTerrainMesh, static_cast<long>(part->mTileX),
+                                          static_cast<long>(part->mTileY), &position.z);
+        }
+    }
     // A building put down levels the ground under it, as a placed one does, and stands on the
     // levelled height; type 359 keeps the ground as it is.
     if (unitClass != nullptr && map != nullptr && unitClass->IsLandBuilding() &&

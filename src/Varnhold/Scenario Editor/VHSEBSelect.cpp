@@ -2,6 +2,7 @@
 
 #include "GEColor.h"
 #include "TMPoll.h"
+#include "VHSEPlayerControls.h"
 #include "VHSEServices.h"
 #include "VHSETab.h"
 #include "UIForm.h"
@@ -48,10 +49,8 @@ void VHSEATechTree::Virtual4()
 
 VHSEBSelect::VHSEBSelect(const unsigned long id, const GE2DPoint& position, UIForm* form,
                          GEFont* font, const unsigned long formIndex)
-    : UIButton(
-          id, nullptr, nullptr, nullptr,
-          GERectangle::FromEdges(position.x, position.y, position.x + 40.0f, position.y + 25.0f),
-          form, formIndex, 1)
+    : UIButton(id, nullptr, nullptr, nullptr, VHSEBox(position.x, position.y, 40.0f, 25.0f), form,
+               formIndex, 1)
 {
     SetText(UWideString(TextOf(id)), font);
     SetTextColor(GEColor{1.0f, 1.0f, 1.0f});

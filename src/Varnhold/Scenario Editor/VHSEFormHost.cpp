@@ -42,6 +42,11 @@ bool VHSEEditorHost::IsEditingWithoutGame()
     return IsEditorOpen() && VHSEGame().IsEditingScenario();
 }
 
+bool VHSEEditorHost::IsEditingScenario()
+{
+    return VHSEGame().IsEditingScenario();
+}
+
 bool VHSEEditorHost::IsFreeCamera()
 {
     return IsEditorOpen();

@@ -20,6 +20,7 @@ class VHSEEditorHost : public VHEditorHost
 public:
     bool IsEditorOpen() override;
     bool IsEditingWithoutGame() override;
+    bool IsEditingScenario() override;
     bool IsFreeCamera() override;
     void ClearEditorSelection() override;
     bool IsSelectedInEditor(const VHUnit* unit) override;

@@ -209,24 +209,12 @@ void VHSEPlayerScreen::CreateTechTree(VHSEControlMaker& maker)
                                                VHSEBox(245.0f, 74.0f, 250.0f, 450.0f),
                                                maker.GetForm(), maker.NextSlot()),
                          group);
-    struct Move
-    {
-        unsigned long mID;
-        const char* mText;
-        bool mFromEnabled;
-        bool mAll;
-    };
-    constexpr Move kMoves[] = {{342, ">", true, false},
-                               {343, "<", false, false},
-                               {344, ">>", true, true},
-                               {345, "<<", false, true}};
     y = 240.0f;
-    for (const Move& move : kMoves) {
+    for (const unsigned long id :
+         {kVHSEMoveOneID, kVHSEMoveOneBackID, kVHSEMoveAllID, kVHSEMoveAllBackID}) {
         auto* const button = maker.Add(
-            new VHSEBTechMove(*this, move.mID, move.mFromEnabled, move.mAll,
-                              VHSEBox(500.0f, y, 40.0f, 25.0f), maker.GetForm(), maker.NextSlot()),
+            new VHSEBSelect(id, GE2DPoint(500.0f, y), maker.GetForm(), nullptr, maker.NextSlot()),
             group);
-        button->SetText(UWideString(move.mText), nullptr);
         button->SetBgOpacity(1.0f);
         y += 31.0f;
     }

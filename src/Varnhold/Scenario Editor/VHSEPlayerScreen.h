@@ -16,6 +16,7 @@
 #include "UIComboBox.h"
 #include "UIRadioButton.h"
 #include "VHAction.h"
+#include "VHSEBSelect.h"
 #include "VHSETab.h"
 #include "VHUIFSEMainGroup.h"
 
@@ -96,7 +97,7 @@ private:
     VHSEPlayerScreen& mPage;
 };
 
-class VHSEPlayerScreen : public VHUIFSEMainGroup
+class VHSEPlayerScreen : public VHUIFSEMainGroup, public VHSETechLists
 {
 public:
     // Makes every control of the page, taking form slots from `slot` on.
@@ -129,8 +130,14 @@ public:
     void BuildTechTypeLists();
     void FillTechLists();
     void RebuildTechLists();
-    // Moves lines first to last of a list (the enabled one when `fromEnabled`) to the other.
-    void MoveTechnologies(bool fromEnabled, unsigned long first, unsigned long last);
+    // The lists as the move arrows (VHSEBSelect) see them: the enabled list is the available
+    // one, the disabled list the one of technologies the editor made obsolete.
+    bool GetSelectedEntry(bool obsoletedList, int64_t& index) override;
+    int64_t GetEntryCount(bool obsoletedList) override;
+    long GetChosenPlayer() override { return GetCurrentSlot(); }
+    // Moves lines first to last of the enabled list (toObsolete) or of the disabled list to the
+    // other list; a range outside the list moves nothing.
+    void MoveTechnologies(int64_t first, int64_t last, bool toObsolete) override;
 
     unsigned long GetSubPage() const { return mSubPage; }
     VHSEPlayerRow& GetRow(unsigned long row) const { return *mRows[row]; }

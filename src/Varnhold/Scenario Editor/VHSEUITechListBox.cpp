@@ -232,38 +232,6 @@ void VHSEUITechListBox::DrawPolygons()
         rasterizer->Draw(mMarks[i].get(), GetScreenIndex());
 }
 
-void VHSEATechMove::Virtual4()
-{
-    mPage.MoveTechnologies(mFromEnabled, mFirst, mLast);
-}
-
-VHSEBTechMove::VHSEBTechMove(VHSEPlayerScreen& page, const unsigned long id, const bool fromEnabled,
-                             const bool all, const GERectangle& rectangle, UIForm* const form,
-                             const unsigned long slot)
-    : UIButton(id, nullptr, nullptr, nullptr, rectangle, form, slot, 1), mPage(page),
-      mFromEnabled(fromEnabled), mAll(all)
-{
-    SetTextColor(kVHSEYellow);
-    VHSEBindClick(this, [this] { PostMove(); });
-}
-
-void VHSEBTechMove::PostMove()
-{
-    const VHSEUITechListBox* const list =
-        mFromEnabled ? mPage.GetEnabledList() : mPage.GetDisabledList();
-    uint64_t selected = 0;
-    const bool any = list->GetLineCount() > 0;
-    const bool hasSelection = list->GetCurrentSelection(selected) == keseOK;
-    if (any && (mAll || hasSelection)) {
-        const unsigned long first = mAll ? 0 : static_cast<unsigned long>(selected);
-        const unsigned long last =
-            mAll ? static_cast<unsigned long>(list->GetLineCount()) - 1 : first;
-        auto* const action = new VHSEATechMove(mPage, mFromEnabled, first, last);
-        VHSEGame().PostAction(action);
-        action->Dereference();
-    }
-}
-
 void VHSEPlayerScreen::BuildTechTypeLists()
 {
     std::vector<long> ids;
@@ -316,8 +284,26 @@ void VHSEPlayerScreen::RebuildTechLists()
     mDisabled->Rebuild(byEpoch, technologies);
 }
 
-void VHSEPlayerScreen::MoveTechnologies(const bool fromEnabled, const unsigned long first,
-                                        const unsigned long last)
+bool VHSEPlayerScreen::GetSelectedEntry(const bool obsoletedList, int64_t& index)
 {
-    (fromEnabled ? mEnabled : mDisabled)->Fill(first, last);
+    uint64_t selected = 0;
+    const VHSEUITechListBox* const list = obsoletedList ? mDisabled : mEnabled;
+    if (list->GetCurrentSelection(selected) != keseOK || selected >= list->GetIDs().size())
+        return false;
+    index = static_cast<int64_t>(selected);
+    return true;
+}
+
+int64_t VHSEPlayerScreen::GetEntryCount(const bool obsoletedList)
+{
+    return static_cast<int64_t>((obsoletedList ? mDisabled : mEnabled)->GetIDs().size());
+}
+
+void VHSEPlayerScreen::MoveTechnologies(const int64_t first, const int64_t last,
+                                        const bool toObsolete)
+{
+    if (first < 0 || last < first)
+        return;
+    (toObsolete ? mEnabled : mDisabled)
+        ->Fill(static_cast<unsigned long>(first), static_cast<unsigned long>(last));
 }

@@ -2,17 +2,16 @@
 // each line is one tech-tree node id, sorted by name, optionally grouped by epoch. Every frame a
 // list marks in blue the shown lines related to its selected line: the enabled list those that
 // depend on it (they would be disabled with it), the disabled list those it depends on (they would
-// be enabled with it). The move buttons post a move action; the action switches the nodes in the
-// player's tree, which carries the cascade, and both lists are filled again.
+// be enabled with it). The move arrows (VHSEBSelect) post a VHSEATechTree action; the action
+// switches the nodes in the player's tree, which carries the cascade, and both lists are filled
+// again.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "GERhombus.h"
-#include "UIButton.h"
 #include "UILBString.h"
-#include "VHAction.h"
 
 class VHSEPlayerScreen;
 class VHTechTree;
@@ -72,36 +71,4 @@ private:
     bool mMarksKept = false;
     unsigned long mVersion = 0;
     std::vector<std::unique_ptr<GERhombus>> mMarks;
-};
-
-// Moves technologies between the lists on the user-interface loop (never undone).
-class VHSEATechMove : public VHAction
-{
-public:
-    VHSEATechMove(VHSEPlayerScreen& page, bool fromEnabled, unsigned long first, unsigned long last)
-        : mPage(page), mFromEnabled(fromEnabled), mFirst(first), mLast(last)
-    {}
-    void Virtual4() override;
-    void Virtual8() override {}
-
-private:
-    VHSEPlayerScreen& mPage;
-    const bool mFromEnabled;
-    const unsigned long mFirst;
-    const unsigned long mLast;
-};
-
-// One of the four move buttons: ">" and "<" move the selected line, ">>" and "<<" every line;
-// a click posts the move.
-class VHSEBTechMove : public UIButton
-{
-public:
-    VHSEBTechMove(VHSEPlayerScreen& page, unsigned long id, bool fromEnabled, bool all,
-                  const GERectangle& rectangle, UIForm* form, unsigned long slot);
-    void PostMove();
-
-private:
-    VHSEPlayerScreen& mPage;
-    const bool mFromEnabled;
-    const bool mAll;
 };

@@ -13,6 +13,8 @@
 #include "VHGhostUnit.h"
 #include "VHDataPreLoadingHost.h"
 #include "VHPlayer.h"
+#include "VHSEALasso.h"
+#include "VHSEAMouseClick.h"
 #include "VHSELoadThread.h"
 #include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
@@ -22,6 +24,7 @@
 #include "VHSEServices.h"
 #include "VHSEUnitTools.h"
 #include "VHSEWorldUnitTools.h"
+#include "VHUICSelectUnits.h"
 #include "VHUIFSEUpgradePanel.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUnit.h"
@@ -290,6 +293,8 @@ VHSEUnit::~VHSEUnit()
         mEditor->RemovePageControl(control, kVHSEUnitGroup);
         delete control;
     }
+    mClick->Dereference();
+    mLasso->Dereference();
 }
 
 template <typename Control>
@@ -349,6 +354,9 @@ void VHSEUnit::CreateControls()
     auto* const remove =
         Add(new VHUIFSEBRemoveCargo(mCargo, At(486.0f, 539.0f, 100.0f, 25.0f), mEditor, slot++));
     remove->SetText(game.GetText(20539), nullptr);
+    mClick = new VHSEAMouseClick(mEditor->GetSelection());
+    mLasso = new VHSEALasso(mEditor->GetSelection());
+    mSelect = Add(new VHUICSelectUnits(kVHSESelectUnitsID, slot++, mEditor, mClick, mLasso));
     mCommand = Add(new VHSEUICCommandUnits(slot++, mEditor, this));
     unsigned long panelID = kVHSEFirstUpgradePanelID;
     mUpgradePanel = std::make_unique<VHUIFSEUpgradePanel>(panelID, slot, mEditor);
@@ -640,6 +648,10 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
             mTools->PickUp(static_cast<long>(unit->mUnitID));
         }
         unit->Release();
+    } else if (left->JustPressed()) {
+        // A click selects the unit under it, a band the units in it, through the editor's
+        // selection (the actions apply them in the action pass).
+        mSelect->StartSelection(point);
     }
 }
 

@@ -24,6 +24,9 @@ class VHSEUnit;
 class VHSEUIBuildGate;
 class VHSEUIBuildWall;
 class VHSEUICCommandUnits;
+class VHSEALasso;
+class VHSEAMouseClick;
+class VHUICSelectUnits;
 class VHUnitClass;
 class VHSEUnitTools;
 class VHUIFScenarioEditor;
@@ -37,6 +40,7 @@ constexpr unsigned long kVHSEUnitListID = 1009;
 constexpr unsigned long kVHSECargoListID = 1010;
 constexpr unsigned long kVHSERemoveCargoID = 1012;
 constexpr unsigned long kVHSERotationID = 1013;
+constexpr unsigned long kVHSESelectUnitsID = 1014;
 constexpr unsigned long kVHSEFirstKindID = 1030;
 constexpr unsigned long kVHSEFirstUpgradePanelID = 1050;
 // The units page's entity group (its tab id).
@@ -181,6 +185,8 @@ public:
     bool IsCargoShown() const { return mCargoShown; }
     VHUIFSEBRotation* GetRotationButton() const { return mRotation; }
     VHSEUICCommandUnits* GetCommandControl() const { return mCommand; }
+    VHUICSelectUnits* GetSelectControl() const { return mSelect; }
+    VHSEAMouseClick* GetClickAction() const { return mClick; }
     VHUIFSEUpgradePanel* GetUpgradePanel() const { return mUpgradePanel.get(); }
 
 private:
@@ -200,6 +206,11 @@ private:
     VHUIFSEBRotation* mRotation = nullptr;
     VHUIFSELBCargoList* mCargo = nullptr;
     VHSEUICCommandUnits* mCommand = nullptr;
+    // The game's click and band gesture over the view, its clicks and bands applied to the
+    // editor's own selection by the two actions (one reference each, the page's).
+    VHUICSelectUnits* mSelect = nullptr;
+    VHSEAMouseClick* mClick = nullptr;
+    VHSEALasso* mLasso = nullptr;
     bool mCargoShown = false;
     // Start outside their ranges, so that the first refresh builds the list.
     long mLastKind = 6;

@@ -37,7 +37,8 @@ void VHSetOpenEvent(long formId, UIEvent* event)
     event->Dereference();
 }
 
-void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, uint64_t bonus)
+void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, uint64_t bonus,
+                              const unsigned long playing)
 {
     for (unsigned long s = 0; s < kVHGameOptionsPlayers; ++s) {
         // Every entry keeps its own slot number, so that each row draws and stores its own.
@@ -45,7 +46,7 @@ void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, u
         entry.mSlot = s;
         entry.mType = kVHSlotEmpty;
         entry.mOriginalType = kVHSlotEmpty;
-        if (s < 2) {
+        if (s < playing) {
             entry.mType = s == 0 ? kVHSlotHuman : kVHSlotComputer;
             entry.mOriginalType = entry.mType;
             entry.mName = s == 0 ? name : VHLobbyText(kComputerText, "Computer");

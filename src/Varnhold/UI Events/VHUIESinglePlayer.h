@@ -40,10 +40,12 @@ public:
 // Installs the open event of a form of the form manager; the form keeps the only reference.
 void VHSetOpenEvent(long formId, UIEvent* event);
 
-// Writes the two players of a single-player game (this machine's human in slot 0, a computer in
-// slot 1) and resets the other fourteen entries to open slots of their own numbers; bonus 0
-// keeps a new entry's bonus. The caller holds the options' write lock.
-void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, uint64_t bonus);
+// Writes the players of a single-player game (this machine's human in slot 0, computers in the
+// slots after it up to `playing` entries in all: two for a game, sixteen for the scenario
+// editor) and resets the other entries to open slots of their own numbers; bonus 0 keeps a new
+// entry's bonus. The caller holds the options' write lock.
+void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, uint64_t bonus,
+                              unsigned long playing = 2);
 
 // The local server start: the old communications object replaced by a new started local server
 // (its start-loading answers counted from 0); null when none could be made or it could not be

@@ -41,7 +41,9 @@ void VHUIManager::StartScenarioEditor()
     }
     gGameOptions->SetDefaults();
     gGameOptions->mGameType = kVHGameScenarioEditor;
+    // The editor's world holds every player a scenario may have (the human and fifteen
+    // computers): the player page only chooses how many of them the scenario uses.
     VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
-                             VHLobbyDefaultCitizenBonus());
+                             VHLobbyDefaultCitizenBonus(), kVHGameOptionsPlayers);
     VHLocalServerStartLoading(static_cast<uint32_t>(std::time(nullptr)));
 }

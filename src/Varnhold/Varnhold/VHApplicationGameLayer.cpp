@@ -219,6 +219,11 @@ bool VHApplicationGameLayer::IsEditingWithoutGame()
     return VHEditor().IsEditingWithoutGame();
 }
 
+bool VHApplicationGameLayer::IsEditingScenario()
+{
+    return VHEditor().IsEditingScenario();
+}
+
 void VHApplicationGameLayer::ClearEditorSelection()
 {
     VHEditor().ClearEditorSelection();

@@ -15,6 +15,7 @@ public:
     // The scenario editor's answers (VHEditor).
     bool IsEditorOpen() override;
     bool IsEditingWithoutGame() override;
+    bool IsEditingScenario() override;
     void ClearEditorSelection() override;
     void EpochChoicesChanged(long oldCount) override;
     UWideString GetLocalPlayerName() override;

@@ -9,6 +9,7 @@
 #include "UWideString.h"
 #include "VHCivBuilder.h"
 #include "VHClient.h"
+#include "VHComputerPlayerHost.h"
 #include "VHDataPreLoading.h"
 #include "VHGameLayerHost.h"
 #include "VHGameOptions.h"
@@ -296,4 +297,26 @@ bool VHApplicationInterfaceServices::SaveTestScenario()
     FSFileSpec(gStartupVolume + gStartupDirectory + gScenariosFolder).CreateDirectory();
     return SaveGame(UString(kTestScenarioName), TMGetTime(), true, UString(gScenariosFolder)) ==
            keseOK;
+}
+
+void VHApplicationInterfaceServices::RestartPlayers()
+{
+    VHWorld* const world = gWorld;
+    if (world == nullptr)
+        return;
+    // The editor's world holds all sixteen players; the tested game plays with the number the
+    // player page chose (players + 1 slots, the world player's included).
+    uint64_t slots = world->mMaxPlayers;
+    if (slots < 2)
+        slots = 2;
+    if (slots > static_cast<uint64_t>(kRTSWorldPlayerSlots))
+        slots = static_cast<uint64_t>(kRTSWorldPlayerSlots);
+    world->SetNumPlayers(static_cast<unsigned long>(slots));
+    VHComputerPlayerHost& computer = VHComputerPlayers();
+    computer.CollectComputerPlayers();
+    for (long slot = 1; slot < static_cast<long>(slots); ++slot) {
+        VHPlayer* const player = world->GetPlayer(slot);
+        if (player != nullptr && computer.HasComputerPlayer(player))
+            computer.RefreshResourceCenters(player);
+    }
 }

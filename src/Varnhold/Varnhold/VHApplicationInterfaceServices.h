@@ -39,6 +39,7 @@ public:
     bool LoadTestScenario() override;
     void PrepareMapForSave() override;
     bool SaveTestScenario() override;
+    void RestartPlayers() override;
     void PauseGameSounds() override;
     void SetGameView(long left, long top, long right, long bottom) override;
     void RestartAmbientSounds() override;

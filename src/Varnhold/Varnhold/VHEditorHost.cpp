@@ -19,6 +19,11 @@ bool VHEditorHost::IsEditingWithoutGame()
     return false;
 }
 
+bool VHEditorHost::IsEditingScenario()
+{
+    return false;
+}
+
 bool VHEditorHost::IsFreeCamera()
 {
     return false;

@@ -13,6 +13,8 @@ public:
 
     virtual bool IsEditorOpen();
     virtual bool IsEditingWithoutGame();
+    // The editor was started from the menus to edit a scenario (also while it tests it).
+    virtual bool IsEditingScenario();
     virtual bool IsFreeCamera();
     virtual void ClearEditorSelection();
     virtual bool IsSelectedInEditor(const VHUnit* unit);

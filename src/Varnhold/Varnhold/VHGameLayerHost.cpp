@@ -89,6 +89,11 @@ bool VHGameLayerHost::IsEditingWithoutGame()
     return false;
 }
 
+bool VHGameLayerHost::IsEditingScenario()
+{
+    return false;
+}
+
 unsigned long VHGameLayerHost::GetSaveGameMinorVersion()
 {
     return 0;

@@ -23,6 +23,9 @@ public:
     virtual bool IsLoadingSavedGame();
     // The scenario editor is open and no game is played in it.
     virtual bool IsEditingWithoutGame();
+    // The scenario editor edits a scenario it was started for from the menus, also while it
+    // tests it (a file loaded then is loaded for the editor).
+    virtual bool IsEditingScenario();
     // gSaveGameMinorVersion: the minor version of the saved games this program writes.
     virtual unsigned long GetSaveGameMinorVersion();
     // VHEpochChoicesChanged: the number of epoch choices changed from `oldCount`.

@@ -8,6 +8,7 @@
 
 #include "PlatTime.h"
 #include "TSReadWriteLock.h"
+#include "VHEditorHost.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHPhysics.h"
@@ -114,6 +115,9 @@ void ReadLocalUnits(VHUITestGameState& state)
          unit != nullptr && state.mUnits.size() < kUnitLimit;
          unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
         const VHUnit* const shown = dynamic_cast<VHUnit*>(unit);
+        if (shown != nullptr && state.mEditorSelected.size() < kUnitLimit &&
+            VHEditor().IsSelectedInEditor(shown))
+            state.mEditorSelected.push_back(static_cast<unsigned long long>(shown->mUnitID));
         const VHUnitClass* const unitClass = shown != nullptr ? shown->GetUnitClass() : nullptr;
         const bool other = shown != nullptr && shown->mPlayer != nullptr &&
                            shown->mPlayer != local && shown->mPlayer->mPlayerNumber > 0;
@@ -400,6 +404,12 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
     for (const unsigned long long id : game.mSelected)
         std::fprintf(file, " %llu", id);
     std::fputc('\n', file);
+    if (!game.mEditorSelected.empty()) {
+        std::fputs("editor selected", file);
+        for (const unsigned long long id : game.mEditorSelected)
+            std::fprintf(file, " %llu", id);
+        std::fputc('\n', file);
+    }
     if (game.mPaused >= 0)
         std::fprintf(file, "pause host %d user %d\n", game.mPaused, game.mUserPaused);
     if (game.mPointerState >= 0)

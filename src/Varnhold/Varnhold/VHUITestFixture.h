@@ -178,6 +178,8 @@ struct VHUITestGameState
     Civilization mCivilization;
     // The ids of the local player's selection as this machine shows it.
     std::vector<unsigned long long> mSelected;
+    // The units the scenario editor's own selection holds, in the world's x-sorted order.
+    std::vector<unsigned long long> mEditorSelected;
     // The local player's units: id, class, tile and the game-view point of the middle of the
     // unit's model through the view the pointer picks with (-1 -1 when it shows no model or is
     // outside the view).

@@ -9,6 +9,7 @@
 
 #include "UICheckBox.h"
 #include "UIComboBox.h"
+#include "VHSEBSelect.h"
 #include "VHSEPlayerScreenTestSupport.h"
 #include "VHSEUITechListBox.h"
 
@@ -76,7 +77,7 @@ TEST_F(TechTreePageTest, TheShownTechnologiesAreSplitByTheirEditorMark)
 TEST_F(TechTreePageTest, DisablingATechnologyTakesItsDependantsAlong)
 {
     Enabled()->ChangeSelectionIndex(LineOf(Enabled(), 2000), false, false);
-    mPage->MoveTechnologies(true, LineOf(Enabled(), 2000), LineOf(Enabled(), 2000));
+    mPage->MoveTechnologies(LineOf(Enabled(), 2000), LineOf(Enabled(), 2000), true);
     EXPECT_EQ(Lines(Disabled()), (std::vector<std::string>{"Bronze", "Iron", "Relic", "Steel"}));
     EXPECT_EQ(Lines(Enabled()),
               (std::vector<std::string>{"Copper", "Fire", "Loop A", "Loop B", "Wheel"}));
@@ -85,7 +86,7 @@ TEST_F(TechTreePageTest, DisablingATechnologyTakesItsDependantsAlong)
     EXPECT_FALSE(Player(2)->GetTechTree()->Get(4000)->mScenEditorObsoleted) << "one player only";
     EXPECT_FALSE(mPage->IsMarked(1)) << "epochs 1 to 3 are not reached yet";
     // Enabling Steel brings its prerequisites Iron and Bronze back; Relic stays.
-    mPage->MoveTechnologies(false, LineOf(Disabled(), 4000), LineOf(Disabled(), 4000));
+    mPage->MoveTechnologies(LineOf(Disabled(), 4000), LineOf(Disabled(), 4000), false);
     EXPECT_EQ(Lines(Disabled()), (std::vector<std::string>{"Relic"}));
     EXPECT_EQ(Selected(Disabled()), "Relic");
 }
@@ -93,19 +94,19 @@ TEST_F(TechTreePageTest, DisablingATechnologyTakesItsDependantsAlong)
 TEST_F(TechTreePageTest, TheLastLineMovedSelectsTheNearestAboveAndAReachedEpochMarksThePlayer)
 {
     const unsigned long last = static_cast<unsigned long>(Enabled()->GetLineCount()) - 1;
-    mPage->MoveTechnologies(true, last, last);
+    mPage->MoveTechnologies(last, last, true);
     EXPECT_EQ(Selected(Enabled()), "Steel");
     EXPECT_FALSE(mPage->IsMarked(1));
-    mPage->MoveTechnologies(true, LineOf(Enabled(), 1000), LineOf(Enabled(), 1000));
+    mPage->MoveTechnologies(LineOf(Enabled(), 1000), LineOf(Enabled(), 1000), true);
     EXPECT_TRUE(mPage->IsMarked(1)) << "Fire is of the current epoch";
     EXPECT_FALSE(mPage->IsMarkedForReset(1));
 }
 
 TEST_F(TechTreePageTest, ACyclicChainMovesTogetherAndEnds)
 {
-    mPage->MoveTechnologies(true, LineOf(Enabled(), 3002), LineOf(Enabled(), 3002));
+    mPage->MoveTechnologies(LineOf(Enabled(), 3002), LineOf(Enabled(), 3002), true);
     EXPECT_EQ(Lines(Disabled()), (std::vector<std::string>{"Loop A", "Loop B", "Relic"}));
-    mPage->MoveTechnologies(false, 0, 2);
+    mPage->MoveTechnologies(0, 2, false);
     EXPECT_TRUE(Lines(Disabled()).empty());
 }
 
@@ -130,7 +131,7 @@ TEST_F(TechTreePageTest, TheSelectedLineMarksItsDependantsAndItsPrerequisites)
     Enabled()->MarkRelated(tree);
     EXPECT_EQ(Enabled()->GetMarkedRows(), (std::vector<unsigned long>{LineOf(Enabled(), 4000)}));
     // In the disabled list the marks are what the selected line needs.
-    mPage->MoveTechnologies(true, LineOf(Enabled(), 2000), LineOf(Enabled(), 2000));
+    mPage->MoveTechnologies(LineOf(Enabled(), 2000), LineOf(Enabled(), 2000), true);
     Disabled()->ChangeSelectionIndex(LineOf(Disabled(), 4000), false, false);
     Disabled()->MarkRelated(tree);
     const std::vector<unsigned long> prerequisites{LineOf(Disabled(), 2000),
@@ -140,7 +141,7 @@ TEST_F(TechTreePageTest, TheSelectedLineMarksItsDependantsAndItsPrerequisites)
 
 TEST_F(TechTreePageTest, ThePlayerBoxChoosesWhoseTreeIsListed)
 {
-    mPage->MoveTechnologies(true, LineOf(Enabled(), 3001), LineOf(Enabled(), 3001));
+    mPage->MoveTechnologies(LineOf(Enabled(), 3001), LineOf(Enabled(), 3001), true);
     mEditor->GetPlayerBox()->SetCurrentSelection(1);
     mPage->FillTechLists();
     EXPECT_EQ(Lines(Disabled()), (std::vector<std::string>{"Relic"}));
@@ -153,25 +154,32 @@ TEST_F(TechTreePageTest, ThePlayerBoxChoosesWhoseTreeIsListed)
 
 namespace {
 
-// The ">" button's click posts the move, which the action pass runs; without a selected line
-// nothing is posted.
-TEST_F(TechTreePageTest, TheMoveButtonsClickPostsTheMoveAsAnAction)
+// The page's arrows are the editor's move arrows: pressing ">" posts the move of the selected line
+// (nothing without one), which the action pass runs; releasing ">>" moves every line back.
+TEST_F(TechTreePageTest, ThePagesArrowsPostTheMovesAsActions)
 {
-    UIControl* const button = mEditor->GetControlById(342);
-    ASSERT_NE(button, nullptr);
-    const auto click = [&] {
-        button->GetTriggerEvent(kUITriggerClicked)->ProcessEvent(mEditor.get(), button);
+    auto* const one = dynamic_cast<VHSEBSelect*>(mEditor->GetControlById(kVHSEMoveOneID));
+    auto* const allBack = dynamic_cast<VHSEBSelect*>(mEditor->GetControlById(kVHSEMoveAllBackID));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(allBack, nullptr);
+    const auto press = [](VHSEBSelect* arrow) {
+        arrow->ButtonDown();
+        arrow->ButtonUp();
     };
     const size_t before = mServices.mActions.size();
     Enabled()->ClearSelection();
-    click();
+    press(one);
     EXPECT_EQ(mServices.mActions.size(), before);
     Enabled()->ChangeSelectionIndex(LineOf(Enabled(), 3001), false, false);
-    click();
+    press(one);
     ASSERT_EQ(mServices.mActions.size(), before + 1);
     EXPECT_EQ(Lines(Disabled()), (std::vector<std::string>{"Relic"})) << "not before the pass";
     mServices.mActions.back()->Virtual4();
     EXPECT_EQ(Lines(Disabled()), (std::vector<std::string>{"Relic", "Wheel"}));
+    press(allBack);
+    ASSERT_EQ(mServices.mActions.size(), before + 2);
+    mServices.mActions.back()->Virtual4();
+    EXPECT_TRUE(Lines(Disabled()).empty());
 }
 
 } // namespace

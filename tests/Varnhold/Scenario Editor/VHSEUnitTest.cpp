@@ -17,6 +17,7 @@
 #include "VHSELoadThread.h"
 #include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
+#include "VHSEAMouseClick.h"
 #include "VHSEUICCommandUnits.h"
 #include "VHSETestServices.h"
 #include "VHSEUnit.h"
@@ -24,6 +25,7 @@
 #include "VHSEUnitTools.h"
 #include "UITextLabel.h"
 #include "VHUICPortrait.h"
+#include "VHUICSelectUnits.h"
 #include "VHUIFMGStatusBox.h"
 #include "VHUIFSEUpgradePanel.h"
 #include "VHUIFScenarioEditor.h"
@@ -429,6 +431,34 @@ TEST_F(VHSEUnitWorldTest, StoppingTheGateClearsTheHighlightsOfItsWalls)
         EXPECT_FALSE(mPage->IsPlacingGate());
         EXPECT_FALSE(wall->mHighlighted) << (leave ? "left" : "cancelled");
     }
+}
+
+// A left press over the view starts the game's click gesture on the page's select control; its
+// release builds the click's selection message, which the click action applies in the action pass
+// to the editor's own selection: the unit under the pointer replaces the selected one and the unit
+// panel shows it.
+TEST_F(VHSEUnitWorldTest, AClickOnAUnitSelectsItInTheEditorAndThePanelShowsIt)
+{
+    VHMapViewTest::FakeMapView view;
+    view.mPointer = GE2DPoint(300.0f, 200.0f);
+    view.mPicked = mUnits[2];
+    mEditor.SelectUnit(mUnits[0]);
+    VHUICSelectUnits* const select = mPage->GetSelectControl();
+    ASSERT_NE(select, nullptr);
+    mInput.Button(0, true);
+    Pass(GE2DPoint(300.0f, 200.0f));
+    EXPECT_EQ(select->GetDisplayMode(), 1u) << "the press starts the gesture";
+    EXPECT_EQ(mEditor.GetMouseCaptured(), select);
+    mInput.Button(0, false);
+    select->MouseLButtonUp();
+    EXPECT_EQ(select->GetDisplayMode(), 0u);
+    EXPECT_EQ(mEditor.GetSelection().GetUnits(), std::vector<VHUnit*>{mUnits[0]})
+        << "not before the action pass";
+    mPage->GetClickAction()->Virtual4();
+    EXPECT_EQ(mEditor.GetSelection().GetUnits(), std::vector<VHUnit*>{mUnits[2]});
+    EXPECT_EQ(mPage->GetUpgradePanel()->GetPortrait()->GetDisplayMode(), 1u);
+    EXPECT_TRUE(mTools->mLog.empty()) << "a click hands nothing to the tools";
+    view.mPicked = nullptr;
 }
 
 // The right button over the view: a click (a drag shorter than 2 % of the window's width) deletes

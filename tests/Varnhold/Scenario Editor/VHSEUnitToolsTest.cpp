@@ -15,6 +15,7 @@
 #include "VHOrderTestSupport.h"
 #include "VHSEADeleteUnit.h"
 #include "VHSEAMoveUnit.h"
+#include "VHUCBuilding.h"
 #include "VHSEAPlaceUnit.h"
 #include "VHSEAPlaceWall.h"
 #include "VHSEARotateUnits.h"
@@ -289,6 +290,40 @@ TEST_F(VHSEUnitToolsTest, ABuildingPutDownLevelsTheGroundUnderItsFootprint)
             EXPECT_FLOAT_EQ(mesh.GetPoint(i, j)->mZ, level) << i << "," << j;
     // A town centre stands a hundredth above its levelled ground.
     EXPECT_NEAR(house->mPhysicalModel.mTransformation.GetPosition().z, level, 0.02);
+}
+
+// A unit of the stopping type put down faces the quarter of its new place, and the part linked
+// behind it takes the same quarter whatever it faced before.
+TEST_F(VHSEUnitToolsTest, AStoppingTypeUnitPutDownGivesItsFacingQuarterToItsLinkedPart)
+{
+    VHComplexUnit* const head = mWorld.Unit(kVHSEPlaceStopType, 1, 4, 4);
+    VHComplexUnit* const part = mWorld.Unit(kFixtureSoldier, 1, 5, 4);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(part, nullptr);
+    part->Reference();
+    head->mLinkedPart = part;
+    VHSEAMoveUnit* const move = new VHSEAMoveUnit(&mSelection);
+    move->PickUp(static_cast<long>(head->mUnitID), GE2DPoint(-1.0f, -1.0f));
+    RunActions();
+    ASSERT_TRUE(move->IsCarrying());
+    gWorld->ClearGhostUnits();
+    AddGhost(kVHSEPlaceStopType, 20, 6, true);
+    AddGhost(kFixtureSoldier, 21, 6, true);
+    ASSERT_TRUE(move->PutDown(nullptr));
+    // The footprint stands half its size before the ghost's tile.
+    const long half = static_cast<long>(static_cast<float>(head->mUnitClass->mTileSize) * 0.5f);
+    const long expected = VHGetFacingQuarter(static_cast<long>(OrderWorld::Tile(20)) - half,
+                                             static_cast<long>(OrderWorld::Tile(6)) - half);
+    part->mFacingQuarter = (expected + 1) % 4;
+    head->mFacingQuarter = (expected + 2) % 4;
+    RunActions();
+    move->Dereference();
+    EXPECT_EQ(head->mTileX, OrderWorld::Tile(20) - half);
+    EXPECT_EQ(head->mFacingQuarter, VHGetUnitFacingQuarter(head));
+    EXPECT_EQ(head->mFacingQuarter, expected);
+    EXPECT_EQ(part->mFacingQuarter, expected);
+    head->mLinkedPart = nullptr;
+    part->Dereference();
 }
 
 TEST_F(VHSEUnitToolsTest, TurningFacesTheSelectedUnitsThatCanTurnUpright)

@@ -319,7 +319,8 @@
 #       a click on the map places a soldier and the Terrain tab's bulldozer removes it again;
 #   VHDemoGameTest.sh scenariodelete <program> <generator> <folder>
 #       a game the program saved at a tick is the editor's quick save; Quick Load brings its units
-#       into the editor, and a right click on the Units tab over one of them deletes it;
+#       into the editor; a click on the Units tab over one of them selects it in the editor's own
+#       selection and the unit panel shows it, and a right click over it deletes it;
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>
 #                     [player]]]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
@@ -335,11 +336,13 @@
 #       test file back and opens the editor again;
 #   VHDemoGameTest.sh scenarioplayers <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Players tab sets four players (the player box lists them),
-#       and for player 2 a civilization, a food stock and start epoch 7; on its tech tree the
+#       and for player 2 a civilization, a food stock and start epoch 7, for player 3 start
+#       epoch 7 and for player 4 a civilization; on its tech tree the
 #       first technology of player 1 is disabled and takes its dependant along; the toolbar's
 #       Test saves the scenario and the tested game starts with the stock, the epoch and the
-#       disabled technologies (the tech-tree log); Return to Editor loads the test file back and
-#       the Players tab shows player 2's civilization and start epoch from it;
+#       disabled technologies (the tech-tree log) and four players; Return to Editor loads the
+#       test file back with all sixteen players and the Players tab shows player 2's
+#       civilization and start epoch and player 4's civilization from it;
 #   VHDemoGameTest.sh scenariotriggers <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Triggers tab makes a trigger ("<Trigger0>") and a condition,
 #       which the condition editor names after its kind and player; the trigger's first
@@ -3634,12 +3637,23 @@ scenariodelete)
     id=$(echo "$line" | cut -d' ' -f2)
     x=$(echo "$line" | awk '{print $(NF-1)}')
     y=$(echo "$line" | awk '{print $NF}')
+    # A left click on the unit selects it in the editor's own selection (never the player's), and
+    # the unit panel's name label (id 1051) shows it.
+    name=$(sed -n 's/^id \([0-9]*\) 1051$/\1/p' "$state")
+    [ -n "$name" ] || { end_game; cat "$state" >&2; fail "no name label of the unit panel"; }
+    ! grep -q "^label $name text ." "$state" || { end_game; grep "^label $name " "$state" >&2; fail "the panel shows a unit before one is selected"; }
+    command_line "5 lclick $editor $x $y"
+    wait_for_state "$state" "^editor selected $id\$" "$folder/ready" ||
+        { end_game; grep "^editor \|^selected" "$state" >&2; fail "the click on unit $id did not select it in the editor"; }
+    wait_for_state "$state" "^label $name text ." "$folder/ready" ||
+        { end_game; grep "^label $name " "$state" >&2; fail "the unit panel does not show the selected unit"; }
+    grep -q "^selected\$" "$state" || { end_game; grep "^selected" "$state" >&2; fail "the player's own selection changed"; }
     # A right click on the unit deletes it through the editor's delete tool.
-    command_line "5 rclick $editor $x $y"
+    command_line "6 rclick $editor $x $y"
     wait_until "! grep -q '^unit $id ' '$state'" "$state" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the right click left unit $id"; }
     end_game
-    echo "scenariodelete: a right click on the Units tab deletes the unit under the pointer"
+    echo "scenariodelete: a click on the Units tab selects the unit under the pointer in the editor and its panel shows it; a right click deletes it"
     ;;
 editorframe)
     program="$1" generator="$2" folder="$3" golden="$4" tab="${5:-223}" subpage="${6:-}" family="${7:-}"
@@ -3774,11 +3788,11 @@ scenarioplayers)
     wait_for_state "$state" "^combo [0-9]* sel 0 lines 4 Human|Player 2|Player 3|Player 4\$" "$folder/ready" ||
         { end_game; grep '^combo' "$state" >&2; fail "the player box does not list four players"; }
     # The rows' civilization boxes begin with "<NONE>", the All Players row's first; a row's
-    # start epoch box stands 4 slots before it, its food box 9. The editor's world holds the two
-    # players of the game it was entered from: the rows of players 3 and 4 stay hidden.
+    # start epoch box stands 4 slots before it, its food box 9. The editor's world holds all
+    # sixteen players, so players 3 and 4 are the world's as well as players 1 and 2.
     civs=$(sed -n 's/^combo \([0-9]*\) sel [0-9-]* lines [0-9]* <NONE>.*/\1/p' "$state")
-    row2=$(echo "$civs" | sed -n 3p)
-    [ -n "$row2" ] || { end_game; grep '^combo' "$state" >&2; fail "no civilization boxes of the rows"; }
+    row2=$(echo "$civs" | sed -n 3p) row3=$(echo "$civs" | sed -n 4p) row4=$(echo "$civs" | sed -n 5p)
+    [ -n "$row4" ] || { end_game; grep '^combo' "$state" >&2; fail "no civilization boxes of the rows"; }
     grep -q "^combo $row2 sel 0 lines [2-9]" "$state" ||
         { end_game; grep "^combo $row2 " "$state" >&2; fail "the civilization box lists no premade civilization"; }
     command_line "5 select $editor $row2 1"
@@ -3790,27 +3804,35 @@ scenarioplayers)
     wait_for_state "$state" "^edit $food text [0-9]*7[0-9]*\$" "$folder/ready" ||
         { end_game; grep "^edit $food " "$state" >&2; fail "the food box took no digit"; }
     stock=$(sed -n "s/^edit $food text \([0-9]*\)\$/\1/p" "$state")
+    # Player 3 starts in another epoch, player 4 takes a civilization.
+    command_line "8 select $editor $((row3 - 4)) 7"
+    wait_for_state "$state" "^combo $((row3 - 4)) sel 7 " "$folder/ready" || { end_game; fail "player 3's start epoch was not chosen"; }
+    command_line "9 select $editor $row4 1"
+    wait_for_state "$state" "^combo $row4 sel 1 " "$folder/ready" || { end_game; fail "player 4's civilization was not chosen"; }
     # The tech tree: its tab, the Technologies category, the first enabled line moved by ">".
     tab=$(sed -n 's/^radio \([0-9]*\) id 301$/\1/p' "$state")
     technologies=$(sed -n 's/^radio \([0-9]*\) id 333$/\1/p' "$state")
     [ -n "$tab" ] && [ -n "$technologies" ] || { end_game; grep '^radio' "$state" >&2; fail "no tech tree tab or category"; }
-    command_line "8 click $editor $tab"
+    command_line "10 click $editor $tab"
     wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" || { end_game; fail "the tech tree tab was not checked"; }
-    command_line "9 click $editor $technologies"
+    command_line "11 click $editor $technologies"
     enabled=$((technologies + 1)) disabled=$((technologies + 6))
     wait_for_state "$state" "^list $enabled sel [0-9-]* lines 3" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "the enabled list does not hold the three shown technologies"; }
-    command_line "10 lselect $editor $enabled 0"
+    command_line "12 lselect $editor $enabled 0"
     wait_for_state "$state" "^list $enabled sel 0 " "$folder/ready" || { end_game; fail "the first technology was not selected"; }
-    command_line "11 click $editor $((enabled + 1))"
+    # The ">" arrow (500, 240, 40 x 25) moves on its press, as a player presses it.
+    command_line "13 lclick $editor 520 252"
     wait_for_state "$state" "^list $disabled sel [0-9-]* lines 2" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "the disabled technology did not take its dependant along"; }
     # Test stores the page (the tab change), saves the test file and plays it.
-    command_line "12 click $editor 14"
+    command_line "14 click $editor 14"
     # The tested game's start: its map and players stand (the stock is read before a tick spends it).
     wait_for_state "$state" "^game ms [1-9][0-9]* ticks [0-9]* over 0 players [0-9]* map 1 " "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game did not start"; }
-    wait_for_state "$state" "^player 2 " "$folder/ready" || { end_game; fail "the tested game has no player 2"; }
+    wait_for_state "$state" "^player 4 " "$folder/ready" || { end_game; grep '^player' "$state" >&2; fail "the tested game has no player 4"; }
+    grep -q "^game ms [0-9]* ticks [0-9]* over 0 players 5 " "$state" ||
+        { end_game; grep '^game ms' "$state" >&2; fail "the tested game has not four players"; }
     grep -q "^player 2 .* resources $stock " "$state" ||
         { end_game; grep '^player' "$state" >&2; fail "player 2 does not start with $stock food"; }
     # The tested game goes on: its ticks advance well past its first turns.
@@ -3819,20 +3841,27 @@ scenarioplayers)
         { end_game; grep '^game ms' "$state" >&2; fail "the tested game stops: $(grep '^game ms' "$state")"; }
     # Return to Editor loads the saved test file back: the Players tab reads player 2's
     # civilization and start epoch from it.
-    return_to_editor 13
-    command_line "16 click $editor 225"
+    return_to_editor 15
+    command_line "18 click $editor 225"
     wait_for_state "$state" "^combo $row2 sel 1 " "$folder/ready" ||
         { end_game; grep "^combo $row2 " "$state" >&2; fail "the test file does not give player 2 its civilization"; }
     grep -q "^combo $((row2 - 4)) sel 7 " "$state" ||
         { end_game; grep "^combo $((row2 - 4)) " "$state" >&2; fail "the test file does not give player 2 its start epoch"; }
+    grep -q "^combo $row4 sel 1 " "$state" ||
+        { end_game; grep "^combo $row4 " "$state" >&2; fail "the test file does not give player 4 its civilization"; }
+    # The editor's world holds all sixteen players again, the tested game's four among them.
+    grep -q "^game ms [0-9]* ticks [0-9]* over 0 players 17 " "$state" ||
+        { end_game; grep '^game ms' "$state" >&2; fail "the editor's world came back without all its players"; }
     end_game
     grep -aq "^start 7 player 2 tech " "$folder/start.log" ||
         { grep -a "^start [0-9]* player 2 tech" "$folder/start.log" | head -n 2 >&2; fail "player 2 did not start in epoch 7"; }
+    grep -aq "^start 7 player 3 tech " "$folder/start.log" ||
+        { grep -a "^start [0-9]* player 3 tech" "$folder/start.log" | head -n 2 >&2; fail "player 3 did not start in epoch 7"; }
     for line in "2000 .* editor 1" "3000 .* editor 1" "2001 .* editor 0"; do
         grep -aq "^start [0-9]* player 1 tech $line\$" "$folder/start.log" ||
             { grep -a "^start [0-9]* player 1 tech [23]00[01] " "$folder/start.log" >&2; fail "player 1's tech $line is not so"; }
     done
-    echo "scenarioplayers: player 2's civilization, food and start epoch and player 1's disabled technologies reached the tested game"
+    echo "scenarioplayers: four players; player 2's civilization, food and start epoch, player 3's start epoch, player 4's civilization and player 1's disabled technologies reached the tested game"
     ;;
 scenariotriggers)
     program="$1" generator="$2" folder="$3"
