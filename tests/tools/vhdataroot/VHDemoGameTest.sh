@@ -1437,6 +1437,7 @@ hosts)
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
     echo "$hosts" | grep -q -- " mods VHModsHost," || fail "not installed: mods VHModsHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " mods page VHModsPage," || fail "not installed: mods page VHModsPage (in: $hosts)"
     echo "$hosts" | grep -q -- " editor VHSEEditorHost$" || fail "not installed: editor VHSEEditorHost (in: $hosts)"
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
         fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"
