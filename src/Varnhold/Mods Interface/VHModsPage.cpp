@@ -182,6 +182,7 @@ void VHModsPage::Open(UIForm* const screen)
 {
     Unbind();
     mOtherRestart = false;
+    mPage->SetOtherRestart(false);
     const VHModPageLayout& layout = VHModGetPageLayout();
     if (screen == nullptr || layout.mTabPlace < 0)
         return;
