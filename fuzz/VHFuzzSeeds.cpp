@@ -400,6 +400,11 @@ void ModSeeds()
     Seed("mod_messages", "refusal",
          Bytes{1, 9, 0, 'M', 'o', 'd', ' ', 'A', ' ', '1', '.', '2', 0x78, 0x56, 0x34, 0x12});
     Seed("mod_messages", "request", Bytes{2, 'K', 'R', 'N', 'Q', 1, 2, 3, 4});
+    // A lobby text with blocks, comments and carriage returns, then a mod's key lines.
+    Seed("config_patch", "lobby",
+         Text(std::string("server { x }\r\n  Width : 640\r\n// port: 1\r\n\r\nheight: 480") + '\0' +
+              "WIDTH: 800\nno key\ndepth: 32\ndepth: 16\n"));
+    Seed("config_patch", "no-patch", Text("a: 1\r\nb: 2\r\n"));
     Seed("mod_save_block", "three-sections",
          ModBlock({"a"}, {{1, PropertySection()}, {7, Bytes{7, 7}}, {2, Bytes{1, 2, 3}}}));
     for (const auto& [file, text] : VHDataRootMods::ModFiles()) {

@@ -138,6 +138,17 @@ void AddSettings(std::vector<ControlText>& texts)
         {81, kLow},  {82, 31912}, {83, 31913},   {84, 31914},   {85, 31915}, {86, 31916},
         {87, 31917}, {88, 31918}, {105, 31919}};
     AddBottomRow(texts, 5, {{18, 30228 /* OK */}, {19, 30225 /* Cancel */}});
+    // The three tabs (Video, Audio, Interface) across the top, as wide as the four of a screen
+    // with the Mods tab; the title, two labels and the sound test button.
+    for (uint32_t tab = 0; tab < 3; ++tab) {
+        const double left = 0.224 + 0.138 * tab;
+        texts.push_back(
+            {5, 1 + tab, 31921 + static_cast<long>(tab), left, 0.02, left + 0.137, 0.07});
+    }
+    texts.push_back({5, 0, 31963 /* Game Settings */, 0.02, 0.02, 0.2, 0.07});
+    texts.push_back({5, 5, 31925 /* Music Volume */, 0.02, 0.3, 0.2, 0.35});
+    texts.push_back({5, 7, 31926 /* Best Performance */, 0.22, 0.3, 0.46, 0.35});
+    texts.push_back({5, 9, 31924 /* Test Sound */, 0.48, 0.3, 0.68, 0.35});
     for (uint32_t k = 0; k < std::size(controls); ++k) {
         const double left = 0.02 + 0.245 * (k % 4);
         const double top = 0.4 + 0.065 * (k / 4);

@@ -227,15 +227,16 @@ void PlaceByEdges(Row& row, const PanelCell& edges, int digits)
     }
 }
 
-// An opaque black panel of the game screen, placed by its edges with the offset types of its
+// An opaque black panel of the game screen (or of another form), placed by its edges with the offset types of its
 // left and right edges (6 and 8 keep to the designed area's left and right side); its picture
 // is the plain black one. The game draws the panels of ids 111 (while a unit is selected) and 114
 // over its view every frame, where the scene leaves the panels' areas undrawn: they keep an
 // earlier frame from showing there.
 Row PanelBackground(const std::string& name, long id, unsigned long number, double left, double top,
-                    double right, double bottom, unsigned long sideType, bool visible)
+                    double right, double bottom, unsigned long sideType, bool visible,
+                    unsigned long form = kGameScreenForm)
 {
-    Row row = Background(name, id, number, kGameScreenForm,
+    Row row = Background(name, id, number, form,
                          {"textures\\panel_black", 5, {0, 0, 8, 8}, 0, 0, "1.0", "1.0", 0});
     PlaceByEdges(row, {left, top, right, bottom}, 8);
     for (Cell& cell : row) {
@@ -311,6 +312,12 @@ Table Backgrounds()
                                           0.17, 1.0, 6, false));
     table.mRows.push_back(PanelBackground("lower right panel", id++, kLowerRightBackground, 0.8275,
                                           kPanelsTop, 1.0, 1.0, 8, true));
+    // The Game Settings screen's panel: the screen's pages hide and show their controls, and
+    // the panel paints over what a hidden control drew (over the main screen, which is not
+    // drawn again below the screen).
+    constexpr long kSettingsPanel = 139;
+    table.mRows.push_back(
+        PanelBackground("settings panel", id++, kSettingsPanel, 0.0, 0.0, 1.0, 1.0, 4, true, 5));
     return table;
 }
 
@@ -767,6 +774,8 @@ Table Controls()
                 cell.mValue = std::to_string(control.mGroup);
             else if (cell.mColumn == "mNormalFileName" && !control.mFace.empty())
                 cell.mValue = control.mFace;
+            else if (cell.mColumn == "label" && !control.mLabel.empty())
+                cell.mValue = control.mLabel;
         }
         // The side screens' edit boxes start empty (a name or a chat line is the player's).
         for (Cell& cell : row)

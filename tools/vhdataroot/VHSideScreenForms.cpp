@@ -1,5 +1,7 @@
 #include "VHSideScreenForms.h"
 
+#include <utility>
+
 namespace VHSideScreenForms {
 
 namespace {
@@ -67,7 +69,7 @@ std::vector<Form> Forms()
 {
     return {{kSaveForm, "save game", 8},
             {kLoadForm, "load game", 8},
-            {kSettingsForm, "game settings", 120},
+            {kSettingsForm, "Game Settings Screen", 120},
             {kSinglePlayerLoadForm, "load single player game", 8},
             {kChatEntryForm, "chat entry", 6},
             {kScenarioListForm, "scenario list", 8},
@@ -115,6 +117,28 @@ std::vector<Control> Controls()
     Add(controls, kSettingsForm, kComboBox, {6, 109});
     Add(controls, kSettingsForm, kCheckBox, {29});
     Add(controls, kSettingsForm, kButton, {18, 19});
+    // Its pages' controls are the video tab's page (group 1); the three tabs, OK and Cancel stay
+    // in group 0. The rows the mods' page copies carry the screen's own names.
+    const std::pair<uint32_t, const char*> named[] = {
+        {66, "GS Ambient Sounds Check Box"},    {25, "GS Music Volume Slider"},
+        {109, "GS Adaptor Seletion Combo Box"}, {10, "GS Screen Res List Box"},
+        {92, "GS Autosave Freq. Number Label"}, {106, "GS Can't Change Res in Game Warning"}};
+    for (Control& control : controls) {
+        if (control.mForm != kSettingsForm || control.mSlot == 18 || control.mSlot == 19)
+            continue;
+        control.mGroup = 1;
+        for (const auto& [slot, label] : named)
+            if (control.mSlot == slot)
+                control.mLabel = label;
+    }
+    controls.push_back({kSettingsForm, 1, kRadioButton, kSlotCell, 0, "", "GS Video Tab"});
+    controls.push_back({kSettingsForm, 2, kRadioButton, kSlotCell, 0, "", "GS Audio Tab"});
+    controls.push_back({kSettingsForm, 3, kRadioButton, kSlotCell, 0, "", "GS Interface Tab"});
+    controls.push_back({kSettingsForm, 0, kLabel, kSlotCell, 1, "", "GS Video Settings Title"});
+    controls.push_back({kSettingsForm, 5, kLabel, kSlotCell, 1, "", "GS Music Volume Label"});
+    controls.push_back({kSettingsForm, 7, kLabel, kSlotCell, 1, "", "GS Best Performance Label1"});
+    controls.push_back(
+        {kSettingsForm, 9, kButton, kSlotCell, 1, "", "GS Sound Volume Test Button"});
     // The chat entry: the text and the four kinds of receiver.
     Add(controls, kChatEntryForm, kEditBox, {1});
     Add(controls, kChatEntryForm, kRadioButton, {2, 3, 4, 5});
@@ -255,6 +279,9 @@ std::vector<ControlEvent> ControlEvents()
                                         {101, kScenarioListForm, 1, kClicked},
                                         {104, kScenarioListForm, 4, kClicked},
                                         {46, kSettingsForm, 19, kClicked},
+                                        {48, kSettingsForm, 1, kClicked},
+                                        {49, kSettingsForm, 2, kClicked},
+                                        {50, kSettingsForm, 3, kClicked},
                                         {85, kCampaignScreenForm, 1, kClicked},
                                         {86, kCampaignScreenForm, 2, kClicked},
                                         {87, kCampaignScreenForm, 3, kClicked},

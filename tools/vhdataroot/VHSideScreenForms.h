@@ -32,8 +32,9 @@ struct Form
 constexpr uint32_t kSlotCell = UINT32_MAX;
 
 // One control: its form, its slot (also its id), its control type of the controls table, the
-// cell of its form's grid it fills (its slot unless given), its control group and, for a
-// picture, its face's texture (the generator's own when empty).
+// cell of its form's grid it fills (its slot unless given), its control group, for a picture, its
+// face's texture (the generator's own when empty) and its row's name (the generator's own when
+// empty).
 struct Control
 {
     long mForm;
@@ -42,6 +43,7 @@ struct Control
     uint32_t mCell = kSlotCell;
     unsigned long mGroup = 0;
     std::string mFace;
+    std::string mLabel = std::string();
 };
 
 // The triggers of a control's events: a click, and a check box checked or cleared.
@@ -72,7 +74,7 @@ struct FormEvent
 constexpr uint32_t kSummaryBarRows = 2 * 2 * (4 + 6 + 7 + 6 + 4) + 1;
 // The control rows of these forms, written after the other screens' rows.
 constexpr uint32_t kControlRows =
-    110 + 8 + 8 + 4 + 9 + 15 + kSummaryBarRows + 3 + 2 + 5 + 21 + 7 + 18 + 6 + 3 + 3;
+    110 + 7 + 8 + 8 + 4 + 9 + 15 + kSummaryBarRows + 3 + 2 + 5 + 21 + 7 + 18 + 6 + 3 + 3;
 
 std::vector<Form> Forms();
 // The controls in row order; there are kControlRows of them.

@@ -1,5 +1,5 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 1174 texts, FNV-1a 0xFFD89099
+// 1180 texts, FNV-1a 0x19032E10
 
 #include "UResourceStrings.h"
 
@@ -1014,6 +1014,12 @@ const UResourceString gResourceStrings[] = {
     {31918, "Environment"},
     {31919, "Anti-Aliasing"},
     {31920, "Some settings wait until the game ends"},
+    {31921, "Video"},
+    {31922, "Audio"},
+    {31923, "Interface"},
+    {31924, "Test Sound"},
+    {31925, "Music Volume"},
+    {31926, "Best Performance"},
     {31950, "Single Player"},
     {31951, "Exit Game"},
     {31952, "Main Menu"},

@@ -18,6 +18,7 @@
 #include "UWideString.h"
 #include "UString.h"
 #include "VHDbFindFile.h"
+#include "VHModPageLayout.h"
 #include "VHModEvents.h"
 #include "VHModNative.h"
 #include "VHModScript.h"
@@ -88,6 +89,8 @@ void VHModDatabase::Start(FSPath* const path)
     VHModLoadNatives(path);
     gModManager.LogStatedNames();
     RunScripts();
+    // The Mods page's rows join the interface tables before the game builds its forms from them.
+    VHModSettingsAddControls(*this);
     // The test hook: an event without arguments named by the environment is announced once.
     const char* const event = std::getenv("VH_TEST_MOD_EVENT");
     const VHModEvent* const row = event != nullptr ? VHModFindEvent(event) : nullptr;
@@ -349,6 +352,7 @@ void VHModDatabase::Reset()
     Clear();
     VHModCloseScripts();
     VHModRemoveTextHook();
+    VHModResetPageLayout();
     if (mSearchPath != nullptr)
         mSearchPath->Dereference();
     mSearchPath = nullptr;

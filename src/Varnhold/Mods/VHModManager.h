@@ -76,6 +76,15 @@ public:
     static std::string GetPermission(const VHMod& mod);
     static bool SetPermission(const VHMod& mod, const std::string& answer);
 
+    // The configuration patches and the files that stand in (VHModConfigPatch.cpp). The running
+    // mods' key lines for the file of that path's name patch `text` (true when it was changed);
+    // the file of a relative path in the last mod that has it ("" when none); the same for
+    // Config\<name>; and the path to open for a lobby file `path` under the folder `base`.
+    bool PatchConfigText(const std::string& path, std::string& text);
+    std::string FindFile(const std::string& relative);
+    std::string FindConfigFile(const std::string& name);
+    std::string FindStandIn(const std::string& path, const std::string& base);
+
     // The mod's per-player file: mRoot + mFolder + ".ini".
     std::string PerPlayerPath(const VHMod& mod) const;
 
@@ -90,6 +99,11 @@ public:
 
 private:
     void ReadMod(const std::string& folder);
+    // The file of `relative` in the last running mod that has it and may supply it; its mod's
+    // folder in `folder`.
+    std::string FindModFile(const std::string& relative, std::string& folder) const;
+    // The stand-ins already logged, by path.
+    std::vector<std::string> mLoggedStandIns;
     std::optional<std::string> Stated(std::string VHMod::*field) const;
 };
 

@@ -207,6 +207,9 @@ void VHModManager::ResetOptions(const size_t mod)
 
 bool VHModManager::SaveOptions() const
 {
+    // Without a data root the per-player files would land beside the working folder.
+    if (mRoot.empty())
+        return false;
     bool result = true;
     for (const VHMod& mod : mMods) {
         if (mod.mOptions.empty())

@@ -13,6 +13,7 @@
 #include "UString.h"
 #include "VHDTSchema.h"
 #include "VHDbFindFile.h"
+#include "VHModConfigPatch.h"
 #include "VHTestProbes.h"
 
 namespace {
@@ -158,6 +159,7 @@ void VHInstallMods()
     if (sHost == nullptr)
         sHost = new VHModsHost();
     VHSetModHost(sHost);
+    VHModInstallConfigPatch();
     VHModShowHandledEvents();
     gVHTestModTables.mTableName = [](const long index) {
         return index < 0 ? nullptr : VHModTable::GetTableName(static_cast<size_t>(index));
@@ -171,6 +173,7 @@ void VHInstallMods()
 void VHRemoveMods()
 {
     VHSetModHost(nullptr);
+    VHModRemoveConfigPatch();
     gVHTestModTables = VHTestModTables();
     gVHDbModTableFinder = nullptr;
 }

@@ -9,11 +9,13 @@
 #include "VHEffectManager.h"
 #include "VHHeadlessScreens.h"
 #include "VHModsHost.h"
+#include "VHModsPage.h"
 #include "VHMovieMaker.h"
 #include "VHPathManager.h"
 #include "VHPresentationHost.h"
 #include "VHSEFormHost.h"
 #include "VHSMScenarioHost.h"
+#include "VHTestFixture.h"
 #include "VHUnitPicker.h"
 
 namespace {
@@ -45,6 +47,9 @@ void VHInstallApplicationHosts()
     VHInstallComputerPlayers();
     // The mod system: the model's mod seam.
     VHInstallMods();
+    // The Game Settings screen's Mods page over the mod manager.
+    VHInstallModsPage();
+    gTestFixtureModPageHost = "VHModsPage";
     // The scenarios: every game's scenario manager, and the model's scenario seam.
     VHInstallScenario();
     VHInstallApplicationScenarioPresentation();
@@ -74,6 +79,8 @@ void VHRemoveApplicationHosts()
     sContinentManager = nullptr;
 
     VHSetPresentationHost(nullptr);
+    VHRemoveModsPage();
+    gTestFixtureModPageHost = "VHModPageHost";
     VHRemoveApplicationScenarioPresentation();
     VHRemoveEffectManager();
     delete gUnitPicker;

@@ -807,12 +807,12 @@ void VHTestFixtureReportHosts()
     const VHScenarioManagerBase& made = *manager;
     ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
                  "scenario manager %s, computer player %s, path service %s, map analysis %s, "
-                 "mods %s, editor %s\n",
+                 "mods %s, mods page %s, editor %s\n",
                  HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
                  HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
                  HostClass(typeid(made)).c_str(), HostClass(typeid(computer)).c_str(),
                  paths.c_str(), analysis.c_str(), HostClass(typeid(mods)).c_str(),
-                 HostClass(typeid(editor)).c_str());
+                 gTestFixtureModPageHost, HostClass(typeid(editor)).c_str());
 }
 
 void VHTestFixtureReportGraphics()

@@ -242,11 +242,14 @@ private:
 
 // The program's fixture and its hooks.
 extern VHTestFixture* gTestFixture;
+// The class of the Game Settings screen's Mods page host, which lives above the game: the
+// program names the one it installs (the game interface's null host until then).
+inline const char* gTestFixtureModPageHost = "VHModPageHost";
 // Once after the threads have started: makes the program's fixture and sets the turn gate; with
 // any VH_TEST_ switch set it reports the installed hosts (VHTestFixtureReportHosts).
 void VHTestFixtureStart();
 // "TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, computer player %s,
-// path service %s, map analysis %s, mods %s": the class of each host the game model calls up
+// path service %s, map analysis %s, mods %s, mods page %s, editor %s": the class of each host the game model calls up
 // through, the null ones included, and of the path service and map analysis ("none" without).
 void VHTestFixtureReportHosts();
 // "TEST rasterizer: %s, %lu screens, render surface %lu x %lu": the running rasterizer as the

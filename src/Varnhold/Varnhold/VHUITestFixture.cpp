@@ -325,6 +325,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             continue;
         const VHUITestControlKind kind = control->GetKind();
         std::fprintf(file, "kind %lu %lu\n", index, control->GetToolkitKind());
+        if (!control->IsShown())
+            std::fprintf(file, "hidden %lu\n", index);
         if (control->HasClickTrigger()) {
             std::fprintf(file, "control %lu event-rva 0\n", index);
             long left = 0;

@@ -50,6 +50,9 @@ public:
         return false;
     }
     // Whether the control has a click trigger (trigger event 1008), and firing it.
+    // Whether the control is shown: its display mode and its control group (true for the
+    // game's own).
+    virtual bool IsShown() const { return true; }
     virtual bool HasClickTrigger() const = 0;
     virtual void FireClick() = 0;
     // Radio buttons: the button checks itself (and so clears its group).

@@ -17,6 +17,7 @@
 #include "PlatWindow.h"
 #include "TSReadWriteLock.h"
 #include "UIButton.h"
+#include "UIEntityGroup.h"
 #include "UICheckBox.h"
 #include "UIComboBox.h"
 #include "UILBString.h"
@@ -195,6 +196,13 @@ public:
     ToolkitControl(UIControl& control, unsigned long form, unsigned long slot)
         : mControl(control), mForm(form), mSlot(slot)
     {}
+    bool IsShown() const override
+    {
+        const UIForm* const form = mControl.GetForm();
+        const UIEntityGroup* const group =
+            form != nullptr ? form->GetEntityGroupById(mControl.GetID()) : nullptr;
+        return mControl.GetDisplayMode() == 1 && (group == nullptr || !group->GetDisabled());
+    }
     VHUITestControlKind GetKind() const override
     {
         switch (mControl.GetType()) {

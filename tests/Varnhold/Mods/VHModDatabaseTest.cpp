@@ -155,7 +155,10 @@ TEST_F(VHModDatabaseTest, EachRunningModsTextsAreReadAndItsScriptsRunOnce)
             "B\\Strings\\0409.txt: 2 text(s) by key, 0 of them new strings, 0 new by their own "
             "numbers",
             "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
-            "B: its scripts took # ms", "A: its Data folder is searched ahead of the game's",
+            "B: its scripts took # ms",
+            // The root has no interface tables to add the Mods page to.
+            "the Mods page is not shown: the table dbuicontrols cannot be read",
+            "A: its Data folder is searched ahead of the game's",
             "B: its Data folder is searched ahead of the game's"}));
     EXPECT_TRUE(sBoxes.empty());
     // The texts answer through the resource file's hook: B replaced A's new string.
@@ -196,6 +199,7 @@ TEST_F(VHModDatabaseTest, AFailingScriptLeavesItsModAndItsRequirersOutAndTheOthe
                      "their own numbers",
                      "B: A.lua", "B: a/x.lua", "B: b.lua", "B: its 3 Lua file(s) ran",
                      "B: its scripts took # ms",
+                     "the Mods page is not shown: the table dbuicontrols cannot be read",
                      "A: its Data folder is searched ahead of the game's",
                      "B: its Data folder is searched ahead of the game's"});
     EXPECT_EQ(LogAfterResolution(), expected);

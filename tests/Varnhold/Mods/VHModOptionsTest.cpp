@@ -337,3 +337,18 @@ TEST_F(VHModHostSettings, LiveChangesSkipStartupSettingsAndChangedSettingsFiles)
 }
 
 } // namespace
+
+TEST(VHModOptionsTest, SavingWithoutADataRootWritesNothingBesideTheWorkingFolder)
+{
+    VHModManager manager;
+    manager.StartupIn("");
+    VHMod mod;
+    mod.mFolder = "VHModOptionsTestNoRoot";
+    VHModOption option = Slider(0, 10, 1, "3");
+    option.mKey = "Speed";
+    option.mValue = "4";
+    mod.mOptions.push_back(option);
+    manager.mMods.push_back(mod);
+    EXPECT_FALSE(manager.SaveOptions());
+    EXPECT_FALSE(std::filesystem::exists(mod.mFolder + ".ini"));
+}

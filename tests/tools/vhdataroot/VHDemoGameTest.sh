@@ -1530,6 +1530,7 @@ hosts)
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
     echo "$hosts" | grep -q -- " mods VHModsHost," || fail "not installed: mods VHModsHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " mods page VHModsPage," || fail "not installed: mods page VHModsPage (in: $hosts)"
     echo "$hosts" | grep -q -- " editor VHSEEditorHost$" || fail "not installed: editor VHSEEditorHost (in: $hosts)"
     # Every seam the line names has a working class: none is missing ("none"), a seam's own
     # do-nothing base or a null class.
