@@ -4,15 +4,55 @@
 #include <fstream>
 #include <sstream>
 
+#include "VHDemoModels.h"
+
 namespace VHRandomMapRoot {
 
 namespace {
 
-constexpr const char* kResource = "  mCategory: 1\n  mHitPoints: 10\n  mIsGaiaPlaceable: 1\n";
-constexpr const char* kAnimal =
-    "  mCategory: 5\n  mHitPoints: 20\n  mMaxVelocity: 2\n  mIsGaiaPlaceable: 1\n";
-constexpr const char* kPlayerUnit = "  mCategory: 2\n  mHitPoints: 500\n  mIsPlayerPlaceable: 1\n";
-constexpr const char* kDecoration = "  mCategory: 1\n  mHitPoints: 1\n  mIsGaiaPlaceable: 1\n";
+// A class's fields beyond its number, name and footprint, as the game's own data gives them: what
+// a resource yields and how much (food 2, wood 3, stone 4, gold 5, iron 6), which family marks
+// the hunted animals (17) and the fish (18), where animals walk, what blocks the tiles, and the
+// demo's model of the class's kind (`Figure`), so that a map's nature can be seen, gathered and
+// hunted and its forests found by the map analysis.
+std::string Resource(long kind, long amount, bool blocks)
+{
+    return "  mCategory: 1\n  mHitPoints: 10\n  mIsGaiaPlaceable: 1\n  mResourceType: " +
+           std::to_string(kind) + "\n  mResourceAmount: " + std::to_string(amount) + "\n" +
+           (blocks ? "  mIsObstacle: 1\n  mBlocksTile: 1\n" : "");
+}
+std::string Tree()
+{
+    return Resource(3, 100, false) + "  mIsObstacle: 1\n  mCanCrossForest: 1\n";
+}
+std::string Animal(long family)
+{
+    return "  mCategory: 5\n  mHitPoints: 20\n  mMaxVelocity: 2\n  mIsGaiaPlaceable: 1\n"
+           "  mFamily: " +
+           std::to_string(family) +
+           "\n  mResourceType: 2\n  mResourceAmount: 100\n  mCanMoveOnLand: 1\n"
+           "  mCanMoveOnSand: 1\n";
+}
+std::string Fish()
+{
+    return Resource(2, 200, false) + "  mFamily: 18\n";
+}
+std::string PlayerUnit()
+{
+    return "  mCategory: 2\n  mHitPoints: 500\n  mIsPlayerPlaceable: 1\n";
+}
+// Grass tufts yield nothing and block nothing: they only decorate.
+std::string Decoration()
+{
+    return "  mCategory: 1\n  mHitPoints: 1\n  mIsGaiaPlaceable: 1\n";
+}
+// The demo's model of a kind: trees show its tree, the deposits its gold mine.
+std::string Figure(const char* figure)
+{
+    const long graphic = VHDemoRoot::DemoFigureGraphic(figure);
+    return graphic < 0 ? std::string()
+                       : "  mGraphic: " + std::to_string(graphic) + "\n  mScale: 1\n";
+}
 
 } // namespace
 
@@ -31,20 +71,20 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 const std::vector<Class>& Classes()
 {
     static const std::vector<Class> classes = {
-        {kStoneQuarry, "Stone Quarry", 2, kResource},
-        {kGoldDeposit, "Gold Deposit", 2, kResource},
-        {kBerryBush, "Berry Bush", 1, kResource},
-        {kFishSchool, "Fish School", 1, kResource},
-        {kIronDeposit, "Iron Deposit", 2, kResource},
-        {105, "Oak Tree", 1, kResource},
-        {106, "Palm Tree", 1, kResource},
-        {107, "Wild Deer", 1, kAnimal},
-        {108, "Wild Boar", 1, kAnimal},
-        {109, "Start Town Center", 4, kPlayerUnit},
-        {110, "Scout Rider", 1, kPlayerUnit},
-        {111, "Stone Wall", 1, kPlayerUnit},
-        {112, "Lookout Tower", 2, kPlayerUnit},
-        {kGrassTuft, "Grass Tuft", 1, kDecoration},
+        {kStoneQuarry, "Stone Quarry", 2, Resource(4, 400, true) + Figure("fig_goldmine")},
+        {kGoldDeposit, "Gold Deposit", 2, Resource(5, 400, true) + Figure("fig_goldmine")},
+        {kBerryBush, "Berry Bush", 1, Resource(2, 100, true)},
+        {kIronDeposit, "Iron Deposit", 2, Resource(6, 400, true) + Figure("fig_goldmine")},
+        {kFishSchool, "Fish School", 1, Fish()},
+        {105, "Oak Tree", 1, Tree() + Figure("fig_tree")},
+        {106, "Palm Tree", 1, Tree() + Figure("fig_tree")},
+        {107, "Wild Deer", 1, Animal(17)},
+        {108, "Wild Boar", 1, Animal(17)},
+        {109, "Start Town Center", 4, PlayerUnit()},
+        {110, "Scout Rider", 1, PlayerUnit()},
+        {111, "Stone Wall", 1, PlayerUnit()},
+        {112, "Lookout Tower", 2, PlayerUnit()},
+        {kGrassTuft, "Grass Tuft", 1, Decoration()},
     };
     return classes;
 }

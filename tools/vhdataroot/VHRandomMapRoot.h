@@ -17,13 +17,14 @@ namespace VHRandomMapRoot {
 bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error);
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error);
 
-// A unit class of the random maps: its number, its name (with blanks) and its footprint.
+// A unit class of the random maps: its number, its name (with blanks), its footprint and the
+// rest of its row (what it yields, how it moves, its model).
 struct Class
 {
     long mNumber;
     const char* mName;
     long mSize;
-    const char* mFields;
+    std::string mFields;
 };
 
 // The classes scripts may name, the fixed resource classes among them.
@@ -33,8 +34,9 @@ std::string ScriptName(const Class& c);
 constexpr long kStoneQuarry = 38;
 constexpr long kGoldDeposit = 50;
 constexpr long kBerryBush = 55;
-constexpr long kFishSchool = 224;
-constexpr long kIronDeposit = 315;
+// The generator makes a script's fish of class 315 and its iron of class 224.
+constexpr long kFishSchool = 315;
+constexpr long kIronDeposit = 224;
 // The decoration that grass grows.
 constexpr long kGrassTuft = 113;
 

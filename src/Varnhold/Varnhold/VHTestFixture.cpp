@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,36 @@ unsigned long CountUnits(const VHWorld& world)
         ++count;
     }
     return count;
+}
+
+// The world player's units (the map's nature: trees, deposits, animals, decorations) and, for
+// each resource kind a unit yields (food, wood, stone, gold, iron), how many of them hold it and
+// how much: "TEST nature: units 404, food 0 0, wood 400 40000, stone 0 0, gold 4 1600, iron 0 0".
+void ReportNature(const VHWorld& world)
+{
+    const VHPlayer* const nature = world.GetPlayer(0);
+    if (nature == nullptr)
+        return;
+    constexpr const char* kKinds[] = {"food", "wood", "stone", "gold", "iron"};
+    constexpr int64_t kFirstKind = 2;
+    long long units = 0;
+    long long holders[std::size(kKinds)] = {};
+    long long amounts[std::size(kKinds)] = {};
+    for (const RTSUnit* unit = nature->GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
+        ++units;
+        const VHUnit* const held = static_cast<const VHUnit*>(unit);
+        const int64_t kind = held->mResourceType - kFirstKind;
+        if (kind < 0 || kind >= static_cast<int64_t>(std::size(kKinds)) ||
+            held->mResourceAmount <= 0)
+            continue;
+        ++holders[kind];
+        amounts[kind] += held->mResourceAmount;
+    }
+    std::string line = "TEST nature: units " + std::to_string(units);
+    for (size_t k = 0; k < std::size(kKinds); ++k)
+        line += std::string(", ") + kKinds[k] + " " + std::to_string(holders[k]) + " " +
+                std::to_string(amounts[k]);
+    ReplayReport("%s\n", line.c_str());
 }
 
 // One line per unit class whose units show a model, in the order of the world's units: the
@@ -534,8 +565,10 @@ void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
     }
     const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
     VHTestFixtureReportGraphics();
-    if (gWorld != nullptr)
+    if (gWorld != nullptr) {
         ReportUnitModels(*gWorld);
+        ReportNature(*gWorld);
+    }
     ReplayReport("TEST quit at PT %lu: units %lu, checksum %08x\n", physics.mTicksExecuted, units,
                  static_cast<unsigned>(checksum));
     // The game's pace from its first logged tick to the quit tick: the program's start and end

@@ -62,9 +62,11 @@
 #   VHDemoGameTest.sh scriptmaps <program> <generator> <folder>
 #       every random-map script of the data root played headless from -randommap twice with one
 #       seed and once with another: each run makes its map and plays to its quit tick, the two
-#       runs of one seed have equal sync logs, and the other seed's differs;
+#       runs of one seed have equal sync logs, and the other seed's differs; the world player
+#       holds the script's resources of the right kinds (TEST nature);
 #   VHDemoGameTest.sh scriptsave <program> <generator> <folder>
 #       the Settlers script's map against the computer player, which trains at its town centre;
+#       the world player holds the script's trees as wood and its gold deposits as gold;
 #       the game saved at a tick and loaded with -loadgame plays on with the same sync log;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
 #       a short game names the program's installed hosts (the simulation's, the headless screens
@@ -1464,6 +1466,11 @@ scriptsave)
         done
     done
     grep -q "Unit ID: 02000004 " "$dump" || fail "the computer player trained no unit on the script's map"
+    # The world holds the script's nature: its forest's trees as wood and two gold deposits for
+    # each player, each still holding its gold.
+    grep -aq "^TEST nature: units [1-9][0-9]*, food 0 0, wood [1-9][0-9]* [1-9][0-9]*, stone 0 0, gold 4 [1-9][0-9]*, iron 0 0$" \
+        "$folder/save/game.log" ||
+        { grep -a "^TEST nature" "$folder/save/game.log" >&2; fail "the world lacks the Settlers script's trees or gold"; }
     grep -aq '^VHCP' "$folder/save/root/Users/default/ComputerPlayer.log" ||
         fail "no computer-player debug line in its log"
     mkdir -p "$folder/load/home" "$folder/load/tmp" || fail "no folder $folder/load"
@@ -1502,6 +1509,15 @@ scriptmaps)
             grep -aq "Playable random map created after [0-9]* attempts." "$log" ||
                 { cat "$log" >&2; fail "the $run run did not make the map of $map"; }
             check_ticks "$folder/$map/$run/sync.log" $ticks
+            # The world holds the script's resources: Islands' four fish for each player, Rivers'
+            # iron deposit for each player and fish in a ring.
+            case "$map" in
+            Islands) nature="food 8 1600, wood 0 0, stone 0 0, gold 0 0, iron 0 0" ;;
+            Rivers) nature="food [1-9][0-9]* [1-9][0-9]*, wood 0 0, stone 0 0, gold 0 0, iron 2 800" ;;
+            *) nature="food 0 0, wood 0 0, stone 0 0, gold 0 0, iron 0 0" ;;
+            esac
+            grep -aq "^TEST nature: units [0-9]*, $nature$" "$log" ||
+                { grep -a "^TEST nature" "$log" >&2; fail "the $run run of $map lacks its script's resources"; }
         done
         same_simulation "$folder/$map" first second "two runs of $map with the same seed differ"
         cut -d ' ' -f 1-6,9- "$folder/$map/other/sync.log" >"$folder/$map/other.cut"
