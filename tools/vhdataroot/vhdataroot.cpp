@@ -9,7 +9,8 @@
 // saved properties; vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
-// scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a wrong
+// scenario of the root's campaign; vhdataroot --loose-scenarios <folder> <saved game> makes it the
+// loose scenarios of the root's "Scenarios" folder. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
 #include <string>
@@ -68,6 +69,10 @@ int main(int argc, char** argv)
         return Finish(VHDataRootScenario::WriteCampaignScenario(argv[2], argv[3], error), error,
                       "the campaign's first scenario", argv[2]);
     }
+    if (argc == 4 && std::string(argv[1]) == "--loose-scenarios" && argv[2][0] != '\0') {
+        return Finish(VHDataRootScenario::WriteLooseScenarios(argv[2], argv[3], error), error,
+                      "the loose scenarios", argv[2]);
+    }
     if (argc != 2 || argv[1][0] == '\0') {
         std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder> | "
                              "vhdataroot --refused-replacement <folder> | "
@@ -78,7 +83,8 @@ int main(int argc, char** argv)
                              "vhdataroot --property-mods <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --prophets <folder> | "
-                             "vhdataroot --campaign-scenario <folder> <saved game>\n");
+                             "vhdataroot --campaign-scenario <folder> <saved game> | "
+                             "vhdataroot --loose-scenarios <folder> <saved game>\n");
         return 2;
     }
     return Finish(VHDemoRoot::WriteDemoRoot(argv[1], error), error, "the demo data root", argv[1]);
