@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -190,17 +191,35 @@ bool ScenarioOf(const std::string& saved, const std::string& name, std::string& 
     return true;
 }
 
-} // namespace
-
-bool WriteCampaignScenario(const std::string& nativeRoot, const std::string& savedGame,
-                           std::string& error)
+bool ReadSavedGame(const std::string& savedGame, std::string& saved, std::string& error)
 {
     std::ifstream in(savedGame, std::ios::binary);
     if (!in) {
         error = savedGame + " cannot be read";
         return false;
     }
-    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes, std::string& error)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out)
+        return true;
+    error = path + " cannot be written";
+    return false;
+}
+
+} // namespace
+
+bool WriteCampaignScenario(const std::string& nativeRoot, const std::string& savedGame,
+                           std::string& error)
+{
+    std::string saved;
+    if (!ReadSavedGame(savedGame, saved, error))
+        return false;
     // Both scenarios play the same game: the second shows what the first carries into it.
     std::vector<VHDataRootCampaign::Member> members;
     for (const char* const name : VHDataRootCampaign::kScenarios) {
@@ -319,6 +338,28 @@ bool WriteTriggersFixture(const std::string& folder, std::string& error)
     if (!out) {
         error = path + " cannot be written";
         return false;
+    }
+    return true;
+}
+
+bool WriteLooseScenarios(const std::string& nativeRoot, const std::string& savedGame,
+                         std::string& error)
+{
+    std::string saved;
+    if (!ReadSavedGame(savedGame, saved, error))
+        return false;
+    const std::string folder = nativeRoot + "/Data/Scenarios/";
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    for (const char* const name : kLooseScenarios) {
+        std::string scenario;
+        if (!ScenarioOf(saved, name, scenario, error)) {
+            error = savedGame + ": " + error;
+            return false;
+        }
+        if (!WriteFile(folder + name + ".scn", scenario, error) ||
+            !WriteFile(folder + name + ".jpg", MapPicture(), error))
+            return false;
     }
     return true;
 }

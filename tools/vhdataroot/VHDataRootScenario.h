@@ -46,4 +46,12 @@ inline constexpr const char* kObjectNames[] = {"Ford Guards", "Player 2 Raiders"
 // it cannot be written.
 bool WriteTriggersFixture(const std::string& folder, std::string& error);
 
+// The loose scenarios of the data root's "Scenarios" folder that the campaign editor offers, in
+// the scenario form above, each with its map picture (a JPEG) beside it.
+inline constexpr const char* kLooseScenarios[] = {"Relief", "Siege"};
+// Writes them from the saved game at savedGame into the data root at nativeRoot. False with the
+// error set when the saved game cannot be read or a file cannot be written.
+bool WriteLooseScenarios(const std::string& nativeRoot, const std::string& savedGame,
+                         std::string& error);
+
 } // namespace VHDataRootScenario

@@ -10,8 +10,9 @@
 // the random-map scripts, the classes they name and a mod's script;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
 // scenario of the root's campaign; vhdataroot --scenario-triggers <folder> writes the scenario
-// editor's triggers-only file into the folder. Exit 0 when written, 1 when it could not be, 2 on a wrong
-// command line.
+// editor's triggers-only file into the folder; vhdataroot --loose-scenarios <folder> <saved game>
+// makes it the loose scenarios of the root's "Scenarios" folder. Exit 0 when written, 1 when it
+// could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -73,6 +74,10 @@ int main(int argc, char** argv)
         return Finish(VHDataRootScenario::WriteTriggersFixture(argv[2], error), error,
                       "the editor's triggers-only file", argv[2]);
     }
+    if (argc == 4 && std::string(argv[1]) == "--loose-scenarios" && argv[2][0] != '\0') {
+        return Finish(VHDataRootScenario::WriteLooseScenarios(argv[2], argv[3], error), error,
+                      "the loose scenarios", argv[2]);
+    }
     if (argc != 2 || argv[1][0] == '\0') {
         std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder> | "
                              "vhdataroot --refused-replacement <folder> | "
@@ -84,7 +89,8 @@ int main(int argc, char** argv)
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --prophets <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
-                             "vhdataroot --campaign-scenario <folder> <saved game>\n");
+                             "vhdataroot --campaign-scenario <folder> <saved game> | "
+                             "vhdataroot --loose-scenarios <folder> <saved game>\n");
         return 2;
     }
     return Finish(VHDemoRoot::WriteDemoRoot(argv[1], error), error, "the demo data root", argv[1]);

@@ -8,11 +8,13 @@
 #include "FSArchive.h"
 #include "FSFileSpec.h"
 #include "FSMemoryFile.h"
+#include "FSPath.h"
 #include "PlatFile.h"
 #include "UResourceFile.h"
 #include "VHCampaigns.h"
 #include "VHFileChecksum.h"
 #include "VHPresentationHost.h"
+#include "VHScenarioHost.h"
 
 VHCampaignEditorBehavior& VHCampaignEditor()
 {
@@ -31,6 +33,11 @@ constexpr long kNoDescriptionText = 7124;
 constexpr long kCannotDeleteText = 7127;
 constexpr long kCannotOpenText = 7152;
 constexpr long kPackedDiffersText = 31847;
+constexpr const char* kPackedDiffersFallback =
+    "The campaign %s has a scenario %s which differs from the version in your Scenario folder.  "
+    "You should remove the scenario from the campaign and add it again to make sure the campaign "
+    "is updated properly.";
+constexpr long kMissingMediaText = 7126;
 constexpr const char* kScenarioFolder = "Scenarios\\";
 constexpr const char* kScenarioExtension = ".scn";
 // Beside the archives: the folder where a save gathers the members under their archive names
@@ -50,6 +57,61 @@ bool IsFileName(const std::string& name)
     if (name.empty() || name == "." || name == "..")
         return false;
     return name.find_first_of("\\/:*?\"<>|") == std::string::npos;
+}
+
+std::string Formatted(long id, const char* fallback, const std::string& first,
+                      const std::string& second = std::string())
+{
+    char text[2048];
+    std::snprintf(text, sizeof text, VHCampaignText(id, fallback).GetText(), first.c_str(),
+                  second.c_str());
+    return text;
+}
+
+// Gathers the media and sounds of the campaign's scenarios that the data folders hold loose (the
+// game's own archives serve theirs to every campaign). False with errorText set when a scenario
+// cannot be read (text 31847) or names a file that is missing (text 7126 and the files).
+bool GatherMedia(const VHCampaign& campaign, std::vector<VHScenarioMediaFile>& media,
+                 UWideString& errorText)
+{
+    for (const UWideString& scenario : campaign.GetScenarios()) {
+        const std::string path =
+            std::string(kScenarioFolder) + Plain(scenario) + kScenarioExtension;
+        UWideString missing;
+        const ESResult result = VHScenario().ListScenarioMedia(UString(path.c_str()),
+                                                               campaign.GetName(), media, missing);
+        if (result == keseOK)
+            continue;
+        if (result == keseBadData) {
+            errorText = UWideString(
+                (Formatted(kMissingMediaText,
+                           "The files below are used in the scenario %s, but do not exist.  "
+                           "Please fix this error in the scenario editor and try again.",
+                           path) +
+                 "\n\n" + Plain(missing))
+                    .c_str());
+        } else {
+            errorText = UWideString(Formatted(kPackedDiffersText, kPackedDiffersFallback,
+                                              Plain(campaign.GetName()), path)
+                                        .c_str());
+        }
+        return false;
+    }
+    return true;
+}
+
+// Makes the folders of a member's path below the staging folder, listing the ones it made so that
+// they are removed again (deepest first).
+void MakeMemberFolders(const std::string& staging, const std::string& member,
+                       std::vector<std::string>& made)
+{
+    for (size_t at = member.find('\\'); at != std::string::npos; at = member.find('\\', at + 1)) {
+        const std::string folder = staging + member.substr(0, at + 1);
+        if (std::find(made.begin(), made.end(), folder) != made.end())
+            continue;
+        PlatCreateDirectory(folder.c_str());
+        made.push_back(folder);
+    }
 }
 
 } // namespace
@@ -122,16 +184,9 @@ void VHCampaignEditorBehavior::Reset()
         // A scenario packed into the campaign that was changed on disk since: the first one of
         // the run is reported, so that the maker adds it again.
         if (!reported && PackedScenarioDiffers(name)) {
-            char text[2048];
-            std::snprintf(text, sizeof text,
-                          VHCampaignText(kPackedDiffersText,
-                                         "The campaign %s has a scenario %s which differs from "
-                                         "the version in your Scenario folder.  You should remove "
-                                         "the scenario from the campaign and add it again to make "
-                                         "sure the campaign is updated properly.")
-                              .GetText(),
-                          Plain(mCampaign.GetName()).c_str(), Plain(name).c_str());
-            VHPresentation().DisplayMessage(UWideString(text), true);
+            const std::string text = Formatted(kPackedDiffersText, kPackedDiffersFallback,
+                                               Plain(mCampaign.GetName()), Plain(name));
+            VHPresentation().DisplayMessage(UWideString(text.c_str()), true);
             reported = true;
         }
     }
@@ -179,34 +234,56 @@ bool VHCampaignEditorBehavior::Save(UWideString& errorText)
                                    "one using the Add button.");
         return false;
     }
+    std::vector<VHScenarioMediaFile> media;
+    if (!GatherMedia(mCampaign, media, errorText))
+        return false;
     const std::string campaigns = std::string(mDataFolder.GetText()) + kVHCampaignFolder;
     const std::string staging = campaigns + kStagingPrefix + name + "\\";
     PlatCreateDirectory(campaigns.c_str());
-    const std::string stagingScenarios = staging + kScenarioFolder;
     PlatCreateDirectory(staging.c_str());
-    PlatCreateDirectory(stagingScenarios.c_str());
+    std::vector<std::string> folders;
 
     // Every member is copied under its archive name; a file that cannot be copied fails the save
     // before the archive is touched.
-    std::vector<std::string> sources;
-    for (const UWideString& scenario : mCampaign.GetScenarios())
-        sources.push_back(Plain(scenario) + kScenarioExtension);
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const UWideString& scenario : mCampaign.GetScenarios()) {
+        const std::string file = Plain(scenario) + kScenarioExtension;
+        sources.emplace_back(std::string(mDataFolder.GetText()) + kScenarioFolder + file,
+                             std::string(kScenarioFolder) + kVHCampaignMemberPrefix + file);
+    }
     const std::string picture = Plain(mCampaign.GetBackgroundImage());
     if (!picture.empty() && picture != kVHCampaignNoPicture)
-        sources.push_back(picture);
+        sources.emplace_back(std::string(mDataFolder.GetText()) + kScenarioFolder + picture,
+                             std::string(kScenarioFolder) + kVHCampaignMemberPrefix + picture);
+    bool copied = true;
+    for (const VHScenarioMediaFile& file : media) {
+        FSFileSpec* found = nullptr;
+        if (gDataPath == nullptr || gDataPath->FindFile(file.mFile, found) != keseOK ||
+            found == nullptr) {
+            copied = false;
+            break;
+        }
+        const bool fromArchive = dynamic_cast<FSMemoryFile*>(found) != nullptr;
+        const std::string from(found->GetFullPath().GetText());
+        delete found;
+        if (!fromArchive)
+            sources.emplace_back(from, file.mMember.GetText());
+    }
     std::vector<UString> members;
     std::vector<std::string> copies;
-    bool copied = true;
-    for (const std::string& source : sources) {
-        const std::string member = std::string(kVHCampaignMemberPrefix) + source;
-        const std::string from = std::string(mDataFolder.GetText()) + kScenarioFolder + source;
-        const std::string to = stagingScenarios + member;
-        if (PlatCopyFile(from.c_str(), to.c_str(), 0) == 0) {
+    for (size_t k = 0; copied && k < sources.size(); ++k) {
+        const std::string& member = sources[k].second;
+        // A file that two scenarios use is packed once.
+        if (std::find(members.begin(), members.end(), UString(member.c_str())) != members.end())
+            continue;
+        MakeMemberFolders(staging, member, folders);
+        const std::string to = staging + member;
+        if (PlatCopyFile(sources[k].first.c_str(), to.c_str(), 0) == 0) {
             copied = false;
             break;
         }
         copies.push_back(to);
-        members.emplace_back((std::string(kScenarioFolder) + member).c_str());
+        members.emplace_back(member.c_str());
     }
     bool saved = false;
     if (copied) {
@@ -224,7 +301,8 @@ bool VHCampaignEditorBehavior::Save(UWideString& errorText)
     }
     for (const std::string& copy : copies)
         PlatDeleteFile(copy.c_str());
-    PlatRemoveDirectory(stagingScenarios.c_str());
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        PlatRemoveDirectory(folder->c_str());
     PlatRemoveDirectory(staging.c_str());
     if (!saved)
         return false;

@@ -176,6 +176,13 @@ const char* VHModGetOwnNumberName(const VHModOwnNumber number)
     return kModOwnNumbers[number].mField;
 }
 
+const char* VHModGetOwnNumberTable(const VHModOwnNumber number)
+{
+    if (number < 0 || number >= kVHModOwnNumberCount)
+        return nullptr;
+    return kModOwnNumbers[number].mTable;
+}
+
 VHModValue VHModValue::Number(const double number)
 {
     VHModValue value;

@@ -29,8 +29,10 @@ enum VHModOwnNumber : long
     kVHModOwnNumberCount = 8,
 };
 
-// The field name of an own number ("goal_queues", ...); null past the last.
+// The field name of an own number ("goal_queues", ...) and the table whose rows carry it
+// ("dbobjects", ...); null past the last.
 const char* VHModGetOwnNumberName(VHModOwnNumber number);
+const char* VHModGetOwnNumberTable(VHModOwnNumber number);
 
 // A field value: a number (64-bit float) or a text.
 struct VHModValue

@@ -9,6 +9,8 @@
 
 #include "VHModsHost.h"
 
+#include <cstring>
+
 #include "FSPath.h"
 #include "UString.h"
 #include "VHDTSchema.h"
@@ -64,6 +66,22 @@ long VHModsHost::GetUnitNumber(const long unitType, const long number)
     if (number < 0 || number >= kVHModOwnNumberCount)
         return 0;
     return static_cast<long>(VHModGetUnitNumber(unitType, static_cast<VHModOwnNumber>(number)));
+}
+
+double VHModsHost::GetOwnNumber(const char* table, const long row, const char* name,
+                                const double fallback)
+{
+    if (table == nullptr || name == nullptr)
+        return fallback;
+    for (long k = 0; k < kVHModOwnNumberCount; ++k) {
+        const auto kind = static_cast<VHModOwnNumber>(k);
+        if (std::strcmp(VHModGetOwnNumberName(kind), name) != 0 ||
+            std::strcmp(VHModGetOwnNumberTable(kind), table) != 0)
+            continue;
+        double value = fallback;
+        return VHModGetOwnNumber(kind, row, value) ? value : fallback;
+    }
+    return fallback;
 }
 
 long VHModsHost::GetEpochSource(const long epoch)

@@ -3,8 +3,9 @@
 // puts the running mods' Data folders ahead of the game's; the mod log's lines go to the mods log,
 // the window title is the one a running mod states, the running mods' data folders, data files
 // and text keys answer the random maps, and the scripts' technologies, own numbers and epochs
-// answer the tech tree and the unit classes. Native modules are not loaded yet, so every other question
-// keeps the null host's answer.
+// answer the tech tree, the unit classes and the event table. Native modules are not loaded yet,
+// and mods replace no unit classes and give no looks yet, so every other question (the event
+// table's replacement and look hooks too) keeps the null host's answer.
 #pragma once
 
 #include "VHModHost.h"
@@ -15,6 +16,10 @@ public:
     void Log(const char* line) override;
     // The tech tree's and the unit classes' questions, answered from what the scripts set.
     long GetUnitNumber(long unitType, long number) override;
+    // A row's own number that the scripts set, by the table's name and the number's field name;
+    // the row is keyed as the own numbers are (an effect by its place in dbeffects, a unit by its
+    // type, a technology by its id). The fallback when no script set one.
+    double GetOwnNumber(const char* table, long row, const char* name, double fallback) override;
     long GetEpochSource(long epoch) override;
     long GetFirstEpoch() override;
     bool GetPrerequisites(long technology, std::vector<long>& prerequisites) override;

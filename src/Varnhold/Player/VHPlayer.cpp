@@ -148,6 +148,8 @@ void VHPlayer::Reset()
     mSharedLOS = true;
     mConversionFactor = 1.0f;
     mTributeRate = 0.4f;
+    mEventCount = 0;
+    mEventFlag = false;
     mElevationBonus = 0.0f;
     mStartingCitizens = WorldLong(48);
     mMaxGatherersPerResource = WorldLong(22);

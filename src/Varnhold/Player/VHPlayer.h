@@ -203,6 +203,11 @@ public:
     int64_t mGameResult = 0;
     float mConversionFactor = 1.0f;
     float mTributeRate = 0.4f;
+    // What the researched technologies' events give the player besides its classes: a count that
+    // event attribute 23 adds to and a flag that attribute 39 sets. They follow the tech tree
+    // (reset with it; a loaded game's technologies run their events again) and are not saved.
+    int64_t mEventCount = 0;
+    bool mEventFlag = false;
     float mElevationBonus = 0.0f;
     float mWonderHealTimer = 0.0f;
     int64_t mReserved[10] = {};

@@ -33,6 +33,8 @@ void VHPlayer::ResetTechTree()
     mTechTree->SetPlayer(this);
     mTechPopulationBonus = 0;
     mTributeRate = kStartingTributeRate;
+    mEventCount = 0;
+    mEventFlag = false;
 }
 
 void VHPlayer::ReloadTechTree(bool keepObsolete)

@@ -298,13 +298,14 @@ ESResult ApplyEventAttribute(VHPlayer* player, const VHEventEffect& e)
 {
     if (player == nullptr)
         return kVHEventBad;
-    // The tribute factor scales the player's tributes; the count and the flag have no reader yet.
-    if (e.mAttribute == kTributeFactor) {
-        player->mTributeRate = e.mFactor;
-        return kVHEventDone;
+    // The tribute factor scales the player's tributes; the count (the offset cut to a whole
+    // number) and the flag are the player's own.
+    switch (e.mAttribute) {
+    case kTributeFactor: player->mTributeRate = e.mFactor; return kVHEventDone;
+    case kPlayerCount: player->mEventCount += static_cast<int64_t>(e.mOffset); return kVHEventDone;
+    case kPlayerFlag: player->mEventFlag = true; return kVHEventDone;
+    default: break;
     }
-    if (e.mAttribute == kPlayerCount || e.mAttribute == kPlayerFlag)
-        return kVHEventDone;
     std::vector<VHUnitClass*> classes;
     if (VHUnitClass* const unitClass = VHGetUnitClass(e.mUnitClass))
         classes.push_back(unitClass);

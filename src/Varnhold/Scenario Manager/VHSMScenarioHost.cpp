@@ -1,6 +1,7 @@
 #include "VHSMScenarioHost.h"
 
 #include "VHEvent.h"
+#include "VHSMCampaignMedia.h"
 #include "VHSMArea.h"
 #include "VHScenarioManager.h"
 
@@ -67,6 +68,13 @@ void VHSMScenarioHost::SetLastChatText(const UWideString& text)
 {
     if (VHScenarioManager* const manager = VHGetScenarioManager())
         manager->mChatText = text;
+}
+
+ESResult VHSMScenarioHost::ListScenarioMedia(const UString& scenario, const UWideString& campaign,
+                                             std::vector<VHScenarioMediaFile>& files,
+                                             UWideString& missing)
+{
+    return VHSMListCampaignMedia(scenario, campaign, files, missing);
 }
 
 void VHInstallScenario()

@@ -17,6 +17,10 @@ public:
     void GetScenarioAreas(std::vector<VHSMArea*>& areas) override;
     // Chat conditions read the chat text of the game's scenario manager.
     void SetLastChatText(const UWideString& text) override;
+    // VHSMListCampaignMedia.
+    ESResult ListScenarioMedia(const UString& scenario, const UWideString& campaign,
+                               std::vector<VHScenarioMediaFile>& files,
+                               UWideString& missing) override;
 };
 
 // Installs the scenario host and the maker of every game's scenario manager; Remove undoes both.

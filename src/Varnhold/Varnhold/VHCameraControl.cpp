@@ -216,6 +216,12 @@ void VHCameraControl::ClearFollowYaw()
     mFollowYaw = 0.0f;
 }
 
+float VHCameraControl::GetFollowYaw()
+{
+    Lock lock(*this);
+    return mFollowYaw;
+}
+
 void VHCameraControl::CopyKey(const VHCameraKey& from, VHCameraKey& to)
 {
     to = from;

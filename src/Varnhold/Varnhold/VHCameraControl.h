@@ -54,6 +54,7 @@ public:
     // The yaw that the camera's own moves keep relative to a followed unit's facing goes back to
     // 0, so that a scripted path's keys look along their units.
     void ClearFollowYaw();
+    float GetFollowYaw();
     void NextKey();
     static void CopyKey(const VHCameraKey& from, VHCameraKey& to);
     // Starts a move to the key's pose.

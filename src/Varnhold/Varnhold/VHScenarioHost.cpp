@@ -35,6 +35,12 @@ void VHScenarioHost::GetScenarioAreas(std::vector<VHSMArea*>& areas)
 
 void VHScenarioHost::SetLastChatText(const UWideString&) {}
 
+ESResult VHScenarioHost::ListScenarioMedia(const UString&, const UWideString&,
+                                           std::vector<VHScenarioMediaFile>&, UWideString&)
+{
+    return keseOK;
+}
+
 VHScenarioHost& VHScenario()
 {
     VHScenarioHost* const host = gHost.load();

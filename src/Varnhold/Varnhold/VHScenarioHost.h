@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "UString.h"
 
 class FSFileSpec;
 class VHComplexUnit;
@@ -31,6 +32,14 @@ struct VHScenarioEffect
     long mAreaEffect = -1;
 };
 
+// A file that a campaign packs for one of its scenarios: its name on the data search path and
+// its member name inside the campaign's archive (the name the campaign's game looks it up by).
+struct VHScenarioMediaFile
+{
+    UString mFile;
+    UString mMember;
+};
+
 class VHScenarioHost
 {
 public:
@@ -51,6 +60,14 @@ public:
     // The scenario manager's last chat text (its triggers read it): every in-game chat line sets
     // it, seen or not.
     virtual void SetLastChatText(const UWideString& text);
+    // The files that campaign `campaign` packs for the scenario file `scenario` (a data path such
+    // as "Scenarios\Siege.scn"): the sound and picture of its media texts and the sounds of its
+    // "Play Sound" and "Send Dialogue" effects, appended to `files` (each name once, letter case
+    // aside). keseOK; keseNotFound when the scenario cannot be found or read; keseBadData with
+    // one line per missing file in `missing`. The null host lists nothing and accepts.
+    virtual ESResult ListScenarioMedia(const UString& scenario, const UWideString& campaign,
+                                       std::vector<VHScenarioMediaFile>& files,
+                                       UWideString& missing);
 };
 
 VHScenarioHost& VHScenario();

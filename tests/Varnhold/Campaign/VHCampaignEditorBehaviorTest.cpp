@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../../Low-Level Engine/File System/FSTestDataPath.h"
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "FSArchive.h"
 #include "FSFileSpec.h"
@@ -40,20 +42,11 @@ protected:
         mFolder.WriteNative("data/Scenarios/Beta.scn", {2, 2});
         mFolder.WriteNative("data/Scenarios/Gamma.scn", {3, 3, 3});
         mFolder.WriteNative("data/Scenarios/map.jpg", {9, 9, 9, 9});
-        FSFileSpec data;
-        FSGetVolumeAndDirectory(mFolder.Game("data\\"), data);
-        mPath = new FSPath();
-        mPath->AddDirectory(data, true);
-        mPrevious = gDataPath;
-        gDataPath = mPath;
+        mPath.emplace(mFolder.Game("data\\"));
         mEditor.SetDataFolder(mFolder.Game("data\\"));
         mEditor.New();
     }
-    void TearDown() override
-    {
-        gDataPath = mPrevious;
-        mPath->Dereference();
-    }
+    void TearDown() override { mPath.reset(); }
 
     size_t ArchiveCount() const
     {
@@ -65,8 +58,7 @@ protected:
     }
 
     FSTestFolder mFolder;
-    FSPath* mPath = nullptr;
-    FSPath* mPrevious = nullptr;
+    std::optional<FSTestDataPath> mPath;
     VHCampaignEditorBehavior mEditor;
 };
 
@@ -167,13 +159,13 @@ TEST_F(VHCampaignEditorBehaviorTest, SavedCampaignIsListedAndReadBackWithItsMemb
     // The archive keeps the password as its tag.
     EXPECT_STREQ(read.GetPassword().GetText(), "secret");
     FSArchive archive(read.GetArchiveFile());
-    mPath->AddArchive(archive, true);
+    mPath->Get().AddArchive(archive, true);
     for (const auto& [member, size] : {std::pair{"Scenarios\\vhn1ve1s_Gamma.scn", 3u},
                                        std::pair{"Scenarios\\vhn1ve1s_Alpha.scn", 1u},
                                        std::pair{"Scenarios\\vhn1ve1s_map.jpg", 4u}}) {
         SCOPED_TRACE(member);
         FSFileSpec* found = nullptr;
-        ASSERT_EQ(mPath->FindFile(UString(member), found), keseOK);
+        ASSERT_EQ(mPath->Get().FindFile(UString(member), found), keseOK);
         auto* file = dynamic_cast<FSMemoryFile*>(found);
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(file->GetDataLength(), size);

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "../../Low-Level Engine/File System/FSTestDataPath.h"
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "FSArchive.h"
 #include "FSFileSpec.h"
@@ -39,17 +41,11 @@ protected:
         mFolder.MakeFolder("data/Campaigns");
         mFolder.WriteNative("members/Scenarios/vhn1ve1s_First.scn", {1, 2, 3});
         mFolder.WriteNative("members/Scenarios/vhn1ve1s_Second.scn", {4, 5});
-        FSFileSpec data;
-        FSGetVolumeAndDirectory(mFolder.Game("data\\"), data);
-        mPath = new FSPath();
-        mPath->AddDirectory(data, true);
-        mPrevious = gDataPath;
-        gDataPath = mPath;
+        mPath.emplace(mFolder.Game("data\\"));
     }
     void TearDown() override
     {
-        gDataPath = mPrevious;
-        mPath->Dereference();
+        mPath.reset();
         VHCampaignFormManager::Get().Reset();
     }
 
@@ -74,8 +70,7 @@ protected:
     }
 
     FSTestFolder mFolder;
-    FSPath* mPath = nullptr;
-    FSPath* mPrevious = nullptr;
+    std::optional<FSTestDataPath> mPath;
 };
 
 TEST_F(VHCampaignTest, SavedArchiveLoadsItsTextsScenarioOrderAndServesItsScenarios)
@@ -94,9 +89,9 @@ TEST_F(VHCampaignTest, SavedArchiveLoadsItsTextsScenarioOrderAndServesItsScenari
 
     // On the data search path the archive serves its prefixed scenarios like game files.
     FSArchive archive(campaign.GetArchiveFile());
-    mPath->AddArchive(archive, true);
+    mPath->Get().AddArchive(archive, true);
     FSFileSpec* found = nullptr;
-    ASSERT_EQ(mPath->FindFile(UString("Scenarios\\vhn1ve1s_Second.scn"), found), keseOK);
+    ASSERT_EQ(mPath->Get().FindFile(UString("Scenarios\\vhn1ve1s_Second.scn"), found), keseOK);
     auto* member = dynamic_cast<FSMemoryFile*>(found);
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->GetDataLength(), 2u);
@@ -318,8 +313,7 @@ TEST_F(VHCampaignProgressFileTest, AVictoryPacksTheCarriedCivilizationAndTheNext
     EXPECT_EQ(Tag(archive, "ScenarioName000"), "Siege");
     EXPECT_EQ(Tag(archive, "NumCivPointsAvailable000"), "250");
     FSMemoryFile* member = nullptr;
-    EXPECT_EQ(archive.FindFile(UString("Civilizations\\Crusade.Siege.123456.civ"), member),
-              keseOK);
+    EXPECT_EQ(archive.FindFile(UString("Civilizations\\Crusade.Siege.123456.civ"), member), keseOK);
     delete member;
     archive.Close();
     // The packed civilization leaves no loose file behind.
@@ -356,7 +350,8 @@ TEST_F(VHCampaignProgressFileTest, AVictoryPacksTheCarriedCivilizationAndTheNext
 TEST_F(VHCampaignProgressFileTest, AMissingCivilizationOrAnOutsideNameStoresAndDeletesNothing)
 {
     Win("Siege", "Northmen", 250);
-    const auto before = std::filesystem::file_size(mFolder.Native("Users/default/Crusade123456.kxa"));
+    const auto before =
+        std::filesystem::file_size(mFolder.Native("Users/default/Crusade123456.kxa"));
     // A completed scenario whose loose civilization is missing: the archive stays as it was.
     VHCampaignProgress progress;
     ASSERT_EQ(progress.Load(W("default"), W("Crusade"), 123456), 0);
@@ -366,7 +361,8 @@ TEST_F(VHCampaignProgressFileTest, AMissingCivilizationOrAnOutsideNameStoresAndD
         archive.Close();
     }
     EXPECT_FALSE(progress.AddCompletedScenario(W("Ford"), 10));
-    EXPECT_EQ(std::filesystem::file_size(mFolder.Native("Users/default/Crusade123456.kxa")), before);
+    EXPECT_EQ(std::filesystem::file_size(mFolder.Native("Users/default/Crusade123456.kxa")),
+              before);
     VHCampaignProgress read;
     ASSERT_EQ(read.Load(W("default"), W("Crusade"), 123456), 0);
     EXPECT_EQ(Names(read.GetCompletedScenarios()), (std::vector<std::string>{"Siege"}));

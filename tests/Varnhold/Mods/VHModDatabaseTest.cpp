@@ -333,6 +333,13 @@ TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame
     EXPECT_TRUE(VHModGetOwnNumber(kVHModOwnRunOnLoad, 1, number));
     EXPECT_EQ(number, 1);
     EXPECT_FALSE(VHModGetOwnNumber(kVHModOwnRunOnLoad, 0, number));
+    // The event table asks the host by table and field name: the number of the row, the fallback
+    // for a row without one and for a name of another table.
+    EXPECT_EQ(host.GetOwnNumber("dbeffects", 1, "run_on_load", 7.0), 1.0);
+    EXPECT_EQ(host.GetOwnNumber("dbeffects", 0, "run_on_load", 7.0), 7.0);
+    EXPECT_EQ(host.GetOwnNumber("dbobjects", 1, "run_on_load", 7.0), 7.0);
+    EXPECT_EQ(host.GetOwnNumber("dbeffects", 1, "no_such_number", 7.0), 7.0);
+    EXPECT_EQ(host.GetOwnNumber("dbobjects", unitType, "goal_queues", 0.0), 3.0);
     long key = -1;
     ASSERT_TRUE(VHModFirstOwnNumberKey(kVHModOwnComputerFirstGoal, key));
     EXPECT_EQ(key, high) << "the smallest key whose number is not 0";

@@ -163,6 +163,36 @@ TEST(VHEventTest, AttributeEffectsChangeThePlayersUpgradeAndRescaleLiveUnits)
     EXPECT_EQ(VHEvent::RunEffect(100000, 1, 0, nullptr, nullptr), kVHEventBad);
 }
 
+// Attributes 23, 38 and 39 change the player itself and no class: 23 adds the offset cut to a
+// whole number to the player's count, 39 sets its flag, 38 sets its tribute factor; a new tech
+// tree clears what they gave.
+TEST(VHEventTest, PlayerAttributesChangeThePlayerAndNoClass)
+{
+    Cleared cleared;
+    VHSMTest::ScenarioWorld world;
+    VHPlayer* const player = world.Player(1);
+    const long spearman = VHDbDataRoot::kFixtureSpearman;
+    const float attack = player->GetUnitClassUpgrade(spearman)->mAttack;
+    LoadOneEventPerEffect({Effect(2, spearman, 23, 5.0f, 2.7f, 3.0f),
+                           Effect(2, -1, 23, 0.0f, -1.5f, 0.0f), Effect(2, -1, 39, 0.0f, 0.0f, 0.0f),
+                           Effect(2, -1, 38, 0.0f, 0.0f, 0.75f)});
+    EXPECT_EQ(VHEvent::Trigger(0, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_EQ(player->mEventCount, 2);
+    EXPECT_EQ(VHEvent::Trigger(1, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_EQ(player->mEventCount, 1);
+    EXPECT_FALSE(player->mEventFlag);
+    EXPECT_EQ(VHEvent::Trigger(2, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_TRUE(player->mEventFlag);
+    EXPECT_EQ(VHEvent::Trigger(3, 1, 0, nullptr, nullptr), kVHEventDone);
+    EXPECT_FLOAT_EQ(player->mTributeRate, 0.75f);
+    EXPECT_FLOAT_EQ(player->GetUnitClassUpgrade(spearman)->mAttack, attack);
+    EXPECT_EQ(world.Player(2)->mEventCount, 0);
+    EXPECT_FALSE(world.Player(2)->mEventFlag);
+    player->ResetTechTree();
+    EXPECT_EQ(player->mEventCount, 0);
+    EXPECT_FALSE(player->mEventFlag);
+}
+
 namespace {
 
 // An effect record with its fields set through a small editor of the record's bytes.

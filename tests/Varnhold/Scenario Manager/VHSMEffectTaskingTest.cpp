@@ -13,8 +13,11 @@
 #include "VHSMEffect.h"
 #include "VHSMObject.h"
 #include "VHSMTestWorld.h"
+#include "VHScenarioHost.h"
+#include "VHTechTreeNode.h"
 #include "VHUGLocation.h"
 #include "VHUnitGoal.h"
+#include "VHUnitTestSupport.h"
 #include "VHWorld.h"
 
 namespace {
@@ -259,4 +262,96 @@ TEST(VHSMEffectTaskingTest, LoadBoardsAnOwnTransportAndSendsWhoCannotBoardToItsM
     const VHUnitGoal* const goal = GroupGoal(walker);
     ASSERT_NE(goal, nullptr);
     EXPECT_EQ(goal->GetKind(), kVHGoalLocation);
+}
+
+namespace {
+
+constexpr long kHallEvent = 77;
+constexpr long kHallTechnology = 2000;
+constexpr long kGreatHallTechnology = 2001;
+
+// The event table of the hall's technology: its row names the great hall it may become.
+class HallEvents : public VHScenarioHost
+{
+public:
+    HallEvents() { VHSetScenarioHost(this); }
+    ~HallEvents() override { VHSetScenarioHost(nullptr); }
+    bool HasEvent(long row) override { return row == kHallEvent; }
+    void GetEventEffects(long row, std::vector<VHScenarioEffect>& effects) override
+    {
+        effects.clear();
+        if (row != kHallEvent)
+            return;
+        VHScenarioEffect effect;
+        effect.mNewUnitClass = VHDbDataRoot::kFixtureGreatHall;
+        effects.push_back(effect);
+    }
+};
+
+// Task-Object in the "Garrison" mode, the sources to the target.
+void Garrison(ScenarioWorld& world, const std::vector<VHComplexUnit*>& sources,
+              VHComplexUnit* target)
+{
+    VHSMEffect& effect = TaskEffect(world, kVHSMObjectTaskObject, 5, sources);
+    effect.mTaskTarget = PickedObject(world, {target});
+    effect.Execute(false);
+}
+
+} // namespace
+
+// The group spreads around the hall's tile first, which keeps its citizens in it: they are the
+// units that garrison.
+TEST(VHSMEffectTaskingTest, GarrisonLoadsCitizensIntoAnOwnHallAndAddsLaterOnesToItsGoal)
+{
+    ScenarioWorld world(true);
+    HallEvents events;
+    VHUnitTest::InstalledFixtureTree tree(*world.Player(1));
+    tree.mTree.mCurrentEpoch = 1;
+    tree.Node(kHallTechnology)->mData->mResearchedEvent = kHallEvent;
+    VHComplexUnit* const hall = world.Place(VHDbDataRoot::kFixtureGarrisonHall, 1, 3, 6);
+    VHComplexUnit* const first = world.Place(VHDbDataRoot::kFixtureCitizen, 1, 7, 3);
+    VHComplexUnit* const second = world.Place(VHDbDataRoot::kFixtureCitizen, 1, 8, 3);
+    VHComplexUnit* const later = world.Place(VHDbDataRoot::kFixtureCitizen, 1, 8, 4);
+    ASSERT_NE(hall, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(later, nullptr);
+    // Placed units update the tree: the great hall is made available after them.
+    tree.mTree.SetNodeAvailable(kGreatHallTechnology, true);
+    Garrison(world, {first, second}, hall);
+    // The hall carries the garrison-loading goal; each citizen sets off with its own copy.
+    ASSERT_NE(hall->mCurrentGoal, nullptr);
+    EXPECT_EQ(hall->mCurrentGoal->GetKind(), kVHGoalLoadGarrison);
+    for (VHComplexUnit* const unit : {first, second}) {
+        ASSERT_NE(unit->mCurrentGoal, nullptr);
+        EXPECT_EQ(unit->mCurrentGoal->GetKind(), kVHGoalLoadGarrison);
+        EXPECT_NE(unit->mCurrentGoal, hall->mCurrentGoal);
+    }
+    // A later order joins the goal the hall already carries.
+    const VHUnitGoal* const carried = hall->mCurrentGoal;
+    Garrison(world, {later}, hall);
+    EXPECT_EQ(hall->mCurrentGoal, carried);
+    ASSERT_NE(later->mCurrentGoal, nullptr);
+    EXPECT_EQ(later->mCurrentGoal->GetKind(), kVHGoalLoadGarrison);
+
+    // A hall whose upgrade is not available cannot take the garrison now: the new goal is
+    // discarded and nobody is ordered.
+    tree.mTree.SetNodeAvailable(kGreatHallTechnology, false);
+    VHComplexUnit* const closed = world.Place(VHDbDataRoot::kFixtureGarrisonHall, 1, 12, 12);
+    VHComplexUnit* const waiting = world.Place(VHDbDataRoot::kFixtureCitizen, 1, 9, 9);
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(waiting, nullptr);
+    Garrison(world, {waiting}, closed);
+    EXPECT_EQ(closed->mCurrentGoal, nullptr);
+    EXPECT_TRUE(waiting->mCurrentGoal == nullptr ||
+                waiting->mCurrentGoal->GetKind() != kVHGoalLoadGarrison);
+
+    // A target that holds no garrison: the units only go there.
+    VHComplexUnit* const walker = world.Place(VHDbDataRoot::kFixtureWalker, 1, 14, 6);
+    VHComplexUnit* const mover = world.Place(VHDbDataRoot::kFixtureGarrisoner, 1, 9, 4);
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(mover, nullptr);
+    Garrison(world, {mover}, walker);
+    EXPECT_EQ(MoveTile(mover), TileOf(walker));
+    tree.Node(kHallTechnology)->mData->mResearchedEvent = 0;
 }

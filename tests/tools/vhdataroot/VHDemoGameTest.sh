@@ -208,6 +208,10 @@
 #       with VH_TEST_UI the campaign editor's form of the interface tables (form 36) opens over
 #       the main screen with a new campaign and the root's saved campaign listed; the saved
 #       campaign chosen and Open show its name and scenarios, and Main Menu closes the editor;
+#   VHDemoGameTest.sh campaignsave <program> <generator> <folder>
+#       with VH_TEST_UI the campaign editor (form 36) saves a new campaign of the root's two loose
+#       scenarios (vhdataroot --loose-scenarios); the editor and the custom campaign screen list
+#       it, and its first scenario starts headless through its intro;
 #   VHDemoGameTest.sh sidescreens <program> <generator> <folder>
 #       with VH_TEST_UI a game in a window of the X display (skipped without one, without a
 #       WebGPU adapter or without xdotool) played through its side screens: the chat entry takes
@@ -2708,6 +2712,84 @@ campaigneditor)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "campaigneditor: the tables' editor opened, listed and opened the root's campaign and closed"
+    ;;
+campaignsave)
+    # A campaign made on the campaign editor's form (form 36) with the real editor model: the
+    # root's two loose scenarios (vhdataroot --loose-scenarios over a game the program saved)
+    # are offered, a name typed, both added and Save clicked; the archive "Campaigns\<name>.kxa"
+    # is written, the editor and the custom campaign screen (form 34) list it, and its first
+    # scenario starts headless through the campaign select screen (form 33) and its intro.
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    saved="$folder/root/Data/Saved Games/harness.vhs"
+    play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
+    [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the scenarios"; }
+    "$generator" --loose-scenarios "$folder/root" "$saved" >/dev/null ||
+        fail "the generator wrote no loose scenarios"
+    rm -f "$saved"
+    # Typed in front of the new campaign's name (the root's text "VHCampaign").
+    name="Crusade of VHCampaign"
+    archive="$folder/root/Data/Campaigns/$name.kxa"
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 150 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    command_line "1 open 36"
+    wait_for_state "$state" "^list 14 sel -1 lines 2 Relief|Siege$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the editor does not offer the loose scenarios"; }
+    command_line "2 type 36 2 Crusade of "
+    wait_for_state "$state" "^edit 2 text $name$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the name was not typed"; }
+    # Siege first, then Relief: the campaign keeps the order they were added in.
+    command_line "3 lselect 36 14 1"
+    wait_for_state "$state" "^list 14 sel 1 " "$folder/ready" || { end_game; cat "$state" >&2; fail "Siege was not chosen"; }
+    command_line "4 click 36 16"
+    wait_for_state "$state" "^list 40 sel -1 lines 1 Siege$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Add did not put Siege into the campaign"; }
+    command_line "5 lselect 36 14 0"
+    wait_for_state "$state" "^list 14 sel 0 lines 1 Relief$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Relief was not chosen"; }
+    command_line "6 click 36 16"
+    wait_for_state "$state" "^list 40 sel -1 lines 2 Siege|Relief$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Add did not put Relief after Siege"; }
+    command_line "7 click 36 20"
+    wait_until "[ -s \"$archive\" ]" "$state" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no campaign archive"; }
+    wait_for_state "$state" "^list 10 sel [0-9-]* lines 2 $name|Trial Of Varnhold$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the editor does not list the saved campaign"; }
+    command_line "8 click 36 24"
+    wait_for_state "$state" "^stack 12$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Main Menu did not close the editor"; }
+    # The custom campaign screen lists it; chosen, its select screen offers its first scenario.
+    command_line "9 event 92"
+    wait_for_state "$state" "^list 2 sel [0-9-]* lines 2 $name|Trial Of Varnhold$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "form 34 does not list the saved campaign"; }
+    command_line "10 lselect 34 2 0"
+    wait_for_state "$state" "^list 2 sel 0 " "$folder/ready" || { end_game; cat "$state" >&2; fail "$name was not chosen"; }
+    command_line "11 click 34 4"
+    wait_for_state "$state" "^list 2 sel 0 lines 1 Siege$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "form 33 does not offer the campaign's first scenario"; }
+    command_line "12 click 33 7"
+    wait_for_state "$state" "^form 19 controls 9$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Start did not open the first scenario's intro"; }
+    wait_for_state "$state" "^label 7 text Hold the ford of Varnhold until the spring.$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the intro does not show the packed scenario's briefing"; }
+    command_line "13 click 19 5"
+    wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the campaign's first scenario does not run"; }
+    end_game
+    # The archive holds both scenarios and their pictures under their campaign names, and the
+    # save left nothing loose beside it.
+    for member in "scenarios\\vhn1ve1s_siege.scn" "scenarios\\vhn1ve1s_relief.scn" \
+        "scenarios\\vhn1ve1s_siege.jpg" "campaigns\\vhn1ve1s_scenariolist.txt"; do
+        grep -aqF "$member" "$archive" || fail "the archive lacks $member"
+    done
+    [ "$(ls -A "$folder/root/Data/Campaigns")" = "$(printf '%s.kxa\nTrial Of Varnhold.kxa' "$name")" ] ||
+        { ls -A "$folder/root/Data/Campaigns" >&2; fail "the save left files beside the archives"; }
+    echo "campaignsave: the editor saved $name (Siege, Relief), forms 36 and 34 listed it and its first scenario ran"
     ;;
 civbuilder)
     # The main menu's road to the civilization builder: the game tools (the event of the main
