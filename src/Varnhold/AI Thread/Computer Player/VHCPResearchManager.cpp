@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "USort.h"
 #include "VHCPBlockIO.h"
+#include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHTechTree.h"
+#include "VHTechTreeEpoch.h"
 #include "VHTechTreeNode.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
@@ -24,6 +27,28 @@ constexpr long kLastCost = 6;
 bool IsEpochAdvance(long id)
 {
     return id >= 0 && id < gEpochCount;
+}
+
+// A {total cost, id} pair of the cheapest research toward the next epoch.
+struct VHCPRMEntry
+{
+    long mCost;
+    long mID;
+};
+
+// The unit class a node makes when the node counts toward its epoch's requirement and is one the
+// cheapest research may produce (not of kind 4 or 6, not a citizen, a granary or a class the
+// civilization manager builds for itself); null otherwise.
+VHUnitClass* MadeClassToward(const VHTechTreeNode* node)
+{
+    if (node == nullptr || node->mData == nullptr || !node->mData->mMakesUnit ||
+        !node->mData->mCountsTowardEpoch || node->mData->mKind == 4 || node->mData->mKind == 6)
+        return nullptr;
+    const int64_t made = node->mData->mUnitClass;
+    if (made <= 0 || static_cast<uint64_t>(made) >= gUnitClassTableSize || made == 35 ||
+        made == 41 || made == 42 || made == 43 || made == 52)
+        return nullptr;
+    return gUnitClassTable[made];
 }
 
 } // namespace
@@ -101,24 +126,64 @@ bool VHCPResearchManager::CanAfford(VHTechTreeNode* node, long& total) const
 long VHCPResearchManager::ResearchCheapest(long count)
 {
     VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
-    if (tree == nullptr)
+    VHCPCivilizationManager* const civilization =
+        mPlayer != nullptr ? mPlayer->GetCivilizationManager() : nullptr;
+    if (tree == nullptr || civilization == nullptr || count <= 0)
         return 0;
     std::vector<long> ids;
-    tree->GetEpochNodeIDs(tree->GetCurrentEpoch(), ids);
-    long queued = 0;
+    for (long epoch = tree->GetCurrentEpoch(); epoch >= 0; --epoch)
+        tree->GetEpochNodeIDs(epoch, ids);
+    std::vector<long> qualifying;
     for (const long id : ids) {
-        if (count <= 0)
-            break;
-        const VHTechTreeNode* const node = tree->Get(id);
-        if (node == nullptr || node->mData == nullptr || !node->mData->mCountsTowardEpoch ||
-            node->mResearched != 0 || !node->GetIsAvailable())
-            continue;
-        if (Research(id)) {
-            --count;
-            ++queued;
-        }
+        if (MadeClassToward(tree->Get(id)) != nullptr)
+            qualifying.push_back(id);
     }
-    return queued;
+    std::vector<VHCPRMEntry> entries;
+    for (const long id : qualifying) {
+        long total = 0;
+        if (CanAfford(tree->Get(id), total))
+            entries.push_back({total, id});
+    }
+    if (entries.empty()) {
+        for (const long id : qualifying)
+            entries.push_back({0, id});
+    }
+    if (entries.empty()) {
+        // Nothing can be produced toward the next epoch: it receives the points directly.
+        VHTechTreeEpoch* const next = tree->GetEpoch(tree->GetCurrentEpoch() + 1);
+        if (next == nullptr)
+            return 0;
+        // An epoch that does not count its points takes none: the civilization manager then asks
+        // again at its next attempt.
+        const long before = next->GetCurrentSOL();
+        for (long i = 0; i < count; ++i)
+            next->AddSOL();
+        return next->GetCurrentSOL() - before;
+    }
+    // Equal costs keep the lower id first, so the order is the same on every machine.
+    USort(entries.begin(), entries.end(), [](const VHCPRMEntry& a, const VHCPRMEntry& b) {
+        return a.mCost != b.mCost ? a.mCost < b.mCost : a.mID < b.mID;
+    });
+    std::vector<long> chosen;
+    for (const VHCPRMEntry& entry : entries) {
+        if (static_cast<long>(chosen.size()) >= count)
+            break;
+        const VHTechTreeNode* const node = tree->Get(entry.mID);
+        if (node->mResearched == 0)
+            chosen.push_back(entry.mID);
+    }
+    const bool padded = static_cast<long>(chosen.size()) < count;
+    for (size_t i = 0; static_cast<long>(chosen.size()) < count; i = (i + 1) % entries.size())
+        chosen.push_back(entries[i].mID);
+    for (const long id : chosen) {
+        VHUnitClass* const made = MadeClassToward(tree->Get(id));
+        if (made->IsLandBuilding())
+            civilization->GetBuildManager()->QueueBuilding(
+                static_cast<unsigned long>(made->mUnitType), padded, false);
+        else
+            civilization->GetUnitManager()->RequestUnits(made->mUnitType, 1, 0, 0);
+    }
+    return count;
 }
 
 void VHCPResearchManager::Update(unsigned long) {}

@@ -23,9 +23,12 @@ public:
     // Queues the technology in the first complete building (unit order) that produces it; true
     // when it was queued.
     bool Research(long id);
-    // Orders the count cheapest technologies of the current epoch that count toward the next
-    // one; the least form orders them in id order. Returns how many were queued (none when no
-    // building can take them or the player cannot pay for them yet).
+    // Produces count items toward the next epoch's requirement: the units and buildings of the
+    // epochs reached that count toward their epoch, those the player can afford first, cheapest
+    // first (equal costs by id), not yet researched; the list is padded by cycling through them
+    // (the build manager then takes duplicates). Without any such node the next epoch receives
+    // the count points directly. Returns how many items were ordered or points given (0 without
+    // a tree, for a count below 1, or when the next epoch takes no points).
     virtual long ResearchCheapest(long count);
     // Whether the technology is one the manager researches: a node of the player's tree (id at
     // least 1 and not 2027) that makes no unit and lists a producer, one of them (not a citizen

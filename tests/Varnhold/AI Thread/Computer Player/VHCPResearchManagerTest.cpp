@@ -3,10 +3,13 @@
 #include "VHAIAnalysisTestMap.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
+#include "VHCPBuildManager.h"
 #include "VHCPResearchManager.h"
+#include "VHCPUnitManager.h"
 #include "VHCPTestSupport.h"
 #include "VHComputerPlayer.h"
 #include "VHTechTree.h"
+#include "VHTechTreeEpoch.h"
 #include "VHTechTreeNode.h"
 
 using VHAIAnalysisTest::Analysis;
@@ -59,10 +62,21 @@ protected:
     {
         return mPlayer->GetCivilizationManager()->GetResearchManager();
     }
+    // The player's epoch 1, counting the points it receives.
+    VHTechTreeEpoch* CountingNextEpoch() const
+    {
+        VHTechTree* const tree = mPlayer->GetTechTree();
+        VHTechTreeEpoch* const next = tree->GetEpoch(1);
+        next->mTree = tree;
+        next->mSOLCounting = 1;
+        next->mRequiredSOL = 100;
+        tree->mEndEpoch = 5;
+        return next;
+    }
     long Tech(long type) const { return static_cast<long>(gUnitClassTable[type]->mTechnology); }
     VHTechTreeNode* Node(long type) const { return mPlayer->GetTechTree()->Get(Tech(type)); }
 
-    Tree mTree{1};
+    Tree mTree{2};
     PathWorld mWorld;
     Analysis mAnalysis;
     ExtraClasses mClasses;
@@ -123,6 +137,92 @@ TEST_F(Research, ANodeIsAffordableWithItsPriceInHandAndTheStockStaysAsItWas)
     long total = -1;
     EXPECT_FALSE(Manager()->CanAfford(nullptr, total));
     EXPECT_EQ(total, 0);
+}
+
+constexpr long kDearHall = 520;
+constexpr long kCheapHall = 521;
+constexpr long kSoldier = 522;
+constexpr long kShrine = 523;
+constexpr long kGranary = 52;
+
+// Items toward the next epoch: two halls of 100 and 50 food, a soldier of 200, and two that never
+// count (a granary and a node of kind 4), each cheap. The next epoch counts its points.
+class CheapestResearch : public Research
+{
+protected:
+    CheapestResearch()
+    {
+        Toward(mTree.Add(0, mClasses.Building(kDearHall, 1), 0, {kCitizen}), 100);
+        Toward(mTree.Add(0, mClasses.Building(kCheapHall, 1), 0, {kCitizen}), 50);
+        Toward(mTree.Add(0, mClasses.Unit(kSoldier, 5, true, false), 0, {kLab}), 200);
+        Toward(mTree.Add(0, mClasses.Building(kGranary, 1), 0, {kCitizen}), 1);
+        Toward(mTree.Add(0, mClasses.Building(kShrine, 1), 4, {kCitizen}), 1);
+        mTree.GiveTo(mPlayer, 0);
+        CountingNextEpoch();
+    }
+    static void Toward(RTSTechTreeNodeData& data, int64_t food)
+    {
+        data.mCountsTowardEpoch = true;
+        data.mCosts[kFood] = food;
+    }
+    std::vector<long> Queued() const
+    {
+        std::vector<long> classes;
+        for (const auto& queue : mPlayer->GetCivilizationManager()->GetBuildManager()->mRequests)
+            for (const VHCPBuildRequest& request : queue)
+                classes.push_back(static_cast<long>(request.mClass));
+        return classes;
+    }
+    uint64_t Ordered(long type) const
+    {
+        const auto& counts = mPlayer->GetCivilizationManager()->GetUnitManager()->mRequestedCounts;
+        const auto found = counts.find(static_cast<uint64_t>(type));
+        return found != counts.end() ? found->second : 0;
+    }
+};
+
+// Affordable items go cheapest first and the list is padded from its start (the build manager
+// then takes a duplicate); unaffordable ones all cost nothing and go in id order; researched ones
+// are passed over. A soldier ordered has the unit manager ask for its lab too.
+TEST_F(CheapestResearch, ItemsTowardTheNextEpochAreOrderedCheapestFirst)
+{
+    struct Case
+    {
+        const char* name;
+        int64_t food;
+        long count;
+        long researched;
+        std::vector<long> queued;
+        uint64_t soldiers;
+    };
+    const Case cases[] = {
+        {"padded", 0, 4, 0, {kCheapHall, kDearHall, kLab, kCheapHall}, 1},
+        {"two of them", 0, 2, 0, {kCheapHall, kDearHall}, 0},
+        {"unaffordable, by id", -1, 2, 0, {kDearHall, kCheapHall}, 0},
+        {"the cheap hall researched", 0, 2, kCheapHall, {kDearHall, kLab}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mTree.GiveTo(mPlayer, 0);
+        delete mPlayer->mCivilizationManager;
+        mPlayer->mCivilizationManager = new VHCPCivilizationManager(mPlayer);
+        mPlayer->mResources[kFood] = c.food;
+        if (c.researched != 0)
+            Node(c.researched)->mResearched = 1;
+        EXPECT_EQ(Manager()->ResearchCheapest(c.count), c.count);
+        EXPECT_EQ(Queued(), c.queued);
+        EXPECT_EQ(Ordered(kSoldier), c.soldiers);
+    }
+}
+
+// Without any item that counts, the next epoch receives the points directly.
+TEST_F(Research, WithoutAnyItemTheNextEpochReceivesThePoints)
+{
+    VHTechTreeEpoch* const next = CountingNextEpoch();
+    EXPECT_EQ(Manager()->ResearchCheapest(3), 3);
+    EXPECT_EQ(next->GetCurrentSOL(), 3);
+    EXPECT_EQ(Manager()->ResearchCheapest(0), 0);
+    EXPECT_EQ(next->GetCurrentSOL(), 3);
 }
 
 } // namespace
