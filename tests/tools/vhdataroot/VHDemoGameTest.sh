@@ -66,11 +66,16 @@
 #   VHDemoGameTest.sh scriptsave <program> <generator> <folder>
 #       the Settlers script's map against the computer player, which trains at its town centre;
 #       the game saved at a tick and loaded with -loadgame plays on with the same sync log;
+#   VHDemoGameTest.sh maptypes <program> <generator> <folder>
+#       with VH_TEST_UI a random map of each map type of the default generator (the root of
+#       vhdataroot --map-types) chosen on the single-player set-up with a second computer player
+#       plays 300 ticks and quits with 0, twice, with equal sync logs and equal computer-player
+#       debug lines;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
-#       a short game names the program's installed hosts (the simulation's, the headless screens
-#       and the application's game layer, none of them a null one), the game layer answers its
-#       start (a game of one machine, the host's slot, player 1) and its start writes the
-#       tech-tree log's start lines;
+#       a short game names the program's installed hosts (the simulation's, the headless screens and
+#       the application's game layer; no seam the line names has "none", its do-nothing base or a
+#       null class), the game layer answers its start (a game of one machine, the host's slot,
+#       player 1) and its start writes the tech-tree log's start lines;
 #   VHDemoGameTest.sh mods <program> <generator> <folder>
 #       a short game on a plain root writes no mods.log; the same game on a root with the mods
 #       fixture (vhdataroot --mods) whose config.ini stores B on, A on, C off, F and G on writes
@@ -343,7 +348,11 @@
 #       which the condition editor names after its kind and player; the trigger's first
 #       condition entry chooses it and "And" appends a second entry; Quick Save writes
 #       "VHQuickSave.scn", and Quick Load gives the tab the trigger back from it with its chosen
-#       condition and its two entries after Delete took it away;
+#       condition and its two entries after Delete took it away; a new area is dragged over the
+#       map and centred on, a new object tests units against it and its condition becomes the
+#       trigger's second entry; Test plays the scenario, and the tested scenario (loaded back)
+#       holds the trigger's two conditions, the object's area and, in the Control+S report, the
+#       two conditions joined;
 #   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
 #       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
