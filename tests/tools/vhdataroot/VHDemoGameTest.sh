@@ -1433,7 +1433,11 @@ maptypes)
         cmp -s "$runs/first.cp" "$runs/second.cp" ||
             { diff "$runs/first.cp" "$runs/second.cp" | head -n 10 >&2
               fail "two runs on $map gave different computer-player debug lines"; }
-        echo "maptypes: $map played $ticks ticks alike twice against two computer players ($(wc -l <"$runs/first.cp") debug lines)"
+        # The generator's own time for the map over its attempts (reported, never checked: six
+        # runs share the machine).
+        made=$(awk '/^VHRandomMap::CreateRandomMap processing completed in / { n++; t += $(NF - 1) }
+            END { printf "%.2f s in %d attempts", t, n }' "$runs/first/game.log")
+        echo "maptypes: $map played $ticks ticks alike twice against two computer players ($(wc -l <"$runs/first.cp") debug lines); its map was made in $made"
     done
     ;;
 randommaps)
