@@ -7,7 +7,8 @@
 // whose script changes the tables; vhdataroot --event-mods <folder> a native module's source and
 // a script that listen for events; vhdataroot --property-mods <folder> a script mod that keeps
 // saved properties; vhdataroot --random-maps <folder> adds
-// the random-map scripts, the classes they name and a mod's script;
+// the random-map scripts, the classes they name and a mod's script; vhdataroot --map-types
+// <folder> adds them and a script of each map type of the default generator;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
 // scenario of the root's campaign; vhdataroot --scenario-triggers <folder> writes the scenario
 // editor's triggers-only file into the folder; vhdataroot --loose-scenarios <folder> <saved game>
@@ -19,6 +20,7 @@
 #include "VHDataRootMods.h"
 #include "VHDataRootScenario.h"
 #include "VHDemoRoot.h"
+#include "VHMapTypeRoot.h"
 #include "VHOpenFormatFiles.h"
 #include "VHRandomMapRoot.h"
 
@@ -42,6 +44,7 @@ const AddedFiles kAddedFiles[] = {
     {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
     {"--property-mods", VHDataRootMods::WritePropertyMods, "the property mods"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
+    {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
 };
 
@@ -87,6 +90,7 @@ int main(int argc, char** argv)
                              "vhdataroot --event-mods <folder> | "
                              "vhdataroot --property-mods <folder> | "
                              "vhdataroot --random-maps <folder> | "
+                             "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "

@@ -68,11 +68,16 @@
 #       the Settlers script's map against the computer player, which trains at its town centre;
 #       the world player holds the script's trees as wood and its gold deposits as gold;
 #       the game saved at a tick and loaded with -loadgame plays on with the same sync log;
+#   VHDemoGameTest.sh maptypes <program> <generator> <folder>
+#       with VH_TEST_UI a random map of each map type of the default generator (the root of
+#       vhdataroot --map-types) chosen on the single-player set-up with a second computer player
+#       plays 300 ticks and quits with 0, twice, with equal sync logs and equal computer-player
+#       debug lines;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
-#       a short game names the program's installed hosts (the simulation's, the headless screens
-#       and the application's game layer, none of them a null one), the game layer answers its
-#       start (a game of one machine, the host's slot, player 1) and its start writes the
-#       tech-tree log's start lines;
+#       a short game names the program's installed hosts (the simulation's, the headless screens and
+#       the application's game layer; no seam the line names has "none", its do-nothing base or a
+#       null class), the game layer answers its start (a game of one machine, the host's slot,
+#       player 1) and its start writes the tech-tree log's start lines;
 #   VHDemoGameTest.sh mods <program> <generator> <folder>
 #       a short game on a plain root writes no mods.log; the same game on a root with the mods
 #       fixture (vhdataroot --mods) whose config.ini stores B on, A on, C off, F and G on writes
@@ -354,7 +359,11 @@
 #       which the condition editor names after its kind and player; the trigger's first
 #       condition entry chooses it and "And" appends a second entry; Quick Save writes
 #       "VHQuickSave.scn", and Quick Load gives the tab the trigger back from it with its chosen
-#       condition and its two entries after Delete took it away;
+#       condition and its two entries after Delete took it away; a new area is dragged over the
+#       map and centred on, a new object tests units against it and its condition becomes the
+#       trigger's second entry; Test plays the scenario, and the tested scenario (loaded back)
+#       holds the trigger's two conditions, the object's area and, in the Control+S report, the
+#       two conditions joined;
 #   VHDemoGameTest.sh scenarioeffects <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Triggers tab makes a trigger and, on its Effects tab, an
 #       object effect (a new effect is the object family's "Create"; its Task-Area kind offers a
@@ -788,6 +797,13 @@ editor_with_a_saved_game() {
     : >"$folder/camera"
     wait_until "case \"\$line\" in camera*) [ \"\$line\" = \"\$(cat '$folder/camera')\" ] || { echo \"\$line\" >'$folder/camera'; false; };; *) false;; esac" \
         "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the camera did not come to rest"; }
+}
+
+# Gives the fixture the command $1 and waits for a state line matching $2; else ends the game,
+# shows the state and fails with $3.
+step() {
+    command_line "$1"
+    wait_for_state "$state" "$2" "$folder/ready" || { end_game; cat "$state" >&2; fail "$3"; }
 }
 
 # Returns from a tested game to the editor through the options menu's Return to Editor and its Yes,
@@ -1395,6 +1411,86 @@ badload)
         ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played instead of $name"
     done
     echo "badload: a missing and a damaged saved game end the program with 1 and say why"
+    ;;
+maptypes)
+    # A random map of each map type of the default generator (land, islands, land without
+    # water) from the single-player road: the map type chosen on the set-up screen and a second
+    # computer player added, the game plays 300 ticks and quits with 0, twice, with equal sync
+    # logs and equal computer-player debug lines.
+    program="$1" generator="$2" base="$3" ticks=300
+    rm -rf "$base"
+    maps="LandTowns IslandTowns DryTowns"
+    # The program of the run in folder $base/$1, started in the background (its id in the
+    # folder's file "game").
+    launch() {
+        folder="$base/$1"
+        make_root "$folder"
+        "$generator" --map-types "$folder/root" >/dev/null || fail "the generator did not add the map types"
+        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+        play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 250 "$program" &
+        echo $! >"$folder/game"
+    }
+    # The run in folder $base/$1 led to its game on the map named $2 (line $3 of the map menu).
+    to_game() {
+        folder="$base/$1"
+        state="$folder/ui/ui-state.txt"
+        game=$(cat "$folder/game")
+        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+            { end_game; fail "the fixture never saw the main screen"; }
+        step "1 click 12 1" "^stack 12 6\$" "Single Player did not open form 6"
+        step "2 click 6 1" "^stack 12 6 26\$" "Random Map did not open form 26"
+        wait_for_state "$state" "^combo 179 sel [0-9]* lines [0-9]* .*$2" "$folder/ready" ||
+            { end_game; grep '^combo 179' "$state" >&2; fail "the map menu does not list $2"; }
+        step "3 select 26 179 $3" "^label 196 text $2\$" "the map type shown is not $2"
+        # The second row's type box: Open, Computer, Closed.
+        step "4 select 26 32 1" "^combo 32 sel 1 " "no second computer player"
+        command_line "5 click 26 10"
+        number=5
+        taken "Start"
+    }
+    # The six programs start side by side; each is led to its game in turn and they play on
+    # side by side. The menu lists the scripts by name, the table maps after them.
+    for map in $maps; do
+        for run in first second; do
+            launch "$map/$run"
+        done
+    done
+    for map in $maps; do
+        case "$map" in
+        Dry*) name="Dry Towns" line=0 ;;
+        Island*) name="Island Towns" line=2 ;;
+        *) name="Land Towns" line=4 ;;
+        esac
+        for run in first second; do
+            to_game "$map/$run" "$name" $line
+        done
+    done
+    for map in $maps; do
+        for run in first second; do
+            wait "$(cat "$base/$map/$run/game")" || fail "the $run game on $map ended with $?"
+        done
+    done
+    for map in $maps; do
+        runs="$base/$map"
+        for run in first second; do
+            grep -aq "^TEST quit at PT $ticks: units" "$runs/$run/game.log" ||
+                { cat "$runs/$run/game.log" >&2; fail "the $run run on $map did not play to its quit line"; }
+            check_ticks "$runs/$run/sync.log" $ticks
+            grep -aq "^TEST delivered: player 1 [0-9]*, player 2 [0-9]*, player 3 [0-9]*$" "$runs/$run/game.log" ||
+                fail "the $run game on $map was not played by three players: $(grep -a '^TEST delivered' "$runs/$run/game.log")"
+            grep -a '^VHCP' "$runs/$run/root/Users/default/ComputerPlayer.log" >"$runs/$run.cp"
+        done
+        same_simulation "$runs" first second "two runs on $map gave different sync logs"
+        [ -s "$runs/first.cp" ] || fail "no computer-player debug line on $map"
+        cmp -s "$runs/first.cp" "$runs/second.cp" ||
+            { diff "$runs/first.cp" "$runs/second.cp" | head -n 10 >&2
+              fail "two runs on $map gave different computer-player debug lines"; }
+        # The generator's own time for the map over its attempts (reported, never checked: six
+        # runs share the machine).
+        made=$(awk '/^VHRandomMap::CreateRandomMap processing completed in / { n++; t += $(NF - 1) }
+            END { printf "%.2f s in %d attempts", t, n }' "$runs/first/game.log")
+        echo "maptypes: $map played $ticks ticks alike twice against two computer players ($(wc -l <"$runs/first.cp") debug lines); its map was made in $made"
+    done
     ;;
 randommaps)
     # The root with the random-map scripts: the game set-up's map menu lists them, by display
