@@ -27,6 +27,21 @@
 #include "VHUnitClassTable.h"
 #include "VHUnitSet.h"
 #include "VHUnitSetManager.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHSETSObject: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sStoreSlot =
+    ModSlot<&VHSETSObject::StoreBase>::Add("VHSETSObject::Store", kVHOverridableSimulation);
+
+VHModOverridable* const sLoadSlot =
+    ModSlot<&VHSETSObject::LoadBase>::Add("VHSETSObject::Load", kVHOverridablePresentation);
+
+} // namespace
 
 namespace {
 
@@ -429,7 +444,7 @@ void VHSETSObject::Hide()
         VHSEShow(control, false);
 }
 
-void VHSETSObject::Load()
+void VHSETSObject::LoadBase()
 {
     std::vector<UWideString> objects;
     if (VHScenarioManager* const manager = VHGetScenarioManager())
@@ -503,7 +518,7 @@ void VHSETSObject::Load()
     UpdateSelection();
 }
 
-void VHSETSObject::Store()
+void VHSETSObject::StoreBase()
 {
     VHSMObject* const object = Record();
     if (object == nullptr)
@@ -639,4 +654,14 @@ void VHSETSObject::MouseMove(const GE2DPoint& point)
     PickUnit(unit);
     if (unit != nullptr)
         unit->Release();
+}
+
+void VHSETSObject::Store()
+{
+    ModSlot<&VHSETSObject::StoreBase>::Call(sStoreSlot, this);
+}
+
+void VHSETSObject::Load()
+{
+    ModSlot<&VHSETSObject::LoadBase>::Call(sLoadSlot, this);
 }
