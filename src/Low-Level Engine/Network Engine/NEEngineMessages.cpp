@@ -10,6 +10,25 @@ NEMessage* Make()
     return new T();
 }
 
+// The bytes a game adds behind a message's fields: their count (u16, at most the cap; more are
+// written cut to it) and the bytes. A count past the cap makes the message bad.
+void CodeAppendix(NEWireCoder& coder, std::vector<uint8_t>& appendix)
+{
+    uint16_t count = static_cast<uint16_t>(
+        appendix.size() < kNEMessageAppendixMost ? appendix.size() : kNEMessageAppendixMost);
+    coder.U16(count);
+    if (coder.IsReading()) {
+        appendix.clear();
+        if (count > kNEMessageAppendixMost) {
+            coder.Reader().Fail();
+            return;
+        }
+        appendix.resize(count);
+    }
+    if (count != 0)
+        coder.Bytes(appendix.data(), count);
+}
+
 } // namespace
 
 unsigned long NEMEngineMessage::ExportSize() const
@@ -136,6 +155,7 @@ void NEMClientConnectionRequest::CodeBody(NEWireCoder& coder)
     coder.Text(mGameVersion);
     coder.Text(mPlayerName);
     coder.U32(mJoinChecksum);
+    CodeAppendix(coder, mAppendix);
 }
 
 void NEMClientConnectionRequestResponse::CodeBody(NEWireCoder& coder)
@@ -145,6 +165,7 @@ void NEMClientConnectionRequestResponse::CodeBody(NEWireCoder& coder)
     coder.U8(mConnectionSlot);
     coder.U32(mCommunicationsTick);
     coder.Text(mGameVersion);
+    CodeAppendix(coder, mAppendix);
 }
 
 bool NEMCommunicationsTick::IsResponse(const NEMessage* inOther) const

@@ -123,6 +123,9 @@ public:
     const char* GetMessageLabel() const override { return "Add Player Response"; }
 };
 
+// The most bytes a game may add behind the fields of a connection request or its answer.
+constexpr unsigned long kNEMessageAppendixMost = 2048;
+
 class NEMClientConnectionRequest : public NEMEngineMessage
 {
 public:
@@ -135,6 +138,9 @@ public:
     UWideString mGameVersion;
     UWideString mPlayerName;
     uint32_t mJoinChecksum = 0;
+    // What the joining game adds behind the fields (its mods' marker and checksum), a u16 count
+    // and the bytes; empty from a game that adds nothing.
+    std::vector<uint8_t> mAppendix;
 
 protected:
     void CodeBody(NEWireCoder& coder) override;
@@ -150,6 +156,9 @@ public:
     uint8_t mConnectionSlot = 255;
     uint32_t mCommunicationsTick = 0;
     UWideString mGameVersion;
+    // What the answering game adds behind the fields of a refusal (its mods), a u16 count and
+    // the bytes.
+    std::vector<uint8_t> mAppendix;
 
 protected:
     void CodeBody(NEWireCoder& coder) override;

@@ -42,8 +42,7 @@ void ShowMessage(long textID, VHUIFErrorCallback closed)
 
 NEMessage* ConnectionRequest(const UWideString& playerName)
 {
-    return new NEMClientConnectionRequest(playerName, UWideString(gGameVersion), gJoinChecksum,
-                                          false);
+    return VHJoinRequest(playerName, false);
 }
 
 void ReplaceCommunications(NESynchronousCommunications* next)

@@ -12,6 +12,20 @@
 #include "VHCBView.h"
 #include "VHCivBuilder.h"
 #include "VHCivilizationManager.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHCBUIListBox: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sDrawCategoryLineSlot = ModSlot<&VHCBUIListBox::DrawCategoryLineBase>::Add(
+    "VHCBUIListBox::DrawCategoryLine", kVHOverridablePresentation);
+VHModOverridable* const sSortLinesSlot = ModSlot<&VHCBUIListBox::SortLinesBase>::Add(
+    "VHCBUIListBox::SortLines", kVHOverridablePresentation);
+
+} // namespace
 
 const char* const VHCBUIListBox::sSeparator = "/";
 const char* const VHCBUIListBox::sCategory = "Category";
@@ -300,7 +314,7 @@ bool VHCBUIListBox::RemoveCategory(const UWideString& name)
     return false;
 }
 
-void VHCBUIListBox::SortLines()
+void VHCBUIListBox::SortLinesBase()
 {
     if (!mSorted)
         return;
@@ -544,7 +558,7 @@ ESResult VHCBUIListBox::DrawUpgradeLine(long row, const UWideString& line)
     return keseOK;
 }
 
-ESResult VHCBUIListBox::DrawCategoryLine(long row, const UWideString& line)
+ESResult VHCBUIListBox::DrawCategoryLineBase(long row, const UWideString& line)
 {
     UWideString name;
     UWideString extra;
@@ -552,4 +566,15 @@ ESResult VHCBUIListBox::DrawCategoryLine(long row, const UWideString& line)
         return keseNotFound;
     return mView->DrawListText(mControlID, row, name, false, mDrawCategoryColour) ? keseOK
                                                                                   : keseFailed;
+}
+
+ESResult VHCBUIListBox::DrawCategoryLine(long row, const UWideString& line)
+{
+    return ModSlot<&VHCBUIListBox::DrawCategoryLineBase>::Call(sDrawCategoryLineSlot, this, row,
+                                                               line);
+}
+
+void VHCBUIListBox::SortLines()
+{
+    ModSlot<&VHCBUIListBox::SortLinesBase>::Call(sSortLinesSlot, this);
 }

@@ -111,6 +111,11 @@ public:
     void SetDisplayedLineCount(long count) { mDisplayedCount = count; }
     long GetControlID() const { return mControlID; }
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    ESResult DrawCategoryLineBase(long row, const UWideString& line);
+    void SortLinesBase();
+
 private:
     void Changed();
 

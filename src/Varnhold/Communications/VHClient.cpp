@@ -191,19 +191,25 @@ void VHClient::TakeConnectionAnswer(NEMessage* const message)
     default: return;
     }
     VHPresentation().CloseCurrentForm();
+    const UWideString own = VHGetText(text);
+    std::string shown(own.GetText() != nullptr ? own.GetText() : "");
     if (text == 10008) {
         // The host's version, then this machine's.
-        std::string format(VHGetText(10008).GetText());
         for (const char* const version : {answer->mGameVersion.GetText(), gGameVersion}) {
-            const size_t mark = format.find("%s");
+            const size_t mark = shown.find("%s");
             if (mark != std::string::npos) {
-                format.replace(mark, 2, version != nullptr ? version : "");
+                shown.replace(mark, 2, version != nullptr ? version : "");
             }
         }
-        VHPresentation().DisplayMessage(UWideString(format.c_str()), true);
-    } else {
-        VHPresentation().DisplayMessage(VHGetText(text), true);
     }
+    // A refusal for the version or the files says how the host's mods and this machine's differ.
+    if (text == 10008 || text == 30445) {
+        shown += VHMod().ReadJoinRefusal(answer->mAppendix);
+    }
+    // The log keeps the refusal as the player read it.
+    ESReportMessage("The host refused the connection (%u): %s\n", static_cast<unsigned>(result),
+                    shown.c_str());
+    VHPresentation().DisplayMessage(UWideString(shown.c_str()), true);
     Disconnect();
 }
 

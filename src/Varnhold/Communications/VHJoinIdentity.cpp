@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "NEEngineMessages.h"
 #include "VHModHost.h"
 
 namespace {
@@ -143,4 +144,12 @@ long VHJoinIdentityMatch(const char* const version, const unsigned long checksum
         answer = 2;
     }
     return answer;
+}
+
+NEMClientConnectionRequest* VHJoinRequest(const UWideString& playerName, const bool behindFirewall)
+{
+    NEMClientConnectionRequest* const request = new NEMClientConnectionRequest(
+        playerName, UWideString(gGameVersion), gJoinChecksum, behindFirewall);
+    VHMod().WriteJoinRequest(request->mAppendix);
+    return request;
 }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+class NEMClientConnectionRequest;
+class UWideString;
+
 // The version text and join checksum presented now (before the start: this build's own).
 extern const char* gGameVersion;
 extern uint32_t gJoinChecksum;
@@ -26,3 +29,7 @@ void VHJoinIdentityPresentFirst();
 bool VHJoinIdentityPresentNext();
 // Every identity's version text, joined by ", ".
 std::string VHJoinIdentityVersions();
+
+// A connection request of the player presenting the identity shown now, with the running mods'
+// marker and checksum behind its fields, so that a host refuses other mods on a direct join too.
+NEMClientConnectionRequest* VHJoinRequest(const UWideString& playerName, bool behindFirewall);

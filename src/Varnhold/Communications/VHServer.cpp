@@ -230,7 +230,7 @@ void VHServer::TakeConnectionRequest(NEMessage* const message)
         }
     }
     ProcessConnectionRequest(request->mSenderSlot, candidate, request->mGameVersion,
-                             request->mJoinChecksum);
+                             request->mJoinChecksum, request->mAppendix);
     message->Dereference();
 }
 

@@ -88,11 +88,13 @@ public:
     void CastVote(uint8_t voter, bool yes, uint8_t weight);
 
     // The connection handshake of a machine (the host itself included): the identity check,
-    // the refusals (2 name taken, 3 no open slot, 4 version, 8 program files, 10065 the game is
-    // starting), the slot search, the acceptance (1) and the seating in the slot, announced to
-    // every machine in the next staging turn (0). The host's own request resets the slots.
+    // the refusals (2 name taken, 3 no open slot, 4 version, 8 program files or simulation mods
+    // other than the host's, by the mods' part of the request, 10065 the game is starting), the
+    // slot search, the acceptance (1) and the seating in the slot, announced to every machine in
+    // the next staging turn (0). The host's own request resets the slots.
     void ProcessConnectionRequest(uint8_t networkSlot, const VHGameOptionsPlayer& candidate,
-                                  const UWideString& version, uint32_t checksum);
+                                  const UWideString& version, uint32_t checksum,
+                                  const std::vector<uint8_t>& modsPart = {});
     // Takes a seated player's machine out of the staging (answer 5) and tells every machine.
     void RefuseClient(VHGameOptionsPlayer& entry);
     // Tells every machine a player entry (the first argument is not used).

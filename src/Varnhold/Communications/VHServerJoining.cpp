@@ -44,6 +44,9 @@ constexpr uint32_t kRemovedSilently = 6;
 constexpr uint32_t kHostLeft = 7;
 constexpr uint32_t kFilesDiffer = 8;
 constexpr uint32_t kGameStarting = 10065;
+// The mods' codes of a refusal for the version and for the files (or mods).
+constexpr short kModsRefusedVersion = 10001;
+constexpr short kModsRefusedFiles = 10002;
 
 // The default colour of each lobby slot (slot 9 repeats colour 9).
 constexpr uint64_t kDefaultColors[kSlotCount] = {0, 1, 4,  9,  2,  15, 5,  6,
@@ -82,6 +85,11 @@ void VHServer::SendConnectionAnswer(const uint8_t networkSlot, const uint32_t re
     NEMClientConnectionRequestResponse* const answer =
         MakeConnectionAnswer(result, lobbySlot, networkSlot);
     answer->mSenderSlot = kHost;
+    // A refusal for the version or the files names the host's simulation mods, so that the
+    // refused player reads how the mods differ.
+    if (result == kVersionRefused || result == kFilesDiffer)
+        VHMod().WriteJoinRefusal(answer->mAppendix, result == kVersionRefused ? kModsRefusedVersion
+                                                                              : kModsRefusedFiles);
     SendMessageTo(networkSlot, answer, true);
     answer->Dereference();
 }
@@ -153,7 +161,8 @@ uint8_t VHServer::FindSlotFor(const uint8_t networkSlot, const VHGameOptionsPlay
 
 void VHServer::ProcessConnectionRequest(const uint8_t networkSlot,
                                         const VHGameOptionsPlayer& candidate,
-                                        const UWideString& version, const uint32_t checksum)
+                                        const UWideString& version, const uint32_t checksum,
+                                        const std::vector<uint8_t>& modsPart)
 {
     if (gGameOptions == nullptr) {
         Refuse(networkSlot, kNoOpenSlot);
@@ -186,8 +195,12 @@ void VHServer::ProcessConnectionRequest(const uint8_t networkSlot,
             mConnectionChecks = true;
             return;
         }
+        // A joiner of the same build tells its simulation mods, as a lobby join does; the host's
+        // own request is its own mods.
+        const bool otherMods = identity == 0 && networkSlot != kHost &&
+                               VHMod().ReadJoinRequest(modsPart, candidate.mName.GetText()) != 0;
         uint32_t refusal = 0;
-        if (identity == 2) {
+        if (identity == 2 || otherMods) {
             refusal = kFilesDiffer;
         } else if (identity != 0) {
             refusal = kVersionRefused;

@@ -27,6 +27,25 @@
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHE3DFarm: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sBuildGroundModelSlot = ModSlot<&VHE3DFarm::BuildGroundModelBase>::Add(
+    "VHE3DFarm::BuildGroundModel", kVHOverridableSimulation);
+
+VHModOverridable* const sBuildCropsSlot =
+    ModSlot<&VHE3DFarm::BuildCropsBase>::Add("VHE3DFarm::BuildCrops", kVHOverridablePresentation);
+VHModOverridable* const sDrawPass2Slot =
+    ModSlot<&VHE3DFarm::DrawPass2Base>::Add("VHE3DFarm::DrawPass2", kVHOverridablePresentation);
+VHModOverridable* const sStepSlot =
+    ModSlot<&VHE3DFarm::StepBase>::Add("VHE3DFarm::Step", kVHOverridablePresentation);
+
+} // namespace
 
 std::vector<VHE3DFarm::SwayOffset> VHE3DFarm::sCircle;
 bool VHE3DFarm::sCircleBuilt = false;
@@ -229,7 +248,7 @@ void VHE3DFarm::BuildGroundModels()
             StandIn(model);
 }
 
-void VHE3DFarm::BuildGroundModel()
+void VHE3DFarm::BuildGroundModelBase()
 {
     Drop(mGroundModel);
     const long size = TileSize();
@@ -296,7 +315,7 @@ void VHE3DFarm::BuildGroundModel()
         model->GetMaterial(0)->SetTexture(texture, gScreenIndex);
 }
 
-void VHE3DFarm::BuildCrops()
+void VHE3DFarm::BuildCropsBase()
 {
     if (mGroundModel == nullptr || mDisplayCropModel == nullptr || gModelManager == nullptr)
         return;
@@ -409,7 +428,7 @@ void VHE3DFarm::Rebuild()
     }
 }
 
-ESResult VHE3DFarm::Step()
+ESResult VHE3DFarm::StepBase()
 {
     const long size = TileSize();
     if (!sCircleBuilt)
@@ -510,7 +529,7 @@ ESResult VHE3DFarm::Queue(VHEffectQueue* const queues)
     return keseOK;
 }
 
-ESResult VHE3DFarm::DrawPass2()
+ESResult VHE3DFarm::DrawPass2Base()
 {
     if (gFreeCamera && HasMoved() && Column() != kOffMap && Row() != kOffMap)
         mMovePending = true;
@@ -638,4 +657,24 @@ ESResult VHE3DFarm::RepairPointers()
     }
     mSwayTime = 0.0f;
     return keseOK;
+}
+
+void VHE3DFarm::BuildGroundModel()
+{
+    ModSlot<&VHE3DFarm::BuildGroundModelBase>::Call(sBuildGroundModelSlot, this);
+}
+
+void VHE3DFarm::BuildCrops()
+{
+    ModSlot<&VHE3DFarm::BuildCropsBase>::Call(sBuildCropsSlot, this);
+}
+
+ESResult VHE3DFarm::DrawPass2()
+{
+    return ModSlot<&VHE3DFarm::DrawPass2Base>::Call(sDrawPass2Slot, this);
+}
+
+ESResult VHE3DFarm::Step()
+{
+    return ModSlot<&VHE3DFarm::StepBase>::Call(sStepSlot, this);
 }

@@ -100,6 +100,13 @@ public:
     static std::vector<SwayOffset> sCircle;
     static bool sCircleBuilt;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void BuildGroundModelBase();
+    void BuildCropsBase();
+    ESResult DrawPass2Base();
+    ESResult StepBase();
+
 private:
     // Rebuilds the field at the unit's current place.
     void Rebuild();

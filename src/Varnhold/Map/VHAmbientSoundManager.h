@@ -167,6 +167,11 @@ public:
     long mViewTiles = 0;
     float mViewWater = 0.0f;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void UpdateAnimalsBase(float elapsed, long now);
+    void UpdateTerrainBase(float t, long now);
+
 private:
     // The day-break call of entry 9; `sooner` reschedules it within one interval.
     void PlayDayBreak(long now, bool sooner);

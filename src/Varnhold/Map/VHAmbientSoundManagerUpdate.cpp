@@ -5,6 +5,22 @@
 #include "TMTime.h"
 #include "VHAmbientSoundManager.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHAmbientSoundManager: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sUpdateAnimalsSlot =
+    ModSlot<&VHAmbientSoundManager::UpdateAnimalsBase>::Add("VHAmbientSoundManager::UpdateAnimals",
+                                                            kVHOverridablePresentation);
+VHModOverridable* const sUpdateTerrainSlot =
+    ModSlot<&VHAmbientSoundManager::UpdateTerrainBase>::Add("VHAmbientSoundManager::UpdateTerrain",
+                                                            kVHOverridablePresentation);
+
+} // namespace
 
 namespace {
 
@@ -164,7 +180,7 @@ bool VHAmbientSoundManager::ChanceCall(VHAmbientSound* entry, long now)
     return entry != nullptr && now >= entry->mNextTime && Draw() <= entry->mProbability;
 }
 
-void VHAmbientSoundManager::UpdateTerrain(float t, long now)
+void VHAmbientSoundManager::UpdateTerrainBase(float t, long now)
 {
     const VHAmbientWorldAnalyzer& a = mAnalyzer;
     const float trees =
@@ -254,7 +270,7 @@ bool VHAmbientSoundManager::UpdateWater(float, long now, bool silence, float tre
     return true;
 }
 
-void VHAmbientSoundManager::UpdateAnimals(float, long now)
+void VHAmbientSoundManager::UpdateAnimalsBase(float, long now)
 {
     const bool forestView =
         mViewTiles != 0 &&
@@ -293,4 +309,15 @@ void VHAmbientSoundManager::UpdateAnimals(float, long now)
             town->mNextTime = now + town->mInterval;
         }
     }
+}
+
+void VHAmbientSoundManager::UpdateAnimals(float elapsed, long now)
+{
+    ModSlot<&VHAmbientSoundManager::UpdateAnimalsBase>::Call(sUpdateAnimalsSlot, this, elapsed,
+                                                             now);
+}
+
+void VHAmbientSoundManager::UpdateTerrain(float t, long now)
+{
+    ModSlot<&VHAmbientSoundManager::UpdateTerrainBase>::Call(sUpdateTerrainSlot, this, t, now);
 }

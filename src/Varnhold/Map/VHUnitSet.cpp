@@ -2,6 +2,18 @@
 
 #include "VHCombatTables.h"
 #include "VHUnitClass.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHUnitSet: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sContainsSlot =
+    ModSlot<&VHUnitSet::ContainsBase>::Add("VHUnitSet::Contains", kVHOverridableSimulation);
+
+} // namespace
 
 VHUnitSet::VHUnitSet()
     : mIncludedSet(nullptr), mExcludedSet(nullptr), mHasFamilies(false), mShowInEditor(false)
@@ -47,7 +59,7 @@ bool VHUnitSet::BaseContains(unsigned long type) const
     return mUnitTypes.count(type) != 0;
 }
 
-bool VHUnitSet::Contains(unsigned long type) const
+bool VHUnitSet::ContainsBase(unsigned long type) const
 {
     bool member = BaseContains(type);
     if (!member)
@@ -65,4 +77,9 @@ void VHUnitSet::ForEach(VHUnitSetFunctor* functor) const
         if (Contains(type) && !functor->Execute(static_cast<long>(type)))
             return;
     }
+}
+
+bool VHUnitSet::Contains(unsigned long type) const
+{
+    return ModSlot<&VHUnitSet::ContainsBase>::Call(sContainsSlot, this, type);
 }

@@ -40,6 +40,10 @@ public:
     bool mHasFamilies;
     bool mShowInEditor;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    bool ContainsBase(unsigned long type) const;
+
 private:
     bool BaseContains(unsigned long type) const;
 };

@@ -172,6 +172,28 @@ void VHModsHost::EndHostSettings()
     VHModEndHostSettings();
 }
 
+void VHModsHost::WriteJoinRequest(std::vector<uint8_t>& request)
+{
+    VHModWriteJoinRequest(request);
+}
+
+short VHModsHost::ReadJoinRequest(const std::vector<uint8_t>& request, const char* const playerName)
+{
+    size_t at = 0;
+    return VHModReadJoinRequest(request, at, playerName);
+}
+
+void VHModsHost::WriteJoinRefusal(std::vector<uint8_t>& refusal, const short code)
+{
+    VHModWriteJoinRefusal(refusal, code);
+}
+
+std::string VHModsHost::ReadJoinRefusal(const std::vector<uint8_t>& refusal)
+{
+    VHModReadJoinRefusal(refusal, 0);
+    return VHModJoinRefusalText();
+}
+
 void VHInstallMods()
 {
     if (sHost == nullptr)

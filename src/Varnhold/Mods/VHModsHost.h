@@ -37,6 +37,10 @@ public:
     bool GetJoinChecksums(std::string& checksums) override;
     long SendHostSettings(uint8_t slot, const char* playerName) override;
     void EndHostSettings() override;
+    void WriteJoinRequest(std::vector<uint8_t>& request) override;
+    short ReadJoinRequest(const std::vector<uint8_t>& request, const char* playerName) override;
+    void WriteJoinRefusal(std::vector<uint8_t>& refusal, short code) override;
+    std::string ReadJoinRefusal(const std::vector<uint8_t>& refusal) override;
 
     // The mod events (VHModsHostEvents.cpp).
     bool HandlesEvent(long event) override;

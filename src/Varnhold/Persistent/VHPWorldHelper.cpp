@@ -12,6 +12,20 @@
 #include "VHPresentationHost.h"
 #include "VHRecordStream.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHPWorldHelper: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sLoadSlot =
+    ModSlot<&VHPWorldHelper::LoadBase>::Add("VHPWorldHelper::Load", kVHOverridableSimulation);
+VHModOverridable* const sSaveSlot =
+    ModSlot<&VHPWorldHelper::SaveBase>::Add("VHPWorldHelper::Save", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -55,7 +69,7 @@ VHPWorldHelper::VHPWorldHelper(const VHWorld& world)
     VHPresentation().GetChatLog(mChatLog);
 }
 
-ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& file)
+ESResult VHPWorldHelper::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     mContactLists.reset();
     mActiveLists.reset();
@@ -173,7 +187,8 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
     if (active.U32() != kActiveMark || !active.Ok())
         return keseOK;
     VHWorldActiveLists read;
-    for (std::vector<std::uint64_t>* const ids : {&read.mActive, &read.mToActivate, &read.mToDeactivate}) {
+    for (std::vector<std::uint64_t>* const ids :
+         {&read.mActive, &read.mToActivate, &read.mToDeactivate}) {
         const std::uint32_t size = active.Count(4);
         for (std::uint32_t i = 0; i < size && active.Ok(); ++i)
             ids->push_back(active.U32());
@@ -200,7 +215,7 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
     return pushes.Result();
 }
 
-ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& file)
+ESResult VHPWorldHelper::SaveBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     ESResult result = file.Write(static_cast<unsigned int>(mTeams.size()));
     for (size_t i = 0; result == keseOK && i < mTeams.size(); ++i)
@@ -271,7 +286,8 @@ ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& 
     // A helper made for loading has none; it writes them empty.
     const std::vector<VHWorldContactList> noContacts;
     const VHWorldActiveLists noActive;
-    const std::vector<VHWorldContactList>& contactLists = mContactLists ? *mContactLists : noContacts;
+    const std::vector<VHWorldContactList>& contactLists =
+        mContactLists ? *mContactLists : noContacts;
     const VHWorldActiveLists& activeLists = mActiveLists ? *mActiveLists : noActive;
     contacts.U32(kContactMark);
     contacts.U32(contactLists.size());
@@ -318,4 +334,14 @@ void VHPWorldHelper::Restore(VHGameState& state) const
     gVHLoadedActiveLists = mActiveLists;
     gVHLoadedPushes = mPushes;
     VHPresentation().SetChatLog(mChatLog);
+}
+
+ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return ModSlot<&VHPWorldHelper::LoadBase>::Call(sLoadSlot, this, major, minor, file);
+}
+
+ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return ModSlot<&VHPWorldHelper::SaveBase>::Call(sSaveSlot, this, major, minor, file);
 }

@@ -73,4 +73,8 @@ public:
     // keeps the order (a chunk written before the log was kept goes on with the order's mark
     // there). A bad block fails the chunk with its code.
     std::deque<VHChatLogEntry> mChatLog;
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
+    ESResult SaveBase(unsigned long major, unsigned long minor, FSFile& file);
 };

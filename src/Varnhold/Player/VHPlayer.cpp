@@ -26,6 +26,18 @@
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitHelpers.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHPlayer: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sResetSlot =
+    ModSlot<&VHPlayer::ResetBase>::Add("VHPlayer::Reset", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -118,7 +130,7 @@ void VHPlayer::DeleteOwned()
     mUpgrades.clear();
 }
 
-void VHPlayer::Reset()
+void VHPlayer::ResetBase()
 {
     mStatistics.Clear();
     mStatistics.mName = mName;
@@ -729,4 +741,9 @@ void VHPlayer::RefreshTerrainVisibility()
             ++map->mTerrainMesh.mSightVersion;
         }
     }
+}
+
+void VHPlayer::Reset()
+{
+    ModSlot<&VHPlayer::ResetBase>::Call(sResetSlot, this);
 }

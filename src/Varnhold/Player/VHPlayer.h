@@ -350,6 +350,19 @@ public:
     static int64_t sTownCounter;
     static uint16_t sHerdCounter;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void ResetBase();
+    ESResult SaveBase(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
+    ESResult RepairPointersBase(unsigned long major, unsigned long minor);
+    void PayBase(VHTechTreeNode* node, long producer, float factor);
+    void SelectUnitBase(unsigned long id, bool strict, bool clearFirst);
+    void UnitPlacedBase(VHComplexUnit* unit);
+    void UnitCompletedBase(VHComplexUnit* unit);
+    void UnitTakenBase(RTSUnit* taken, bool removing);
+    void AddUnitBase(RTSUnit* added, bool loading);
+
 private:
     void CreateGroups();
     void DeleteGroups();

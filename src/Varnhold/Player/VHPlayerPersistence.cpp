@@ -25,6 +25,22 @@
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHPlayer: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sSaveSlot =
+    ModSlot<&VHPlayer::SaveBase>::Add("VHPlayer::Save", kVHOverridableSimulation);
+VHModOverridable* const sLoadSlot =
+    ModSlot<&VHPlayer::LoadBase>::Add("VHPlayer::Load", kVHOverridableSimulation);
+VHModOverridable* const sRepairPointersSlot =
+    ModSlot<&VHPlayer::RepairPointersBase>::Add("VHPlayer::RepairPointers", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -155,7 +171,7 @@ struct Staged
 
 } // namespace
 
-ESResult VHPlayer::Save(unsigned long major, unsigned long minor, FSFile& file) const
+ESResult VHPlayer::SaveBase(unsigned long major, unsigned long minor, FSFile& file) const
 {
     Writer out(file);
     for (const int64_t value : mReserved)
@@ -266,7 +282,7 @@ ESResult VHPlayer::Save(unsigned long major, unsigned long minor, FSFile& file) 
     return out.Result();
 }
 
-ESResult VHPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
+ESResult VHPlayer::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     Reader in(file);
     Staged s;
@@ -554,7 +570,7 @@ void VHPlayer::RepairGroupRecords(unsigned long major, unsigned long minor)
     }
 }
 
-ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
+ESResult VHPlayer::RepairPointersBase(unsigned long major, unsigned long minor)
 {
     mCivilization.Reapply(this, major, minor);
     RTSPlayer::RepairPointers(major, minor);
@@ -686,4 +702,19 @@ ESResult VHPlayer::SaveTrailingBlock(unsigned long, unsigned long, FSFile&) cons
 ESResult VHPlayer::LoadTrailingBlock(unsigned long, unsigned long, FSFile&)
 {
     return keseOK;
+}
+
+ESResult VHPlayer::Save(unsigned long major, unsigned long minor, FSFile& file) const
+{
+    return ModSlot<&VHPlayer::SaveBase>::Call(sSaveSlot, this, major, minor, file);
+}
+
+ESResult VHPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return ModSlot<&VHPlayer::LoadBase>::Call(sLoadSlot, this, major, minor, file);
+}
+
+ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
+{
+    return ModSlot<&VHPlayer::RepairPointersBase>::Call(sRepairPointersSlot, this, major, minor);
 }

@@ -14,6 +14,18 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHPlayer: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sPaySlot =
+    ModSlot<&VHPlayer::PayBase>::Add("VHPlayer::Pay", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -165,7 +177,7 @@ bool VHPlayer::CanAffordTechnology(long technology, float factor, UWideString* r
     return affordable;
 }
 
-void VHPlayer::Pay(VHTechTreeNode* node, long producer, float factor)
+void VHPlayer::PayBase(VHTechTreeNode* node, long producer, float factor)
 {
     if (node == nullptr || node->mData == nullptr ||
         !VHMod().AskPayment(this, node, producer, factor))
@@ -223,4 +235,9 @@ void VHPlayer::EpochReached(long epoch)
         if (VHComputerPlayers().HasComputerPlayer(other))
             VHComputerPlayers().CatchUpEpoch(other, this);
     }
+}
+
+void VHPlayer::Pay(VHTechTreeNode* node, long producer, float factor)
+{
+    ModSlot<&VHPlayer::PayBase>::Call(sPaySlot, this, node, producer, factor);
 }

@@ -17,6 +17,18 @@
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitHelpers.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHPlayer: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sSelectUnitSlot =
+    ModSlot<&VHPlayer::SelectUnitBase>::Add("VHPlayer::SelectUnit", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -224,7 +236,7 @@ bool VHPlayer::TrySelectUnit(VHUnit* unit, bool strict)
     return true;
 }
 
-void VHPlayer::SelectUnit(unsigned long id, bool strict, bool clearFirst)
+void VHPlayer::SelectUnitBase(unsigned long id, bool strict, bool clearFirst)
 {
     VHUnit* const unit = WorldUnit(id);
     ReleaseViewedUnit();
@@ -403,4 +415,9 @@ void VHPlayer::ClearUnitsToRepatrol()
     units.swap(mUnitsToRepatrol);
     for (VHComplexUnit* const unit : units)
         unit->Release();
+}
+
+void VHPlayer::SelectUnit(unsigned long id, bool strict, bool clearFirst)
+{
+    ModSlot<&VHPlayer::SelectUnitBase>::Call(sSelectUnitSlot, this, id, strict, clearFirst);
 }

@@ -35,6 +35,22 @@
 #include "VHUnitAction.h"
 #include "VHUnitClassServices.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHPlayer: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sUnitPlacedSlot =
+    ModSlot<&VHPlayer::UnitPlacedBase>::Add("VHPlayer::UnitPlaced", kVHOverridableSimulation);
+VHModOverridable* const sUnitCompletedSlot =
+    ModSlot<&VHPlayer::UnitCompletedBase>::Add("VHPlayer::UnitCompleted", kVHOverridableSimulation);
+VHModOverridable* const sUnitTakenSlot =
+    ModSlot<&VHPlayer::UnitTakenBase>::Add("VHPlayer::UnitTaken", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -124,7 +140,7 @@ bool VHPlayerWatchesClass(VHTechTree* tree, const VHUnitClass* unitClass)
            node->Contains(static_cast<long>(unitClass->mUnitType));
 }
 
-void VHPlayer::UnitPlaced(VHComplexUnit* unit)
+void VHPlayer::UnitPlacedBase(VHComplexUnit* unit)
 {
     if (unit == nullptr || gLoadingSavedGame)
         return;
@@ -140,7 +156,7 @@ void VHPlayer::UnitPlaced(VHComplexUnit* unit)
     VHMod().AnnounceUnitPlaced(unit);
 }
 
-void VHPlayer::UnitCompleted(VHComplexUnit* unit)
+void VHPlayer::UnitCompletedBase(VHComplexUnit* unit)
 {
     if (unit == nullptr)
         return;
@@ -173,7 +189,7 @@ void VHPlayer::UnitCompleted(VHComplexUnit* unit)
         gContinentManager->UpdateWallUnit(unit, IsGate(unitClass));
 }
 
-void VHPlayer::UnitTaken(RTSUnit* taken, bool)
+void VHPlayer::UnitTakenBase(RTSUnit* taken, bool)
 {
     VHUnit* const unit = dynamic_cast<VHUnit*>(taken);
     if (unit == nullptr)
@@ -511,4 +527,19 @@ void VHPlayer::ClearFootprint(VHComplexUnit* building)
             placed = true;
         }
     }
+}
+
+void VHPlayer::UnitPlaced(VHComplexUnit* unit)
+{
+    ModSlot<&VHPlayer::UnitPlacedBase>::Call(sUnitPlacedSlot, this, unit);
+}
+
+void VHPlayer::UnitCompleted(VHComplexUnit* unit)
+{
+    ModSlot<&VHPlayer::UnitCompletedBase>::Call(sUnitCompletedSlot, this, unit);
+}
+
+void VHPlayer::UnitTaken(RTSUnit* taken, bool removing)
+{
+    ModSlot<&VHPlayer::UnitTakenBase>::Call(sUnitTakenSlot, this, taken, removing);
 }

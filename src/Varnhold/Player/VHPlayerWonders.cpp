@@ -16,6 +16,18 @@
 #include "VHUUConversion.h"
 #include "VHSmallTables.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHPlayer: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sAddUnitSlot =
+    ModSlot<&VHPlayer::AddUnitBase>::Add("VHPlayer::AddUnit", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -44,7 +56,7 @@ bool MakesHero(VHTechTree* tree, int64_t technology)
 
 } // namespace
 
-void VHPlayer::AddUnit(RTSUnit* added, bool loading)
+void VHPlayer::AddUnitBase(RTSUnit* added, bool loading)
 {
     VHUnit* const unit = dynamic_cast<VHUnit*>(added);
     VHUnitClass* const unitClass = unit != nullptr ? unit->GetUnitClass() : nullptr;
@@ -243,4 +255,9 @@ void VHPlayer::SuggestRecomputeAllAreaEffects()
         if (complex != nullptr)
             complex->mAreaEffectsGenerated.MarkDirty();
     }
+}
+
+void VHPlayer::AddUnit(RTSUnit* added, bool loading)
+{
+    ModSlot<&VHPlayer::AddUnitBase>::Call(sAddUnitSlot, this, added, loading);
 }

@@ -30,6 +30,21 @@
 #include "VHUnitClassTable.h"
 #include "VHUnitSet.h"
 #include "VHUnitSetManager.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHSETSObject: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sStoreSlot =
+    ModSlot<&VHSETSObject::StoreBase>::Add("VHSETSObject::Store", kVHOverridableSimulation);
+
+VHModOverridable* const sLoadSlot =
+    ModSlot<&VHSETSObject::LoadBase>::Add("VHSETSObject::Load", kVHOverridablePresentation);
+
+} // namespace
 
 namespace {
 
@@ -470,7 +485,7 @@ void VHSETSObject::Hide()
         VHSEShow(control, false);
 }
 
-void VHSETSObject::Load()
+void VHSETSObject::LoadBase()
 {
     std::vector<UWideString> objects;
     if (VHScenarioManager* const manager = VHGetScenarioManager())
@@ -544,7 +559,7 @@ void VHSETSObject::Load()
     UpdateSelection();
 }
 
-void VHSETSObject::Store()
+void VHSETSObject::StoreBase()
 {
     VHSMObject* const object = Record();
     if (object == nullptr)
@@ -682,4 +697,14 @@ void VHSETSObject::MouseMove(const GE2DPoint& point)
     // The control took the mouse after the press: it is told which button the gesture is of.
     if (rightPressed)
         mSelect->MouseRButtonDown();
+}
+
+void VHSETSObject::Store()
+{
+    ModSlot<&VHSETSObject::StoreBase>::Call(sStoreSlot, this);
+}
+
+void VHSETSObject::Load()
+{
+    ModSlot<&VHSETSObject::LoadBase>::Call(sLoadSlot, this);
 }

@@ -149,6 +149,11 @@ public:
     VHSETSComboBox* mState = nullptr;
     VHSETSUICBPlayer* mSelectedBy = nullptr;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void StoreBase();
+    void LoadBase();
+
 private:
     void MakeControls(class VHSEControlMaker& maker);
     void BuildClassList();

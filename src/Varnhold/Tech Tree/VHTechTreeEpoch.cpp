@@ -5,12 +5,61 @@
 #include "VHEpochNumber.h"
 #include "VHGameLayerHost.h"
 #include "VHModHost.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHPlayerWorld.h"
 #include "VHScenarioHost.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
 #include "VHUnitClassUpgrade.h"
+
+namespace {
+
+// The epoch's overridable functions: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sLoad =
+    ModSlot<&VHTechTreeEpoch::LoadBase>::Add("VHTechTreeEpoch::Load", kVHOverridableSimulation);
+VHModOverridable* const sUnload =
+    ModSlot<&VHTechTreeEpoch::UnloadBase>::Add("VHTechTreeEpoch::Unload", kVHOverridableSimulation);
+VHModOverridable* const sGet =
+    ModSlot<&VHTechTreeEpoch::GetBase>::Add("VHTechTreeEpoch::Get", kVHOverridableSimulation);
+VHModOverridable* const sIndexPlacedNodes = ModSlot<&VHTechTreeEpoch::IndexPlacedNodesBase>::Add(
+    "VHTechTreeEpoch::IndexPlacedNodes", kVHOverridableSimulation);
+VHModOverridable* const sGetNodeIDs = ModSlot<&VHTechTreeEpoch::GetNodeIDsBase>::Add(
+    "VHTechTreeEpoch::GetNodeIDs", kVHOverridableSimulation);
+VHModOverridable* const sLoadMedia = ModSlot<&VHTechTreeEpoch::LoadMediaBase>::Add(
+    "VHTechTreeEpoch::LoadMedia", kVHOverridableSimulation);
+VHModOverridable* const sLoadMediaOfKind = ModSlot<&VHTechTreeEpoch::LoadMediaOfKindBase>::Add(
+    "VHTechTreeEpoch::LoadMediaOfKind", kVHOverridableSimulation);
+VHModOverridable* const sUnloadMediaOfKind = ModSlot<&VHTechTreeEpoch::UnloadMediaOfKindBase>::Add(
+    "VHTechTreeEpoch::UnloadMediaOfKind", kVHOverridableSimulation);
+VHModOverridable* const sResearchNode = ModSlot<&VHTechTreeEpoch::ResearchNodeBase>::Add(
+    "VHTechTreeEpoch::ResearchNode()", kVHOverridableSimulation);
+VHModOverridable* const sResearchNodeBy = ModSlot<&VHTechTreeEpoch::ResearchNodeByBase>::Add(
+    "VHTechTreeEpoch::ResearchNode(VHComplexUnit*)", kVHOverridableSimulation);
+VHModOverridable* const sUnlock =
+    ModSlot<&VHTechTreeEpoch::UnlockBase>::Add("VHTechTreeEpoch::Unlock", kVHOverridableSimulation);
+VHModOverridable* const sUpdateAvailability = ModSlot<&VHTechTreeEpoch::UpdateAvailabilityBase>::Add(
+    "VHTechTreeEpoch::UpdateAvailability", kVHOverridableSimulation);
+VHModOverridable* const sResearch = ModSlot<&VHTechTreeEpoch::ResearchBase>::Add(
+    "VHTechTreeEpoch::Research", kVHOverridableSimulation);
+VHModOverridable* const sResearchSelf = ModSlot<&VHTechTreeEpoch::ResearchSelfBase>::Add(
+    "VHTechTreeEpoch::ResearchSelf", kVHOverridableSimulation);
+VHModOverridable* const sResearchAll = ModSlot<&VHTechTreeEpoch::ResearchAllBase>::Add(
+    "VHTechTreeEpoch::ResearchAll", kVHOverridableSimulation);
+VHModOverridable* const sResearchKind = ModSlot<&VHTechTreeEpoch::ResearchKindBase>::Add(
+    "VHTechTreeEpoch::ResearchKind", kVHOverridableSimulation);
+VHModOverridable* const sMakeObsolete = ModSlot<&VHTechTreeEpoch::MakeObsoleteBase>::Add(
+    "VHTechTreeEpoch::MakeObsolete", kVHOverridableSimulation);
+VHModOverridable* const sObsoleteOutdatedNodes =
+    ModSlot<&VHTechTreeEpoch::ObsoleteOutdatedNodesBase>::Add("VHTechTreeEpoch::ObsoleteOutdatedNodes",
+                                                           kVHOverridableSimulation);
+VHModOverridable* const sSetPrerequisite = ModSlot<&VHTechTreeEpoch::SetPrerequisiteBase>::Add(
+    "VHTechTreeEpoch::SetPrerequisite", kVHOverridableSimulation);
+
+} // namespace
 
 VHTechTreeEpoch::~VHTechTreeEpoch() = default;
 
@@ -33,7 +82,7 @@ VHTechTreeEpoch& VHTechTreeEpoch::operator=(const VHTechTreeEpoch& other)
     return *this;
 }
 
-ESResult VHTechTreeEpoch::Load(FSFile& file, VHTechTree* tree)
+ESResult VHTechTreeEpoch::LoadBase(FSFile& file, VHTechTree* tree)
 {
     mTree = tree;
     mData = new RTSTechTreeNodeData();
@@ -79,7 +128,7 @@ ESResult VHTechTreeEpoch::Load(FSFile& file, VHTechTree* tree)
     return result;
 }
 
-void VHTechTreeEpoch::Unload()
+void VHTechTreeEpoch::UnloadBase()
 {
     for (VHTechTreeNode& node : mTechnologies)
         node.Unload();
@@ -87,7 +136,7 @@ void VHTechTreeEpoch::Unload()
     VHTechTreeNode::Unload();
 }
 
-VHTechTreeNode* VHTechTreeEpoch::Get(long id)
+VHTechTreeNode* VHTechTreeEpoch::GetBase(long id)
 {
     if (mData != nullptr && id == GetID())
         return this;
@@ -111,7 +160,7 @@ VHTechTreeNode* VHTechTreeEpoch::FindNode(long id)
     return nullptr;
 }
 
-void VHTechTreeEpoch::IndexPlacedNodes()
+void VHTechTreeEpoch::IndexPlacedNodesBase()
 {
     const long own = GetID();
     for (size_t i = 0; i < mTechnologies.size(); ++i) {
@@ -125,7 +174,7 @@ void VHTechTreeEpoch::IndexPlacedNodes()
     }
 }
 
-void VHTechTreeEpoch::GetNodeIDs(std::vector<long>& ids) const
+void VHTechTreeEpoch::GetNodeIDsBase(std::vector<long>& ids) const
 {
     for (const VHTechTreeNode& node : mTechnologies) {
         if (node.GetID() > gEpochCount)
@@ -167,7 +216,7 @@ long VHTechTreeEpoch::GetBuildTime() const
     return time;
 }
 
-void VHTechTreeEpoch::LoadMedia(VHPlayer* player)
+void VHTechTreeEpoch::LoadMediaBase(VHPlayer* player)
 {
     if (player == nullptr)
         return;
@@ -191,7 +240,7 @@ void VHTechTreeEpoch::UnloadMedia(VHPlayer* player)
     VHTechTreeNode::UnloadMedia(player);
 }
 
-void VHTechTreeEpoch::LoadMediaOfKind(long kind)
+void VHTechTreeEpoch::LoadMediaOfKindBase(long kind)
 {
     VHPlayer* const player = mTree != nullptr ? mTree->GetPlayer() : nullptr;
     for (VHTechTreeNode& node : mTechnologies) {
@@ -200,7 +249,7 @@ void VHTechTreeEpoch::LoadMediaOfKind(long kind)
     }
 }
 
-void VHTechTreeEpoch::UnloadMediaOfKind(long kind)
+void VHTechTreeEpoch::UnloadMediaOfKindBase(long kind)
 {
     VHPlayer* const player = mTree != nullptr ? mTree->GetPlayer() : nullptr;
     for (VHTechTreeNode& node : mTechnologies) {
@@ -209,17 +258,17 @@ void VHTechTreeEpoch::UnloadMediaOfKind(long kind)
     }
 }
 
-long VHTechTreeEpoch::ResearchNode()
+long VHTechTreeEpoch::ResearchNodeBase()
 {
     return Research(GetID(), nullptr);
 }
 
-long VHTechTreeEpoch::ResearchNode(VHComplexUnit*)
+long VHTechTreeEpoch::ResearchNodeByBase(VHComplexUnit*)
 {
     return ResearchNode();
 }
 
-void VHTechTreeEpoch::Unlock()
+void VHTechTreeEpoch::UnlockBase()
 {
     mObsolete = 0;
     mAvailable = 1;
@@ -242,7 +291,7 @@ void VHTechTreeEpoch::Unlock()
     }
 }
 
-void VHTechTreeEpoch::UpdateAvailability()
+void VHTechTreeEpoch::UpdateAvailabilityBase()
 {
     if (mTree == nullptr || mTree->mEndEpoch < GetID() || mSOLCount < mRequiredSOL)
         return;
@@ -265,7 +314,7 @@ void VHTechTreeEpoch::AddSOL()
     }
 }
 
-long VHTechTreeEpoch::Research(long id, VHComplexUnit*)
+long VHTechTreeEpoch::ResearchBase(long id, VHComplexUnit*)
 {
     if (id != GetID()) {
         VHTechTreeNode* const node = FindNode(id);
@@ -295,13 +344,13 @@ long VHTechTreeEpoch::Research(long id, VHComplexUnit*)
     return 0;
 }
 
-void VHTechTreeEpoch::ResearchSelf()
+void VHTechTreeEpoch::ResearchSelfBase()
 {
     mAvailable = 1;
     Research(GetID(), nullptr);
 }
 
-void VHTechTreeEpoch::ResearchAll(bool)
+void VHTechTreeEpoch::ResearchAllBase(bool)
 {
     ResearchSelf();
     for (VHTechTreeNode& node : mTechnologies) {
@@ -310,7 +359,7 @@ void VHTechTreeEpoch::ResearchAll(bool)
     }
 }
 
-void VHTechTreeEpoch::ResearchKind(long kind, bool)
+void VHTechTreeEpoch::ResearchKindBase(long kind, bool)
 {
     for (VHTechTreeNode& node : mTechnologies) {
         if (node.GetKind() == kind && node.mData != nullptr && !node.mData->mHasNoEpoch &&
@@ -319,7 +368,7 @@ void VHTechTreeEpoch::ResearchKind(long kind, bool)
     }
 }
 
-void VHTechTreeEpoch::MakeObsolete(long id)
+void VHTechTreeEpoch::MakeObsoleteBase(long id)
 {
     if (id == GetID()) {
         if (mObsolete != 0 || mTree == nullptr || mTree->mCurrentEpoch >= id)
@@ -337,7 +386,7 @@ void VHTechTreeEpoch::MakeObsolete(long id)
         node->SetObsolete(true, false);
 }
 
-void VHTechTreeEpoch::ObsoleteOutdatedNodes()
+void VHTechTreeEpoch::ObsoleteOutdatedNodesBase()
 {
     if (mTree == nullptr)
         return;
@@ -348,7 +397,7 @@ void VHTechTreeEpoch::ObsoleteOutdatedNodes()
     }
 }
 
-void VHTechTreeEpoch::SetPrerequisite(long technology, long prerequisite)
+void VHTechTreeEpoch::SetPrerequisiteBase(long technology, long prerequisite)
 {
     if (technology < 0)
         return;
@@ -372,4 +421,100 @@ ESResult VHTechTreeEpoch::Load(unsigned long, unsigned long, FSFile& file)
         mTree->mSavedSOL.emplace_back(GetID(), static_cast<long>(mSOLCount));
     mSOLCounting = 0;
     return result;
+}
+
+ESResult VHTechTreeEpoch::Load(FSFile& file, VHTechTree* tree)
+{
+    return ModSlot<&VHTechTreeEpoch::LoadBase>::Call(sLoad, this, file, tree);
+}
+
+void VHTechTreeEpoch::Unload()
+{
+    ModSlot<&VHTechTreeEpoch::UnloadBase>::Call(sUnload, this);
+}
+
+VHTechTreeNode* VHTechTreeEpoch::Get(long id)
+{
+    return ModSlot<&VHTechTreeEpoch::GetBase>::Call(sGet, this, id);
+}
+
+void VHTechTreeEpoch::IndexPlacedNodes()
+{
+    ModSlot<&VHTechTreeEpoch::IndexPlacedNodesBase>::Call(sIndexPlacedNodes, this);
+}
+
+void VHTechTreeEpoch::GetNodeIDs(std::vector<long>& ids) const
+{
+    ModSlot<&VHTechTreeEpoch::GetNodeIDsBase>::Call(sGetNodeIDs, this, ids);
+}
+
+void VHTechTreeEpoch::LoadMedia(VHPlayer* player)
+{
+    ModSlot<&VHTechTreeEpoch::LoadMediaBase>::Call(sLoadMedia, this, player);
+}
+
+void VHTechTreeEpoch::LoadMediaOfKind(long kind)
+{
+    ModSlot<&VHTechTreeEpoch::LoadMediaOfKindBase>::Call(sLoadMediaOfKind, this, kind);
+}
+
+void VHTechTreeEpoch::UnloadMediaOfKind(long kind)
+{
+    ModSlot<&VHTechTreeEpoch::UnloadMediaOfKindBase>::Call(sUnloadMediaOfKind, this, kind);
+}
+
+long VHTechTreeEpoch::ResearchNode()
+{
+    return ModSlot<&VHTechTreeEpoch::ResearchNodeBase>::Call(sResearchNode, this);
+}
+
+long VHTechTreeEpoch::ResearchNode(VHComplexUnit* unit)
+{
+    return ModSlot<&VHTechTreeEpoch::ResearchNodeByBase>::Call(sResearchNodeBy, this, unit);
+}
+
+void VHTechTreeEpoch::Unlock()
+{
+    ModSlot<&VHTechTreeEpoch::UnlockBase>::Call(sUnlock, this);
+}
+
+void VHTechTreeEpoch::UpdateAvailability()
+{
+    ModSlot<&VHTechTreeEpoch::UpdateAvailabilityBase>::Call(sUpdateAvailability, this);
+}
+
+long VHTechTreeEpoch::Research(long id, VHComplexUnit* unit)
+{
+    return ModSlot<&VHTechTreeEpoch::ResearchBase>::Call(sResearch, this, id, unit);
+}
+
+void VHTechTreeEpoch::ResearchSelf()
+{
+    ModSlot<&VHTechTreeEpoch::ResearchSelfBase>::Call(sResearchSelf, this);
+}
+
+void VHTechTreeEpoch::ResearchAll(bool unused)
+{
+    ModSlot<&VHTechTreeEpoch::ResearchAllBase>::Call(sResearchAll, this, unused);
+}
+
+void VHTechTreeEpoch::ResearchKind(long kind, bool unused)
+{
+    ModSlot<&VHTechTreeEpoch::ResearchKindBase>::Call(sResearchKind, this, kind, unused);
+}
+
+void VHTechTreeEpoch::MakeObsolete(long id)
+{
+    ModSlot<&VHTechTreeEpoch::MakeObsoleteBase>::Call(sMakeObsolete, this, id);
+}
+
+void VHTechTreeEpoch::ObsoleteOutdatedNodes()
+{
+    ModSlot<&VHTechTreeEpoch::ObsoleteOutdatedNodesBase>::Call(sObsoleteOutdatedNodes, this);
+}
+
+void VHTechTreeEpoch::SetPrerequisite(long technology, long prerequisite)
+{
+    ModSlot<&VHTechTreeEpoch::SetPrerequisiteBase>::Call(sSetPrerequisite, this, technology,
+                                                      prerequisite);
 }

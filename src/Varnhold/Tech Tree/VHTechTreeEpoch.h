@@ -58,4 +58,26 @@ public:
     int64_t mNextEpoch = -1;
     std::string mLabelKey;
     uint8_t mSOLCounting = 0;
+
+    // The epoch's own bodies of its overridable functions, which their slots call unless a mod
+    // replaced them.
+    ESResult LoadBase(FSFile& file, VHTechTree* tree);
+    void UnloadBase();
+    VHTechTreeNode* GetBase(long id);
+    void IndexPlacedNodesBase();
+    void GetNodeIDsBase(std::vector<long>& ids) const;
+    void LoadMediaBase(VHPlayer* player);
+    void LoadMediaOfKindBase(long kind);
+    void UnloadMediaOfKindBase(long kind);
+    long ResearchNodeBase();
+    long ResearchNodeByBase(VHComplexUnit* unit);
+    void UnlockBase();
+    void UpdateAvailabilityBase();
+    long ResearchBase(long id, VHComplexUnit* unit);
+    void ResearchSelfBase();
+    void ResearchAllBase(bool unused);
+    void ResearchKindBase(long kind, bool unused);
+    void MakeObsoleteBase(long id);
+    void ObsoleteOutdatedNodesBase();
+    void SetPrerequisiteBase(long technology, long prerequisite);
 };

@@ -23,6 +23,26 @@
 #include "VHUnitClassTable.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHTechTreeNode: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sSetPrerequisiteSlot = ModSlot<&VHTechTreeNode::SetPrerequisiteBase>::Add(
+    "VHTechTreeNode::SetPrerequisite", kVHOverridableSimulation);
+VHModOverridable* const sIsResearchedAtStartSlot =
+    ModSlot<&VHTechTreeNode::IsResearchedAtStartBase>::Add("VHTechTreeNode::IsResearchedAtStart",
+                                                        kVHOverridableSimulation);
+VHModOverridable* const sResearchNodeSlot = ModSlot<&VHTechTreeNode::ResearchNodeBase>::Add(
+    "VHTechTreeNode::ResearchNode()", kVHOverridableSimulation);
+VHModOverridable* const sResearchNodeForUnitSlot =
+    ModSlot<&VHTechTreeNode::ResearchNodeForUnitBase>::Add(
+        "VHTechTreeNode::ResearchNode(VHComplexUnit*)", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -224,7 +244,7 @@ bool VHTechTreeNode::HasAllPrerequisites() const
     return true;
 }
 
-void VHTechTreeNode::SetPrerequisite(long id)
+void VHTechTreeNode::SetPrerequisiteBase(long id)
 {
     if (mAvailable != 0 || mData == nullptr)
         return;
@@ -263,7 +283,7 @@ void VHTechTreeNode::MakeAvailable()
         mTree->UpdateInterface(false);
 }
 
-bool VHTechTreeNode::IsResearchedAtStart(bool inStartEpoch) const
+bool VHTechTreeNode::IsResearchedAtStartBase(bool inStartEpoch) const
 {
     if (mData == nullptr)
         return false;
@@ -278,7 +298,7 @@ bool VHTechTreeNode::IsResearchedAtStart(bool inStartEpoch) const
     return true;
 }
 
-long VHTechTreeNode::ResearchNode()
+long VHTechTreeNode::ResearchNodeBase()
 {
     if (mData == nullptr)
         return 9;
@@ -303,7 +323,7 @@ long VHTechTreeNode::ResearchNode()
     return 0;
 }
 
-long VHTechTreeNode::ResearchNode(VHComplexUnit*)
+long VHTechTreeNode::ResearchNodeForUnitBase(VHComplexUnit*)
 {
     return ResearchNode();
 }
@@ -591,4 +611,26 @@ void VHTechTreeNode::UnloadMedia(VHPlayer* player)
     }
     ChangeEventMedia(player, false);
     player->EpochMediaUnloaded(GetID());
+}
+
+void VHTechTreeNode::SetPrerequisite(long id)
+{
+    ModSlot<&VHTechTreeNode::SetPrerequisiteBase>::Call(sSetPrerequisiteSlot, this, id);
+}
+
+bool VHTechTreeNode::IsResearchedAtStart(bool inStartEpoch) const
+{
+    return ModSlot<&VHTechTreeNode::IsResearchedAtStartBase>::Call(sIsResearchedAtStartSlot, this,
+                                                                inStartEpoch);
+}
+
+long VHTechTreeNode::ResearchNode()
+{
+    return ModSlot<&VHTechTreeNode::ResearchNodeBase>::Call(sResearchNodeSlot, this);
+}
+
+long VHTechTreeNode::ResearchNode(VHComplexUnit* unit)
+{
+    return ModSlot<&VHTechTreeNode::ResearchNodeForUnitBase>::Call(sResearchNodeForUnitSlot, this,
+                                                                unit);
 }

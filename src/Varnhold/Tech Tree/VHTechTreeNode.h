@@ -86,6 +86,13 @@ public:
     // Cleared while a technology is queued or in production, so that it is queued only once.
     uint8_t mQueueable = 1;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void SetPrerequisiteBase(long id);
+    bool IsResearchedAtStartBase(bool inStartEpoch) const;
+    long ResearchNodeBase();
+    long ResearchNodeForUnitBase(VHComplexUnit* unit);
+
 protected:
     // The record's values common to epochs and technologies.
     void FillData(const VHDTRecords::VHTechTreeRecord& record);

@@ -127,8 +127,6 @@ ESResult VHUIESPERandomMap::ProcessEvent(UIForm* form, UIEntity*)
     VHSetOpenEvent(kVHSetupForm, new VHUIELEActivateSinglePlayer());
     NESynchronousCommunications* const server = VHLocalServerStart();
     if (server != nullptr)
-        server->ProcessLocalUserInput(
-            new NEMClientConnectionRequest(name, UWideString(gGameVersion), gJoinChecksum, false),
-            kEveryMachine);
+        server->ProcessLocalUserInput(VHJoinRequest(name, false), kEveryMachine);
     return keseOK;
 }

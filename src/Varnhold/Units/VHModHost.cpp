@@ -178,6 +178,20 @@ long VHModHost::SendHostSettings(uint8_t, const char*)
 
 void VHModHost::EndHostSettings() {}
 
+void VHModHost::WriteJoinRequest(std::vector<uint8_t>&) {}
+
+short VHModHost::ReadJoinRequest(const std::vector<uint8_t>&, const char*)
+{
+    return 0;
+}
+
+void VHModHost::WriteJoinRefusal(std::vector<uint8_t>&, short) {}
+
+std::string VHModHost::ReadJoinRefusal(const std::vector<uint8_t>&)
+{
+    return std::string();
+}
+
 void VHModHost::AnnounceProjectileHit(VHComplexUnit*) {}
 
 void VHModHost::AnnounceCargoLoaded(VHComplexUnit*, VHComplexUnit*) {}

@@ -168,6 +168,19 @@ public:
     // VHModEndHostSettings (a new client, the host's own slot): the host's settings end and each
     // mod's own are in force again (the null host keeps none).
     virtual void EndHostSettings();
+    // VHModWriteJoinRequest (a machine joining directly): the mods' marker and checksum appended
+    // to its connection request (the null host adds nothing).
+    virtual void WriteJoinRequest(std::vector<uint8_t>& request);
+    // VHModReadJoinRequest (the host, on a connection request whose version and checksum match):
+    // 10002 when the request carries the marker with other mods, else 0 (the null host refuses
+    // nobody).
+    virtual short ReadJoinRequest(const std::vector<uint8_t>& request, const char* playerName);
+    // VHModWriteJoinRefusal (the host refusing a join for its version, 10001, or for its files or
+    // mods, 10002): the host's simulation mods appended (the null host adds nothing).
+    virtual void WriteJoinRefusal(std::vector<uint8_t>& refusal, short code);
+    // VHModReadJoinRefusal and VHModJoinRefusalText (the refused machine): the lines that say how
+    // the mods differ, to add to the refusal's text ("" from the null host).
+    virtual std::string ReadJoinRefusal(const std::vector<uint8_t>& refusal);
     // VHModAnnounceProjectileHit: a projectile dealt its hit (kVHModEventProjectileHit).
     virtual void AnnounceProjectileHit(VHComplexUnit* projectile);
     // VHModAnnounceCargoLoaded / VHModAnnounceCargoUnloaded: a carrier took a unit aboard or put it

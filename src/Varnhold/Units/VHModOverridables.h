@@ -7,6 +7,8 @@
 // a row whose owner is not linked into the program has no default body and is not overridable.
 #pragma once
 
+#include <utility>
+
 constexpr long kVHOverridableSimulation = 0;
 constexpr long kVHOverridableComputerPlayer = 1;
 constexpr long kVHOverridablePresentation = 2;
@@ -106,3 +108,39 @@ private:
 };
 
 extern VHModOverridableTable gVHModOverridables;
+
+// The slot of a member function whose own body is the member `kBase` of the same signature (the
+// game's implementation, which a module's replacement may still call): the default body calls
+// it, and the member that the game's callers call forwards through the slot with Call.
+template <auto kBase>
+struct VHModMemberSlot;
+
+template <class C, class R, class... A, R (C::*kBase)(A...)>
+struct VHModMemberSlot<kBase>
+{
+    typedef R (*Function)(C*, A...);
+    static R Base(C* self, A... args) { return (self->*kBase)(std::forward<A>(args)...); }
+    static VHModOverridable* Add(const char* name, long kind)
+    {
+        return gVHModOverridables.Add(name, kind, &Base);
+    }
+    static R Call(const VHModOverridable* slot, C* self, A... args)
+    {
+        return slot->Get<Function>()(self, std::forward<A>(args)...);
+    }
+};
+
+template <class C, class R, class... A, R (C::*kBase)(A...) const>
+struct VHModMemberSlot<kBase>
+{
+    typedef R (*Function)(const C*, A...);
+    static R Base(const C* self, A... args) { return (self->*kBase)(std::forward<A>(args)...); }
+    static VHModOverridable* Add(const char* name, long kind)
+    {
+        return gVHModOverridables.Add(name, kind, &Base);
+    }
+    static R Call(const VHModOverridable* slot, const C* self, A... args)
+    {
+        return slot->Get<Function>()(self, std::forward<A>(args)...);
+    }
+};

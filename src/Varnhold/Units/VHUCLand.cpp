@@ -8,6 +8,17 @@
 
 namespace {
 
+// The overridable functions of VHUCLand: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sActionChangedSlot =
+    ModSlot<&VHUCLand::ActionChangedBase>::Add("VHUCLand::ActionChanged", kVHOverridableSimulation);
+
+} // namespace
+
+namespace {
+
 typedef void (*ParatroopBody)(VHUCLand&, VHComplexUnit*);
 VHModOverridable* const sCallParatroopPlane = gVHModOverridables.Add(
     "VHUCLand::CallParatroopPlane", kVHOverridableSimulation, &VHUCLand::CallParatroopPlaneBody);
@@ -20,7 +31,7 @@ long StartsFullPowerRole()
 
 } // namespace
 
-void VHUCLand::ActionChanged(VHComplexUnit* unit)
+void VHUCLand::ActionChangedBase(VHComplexUnit* unit)
 {
     HandleActionChanged(unit);
 }
@@ -56,3 +67,8 @@ void VHUCLand::CallParatroopPlane(VHComplexUnit* unit)
 }
 
 void VHUCLand::CallParatroopPlaneBody(VHUCLand&, VHComplexUnit*) {}
+
+void VHUCLand::ActionChanged(VHComplexUnit* unit)
+{
+    ModSlot<&VHUCLand::ActionChangedBase>::Call(sActionChangedSlot, this, unit);
+}

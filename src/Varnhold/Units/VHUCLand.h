@@ -24,4 +24,7 @@ public:
     // Overridable (simulation); calls no plane in this game.
     virtual void CallParatroopPlane(VHComplexUnit* unit);
     static void CallParatroopPlaneBody(VHUCLand& unitClass, VHComplexUnit* unit);
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void ActionChangedBase(VHComplexUnit* unit);
 };

@@ -16,6 +16,22 @@
 #include "VHUnitGoalRepair.h"
 #include "VHUnitHelpers.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHUGCastCalamity: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sGetTargetLocationSlot =
+    ModSlot<&VHUGCastCalamity::GetTargetLocationBase>::Add("VHUGCastCalamity::GetTargetLocation",
+                                                           kVHOverridableSimulation);
+VHModOverridable* const sEvaluateConditionSlot =
+    ModSlot<&VHUGCastCalamity::EvaluateConditionBase>::Add("VHUGCastCalamity::EvaluateCondition",
+                                                           kVHOverridableSimulation);
+
+} // namespace
 
 const char* const VHUGCastCalamity::sData = "VHUGCastCalamity-Data";
 
@@ -166,7 +182,7 @@ long VHUGCastCalamity::GetRange(VHComplexUnit* caster)
     return range;
 }
 
-void VHUGCastCalamity::GetTargetLocation(GE3DPoint& point)
+void VHUGCastCalamity::GetTargetLocationBase(GE3DPoint& point)
 {
     if (mTarget != nullptr)
         point = PositionOf(mTarget);
@@ -242,7 +258,7 @@ void VHUGCastCalamity::Step(VHComplexUnit* unit)
     }
 }
 
-bool VHUGCastCalamity::EvaluateCondition(VHComplexUnit* unit, unsigned long condition)
+bool VHUGCastCalamity::EvaluateConditionBase(VHComplexUnit* unit, unsigned long condition)
 {
     switch (condition) {
     case kVHConditionEnemyUnitDestroyed:
@@ -383,4 +399,15 @@ void VHUGCastCalamity::GetDebugText(UWideString& text)
     VHAppendFormatted(text, "Calamity Location/Type: (%ld,%ld) - Type:%ld",
                       static_cast<long>(mTargetTileX), static_cast<long>(mTargetTileY),
                       static_cast<long>(mCalamityType));
+}
+
+void VHUGCastCalamity::GetTargetLocation(GE3DPoint& point)
+{
+    ModSlot<&VHUGCastCalamity::GetTargetLocationBase>::Call(sGetTargetLocationSlot, this, point);
+}
+
+bool VHUGCastCalamity::EvaluateCondition(VHComplexUnit* unit, unsigned long condition)
+{
+    return ModSlot<&VHUGCastCalamity::EvaluateConditionBase>::Call(sEvaluateConditionSlot, this,
+                                                                   unit, condition);
 }

@@ -79,6 +79,11 @@ public:
 
     static const char* const sData;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void GetTargetLocationBase(GE3DPoint& point);
+    bool EvaluateConditionBase(VHComplexUnit* unit, unsigned long condition);
+
 private:
     // The calamity kind of the type in the caster's owner's tech tree and its class; false when
     // either is missing.

@@ -22,6 +22,20 @@
 #include "VHUIFMainGame.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHUIFMGMainGroup: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sSetUnitSlot = ModSlot<&VHUIFMGMainGroup::SetUnitBase>::Add(
+    "VHUIFMGMainGroup::SetUnit", kVHOverridablePresentation);
+VHModOverridable* const sShowCommandsSlot = ModSlot<&VHUIFMGMainGroup::ShowCommandsBase>::Add(
+    "VHUIFMGMainGroup::ShowCommands", kVHOverridablePresentation);
+
+} // namespace
 
 namespace {
 
@@ -123,7 +137,7 @@ void VHUIFMGMainGroup::Refresh()
     }
 }
 
-void VHUIFMGMainGroup::SetUnit(VHUnit* unit)
+void VHUIFMGMainGroup::SetUnitBase(VHUnit* unit)
 {
     VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
     const VHPlayer* const local = VHLocalPlayer();
@@ -214,7 +228,7 @@ void VHUIFMGMainGroup::AddButtonHotKey(const long hotKeyIndex, UIControl* contro
     }
 }
 
-void VHUIFMGMainGroup::ShowCommands(VHUnit* unit)
+void VHUIFMGMainGroup::ShowCommandsBase(VHUnit* unit)
 {
     if (mForm != nullptr)
         mForm->RemoveHotKeyGroup(kHotKeyGroup);
@@ -417,4 +431,14 @@ void VHUIFMGMainGroup::StatusQueuedImprovements(VHComplexUnit* unit, long)
 {
     if (mStatusBox != nullptr)
         mStatusBox->UpdateQueuedCounts(unit);
+}
+
+void VHUIFMGMainGroup::SetUnit(VHUnit* unit)
+{
+    ModSlot<&VHUIFMGMainGroup::SetUnitBase>::Call(sSetUnitSlot, this, unit);
+}
+
+void VHUIFMGMainGroup::ShowCommands(VHUnit* unit)
+{
+    ModSlot<&VHUIFMGMainGroup::ShowCommandsBase>::Call(sShowCommandsSlot, this, unit);
 }

@@ -84,6 +84,11 @@ public:
 
     uint8_t mPanelFlag = 0;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void SetUnitBase(VHUnit* unit);
+    void ShowCommandsBase(VHUnit* unit);
+
 protected:
     // The button hooks: a grid control becomes a command button or a technology button, is
     // released, or shows a queued count. The panel's state is kept before each call; the grid's

@@ -18,6 +18,20 @@
 #include "VHUIBUpgrade.h"
 #include "VHUIFMGStatusBar.h"
 #include "VHUnitClassImprovement.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHUIFMGStatusBox: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sFillSlot =
+    ModSlot<&VHUIFMGStatusBox::FillBase>::Add("VHUIFMGStatusBox::Fill", kVHOverridablePresentation);
+VHModOverridable* const sRefreshSlot = ModSlot<&VHUIFMGStatusBox::RefreshBase>::Add(
+    "VHUIFMGStatusBox::Refresh", kVHOverridablePresentation);
+
+} // namespace
 
 namespace {
 
@@ -198,7 +212,7 @@ void VHUIFMGStatusBox::SetText(UITextLabel* label, const UWideString& text)
     ++mWrites;
 }
 
-void VHUIFMGStatusBox::Fill(VHUnit* unit)
+void VHUIFMGStatusBox::FillBase(VHUnit* unit)
 {
     mSlots.clear();
     mCarriedShown = false;
@@ -409,7 +423,7 @@ bool VHUIFMGStatusBox::Renamed(const VHUnitClassUpgrade* upgrade) const
            !(upgrade->mName == mShownCustomName);
 }
 
-void VHUIFMGStatusBox::Refresh(VHUnit* unit)
+void VHUIFMGStatusBox::RefreshBase(VHUnit* unit)
 {
     if (unit == nullptr)
         return;
@@ -562,4 +576,14 @@ void VHUIFMGStatusBox::UpdateQueuedCounts(VHComplexUnit* const unit)
     const size_t used = std::min(mSlots.size() + (mCarriedShown ? 1 : 0), kVHStatusBoxSlots);
     for (size_t i = 0; i < used; ++i)
         update(mUpgrades[i]);
+}
+
+void VHUIFMGStatusBox::Fill(VHUnit* unit)
+{
+    ModSlot<&VHUIFMGStatusBox::FillBase>::Call(sFillSlot, this, unit);
+}
+
+void VHUIFMGStatusBox::Refresh(VHUnit* unit)
+{
+    ModSlot<&VHUIFMGStatusBox::RefreshBase>::Call(sRefreshSlot, this, unit);
 }

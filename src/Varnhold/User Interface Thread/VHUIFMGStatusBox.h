@@ -169,6 +169,11 @@ public:
     // How many times a control was written since the box was made.
     uint64_t GetWrites() const { return mWrites; }
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void FillBase(VHUnit* unit);
+    void RefreshBase(VHUnit* unit);
+
 private:
     void Show(UIControl* control, bool shown);
     void SetText(UITextLabel* label, const UWideString& text);

@@ -35,6 +35,23 @@
 #include "VHUserInterfaceServices.h"
 
 #include "TMTime.h"
+#include "VHModOverridables.h"
+
+namespace {
+
+// The overridable functions of VHUIFMGStatusButton: each member forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sCopyDataSlot = ModSlot<&VHUIFMGStatusButton::CopyDataBase>::Add(
+    "VHUIFMGStatusButton::CopyData", kVHOverridablePresentation);
+VHModOverridable* const sGetHelpStringSlot = ModSlot<&VHUIFMGStatusButton::GetHelpStringBase>::Add(
+    "VHUIFMGStatusButton::GetHelpString", kVHOverridablePresentation);
+
+VHModOverridable* const sCommandSlot = ModSlot<&VHUIFMGStatusButton::CommandBase>::Add(
+    "VHUIFMGStatusButton::Command", kVHOverridableSimulation);
+
+} // namespace
 
 namespace {
 
@@ -181,7 +198,7 @@ void VHUIFMGStatusButton::MouseRButtonUp()
         ButtonUp();
 }
 
-void VHUIFMGStatusButton::Command()
+void VHUIFMGStatusButton::CommandBase()
 {
     VHUIFMainGame* const form = MainGame();
     // A mode whose pointer is named holds the pointer kind from the start.
@@ -304,7 +321,7 @@ void VHUIFMGStatusButton::Refuse(const UWideString& reason)
     mRefusedBefore = true;
 }
 
-bool VHUIFMGStatusButton::GetHelpString(UWideString& text) const
+bool VHUIFMGStatusButton::GetHelpStringBase(UWideString& text) const
 {
     text = UWideString();
     if (mIsCommand) {
@@ -336,7 +353,7 @@ bool VHUIFMGStatusButton::NodeAvailable() const
     return local->CanProduce(mNode, mProducerType, 1, true, 3, nullptr);
 }
 
-void VHUIFMGStatusButton::CopyData()
+void VHUIFMGStatusButton::CopyDataBase()
 {
     mCountShown = false;
     mAvailable = true;
@@ -417,4 +434,19 @@ void VHUIFMGStatusButton::StretchDither()
     mDither->ComputeStretchedCoordsAndScale(mRectangle, mRectangle,
                                             GERectangle::FromEdges(0.0f, 0.0f, width, height),
                                             GetScreenIndex());
+}
+
+void VHUIFMGStatusButton::CopyData()
+{
+    ModSlot<&VHUIFMGStatusButton::CopyDataBase>::Call(sCopyDataSlot, this);
+}
+
+bool VHUIFMGStatusButton::GetHelpString(UWideString& text) const
+{
+    return ModSlot<&VHUIFMGStatusButton::GetHelpStringBase>::Call(sGetHelpStringSlot, this, text);
+}
+
+void VHUIFMGStatusButton::Command()
+{
+    ModSlot<&VHUIFMGStatusButton::CommandBase>::Call(sCommandSlot, this);
 }

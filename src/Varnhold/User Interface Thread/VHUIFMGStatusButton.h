@@ -86,6 +86,12 @@ public:
     uint32_t mRefusalTime = 0;
     bool mRefusedBefore = false;
 
+    // The own bodies of the overridable functions, which their slots call unless a mod replaced
+    // them.
+    void CopyDataBase();
+    bool GetHelpStringBase(UWideString& text) const;
+    void CommandBase();
+
 private:
     VHUIFMainGame* MainGame() const;
     void Produce();

@@ -24,6 +24,7 @@
 #include "UShutdown.h"
 #include "VHApplicationHosts.h"
 #include "VHCommandLine.h"
+#include "VHModRasterizerOverridables.h"
 #include "VHModsHost.h"
 #include "VHPreferences.h"
 #include "VHStartLanguage.h"
@@ -270,6 +271,7 @@ int main(int argc, char** argv)
     sGameHeight = gGamePreferences.mSettings.mWindowHeight;
     // The mod system starts with the first data path, so its host comes first.
     VHInstallMods();
+    VHModInstallRasterizerOverridables();
     VHShowSinglePlayerScreen();
     VHLoadNetworkSettings();
     // Every host of the program before the first start-up step, which already asks the game layer.

@@ -73,8 +73,8 @@ std::vector<GoldenCase> Golden()
          {0, 33, 255, 255}},
         {"Client Connection Request",
          [] { return new NEMClientConnectionRequest("", "1.0", 0x11223344u, true); },
-         {0, 34, 255, 255, 1, 5, 0, 0, 0,    '1',  '.',  '0',
-          0, 0,  2,   0,   0, 0, 0, 0, 0x44, 0x33, 0x22, 0x11}},
+         {0, 34, 255, 255, 1, 5, 0, 0,    0,    '1',  '.',  '0', 0,
+          0, 2,  0,   0,   0, 0, 0, 0x44, 0x33, 0x22, 0x11, 0,   0}},
         {"Client Connection Request Response",
          With<NEMClientConnectionRequestResponse>([](NEMClientConnectionRequestResponse& m) {
              m.mConnectionResult = 1;
@@ -83,7 +83,7 @@ std::vector<GoldenCase> Golden()
              m.mCommunicationsTick = 0x01020304u;
              m.mGameVersion = "v";
          }),
-         {0, 35, 255, 255, 1, 0, 0, 0, 2, 3, 4, 3, 2, 1, 3, 0, 0, 0, 'v', 0, 0}},
+         {0, 35, 255, 255, 1, 0, 0, 0, 2, 3, 4, 3, 2, 1, 3, 0, 0, 0, 'v', 0, 0, 0, 0}},
         {"Client Disconnection Notification",
          With<NEMClientDisconnectionNotification>(
              [](NEMClientDisconnectionNotification& m) { m.mInGame = 1; }),
@@ -441,3 +441,44 @@ TEST_F(NEEngineMessagesTest, AFileStepClaimingMoreThanItsDataIsDropped)
     EXPECT_EQ(static_cast<NEMXferMessage*>(whole.Get())->mUsed, 1024u);
     EXPECT_EQ(NEMXferMessage::StaticExportSize(), 1033u);
 }
+
+namespace {
+
+// A game's bytes behind a connection request's fields (or its answer's) travel with their
+// count: they round-trip byte for byte, and a count past the cap makes the message bad.
+TEST_F(NEEngineMessagesTest, AGamesBytesBehindAConnectionRequestsFieldsTravelWithTheirCount)
+{
+    NEMessageReference request(new NEMClientConnectionRequest("", "1.0", 0x11223344u, true));
+    const Bytes plain = Export(*request.Get());
+    static_cast<NEMClientConnectionRequest*>(request.Get())->mAppendix = {'K', 'R', 'N', 'Q', 9};
+    Bytes bytes = Export(*request.Get());
+    ASSERT_EQ(bytes.size(), plain.size() + 5);
+    EXPECT_EQ(Bytes(bytes.end() - 7, bytes.end()), (Bytes{5, 0, 'K', 'R', 'N', 'Q', 9}));
+    NEMessageReference decoded(Decode(bytes, static_cast<unsigned long>(bytes.size())));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(static_cast<NEMClientConnectionRequest*>(decoded.Get())->mAppendix,
+              (std::vector<uint8_t>{'K', 'R', 'N', 'Q', 9}));
+    EXPECT_EQ(Export(*decoded.Get()), bytes);
+
+    NEMClientConnectionRequestResponse* const answer = new NEMClientConnectionRequestResponse();
+    NEMessageReference answerReference(answer);
+    answer->mAppendix.assign(kNEMessageAppendixMost, 7);
+    bytes = Export(*answer);
+    NEMessageReference answerDecoded(Decode(bytes, static_cast<unsigned long>(bytes.size())));
+    ASSERT_TRUE(answerDecoded);
+    EXPECT_EQ(static_cast<NEMClientConnectionRequestResponse*>(answerDecoded.Get())->mAppendix,
+              answer->mAppendix);
+    // One byte past the cap is written cut to it; a count past the cap is refused when read.
+    answer->mAppendix.push_back(7);
+    EXPECT_EQ(Export(*answer), bytes);
+    const size_t at = bytes.size() - kNEMessageAppendixMost - 2;
+    bytes[at] = static_cast<unsigned char>((kNEMessageAppendixMost + 1) & 0xFF);
+    bytes[at + 1] = static_cast<unsigned char>((kNEMessageAppendixMost + 1) >> 8);
+    bytes.push_back(7);
+    NEMessage* const tooLong = Decode(bytes, static_cast<unsigned long>(bytes.size()));
+    EXPECT_EQ(tooLong, nullptr);
+    if (tooLong != nullptr)
+        tooLong->Dereference();
+}
+
+} // namespace

@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "VHModManager.h"
+
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
 #include "VHJoinIdentity.h"
 #include "VHMStagingMessages.h"
+#include "VHModJoin.h"
+#include "VHModsHost.h"
 #include "VHSessionTestSupport.h"
 #include "VHWorldTestSupport.h"
 
@@ -120,6 +124,43 @@ TEST_F(VHClientTest, ConnectionAnswersAreShownOnlyWhileNotAccepted)
     const size_t calls = mInterface.Calls().size();
     mClient->HandleMessage(Answer(4, 255));
     EXPECT_EQ(calls, mInterface.Calls().size()) << "a refusal after acceptance shows nothing";
+}
+
+// A refusal for the files or the version says how the host's mods and this machine's differ,
+// from the mods the host put behind its answer.
+TEST_F(VHClientTest, ARefusalForTheFilesNamesTheHostsModsAndThisMachines)
+{
+    VHModsHost mods;
+    VHSetModHost(&mods);
+    // The program's mod host and its mod stay installed for this test alone, whatever it ends with.
+    struct Uninstall
+    {
+        ~Uninstall()
+        {
+            VHSetModHost(nullptr);
+            gModManager = VHModManager();
+        }
+    } uninstall;
+    struct VHMod mod;
+    mod.mID = "id.m";
+    mod.mName = "The m";
+    mod.mVersion = "1.2";
+    gModManager.mRunning.push_back(mod);
+    for (const uint32_t result : {8u, 4u}) {
+        SCOPED_TRACE(result);
+        NEMClientConnectionRequestResponse* const answer =
+            static_cast<NEMClientConnectionRequestResponse*>(Answer(result, 255));
+        const std::string host = "The m 1.3";
+        answer->mAppendix = {static_cast<uint8_t>(host.size()), 0};
+        answer->mAppendix.insert(answer->mAppendix.end(), host.begin(), host.end());
+        answer->mAppendix.insert(answer->mAppendix.end(), {1, 2, 3, 4});
+        const size_t calls = mInterface.Calls().size();
+        mClient->HandleMessage(answer);
+        ASSERT_EQ(calls + 1, mInterface.Calls().size());
+        const std::string shown = mInterface.Calls().back();
+        EXPECT_NE(std::string::npos, shown.find("The host runs the mods: The m 1.3.")) << shown;
+        EXPECT_NE(std::string::npos, shown.find("You run the mods: The m 1.2.")) << shown;
+    }
 }
 
 // The host's "removed by host" answer reaches a machine it removed from the running game too: the

@@ -5,12 +5,16 @@
 
 #include <memory>
 
+#include "VHModManager.h"
+
 #include "NEServerTuning.h"
 #include "NETestPeers.h"
 #include "VHGameOptions.h"
 #include "VHJoinIdentity.h"
 #include "VHMLoadingMessages.h"
 #include "VHMStagingMessages.h"
+#include "VHModJoin.h"
+#include "VHModsHost.h"
 #include "VHServer.h"
 #include "VHSessionTestSupport.h"
 
@@ -32,6 +36,7 @@ public:
             mAnswers.push_back(std::to_string(slot) + ":" +
                                std::to_string(answer->mConnectionResult) + ":" +
                                std::to_string(answer->mPlayerNumber));
+            mAppendixes.push_back(answer->mAppendix);
         }
         return 0;
     }
@@ -77,6 +82,7 @@ public:
     }
 
     std::vector<std::string> mAnswers;
+    std::vector<std::vector<uint8_t>> mAppendixes;
 };
 
 VHGameOptionsPlayer Candidate(const char* name)
@@ -482,3 +488,68 @@ TEST_F(VHServerLoadingTest, ASinglePlayerAnswersLeadStraightToTheStart)
 }
 
 } // namespace
+
+// A machine joining directly (not through the lobby) tells its simulation mods behind its
+// request, and the program's mod host refuses other mods as a lobby join does: with the files
+// refusal, whose appendix names the host's mods.
+TEST_F(VHServerJoiningTest, ADirectJoinWithOtherModsIsRefusedWithTheHostsMods)
+{
+    VHModsHost mods;
+    VHSetModHost(&mods);
+    // The program's mod host and its mod stay installed for this test alone, whatever it ends with.
+    struct Uninstall
+    {
+        ~Uninstall()
+        {
+            VHSetModHost(nullptr);
+            gModManager = VHModManager();
+        }
+    } uninstall;
+    struct VHMod mod;
+    mod.mID = "id.m";
+    mod.mName = "The m";
+    mod.mVersion = "1.2";
+    gModManager.mRunning.push_back(mod);
+    std::vector<uint8_t> same;
+    VHModWriteJoinRequest(same);
+    std::vector<uint8_t> other = same;
+    other.back() ^= 1;
+    struct Case
+    {
+        const char* mWhat;
+        const char* mVersion;
+        std::vector<uint8_t> mModsPart;
+        const char* mAnswer;
+    };
+    const Case cases[] = {
+        {"the same mods", gGameVersion, same, "7:1:1"},
+        {"other mods", gGameVersion, other, "7:8:255"},
+        {"no mods part: a game without the mod system", gGameVersion, {}, "7:1:1"},
+        // Refused for its version, also naming the host's mods.
+        {"an unknown version", "0.9", same, "7:4:255"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        for (VHGameOptionsPlayer& entry : gGameOptions->mPlayers) {
+            entry = VHGameOptionsPlayer();
+        }
+        mServer->mSendToSlots.clear();
+        Join(kNESlotHost, "Host");
+        for (unsigned long s = 1; s < 8; ++s) {
+            Slot(s).mType = kVHSlotEmpty;
+        }
+        mServer->mAnswers.clear();
+        mServer->mAppendixes.clear();
+        mServer->ProcessConnectionRequest(7, Candidate("Joiner"), UWideString(c.mVersion),
+                                          gJoinChecksum, c.mModsPart);
+        ASSERT_EQ(std::vector<std::string>({c.mAnswer}), mServer->mAnswers);
+        const std::vector<uint8_t>& appendix = mServer->mAppendixes[0];
+        if (std::string(c.mAnswer) == "7:1:1") {
+            EXPECT_TRUE(appendix.empty()) << "an acceptance carries no mods";
+            continue;
+        }
+        const std::string list = "The m 1.2";
+        ASSERT_EQ(appendix.size(), 2 + list.size() + 4);
+        EXPECT_EQ(std::string(appendix.begin() + 2, appendix.begin() + 2 + 9), list);
+    }
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "VHModOverridableRows.h"
+#include "VHTechTreeEpoch.h"
 
 namespace {
 
@@ -18,6 +19,57 @@ long Twice(long n)
 long Thrice(long n)
 {
     return 3 * n;
+}
+
+long sResearchedID = 0;
+long ReplacedResearch(VHTechTreeEpoch*, const long id, VHComplexUnit*)
+{
+    sResearchedID = id;
+    return 77;
+}
+
+long ReplacedNodeResearch(VHTechTreeNode* node)
+{
+    return 1000 + node->GetID();
+}
+
+// The rows whose functions are not built yet, by row: each is named when the count changes, so
+// that a row filled or lost shows (lower the count when a row's owner registers it).
+TEST(VHModOverridablesTest, TheRowsStillMissingAreNamed)
+{
+    std::string missing;
+    unsigned long count = 0;
+    for (unsigned long i = 0; i < kVHModOverridableRowCount; ++i) {
+        if (kVHModOverridableRows[i].mMangled != nullptr)
+            continue;
+        ++count;
+        missing += "\n  row " + std::to_string(i) + ": " + kVHModOverridableRows[i].mKey;
+    }
+    EXPECT_EQ(count, 137u) << "rows missing:" << missing;
+}
+
+// A member routed through its slot runs a module's replacement until the defaults come back;
+// the virtual overloads of a node and its epoch each have slots of their own.
+TEST(VHModOverridablesTest, AMemberRunsTheReplacementInItsSlotAndItsOwnBodyAfterwards)
+{
+    VHTechTreeEpoch epoch;
+    EXPECT_EQ(epoch.Research(5, nullptr), 9) << "no such node: the own body refuses";
+    ASSERT_TRUE(gVHModOverridables.Replace("VHTechTreeEpoch::Research",
+                                           reinterpret_cast<VHModFunction>(&ReplacedResearch)));
+    EXPECT_EQ(epoch.Research(5, nullptr), 77);
+    EXPECT_EQ(sResearchedID, 5);
+    EXPECT_EQ(epoch.ResearchNode(), 77) << "the epoch's own ResearchNode calls Research";
+
+    VHTechTreeNode node;
+    ASSERT_TRUE(gVHModOverridables.Replace("VHTechTreeNode::ResearchNode()",
+                                           reinterpret_cast<VHModFunction>(&ReplacedNodeResearch)));
+    EXPECT_EQ(node.ResearchNode(), 1000 + node.GetID());
+    EXPECT_EQ(node.ResearchNode(nullptr), 1000 + node.GetID())
+        << "the unit's overload calls the plain one";
+    gVHModOverridables.RestoreDefaults();
+    EXPECT_EQ(epoch.Research(5, nullptr), 9);
+    EXPECT_EQ(node.ResearchNode(), 9);
+    EXPECT_NE(gVHModOverridables.FindMangled("_ZN8VHPlayer3PayEP14VHTechTreeNodelf"), nullptr);
 }
 
 TEST(VHModOverridablesTest, TheGeneratedRowsAreAsDescribed)
@@ -42,7 +94,7 @@ TEST(VHModOverridablesTest, TheGeneratedRowsAreAsDescribed)
         add(row.mMangled != nullptr ? row.mMangled : "");
         add(row.mKey);
     }
-    EXPECT_EQ(hash, 0xADC0E1E5u);
+    EXPECT_EQ(hash, 0x26D77B7Cu);
 }
 
 TEST(VHModOverridablesTest, TheTableKeepsTheRowsOrderAndTheOwnersKinds)
