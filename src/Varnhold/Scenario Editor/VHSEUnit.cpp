@@ -623,10 +623,9 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
     }
     if (!inView || left == nullptr)
         return;
-    if (left->JustDoublePressed()) {
-        VHUnit* const unit = VHSEGame().PickUnit(point);
-        if (unit == nullptr)
-            return;
+    VHUnit* const doubled = left->JustDoublePressed() ? VHSEGame().PickUnit(point) : nullptr;
+    if (doubled != nullptr) {
+        VHUnit* const unit = doubled;
         VHUnitClass* const unitClass = unit->mUnitClass;
         if (unitClass != nullptr && unitClass->mCategory == kGateCategory) {
             // A gate is taken up to be set again: it goes by an action (never here, while the
@@ -648,9 +647,10 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
             mTools->PickUp(static_cast<long>(unit->mUnitID));
         }
         unit->Release();
-    } else if (left->JustPressed()) {
+    } else if (left->JustPressed() || left->JustDoublePressed()) {
         // A click selects the unit under it, a band the units in it, through the editor's
-        // selection (the actions apply them in the action pass).
+        // selection (the actions apply them in the action pass). A quick second click away from
+        // any unit starts the gesture again, as a first one does.
         mSelect->StartSelection(point);
     }
 }

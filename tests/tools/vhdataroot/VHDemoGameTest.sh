@@ -702,20 +702,28 @@ command_line() {
 
 # The demo's soldiers become classes a designer may place for the players, on land: the editor
 # places a unit only on a tile whose terrain type its class may move on, and the demo's swordsman
-# names none.
+# names none. The swordsman names no graphic either, so it shows no model and the unit picker
+# never finds it; with $1 set, the swordsman takes the citizen's graphic.
 offer_soldiers() {
-    python3 - "$folder/root/Data/db/dbobjects.yaml" <<'EOF' || fail "the soldiers were not offered"
-import sys
-path = sys.argv[1]
+    python3 - "$folder/root/Data/db/dbobjects.yaml" "${1:-}" <<'EOF' || fail "the soldiers were not offered"
+import re, sys
+path, shown = sys.argv[1], sys.argv[2]
 text = open(path).read()
-for name, extra in (("swordsman", "  mCanMoveOnLand: 1\n"), ("spearman", "")):
+extra = "  mCanMoveOnLand: 1\n"
+if shown:
+    graphic = re.search(r"- mName: citizen\n(?:  .*\n)*?  mGraphic: (\d+)\n", text)
+    if graphic is None:
+        sys.exit(1)
+    extra += "  mGraphic: %s\n" % graphic.group(1)
+for name, fields in (("swordsman", extra), ("spearman", "")):
     row = "- mName: %s\n" % name
     if row not in text:
         sys.exit(1)
-    text = text.replace(row, row + "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n" + extra)
+    text = text.replace(row, row + "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n" + fields)
 open(path, "w").write(text)
 EOF
 }
+offer_shown_soldiers() { offer_soldiers shown; }
 
 # Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
 # editor from the game tools (commands 1 and 2); $state names the fixture's state file and $editor
@@ -3751,7 +3759,7 @@ scenariomap)
     ;;
 scenarioplace)
     program="$1" generator="$2" folder="$3"
-    edit_root=offer_soldiers
+    edit_root=offer_shown_soldiers
     open_scenario_editor
     slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
     number=2
@@ -3783,6 +3791,10 @@ scenarioplace)
     send "lclick $editor 400 220"
     wait_until "[ \$(grep -c '^unit \|^other ' '$state') -gt $before ]" "$state" "$folder/ready" ||
         { grep "^world \|^unit \|^other \|^camera " "$state" >&2; end_game; fail "the click placed no soldier"; }
+    # The placed soldier shows its class's model in the view; a right click ends placing.
+    wait_for_state "$state" "^unit [0-9]* class swordsman tile .* screen [0-9]* [0-9]*\$" "$folder/ready" ||
+        { grep "^unit \|^camera " "$state" >&2; end_game; fail "the placed soldier has no point in the view"; }
+    send "rclick $editor 400 220"
     # The Terrain tab's bulldozer over the soldier's place removes it.
     send "click $editor 222"
     bulldozer=$(sed -n 's/^radio \([0-9]*\) id 202$/\1/p' "$state")
@@ -3791,7 +3803,7 @@ scenarioplace)
     wait_until "[ \$(grep -c '^unit \|^other ' '$state') -eq $before ]" "$state" "$folder/ready" ||
         { grep "^unit \|^other " "$state" >&2; end_game; fail "the bulldozer left the soldier"; }
     end_game
-    echo "scenarioplace: a soldier's ghost over a blank map is legal, a click places the soldier and the bulldozer removes it"
+    echo "scenarioplace: a soldier's ghost over a blank map is legal, a click places the soldier, shown in the view, and the bulldozer removes it"
     ;;
 scenarioobject)
     program="$1" generator="$2" folder="$3"
