@@ -3477,23 +3477,24 @@ scenarioplace)
     list=$((sort - 1))
     wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+    # A click over the map's middle (the camera's point, at the view's centre), with no class
+    # chosen yet, leaves the pointer there: the class chosen makes its ghost there, on the map and
+    # legal, where the next click places it.
+    send "lclick $editor 400 300"
     send "buttonup $editor $list"
     wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
     before=$(grep -c "^unit \|^other " "$state")
-    # The ghost was made under the pointer, away from the map; a click over the map's middle (the
-    # camera's point) brings the pointer there, and the ghost follows it.
-    send "lclick $editor 400 220"
     wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
         { grep "^world \|^camera " "$state" >&2; end_game; fail "the ghost over the map is not legal"; }
-    send "lclick $editor 400 220"
+    send "lclick $editor 400 300"
     wait_until "[ \$(grep -c '^unit \|^other ' '$state') -gt $before ]" "$state" "$folder/ready" ||
         { grep "^world \|^unit \|^other \|^camera " "$state" >&2; end_game; fail "the click placed no soldier"; }
     # The Terrain tab's bulldozer over the soldier's place removes it.
     send "click $editor 222"
     bulldozer=$(sed -n 's/^radio \([0-9]*\) id 202$/\1/p' "$state")
     send "click $editor $bulldozer"
-    send "ldrag $editor 390 210 410 230"
+    send "ldrag $editor 390 290 410 310"
     wait_until "[ \$(grep -c '^unit \|^other ' '$state') -eq $before ]" "$state" "$folder/ready" ||
         { grep "^unit \|^other " "$state" >&2; end_game; fail "the bulldozer left the soldier"; }
     end_game
@@ -3585,30 +3586,20 @@ editorframe)
     end_game
     grep -aq "^TEST UI wrote frame $frame size 800 600$" "$folder/game.log" ||
         { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
-    # The world's sky above the list moves with the live game; the form's controls below it do
-    # not: rows 130 to 599 are compared.
-    panel="$folder/ui/frame-5-panel.png"
-    python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
-import sys
-sys.path.insert(0, sys.argv[1])
-from VHPNGPixels import read_png
-from VHPNGCompare import write_png
-width, height, channels, rows = read_png(sys.argv[2])
-cut = [bytes(v for i, v in enumerate(row) if i % channels < 3) for row in rows[130:]]
-write_png(sys.argv[3], width, len(cut), cut)
-EOF
-    python3 "$here/VHPNGCompare.py" "$panel" "$golden" 12 24 ||
-        fail "the editor's form differs from $golden (frame kept at $frame)"
+    # The whole frame: the world in the game view (the editor's world does not run, and its
+    # camera stands still at the home turn over the map's centre) and the form's controls.
+    python3 "$here/VHPNGCompare.py" "$frame" "$golden" 12 1% 2 ||
+        fail "the editor's frame differs from $golden"
     # The checked Units tab and the unchecked Map tab, each exactly as in the golden.
-    [ "$tab" != 223 ] || python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
+    [ "$tab" != 223 ] || python3 - "$here" "$frame" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
 import sys
 sys.path.insert(0, sys.argv[1])
 from VHPNGPixels import read_png
 def pixel(path, x, y):
     width, height, channels, rows = read_png(path)
     return tuple(rows[y][x * channels:x * channels + 3])
-units, tab = pixel(sys.argv[2], 147, 452), pixel(sys.argv[2], 15, 452)
-if units == tab or units != pixel(sys.argv[3], 147, 452) or tab != pixel(sys.argv[3], 15, 452):
+units, tab = pixel(sys.argv[2], 147, 582), pixel(sys.argv[2], 15, 582)
+if units == tab or units != pixel(sys.argv[3], 147, 582) or tab != pixel(sys.argv[3], 15, 582):
     print("Units tab %s, Map tab %s" % (units, tab))
     sys.exit(1)
 EOF
