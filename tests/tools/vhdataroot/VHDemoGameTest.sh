@@ -323,7 +323,8 @@
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>]]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
 #       224 the Triggers tab with a new trigger loaded; and there the sub-page of the tab button
-#       with id <sub-page id>) over the game tools' map,
+#       with id <sub-page id>; "hill": a hill painted on the Elevation tab of a blank map) over the
+#       game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
@@ -711,6 +712,16 @@ open_scenario_editor() {
     command_line "2 click 9 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
+}
+
+# The slot of the first control of id $1 in the state file $state.
+slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
+
+# Sends fixture command $1 with the next number after $number and waits until it is taken.
+send() {
+    number=$((number + 1))
+    command_line "$number $1"
+    taken "$1"
 }
 
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
@@ -3414,14 +3425,7 @@ scenariounits)
 scenariomap)
     program="$1" generator="$2" folder="$3"
     open_scenario_editor
-    # The slot of the first control of an id.
-    slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
     number=2
-    send() {
-        number=$((number + 1))
-        command_line "$number $1"
-        taken "$1"
-    }
     width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
     [ -n "$width" ] && [ -n "$height" ] && [ -n "$create" ] ||
         { end_game; cat "$state" >&2; fail "the Map tab has no size boxes or Create Map"; }
@@ -3459,13 +3463,7 @@ scenarioplace)
     program="$1" generator="$2" folder="$3"
     edit_root=offer_soldiers
     open_scenario_editor
-    slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
     number=2
-    send() {
-        number=$((number + 1))
-        command_line "$number $1"
-        taken "$1"
-    }
     width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
     send "select $editor $width 1"
     send "select $editor $height 1"
@@ -3558,9 +3556,30 @@ editorframe)
     command_line "2 click 9 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
-    command_line "3 click $editor $tab"
-    wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+    shot=5
+    if [ "$tab" = hill ]; then
+        # A blank 25 x 25 map and, on the Elevation tab, a hill of level 10 painted by a stroke
+        # over the view's middle; the pointer rests at the stroke's end under the brush outline.
+        number=2
+        send "select $editor $(slot_of 107) 1"
+        send "select $editor $(slot_of 108) 1"
+        send "buttonup $editor $(slot_of 101)"
+        wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
+            { end_game; grep "^map " "$state" >&2; fail "Create Map made no flat 25 x 25 map"; }
+        send "click $editor 221"
+        slider=$(slot_of 157) level=$(slot_of 159)
+        send "slide $editor $slider 30"
+        wait_for_state "$state" "^label $level text 10\$" "$folder/ready" ||
+            { end_game; fail "the level label does not read 10"; }
+        send "ldrag $editor 380 290 420 310"
+        wait_for_state "$state" "^map size 25 25 raised [1-9]" "$folder/ready" ||
+            { end_game; grep "^map " "$state" >&2; fail "painting a hill raised no ground"; }
+        tab=221 shot=$((number + 1))
+    else
+        command_line "3 click $editor $tab"
+        wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+    fi
     if [ "$tab" = 224 ]; then
         # The Triggers tab with a new trigger loaded into the trigger editor.
         triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
@@ -3579,8 +3598,8 @@ editorframe)
     frames=$(sed -n 's/^frames //p' "$state")
     wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
         "$folder/ready" || { end_game; fail "the editor is not drawn"; }
-    command_line "5 frame"
-    frame="$folder/ui/frame-5.png"
+    command_line "$shot frame"
+    frame="$folder/ui/frame-$shot.png"
     wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
     end_game
