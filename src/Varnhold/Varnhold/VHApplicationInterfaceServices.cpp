@@ -1,5 +1,7 @@
 #include "VHApplicationInterfaceServices.h"
 
+#include <algorithm>
+
 #include "FSFileSpec.h"
 #include "GERasterizer.h"
 #include "NESynchronousCommunications.h"
@@ -7,7 +9,9 @@
 #include "TSReadWriteLock.h"
 #include "TMTime.h"
 #include "UWideString.h"
+#include "VHAIContinentManager.h"
 #include "VHCivBuilder.h"
+#include "VHComputerPlayerHost.h"
 #include "VHClient.h"
 #include "VHDataPreLoading.h"
 #include "VHGameLayerHost.h"
@@ -287,6 +291,48 @@ void VHApplicationInterfaceServices::PrepareMapForSave()
 {
     if (gWorld != nullptr && gWorld->GetMap() != nullptr)
         gWorld->GetMap()->PrepareSave();
+}
+
+void VHApplicationInterfaceServices::BuildContinentRegions()
+{
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (gContinentManager != nullptr && map != nullptr && gContinentManager->Clear(map))
+        gContinentManager->BuildRegions(map);
+}
+
+void VHApplicationInterfaceServices::RestartPlayers()
+{
+    if (gWorld == nullptr)
+        return;
+    VHWorld& world = *gWorld;
+    const unsigned long count = std::min<unsigned long>(
+        static_cast<unsigned long>(world.mNumPlayers), kRTSWorldPlayerSlots);
+    // Player 0 (nature) keeps the herds; every other player its towns.
+    for (unsigned long i = 0; i < count; ++i) {
+        VHPlayer* const player = world.mPlayers[i];
+        if (player == nullptr)
+            continue;
+        if (i == 0) {
+            player->RegisterHerds();
+            player->AssignHerds();
+        } else {
+            player->RegisterTowns();
+            player->AssignTowns();
+        }
+    }
+    VHComputerPlayerHost& computer = VHComputerPlayers();
+    for (unsigned long i = 1; i < count; ++i) {
+        VHPlayer* const player = world.mPlayers[i];
+        if (player == nullptr)
+            continue;
+        if (computer.HasComputerPlayer(player))
+            computer.RefreshResourceCenters(player);
+        else
+            player->RefreshTownGroups();
+    }
+    // The editor turned sight updates off; the game sees again from every unit.
+    gSightUpdatesEnabled = 1;
+    world.RestartUnits();
 }
 
 bool VHApplicationInterfaceServices::SaveTestScenario()
