@@ -3456,8 +3456,18 @@ scenariomap)
     send "ldrag $editor 350 250 370 260"
     wait_for_state "$state" "^map size 25 25 raised [1-9]" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting a hill raised no ground"; }
+    # A right drag upwards from the view's middle lifts the ground under the brush there, once
+    # the hill's painting has come to rest (two state writes in a row show the same map).
+    : >"$folder/map"
+    wait_until "case \"\$line\" in map*) [ \"\$line\" = \"\$(cat '$folder/map')\" ] || { echo \"\$line\" >'$folder/map'; false; };; *) false;; esac" \
+        "$state" "$folder/ready" || { end_game; fail "the hill's painting did not come to rest"; }
+    raised=$(sed -n 's/^map size 25 25 raised \([0-9]*\) .*/\1/p' "$state")
+    send "rdrag $editor 400 300 400 200"
+    wait_until "[ \"\$(sed -n 's/^map size 25 25 raised \([0-9]*\) .*/\1/p' '$state')\" -gt $raised ]" \
+        "$state" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "a right drag lifted no ground"; }
     end_game
-    echo "scenariomap: the editor makes a blank map, paints the sea and raises a hill"
+    echo "scenariomap: the editor makes a blank map, paints the sea, raises a hill and lifts ground by a right drag"
     ;;
 scenarioplace)
     program="$1" generator="$2" folder="$3"
