@@ -359,6 +359,15 @@ void VHPostGraphicsAll()
     PostGameStack(true);
 }
 
+void VHPostGraphicsInterfaceOnly()
+{
+    if (gGraphics == nullptr)
+        return;
+    gGraphics->PostClearRenderObjects();
+    if (gROUserInterface != nullptr)
+        gGraphics->PostPushRenderObject(gROUserInterface);
+}
+
 void VHResetGraphicsValues()
 {
     PostGameStack(false);

@@ -119,6 +119,8 @@ void VHReleaseScene();
 // Posts the game's stack to the graphics thread: clear, then effects, terrain, ground shadows,
 // units, water and, for VHPostGraphicsAll only, the user interface.
 void VHPostGraphicsAll();
+// Posts the user interface alone: a screen that covers the whole window shows no world.
+void VHPostGraphicsInterfaceOnly();
 void VHResetGraphicsValues();
 // Starts moving the bars in (openness falling to 0) or out over a duration in milliseconds; 0
 // completes the move at the next frame.

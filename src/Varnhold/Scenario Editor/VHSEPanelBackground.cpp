@@ -13,9 +13,10 @@
 
 VHSEPanelBackground::VHSEPanelBackground(UIForm* form, const float top, const float width,
                                          const float height)
-    : UIBackground(0, UILayoutUtility(), form, 0, true)
+    : UIBackground(0, UILayoutUtility(), form, 0, true),
+      mBand(GERectangle::FromEdges(0.0f, top, width - 1.0f, height - 1.0f))
 {
-    SetRectangle(GERectangle::FromEdges(0.0f, top, width - 1.0f, height - 1.0f));
+    SetRectangle(mBand);
 }
 
 void VHSEPanelBackground::DrawBackground(const GERectangle& clip)
@@ -23,7 +24,7 @@ void VHSEPanelBackground::DrawBackground(const GERectangle& clip)
     UIForm* const form = GetForm();
     UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
     GERasterizer* const rasterizer = manager != nullptr ? manager->GetRasterizer() : nullptr;
-    const GERectangle& band = GetRectangle();
+    const GERectangle& band = mBand;
     const GERectangle part = GERectangle::FromEdges(
         std::max(clip.left, band.left), std::max(clip.top, band.top),
         std::min(clip.right, band.right), std::min(clip.bottom, band.bottom));

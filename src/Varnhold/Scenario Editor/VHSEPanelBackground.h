@@ -3,6 +3,7 @@
 // without it the controls of a page that was left stayed on screen under the next page's.
 #pragma once
 
+#include "GERectangle.h"
 #include "UIBackground.h"
 
 class VHSEPanelBackground : public UIBackground
@@ -14,4 +15,11 @@ public:
     void UnloadBackground() override {}
     // The part of the redrawn area inside the band, in the form's design units.
     void DrawBackground(const GERectangle& clip) override;
+    // The filled band: the panel's, or the whole form under a page that hides the world.
+    void SetBand(const GERectangle& band) { mBand = band; }
+
+private:
+    // The band in design units, kept apart from the background's rectangle, which the form's
+    // layout widens to the whole form.
+    GERectangle mBand;
 };

@@ -9,6 +9,7 @@
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHTechTree.h"
+#include "VHTerrainTable.h"
 #include "VHUIManager.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
@@ -246,9 +247,40 @@ UWideString VHSEServices::GetEpochName(long, const long epoch)
     return name;
 }
 
-bool VHSEServices::LoadTerrain(long, bool, UWideString&)
+bool VHSEServices::LoadTerrain(const long terrain, const bool load, UWideString& terrainName)
 {
-    return false;
+    VHDataPreLoadingHost& host = VHDataPreLoadingGetHost();
+    // The read lock is held for the whole job: a new map made meanwhile cannot free the mesh.
+    const WorldRead world;
+    VHTerrainTable* const entry = VHTerrainTable::Get(terrain);
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (entry == nullptr || map == nullptr)
+        return false;
+    terrainName = GetText(static_cast<long>(entry->mNameID));
+    if (terrainName.IsEmpty())
+        terrainName = UWideString(entry->mName.GetText() != nullptr ? entry->mName.GetText() : "");
+    if (load)
+        entry->Load(map->mTerrainMesh);
+    else
+        entry->Unload(map->mTerrainMesh);
+    // The terrain's ambient unit classes belong to player 0.
+    VHPlayer* const owner = host.GetPlayer(0);
+    if (owner == nullptr)
+        return true;
+    for (const int64_t unitClass : entry->mAmbientUnitClasses) {
+        if (unitClass < 0 || static_cast<unsigned long>(unitClass) >= host.GetUnitClassCount() ||
+            host.GetUnitClass(static_cast<unsigned long>(unitClass)) == nullptr)
+            continue;
+        const long index = static_cast<long>(unitClass);
+        if (load) {
+            host.SetUnitClassMedia(owner, index, kVHAllUnitClassMedia);
+            host.LoadUnitClassButtons(owner, index);
+        } else {
+            host.UnloadUnitClassMedia(owner, index);
+            host.UnloadUnitClassButtons(owner, index);
+        }
+    }
+    return true;
 }
 
 VHSEServices& VHSEGame()

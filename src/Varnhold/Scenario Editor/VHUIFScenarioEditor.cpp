@@ -15,7 +15,12 @@
 #include "UITextLabel.h"
 #include "UIHotKey.h"
 #include "VHAction.h"
+#include "VHCameraControl.h"
+#include "VHGraphics.h"
+#include "VHMap.h"
+#include "VHRendererHost.h"
 #include "VHROTerrain.h"
+#include "VHRenderObject.h"
 #include "VHRenderObjects.h"
 #include "VHSEAFileCommands.h"
 #include "VHSEAQuickSaveLoad.h"
@@ -59,6 +64,12 @@ constexpr long kUnitsRow = 3;
 constexpr long kTriggersRow = 4;
 constexpr unsigned long kGridKey = 20;
 constexpr unsigned long kShiftKey = 225;
+// The camera's overhead mode and its home turn: 45 degrees round, 35 degrees down.
+constexpr long kEditorCameraMode = 2;
+constexpr float kHomeYaw = 0.7853982f;
+constexpr float kHomePitch = -0.6108652f;
+// The game's own view in design units, given back when the editor closes.
+const GERectangle kGameViewDesign = GERectangle::FromEdges(0.0f, 35.0f, 1600.0f, 1085.0f);
 
 GERectangle At(const float x, const float y, const float width, const float height)
 {
@@ -263,7 +274,7 @@ void VHUIFScenarioEditor::CreatePages(unsigned long& slot)
 void VHUIFScenarioEditor::CreateMapPages(unsigned long& slot)
 {
     // The form owns the background.
-    new VHSEPanelBackground(this, kVHSEPanelTop, kVHSEDesignWidth, kVHSEDesignHeight);
+    mPanel = new VHSEPanelBackground(this, kVHSEPanelTop, kVHSEDesignWidth, kVHSEDesignHeight);
     mBrush = std::make_unique<VHUIFSEBrushGroup>(slot, GE2DPoint(690.0f, 442.0f), this);
     mPages[0] = std::make_unique<VHUIFSEMap>(slot, this);
     mPages[1] = std::make_unique<VHUIFSEElevation>(mBrush.get(), slot, this);
@@ -328,14 +339,48 @@ void VHUIFScenarioEditor::RemovePageControl(UIControl* control, const unsigned c
         SetMouseCaptured(nullptr);
 }
 
+void VHUIFScenarioEditor::SetWholeWindowView()
+{
+    unsigned long width = static_cast<unsigned long>(kVHSEDesignWidth);
+    unsigned long height = static_cast<unsigned long>(kVHSEDesignHeight);
+    if (const UIManager* const manager = GetManager()) {
+        unsigned long screenWidth = 0;
+        unsigned long screenHeight = 0;
+        manager->GetScreenSize(screenWidth, screenHeight);
+        if (screenWidth > 0 && screenHeight > 0) {
+            width = screenWidth;
+            height = screenHeight;
+        }
+    }
+    // The free camera takes the rectangle in pixels.
+    VHRenderer().SetGameViewRectangle(GERectangle::FromEdges(
+        0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
+}
+
 void VHUIFScenarioEditor::Open()
 {
     mOpening = true;
     mBusy = false;
+    // The whole window shows the world, every tile of it seen (no fog of war in the editor).
+    gFreeCamera = true;
+    SetWholeWindowView();
+    // The editor looks down on the map at the home turn from where the camera was going; a move
+    // still under way (a world just loaded starts its camera at the map's corner, on the ground)
+    // ends at once. Sight stays as it is while the designer moves units about.
+    VHCameraControl& camera = VHCamera();
+    camera.SetMode(kEditorCameraMode);
+    GETransformation home;
+    home.SetOrientationYPR(kHomeYaw, kHomePitch, 0.0f);
+    camera.SetOffsetTurn(home, false);
+    camera.Settle();
+    mSightUpdates = gSightUpdatesEnabled;
+    gSightUpdatesEnabled = 0;
     if (mLoadThread == nullptr) {
         mEndingThread.reset();
         mLoadThread = std::make_unique<VHSELoadThread>(this, 0);
     }
+    ShowWorld(!IsFullScreen(mCurrentRow));
+    SetAllControlsDirty();
     VHUIFSEMainGroup* const page = GetPage(static_cast<unsigned long>(mCurrentRow));
     page->Enter();
     page->Load();
@@ -354,6 +399,13 @@ void VHUIFScenarioEditor::Close()
 {
     mEntered = false;
     mSelection.ClearSelection();
+    // The game's camera and view come back: its mode, its view above the panel, its sight.
+    gFreeCamera = false;
+    VHCameraControl& camera = VHCamera();
+    camera.SetMode(gCameraZoomStyle);
+    camera.SetChanged();
+    VHRenderer().SetGameViewRectangle(kGameViewDesign);
+    gSightUpdatesEnabled = mSightUpdates;
     UIForm::Close();
 }
 
@@ -445,12 +497,29 @@ void VHUIFScenarioEditor::LeaveTab()
     }
 }
 
+void VHUIFScenarioEditor::ShowWorld(const bool shown)
+{
+    // The display keeps the last world drawn: a page without the world is drawn on black.
+    if (mPanel != nullptr)
+        mPanel->SetBand(GERectangle::FromEdges(0.0f, shown ? kVHSEPanelTop : 0.0f,
+                                               kVHSEDesignWidth - 1.0f, kVHSEDesignHeight - 1.0f));
+    if (shown)
+        VHPostGraphicsAll();
+    else
+        VHPostGraphicsInterfaceOnly();
+}
+
 void VHUIFScenarioEditor::SelectTab(const unsigned char tabID, const long row)
 {
     if (row < 0 || row >= static_cast<long>(kVHSETabCount) || tabID >= kVHSEGroupCount)
         return;
-    if (IsFullScreen(mCurrentRow) != IsFullScreen(row))
+    // A page over the whole window hides the world; the world comes back with the next page
+    // that leaves a view (only while the editor is open: the form's construction checks a tab).
+    if (IsFullScreen(mCurrentRow) != IsFullScreen(row)) {
+        if (mEntered)
+            ShowWorld(!IsFullScreen(row));
         SetAllControlsDirty();
+    }
     LeaveTab();
     mCurrentRow = row;
     if (UIEntityGroup* const group = GetEntityGroup(tabID))
@@ -475,6 +544,7 @@ void VHUIFScenarioEditor::RefreshCurrentGroup()
 
 void VHUIFScenarioEditor::SetGameView(const bool hidden)
 {
+    SetWholeWindowView();
     mViewHidden = hidden;
     VHUIFSEMainGroup* const page = GetPage(static_cast<unsigned long>(mCurrentRow));
     if (hidden)

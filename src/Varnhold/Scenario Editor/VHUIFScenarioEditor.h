@@ -24,6 +24,7 @@ class UIManager;
 class UReferenceCounter;
 class VHSEAQuickSaveLoad;
 class VHSELoadThread;
+class VHSEPanelBackground;
 class VHUIFSEBrushGroup;
 class VHUIFSEMainButton;
 class VHUIFSEMainGroup;
@@ -157,6 +158,10 @@ private:
     bool UpdateEditorKeys();
     void Bind(UIControl* control, uint64_t trigger, UIEvent* event);
     bool IsFullScreen(long row) const;
+    // The game view over the whole window (the free camera's pixels).
+    void SetWholeWindowView();
+    // The renderer draws the world and the interface, or the interface alone.
+    void ShowWorld(bool shown);
 
     VHSESelection mSelection;
     std::array<std::unique_ptr<VHUIFSEMainGroup>, kVHSETabCount> mPages;
@@ -164,6 +169,8 @@ private:
     std::vector<UIControl*> mOwnedControls;
     UITextLabel* mLoadText = nullptr;
     UIControl* mMiniMap = nullptr;
+    // The form owns it.
+    VHSEPanelBackground* mPanel = nullptr;
     UICheckBox* mHideUI = nullptr;
     UIComboBox* mPlayerBox = nullptr;
     VHSEAQuickSaveLoad* mQuickSaveLoad = nullptr;
@@ -179,6 +186,8 @@ private:
     bool mBusy = false;
     bool mViewHidden = false;
     bool mExitAfterOpen = false;
+    // Whether sight updates ran when the editor opened.
+    long mSightUpdates = 1;
     UWideString mCaption;
     std::unique_ptr<VHUIFSEBrushGroup> mBrush;
 };

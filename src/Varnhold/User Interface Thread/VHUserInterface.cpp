@@ -16,6 +16,7 @@
 #include "UIManager.h"
 #include "UTimeTotal.h"
 #include "VHAction.h"
+#include "VHCameraControl.h"
 #include "VHUIFError.h"
 #include "VHHeadlessScreens.h"
 #include "VHSMDialogMessage.h"
@@ -161,10 +162,14 @@ void VHUserInterface::RunPass()
         SwitchScreen();
     if (mUpdateEnabled && !IsQuitting())
         UpdateInterface();
+    const uint64_t now = services.GetTime();
     if (gFreeCamera) {
-        // The free camera's own movement belongs to the camera control of the renderer.
+        // The graphics thread leaves the editor's free camera alone: the loop moves it, by the
+        // time since the last pass.
+        const VHWorldReadHold hold;
+        VHCamera().Update(static_cast<float>(now - mPassTime) * 0.001f);
     }
-    mPassTime = services.GetTime();
+    mPassTime = now;
 }
 
 void VHUserInterface::UpdateInterface()

@@ -1,5 +1,7 @@
 #include "VHApplicationInterfaceServices.h"
 
+#include <algorithm>
+
 #include "FSFileSpec.h"
 #include "GERasterizer.h"
 #include "NESynchronousCommunications.h"
@@ -7,7 +9,9 @@
 #include "TSReadWriteLock.h"
 #include "TMTime.h"
 #include "UWideString.h"
+#include "VHAIContinentManager.h"
 #include "VHCivBuilder.h"
+#include "VHComputerPlayerHost.h"
 #include "VHClient.h"
 #include "VHComputerPlayerHost.h"
 #include "VHDataPreLoading.h"
@@ -290,6 +294,57 @@ void VHApplicationInterfaceServices::PrepareMapForSave()
         gWorld->GetMap()->PrepareSave();
 }
 
+void VHApplicationInterfaceServices::BuildContinentRegions()
+{
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (gContinentManager != nullptr && map != nullptr && gContinentManager->Clear(map))
+        gContinentManager->BuildRegions(map);
+}
+
+void VHApplicationInterfaceServices::RestartPlayers()
+{
+    if (gWorld == nullptr)
+        return;
+    VHWorld& world = *gWorld;
+    // The editor's world holds all sixteen players; the tested game plays with the number the
+    // player page chose (players + 1 slots, the world player's included).
+    uint64_t slots = world.mMaxPlayers;
+    if (slots < 2)
+        slots = 2;
+    if (slots > static_cast<uint64_t>(kRTSWorldPlayerSlots))
+        slots = static_cast<uint64_t>(kRTSWorldPlayerSlots);
+    world.SetNumPlayers(static_cast<unsigned long>(slots));
+    VHComputerPlayerHost& computer = VHComputerPlayers();
+    computer.CollectComputerPlayers();
+    const unsigned long count = std::min<unsigned long>(
+        static_cast<unsigned long>(world.mNumPlayers), kRTSWorldPlayerSlots);
+    // Player 0 (nature) keeps the herds; every other player its towns.
+    for (unsigned long i = 0; i < count; ++i) {
+        VHPlayer* const player = world.mPlayers[i];
+        if (player == nullptr)
+            continue;
+        if (i == 0) {
+            player->RegisterHerds();
+            player->AssignHerds();
+        } else {
+            player->RegisterTowns();
+            player->AssignTowns();
+        }
+    }
+    for (unsigned long i = 1; i < count; ++i) {
+        VHPlayer* const player = world.mPlayers[i];
+        if (player == nullptr)
+            continue;
+        if (computer.HasComputerPlayer(player))
+            computer.RefreshResourceCenters(player);
+        else
+            player->RefreshTownGroups();
+    }
+    // The editor turned sight updates off; the game sees again from every unit.
+    gSightUpdatesEnabled = 1;
+    world.RestartUnits();
+}
+
 bool VHApplicationInterfaceServices::SaveTestScenario()
 {
     // The scenario folder is made when it is missing.
@@ -299,24 +354,3 @@ bool VHApplicationInterfaceServices::SaveTestScenario()
            keseOK;
 }
 
-void VHApplicationInterfaceServices::RestartPlayers()
-{
-    VHWorld* const world = gWorld;
-    if (world == nullptr)
-        return;
-    // The editor's world holds all sixteen players; the tested game plays with the number the
-    // player page chose (players + 1 slots, the world player's included).
-    uint64_t slots = world->mMaxPlayers;
-    if (slots < 2)
-        slots = 2;
-    if (slots > static_cast<uint64_t>(kRTSWorldPlayerSlots))
-        slots = static_cast<uint64_t>(kRTSWorldPlayerSlots);
-    world->SetNumPlayers(static_cast<unsigned long>(slots));
-    VHComputerPlayerHost& computer = VHComputerPlayers();
-    computer.CollectComputerPlayers();
-    for (long slot = 1; slot < static_cast<long>(slots); ++slot) {
-        VHPlayer* const player = world->GetPlayer(slot);
-        if (player != nullptr && computer.HasComputerPlayer(player))
-            computer.RefreshResourceCenters(player);
-    }
-}

@@ -35,10 +35,13 @@ public:
     void PauseServerGame() override;
     // The editor and test-play steps: the sounds and the view, and the test file "ScenDefault.scn"
     // of the scenario folder written before a test play and loaded back on the return (restarting
-    // the running world from it). The players' own restart stays with the null form.
+    // the running world from it). Before the test play the map analysis builds its regions for
+    // the edited map and the players start again: towns and herds registered, town groups and
+    // computer players' resource centres refreshed, sight updates on and every unit's sight laid.
     bool LoadTestScenario() override;
     void PrepareMapForSave() override;
     bool SaveTestScenario() override;
+    void BuildContinentRegions() override;
     void RestartPlayers() override;
     void PauseGameSounds() override;
     void SetGameView(long left, long top, long right, long bottom) override;

@@ -291,6 +291,17 @@ void VHCameraControl::GoTo(const VHCameraKey& key)
     GoToLocked(key);
 }
 
+void VHCameraControl::Settle()
+{
+    Lock lock(*this);
+    if (mPathPlaying)
+        return;
+    VHCameraKey key;
+    TargetKey(key);
+    key.mCut = true;
+    GoToLocked(key);
+}
+
 void VHCameraControl::GoToLocked(const VHCameraKey& key)
 {
     const bool following = IsFollowing();

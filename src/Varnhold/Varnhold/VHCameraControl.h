@@ -59,6 +59,8 @@ public:
     static void CopyKey(const VHCameraKey& from, VHCameraKey& to);
     // Starts a move to the key's pose.
     void GoTo(const VHCameraKey& key);
+    // The move under way ends at once: the next update shows the target pose.
+    void Settle();
 
     // Pose setters: nothing while a path plays; they drop the followed units and the target
     // point. With `immediate` the change shows without travel.

@@ -222,13 +222,19 @@ long VHSetGameViewRectangle(const GERectangle& design)
 {
     GERectangle pixels = design;
     if (!gFreeCamera) {
-        const float width = static_cast<float>(sGameWidth);
+        // The window's size as it is now: a screen changed since the start (the editor's 800 x
+        // 600 and the test play after it) is no longer the configured one.
+        const long windowWidth =
+            gGameWindow != nullptr ? static_cast<long>(gGameWindow->GetWidth()) : sGameWidth;
+        const long windowHeight =
+            gGameWindow != nullptr ? static_cast<long>(gGameWindow->GetHeight()) : sGameHeight;
+        const float width = static_cast<float>(windowWidth);
         pixels.left = design.left * kDesignWidthScale * width;
         pixels.right = design.right * kDesignWidthScale * width;
         pixels.top =
-            UIAnchor::GetVerticalPoint(design.top * kDesignHeightScale, sGameWidth, sGameHeight);
-        pixels.bottom =
-            UIAnchor::GetVerticalPoint(design.bottom * kDesignHeightScale, sGameWidth, sGameHeight);
+            UIAnchor::GetVerticalPoint(design.top * kDesignHeightScale, windowWidth, windowHeight);
+        pixels.bottom = UIAnchor::GetVerticalPoint(design.bottom * kDesignHeightScale, windowWidth,
+                                                   windowHeight);
         pixels.RoundToNearest();
     }
     sGameView = design;

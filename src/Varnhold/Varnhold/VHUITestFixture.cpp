@@ -516,20 +516,21 @@ void VHUITestFixture::HandleCommand()
         }
         return;
     }
-    // A drag of the left button: "ldrag FORM X1 Y1 X2 Y2" in game-view pixels, its press now, its
-    // move and its release in the next two passes.
-    if (std::strcmp(verb, "ldrag") == 0) {
+    // A drag of the left or the right button: "ldrag FORM X1 Y1 X2 Y2" or "rdrag ..." in
+    // game-view pixels, its press now, its move and its release in the next two passes.
+    const bool leftDrag = std::strcmp(verb, "ldrag") == 0;
+    if (leftDrag || std::strcmp(verb, "rdrag") == 0) {
         const bool pressed =
             fields >= 7 && form == top && endX >= 0 && endY >= 0 &&
-            mForms.PushButton(false, true, static_cast<long>(index), static_cast<long>(value));
-        ReplayReport("TEST UI %s ldrag from %lu %lu to %ld %ld on form %lu (seq %lu, top form "
+            mForms.PushButton(!leftDrag, true, static_cast<long>(index), static_cast<long>(value));
+        ReplayReport("TEST UI %s %s from %lu %lu to %ld %ld on form %lu (seq %lu, top form "
                      "%lu)\n",
-                     pressed ? "pressed" : "rejected", index, value, endX, endY, form, sequence,
-                     top);
+                     pressed ? "pressed" : "rejected", verb, index, value, endX, endY, form,
+                     sequence, top);
         if (pressed) {
             mPressStep = PressStep::kMove;
-            mPressRight = false;
-            mPressVerb = "ldrag";
+            mPressRight = !leftDrag;
+            mPressVerb = leftDrag ? "ldrag" : "rdrag";
             mPressEndX = endX;
             mPressEndY = endY;
         }

@@ -280,7 +280,7 @@ private:
     void ContinuePress();
 
     // A click ("lclick" or "rclick FORM X Y") takes two passes: the press, then the release at
-    // the same point. A drag ("ldrag FORM X1 Y1 X2 Y2") takes three: the press at its start, the
+    // the same point. A drag ("ldrag" or "rdrag FORM X1 Y1 X2 Y2") takes three: the press at its start, the
     // pointer moved to its end, the release there. The interface sees each part in a pass of its
     // own, as it would a player's (a control takes one button change a pass and that before its
     // move, so a press and a release in one pass would click no control and a release that moved
@@ -303,7 +303,7 @@ private:
     unsigned long mKeyCode = 0;
     unsigned long mKeyModifiers = 0;
     bool mPressRight = false;
-    // The verb of the press under way ("lclick", "rclick" or "ldrag"), for its reports.
+    // The verb of the press under way ("lclick", "rclick", "ldrag" or "rdrag"), for its reports.
     const char* mPressVerb = "";
     long mPressEndX = 0;
     long mPressEndY = 0;

@@ -175,9 +175,16 @@ TEST_F(VHStartupTest, GameViewIsScaledFromTheDesignSpaceUnlessTheCameraIsFree)
         {800, 600, true, GERectangle::FromEdges(10.0f, 20.0f, 30.0f, 40.0f),
          GERectangle::FromEdges(10.0f, 20.0f, 30.0f, 40.0f)},
     };
+    ASSERT_NE(gGameWindow, nullptr);
+    const unsigned long windowWidth = gGameWindow->GetWidth();
+    const unsigned long windowHeight = gGameWindow->GetHeight();
     for (const Case& c : cases) {
-        sGameWidth = c.mWidth;
-        sGameHeight = c.mHeight;
+        // The window's size counts, not the configured one: a screen changed since the start (the
+        // editor's 800 x 600 on a 640 x 480 configuration) has its view scaled to the window.
+        sGameWidth = 640;
+        sGameHeight = 480;
+        gGameWindow->Resize(static_cast<unsigned long>(c.mWidth),
+                            static_cast<unsigned long>(c.mHeight));
         gFreeCamera = c.mFree;
         gCameraFollowing = true;
         VHSetGameViewRectangle(c.mDesign);
@@ -191,6 +198,7 @@ TEST_F(VHStartupTest, GameViewIsScaledFromTheDesignSpaceUnlessTheCameraIsFree)
     gFreeCamera = false;
     sGameWidth = width;
     sGameHeight = height;
+    gGameWindow->Resize(windowWidth, windowHeight);
     VHSetGameViewRectangle(standard);
     VHResizeGameScreen(800, 600, false);
     const GERectangle design = VHGetGameViewRectangle();

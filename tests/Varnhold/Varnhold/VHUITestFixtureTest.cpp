@@ -496,7 +496,7 @@ TEST(VHUITestFixtureTest, ClicksAtGameViewPointsPressAndReleaseInPassesOfTheirOw
     }
 }
 
-// A drag presses at its start in one pass, moves the pointer to its end in the next and releases
+// A drag (of the left or the right button) presses at its start in one pass, moves the pointer to its end in the next and releases
 // there in the one after; the command after it waits for the release.
 TEST(VHUITestFixtureTest, ADragPressesMovesAndReleasesInPassesOfTheirOwn)
 {
@@ -513,6 +513,12 @@ TEST(VHUITestFixtureTest, ADragPressesMovesAndReleasesInPassesOfTheirOwn)
          "TEST UI pressed ldrag from 100 120 to 300 220 on form 7 (seq 5, top form 7)\n"
          "TEST UI moved ldrag to 300 220\n"
          "TEST UI released ldrag at 300 220\n"},
+        // The right button's drag, as the editor's right drag that lifts ground.
+        {"5 rdrag 7 100 120 300 220", true,
+         std::vector<std::string>{"right press 100 120", "move 300 220", "right release 300 220"},
+         "TEST UI pressed rdrag from 100 120 to 300 220 on form 7 (seq 5, top form 7)\n"
+         "TEST UI moved rdrag to 300 220\n"
+         "TEST UI released rdrag at 300 220\n"},
         // No window takes the press: nothing follows it.
         {"5 ldrag 7 100 120 300 220", false, std::vector<std::string>{"left press 100 120"},
          "TEST UI rejected ldrag from 100 120 to 300 220 on form 7 (seq 5, top form 7)\n"},

@@ -337,7 +337,8 @@
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
 #       224 the Triggers tab with a new trigger loaded; and there the sub-page of the tab button
 #       with id <sub-page id>; on the Effects list (2002) a new object effect loaded, with
-#       "player" turned into a player effect) over the game tools' map,
+#       "player" turned into a player effect; "hill": a hill painted on the Elevation tab of a
+#       blank map) over the game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
@@ -834,6 +835,16 @@ save_triggers_only() {
     command_line "$1 key $editor 31 2"
     wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
         "$state" "$folder/ready" || { end_game; cat "$folder/game.log" >&2; fail "$2 wrote no report"; }
+}
+
+# The slot of the first control of id $1 in the state file $state.
+slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
+
+# Sends fixture command $1 with the next number after $number and waits until it is taken.
+send() {
+    number=$((number + 1))
+    command_line "$number $1"
+    taken "$1"
 }
 
 # Waits until the fixture has taken the last numbered command ($1 names it), else ends the game
@@ -3716,14 +3727,7 @@ scenariounits)
 scenariomap)
     program="$1" generator="$2" folder="$3"
     open_scenario_editor
-    # The slot of the first control of an id.
-    slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
     number=2
-    send() {
-        number=$((number + 1))
-        command_line "$number $1"
-        taken "$1"
-    }
     width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
     [ -n "$width" ] && [ -n "$height" ] && [ -n "$create" ] ||
         { end_game; cat "$state" >&2; fail "the Map tab has no size boxes or Create Map"; }
@@ -3754,20 +3758,24 @@ scenariomap)
     send "ldrag $editor 350 250 370 260"
     wait_for_state "$state" "^map size 25 25 raised [1-9]" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting a hill raised no ground"; }
+    # A right drag upwards from the view's middle lifts the ground under the brush there, once
+    # the hill's painting has come to rest (two state writes in a row show the same map).
+    : >"$folder/map"
+    wait_until "case \"\$line\" in map*) [ \"\$line\" = \"\$(cat '$folder/map')\" ] || { echo \"\$line\" >'$folder/map'; false; };; *) false;; esac" \
+        "$state" "$folder/ready" || { end_game; fail "the hill's painting did not come to rest"; }
+    raised=$(sed -n 's/^map size 25 25 raised \([0-9]*\) .*/\1/p' "$state")
+    send "rdrag $editor 400 300 400 200"
+    wait_until "[ \"\$(sed -n 's/^map size 25 25 raised \([0-9]*\) .*/\1/p' '$state')\" -gt $raised ]" \
+        "$state" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "a right drag lifted no ground"; }
     end_game
-    echo "scenariomap: the editor makes a blank map, paints the sea and raises a hill"
+    echo "scenariomap: the editor makes a blank map, paints the sea, raises a hill and lifts ground by a right drag"
     ;;
 scenarioplace)
     program="$1" generator="$2" folder="$3"
     edit_root=offer_shown_soldiers
     open_scenario_editor
-    slot_of() { sed -n "s/^id \([0-9]*\) $1\$/\1/p" "$state" | head -n 1; }
     number=2
-    send() {
-        number=$((number + 1))
-        command_line "$number $1"
-        taken "$1"
-    }
     width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
     send "select $editor $width 1"
     send "select $editor $height 1"
@@ -3779,16 +3787,17 @@ scenarioplace)
     list=$((sort - 1))
     wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+    # A click over the map's middle (the camera's point, at the view's centre), with no class
+    # chosen yet, leaves the pointer there: the class chosen makes its ghost there, on the map and
+    # legal, where the next click places it.
+    send "lclick $editor 400 300"
     send "buttonup $editor $list"
     wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
     before=$(grep -c "^unit \|^other " "$state")
-    # The ghost was made under the pointer, away from the map; a click over the map's middle (the
-    # camera's point) brings the pointer there, and the ghost follows it.
-    send "lclick $editor 400 220"
     wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
         { grep "^world \|^camera " "$state" >&2; end_game; fail "the ghost over the map is not legal"; }
-    send "lclick $editor 400 220"
+    send "lclick $editor 400 300"
     wait_until "[ \$(grep -c '^unit \|^other ' '$state') -gt $before ]" "$state" "$folder/ready" ||
         { grep "^world \|^unit \|^other \|^camera " "$state" >&2; end_game; fail "the click placed no soldier"; }
     # The placed soldier shows its class's model in the view; a right click ends placing.
@@ -3799,7 +3808,7 @@ scenarioplace)
     send "click $editor 222"
     bulldozer=$(sed -n 's/^radio \([0-9]*\) id 202$/\1/p' "$state")
     send "click $editor $bulldozer"
-    send "ldrag $editor 390 210 410 230"
+    send "ldrag $editor 390 290 410 310"
     wait_until "[ \$(grep -c '^unit \|^other ' '$state') -eq $before ]" "$state" "$folder/ready" ||
         { grep "^unit \|^other " "$state" >&2; end_game; fail "the bulldozer left the soldier"; }
     end_game
@@ -3885,10 +3894,30 @@ editorframe)
     command_line "2 click 9 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario editor did not open"; }
-    command_line "3 click $editor $tab"
-    wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
     step=4
+    if [ "$tab" = hill ]; then
+        # A blank 25 x 25 map and, on the Elevation tab, a hill of level 10 painted by a stroke
+        # over the view's middle; the pointer rests at the stroke's end under the brush outline.
+        number=2
+        send "select $editor $(slot_of 107) 1"
+        send "select $editor $(slot_of 108) 1"
+        send "buttonup $editor $(slot_of 101)"
+        wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
+            { end_game; grep "^map " "$state" >&2; fail "Create Map made no flat 25 x 25 map"; }
+        send "click $editor 221"
+        slider=$(slot_of 157) level=$(slot_of 159)
+        send "slide $editor $slider 30"
+        wait_for_state "$state" "^label $level text 10\$" "$folder/ready" ||
+            { end_game; fail "the level label does not read 10"; }
+        send "ldrag $editor 380 290 420 310"
+        wait_for_state "$state" "^map size 25 25 raised [1-9]" "$folder/ready" ||
+            { end_game; grep "^map " "$state" >&2; fail "painting a hill raised no ground"; }
+        tab=221 step=$((number + 1))
+    else
+        command_line "3 click $editor $tab"
+        wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+    fi
     if [ "$tab" = 224 ]; then
         # The Triggers tab with a new trigger loaded into the trigger editor.
         triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
@@ -3932,30 +3961,20 @@ editorframe)
     end_game
     grep -aq "^TEST UI wrote frame $frame size 800 600$" "$folder/game.log" ||
         { grep -a "^TEST UI .* frame " "$folder/game.log" >&2; fail "the editor's frame is not 800 x 600"; }
-    # The world's sky above the list moves with the live game; the form's controls below it do
-    # not: rows 130 to 599 are compared.
-    panel="$folder/ui/frame-$step-panel.png"
-    python3 - "$here" "$frame" "$panel" <<'EOF' || fail "the editor's frame could not be cut"
-import sys
-sys.path.insert(0, sys.argv[1])
-from VHPNGPixels import read_png
-from VHPNGCompare import write_png
-width, height, channels, rows = read_png(sys.argv[2])
-cut = [bytes(v for i, v in enumerate(row) if i % channels < 3) for row in rows[130:]]
-write_png(sys.argv[3], width, len(cut), cut)
-EOF
-    python3 "$here/VHPNGCompare.py" "$panel" "$golden" 12 24 ||
-        fail "the editor's form differs from $golden (frame kept at $frame)"
+    # The whole frame: the world in the game view (the editor's world does not run, and its
+    # camera stands still at the home turn over the map's centre) and the form's controls.
+    python3 "$here/VHPNGCompare.py" "$frame" "$golden" 12 1% 2 ||
+        fail "the editor's frame differs from $golden"
     # The checked Units tab and the unchecked Map tab, each exactly as in the golden.
-    [ "$tab" != 223 ] || python3 - "$here" "$panel" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
+    [ "$tab" != 223 ] || python3 - "$here" "$frame" "$golden" <<'EOF' || fail "the tabs' highlight differs from $golden"
 import sys
 sys.path.insert(0, sys.argv[1])
 from VHPNGPixels import read_png
 def pixel(path, x, y):
     width, height, channels, rows = read_png(path)
     return tuple(rows[y][x * channels:x * channels + 3])
-units, tab = pixel(sys.argv[2], 147, 452), pixel(sys.argv[2], 15, 452)
-if units == tab or units != pixel(sys.argv[3], 147, 452) or tab != pixel(sys.argv[3], 15, 452):
+units, tab = pixel(sys.argv[2], 147, 582), pixel(sys.argv[2], 15, 582)
+if units == tab or units != pixel(sys.argv[3], 147, 582) or tab != pixel(sys.argv[3], 15, 582):
     print("Units tab %s, Map tab %s" % (units, tab))
     sys.exit(1)
 EOF
