@@ -3,7 +3,10 @@
 // with the areas or the objects.
 #pragma once
 
+#include <cstdint>
+
 #include "UIEvent.h"
+#include "UWideString.h"
 
 class UITextLabel;
 class VHSETSEScenarioComboBox;
@@ -58,3 +61,21 @@ class VHSEEFaceAreaObject : public VHSEEAreaObjectOption
 public:
     VHSEEFaceAreaObject() : VHSEEAreaObjectOption(2414, 2463, 2442) {}
 };
+
+// The "Clear" and "Add Line" options of the change-text kind: "Clear" hides the line box (2435)
+// and its caption (2413), "Add Line" shows them.
+class VHSEEClearAddLine : public UIEvent
+{
+public:
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// The dialogue's camera scroll slider (2470): its label (2418) reads "Off" at 0, "Snap" at 1 and
+// the speed 1 to 10 above.
+class VHSETSETMSDCameraScrollChange : public UIEvent
+{
+public:
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+// The label's text for the slider's position.
+UWideString VHSETSCameraScrollText(uint64_t position);

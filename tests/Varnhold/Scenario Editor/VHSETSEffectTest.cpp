@@ -36,6 +36,7 @@
 #include "VHSMArea.h"
 #include "VHSMEffect.h"
 #include "VHSMObject.h"
+#include "VHSMTrigger.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUnitSet.h"
 #include "VHUnitSetManager.h"
@@ -83,7 +84,24 @@ const std::vector<Field>& Fields()
         VHSE_FIELD(mUseSpotArea),
         VHSE_FIELD(mSpotArea),
         VHSE_FIELD(mSpotObject),
-        VHSE_FIELD(mTechnology)};
+        VHSE_FIELD(mTechnology),
+        VHSE_FIELD(mUseArea),
+        VHSE_FIELD(mAIArea),
+        VHSE_FIELD(mAIObject),
+        VHSE_FIELD(mOptionA),
+        VHSE_FIELD(mOptionB),
+        VHSE_FIELD(mValue1),
+        VHSE_FIELD(mValue2),
+        VHSE_FIELD(mTrigger),
+        VHSE_FIELD(mTriggerAction),
+        VHSE_FIELD(mMediaAction),
+        Field{"mFileName", [](const VHSMEffect& e) { return Str(e.mFileName); }},
+        VHSE_FIELD(mTextTarget),
+        VHSE_FIELD(mClearText),
+        Field{"mTextLine", [](const VHSMEffect& e) { return Str(e.mTextLine); }},
+        VHSE_FIELD(mRecipients),
+        VHSE_FIELD(mDuration),
+        Field{"mMessageText", [](const VHSMEffect& e) { return Str(e.mMessageText); }}};
     return fields;
 }
 #undef VHSE_FIELD
@@ -92,7 +110,12 @@ const std::vector<Field>& Fields()
 void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
 {
     e.mType = family;
-    (family == kVHSMEffectObject ? e.mObjectAction : e.mPlayerAction) = kind;
+    switch (family) {
+    case kVHSMEffectObject: e.mObjectAction = kind; break;
+    case kVHSMEffectPlayer: e.mPlayerAction = kind; break;
+    case kVHSMEffectMedia: e.mMediaAction = kind; break;
+    default: break;
+    }
     e.mObject = 2;
     e.mTaskTarget = 3;
     e.mTaskArea = 2;
@@ -115,6 +138,22 @@ void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
     e.mUseSpotArea = false;
     e.mSpotArea = 2;
     e.mSpotObject = 3;
+    e.mUseArea = false;
+    e.mAIArea = 1;
+    e.mAIObject = 1;
+    e.mOptionA = true;
+    e.mOptionB = true;
+    e.mValue1 = family == kVHSMEffectMedia ? 4 : 40;
+    e.mValue2 = 60;
+    e.mTrigger = 1;
+    e.mTriggerAction = 2;
+    e.mFileName = UWideString("horn.wav");
+    e.mTextTarget = 2;
+    e.mClearText = false;
+    e.mTextLine = UWideString("Beware");
+    e.mRecipients = 8;
+    e.mDuration = 30;
+    e.mMessageText = UWideString("Hold\nthe ford");
 }
 
 struct KindCase
@@ -149,7 +188,8 @@ std::vector<KindCase> KindCases()
     }
     const std::vector<std::vector<std::string>> player = {
         {},
-        {},
+        {"mUseSpotArea", "mSpotObject", "mUseArea", "mAIObject", "mOptionA", "mOptionB", "mValue1",
+         "mValue2"},
         {},
         {"mOtherPlayers", "mDiplomacyStance"},
         {"mPlayerAttribute", "mAmountMode", "mAmount"},
@@ -165,6 +205,18 @@ std::vector<KindCase> KindCases()
         written.push_back("mPlayerAction");
         written.push_back("mPlayers");
         cases.push_back({kVHSMEffectPlayer, kind, written});
+    }
+    // The trigger family has no kinds.
+    cases.push_back({kVHSMEffectTrigger, 0, {"mTrigger", "mTriggerAction"}});
+    const std::vector<std::vector<std::string>> media = {
+        {"mFileName"},
+        {"mTextTarget", "mClearText", "mTextLine"},
+        {"mRecipients", "mDuration", "mMessageText", "mFileName", "mValue1", "mObject"},
+        {"mRecipients", "mDuration", "mMessageText"}};
+    for (uint64_t kind = 0; kind < media.size(); ++kind) {
+        std::vector<std::string> written = media[kind];
+        written.push_back("mMediaAction");
+        cases.push_back({kVHSMEffectMedia, kind, written});
     }
     return cases;
 }
@@ -201,6 +253,8 @@ protected:
         mManager->NewObject()->SetName(UWideString("Raiders"));
         mManager->NewObject()->SetName(UWideString("Camp"));
         mManager->NewArea()->mName = UWideString("Ford");
+        mManager->NewTrigger()->mName = UWideString("Start");
+        mManager->NewTrigger()->mName = UWideString("Reinforcements");
         Open(kVHSETSEffectTab);
         mEditorOf = dynamic_cast<VHSETSEffect*>(mScreen->GetSubEditor(kVHSETSEffectTab));
     }
@@ -242,9 +296,11 @@ TEST_F(EffectEditorTest, EveryKindStoresWhatItLoadedIntoAFreshRecord)
         VHSMEffect& loaded = Add([&](VHSMEffect& e) { SetEveryField(e, c.mFamily, c.mKind); });
         ASSERT_EQ(mEditorOf->GetCurrentFamily(), c.mFamily);
         EXPECT_EQ(VHSETSChosen(mEditorOf->GetTypeBox()), static_cast<int64_t>(c.mFamily - 1));
-        EXPECT_EQ(VHSETSChosen(C().mCombos[0]), static_cast<int64_t>(c.mKind));
+        if (c.mFamily != kVHSMEffectTrigger) {
+            EXPECT_EQ(VHSETSChosen(C().mCombos[0]), static_cast<int64_t>(c.mKind));
+        }
         VHSMEffect fresh;
-        Family(c.mFamily)->Store(&fresh, &C());
+        mEditorOf->GetFamily(c.mFamily)->Store(&fresh, &C());
         for (const Field& field : Fields()) {
             const bool written =
                 std::find(c.mWritten.begin(), c.mWritten.end(), field.mName) != c.mWritten.end();
@@ -259,7 +315,7 @@ TEST_F(EffectEditorTest, NoKindLeavesItsPlacesMasksOrEventsToAnother)
         SCOPED_TRACE("family " + std::to_string(c.mFamily) + " kind " + std::to_string(c.mKind));
         Add([&](VHSMEffect& e) { SetEveryField(e, c.mFamily, c.mKind); });
         const std::string before = Snapshot(C());
-        const uint64_t kinds = Family(c.mFamily)->GetKindCount();
+        const uint64_t kinds = Family(c.mFamily) != nullptr ? Family(c.mFamily)->GetKindCount() : 0;
         for (uint64_t other = 0; other < kinds; ++other) {
             ChooseKind(other);
             ChooseKind(c.mKind);
@@ -604,6 +660,146 @@ TEST_F(EffectEditorTest, AnObjectOfTheDataRootsGuardsNamesItsKillAndStanceEffect
     Drain();
     EXPECT_EQ(Str(kill.mName), "<Stance Guards Stand Ground>");
     gUnitSetManager.Clear();
+}
+
+TEST_F(EffectEditorTest, TheTriggerAndMediaFamiliesNameTheirEffects)
+{
+    // A trigger effect: picking the trigger stores it and renames; the state renames by itself.
+    VHSMEffect& trigger = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectTrigger;
+        e.mName = UWideString("<Effect>");
+    });
+    UIEvent* const boxEvent = C().mScenarioCombos[0]->GetTriggerEvent(kUITriggerSelectionChanged);
+    C().mScenarioCombos[0]->SetCurrentSelection(1);
+    Drain();
+    EXPECT_EQ(trigger.mTrigger, 1u);
+    EXPECT_EQ(Str(trigger.mName), "<Reinforcements On>");
+    C().mChoices[1]->SetCurrentSelection(1);
+    Drain();
+    EXPECT_EQ(Str(trigger.mName), "<Reinforcements Off>");
+    // A target outside the list is <NONE>.
+    VHSMEffect& lost = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectTrigger;
+        e.mTrigger = 40;
+        e.mName = UWideString("<Effect>");
+    });
+    C().mChoices[1]->SetCurrentSelection(2);
+    Drain();
+    EXPECT_EQ(Str(lost.mName), "<<NONE> Fired>");
+    // Left, the trigger box has its own refresh again.
+    ChooseFamily(kVHSMEffectObject);
+    EXPECT_NE(C().mScenarioCombos[0]->GetTriggerEvent(kUITriggerSelectionChanged), nullptr);
+    EXPECT_NE(C().mScenarioCombos[0]->GetTriggerEvent(kUITriggerSelectionChanged), boxEvent);
+    // Media: the family alone keeps the name, a kind renames by its first word.
+    VHSMEffect& media = Add([](VHSMEffect& e) { e.mName = UWideString("<Effect>"); });
+    ChooseFamily(kVHSMEffectMedia);
+    EXPECT_EQ(Str(media.mName), "<Effect>");
+    ChooseKind(kVHSMMediaSendChat);
+    EXPECT_EQ(Str(media.mName), "<Send>");
+    ChooseKind(0);
+    EXPECT_EQ(Str(media.mName), "<Play>");
+}
+
+TEST_F(EffectEditorTest, ChangeTextWithoutAChoiceOrWithClearKeepsTheRecordsText)
+{
+    VHSMEffect& effect = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectMedia;
+        e.mMediaAction = kVHSMMediaChangeText;
+        e.mTextTarget = 1;
+        e.mClearText = false;
+        e.mTextLine = UWideString("Old line");
+    });
+    EXPECT_EQ(C().mText->GetDisplayMode(), 1u);
+    EXPECT_EQ(Str(C().mText->GetText()), "Old line");
+    // "Clear" hides the line and its caption; the store keeps the line.
+    C().mRadios[0]->Check();
+    Drain();
+    EXPECT_EQ(C().mText->GetDisplayMode(), 0u);
+    EXPECT_EQ(C().mLabels[3]->GetDisplayMode(), 0u);
+    C().mChoices[1]->SetCurrentSelection(-1);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_TRUE(effect.mClearText);
+    EXPECT_EQ(effect.mTextTarget, 1u);
+    EXPECT_EQ(Str(effect.mTextLine), "Old line");
+    // "Add Line" shows them again.
+    Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectMedia;
+        e.mMediaAction = kVHSMMediaChangeText;
+    });
+    EXPECT_EQ(C().mText->GetDisplayMode(), 0u);
+    C().mRadios[1]->Check();
+    Drain();
+    EXPECT_EQ(C().mText->GetDisplayMode(), 1u);
+    EXPECT_EQ(C().mLabels[3]->GetDisplayMode(), 1u);
+}
+
+TEST_F(EffectEditorTest, TheDialogueAndTheScriptCameraShowTheirSlidersAndHideTheMiniMap)
+{
+    UIControl* const miniMap = mEditor->GetMiniMap();
+    ASSERT_NE(miniMap, nullptr);
+    miniMap->SetDisplayMode(1);
+    // The dialogue's camera scroll: Off, Snap, then the speed.
+    VHSMEffect& dialogue = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectMedia;
+        e.mMediaAction = kVHSMMediaSendDialogue;
+        e.mValue1 = static_cast<int64_t>(-1);
+    });
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0u);
+    EXPECT_EQ(C().mSliders[0]->GetCurrentValue(), 0u);
+    EXPECT_EQ(Str(C().mLabels[8]->GetText()), "Off");
+    for (const auto& [position, text] :
+         std::vector<std::pair<long, const char*>>{{1, "Snap"}, {6, "5"}, {11, "10"}, {0, "Off"}}) {
+        C().mSliders[0]->SetCurrentRangeValue(position);
+        Drain();
+        EXPECT_EQ(Str(C().mLabels[8]->GetText()), text) << position;
+    }
+    C().mSliders[0]->SetCurrentRangeValue(3);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(dialogue.mValue1, 2);
+    ChooseKind(kVHSMMediaSendChat);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 1u);
+    // The script camera: a new record reads Current and Snap; zoom positions by their names.
+    VHSMEffect& camera = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectPlayer;
+        e.mPlayerAction = 1;
+    });
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0u);
+    EXPECT_EQ(C().mPlayers[0]->GetRectangle().left, 10.0f);
+    EXPECT_TRUE(C().mRadios[0]->GetChecked());
+    EXPECT_TRUE(C().mRadios[3]->GetChecked());
+    EXPECT_EQ(Str(C().mLabels[10]->GetText()), "Current");
+    EXPECT_EQ(Str(C().mLabels[9]->GetText()), "Snap");
+    for (const auto& [position, text] : std::vector<std::pair<long, const char*>>{
+             {51, "None"}, {52, "Close In"}, {30, "-21"}, {101, "UpFarBack"}}) {
+        C().mSliders[1]->SetCurrentRangeValue(position);
+        Drain();
+        EXPECT_EQ(Str(C().mLabels[10]->GetText()), text) << position;
+    }
+    for (const auto& [position, text] :
+         std::vector<std::pair<long, const char*>>{{1, "Fast"}, {100, "Slow"}, {40, "40"}}) {
+        C().mSliders[0]->SetCurrentRangeValue(position);
+        Drain();
+        EXPECT_EQ(Str(C().mLabels[9]->GetText()), text) << position;
+    }
+    // Moving to an object after an area writes the object and keeps the area.
+    camera.mSpotArea = 0;
+    C().mRadios[1]->Check();
+    Drain();
+    C().mScenarioCombos[1]->SetCurrentSelection(2);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_FALSE(camera.mUseSpotArea);
+    EXPECT_EQ(camera.mSpotObject, 2u);
+    EXPECT_EQ(camera.mSpotArea, 0u);
+    EXPECT_EQ(camera.mValue1, 40);
+    EXPECT_EQ(camera.mValue2, 101);
+    // Another kind gives the minimap and the player column back.
+    Select(mManager->mEffects.size() - 2);
+    ChooseKind(0);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 1u);
+    EXPECT_EQ(C().mPlayers[0]->GetRectangle().left, 220.0f);
 }
 
 TEST_F(EffectEditorTest, TheSharedControlsAreFortySixWithThreeSeparateRadioPairs)
