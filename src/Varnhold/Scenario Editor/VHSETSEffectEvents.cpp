@@ -89,3 +89,31 @@ ESResult VHSETSETMSDCameraScrollChange::ProcessEvent(UIForm* form, UIEntity*)
                                  true);
     return keseOK;
 }
+
+void FillPlaceComboBox(const bool areas, UITextLabel* label, UIComboBox* box)
+{
+    if (label != nullptr)
+        label->SetText(VHSEText(areas ? 30303 : 30302), true);
+    if (box == nullptr)
+        return;
+    std::vector<UWideString> names;
+    if (VHScenarioManager* const manager = VHGetScenarioManager()) {
+        if (areas)
+            manager->GetAreaNames(names);
+        else
+            manager->GetObjectNames(names);
+    }
+    VHSETSQuietly(box, kUITriggerSelectionChanged, [&]() { VHSEFillCombo(box, names); });
+}
+
+ESResult VHSEEPlace::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    VHSETSEffect* const editor = EffectEditor(form);
+    if (editor == nullptr)
+        return keseOK;
+    VHSETSEffectControls& controls = editor->GetControls();
+    FillPlaceComboBox(VHSETSFiringID(entity) == kVHSETSEffectRadioID, controls.mLabels[3],
+                      controls.mCombos[2]);
+    VHSETSSelect(controls.mCombos[2], 0, true);
+    return keseOK;
+}

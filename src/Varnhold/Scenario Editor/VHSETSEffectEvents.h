@@ -79,3 +79,15 @@ public:
 };
 // The label's text for the slider's position.
 UWideString VHSETSCameraScrollText(uint64_t position);
+
+class UIComboBox;
+// The place of a game effect: the prompt (2413) reads "Area" or "Object" and the box (2457)
+// lists the areas or the objects, none chosen.
+void FillPlaceComboBox(bool areas, UITextLabel* label, UIComboBox* box);
+// The place options 2440 ("Use Area") and 2441 of the calamity and graphic-effect kinds: the
+// place box refilled, its first entry chosen.
+class VHSEEPlace : public UIEvent
+{
+public:
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "VHSETSEffectFamily.h"
+#include "VHSETSETGame.h"
 #include "VHSETSETMedia.h"
 #include "VHSETSETObject.h"
 #include "VHSETSETPlayer.h"
@@ -17,7 +18,8 @@ std::unique_ptr<VHSETSEffectType> VHSETSMakeEffectFamily(const uint64_t family,
     case 2: return std::make_unique<VHSETSETPlayer>(editor);
     case 3: return std::make_unique<VHSETSETTrigger>(editor);
     case 4: return std::make_unique<VHSETSETMedia>(editor);
-    // The game and computer-player families have no editor yet: their effects show the
+    case 5: return std::make_unique<VHSETSETGame>(editor);
+    // The computer-player families have no editor yet: their effects show the
     // name and the family, and keep their operands as loaded.
     default: return nullptr;
     }

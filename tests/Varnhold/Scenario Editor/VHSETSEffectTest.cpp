@@ -101,7 +101,15 @@ const std::vector<Field>& Fields()
         Field{"mTextLine", [](const VHSMEffect& e) { return Str(e.mTextLine); }},
         VHSE_FIELD(mRecipients),
         VHSE_FIELD(mDuration),
-        Field{"mMessageText", [](const VHSMEffect& e) { return Str(e.mMessageText); }}};
+        Field{"mMessageText", [](const VHSMEffect& e) { return Str(e.mMessageText); }},
+        VHSE_FIELD(mGameAction),
+        VHSE_FIELD(mGameSetting),
+        VHSE_FIELD(mCycleTime),
+        VHSE_FIELD(mGameEffectID),
+        VHSE_FIELD(mUseGameArea),
+        VHSE_FIELD(mGameArea),
+        VHSE_FIELD(mGameObject),
+        VHSE_FIELD(mToggleValue)};
     return fields;
 }
 #undef VHSE_FIELD
@@ -114,6 +122,7 @@ void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
     case kVHSMEffectObject: e.mObjectAction = kind; break;
     case kVHSMEffectPlayer: e.mPlayerAction = kind; break;
     case kVHSMEffectMedia: e.mMediaAction = kind; break;
+    case kVHSMEffectGame: e.mGameAction = kind; break;
     default: break;
     }
     e.mObject = 2;
@@ -154,6 +163,13 @@ void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
     e.mRecipients = 8;
     e.mDuration = 30;
     e.mMessageText = UWideString("Hold\nthe ford");
+    e.mGameSetting = 9;
+    e.mCycleTime = 300;
+    e.mGameEffectID = 5;
+    e.mUseGameArea = false;
+    e.mGameArea = 0;
+    e.mGameObject = 2;
+    e.mToggleValue = true;
 }
 
 struct KindCase
@@ -217,6 +233,20 @@ std::vector<KindCase> KindCases()
         std::vector<std::string> written = media[kind];
         written.push_back("mMediaAction");
         cases.push_back({kVHSMEffectMedia, kind, written});
+    }
+    // Without calamity classes or listed graphic effects the effect box offers nothing, and the
+    // record keeps its effect.
+    const std::vector<std::vector<std::string>> game = {{"mGameSetting"},
+                                                        {"mCycleTime"},
+                                                        {"mUseGameArea", "mGameObject"},
+                                                        {"mUseGameArea", "mGameObject"},
+                                                        {"mGameSetting"},
+                                                        {},
+                                                        {"mToggleValue"}};
+    for (uint64_t kind = 0; kind < game.size(); ++kind) {
+        std::vector<std::string> written = game[kind];
+        written.push_back("mGameAction");
+        cases.push_back({kVHSMEffectGame, kind, written});
     }
     return cases;
 }
@@ -800,6 +830,40 @@ TEST_F(EffectEditorTest, TheDialogueAndTheScriptCameraShowTheirSlidersAndHideThe
     ChooseKind(0);
     EXPECT_EQ(miniMap->GetDisplayMode(), 1u);
     EXPECT_EQ(C().mPlayers[0]->GetRectangle().left, 220.0f);
+}
+
+TEST_F(EffectEditorTest, TheGameSlidersShowTheHourAndTheGameSpeed)
+{
+    // A new effect's hour is 15.
+    VHSMEffect& hour = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectGame;
+        e.mName = UWideString("<Effect>");
+    });
+    EXPECT_EQ(C().mSliders[0]->GetCurrentValue(), 15u);
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "15");
+    C().mSliders[0]->SetCurrentRangeValue(0);
+    Drain();
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), " 0");
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(hour.mGameSetting, 0u);
+    // The game speed of a cinematic: (step + 1) / 10.
+    VHSMEffect& speed = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectGame;
+        e.mGameAction = 4;
+        e.mGameSetting = 9;
+        e.mName = UWideString("<Effect>");
+    });
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "1.0");
+    C().mSliders[0]->SetCurrentRangeValue(29);
+    Drain();
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "3.0");
+    // Names by the kind's first word.
+    ChooseKind(1);
+    ChooseKind(0);
+    EXPECT_EQ(Str(speed.mName), "<Daylight>");
+    ChooseKind(1);
+    EXPECT_EQ(Str(speed.mName), "<Day/Night>");
 }
 
 TEST_F(EffectEditorTest, TheSharedControlsAreFortySixWithThreeSeparateRadioPairs)
