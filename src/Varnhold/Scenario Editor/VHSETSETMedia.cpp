@@ -161,11 +161,7 @@ public:
         VHSETSEPlace(c->mDigits[0], left, VHSETSEBottom(c->mLabels[3]) + 1.0f, 60);
         VHSETSELabel(c->mLabels[6], 30302, 10, 522, 201, 21);
         VHSETSEScenarioComboBox* const object = c->mScenarioCombos[1];
-        object->mListKind = 3;
-        std::vector<UWideString> names;
-        if (VHScenarioManager* const manager = VHGetScenarioManager())
-            manager->GetObjectNames(names);
-        VHSETSQuietly(object, kUITriggerSelectionChanged, [&]() { VHSEFillCombo(object, names); });
+        FillObjectComboBox(object);
         VHSETSEPlace(object, 10, VHSETSEBottom(c->mLabels[6]) + 2.0f, 200);
         mMiniMap.Hide();
     }

@@ -46,6 +46,15 @@ void FillAreaObjectComboBox(UITextLabel* label, VHSETSEScenarioComboBox* box, co
     });
 }
 
+void FillObjectComboBox(VHSETSEScenarioComboBox* box)
+{
+    box->mListKind = 3;
+    std::vector<UWideString> names;
+    if (VHScenarioManager* const manager = VHGetScenarioManager())
+        manager->GetObjectNames(names);
+    VHSETSQuietly(box, kUITriggerSelectionChanged, [&]() { VHSEFillCombo(box, names); });
+}
+
 ESResult VHSEEAreaObjectOption::ProcessEvent(UIForm* form, UIEntity* entity)
 {
     VHSETSEffect* const editor = EffectEditor(form);

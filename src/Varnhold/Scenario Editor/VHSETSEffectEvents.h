@@ -30,6 +30,9 @@ public:
 // selection event (the event stays bound).
 void FillAreaObjectComboBox(UITextLabel* label, VHSETSEScenarioComboBox* box, bool areas);
 
+// Fills the box with the objects (list kind 3), quietly, choosing none.
+void FillObjectComboBox(VHSETSEScenarioComboBox* box);
+
 // An option pair's click: the effect controls' prompt and box filled by FillAreaObjectComboBox,
 // with the areas when the option that fired is the pair's first. "Use" and "Move" fill 2413 and
 // 2462 on 2440's click; "Face" fills 2414 and 2463 on 2442's.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "VHSETSEffectFamily.h"
+#include "VHSETSETAI.h"
 #include "VHSETSETGame.h"
 #include "VHSETSETMedia.h"
 #include "VHSETSETObject.h"
@@ -19,8 +20,7 @@ std::unique_ptr<VHSETSEffectType> VHSETSMakeEffectFamily(const uint64_t family,
     case 3: return std::make_unique<VHSETSETTrigger>(editor);
     case 4: return std::make_unique<VHSETSETMedia>(editor);
     case 5: return std::make_unique<VHSETSETGame>(editor);
-    // The computer-player families have no editor yet: their effects show the
-    // name and the family, and keep their operands as loaded.
+    case 6: return std::make_unique<VHSETSETAI>(editor);
     default: return nullptr;
     }
 }

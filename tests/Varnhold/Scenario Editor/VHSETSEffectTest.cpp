@@ -109,7 +109,10 @@ const std::vector<Field>& Fields()
         VHSE_FIELD(mUseGameArea),
         VHSE_FIELD(mGameArea),
         VHSE_FIELD(mGameObject),
-        VHSE_FIELD(mToggleValue)};
+        VHSE_FIELD(mToggleValue),
+        VHSE_FIELD(mAIAction),
+        VHSE_FIELD(mAddTask),
+        VHSE_FIELD(mAIToggle)};
     return fields;
 }
 #undef VHSE_FIELD
@@ -123,6 +126,7 @@ void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
     case kVHSMEffectPlayer: e.mPlayerAction = kind; break;
     case kVHSMEffectMedia: e.mMediaAction = kind; break;
     case kVHSMEffectGame: e.mGameAction = kind; break;
+    case kVHSMEffectAI: e.mAIAction = kind; break;
     default: break;
     }
     e.mObject = 2;
@@ -170,6 +174,8 @@ void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
     e.mGameArea = 0;
     e.mGameObject = 2;
     e.mToggleValue = true;
+    e.mAddTask = true;
+    e.mAIToggle = 3;
 }
 
 struct KindCase
@@ -182,6 +188,15 @@ struct KindCase
 std::vector<KindCase> KindCases()
 {
     std::vector<KindCase> cases;
+    // Each kind of a family writes its own fields and the family's.
+    const auto addFamily = [&](uint64_t family, const std::vector<std::vector<std::string>>& kinds,
+                               const std::vector<std::string>& own) {
+        for (uint64_t kind = 0; kind < kinds.size(); ++kind) {
+            std::vector<std::string> written = kinds[kind];
+            written.insert(written.end(), own.begin(), own.end());
+            cases.push_back({family, kind, written});
+        }
+    };
     const std::vector<std::vector<std::string>> object = {
         {},
         {},
@@ -196,12 +211,7 @@ std::vector<KindCase> KindCases()
         {"mClassName"},
         {"mAttributeValue", "mUsePercent"},
         {"mUnitAttribute", "mChangeMode", "mUsePercent", "mAttributeValue"}};
-    for (uint64_t kind = 0; kind < object.size(); ++kind) {
-        std::vector<std::string> written = object[kind];
-        written.push_back("mObjectAction");
-        written.push_back("mObject");
-        cases.push_back({kVHSMEffectObject, kind, written});
-    }
+    addFamily(kVHSMEffectObject, object, {"mObjectAction", "mObject"});
     const std::vector<std::vector<std::string>> player = {
         {},
         {"mUseSpotArea", "mSpotObject", "mUseArea", "mAIObject", "mOptionA", "mOptionB", "mValue1",
@@ -216,12 +226,7 @@ std::vector<KindCase> KindCases()
         {},
         {},
         {"mUseSpotArea", "mSpotObject"}};
-    for (uint64_t kind = 0; kind < player.size(); ++kind) {
-        std::vector<std::string> written = player[kind];
-        written.push_back("mPlayerAction");
-        written.push_back("mPlayers");
-        cases.push_back({kVHSMEffectPlayer, kind, written});
-    }
+    addFamily(kVHSMEffectPlayer, player, {"mPlayerAction", "mPlayers"});
     // The trigger family has no kinds.
     cases.push_back({kVHSMEffectTrigger, 0, {"mTrigger", "mTriggerAction"}});
     const std::vector<std::vector<std::string>> media = {
@@ -229,11 +234,7 @@ std::vector<KindCase> KindCases()
         {"mTextTarget", "mClearText", "mTextLine"},
         {"mRecipients", "mDuration", "mMessageText", "mFileName", "mValue1", "mObject"},
         {"mRecipients", "mDuration", "mMessageText"}};
-    for (uint64_t kind = 0; kind < media.size(); ++kind) {
-        std::vector<std::string> written = media[kind];
-        written.push_back("mMediaAction");
-        cases.push_back({kVHSMEffectMedia, kind, written});
-    }
+    addFamily(kVHSMEffectMedia, media, {"mMediaAction"});
     // Without calamity classes or listed graphic effects the effect box offers nothing, and the
     // record keeps its effect.
     const std::vector<std::vector<std::string>> game = {{"mGameSetting"},
@@ -243,11 +244,17 @@ std::vector<KindCase> KindCases()
                                                         {"mGameSetting"},
                                                         {},
                                                         {"mToggleValue"}};
-    for (uint64_t kind = 0; kind < game.size(); ++kind) {
-        std::vector<std::string> written = game[kind];
-        written.push_back("mGameAction");
-        cases.push_back({kVHSMEffectGame, kind, written});
-    }
+    addFamily(kVHSMEffectGame, game, {"mGameAction"});
+    // The military group, the variables and the favourite units keep the record's operands.
+    addFamily(kVHSMEffectAI,
+              {{"mUseArea", "mAIObject", "mAddTask", "mOptionA"},
+               {},
+               {"mAIObject"},
+               {"mAIObject"},
+               {"mToggleValue", "mAIToggle"},
+               {},
+               {}},
+              {"mAIAction", "mPlayers"});
     return cases;
 }
 
@@ -728,6 +735,41 @@ TEST_F(EffectEditorTest, TheTriggerAndMediaFamiliesNameTheirEffects)
     EXPECT_EQ(Str(media.mName), "<Send>");
     ChooseKind(0);
     EXPECT_EQ(Str(media.mName), "<Play>");
+    // The computer-player family likewise.
+    ChooseFamily(kVHSMEffectAI);
+    ChooseKind(kVHSMAIToggle);
+    EXPECT_EQ(Str(media.mName), "<Set>");
+    ChooseKind(kVHSMAIMilitaryTarget);
+    EXPECT_EQ(Str(media.mName), "<Modify>");
+}
+
+TEST_F(EffectEditorTest, AnAITargetOrObjectWithoutAChoiceKeepsTheRecordsOwn)
+{
+    VHSMEffect& build = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIBuildObject;
+        e.mAIObject = 2;
+    });
+    EXPECT_EQ(C().mScenarioCombos[1]->GetCurrentSelection(), 2);
+    C().mScenarioCombos[1]->SelectNone(UWideString());
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(build.mAIObject, 2u);
+    // The target switched to the areas lists them with the first chosen.
+    VHSMEffect& target = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIMilitaryTarget;
+        e.mAIObject = 3;
+    });
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "Object");
+    C().mRadios[2]->Check();
+    Drain();
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "Area");
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_TRUE(target.mUseArea);
+    EXPECT_EQ(target.mAIArea, 0u);
+    EXPECT_EQ(target.mAIObject, 3u);
 }
 
 TEST_F(EffectEditorTest, ChangeTextWithoutAChoiceOrWithClearKeepsTheRecordsText)
