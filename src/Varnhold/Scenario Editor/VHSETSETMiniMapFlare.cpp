@@ -4,24 +4,15 @@
 #include "UITextLabel.h"
 #include "VHSEPlayerControls.h"
 #include "VHSETSCondition.h"
-#include "VHSETSEffect.h"
 #include "VHSETSEffectControls.h"
 #include "VHSETSEffectEvents.h"
 #include "VHSETSUICBPlayer.h"
-#include "VHSETriggerScreen.h"
 #include "VHSMEffect.h"
-#include "VHUIFScenarioEditor.h"
 
 namespace {
 
 // "All Human" and the players.
 constexpr uint64_t kFlareMask = 136;
-
-UIControl* MiniMap(VHSETSEffect& editor)
-{
-    const VHUIFScenarioEditor* const form = editor.GetScreen().GetForm();
-    return form != nullptr ? form->GetMiniMap() : nullptr;
-}
 
 } // namespace
 
@@ -45,11 +36,7 @@ void VHSETSETMiniMapFlare::Show(VHSETSEffectControls* c)
     VHSETSEPlace(c->mLabels[2], 220, 473, 176, 21);
     VHSETSEPlace(player, 220, 498, 175);
     // The minimap's state comes back when the kind is left.
-    UIControl* const miniMap = MiniMap(mEditor);
-    if (miniMap != nullptr && miniMap->GetDisplayMode() != 0) {
-        mHidMiniMap = true;
-        VHSEShow(miniMap, false);
-    }
+    mMiniMap.Hide();
 }
 
 void VHSETSETMiniMapFlare::Load(VHSMEffect* effect, VHSETSEffectControls* c)
@@ -78,7 +65,5 @@ void VHSETSETMiniMapFlare::Store(VHSMEffect* effect, VHSETSEffectControls* c)
 void VHSETSETMiniMapFlare::VirtualC(VHSETSEffectControls* c)
 {
     c->Release({c->mLabels[3], c->mScenarioCombos[1], c->mRadios[1], c->mRadios[0]});
-    if (mHidMiniMap)
-        VHSEShow(MiniMap(mEditor), true);
-    mHidMiniMap = false;
+    mMiniMap.Restore();
 }

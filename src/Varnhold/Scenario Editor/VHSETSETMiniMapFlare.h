@@ -5,14 +5,13 @@
 // state it had. The record keeps the choice in mUseSpotArea, mSpotArea and mSpotObject.
 #pragma once
 
+#include "VHSETSEffectMiniMap.h"
 #include "VHSETSEffectType.h"
-
-class VHSETSEffect;
 
 class VHSETSETMiniMapFlare : public VHSETSEffectType
 {
 public:
-    explicit VHSETSETMiniMapFlare(VHSETSEffect& editor) : mEditor(editor) {}
+    explicit VHSETSETMiniMapFlare(VHSETSEffect& editor) : mMiniMap(editor) {}
 
     void Store(VHSMEffect* effect, VHSETSEffectControls* controls) override;
     void VirtualC(VHSETSEffectControls* controls) override;
@@ -20,6 +19,5 @@ public:
     void Show(VHSETSEffectControls* controls) override;
 
 private:
-    VHSETSEffect& mEditor;
-    bool mHidMiniMap = false;
+    VHSETSEffectMiniMap mMiniMap;
 };

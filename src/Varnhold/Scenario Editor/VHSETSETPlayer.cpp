@@ -12,6 +12,7 @@
 #include "VHSETSEffect.h"
 #include "VHSETSEffectControls.h"
 #include "VHSETSETMiniMapFlare.h"
+#include "VHSETSETPlayerView.h"
 #include "VHSETSUICBPlayer.h"
 #include "VHSMEffect.h"
 
@@ -225,8 +226,7 @@ std::vector<std::unique_ptr<VHSETSEffectType>> PlayerKinds(VHSETSEffect& editor)
 {
     std::vector<std::unique_ptr<VHSETSEffectType>> kinds;
     kinds.push_back(std::make_unique<PlayerKind>(kAnyMask)); // victory
-    // The script camera's editor comes with the camera kinds; until then only its player.
-    kinds.push_back(std::make_unique<PlayerKind>(kHumanMask));
+    kinds.push_back(std::make_unique<VHSETSETPlayerView>(editor));
     kinds.push_back(std::make_unique<PlayerKind>(kAnyMask)); // defeat
     kinds.push_back(std::make_unique<Diplomacy>());
     kinds.push_back(std::make_unique<Resource>());

@@ -1,5 +1,7 @@
 #include "VHSETSEffectEvents.h"
 
+#include "UIEditBox.h"
+#include "UISlider.h"
 #include "UITextLabel.h"
 #include "VHSEPlayerControls.h"
 #include "VHSETSCondition.h"
@@ -44,6 +46,15 @@ void FillAreaObjectComboBox(UITextLabel* label, VHSETSEScenarioComboBox* box, co
     });
 }
 
+void FillObjectComboBox(VHSETSEScenarioComboBox* box)
+{
+    box->mListKind = 3;
+    std::vector<UWideString> names;
+    if (VHScenarioManager* const manager = VHGetScenarioManager())
+        manager->GetObjectNames(names);
+    VHSETSQuietly(box, kUITriggerSelectionChanged, [&]() { VHSEFillCombo(box, names); });
+}
+
 ESResult VHSEEAreaObjectOption::ProcessEvent(UIForm* form, UIEntity* entity)
 {
     VHSETSEffect* const editor = EffectEditor(form);
@@ -53,5 +64,65 @@ ESResult VHSEEAreaObjectOption::ProcessEvent(UIForm* form, UIEntity* entity)
     FillAreaObjectComboBox(dynamic_cast<UITextLabel*>(controls.Find(mLabelID)),
                            dynamic_cast<VHSETSEScenarioComboBox*>(controls.Find(mBoxID)),
                            VHSETSFiringID(entity) == mAreaOptionID);
+    return keseOK;
+}
+
+ESResult VHSEEClearAddLine::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    VHSETSEffect* const editor = EffectEditor(form);
+    if (editor == nullptr)
+        return keseOK;
+    const bool shown = VHSETSFiringID(entity) != kVHSETSEffectRadioID;
+    VHSETSEffectControls& controls = editor->GetControls();
+    VHSEShow(controls.mText, shown);
+    VHSEShow(controls.mLabels[3], shown);
+    return keseOK;
+}
+
+UWideString VHSETSCameraScrollText(const uint64_t position)
+{
+    if (position == 0)
+        return VHSEText(30462);
+    if (position == 1)
+        return VHSEText(20573);
+    return VHSENumber(static_cast<long>(position - 1));
+}
+
+ESResult VHSETSETMSDCameraScrollChange::ProcessEvent(UIForm* form, UIEntity*)
+{
+    VHSETSEffect* const editor = EffectEditor(form);
+    if (editor == nullptr)
+        return keseOK;
+    VHSETSEffectControls& controls = editor->GetControls();
+    controls.mLabels[8]->SetText(VHSETSCameraScrollText(controls.mSliders[0]->GetCurrentValue()),
+                                 true);
+    return keseOK;
+}
+
+void FillPlaceComboBox(const bool areas, UITextLabel* label, UIComboBox* box)
+{
+    if (label != nullptr)
+        label->SetText(VHSEText(areas ? 30303 : 30302), true);
+    if (box == nullptr)
+        return;
+    std::vector<UWideString> names;
+    if (VHScenarioManager* const manager = VHGetScenarioManager()) {
+        if (areas)
+            manager->GetAreaNames(names);
+        else
+            manager->GetObjectNames(names);
+    }
+    VHSETSQuietly(box, kUITriggerSelectionChanged, [&]() { VHSEFillCombo(box, names); });
+}
+
+ESResult VHSEEPlace::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    VHSETSEffect* const editor = EffectEditor(form);
+    if (editor == nullptr)
+        return keseOK;
+    VHSETSEffectControls& controls = editor->GetControls();
+    FillPlaceComboBox(VHSETSFiringID(entity) == kVHSETSEffectRadioID, controls.mLabels[3],
+                      controls.mCombos[2]);
+    VHSETSSelect(controls.mCombos[2], 0, true);
     return keseOK;
 }

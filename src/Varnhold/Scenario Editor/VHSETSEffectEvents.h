@@ -3,7 +3,10 @@
 // with the areas or the objects.
 #pragma once
 
+#include <cstdint>
+
 #include "UIEvent.h"
+#include "UWideString.h"
 
 class UITextLabel;
 class VHSETSEScenarioComboBox;
@@ -26,6 +29,9 @@ public:
 // ("Object", list kind 3), row i being area or object i, and selects row 0 without the box's
 // selection event (the event stays bound).
 void FillAreaObjectComboBox(UITextLabel* label, VHSETSEScenarioComboBox* box, bool areas);
+
+// Fills the box with the objects (list kind 3), quietly, choosing none.
+void FillObjectComboBox(VHSETSEScenarioComboBox* box);
 
 // An option pair's click: the effect controls' prompt and box filled by FillAreaObjectComboBox,
 // with the areas when the option that fired is the pair's first. "Use" and "Move" fill 2413 and
@@ -57,4 +63,34 @@ class VHSEEFaceAreaObject : public VHSEEAreaObjectOption
 {
 public:
     VHSEEFaceAreaObject() : VHSEEAreaObjectOption(2414, 2463, 2442) {}
+};
+
+// The "Clear" and "Add Line" options of the change-text kind: "Clear" hides the line box (2435)
+// and its caption (2413), "Add Line" shows them.
+class VHSEEClearAddLine : public UIEvent
+{
+public:
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// The dialogue's camera scroll slider (2470): its label (2418) reads "Off" at 0, "Snap" at 1 and
+// the speed 1 to 10 above.
+class VHSETSETMSDCameraScrollChange : public UIEvent
+{
+public:
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+// The label's text for the slider's position.
+UWideString VHSETSCameraScrollText(uint64_t position);
+
+class UIComboBox;
+// The place of a game effect: the prompt (2413) reads "Area" or "Object" and the box (2457)
+// lists the areas or the objects, none chosen.
+void FillPlaceComboBox(bool areas, UITextLabel* label, UIComboBox* box);
+// The place options 2440 ("Use Area") and 2441 of the calamity and graphic-effect kinds: the
+// place box refilled, its first entry chosen.
+class VHSEEPlace : public UIEvent
+{
+public:
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };

@@ -3,8 +3,12 @@
 #include <memory>
 
 #include "VHSETSEffectFamily.h"
+#include "VHSETSETAI.h"
+#include "VHSETSETGame.h"
+#include "VHSETSETMedia.h"
 #include "VHSETSETObject.h"
 #include "VHSETSETPlayer.h"
+#include "VHSETSETTrigger.h"
 
 std::unique_ptr<VHSETSEffectType> VHSETSMakeEffectFamily(const uint64_t family,
                                                          VHSETSEffect& editor)
@@ -13,8 +17,10 @@ std::unique_ptr<VHSETSEffectType> VHSETSMakeEffectFamily(const uint64_t family,
     case 0: return std::make_unique<VHSETSETNoEffect>(editor);
     case 1: return std::make_unique<VHSETSETObject>(editor);
     case 2: return std::make_unique<VHSETSETPlayer>(editor);
-    // The trigger, media, game and computer-player families have no editor yet: their effects
-    // show the name and the family, and keep their operands as loaded.
+    case 3: return std::make_unique<VHSETSETTrigger>(editor);
+    case 4: return std::make_unique<VHSETSETMedia>(editor);
+    case 5: return std::make_unique<VHSETSETGame>(editor);
+    case 6: return std::make_unique<VHSETSETAI>(editor);
     default: return nullptr;
     }
 }

@@ -134,14 +134,18 @@ void VHSETSEffectFamily::ChangeAction(VHSMEffect* effect, VHSETSEffectControls* 
     }
 }
 
-void VHSETSEffectFamily::UpdateName(VHSMEffect* effect, VHSETSEffectControls* c)
+bool VHSETSHasAutomaticName(const VHSMEffect* effect)
 {
     if (effect == nullptr)
-        return;
+        return false;
     const std::string name = VHSETextOf(effect->mName);
-    if (name.empty() || name[0] != '<')
-        return;
-    mEditor.SetAutomaticName(effect, AutomaticName(effect, c));
+    return !name.empty() && name[0] == '<';
+}
+
+void VHSETSEffectFamily::UpdateName(VHSMEffect* effect, VHSETSEffectControls* c)
+{
+    if (VHSETSHasAutomaticName(effect))
+        mEditor.SetAutomaticName(effect, AutomaticName(effect, c));
 }
 
 UWideString VHSETSEffectFamily::KindWord() const

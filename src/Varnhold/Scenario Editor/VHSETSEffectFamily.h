@@ -94,5 +94,9 @@ private:
     VHSETSEffect& mEditor;
 };
 
+// Whether the effect's name is an automatic one (it begins with "<"); names the designer typed
+// stay as typed.
+bool VHSETSHasAutomaticName(const VHSMEffect* effect);
+
 // The family editor of a family (0 to 6), or null for a family that has none yet.
 std::unique_ptr<VHSETSEffectType> VHSETSMakeEffectFamily(uint64_t family, VHSETSEffect& editor);

@@ -36,6 +36,7 @@
 #include "VHSMArea.h"
 #include "VHSMEffect.h"
 #include "VHSMObject.h"
+#include "VHSMTrigger.h"
 #include "VHUIFScenarioEditor.h"
 #include "VHUnitSet.h"
 #include "VHUnitSetManager.h"
@@ -83,7 +84,35 @@ const std::vector<Field>& Fields()
         VHSE_FIELD(mUseSpotArea),
         VHSE_FIELD(mSpotArea),
         VHSE_FIELD(mSpotObject),
-        VHSE_FIELD(mTechnology)};
+        VHSE_FIELD(mTechnology),
+        VHSE_FIELD(mUseArea),
+        VHSE_FIELD(mAIArea),
+        VHSE_FIELD(mAIObject),
+        VHSE_FIELD(mOptionA),
+        VHSE_FIELD(mOptionB),
+        VHSE_FIELD(mValue1),
+        VHSE_FIELD(mValue2),
+        VHSE_FIELD(mTrigger),
+        VHSE_FIELD(mTriggerAction),
+        VHSE_FIELD(mMediaAction),
+        Field{"mFileName", [](const VHSMEffect& e) { return Str(e.mFileName); }},
+        VHSE_FIELD(mTextTarget),
+        VHSE_FIELD(mClearText),
+        Field{"mTextLine", [](const VHSMEffect& e) { return Str(e.mTextLine); }},
+        VHSE_FIELD(mRecipients),
+        VHSE_FIELD(mDuration),
+        Field{"mMessageText", [](const VHSMEffect& e) { return Str(e.mMessageText); }},
+        VHSE_FIELD(mGameAction),
+        VHSE_FIELD(mGameSetting),
+        VHSE_FIELD(mCycleTime),
+        VHSE_FIELD(mGameEffectID),
+        VHSE_FIELD(mUseGameArea),
+        VHSE_FIELD(mGameArea),
+        VHSE_FIELD(mGameObject),
+        VHSE_FIELD(mToggleValue),
+        VHSE_FIELD(mAIAction),
+        VHSE_FIELD(mAddTask),
+        VHSE_FIELD(mAIToggle)};
     return fields;
 }
 #undef VHSE_FIELD
@@ -92,7 +121,14 @@ const std::vector<Field>& Fields()
 void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
 {
     e.mType = family;
-    (family == kVHSMEffectObject ? e.mObjectAction : e.mPlayerAction) = kind;
+    switch (family) {
+    case kVHSMEffectObject: e.mObjectAction = kind; break;
+    case kVHSMEffectPlayer: e.mPlayerAction = kind; break;
+    case kVHSMEffectMedia: e.mMediaAction = kind; break;
+    case kVHSMEffectGame: e.mGameAction = kind; break;
+    case kVHSMEffectAI: e.mAIAction = kind; break;
+    default: break;
+    }
     e.mObject = 2;
     e.mTaskTarget = 3;
     e.mTaskArea = 2;
@@ -115,6 +151,31 @@ void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
     e.mUseSpotArea = false;
     e.mSpotArea = 2;
     e.mSpotObject = 3;
+    e.mUseArea = false;
+    e.mAIArea = 1;
+    e.mAIObject = 1;
+    e.mOptionA = true;
+    e.mOptionB = true;
+    e.mValue1 = family == kVHSMEffectMedia ? 4 : 40;
+    e.mValue2 = 60;
+    e.mTrigger = 1;
+    e.mTriggerAction = 2;
+    e.mFileName = UWideString("horn.wav");
+    e.mTextTarget = 2;
+    e.mClearText = false;
+    e.mTextLine = UWideString("Beware");
+    e.mRecipients = 8;
+    e.mDuration = 30;
+    e.mMessageText = UWideString("Hold\nthe ford");
+    e.mGameSetting = 9;
+    e.mCycleTime = 300;
+    e.mGameEffectID = 5;
+    e.mUseGameArea = false;
+    e.mGameArea = 0;
+    e.mGameObject = 2;
+    e.mToggleValue = true;
+    e.mAddTask = true;
+    e.mAIToggle = 3;
 }
 
 struct KindCase
@@ -127,6 +188,15 @@ struct KindCase
 std::vector<KindCase> KindCases()
 {
     std::vector<KindCase> cases;
+    // Each kind of a family writes its own fields and the family's.
+    const auto addFamily = [&](uint64_t family, const std::vector<std::vector<std::string>>& kinds,
+                               const std::vector<std::string>& own) {
+        for (uint64_t kind = 0; kind < kinds.size(); ++kind) {
+            std::vector<std::string> written = kinds[kind];
+            written.insert(written.end(), own.begin(), own.end());
+            cases.push_back({family, kind, written});
+        }
+    };
     const std::vector<std::vector<std::string>> object = {
         {},
         {},
@@ -141,15 +211,11 @@ std::vector<KindCase> KindCases()
         {"mClassName"},
         {"mAttributeValue", "mUsePercent"},
         {"mUnitAttribute", "mChangeMode", "mUsePercent", "mAttributeValue"}};
-    for (uint64_t kind = 0; kind < object.size(); ++kind) {
-        std::vector<std::string> written = object[kind];
-        written.push_back("mObjectAction");
-        written.push_back("mObject");
-        cases.push_back({kVHSMEffectObject, kind, written});
-    }
+    addFamily(kVHSMEffectObject, object, {"mObjectAction", "mObject"});
     const std::vector<std::vector<std::string>> player = {
         {},
-        {},
+        {"mUseSpotArea", "mSpotObject", "mUseArea", "mAIObject", "mOptionA", "mOptionB", "mValue1",
+         "mValue2"},
         {},
         {"mOtherPlayers", "mDiplomacyStance"},
         {"mPlayerAttribute", "mAmountMode", "mAmount"},
@@ -160,12 +226,35 @@ std::vector<KindCase> KindCases()
         {},
         {},
         {"mUseSpotArea", "mSpotObject"}};
-    for (uint64_t kind = 0; kind < player.size(); ++kind) {
-        std::vector<std::string> written = player[kind];
-        written.push_back("mPlayerAction");
-        written.push_back("mPlayers");
-        cases.push_back({kVHSMEffectPlayer, kind, written});
-    }
+    addFamily(kVHSMEffectPlayer, player, {"mPlayerAction", "mPlayers"});
+    // The trigger family has no kinds.
+    cases.push_back({kVHSMEffectTrigger, 0, {"mTrigger", "mTriggerAction"}});
+    const std::vector<std::vector<std::string>> media = {
+        {"mFileName"},
+        {"mTextTarget", "mClearText", "mTextLine"},
+        {"mRecipients", "mDuration", "mMessageText", "mFileName", "mValue1", "mObject"},
+        {"mRecipients", "mDuration", "mMessageText"}};
+    addFamily(kVHSMEffectMedia, media, {"mMediaAction"});
+    // Without calamity classes or listed graphic effects the effect box offers nothing, and the
+    // record keeps its effect.
+    const std::vector<std::vector<std::string>> game = {{"mGameSetting"},
+                                                        {"mCycleTime"},
+                                                        {"mUseGameArea", "mGameObject"},
+                                                        {"mUseGameArea", "mGameObject"},
+                                                        {"mGameSetting"},
+                                                        {},
+                                                        {"mToggleValue"}};
+    addFamily(kVHSMEffectGame, game, {"mGameAction"});
+    // The military group, the variables and the favourite units keep the record's operands.
+    addFamily(kVHSMEffectAI,
+              {{"mUseArea", "mAIObject", "mAddTask", "mOptionA"},
+               {},
+               {"mAIObject"},
+               {"mAIObject"},
+               {"mToggleValue", "mAIToggle"},
+               {},
+               {}},
+              {"mAIAction", "mPlayers"});
     return cases;
 }
 
@@ -201,6 +290,8 @@ protected:
         mManager->NewObject()->SetName(UWideString("Raiders"));
         mManager->NewObject()->SetName(UWideString("Camp"));
         mManager->NewArea()->mName = UWideString("Ford");
+        mManager->NewTrigger()->mName = UWideString("Start");
+        mManager->NewTrigger()->mName = UWideString("Reinforcements");
         Open(kVHSETSEffectTab);
         mEditorOf = dynamic_cast<VHSETSEffect*>(mScreen->GetSubEditor(kVHSETSEffectTab));
     }
@@ -242,9 +333,11 @@ TEST_F(EffectEditorTest, EveryKindStoresWhatItLoadedIntoAFreshRecord)
         VHSMEffect& loaded = Add([&](VHSMEffect& e) { SetEveryField(e, c.mFamily, c.mKind); });
         ASSERT_EQ(mEditorOf->GetCurrentFamily(), c.mFamily);
         EXPECT_EQ(VHSETSChosen(mEditorOf->GetTypeBox()), static_cast<int64_t>(c.mFamily - 1));
-        EXPECT_EQ(VHSETSChosen(C().mCombos[0]), static_cast<int64_t>(c.mKind));
+        if (c.mFamily != kVHSMEffectTrigger) {
+            EXPECT_EQ(VHSETSChosen(C().mCombos[0]), static_cast<int64_t>(c.mKind));
+        }
         VHSMEffect fresh;
-        Family(c.mFamily)->Store(&fresh, &C());
+        mEditorOf->GetFamily(c.mFamily)->Store(&fresh, &C());
         for (const Field& field : Fields()) {
             const bool written =
                 std::find(c.mWritten.begin(), c.mWritten.end(), field.mName) != c.mWritten.end();
@@ -259,7 +352,7 @@ TEST_F(EffectEditorTest, NoKindLeavesItsPlacesMasksOrEventsToAnother)
         SCOPED_TRACE("family " + std::to_string(c.mFamily) + " kind " + std::to_string(c.mKind));
         Add([&](VHSMEffect& e) { SetEveryField(e, c.mFamily, c.mKind); });
         const std::string before = Snapshot(C());
-        const uint64_t kinds = Family(c.mFamily)->GetKindCount();
+        const uint64_t kinds = Family(c.mFamily) != nullptr ? Family(c.mFamily)->GetKindCount() : 0;
         for (uint64_t other = 0; other < kinds; ++other) {
             ChooseKind(other);
             ChooseKind(c.mKind);
@@ -604,6 +697,215 @@ TEST_F(EffectEditorTest, AnObjectOfTheDataRootsGuardsNamesItsKillAndStanceEffect
     Drain();
     EXPECT_EQ(Str(kill.mName), "<Stance Guards Stand Ground>");
     gUnitSetManager.Clear();
+}
+
+TEST_F(EffectEditorTest, TheTriggerAndMediaFamiliesNameTheirEffects)
+{
+    // A trigger effect: picking the trigger stores it and renames; the state renames by itself.
+    VHSMEffect& trigger = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectTrigger;
+        e.mName = UWideString("<Effect>");
+    });
+    UIEvent* const boxEvent = C().mScenarioCombos[0]->GetTriggerEvent(kUITriggerSelectionChanged);
+    C().mScenarioCombos[0]->SetCurrentSelection(1);
+    Drain();
+    EXPECT_EQ(trigger.mTrigger, 1u);
+    EXPECT_EQ(Str(trigger.mName), "<Reinforcements On>");
+    C().mChoices[1]->SetCurrentSelection(1);
+    Drain();
+    EXPECT_EQ(Str(trigger.mName), "<Reinforcements Off>");
+    // A target outside the list is <NONE>.
+    VHSMEffect& lost = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectTrigger;
+        e.mTrigger = 40;
+        e.mName = UWideString("<Effect>");
+    });
+    C().mChoices[1]->SetCurrentSelection(2);
+    Drain();
+    EXPECT_EQ(Str(lost.mName), "<<NONE> Fired>");
+    // Left, the trigger box has its own refresh again.
+    ChooseFamily(kVHSMEffectObject);
+    EXPECT_NE(C().mScenarioCombos[0]->GetTriggerEvent(kUITriggerSelectionChanged), nullptr);
+    EXPECT_NE(C().mScenarioCombos[0]->GetTriggerEvent(kUITriggerSelectionChanged), boxEvent);
+    // Media: the family alone keeps the name, a kind renames by its first word.
+    VHSMEffect& media = Add([](VHSMEffect& e) { e.mName = UWideString("<Effect>"); });
+    ChooseFamily(kVHSMEffectMedia);
+    EXPECT_EQ(Str(media.mName), "<Effect>");
+    ChooseKind(kVHSMMediaSendChat);
+    EXPECT_EQ(Str(media.mName), "<Send>");
+    ChooseKind(0);
+    EXPECT_EQ(Str(media.mName), "<Play>");
+    // The computer-player family likewise.
+    ChooseFamily(kVHSMEffectAI);
+    ChooseKind(kVHSMAIToggle);
+    EXPECT_EQ(Str(media.mName), "<Set>");
+    ChooseKind(kVHSMAIMilitaryTarget);
+    EXPECT_EQ(Str(media.mName), "<Modify>");
+}
+
+TEST_F(EffectEditorTest, AnAITargetOrObjectWithoutAChoiceKeepsTheRecordsOwn)
+{
+    VHSMEffect& build = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIBuildObject;
+        e.mAIObject = 2;
+    });
+    EXPECT_EQ(C().mScenarioCombos[1]->GetCurrentSelection(), 2);
+    C().mScenarioCombos[1]->SelectNone(UWideString());
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(build.mAIObject, 2u);
+    // The target switched to the areas lists them with the first chosen.
+    VHSMEffect& target = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIMilitaryTarget;
+        e.mAIObject = 3;
+    });
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "Object");
+    C().mRadios[2]->Check();
+    Drain();
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "Area");
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_TRUE(target.mUseArea);
+    EXPECT_EQ(target.mAIArea, 0u);
+    EXPECT_EQ(target.mAIObject, 3u);
+}
+
+TEST_F(EffectEditorTest, ChangeTextWithoutAChoiceOrWithClearKeepsTheRecordsText)
+{
+    VHSMEffect& effect = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectMedia;
+        e.mMediaAction = kVHSMMediaChangeText;
+        e.mTextTarget = 1;
+        e.mClearText = false;
+        e.mTextLine = UWideString("Old line");
+    });
+    EXPECT_EQ(C().mText->GetDisplayMode(), 1u);
+    EXPECT_EQ(Str(C().mText->GetText()), "Old line");
+    // "Clear" hides the line and its caption; the store keeps the line.
+    C().mRadios[0]->Check();
+    Drain();
+    EXPECT_EQ(C().mText->GetDisplayMode(), 0u);
+    EXPECT_EQ(C().mLabels[3]->GetDisplayMode(), 0u);
+    C().mChoices[1]->SetCurrentSelection(-1);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_TRUE(effect.mClearText);
+    EXPECT_EQ(effect.mTextTarget, 1u);
+    EXPECT_EQ(Str(effect.mTextLine), "Old line");
+    // "Add Line" shows them again.
+    Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectMedia;
+        e.mMediaAction = kVHSMMediaChangeText;
+    });
+    EXPECT_EQ(C().mText->GetDisplayMode(), 0u);
+    C().mRadios[1]->Check();
+    Drain();
+    EXPECT_EQ(C().mText->GetDisplayMode(), 1u);
+    EXPECT_EQ(C().mLabels[3]->GetDisplayMode(), 1u);
+}
+
+TEST_F(EffectEditorTest, TheDialogueAndTheScriptCameraShowTheirSlidersAndHideTheMiniMap)
+{
+    UIControl* const miniMap = mEditor->GetMiniMap();
+    ASSERT_NE(miniMap, nullptr);
+    miniMap->SetDisplayMode(1);
+    // The dialogue's camera scroll: Off, Snap, then the speed.
+    VHSMEffect& dialogue = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectMedia;
+        e.mMediaAction = kVHSMMediaSendDialogue;
+        e.mValue1 = static_cast<int64_t>(-1);
+    });
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0u);
+    EXPECT_EQ(C().mSliders[0]->GetCurrentValue(), 0u);
+    EXPECT_EQ(Str(C().mLabels[8]->GetText()), "Off");
+    for (const auto& [position, text] :
+         std::vector<std::pair<long, const char*>>{{1, "Snap"}, {6, "5"}, {11, "10"}, {0, "Off"}}) {
+        C().mSliders[0]->SetCurrentRangeValue(position);
+        Drain();
+        EXPECT_EQ(Str(C().mLabels[8]->GetText()), text) << position;
+    }
+    C().mSliders[0]->SetCurrentRangeValue(3);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(dialogue.mValue1, 2);
+    ChooseKind(kVHSMMediaSendChat);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 1u);
+    // The script camera: a new record reads Current and Snap; zoom positions by their names.
+    VHSMEffect& camera = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectPlayer;
+        e.mPlayerAction = 1;
+    });
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0u);
+    EXPECT_EQ(C().mPlayers[0]->GetRectangle().left, 10.0f);
+    EXPECT_TRUE(C().mRadios[0]->GetChecked());
+    EXPECT_TRUE(C().mRadios[3]->GetChecked());
+    EXPECT_EQ(Str(C().mLabels[10]->GetText()), "Current");
+    EXPECT_EQ(Str(C().mLabels[9]->GetText()), "Snap");
+    for (const auto& [position, text] : std::vector<std::pair<long, const char*>>{
+             {51, "None"}, {52, "Close In"}, {30, "-21"}, {101, "UpFarBack"}}) {
+        C().mSliders[1]->SetCurrentRangeValue(position);
+        Drain();
+        EXPECT_EQ(Str(C().mLabels[10]->GetText()), text) << position;
+    }
+    for (const auto& [position, text] :
+         std::vector<std::pair<long, const char*>>{{1, "Fast"}, {100, "Slow"}, {40, "40"}}) {
+        C().mSliders[0]->SetCurrentRangeValue(position);
+        Drain();
+        EXPECT_EQ(Str(C().mLabels[9]->GetText()), text) << position;
+    }
+    // Moving to an object after an area writes the object and keeps the area.
+    camera.mSpotArea = 0;
+    C().mRadios[1]->Check();
+    Drain();
+    C().mScenarioCombos[1]->SetCurrentSelection(2);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_FALSE(camera.mUseSpotArea);
+    EXPECT_EQ(camera.mSpotObject, 2u);
+    EXPECT_EQ(camera.mSpotArea, 0u);
+    EXPECT_EQ(camera.mValue1, 40);
+    EXPECT_EQ(camera.mValue2, 101);
+    // Another kind gives the minimap and the player column back.
+    Select(mManager->mEffects.size() - 2);
+    ChooseKind(0);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 1u);
+    EXPECT_EQ(C().mPlayers[0]->GetRectangle().left, 220.0f);
+}
+
+TEST_F(EffectEditorTest, TheGameSlidersShowTheHourAndTheGameSpeed)
+{
+    // A new effect's hour is 15.
+    VHSMEffect& hour = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectGame;
+        e.mName = UWideString("<Effect>");
+    });
+    EXPECT_EQ(C().mSliders[0]->GetCurrentValue(), 15u);
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "15");
+    C().mSliders[0]->SetCurrentRangeValue(0);
+    Drain();
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), " 0");
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(hour.mGameSetting, 0u);
+    // The game speed of a cinematic: (step + 1) / 10.
+    VHSMEffect& speed = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectGame;
+        e.mGameAction = 4;
+        e.mGameSetting = 9;
+        e.mName = UWideString("<Effect>");
+    });
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "1.0");
+    C().mSliders[0]->SetCurrentRangeValue(29);
+    Drain();
+    EXPECT_EQ(Str(C().mLabels[3]->GetText()), "3.0");
+    // Names by the kind's first word.
+    ChooseKind(1);
+    ChooseKind(0);
+    EXPECT_EQ(Str(speed.mName), "<Daylight>");
+    ChooseKind(1);
+    EXPECT_EQ(Str(speed.mName), "<Day/Night>");
 }
 
 TEST_F(EffectEditorTest, TheSharedControlsAreFortySixWithThreeSeparateRadioPairs)

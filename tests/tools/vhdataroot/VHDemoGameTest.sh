@@ -4331,8 +4331,31 @@ scenarioeffects)
         { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded player effect is no victory"; }
     grep -q "^combo $types sel 1 lines 6 " "$state" ||
         { end_game; grep '^combo' "$state" >&2; fail "the loaded effect is not of the player family"; }
+    # A chat message of the media family, named after its kind.
+    command_line "22 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 2 lines 3 " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no third effect"; }
+    command_line "23 select $editor $types 3"
+    wait_for_state "$state" "^combo $kinds sel 0 lines 4 Play Sound|Change Text|Send Dialogue|Send Chat Message\$" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the media family does not show its kinds"; }
+    command_line "24 select $editor $kinds 3"
+    wait_for_state "$state" "^edit [0-9]* text <Send>\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the chat effect was not named <Send>"; }
+    # A script camera of the player family.
+    command_line "25 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 3 lines 4 " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no fourth effect"; }
+    command_line "26 select $editor $types 1"
+    wait_for_state "$state" "^combo $kinds sel 0 lines 12 Victory|" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the player family was not chosen"; }
+    command_line "27 select $editor $kinds 1"
+    wait_for_state "$state" "^edit [0-9]* text <Script-Camera " "$folder/ready" ||
+        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the script camera was not named after its kind"; }
+    # The effects list names the chat (it is listed again when the next effect is made).
+    grep -q "^list [0-9]* sel 3 lines 4 .*|<Send>|" "$state" ||
+        { end_game; grep '^list' "$state" >&2; fail "the effects list does not name the chat"; }
     end_game
-    echo "scenarioeffects: an object and a player effect of a trigger were saved and loaded back"
+    echo "scenarioeffects: an object and a player effect of a trigger were saved and loaded back; a chat and a script camera were made"
     ;;
 scenariostory)
     program="$1" generator="$2" folder="$3"
