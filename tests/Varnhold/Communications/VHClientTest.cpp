@@ -13,6 +13,7 @@
 #include "VHJoinIdentity.h"
 #include "VHMStagingMessages.h"
 #include "VHModJoin.h"
+#include "VHRunningModTestSupport.h"
 #include "VHModsHost.h"
 #include "VHSessionTestSupport.h"
 #include "VHWorldTestSupport.h"
@@ -130,22 +131,7 @@ TEST_F(VHClientTest, ConnectionAnswersAreShownOnlyWhileNotAccepted)
 // from the mods the host put behind its answer.
 TEST_F(VHClientTest, ARefusalForTheFilesNamesTheHostsModsAndThisMachines)
 {
-    VHModsHost mods;
-    VHSetModHost(&mods);
-    // The program's mod host and its mod stay installed for this test alone, whatever it ends with.
-    struct Uninstall
-    {
-        ~Uninstall()
-        {
-            VHSetModHost(nullptr);
-            gModManager = VHModManager();
-        }
-    } uninstall;
-    struct VHMod mod;
-    mod.mID = "id.m";
-    mod.mName = "The m";
-    mod.mVersion = "1.2";
-    gModManager.mRunning.push_back(mod);
+    const VHRunningTestMod mod;
     for (const uint32_t result : {8u, 4u}) {
         SCOPED_TRACE(result);
         NEMClientConnectionRequestResponse* const answer =

@@ -14,6 +14,7 @@
 #include "VHMLoadingMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHModJoin.h"
+#include "VHRunningModTestSupport.h"
 #include "VHModsHost.h"
 #include "VHServer.h"
 #include "VHSessionTestSupport.h"
@@ -494,22 +495,7 @@ TEST_F(VHServerLoadingTest, ASinglePlayerAnswersLeadStraightToTheStart)
 // refusal, whose appendix names the host's mods.
 TEST_F(VHServerJoiningTest, ADirectJoinWithOtherModsIsRefusedWithTheHostsMods)
 {
-    VHModsHost mods;
-    VHSetModHost(&mods);
-    // The program's mod host and its mod stay installed for this test alone, whatever it ends with.
-    struct Uninstall
-    {
-        ~Uninstall()
-        {
-            VHSetModHost(nullptr);
-            gModManager = VHModManager();
-        }
-    } uninstall;
-    struct VHMod mod;
-    mod.mID = "id.m";
-    mod.mName = "The m";
-    mod.mVersion = "1.2";
-    gModManager.mRunning.push_back(mod);
+    const VHRunningTestMod mod;
     std::vector<uint8_t> same;
     VHModWriteJoinRequest(same);
     std::vector<uint8_t> other = same;

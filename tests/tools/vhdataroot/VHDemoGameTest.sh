@@ -313,8 +313,8 @@
 #   VHDemoGameTest.sh scenarioeditor <program> <generator> <folder>
 #       with VH_TEST_UI the game tools' scenario editor loads a new local game and opens the
 #       editor's form (the form without an id) with its seven tab buttons and its toolbar; a
-#       check of a tab selects its page; the toolbar's Quick Save writes "VHQuickSave.scn" in the
-#       start-up folder, a saved game the loader takes (no mod runs: no mods block after it); Quick Load
+#       click on each tab in turn checks it and unchecks the one before; the toolbar's Quick
+#       Save writes "VHQuickSave.scn" in the start-up folder, a saved game the loader takes (no mod runs: no mods block after it); Quick Load
 #       without that file shows the load error and goes back to the editor; Exit's
 #       question answered No leaves the editor for the main screen;
 #   VHDemoGameTest.sh scenariounits <program> <generator> <folder>
@@ -3658,21 +3658,28 @@ scenarioeditor)
         grep -q "^control $button event-rva 0\$" "$state" || { end_game; fail "no toolbar button $button"; }
     done
     grep -q "^radio-checked 220 1\$" "$state" || { end_game; fail "the map tab is not checked"; }
-    command_line "3 click $editor 224"
-    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the triggers tab was not checked"; }
-    grep -q "^radio-checked 220 0\$" "$state" || { end_game; fail "the map tab stayed checked"; }
-    command_line "4 click $editor 13"
+    # Every tab in turn, the Triggers tab last (commands 3 to 9): each click checks its tab and
+    # unchecks the one before it.
+    n=2 before=220
+    for tab in 221 222 223 225 226 220 224; do
+        n=$((n + 1))
+        command_line "$n click $editor $tab"
+        wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the tab $tab was not checked"; }
+        grep -q "^radio-checked $before 0\$" "$state" || { end_game; fail "the tab $before stayed checked"; }
+        before=$tab
+    done
+    command_line "10 click $editor 13"
     quick="$folder/root/VHQuickSave.scn"
     wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no $quick"; }
     # Quick Load reads the file of the start-up folder: without one it shows the load error, and
     # after its OK the editor is on top with the graphics drawing again.
     mv "$quick" "$quick.kept" || { end_game; fail "the quick save was not moved aside"; }
-    command_line "5 click $editor 12"
+    command_line "11 click $editor 12"
     wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Quick Load without a file showed no error"; }
-    command_line "6 click 2 1"
+    command_line "12 click 2 1"
     wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the error's OK did not return to the editor"; }
     frames=$(sed -n 's/^frames //p' "$state")
@@ -3680,10 +3687,10 @@ scenarioeditor)
         "$folder/ready" || { end_game; fail "the graphics stopped after Quick Load"; }
     mv "$quick.kept" "$quick" || { end_game; fail "the quick save was not put back"; }
     # Exit asks first; No leaves the editor for the main screen.
-    command_line "7 click $editor 15"
+    command_line "13 click $editor 15"
     wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Exit asked nothing"; }
-    command_line "8 click 2 2"
+    command_line "14 click 2 2"
     wait_for_state "$state" "^stack 12\$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "No did not leave the editor"; }
     end_game
@@ -3701,7 +3708,7 @@ scenarioeditor)
     [ "$loaded" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "loading the quick save ended with $loaded"; }
     grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
-    echo "scenarioeditor: the editor opens with its tabs, quick-saves a game the loader plays, reports a missing quick save and exits"
+    echo "scenarioeditor: the editor opens with its tabs, switches each of them, quick-saves a game the loader plays, reports a missing quick save and exits"
     ;;
 scenariounits)
     program="$1" generator="$2" folder="$3"
