@@ -1670,8 +1670,8 @@ hosts)
     # Every seam the line names has a working class: none is missing ("none"), a seam's own
     # do-nothing base or a null class.
     seams=$(echo "${hosts#TEST hosts: }" | tr ',' '\n' | awk 'NF { print $NF }')
-    [ "$(echo "$seams" | wc -l)" -eq 10 ] || fail "the line names $(echo "$seams" | wc -l) hosts, not 10: $hosts"
-    nulls=$(echo "$seams" | grep -E '^none$|Null|^VH(Simulation|Presentation|GameLayer|Scenario|ComputerPlayer|Mod|Editor)Host$|^VHScenarioManagerBase$')
+    [ "$(echo "$seams" | wc -l)" -eq 11 ] || fail "the line names $(echo "$seams" | wc -l) hosts, not 11: $hosts"
+    nulls=$(echo "$seams" | grep -E '^none$|Null|^VH(Simulation|Presentation|GameLayer|Scenario|ComputerPlayer|Mod|ModPage|Editor)Host$|^VHScenarioManagerBase$')
     [ -z "$nulls" ] || fail "null hosts installed: $nulls (in: $hosts)"
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
         fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"
