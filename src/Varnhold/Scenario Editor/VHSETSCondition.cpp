@@ -117,10 +117,8 @@ void VHSETSEScenarioComboBox::MouseRButtonUp()
         mScreen.JumpTo(tab, row);
 }
 
-void FillScenarioComboBox(VHSETSEScenarioComboBox* box, UITextLabel* label, const bool areas)
+std::vector<UWideString> VHSETSPlaceNames(const bool areas)
 {
-    if (box == nullptr)
-        return;
     std::vector<UWideString> names;
     if (VHScenarioManager* const manager = VHGetScenarioManager()) {
         if (areas)
@@ -128,6 +126,14 @@ void FillScenarioComboBox(VHSETSEScenarioComboBox* box, UITextLabel* label, cons
         else
             manager->GetObjectNames(names);
     }
+    return names;
+}
+
+void FillScenarioComboBox(VHSETSEScenarioComboBox* box, UITextLabel* label, const bool areas)
+{
+    if (box == nullptr)
+        return;
+    const std::vector<UWideString> names = VHSETSPlaceNames(areas);
     if (label != nullptr)
         label->SetText(VHSEText(areas ? 30303 : 30302), true);
     box->mListKind = areas ? 4 : 3;

@@ -64,6 +64,9 @@ private:
     VHSETriggerScreen& mScreen;
 };
 
+// The names of every area (the two fixed ones first) or every object (object 0 first) of the
+// scenario manager; none without one.
+std::vector<UWideString> VHSETSPlaceNames(bool areas);
 // Fills the box with every area (the two fixed ones first) or every object (object 0 first),
 // sets the label to "Area" or "Object" and the box's list kind; selects nothing.
 void FillScenarioComboBox(VHSETSEScenarioComboBox* box, UITextLabel* label, bool areas);

@@ -105,13 +105,7 @@ void FillPlaceComboBox(const bool areas, UITextLabel* label, UIComboBox* box)
         label->SetText(VHSEText(areas ? 30303 : 30302), true);
     if (box == nullptr)
         return;
-    std::vector<UWideString> names;
-    if (VHScenarioManager* const manager = VHGetScenarioManager()) {
-        if (areas)
-            manager->GetAreaNames(names);
-        else
-            manager->GetObjectNames(names);
-    }
+    const std::vector<UWideString> names = VHSETSPlaceNames(areas);
     VHSETSQuietly(box, kUITriggerSelectionChanged, [&]() { VHSEFillCombo(box, names); });
 }
 
