@@ -2742,6 +2742,10 @@ campaign)
         wait_for_state "$state" "^form 19 controls 9$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "Start did not open the second scenario's intro"; }
         command_line "4 click 19 5"
+        # The state shows the world while it loads (the scenario's saved game time included): the
+        # carried civilization is read once the game screen has taken over from the loading screen.
+        wait_for_state "$state" "^stack$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the second scenario's game never took the screen"; }
         wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "the second scenario's game does not run"; }
         wait_for_state "$state" "^civilization points " "$folder/ready" ||
