@@ -174,9 +174,11 @@ const std::vector<std::pair<std::string, std::string>>& Scripts()
 const std::vector<std::pair<std::string, std::string>>& ModScripts()
 {
     static const std::vector<std::pair<std::string, std::string>> scripts = {
-        {"HIGHLANDS", "// The mod's highlands: less land.\n"
+        {"HIGHLANDS", "// The mod's highlands: less land, and herds of deer by every player.\n"
                       "UseMapGenerator \"Default\"\n"
-                      "PercentLand 0.5\n"},
+                      "PercentLand 0.5\n"
+                      "DefineHerd (1, WildDeer, 3, 6, 12)\n"
+                      "HerdPerPlayer (1, 1)\n"},
     };
     return scripts;
 }
@@ -277,6 +279,31 @@ std::string WithStartingCitizens(std::string rows)
     return rows;
 }
 
+// The animal table with the scripts' deer and boar: the animals a script places form herds of the
+// world player only when the table holds their classes, and gather into one herd within its
+// radius (the root's own animals keep none). A herd takes its record from the table position that
+// the record's word 156 names, which no text form sets: every animal of a text table herds by the
+// first row, so the deer's row goes first.
+std::string WithAnimals(const std::string& animals)
+{
+    std::istringstream in(animals);
+    std::string out;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            line += header ? ",mHerdRadius" : ",0";
+            if (header) {
+                line += "\nwild deer,3,107,3,6,true,30,false,-1,-1,-1,-1,8";
+                line += "\nwild boar,4,108,2,4,true,45,false,-1,-1,-1,-1,8";
+            }
+            header = false;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 } // namespace
 
 bool WriteRandomMaps(const std::string& folder, std::string& error)
@@ -285,7 +312,10 @@ bool WriteRandomMaps(const std::string& folder, std::string& error)
     const std::filesystem::path objects = root / "Data" / "db" / "dbobjects.yaml";
     const std::filesystem::path world = root / "Data" / "db" / "dbworld.csv";
     const std::filesystem::path terrain = root / "Data" / "db" / "dbterrain.csv";
+    const std::filesystem::path animals = root / "Data" / "db" / "dbanimals.csv";
     std::string text;
+    if (!ReadFile(animals, text, error) || !WriteFile(animals, WithAnimals(text), error))
+        return false;
     if (!ReadFile(terrain, text, error) || !WriteFile(terrain, WithTextures(text), error))
         return false;
     if (!ReadFile(objects, text, error) || !WriteFile(objects, WithClasses(text), error))

@@ -34,6 +34,7 @@
 #include "VHEnvironmentManager.h"
 #include "VHStorm.h"
 #include "VHAIContinentManager.h"
+#include "VHHerd.h"
 #include "VHMSessionMessages.h"
 #include "VHMessage.h"
 #include "VHPathManager.h"
@@ -138,6 +139,32 @@ void ReportNature(const VHWorld& world)
         line += std::string(", ") + kKinds[k] + " " + std::to_string(holders[k]) + " " +
                 std::to_string(amounts[k]);
     ReplayReport("%s\n", line.c_str());
+}
+
+// The map analysis built on the running map and the world player's herds: "TEST analysis:
+// continents 3, forests 12, hills 4, choke points 2, herds 8 of 40 animals". A made map's
+// analysis is read by the random-map checks.
+void ReportAnalysis(const VHWorld& world)
+{
+    const VHPlayer* const nature = world.GetPlayer(0);
+    size_t herds = 0;
+    size_t animals = 0;
+    if (nature != nullptr) {
+        for (const VHHerd* herd : nature->mHerds) {
+            if (herd == nullptr || herd->mHerdMembers.empty())
+                continue;
+            ++herds;
+            animals += herd->mHerdMembers.size();
+        }
+    }
+    const VHAIContinentManager* const analysis = gContinentManager;
+    ReplayReport("TEST analysis: continents %llu, forests %zu, hills %zu, choke points %zu, "
+                 "herds %zu of %zu animals\n",
+                 analysis != nullptr ? static_cast<unsigned long long>(analysis->mContinentCount)
+                                     : 0ULL,
+                 analysis != nullptr ? analysis->mForests.size() : 0,
+                 analysis != nullptr ? analysis->mHills.size() : 0,
+                 analysis != nullptr ? analysis->mChokePoints.size() : 0, herds, animals);
 }
 
 // One line per unit class whose units show a model, in the order of the world's units: the
@@ -568,6 +595,7 @@ void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
     if (gWorld != nullptr) {
         ReportUnitModels(*gWorld);
         ReportNature(*gWorld);
+        ReportAnalysis(*gWorld);
     }
     ReplayReport("TEST quit at PT %lu: units %lu, checksum %08x\n", physics.mTicksExecuted, units,
                  static_cast<unsigned>(checksum));

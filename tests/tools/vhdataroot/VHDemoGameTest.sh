@@ -1600,6 +1600,12 @@ scriptsave)
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "the loading run ended with $code"; }
     same_after_load "$folder" $saved $ticks
+    # The loaded game's map analysis, rebuilt on the loaded map, is the saving game's.
+    saving=$(grep -a "^TEST analysis: " "$folder/save/game.log")
+    echo "$saving" | grep -q "^TEST analysis: continents [1-9][0-9]*, forests [1-9][0-9]*, " ||
+        { echo "$saving" >&2; fail "the Settlers map's analysis found no continent or forest"; }
+    [ "$(grep -a "^TEST analysis: " "$folder/load/game.log")" = "$saving" ] ||
+        { grep -a "^TEST analysis: " "$folder/load/game.log" >&2; fail "the loaded game's map analysis differs from the saving game's: $saving"; }
     echo "scriptsave: the computer player trained on the Settlers map; saved at $saved, loaded from tick $first, equal to tick $ticks"
     ;;
 scriptmaps)
@@ -1633,10 +1639,22 @@ scriptmaps)
             case "$map" in
             Islands) nature="food 8 1600, wood 0 0, stone 0 0, gold 0 0, iron 0 0" ;;
             Rivers) nature="food [1-9][0-9]* [1-9][0-9]*, wood 0 0, stone 0 0, gold 0 0, iron 2 800" ;;
-            *) nature="food 0 0, wood 0 0, stone 0 0, gold 0 0, iron 0 0" ;;
+            *) nature="food [1-9][0-9]* [1-9][0-9]*, wood 0 0, stone 0 0, gold 0 0, iron 0 0" ;;
             esac
             grep -aq "^TEST nature: units [0-9]*, $nature$" "$log" ||
                 { grep -a "^TEST nature" "$log" >&2; fail "the $run run of $map lacks its script's resources"; }
+            # The map analysis is built on the made map; HIGHLANDS' deer (its only food) stand in
+            # herds of the world player, every deer in one.
+            analysis=$(grep -a "^TEST analysis: " "$log")
+            echo "$analysis" | grep -q "^TEST analysis: continents [1-9][0-9]*, " ||
+                { echo "$analysis" >&2; fail "the $run run of $map has no map analysis"; }
+            if [ "$map" = HIGHLANDS ]; then
+                deer=$(sed -n 's/^TEST nature: units [0-9]*, food \([0-9]*\) .*/\1/p' "$log")
+                herds=$(echo "$analysis" | sed -n 's/.* herds \([0-9]*\) of \([0-9]*\) animals$/\1 \2/p')
+                [ -n "$herds" ] && [ "${herds% *}" -ge 1 ] && [ "${herds% *}" -le "${herds#* }" ] &&
+                    [ "${herds#* }" -eq "$deer" ] ||
+                    { echo "$analysis" >&2; fail "the $run run of $map holds its $deer deer in no herds"; }
+            fi
         done
         same_simulation "$folder/$map" first second "two runs of $map with the same seed differ"
         cut -d ' ' -f 1-6,9- "$folder/$map/other/sync.log" >"$folder/$map/other.cut"
