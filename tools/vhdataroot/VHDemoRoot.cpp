@@ -35,6 +35,7 @@ namespace {
 
 // Message types and the header's reserved byte of the replayed orders.
 constexpr uint8_t kSelectUnit = 72;
+constexpr uint8_t kResearchTechnology = 82;
 constexpr uint8_t kAttackUnit = 76;
 constexpr uint8_t kResign = 163;
 constexpr uint8_t kHackANewUnit = 107;
@@ -715,6 +716,72 @@ std::string DemoReplay()
         tick += kDemoTicksPerTurn;
     }
     return text;
+}
+
+std::string DemoEventReplay()
+{
+    std::vector<uint8_t> select = Message(kSelectUnit);
+    AppendU32(select, kDemoFirstUnitID);
+    std::vector<uint8_t> research = Message(kResearchTechnology);
+    AppendU32(research, kDemoFirstUnitID);
+    AppendI32(research, static_cast<int32_t>(kDemoEventTechnology));
+    research.push_back(0);
+    return ReplayLine(kDemoTicksPerTurn, select) + ReplayLine(kDemoTicksPerTurn, research);
+}
+
+bool WriteEventTechnology(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    std::string tree;
+    std::string events;
+    std::string effects;
+    if (!VHRandomMapRoot::ReadFile(db / "dbtechtree.yaml", tree, error) ||
+        !VHRandomMapRoot::ReadFile(db / "dbevents.yaml", events, error) ||
+        !VHRandomMapRoot::ReadFile(db / "dbeffects.csv", effects, error))
+        return false;
+    const std::string node = "  - label: tech" + std::to_string(kDemoEventTechnology) +
+                             "\n    mID: " + std::to_string(kDemoEventTechnology) +
+                             "\n    mBuildTime: 30\n";
+    const std::size_t at = tree.find(node);
+    if (at == std::string::npos) {
+        error = "the demo's technology tree lacks the technology of the event";
+        return false;
+    }
+    tree.replace(at, node.size(),
+                 "  - label: tech" + std::to_string(kDemoEventTechnology) + "\n    mID: " +
+                     std::to_string(kDemoEventTechnology) + "\n    mBuildTime: 2\n    parents: [" +
+                     std::to_string(kDemoTownCentre) + "]\n    mResearchedEvent: " +
+                     std::to_string(kDemoCitizenEvent) + "\n");
+    // The events' rows are numbered in file order: the root's two, then this one.
+    if (!events.empty() && events.back() != '\n')
+        events += '\n';
+    events += "- label: citizens\n  effects: [" + std::to_string(kDemoCitizenEvent) + "]\n";
+    // The effect table gains the offset and attribute columns (0 for the root's rows) and the
+    // effect of kind 2 (a class attribute) on attribute 6 (hit points).
+    std::istringstream in(effects);
+    std::string table;
+    std::string line;
+    bool header = true;
+    long rows = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            line += header ? ",mOffset,mAttribute" : ",0,0";
+            rows += header ? 0 : 1;
+            header = false;
+        }
+        table += line + "\n";
+    }
+    if (rows != kDemoCitizenEvent) {
+        error = "the root's effect table has not the rows the citizens' effect follows";
+        return false;
+    }
+    table += "0," + std::to_string(kDemoCitizen) + ",2," +
+             std::to_string(kDemoCitizenHitPointRaise) + ",6\n";
+    return VHRandomMapRoot::WriteFile(db / "dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbevents.yaml", events, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbeffects.csv", table, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-event.replay",
+                                      DemoEventReplay(), error);
 }
 
 std::string DemoResignReplay()

@@ -104,6 +104,18 @@ constexpr unsigned long kDemoReloadTick = 58 * kDemoTicksPerTurn;
 constexpr const char* kDemoReloadName = "harness.vhs";
 std::string DemoReloadReplay();
 
+// vhdataroot --event-tech: the first technology of the demo's starting epoch
+// (kDemoEventTechnology, not researched at the start) is researched at the town centre in 2 s and
+// has event row kDemoCitizenEvent, whose one effect raises the citizens' hit points of the
+// researching player by kDemoCitizenHitPointRaise; demo-event.replay has player 1's town centre
+// (kDemoFirstUnitID, the first of its starting units) selected and research it on the first turn
+// boundary.
+constexpr long kDemoEventTechnology = 7000;
+constexpr long kDemoCitizenEvent = 2;
+constexpr long kDemoCitizenHitPointRaise = 25;
+std::string DemoEventReplay();
+bool WriteEventTechnology(const std::string& folder, std::string& error);
+
 // dbgfxeffects of the demo (the rows under their header line), at their ids, the rows between
 // empty: the goal markers' records (the line marches along the goals, type 45, lasting, drawn
 // without a picture; the placed goal icons, type 60, lasting, opaque, show the demo's arrow

@@ -45,6 +45,7 @@
 #include "VHComplexUnit.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
 #include "VHWorld.h"
 #include "VHComputerPlayerHost.h"
 #include "VHGameLayerHost.h"
@@ -165,6 +166,34 @@ void ReportAnalysis(const VHWorld& world)
                  analysis != nullptr ? analysis->mForests.size() : 0,
                  analysis != nullptr ? analysis->mHills.size() : 0,
                  analysis != nullptr ? analysis->mChokePoints.size() : 0, herds, animals);
+}
+
+// With VH_TEST_CLASS: each player's hit points of that unit class and the highest of its live
+// units, "TEST class 32: player 1 hit points 75 (units 75), player 2 hit points 50 (units 50)".
+void ReportClass(const VHWorld& world, long unitType)
+{
+    std::string line = "TEST class " + std::to_string(unitType) + ":";
+    const char* separator = " ";
+    const unsigned long players = static_cast<unsigned long>(world.mNumPlayers);
+    for (unsigned long slot = 1; slot < players; ++slot) {
+        const VHPlayer* const player = world.GetPlayer(static_cast<long>(slot));
+        const VHUnitClassUpgrade* const upgrade =
+            player != nullptr ? player->GetUnitClassUpgrade(unitType) : nullptr;
+        if (upgrade == nullptr)
+            continue;
+        long long highest = 0;
+        for (const RTSUnit* unit = player->GetFirstUnit(); unit != nullptr;
+             unit = unit->mNextInPlayer) {
+            const VHUnit* const held = static_cast<const VHUnit*>(unit);
+            if (held->mUnitClass != nullptr && held->mUnitClass->mUnitType == unitType &&
+                held->mHitPoints > highest)
+                highest = static_cast<long long>(held->mHitPoints);
+        }
+        line += separator + std::string("player ") + std::to_string(slot) + " hit points " +
+                std::to_string(upgrade->mHitPoints) + " (units " + std::to_string(highest) + ")";
+        separator = ", ";
+    }
+    ReplayReport("%s\n", line.c_str());
 }
 
 // One line per unit class whose units show a model, in the order of the world's units: the
@@ -596,6 +625,8 @@ void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
         ReportUnitModels(*gWorld);
         ReportNature(*gWorld);
         ReportAnalysis(*gWorld);
+        if (IsSet("VH_TEST_CLASS"))
+            ReportClass(*gWorld, std::atol(Get("VH_TEST_CLASS")));
     }
     ReplayReport("TEST quit at PT %lu: units %lu, checksum %08x\n", physics.mTicksExecuted, units,
                  static_cast<unsigned>(checksum));

@@ -1556,6 +1556,43 @@ randommaps)
         { cat "$folder/game.log" >&2; fail "the script's map was not made"; }
     echo "randommaps: the map menu lists the scripts; -randommap refuses a map not listed and plays a script's"
     ;;
+eventtech)
+    # A technology's event row through the built program: the data root (vhdataroot --event-tech)
+    # gives the first technology of the starting epoch an event that raises the citizens' hit
+    # points by 25, and player 1's town centre researches it by the replay. At the quit player 1's
+    # citizens' class and its live citizens hold the raised hit points; the computer player's, and
+    # player 1's in a game without the order, do not.
+    program="$1" generator="$2" folder="$3"
+    ticks=200
+    rm -rf "$folder"
+    for run in plain researched; do
+        make_root "$folder/$run"
+        "$generator" --event-tech "$folder/$run/root" >/dev/null || fail "the generator did not add the event"
+    done
+    play "$folder/plain" VH_TEST_CLASS=32 VH_TEST_QUIT_AT_PT=$ticks \
+        VH_TEST_START_DUMP="$folder/plain/start.log" timeout -s KILL 200 "$program" -randommap 0 7 &
+    first=$!
+    play "$folder/researched" VH_TEST_REPLAY="$folder/researched/root/demo-event.replay" \
+        VH_TEST_CLASS=32 VH_TEST_QUIT_AT_PT=$ticks VH_TEST_START_DUMP="$folder/researched/start.log" \
+        timeout -s KILL 200 "$program" -randommap 0 7 &
+    second=$!
+    wait $first || { cat "$folder/plain/game.log" >&2; fail "the game without the order ended badly"; }
+    wait $second || { cat "$folder/researched/game.log" >&2; fail "the game with the order ended badly"; }
+    # The technology is the game's to research: not researched at the start.
+    grep -q "^start [0-9]* player 1 tech 7000 available 1 researched 0 " "$folder/researched/start.log" ||
+        { grep "tech 7000 " "$folder/researched/start.log" >&2; fail "technology 7000 is not open to research at the start"; }
+    plain=$(grep -a "^TEST class 32: " "$folder/plain/game.log")
+    researched=$(grep -a "^TEST class 32: " "$folder/researched/game.log")
+    points() { echo "$1" | sed -n "s/.*player $2 hit points \([0-9]*\) (units \([0-9]*\)).*/\1 \2/p"; }
+    base=$(points "$plain" 1)
+    [ -n "$base" ] && [ "${base% *}" = "${base#* }" ] || fail "no citizens' hit points without the order: $plain"
+    raised=$((${base% *} + 25))
+    [ "$(points "$researched" 1)" = "$raised $raised" ] ||
+        fail "the researched technology's event did not raise player 1's citizens to $raised: $researched"
+    [ "$(points "$researched" 2)" = "$(points "$plain" 2)" ] ||
+        fail "the event raised the computer player's citizens too: $researched against $plain"
+    echo "eventtech: researching technology 7000 raised player 1's citizens from ${base% *} to $raised hit points"
+    ;;
 scriptsave)
     # The Settlers script's map (each player's town centre and citizens) played against the
     # computer player from -randommap: the computer player trains at its town centre; the game
