@@ -748,29 +748,18 @@ bool WriteEventTechnology(const std::string& folder, std::string& error)
         return false;
     }
     tree.replace(at, node.size(),
-                 "  - label: tech" + std::to_string(kDemoEventTechnology) + "\n    mID: " +
-                     std::to_string(kDemoEventTechnology) + "\n    mBuildTime: 2\n    parents: [" +
-                     std::to_string(kDemoTownCentre) + "]\n    mResearchedEvent: " +
-                     std::to_string(kDemoCitizenEvent) + "\n");
+                 "  - label: tech" + std::to_string(kDemoEventTechnology) +
+                     "\n    mID: " + std::to_string(kDemoEventTechnology) +
+                     "\n    mBuildTime: 2\n    parents: [" + std::to_string(kDemoTownCentre) +
+                     "]\n    mResearchedEvent: " + std::to_string(kDemoCitizenEvent) + "\n");
     // The events' rows are numbered in file order: the root's two, then this one.
     if (!events.empty() && events.back() != '\n')
         events += '\n';
     events += "- label: citizens\n  effects: [" + std::to_string(kDemoCitizenEvent) + "]\n";
     // The effect table gains the offset and attribute columns (0 for the root's rows) and the
     // effect of kind 2 (a class attribute) on attribute 6 (hit points).
-    std::istringstream in(effects);
-    std::string table;
-    std::string line;
-    bool header = true;
     long rows = 0;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] != '#') {
-            line += header ? ",mOffset,mAttribute" : ",0,0";
-            rows += header ? 0 : 1;
-            header = false;
-        }
-        table += line + "\n";
-    }
+    std::string table = VHRandomMapRoot::WithColumns(effects, ",mOffset,mAttribute", ",0,0", &rows);
     if (rows != kDemoCitizenEvent) {
         error = "the root's effect table has not the rows the citizens' effect follows";
         return false;

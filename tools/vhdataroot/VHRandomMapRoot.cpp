@@ -193,22 +193,31 @@ const std::vector<Texture>& Textures()
     return textures;
 }
 
-std::string WithTextures(const std::string& terrain)
+std::string WithColumns(const std::string& table, const std::string& header,
+                        const std::string& value, long* rows)
 {
-    // The header is the first line that is neither empty nor a comment; the rows follow it.
-    std::istringstream in(terrain);
+    std::istringstream in(table);
     std::string out;
     std::string line;
-    bool header = true;
-    long rows = 0;
+    bool first = true;
+    long count = 0;
     while (std::getline(in, line)) {
         if (!line.empty() && line[0] != '#') {
-            line += header ? ",mAmbientUnitChance" : ",0";
-            rows += header ? 0 : 1;
-            header = false;
+            line += first ? header : value;
+            count += first ? 0 : 1;
+            first = false;
         }
         out += line + "\n";
     }
+    if (rows != nullptr)
+        *rows = count;
+    return out;
+}
+
+std::string WithTextures(const std::string& terrain)
+{
+    long rows = 0;
+    std::string out = WithColumns(terrain, ",mAmbientUnitChance", ",0", &rows);
     // The textures reuse the demo's pictures: grass the meadow's, water the sea's, sand the
     // rock's. Grass grows its tufts.
     const std::string tuft = std::to_string(kGrassTuft);
@@ -286,21 +295,12 @@ std::string WithStartingCitizens(std::string rows)
 // first row, so the deer's row goes first.
 std::string WithAnimals(const std::string& animals)
 {
-    std::istringstream in(animals);
-    std::string out;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] != '#') {
-            line += header ? ",mHerdRadius" : ",0";
-            if (header) {
-                line += "\nwild deer,3,107,3,6,true,30,false,-1,-1,-1,-1,8";
-                line += "\nwild boar,4,108,2,4,true,45,false,-1,-1,-1,-1,8";
-            }
-            header = false;
-        }
-        out += line + "\n";
-    }
+    std::string out = WithColumns(animals, ",mHerdRadius", ",0");
+    const std::string header = ",mHerdRadius\n";
+    const size_t at = out.find(header);
+    if (at != std::string::npos)
+        out.insert(at + header.size(), "wild deer,3,107,3,6,true,30,false,-1,-1,-1,-1,8\n"
+                                       "wild boar,4,108,2,4,true,45,false,-1,-1,-1,-1,8\n");
     return out;
 }
 

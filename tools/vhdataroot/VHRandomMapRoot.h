@@ -53,6 +53,10 @@ const std::vector<Texture>& Textures();
 // A dbterrain text form with the textures added after its rows, every row given the decoration
 // chance column.
 std::string WithTextures(const std::string& terrain);
+// A text table with columns added: `header` appended to its header line (the first that is
+// neither empty nor a comment) and `value` to every row after it; `rows` counts those rows.
+std::string WithColumns(const std::string& table, const std::string& header,
+                        const std::string& value, long* rows = nullptr);
 
 // The game's scripts ("Data\Random Map Scripts\", file name without ".rmv", text) and the mod's.
 const std::vector<std::pair<std::string, std::string>>& Scripts();

@@ -76,6 +76,14 @@ TEST(VHSMDeterminismTest, TheSameEvaluationsDrawTheSameNumbersOnEveryRun)
 
 namespace {
 
+// The world's checksum as the sync log takes it.
+uint32_t WorldChecksum()
+{
+    ESChecksum checksum(false);
+    gWorld->GetChecksum(checksum);
+    return checksum.GetTotalChecksum();
+}
+
 struct EffectsOutcome
 {
     long mDraws = 0;
@@ -153,9 +161,7 @@ EffectsOutcome RunEffects(uint64_t localPlayer)
     EffectsOutcome run;
     run.mDraws = world.Draws() - before;
     run.mState = world.mPath.mSimulation.mRandom.mState;
-    ESChecksum checksum(false);
-    gWorld->GetChecksum(checksum);
-    run.mChecksum = checksum.GetTotalChecksum();
+    run.mChecksum = WorldChecksum();
     run.mDialogues = m.mDialogMessages.size();
     return run;
 }
@@ -351,13 +357,8 @@ ScenarioRun RunEveryEffect(uint64_t localPlayer)
         e->mType = type;
         fill(*e);
         e->Execute(false);
-        Step step;
-        step.mDraws = world.Draws() - before;
-        step.mState = world.mPath.mSimulation.mRandom.mState;
-        ESChecksum checksum(false);
-        gWorld->GetChecksum(checksum);
-        step.mChecksum = checksum.GetTotalChecksum();
-        run.mSteps.push_back(step);
+        run.mSteps.push_back(
+            {world.Draws() - before, world.mPath.mSimulation.mRandom.mState, WorldChecksum()});
     }
     run.mScreen = screen.mLines;
     return run;
