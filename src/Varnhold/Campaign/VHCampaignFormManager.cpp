@@ -2,6 +2,7 @@
 
 #include "VHCampaigns.h"
 #include "VHFileChecksum.h"
+#include "VHModOverridables.h"
 
 VHCampaignFormManager& VHCampaignFormManager::Get()
 {
@@ -9,7 +10,22 @@ VHCampaignFormManager& VHCampaignFormManager::Get()
     return sManager;
 }
 
+namespace {
+
+// Telling the built-in campaigns from the player's own is overridable.
+using BuiltInCampaign = uint64_t (*)(const UWideString&);
+VHModOverridable* const sBuiltInCampaignSlot =
+    gVHModOverridables.Add("VHCampaignFormManager::GetBuiltInCampaign", kVHOverridablePresentation,
+                           &VHCampaignFormManager::GetBuiltInCampaignBase);
+
+} // namespace
+
 uint64_t VHCampaignFormManager::GetBuiltInCampaign(const UWideString& name)
+{
+    return sBuiltInCampaignSlot->Get<BuiltInCampaign>()(name);
+}
+
+uint64_t VHCampaignFormManager::GetBuiltInCampaignBase(const UWideString& name)
 {
     return VHBuiltInCampaignChecksum(name);
 }

@@ -15,6 +15,8 @@ public:
     // The checksum the archive of a built-in campaign must have (1 = not tested) for the six
     // built-in names in any case; 0 for any other name (a custom campaign).
     static uint64_t GetBuiltInCampaign(const UWideString& name);
+    // Its own body, which a module's replacement may still call.
+    static uint64_t GetBuiltInCampaignBase(const UWideString& name);
     // Recomputes the checksum of the loaded campaign's archive file (its bytes, through
     // VHGetFileChecksum); 0 when no campaign is loaded.
     uint64_t UpdateChecksum();

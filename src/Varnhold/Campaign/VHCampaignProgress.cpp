@@ -11,6 +11,7 @@
 #include "VHCampaign.h"
 #include "VHCivilizationFile.h"
 #include "VHGameOptions.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHWorld.h"
 
@@ -166,6 +167,11 @@ private:
 ArchiveStore sFileStore;
 VHCampaignProgressStore* sStore = &sFileStore;
 
+// The restore at a scenario's start is overridable: it forwards through its slot to its own body.
+VHModOverridable* const sRestoreCivilizationSlot =
+    VHModMemberSlot<&VHCampaignProgress::RestoreCivilizationBase>::Add(
+        "VHCampaignProgress::RestoreCivilization", kVHOverridableSimulation);
+
 } // namespace
 
 void VHCampaignProgress::SetStore(VHCampaignProgressStore* store)
@@ -230,8 +236,7 @@ bool VHCampaignProgress::AddCompletedScenario(const UWideString& scenario, int64
     return true;
 }
 
-long VHCampaignProgress::SaveCompletedScenario(const UWideString& user,
-                                               const UWideString& campaign,
+long VHCampaignProgress::SaveCompletedScenario(const UWideString& user, const UWideString& campaign,
                                                const UWideString& scenario, uint64_t checksum)
 {
     VHPlayer* const local = gWorld != nullptr ? gWorld->GetCurrentPlayer() : nullptr;
@@ -246,10 +251,9 @@ long VHCampaignProgress::SaveCompletedScenario(const UWideString& user,
     FSFileSpec(users + UString((Text(user) + "\\").c_str())).CreateDirectory();
     FSFileSpec(users + UString((Text(user) + "\\Civilizations\\").c_str())).CreateDirectory();
     long text = 0;
-    const ESResult saved =
-        VHSaveCivilizationFile(UString(MakeKey(campaign, scenario, checksum).GetText()),
-                               civilization.GetName(), civilization.GetPurchasedUpgrades(), true,
-                               &text);
+    const ESResult saved = VHSaveCivilizationFile(
+        UString(MakeKey(campaign, scenario, checksum).GetText()), civilization.GetName(),
+        civilization.GetPurchasedUpgrades(), true, &text);
     if (saved != keseOK)
         return saved;
     return AddCompletedScenario(scenario, civilization.GetAvailablePoints()) ? 0 : keseBadData;
@@ -257,6 +261,14 @@ long VHCampaignProgress::SaveCompletedScenario(const UWideString& user,
 
 long VHCampaignProgress::RestoreCivilization(const UWideString& user, const UWideString& campaign,
                                              const UWideString& scenario, uint64_t checksum)
+{
+    return VHModMemberSlot<&VHCampaignProgress::RestoreCivilizationBase>::Call(
+        sRestoreCivilizationSlot, this, user, campaign, scenario, checksum);
+}
+
+long VHCampaignProgress::RestoreCivilizationBase(const UWideString& user,
+                                                 const UWideString& campaign,
+                                                 const UWideString& scenario, uint64_t checksum)
 {
     VHPlayer* const local = gWorld != nullptr ? gWorld->GetCurrentPlayer() : nullptr;
     if (local == nullptr)

@@ -75,6 +75,9 @@ public:
     // and adds that scenario's points. 0 when there is nothing to carry.
     long RestoreCivilization(const UWideString& user, const UWideString& campaign,
                              const UWideString& scenario, uint64_t checksum);
+    // Its own body, which a module's replacement may still call.
+    long RestoreCivilizationBase(const UWideString& user, const UWideString& campaign,
+                                 const UWideString& scenario, uint64_t checksum);
 
     // The game's side of campaigns, for the default user and the campaign scenario that the
     // campaign screens put into the options (nothing for other games): a victory is recorded,

@@ -11,6 +11,7 @@
 #include "TMTime.h"
 #include "VHGameOptions.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHRMNumbers.h"
@@ -20,6 +21,15 @@
 #include "VHUnitClassTable.h"
 
 namespace {
+
+// The driver's overridable members: each forwards through its slot to its own body.
+template <auto kBase>
+using ModSlot = VHModMemberSlot<kBase>;
+
+VHModOverridable* const sInitializeValuesSlot = ModSlot<&VHRandomMap::InitializeValuesBase>::Add(
+    "VHRandomMap::InitializeValues", kVHOverridableSimulation);
+VHModOverridable* const sGenerateSlot =
+    ModSlot<&VHRandomMap::GenerateBase>::Add("VHRandomMap::Generate", kVHOverridableSimulation);
 
 // The unit class numbers scripts may name.
 constexpr long kUnitClassNumbers = 768;
@@ -166,6 +176,11 @@ int64_t VHRandomMap::SetUp(unsigned long scriptIndex, VHMap* map, uint64_t seed)
 
 void VHRandomMap::InitializeValues(uint64_t seed)
 {
+    ModSlot<&VHRandomMap::InitializeValuesBase>::Call(sInitializeValuesSlot, this, seed);
+}
+
+void VHRandomMap::InitializeValuesBase(uint64_t seed)
+{
     mSeed = seed;
     mData.mRandom.mState = static_cast<uint32_t>(seed);
     mData.mRandom2.mState = static_cast<uint32_t>(seed);
@@ -294,6 +309,11 @@ int64_t VHRandomMap::FilterHeightMap()
 }
 
 int64_t VHRandomMap::Generate()
+{
+    return ModSlot<&VHRandomMap::GenerateBase>::Call(sGenerateSlot, this);
+}
+
+int64_t VHRandomMap::GenerateBase()
 {
     int64_t result = 0;
     if ((result = Step(this, mPIMGeneratePlayerPositions, 0.1f)) != 0 ||

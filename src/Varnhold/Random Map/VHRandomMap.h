@@ -122,11 +122,14 @@ public:
     // generator's non-zero result when the script could not be read.
     int64_t SetUp(unsigned long scriptIndex, VHMap* map, uint64_t seed);
     void InitializeValues(uint64_t seed);
+    // Its own body, which a module's replacement may still call.
+    void InitializeValuesBase(uint64_t seed);
     void CreateGrids();
     void CreateValidMap();
     void CreateTeams();
     // The generation steps in their order; the first failing step's result.
     int64_t Generate();
+    int64_t GenerateBase();
     int64_t FilterHeightMap();
     // Adds the height of an in-map cell below mGridSize to sum and count and widens min and max
     // (the first counted cell sets both).

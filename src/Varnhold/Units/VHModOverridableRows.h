@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0x26D77B7C
+// 430 rows, FNV-1a 0xBF8683F2
 #pragma once
 
 #include "VHModOverridables.h"
@@ -216,10 +216,12 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
      kVHOverridablePresentation},
     {"_ZN21VHAmbientSoundManager13UpdateTerrainEfl", "VHAmbientSoundManager::UpdateTerrain",
      kVHOverridablePresentation},
-    {nullptr, "VHGameState::Create", kVHOverridableSimulation},
+    {"_ZN11VHGameState6CreateERK13VHGameOptionsR11UWideString", "VHGameState::Create",
+     kVHOverridableSimulation},
     {"_ZNK9VHUnitSet8ContainsEm", "VHUnitSet::Contains", kVHOverridableSimulation},
-    {nullptr, "VHWorld::StartGame", kVHOverridableSimulation},
-    {nullptr, "VHWorld::CreatePlayers", kVHOverridableSimulation},
+    {"_ZN7VHWorld9StartGameEP16VHWorldGameStateb", "VHWorld::StartGame", kVHOverridableSimulation},
+    {"_ZN7VHWorld13CreatePlayersEP16VHWorldGameState", "VHWorld::CreatePlayers",
+     kVHOverridableSimulation},
     {"_Z21VHLoadNetworkSettingsv", "VHLoadNetworkSettings", kVHOverridablePresentation},
     {"_Z17VHInitializePart1v", "VHInitializePart1", kVHOverridablePresentation},
     {"_Z17VHPlayIntroMoviesb", "VHPlayIntroMovies", kVHOverridablePresentation},
@@ -267,7 +269,8 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {nullptr, "VHSEAPlaceUnit::Virtual4", kVHOverridableSimulation},
     {nullptr, "VHSEAPlacedUnit::VHSEAPlacedUnit", kVHOverridablePresentation},
     {nullptr, "VHSEAPlacedUnit::VHSEAPlacedUnit", kVHOverridablePresentation},
-    {nullptr, "VHScenarioManager::MoveObjectDown", kVHOverridableSimulation},
+    {"_ZN17VHScenarioManager14MoveObjectDownEm", "VHScenarioManager::MoveObjectDown",
+     kVHOverridableSimulation},
     {"_ZN13VHSMCondition14GetPlayerValueElm", "GetPlayerValue", kVHOverridableSimulation},
     {nullptr, "VHSMEffect::BuildObject", kVHOverridableSimulation},
     {nullptr, "VHSMEffect::CreateAIMilitaryGroup", kVHOverridableSimulation},
@@ -601,11 +604,14 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {"_ZN13VHCBUIListBox9SortLinesEv", "VHCBUIListBox::SortLines", kVHOverridablePresentation},
     {nullptr, "VHRandomMap::VHRandomMap", kVHOverridableSimulation},
     {nullptr, "VHRandomMap::VHRandomMap", kVHOverridableSimulation},
-    {nullptr, "VHRandomMap::Generate", kVHOverridableSimulation},
-    {nullptr, "VHRandomMap::InitializeValues", kVHOverridableSimulation},
+    {"_ZN11VHRandomMap8GenerateEv", "VHRandomMap::Generate", kVHOverridableSimulation},
+    {"_ZN11VHRandomMap16InitializeValuesEm", "VHRandomMap::InitializeValues",
+     kVHOverridableSimulation},
     {"_ZN11VHRandomMap10PaintTilesEv", "VHRandomMap::PaintTiles", kVHOverridableSimulation},
-    {nullptr, "VHCampaignFormManager::GetBuiltInCampaign", kVHOverridablePresentation},
-    {nullptr, "VHCampaignProgress::RestoreCivilization", kVHOverridableSimulation},
+    {"_ZN21VHCampaignFormManager18GetBuiltInCampaignERK11UWideString",
+     "VHCampaignFormManager::GetBuiltInCampaign", kVHOverridablePresentation},
+    {"_ZN18VHCampaignProgress19RestoreCivilizationERK11UWideStringS2_S2_m",
+     "VHCampaignProgress::RestoreCivilization", kVHOverridableSimulation},
     {"_Z23VHTestOverrideProbeFreel", "VHTestOverrideProbeFree", kVHOverridableSimulation},
     {"_ZN19VHTestOverrideProbeC2El", "VHTestOverrideProbe::VHTestOverrideProbe",
      kVHOverridableSimulation},

@@ -19,6 +19,7 @@
 #include "VHEnvironmentManager.h"
 #include "VHHumanPlayer.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
@@ -30,6 +31,10 @@
 #include "VHWorldUnitRequests.h"
 
 namespace {
+
+// The making of a game from its options is overridable: the member forwards through its slot.
+VHModOverridable* const sCreateSlot =
+    VHModMemberSlot<&VHGameState::CreateBase>::Add("VHGameState::Create", kVHOverridableSimulation);
 
 constexpr long kFileNotOpenedText = 7152;
 constexpr long kSavedGameNotValidText = 7153;
@@ -289,6 +294,11 @@ void VHGameState::SetDefaultMapCenter()
 void VHGameState::FinishLoad(unsigned long, unsigned long) {}
 
 bool VHGameState::Create(const VHGameOptions& options, UWideString& errorText)
+{
+    return VHModMemberSlot<&VHGameState::CreateBase>::Call(sCreateSlot, this, options, errorText);
+}
+
+bool VHGameState::CreateBase(const VHGameOptions& options, UWideString& errorText)
 {
     Clear();
     // A game's units come from a pool of 40 chunks of 500; without it every unit past the default

@@ -36,6 +36,8 @@ public:
     void Reset();
     // Builds the game the options describe: true on success, else the reason in errorText.
     bool Create(const VHGameOptions& options, UWideString& errorText);
+    // Its own body, which the member reaches through its overridable slot.
+    bool CreateBase(const VHGameOptions& options, UWideString& errorText);
 
     // Each deletes the object held before and keeps the new one.
     void SetMap(VHMap* map);

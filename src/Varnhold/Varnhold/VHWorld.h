@@ -118,6 +118,10 @@ public:
     virtual ESResult StartGame(VHWorldGameState* state, bool lockHeld);
     // The state's players into their slots with their units, then the fill with computer players.
     virtual void CreatePlayers(VHWorldGameState* state);
+    // The own bodies of the two, which the members reach through their overridable slots and a
+    // module's replacement may still call.
+    ESResult StartGameBase(VHWorldGameState* state, bool lockHeld);
+    void CreatePlayersBase(VHWorldGameState* state);
     // Every empty slot from the state's player count up to 16 gets a computer player "Computer"
     // with a standard colour no other player wears.
     void AddComputerPlayers(VHWorldGameState* state);

@@ -18,6 +18,7 @@
 #include "VHMap.h"
 #include "VHMiniMap.h"
 #include "VHModHost.h"
+#include "VHModOverridables.h"
 #include "VHPathManager.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
@@ -31,6 +32,12 @@
 #include "VHWorldGameState.h"
 
 namespace {
+
+// The game's start and its players are overridable: the members forward through their slots.
+VHModOverridable* const sStartGameSlot =
+    VHModMemberSlot<&VHWorld::StartGameBase>::Add("VHWorld::StartGame", kVHOverridableSimulation);
+VHModOverridable* const sCreatePlayersSlot = VHModMemberSlot<&VHWorld::CreatePlayersBase>::Add(
+    "VHWorld::CreatePlayers", kVHOverridableSimulation);
 
 constexpr long kComputerNameText = 30241;
 constexpr long kComputerResources = 999999;
@@ -102,6 +109,11 @@ void VHWorld::CreateMiniMap(VHWorldGameState* state)
 }
 
 ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
+{
+    return VHModMemberSlot<&VHWorld::StartGameBase>::Call(sStartGameSlot, this, state, lockHeld);
+}
+
+ESResult VHWorld::StartGameBase(VHWorldGameState* state, bool lockHeld)
 {
     if (state == nullptr)
         return keseBadData;
@@ -352,6 +364,11 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
 }
 
 void VHWorld::CreatePlayers(VHWorldGameState* state)
+{
+    VHModMemberSlot<&VHWorld::CreatePlayersBase>::Call(sCreatePlayersSlot, this, state);
+}
+
+void VHWorld::CreatePlayersBase(VHWorldGameState* state)
 {
     const bool loaded = state->mLoadedGame;
     const unsigned long major = state->mMajorVersion;
