@@ -373,7 +373,8 @@
 #       "Modify-Tech-Tree" offers the root's technologies);
 #       the trigger's first effect entry chooses the first, "And" appends a second entry that
 #       chooses the second; Quick Save writes "VHQuickSave.scn", and Quick Load gives the trigger
-#       both effects back, the second still a player victory;
+#       both effects back, the second still a player victory, and a trigger effect made after
+#       the load lists the loaded trigger;
 #   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
 #       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
@@ -4326,6 +4327,10 @@ scenarioeffects)
     wait_for_state "$state" "^combo $second sel 2 " "$folder/ready" || { end_game; fail "the player effect was not chosen"; }
     # Quick Save, Delete and Quick Load: the loaded trigger chooses both effects again.
     save_delete_reload 18
+    # The tab lists the loaded trigger first: the entry boxes kept their lines while the trigger
+    # was gone, and a next command written before the fixture took Quick Load's would replace it.
+    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Quick Load did not list the trigger again"; }
     wait_for_state "$state" "^combo $choice sel 1 lines 3 Do Nothing|<Create <NONE>>|<Victory Player 1 >\$" "$folder/ready" ||
         { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the object effect"; }
     grep -q "^combo $second sel 2 lines 3 " "$state" ||
@@ -4361,6 +4366,14 @@ scenarioeffects)
     # The effects list names the chat (it is listed again when the next effect is made).
     grep -q "^list [0-9]* sel 3 lines 4 .*|<Send>|" "$state" ||
         { end_game; grep '^list' "$state" >&2; fail "the effects list does not name the chat"; }
+    # A trigger effect of the loaded scenario: its trigger box lists the loaded trigger.
+    command_line "28 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 4 lines 5 " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no fifth effect"; }
+    command_line "29 select $editor $types 2"
+    target=$(sed -n 's/^id \([0-9]*\) 2461$/\1/p' "$state")
+    wait_for_state "$state" "^combo $target sel [0-9-]* lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^combo\|^id' "$state" >&2; fail "the trigger effect lists no trigger"; }
     end_game
     echo "scenarioeffects: an object and a player effect of a trigger were saved and loaded back; a chat and a script camera were made"
     ;;
