@@ -333,11 +333,12 @@
 #       into the editor; a click on the Units tab over one of them selects it in the editor's own
 #       selection and the unit panel shows it, and a right click over it deletes it;
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>
-#                     [player]]]
+#                     [player|camera|group]]]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
 #       224 the Triggers tab with a new trigger loaded; and there the sub-page of the tab button
 #       with id <sub-page id>; on the Effects list (2002) a new object effect loaded, with
-#       "player" turned into a player effect; "hill": a hill painted on the Elevation tab of a
+#       "player" turned into a player effect, "camera" into a script camera and "group" into a
+#       computer player's military group; "hill": a hill painted on the Elevation tab of a
 #       blank map) over the game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
@@ -3957,6 +3958,20 @@ editorframe)
             step=$((step + 1))
             wait_for_state "$state" "^combo $kinds sel 0 lines 12 Victory|" "$folder/ready" ||
                 { end_game; grep '^combo' "$state" >&2; fail "no player effect loaded"; }
+        fi
+        # "camera": the player family's Script-Camera; "group": the computer-player family's
+        # Create AI Military Group. Both hide the minimap under their controls.
+        if [ "$family" = camera ] || [ "$family" = group ]; then
+            line=1 count=12
+            [ "$family" = camera ] || line=5 count=7
+            command_line "$step select $editor $types $line"
+            step=$((step + 1))
+            wait_for_state "$state" "^combo $kinds sel 0 lines $count " "$folder/ready" ||
+                { end_game; grep '^combo' "$state" >&2; fail "the $family family was not chosen"; }
+            command_line "$step select $editor $kinds 1"
+            step=$((step + 1))
+            wait_for_state "$state" "^combo $kinds sel 1 lines $count " "$folder/ready" ||
+                { end_game; grep '^combo' "$state" >&2; fail "the $family kind was not chosen"; }
         fi
     fi
     frames=$(sed -n 's/^frames //p' "$state")
