@@ -376,6 +376,11 @@
 #       chooses the second; Quick Save writes "VHQuickSave.scn", and Quick Load gives the trigger
 #       both effects back, the second still a player victory, and a trigger effect made after
 #       the load lists the loaded trigger;
+#   VHDemoGameTest.sh scenarioeveryeffect <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Effects tab makes one effect of every kind of every family
+#       (the trigger family's targeting the trigger); Control+S writes them, Quick Save, Delete
+#       and Quick Load give them back, and Control+S again writes the same bytes and report,
+#       which names every effect after its kind;
 #   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
 #       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
@@ -4391,6 +4396,83 @@ scenarioeffects)
         { end_game; grep '^combo\|^id' "$state" >&2; fail "the trigger effect lists no trigger"; }
     end_game
     echo "scenarioeffects: an object and a player effect of a trigger were saved and loaded back; a chat and a script camera were made"
+    ;;
+scenarioeveryeffect)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    new_trigger
+    number=4
+    send "click $editor $effects"
+    wait_for_state "$state" "^radio-checked $effects 1\$" "$folder/ready" ||
+        { end_game; fail "the effects tab was not checked"; }
+    # One effect of every kind of every family (by its line in the type box and its number of
+    # kinds; the trigger family has none and targets the trigger), each made by New and chosen
+    # in the type and action boxes, as a designer makes them.
+    made=0
+    for family in "0 13" "1 12" "2 0" "3 4" "4 7" "5 7"; do
+        set -- $family
+        line=$1 count=$2
+        kind=0
+        while [ "$kind" -lt "$count" ] || { [ "$count" = 0 ] && [ "$kind" = 0 ]; }; do
+            send "click $editor $new"
+            wait_for_state "$state" "^list [0-9]* sel $made lines $((made + 1)) " "$folder/ready" ||
+                { end_game; grep '^list' "$state" >&2; fail "New listed no effect $made"; }
+            if [ "$made" = 0 ]; then
+                kinds=$(slot_of 2455) types=$(slot_of 2401) target=$(slot_of 2461)
+            fi
+            [ "$line" = 0 ] || send "select $editor $types $line"
+            if [ "$count" = 0 ]; then
+                wait_for_state "$state" "^combo $target sel [0-9-]* lines 1 <Trigger0>\$" "$folder/ready" ||
+                    { end_game; grep '^combo' "$state" >&2; fail "the trigger effect lists no trigger"; }
+                send "select $editor $target 0"
+            else
+                wait_for_state "$state" "^combo $kinds sel [0-9]* lines $count " "$folder/ready" ||
+                    { end_game; grep '^combo' "$state" >&2; fail "family $line does not show its $count kinds"; }
+                [ "$kind" = 0 ] || send "select $editor $kinds $kind"
+                wait_for_state "$state" "^combo $kinds sel $kind lines $count " "$folder/ready" ||
+                    { end_game; grep '^combo' "$state" >&2; fail "kind $kind of family $line was not chosen"; }
+            fi
+            made=$((made + 1)) kind=$((kind + 1))
+        done
+    done
+    # One more New stores the last; Control+S writes the effects with the triggers.
+    send "click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel $made lines $((made + 1)) " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no last effect"; }
+    save_triggers_only "$((number + 1))" "Control+S"
+    number=$((number + 1))
+    for file in ScenarioTriggers.scn ScenarioTriggers.txt; do
+        found=$(find "$folder/root" -maxdepth 1 -iname "$file")
+        [ -n "$found" ] && mv "$found" "$folder/made-$file" || { end_game; fail "Control+S wrote no $file"; }
+    done
+    # Quick Save, Delete of the last effect and Quick Load: the loaded scenario lists it again.
+    send "click $editor 13"
+    wait_until "[ -s '$folder/root/VHQuickSave.scn' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no VHQuickSave.scn"; }
+    send "click $editor $((new + 2))"
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines $made " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Delete left the last effect listed"; }
+    send "click $editor 12"
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines $((made + 1)) " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Quick Load did not give the effects back"; }
+    save_triggers_only "$((number + 1))" "the second Control+S"
+    end_game
+    # Every effect was loaded and stored back: the same bytes and the same report, which names
+    # each effect (none is used by the trigger) after its kind.
+    for file in ScenarioTriggers.scn ScenarioTriggers.txt; do
+        found=$(find "$folder/root" -maxdepth 1 -iname "$file")
+        cmp "$found" "$folder/made-$file" || fail "the loaded scenario's $file differs from the one made"
+    done
+    report="$folder/made-ScenarioTriggers.txt"
+    [ "$(grep -c '^Effect: (<.*) is not used in any trigger$' "$report")" = $((made + 1)) ] ||
+        { cat "$report" >&2; fail "the report does not name $((made + 1)) effects"; }
+    # The first kind of a family keeps the new effect's name; the others are named after theirs.
+    for name in "<Freeze <NONE>>" "<Class-Attribute <NONE> " "<Script-Camera Player 1 >" \
+        "<MiniMap-Flare " "<<Trigger0> On>" "<Change>" "<Send>" "<Day/Night>" "<Ambient-Weather>" \
+        "<Create>" "<Build>" "<Maintain>" "<Set>"; do
+        grep -qF "Effect: ($name" "$report" || { cat "$report" >&2; fail "the report names no effect $name"; }
+    done
+    echo "scenarioeveryeffect: $made effects of every family and kind were made, saved, loaded and saved again with the same bytes"
     ;;
 scenariostory)
     program="$1" generator="$2" folder="$3"
