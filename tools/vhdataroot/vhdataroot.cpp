@@ -10,7 +10,8 @@
 // the random-map scripts, the classes they name and a mod's script; vhdataroot --map-types
 // <folder> adds them and a script of each map type of the default generator;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
-// scenario of the root's campaign; vhdataroot --scenario-triggers <folder> writes the scenario
+// scenario of the root's campaign; vhdataroot --favourite-units <folder> offers a class of each
+// domain to the scenario editor; vhdataroot --scenario-triggers <folder> writes the scenario
 // editor's triggers-only file into the folder; vhdataroot --loose-scenarios <folder> <saved game>
 // makes it the loose scenarios of the root's "Scenarios" folder. Exit 0 when written, 1 when it
 // could not be, 2 on a wrong command line.
@@ -46,6 +47,7 @@ const AddedFiles kAddedFiles[] = {
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
     {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
+    {"--favourite-units", VHDemoRoot::WriteFavouriteUnits, "the favourite units' classes"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "
+                             "vhdataroot --favourite-units <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

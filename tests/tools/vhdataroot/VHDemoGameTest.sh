@@ -378,7 +378,9 @@
 #       the load lists the loaded trigger;
 #   VHDemoGameTest.sh scenarioeveryeffect <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Effects tab makes one effect of every kind of every family
-#       (the trigger family's targeting the trigger); Control+S writes them, Quick Save, Delete
+#       (the trigger family's targeting the trigger; the computer player's variables offer the
+#       behaviour table's rows with their ranges, its favourite units the bomber, swordsman and
+#       galley that the generator's --favourite-units offers); Control+S writes them, Quick Save, Delete
 #       and Quick Load give them back, and Control+S again writes the same bytes and report,
 #       which names every effect after its kind;
 #   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
@@ -4399,6 +4401,10 @@ scenarioeffects)
     ;;
 scenarioeveryeffect)
     program="$1" generator="$2" folder="$3"
+    favourite_units() {
+        "$generator" --favourite-units "$folder/root" >/dev/null || fail "the generator offered no favourite units"
+    }
+    edit_root=favourite_units
     open_scenario_editor
     new_trigger
     number=4
@@ -4431,6 +4437,27 @@ scenarioeveryeffect)
                 [ "$kind" = 0 ] || send "select $editor $kinds $kind"
                 wait_for_state "$state" "^combo $kinds sel $kind lines $count " "$folder/ready" ||
                     { end_game; grep '^combo' "$state" >&2; fail "kind $kind of family $line was not chosen"; }
+            fi
+            # Set AI Variable offers the rows of the root's behaviour table from 1 but 9 and 10; row 11
+            # (the ninth line) shows its three ranges.
+            if [ "$line" = 5 ] && [ "$kind" = 5 ]; then
+                behaviours=$(slot_of 2456)
+                wait_for_state "$state" "^combo $behaviours sel 0 lines 126 " "$folder/ready" ||
+                    { end_game; grep '^combo' "$state" >&2; fail "Set AI Variable does not offer 126 behaviours"; }
+                send "select $editor $behaviours 8"
+                wait_for_state "$state" "^label $(slot_of 2415) text 10:100\$" "$folder/ready" ||
+                    { end_game; grep '^label' "$state" >&2; fail "behaviour 11 does not show its first range"; }
+                grep -q "^label $(slot_of 2418) text 50:200\$" "$state" &&
+                    grep -q "^label $(slot_of 2421) text 100:200\$" "$state" ||
+                    { end_game; grep '^label' "$state" >&2; fail "behaviour 11 does not show its ranges"; }
+            fi
+            # Set Favorite Units offers the root's bomber, swordsman and galley, one in each
+            # domain's box (by their name texts, which the root does not have).
+            if [ "$line" = 5 ] && [ "$kind" = 6 ]; then
+                for box in 2456 2457 2458; do
+                    grep -q "^combo $(slot_of $box) sel 0 lines 1 " "$state" ||
+                        { end_game; grep '^combo' "$state" >&2; fail "the favourite units' box $box does not offer one class"; }
+                done
             fi
             made=$((made + 1)) kind=$((kind + 1))
         done
