@@ -165,4 +165,6 @@ VHSETSEffectFamilyLayout AILayout()
 
 } // namespace
 
-VHSETSETAI::VHSETSETAI(VHSETSEffect& editor) : VHSETSEffectFamily(editor, AILayout(), AIKinds(editor)) {}
+VHSETSETAI::VHSETSETAI(VHSETSEffect& editor)
+    : VHSETSEffectFamily(editor, AILayout(), AIKinds(editor))
+{}

@@ -120,6 +120,8 @@ void VHSETSETSetAIAttribute::Show(VHSETSEffectControls* c)
 {
     VHSETSELabel(c->mLabels[3], 30357, 405, 473, 201, 21);
     mBehaviors.clear();
+    mLoadedBehavior = -1;
+    mLoadedPosition = -1;
     std::vector<UWideString> names;
     if (const VHDTRecords::VHCPBehavior* const table = VHComputerPlayers().GetBehaviorTable()) {
         for (int64_t n = 0; n < kBehaviorRows; ++n) {

@@ -78,6 +78,9 @@ void VHSETSETCreateAIMilitaryGroup::Show(VHSETSEffectControls* c)
         list->SetScrollBarBgOpacity(kListOpacity);
         list->DeleteAllEntries();
     }
+    // Emptied with their boxes: a store before the next load keeps no other record's members.
+    mObjectsToAdd.clear();
+    mMembers.clear();
     auto* const click = new VHSETSETCAMGModifyObject(*this, toAdd, added);
     toAdd->SetTriggerEvent(kUITriggerClicked, click);
     added->SetTriggerEvent(kUITriggerClicked, click);

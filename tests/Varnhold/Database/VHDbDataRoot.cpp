@@ -237,9 +237,10 @@ std::string CPBehaviorRows()
         long row;
         const char* ranges;
     };
-    static const Ranges kRanges[] = {
-        {2, "50,150,50,150,0,0,0"}, {3, "0,10,0,0,0,10,10"}, {11, "10,100,50,200,100,200,0"},
-        {20, "0,0,0,0,0,100,100"}};
+    static const Ranges kRanges[] = {{2, "50,150,50,150,0,0,0"},
+                                     {3, "0,10,0,0,0,10,10"},
+                                     {11, "10,100,50,200,100,200,0"},
+                                     {20, "0,0,0,0,0,100,100"}};
     std::string text = "mIndex,mIntValue1,mIntValue2,mFloatValue,mIsSettable,mIntValue1Min,"
                        "mIntValue1Max,mIntValue2Min,mIntValue2Max,mFloatSliderMin,"
                        "mFloatSliderMax,mFloatSliderScale\n0,9,0,9,1,0,0,0,0,0,0,0\n";

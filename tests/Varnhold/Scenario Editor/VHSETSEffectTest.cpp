@@ -122,8 +122,7 @@ const std::vector<Field>& Fields()
         VHSE_FIELD(mAIToggle),
         VHSE_FIELD(mAIVariable),
         VHSE_FIELD(mFloatValue),
-        Field{"mGroupObjects",
-              [](const VHSMEffect& e) {
+        Field{"mGroupObjects", [](const VHSMEffect& e) {
                   std::string out;
                   for (const uint64_t object : e.mGroupObjects)
                       out += std::to_string(object) + ",";
@@ -992,8 +991,8 @@ std::vector<std::string> Columns(VHSETSEffectControls& c)
             continue;
         }
         out.push_back(Str(range->GetText()) + " " +
-                      std::to_string(static_cast<int64_t>(c.mSliders[k]->GetCurrentValue())) +
-                      " " + Str(c.mLabels[6 + 3 * k]->GetText()));
+                      std::to_string(static_cast<int64_t>(c.mSliders[k]->GetCurrentValue())) + " " +
+                      Str(c.mLabels[6 + 3 * k]->GetText()));
     }
     return out;
 }
