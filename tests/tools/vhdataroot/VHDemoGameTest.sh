@@ -382,7 +382,8 @@
 #       behaviour table's rows with their ranges, its favourite units the bomber, swordsman and
 #       galley that the generator's --favourite-units offers); Control+S writes them, Quick Save, Delete
 #       and Quick Load give them back, and Control+S again writes the same bytes and report,
-#       which names every effect after its kind;
+#       which names every effect after its kind; the tested scenario holds them all and its
+#       report names the same effects;
 #   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
 #       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
@@ -4483,13 +4484,35 @@ scenarioeveryeffect)
     wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines $((made + 1)) " "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "Quick Load did not give the effects back"; }
     save_triggers_only "$((number + 1))" "the second Control+S"
+    number=$((number + 1))
+    for file in ScenarioTriggers.scn ScenarioTriggers.txt; do
+        found=$(find "$folder/root" -maxdepth 1 -iname "$file")
+        [ -n "$found" ] && mv "$found" "$folder/loaded-$file" || { end_game; fail "the second Control+S wrote no $file"; }
+    done
+    # Test plays the scenario; Return to Editor loads the tested file back, which lists every
+    # effect again, and Control+S names the same effects (the run state of a tested scenario
+    # differs: its trigger fired and is off).
+    number=$((number + 1))
+    command_line "$number click $editor 14"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    return_to_editor "$((number + 1))"
+    number=$((number + 3))
+    send "click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" || { end_game; fail "the triggers tab was not checked again"; }
+    send "click $editor $effects"
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines $((made + 1)) " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the tested scenario does not hold every effect"; }
+    save_triggers_only "$((number + 1))" "the third Control+S"
     end_game
     # Every effect was loaded and stored back: the same bytes and the same report, which names
     # each effect (none is used by the trigger) after its kind.
     for file in ScenarioTriggers.scn ScenarioTriggers.txt; do
-        found=$(find "$folder/root" -maxdepth 1 -iname "$file")
-        cmp "$found" "$folder/made-$file" || fail "the loaded scenario's $file differs from the one made"
+        cmp "$folder/loaded-$file" "$folder/made-$file" || fail "the loaded scenario's $file differs from the one made"
     done
+    grep '^Effect: ' "$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)" >"$folder/tested-effects.txt"
+    grep '^Effect: ' "$folder/made-ScenarioTriggers.txt" | cmp - "$folder/tested-effects.txt" ||
+        fail "the tested scenario's report names other effects than the one made"
     report="$folder/made-ScenarioTriggers.txt"
     [ "$(grep -c '^Effect: (<.*) is not used in any trigger$' "$report")" = $((made + 1)) ] ||
         { cat "$report" >&2; fail "the report does not name $((made + 1)) effects"; }
