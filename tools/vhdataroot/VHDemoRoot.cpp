@@ -846,9 +846,9 @@ bool WriteDemoBehaviorRows(const VHDbDataRoot::DataRoot& root)
     text << in.rdbuf();
     std::string rows = text.str();
     static const std::pair<const char*, const char*> kChanged[] = {
-        {"\n28,1,2,0,1\n", "\n28,0,1,0,1\n"},
-        {"\n66,3,0,0,1\n", "\n66,9,0,0,1\n"},
-        {"\n62,0,0,0,1\n", "\n62,100000,0,0,1\n"},
+        {"\n28,1,2,0,1,", "\n28,0,1,0,1,"},
+        {"\n66,3,0,0,1,", "\n66,9,0,0,1,"},
+        {"\n62,0,0,0,1,", "\n62,100000,0,0,1,"},
     };
     for (const auto& [synthetic, demo] : kChanged) {
         const std::size_t at = rows.find(synthetic);
@@ -978,6 +978,22 @@ std::string DemoProphetReplay()
 
 } // namespace
 
+bool WriteFavouriteUnits(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path file = std::filesystem::path(folder) / "Data/db/dbobjects.yaml";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(file, table, error))
+        return false;
+    for (const char* const name : {"bomber", "swordsman", "galley"}) {
+        if (table.find("- mName: " + std::string(name) + "\n") == std::string::npos) {
+            error = std::string("the root's unit classes lack the ") + name;
+            return false;
+        }
+        AddRowFields(table, name, "  mIsScenarioSelectable: 1\n");
+    }
+    return VHRandomMapRoot::WriteFile(file, table, error);
+}
+
 bool WriteProphets(const std::string& folder, std::string& error)
 {
     const std::filesystem::path data = std::filesystem::path(folder) / "Data";
@@ -1024,13 +1040,13 @@ bool WriteProphets(const std::string& folder, std::string& error)
     std::string behaviour;
     if (!VHRandomMapRoot::ReadFile(data / "db/dbcpbehavior.csv", behaviour, error))
         return false;
-    const std::string off = "\n62,100000,0,0,1\n";
+    const std::string off = "\n62,100000,0,0,1,";
     const std::size_t job = behaviour.find(off);
     if (job == std::string::npos) {
         error = "the demo root's computer-player rows lack the exploration job";
         return false;
     }
-    behaviour.replace(job, off.size(), "\n62,0,0,0,1\n");
+    behaviour.replace(job, off.size(), "\n62,0,0,0,1,");
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&

@@ -161,4 +161,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error);
 // casters set down for player 2 on the second turn.
 bool WriteProphets(const std::string& folder, std::string& error);
 
+// The root's bomber, swordsman and galley become classes a scenario designer may choose: one of
+// each domain (air, land and sea) for the computer players' favourite units.
+bool WriteFavouriteUnits(const std::string& folder, std::string& error);
+
 } // namespace VHDemoRoot

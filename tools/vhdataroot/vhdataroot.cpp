@@ -10,11 +10,12 @@
 // the random-map scripts, the classes they name and a mod's script; vhdataroot --map-types
 // <folder> adds them and a script of each map type of the default generator;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
-// scenario of the root's campaign; vhdataroot --scenario-triggers <folder> writes the scenario
+// scenario of the root's campaign; vhdataroot --favourite-units <folder> offers a class of each
+// domain to the scenario editor; vhdataroot --scenario-triggers <folder> writes the scenario
 // editor's triggers-only file into the folder; vhdataroot --loose-scenarios <folder> <saved game>
 // makes it the loose scenarios of the root's "Scenarios" folder; vhdataroot --event-tech
-// <folder> gives the citizens' training an event that raises their hit points. Exit 0 when written, 1 when it
-// could not be, 2 on a wrong command line.
+// <folder> gives a technology of the starting epoch an event that raises the citizens' hit
+// points. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -48,6 +49,7 @@ const AddedFiles kAddedFiles[] = {
     {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
     {"--event-tech", VHDemoRoot::WriteEventTechnology, "the citizens' event"},
+    {"--favourite-units", VHDemoRoot::WriteFavouriteUnits, "the favourite units' classes"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -95,6 +97,7 @@ int main(int argc, char** argv)
                              "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "
                              "vhdataroot --event-tech <folder> | "
+                             "vhdataroot --favourite-units <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

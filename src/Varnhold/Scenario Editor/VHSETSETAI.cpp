@@ -9,6 +9,8 @@
 #include "VHSETSCondition.h"
 #include "VHSETSEffectControls.h"
 #include "VHSETSEffectEvents.h"
+#include "VHSETSETAIVariable.h"
+#include "VHSETSETMilitaryGroup.h"
 #include "VHSETSUICBPlayer.h"
 #include "VHSMEffect.h"
 #include "VHScenarioManager.h"
@@ -137,16 +139,16 @@ public:
     }
 };
 
-std::vector<std::unique_ptr<VHSETSEffectType>> AIKinds()
+std::vector<std::unique_ptr<VHSETSEffectType>> AIKinds(VHSETSEffect& editor)
 {
     std::vector<std::unique_ptr<VHSETSEffectType>> kinds;
     kinds.push_back(std::make_unique<MilitaryTarget>());
-    kinds.push_back(std::make_unique<VHSETSETNoOperands>()); // military group
+    kinds.push_back(std::make_unique<VHSETSETCreateAIMilitaryGroup>(editor));
     kinds.push_back(std::make_unique<TargetObject>(473.0f));
     kinds.push_back(std::make_unique<TargetObject>(641.0f));
     kinds.push_back(std::make_unique<Toggle>());
-    kinds.push_back(std::make_unique<VHSETSETNoOperands>()); // variables
-    kinds.push_back(std::make_unique<VHSETSETNoOperands>()); // favourite units
+    kinds.push_back(std::make_unique<VHSETSETSetAIAttribute>());
+    kinds.push_back(std::make_unique<VHSETSETSetFavoriteUnit>());
     return kinds;
 }
 
@@ -163,4 +165,6 @@ VHSETSEffectFamilyLayout AILayout()
 
 } // namespace
 
-VHSETSETAI::VHSETSETAI(VHSETSEffect& editor) : VHSETSEffectFamily(editor, AILayout(), AIKinds()) {}
+VHSETSETAI::VHSETSETAI(VHSETSEffect& editor)
+    : VHSETSEffectFamily(editor, AILayout(), AIKinds(editor))
+{}

@@ -4,7 +4,7 @@
 // maintain; a behaviour switched on or off. The record's fields: kind mAIAction, players
 // mPlayers, target mUseArea with mAIArea or mAIObject, add mAddTask, attack mOptionA, toggle
 // mAIToggle and its state mToggleValue. The military group, the variables and the favourite
-// units show their kind only and keep the record's operands.
+// units have kind editors of their own (VHSETSETMilitaryGroup.h, VHSETSETAIVariable.h).
 #pragma once
 
 #include "VHSETSEffectFamily.h"

@@ -24,6 +24,11 @@ const VHDTRecords::VHCPBehavior* VHComputerPlayerHost::GetBehaviors(VHPlayer*)
     return nullptr;
 }
 
+const VHDTRecords::VHCPBehavior* VHComputerPlayerHost::GetBehaviorTable()
+{
+    return nullptr;
+}
+
 bool VHComputerPlayerHost::GetSwitches(VHPlayer*, VHCPSwitches&)
 {
     return false;

@@ -38,6 +38,9 @@ public:
     // The behaviour settings of the player's computer player (entry i for row i, 129 entries);
     // null when no computer player plays it, and the default table gCPBehaviors serves.
     virtual const VHDTRecords::VHCPBehavior* GetBehaviors(VHPlayer* player);
+    // The behaviour table that new computer players start from (129 entries, row i at i), which
+    // the scenario editor offers by its editor flags; null when there is no computer player.
+    virtual const VHDTRecords::VHCPBehavior* GetBehaviorTable();
     // The switches of the player's computer player: false (nothing read or changed) when no
     // computer player plays it.
     virtual bool GetSwitches(VHPlayer* player, VHCPSwitches& switches);

@@ -27,6 +27,10 @@ namespace VHDbDataRoot {
 //   107 (50, 150, 75), 108 (5, 1), 109 (5, 1), 110 0.6, 111 1.5, 112 2, 113 2, 114 to 116
 //   (1, 2, 3), 117 (1, 2), 118 30, 119 25, 120 2, 121 island expansions (1, 2, 3) minutes,
 //   122 (90, 100, 110), 123 (80, 100, 120), 124 to 128 0.
+// Every row but 9 and 10 is offered to the scenario editor; its ranges (I1, I2, F steps /
+// divisor) are empty but for 2 (50 to 150, 50 to 150, none), 3 (0 to 10, none, 0 to 10 / 10),
+// 11 (10 to 100, 50 to 200, 100 to 200 / 0, that is whole steps) and 20 (none, none, 0 to
+// 100 / 100).
 constexpr long kCPBehaviorRows = 129;
 std::string CPBehaviorRows();
 

@@ -229,10 +229,28 @@ std::string CPBehaviorRows()
         {119, 0, 0, "25"},     {120, 2, 0, "0"},    {121, 1, 2, "3"},     {122, 90, 100, "110"},
         {123, 80, 100, "120"},
     };
-    std::string text = "mIndex,mIntValue1,mIntValue2,mFloatValue,mIsSettable\n0,9,0,9,1\n";
+    // The scenario editor's ranges of a few rows (the first and second integer and the float's
+    // steps, with the float's divisor); the others have none. Rows 9 and 10 are not offered to
+    // the editor.
+    struct Ranges
+    {
+        long row;
+        const char* ranges;
+    };
+    static const Ranges kRanges[] = {{2, "50,150,50,150,0,0,0"},
+                                     {3, "0,10,0,0,0,10,10"},
+                                     {11, "10,100,50,200,100,200,0"},
+                                     {20, "0,0,0,0,0,100,100"}};
+    std::string text = "mIndex,mIntValue1,mIntValue2,mFloatValue,mIsSettable,mIntValue1Min,"
+                       "mIntValue1Max,mIntValue2Min,mIntValue2Max,mFloatSliderMin,"
+                       "mFloatSliderMax,mFloatSliderScale\n0,9,0,9,1,0,0,0,0,0,0,0\n";
     const auto add = [&text](long row, long i1, long i2, const std::string& f) {
+        std::string ranges = "0,0,0,0,0,0,0";
+        for (const Ranges& r : kRanges)
+            ranges = r.row == row ? r.ranges : ranges;
+        const char* const offered = row == 9 || row == 10 ? ",0," : ",1,";
         text += std::to_string(row) + "," + std::to_string(i1) + "," + std::to_string(i2) + "," +
-                f + ",1\n";
+                f + offered + ranges + "\n";
     };
     for (long row = 1; row < kCPBehaviorRows; ++row) {
         const Row* listed = nullptr;

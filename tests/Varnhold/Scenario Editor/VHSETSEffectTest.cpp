@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -14,7 +15,9 @@
 #include "UIEditBox.h"
 #include "UILBString.h"
 #include "UIRadioButton.h"
+#include "UISlider.h"
 #include "UITextLabel.h"
+#include "VHComputerPlayerHost.h"
 #include "VHCalamityClass.h"
 #include "VHCalamityManager.h"
 #include "VHDbCalamityRows.h"
@@ -27,6 +30,8 @@
 #include "VHSETSEffectControls.h"
 #include "VHSETSEffectEvents.h"
 #include "VHSETSEffectFamily.h"
+#include "VHSETSETAIVariable.h"
+#include "VHSETSETMilitaryGroup.h"
 #include "VHSETSETObject.h"
 #include "VHSETSETPlayer.h"
 #include "VHSETSObject.h"
@@ -38,6 +43,8 @@
 #include "VHSMObject.h"
 #include "VHSMTrigger.h"
 #include "VHUIFScenarioEditor.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
 #include "VHUnitSet.h"
 #include "VHUnitSetManager.h"
 
@@ -112,7 +119,15 @@ const std::vector<Field>& Fields()
         VHSE_FIELD(mToggleValue),
         VHSE_FIELD(mAIAction),
         VHSE_FIELD(mAddTask),
-        VHSE_FIELD(mAIToggle)};
+        VHSE_FIELD(mAIToggle),
+        VHSE_FIELD(mAIVariable),
+        VHSE_FIELD(mFloatValue),
+        Field{"mGroupObjects", [](const VHSMEffect& e) {
+                  std::string out;
+                  for (const uint64_t object : e.mGroupObjects)
+                      out += std::to_string(object) + ",";
+                  return out;
+              }}};
     return fields;
 }
 #undef VHSE_FIELD
@@ -176,6 +191,9 @@ void SetEveryField(VHSMEffect& e, uint64_t family, uint64_t kind)
     e.mToggleValue = true;
     e.mAddTask = true;
     e.mAIToggle = 3;
+    e.mAIVariable = 11;
+    e.mFloatValue = 1.3f;
+    e.mGroupObjects = {1, 3};
 }
 
 struct KindCase
@@ -245,10 +263,11 @@ std::vector<KindCase> KindCases()
                                                         {},
                                                         {"mToggleValue"}};
     addFamily(kVHSMEffectGame, game, {"mGameAction"});
-    // The military group, the variables and the favourite units keep the record's operands.
+    // Without a computer player the variables offer no behaviour and keep the record's; without
+    // selectable unit classes the favourite units offer none.
     addFamily(kVHSMEffectAI,
               {{"mUseArea", "mAIObject", "mAddTask", "mOptionA"},
-               {},
+               {"mUseArea", "mAIObject", "mOptionA", "mOptionB", "mGroupObjects"},
                {"mAIObject"},
                {"mAIObject"},
                {"mToggleValue", "mAIToggle"},
@@ -272,7 +291,9 @@ std::string Snapshot(const VHSETSEffectControls& controls)
             out += " a" + std::to_string(label->GetTextAlignment());
         if (const auto* const player = dynamic_cast<const VHSETSUICBPlayer*>(control))
             out += " m" + std::to_string(player->mPlayerStyle);
-        for (const uint64_t trigger : {kUITriggerChecked, kUITriggerSelectionChanged}) {
+        out += " h" + std::to_string(control->GetHelpTextID());
+        for (const uint64_t trigger : {kUITriggerChecked, kUITriggerSelectionChanged,
+                                       kUITriggerClicked, kUITriggerValueChanged}) {
             const UIEvent* const event = control->GetTriggerEvent(trigger);
             out += std::string(" e") + (event != nullptr ? typeid(*event).name() : "-");
         }
@@ -925,6 +946,268 @@ TEST_F(EffectEditorTest, TheSharedControlsAreFortySixWithThreeSeparateRadioPairs
     Drain();
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(radios[k]->GetChecked(), k % 2 == 1) << k;
+}
+
+// A computer player whose behaviour table offers three rows to the editor: 2 with two integer
+// ranges, 3 with a float in whole steps (divisor 0 counting as 1) and 11 with an integer and a
+// float in tenths.
+class BehaviorHost : public VHComputerPlayerHost
+{
+public:
+    BehaviorHost()
+    {
+        const auto offer = [this](int64_t row, std::array<int32_t, 7> ranges) {
+            VHDTRecords::VHCPBehavior& b = mTable[row];
+            b.mIsSettable = 1;
+            b.mIntValue1Min = ranges[0];
+            b.mIntValue1Max = ranges[1];
+            b.mIntValue2Min = ranges[2];
+            b.mIntValue2Max = ranges[3];
+            b.mFloatSliderMin = ranges[4];
+            b.mFloatSliderMax = ranges[5];
+            b.mFloatSliderScale = ranges[6];
+        };
+        offer(2, {50, 150, 60, 140, 0, 0, 0});
+        offer(3, {0, 0, 0, 0, 0, 10, 0});
+        offer(11, {10, 100, 0, 0, 5, 20, 10});
+        VHSetComputerPlayerHost(this);
+    }
+    ~BehaviorHost() override { VHSetComputerPlayerHost(nullptr); }
+    const VHDTRecords::VHCPBehavior* GetBehaviorTable() override { return mTable; }
+
+private:
+    VHDTRecords::VHCPBehavior mTable[129] = {};
+};
+
+// The shown state of the variable editor's three columns: "-" for a hidden one, else its range,
+// its slider's position and its value label.
+std::vector<std::string> Columns(VHSETSEffectControls& c)
+{
+    std::vector<std::string> out;
+    for (size_t k = 0; k < 3; ++k) {
+        const UITextLabel* const range = c.mLabels[5 + 3 * k];
+        if (range->GetDisplayMode() == 0) {
+            out.push_back("-");
+            continue;
+        }
+        out.push_back(Str(range->GetText()) + " " +
+                      std::to_string(static_cast<int64_t>(c.mSliders[k]->GetCurrentValue())) + " " +
+                      Str(c.mLabels[6 + 3 * k]->GetText()));
+    }
+    return out;
+}
+
+TEST_F(EffectEditorTest, TheVariablesOfferTheEditorsBehavioursWithTheirRangesAndDivisor)
+{
+    const BehaviorHost host;
+    const auto variable = [](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIVariable;
+        e.mAIVariable = 11;
+        e.mValue1 = 40;
+        e.mValue2 = 7;
+        e.mFloatValue = 1.3f;
+    };
+    Add(variable);
+    UIComboBox* const box = C().mCombos[1];
+    ASSERT_EQ(VHSEComboCount(box), 3u);
+    EXPECT_EQ(Str(box->GetListBox()->GetData(2)), Str(VHSEText(28011)));
+    EXPECT_EQ(VHSETSChosen(box), 2);
+    // The second integer's range is empty: hidden, its label keeps the loaded value.
+    EXPECT_EQ(Columns(C()), (std::vector<std::string>{"10:100 40 40", "-", "5:20 13 1.3"}));
+    EXPECT_EQ(Str(C().mLabels[9]->GetText()), "7");
+    EXPECT_EQ(C().mSliders[0]->GetHelpTextID(), 28511u);
+    // Stored as loaded, the float included.
+    VHSMEffect fresh;
+    Family(kVHSMEffectAI)->Store(&fresh, &C());
+    EXPECT_EQ(fresh.mAIVariable, 11u);
+    EXPECT_EQ(fresh.mValue1, 40);
+    EXPECT_EQ(fresh.mValue2, 7);
+    EXPECT_EQ(fresh.mFloatValue, 1.3f);
+    // Moved sliders: the float divided once by the divisor.
+    VHSMEffect& effect = Add(variable);
+    for (const auto& [position, text] :
+         std::vector<std::pair<long, const char*>>{{20, "2"}, {17, "1.7"}, {5, "0.5"}}) {
+        C().mSliders[2]->SetCurrentRangeValue(position);
+        Drain();
+        EXPECT_EQ(Str(C().mLabels[12]->GetText()), text) << position;
+    }
+    C().mSliders[0]->SetCurrentRangeValue(100);
+    Drain();
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(effect.mValue1, 100);
+    EXPECT_EQ(effect.mFloatValue, 0.5f);
+    // Another behaviour: each shown slider at its low end, the hidden float keeps its slider.
+    VHSMEffect& other = Add(variable);
+    C().mSliders[2]->SetCurrentRangeValue(5);
+    box->SetCurrentSelection(0);
+    Drain();
+    EXPECT_EQ(Columns(C()), (std::vector<std::string>{"50:150 50 50", "60:140 60 60", "-"}));
+    EXPECT_EQ(C().mSliders[2]->GetCurrentValue(), 5u);
+    EXPECT_EQ(C().mSliders[0]->GetHelpTextID(), 28502u);
+    // A divisor of 0 shows and stores the float as the position.
+    box->SetCurrentSelection(1);
+    Drain();
+    EXPECT_EQ(Columns(C()), (std::vector<std::string>{"-", "-", "0:10 0 0"}));
+    C().mSliders[2]->SetCurrentRangeValue(7);
+    Drain();
+    EXPECT_EQ(Str(C().mLabels[12]->GetText()), "7");
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(other.mAIVariable, 3u);
+    EXPECT_EQ(other.mFloatValue, 7.0f);
+    // A behaviour the editor does not offer loads as the first offered.
+    Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIVariable;
+        e.mAIVariable = 9;
+    });
+    EXPECT_EQ(VHSETSChosen(box), 0);
+    // Left, the columns have no help text and no events.
+    ChooseKind(kVHSMAIToggle);
+    EXPECT_EQ(C().mSliders[0]->GetHelpTextID(), 0u);
+    EXPECT_EQ(C().mSliders[2]->GetTriggerEvent(kUITriggerValueChanged), nullptr);
+    EXPECT_EQ(box->GetTriggerEvent(kUITriggerSelectionChanged), nullptr);
+}
+
+TEST_F(EffectEditorTest, WithoutAComputerPlayerTheVariablesOfferNothingAndKeepTheRecord)
+{
+    VHSMEffect& effect = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIVariable;
+        e.mAIVariable = 11;
+        e.mValue1 = 40;
+        e.mFloatValue = 1.35f;
+    });
+    EXPECT_EQ(VHSEComboCount(C().mCombos[1]), 0u);
+    EXPECT_EQ(Columns(C()), (std::vector<std::string>{"-", "-", "-"}));
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(effect.mAIVariable, 11u);
+    EXPECT_EQ(effect.mValue1, 40);
+    EXPECT_EQ(effect.mFloatValue, 1.35f);
+}
+
+TEST_F(EffectEditorTest, TheMilitaryGroupMovesObjectsBetweenItsListsInObjectOrder)
+{
+    mManager->NewObject()->SetName(UWideString("Scouts"));
+    mManager->NewObject()->SetName(UWideString("Ships"));
+    UIControl* const miniMap = mEditor->GetMiniMap();
+    ASSERT_NE(miniMap, nullptr);
+    miniMap->SetDisplayMode(1);
+    VHSMEffect& effect = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIMilitaryGroup;
+        e.mGroupObjects = {5, 2};
+        e.mOptionA = true;
+    });
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0u);
+    UILBString* const toAdd = C().mLists[0];
+    UILBString* const added = C().mLists[1];
+    const auto lines = [](const UILBString* list) {
+        std::string out;
+        for (const UWideString& line : list->GetDataArray())
+            out += Str(line) + "|";
+        return out;
+    };
+    auto* const group = dynamic_cast<VHSETSETCreateAIMilitaryGroup*>(
+        Family(kVHSMEffectAI)->GetKind(kVHSMAIMilitaryGroup));
+    ASSERT_NE(group, nullptr);
+    // Object 0 is never offered; the record's members in object order.
+    EXPECT_EQ(lines(toAdd), "Guards|Camp|Scouts|");
+    EXPECT_EQ(lines(added), "Raiders|Ships|");
+    EXPECT_EQ(group->GetObjectsToAdd(), (std::vector<uint64_t>{1, 3, 4}));
+    EXPECT_EQ(group->GetMembers(), (std::vector<uint64_t>{2, 5}));
+    EXPECT_TRUE(C().mChecks[0]->GetChecked());
+    const auto click = [this](UILBString* list, int64_t row) {
+        if (row < 0)
+            list->ClearSelection();
+        else
+            list->ChangeSelectionIndex(static_cast<uint64_t>(row), false, false);
+        list->FireTriggerEvent(kUITriggerClicked);
+        Drain();
+    };
+    // The third name moves in between, and back to its old place.
+    click(toAdd, 2);
+    EXPECT_EQ(lines(toAdd), "Guards|Camp|");
+    EXPECT_EQ(lines(added), "Raiders|Scouts|Ships|");
+    EXPECT_EQ(group->GetMembers(), (std::vector<uint64_t>{2, 4, 5}));
+    click(added, 1);
+    EXPECT_EQ(lines(toAdd), "Guards|Camp|Scouts|");
+    EXPECT_EQ(group->GetObjectsToAdd(), (std::vector<uint64_t>{1, 3, 4}));
+    // A click without a selected row moves nothing.
+    click(toAdd, -1);
+    click(added, -1);
+    EXPECT_EQ(lines(toAdd), "Guards|Camp|Scouts|");
+    EXPECT_EQ(lines(added), "Raiders|Ships|");
+    click(toAdd, 0);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(effect.mGroupObjects, (std::vector<uint64_t>{1, 2, 5}));
+    // Another kind gives the minimap back and unbinds the lists.
+    Select(mManager->mEffects.size() - 2);
+    ChooseKind(kVHSMAIBuildObject);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 1u);
+    EXPECT_EQ(toAdd->GetTriggerEvent(kUITriggerClicked), nullptr);
+}
+
+TEST_F(EffectEditorTest, TheFavouriteUnitsOfferTheSelectableClassesByDomain)
+{
+    struct Row
+    {
+        int64_t mType;
+        const char* mName;
+        uint8_t mPath;
+        bool mSelectable;
+    };
+    const Row rows[] = {{930, "Bomber", kVHPathAir, true},
+                        {931, "Galley", kVHPathWater, true},
+                        {932, "Spearman", kVHPathLand, true},
+                        {933, "Hidden", kVHPathLand, false},
+                        {934, "Frigate", kVHPathWater | kVHPathLand, true}};
+    for (const Row& row : rows) {
+        VHUnitClass* const c = new VHUnitClass();
+        c->mUnitType = row.mType;
+        c->mNameStringID = 60000 + row.mType;
+        c->mPathFlags = row.mPath;
+        c->mIsScenarioSelectable = row.mSelectable;
+        VHUnitClass::RegisterUnitClass(c);
+        c->Dereference();
+        mServices.mTexts[60000 + row.mType] = row.mName;
+    }
+    VHSMEffect& effect = Add([](VHSMEffect& e) {
+        e.mType = kVHSMEffectAI;
+        e.mAIAction = kVHSMAIFavoriteUnits;
+        e.mObject = 930;
+        e.mValue1 = 999;
+        e.mValue2 = 934;
+    });
+    auto* const units = dynamic_cast<VHSETSETSetFavoriteUnit*>(
+        Family(kVHSMEffectAI)->GetKind(kVHSMAIFavoriteUnits));
+    ASSERT_NE(units, nullptr);
+    const auto listed = [&](size_t domain) {
+        std::vector<int64_t> ours;
+        for (const int64_t type : units->GetTypes(domain))
+            if (type >= 930 && type <= 934)
+                ours.push_back(type);
+        return ours;
+    };
+    EXPECT_EQ(listed(0), (std::vector<int64_t>{930}));
+    EXPECT_EQ(listed(1), (std::vector<int64_t>{932}));
+    EXPECT_EQ(listed(2), (std::vector<int64_t>{931, 934}));
+    // The land type is not listed: the first entry.
+    EXPECT_EQ(Str(C().mCombos[1]->GetShownText()), "Bomber");
+    EXPECT_EQ(VHSETSChosen(C().mCombos[2]), 0);
+    EXPECT_EQ(Str(C().mCombos[3]->GetShownText()), "Frigate");
+    C().mCombos[3]->SetCurrentSelection(-1);
+    mScreen->StoreEntry();
+    Drain();
+    EXPECT_EQ(effect.mObject, 930u);
+    EXPECT_EQ(effect.mValue1, units->GetTypes(1)[0]);
+    EXPECT_EQ(effect.mValue2, 934);
+    for (const Row& row : rows)
+        VHUnitClass::ReleaseUnitClass(static_cast<unsigned long>(row.mType));
 }
 
 } // namespace

@@ -333,11 +333,12 @@
 #       into the editor; a click on the Units tab over one of them selects it in the editor's own
 #       selection and the unit panel shows it, and a right click over it deletes it;
 #   VHDemoGameTest.sh editorframe <program> <generator> <folder> <golden> [<tab> [<sub-page id>
-#                     [player]]]
+#                     [player|camera|group]]]
 #       in a window on WebGPU, the editor's form on its Units tab (or the tab of control <tab>:
 #       224 the Triggers tab with a new trigger loaded; and there the sub-page of the tab button
 #       with id <sub-page id>; on the Effects list (2002) a new object effect loaded, with
-#       "player" turned into a player effect; "hill": a hill painted on the Elevation tab of a
+#       "player" turned into a player effect, "camera" into a script camera and "group" into a
+#       computer player's military group; "hill": a hill painted on the Elevation tab of a
 #       blank map) over the game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
@@ -373,7 +374,16 @@
 #       "Modify-Tech-Tree" offers the root's technologies);
 #       the trigger's first effect entry chooses the first, "And" appends a second entry that
 #       chooses the second; Quick Save writes "VHQuickSave.scn", and Quick Load gives the trigger
-#       both effects back, the second still a player victory;
+#       both effects back, the second still a player victory, and a trigger effect made after
+#       the load lists the loaded trigger;
+#   VHDemoGameTest.sh scenarioeveryeffect <program> <generator> <folder>
+#       with VH_TEST_UI the editor's Effects tab makes one effect of every kind of every family
+#       (the trigger family's targeting the trigger; the computer player's variables offer the
+#       behaviour table's rows with their ranges, its favourite units the bomber, swordsman and
+#       galley that the generator's --favourite-units offers); Control+S writes them, Quick Save, Delete
+#       and Quick Load give them back, and Control+S again writes the same bytes and report,
+#       which names every effect after its kind; the tested scenario holds them all and its
+#       report names the same effects;
 #   VHDemoGameTest.sh scenariostory <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
 #       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
@@ -4016,6 +4026,20 @@ editorframe)
             wait_for_state "$state" "^combo $kinds sel 0 lines 12 Victory|" "$folder/ready" ||
                 { end_game; grep '^combo' "$state" >&2; fail "no player effect loaded"; }
         fi
+        # "camera": the player family's Script-Camera; "group": the computer-player family's
+        # Create AI Military Group. Both hide the minimap under their controls.
+        if [ "$family" = camera ] || [ "$family" = group ]; then
+            line=1 count=12
+            [ "$family" = camera ] || line=5 count=7
+            command_line "$step select $editor $types $line"
+            step=$((step + 1))
+            wait_for_state "$state" "^combo $kinds sel 0 lines $count " "$folder/ready" ||
+                { end_game; grep '^combo' "$state" >&2; fail "the $family family was not chosen"; }
+            command_line "$step select $editor $kinds 1"
+            step=$((step + 1))
+            wait_for_state "$state" "^combo $kinds sel 1 lines $count " "$folder/ready" ||
+                { end_game; grep '^combo' "$state" >&2; fail "the $family kind was not chosen"; }
+        fi
     fi
     frames=$(sed -n 's/^frames //p' "$state")
     wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((frames + 3)) ] 2>/dev/null" "$state" \
@@ -4385,6 +4409,10 @@ scenarioeffects)
     wait_for_state "$state" "^combo $second sel 2 " "$folder/ready" || { end_game; fail "the player effect was not chosen"; }
     # Quick Save, Delete and Quick Load: the loaded trigger chooses both effects again.
     save_delete_reload 18
+    # The tab lists the loaded trigger first: the entry boxes kept their lines while the trigger
+    # was gone, and a next command written before the fixture took Quick Load's would replace it.
+    wait_for_state "$state" "^list $((triggers - 1)) sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Quick Load did not list the trigger again"; }
     wait_for_state "$state" "^combo $choice sel 1 lines 3 Do Nothing|<Create <NONE>>|<Victory Player 1 >\$" "$folder/ready" ||
         { end_game; grep '^combo\|^list' "$state" >&2; fail "the loaded trigger does not choose the object effect"; }
     grep -q "^combo $second sel 2 lines 3 " "$state" ||
@@ -4420,8 +4448,140 @@ scenarioeffects)
     # The effects list names the chat (it is listed again when the next effect is made).
     grep -q "^list [0-9]* sel 3 lines 4 .*|<Send>|" "$state" ||
         { end_game; grep '^list' "$state" >&2; fail "the effects list does not name the chat"; }
+    # A trigger effect of the loaded scenario: its trigger box lists the loaded trigger.
+    command_line "28 click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 4 lines 5 " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no fifth effect"; }
+    command_line "29 select $editor $types 2"
+    target=$(sed -n 's/^id \([0-9]*\) 2461$/\1/p' "$state")
+    wait_for_state "$state" "^combo $target sel [0-9-]* lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^combo\|^id' "$state" >&2; fail "the trigger effect lists no trigger"; }
     end_game
     echo "scenarioeffects: an object and a player effect of a trigger were saved and loaded back; a chat and a script camera were made"
+    ;;
+scenarioeveryeffect)
+    program="$1" generator="$2" folder="$3"
+    favourite_units() {
+        "$generator" --favourite-units "$folder/root" >/dev/null || fail "the generator offered no favourite units"
+    }
+    edit_root=favourite_units
+    open_scenario_editor
+    new_trigger
+    number=4
+    send "click $editor $effects"
+    wait_for_state "$state" "^radio-checked $effects 1\$" "$folder/ready" ||
+        { end_game; fail "the effects tab was not checked"; }
+    # One effect of every kind of every family (by its line in the type box and its number of
+    # kinds; the trigger family has none and targets the trigger), each made by New and chosen
+    # in the type and action boxes, as a designer makes them.
+    made=0
+    for family in "0 13" "1 12" "2 0" "3 4" "4 7" "5 7"; do
+        set -- $family
+        line=$1 count=$2
+        kind=0
+        while [ "$kind" -lt "$count" ] || { [ "$count" = 0 ] && [ "$kind" = 0 ]; }; do
+            send "click $editor $new"
+            wait_for_state "$state" "^list [0-9]* sel $made lines $((made + 1)) " "$folder/ready" ||
+                { end_game; grep '^list' "$state" >&2; fail "New listed no effect $made"; }
+            if [ "$made" = 0 ]; then
+                kinds=$(slot_of 2455) types=$(slot_of 2401) target=$(slot_of 2461)
+            fi
+            [ "$line" = 0 ] || send "select $editor $types $line"
+            if [ "$count" = 0 ]; then
+                wait_for_state "$state" "^combo $target sel [0-9-]* lines 1 <Trigger0>\$" "$folder/ready" ||
+                    { end_game; grep '^combo' "$state" >&2; fail "the trigger effect lists no trigger"; }
+                send "select $editor $target 0"
+            else
+                wait_for_state "$state" "^combo $kinds sel [0-9]* lines $count " "$folder/ready" ||
+                    { end_game; grep '^combo' "$state" >&2; fail "family $line does not show its $count kinds"; }
+                [ "$kind" = 0 ] || send "select $editor $kinds $kind"
+                wait_for_state "$state" "^combo $kinds sel $kind lines $count " "$folder/ready" ||
+                    { end_game; grep '^combo' "$state" >&2; fail "kind $kind of family $line was not chosen"; }
+            fi
+            # Set AI Variable offers the rows of the root's behaviour table from 1 but 9 and 10; row 11
+            # (the ninth line) shows its three ranges.
+            if [ "$line" = 5 ] && [ "$kind" = 5 ]; then
+                behaviours=$(slot_of 2456)
+                wait_for_state "$state" "^combo $behaviours sel 0 lines 126 " "$folder/ready" ||
+                    { end_game; grep '^combo' "$state" >&2; fail "Set AI Variable does not offer 126 behaviours"; }
+                send "select $editor $behaviours 8"
+                wait_for_state "$state" "^label $(slot_of 2415) text 10:100\$" "$folder/ready" ||
+                    { end_game; grep '^label' "$state" >&2; fail "behaviour 11 does not show its first range"; }
+                grep -q "^label $(slot_of 2418) text 50:200\$" "$state" &&
+                    grep -q "^label $(slot_of 2421) text 100:200\$" "$state" ||
+                    { end_game; grep '^label' "$state" >&2; fail "behaviour 11 does not show its ranges"; }
+            fi
+            # Set Favorite Units offers the root's bomber, swordsman and galley, one in each
+            # domain's box (by their name texts, which the root does not have).
+            if [ "$line" = 5 ] && [ "$kind" = 6 ]; then
+                for box in 2456 2457 2458; do
+                    grep -q "^combo $(slot_of $box) sel 0 lines 1 " "$state" ||
+                        { end_game; grep '^combo' "$state" >&2; fail "the favourite units' box $box does not offer one class"; }
+                done
+            fi
+            made=$((made + 1)) kind=$((kind + 1))
+        done
+    done
+    # One more New stores the last; Control+S writes the effects with the triggers.
+    send "click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel $made lines $((made + 1)) " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no last effect"; }
+    save_triggers_only "$((number + 1))" "Control+S"
+    number=$((number + 1))
+    for file in ScenarioTriggers.scn ScenarioTriggers.txt; do
+        found=$(find "$folder/root" -maxdepth 1 -iname "$file")
+        [ -n "$found" ] && mv "$found" "$folder/made-$file" || { end_game; fail "Control+S wrote no $file"; }
+    done
+    # Quick Save, Delete of the last effect and Quick Load: the loaded scenario lists it again.
+    send "click $editor 13"
+    wait_until "[ -s '$folder/root/VHQuickSave.scn' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save wrote no VHQuickSave.scn"; }
+    send "click $editor $((new + 2))"
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines $made " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Delete left the last effect listed"; }
+    send "click $editor 12"
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines $((made + 1)) " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "Quick Load did not give the effects back"; }
+    save_triggers_only "$((number + 1))" "the second Control+S"
+    number=$((number + 1))
+    for file in ScenarioTriggers.scn ScenarioTriggers.txt; do
+        found=$(find "$folder/root" -maxdepth 1 -iname "$file")
+        [ -n "$found" ] && mv "$found" "$folder/loaded-$file" || { end_game; fail "the second Control+S wrote no $file"; }
+    done
+    # Test plays the scenario; Return to Editor loads the tested file back, which lists every
+    # effect again, and Control+S names the same effects (the run state of a tested scenario
+    # differs: its trigger fired and is off).
+    number=$((number + 1))
+    command_line "$number click $editor 14"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 500 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; cat "$state" "$folder/game.log" >&2; fail "the tested game does not play"; }
+    return_to_editor "$((number + 1))"
+    number=$((number + 3))
+    send "click $editor 224"
+    wait_for_state "$state" "^radio-checked 224 1\$" "$folder/ready" || { end_game; fail "the triggers tab was not checked again"; }
+    send "click $editor $effects"
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines $((made + 1)) " "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the tested scenario does not hold every effect"; }
+    save_triggers_only "$((number + 1))" "the third Control+S"
+    end_game
+    # Every effect was loaded and stored back: the same bytes and the same report, which names
+    # each effect (none is used by the trigger) after its kind.
+    for file in ScenarioTriggers.scn ScenarioTriggers.txt; do
+        cmp "$folder/loaded-$file" "$folder/made-$file" || fail "the loaded scenario's $file differs from the one made"
+    done
+    grep '^Effect: ' "$(find "$folder/root" -maxdepth 1 -iname ScenarioTriggers.txt)" >"$folder/tested-effects.txt"
+    grep '^Effect: ' "$folder/made-ScenarioTriggers.txt" | cmp - "$folder/tested-effects.txt" ||
+        fail "the tested scenario's report names other effects than the one made"
+    report="$folder/made-ScenarioTriggers.txt"
+    [ "$(grep -c '^Effect: (<.*) is not used in any trigger$' "$report")" = $((made + 1)) ] ||
+        { cat "$report" >&2; fail "the report does not name $((made + 1)) effects"; }
+    # The first kind of a family keeps the new effect's name; the others are named after theirs.
+    for name in "<Freeze <NONE>>" "<Class-Attribute <NONE> " "<Script-Camera Player 1 >" \
+        "<MiniMap-Flare " "<<Trigger0> On>" "<Change>" "<Send>" "<Day/Night>" "<Ambient-Weather>" \
+        "<Create>" "<Build>" "<Maintain>" "<Set>"; do
+        grep -qF "Effect: ($name" "$report" || { cat "$report" >&2; fail "the report names no effect $name"; }
+    done
+    echo "scenarioeveryeffect: $made effects of every family and kind were made, saved, loaded and saved again with the same bytes"
     ;;
 scenariostory)
     program="$1" generator="$2" folder="$3"

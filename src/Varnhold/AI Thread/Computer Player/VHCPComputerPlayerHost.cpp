@@ -11,6 +11,7 @@
 #include "VHCPWallManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHSmallTables.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ const VHDTRecords::VHCPBehavior* VHCPComputerPlayerHost::GetBehaviors(VHPlayer* 
 {
     const VHComputerPlayer* const computer = ComputerPlayerOf(player);
     return computer != nullptr ? computer->GetBehaviors() : nullptr;
+}
+
+const VHDTRecords::VHCPBehavior* VHCPComputerPlayerHost::GetBehaviorTable()
+{
+    return gCPBehaviors;
 }
 
 bool VHCPComputerPlayerHost::GetSwitches(VHPlayer* player, VHCPSwitches& switches)

@@ -10,6 +10,7 @@ public:
     bool HasComputerPlayer(VHPlayer* player) override;
     bool MoveAwayFromCast(VHComplexUnit* unit) override;
     const VHDTRecords::VHCPBehavior* GetBehaviors(VHPlayer* player) override;
+    const VHDTRecords::VHCPBehavior* GetBehaviorTable() override;
     bool GetSwitches(VHPlayer* player, VHCPSwitches& switches) override;
     bool SetSwitches(VHPlayer* player, const VHCPSwitches& switches) override;
     VHPlayer* CreateComputerPlayer(const UWideString& name, unsigned long slot) override;
