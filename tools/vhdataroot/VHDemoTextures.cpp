@@ -165,6 +165,7 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
         {"sea_1.tga", Targa(4, 32)},
         {"sea_2.tga", Targa(5, 32)},
         {"rock_1.tga", Targa(6, 24)},
+        {"grove_1.tga", Targa(13, 24)},
         {"textures/flame.kxt", FiveFrames()},
         {"textures/glow.kxt", TextureFile(7, kgeImageJPEGWithAlpha)},
         // The renderer's own textures of the game scene: area outlines and range rings, clouds,

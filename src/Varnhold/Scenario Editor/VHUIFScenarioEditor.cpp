@@ -14,10 +14,14 @@
 #include "UIEvent.h"
 #include "UITextLabel.h"
 #include "UIHotKey.h"
+#include "VHAScroll.h"
 #include "VHAction.h"
 #include "VHCameraControl.h"
+#include "VHCivilization.h"
 #include "VHGraphics.h"
 #include "VHMap.h"
+#include "VHMapView.h"
+#include "VHMiniMap.h"
 #include "VHRendererHost.h"
 #include "VHROTerrain.h"
 #include "VHRenderObject.h"
@@ -34,6 +38,7 @@
 #include "VHSETriggerScreen.h"
 #include "VHSETriggersOnly.h"
 #include "VHSEUnit.h"
+#include "VHSmallTables.h"
 #include "VHUIEScroll.h"
 #include "VHUIMiniMap.h"
 #include "VHUIFSEMainButton.h"
@@ -43,6 +48,7 @@
 #include "VHUIFSEMap.h"
 #include "VHUIFSEPaint.h"
 #include "VHUIFSETerrain.h"
+#include "VHWorld.h"
 
 const VHSETabRow kVHSETabs[kVHSETabCount] = {
     {1, 8506, false, false},  // map
@@ -118,6 +124,12 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     SetRectangle(
         GERectangle::FromEdges(0.0f, 0.0f, kVHSEDesignWidth - 1.0f, kVHSEDesignHeight - 1.0f));
     SetDesignedHeight(static_cast<unsigned long>(kVHSEDesignHeight));
+    mScroll = std::make_unique<VHAScroll>();
+    SetScrollRegion(false);
+    // The civilization builder's civilization starts with the world's civilization points.
+    mCivilization = std::make_unique<VHCivilization>();
+    const VHDTRecords::VHWorldTableEntry* const points = gWorldTable.GetEntry(0);
+    mCivilization->SetPointsAndMax(points != nullptr ? static_cast<long>(points->mLongValue) : 0L);
     // The form's own controls sit in the slots of their ids; the pages' controls follow them.
     CreateLabels();
     CreatePanelButtons();
@@ -128,6 +140,7 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     CreatePages(mControlCounter);
     CreateMapPages(mControlCounter);
     CreateTabButtons();
+    CreateCivilizationBuilder();
     CreateToolbarButtons();
     CreateHideUI();
     CreateHotKeys();
@@ -164,6 +177,19 @@ void VHUIFScenarioEditor::CreateLabels()
     mLoadText->SetTextColor(GEColor{254.0f / 255.0f, 247.0f / 255.0f, 32.0f / 255.0f});
     mOwnedControls.push_back(mLoadText);
     AddControl(mLoadText, 0);
+    // The help texts pop up at the pointer after it rests on a control.
+    mHelpText = new UITextLabel(kVHSEHelpTextID, GERectangle::FromEdges(0.0f, 0.0f, 200.0f, 16.0f),
+                                this, kVHSEHelpTextID, 1);
+    mHelpText->SetFitRectToText(true);
+    mHelpText->SetBgColor(GEColor{1.0f, 1.0f, 1.0f});
+    mHelpText->SetBgOpacity(1.0f);
+    mHelpText->SetTextColor(GEColor{0.0f, 0.0f, 0.0f});
+    mHelpText->SetDisplayMode(0);
+    mOwnedControls.push_back(mHelpText);
+    AddControl(mHelpText, 0);
+    SetHelpLabel(mHelpText);
+    SetUseToolTips(true);
+    SetHelpTextDelay(kVHSEHelpDelay);
     mMiniMap =
         new VHUIMiniMap(kVHSEMiniMapID, GERectangle::FromEdges(662.0f, 454.0f, 795.0f, 587.0f),
                         this, kVHSEMiniMapID, 0.0f);
@@ -224,6 +250,39 @@ void VHUIFScenarioEditor::CreateToolbarButtons()
     }
 }
 
+void VHUIFScenarioEditor::CreateCivilizationBuilder()
+{
+    // Beside the last tab button; its click opens the builder on the editor's civilization.
+    const float x = kTabSpacing * static_cast<float>(kVHSETabCount - 1) + kButtonSize + 12.0f;
+    mCivBuilder = new UIButton(kVHSECivBuilderID, nullptr, nullptr, nullptr,
+                               At(x, kButtonTop, kButtonSize, kButtonSize), this,
+                               kVHSECivBuilderID, 1);
+    mCivBuilder->SetHelpTextID(8537);
+    Bind(mCivBuilder, kUITriggerClicked, new VHSEEClick([this] {
+             VHSEGame().OpenCivilizationBuilder(mCivilization.get());
+         }));
+    mOwnedControls.push_back(mCivBuilder);
+    AddControl(mCivBuilder, 0);
+}
+
+void VHUIFScenarioEditor::SetScrollRegion(const bool gameView)
+{
+    VHMapView& view = VHMapViewServices();
+    if (gameView) {
+        const GERectangle rectangle = view.GetViewRectangle();
+        mScroll->mLeftEdge = rectangle.left;
+        mScroll->mTopEdge = rectangle.top;
+        mScroll->mRightEdge = rectangle.right - 1.0f;
+        mScroll->mBottomEdge = rectangle.bottom - 1.0f;
+        return;
+    }
+    const GE2DPoint size = view.GetWindowSize();
+    mScroll->mLeftEdge = 0.0f;
+    mScroll->mTopEdge = 0.0f;
+    mScroll->mRightEdge = size.x - 1.0f;
+    mScroll->mBottomEdge = size.y - 1.0f;
+}
+
 void VHUIFScenarioEditor::CreateHideUI()
 {
     mHideUI = new UICheckBox(kVHSEHideUIID, UWideString(""), nullptr,
@@ -275,7 +334,9 @@ void VHUIFScenarioEditor::CreateMapPages(unsigned long& slot)
 {
     // The form owns the background.
     mPanel = new VHSEPanelBackground(this, kVHSEPanelTop, kVHSEDesignWidth, kVHSEDesignHeight);
-    mBrush = std::make_unique<VHUIFSEBrushGroup>(slot, GE2DPoint(690.0f, 442.0f), this);
+    // The brush sizes stand at the panel's left, clear of the minimap on the right and of the
+    // undo and redo buttons under them.
+    mBrush = std::make_unique<VHUIFSEBrushGroup>(slot, GE2DPoint(5.0f, 434.0f), this);
     mPages[0] = std::make_unique<VHUIFSEMap>(slot, this);
     mPages[1] = std::make_unique<VHUIFSEElevation>(mBrush.get(), slot, this);
     mPages[2] = std::make_unique<VHUIFSETerrain>(mBrush.get(), slot, this);
@@ -379,13 +440,24 @@ void VHUIFScenarioEditor::Open()
         mEndingThread.reset();
         mLoadThread = std::make_unique<VHSELoadThread>(this, 0);
     }
+    SetScrollRegion(false);
+    mOpenPointer = VHMapViewServices().GetPointer();
+    mPointerMoved = false;
     ShowWorld(!IsFullScreen(mCurrentRow));
     SetAllControlsDirty();
+    // The minimap shows the world as it is now (a world loaded since the last visit).
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (gMiniMap != nullptr && map != nullptr) {
+        VHUIMiniMap::Update(*gMiniMap, map->mMapWidth, map->mMapHeight);
+        gMiniMap->Refresh();
+    }
     VHUIFSEMainGroup* const page = GetPage(static_cast<unsigned long>(mCurrentRow));
     page->Enter();
     page->Load();
     mEntered = true;
     UIForm::Open();
+    mHelpText->SetDisplayMode(0);
+    SetHelpLabel(mHelpText);
     mOpening = false;
     if (mExitAfterOpen) {
         mExitAfterOpen = false;
@@ -412,6 +484,16 @@ void VHUIFScenarioEditor::Close()
 void VHUIFScenarioEditor::CopyData()
 {
     GetPage(static_cast<unsigned long>(mCurrentRow))->Update();
+    if (mEntered) {
+        // A pointer that has not moved since the editor opened lies where the window put it (a
+        // window's corner), not at an edge the designer chose: it scrolls once it moves.
+        const GE2DPoint pointer = VHMapViewServices().GetPointer();
+        mPointerMoved = mPointerMoved || pointer.x != mOpenPointer.x || pointer.y != mOpenPointer.y;
+        if (mPointerMoved)
+            mScroll->Update(pointer);
+        if (mMiniMapTimer.Poll() != 0 && mMiniMap != nullptr)
+            mMiniMap->SetDirty(true);
+    }
     UIForm::CopyData();
 }
 
@@ -503,6 +585,7 @@ void VHUIFScenarioEditor::ShowWorld(const bool shown)
     if (mPanel != nullptr)
         mPanel->SetBand(GERectangle::FromEdges(0.0f, shown ? kVHSEPanelTop : 0.0f,
                                                kVHSEDesignWidth - 1.0f, kVHSEDesignHeight - 1.0f));
+    VHSEShow(mMiniMap, shown);
     if (shown)
         VHPostGraphicsAll();
     else

@@ -3747,12 +3747,13 @@ scenariomap)
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "Create Map made no flat 25 x 25 map"; }
     # Row 2 of the terrain table (the sea): its uses before the painting (the map's water holds one).
     sea=$(sed -n 's/^map .* terrains //p' "$state" | awk '{ print $3 + 0 }')
-    # The Terrain tab: the sea (the list's second line) painted over a stroke.
+    # The Terrain tab: the sea (the list's third line, after the grove and the meadow) painted
+    # over a stroke.
     send "click $editor 222"
     list=$(slot_of 204)
-    wait_for_state "$state" "^list $list sel 0 lines 2 Meadow|Sea" "$folder/ready" ||
-        { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the meadow and the sea"; }
-    send "lselect $editor $list 1"
+    wait_for_state "$state" "^list $list sel 0 lines 3 Grove|Meadow|Sea" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the grove, the meadow and the sea"; }
+    send "lselect $editor $list 2"
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting the sea changed no tile"; }
