@@ -1,11 +1,15 @@
 #include "VHUIFScenarioEditor.h"
 
+#include <iterator>
 #include <tuple>
 #include <utility>
 
 #include "ESVerify.h"
+#include "GEBitmap.h"
 #include "GEColor.h"
+#include "GETextureManager.h"
 #include "ISEntity.h"
+#include "GERasterizer.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
 #include "UIComboBox.h"
@@ -82,6 +86,60 @@ GERectangle At(const float x, const float y, const float width, const float heig
     return GERectangle::FromEdges(x, y, x + width, y + height);
 }
 
+// A picture's cell in the button sheet: its top-left corner.
+struct SheetCell
+{
+    float mX;
+    float mY;
+};
+// The tab buttons' pictures, unchecked and checked, by row.
+constexpr SheetCell kTabCells[kVHSETabCount][2] = {
+    {{0, 50}, {32, 50}},   {{128, 50}, {160, 50}}, {{64, 50}, {96, 50}},  {{0, 82}, {32, 82}},
+    {{192, 50}, {224, 50}}, {{64, 82}, {96, 82}},  {{128, 82}, {160, 82}},
+};
+
+// The sheet of the editor's button pictures, or null without it.
+GETexture* LoadButtonSheet()
+{
+    if (gTextureManager == nullptr)
+        return nullptr;
+    GETextureDescription description;
+    description.mVolatility = 1;
+    description.mBitDepth = gTexturePixelDepth;
+    GETexture* const texture = gTextureManager->LoadTexture("textures\\SE Buttons", description);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetStageMinFilterMode(1, kgeAllStages);
+    texture->SetStageMagFilterMode(1, kgeAllStages);
+    return texture;
+}
+
+// The face of a push button, and of a radio button before the toolkit scales it from 20 pixels to
+// its height.
+constexpr float kButtonFace = 31.0f;
+constexpr float kRadioFace = 20.0f;
+
+// A button's picture: the sheet's 32 x 32 cell shown over a square face (one reference for the
+// caller), or null without the sheet.
+GEBitmap* SheetPicture(GETexture* const sheet, const SheetCell& cell, const float side)
+{
+    if (sheet == nullptr)
+        return nullptr;
+    auto* const bitmap = new GEBitmap();
+    bitmap->SetTexture(sheet, gScreenIndex);
+    const GERectangle face = GERectangle::FromEdges(0.0f, 0.0f, side - 1.0f, side - 1.0f);
+    bitmap->ComputeStretchedCoordsAndScale(
+        face, face, GERectangle::FromEdges(cell.mX, cell.mY, cell.mX + 32.0f, cell.mY + 32.0f),
+        gScreenIndex);
+    return bitmap;
+}
+
+void LetGo(GEBitmap* const bitmap)
+{
+    if (bitmap != nullptr)
+        bitmap->Dereference();
+}
+
 // The undo and redo buttons: each posts its one action on release.
 class VHUIFSEUndoRedo : public UIButton
 {
@@ -114,6 +172,11 @@ constexpr ToolbarButton kToolbar[] = {
     {kVHSEQuickLoadID, 415.0f, 8512}, {kVHSEQuickSaveID, 450.0f, 8513}, {kVHSESaveID, 485.0f, 7001},
     {kVHSELoadID, 520.0f, 7000},      {kVHSETestID, 555.0f, 8514},      {kVHSEExitID, 590.0f, 8511},
 };
+// Their pictures in the sheet, normal and pressed, in the same order.
+constexpr SheetCell kToolbarCells[][2] = {
+    {{128, 114}, {160, 114}}, {{0, 196}, {32, 196}},    {{64, 114}, {96, 114}},
+    {{0, 114}, {32, 114}},    {{64, 196}, {96, 196}},   {{128, 196}, {160, 196}},
+};
 
 } // namespace
 
@@ -124,6 +187,7 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     SetRectangle(
         GERectangle::FromEdges(0.0f, 0.0f, kVHSEDesignWidth - 1.0f, kVHSEDesignHeight - 1.0f));
     SetDesignedHeight(static_cast<unsigned long>(kVHSEDesignHeight));
+    mButtonSheet = LoadButtonSheet();
     mScroll = std::make_unique<VHAScroll>();
     SetScrollRegion(false);
     // The civilization builder's civilization starts with the world's civilization points.
@@ -159,6 +223,8 @@ VHUIFScenarioEditor::~VHUIFScenarioEditor()
         delete control;
     if (mQuickSaveLoad != nullptr)
         mQuickSaveLoad->Dereference();
+    if (mButtonSheet != nullptr)
+        mButtonSheet->Dereference();
 }
 
 void VHUIFScenarioEditor::Bind(UIControl* control, const uint64_t trigger, UIEvent* event)
@@ -219,6 +285,16 @@ void VHUIFScenarioEditor::CreateTabButtons()
             At(kTabSpacing * static_cast<float>(row), kButtonTop, kButtonSize, kButtonSize),
             kVHSETabButtonID + row);
         button->SetHelpTextID(static_cast<uint64_t>(kVHSETabs[row].mHelpText));
+        if (GEBitmap* const normal = SheetPicture(mButtonSheet, kTabCells[row][0], kRadioFace)) {
+            button->SetUpUncheckedBitmap(normal);
+            button->SetDownUncheckedBitmap(normal);
+            LetGo(normal);
+        }
+        if (GEBitmap* const selected = SheetPicture(mButtonSheet, kTabCells[row][1], kRadioFace)) {
+            button->SetUpCheckedBitmap(selected);
+            button->SetDownCheckedBitmap(selected);
+            LetGo(selected);
+        }
         mTabButtons[row] = button;
         mOwnedControls.push_back(button);
         AddControl(button, 0);
@@ -230,10 +306,15 @@ void VHUIFScenarioEditor::CreateTabButtons()
 void VHUIFScenarioEditor::CreateToolbarButtons()
 {
     mQuickSaveLoad = new VHSEAQuickSaveLoad(this);
-    for (const ToolbarButton& entry : kToolbar) {
+    for (size_t i = 0; i < std::size(kToolbar); ++i) {
+        const ToolbarButton& entry = kToolbar[i];
+        GEBitmap* const normal = SheetPicture(mButtonSheet, kToolbarCells[i][0], kButtonFace);
+        GEBitmap* const pressed = SheetPicture(mButtonSheet, kToolbarCells[i][1], kButtonFace);
         auto* const button =
-            new UIButton(entry.mID, nullptr, nullptr, nullptr,
+            new UIButton(entry.mID, normal, nullptr, pressed,
                          At(entry.mX, kButtonTop, kButtonSize, kButtonSize), this, entry.mID, 1);
+        LetGo(normal);
+        LetGo(pressed);
         button->SetHelpTextID(static_cast<uint64_t>(entry.mHelpText));
         UIEvent* event = nullptr;
         switch (entry.mID) {
@@ -254,9 +335,14 @@ void VHUIFScenarioEditor::CreateCivilizationBuilder()
 {
     // Beside the last tab button; its click opens the builder on the editor's civilization.
     const float x = kTabSpacing * static_cast<float>(kVHSETabCount - 1) + kButtonSize + 12.0f;
-    mCivBuilder = new UIButton(kVHSECivBuilderID, nullptr, nullptr, nullptr,
+    // Its pictures are the sheet's free cells after the Triggers tab's.
+    GEBitmap* const normal = SheetPicture(mButtonSheet, SheetCell{192, 82}, kButtonFace);
+    GEBitmap* const pressed = SheetPicture(mButtonSheet, SheetCell{224, 82}, kButtonFace);
+    mCivBuilder = new UIButton(kVHSECivBuilderID, normal, nullptr, pressed,
                                At(x, kButtonTop, kButtonSize, kButtonSize), this,
                                kVHSECivBuilderID, 1);
+    LetGo(normal);
+    LetGo(pressed);
     mCivBuilder->SetHelpTextID(8537);
     Bind(mCivBuilder, kUITriggerClicked, new VHSEEClick([this] {
              VHSEGame().OpenCivilizationBuilder(mCivilization.get());

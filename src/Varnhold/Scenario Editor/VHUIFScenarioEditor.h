@@ -22,6 +22,7 @@ class UIComboBox;
 class UIEvent;
 class UITextLabel;
 class UIManager;
+class GETexture;
 class UReferenceCounter;
 class VHAScroll;
 class VHCivilization;
@@ -193,6 +194,8 @@ private:
     UIButton* mCivBuilder = nullptr;
     std::unique_ptr<VHCivilization> mCivilization;
     std::unique_ptr<VHAScroll> mScroll;
+    // The sheet of the tab and toolbar buttons' pictures ("textures\SE Buttons"), or null.
+    GETexture* mButtonSheet = nullptr;
     TMPoll mMiniMapTimer{kVHSEMiniMapPeriod, false, true};
     // The pointer when the editor opened, and whether it has moved since.
     GE2DPoint mOpenPointer;
