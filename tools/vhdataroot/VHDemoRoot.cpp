@@ -194,16 +194,30 @@ std::string DemoCalamityRows()
 
 // The fixture's terrains and a rock terrain of its own that the cliffs of the demo map are drawn
 // with (the scenario editor offers the meadow and the sea, not the rock): were the cliff textures the meadow's and the sea's (as in the fixture), the map's cliff
-// pass would take every tile for a cliff.
+// pass would take every tile for a cliff. The grove paints no ground: it plants the meadow's
+// ambient classes on three tiles in ten, in the shore's colours.
 std::string DemoTerrainRows()
 {
     return "# synthetic table\n#vhdata dbterrain\n#format 2\n\n"
            "mTextureName,mName,mID,mColumns,mRows,mIsWater,mColorType,mFirst[0],mLast[0],"
-           "mRed,mGreen,mBlue,mTextureTileCoverage,mIsInEditor\n"
-           "meadow.tga,Meadow,0,2,1,false,0,5,7,51,102,0,4,true\n"
-           "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1,false\n"
-           "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2,true\n"
-           "rock.tga,Rock,3,1,1,false,0,,,96,96,96,1,false\n";
+           "mRed,mGreen,mBlue,mTextureTileCoverage,mIsInEditor,mAmbientUnitChance,"
+           "mIsAmbientsOnly\n"
+           "meadow.tga,Meadow,0,2,1,false,0,5,7,51,102,0,4,true,0,false\n"
+           "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1,false,0,false\n"
+           "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2,true,0,false\n"
+           "rock.tga,Rock,3,1,1,false,0,,,96,96,96,1,false,0,false\n"
+           "grove.tga,Grove,4,1,1,false,2,5,7,40,90,20,1,true,30,true\n";
+}
+
+// The fixture's land and water colour groups and a shore group of four colours that the editor
+// offers beside the land.
+std::string DemoTerrainTypeRows()
+{
+    return "# synthetic table\n#vhdata dbterraintype\n#format 2\n\n"
+           "label,mID,mFirstColor,mLastColor,mNameID,mIsInEditor\n"
+           "land,0,0,15,300,true\n"
+           "water,1,16,31,301,false\n"
+           "shore,2,32,35,302,true\n";
 }
 
 std::string DemoCliffTerrainRows()
@@ -875,6 +889,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbworld.csv", DemoWorldRows());
     root.WriteData("db/dbterrain.csv", DemoTerrainRows());
     root.WriteData("db/dbcliffterrain.csv", DemoCliffTerrainRows());
+    root.WriteData("db/dbterraintype.csv", DemoTerrainTypeRows());
     root.WriteData("db/dbgfxeffects.csv",
                    "# synthetic table\n#vhdata dbgfxeffects\n#format 2\n\n" + DemoEffectRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());

@@ -43,6 +43,51 @@ std::string PixelTarga(const uint8_t depth, const Pixel pixelAt)
     return bytes;
 }
 
+// The scenario editor's button sheet, 256 x 256 pixels of 32 x 32 cells in 24 bits (rows of
+// cells at y 50, 82, 114 and 196, black between them): each cell a
+// colour of its own under a light frame, the cells of odd columns (the pressed and selected
+// pictures) brighter than their left neighbours, with a dark mark whose place tells the cells of
+// a row apart.
+std::string EditorButtonSheet()
+{
+    constexpr unsigned long kSheet = 256;
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(kSheet & 0xFF);
+    bytes[13] = static_cast<char>(kSheet >> 8);
+    bytes[14] = static_cast<char>(kSheet & 0xFF);
+    bytes[15] = static_cast<char>(kSheet >> 8);
+    bytes[16] = 24;
+    // Rows run from the bottom of the picture.
+    for (unsigned long row = kSheet; row-- > 0;) {
+        for (unsigned long x = 0; x < kSheet; ++x) {
+            // The cells' rows start at y 50 (three rows) and at y 196 (one row).
+            const bool upper = row >= 50 && row < 146;
+            const bool lower = row >= 196 && row < 228;
+            if (!upper && !lower) {
+                bytes.append(3, '\0');
+                continue;
+            }
+            const unsigned long cx = x / 32;
+            const unsigned long cy = upper ? (row - 50) / 32 : 3;
+            const unsigned long u = x % 32;
+            const unsigned long v = upper ? (row - 50) % 32 : row - 196;
+            const unsigned long lift = cx % 2 == 1 ? 70 : 0;
+            uint8_t red = static_cast<uint8_t>(40 + (cy * 23) % 60 + lift);
+            uint8_t green = static_cast<uint8_t>(50 + (cx / 2 * 37) % 90 + lift);
+            uint8_t blue = static_cast<uint8_t>(90 + (cx * 11 + cy * 7) % 80 + lift);
+            if (u < 2 || v < 2 || u > 29 || v > 29)
+                red = green = blue = static_cast<uint8_t>(200 + lift / 2);
+            else if (u >= 8 + (cx / 2) * 4 && u < 14 + (cx / 2) * 4 && v >= 12 && v < 20)
+                red = green = blue = 20;
+            bytes += static_cast<char>(blue);
+            bytes += static_cast<char>(green);
+            bytes += static_cast<char>(red);
+        }
+    }
+    return bytes;
+}
+
 // The seed's pattern.
 std::string Targa(const uint32_t seed, const uint8_t depth)
 {
@@ -165,6 +210,8 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
         {"sea_1.tga", Targa(4, 32)},
         {"sea_2.tga", Targa(5, 32)},
         {"rock_1.tga", Targa(6, 24)},
+        {"grove_1.tga", Targa(13, 24)},
+        {"textures/SE Buttons.tga", EditorButtonSheet()},
         {"textures/flame.kxt", FiveFrames()},
         {"textures/glow.kxt", TextureFile(7, kgeImageJPEGWithAlpha)},
         // The renderer's own textures of the game scene: area outlines and range rings, clouds,

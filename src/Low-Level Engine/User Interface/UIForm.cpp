@@ -76,6 +76,12 @@ void UIForm::InitializeDefaults(const unsigned long controlCount, const unsigned
     SetEntityGroupCount(groupCount);
 }
 
+void UIForm::SetHelpTextDelay(const unsigned long milliseconds)
+{
+    mHelpTextDelay = milliseconds != 0 ? milliseconds : 1;
+    mHelpPoll = std::make_unique<TMPoll>(mHelpTextDelay, false, false);
+}
+
 UIForm::UIForm(UIForm&& other)
     : mFormEventData(std::move(other.mFormEventData)), mID(other.mID),
       mToolTipShadow(other.mToolTipShadow), mHotKeyGroups(std::move(other.mHotKeyGroups)),

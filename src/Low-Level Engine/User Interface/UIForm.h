@@ -268,6 +268,8 @@ public:
         mToolTipShadow = on;
     }
     unsigned long GetHelpTextDelay() const { return mHelpTextDelay; }
+    // The time the pointer rests on a control before its help shows (at least 1 ms).
+    void SetHelpTextDelay(unsigned long milliseconds);
     void UpdateHelpText(bool force);
     // The help text of the control under the pointer changed: the help label takes it (a shown
     // help popup that fits its text is placed and shown again at its new size).

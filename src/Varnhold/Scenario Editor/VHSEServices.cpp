@@ -89,6 +89,12 @@ void VHSEServices::PostEvent(UIEvent* event, UIForm* form)
         gUserInterface->PostEvent(event, form);
 }
 
+void VHSEServices::OpenCivilizationBuilder(VHCivilization* const civilization)
+{
+    if (gUserInterface != nullptr)
+        gUserInterface->OpenCivilizationBuilder(civilization, true);
+}
+
 void VHSEServices::PostInterfaceMessage(const unsigned long id)
 {
     if (gUserInterface != nullptr)

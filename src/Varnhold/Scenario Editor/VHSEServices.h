@@ -15,6 +15,7 @@ class UIEvent;
 class UIForm;
 class UReferenceCounter;
 class VHAction;
+class VHCivilization;
 class VHUnit;
 
 class VHSEServices
@@ -37,6 +38,8 @@ public:
     virtual void PostEvent(UIEvent* event, UIForm* form);
     virtual void PostInterfaceMessage(unsigned long id);
     virtual void ShowLoadedObject(UReferenceCounter* object);
+    // The civilization builder opened over the editor on the editor's civilization.
+    virtual void OpenCivilizationBuilder(VHCivilization* civilization);
 
     // The graphics thread around a new map: a pause asked (false without a graphics thread),
     // whether it is paused, the pause asked back, and the scene released, made again for the new

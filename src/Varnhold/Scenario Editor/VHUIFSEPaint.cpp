@@ -17,6 +17,7 @@
 #include "VHSEAPaint.h"
 #include "VHSEServices.h"
 #include "VHUIFSEBrushGroup.h"
+#include "VHUIFScenarioEditor.h"
 #include "VHWorld.h"
 
 namespace {
@@ -103,8 +104,11 @@ bool VHUIFSEPaint::PaintAt(const int64_t x, const int64_t y)
                             static_cast<long>(x + r), static_cast<long>(y - r));
 }
 
-void VHUIFSEPaint::ClampPointer(const bool clamp)
+void VHUIFSEPaint::ClampPointer(const bool clamp) const
 {
+    // The edges that scroll narrow to the game view while the pointer is held in it.
+    if (auto* const editor = dynamic_cast<VHUIFScenarioEditor*>(GetForm()))
+        editor->SetScrollRegion(clamp);
     VHMapView& view = VHMapViewServices();
     if (clamp) {
         view.SetPointerClip(view.GetViewRectangle());

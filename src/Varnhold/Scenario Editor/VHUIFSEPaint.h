@@ -55,8 +55,9 @@ public:
 protected:
     // The brush rectangle of the radius copy around a position; whether the action has work.
     bool PaintAt(int64_t x, int64_t y);
-    // The pointer kept inside the game view, or free again in the whole window.
-    static void ClampPointer(bool clamp);
+    // The pointer kept inside the game view, or free again in the whole window; the editor's
+    // scroll region follows.
+    void ClampPointer(bool clamp) const;
 
     VHUIFSEBrushGroup* const mGroup;
     int64_t mRadius = 0;

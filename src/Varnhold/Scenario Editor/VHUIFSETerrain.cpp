@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
-#include "UILBString.h"
+#include "GEBitmap.h"
+#include "GETexture.h"
+#include "UIBitmap.h"
 #include "UIManager.h"
 #include "UITextLabel.h"
 #include "VHMapView.h"
 #include "VHSEAPaint.h"
 #include "VHSELoadThread.h"
 #include "VHSEPlayerControls.h"
+#include "VHButtonObject.h"
 #include "VHTerrainTable.h"
 #include "VHUIFSEBrushGroup.h"
 #include "VHUIFScenarioEditor.h"
@@ -21,7 +24,8 @@ VHMap* CurrentMap()
     return gWorld != nullptr ? gWorld->GetMap() : nullptr;
 }
 
-uint64_t Selection(const UILBString* list)
+template <class List>
+uint64_t Selection(const List* list)
 {
     uint64_t index = 0;
     return list != nullptr && list->GetCurrentSelection(index) == keseOK
@@ -107,23 +111,35 @@ VHUIFSETerrain::VHUIFSETerrain(VHUIFSEBrushGroup* brush, unsigned long& order,
     std::vector<UWideString> names;
     for (const VHTerrainTable* const terrain : mTerrains)
         names.push_back(VHSETerrainName(*terrain));
-    mTerrainList =
-        make.Add(new UILBString(kVHSETerrainListID, names, nullptr, true,
-                                VHSEBox(250.0f, 474.0f, 200.0f, 85.0f), editor, make.NextSlot(), 1),
-                 group);
-    std::vector<UWideString> colours;
-    for (const VHTerrainTypeTable* const type : mColorGroups) {
-        const UWideString name = VHSEText(static_cast<long>(type->mNameID));
-        colours.push_back(name.GetText() != nullptr && name.GetText()[0] != '\0'
-                              ? name
-                              : VHSENumber(static_cast<long>(type->mID)));
-    }
-    mColorList =
-        make.Add(new UILBString(kVHSEColorListID, colours, nullptr, true,
-                                VHSEBox(455.0f, 474.0f, 120.0f, 85.0f), editor, make.NextSlot(), 1),
-                 group);
+    mTerrainList = make.Add(new VHSEUITerrainTypeLB(kVHSETerrainListID, names, nullptr,
+                                                    VHSEBox(250.0f, 474.0f, 200.0f, 85.0f), editor,
+                                                    make.NextSlot()),
+                            group);
+    for (size_t i = 0; i < mTerrains.size(); ++i)
+        mTerrainList->SetColorGroup(i, static_cast<int64_t>(ColorGroupOf(*mTerrains[i])));
+    std::vector<std::vector<GEColor>> strips;
+    for (const VHTerrainTypeTable* const type : mColorGroups)
+        strips.push_back(VHSETerrainColors(*type));
+    const GERectangle colourBox = VHSEBox(455.0f, 474.0f, 120.0f, 85.0f);
+    mColorList = make.Add(
+        new VHSEUITerrainColorLB(kVHSEColorListID, strips, colourBox, editor, make.NextSlot()),
+        group);
     mTerrainControls.push_back(mTerrainList);
     mTerrainControls.push_back(mColorList);
+    // The preview square: 10 right of the colour list, level with its middle.
+    mPreviewBitmap = new GEBitmap();
+    const float middle = (colourBox.top + colourBox.bottom + 1.0f) * 0.5f;
+    mPreview = make.Add(new UIBitmap(kVHSETerrainPreviewID, mPreviewBitmap,
+                                     VHSEBox(colourBox.right + 11.0f,
+                                             middle - kVHSEPreviewSize * 0.5f, kVHSEPreviewSize,
+                                             kVHSEPreviewSize),
+                                     editor, make.NextSlot()),
+                        group);
+    mPreview->SetBgOpacity(0.0f);
+    mTerrainControls.push_back(mPreview);
+    auto* const tint = new VHSEEClick([this] { TintPreview(); });
+    mColorList->SetTriggerEvent(kUITriggerSelectionChanged, tint);
+    tint->Dereference();
     if (!mTerrains.empty() && !mColorGroups.empty())
         mColorList->ChangeSelectionIndex(ColorGroupOf(*mTerrains[0]), false, true);
     VHSEBindClick(mTerrainList, [this] { TerrainChosen(); });
@@ -136,6 +152,7 @@ VHUIFSETerrain::VHUIFSETerrain(VHUIFSEBrushGroup* brush, unsigned long& order,
                       group);
     mPaint->SetBgOpacity(0.0f);
     mSelected = mTerrains.empty() ? static_cast<uint64_t>(-1) : 0;
+    VHLoadTerrainPreviews();
 }
 
 VHUIFSETerrain::~VHUIFSETerrain()
@@ -143,6 +160,50 @@ VHUIFSETerrain::~VHUIFSETerrain()
     VHSEDetachControls(mEditor, mControls);
     for (UIControl* const control : mControls)
         delete control;
+    mPreviewBitmap->Dereference();
+    VHReleaseTerrainPreviews();
+}
+
+std::vector<GEColor> VHSETerrainColors(const VHTerrainTypeTable& type)
+{
+    std::vector<GEColor> colours;
+    const auto& palette = VHTerrainColorTable::sTable;
+    for (int64_t k = std::max<int64_t>(type.mFirstColor, 0);
+         k <= type.mLastColor && k < static_cast<int64_t>(palette.size()); ++k)
+        if (palette[static_cast<size_t>(k)] != nullptr)
+            colours.push_back(palette[static_cast<size_t>(k)]->mColor);
+    return colours;
+}
+
+GETexture* VHUIFSETerrain::PictureOf(const uint64_t line) const
+{
+    const VHTerrainTable& terrain = *mTerrains[static_cast<size_t>(line)];
+    if (terrain.mIsAmbientsOnly == 0 || terrain.mAmbientUnitClasses.empty())
+        return terrain.mPreviewTexture;
+    return terrain.mPreviewButton != nullptr ? terrain.mPreviewButton->GetTexture()
+                                             : mTerrainList->GetTexture(line);
+}
+
+void VHUIFSETerrain::ShowPreview(GETexture* const texture)
+{
+    const unsigned long screen = mPreview->GetScreenIndex();
+    mPreviewBitmap->SetTexture(texture, screen);
+    const GERectangle& square = mPreview->GetRectangle();
+    mPreviewBitmap->mLocation = GE2DPoint(square.left, square.top);
+    mPreviewBitmap->ComputeStretchedCoordsAndScale(square, square, VHSEFullTexture(texture),
+                                                   screen);
+    mPreview->SetDirty(true);
+}
+
+void VHUIFSETerrain::TintPreview()
+{
+    const uint64_t chosen = Selection(mColorList);
+    GEColor corners[4];
+    if (chosen >= mColorList->GetNumLines() ||
+        !VHSEPreviewTint(mColorList->GetData(chosen), corners))
+        return;
+    mPreviewBitmap->SetColorPerVertex(corners[0], corners[1], corners[2], corners[3]);
+    mPreview->SetDirty(true);
 }
 
 uint64_t VHUIFSETerrain::ColorGroupOf(const VHTerrainTable& terrain) const
@@ -178,7 +239,13 @@ void VHUIFSETerrain::PostTerrain(const uint64_t index, const bool load)
 
 void VHUIFSETerrain::Enter()
 {
+    for (uint64_t line = 0; line < mTerrains.size(); ++line)
+        mTerrainList->SetTexture(PictureOf(line), line);
     const uint64_t selected = Selection(mTerrainList);
+    if (GETexture* const picture = mTerrainList->GetTexture(selected)) {
+        ShowPreview(picture);
+        TintPreview();
+    }
     if (selected < mTerrains.size()) {
         PostTerrain(selected, true);
         mSelected = selected;
@@ -192,6 +259,8 @@ void VHUIFSETerrain::Leave()
     const uint64_t selected = Selection(mTerrainList);
     if (selected < mTerrains.size())
         PostTerrain(selected, false);
+    for (uint64_t line = 0; line < mTerrains.size(); ++line)
+        mTerrainList->SetTexture(nullptr, line);
     mBrush->SetActive(false);
 }
 
@@ -213,8 +282,12 @@ void VHUIFSETerrain::TerrainChosen()
     if (selected >= mTerrains.size() || selected == mSelected)
         return;
     if (!mColorGroups.empty())
-        mColorList->ChangeSelectionIndex(ColorGroupOf(*mTerrains[static_cast<size_t>(selected)]),
-                                         false, true);
+        mColorList->ChangeSelectionIndex(
+            static_cast<uint64_t>(mTerrainList->GetColorGroup(selected)), false, true);
+    if (GETexture* const picture = mTerrainList->GetTexture(selected)) {
+        ShowPreview(picture);
+        TintPreview();
+    }
     SelectTerrain(selected);
 }
 

@@ -1,11 +1,15 @@
 #include "VHUIFScenarioEditor.h"
 
+#include <iterator>
 #include <tuple>
 #include <utility>
 
 #include "ESVerify.h"
+#include "GEBitmap.h"
 #include "GEColor.h"
+#include "GETextureManager.h"
 #include "ISEntity.h"
+#include "GERasterizer.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
 #include "UIComboBox.h"
@@ -14,10 +18,14 @@
 #include "UIEvent.h"
 #include "UITextLabel.h"
 #include "UIHotKey.h"
+#include "VHAScroll.h"
 #include "VHAction.h"
 #include "VHCameraControl.h"
+#include "VHCivilization.h"
 #include "VHGraphics.h"
 #include "VHMap.h"
+#include "VHMapView.h"
+#include "VHMiniMap.h"
 #include "VHRendererHost.h"
 #include "VHROTerrain.h"
 #include "VHRenderObject.h"
@@ -34,6 +42,7 @@
 #include "VHSETriggerScreen.h"
 #include "VHSETriggersOnly.h"
 #include "VHSEUnit.h"
+#include "VHSmallTables.h"
 #include "VHUIEScroll.h"
 #include "VHUIMiniMap.h"
 #include "VHUIFSEMainButton.h"
@@ -43,6 +52,7 @@
 #include "VHUIFSEMap.h"
 #include "VHUIFSEPaint.h"
 #include "VHUIFSETerrain.h"
+#include "VHWorld.h"
 
 const VHSETabRow kVHSETabs[kVHSETabCount] = {
     {1, 8506, false, false},  // map
@@ -74,6 +84,60 @@ const GERectangle kGameViewDesign = GERectangle::FromEdges(0.0f, 35.0f, 1600.0f,
 GERectangle At(const float x, const float y, const float width, const float height)
 {
     return GERectangle::FromEdges(x, y, x + width, y + height);
+}
+
+// A picture's cell in the button sheet: its top-left corner.
+struct SheetCell
+{
+    float mX;
+    float mY;
+};
+// The tab buttons' pictures, unchecked and checked, by row.
+constexpr SheetCell kTabCells[kVHSETabCount][2] = {
+    {{0, 50}, {32, 50}},   {{128, 50}, {160, 50}}, {{64, 50}, {96, 50}},  {{0, 82}, {32, 82}},
+    {{192, 50}, {224, 50}}, {{64, 82}, {96, 82}},  {{128, 82}, {160, 82}},
+};
+
+// The sheet of the editor's button pictures, or null without it.
+GETexture* LoadButtonSheet()
+{
+    if (gTextureManager == nullptr)
+        return nullptr;
+    GETextureDescription description;
+    description.mVolatility = 1;
+    description.mBitDepth = gTexturePixelDepth;
+    GETexture* const texture = gTextureManager->LoadTexture("textures\\SE Buttons", description);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetStageMinFilterMode(1, kgeAllStages);
+    texture->SetStageMagFilterMode(1, kgeAllStages);
+    return texture;
+}
+
+// The face of a push button, and of a radio button before the toolkit scales it from 20 pixels to
+// its height.
+constexpr float kButtonFace = 31.0f;
+constexpr float kRadioFace = 20.0f;
+
+// A button's picture: the sheet's 32 x 32 cell shown over a square face (one reference for the
+// caller), or null without the sheet.
+GEBitmap* SheetPicture(GETexture* const sheet, const SheetCell& cell, const float side)
+{
+    if (sheet == nullptr)
+        return nullptr;
+    auto* const bitmap = new GEBitmap();
+    bitmap->SetTexture(sheet, gScreenIndex);
+    const GERectangle face = GERectangle::FromEdges(0.0f, 0.0f, side - 1.0f, side - 1.0f);
+    bitmap->ComputeStretchedCoordsAndScale(
+        face, face, GERectangle::FromEdges(cell.mX, cell.mY, cell.mX + 32.0f, cell.mY + 32.0f),
+        gScreenIndex);
+    return bitmap;
+}
+
+void LetGo(GEBitmap* const bitmap)
+{
+    if (bitmap != nullptr)
+        bitmap->Dereference();
 }
 
 // The undo and redo buttons: each posts its one action on release.
@@ -108,6 +172,11 @@ constexpr ToolbarButton kToolbar[] = {
     {kVHSEQuickLoadID, 415.0f, 8512}, {kVHSEQuickSaveID, 450.0f, 8513}, {kVHSESaveID, 485.0f, 7001},
     {kVHSELoadID, 520.0f, 7000},      {kVHSETestID, 555.0f, 8514},      {kVHSEExitID, 590.0f, 8511},
 };
+// Their pictures in the sheet, normal and pressed, in the same order.
+constexpr SheetCell kToolbarCells[][2] = {
+    {{128, 114}, {160, 114}}, {{0, 196}, {32, 196}},    {{64, 114}, {96, 114}},
+    {{0, 114}, {32, 114}},    {{64, 196}, {96, 196}},   {{128, 196}, {160, 196}},
+};
 
 } // namespace
 
@@ -118,6 +187,13 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     SetRectangle(
         GERectangle::FromEdges(0.0f, 0.0f, kVHSEDesignWidth - 1.0f, kVHSEDesignHeight - 1.0f));
     SetDesignedHeight(static_cast<unsigned long>(kVHSEDesignHeight));
+    mButtonSheet = LoadButtonSheet();
+    mScroll = std::make_unique<VHAScroll>();
+    SetScrollRegion(false);
+    // The civilization builder's civilization starts with the world's civilization points.
+    mCivilization = std::make_unique<VHCivilization>();
+    const VHDTRecords::VHWorldTableEntry* const points = gWorldTable.GetEntry(0);
+    mCivilization->SetPointsAndMax(points != nullptr ? static_cast<long>(points->mLongValue) : 0L);
     // The form's own controls sit in the slots of their ids; the pages' controls follow them.
     CreateLabels();
     CreatePanelButtons();
@@ -128,6 +204,7 @@ VHUIFScenarioEditor::VHUIFScenarioEditor(UIManager* manager)
     CreatePages(mControlCounter);
     CreateMapPages(mControlCounter);
     CreateTabButtons();
+    CreateCivilizationBuilder();
     CreateToolbarButtons();
     CreateHideUI();
     CreateHotKeys();
@@ -146,6 +223,8 @@ VHUIFScenarioEditor::~VHUIFScenarioEditor()
         delete control;
     if (mQuickSaveLoad != nullptr)
         mQuickSaveLoad->Dereference();
+    if (mButtonSheet != nullptr)
+        mButtonSheet->Dereference();
 }
 
 void VHUIFScenarioEditor::Bind(UIControl* control, const uint64_t trigger, UIEvent* event)
@@ -164,6 +243,19 @@ void VHUIFScenarioEditor::CreateLabels()
     mLoadText->SetTextColor(GEColor{254.0f / 255.0f, 247.0f / 255.0f, 32.0f / 255.0f});
     mOwnedControls.push_back(mLoadText);
     AddControl(mLoadText, 0);
+    // The help texts pop up at the pointer after it rests on a control.
+    mHelpText = new UITextLabel(kVHSEHelpTextID, GERectangle::FromEdges(0.0f, 0.0f, 200.0f, 16.0f),
+                                this, kVHSEHelpTextID, 1);
+    mHelpText->SetFitRectToText(true);
+    mHelpText->SetBgColor(GEColor{1.0f, 1.0f, 1.0f});
+    mHelpText->SetBgOpacity(1.0f);
+    mHelpText->SetTextColor(GEColor{0.0f, 0.0f, 0.0f});
+    mHelpText->SetDisplayMode(0);
+    mOwnedControls.push_back(mHelpText);
+    AddControl(mHelpText, 0);
+    SetHelpLabel(mHelpText);
+    SetUseToolTips(true);
+    SetHelpTextDelay(kVHSEHelpDelay);
     mMiniMap =
         new VHUIMiniMap(kVHSEMiniMapID, GERectangle::FromEdges(662.0f, 454.0f, 795.0f, 587.0f),
                         this, kVHSEMiniMapID, 0.0f);
@@ -193,6 +285,16 @@ void VHUIFScenarioEditor::CreateTabButtons()
             At(kTabSpacing * static_cast<float>(row), kButtonTop, kButtonSize, kButtonSize),
             kVHSETabButtonID + row);
         button->SetHelpTextID(static_cast<uint64_t>(kVHSETabs[row].mHelpText));
+        if (GEBitmap* const normal = SheetPicture(mButtonSheet, kTabCells[row][0], kRadioFace)) {
+            button->SetUpUncheckedBitmap(normal);
+            button->SetDownUncheckedBitmap(normal);
+            LetGo(normal);
+        }
+        if (GEBitmap* const selected = SheetPicture(mButtonSheet, kTabCells[row][1], kRadioFace)) {
+            button->SetUpCheckedBitmap(selected);
+            button->SetDownCheckedBitmap(selected);
+            LetGo(selected);
+        }
         mTabButtons[row] = button;
         mOwnedControls.push_back(button);
         AddControl(button, 0);
@@ -204,10 +306,15 @@ void VHUIFScenarioEditor::CreateTabButtons()
 void VHUIFScenarioEditor::CreateToolbarButtons()
 {
     mQuickSaveLoad = new VHSEAQuickSaveLoad(this);
-    for (const ToolbarButton& entry : kToolbar) {
+    for (size_t i = 0; i < std::size(kToolbar); ++i) {
+        const ToolbarButton& entry = kToolbar[i];
+        GEBitmap* const normal = SheetPicture(mButtonSheet, kToolbarCells[i][0], kButtonFace);
+        GEBitmap* const pressed = SheetPicture(mButtonSheet, kToolbarCells[i][1], kButtonFace);
         auto* const button =
-            new UIButton(entry.mID, nullptr, nullptr, nullptr,
+            new UIButton(entry.mID, normal, nullptr, pressed,
                          At(entry.mX, kButtonTop, kButtonSize, kButtonSize), this, entry.mID, 1);
+        LetGo(normal);
+        LetGo(pressed);
         button->SetHelpTextID(static_cast<uint64_t>(entry.mHelpText));
         UIEvent* event = nullptr;
         switch (entry.mID) {
@@ -222,6 +329,44 @@ void VHUIFScenarioEditor::CreateToolbarButtons()
         mOwnedControls.push_back(button);
         AddControl(button, 0);
     }
+}
+
+void VHUIFScenarioEditor::CreateCivilizationBuilder()
+{
+    // Beside the last tab button; its click opens the builder on the editor's civilization.
+    const float x = kTabSpacing * static_cast<float>(kVHSETabCount - 1) + kButtonSize + 12.0f;
+    // Its pictures are the sheet's free cells after the Triggers tab's.
+    GEBitmap* const normal = SheetPicture(mButtonSheet, SheetCell{192, 82}, kButtonFace);
+    GEBitmap* const pressed = SheetPicture(mButtonSheet, SheetCell{224, 82}, kButtonFace);
+    mCivBuilder = new UIButton(kVHSECivBuilderID, normal, nullptr, pressed,
+                               At(x, kButtonTop, kButtonSize, kButtonSize), this,
+                               kVHSECivBuilderID, 1);
+    LetGo(normal);
+    LetGo(pressed);
+    mCivBuilder->SetHelpTextID(8537);
+    Bind(mCivBuilder, kUITriggerClicked, new VHSEEClick([this] {
+             VHSEGame().OpenCivilizationBuilder(mCivilization.get());
+         }));
+    mOwnedControls.push_back(mCivBuilder);
+    AddControl(mCivBuilder, 0);
+}
+
+void VHUIFScenarioEditor::SetScrollRegion(const bool gameView)
+{
+    VHMapView& view = VHMapViewServices();
+    if (gameView) {
+        const GERectangle rectangle = view.GetViewRectangle();
+        mScroll->mLeftEdge = rectangle.left;
+        mScroll->mTopEdge = rectangle.top;
+        mScroll->mRightEdge = rectangle.right - 1.0f;
+        mScroll->mBottomEdge = rectangle.bottom - 1.0f;
+        return;
+    }
+    const GE2DPoint size = view.GetWindowSize();
+    mScroll->mLeftEdge = 0.0f;
+    mScroll->mTopEdge = 0.0f;
+    mScroll->mRightEdge = size.x - 1.0f;
+    mScroll->mBottomEdge = size.y - 1.0f;
 }
 
 void VHUIFScenarioEditor::CreateHideUI()
@@ -275,7 +420,9 @@ void VHUIFScenarioEditor::CreateMapPages(unsigned long& slot)
 {
     // The form owns the background.
     mPanel = new VHSEPanelBackground(this, kVHSEPanelTop, kVHSEDesignWidth, kVHSEDesignHeight);
-    mBrush = std::make_unique<VHUIFSEBrushGroup>(slot, GE2DPoint(690.0f, 442.0f), this);
+    // The brush sizes stand at the panel's left, clear of the minimap on the right and of the
+    // undo and redo buttons under them.
+    mBrush = std::make_unique<VHUIFSEBrushGroup>(slot, GE2DPoint(5.0f, 434.0f), this);
     mPages[0] = std::make_unique<VHUIFSEMap>(slot, this);
     mPages[1] = std::make_unique<VHUIFSEElevation>(mBrush.get(), slot, this);
     mPages[2] = std::make_unique<VHUIFSETerrain>(mBrush.get(), slot, this);
@@ -379,13 +526,24 @@ void VHUIFScenarioEditor::Open()
         mEndingThread.reset();
         mLoadThread = std::make_unique<VHSELoadThread>(this, 0);
     }
+    SetScrollRegion(false);
+    mOpenPointer = VHMapViewServices().GetPointer();
+    mPointerMoved = false;
     ShowWorld(!IsFullScreen(mCurrentRow));
     SetAllControlsDirty();
+    // The minimap shows the world as it is now (a world loaded since the last visit).
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (gMiniMap != nullptr && map != nullptr) {
+        VHUIMiniMap::Update(*gMiniMap, map->mMapWidth, map->mMapHeight);
+        gMiniMap->Refresh();
+    }
     VHUIFSEMainGroup* const page = GetPage(static_cast<unsigned long>(mCurrentRow));
     page->Enter();
     page->Load();
     mEntered = true;
     UIForm::Open();
+    mHelpText->SetDisplayMode(0);
+    SetHelpLabel(mHelpText);
     mOpening = false;
     if (mExitAfterOpen) {
         mExitAfterOpen = false;
@@ -412,6 +570,16 @@ void VHUIFScenarioEditor::Close()
 void VHUIFScenarioEditor::CopyData()
 {
     GetPage(static_cast<unsigned long>(mCurrentRow))->Update();
+    if (mEntered) {
+        // A pointer that has not moved since the editor opened lies where the window put it (a
+        // window's corner), not at an edge the designer chose: it scrolls once it moves.
+        const GE2DPoint pointer = VHMapViewServices().GetPointer();
+        mPointerMoved = mPointerMoved || pointer.x != mOpenPointer.x || pointer.y != mOpenPointer.y;
+        if (mPointerMoved)
+            mScroll->Update(pointer);
+        if (mMiniMapTimer.Poll() != 0 && mMiniMap != nullptr)
+            mMiniMap->SetDirty(true);
+    }
     UIForm::CopyData();
 }
 
@@ -503,6 +671,7 @@ void VHUIFScenarioEditor::ShowWorld(const bool shown)
     if (mPanel != nullptr)
         mPanel->SetBand(GERectangle::FromEdges(0.0f, shown ? kVHSEPanelTop : 0.0f,
                                                kVHSEDesignWidth - 1.0f, kVHSEDesignHeight - 1.0f));
+    VHSEShow(mMiniMap, shown);
     if (shown)
         VHPostGraphicsAll();
     else

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "TMPoll.h"
 #include "UIForm.h"
 #include "UWideString.h"
 #include "VHSEAChangeLoadText.h"
@@ -21,7 +22,10 @@ class UIComboBox;
 class UIEvent;
 class UITextLabel;
 class UIManager;
+class GETexture;
 class UReferenceCounter;
+class VHAScroll;
+class VHCivilization;
 class VHSEAQuickSaveLoad;
 class VHSELoadThread;
 class VHSEPanelBackground;
@@ -37,7 +41,13 @@ constexpr unsigned long kVHSETabButtonID = 220;
 constexpr unsigned long kVHSEFirstPageSlot = kVHSETabButtonID + 7;
 constexpr unsigned long kVHSEMiniMapID = 8;
 constexpr unsigned long kVHSELoadTextID = 9;
+constexpr unsigned long kVHSEHelpTextID = 16;
+constexpr unsigned long kVHSECivBuilderID = 17;
 constexpr unsigned long kVHSEHideUIID = 18;
+// The pointer rests this long on a control before its help shows.
+constexpr unsigned long kVHSEHelpDelay = 600;
+// The minimap is drawn again this often.
+constexpr unsigned long kVHSEMiniMapPeriod = 500;
 // The toolbar's control ids.
 constexpr unsigned long kVHSELoadID = 10;
 constexpr unsigned long kVHSESaveID = 11;
@@ -141,6 +151,16 @@ public:
     // The minimap (hidden at start): the flare effect's controls stand where it is drawn, so
     // its editor hides it while shown.
     UIControl* GetMiniMap() const { return mMiniMap; }
+    // The pop-up of the help texts (id 16), the civilization-builder button (id 17) and the
+    // civilization it edits.
+    UITextLabel* GetHelpTextLabel() const { return mHelpText; }
+    UIButton* GetCivilizationBuilderButton() const { return mCivBuilder; }
+    VHCivilization& GetCivilization() { return *mCivilization; }
+    // The edge scrolling of the view: the pointer at the window's edges (the game view's while a
+    // paint stroke holds the pointer in it) moves the camera.
+    VHAScroll& GetScroll() { return *mScroll; }
+    // The scroll region: the whole window, or the game view less its last pixel row and column.
+    void SetScrollRegion(bool gameView);
 
 private:
     void CreateLabels();
@@ -148,6 +168,7 @@ private:
     void CreateTabButtons();
     void CreateToolbarButtons();
     void CreateHideUI();
+    void CreateCivilizationBuilder();
     // The camera's keys: the wheel and the bracket keys zoom.
     void CreateHotKeys();
     // The player combo box and the pages, their controls in the slots from `slot` on.
@@ -169,6 +190,16 @@ private:
     std::vector<UIControl*> mOwnedControls;
     UITextLabel* mLoadText = nullptr;
     UIControl* mMiniMap = nullptr;
+    UITextLabel* mHelpText = nullptr;
+    UIButton* mCivBuilder = nullptr;
+    std::unique_ptr<VHCivilization> mCivilization;
+    std::unique_ptr<VHAScroll> mScroll;
+    // The sheet of the tab and toolbar buttons' pictures ("textures\SE Buttons"), or null.
+    GETexture* mButtonSheet = nullptr;
+    TMPoll mMiniMapTimer{kVHSEMiniMapPeriod, false, true};
+    // The pointer when the editor opened, and whether it has moved since.
+    GE2DPoint mOpenPointer;
+    bool mPointerMoved = false;
     // The form owns it.
     VHSEPanelBackground* mPanel = nullptr;
     UICheckBox* mHideUI = nullptr;

@@ -75,6 +75,12 @@ public:
         mLog.push_back("message:" + std::to_string(id));
         mChanged.notify_all();
     }
+    void OpenCivilizationBuilder(VHCivilization* civilization) override
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mCivilizations.push_back(civilization);
+        mLog.push_back("civilization builder");
+    }
     void ShowLoadedObject(UReferenceCounter* object) override
     {
         const std::lock_guard<std::mutex> hold(mLock);
@@ -207,6 +213,7 @@ public:
     std::vector<VHAction*> mActions;
     std::vector<UIEvent*> mEvents;
     std::vector<UReferenceCounter*> mShown;
+    std::vector<VHCivilization*> mCivilizations;
 
 private:
     std::mutex mLock;

@@ -16,6 +16,7 @@
 #include "UILBString.h"
 #include "UIRadioButton.h"
 #include "UITextLabel.h"
+#include "VHAScroll.h"
 #include "VHMapView.h"
 #include "VHOrderTestSupport.h"
 #include "VHSEANewMap.h"
@@ -75,8 +76,8 @@ public:
 class RecordingSurface : public VHUIFSEPaint
 {
 public:
-    explicit RecordingSurface(VHUIFSEBrushGroup* group)
-        : VHUIFSEPaint(group, 99, GERectangle::FromEdges(0, 0, 799, 437), nullptr, 0)
+    explicit RecordingSurface(VHUIFSEBrushGroup* group, UIForm* form = nullptr)
+        : VHUIFSEPaint(group, 99, GERectangle::FromEdges(0, 0, 799, 437), form, 0)
     {}
     VHSEAPaint* CreatePaintAction() override
     {
@@ -313,6 +314,23 @@ TEST_F(VHUIFSEMapPagesTest, AStrokePaintsEveryTileOnTheLineBetweenTwoPointerSamp
     EXPECT_FALSE(surface.HasAction());
     EXPECT_EQ(mView.mClips.back().bottom, 599.0f) << "the pointer free again";
     brush.GetButton(0)->Check();
+}
+
+TEST_F(VHUIFSEMapPagesTest, AStrokeNarrowsTheEdgeScrollingToTheGameViewUntilItEnds)
+{
+    const auto edges = [this] {
+        const VHAScroll& scroll = mEditor->GetScroll();
+        return std::vector<float>{scroll.mLeftEdge, scroll.mTopEdge, scroll.mRightEdge,
+                                  scroll.mBottomEdge};
+    };
+    EXPECT_EQ(edges(), (std::vector<float>{0.0f, 0.0f, 799.0f, 599.0f})) << "the whole window";
+    RecordingSurface surface(mEditor->GetBrushGroup(), mEditor.get());
+    mView.mPointer = GE2DPoint(5.0f, 5.0f);
+    surface.MouseLButtonDown();
+    // The pointer is held in the view (0 to 799, 0 to 437): its last row and column scroll.
+    EXPECT_EQ(edges(), (std::vector<float>{0.0f, 0.0f, 798.0f, 436.0f}));
+    surface.MouseLButtonUp();
+    EXPECT_EQ(edges(), (std::vector<float>{0.0f, 0.0f, 799.0f, 599.0f}));
 }
 
 TEST_F(VHUIFSEMapPagesTest, TheTerrainPagePaintsTheChosenTerrainOrBulldozes)

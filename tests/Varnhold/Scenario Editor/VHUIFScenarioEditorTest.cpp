@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "UIButton.h"
 #include "UICheckBox.h"
 #include "UIEntityGroup.h"
 #include "UITestInput.h"
@@ -308,6 +309,51 @@ TEST_F(VHUIFScenarioEditorTest, TheEditorIsEnteredFromOpenToCloseAndOpensOnlyOne
     // The thread outlives the closing; the next opening keeps it.
     mEditor.Open();
     EXPECT_EQ(mEditor.GetLoadThread(), thread);
+    mEditor.Close();
+}
+
+TEST_F(VHUIFScenarioEditorTest, TheMiniMapShowsWithTheWorldAndHidesWithFullScreenPages)
+{
+    UIControl* const miniMap = mEditor.GetMiniMap();
+    ASSERT_NE(miniMap, nullptr);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0) << "hidden until the editor opens";
+    mEditor.Open();
+    EXPECT_EQ(miniMap->GetDisplayMode(), 1) << "the map page shows the world";
+    // Players (row 5) and the story (row 6) cover the window; the elevation page does not.
+    mEditor.SelectTab(kVHSETabs[5].mTabID, 5);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0);
+    mEditor.SelectTab(kVHSETabs[6].mTabID, 6);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0) << "between two full pages it stays hidden";
+    mEditor.SelectTab(kVHSETabs[1].mTabID, 1);
+    EXPECT_EQ(miniMap->GetDisplayMode(), 1);
+    mEditor.SelectTab(kVHSETabs[5].mTabID, 5);
+    mEditor.Close();
+    mEditor.Open();
+    EXPECT_EQ(miniMap->GetDisplayMode(), 0) << "opened again on a full page";
+    mEditor.Close();
+}
+
+TEST_F(VHUIFScenarioEditorTest, HelpTextsPopUpInTheFormsHelpLabelAndTheBuilderButtonOpensTheBuilder)
+{
+    mServices.mTexts[8537] = "Civilization Builder Tool";
+    mEditor.Open();
+    UITextLabel* const help = mEditor.GetHelpTextLabel();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(mEditor.GetControlById(kVHSEHelpTextID), help);
+    EXPECT_EQ(mEditor.GetHelpLabel(), help);
+    EXPECT_EQ(help->GetDisplayMode(), 0) << "shown only when the pointer rests on a control";
+    EXPECT_TRUE(mEditor.GetUseToolTips());
+    EXPECT_EQ(mEditor.GetHelpTextDelay(), kVHSEHelpDelay);
+    UIButton* const builder = mEditor.GetCivilizationBuilderButton();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(mEditor.GetControlById(kVHSECivBuilderID), builder);
+    EXPECT_EQ(builder->GetHelpTextID(), 8537u);
+    // Right of the last tab button (x 264, 31 wide) with a gap of 12.
+    EXPECT_EQ(builder->GetRectangle().left, 307.0f);
+    EXPECT_EQ(builder->GetRectangle().top, 567.0f);
+    Click(kVHSECivBuilderID);
+    ASSERT_EQ(mServices.mCivilizations.size(), 1u);
+    EXPECT_EQ(mServices.mCivilizations[0], &mEditor.GetCivilization());
     mEditor.Close();
 }
 

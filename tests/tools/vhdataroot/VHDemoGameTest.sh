@@ -324,6 +324,10 @@
 #       with VH_TEST_UI the editor's Map tab makes a blank 25 x 25 map of its first terrain, the
 #       Terrain tab paints the sea over a stroke of the game view and the Elevation tab raises a
 #       hill of level 10 under another (the fixture's map line shows each change);
+#   VHDemoGameTest.sh scenarioelevation <program> <generator> <folder>
+#       the Map tab's elevation file box lists the data root's pairs; the coast with a land height
+#       of 5 at 300 meters shapes a raised map 25 wide and 12 high, and the huge pair is refused
+#       with its reason in a message box and a flat map of the size boxes (25 x 25);
 #   VHDemoGameTest.sh scenarioplace <program> <generator> <folder>
 #       with the demo's soldiers offered, the editor makes a blank 25 x 25 map, the Units tab's
 #       chosen soldier makes its ghost, which follows the pointer onto the map and is legal there,
@@ -3816,12 +3820,13 @@ scenariomap)
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "Create Map made no flat 25 x 25 map"; }
     # Row 2 of the terrain table (the sea): its uses before the painting (the map's water holds one).
     sea=$(sed -n 's/^map .* terrains //p' "$state" | awk '{ print $3 + 0 }')
-    # The Terrain tab: the sea (the list's second line) painted over a stroke.
+    # The Terrain tab: the sea (the list's third line, after the grove and the meadow) painted
+    # over a stroke.
     send "click $editor 222"
     list=$(slot_of 204)
-    wait_for_state "$state" "^list $list sel 0 lines 2 Meadow|Sea" "$folder/ready" ||
-        { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the meadow and the sea"; }
-    send "lselect $editor $list 1"
+    wait_for_state "$state" "^list $list sel 0 lines 3 Grove|Meadow|Sea" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the grove, the meadow and the sea"; }
+    send "lselect $editor $list 2"
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting the sea changed no tile"; }
@@ -3846,6 +3851,37 @@ scenariomap)
         { end_game; grep "^map " "$state" >&2; fail "a right drag lifted no ground"; }
     end_game
     echo "scenariomap: the editor makes a blank map, paints the sea, raises a hill and lifts ground by a right drag"
+    ;;
+scenarioelevation)
+    program="$1" generator="$2" folder="$3"
+    open_scenario_editor
+    number=2
+    width=$(slot_of 107) height=$(slot_of 108) file=$(slot_of 117) create=$(slot_of 101)
+    land=$(slot_of 121) cutoff=$(slot_of 120)
+    # The elevation folder's pairs by name after "<NONE>".
+    wait_for_state "$state" "^combo $file sel 0 lines 8 <NONE>|Coast|Digits|Flat Strip|Huge|Negative|Plateau|Short" "$folder/ready" ||
+        { end_game; grep "^combo $file " "$state" >&2; fail "the elevation file box does not list the folder's pairs"; }
+    # The coast (8 columns, 4 rows) on a map 25 wide gives a height of 25 x 4 / 8 = 12; its land
+    # rises to 5 at 300 meters.
+    send "select $editor $width 1"
+    send "select $editor $height 1"
+    send "select $editor $file 1"
+    wait_until "! grep -q '^hidden $land\$' '$state'" "$state" "$folder/ready" ||
+        { end_game; fail "choosing an elevation file does not show its rows"; }
+    send "type $editor $land 5"
+    send "type $editor $cutoff 300"
+    send "buttonup $editor $create"
+    wait_for_state "$state" "^map size 25 12 raised [1-9]" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "the coast made no raised 25 x 12 map"; }
+    # A pair of 99999 columns is refused with its reason and a flat map of the height box's size.
+    send "select $editor $file 4"
+    send "buttonup $editor $create"
+    wait_for_state "$state" "^label 0 text The elevation map \"Huge\" was not used: its columns and rows must lie" "$folder/ready" ||
+        { end_game; grep "^stack\|^label 0 " "$state" >&2; fail "the huge pair was not refused with its reason"; }
+    wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "a refused pair did not give the flat map of the boxes"; }
+    end_game
+    echo "scenarioelevation: the coast shapes a 25 x 12 map and the huge pair is refused with its reason"
     ;;
 scenarioplace)
     program="$1" generator="$2" folder="$3"
