@@ -12,7 +12,8 @@
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
 // scenario of the root's campaign; vhdataroot --scenario-triggers <folder> writes the scenario
 // editor's triggers-only file into the folder; vhdataroot --loose-scenarios <folder> <saved game>
-// makes it the loose scenarios of the root's "Scenarios" folder. Exit 0 when written, 1 when it
+// makes it the loose scenarios of the root's "Scenarios" folder; vhdataroot --editor-units
+// <folder> offers the scenario editor's swordsman, spearman, wall and gate. Exit 0 when written, 1 when it
 // could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
@@ -46,6 +47,7 @@ const AddedFiles kAddedFiles[] = {
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
     {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
+    {"--editor-units", VHDemoRoot::WriteEditorUnits, "the scenario editor's units and walls"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "
+                             "vhdataroot --editor-units <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");
