@@ -4510,8 +4510,18 @@ scenariowalls)
     # The pieces stand on one diagonal of the map.
     grep "^unit [0-9]* class wall " "$state" | awk '{ print $6 - $7 }' | sort -u | wc -l | grep -qx 1 ||
         { end_game; grep "^unit " "$state" >&2; fail "the wall's pieces do not stand on one diagonal"; }
+    walls=$(grep "^unit [0-9]* class wall " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
+    # The gate, chosen, is set by a click on the ground of the wall's middle tile (two tiles, 200
+    # pixels, right of the anchor): its five parts stand on the five pieces' tiles.
+    send "lselect $editor $list 1"
+    send "buttonup $editor $list"
+    send "lclick $editor 450 300"
+    wait_until "[ \$(grep -c '^unit [0-9]* class gate ' '$state') -eq 5 ]" \
+        "$state" "$folder/ready" || { end_game; grep "^unit \|^world " "$state" >&2; fail "the click on the wall's middle set no gate of five parts"; }
+    gates=$(grep "^unit [0-9]* class gate " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
     end_game
-    echo "scenariowalls: three clicks on a blank map built a straight wall of $pieces pieces"
+    [ "$gates" = "$walls" ] || fail "the gate's parts stand on $gates, not on the wall's tiles $walls"
+    echo "scenariowalls: three clicks on a blank map built a straight wall of $pieces pieces and a click on its middle set a gate of five parts into it"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
