@@ -232,6 +232,9 @@ std::vector<std::pair<std::string, long>> DemoClassGraphics()
             {"towncentre", DemoFigureGraphic("fig_towncentre")},
             {"goldmine", DemoFigureGraphic("fig_goldmine")},
             {"soldier", DemoFigureGraphic("fig_soldier")},
+            // The table's swordsman (the scenario editor's tests place it) wears the soldier's
+            // figure: without a graphic it is never drawn and the unit picker never finds it.
+            {"swordsman", DemoFigureGraphic("fig_soldier")},
             {"priest", DemoFigureGraphic("fig_priest")}};
 }
 

@@ -1072,4 +1072,52 @@ bool WriteProphets(const std::string& folder, std::string& error)
                                       DemoProphetReplay(), error);
 }
 
+bool WriteEditorUnits(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    // Every class the designer may place goes on land and shows a figure, so that the editor's
+    // placement test accepts it and the unit picker finds it once it is drawn.
+    const std::string placeable = "  mIsScenarioSelectable: 1\n  mIsPlayerPlaceable: 1\n";
+    const std::string tower =
+        "  mGraphic: " + std::to_string(DemoFigureGraphic("fig_watchtower")) + "\n  mScale: 1\n";
+    std::string table = DemoUnitClasses();
+    if (!HasRowField(table, "swordsman", "mGraphic") || HasRowField(table, "wall", "mGraphic") ||
+        HasRowField(table, "gate", "mGraphic")) {
+        error = "the demo's unit classes lack the swordsman's figure or have walls with figures";
+        return false;
+    }
+    // The swordsman turns in place, so the editor's rotation reaches it.
+    AddRowFields(table, "swordsman",
+                 placeable + "  mCanMoveOnLand: 1\n  mAngularAcceleration: 12\n");
+    AddRowFields(table, "spearman", placeable);
+    AddRowFields(table, "wall",
+                 placeable + "  mCanMoveOnLand: 1\n  mTechnology: " +
+                     std::to_string(kDemoWallTechnology) + "\n" + tower);
+    AddRowFields(table, "gate",
+                 placeable + "  mCanMoveOnLand: 1\n  mTechnology: " +
+                     std::to_string(kDemoGateTechnology) + "\n" + tower);
+    // The wall's technology is of the wall kind (6) and names the wall class, raised by citizens;
+    // the gate's names the gate class and is offered by the wall's pieces. Both follow the call of the volcano, outside the first epoch's run of ids.
+    std::string tree = DemoTechTree();
+    const std::size_t second = tree.find("- epoch:\n    label: Epoch 1 Age");
+    if (second == std::string::npos) {
+        error = "the demo's technology tree lacks its second epoch";
+        return false;
+    }
+    const std::string citizens = "    parents: [" + std::to_string(kDemoCitizen) + "]\n";
+    tree.insert(second,
+                "  - label: build wall\n    mID: " + std::to_string(kDemoWallTechnology) +
+                    "\n    mKind: 6\n    mBuildTime: 8\n    mMakesUnit: 1\n"
+                    "    mUnitClass: " +
+                    std::to_string(VHDbDataRoot::kFixtureWall) + "\n    mObsoleteEpoch: 13\n" +
+                    citizens +
+                    "  - label: build gate\n    mID: " + std::to_string(kDemoGateTechnology) +
+                    "\n    mBuildTime: 8\n    mMakesUnit: 1\n    mUnitClass: " +
+                    std::to_string(VHDbDataRoot::kFixtureGate) +
+                    "\n    mObsoleteEpoch: 13\n    parents: [" +
+                    std::to_string(VHDbDataRoot::kFixtureWall) + "]\n");
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error);
+}
+
 } // namespace VHDemoRoot

@@ -15,7 +15,8 @@
 // editor's triggers-only file into the folder; vhdataroot --loose-scenarios <folder> <saved game>
 // makes it the loose scenarios of the root's "Scenarios" folder; vhdataroot --event-tech
 // <folder> gives a technology of the starting epoch an event that raises the citizens' hit
-// points. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
+// points; vhdataroot --editor-units <folder> offers the scenario editor's swordsman, spearman,
+// wall and gate. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -50,6 +51,7 @@ const AddedFiles kAddedFiles[] = {
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
     {"--event-tech", VHDemoRoot::WriteEventTechnology, "the citizens' event"},
     {"--favourite-units", VHDemoRoot::WriteFavouriteUnits, "the favourite units' classes"},
+    {"--editor-units", VHDemoRoot::WriteEditorUnits, "the scenario editor's units and walls"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -98,6 +100,7 @@ int main(int argc, char** argv)
                              "vhdataroot --prophets <folder> | "
                              "vhdataroot --event-tech <folder> | "
                              "vhdataroot --favourite-units <folder> | "
+                             "vhdataroot --editor-units <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

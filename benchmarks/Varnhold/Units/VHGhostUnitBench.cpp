@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GEViewport.h"
+#include "VHBenchPointerPresentation.h"
 #include "VHGhostUnit.h"
 #include "VHUUPlacement.h"
 #include "VHUnitClass.h"
@@ -17,17 +18,6 @@
 namespace {
 
 constexpr long kSide = 64;
-
-class PointerPresentation : public VHUnitTest::RecordingPresentation
-{
-public:
-    bool PointUnitOrTile(const GE2DPoint&, bool, GE3DPoint& location) override
-    {
-        location = mLocation;
-        return true;
-    }
-    GE3DPoint mLocation;
-};
 
 struct GhostWorld
 {
@@ -46,7 +36,7 @@ struct GhostWorld
         }
     }
 
-    PointerPresentation mPresentation;
+    VHBenchPointerPresentation mPresentation;
     VHUnitTest::FixtureClasses mClasses;
     VHUnitTest::UnitWorld mWorld;
 };

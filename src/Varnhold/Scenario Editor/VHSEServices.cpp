@@ -208,6 +208,11 @@ void VHSEServices::PreviewUnitClass(const long unitClass, const long player,
     // The class's media is loaded, then the ghost that draws with it is made (under the ghosts'
     // own lock, which the renderer shares).
     host.SetUnitClassMedia(owner, unitClass, kVHAllUnitClassMedia);
+    // The wall and gate tools draw their own ghosts as the pointer moves; a plain ghost made
+    // here, after a slow load, would replace theirs and make the next click be refused.
+    const VHUnitClass* const made = host.GetUnitClass(static_cast<unsigned long>(unitClass));
+    if (made->mIsWallPiece || made->mCategory == kVHCategoryGate)
+        return;
     VHGhostUnit::Create(point, unitClass, owner, angle, false);
 }
 

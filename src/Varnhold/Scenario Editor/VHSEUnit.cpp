@@ -77,6 +77,14 @@ bool IsDown(const unsigned long key)
     return entity != nullptr && entity->GetValue() != 0;
 }
 
+// The wall type a gate technology is set into: the class that the node names first, its first
+// producer (the wall whose pieces offer the gate). The node's own unit class is the gate itself,
+// whose pieces no wall has, so highlighting by it would offer no place for the gate.
+long GateWallType(const VHTechTreeNode* node)
+{
+    return node != nullptr ? node->GetUnitClass(0) : 0;
+}
+
 // The radio buttons' and kind buttons' event: the list follows the layer, the kind and the sort.
 class VHUIFSEESortUnitList : public UIEvent
 {
@@ -471,10 +479,7 @@ void VHSEUnit::SelectUnitType()
         StartWall(node->GetID());
     } else if (unitClass->mCategory == kGateCategory) {
         StartGate(VHGetUnitClass(type), node != nullptr ? node->GetID() : kNoTechnology,
-                  node != nullptr && node->mData != nullptr
-                      ? static_cast<long>(node->mData->mUnitClass)
-                      : 0,
-                  false);
+                  GateWallType(node), false);
         mGate->SetMediaLoaded(true);
     }
     // The load thread loads the class's media and makes the ghost off this thread.
@@ -553,9 +558,10 @@ void VHSEUnit::Rotate(const float yaw)
 
 void VHSEUnit::Update()
 {
-    // The wall tool draws its own ghosts as the pointer reaches new tiles.
+    // The wall and gate tools draw their own ghosts as the pointer reaches new tiles (moved as
+    // plain placements, a gate's parts would leave the wall's spot and the click be refused).
     // A carried unit's ghost follows the pointer too.
-    if ((mPlacing || mTools->IsCarrying()) && !mDrawingWall)
+    if ((mPlacing || mTools->IsCarrying()) && !mDrawingWall && !mPlacingGate)
         VHPreviewPlacement(mEditor->GetMouseLocation());
 }
 
@@ -638,10 +644,7 @@ void VHSEUnit::MouseMove(const GE2DPoint& point)
             VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
             const VHTechTreeNode* const node =
                 tree != nullptr ? tree->Get(static_cast<long>(unitClass->mTechnology)) : nullptr;
-            StartGate(unitClass, static_cast<long>(unitClass->mTechnology),
-                      node != nullptr && node->mData != nullptr
-                          ? static_cast<long>(node->mData->mUnitClass)
-                          : 0,
+            StartGate(unitClass, static_cast<long>(unitClass->mTechnology), GateWallType(node),
                       true);
         } else {
             mTools->PickUp(static_cast<long>(unit->mUnitID));

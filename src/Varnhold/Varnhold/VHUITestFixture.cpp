@@ -1,11 +1,13 @@
 #include "VHUITestFixture.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 #include <unistd.h>
 
+#include "ISStartup.h"
 #include "PlatTime.h"
 #include "TSReadWriteLock.h"
 #include "VHEditorHost.h"
@@ -116,8 +118,13 @@ void ReadLocalUnits(VHUITestGameState& state)
          unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
         const VHUnit* const shown = dynamic_cast<VHUnit*>(unit);
         if (shown != nullptr && state.mEditorSelected.size() < kUnitLimit &&
-            VHEditor().IsSelectedInEditor(shown))
+            VHEditor().IsSelectedInEditor(shown)) {
             state.mEditorSelected.push_back(static_cast<unsigned long long>(shown->mUnitID));
+            const VHComplexUnit* const complex = shown->mComplexUnit;
+            const double yaw =
+                complex != nullptr ? complex->mPhysicalModel.mTransformation.GetYaw() : 0.0;
+            state.mEditorFacings.push_back(std::lround(yaw * 180.0 / 3.14159265358979));
+        }
         const VHUnitClass* const unitClass = shown != nullptr ? shown->GetUnitClass() : nullptr;
         const bool other = shown != nullptr && shown->mPlayer != nullptr &&
                            shown->mPlayer != local && shown->mPlayer->mPlayerNumber > 0;
@@ -296,11 +303,29 @@ void VHUITestFixture::ContinuePress()
         mPressStep = PressStep::kRelease;
         return;
     }
+    if (mPressStep == PressStep::kDoublePressTimeBack) {
+        ISSetDoublePressTimeDelta(mDoublePressTime);
+        mPressStep = PressStep::kNone;
+        return;
+    }
+    if (mPressStep == PressStep::kSecondPress) {
+        mDoublePressTime = gDoublePressTimeDelta;
+        ISSetDoublePressTimeDelta(kDoubleClickMilliseconds);
+        const bool pressed = mForms.PushButton(mPressRight, true, mPressEndX, mPressEndY);
+        ReplayReport("TEST UI %s %s again at %ld %ld\n", pressed ? "pressed" : "rejected",
+                     mPressVerb, mPressEndX, mPressEndY);
+        mPressStep = PressStep::kRelease;
+        return;
+    }
     // The release always comes, so that the button is never left held.
     const bool released = mForms.PushButton(mPressRight, false, mPressEndX, mPressEndY);
     ReplayReport("TEST UI %s %s at %ld %ld\n", released ? "released" : "rejected", mPressVerb,
                  mPressEndX, mPressEndY);
-    mPressStep = PressStep::kNone;
+    const bool second = std::strcmp(mPressVerb, "ldouble") == 0 && !mPressAgain;
+    mPressStep = mPressAgain ? PressStep::kSecondPress
+                 : second    ? PressStep::kDoublePressTimeBack
+                             : PressStep::kNone;
+    mPressAgain = false;
 }
 
 bool VHUITestFixture::WriteState(const VHUITestGameState& game)
@@ -411,6 +436,9 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         for (const unsigned long long id : game.mEditorSelected)
             std::fprintf(file, " %llu", id);
         std::fputc('\n', file);
+        for (std::size_t i = 0; i < game.mEditorFacings.size(); ++i)
+            std::fprintf(file, "editor facing %llu %ld\n", game.mEditorSelected[i],
+                         game.mEditorFacings[i]);
     }
     if (game.mPaused >= 0)
         std::fprintf(file, "pause host %d user %d\n", game.mPaused, game.mUserPaused);
@@ -500,7 +528,8 @@ void VHUITestFixture::HandleCommand()
     }
     // A click at a point of the game view: "lclick FORM X Y" or "rclick FORM X Y", on the form
     // that is on top, its press now and its release in the next pass.
-    const bool left = std::strcmp(verb, "lclick") == 0;
+    const bool twice = std::strcmp(verb, "ldouble") == 0;
+    const bool left = twice || std::strcmp(verb, "lclick") == 0;
     if (left || std::strcmp(verb, "rclick") == 0) {
         const bool clicked =
             fields >= 5 && form == top &&
@@ -510,7 +539,8 @@ void VHUITestFixture::HandleCommand()
         if (clicked) {
             mPressStep = PressStep::kRelease;
             mPressRight = !left;
-            mPressVerb = left ? "lclick" : "rclick";
+            mPressVerb = twice ? "ldouble" : left ? "lclick" : "rclick";
+            mPressAgain = twice;
             mPressEndX = static_cast<long>(index);
             mPressEndY = static_cast<long>(value);
         }

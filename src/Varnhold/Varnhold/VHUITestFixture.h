@@ -183,6 +183,8 @@ struct VHUITestGameState
     std::vector<unsigned long long> mSelected;
     // The units the scenario editor's own selection holds, in the world's x-sorted order.
     std::vector<unsigned long long> mEditorSelected;
+    // The facing (yaw, whole degrees) of each of those units, in the same order.
+    std::vector<long> mEditorFacings;
     // The local player's units: id, class, tile and the game-view point of the middle of the
     // unit's model through the view the pointer picks with (-1 -1 when it shows no model or is
     // outside the view).
@@ -284,7 +286,12 @@ private:
     // pointer moved to its end, the release there. The interface sees each part in a pass of its
     // own, as it would a player's (a control takes one button change a pass and that before its
     // move, so a press and a release in one pass would click no control and a release that moved
-    // the pointer would end no drag). No command is read until the release is given.
+    // the pointer would end no drag). No command is read until the release is given. A double
+    // click ("ldouble FORM X Y") takes five: press, release, press and release at the same point,
+    // a pass apart, and a pass after them. Passes of a program under the sanitizers on a busy
+    // machine come further apart than the double-press time, so from the second press to the
+    // pass after the release the input system takes presses up to kDoubleClickMilliseconds
+    // apart as a double press.
     //
     // A key ("key FORM CODE MODIFIERS", the code a DirectInput scan code, the modifiers the bits
     // 1 Shift, 2 Control and 4 Alt) takes three: the modifier keys and then the key pressed, the
@@ -295,6 +302,8 @@ private:
         kNone,
         kMove,
         kRelease,
+        kSecondPress,
+        kDoublePressTimeBack,
         kKeyUp,
         kModifiersUp
     };
@@ -303,6 +312,11 @@ private:
     unsigned long mKeyCode = 0;
     unsigned long mKeyModifiers = 0;
     bool mPressRight = false;
+    // The release under way is the first of a double click: the second press follows it.
+    bool mPressAgain = false;
+    static constexpr unsigned long kDoubleClickMilliseconds = 20000;
+    // The input system's double-press time while a double click's second press is under way.
+    unsigned long mDoublePressTime = 0;
     // The verb of the press under way ("lclick", "rclick", "ldrag" or "rdrag"), for its reports.
     const char* mPressVerb = "";
     long mPressEndX = 0;

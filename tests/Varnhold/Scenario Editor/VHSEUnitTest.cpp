@@ -20,6 +20,7 @@
 #include "VHSEAMouseClick.h"
 #include "VHSEUICCommandUnits.h"
 #include "VHSETestServices.h"
+#include "VHTechTreePreLoading.h"
 #include "VHSEUnit.h"
 #include "VHSEUnitList.h"
 #include "VHSEUnitTools.h"
@@ -568,7 +569,15 @@ TEST_F(VHSEUnitWorldTest, ADoubleClickedGateGoesByTheDeleteToolAndIsSetAgain)
 {
     VHUnitClass* const soldier = mUnits[1]->mUnitClass;
     const int64_t category = soldier->mCategory;
+    const int64_t technology = soldier->mTechnology;
     soldier->mCategory = 25;
+    // The gate's technology makes the gate and is offered first by the wall whose pieces take it.
+    VHTechTreePreLoadingHost host;
+    VHDataPreLoadingSetHost(&host);
+    VHOrderTest::NodeTree tree(static_cast<VHPlayer*>(mUnits[1]->mPlayer));
+    soldier->mTechnology = 5555;
+    tree.Add(5555, 0, static_cast<long>(soldier->mUnitType),
+             {VHDbDataRoot::kFixtureWall, VHDbDataRoot::kFixtureGate});
     mServices.mUnderPointer = mUnits[1];
     Click(0);
     mInput.Button(0, true);
@@ -577,6 +586,8 @@ TEST_F(VHSEUnitWorldTest, ADoubleClickedGateGoesByTheDeleteToolAndIsSetAgain)
     EXPECT_EQ(mTools->mLog, (std::vector<std::string>{"delete " + ID(1)}));
     EXPECT_TRUE(mPage->IsPlacingGate());
     EXPECT_TRUE(mPage->IsPlacing());
+    // It is set into the walls its technology names first, never into walls of its own class.
+    EXPECT_EQ(mPage->GetGateTool()->mWallType, VHDbDataRoot::kFixtureWall);
     mInput.Button(0, false);
     Pass(GE2DPoint(-1.0f, -1.0f));
     Pass(GE2DPoint(-1.0f, -1.0f));
@@ -585,6 +596,8 @@ TEST_F(VHSEUnitWorldTest, ADoubleClickedGateGoesByTheDeleteToolAndIsSetAgain)
     EXPECT_FALSE(mPage->IsPlacingGate());
     EXPECT_FALSE(mPage->IsPlacing());
     soldier->mCategory = category;
+    soldier->mTechnology = technology;
+    VHDataPreLoadingSetHost(nullptr);
     mServices.mUnderPointer = nullptr;
 }
 

@@ -717,20 +717,13 @@ command_line() {
 
 # The demo's soldiers become classes a designer may place for the players, on land: the editor
 # places a unit only on a tile whose terrain type its class may move on, and the demo's swordsman
-# names none. The swordsman names no graphic either, so it shows no model and the unit picker
-# never finds it; with $1 set, the swordsman takes the citizen's graphic.
+# names none. The swordsman shows the soldier's figure, so the unit picker finds it once placed.
 offer_soldiers() {
-    python3 - "$folder/root/Data/db/dbobjects.yaml" "${1:-}" <<'EOF' || fail "the soldiers were not offered"
-import re, sys
-path, shown = sys.argv[1], sys.argv[2]
+    python3 - "$folder/root/Data/db/dbobjects.yaml" <<'EOF' || fail "the soldiers were not offered"
+import sys
+path = sys.argv[1]
 text = open(path).read()
-extra = "  mCanMoveOnLand: 1\n"
-if shown:
-    graphic = re.search(r"- mName: citizen\n(?:  .*\n)*?  mGraphic: (\d+)\n", text)
-    if graphic is None:
-        sys.exit(1)
-    extra += "  mGraphic: %s\n" % graphic.group(1)
-for name, fields in (("swordsman", extra), ("spearman", "")):
+for name, fields in (("swordsman", "  mCanMoveOnLand: 1\n"), ("spearman", "")):
     row = "- mName: %s\n" % name
     if row not in text:
         sys.exit(1)
@@ -738,7 +731,7 @@ for name, fields in (("swordsman", extra), ("spearman", "")):
 open(path, "w").write(text)
 EOF
 }
-offer_shown_soldiers() { offer_soldiers shown; }
+offer_shown_soldiers() { offer_soldiers; }
 
 # Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
 # editor from the game tools (commands 1 and 2); $state names the fixture's state file and $editor
@@ -821,6 +814,29 @@ editor_with_a_saved_game() {
     wait_until "case \"\$line\" in camera*) [ \"\$line\" = \"\$(cat '$folder/camera')\" ] || { echo \"\$line\" >'$folder/camera'; false; };; *) false;; esac" \
         "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "the camera did not come to rest"; }
 }
+
+# The root offers the scenario editor's swordsman, spearman, wall and gate (vhdataroot
+# --editor-units).
+editor_units() {
+    "$generator" --editor-units "$folder/root" >/dev/null || fail "the editor's units were not offered"
+}
+
+# On the open editor (numbered commands from $number on): Create Map makes a flat 25 x 25 map and
+# the Units tab is checked; $list is the class list's slot.
+blank_map_on_the_units_tab() {
+    send "select $editor $(slot_of 107) 1"
+    send "select $editor $(slot_of 108) 1"
+    send "buttonup $editor $(slot_of 101)"
+    wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "Create Map made no flat 25 x 25 map"; }
+    send "click $editor 223"
+    sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
+    [ -n "$sort" ] || { end_game; cat "$state" >&2; fail "the unit page has no sort buttons"; }
+    list=$((sort - 1))
+}
+
+# The unit line of unit $1 in $state (empty when there is none).
+unit_line() { grep "^unit $1 " "$state" | head -n 1; }
 
 # Gives the fixture the command $1 and waits for a state line matching $2; else ends the game,
 # shows the state and fails with $3.
@@ -4659,6 +4675,108 @@ scenariostory)
         { end_game; grep '^edit\|^stack' "$state" >&2; fail "the imported hint is not shown"; }
     end_game
     echo "scenariostory: the story's hint was exported to Ford.lcl, edited and imported back"
+    ;;
+scenariounitmoves)
+    program="$1" generator="$2" folder="$3"
+    edit_root=editor_units
+    open_scenario_editor
+    number=2
+    blank_map_on_the_units_tab
+    wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+    # A swordsman placed at the view's middle, then placing ended by a right click.
+    send "lclick $editor 400 300"
+    send "buttonup $editor $list"
+    wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
+        { end_game; grep "^world " "$state" >&2; fail "the swordsman's ghost is not legal"; }
+    send "lclick $editor 400 300"
+    wait_for_state "$state" "^unit [0-9]* class swordsman tile .* screen [0-9]* [0-9]*\$" "$folder/ready" ||
+        { grep "^unit " "$state" >&2; end_game; fail "the placed swordsman is not drawn"; }
+    send "rclick $editor 400 220"
+    wait_for_state "$state" "^world ghosts 0 " "$folder/ready" ||
+        { end_game; grep "^world " "$state" >&2; fail "the right click did not end placing"; }
+    line=$(grep "^unit [0-9]* class swordsman " "$state" | head -n 1)
+    id=$(echo "$line" | cut -d' ' -f2)
+    tile=$(echo "$line" | cut -d' ' -f6,7)
+    x=$(echo "$line" | awk '{print $(NF-1)}') y=$(echo "$line" | awk '{print $NF}')
+    # A click on the unit the editor placed selects it in the editor's selection.
+    send "lclick $editor $x $y"
+    wait_for_state "$state" "^editor selected $id\$" "$folder/ready" ||
+        { end_game; grep "^editor \|^unit " "$state" >&2; fail "a click on the placed swordsman $id did not select it"; }
+    facing() { sed -n "s/^editor facing $id \(-*[0-9]*\)\$/\1/p" "$state"; }
+    # Comma turns the selection a 45-degree step one way (to 90 degrees, then 135), Period a step
+    # back (to 90).
+    turns=$(facing)
+    for key in 51 51 52; do
+        before=$(facing)
+        send "key $editor $key"
+        wait_until "grep -q '^editor facing $id ' '$state' && ! grep -q '^editor facing $id $before\$' '$state'" \
+            "$state" "$folder/ready" || { end_game; grep "^editor " "$state" >&2; fail "the key $key did not turn the swordsman from $before"; }
+        turns="$turns $(facing)"
+    done
+    set -- $turns
+    [ "$2" != "$1" ] && [ "$3" != "$2" ] && [ "$4" = "$2" ] ||
+        { end_game; fail "the swordsman turned through $turns, not a step, a step and back"; }
+    # A double click picks it up and the next click puts it down 60 pixels to the right: the
+    # same unit on another tile.
+    send "ldouble $editor $x $y"
+    send "lclick $editor $((x + 60)) $y"
+    wait_until "grep -q '^unit $id class swordsman ' '$state' && ! grep -q '^unit $id class swordsman tile $tile ' '$state'" \
+        "$state" "$folder/ready" || { end_game; grep "^unit \|^world " "$state" >&2; fail "the double click and click did not move unit $id"; }
+    moved=$(unit_line "$id")
+    x=$(echo "$moved" | awk '{print $(NF-1)}') y=$(echo "$moved" | awk '{print $NF}')
+    # Selected again where it stands, Delete removes it.
+    send "lclick $editor $x $y"
+    wait_for_state "$state" "^editor selected $id\$" "$folder/ready" ||
+        { end_game; grep "^editor \|^unit " "$state" >&2; fail "the moved swordsman $id could not be selected"; }
+    send "key $editor 211"
+    wait_until "! grep -q '^unit $id ' '$state'" "$state" "$folder/ready" ||
+        { end_game; grep "^unit " "$state" >&2; fail "Delete left unit $id"; }
+    end_game
+    echo "scenariounitmoves: a swordsman the editor placed on a blank map is selected by a click, turned through $turns degrees, moved from tile $tile by a double click and a click, and deleted"
+    ;;
+scenariowalls)
+    program="$1" generator="$2" folder="$3"
+    edit_root=editor_units
+    open_scenario_editor
+    number=2
+    blank_map_on_the_units_tab
+    # The structures' kind (button id 1033) lists the gate and the wall.
+    structures=$(sed -n 's/^radio \([0-9]*\) id 1033$/\1/p' "$state")
+    send "click $editor $structures"
+    wait_for_state "$state" "^list $list sel 0 lines 2 " "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the structures list no gate and wall"; }
+    # Both classes show the same name, so the tie is broken by unit type: the wall (25) first,
+    # then the gate (48).
+    wall=1
+    # The wall: a click anchors it left of the view's middle, a second one ends a segment 300
+    # pixels to the right (a diagonal of the map under the camera's turn, a tile every 100 pixels)
+    # and a third one adds a piece on the same diagonal; a right click stops drawing.
+    send "lselect $editor $list $((wall - 1))"
+    send "buttonup $editor $list"
+    send "lclick $editor 250 300"
+    send "lclick $editor 550 300"
+    send "lclick $editor 640 300"
+    wait_until "[ \$(grep -c '^unit [0-9]* class wall ' '$state') -ge 5 ]" "$state" "$folder/ready" ||
+        { end_game; grep "^unit \|^world " "$state" >&2; fail "the three clicks built no wall of five pieces"; }
+    send "rclick $editor 400 200"
+    pieces=$(grep -c "^unit [0-9]* class wall " "$state")
+    [ "$pieces" -eq 5 ] || { end_game; grep "^unit " "$state" >&2; fail "the wall has $pieces pieces, not 5"; }
+    # The pieces stand on one diagonal of the map.
+    grep "^unit [0-9]* class wall " "$state" | awk '{ print $6 - $7 }' | sort -u | wc -l | grep -qx 1 ||
+        { end_game; grep "^unit " "$state" >&2; fail "the wall's pieces do not stand on one diagonal"; }
+    walls=$(grep "^unit [0-9]* class wall " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
+    # The gate, chosen, is set by a click on the ground of the wall's middle tile (two tiles, 200
+    # pixels, right of the anchor): its five parts stand on the five pieces' tiles.
+    send "lselect $editor $list 1"
+    send "buttonup $editor $list"
+    send "lclick $editor 450 300"
+    wait_until "[ \$(grep -c '^unit [0-9]* class gate ' '$state') -eq 5 ]" \
+        "$state" "$folder/ready" || { end_game; grep "^unit \|^world " "$state" >&2; fail "the click on the wall's middle set no gate of five parts"; }
+    gates=$(grep "^unit [0-9]* class gate " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
+    end_game
+    [ "$gates" = "$walls" ] || fail "the gate's parts stand on $gates, not on the wall's tiles $walls"
+    echo "scenariowalls: three clicks on a blank map built a straight wall of $pieces pieces and a click on its middle set a gate of five parts into it"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
