@@ -384,9 +384,11 @@
 #       hint on the Story tab, and on the Triggers tab "Reinforcements" (a game-time condition, a
 #       create and a chat message) and "Ford Held" (a later game-time condition, a victory); Save
 #       writes "e2e.scn" into the scenario folder. A new editor run on a new root loads it through
-#       the load screen (the map, the soldier and both triggers back), saves it over itself, and
-#       Control+S reports its triggers as the made scenario's, line for line; its Test plays it
-#       past the first trigger's time and Return to Editor brings both triggers back;
+#       the load screen (the map, the soldier and both triggers back), and Control+S reports its
+#       triggers as the made scenario's, line for line; its Test plays it past the first
+#       trigger's time, Return to Editor brings both triggers back, and Save writes it over
+#       itself once the overwrite question is answered Yes; the made
+#       scenario loaded headless (-loadgame) in two new processes plays to tick 260 alike;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -855,6 +857,19 @@ create_blank_map() {
     send "buttonup $editor $create"
     wait_for_state "$state" "^map size $2 $2 raised 0 " "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "Create Map made no flat $2 x $2 map"; }
+}
+
+# A new process loads the game file $3 (a saved game or a scenario) under the name $4 from a
+# copy of the root $1 in the folder $2 (-loadgame) and plays it to tick $5: it must end with 0
+# and write its quit line.
+load_in_new_process() {
+    mkdir -p "$2/home" "$2/tmp" "$2/root" && cp -R "$1/." "$2/root/" &&
+        mkdir -p "$2/root/Data/Saved Games" &&
+        cp "$3" "$2/root/Data/Saved Games/$4.vhs" || fail "$3 was not copied"
+    play "$2" VH_TEST_QUIT_AT_PT=$5 timeout -s KILL 150 "$program" -loadgame "$4"
+    loaded=$?
+    [ "$loaded" -eq 0 ] || { cat "$2/game.log" >&2; fail "loading $3 ended with $loaded"; }
+    grep -aq "^TEST quit at PT $5" "$2/game.log" || { cat "$2/game.log" >&2; fail "the loaded $3 did not play"; }
 }
 
 # The slot of the first control of id $1 in the state file $state.
@@ -3719,15 +3734,7 @@ scenarioeditor)
     size=$(wc -c <"$quick")
     [ "$size" -eq $((length + 4)) ] || fail "the quick save holds $size bytes, not 4 + $length"
     # The saved-game loader takes it: loaded in a new process, its game plays.
-    mkdir -p "$folder/load/home" "$folder/load/tmp" "$folder/load/root" &&
-        cp -R "$folder/root/." "$folder/load/root/" &&
-        mkdir -p "$folder/load/root/Data/Saved Games" &&
-        cp "$quick" "$folder/load/root/Data/Saved Games/quick.vhs" || fail "the quick save was not copied"
-    play "$folder/load" VH_TEST_QUIT_AT_PT=5 timeout -s KILL 100 "$program" -loadgame quick
-    loaded=$?
-    [ "$loaded" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "loading the quick save ended with $loaded"; }
-    grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
-        { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
+    load_in_new_process "$folder/root" "$folder/load" "$quick" quick 5
     echo "scenarioeditor: the editor opens with its tabs, switches each of them, quick-saves a game the loader plays, reports a missing quick save and exits"
     ;;
 scenariounits)
@@ -5654,22 +5661,6 @@ e2escenario)
     taken "the Triggers tab"
     wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines 2 Reinforcements|Ford Held\$" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "the loaded scenario does not list both triggers"; }
-    # Saved again under its name (the overwrite question answered Yes): the same bytes.
-    saved="$folder/root/Data/Scenarios/e2e.scn"
-    send "click $editor 11"
-    wait_for_state "$state" "^stack $editor 3\$" "$folder/ready" ||
-        { end_game; grep '^stack' "$state" >&2; fail "Save opened no save screen"; }
-    grep -q "^edit 5 text e2e\$" "$state" || send "type 3 5 e2e"
-    send "click 3 1"
-    wait_for_state "$state" "^stack $editor 3 2\$" "$folder/ready" ||
-        { end_game; grep '^stack' "$state" >&2; fail "saving over e2e.scn asked nothing"; }
-    rm -f "$saved"
-    send "click 2 1"
-    wait_until "[ -s '$saved' ]" "$state" "$folder/ready" ||
-        { end_game; fail "saving over e2e.scn wrote nothing"; }
-    send "click 3 2"
-    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
-        { end_game; grep '^stack' "$state" >&2; fail "Cancel did not close the save screen"; }
     # The file's header holds the wall clock's date and time of its save; its triggers,
     # conditions, effects, objects and areas, written alone by Control+S, are the same bytes
     # as the made scenario's, and so is their report.
@@ -5685,12 +5676,31 @@ e2escenario)
     send "click $editor 224"
     wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines 2 Reinforcements|Ford Held\$" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "the tested scenario came back without both triggers"; }
+    # Saved again under its name, the overwrite question answered Yes.
+    saved="$folder/root/Data/Scenarios/e2e.scn"
+    send "click $editor 11"
+    wait_for_state "$state" "^stack $editor 3\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "Save opened no save screen"; }
+    grep -q "^edit 5 text e2e\$" "$state" || send "type 3 5 e2e"
+    send "click 3 1"
+    wait_for_state "$state" "^stack $editor 3 2\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "saving over e2e.scn asked nothing"; }
+    rm -f "$saved"
+    send "click 2 1"
+    wait_until "[ -s '$saved' ]" "$state" "$folder/ready" ||
+        { end_game; fail "saving over e2e.scn wrote nothing"; }
     end_game
     cmp "$base/make/root/ScenarioTriggers.txt" "$folder/root/ScenarioTriggers.txt" ||
         fail "the reloaded scenario's triggers differ from the made one's"
     grep -q '^Reinforcements$' "$folder/root/ScenarioTriggers.txt" && grep -q '^Ford Held$' "$folder/root/ScenarioTriggers.txt" ||
         { cat "$folder/root/ScenarioTriggers.txt" >&2; fail "the report does not name both triggers"; }
-    echo "e2escenario: the editor made e2e.scn with two triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it"
+    # Sync: the made scenario loaded headless (-loadgame) in two new processes, each on its own
+    # copy of the editor's root, plays past the first trigger's time with equal sync logs.
+    for pass in first second; do
+        load_in_new_process "$folder/root" "$base/$pass" "$made" e2e 260
+    done
+    same_simulation "$base" first second "the scenario's two headless runs have other sync logs"
+    echo "e2escenario: the editor made e2e.scn with two triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it; two headless runs of it are alike"
     ;;
 *)
     fail "unknown mode $mode"
