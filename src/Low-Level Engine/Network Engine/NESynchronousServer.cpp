@@ -661,7 +661,7 @@ void NESynchronousServer::QueueSendToAll(NEMessage* const message,
                                          const unsigned long resendInterval,
                                          const unsigned long maxResends)
 {
-    const TSCriticalSectionLock hold(*mSendToAllLock);
+    const std::lock_guard<std::mutex> hold(mSendToAllQueueLock);
     mSendToAllRequests.push_back(NESendToAllAndWaitRequest{message, resendInterval, maxResends});
 }
 
@@ -802,9 +802,17 @@ void NESynchronousServer::SendCommunicationsTick(const bool checksumTurn, const 
             return;
         }
     }
-    if (!mWaitingForResponses && !mSendToAllRequests.empty()) {
-        const NESendToAllAndWaitRequest request = mSendToAllRequests.front();
-        mSendToAllRequests.pop_front();
+    NESendToAllAndWaitRequest request{};
+    bool queued = false;
+    if (!mWaitingForResponses) {
+        const std::lock_guard<std::mutex> holdQueue(mSendToAllQueueLock);
+        queued = !mSendToAllRequests.empty();
+        if (queued) {
+            request = mSendToAllRequests.front();
+            mSendToAllRequests.pop_front();
+        }
+    }
+    if (queued) {
         request.mMessage->SetSendToAllAndWaitMessageID(mCurrentCommunicationsTick);
         mMessageManager->SendToAllAndWait(request.mMessage, request.mResendInterval,
                                           request.mMaxResends);

@@ -7,12 +7,15 @@
 // Threads: "CommMain" receives and waits for answers and reconnections, "CommSend" sends one turn
 // per interval, "CommXfer" sends files. Lock order: mSendCommunicationsTickLock, mSendToAllLock
 // (after mPauseUnpauseLock where both are taken), mIncomingPlayerInputsLock, then the message
-// manager's locks; mChecksumLock alone.
+// manager's locks; mChecksumLock alone. mSendToAllQueueLock guards only the queue of send-to-all
+// requests and is taken last: a request is queued without waiting for a turn being sent, whose
+// loop-back may wait for a lock (the world's) that the queueing thread holds.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "ESResult.h"
@@ -165,6 +168,7 @@ public:
     unsigned long mChecksumTurnStep = 1;
     std::deque<NEMessage*> mIncomingInputs;
     std::deque<NESendToAllAndWaitRequest> mSendToAllRequests;
+    std::mutex mSendToAllQueueLock;
     bool mWaitingForResponses = false;
     uint64_t mWaitedMessageNumber = kNEMessageNumberNone;
     uint8_t mWaitedMessageType = 0;

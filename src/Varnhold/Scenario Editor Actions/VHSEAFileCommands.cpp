@@ -40,11 +40,10 @@ void VHSEASaveScenario::Virtual4()
     const bool scenario = game.IsEditingScenario();
     if (scenario)
         game.PrepareMapForSave();
-    auto* const screen =
-        scenario ? new VHUIESLFileScreen(VHFileScreen::kSave, UString(gScenarioExtension),
-                                         UString(kVHScenariosFolder))
-                 : new VHUIESLFileScreen(VHFileScreen::kSave, UString(gSavedGameExtension),
-                                         UString(kVHSavedGamesFolder));
+    // The list is read below the start-up folder: its folder is the data folder's.
+    auto* const screen = new VHUIESLFileScreen(
+        VHFileScreen::kSave, UString(scenario ? gScenarioExtension : gSavedGameExtension),
+        UString(kVHDataFolder) + (scenario ? kVHScenariosFolder : kVHSavedGamesFolder));
     game.PostEvent(screen, mEditor);
     screen->Dereference();
 }

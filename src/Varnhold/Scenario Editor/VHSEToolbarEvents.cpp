@@ -67,9 +67,10 @@ ESResult VHSEESaveScenario::ProcessEvent(UIForm*, UIEntity*)
 ESResult VHSEELoadScenario::ProcessEvent(UIForm*, UIEntity*)
 {
     const bool scenario = VHSEGame().IsEditingScenario();
+    // The list is read below the start-up folder: its folder is the data folder's.
     auto* const screen = new VHUIESLFileScreen(
         VHFileScreen::kLoad, UString(scenario ? gScenarioExtension : gSavedGameExtension),
-        UString(scenario ? kVHScenariosFolder : kVHSavedGamesFolder));
+        UString(kVHDataFolder) + (scenario ? kVHScenariosFolder : kVHSavedGamesFolder));
     mEditor->PostLoadEvent(screen);
     screen->Dereference();
     return keseOK;

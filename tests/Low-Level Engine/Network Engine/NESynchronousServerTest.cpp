@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "NEEngineMessages.h"
 #include "NERecordPlayback.h"
@@ -366,3 +370,53 @@ TEST_F(NESynchronousServerTest, AMachineRepeatingItsReconnectionRequestCountsOnc
 }
 
 } // namespace
+
+namespace {
+
+// A host whose game, handed a turn on the sending thread, has another thread ask for a
+// send-to-all message (the interface's pause of a save screen) and waits for that to return, as
+// a game does that holds a lock the other thread needs. The answer is whether it returned.
+class QueueingWhileSendingServer : public TestServer
+{
+public:
+    using TestServer::TestServer;
+    void ProcessSystemMessage(NEMessage* message) override
+    {
+        TestServer::ProcessSystemMessage(message);
+        if (message->mMessageType != kNEMCommunicationsTick || !mArmed.exchange(false))
+            return;
+        const auto queued = std::make_shared<std::promise<void>>();
+        std::thread pausing([this, queued]() {
+            PauseGame();
+            queued->set_value();
+        });
+        const bool inTime = queued->get_future().wait_for(std::chrono::seconds(5)) ==
+                            std::future_status::ready;
+        // Past the bound the host is stuck for good: the thread is left to the process's end.
+        if (inTime)
+            pausing.join();
+        else
+            pausing.detach();
+        mAnswer.set_value(inTime);
+    }
+
+    std::atomic<bool> mArmed{false};
+    std::promise<bool> mAnswer;
+};
+
+} // namespace
+
+TEST_F(NESynchronousServerTest, ARequestQueuedWhileATurnIsSentDoesNotWaitForTheTurn)
+{
+    mServer.reset();
+    auto* const server = new QueueingWhileSendingServer(20, 400);
+    mServer.reset(server);
+    ASSERT_TRUE(mServer->mPublished);
+    std::future<bool> answer = server->mAnswer.get_future();
+    mServer->StartThreads();
+    StepTo(2);
+    server->mArmed = true;
+    mGate.Open();
+    ASSERT_EQ(std::future_status::ready, answer.wait_for(std::chrono::seconds(20)));
+    EXPECT_TRUE(answer.get()) << "the request waited for the turn being sent";
+}

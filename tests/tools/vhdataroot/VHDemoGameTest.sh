@@ -392,6 +392,17 @@
 #       with VH_TEST_UI the editor's Story tab takes a hint and the file name "Ford"; Export
 #       writes "data/Scenarios/Ford.lcl" with the hint and says so; the file edited outside,
 #       Import's question answered Yes reads it back, and the Hints box shows the edited hint;
+#   VHDemoGameTest.sh e2escenario <program> <generator> <folder>
+#       with VH_TEST_UI the editor opened from the game tools makes a scenario: a blank 60 x 60
+#       map, the sea painted and a hill raised, three players, a soldier of player 1 placed, a
+#       hint on the Story tab, and on the Triggers tab "Reinforcements" (a game-time condition, a
+#       create and a chat message) and "Ford Held" (a later game-time condition, a victory); Save
+#       writes "e2e.scn" into the scenario folder. A new editor run on a new root loads it through
+#       the load screen (the map, the soldier and both triggers back), and Control+S reports its
+#       triggers as the made scenario's, line for line; its Test plays it past the first
+#       trigger's time, Return to Editor brings both triggers back, and Save writes it over
+#       itself once the overwrite question is answered Yes; the made
+#       scenario loaded headless (-loadgame) in two new processes plays to tick 260 alike;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -865,6 +876,30 @@ save_triggers_only() {
     command_line "$1 key $editor 31 2"
     wait_until "[ -n \"\$(find '$folder/root' -maxdepth 1 -iname ScenarioTriggers.txt -size +0)\" ]" \
         "$state" "$folder/ready" || { end_game; cat "$folder/game.log" >&2; fail "$2 wrote no report"; }
+}
+
+# The Map tab's Create Map makes a blank map of the size boxes' line $1 ($2 tiles a side) as the
+# next numbered commands.
+create_blank_map() {
+    width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
+    send "select $editor $width $1"
+    send "select $editor $height $1"
+    send "buttonup $editor $create"
+    wait_for_state "$state" "^map size $2 $2 raised 0 " "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "Create Map made no flat $2 x $2 map"; }
+}
+
+# A new process loads the game file $3 (a saved game or a scenario) under the name $4 from a
+# copy of the root $1 in the folder $2 (-loadgame) and plays it to tick $5: it must end with 0
+# and write its quit line.
+load_in_new_process() {
+    mkdir -p "$2/home" "$2/tmp" "$2/root" && cp -R "$1/." "$2/root/" &&
+        mkdir -p "$2/root/Data/Saved Games" &&
+        cp "$3" "$2/root/Data/Saved Games/$4.vhs" || fail "$3 was not copied"
+    play "$2" VH_TEST_QUIT_AT_PT=$5 timeout -s KILL 150 "$program" -loadgame "$4"
+    loaded=$?
+    [ "$loaded" -eq 0 ] || { cat "$2/game.log" >&2; fail "loading $3 ended with $loaded"; }
+    grep -aq "^TEST quit at PT $5" "$2/game.log" || { cat "$2/game.log" >&2; fail "the loaded $3 did not play"; }
 }
 
 # The slot of the first control of id $1 in the state file $state.
@@ -3788,15 +3823,7 @@ scenarioeditor)
     size=$(wc -c <"$quick")
     [ "$size" -eq $((length + 4)) ] || fail "the quick save holds $size bytes, not 4 + $length"
     # The saved-game loader takes it: loaded in a new process, its game plays.
-    mkdir -p "$folder/load/home" "$folder/load/tmp" "$folder/load/root" &&
-        cp -R "$folder/root/." "$folder/load/root/" &&
-        mkdir -p "$folder/load/root/Data/Saved Games" &&
-        cp "$quick" "$folder/load/root/Data/Saved Games/quick.vhs" || fail "the quick save was not copied"
-    play "$folder/load" VH_TEST_QUIT_AT_PT=5 timeout -s KILL 100 "$program" -loadgame quick
-    loaded=$?
-    [ "$loaded" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "loading the quick save ended with $loaded"; }
-    grep -aq "^TEST quit at PT 5" "$folder/load/game.log" ||
-        { cat "$folder/load/game.log" >&2; fail "the loaded quick save did not play"; }
+    load_in_new_process "$folder/root" "$folder/load" "$quick" quick 5
     echo "scenarioeditor: the editor opens with its tabs, switches each of them, quick-saves a game the loader plays, reports a missing quick save and exits"
     ;;
 scenariounits)
@@ -3904,12 +3931,7 @@ scenarioplace)
     edit_root=offer_shown_soldiers
     open_scenario_editor
     number=2
-    width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
-    send "select $editor $width 1"
-    send "select $editor $height 1"
-    send "buttonup $editor $create"
-    wait_for_state "$state" "^map size 25 25 raised 0 " "$folder/ready" ||
-        { end_game; grep "^map " "$state" >&2; fail "Create Map made no flat 25 x 25 map"; }
+    create_blank_map 1 25
     send "click $editor 223"
     sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
     list=$((sort - 1))
@@ -5850,6 +5872,208 @@ singleplayer)
         fail "the loading screen opened before Start"
     echo "singleplayer ($pointer${windowed:+, $windowed}): the clicks led from the main screen to the set-up, a closed slot was refused and Start played the game"
     echo "singleplayer: from Start to the running game in $running ms (wall clock, as reported by the fixture's state)"
+    ;;
+e2escenario)
+    program="$1" generator="$2" base="$3" folder="$3/make"
+    edit_root=offer_shown_soldiers
+    open_scenario_editor
+    number=2
+    create_blank_map 3 60
+    # The Terrain tab: the sea painted over a stroke; the Elevation tab: a hill of level 10.
+    sea=$(sed -n 's/^map .* terrains //p' "$state" | awk '{ print $3 + 0 }')
+    send "click $editor 222"
+    send "lselect $editor $(slot_of 204) 1"
+    send "ldrag $editor 380 200 430 230"
+    wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "painting the sea changed no tile"; }
+    send "click $editor 221"
+    send "slide $editor $(slot_of 157) 30"
+    send "ldrag $editor 250 250 270 260"
+    wait_for_state "$state" "^map size 60 60 raised [1-9]" "$folder/ready" ||
+        { end_game; grep "^map " "$state" >&2; fail "painting a hill raised no ground"; }
+    # The Players tab: three players.
+    send "click $editor 225"
+    max=$(sed -n 's/^combo \([0-9]*\) sel [0-9]* lines 15 2 Players|.*16 Players$/\1/p' "$state" | head -n 1)
+    send "select $editor $max 1"
+    wait_for_state "$state" "^combo [0-9]* sel 0 lines 3 Human|Player 2|Player 3\$" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the player box does not list three players"; }
+    # The Units tab: a soldier of player 1 placed at the view's middle.
+    send "click $editor 223"
+    list=$(($(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state") - 1))
+    wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+    send "lclick $editor 300 240"
+    send "buttonup $editor $list"
+    wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
+        { grep "^world \|^camera " "$state" >&2; end_game; fail "the soldier's ghost is not legal"; }
+    send "lclick $editor 300 240"
+    wait_for_state "$state" "^unit [0-9]* class swordsman " "$folder/ready" ||
+        { grep "^unit \|^other " "$state" >&2; end_game; fail "the click placed no soldier"; }
+    send "rclick $editor 400 220"
+    # The Story tab: a hint.
+    send "click $editor 226"
+    hints=$(($(slot_of 1115) - 8))
+    send "type $editor $hints Hold the ford until the reinforcements come"
+    wait_for_state "$state" "^edit $hints text Hold the ford until the reinforcements come\$" "$folder/ready" ||
+        { end_game; grep '^edit' "$state" >&2; fail "the hints box took no text"; }
+    cp "$state" "$folder/state-2.txt"
+    # The Triggers tab.
+    command_line "$((number + 1)) click $editor 224"
+    number=$((number + 1))
+    taken "triggers"
+    triggers=$(sed -n 's/^radio \([0-9]*\) id 2000$/\1/p' "$state")
+    conditions=$(sed -n 's/^radio \([0-9]*\) id 2001$/\1/p' "$state")
+    effects=$(sed -n 's/^radio \([0-9]*\) id 2002$/\1/p' "$state")
+    new=$((triggers + 5))
+    send "click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 0 lines 1 <Trigger0>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no <Trigger0>"; }
+    # The name box (329 to 578 across, 312 down) takes the focus; Control+A selects its text,
+    # which the typed name $1 replaces, and Enter stores it: the list shows the lines $2.
+    name_record() {
+        send "lclick $editor 450 320"
+        send "key $editor 30 2"
+        send "type $editor $(slot_of 2011) $1"
+        send "key $editor 28"
+        wait_for_state "$state" "^list [0-9]* sel [0-9]* lines $2\$" "$folder/ready" ||
+            { end_game; grep '^list\|^edit' "$state" >&2; fail "the trigger was not named $1"; }
+    }
+    name_record Reinforcements "1 Reinforcements"
+    # Two game-attribute conditions: the game time from 10 s on and from 90 s on (the typed
+    # digits go before the box's "0").
+    send "click $editor $conditions"
+    for minimum in 1 9; do
+        send "click $editor $new"
+        send "select $editor $(slot_of 2301) 4"
+        wait_for_state "$state" "^edit [0-9]* text <Game-Attribute" "$folder/ready" ||
+            { end_game; grep '^edit\|^combo' "$state" >&2; fail "the condition did not become a game attribute"; }
+        send "check $editor $(slot_of 2341) 1"
+        send "type $editor $(slot_of 2320) $minimum"
+        send "type $editor $(slot_of 2321) 99"
+        wait_for_state "$state" "^edit $(slot_of 2320) text ${minimum}0\$" "$folder/ready" ||
+            { end_game; grep '^edit' "$state" >&2; fail "the condition's start is not ${minimum}0 s"; }
+    done
+    # The effects: a create (of object 0), a chat message to every player and a victory of
+    # player 1.
+    # A kind chosen names the effect after it.
+    send "click $editor $effects"
+    send "click $editor $new"
+    send "select $editor $(slot_of 2455) 1"
+    send "select $editor $(slot_of 2455) 0"
+    wait_for_state "$state" "^edit [0-9]* text <Create <NONE>>\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the first effect is no create"; }
+    send "click $editor $new"
+    send "select $editor $(slot_of 2401) 3"
+    send "select $editor $(slot_of 2455) 3"
+    send "type $editor $(slot_of 2430) Reinforcements have come"
+    wait_for_state "$state" "^edit [0-9]* text Reinforcements have come\$" "$folder/ready" ||
+        { end_game; grep '^edit' "$state" >&2; fail "the chat effect took no text"; }
+    send "click $editor $new"
+    send "select $editor $(slot_of 2401) 1"
+    send "select $editor $(slot_of 2455) 2"
+    send "select $editor $(slot_of 2455) 0"
+    wait_for_state "$state" "^edit [0-9]* text <Victory Player 1 >\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the third effect is no victory"; }
+    # Reinforcements: the first condition, the create and the chat.
+    send "click $editor $triggers"
+    wait_for_state "$state" "^combo $(slot_of 2510) sel 0 lines 3 Always True|<Game-Attribute" "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the trigger's condition box does not list the conditions"; }
+    send "select $editor $(slot_of 2510) 1"
+    send "select $editor $(slot_of 2516) 1"
+    send "select $editor $(slot_of 2518) 0"
+    send "select $editor $(slot_of 2517) 2"
+    wait_for_state "$state" "^combo $(slot_of 2517) sel 2 lines 4 Do Nothing|<Create <NONE>>|<Send>|<Victory Player 1 >\$" \
+        "$folder/ready" || { end_game; grep '^combo' "$state" >&2; fail "the trigger does not choose the chat"; }
+    # The second trigger: the later condition and the victory.
+    send "click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 1 lines 2 Reinforcements|<Trigger1>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no second trigger"; }
+    name_record "Ford Held" "2 Reinforcements|Ford Held"
+    send "select $editor $(slot_of 2510) 2"
+    send "select $editor $(slot_of 2516) 3"
+    wait_for_state "$state" "^combo $(slot_of 2516) sel 3 " "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the second trigger does not choose the victory"; }
+    send "click $editor $conditions"
+    send "click $editor $triggers"
+    send "click $editor 11"
+    wait_for_state "$state" "^stack $editor 3\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "Save opened no save screen"; }
+    send "type 3 5 e2e"
+    send "click 3 1"
+    saved="$folder/root/Data/Scenarios/e2e.scn"
+    wait_until "[ -s '$saved' ]" "$state" "$folder/ready" ||
+        { end_game; find "$folder/root" -iname '*.scn' >&2; cat "$folder/game.log" >&2; fail "Save wrote no e2e.scn"; }
+    send "click 3 2"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "Cancel did not close the save screen"; }
+    save_triggers_only $((number + 1)) "Control+S"
+    number=$((number + 1))
+    end_game
+    # Reload: a new editor run on a new root with the saved scenario loads it through the load
+    # screen, lists both triggers, and saves it again as the same bytes.
+    made="$folder/root/Data/Scenarios/e2e.scn"
+    folder="$base/reload"
+    put_back() { cp "$made" "$folder/root/Data/Scenarios/e2e.scn" || fail "the scenario was not copied"; }
+    edit_root=put_back
+    open_scenario_editor
+    number=2
+    # The load screen takes the editor's place with the scenario folder's files.
+    send "click $editor 10"
+    wait_for_state "$state" "^list 4 sel [0-9-]* lines 1 e2e\$" "$folder/ready" ||
+        { end_game; grep '^stack\|^list' "$state" >&2; fail "the load screen does not list e2e"; }
+    send "lselect 4 4 0"
+    send "click 4 1"
+    wait_for_state "$state" "^map size 60 60 raised [1-9]" "$folder/ready" ||
+        { end_game; grep '^stack\|^map' "$state" >&2; cat "$folder/game.log" >&2; fail "Load brought no 60 x 60 map with its hill"; }
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "the loaded scenario did not return to the editor"; }
+    wait_for_state "$state" "^unit [0-9]* class swordsman " "$folder/ready" ||
+        { end_game; grep '^unit' "$state" >&2; fail "the loaded scenario has no soldier"; }
+    command_line "$((number + 1)) click $editor 224"
+    number=$((number + 1))
+    taken "the Triggers tab"
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines 2 Reinforcements|Ford Held\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the loaded scenario does not list both triggers"; }
+    # The file's header holds the wall clock's date and time of its save; its triggers,
+    # conditions, effects, objects and areas, written alone by Control+S, are the same bytes
+    # as the made scenario's, and so is their report.
+    save_triggers_only $((number + 1)) "Control+S"
+    number=$((number + 1))
+    # Test play: the game of the loaded scenario runs past the first trigger's time, and Return
+    # to Editor loads the test file back with both triggers.
+    send "click $editor 14"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 12000 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; grep '^game' "$state" >&2; fail "the tested scenario does not play"; }
+    return_to_editor $((number + 1))
+    number=$((number + 3))
+    send "click $editor 224"
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines 2 Reinforcements|Ford Held\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the tested scenario came back without both triggers"; }
+    # Saved again under its name, the overwrite question answered Yes.
+    saved="$folder/root/Data/Scenarios/e2e.scn"
+    send "click $editor 11"
+    wait_for_state "$state" "^stack $editor 3\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "Save opened no save screen"; }
+    grep -q "^edit 5 text e2e\$" "$state" || send "type 3 5 e2e"
+    send "click 3 1"
+    wait_for_state "$state" "^stack $editor 3 2\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "saving over e2e.scn asked nothing"; }
+    rm -f "$saved"
+    send "click 2 1"
+    wait_until "[ -s '$saved' ]" "$state" "$folder/ready" ||
+        { end_game; fail "saving over e2e.scn wrote nothing"; }
+    end_game
+    cmp "$base/make/root/ScenarioTriggers.txt" "$folder/root/ScenarioTriggers.txt" ||
+        fail "the reloaded scenario's triggers differ from the made one's"
+    grep -q '^Reinforcements$' "$folder/root/ScenarioTriggers.txt" && grep -q '^Ford Held$' "$folder/root/ScenarioTriggers.txt" ||
+        { cat "$folder/root/ScenarioTriggers.txt" >&2; fail "the report does not name both triggers"; }
+    # Sync: the made scenario loaded headless (-loadgame) in two new processes, each on its own
+    # copy of the editor's root, plays past the first trigger's time with equal sync logs.
+    for pass in first second; do
+        load_in_new_process "$folder/root" "$base/$pass" "$made" e2e 260
+    done
+    same_simulation "$base" first second "the scenario's two headless runs have other sync logs"
+    echo "e2escenario: the editor made e2e.scn with two triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it; two headless runs of it are alike"
     ;;
 *)
     fail "unknown mode $mode"
