@@ -17,6 +17,7 @@
 #include "FSMemoryFile.h"
 #include "VHDbDataRoot.h"
 #include "VHPlayerTestSupport.h"
+#include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUCBasicCitizen.h"
@@ -362,6 +363,24 @@ TEST(VHCPResourceManager, ALostCitizenAddsTheReplacementsPriceUnlessItWasGoingIn
         EXPECT_TRUE(map.resources->mGatherers[kGold].empty());
         EXPECT_EQ(map.resources->GetNeeded(2), garrison ? 0 : map.player->ScaleCost(50));
     }
+}
+
+// A unit stands in one list at most, an idle one (no goal queued) goes back to kind 0, and a swap
+// takes the old unit out and puts a new gathering one under its resource's kind.
+TEST(VHCPResourceManager, GatherersStandInOneListAndSwapsReplaceThem)
+{
+    SettlementMap map;
+    VHCPResourceManager& resources = *map.resources;
+    VHComplexUnit* const idle = map.world.PlaceFor(map.player, kCitizen, 4, 25);
+    resources.AddGatherer(idle, 3);
+    resources.AddGatherer(idle, 3);
+    EXPECT_EQ(resources.mGatherers[3].size(), 1u);
+    resources.AddIdleGatherer(idle);
+    EXPECT_TRUE(resources.mGatherers[3].empty());
+    EXPECT_EQ(resources.mGatherers[0].size(), 1u);
+    resources.UnitsSwapped({VHPUnitSwap{idle, map.citizen}});
+    EXPECT_TRUE(resources.mGatherers[0].empty());
+    EXPECT_EQ(resources.mGatherers[kGold], std::deque<VHComplexUnit*>{map.citizen});
 }
 
 std::vector<unsigned char> SavedBlock(const VHCPResourceManager& manager)
