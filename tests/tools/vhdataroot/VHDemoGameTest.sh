@@ -2335,6 +2335,12 @@ computerplayer)
     delivered=$(sed -n 's/^TEST delivered: .*player 2 \([0-9]*\).*$/\1/p' "$log")
     [ -n "$delivered" ] || { cat "$log" >&2; fail "no delivery line for player 2"; }
     [ "$delivered" -gt 0 ] || fail "player 2's citizens delivered nothing in $ticks ticks"
+    # The research clock: started at the first update and run out again and again (the demo's
+    # research interval is a few seconds), each time with a random research attempted.
+    grep -aq '^VHCPResearchManager::SetNextRandomResearchTime  setting next research time to [0-9]* (' \
+        "$cplog" || fail "the research manager started no research clock"
+    [ "$(grep -ac '^VHCPResearchManager::Update  attempting random research at [0-9]*$' "$cplog")" -ge 2 ] ||
+        fail "the research manager attempted fewer than two random researches"
     dump=$(ls "$folder/first/root/"OOS*.log 2>/dev/null | head -n 1)
     [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
     # Every unit of the dump as "id type hit-points".

@@ -329,3 +329,18 @@ ESResult VHCPLoadBlock(Owner& owner, unsigned long major, unsigned long minor, F
     return VHCPReadWhole(
         file, [&](VHCPBlockReader& in, bool apply) { owner.Read(major, minor, in, apply); });
 }
+
+// A block of a size known only from its bytes read in two passes: the first passes over it with
+// the owner's static `Check(in)`, the second reads it in place with its `ReadAt(at)` from bytes
+// the first pass found whole.
+template <class Owner>
+void VHCPReadChecked(Owner& owner, VHCPBlockReader& in, bool apply)
+{
+    if (!apply) {
+        Owner::Check(in);
+        return;
+    }
+    if (in.mResult != keseOK)
+        return;
+    in.Skip(static_cast<uint64_t>(owner.ReadAt(in.Here()) - in.Here()));
+}

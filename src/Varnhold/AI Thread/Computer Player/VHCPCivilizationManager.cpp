@@ -293,6 +293,11 @@ void VHCPCivilizationManager::UnitLost(VHUnit* unit, bool)
         mUnitManager->UnitLost(unit->mComplexUnit);
     if (VHCPIsCitizenClass(unit->mUnitClass) && unit->mComplexUnit != nullptr)
         mBuildManager->BuilderLost(unit->mComplexUnit);
+    // A lost citizen's price becomes need again; any lost unit leaves the gatherers' lists.
+    if (VHCPIsCitizenClass(unit->mUnitClass) && unit->mComplexUnit != nullptr)
+        mResourceManager->CitizenLost(unit->mComplexUnit);
+    else if (unit->mComplexUnit != nullptr)
+        mResourceManager->RemoveGatherer(unit->mComplexUnit);
 }
 
 void VHCPCivilizationManager::Adjust(int64_t key, int64_t delta)

@@ -253,8 +253,8 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, int
 {
     // The whole section, the managers' sections inside it, in one room.
     unsigned char* at =
-        out.Room(VHCPResourceManager::kSavedBytes + mBuildManager->SavedBytes(major, minor) +
-                 VHCPResearchManager::kSavedBytes + mUnitManager->SavedBytes() + kHeadBytes +
+        out.Room(mResourceManager->SavedBytes() + mBuildManager->SavedBytes(major, minor) +
+                 mResearchManager->SavedBytes() + mUnitManager->SavedBytes() + kHeadBytes +
                  VHCPWallManager::kSavedBytes + kTailBytes);
     at = mResourceManager->SaveAt(at);
     at = mBuildManager->SaveAt(major, minor, now, at);
@@ -290,18 +290,16 @@ void VHCPCivilizationManager::Check(unsigned long major, unsigned long minor, VH
     // its tail and the research manager's; the unit manager's; the switches and times, the wall
     // manager's and the rest.
     const long positions = VHTechTree::GetSavedEpochCount();
-    constexpr size_t kQueuesAt = VHCPResourceManager::kSavedBytes;
+    VHCPResourceManager::Check(in);
     // Most sections hold no build request: when the bytes at hand show every queue empty, they
     // are passed at once.
-    if (in.mResult == keseOK &&
-        in.Left() >= kQueuesAt + static_cast<size_t>(positions) * sizeof(uint32_t) &&
-        VHCPNoEntries(in.Here() + kQueuesAt, static_cast<size_t>(positions))) {
-        in.Skip(kQueuesAt + static_cast<size_t>(positions) * sizeof(uint32_t));
-    } else {
-        in.Skip(VHCPResourceManager::kSavedBytes);
+    if (in.mResult == keseOK && in.Left() >= static_cast<size_t>(positions) * sizeof(uint32_t) &&
+        VHCPNoEntries(in.Here(), static_cast<size_t>(positions)))
+        in.Skip(static_cast<size_t>(positions) * sizeof(uint32_t));
+    else
         in.SkipLists(positions, kMostRequests, kRequestBytes);
-    }
-    in.Skip(VHCPBuildManager::SavedTailBytes(major, minor) + VHCPResearchManager::kSavedBytes);
+    in.Skip(VHCPBuildManager::SavedTailBytes(major, minor));
+    VHCPResearchManager::Check(in);
     VHCPUnitManager::Check(in);
     in.Skip(kHeadBytes + VHCPWallManager::kSavedBytes + kTailBytes);
 }

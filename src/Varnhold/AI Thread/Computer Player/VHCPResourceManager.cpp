@@ -47,6 +47,8 @@ constexpr long kBuildAction = 8017;
 constexpr long kDeepWaterTerrain = 1;
 // The kind of path area of a land continent.
 constexpr long kLandContinent = 2;
+// The interval of the wanted counts.
+constexpr uint64_t kWantedInterval = 5000;
 // A resource this near an allied player's area (squared tiles) is left to that player.
 constexpr int64_t kAlliedAreaDistanceSquared = 100;
 
@@ -83,7 +85,13 @@ void GetResources(std::vector<VHUnit*>& resources)
 
 VHCPResourceManager::VHCPResourceManager(VHComputerPlayer* player) : mPlayer(player) {}
 
-VHCPResourceManager::~VHCPResourceManager() = default;
+VHCPResourceManager::~VHCPResourceManager()
+{
+    for (std::deque<VHComplexUnit*>& gatherers : mGatherers) {
+        for (VHComplexUnit* const unit : gatherers)
+            unit->Release();
+    }
+}
 
 void VHCPResourceManager::Spend(long resource, long amount)
 {
@@ -333,12 +341,21 @@ bool VHCPResourceManager::BuildSettlementFor(VHComplexUnit* citizen)
 
 void VHCPResourceManager::Reset()
 {
-    for (int64_t& needed : mNeeded)
-        needed = 0;
+    for (size_t k = 0; k < kKinds; ++k) {
+        mWantedGatherers[k] = 0;
+        mResourceFlags[k] = false;
+    }
 }
 
-void VHCPResourceManager::Update(unsigned long)
+void VHCPResourceManager::Update(unsigned long now)
 {
+    if (!mStarted)
+        Start(now);
+    if (mPlayer != nullptr && mPlayer->mCanGather && now >= mNextWantedTime) {
+        if (mNextWantedTime != 0)
+            UpdateWantedGatherers();
+        mNextWantedTime = now + kWantedInterval;
+    }
     if (mPlayer == nullptr || !mPlayer->mCanGather || mPlayer->GetCivilizationManager() == nullptr)
         return;
     std::vector<VHComplexUnit*> idle;
@@ -366,31 +383,3 @@ void VHCPResourceManager::Update(unsigned long)
         goal->Start(citizen);
     }
 }
-
-ESResult VHCPResourceManager::Save(FSFile& file) const
-{
-    return VHCPSaveBlock(*this, 0, 0, file);
-}
-
-ESResult VHCPResourceManager::Load(FSFile& file)
-{
-    return VHCPLoadBlock(*this, 0, 0, file);
-}
-
-void VHCPResourceManager::Save(VHCPBlockWriter& out) const
-{
-    SaveAt(out.Room(kSavedBytes));
-}
-
-void VHCPResourceManager::Read(VHCPBlockReader& in, bool apply)
-{
-    const unsigned char* const at = in.Bytes(kSavedBytes);
-    if (apply && at != nullptr)
-        ReadAt(at);
-}
-
-void VHCPResourceManager::AddIdleGatherer(VHComplexUnit*) {}
-
-void VHCPResourceManager::TransportIdle(VHComplexUnit*) {}
-
-void VHCPResourceManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}

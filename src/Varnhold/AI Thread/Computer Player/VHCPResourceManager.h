@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "ESResult.h"
@@ -27,6 +28,8 @@ class VHCPResourceManager
 public:
     explicit VHCPResourceManager(VHComputerPlayer* player);
     virtual ~VHCPResourceManager();
+    VHCPResourceManager(const VHCPResourceManager&) = delete;
+    VHCPResourceManager& operator=(const VHCPResourceManager&) = delete;
 
     // Lower and raise the amount of a resource still needed (resources 2 to 6; an amount of 0
     // changes nothing).
@@ -69,15 +72,35 @@ public:
     // nearest resource of the kind, or when that one is full (stone, gold and iron) to the
     // resource centres' target of the kind (reversed) when there is one.
     virtual void Update(unsigned long now);
-    // A citizen or transport that finished its goals, and swapped units. The least form sends
-    // idle citizens on its next update and keeps no transport or site lists.
+    // A citizen that finished its goals leaves its list and, with no goal queued, stands idle
+    // (kind 0); a transport that finished its goals (not built yet); swapped units leave their
+    // lists, and a new one that gathers joins its kind's.
     virtual void AddIdleGatherer(VHComplexUnit* citizen);
     virtual void TransportIdle(VHComplexUnit* transport);
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
 
+    // ---- The gatherers, per resource kind (0 idle or not yet sorted, 2 food to 6 iron): a unit
+    // stands in at most one list, which holds a counted reference on it.
+    void AddGatherer(VHComplexUnit* unit, long kind);
+    void RemoveGatherer(VHComplexUnit* unit);
+    // The gatherers wanted per kind from what is still needed: the needs made none below 0
+    // together, each kind's share of the gatherers (rounded, ties to even), no food past the
+    // epoch standard epoch 13 maps to, stone, gold and iron at most the player's limit per
+    // resource for each of them in its resource centres, and one for a need that rounds to none.
+    // False (nothing changed) without gatherers or needs; otherwise whether a count changed.
+    bool UpdateWantedGatherers();
+    // A citizen lost: it leaves the gatherers, and unless it was on its way into a garrison the
+    // price of a replacement becomes need.
+    void CitizenLost(VHComplexUnit* citizen);
+    // The first update: the drop-site classes per resource, and the clocks of the wanted counts,
+    // the assignment and the requeue started.
+    void Start(unsigned long now);
+
     // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
-    // or nothing; Restore, once every unit is loaded, has nothing to repair in this form.
-    // Its settlement switch, then what is still needed of resources 2 to 6 (s32 each).
+    // or nothing: the drop-site classes per kind, the needs, the wanted counts, the resource
+    // flags, the started and settlement switches and the four clocks as differences from the
+    // game time. Restore, once every unit is loaded, takes the gathering citizens into their
+    // lists and makes the clocks game times again: a loaded game goes on with its clocks.
     ESResult Save(FSFile& file) const;
     ESResult Load(FSFile& file);
     ESResult Save(unsigned long, unsigned long, FSFile& file) const { return Save(file); }
@@ -88,22 +111,36 @@ public:
     void Read(VHCPBlockReader& in, bool apply);
     void Save(unsigned long, unsigned long, VHCPBlockWriter& out) const { Save(out); }
     void Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply) { Read(in, apply); }
-    long Restore(unsigned long, unsigned long) { return 0; }
-    // The block written at `at` and read from bytes known to hold it, for a section that makes
-    // or takes room for it with others; each gives the place behind it.
+    long Restore(unsigned long, unsigned long);
+    // The bytes of the block as it would be written now.
+    size_t SavedBytes() const;
+    // The block written at `at` (SavedBytes of room), and read from bytes a Check passed; each
+    // gives the place behind it.
     unsigned char* SaveAt(unsigned char* at) const;
     const unsigned char* ReadAt(const unsigned char* at);
+    // Passes over a block, failing the reader when a count exceeds the bytes left.
+    static void Check(VHCPBlockReader& in);
 
     static constexpr long kFirstResource = 2;
     static constexpr long kLastResource = 6;
-    static_assert(std::tuple_size<Costs>::value == kLastResource + 1);
-    // The bytes of the block: the settlement switch and the needed amount of each resource.
-    static constexpr size_t kSavedBytes =
-        1 + static_cast<size_t>(kLastResource - kFirstResource + 1) * sizeof(int32_t);
+    static constexpr size_t kKinds = kLastResource + 1;
+    static_assert(std::tuple_size<Costs>::value == kKinds);
+    // More drop-site classes than this in one saved list means a damaged block.
+    static constexpr uint32_t kMostClasses = 1u << 16;
 
     VHComputerPlayer* mPlayer;
     bool mSettlementEnabled = false;
-    int64_t mNeeded[kLastResource + 1] = {};
+    int64_t mNeeded[kKinds] = {};
+    std::vector<uint64_t> mDropSiteClasses[kKinds];
+    std::deque<VHComplexUnit*> mGatherers[kKinds];
+    uint64_t mWantedGatherers[kKinds] = {};
+    uint64_t mNextFishingBoatTime = 0;
+    uint64_t mSpareTime = 0;
+    uint64_t mNextWantedTime = 0;
+    uint64_t mNextAssignTime = 0;
+    uint64_t mNextRequeueTime = 0;
+    bool mResourceFlags[kKinds] = {};
+    bool mStarted = false;
 
 private:
     // Whether the resource has fewer gatherers than the player's limit per resource.
@@ -112,19 +149,3 @@ private:
     // within 10 tiles of the tile.
     bool IsNearAlliedArea(const U2DPoint<long>& tile) const;
 };
-
-inline unsigned char* VHCPResourceManager::SaveAt(unsigned char* at) const
-{
-    VHCPPutFlagAt(at, mSettlementEnabled);
-    for (long r = kFirstResource; r <= kLastResource; ++r)
-        VHCPPutU32At(at + 1 + (r - kFirstResource) * sizeof(int32_t), mNeeded[r]);
-    return at + kSavedBytes;
-}
-
-inline const unsigned char* VHCPResourceManager::ReadAt(const unsigned char* at)
-{
-    mSettlementEnabled = VHCPFlagAt(at);
-    for (long r = kFirstResource; r <= kLastResource; ++r)
-        mNeeded[r] = VHCPS32At(at + 1 + (r - kFirstResource) * sizeof(int32_t));
-    return at + kSavedBytes;
-}

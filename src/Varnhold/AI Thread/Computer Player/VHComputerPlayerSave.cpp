@@ -338,6 +338,16 @@ ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBy
     ownResources.mSettlementEnabled = resources.mSettlementEnabled;
     for (long r = VHCPResourceManager::kFirstResource; r <= VHCPResourceManager::kLastResource; ++r)
         ownResources.mNeeded[r] = resources.mNeeded[r];
+    for (size_t k = 0; k < VHCPResourceManager::kKinds; ++k) {
+        ownResources.mDropSiteClasses[k] = resources.mDropSiteClasses[k];
+        ownResources.mWantedGatherers[k] = resources.mWantedGatherers[k];
+        ownResources.mResourceFlags[k] = resources.mResourceFlags[k];
+    }
+    ownResources.mStarted = resources.mStarted;
+    ownResources.mSpareTime = resources.mSpareTime;
+    ownResources.mNextWantedTime = resources.mNextWantedTime;
+    ownResources.mNextAssignTime = resources.mNextAssignTime;
+    ownResources.mNextRequeueTime = resources.mNextRequeueTime;
     // The driver takes its rotation back when it collects the loaded game's computer players.
     gArtificialIntelligence.NoteLoadedRotation(static_cast<uint32_t>(values[9]),
                                                static_cast<uint32_t>(values[10]));

@@ -496,9 +496,9 @@ TEST_F(CivilizationTest, ASectionWithoutBuildRequestsLoadsWholeOrNotAtAll)
             ASSERT_NE(cutResult, keseOK) << cut;
             ASSERT_EQ(cutBytes, made) << cut;
         }
-        const size_t unitsAt = VHCPResourceManager::kSavedBytes +
+        const size_t unitsAt = mCivilization->GetResourceManager()->SavedBytes() +
                                mCivilization->GetBuildManager()->SavedBytes(0, 231) +
-                               VHCPResearchManager::kSavedBytes;
+                               mCivilization->GetResearchManager()->SavedBytes();
         for (const uint32_t count : {static_cast<uint32_t>(requests->size() + 1),
                                      VHCPUnitManager::kMostRequests + 1, 0x7FFFFFFFu}) {
             std::vector<unsigned char> damaged = saved;

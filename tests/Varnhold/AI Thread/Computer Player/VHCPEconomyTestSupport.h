@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "VHAIAnalysisTestMap.h"
 #include "VHAIPathTestWorld.h"
 #include "VHCPBuildManager.h"
@@ -191,6 +194,40 @@ inline VHComputerPlayer* AddComputerPlayer(VHAIPathTest::PathWorld& world)
     world.mWorld.SetPlayer(3, player);
     world.mWorld.mNumPlayers = 4;
     return player;
+}
+
+// The bytes loaded through a memory file holding a copy of them: `load(file)`'s result.
+template <class Load>
+ESResult LoadFromBytes(const std::vector<unsigned char>& bytes, Load load)
+{
+    unsigned char* const copy = new unsigned char[bytes.size() + 1];
+    std::copy(bytes.begin(), bytes.end(), copy);
+    FSMemoryFile file(copy, static_cast<unsigned long>(bytes.size()), 1, false);
+    return load(file);
+}
+
+// Every cut of a saved block, and the block with its first count set to `huge` (past its bytes,
+// keseBadData), fails to load into a manager made by `make` and leaves it saving `made`.
+template <class Make, class Save, class Load>
+void ExpectBadBlocksChangeNothing(const std::vector<unsigned char>& saved,
+                                  const std::vector<unsigned char>& made, uint32_t huge,
+                                  Make make, Save save, Load load)
+{
+    auto attempt = [&](const std::vector<unsigned char>& bytes) {
+        auto target = make();
+        const ESResult result =
+            LoadFromBytes(bytes, [&](FSFile& file) { return load(*target, file); });
+        EXPECT_EQ(save(*target), made);
+        return result;
+    };
+    for (size_t cut = 0; cut < saved.size(); ++cut)
+        EXPECT_NE(attempt(std::vector<unsigned char>(saved.begin(),
+                                                     saved.begin() + static_cast<long>(cut))),
+                  keseOK)
+            << cut;
+    std::vector<unsigned char> damaged = saved;
+    std::memcpy(damaged.data(), &huge, sizeof huge);
+    EXPECT_EQ(attempt(damaged), keseBadData);
 }
 
 inline VHCPBuildManager* BuildManagerOf(VHComputerPlayer* player)

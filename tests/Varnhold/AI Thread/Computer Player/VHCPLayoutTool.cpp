@@ -176,9 +176,14 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
     // The combat manager's personnel office and its three switches.
     if (!TakePersonnel(in, piece("personnel")) || !in.Take(3, piece("combat")))
         return false;
-    // The resource manager (a switch and five needs), the build queues and the home tile.
+    // The resource manager (its drop-site classes per kind, needs, wanted counts, flags,
+    // switches and clocks), the build queues and the home tile.
     std::vector<unsigned char>& civ1 = piece("civ1");
-    if (!in.Take(1 + 5 * 4, civ1))
+    for (int kind = 0; kind < 7; ++kind) {
+        if (!in.Count(civ1, count) || !in.Take(static_cast<size_t>(count) * 4, civ1))
+            return false;
+    }
+    if (!in.Take(7 * (4 + 4 + 1) + 2 + 4 * 4, civ1))
         return false;
     for (size_t q = 0; q < queues; ++q) {
         if (!in.Count(civ1, count) || !in.Take(static_cast<size_t>(count) * 12, civ1))
@@ -186,11 +191,15 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
     }
     if (!in.Take(8, civ1) || !in.Take(4, piece("update")))
         return false;
-    // The research switch; the unit manager's orders per epoch (class, count, continent, town),
-    // its ordered counts by class, its total and its switch; the manager's own fields and the
-    // wall manager.
+    // The research manager's candidates, its lists per epoch, its clock, epoch and switch; the
+    // unit manager's orders per epoch (class, count, continent, town), its ordered counts by
+    // class, its total and its switch; the manager's own fields and the wall manager.
     std::vector<unsigned char>& civ2 = piece("civ2");
-    if (!in.Take(1, civ2))
+    for (size_t list = 0; list < 1 + queues; ++list) {
+        if (!in.Count(civ2, count) || !in.Take(static_cast<size_t>(count) * 4, civ2))
+            return false;
+    }
+    if (!in.Take(4 + 4 + 1, civ2))
         return false;
     for (size_t q = 0; q < queues; ++q) {
         if (!in.Count(civ2, count) || !in.Take(static_cast<size_t>(count) * 14, civ2))

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "VHAIAnalysisTestMap.h"
 #include "VHCPBuildManager.h"
@@ -12,10 +14,16 @@
 #include "VHCPTestSupport.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "FSMemoryFile.h"
 #include "VHDbDataRoot.h"
+#include "VHPlayerTestSupport.h"
+#include "VHSimulationHost.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHUCBasicCitizen.h"
 #include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
+#include "VHUGLoadGarrison.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTestSupport.h"
 
@@ -262,6 +270,172 @@ TEST(VHCPResourceManager, AnIdleCitizenGathersAtTheNearestMineElseAtTheFarthestC
         ASSERT_NE(gather, nullptr);
         EXPECT_EQ(map.IndexOf(gather->GetResource()), found);
     }
+}
+
+// ---- The wanted gatherers, lost citizens and the saved block.
+
+// Five gatherers (the fixture's citizen and four more) and a limit of 3 per resource; the centre's
+// one resource is stone unless a case makes it gold. Every count starts at 7, so that a pass that
+// changes nothing leaves it.
+TEST(VHCPResourceManager, TheGatherersWantedFollowTheNeedsWithinTheCentresCaps)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int64_t> needs;
+        long mineKind;
+        long epoch;
+        bool changed;
+        std::vector<uint64_t> wanted;
+        std::vector<int64_t> needsAfter;
+    };
+    const Case cases[] = {
+        {"no needs", {0, 0, 0, 0, 0}, 4, 0, false, {7, 7, 7, 7, 7}, {0, 0, 0, 0, 0}},
+        {"a debt raises the others, stone up to its cap",
+         {-50, 0, 100, 0, 0},
+         4,
+         0,
+         true,
+         {0, 0, 3, 0, 0},
+         {0, 0, 150, 0, 0}},
+        {"a need that rounds to none wants one",
+         {1, 1000, 0, 0, 0},
+         4,
+         0,
+         true,
+         {1, 5, 0, 0, 0},
+         {1, 1000, 0, 0, 0}},
+        {"stone without a stone resource wants one",
+         {0, 0, 100, 0, 0},
+         5,
+         0,
+         true,
+         {0, 0, 1, 0, 0},
+         {0, 0, 100, 0, 0}},
+        {"no food past standard epoch 13, wood's share of 2.5 rounded to even",
+         {100, 100, 0, 0, 0},
+         4,
+         14,
+         true,
+         {0, 2, 0, 0, 0},
+         {100, 100, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettlementMap map;
+        map.player->mMaxGatherersPerResource = 3;
+        map.mine->mResourceType = c.mineKind;
+        map.player->GetTechTree()->mCurrentEpoch = c.epoch;
+        map.resources->AddGatherer(map.citizen, 0);
+        for (long k = 0; k < 4; ++k)
+            map.resources->AddGatherer(map.world.PlaceFor(map.player, kCitizen, 2 + 2 * k, 25),
+                                       k % 2 == 0 ? 0 : 3);
+        for (long r = 2; r <= 6; ++r) {
+            map.resources->mNeeded[r] = c.needs[static_cast<size_t>(r - 2)];
+            map.resources->mWantedGatherers[r] = 7;
+        }
+        EXPECT_EQ(map.resources->UpdateWantedGatherers(), c.changed);
+        for (long r = 2; r <= 6; ++r) {
+            EXPECT_EQ(map.resources->mWantedGatherers[r], c.wanted[static_cast<size_t>(r - 2)])
+                << r;
+            EXPECT_EQ(map.resources->mNeeded[r], c.needsAfter[static_cast<size_t>(r - 2)]) << r;
+        }
+    }
+}
+
+// A lost citizen leaves the gatherers and its replacement's price (50 food, scaled) becomes need,
+// unless it was walking into a garrison.
+TEST(VHCPResourceManager, ALostCitizenAddsTheReplacementsPriceUnlessItWasGoingIntoAGarrison)
+{
+    for (const bool garrison : {false, true}) {
+        SCOPED_TRACE(garrison ? "into a garrison" : "gathering");
+        SettlementMap map;
+        VHTechTreeNode* const node = map.player->GetTechTree()->Get(
+            static_cast<long>(gUnitClassTable[kCitizen]->mTechnology));
+        ASSERT_NE(node, nullptr);
+        node->mData->mCosts[2] = 50;
+        if (garrison) {
+            map.citizen->ClearGoalQueue(0);
+            map.citizen->SetGoal(new VHUGLoadGarrison(false), false, 0);
+        }
+        map.resources->AddGatherer(map.citizen, kGold);
+        map.resources->CitizenLost(map.citizen);
+        EXPECT_TRUE(map.resources->mGatherers[kGold].empty());
+        EXPECT_EQ(map.resources->GetNeeded(2), garrison ? 0 : map.player->ScaleCost(50));
+    }
+}
+
+// A unit stands in one list at most, an idle one (no goal queued) goes back to kind 0, and a swap
+// takes the old unit out and puts a new gathering one under its resource's kind.
+TEST(VHCPResourceManager, GatherersStandInOneListAndSwapsReplaceThem)
+{
+    SettlementMap map;
+    VHCPResourceManager& resources = *map.resources;
+    VHComplexUnit* const idle = map.world.PlaceFor(map.player, kCitizen, 4, 25);
+    resources.AddGatherer(idle, 3);
+    resources.AddGatherer(idle, 3);
+    EXPECT_EQ(resources.mGatherers[3].size(), 1u);
+    resources.AddIdleGatherer(idle);
+    EXPECT_TRUE(resources.mGatherers[3].empty());
+    EXPECT_EQ(resources.mGatherers[0].size(), 1u);
+    resources.UnitsSwapped({VHPUnitSwap{idle, map.citizen}});
+    EXPECT_TRUE(resources.mGatherers[0].empty());
+    EXPECT_EQ(resources.mGatherers[kGold], std::deque<VHComplexUnit*>{map.citizen});
+}
+
+std::vector<unsigned char> SavedBlock(const VHCPResourceManager& manager)
+{
+    FSMemoryFile file(0, true, 256);
+    EXPECT_EQ(manager.Save(file), keseOK);
+    return VHPlayerTest::FileBytes(file);
+}
+
+ESResult LoadBlock(VHCPResourceManager& manager, const std::vector<unsigned char>& bytes)
+{
+    return LoadFromBytes(bytes, [&](FSFile& file) { return manager.Load(file); });
+}
+
+// The block saves, loads and saves again to the same bytes; cut anywhere or with a list longer
+// than its bytes it fails with nothing changed; Restore makes the clocks game times again, as far
+// ahead of the loading game's time as they were of the saving game's, takes the gathering citizen
+// into gold's list, and the first update after it keeps the clocks and the drop-site lists.
+TEST(VHCPResourceManager, TheSavedBlockRoundTripsAndTheLoadedClocksGoOn)
+{
+    SettlementMap map;
+    VHCPResourceManager& saving = *map.resources;
+    map.world.mSimulation.mTime = 40000;
+    saving.Update(40000);
+    saving.mDropSiteClasses[3] = {7, 9};
+    saving.mNeeded[4] = -12;
+    saving.mWantedGatherers[5] = 3;
+    saving.mResourceFlags[6] = true;
+    const std::vector<unsigned char> saved = SavedBlock(saving);
+
+    VHCPResourceManager again(map.player);
+    ASSERT_EQ(LoadBlock(again, saved), keseOK);
+    EXPECT_EQ(again.Restore(0, 0), 0);
+    EXPECT_EQ(SavedBlock(again), saved);
+    EXPECT_EQ(again.mNeeded[4], -12);
+
+    VHCPResourceManager loaded(map.player);
+    ASSERT_EQ(LoadBlock(loaded, saved), keseOK);
+    map.world.mSimulation.mTime = 90000;
+    EXPECT_EQ(loaded.Restore(0, 0), 0);
+    EXPECT_EQ(loaded.mNextWantedTime, 95000u);
+    EXPECT_EQ(loaded.mNextAssignTime, 100000u);
+    EXPECT_EQ(loaded.mNextRequeueTime, 105000u);
+    EXPECT_EQ(loaded.mGatherers[kGold].size(), 1u);
+    loaded.Update(90000);
+    EXPECT_EQ(loaded.mNextAssignTime, 100000u);
+    EXPECT_EQ(loaded.mDropSiteClasses[3], (std::vector<uint64_t>{7, 9}));
+
+    VHCPResourceManager fresh(map.player);
+    const std::vector<unsigned char> made = SavedBlock(fresh);
+    ExpectBadBlocksChangeNothing(
+        saved, made, 0x10000u,
+        [&map] { return std::make_unique<VHCPResourceManager>(map.player); },
+        [](const VHCPResourceManager& m) { return SavedBlock(m); },
+        [](VHCPResourceManager& m, FSFile& file) { return m.Load(file); });
 }
 
 } // namespace
