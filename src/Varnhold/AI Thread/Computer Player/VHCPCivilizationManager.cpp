@@ -169,6 +169,14 @@ void VHCPCivilizationManager::Update(unsigned long now)
 {
     if (!mStarted) {
         StartFirstProject();
+        // The cost of the wanted citizens becomes resource need, once.
+        VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+        const long citizenTech = ClassExists(kCitizenClass)
+                                     ? static_cast<long>(gUnitClassTable[kCitizenClass]->mTechnology)
+                                     : kVHNoTechnology;
+        if (tree != nullptr)
+            mResourceManager->AddCosts(tree->Get(citizenTech),
+                                       static_cast<long>(mUnitManager->GetWantedCitizens()));
         mStarted = true;
     }
     if (mScheduleAdvance) {

@@ -7,6 +7,7 @@
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
+#include "VHCPResourceManager.h"
 #include "VHCPTestSupport.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -24,6 +25,7 @@ constexpr long kFiller = 510;
 constexpr long kArcher = 511;
 constexpr long kBarracks = 512;
 constexpr long kFirstProject = 14020;
+constexpr long kFood = 2;
 
 // A mod host giving the first-project own number (kind 7) to one key; it keeps the kinds asked.
 class FirstProjectMods : public VHModHost
@@ -42,7 +44,7 @@ public:
 };
 
 // A computer player of a tree of fourteen epochs whose technology 14020 (the last epoch's
-// twenty-first) is the first project.
+// twenty-first) is the first project; citizens cost 10 food.
 class FirstUpdate : public ::testing::Test
 {
 protected:
@@ -52,7 +54,7 @@ protected:
         mClasses.Unit(kFiller, 5, true, false);
         mClasses.Unit(kArcher, 5, true, false)->mTransportSize = 1;
         mClasses.Building(kBarracks, 1);
-        mTree.Add(0, gUnitClassTable[32]);
+        mTree.Add(0, gUnitClassTable[32]).mCosts[kFood] = 10;
         mTree.Add(0, gUnitClassTable[kArcher], 0, {kBarracks});
         mTree.Add(0, gUnitClassTable[kBarracks]);
         for (int k = 0; k < 20; ++k)
@@ -63,6 +65,9 @@ protected:
         gUnitClassTable[kBarracks]->mTechnology = barracksTech;
         mPlayer = AddComputerPlayer(mWorld);
         mTree.GiveTo(mPlayer, 0);
+        mPlayer->mCheat = false;
+        mPlayer->mPopulationLimit = 20;
+        mPlayer->mTuning.mCitizenPercentage = 0.5f;
         VHSetModHost(&mMods);
     }
     ~FirstUpdate() override { VHSetModHost(nullptr); }
@@ -136,6 +141,22 @@ TEST_F(FirstUpdate, TheFirstProjectIsQueuedByWhatItsNodeMakes)
         EXPECT_EQ(Units()->GetRequested(kArcher), c.archers);
         EXPECT_EQ(mMods.mKinds.size(), 1u);
     }
+}
+
+TEST_F(FirstUpdate, TheWantedCitizensCostBecomesNeedOnce)
+{
+    // The first project a technology that no building of the player researches: only the
+    // citizens' cost is needed. The wanted citizens are 20 x 0.5 = 10.
+    mProject->mMakesUnit = false;
+    Restart();
+    VHCPResourceManager* const resources = Civilization()->GetResourceManager();
+    const int64_t before = resources->GetNeeded(kFood);
+    ASSERT_EQ(Units()->GetWantedCitizens(), 10);
+    Civilization()->Update(1000);
+    EXPECT_EQ(resources->GetNeeded(kFood) - before, 100);
+    const int64_t after = resources->GetNeeded(kFood);
+    Civilization()->Update(2000);
+    EXPECT_EQ(resources->GetNeeded(kFood), after);
 }
 
 TEST_F(FirstUpdate, UnitsGainedAndLostReachTheUnitManagerAndTheCountsButMarkersAreNotCounted)
