@@ -265,20 +265,23 @@ bool HasRowField(const std::string& table, const std::string& name, const std::s
     return at != std::string::npos && (next == std::string::npos || at < next);
 }
 
+// The bounds of the row of unit type `type` in the table: from its name line to the next row.
+bool RowAt(const std::string& table, long type, std::size_t& begin, std::size_t& end)
+{
+    const std::size_t field = table.find("\n  mUnitType: " + std::to_string(type) + "\n");
+    begin = field == std::string::npos ? field : table.rfind("- mName: ", field);
+    end = field == std::string::npos ? field : table.find("\n- ", field + 1);
+    end = end == std::string::npos ? table.size() : end + 1;
+    return field != std::string::npos && begin != std::string::npos;
+}
+
 // The fixture's row of type `from` moves to the row of type `to`, which it replaces whole; the row
 // it leaves stays as an unused row (both rows must be there).
 void MoveRow(std::string& table, long from, long to)
 {
-    const auto rowAt = [&table](long type, std::size_t& begin, std::size_t& end) {
-        const std::size_t field = table.find("\n  mUnitType: " + std::to_string(type) + "\n");
-        begin = field == std::string::npos ? field : table.rfind("- mName: ", field);
-        end = field == std::string::npos ? field : table.find("\n- ", field + 1);
-        end = end == std::string::npos ? table.size() : end + 1;
-        return field != std::string::npos && begin != std::string::npos;
-    };
     std::size_t begin = 0;
     std::size_t end = 0;
-    if (!rowAt(from, begin, end))
+    if (!RowAt(table, from, begin, end))
         return;
     std::string moved = table.substr(begin, end - begin);
     const std::string fromType = "  mUnitType: " + std::to_string(from) + "\n";
@@ -287,8 +290,24 @@ void MoveRow(std::string& table, long from, long to)
     const std::string n = std::to_string(from);
     table.replace(begin, end - begin,
                   "- mName: unused" + n + "\n  mUnitType: " + n + "\n  mIsEnabled: 0\n");
-    if (rowAt(to, begin, end))
+    if (RowAt(table, to, begin, end))
         table.replace(begin, end - begin, moved);
+}
+
+// A copy of the row of type `from`, named `name`, replaces the row of type `to` (both rows must
+// be there); the copied row stays.
+void CopyRow(std::string& table, long from, long to, const std::string& name)
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!RowAt(table, from, begin, end))
+        return;
+    std::string copy = table.substr(begin, end - begin);
+    const std::string fromType = "  mUnitType: " + std::to_string(from) + "\n";
+    copy.replace(copy.find(fromType), fromType.size(), "  mUnitType: " + std::to_string(to) + "\n");
+    copy.replace(0, copy.find('\n'), "- mName: " + name);
+    if (RowAt(table, to, begin, end))
+        table.replace(begin, end - begin, copy);
 }
 
 // The demo's buildings that the computer player raises with its citizens: rows of the class
@@ -352,6 +371,33 @@ long DemoEpochTechnology(long epoch)
 // citizens with a first-epoch technology after the epoch's own for wood, of which the players
 // start with plenty while the gold they dig goes into training; the panel does not offer it.
 constexpr long kDemoSettlement = 43;
+// The classes the computer player names by number beside the demo's own: the sea citizen (the
+// second citizen class), the fishing boat of the first three epochs and the transports of the
+// first two and of the third, all trained at the dock, the class the computer player looks for
+// when it chooses a sea transport. No player of the demo has a dock, so the demo's game never
+// trains them. Each has a technology of its own placed after the epoch's last, so that no other
+// technology's id moves.
+constexpr long kDemoSecondCitizen = 480;
+constexpr long kDemoFishingBoat = 108;
+constexpr long kDemoFirstTransport = 313;
+constexpr long kDemoThirdEpochTransport = 110;
+constexpr long kDemoDock = VHDbDataRoot::kFixtureDock;
+struct DemoNumberedClass
+{
+    long type;
+    const char* name;
+    long from;
+    long epoch;
+    long technology;
+    long producer;
+};
+constexpr DemoNumberedClass kDemoNumberedClasses[] = {
+    {kDemoSecondCitizen, "settler", kDemoCitizen, 0, 1901, kDemoDock},
+    {kDemoFishingBoat, "riverboat", VHDbDataRoot::kFixtureFishingBoat, 0, 1902, kDemoDock},
+    {kDemoFirstTransport, "ferry", VHDbDataRoot::kFixtureTroopShip, 0, 1903, kDemoDock},
+    {kDemoThirdEpochTransport, "transportship", VHDbDataRoot::kFixtureTroopShip, 2, 3901,
+     kDemoDock},
+};
 long DemoSettlementTechnology()
 {
     return DemoEpochTechnology(0) + 1;
@@ -507,6 +553,16 @@ std::string DemoUnitClasses()
                   "  mTechnology: " + std::to_string(DemoEpochTechnology(kDemoLastEpoch)) +
                       "\n  mGraphic: " + std::to_string(DemoFigureGraphic("fig_granary")) +
                       "\n  mScale: 1\n");
+    // The numbered classes copy their rows (the second citizen the demo's citizen, as it is by
+    // now) and name their own technologies.
+    for (const DemoNumberedClass& numbered : kDemoNumberedClasses) {
+        CopyRow(table, numbered.from, numbered.type, numbered.name);
+        if (HasRowField(table, numbered.name, "mTechnology"))
+            SetRowField(table, numbered.name, "mTechnology", std::to_string(numbered.technology));
+        else
+            AddRowFields(table, numbered.name,
+                         "  mTechnology: " + std::to_string(numbered.technology) + "\n");
+    }
     // The panel's lists: the citizens stop and raise the buildings, the town centre places its
     // rally point and trains and studies.
     for (const auto& [name, command, producer] :
@@ -607,6 +663,19 @@ std::string DemoTechTree()
                         "\n    mCalamity: " + std::to_string(kDemoVolcanoCalamity) +
                         "\n    mObsoleteEpoch: 13\n    parents: [" + std::to_string(kDemoCaster) +
                         "]\n");
+    // The numbered classes' technologies, each at the end of its epoch's nodes.
+    for (const DemoNumberedClass& numbered : kDemoNumberedClasses) {
+        const std::size_t end =
+            tree.find("- epoch:\n    label: Epoch " + std::to_string(numbered.epoch + 1) + " Age");
+        if (end == std::string::npos)
+            continue;
+        tree.insert(end, "  - label: make " + std::string(numbered.name) +
+                             "\n    mID: " + std::to_string(numbered.technology) +
+                             "\n    mBuildTime: 10\n    mMakesUnit: 1\n    mUnitClass: " +
+                             std::to_string(numbered.type) +
+                             "\n    mCost3: 50\n    mObsoleteEpoch: 13\n    parents: [" +
+                             std::to_string(numbered.producer) + "]\n");
+    }
     // The panel's technologies name their button records.
     for (const DemoPanelButton& button : DemoPanelButtons()) {
         const std::string line = "    mID: " + std::to_string(button.mTechnology) + "\n";
@@ -642,6 +711,11 @@ std::string DemoButtonRows()
 std::string DemoUnitClassRows()
 {
     return DemoUnitClasses();
+}
+
+std::string DemoTechTreeRows()
+{
+    return DemoTechTree();
 }
 
 std::string DemoEffectRows()

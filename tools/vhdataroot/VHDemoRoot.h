@@ -30,6 +30,9 @@ constexpr long kDemoFarm = VHDbDataRoot::kFixtureFarm;
 
 // db/dbobjects.yaml of the demo root: the fixture's unit classes with the demo's values.
 std::string DemoUnitClassRows();
+// db/dbtechtree.yaml of the demo root: the fixture's tree with the demo's training, buildings,
+// epoch studies and the technologies of the classes the computer player names by number.
+std::string DemoTechTreeRows();
 
 // The unit panel of the demo. db/dbbuttons holds a record for each of the kDemoCommandRecords
 // commands (record = command id), then one for each technology the panel offers, its production

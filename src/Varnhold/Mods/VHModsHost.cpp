@@ -84,6 +84,13 @@ double VHModsHost::GetOwnNumber(const char* table, const long row, const char* n
     return fallback;
 }
 
+bool VHModsHost::FirstOwnNumberKey(const long kind, long& key)
+{
+    if (kind < 0 || kind >= kVHModOwnNumberCount)
+        return false;
+    return VHModFirstOwnNumberKey(static_cast<VHModOwnNumber>(kind), key);
+}
+
 long VHModsHost::GetEpochSource(const long epoch)
 {
     return VHModGetEpochSource(epoch);

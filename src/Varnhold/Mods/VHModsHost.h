@@ -20,6 +20,7 @@ public:
     // the row is keyed as the own numbers are (an effect by its place in dbeffects, a unit by its
     // type, a technology by its id). The fallback when no script set one.
     double GetOwnNumber(const char* table, long row, const char* name, double fallback) override;
+    bool FirstOwnNumberKey(long kind, long& key) override;
     long GetEpochSource(long epoch) override;
     long GetFirstEpoch() override;
     bool GetPrerequisites(long technology, std::vector<long>& prerequisites) override;

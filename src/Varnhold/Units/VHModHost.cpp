@@ -269,6 +269,11 @@ double VHModHost::GetOwnNumber(const char*, long, const char*, const double fall
     return fallback;
 }
 
+bool VHModHost::FirstOwnNumberKey(long, long&)
+{
+    return false;
+}
+
 bool VHModHost::HasUnitReplacements()
 {
     return false;

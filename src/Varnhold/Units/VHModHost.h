@@ -260,6 +260,10 @@ public:
     // class in an epoch (null: none, the effect's own). VHModSetLookScale: the scale of a player's
     // class after its model changed.
     virtual double GetOwnNumber(const char* table, long row, const char* name, double fallback);
+    // VHModFirstOwnNumberKey: the smallest key of an own-number kind (a VHModOwnNumber) to which
+    // a mod gave a number other than 0, written into `key`; false, `key` unchanged, when none did
+    // (the null host's answer). The computer player's first project is kind 7.
+    virtual bool FirstOwnNumberKey(long kind, long& key);
     virtual bool HasUnitReplacements();
     virtual void ApplyEventAttributeToo(VHPlayer* player, unsigned long effect, long technology);
     virtual void ApplyLookButton(VHPlayer* player, unsigned long effect, long technology);

@@ -343,6 +343,17 @@ TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame
     long key = -1;
     ASSERT_TRUE(VHModFirstOwnNumberKey(kVHModOwnComputerFirstGoal, key));
     EXPECT_EQ(key, high) << "the smallest key whose number is not 0";
+    // The computer player asks through the host: the same key; a kind without any number, or
+    // outside the kinds, leaves the key as it was.
+    long asked = 14020;
+    EXPECT_TRUE(host.FirstOwnNumberKey(kVHModOwnComputerFirstGoal, asked));
+    EXPECT_EQ(asked, high);
+    for (const long kind : {static_cast<long>(kVHModOwnCanMoveInSpace), -1L,
+                            static_cast<long>(kVHModOwnNumberCount)}) {
+        asked = 14020;
+        EXPECT_FALSE(host.FirstOwnNumberKey(kind, asked)) << kind;
+        EXPECT_EQ(asked, 14020) << kind;
+    }
 
     // Epochs the mods named and added.
     EXPECT_EQ(host.GetFirstEpoch(), 0) << "none set: the game's";

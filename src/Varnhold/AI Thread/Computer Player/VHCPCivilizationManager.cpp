@@ -14,6 +14,7 @@
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
 #include "VHMap.h"
+#include "VHModHost.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
@@ -27,6 +28,10 @@ constexpr long kCitizenClass = 32;
 constexpr long kSeaCitizenClass = 480;
 constexpr long kPathMarker = 223;
 constexpr long kWaypointMarker = 260;
+// The computer player's first project: a technology id, or the first key a mod gives an own
+// number of the first-project kind.
+constexpr long kFirstProject = 14020;
+constexpr long kFirstProjectOwnNumber = 7;
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr long kPlotClass = 42;
 constexpr long kGranaryClass = 52;
@@ -162,7 +167,18 @@ long VHCPCivilizationManager::CurrentEpoch() const
 
 void VHCPCivilizationManager::Update(unsigned long now)
 {
-    mStarted = true;
+    if (!mStarted) {
+        StartFirstProject();
+        // The cost of the wanted citizens becomes resource need, once.
+        VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+        const long citizenTech = ClassExists(kCitizenClass)
+                                     ? static_cast<long>(gUnitClassTable[kCitizenClass]->mTechnology)
+                                     : kVHNoTechnology;
+        if (tree != nullptr)
+            mResourceManager->AddCosts(tree->Get(citizenTech),
+                                       static_cast<long>(mUnitManager->GetWantedCitizens()));
+        mStarted = true;
+    }
     if (mScheduleAdvance) {
         SetNextEpochAdvanceTime(static_cast<int64_t>(now), false);
         mScheduleAdvance = false;
@@ -227,6 +243,27 @@ void VHCPCivilizationManager::Update(unsigned long now)
     }
 }
 
+void VHCPCivilizationManager::StartFirstProject()
+{
+    long key = kFirstProject;
+    VHMod().FirstOwnNumberKey(kFirstProjectOwnNumber, key);
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    VHTechTreeNode* const node = tree != nullptr ? tree->Get(key) : nullptr;
+    if (node == nullptr || node->mData == nullptr)
+        return;
+    if (!node->mData->mMakesUnit) {
+        mResearchManager->Research(key);
+        return;
+    }
+    const long type = static_cast<long>(node->mData->mUnitClass);
+    if (!ClassExists(type))
+        return;
+    if (gUnitClassTable[type]->IsLandBuilding())
+        mBuildManager->QueueBuilding(static_cast<unsigned long>(type), false, false);
+    else
+        mUnitManager->RequestUnits(type, 1, 0, 0);
+}
+
 void VHCPCivilizationManager::Reset()
 {
     mBuildManager->Reset();
@@ -266,6 +303,12 @@ long VHCPCivilizationManager::Restore(unsigned long major, unsigned long minor)
     return 0;
 }
 
+// Land buildings and wall pieces are the wall manager's to know of.
+bool VHCPCivilizationManager::IsWallManagerUnit(VHUnitClass* unitClass)
+{
+    return unitClass->IsLandBuilding() || unitClass->mIsWallPiece;
+}
+
 void VHCPCivilizationManager::UnitAdded(VHUnit* unit)
 {
     if (unit == nullptr || unit->mUnitClass == nullptr)
@@ -273,31 +316,33 @@ void VHCPCivilizationManager::UnitAdded(VHUnit* unit)
     const long type = static_cast<long>(unit->mUnitClass->mUnitType);
     if (!mBuildManager->HasTownCenter() && !unit->mUnitClass->IsLandBuilding())
         mBuildManager->SetTownCenter(unit);
-    if (type != kPathMarker && type != kWaypointMarker)
-        AdjustUnitCount(type, 1);
     if (unit->mHitPoints > 0 && unit->mComplexUnit != nullptr)
         mUnitManager->UnitAdded(unit->mComplexUnit);
+    if (type != kPathMarker && type != kWaypointMarker)
+        AdjustUnitCount(type, 1);
     // A new land citizen goes to fill the garrison being filled.
     if (unit->mUnitClass->mCategory == kLandCitizenCategory)
         SendToGarrison(unit->mComplexUnit);
+    if (unit->mComplexUnit != nullptr && IsWallManagerUnit(unit->mUnitClass))
+        mWallManager->UnitAdded(unit->mComplexUnit);
 }
 
-void VHCPCivilizationManager::UnitLost(VHUnit* unit, bool)
+void VHCPCivilizationManager::UnitLost(VHUnit* unit, bool flag)
 {
     if (unit == nullptr || unit->mUnitClass == nullptr)
         return;
     const long type = static_cast<long>(unit->mUnitClass->mUnitType);
-    if (type != kPathMarker && type != kWaypointMarker)
-        AdjustUnitCount(type, -1);
     if (unit->mComplexUnit != nullptr)
         mUnitManager->UnitLost(unit->mComplexUnit);
-    if (VHCPIsCitizenClass(unit->mUnitClass) && unit->mComplexUnit != nullptr)
-        mBuildManager->BuilderLost(unit->mComplexUnit);
     // A lost citizen's price becomes need again; any lost unit leaves the gatherers' lists.
     if (VHCPIsCitizenClass(unit->mUnitClass) && unit->mComplexUnit != nullptr)
         mResourceManager->CitizenLost(unit->mComplexUnit);
     else if (unit->mComplexUnit != nullptr)
         mResourceManager->RemoveGatherer(unit->mComplexUnit);
+    if (type != kPathMarker && type != kWaypointMarker)
+        AdjustUnitCount(type, -1);
+    if (unit->mComplexUnit != nullptr && IsWallManagerUnit(unit->mUnitClass))
+        mWallManager->UnitLost(unit->mComplexUnit, flag);
 }
 
 void VHCPCivilizationManager::Adjust(int64_t key, int64_t delta)

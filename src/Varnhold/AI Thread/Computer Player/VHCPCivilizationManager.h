@@ -22,6 +22,7 @@ class VHCPResearchManager;
 class VHCPResourceManager;
 class VHCPUnitManager;
 class VHCPWallManager;
+class VHUnitClass;
 class VHUnit;
 
 // A resource centre between loading and the repair of the loaded units: its units by id.
@@ -71,8 +72,9 @@ public:
     // counts each with one check, without a call into the managers.
     static void Check(unsigned long major, unsigned long minor, VHCPBlockReader& in);
 
-    // The demand counts follow the player's units (path markers aside); a lost citizen is
-    // replaced on its build.
+    // A unit the player gained or lost reaches the unit manager (which also tells the build
+    // manager of a lost builder), the demand counts (path and waypoint markers aside) and, for a
+    // land building or wall piece, the wall manager, to which the flag is handed on.
     void UnitAdded(VHUnit* unit);
     void UnitLost(VHUnit* unit, bool flag);
 
@@ -182,6 +184,11 @@ private:
     void ChooseUpgrade(VHComplexUnit*& field, bool fortress);
     // A new citizen walks into the garrison or fortress being filled.
     void SendToGarrison(VHComplexUnit* citizen);
+    // The first update's project: technology 14020, or the first key a mod gives an own number
+    // of kind 7; a land building it makes goes to the build manager, another unit to the unit
+    // manager, a technology making none to the research manager; nothing without its node.
+    void StartFirstProject();
+    static bool IsWallManagerUnit(VHUnitClass* unitClass);
     // The class's technology stands in the tree and its epoch is reached.
     bool IsClassAvailable(long classId) const;
 };

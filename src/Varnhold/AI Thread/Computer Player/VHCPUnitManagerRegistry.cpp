@@ -111,6 +111,13 @@ void VHCPUnitManager::UnitLost(VHComplexUnit* unit)
         const auto at = std::find(list.begin(), list.end(), unit);
         if (at != list.end()) {
             list.erase(at);
+            // A lost land or naval citizen was a builder the build manager may wait for.
+            const int64_t category = unit->mUnitClass->mCategory;
+            VHCPCivilizationManager* const civilization =
+                mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
+            if ((category == kLandCitizenCategory || category == kNavalCitizenCategory) &&
+                civilization != nullptr && civilization->GetBuildManager() != nullptr)
+                civilization->GetBuildManager()->BuilderLost(unit);
             unit->Dereference();
         }
     }

@@ -12,6 +12,10 @@ void VHCPWallManager::BuildWall(const U2DPoint<long>&, const U2DPoint<long>&, lo
 
 void VHCPWallManager::Update(unsigned long) {}
 
+void VHCPWallManager::UnitAdded(VHComplexUnit*) {}
+
+void VHCPWallManager::UnitLost(VHComplexUnit*, bool) {}
+
 void VHCPWallManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}
 
 ESResult VHCPWallManager::Save(unsigned long major, unsigned long minor, FSFile& file) const

@@ -27,6 +27,9 @@ public:
     // A wall of the class from one tile to another; the least form plans none.
     void BuildWall(const U2DPoint<long>& from, const U2DPoint<long>& to, long classId, bool flag);
     void Reset() {}
+    // The player's land buildings and wall pieces gained and lost; the least form keeps none.
+    void UnitAdded(VHComplexUnit* unit);
+    void UnitLost(VHComplexUnit* unit, bool flag);
     virtual void Update(unsigned long now);
     // The least form holds no wall or gate units to swap.
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);

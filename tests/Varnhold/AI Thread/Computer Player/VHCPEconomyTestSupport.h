@@ -112,6 +112,8 @@ public:
     {
         VHTechTree* const tree = new VHTechTree();
         tree->mEpochs.resize(mEpochs.size());
+        // The index is built again below: the constructed tree's may name epochs just dropped.
+        tree->mEpochIndex.clear();
         for (size_t e = 0; e < mEpochs.size(); ++e) {
             VHTechTreeEpoch& epoch = tree->mEpochs[e];
             mData.emplace_back();
