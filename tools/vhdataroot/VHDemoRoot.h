@@ -168,8 +168,8 @@ bool WriteProphets(const std::string& folder, std::string& error);
 // each domain (air, land and sea) for the computer players' favourite units.
 bool WriteFavouriteUnits(const std::string& folder, std::string& error);
 // The technologies of the scenario editor's wall and gate (WriteEditorUnits).
-constexpr long kDemoWallTechnology = 1901;
-constexpr long kDemoGateTechnology = 1902;
+constexpr long kDemoWallTechnology = 1911;
+constexpr long kDemoGateTechnology = 1912;
 // Adds to the demo root in `folder` what the scenario editor's unit page places: the swordsman
 // (turning in place) and the spearman offered to the players, and the wall (type 25) and gate
 // (type 48) classes with the watchtower's figure, each made by a technology of its own, the
