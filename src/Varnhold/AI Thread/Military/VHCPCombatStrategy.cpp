@@ -1,6 +1,8 @@
 #include "VHCPCombatStrategy.h"
 
 #include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
+#include "VHCPAttackSubGroup.h"
 #include "VHCPCombatManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -14,9 +16,14 @@ void VHCPUnitSelector::Select(VHCPUnitSelectionGroup& selection,
     std::vector<VHComplexUnit*> units;
     VHCPGetUnitsInIdOrder(selection.mOwner, units);
     for (VHComplexUnit* const unit : units) {
-        if (unit->mIsComplete && !unit->mAIDetached &&
-            VHCPCombatManager::IsMilitaryClass(unit->mUnitClass) &&
-            commander.FindHolder(unit) == nullptr)
+        if (!unit->mIsComplete || unit->mAIDetached ||
+            !VHCPCombatManager::IsMilitaryClass(unit->mUnitClass))
+            continue;
+        // A unit of an area group is taken from it by the plan's request; one of a task group
+        // stays with its task.
+        const VHCPAttackSubGroup* const holder = commander.FindHolder(unit);
+        if (holder == nullptr || holder->mAttackGroup == nullptr ||
+            holder->mAttackGroup->mContinent != 0)
             selection.mUnits.push_back(unit->mUnitID);
     }
 }
