@@ -4,9 +4,34 @@
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroup.h"
 #include "VHCPCombatManager.h"
+#include "VHCPPersonnel.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHPlayer.h"
+
+namespace {
+
+// Whether a subgroup of a task group holds the unit or asked for it by its id.
+bool HeldByTaskGroup(const VHCPAttackCommander& commander, const VHComplexUnit* unit)
+{
+    for (const VHCPAttackGroup* const group : commander.mGroups) {
+        if (group->mContinent != 0)
+            continue;
+        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
+            if (subGroup->HasUnit(unit))
+                return true;
+            if (subGroup->mRequest == nullptr)
+                continue;
+            for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits) {
+                if (slot.mUnit == unit || (slot.WantsParticular() && slot.mUnitID == unit->mUnitID))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 void VHCPUnitSelector::Select(VHCPUnitSelectionGroup& selection,
                               const VHCPAttackCommander& commander)
@@ -19,11 +44,9 @@ void VHCPUnitSelector::Select(VHCPUnitSelectionGroup& selection,
         if (!unit->mIsComplete || unit->mAIDetached ||
             !VHCPCombatManager::IsMilitaryClass(unit->mUnitClass))
             continue;
-        // A unit of an area group is taken from it by the plan's request; one of a task group
-        // stays with its task.
-        const VHCPAttackSubGroup* const holder = commander.FindHolder(unit);
-        if (holder == nullptr || holder->mAttackGroup == nullptr ||
-            holder->mAttackGroup->mContinent != 0)
+        // A unit of an area group is taken from it by the plan's request; one that a task group
+        // holds or asked for stays with its task.
+        if (!HeldByTaskGroup(commander, unit))
             selection.mUnits.push_back(unit->mUnitID);
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "VHAIAnalysisTestMap.h"
@@ -386,5 +387,58 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
             Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(cut))));
         EXPECT_NE(mCommander->LoadRunning(*part), keseOK) << cut;
     }
+    mCommander->DeleteGroups();
+}
+
+// The combat manager's attack raises a task group on the target's place from the military units
+// that no task group holds or asked for: loose ones and those of area groups, never those of
+// another task group, even before its subgroups took them from their requests; with none left it
+// raises no group.
+TEST_F(Commanders, TheCombatManagersAttackRaisesATaskGroupOfTheUnitsNoTaskGroupHolds)
+{
+    VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    mCommander->mRaisesGroups = false;
+    VHComplexUnit* const melee = Own(kMelee, 2, 2);
+    VHComplexUnit* const ranged = Own(kRanged, 3, 2);
+    VHComplexUnit* const target = Enemy(kMelee, 30, 30);
+    ASSERT_NE(target, nullptr);
+    const auto named = [](const VHCPAttackGroup* group) {
+        std::vector<uint64_t> ids;
+        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
+            for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
+                ids.push_back(member->mUnit->mUnitID);
+            if (subGroup->mRequest != nullptr) {
+                for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits)
+                    ids.push_back(slot.mUnit != nullptr ? slot.mUnit->mUnitID : slot.mUnitID);
+            }
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(combat->Attack(target), 2);
+    ASSERT_EQ(mCommander->mGroups.size(), 1u);
+    const VHCPAttackGroup* const first = mCommander->mGroups.back();
+    EXPECT_EQ(first->mContinent, 0);
+    EXPECT_EQ(first->mTask.mKind, kVHCPTaskAttackAtPoint);
+    EXPECT_EQ(first->mTask.mMode, 2);
+    EXPECT_EQ(first->mTask.mPlayer, target->mPlayer);
+    EXPECT_EQ(first->mTask.mLocation.mPoint,
+              U2DPoint<long>(static_cast<long>(target->mTileX), static_cast<long>(target->mTileY)));
+    EXPECT_EQ(named(first), (std::vector<uint64_t>{melee->mUnitID, ranged->mUnitID}));
+
+    // A unit of an area group is taken; the first group's stay with it.
+    VHAIAnalysisTest::Analysis analysis(mWorld);
+    mCommander->mRaisesGroups = true;
+    VHComplexUnit* const drafted = Own(kMelee, 5, 5);
+    if (mCommander->FindHolder(drafted) == nullptr) {
+        ASSERT_TRUE(mCommander->TakeUnit(drafted));
+    }
+    ASSERT_NE(mCommander->FindHolder(drafted), nullptr);
+    ASSERT_NE(mCommander->FindHolder(drafted)->mAttackGroup->mContinent, 0);
+    EXPECT_EQ(combat->Attack(target), 1);
+    EXPECT_EQ(named(mCommander->mGroups.back()), (std::vector<uint64_t>{drafted->mUnitID}));
+    const size_t groups = mCommander->mGroups.size();
+    EXPECT_EQ(combat->Attack(target), 0);
+    EXPECT_EQ(mCommander->mGroups.size(), groups);
     mCommander->DeleteGroups();
 }
