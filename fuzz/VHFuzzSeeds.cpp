@@ -887,9 +887,13 @@ void MilitaryBlockSeeds()
     FSMemoryFile record(256, true, 256);
     if (commander.Save(0, 231, record) != keseOK)
         gFailed = true;
+    Seed("cp_military_block", "commander", Prefixed(2, FileBytes(record)));
+    // The same record followed by the groups' running state.
+    if (commander.SaveRunning(record) != keseOK)
+        gFailed = true;
+    Seed("cp_military_block", "commander-running", Prefixed(4, FileBytes(record)));
     // The group is this function's own.
     commander.mGroups.clear();
-    Seed("cp_military_block", "commander", Prefixed(2, FileBytes(record)));
 }
 
 // Saved player records as the player writes them, at the versions the reader picks by the first

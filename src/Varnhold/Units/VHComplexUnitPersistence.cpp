@@ -510,12 +510,16 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
     saved.mHomeBase = in.U32();
     saved.mTransport = in.U32();
     const uint32_t action = in.U32();
-    if (in.Ok() && mUnitClass != nullptr &&
-        (action == 0 || mUnitClass->FindAction(static_cast<long>(action)) != nullptr)) {
-        // Starting the action sets its animation's first frame: the saved frame stays.
+    if (in.Ok() && mUnitClass != nullptr && action != 0) {
+        // Starting the action sets its animation's first frame: the saved frame stays. An action
+        // its class no longer has becomes idling. A unit saved without an action stays without
+        // one, as it was: idling it would change how it acts and is passed by others, so the
+        // loaded game would go on otherwise than the saved one.
+        const bool known = mUnitClass->FindAction(static_cast<long>(action)) != nullptr;
         const unsigned long frame = mPhysicalModel.mFrame;
-        StartAction(action == 0 ? kVHUnitActionIdle : static_cast<long>(action));
-        mPhysicalModel.mFrame = frame;
+        StartAction(known ? static_cast<long>(action) : kVHUnitActionIdle);
+        if (known)
+            mPhysicalModel.mFrame = frame;
     }
     // 17: more angles than the unit's model has turrets (or than any model has, for a unit
     // without one) make the record malformed.
@@ -679,7 +683,9 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
     const ESResult base = VHUnit::RepairPointers(major, minor);
     if (base != keseOK)
         return base;
-    if (mUnitClass != nullptr && mAction == nullptr)
+    // A unit made rather than read idles; one read keeps the action it was saved with (none
+    // included).
+    if (mUnitClass != nullptr && mAction == nullptr && mLoadedRecord == nullptr)
         StartAction(kVHUnitActionIdle);
     // Units written before the record existed, and units made rather than read, have nothing
     // saved to repair.

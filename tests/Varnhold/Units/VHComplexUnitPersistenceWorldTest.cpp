@@ -275,7 +275,7 @@ TEST_F(VHComplexUnitPersistenceWorldTest, EveryUnitOfAWorldComesBackAndSavesAgai
     (void)scout;
     (void)bombard;
 
-    // Every unit of a running game acts: a record without action comes back idle.
+    // Every unit of a running game acts; a unit without an action is another test's.
     for (VHUnit* const unit : all) {
         VHComplexUnit* const complex = unit->GetComplexUnit();
         if (complex != nullptr && complex->mAction == nullptr)
@@ -879,4 +879,26 @@ TEST_F(VHComplexUnitPersistenceWorldTest, AQueuedGatherGoalsGoneResourceIsNoneLi
     EXPECT_EQ(loadedLocation.y, liveLocation.y);
     EXPECT_EQ(loadedLocation.z, liveLocation.z);
     EXPECT_EQ(newBuilder->GetChecksum(kChecksumFlags), saved[2].checksum);
+}
+
+// A unit saved without an action comes back without one, as it stood; one saved with an action
+// comes back with it. An idling unit would be passed and would act otherwise than the saved one,
+// so the loaded game would go on otherwise.
+TEST_F(VHComplexUnitPersistenceWorldTest, AUnitSavedWithoutAnActionComesBackWithoutOne)
+{
+    VHComplexUnit* const still = Make(kFixtureCitizen, 1, 12, 12);
+    VHComplexUnit* const idle = Make(kFixtureCitizen, 1, 16, 12);
+    still->mAction = nullptr;
+    idle->StartAction(kVHUnitActionIdle);
+    ASSERT_NE(idle->mAction, nullptr);
+    const uint32_t stillID = IdOf(still);
+    const uint32_t idleID = IdOf(idle);
+    const std::vector<SavedUnit> saved = {Save(still), Save(idle)};
+    const std::vector<VHUnit*> loaded = Reload(saved);
+    ASSERT_NO_FATAL_FAILURE(RepairAndFinish(loaded, {}));
+    ASSERT_NE(UnitOf(stillID), nullptr);
+    ASSERT_NE(UnitOf(idleID), nullptr);
+    EXPECT_EQ(UnitOf(stillID)->mAction, nullptr);
+    ASSERT_NE(UnitOf(idleID)->mAction, nullptr);
+    EXPECT_EQ(UnitOf(idleID)->mAction->mID, kVHUnitActionIdle);
 }

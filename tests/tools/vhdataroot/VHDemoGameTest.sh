@@ -2398,16 +2398,31 @@ computerplayer)
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
     [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
+    # Every unit of the dump as "id type x y hit-points".
+    awk '/Unit ID: / { id = $(NF - 1); n = 0 } { n++ }
+        /Object Type:/ && n < 6 { type = $NF } /Tile \(x\):/ && n < 7 { x = $NF }
+        /Tile \(y\):/ && n < 8 { y = $NF }
+        /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { print id, type, x, y, $NF }' \
+        "$dump" >"$folder/tiles"
+    # The army goes out as a task group of the attack commander, whose log line names its units;
+    # at the end some of them stand in player 1's town area, within 10 tiles of its town centre.
+    attack='^VHCPCombatManager::Attack  group [0-9]* of [1-9][0-9]* subgroups with [1-9][0-9]* units against player 1 at'
+    raisedline=$(grep -a "$attack" "$cplog" | head -n 1)
+    [ -n "$raisedline" ] || { grep -a 'Attack' "$cplog" >&2
+        fail "the computer player raised no attack group against player 1"; }
+    army=${raisedline##*:}
+    town=$(awk '$1 == "01000000" { print $3, $4 }' "$folder/tiles")
+    inside=$(awk -v town="$town" -v army="$army" 'BEGIN { split(town, h, " ")
+            n = split(army, ids, " "); for (i = 1; i <= n; i++) wanted[ids[i]] = 1 }
+        ($1 in wanted) && ($3 - h[1]) * ($3 - h[1]) + ($4 - h[2]) * ($4 - h[2]) <= 100' \
+        "$folder/tiles" | wc -l)
+    [ "$inside" -gt 0 ] || { grep '^02' "$folder/tiles" >&2
+        fail "no unit of the attack group ($army) stands in player 1's town area at $town"; }
     expanded=""
     if [ "$size" -gt 0 ]; then
         # The expansion: a settlement (type 43) of player 2 raised to its full 400 hit points,
         # more than the computer player's drop-off distance (10 tiles) from its town centre
         # (02000000), whose tile the dump gives, as the settlement's.
-        awk '/Unit ID: / { id = $(NF - 1); n = 0 } { n++ }
-            /Object Type:/ && n < 6 { type = $NF } /Tile \(x\):/ && n < 7 { x = $NF }
-            /Tile \(y\):/ && n < 8 { y = $NF }
-            /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { print id, type, x, y, $NF }' \
-            "$dump" >"$folder/tiles"
         home=$(awk '$1 == "02000000" { print $3, $4 }' "$folder/tiles")
         [ -n "$home" ] || fail "the dump lists no unit 02000000 (player 2's town centre)"
         settled=$(awk -v home="$home" 'BEGIN { split(home, h, " ") }
@@ -2422,7 +2437,8 @@ computerplayer)
         "equal computer-player debug lines on map size $size; player 2" \
         "delivered $delivered, trained $citizens citizens and $swordsmen swordsmen, raised" \
         "$raised buildings ($served at its drop site's centre);" \
-        "player 1's town centre at $centre hit points; epoch advance due at $due, ordered at" \
+        "player 1's town centre at $centre hit points, $inside units of the attack group" \
+        "($army) in its town area; epoch advance due at $due, ordered at" \
         "$advanced, epoch $entered entered$expanded"
     ;;
 settings)

@@ -1,6 +1,7 @@
 // An attack subgroup's, an attack group's or the attack commander's saved record read from any
-// bytes; the first byte picks which (2: the commander with its groups; otherwise even: a land
-// subgroup, odd: a group with its subgroups and orders). A record that fails to
+// bytes; the first byte picks which (2: the commander with its groups; 4: the commander's record
+// followed by its groups' running state; otherwise even: a land subgroup, odd: a group with its
+// subgroups and orders). A record that fails to
 // load leaves no member, path point, subgroup or order that the bytes could not hold; one that
 // loads saves, and what it saves loads and saves once more to the same bytes. Everything read is
 // let go of again.
@@ -80,6 +81,27 @@ bool ReadCommander(const unsigned char* data, size_t size, std::vector<unsigned 
     return loaded;
 }
 
+// Reads the commander's record and then its groups' running state from the same bytes; both
+// saved again when both load.
+bool ReadCommanderAndRunning(const unsigned char* data, size_t size,
+                             std::vector<unsigned char>& saved)
+{
+    VHCPAttackCommander commander(nullptr);
+    FSMemoryFile* const file = FileOf(data, size);
+    const bool loaded =
+        commander.Load(0, 231, *file) == keseOK && commander.LoadRunning(*file) == keseOK;
+    delete file;
+    if (commander.mGroups.size() > size)
+        std::abort();
+    if (!loaded)
+        return false;
+    FSMemoryFile out(256, true, 256);
+    if (commander.Save(0, 231, out) != keseOK || commander.SaveRunning(out) != keseOK)
+        std::abort();
+    saved.assign(out.GetData(), out.GetData() + out.GetDataLength());
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -88,7 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)registered;
     if (size < 1)
         return 0;
-    const auto read = data[0] == 2 ? ReadCommander : (data[0] & 1) != 0 ? ReadGroup : ReadSubGroup;
+    const auto read = data[0] == 2   ? ReadCommander
+                      : data[0] == 4 ? ReadCommanderAndRunning
+                      : (data[0] & 1) != 0 ? ReadGroup
+                                           : ReadSubGroup;
     std::vector<unsigned char> first;
     if (!read(data + 1, size - 1, first))
         return 0;

@@ -287,8 +287,10 @@ long VHCPAttackCommander::Restore(unsigned long major, unsigned long minor)
 {
     for (VHCPAttackGroup* const group : mGroups) {
         const long code = group->Restore(major, minor);
-        if (code != 0)
+        if (code != 0) {
+            DeleteGroups();
             return code;
+        }
     }
     return 0;
 }

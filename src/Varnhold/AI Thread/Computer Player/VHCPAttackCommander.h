@@ -41,8 +41,9 @@ public:
                                              const VHCPCombatStrategy& strategy,
                                              const std::vector<uint64_t>& units);
     // Places a drafted unit in an area group of its continent (or its carrier's), made when none
-    // takes it; true when placed. While the commander raises no groups (mRaisesGroups clear) it
-    // takes every unit and no group holds one.
+    // takes it; true when placed. While the commander raises no area groups (mRaisesGroups
+    // clear, as tests of the personnel office alone set it) it takes every unit and no group
+    // holds one.
     virtual bool TakeUnit(VHComplexUnit* unit);
     // The groups from the last ask a nearby subgroup of the unit's kind to take it.
     bool Offer(VHComplexUnit* offered, VHComplexUnit* unit);
@@ -77,18 +78,23 @@ public:
     // ---- Saved form, inside the combat manager's: the number of groups, each group front
     // first, then the reserved value. A count above what the bytes left can hold, or a failing
     // group, ends the load with its code; the groups read so far stay. Restore stops at the first
-    // failing group.
+    // failing group and then deletes every group, so that no saved id is left unresolved: the
+    // player plays on without its groups.
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     long Restore(unsigned long major, unsigned long minor);
+    // The groups' running state that their records leave out (VHCPAttackRunningState.cpp), in
+    // the computer player's trailing block: written front first; read after Restore onto groups
+    // of the shape saved, all or nothing (keseBadData for another shape).
+    ESResult SaveRunning(FSFile& file) const;
+    ESResult LoadRunning(FSFile& file);
 
     static constexpr unsigned long kDropInterval = 45000;
     static constexpr int64_t kGoalBudget = 35;
 
     VHCPCombatManager* mCombatManager;
-    // Whether drafted units go into area groups; until the combat manager's saved block holds the
-    // groups it is clear in the game, so that a loaded game plays on as the saved one.
-    bool mRaisesGroups = false;
+    // Whether drafted units go into area groups.
+    bool mRaisesGroups = true;
     long mUnitsTaken = 0;
     // The attack groups (owned); the tick rotates them.
     std::deque<VHCPAttackGroup*> mGroups;

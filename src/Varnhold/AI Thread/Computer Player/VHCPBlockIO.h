@@ -197,6 +197,9 @@ public:
     // the rest of the checked block.
     const unsigned char* Here() const { return mAt; }
     size_t Left() const { return static_cast<size_t>(mEnd - mAt); }
+    // Whether Left is the rest of the block: over a memory file and in the second pass; in the
+    // first pass over another file it counts only the bytes pulled so far.
+    bool KnowsLeft() const { return mMemory != nullptr || mStart != nullptr; }
     // The second pass: back to the block's first byte, over the bytes the first pass read.
     void Rewind()
     {

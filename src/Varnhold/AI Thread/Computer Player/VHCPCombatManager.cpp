@@ -1,10 +1,18 @@
 #include "VHCPCombatManager.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "FSMemoryFile.h"
+#include "VHCPAGTask.h"
 #include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroup.h"
+#include "VHCPAttackSubGroupUnit.h"
 #include "VHCPBlockIO.h"
+#include "VHCPDebugLog.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPDefenseCommander.h"
 #include "VHCPPersonnel.h"
@@ -13,7 +21,6 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
-#include "VHUGAttackUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
 #include "VHWorld.h"
@@ -26,6 +33,45 @@ int64_t SquaredDistance(const VHComplexUnit* unit, long x, long y)
     const int64_t dy = unit->mTileY - y;
     return dx * dx + dy * dy;
 }
+
+// The attack commander's record is written and read through the file interface; in a block it
+// is read through this file, which hands out the block's bytes as they are asked for. Only what
+// the reader knows to be the rest of the block bounds the counts of the record.
+class BlockReaderFile : public FSMemoryFile
+{
+public:
+    explicit BlockReaderFile(VHCPBlockReader& in) : FSMemoryFile(1, false, 1), mIn(in) {}
+
+    ESResult Read(unsigned char* destination, unsigned long n, unsigned long& count) override
+    {
+        count = 0;
+        const unsigned char* const at = mIn.Bytes(n);
+        if (at == nullptr)
+            return keseEndOfFile;
+        if (n != 0)
+            std::memcpy(destination, at, n);
+        count = n;
+        mRead += n;
+        return keseOK;
+    }
+    using FSMemoryFile::Read;
+    ESResult GetLength(unsigned long& length) override
+    {
+        if (!mIn.KnowsLeft())
+            return keseBadData;
+        length = mRead + static_cast<unsigned long>(mIn.Left());
+        return keseOK;
+    }
+    ESResult GetPosition(unsigned long& position) override
+    {
+        position = mRead;
+        return keseOK;
+    }
+
+private:
+    VHCPBlockReader& mIn;
+    unsigned long mRead = 0;
+};
 
 } // namespace
 
@@ -166,19 +212,47 @@ void VHCPCombatManager::RespondToUnit(VHComplexUnit*) {}
 
 long VHCPCombatManager::Attack(VHUnit* target)
 {
-    if (target == nullptr)
+    if (target == nullptr || mPlayer == nullptr)
         return 0;
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(mPlayer, units);
+    // An attack on the target's place (kind 10, the combat manager's lists and points): a task
+    // group of strategy kind 0 takes the idle military units.
+    VHCPAGTask task;
+    task.mLocation.SetUnit(target);
+    task.mPlayer = target->mPlayer;
+    task.mKind = kVHCPTaskAttackAtPoint;
+    task.mMode = 2;
+    task.mIsValid = true;
+    const VHCPAttackGroup* const group = mAttackCommander->CreateGroup(task, 0);
+    if (group == nullptr)
+        return 0;
+    // The units the group holds or asked for, by id, for the log.
+    std::string ids;
     long sent = 0;
-    for (VHComplexUnit* const unit : units) {
-        if (!unit->mIsComplete || !IsMilitaryClass(unit->mUnitClass))
-            continue;
-        VHUnitGoal* const goal = new VHUGAttackUnit(unit, target, false, false);
-        unit->SetGoal(goal, false, 0);
-        goal->Start(unit);
+    auto note = [&](uint64_t id) {
+        char text[24];
+        std::snprintf(text, sizeof text, " %08lx", static_cast<unsigned long>(id));
+        ids += text;
         ++sent;
+    };
+    for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
+        for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits) {
+            if (member->mUnit != nullptr)
+                note(member->mUnit->mUnitID);
+        }
+        if (subGroup->mRequest == nullptr)
+            continue;
+        for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits) {
+            if (slot.mUnit != nullptr)
+                note(slot.mUnit->mUnitID);
+            else if (slot.WantsParticular())
+                note(slot.mUnitID);
+        }
     }
+    VHCPDebugOut("VHCPCombatManager::Attack  group %ld of %zu subgroups with %ld units against "
+                 "player %ld at (%ld, %ld):%s\n",
+                 static_cast<long>(group->mID), group->mSubGroups.size(), sent,
+                 task.GetPlayerID(), task.mLocation.mPoint.mX, task.mLocation.mPoint.mY,
+                 ids.c_str());
     return sent;
 }
 
@@ -247,6 +321,13 @@ ESResult VHCPCombatManager::Load(unsigned long major, unsigned long minor, FSFil
 void VHCPCombatManager::Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const
 {
     mPersonnel->Save(major, minor, out);
+    // The attack commander's record, written through a memory file into the block.
+    FSMemoryFile commander(256, true, 1);
+    if (mAttackCommander->Save(major, minor, commander) == keseOK) {
+        const size_t n = commander.GetDataLength();
+        if (n != 0)
+            std::memcpy(out.Room(n), commander.GetData(), n);
+    }
     // Taken before any is written, so that the three in a row can go at once.
     const bool flags[kSwitchBytes] = {mImprovementEnabled, mNoteThreats, mDefenseEnabled};
     unsigned char* const at = out.Room(kSwitchBytes);
@@ -258,6 +339,7 @@ void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlock
                              bool apply)
 {
     mPersonnel->Read(major, minor, in, apply);
+    ReadCommander(major, minor, in, apply);
     const unsigned char* const at = in.Bytes(kSwitchBytes);
     if (!apply || at == nullptr)
         return;
@@ -266,9 +348,33 @@ void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlock
     mDefenseEnabled = VHCPFlagAt(at + 2);
 }
 
+void VHCPCombatManager::ReadCommander(unsigned long major, unsigned long minor,
+                                      VHCPBlockReader& in, bool apply)
+{
+    if (in.mResult != keseOK)
+        return;
+    BlockReaderFile file(in);
+    ESResult result = keseOK;
+    if (!apply) {
+        // The check reads the groups into a commander of no combat manager, which draws no ids
+        // and touches no office, and lets them go.
+        VHCPAttackCommander check(nullptr);
+        result = check.Load(major, minor, file);
+    } else {
+        mAttackCommander->DeleteGroups();
+        result = mAttackCommander->Load(major, minor, file);
+    }
+    // A record that reads short or holds a kind without a factory is a damaged block.
+    if (result != keseOK)
+        in.Fail(keseBadData);
+}
+
 long VHCPCombatManager::Restore(unsigned long major, unsigned long minor)
 {
-    return mPersonnel->Restore(major, minor);
+    long result = mPersonnel->Restore(major, minor);
+    // The groups take their units and requests from the restored office.
+    const long groups = mAttackCommander->Restore(major, minor);
+    return result != 0 ? result : groups;
 }
 
 void VHCPCombatManager::NoteLoadedGroupID(uint64_t id)

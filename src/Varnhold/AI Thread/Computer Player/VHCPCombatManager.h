@@ -1,8 +1,7 @@
 // The computer player's combat manager, least form: it requests military units up to the
 // player's military share of its population, ticks the attack commander, and when the attack is
-// due it sends every military unit of the player against the nearest enemy building (if one
-// stands) and draws the next attack time. Its attack becomes a group once its saved block holds
-// the commander's groups.
+// due it raises a task group of the military units against the nearest enemy building (if one
+// stands) and draws the next attack time. Its saved block holds the commander's groups.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +43,9 @@ public:
     // The unit class the player trains for its army: the first (ascending type) military class
     // that a node of the player's tech tree makes; 0 when none.
     long ChooseMilitaryClass() const;
-    // Sends the player's military units against the target; the number sent.
+    // Raises a task group against the target's place (task kind 10, mode 2, strategy kind 0)
+    // from the military units that no task group holds; the number of units it asked for, 0 when
+    // no group was raised.
     long Attack(VHUnit* target);
 
     // What the player tells it of its units, its epochs and the other players: lost and swapped
@@ -78,8 +79,9 @@ public:
     static bool IsPersonnelUnit(const VHComplexUnit* unit);
 
     // ---- Its block of the saved game (the version pair is the saved game's): the personnel
-    // office's record, then its switches: the improvement switch, the threat-noting switch and the
-    // defence commander's switch. Load reads all or nothing; Restore gives the office its units.
+    // office's record, the attack commander's record (its groups), then its switches: the
+    // improvement switch, the threat-noting switch and the defence commander's switch. Load reads
+    // all or nothing; Restore gives the office its units, then the groups theirs.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
@@ -87,6 +89,9 @@ public:
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     long Restore(unsigned long major, unsigned long minor);
+    // The attack commander's record inside the block: the check pass reads it into a commander of
+    // its own and drops it; the second pass gives the player's commander the groups.
+    void ReadCommander(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     // The bytes of its three switches behind the office's record.
     static constexpr size_t kSwitchBytes = 3;
 

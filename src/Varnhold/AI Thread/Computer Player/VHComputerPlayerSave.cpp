@@ -11,8 +11,10 @@
 
 #include "FSFile.h"
 #include "FSMemoryFile.h"
+#include "FSRemainingBytes.h"
 #include "VHCPBlockIO.h"
 #include "VHArtificialIntelligence.h"
+#include "VHCPAttackCommander.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
 #include "VHCPDefenseCommander.h"
@@ -273,6 +275,8 @@ ESResult VHComputerPlayer::SaveRunningState(FSFile& file) const
         result = civ.GetResourceManager()->Save(file);
     if (result == keseOK)
         result = civ.SaveState(file);
+    if (result == keseOK)
+        result = mCombatManager->GetAttackCommander()->SaveRunning(file);
     return result;
 }
 
@@ -351,5 +355,10 @@ ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBy
     // The driver takes its rotation back when it collects the loaded game's computer players.
     gArtificialIntelligence.NoteLoadedRotation(static_cast<uint32_t>(values[9]),
                                                static_cast<uint32_t>(values[10]));
+    // Behind them, in the trailing block of a game whose groups were just restored: the attack
+    // groups' running state (a block of earlier builds ends before it).
+    uint64_t left = 0;
+    if (firstCount == 0 && FSRemainingBytes(&file, left) && left > 0)
+        return mCombatManager->GetAttackCommander()->LoadRunning(file);
     return keseOK;
 }

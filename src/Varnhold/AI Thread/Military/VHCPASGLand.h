@@ -56,6 +56,10 @@ public:
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     long Restore(unsigned long major, unsigned long minor) override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+    // The base's running values, then the next sub-sector point, its check time and the air
+    // transport's refusal.
+    void GetRunningValues(std::vector<int64_t>& values) const override;
+    size_t SetRunningValues(const std::vector<int64_t>& values) override;
 
     // ---- The land kind's own.
     // True when the subgroup may go on to the next path point; false when an enemy wall or gate

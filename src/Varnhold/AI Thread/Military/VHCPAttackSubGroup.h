@@ -225,6 +225,12 @@ public:
     virtual bool Virtual1D0();
     virtual bool IsUnitTaskValid() const;
     virtual void Virtual1D8(unsigned long now);
+    // The running state that the record leaves out, as values in a fixed order (the cached
+    // position and its time, the gather deadline, the marks and the move mask; a kind appends its
+    // own), kept in the computer player's trailing block; Set takes them back and answers how
+    // many it used, 0 when too few were given.
+    virtual void GetRunningValues(std::vector<int64_t>& values) const;
+    virtual size_t SetRunningValues(const std::vector<int64_t>& values);
 
     // ---- Not slots.
     // The member that wraps the unit, or null.

@@ -76,7 +76,8 @@ public:
 };
 
 // The unit selector, least form: a selection that names no units takes the owner's complete
-// military units (in id order) that no subgroup of the commander holds; it requests no classes.
+// military units (in id order) that no task group of the commander holds or asked for (loose ones
+// and those of area groups); it requests no classes.
 class VHCPUnitSelector
 {
 public:

@@ -173,8 +173,13 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
         return pieces.back().mBytes;
     };
     uint32_t count = 0;
-    // The combat manager's personnel office and its three switches.
-    if (!TakePersonnel(in, piece("personnel")) || !in.Take(3, piece("combat")))
+    // The combat manager's personnel office, its attack commander (the tool knows only one
+    // without groups: the count 0 and the reserved value) and its three switches.
+    if (!TakePersonnel(in, piece("personnel")))
+        return false;
+    std::vector<unsigned char>& commander = piece("commander");
+    if (!in.Count(commander, count) || count != 0 || !in.Take(4, commander) ||
+        !in.Take(3, piece("combat")))
         return false;
     // The resource manager (its drop-site classes per kind, needs, wanted counts, flags,
     // switches and clocks), the build queues and the home tile.
@@ -258,6 +263,7 @@ std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned lo
     const std::vector<unsigned char> personnel =
         PersonnelAs(*named.at("personnel"), minor <= 221 ? Expiry::kDrop : Expiry::kKeep);
     out.insert(out.end(), personnel.begin(), personnel.end());
+    put("commander");
     put("combat");
     put("civ1");
     if (Holds("update", minor))

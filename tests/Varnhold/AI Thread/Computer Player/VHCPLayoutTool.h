@@ -14,7 +14,7 @@ namespace VHCPLayoutTool {
 
 struct Piece
 {
-    // "personnel", "combat", "civ1", "update", "civ2", "explore", "f1" to "f195"
+    // "personnel", "commander", "combat", "civ1", "update", "civ2", "explore", "f1" to "f195"
     std::string mName;
     std::vector<unsigned char> mBytes;
 };

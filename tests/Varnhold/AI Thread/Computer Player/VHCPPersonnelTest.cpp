@@ -231,6 +231,8 @@ TEST_F(Personnel, AParticularUnitThatHasGoneLosesItsSlotAndOneHeldElsewhereMoves
 
 TEST_F(Personnel, DraftsWaitForTheGameScreenAndSkipTransports)
 {
+    // The office alone: the commander counts the drafts and makes no area group.
+    Commander()->mRaisesGroups = false;
     VHComplexUnit* const soldier = Place(kSoldier, 1);
     VHComplexUnit* const transport = Place(kTransport, 2);
     const long taken = Commander()->mUnitsTaken;

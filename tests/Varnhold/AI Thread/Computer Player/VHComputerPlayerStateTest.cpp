@@ -11,6 +11,7 @@
 #include "FSMemoryFile.h"
 #include "FSVectorFile.h"
 #include "VHAIAnalysisTestMap.h"
+#include "VHCPAttackCommander.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
@@ -168,13 +169,19 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     ASSERT_EQ(inOrder.Write(VHComputerPlayer::kStateMark), keseOK);
     FSMemoryFile combat(0, true, 64);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, combat), keseOK);
-    // The office's record, then the three switches.
+    // The office's record, the attack commander's (no groups, the reserved value), then the
+    // three switches.
     VHCPBlockWriter office;
     mSaved.GetCombatManager()->GetPersonnel()->Save(0, 231, office);
     FSMemoryFile officeFile(0, true, 64);
     ASSERT_EQ(office.WriteTo(officeFile), keseOK);
     std::vector<unsigned char> expected = Bytes(officeFile);
     ASSERT_GT(expected.size(), 16u);
+    FSMemoryFile commanderFile(0, true, 64);
+    ASSERT_EQ(mSaved.GetCombatManager()->GetAttackCommander()->Save(0, 231, commanderFile), keseOK);
+    EXPECT_EQ(Bytes(commanderFile), std::vector<unsigned char>(8, 0));
+    const std::vector<unsigned char> commander = Bytes(commanderFile);
+    expected.insert(expected.end(), commander.begin(), commander.end());
     expected.insert(expected.end(), {1, 0, 1});
     EXPECT_EQ(Bytes(combat), expected);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, inOrder), keseOK);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "VHAIAnalysisTestMap.h"
 #include "VHAIContinentManager.h"
+#include "VHCPBlockIO.h"
+#include "VHCPPersonnel.h"
 #include "VHCPCombatStrategy.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHTown.h"
@@ -61,6 +64,20 @@ protected:
         mCommander->mGroups.clear();
         delete mGroup;
         mGroup = nullptr;
+    }
+    // A task group against player 1 with one land subgroup holding a melee unit (and a ranged
+    // one when asked).
+    VHCPAttackSubGroup* AddLandGroup(bool ranged)
+    {
+        VHCPAttackGroup* const group = new VHCPAttackGroup(mCommander);
+        mCommander->mGroups.push_back(group);
+        group->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+        VHCPAttackSubGroup* const land = VHCPCreateSubGroup(group, 0);
+        group->AddSubGroup(land);
+        land->AddUnit(Own(kMelee, 2, 2));
+        if (ranged)
+            land->AddUnit(Own(kRanged, 3, 2));
+        return land;
     }
     void AddCounting(int name, int goals)
     {
@@ -236,12 +253,7 @@ TEST_F(Commanders, AnAreaGroupTakesTenUnitsOfAKindIntoOneSubgroupAndOpensAnother
 
 TEST_F(Commanders, GroupsComeBackFromTheCommandersRecordAndACutRecordFails)
 {
-    VHCPAttackGroup* const group = new VHCPAttackGroup(mCommander);
-    mCommander->mGroups.push_back(group);
-    group->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
-    VHCPAttackSubGroup* const land = VHCPCreateSubGroup(group, 0);
-    group->AddSubGroup(land);
-    land->AddUnit(Own(kMelee, 2, 2));
+    VHCPAttackSubGroup* const land = AddLandGroup(false);
     mCommander->mReserved = 7;
     FSMemoryFile file(0, true, 4096);
     ASSERT_EQ(mCommander->Save(0, 231, file), keseOK);
@@ -269,3 +281,164 @@ TEST_F(Commanders, GroupsComeBackFromTheCommandersRecordAndACutRecordFails)
 }
 
 } // namespace
+
+// The combat manager's block holds the commander's groups behind the personnel office: saved,
+// loaded, restored and saved again it gives the same bytes. A block whose subgroup names a kind
+// without a factory, or one cut short, fails with 9 in the check and leaves the groups as they
+// were.
+TEST_F(Commanders, TheCombatManagersBlockCarriesTheGroupsAndABadBlockChangesNothing)
+{
+    VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    VHCPAttackSubGroup* const land = AddLandGroup(true);
+    land->mAttackGroup->mTask.mKind = kVHCPTaskAttackAtPoint;
+    land->mAttackGroup->mTask.mLocation.mPoint = U2DPoint<long>(30, 30);
+    const uint64_t landID = land->mID;
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(combat->Save(0, 231, file), keseOK);
+    const Bytes saved(file.GetData(), file.GetData() + file.GetDataLength());
+
+    mCommander->DeleteGroups();
+    std::unique_ptr<FSMemoryFile> in(Battlefield::Reading(saved));
+    ASSERT_EQ(combat->Load(0, 231, *in), keseOK);
+    ASSERT_EQ(combat->Restore(0, 231), 0);
+    ASSERT_EQ(mCommander->mGroups.size(), 1u);
+    VHCPAttackSubGroup* const loaded = mCommander->GetSubGroup(landID);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mUnits.size(), 2u);
+    EXPECT_GT(combat->mNextSubGroupID, landID);
+    FSMemoryFile again(0, true, 4096);
+    ASSERT_EQ(combat->Save(0, 231, again), keseOK);
+    EXPECT_EQ(Bytes(again.GetData(), again.GetData() + again.GetDataLength()), saved);
+
+    // The subgroup's kind follows the office's record, the group count, the task and the
+    // subgroup count.
+    VHCPBlockWriter office;
+    combat->GetPersonnel()->Save(0, 231, office);
+    const size_t kindAt = office.Size() + 4 + VHCPAGTask::kSavedBytes + 4;
+    ASSERT_LT(kindAt + 4, saved.size());
+    ASSERT_EQ(saved[kindAt], 0);
+    Bytes unknown = saved;
+    unknown[kindAt] = 77;
+    const VHCPAttackGroup* const kept = mCommander->mGroups.front();
+    std::unique_ptr<FSMemoryFile> bad(Battlefield::Reading(unknown));
+    EXPECT_EQ(combat->Load(0, 231, *bad), keseBadData);
+    ASSERT_EQ(mCommander->mGroups.size(), 1u);
+    EXPECT_EQ(mCommander->mGroups.front(), kept);
+    for (size_t cut = office.Size(); cut < saved.size(); ++cut) {
+        std::unique_ptr<FSMemoryFile> part(
+            Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(cut))));
+        ASSERT_EQ(combat->Load(0, 231, *part), keseBadData) << cut;
+    }
+    EXPECT_EQ(mCommander->mGroups.front(), kept);
+    mCommander->DeleteGroups();
+}
+
+// What the records leave out goes into the running state: the target records, the member that
+// attacks one of them, the cached position and the gather deadline come back onto groups of the
+// shape saved; a commander of another shape refuses the bytes and keeps its own state.
+TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheSavedShape)
+{
+    VHCPAttackSubGroup* const land = AddLandGroup(true);
+    VHComplexUnit* const first = Enemy(kMelee, 20, 20);
+    VHComplexUnit* const second = Enemy(kRanged, 21, 20);
+    land->mTargets.push_back(VHCPAttackSubGroup::NewTarget(first));
+    land->mSecondaryTargets.push_back(VHCPAttackSubGroup::NewTarget(second));
+    land->mTargets[0]->mNeighbors = 3;
+    land->mUnits[1]->mTarget = land->mSecondaryTargets[0];
+    land->mLastPosition = U2DPoint<long>(4, 5);
+    land->mNextPositionTime = 12345;
+    land->mGatherDeadline = 67890;
+    land->mMoveMask.mWord = 0x123456789ull;
+    land->mMoveMask.mKinds[16] = 1;
+    FSMemoryFile file(0, true, 1024);
+    ASSERT_EQ(mCommander->SaveRunning(file), keseOK);
+    const Bytes saved(file.GetData(), file.GetData() + file.GetDataLength());
+
+    land->ClearTargets();
+    land->mLastPosition = U2DPoint<long>(0, 0);
+    land->mNextPositionTime = 0;
+    land->mGatherDeadline = 0;
+    land->mMoveMask = VHCPASGFlags();
+    std::unique_ptr<FSMemoryFile> in(Battlefield::Reading(saved));
+    ASSERT_EQ(mCommander->LoadRunning(*in), keseOK);
+    ASSERT_EQ(land->mTargets.size(), 1u);
+    ASSERT_EQ(land->mSecondaryTargets.size(), 1u);
+    EXPECT_EQ(land->mTargets[0]->mUnit, first);
+    EXPECT_EQ(land->mTargets[0]->mNeighbors, 3);
+    EXPECT_EQ(land->mSecondaryTargets[0]->mUnit, second);
+    EXPECT_EQ(land->mUnits[0]->mTarget, nullptr);
+    EXPECT_EQ(land->mUnits[1]->mTarget, land->mSecondaryTargets[0]);
+    EXPECT_EQ(land->mLastPosition, U2DPoint<long>(4, 5));
+    EXPECT_EQ(land->mNextPositionTime, 12345u);
+    EXPECT_EQ(land->mGatherDeadline, 67890u);
+    EXPECT_EQ(land->mMoveMask.mWord, 0x123456789ull);
+    EXPECT_EQ(land->mMoveMask.mKinds[16], 1);
+    FSMemoryFile again(0, true, 1024);
+    ASSERT_EQ(mCommander->SaveRunning(again), keseOK);
+    EXPECT_EQ(Bytes(again.GetData(), again.GetData() + again.GetDataLength()), saved);
+
+    // One member fewer: another shape, refused; every cut of the bytes fails.
+    land->RemoveUnit(land->mUnits[0]->mUnit);
+    std::unique_ptr<FSMemoryFile> other(Battlefield::Reading(saved));
+    EXPECT_EQ(mCommander->LoadRunning(*other), keseBadData);
+    EXPECT_EQ(land->mTargets.size(), 1u);
+    for (size_t cut = 0; cut < saved.size(); ++cut) {
+        std::unique_ptr<FSMemoryFile> part(
+            Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(cut))));
+        EXPECT_NE(mCommander->LoadRunning(*part), keseOK) << cut;
+    }
+    mCommander->DeleteGroups();
+}
+
+// The combat manager's attack raises a task group on the target's place from the military units
+// that no task group holds or asked for: loose ones and those of area groups, never those of
+// another task group, even before its subgroups took them from their requests; with none left it
+// raises no group.
+TEST_F(Commanders, TheCombatManagersAttackRaisesATaskGroupOfTheUnitsNoTaskGroupHolds)
+{
+    VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    mCommander->mRaisesGroups = false;
+    VHComplexUnit* const melee = Own(kMelee, 2, 2);
+    VHComplexUnit* const ranged = Own(kRanged, 3, 2);
+    VHComplexUnit* const target = Enemy(kMelee, 30, 30);
+    ASSERT_NE(target, nullptr);
+    const auto named = [](const VHCPAttackGroup* group) {
+        std::vector<uint64_t> ids;
+        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
+            for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
+                ids.push_back(member->mUnit->mUnitID);
+            if (subGroup->mRequest != nullptr) {
+                for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits)
+                    ids.push_back(slot.mUnit != nullptr ? slot.mUnit->mUnitID : slot.mUnitID);
+            }
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(combat->Attack(target), 2);
+    ASSERT_EQ(mCommander->mGroups.size(), 1u);
+    const VHCPAttackGroup* const first = mCommander->mGroups.back();
+    EXPECT_EQ(first->mContinent, 0);
+    EXPECT_EQ(first->mTask.mKind, kVHCPTaskAttackAtPoint);
+    EXPECT_EQ(first->mTask.mMode, 2);
+    EXPECT_EQ(first->mTask.mPlayer, target->mPlayer);
+    EXPECT_EQ(first->mTask.mLocation.mPoint,
+              U2DPoint<long>(static_cast<long>(target->mTileX), static_cast<long>(target->mTileY)));
+    EXPECT_EQ(named(first), (std::vector<uint64_t>{melee->mUnitID, ranged->mUnitID}));
+
+    // A unit of an area group is taken; the first group's stay with it.
+    VHAIAnalysisTest::Analysis analysis(mWorld);
+    mCommander->mRaisesGroups = true;
+    VHComplexUnit* const drafted = Own(kMelee, 5, 5);
+    if (mCommander->FindHolder(drafted) == nullptr) {
+        ASSERT_TRUE(mCommander->TakeUnit(drafted));
+    }
+    ASSERT_NE(mCommander->FindHolder(drafted), nullptr);
+    ASSERT_NE(mCommander->FindHolder(drafted)->mAttackGroup->mContinent, 0);
+    EXPECT_EQ(combat->Attack(target), 1);
+    EXPECT_EQ(named(mCommander->mGroups.back()), (std::vector<uint64_t>{drafted->mUnitID}));
+    const size_t groups = mCommander->mGroups.size();
+    EXPECT_EQ(combat->Attack(target), 0);
+    EXPECT_EQ(mCommander->mGroups.size(), groups);
+    mCommander->DeleteGroups();
+}

@@ -140,6 +140,8 @@ TEST_F(Islands, DisbandingAnAreaGroupsSubgroupHandsCombatUnitsToTheCommander)
     Add(2, 3);
     Add(3, 3);
     mGroup->mContinent = 1;
+    // Counted rather than placed, so that the test sees the hand-over alone.
+    mCommander->mRaisesGroups = false;
     const long taken = mCommander->mUnitsTaken;
     mSubGroup->Disband();
     EXPECT_EQ(mCommander->mUnitsTaken, taken + 2);

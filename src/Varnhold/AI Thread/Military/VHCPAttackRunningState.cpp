@@ -1,0 +1,242 @@
+// The attack groups' running state that their saved records leave out, kept by this program in
+// the computer player's trailing block so that a loaded game plays on as the saved one would:
+// each subgroup's target records and which of them its members attack, its cached position and
+// its clocks that the record does not hold, and the values of its kind. It is read whole before
+// any subgroup takes a value, and only onto groups of the same shape as those saved.
+#include <vector>
+
+#include "FSFile.h"
+#include "VHCPASGLand.h"
+#include "VHCPASTargetUnit.h"
+#include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
+#include "VHCPAttackSubGroup.h"
+#include "VHCPAttackSubGroupUnit.h"
+#include "VHCPPersonnel.h"
+#include "VHComplexUnit.h"
+#include "VHRecordStream.h"
+
+namespace {
+
+// A member's target: none, a primary record by index, or a secondary one from this offset on.
+constexpr int32_t kNoTarget = -1;
+constexpr int32_t kSecondary = 0x10000;
+// A record: the unit's id, the neighbours and the attackable mark.
+constexpr uint64_t kRecordBytes = 3 * sizeof(uint32_t);
+
+struct Record
+{
+    uint32_t mUnitID = 0;
+    int32_t mNeighbors = 0;
+    int32_t mAttackable = 0;
+};
+
+struct SubGroupState
+{
+    std::vector<Record> mTargets;
+    std::vector<Record> mSecondary;
+    std::vector<int32_t> mMemberTargets;
+    std::vector<int64_t> mValues;
+};
+
+void WriteRecords(VHRecordWriter& out, const std::vector<VHCPASTargetUnit*>& records)
+{
+    out.U32(records.size());
+    for (const VHCPASTargetUnit* const record : records) {
+        out.U32(record->mUnitID);
+        out.I32(record->mNeighbors);
+        out.I32(record->mAttackable);
+    }
+}
+
+void ReadRecords(VHRecordReader& in, std::vector<Record>& records)
+{
+    const uint32_t count = in.Count(kRecordBytes);
+    for (uint32_t i = 0; i < count && in.Ok(); ++i) {
+        Record record;
+        record.mUnitID = in.U32();
+        record.mNeighbors = in.I32();
+        record.mAttackable = in.I32();
+        records.push_back(record);
+    }
+}
+
+int32_t IndexOf(const std::vector<VHCPASTargetUnit*>& records, const VHCPASTargetUnit* record)
+{
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i] == record)
+            return static_cast<int32_t>(i);
+    }
+    return kNoTarget;
+}
+
+// The records again, each on its unit found by id; a unit no longer found leaves a null place,
+// so that the members' indexes still name the records they named.
+void MakeRecords(const std::vector<Record>& saved, std::vector<VHCPASTargetUnit*>& records)
+{
+    for (const Record& entry : saved) {
+        VHComplexUnit* const unit = VHCPComplexUnitByID(entry.mUnitID);
+        VHCPASTargetUnit* const record =
+            unit != nullptr ? VHCPAttackSubGroup::NewTarget(unit) : nullptr;
+        if (record != nullptr) {
+            record->mNeighbors = entry.mNeighbors;
+            record->mAttackable = entry.mAttackable;
+        }
+        records.push_back(record);
+    }
+}
+
+void DropNulls(std::vector<VHCPASTargetUnit*>& records)
+{
+    std::vector<VHCPASTargetUnit*> kept;
+    for (VHCPASTargetUnit* const record : records) {
+        if (record != nullptr)
+            kept.push_back(record);
+    }
+    records.swap(kept);
+}
+
+} // namespace
+
+void VHCPAttackSubGroup::GetRunningValues(std::vector<int64_t>& values) const
+{
+    values.insert(values.end(),
+                  {mLastPosition.mX, mLastPosition.mY, static_cast<int64_t>(mNextPositionTime),
+                   static_cast<int64_t>(mGatherDeadline), mHasAreaEffect, mCanAttackFamily44,
+                   static_cast<int64_t>(mMoveMask.mWord & 0xFFFFFFFFu),
+                   static_cast<int64_t>(mMoveMask.mWord >> 32)});
+    for (const uint8_t kind : mMoveMask.mKinds)
+        values.push_back(kind);
+}
+
+size_t VHCPAttackSubGroup::SetRunningValues(const std::vector<int64_t>& values)
+{
+    constexpr size_t kBase = 8 + kVHCPASGFlagKinds;
+    if (values.size() < kBase)
+        return 0;
+    mLastPosition.mX = static_cast<long>(values[0]);
+    mLastPosition.mY = static_cast<long>(values[1]);
+    mNextPositionTime = static_cast<uint32_t>(values[2]);
+    mGatherDeadline = static_cast<uint32_t>(values[3]);
+    mHasAreaEffect = static_cast<uint8_t>(values[4] != 0);
+    mCanAttackFamily44 = static_cast<uint8_t>(values[5] != 0);
+    mMoveMask.mWord = (static_cast<uint64_t>(static_cast<uint32_t>(values[7])) << 32) |
+                      static_cast<uint32_t>(values[6]);
+    for (size_t k = 0; k < kVHCPASGFlagKinds; ++k)
+        mMoveMask.mKinds[k] = static_cast<uint8_t>(values[8 + k]);
+    return kBase;
+}
+
+void VHCPASGLand::GetRunningValues(std::vector<int64_t>& values) const
+{
+    VHCPAttackSubGroup::GetRunningValues(values);
+    values.insert(values.end(), {mNextSubSectorPoint.mX, mNextSubSectorPoint.mY,
+                                 static_cast<int64_t>(mNextSubSectorCheckTime),
+                                 mAirTransportRefused ? 1 : 0});
+}
+
+size_t VHCPASGLand::SetRunningValues(const std::vector<int64_t>& values)
+{
+    const size_t at = VHCPAttackSubGroup::SetRunningValues(values);
+    if (at == 0 || values.size() < at + 4)
+        return 0;
+    mNextSubSectorPoint.mX = static_cast<long>(values[at]);
+    mNextSubSectorPoint.mY = static_cast<long>(values[at + 1]);
+    mNextSubSectorCheckTime = static_cast<uint32_t>(values[at + 2]);
+    mAirTransportRefused = values[at + 3] != 0;
+    return at + 4;
+}
+
+ESResult VHCPAttackCommander::SaveRunning(FSFile& file) const
+{
+    VHRecordWriter out(file);
+    out.U32(mGroups.size());
+    for (const VHCPAttackGroup* const group : mGroups) {
+        out.U32(group->mSubGroups.size());
+        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
+            WriteRecords(out, subGroup->mTargets);
+            WriteRecords(out, subGroup->mSecondaryTargets);
+            out.U32(subGroup->mUnits.size());
+            for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits) {
+                int32_t index = IndexOf(subGroup->mTargets, member->mTarget);
+                if (index == kNoTarget && member->mTarget != nullptr) {
+                    index = IndexOf(subGroup->mSecondaryTargets, member->mTarget);
+                    if (index != kNoTarget)
+                        index += kSecondary;
+                }
+                out.I32(index);
+            }
+            std::vector<int64_t> values;
+            subGroup->GetRunningValues(values);
+            out.U32(values.size());
+            for (const int64_t value : values)
+                out.I32(value);
+        }
+    }
+    return out.Result();
+}
+
+ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
+{
+    VHRecordReader in(file);
+    // A group holds at least its subgroup count.
+    const uint32_t groups = in.Count(sizeof(uint32_t));
+    if (in.Ok() && groups != mGroups.size())
+        return keseBadData;
+    std::vector<SubGroupState> states;
+    for (uint32_t g = 0; g < groups && in.Ok(); ++g) {
+        const VHCPAttackGroup* const group = mGroups[g];
+        const uint32_t subGroups = in.Count(4 * sizeof(uint32_t));
+        if (in.Ok() && subGroups != group->mSubGroups.size())
+            return keseBadData;
+        for (uint32_t s = 0; s < subGroups && in.Ok(); ++s) {
+            SubGroupState state;
+            ReadRecords(in, state.mTargets);
+            ReadRecords(in, state.mSecondary);
+            const uint32_t members = in.Count(sizeof(int32_t));
+            if (in.Ok() && members != group->mSubGroups[s]->mUnits.size())
+                return keseBadData;
+            for (uint32_t m = 0; m < members && in.Ok(); ++m) {
+                const int32_t index = in.I32();
+                const bool primary = index >= 0 && index < kSecondary &&
+                                     static_cast<size_t>(index) < state.mTargets.size();
+                const bool secondary =
+                    index >= kSecondary &&
+                    static_cast<size_t>(index - kSecondary) < state.mSecondary.size();
+                if (in.Ok() && index != kNoTarget && !primary && !secondary)
+                    return keseBadData;
+                state.mMemberTargets.push_back(index);
+            }
+            const uint32_t values = in.Count(sizeof(int32_t));
+            for (uint32_t v = 0; v < values && in.Ok(); ++v)
+                state.mValues.push_back(in.I32());
+            states.push_back(state);
+        }
+    }
+    if (!in.Ok())
+        return in.Result();
+    // Every value checked: the subgroups take theirs, front first.
+    size_t at = 0;
+    for (VHCPAttackGroup* const group : mGroups) {
+        for (VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
+            const SubGroupState& state = states[at++];
+            subGroup->ClearTargets();
+            MakeRecords(state.mTargets, subGroup->mTargets);
+            MakeRecords(state.mSecondary, subGroup->mSecondaryTargets);
+            for (size_t m = 0; m < subGroup->mUnits.size(); ++m) {
+                const int32_t index = state.mMemberTargets[m];
+                VHCPASTargetUnit* target = nullptr;
+                if (index >= kSecondary)
+                    target = subGroup->mSecondaryTargets[static_cast<size_t>(index - kSecondary)];
+                else if (index != kNoTarget)
+                    target = subGroup->mTargets[static_cast<size_t>(index)];
+                subGroup->mUnits[m]->mTarget = target;
+            }
+            DropNulls(subGroup->mTargets);
+            DropNulls(subGroup->mSecondaryTargets);
+            subGroup->CountTargets();
+            subGroup->SetRunningValues(state.mValues);
+        }
+    }
+    return keseOK;
+}
