@@ -2,6 +2,7 @@
 // saved-property store.
 #include "VHModManager.h"
 #include "VHModBlock.h"
+#include "VHModCivilizations.h"
 #include "VHModProperties.h"
 #include "VHModSaveLayout.h"
 #include "VHModStrings.h"
@@ -76,6 +77,9 @@ void VHModsHost::DumpProperties(std::FILE* const file)
 void VHModsHost::ClearPropertyValues()
 {
     VHModClearPropertyValues();
+    // A new game starts without the players' civilization records of the last one.
+    if (VHModKeepsCivilizations())
+        VHModClearCivilizations();
 }
 
 void VHModsHost::KeepLoadedUnits()

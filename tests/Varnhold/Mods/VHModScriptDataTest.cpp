@@ -12,6 +12,7 @@
 
 #include "FSPath.h"
 #include "VHDbDataRoot.h"
+#include "VHModCivilizations.h"
 #include "VHModDatabase.h"
 #include "VHModManager.h"
 #include "VHModScript.h"
@@ -581,6 +582,116 @@ TEST_F(VHModScriptDataTest, ChangesAreMadeOnlyInTheFirstRunAndReadsWorkInHandler
         EXPECT_NE(log.back().find(text), std::string::npos) << log.back();
     }
     EXPECT_EQ(VHModNumberOf(Table("dbobjects"), 0, "mHitPoints"), 45);
+}
+
+TEST_F(VHModScriptDataTest, TraitsAndCivilizationTagsAreDeclaredWhileTheScriptsFirstRun)
+{
+    VHModDropScriptCivilizations();
+    // The data root's two units share a unit type: the galley gets one of its own.
+    ASSERT_EQ(RunScript("unit('Galley').mUnitType = 77\n"
+                        "local a, g = unit('Archer').mUnitType, unit('Galley').mUnitType\n"
+                        "vh.log(a, g)\n"
+                        "vh.trait('Sea Folk', { replace_unit = { 'Archer', g },\n"
+                        "  look_of = { { 'Archer', 'Galley', from = vh.epochs['1_age'] },\n"
+                        "    { g, a, ages = { vh.epochs['2_age'], vh.epochs['3_age'] } } },\n"
+                        "  tags = { 'Celtic Tribes' } })\n"
+                        "local t = vh.civilization_tag('Horse Lords')\n"
+                        "local same = vh.civilization_tag('horse_lords')\n"
+                        "vh.log(t:replace_unit('Galley', 'Archer') == t)\n"
+                        "same:look_of('Archer', 'Galley', { to = vh.epochs['2_age'] })\n"),
+              "");
+    const std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 2u);
+    long archer = 0;
+    long galley = 0;
+    ASSERT_EQ(std::sscanf(said[0].c_str(), "%ld\t%ld", &archer, &galley), 2) << said[0];
+    EXPECT_EQ(said[1], "true");
+    const std::vector<VHModTrait>& traits = VHModCivilizationStore::sTraits;
+    ASSERT_EQ(traits.size(), 2u);
+    EXPECT_EQ(traits[0].mModId, "id.M1");
+    EXPECT_EQ(traits[0].mName, "Sea Folk");
+    EXPECT_FALSE(traits[0].mIsTag);
+    EXPECT_EQ(traits[0].mReplacements, (std::vector<VHModUnitPair>{{archer, galley}}));
+    EXPECT_EQ(traits[0].mTagKeys, (std::vector<std::string>{"celtic_tribes"}));
+    ASSERT_EQ(traits[0].mLooks.size(), 2u);
+    EXPECT_GE(traits[0].mLooks[0].mFrom, 0);
+    EXPECT_EQ(traits[0].mLooks[0].mTo, -1);
+    EXPECT_EQ(traits[0].mLooks[1].mUnit, galley);
+    ASSERT_EQ(traits[0].mLooks[1].mAges.size(), 2u);
+    EXPECT_NE(traits[0].mLooks[1].mAges[0], traits[0].mLooks[1].mAges[1]);
+    EXPECT_EQ(traits[1].mName, "tag horse_lords of id.M1");
+    EXPECT_TRUE(traits[1].mIsTag);
+    EXPECT_EQ(traits[1].mReplacements, (std::vector<VHModUnitPair>{{galley, archer}}));
+    ASSERT_EQ(traits[1].mLooks.size(), 1u);
+    // The epoch stored is the same stable id however it is given.
+    EXPECT_EQ(traits[1].mLooks[0].mTo, traits[0].mLooks[1].mAges[0]);
+    EXPECT_EQ(traits[1].mLooks[0].mFrom, -1);
+    VHModDropScriptCivilizations();
+}
+
+TEST_F(VHModScriptDataTest, TraitTagAndPlayerCallsRefuseWhatTheyCannotTake)
+{
+    const std::string pair = "vh.trait(\"X\"): replace_unit is a pair of units, the replaced one "
+                             "and the one in its place, or a list of such pairs";
+    const std::string look = "vh.trait(\"X\"): look_of is a unit and its look, { \"b  House\", "
+                             "\"x House - Asian\", from = vh.epochs.middle }, or a list of such";
+    const std::pair<const char*, std::string> refused[] = {
+        {"vh.trait('X', { replace_unit = { 'Archer', 'Archer' } })",
+         "vh.trait(\"X\"): a unit replaced by itself"},
+        {"vh.trait('X', { replace_unit = { { 'Archer', 'Galley' }, { 'Archer', 'Galley' } } })",
+         "vh.trait(\"X\"): a unit the trait replaces already"},
+        {"vh.trait('X', { replace_unit = 'Archer' })", pair},
+        {"vh.trait('X', { replace_unit = { 'Archer' } })", pair},
+        {"vh.trait('X', { replace_unit = { 'Archer', 'Nobody' } })",
+         "vh.trait(): replace_unit: no unit \"Nobody\""},
+        {"vh.trait('X', { look_of = 'Archer' })", look},
+        {"vh.trait('X', { look_of = { 'Archer', 'Galley', ages = {} } })",
+         "vh.trait(): look_of: ages is a list of ages, { vh.epochs.middle, vh.epochs.imperial }"},
+        {"vh.trait('X', { look_of = { 'Archer', 'Galley', ages = { vh.epochs['1_age'] }, "
+         "from = vh.epochs['1_age'] } })",
+         "vh.trait(): look_of: a look has ages, or from and to, not both"},
+        {"vh.trait('X', { look_of = { 'Archer', 'Galley', from = 3 } })",
+         "vh.trait(): look_of: from: an epoch is given as itself, as vh.epochs.bronze"},
+        {"vh.trait('X', { look_of = { 'Archer', 'Galley', colour = 1 } })",
+         "vh.trait(): look_of: a look has no \"colour\" (from, to, ages)"},
+        {"vh.trait('X', { wings = 1 })",
+         "vh.trait(\"X\"): a trait has no \"wings\" (replace_unit, look_of, tags)"},
+        {"vh.trait('X', { tags = 'celtic' })", "vh.trait(\"X\"): tags is a list of tags"},
+        {"vh.trait('X', { tags = { '_ _' } })", "vh.trait(): tags: a tag has a letter or a digit"},
+        {"vh.trait('X', {}) vh.trait('x', {})",
+         "vh.trait(\"x\"): the mod declares a trait of that name already"},
+        {"vh.civilization_tag('  ')", "vh.civilization_tag(): a tag has a letter or a digit"},
+        {"vh.civilization_tag('a'):look_of('Archer', 'Archer')",
+         "civilization_tag:look_of(): a unit drawn as itself"},
+        {"vh.player(1)", "vh.player(1) while the mod's scripts first run: a player is a game's, "
+                         "asked from a handler"},
+        {"vh.player(1.5)", "vh.player(n): a player's number is a whole number, not a number"},
+        {"vh.player('1')", "vh.player(n): a player's number is a whole number, not a string"},
+        {"vh.player(2^40)", "vh.player(n): a player's number is a whole number, not a number"},
+    };
+    for (const auto& [script, text] : refused) {
+        VHModDropScriptCivilizations();
+        EXPECT_EQ(RunScript(std::string("unit('Galley').mUnitType = 77\n") + script), text)
+            << script;
+    }
+    VHModDropScriptCivilizations();
+    ASSERT_EQ(RunScript("function declare() vh.trait('Late', {}) end\n"
+                        "function ask() vh.log(vh.player(3)) end\n"),
+              "");
+    const std::pair<const char*, const char*> calls[] = {
+        {"declare", "vh.trait() from the handler of tick: only while the mod's scripts first run"},
+        {"ask", ": nil"},
+    };
+    for (const auto& [function, text] : calls) {
+        VHModHandler handler;
+        ASSERT_TRUE(VHModFindScriptFunction(gModManager.mRunning.back().mID, function, handler));
+        VHModScriptCall call;
+        VHModCallScript(handler, "tick", call);
+        const std::vector<std::string> log = LogLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find(text), std::string::npos) << log.back();
+    }
+    EXPECT_TRUE(VHModCivilizationStore::sTraits.empty());
 }
 
 } // namespace
