@@ -9,6 +9,7 @@
 #include "VHGameLayerHost.h"
 #include "VHModBlock.h"
 #include "VHModEvents.h"
+#include "VHModPlayerTechnologies.h"
 #include "VHPlayer.h"
 #include "VHUnitClassTable.h"
 #include "VHWorld.h"
@@ -418,7 +419,7 @@ std::vector<const VHModTrait*> VHModPlayerTraits(const long number,
     return traits;
 }
 
-void VHModApplyTraits(VHPlayer* const player, const bool /*convert*/)
+void VHModApplyTraits(VHPlayer* const player, const bool convert)
 {
     if (player == nullptr)
         return;
@@ -444,6 +445,11 @@ void VHModApplyTraits(VHPlayer* const player, const bool /*convert*/)
                         CivilizationName(player).c_str(), pair.second, pair.first,
                         replaced.mTechnology == nullptr ? " (no technology of the player makes it)"
                                                         : "");
+        // The player's units of the replaced class become the replacing class; a refusal (a
+        // class the player has no entry for) converts nothing.
+        std::string refusal;
+        if (convert)
+            VHModConvertUnits(number, pair.first, pair.second, refusal);
     }
 }
 

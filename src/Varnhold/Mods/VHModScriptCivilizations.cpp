@@ -15,6 +15,7 @@
 #include "lua.hpp"
 
 #include "VHModCivilizations.h"
+#include "VHModPlayerTechnologies.h"
 #include "VHModScriptData.h"
 
 namespace {
@@ -433,6 +434,14 @@ int64_t PlayerNumber(lua_State* const state)
     return number;
 }
 
+// The number a player object (checked by its entry) holds.
+int64_t HeldNumberOf(lua_State* const state)
+{
+    int64_t number = 0;
+    std::memcpy(&number, lua_touserdata(state, 1), sizeof number);
+    return number;
+}
+
 int PlayerBody(lua_State* const state, std::string& refusal)
 {
     int whole = 0;
@@ -482,8 +491,7 @@ template <bool isTag>
 int PlayerChangeBody(lua_State* const state, std::string& refusal)
 {
     const char* const call = isTag ? "player:add_tag()" : "player:give_trait()";
-    int64_t number = 0;
-    std::memcpy(&number, lua_touserdata(state, 1), sizeof number);
+    const int64_t number = HeldNumberOf(state);
     const std::string text = lua_tostring(state, 2);
     if (!NotCosmetic(call, refusal))
         return kRefused;
@@ -508,8 +516,7 @@ int PlayerChange(lua_State* const state)
 
 int PlayerReplaceUnitBody(lua_State* const state, std::string& refusal)
 {
-    int64_t number = 0;
-    std::memcpy(&number, lua_touserdata(state, 1), sizeof number);
+    const int64_t number = HeldNumberOf(state);
     const std::string context = "player:replace_unit(from, to)";
     long from = -1;
     long to = -1;
@@ -530,6 +537,94 @@ int PlayerReplaceUnit(lua_State* const state)
 {
     PlayerNumber(state);
     return VHModData::Run(state, &PlayerReplaceUnitBody);
+}
+
+// A technology id argument: a whole number in the signed 32-bit range.
+bool TechnologyArgument(lua_State* const state, long& technology, std::string& refusal)
+{
+    int whole = 0;
+    const lua_Integer id = lua_tointegerx(state, 2, &whole);
+    if (lua_type(state, 2) != LUA_TNUMBER || whole == 0 || id < -2147483648LL ||
+        id > 2147483647LL) {
+        refusal =
+            Format("%s is a whole number, not a %s", "a technology's id", luaL_typename(state, 2));
+        return false;
+    }
+    technology = static_cast<long>(id);
+    return true;
+}
+
+template <bool isResearched>
+int PlayerTechnologyStateBody(lua_State* const state, std::string& refusal)
+{
+    const char* const method = isResearched ? "researched" : "tech_shown";
+    long technology = 0;
+    if (!TechnologyArgument(state, technology, refusal))
+        return kRefused;
+    bool researched = false;
+    bool shown = false;
+    if (!VHModGetTechnologyState(static_cast<long>(HeldNumberOf(state)), technology, researched,
+                                 shown)) {
+        refusal = Format("player:%s(%d): the player has no technology of that id", method,
+                         static_cast<int>(technology));
+        return kRefused;
+    }
+    lua_pushboolean(state, (isResearched ? researched : shown) ? 1 : 0);
+    return 1;
+}
+
+template <bool isResearched>
+int PlayerTechnologyState(lua_State* const state)
+{
+    PlayerNumber(state);
+    return VHModData::Run(state, &PlayerTechnologyStateBody<isResearched>);
+}
+
+template <bool show>
+int PlayerShowTechBody(lua_State* const state, std::string& refusal)
+{
+    const char* const call = show ? "player:show_tech()" : "player:hide_tech()";
+    long technology = 0;
+    if (!TechnologyArgument(state, technology, refusal) || !NotCosmetic(call, refusal))
+        return kRefused;
+    std::string why;
+    if (!VHModShowTechnology(static_cast<long>(HeldNumberOf(state)), technology, show, why)) {
+        refusal = Format("%s of %d: %s (the handler of %s)", call, static_cast<int>(technology),
+                         why.c_str(), HandlerEvent());
+        return kRefused;
+    }
+    return 0;
+}
+
+template <bool show>
+int PlayerShowTech(lua_State* const state)
+{
+    PlayerNumber(state);
+    return VHModData::Run(state, &PlayerShowTechBody<show>);
+}
+
+int PlayerConvertUnitsBody(lua_State* const state, std::string& refusal)
+{
+    const std::string context = "player:convert_units(from, to)";
+    long from = -1;
+    long to = -1;
+    if (!ScriptUnitClass(state, 2, context, from, refusal) ||
+        !ScriptUnitClass(state, 3, context, to, refusal) ||
+        !NotCosmetic("player:convert_units()", refusal))
+        return kRefused;
+    std::string why;
+    if (!VHModConvertUnits(static_cast<long>(HeldNumberOf(state)), from, to, why)) {
+        refusal = Format("player:convert_units(%ld, %ld): %s (the handler of %s)", from, to,
+                         why.c_str(), HandlerEvent());
+        return kRefused;
+    }
+    return 0;
+}
+
+int PlayerConvertUnits(lua_State* const state)
+{
+    PlayerNumber(state);
+    return VHModData::Run(state, &PlayerConvertUnitsBody);
 }
 
 int PlayerIndex(lua_State* const state)
@@ -572,6 +667,11 @@ void VHModScriptAddCivilizations(lua_State* const state)
         SetFunction(state, "add_tag", &PlayerChange<true>);
         SetFunction(state, "give_trait", &PlayerChange<false>);
         SetFunction(state, "replace_unit", &PlayerReplaceUnit);
+        SetFunction(state, "researched", &PlayerTechnologyState<true>);
+        SetFunction(state, "tech_shown", &PlayerTechnologyState<false>);
+        SetFunction(state, "hide_tech", &PlayerShowTech<false>);
+        SetFunction(state, "show_tech", &PlayerShowTech<true>);
+        SetFunction(state, "convert_units", &PlayerConvertUnits);
         lua_setfield(state, -2, "methods");
         SetFunction(state, "__index", &PlayerIndex);
     }

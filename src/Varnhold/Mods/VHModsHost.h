@@ -76,6 +76,7 @@ public:
     void AnnounceCargoLoaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
     void AnnounceCargoUnloaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
     void AnnounceCivilizationApplied(VHPlayer* player) override;
+    void ReadCivilizationBlock(FSFile& file) override;
     void AnnouncePlayersCreated() override;
     void AnnouncePlayerTick() override;
     float AskUnitOpacity(const VHUnit* unit, float opacity) override;

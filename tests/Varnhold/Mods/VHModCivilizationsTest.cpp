@@ -6,15 +6,22 @@
 
 #include "VHModCivilizationTags.h"
 #include "VHModCivilizations.h"
+#include "VHModEvents.h"
+#include "VHModPlayerTechnologies.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "FSMemoryFile.h"
+#include "VHCivilizationFile.h"
+#include "VHDbDataRoot.h"
 #include "VHModTestSupport.h"
 #include "VHPlayer.h"
 #include "VHWorld.h"
+
+// Last: the seam's VHMod() hides the record's name.
+#include "VHModsHost.h"
 
 namespace {
 
@@ -30,7 +37,7 @@ protected:
         // The mods log goes to the Mods folder.
         Write("Mods/mods.log", "");
         gModManager.mRoot = GameRoot() + "Mods\\";
-        VHMod mod;
+        struct VHMod mod;
         mod.mID = "id.a";
         mod.mName = "A";
         mod.mSimulation = true;
@@ -352,6 +359,68 @@ TEST_F(VHModCivilizationsTest, TheCivilizationFileBlockReadsBackAndKeepsWhatPrec
     ASSERT_EQ(file.SetPosition(0, kfsoStart, false), keseOK);
     VHModReadCivilizationFileBlock(file, readTags, readNamed);
     EXPECT_EQ(VHModCivilizationBlock(readTags, readNamed), block);
+}
+
+TEST_F(VHModCivilizationsTest, TheGamesCivilizationReaderGivesTheFilesTagsToTheBuilder)
+{
+    VHInstallMods();
+    std::string bytes = VHDbDataRoot::CivilizationFile("Celts", {});
+    const std::vector<uint8_t> block = VHModCivilizationBlock({"celtic", "Iron"}, {});
+    bytes.append(block.begin(), block.end());
+    for (const bool withBlock : {true, false}) {
+        const std::string text = withBlock ? bytes : VHDbDataRoot::CivilizationFile("Celts", {});
+        unsigned char* const buffer = new unsigned char[text.size()];
+        std::copy(text.begin(), text.end(), buffer);
+        FSMemoryFile file(buffer, static_cast<unsigned long>(text.size()), 64, true);
+        file.Open(kfsaRead);
+        UWideString name;
+        std::vector<unsigned short> ids;
+        ASSERT_EQ(VHReadCivilizationFile(file, name, ids), keseOK);
+        EXPECT_STREQ(name.GetText(), "Celts");
+        const std::vector<std::string> expected =
+            withBlock ? std::vector<std::string>{"celtic", "Iron"} : std::vector<std::string>{};
+        EXPECT_EQ(VHModGetBuilderTags(), expected);
+    }
+    VHRemoveMods();
+}
+
+TEST_F(VHModCivilizationsTest, TechnologyAndUnitChangesRefuseInTheirOrder)
+{
+    MakeWorld(2);
+    struct Case
+    {
+        const char* mName;
+        long mPlayer;
+        bool mOutside;
+        const char* mRefusal;
+    };
+    const Case cases[] = {
+        {"outside the simulation", 1, true,
+         "a player's technologies or units changed from a handler that is not the simulation's "
+         "(a presentation handler, or the handler of tech_cost, can_afford or can_convert, which "
+         "the interface asks too): the players' games would differ"},
+        {"no player", 7, false, "the game has no such player"},
+        {"a player without the technology", 1, false, "the player has no technology of that id"},
+    };
+    for (const Case& c : cases) {
+        std::string refusal;
+        {
+            std::unique_ptr<VHModOutsideSimulation> outside;
+            if (c.mOutside)
+                outside = std::make_unique<VHModOutsideSimulation>();
+            EXPECT_FALSE(VHModShowTechnology(c.mPlayer, 1001, false, refusal)) << c.mName;
+        }
+        EXPECT_EQ(refusal, c.mRefusal) << c.mName;
+    }
+    bool researched = false;
+    bool shown = false;
+    EXPECT_FALSE(VHModGetTechnologyState(1, 1001, researched, shown));
+    EXPECT_EQ(VHModFindTechnology(mWorld->GetPlayer(1), 3), nullptr) << "an epoch's id";
+    std::string refusal;
+    EXPECT_FALSE(VHModConvertUnits(7, 0, 1, refusal));
+    EXPECT_EQ(refusal, "the game has no such player");
+    EXPECT_FALSE(VHModConvertUnits(1, 0, 0, refusal));
+    EXPECT_EQ(refusal, "no unit class of that number");
 }
 
 } // namespace

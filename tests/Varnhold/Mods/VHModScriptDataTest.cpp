@@ -18,6 +18,8 @@
 #include "VHModScript.h"
 #include "VHModStrings.h"
 #include "VHModTestSupport.h"
+#include "VHPlayer.h"
+#include "VHWorld.h"
 #include "VHUnitRoles.h"
 
 // Last: the seam's VHMod() hides the record's name.
@@ -692,6 +694,65 @@ TEST_F(VHModScriptDataTest, TraitTagAndPlayerCallsRefuseWhatTheyCannotTake)
         EXPECT_NE(log.back().find(text), std::string::npos) << log.back();
     }
     EXPECT_TRUE(VHModCivilizationStore::sTraits.empty());
+}
+
+TEST_F(VHModScriptDataTest, APlayersMethodsAskAndChangeItsCivilizationFromAHandler)
+{
+    VHModDropScriptCivilizations();
+    VHWorld world;
+    gWorld = &world;
+    for (long slot = 0; slot <= 1; ++slot)
+        world.SetPlayer(slot, new VHPlayer(UWideString("Civ"), static_cast<unsigned long>(slot)));
+    world.mNumPlayers = 2;
+    ASSERT_EQ(RunScript("unit('Galley').mUnitType = 77\n"
+                        "vh.trait('Sea Folk', { tags = { 'celtic' } })\n"
+                        "function tag() local p = vh.player(1)\n"
+                        "  p:add_tag('Celtic'); vh.log(p:has_tag('CELTIC'), p.number, "
+                        "vh.player(5)) end\n"
+                        "function give() vh.player(1):give_trait('sea folk') end\n"
+                        "function text() vh.player(1):researched('x') end\n"
+                        "function half() vh.player(1):tech_shown(2.5) end\n"
+                        "function none() vh.player(1):researched(1001) end\n"
+                        "function hide() vh.player(1):hide_tech(1001) end\n"
+                        "function nobody() vh.player(1):convert_units('Archer', 'Nobody') end\n"
+                        "function class() vh.player(1):convert_units(0, 1) end\n"
+                        "function mine() vh.player(1):replace_unit('Archer', 'Galley') end\n"),
+              "");
+    const std::pair<const char*, const char*> calls[] = {
+        {"tag", ": true\t1\tnil"},
+        {"give", nullptr},
+        {"text", "a technology's id is a whole number, not a string"},
+        {"half", "a technology's id is a whole number, not a number"},
+        {"none", "player:researched(1001): the player has no technology of that id"},
+        {"hide", "player:hide_tech() of 1001: the player has no technology of that id (the "
+                 "handler of tick)"},
+        {"nobody", "player:convert_units(from, to): no unit \"Nobody\""},
+        {"class", "player:convert_units(0, 1): no unit class of that number (the handler of "
+                  "tick)"},
+        {"mine", "player:replace_unit(): no unit class of that number (the handler of tick)"},
+    };
+    for (const auto& [function, text] : calls) {
+        VHModHandler handler;
+        ASSERT_TRUE(VHModFindScriptFunction(gModManager.mRunning.back().mID, function, handler));
+        VHModScriptCall call;
+        const size_t before = LogLines().size();
+        VHModCallScript(handler, "tick", call);
+        const std::vector<std::string> log = LogLines();
+        // A change that succeeds (and applies no replacement) writes nothing.
+        if (text == nullptr) {
+            EXPECT_EQ(log.size(), before) << function;
+            continue;
+        }
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find(text), std::string::npos) << function << ": " << log.back();
+    }
+    const VHModPlayerCivilization& record = VHModCivilizationStore::sPlayers.at(1);
+    EXPECT_EQ(record.mScriptTags, (std::vector<std::string>{"Celtic"}));
+    EXPECT_EQ(record.mTraitKeys, (std::vector<std::string>{gModManager.mRunning.back().mID +
+                                                           "/sea_folk"}));
+    VHModClearCivilizations();
+    VHModDropScriptCivilizations();
+    gWorld = nullptr;
 }
 
 } // namespace
