@@ -171,3 +171,31 @@ bool VHModConvertUnits(const long number, const long from, const long to, std::s
     VHScenario().ConvertUnits(number, from, to, ClassTechnology(to));
     return true;
 }
+
+unsigned long VHModConvertEventUnits(VHPlayer* const player, const long from, const long to)
+{
+    if (player == nullptr)
+        return keseNotFound;
+    const long number = static_cast<long>(player->mPlayerNumber);
+    const VHModReplacedUnit* intoTo = nullptr;
+    const VHModReplacedUnit* ofFrom = nullptr;
+    const auto found = VHModCivilizationStore::sPlayers.find(number);
+    if (found != VHModCivilizationStore::sPlayers.end())
+        for (const VHModReplacedUnit& replaced : found->second.mReplaced) {
+            if (replaced.mFrom == to && intoTo == nullptr)
+                intoTo = &replaced;
+            if (replaced.mFrom == from && ofFrom == nullptr)
+                ofFrom = &replaced;
+        }
+    const long target = intoTo != nullptr ? intoTo->mTo : to;
+    const ESResult first = VHScenario().ConvertUnits(number, from, target, ClassTechnology(target));
+    if (intoTo != nullptr && VHModIsUnitClass(intoTo->mTo))
+        VHReplaceQueuedTechnology(player, gUnitClassTable[intoTo->mTo],
+                                  ClassTechnology(intoTo->mFrom));
+    if (ofFrom == nullptr || ofFrom->mTo == target)
+        return first;
+    // The player's units of the class it builds in place of `from` convert as well.
+    const ESResult second =
+        VHScenario().ConvertUnits(number, ofFrom->mTo, target, ClassTechnology(target));
+    return second == keseOK ? keseOK : first;
+}

@@ -17,3 +17,7 @@ bool VHModConvertUnits(long number, long from, long to, std::string& refusal);
 // Whether the technology makes the class that replaces another for the player while that one is
 // made by another technology: such a technology stays hidden.
 bool VHModIsReplacingUnitTechnology(long number, long technology);
+// A convert-units effect of a player's units of class `from` into `to` that follows the player's
+// applied replacements: units go into the class that replaces `to`, and the player's units of the
+// class that replaces `from` convert too. The effect's result (0 when either run converted units).
+unsigned long VHModConvertEventUnits(VHPlayer* player, long from, long to);

@@ -99,6 +99,9 @@ public:
     void DumpProperties(std::FILE* file) override;
     void ClearPropertyValues() override;
     void KeepLoadedUnits() override;
+    // Scenario effects follow the players' applied unit replacements.
+    bool HasUnitReplacements() override;
+    ESResult ConvertEventUnits(VHPlayer* player, long fromType, long toType) override;
 };
 
 // Installs the mod system's host and the test fixture's view of the mod tables; repeating it

@@ -3,6 +3,7 @@
 #include "VHModManager.h"
 #include "VHModBlock.h"
 #include "VHModCivilizations.h"
+#include "VHModPlayerTechnologies.h"
 #include "VHModProperties.h"
 #include "VHModSaveLayout.h"
 #include "VHModStrings.h"
@@ -85,4 +86,15 @@ void VHModsHost::ClearPropertyValues()
 void VHModsHost::KeepLoadedUnits()
 {
     VHModKeepLoadedUnits();
+}
+
+bool VHModsHost::HasUnitReplacements()
+{
+    return VHModHasAppliedReplacements();
+}
+
+ESResult VHModsHost::ConvertEventUnits(VHPlayer* const player, const long fromType,
+                                       const long toType)
+{
+    return VHModConvertEventUnits(player, fromType, toType);
 }

@@ -18,6 +18,7 @@
 #include "VHDbDataRoot.h"
 #include "VHModTestSupport.h"
 #include "VHPlayer.h"
+#include "VHScenarioHost.h"
 #include "VHWorld.h"
 
 // Last: the seam's VHMod() hides the record's name.
@@ -421,6 +422,46 @@ TEST_F(VHModCivilizationsTest, TechnologyAndUnitChangesRefuseInTheirOrder)
     EXPECT_EQ(refusal, "the game has no such player");
     EXPECT_FALSE(VHModConvertUnits(1, 0, 0, refusal));
     EXPECT_EQ(refusal, "no unit class of that number");
+}
+
+// The scenario's conversions as the mods ask for them; the first answers "none converted".
+class ConversionRecorder : public VHScenarioHost
+{
+public:
+    ESResult ConvertUnits(long player, long from, long to, long) override
+    {
+        mCalls.push_back({player, from, to});
+        return mCalls.size() == 1 ? keseNotFound : keseOK;
+    }
+    std::vector<std::vector<long>> mCalls;
+};
+
+TEST_F(VHModCivilizationsTest, AConvertUnitsEffectFollowsThePlayersReplacements)
+{
+    MakeWorld(1);
+    VHPlayer* const player = mWorld->GetPlayer(1);
+    ConversionRecorder recorder;
+    VHSetScenarioHost(&recorder);
+    EXPECT_FALSE(VHModHasAppliedReplacements());
+    // Without replacements the effect runs as it is.
+    EXPECT_EQ(VHModConvertEventUnits(player, 3, 4), keseNotFound);
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::vector<long>>{{1, 3, 4}}));
+    // 5 is built as 6 and 7 as 8: units go into 6, and the player's 8s convert too.
+    Store::sPlayers[1].mReplaced = {{5, 6, nullptr, {}}, {7, 8, nullptr, {}}};
+    EXPECT_TRUE(VHModHasAppliedReplacements());
+    recorder.mCalls.clear();
+    EXPECT_EQ(VHModConvertEventUnits(player, 7, 5), keseOK) << "the second run converted";
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::vector<long>>{{1, 7, 6}, {1, 8, 6}}));
+    recorder.mCalls.clear();
+    // A source that is replaced: the player's units of the replacing class 6 convert as well.
+    EXPECT_EQ(VHModConvertEventUnits(player, 5, 9), keseOK);
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::vector<long>>{{1, 5, 9}, {1, 6, 9}}));
+    // A source whose replacing class is the target converts once.
+    Store::sPlayers[1].mReplaced.push_back({9, 8, nullptr, {}});
+    recorder.mCalls.clear();
+    EXPECT_EQ(VHModConvertEventUnits(player, 7, 9), keseNotFound);
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::vector<long>>{{1, 7, 8}}));
+    VHSetScenarioHost(nullptr);
 }
 
 } // namespace
