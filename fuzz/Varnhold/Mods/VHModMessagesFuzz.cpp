@@ -2,12 +2,15 @@
 // what the rest is. 0: a settings message (253) built as the registered builder builds it; a
 // whole one exports again to the very bytes it came from, within a message's 512 bytes, and runs
 // as a client takes it. 1: a join refusal's appendix, whose
-// kept host list is never longer than its bound. 2: a join request's marker and checksum.
+// kept host list is never longer than its bound. 2: a join request's marker and checksum. 3: a
+// civilization tags message (252), whose whole form exports again to the bytes it came from.
 #include "VHFuzzSupport.h"
 #include "VHModManager.h"
 
+#include "VHModCivilizationTags.h"
 #include "VHModJoin.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -35,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::vector<uint8_t> rest(data + 1, data + size);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0: {
         NEMessage* const built =
             VHModBuildSettingsMessage(rest.data(), static_cast<unsigned long>(rest.size()));
@@ -75,6 +78,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (VHModJoinRefusalText().size() > 4096)
             std::abort();
         break;
+    case 3: {
+        NEMessage* const built = VHModBuildCivilizationTagsMessage(
+            rest.data(), static_cast<unsigned long>(rest.size()));
+        if (built == nullptr)
+            return 0;
+        VHMCivilizationTags* const message = dynamic_cast<VHMCivilizationTags*>(built);
+        if (message == nullptr)
+            std::abort();
+        if (message->mWhole) {
+            std::vector<unsigned char> again(message->ExportSize());
+            if (message->ExportInto(again.data()) != again.size() ||
+                again.size() > VHMCivilizationTags::kMostBytes || again.size() > rest.size() ||
+                !std::equal(again.begin() + 5, again.end(), rest.begin() + 5))
+                std::abort();
+        }
+        message->Execute();
+        message->Dereference();
+        break;
+    }
     default: {
         size_t at = 0;
         const short code = VHModReadJoinRequest(rest, at, "joiner");

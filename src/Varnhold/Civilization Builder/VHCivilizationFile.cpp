@@ -17,7 +17,6 @@ const char* const kCivKey = ".civ";
 
 namespace {
 
-constexpr char kModBlockMagic[8] = {'V', 'H', 'M', 'O', 'D', 'C', 'I', 'V'};
 const char* const kTemporaryKey = ".tmp";
 
 // The user folder spec: the startup volume and "Users\default\Civilizations\" under the startup
@@ -158,9 +157,7 @@ ESResult VHReadCivilizationFile(FSFile& file, UWideString& name, std::vector<uns
     if (result != keseOK)
         return result;
     // The mod block belongs to the mods; without one (or with another magic) nothing follows.
-    char magic[sizeof kModBlockMagic] = {};
-    unsigned long count = 0;
-    file.Read(magic, sizeof magic, count);
+    VHMod().ReadCivilizationBlock(file);
     return keseOK;
 }
 

@@ -5,6 +5,7 @@
 
 #include "FSFileSpec.h"
 #include "PlatText.h"
+#include "VHModCivilizations.h"
 #include "VHModProperties.h"
 #include "VHModSaveLayout.h"
 #include "VHSaveLoad.h"
@@ -96,6 +97,10 @@ std::vector<uint8_t> VHModBlockBuild()
     if (VHModHasProperties()) {
         VHModAppendU32(records, kPropertiesSection);
         VHModWriteProperties(records);
+    }
+    if (VHModHasCivilizationState()) {
+        VHModAppendU32(records, kCivilizationSection);
+        VHModWriteCivilizations(records);
     }
     std::vector<uint8_t> block(kMagic, kMagic + sizeof kMagic);
     VHModAppendU32(block, kVersion);
@@ -212,7 +217,7 @@ void VHModReadSaveBlockHere(FSFile& file, std::vector<VHModSavedMod>& mods)
 
 bool VHModBlockHasState()
 {
-    return VHModHasProperties();
+    return VHModHasProperties() || VHModKeepsCivilizations();
 }
 
 void VHModBlockReadState(FSFile& file)
@@ -228,12 +233,16 @@ void VHModBlockReadState(FSFile& file)
                         "loaded, and their values start from their defaults");
     if (VHModHasProperties())
         VHModReadProperties(section1);
+    if (VHModKeepsCivilizations())
+        VHModReadCivilizations(section2);
 }
 
 void VHModBlockKeepState(const bool loaded)
 {
     if (VHModHasProperties())
         VHModKeepSavedProperties(loaded);
+    if (VHModKeepsCivilizations())
+        VHModKeepSavedCivilizations(loaded);
 }
 
 std::string VHModBlockWarningFor(const std::vector<VHModSavedMod>& saved)

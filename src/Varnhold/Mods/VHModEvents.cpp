@@ -8,6 +8,7 @@
 #include "VHComplexUnit.h"
 #include "VHGameLayerHost.h"
 #include "VHModCivilizationTags.h"
+#include "VHModCivilizations.h"
 #include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHTechTree.h"
@@ -542,6 +543,10 @@ void VHModAnnounceCivilizationApplied(VHPlayer* const player)
 {
     if (VHGameLayer().IsLoadingSavedGame() || VHModIsInScenarioEditor())
         return;
+    if (player != nullptr && VHModUsesCivilizationTags()) {
+        VHModNoteCivilizationApplied(static_cast<long>(player->mPlayerNumber));
+        VHModApplyCivilizationTraits(player);
+    }
     if (VHModHasHandlers(kVHModEventCivilizationApplied))
         AnnouncePlayer(kVHModEventCivilizationApplied, player);
 }

@@ -4,6 +4,7 @@
 #include "VHModStrings.h"
 
 #include "VHModJoin.h"
+#include "VHModCivilizationTags.h"
 
 #include <cstring>
 #include <mutex>
@@ -253,8 +254,7 @@ NEMessage* VHModBuildSettingsMessage(const unsigned char* const bytes, const uns
 
 NEMessage* VHModBuildTagsMessage(const unsigned char* const bytes, const unsigned long length)
 {
-    // The civilization tags message is not built yet: the game's own table answers (none).
-    return VHMessage::BuildVHMessage(bytes, length);
+    return VHModBuildCivilizationTagsMessage(bytes, length);
 }
 
 void VHRegisterMessageClasses()

@@ -12,6 +12,7 @@
 #include "USort.h"
 #include "VHClassRegistry.h"
 #include "VHModEvents.h"
+#include "VHModCivilizations.h"
 #include "VHModIniFile.h"
 #include "VHModNative.h"
 #include "VHModProperties.h"
@@ -26,6 +27,7 @@ void VHModDropRegistrations(const std::string& id)
     VHClassRegistryBase::DropMod(id);
     VHModDropSaveLayout(id);
     VHModDropProperties(id);
+    VHModDropCivilizations(id);
 }
 
 namespace {

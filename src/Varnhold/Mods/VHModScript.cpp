@@ -1,4 +1,5 @@
 #include "VHModScript.h"
+#include "VHModCivilizations.h"
 #include "VHModProperties.h"
 
 #include <algorithm>
@@ -377,6 +378,7 @@ lua_State* NewState(const VHMod& mod)
     lua_setfield(state, -2, "mod");
     VHModScriptAddFunctions(state);
     VHModScriptAddProperties(state);
+    VHModScriptAddCivilizations(state);
     lua_setglobal(state, "vh");
     VHModOpenDataAPI(state);
 
@@ -573,6 +575,7 @@ void VHModCallScript(const VHModHandler& handler, const char* const event, VHMod
 void VHModCloseScripts()
 {
     VHModDropScriptProperties();
+    VHModDropScriptCivilizations();
     VHModDropScriptHandlers();
     sHandlerFailures.clear();
     for (const auto& entry : sStates)

@@ -69,3 +69,6 @@ void VHModScriptAddFunctions(lua_State* state);
 // Puts vh.properties, the saved properties' table, into the "vh" table on the top of the stack
 // (VHModScriptProperties).
 void VHModScriptAddProperties(lua_State* state);
+// Puts vh.trait, vh.civilization_tag and vh.player, and the tag and player objects' metatables,
+// into the "vh" table on the top of the stack (VHModScriptCivilizations).
+void VHModScriptAddCivilizations(lua_State* state);

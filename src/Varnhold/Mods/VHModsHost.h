@@ -77,6 +77,7 @@ public:
     void AnnounceCargoLoaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
     void AnnounceCargoUnloaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
     void AnnounceCivilizationApplied(VHPlayer* player) override;
+    void ReadCivilizationBlock(FSFile& file) override;
     void AnnouncePlayersCreated() override;
     void AnnouncePlayerTick() override;
     float AskUnitOpacity(const VHUnit* unit, float opacity) override;
@@ -99,6 +100,9 @@ public:
     void DumpProperties(std::FILE* file) override;
     void ClearPropertyValues() override;
     void KeepLoadedUnits() override;
+    // Scenario effects follow the players' applied unit replacements.
+    bool HasUnitReplacements() override;
+    ESResult ConvertEventUnits(VHPlayer* player, long fromType, long toType) override;
 };
 
 // Installs the mod system's host and the test fixture's view of the mod tables; repeating it

@@ -1,6 +1,7 @@
 // The mod seam's events: every test of a call site reads the event's handler list, and every
 // announcement and question goes to the event's handlers.
 #include "VHModManager.h"
+#include "VHModCivilizationTags.h"
 #include "VHModEvents.h"
 
 #include "VHModsHost.h"
@@ -166,6 +167,14 @@ void VHModsHost::AnnounceCargoUnloaded(VHComplexUnit* const carrier, VHComplexUn
 void VHModsHost::AnnounceCivilizationApplied(VHPlayer* const player)
 {
     VHModAnnounceCivilizationApplied(player);
+}
+
+void VHModsHost::ReadCivilizationBlock(FSFile& file)
+{
+    std::vector<std::string> tags;
+    std::vector<VHModNamedUpgrade> named;
+    VHModReadCivilizationFileBlock(file, tags, named);
+    VHModSetBuilderTags(tags);
 }
 
 void VHModsHost::AnnouncePlayersCreated()

@@ -2,6 +2,8 @@
 // saved-property store.
 #include "VHModManager.h"
 #include "VHModBlock.h"
+#include "VHModCivilizations.h"
+#include "VHModPlayerTechnologies.h"
 #include "VHModProperties.h"
 #include "VHModSaveLayout.h"
 #include "VHModStrings.h"
@@ -76,9 +78,23 @@ void VHModsHost::DumpProperties(std::FILE* const file)
 void VHModsHost::ClearPropertyValues()
 {
     VHModClearPropertyValues();
+    // A new game starts without the players' civilization records of the last one.
+    if (VHModKeepsCivilizations())
+        VHModClearCivilizations();
 }
 
 void VHModsHost::KeepLoadedUnits()
 {
     VHModKeepLoadedUnits();
+}
+
+bool VHModsHost::HasUnitReplacements()
+{
+    return VHModHasAppliedReplacements();
+}
+
+ESResult VHModsHost::ConvertEventUnits(VHPlayer* const player, const long fromType,
+                                       const long toType)
+{
+    return VHModConvertEventUnits(player, fromType, toType);
 }

@@ -88,3 +88,15 @@ void VHRemoveScenario()
     VHSetScenarioHost(nullptr);
     VHSetScenarioManagerFactory(nullptr);
 }
+
+ESResult VHSMScenarioHost::ConvertUnits(const long playerNumber, const long from, const long to,
+                                        const long technology)
+{
+    VHEventEffect effect;
+    effect.mUnitClass = static_cast<int32_t>(from);
+    effect.mNewUnitClass = static_cast<int32_t>(to);
+    effect.mUnitSet = -1;
+    effect.mKind = 19;
+    effect.mTechnology = static_cast<int32_t>(technology);
+    return VHConvertEventUnits(playerNumber, effect);
+}

@@ -21,6 +21,9 @@ public:
     ESResult ListScenarioMedia(const UString& scenario, const UWideString& campaign,
                                std::vector<VHScenarioMediaFile>& files,
                                UWideString& missing) override;
+    // VHConvertEventUnits of an effect that is all zero but the two classes, unit set -1, kind 19
+    // and the technology.
+    ESResult ConvertUnits(long playerNumber, long from, long to, long technology) override;
 };
 
 // Installs the scenario host and the maker of every game's scenario manager; Remove undoes both.

@@ -245,8 +245,9 @@ ESResult VHUIEPDCSOk::ProcessEvent(UIForm* form, UIEntity*)
         return keseOK;
     }
     const auto player = static_cast<uint8_t>(gWorld != nullptr ? gWorld->mLocalPlayer : 0);
+    // The loaded file's tags (its block, read with it) reach every machine before the upgrades.
     if (VHModUsesCivilizationTags())
-        VHModSendCivilizationTags(player, {});
+        VHModSendCivilizationTagTexts(player, VHModGetBuilderTags());
     // The request goes to the host in every game, a single-player one included: the host checks
     // it and its purchase reaches every machine in the same turn.
     VHSendLocalInput(VHLocalInput(new VHMCivUpgradesRequested(player, ids, name, 0)));

@@ -228,6 +228,8 @@ void VHModHost::AnnounceCivilizationApplied(VHPlayer*) {}
 
 void VHModHost::AddComputerCivilizations(long, std::vector<std::string>&) {}
 
+void VHModHost::ReadCivilizationBlock(FSFile&) {}
+
 UWideString VHModHost::GetSaveWarning(FSFileSpec&)
 {
     return UWideString();

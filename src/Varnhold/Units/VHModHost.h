@@ -201,6 +201,10 @@ public:
     // VHModAddComputerCivilizations: the running mods append the civilization names a computer
     // player of a random map may take in the epoch index (the null host adds none).
     virtual void AddComputerCivilizations(long epoch, std::vector<std::string>& names);
+    // VHModReadCivilizationFile's tags block: the rest of a civilization file read after its
+    // numbered upgrades, whose tags become the civilization builder's tags (the null host reads
+    // nothing).
+    virtual void ReadCivilizationBlock(FSFile& file);
     // VHModSaveWarning: the text listing how the running mods differ from those a saved game was
     // made with; empty when they match (the null host, which runs none, finds no difference).
     virtual UWideString GetSaveWarning(FSFileSpec& file);

@@ -41,6 +41,11 @@ ESResult VHScenarioHost::ListScenarioMedia(const UString&, const UWideString&,
     return keseOK;
 }
 
+ESResult VHScenarioHost::ConvertUnits(long, long, long, long)
+{
+    return keseNotFound;
+}
+
 VHScenarioHost& VHScenario()
 {
     VHScenarioHost* const host = gHost.load();

@@ -68,6 +68,10 @@ public:
     virtual ESResult ListScenarioMedia(const UString& scenario, const UWideString& campaign,
                                        std::vector<VHScenarioMediaFile>& files,
                                        UWideString& missing);
+    // The convert-units effect (kind 19) of a player's units of class `from` into `to`, with
+    // `technology` the technology of `to`: the mods' unit conversion. 0 when units were
+    // converted, 3 when the player had none (the null host converts nothing: 3).
+    virtual ESResult ConvertUnits(long playerNumber, long from, long to, long technology);
 };
 
 VHScenarioHost& VHScenario();

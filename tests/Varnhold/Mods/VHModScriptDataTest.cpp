@@ -12,11 +12,14 @@
 
 #include "FSPath.h"
 #include "VHDbDataRoot.h"
+#include "VHModCivilizations.h"
 #include "VHModDatabase.h"
 #include "VHModManager.h"
 #include "VHModScript.h"
 #include "VHModStrings.h"
 #include "VHModTestSupport.h"
+#include "VHPlayer.h"
+#include "VHWorld.h"
 #include "VHUnitRoles.h"
 
 // Last: the seam's VHMod() hides the record's name.
@@ -581,6 +584,175 @@ TEST_F(VHModScriptDataTest, ChangesAreMadeOnlyInTheFirstRunAndReadsWorkInHandler
         EXPECT_NE(log.back().find(text), std::string::npos) << log.back();
     }
     EXPECT_EQ(VHModNumberOf(Table("dbobjects"), 0, "mHitPoints"), 45);
+}
+
+TEST_F(VHModScriptDataTest, TraitsAndCivilizationTagsAreDeclaredWhileTheScriptsFirstRun)
+{
+    VHModDropScriptCivilizations();
+    // The data root's two units share a unit type: the galley gets one of its own.
+    ASSERT_EQ(RunScript("unit('Galley').mUnitType = 77\n"
+                        "local a, g = unit('Archer').mUnitType, unit('Galley').mUnitType\n"
+                        "vh.log(a, g)\n"
+                        "vh.trait('Sea Folk', { replace_unit = { 'Archer', g },\n"
+                        "  look_of = { { 'Archer', 'Galley', from = vh.epochs['1_age'] },\n"
+                        "    { g, a, ages = { vh.epochs['2_age'], vh.epochs['3_age'] } } },\n"
+                        "  tags = { 'Celtic Tribes' } })\n"
+                        "local t = vh.civilization_tag('Horse Lords')\n"
+                        "local same = vh.civilization_tag('horse_lords')\n"
+                        "vh.log(t:replace_unit('Galley', 'Archer') == t)\n"
+                        "same:look_of('Archer', 'Galley', { to = vh.epochs['2_age'] })\n"),
+              "");
+    const std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 2u);
+    long archer = 0;
+    long galley = 0;
+    ASSERT_EQ(std::sscanf(said[0].c_str(), "%ld\t%ld", &archer, &galley), 2) << said[0];
+    EXPECT_EQ(said[1], "true");
+    const std::vector<VHModTrait>& traits = VHModCivilizationStore::sTraits;
+    ASSERT_EQ(traits.size(), 2u);
+    EXPECT_EQ(traits[0].mModId, "id.M1");
+    EXPECT_EQ(traits[0].mName, "Sea Folk");
+    EXPECT_FALSE(traits[0].mIsTag);
+    EXPECT_EQ(traits[0].mReplacements, (std::vector<VHModUnitPair>{{archer, galley}}));
+    EXPECT_EQ(traits[0].mTagKeys, (std::vector<std::string>{"celtic_tribes"}));
+    ASSERT_EQ(traits[0].mLooks.size(), 2u);
+    EXPECT_GE(traits[0].mLooks[0].mFrom, 0);
+    EXPECT_EQ(traits[0].mLooks[0].mTo, -1);
+    EXPECT_EQ(traits[0].mLooks[1].mUnit, galley);
+    ASSERT_EQ(traits[0].mLooks[1].mAges.size(), 2u);
+    EXPECT_NE(traits[0].mLooks[1].mAges[0], traits[0].mLooks[1].mAges[1]);
+    EXPECT_EQ(traits[1].mName, "tag horse_lords of id.M1");
+    EXPECT_TRUE(traits[1].mIsTag);
+    EXPECT_EQ(traits[1].mReplacements, (std::vector<VHModUnitPair>{{galley, archer}}));
+    ASSERT_EQ(traits[1].mLooks.size(), 1u);
+    // The epoch stored is the same stable id however it is given.
+    EXPECT_EQ(traits[1].mLooks[0].mTo, traits[0].mLooks[1].mAges[0]);
+    EXPECT_EQ(traits[1].mLooks[0].mFrom, -1);
+    VHModDropScriptCivilizations();
+}
+
+TEST_F(VHModScriptDataTest, TraitTagAndPlayerCallsRefuseWhatTheyCannotTake)
+{
+    const std::string pair = "vh.trait(\"X\"): replace_unit is a pair of units, the replaced one "
+                             "and the one in its place, or a list of such pairs";
+    const std::string look = "vh.trait(\"X\"): look_of is a unit and its look, { \"b  House\", "
+                             "\"x House - Asian\", from = vh.epochs.middle }, or a list of such";
+    const std::pair<const char*, std::string> refused[] = {
+        {"vh.trait('X', { replace_unit = { 'Archer', 'Archer' } })",
+         "vh.trait(\"X\"): a unit replaced by itself"},
+        {"vh.trait('X', { replace_unit = { { 'Archer', 'Galley' }, { 'Archer', 'Galley' } } })",
+         "vh.trait(\"X\"): a unit the trait replaces already"},
+        {"vh.trait('X', { replace_unit = 'Archer' })", pair},
+        {"vh.trait('X', { replace_unit = { 'Archer' } })", pair},
+        {"vh.trait('X', { replace_unit = { 'Archer', 'Nobody' } })",
+         "vh.trait(): replace_unit: no unit \"Nobody\""},
+        {"vh.trait('X', { look_of = 'Archer' })", look},
+        {"vh.trait('X', { look_of = { 'Archer', 'Galley', ages = {} } })",
+         "vh.trait(): look_of: ages is a list of ages, { vh.epochs.middle, vh.epochs.imperial }"},
+        {"vh.trait('X', { look_of = { 'Archer', 'Galley', ages = { vh.epochs['1_age'] }, "
+         "from = vh.epochs['1_age'] } })",
+         "vh.trait(): look_of: a look has ages, or from and to, not both"},
+        {"vh.trait('X', { look_of = { 'Archer', 'Galley', from = 3 } })",
+         "vh.trait(): look_of: from: an epoch is given as itself, as vh.epochs.bronze"},
+        {"vh.trait('X', { look_of = { 'Archer', 'Galley', colour = 1 } })",
+         "vh.trait(): look_of: a look has no \"colour\" (from, to, ages)"},
+        {"vh.trait('X', { wings = 1 })",
+         "vh.trait(\"X\"): a trait has no \"wings\" (replace_unit, look_of, tags)"},
+        {"vh.trait('X', { tags = 'celtic' })", "vh.trait(\"X\"): tags is a list of tags"},
+        {"vh.trait('X', { tags = { '_ _' } })", "vh.trait(): tags: a tag has a letter or a digit"},
+        {"vh.trait('X', {}) vh.trait('x', {})",
+         "vh.trait(\"x\"): the mod declares a trait of that name already"},
+        {"vh.civilization_tag('  ')", "vh.civilization_tag(): a tag has a letter or a digit"},
+        {"vh.civilization_tag('a'):look_of('Archer', 'Archer')",
+         "civilization_tag:look_of(): a unit drawn as itself"},
+        {"vh.player(1)", "vh.player(1) while the mod's scripts first run: a player is a game's, "
+                         "asked from a handler"},
+        {"vh.player(1.5)", "vh.player(n): a player's number is a whole number, not a number"},
+        {"vh.player('1')", "vh.player(n): a player's number is a whole number, not a string"},
+        {"vh.player(2^40)", "vh.player(n): a player's number is a whole number, not a number"},
+    };
+    for (const auto& [script, text] : refused) {
+        VHModDropScriptCivilizations();
+        EXPECT_EQ(RunScript(std::string("unit('Galley').mUnitType = 77\n") + script), text)
+            << script;
+    }
+    VHModDropScriptCivilizations();
+    ASSERT_EQ(RunScript("function declare() vh.trait('Late', {}) end\n"
+                        "function ask() vh.log(vh.player(3)) end\n"),
+              "");
+    const std::pair<const char*, const char*> calls[] = {
+        {"declare", "vh.trait() from the handler of tick: only while the mod's scripts first run"},
+        {"ask", ": nil"},
+    };
+    for (const auto& [function, text] : calls) {
+        VHModHandler handler;
+        ASSERT_TRUE(VHModFindScriptFunction(gModManager.mRunning.back().mID, function, handler));
+        VHModScriptCall call;
+        VHModCallScript(handler, "tick", call);
+        const std::vector<std::string> log = LogLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find(text), std::string::npos) << log.back();
+    }
+    EXPECT_TRUE(VHModCivilizationStore::sTraits.empty());
+}
+
+TEST_F(VHModScriptDataTest, APlayersMethodsAskAndChangeItsCivilizationFromAHandler)
+{
+    VHModDropScriptCivilizations();
+    VHWorld world;
+    gWorld = &world;
+    for (long slot = 0; slot <= 1; ++slot)
+        world.SetPlayer(slot, new VHPlayer(UWideString("Civ"), static_cast<unsigned long>(slot)));
+    world.mNumPlayers = 2;
+    ASSERT_EQ(RunScript("unit('Galley').mUnitType = 77\n"
+                        "vh.trait('Sea Folk', { tags = { 'celtic' } })\n"
+                        "function tag() local p = vh.player(1)\n"
+                        "  p:add_tag('Celtic'); vh.log(p:has_tag('CELTIC'), p.number, "
+                        "vh.player(5)) end\n"
+                        "function give() vh.player(1):give_trait('sea folk') end\n"
+                        "function text() vh.player(1):researched('x') end\n"
+                        "function half() vh.player(1):tech_shown(2.5) end\n"
+                        "function none() vh.player(1):researched(1001) end\n"
+                        "function hide() vh.player(1):hide_tech(1001) end\n"
+                        "function nobody() vh.player(1):convert_units('Archer', 'Nobody') end\n"
+                        "function class() vh.player(1):convert_units(0, 1) end\n"
+                        "function mine() vh.player(1):replace_unit('Archer', 'Galley') end\n"),
+              "");
+    const std::pair<const char*, const char*> calls[] = {
+        {"tag", ": true\t1\tnil"},
+        {"give", nullptr},
+        {"text", "a technology's id is a whole number, not a string"},
+        {"half", "a technology's id is a whole number, not a number"},
+        {"none", "player:researched(1001): the player has no technology of that id"},
+        {"hide", "player:hide_tech() of 1001: the player has no technology of that id (the "
+                 "handler of tick)"},
+        {"nobody", "player:convert_units(from, to): no unit \"Nobody\""},
+        {"class", "player:convert_units(0, 1): no unit class of that number (the handler of "
+                  "tick)"},
+        {"mine", "player:replace_unit(): no unit class of that number (the handler of tick)"},
+    };
+    for (const auto& [function, text] : calls) {
+        VHModHandler handler;
+        ASSERT_TRUE(VHModFindScriptFunction(gModManager.mRunning.back().mID, function, handler));
+        VHModScriptCall call;
+        const size_t before = LogLines().size();
+        VHModCallScript(handler, "tick", call);
+        const std::vector<std::string> log = LogLines();
+        // A change that succeeds (and applies no replacement) writes nothing.
+        if (text == nullptr) {
+            EXPECT_EQ(log.size(), before) << function;
+            continue;
+        }
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find(text), std::string::npos) << function << ": " << log.back();
+    }
+    const VHModPlayerCivilization& record = VHModCivilizationStore::sPlayers.at(1);
+    EXPECT_EQ(record.mScriptTags, (std::vector<std::string>{"Celtic"}));
+    EXPECT_EQ(record.mTraitKeys, (std::vector<std::string>{gModManager.mRunning.back().mID +
+                                                           "/sea_folk"}));
+    VHModClearCivilizations();
+    VHModDropScriptCivilizations();
+    gWorld = nullptr;
 }
 
 } // namespace
