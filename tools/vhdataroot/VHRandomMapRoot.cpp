@@ -216,8 +216,12 @@ std::string WithColumns(const std::string& table, const std::string& header,
 
 std::string WithTextures(const std::string& terrain)
 {
+    // The demo's table may already carry the ambient chance, followed by the ambients-only flag.
     long rows = 0;
-    std::string out = WithColumns(terrain, ",mAmbientUnitChance", ",0", &rows);
+    const bool chance = terrain.find(",mAmbientUnitChance") != std::string::npos;
+    std::string out =
+        WithColumns(terrain, chance ? "" : ",mAmbientUnitChance", chance ? "" : ",0", &rows);
+    const std::string tail = terrain.find(",mIsAmbientsOnly") != std::string::npos ? ",false" : "";
     // The textures reuse the demo's pictures: grass the meadow's, water the sea's, sand the
     // rock's. Grass grows its tufts.
     const std::string tuft = std::to_string(kGrassTuft);
@@ -225,12 +229,13 @@ std::string WithTextures(const std::string& terrain)
         const std::string id = std::to_string(rows++);
         const std::string name = t.mName;
         if (t.mIsWater)
-            out += "sea.tga," + name + "," + id + ",1,2,true,1,,,0,64,200,2,true,0\n";
+            out += "sea.tga," + name + "," + id + ",1,2,true,1,,,0,64,200,2,true,0" + tail + "\n";
         else if (t.mDecorationChance > 0)
             out += "meadow.tga," + name + "," + id + ",2,1,false,0," + tuft + "," + tuft +
-                   ",40,140,40,4,true," + std::to_string(t.mDecorationChance) + "\n";
+                   ",40,140,40,4,true," + std::to_string(t.mDecorationChance) + tail + "\n";
         else
-            out += "rock.tga," + name + "," + id + ",1,1,false,0,,,200,180,120,1,true,0\n";
+            out +=
+                "rock.tga," + name + "," + id + ",1,1,false,0,,,200,180,120,1,true,0" + tail + "\n";
     }
     return out;
 }
