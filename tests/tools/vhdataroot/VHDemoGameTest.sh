@@ -3337,8 +3337,19 @@ ingame)
         wait_for_state "$state" "^selected$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "a click on open ground kept the selection"; }
         ui_command "lclick 11 $((centre_x + dx)) $((centre_y + 30))"
-        wait_for_state "$state" "^selected $centre$" "$folder/ready" ||
-            { end_game; cat "$state" "$folder/game.log" >&2; fail "a click at $((centre_x + dx)) $((centre_y + 30)) did not select the town centre"; }
+        wait_for_state "$state" "^selected [0-9]" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "a click at $((centre_x + dx)) $((centre_y + 30)) selected nothing"; }
+        picked=$(sed -n 's/^selected \([0-9]*\)$/\1/p' "$state" | head -n 1)
+        if [ "$picked" != "$centre" ]; then
+            # One of the other side's units (ids from player 2's, 2^25) walked under the point
+            # after the state was read: the point is left out.
+            if [ -n "$picked" ] && [ "$picked" -ge 33554432 ]; then
+                tried=$((tried - 1))
+                continue
+            fi
+            end_game; cat "$state" "$folder/game.log" >&2
+            fail "a click at $((centre_x + dx)) $((centre_y + 30)) did not select the town centre"
+        fi
     done
     [ "$tried" -ge 4 ] || { end_game; cat "$state" >&2; fail "only $tried points of the town centre's face were clear of the other side's units"; }
     # A citizen in view, clicked, shows its build buttons; the watchtower's (slot 5) enters

@@ -2,7 +2,7 @@
 # A storm and a calamity in the demo: the demo's replay with the volcano that player 1's priest
 # calls down (demo-volcano.replay: the unit-hack tool sets the priest down, it is selected and
 # told to cast, walks into range and casts), and a rain storm that begins in the world's
-# environment at tick 80 (VH_TEST_STORM_AT_PT; the environment is switched on then).
+# environment at tick 70 (VH_TEST_STORM_AT_PT; the environment is switched on then).
 #   VHDemoWeatherTest.sh headless <program> <generator> <folder>
 #       the game played twice to tick 240 with the same seed: the sync logs' simulated fields
 #       are equal (the storm's shape, its route and its steps are simulated state, and so is the
@@ -22,7 +22,7 @@
 #       VH_WRITE_GOLDEN=1 writes the golden instead.
 set -u
 mode="$1" program="$2" generator="$3" folder="$4" goldens="${5:-}"
-storm=80
+storm=70
 tick=200
 
 fail() {
