@@ -283,6 +283,12 @@ ESResult VHComputerPlayer::SaveRunningState(FSFile& file) const
 ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBytes,
                                             size_t firstCount)
 {
+    // The attack groups' part comes last in the file, after the civilization manager took its
+    // values: should it fail, the state taken here is put back, so that a failed load changes
+    // nothing.
+    static thread_local bool sPuttingBack = false;
+    FSMemoryFile before(256, true, 256);
+    const bool kept = !sPuttingBack && firstCount == 0 && SaveRunningState(before) == keseOK;
     ESResult result = keseOK;
     uint8_t flags[kFlags] = {};
     std::copy(firstBytes, firstBytes + firstCount, flags);
@@ -304,6 +310,8 @@ ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBy
         result = mCivilizationManager->LoadState(file);
     if (result != keseOK)
         return result;
+    uint64_t left = 0;
+    const bool attackPart = firstCount == 0 && FSRemainingBytes(&file, left) && left > 0;
 
     VHCPCivilizationManager& civ = *mCivilizationManager;
     mInitialized = flags[0] != 0;
@@ -357,8 +365,14 @@ ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBy
                                                static_cast<uint32_t>(values[10]));
     // Behind them, in the trailing block of a game whose groups were just restored: the attack
     // groups' running state (a block of earlier builds ends before it).
-    uint64_t left = 0;
-    if (firstCount == 0 && FSRemainingBytes(&file, left) && left > 0)
-        return mCombatManager->GetAttackCommander()->LoadRunning(file);
-    return keseOK;
+    if (!attackPart)
+        return keseOK;
+    const ESResult attack = mCombatManager->GetAttackCommander()->LoadRunning(file);
+    if (attack != keseOK && kept) {
+        before.SetPosition(0, 0, false);
+        sPuttingBack = true;
+        LoadRunningState(before, nullptr, 0);
+        sPuttingBack = false;
+    }
+    return attack;
 }
