@@ -117,6 +117,11 @@ constexpr const char* kDemoFighterScript =
     "UnitRotting { UnitRottedAway true(Dead) }\n"
     "Dead { }\n";
 
+// The states of a killed unit: it rots away, then leaves the world.
+constexpr const char* kDemoDyingStates = "Dying { AlwaysTrue true(UnitRotting) }\n"
+                                         "UnitRotting { UnitRottedAway true(Dead) }\n"
+                                         "Dead { }\n";
+
 // The demo's caster: a calamity order starts PrepareToMove; within the calamity's range it
 // prepares the cast (the calamity clears its site) and casts, which halts it; out of range it asks
 // for a path to the target and walks it waypoint by waypoint, checking the range at each. After
@@ -371,12 +376,13 @@ long DemoEpochTechnology(long epoch)
 // citizens with a first-epoch technology after the epoch's own for wood, of which the players
 // start with plenty while the gold they dig goes into training; the panel does not offer it.
 constexpr long kDemoSettlement = 43;
-// The classes the computer player names by number beside the demo's own: the sea citizen (the
-// second citizen class), the fishing boat of the first three epochs and the transports of the
-// first two and of the third, all trained at the dock, the class the computer player looks for
-// when it chooses a sea transport. No player of the demo has a dock, so the demo's game never
-// trains them. Each has a technology of its own placed after the epoch's last, so that no other
-// technology's id moves.
+// The classes the computer player names by number beside the demo's own: the second citizen
+// class (the settler), the fishing boat of the first three epochs and the transports of the
+// first two and of the third, their technologies under the dock, the class the computer player
+// looks for when it chooses a sea transport. No player of the demo has a dock, so none is
+// ordered; but a town centre training a citizen makes a settler instead half of the time, since
+// the settler's technology is available. Each has a technology of its own placed after the
+// epoch's last, so that no other technology's id moves.
 constexpr long kDemoSecondCitizen = 480;
 constexpr long kDemoFishingBoat = 108;
 constexpr long kDemoFirstTransport = 313;
@@ -977,6 +983,11 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbcalamity.csv", DemoCalamityRows());
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
     root.WriteData("Unit AI Scripts/Caster.tai", kDemoCasterScript);
+    // The fixture's citizens never leave the world once killed; the demo's rot away and leave it,
+    // as its fighters do, so that a town whose citizens fall keeps no corpses among its people.
+    for (const auto& [name, text] : VHDbDataRoot::UnitAIScripts())
+        if (name == "Citizen.tai")
+            root.WriteData("Unit AI Scripts/Citizen.tai", text + kDemoDyingStates);
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());
     root.Write("demo-resign.replay", DemoResignReplay());

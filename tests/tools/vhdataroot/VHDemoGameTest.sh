@@ -933,16 +933,16 @@ units() {
 # Writes the awk program $1 that passes a state of the fixture (its file the input) showing the
 # local player's status in the status line along the top of the view: its stocks of food, wood,
 # stone, gold and iron in labels 6 to 10 and its population over its limit in label 24, its
-# population one for each of its people (citizens, swordsmen, archers and priests); with the
-# variable "before", a status printed before, the one shown must differ from it. The status
-# shown is printed ("food wood stone gold iron population/limit"). A program, not a function:
-# the waits run their conditions in a shell of their own.
+# population one for each of its people (citizens of both classes, swordsmen, archers and
+# priests); with the variable "before", a status printed before, the one shown must differ from
+# it. The status shown is printed ("food wood stone gold iron population/limit"). A program, not
+# a function: the waits run their conditions in a shell of their own.
 status_program() {
     cat >"$1" <<'EOF'
 $1 == "label" && (($2 >= 6 && $2 <= 10) || $2 == 24) { shown[$2] = $4 }
 $1 == "game" { local = $NF }
 $1 == "player" { stocks[$2] = $14 " " $15 " " $16 " " $17 " " $18; people[$2] = $8 "/" $12 }
-$1 == "unit" && ($4 == "citizen" || $4 == "soldier" || $4 == "archer" || $4 == "priest") { n++ }
+$1 == "unit" && ($4 == "citizen" || $4 == "settler" || $4 == "soldier" || $4 == "archer" || $4 == "priest") { n++ }
 END {
     status = shown[6] " " shown[7] " " shown[8] " " shown[9] " " shown[10] " " shown[24]
     split(people[local], count, "/")
@@ -5703,7 +5703,7 @@ panel)
     wait_until "grep -aq ' msg $order' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the train button sent no order $order"; }
     wait_until "awk 'NR == FNR { old[\$1] = 1; next }
-        \$1 == \"unit\" && \$4 == \"citizen\" && !(\$2 in old) { found = 1 }
+        \$1 == \"unit\" && (\$4 == \"citizen\" || \$4 == \"settler\") && !(\$2 in old) { found = 1 }
         END { exit !found }' '$folder/first' '$state'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/first" "$state" >&2; fail "no new citizen came out of the town centre"; }
     # The training's gold and the new citizen change the status line, which follows them.

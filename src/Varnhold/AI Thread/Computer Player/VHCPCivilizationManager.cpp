@@ -25,7 +25,7 @@
 namespace {
 
 constexpr long kCitizenClass = 32;
-constexpr long kSeaCitizenClass = 480;
+constexpr long kSecondCitizenClass = 480;
 constexpr long kPathMarker = 223;
 constexpr long kWaypointMarker = 260;
 // The computer player's first project: a technology id, or the first key a mod gives an own
@@ -359,7 +359,7 @@ long VHCPCivilizationManager::AdjustUnitCount(long classId, long delta)
     if (!unitClass->IsLandBuilding()) {
         for (const int64_t key : {42, 60, 39, 62, 47})
             Adjust(key, delta);
-        if (classId == kCitizenClass || classId == kSeaCitizenClass)
+        if (classId == kCitizenClass || classId == kSecondCitizenClass)
             return 1;
     } else {
         if (classId == kPlotClass || classId == kAntiAirKey || classId == kSecondAntiAir)

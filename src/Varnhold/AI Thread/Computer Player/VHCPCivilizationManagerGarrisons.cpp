@@ -31,7 +31,7 @@
 namespace {
 
 constexpr long kCitizenClass = 32;
-constexpr long kSeaCitizenClass = 480;
+constexpr long kSecondCitizenClass = 480;
 constexpr long kTownCentreClass = 35;
 constexpr long kMoraleClass = 37;
 constexpr long kCapitolClass = 41;
@@ -281,7 +281,7 @@ void VHCPCivilizationManager::ChooseUpgrade(VHComplexUnit*& field, bool fortress
     if (field != nullptr && field->mHitPoints < 1)
         ReleaseBuilding(field);
     if (field != nullptr || mUnitManager->GetRequested(kCitizenClass) > 0 ||
-        mUnitManager->GetRequested(kSeaCitizenClass) > 0)
+        mUnitManager->GetRequested(kSecondCitizenClass) > 0)
         return;
     const bool islands = MapHas(kIslandMapFlag);
     std::vector<VHComplexUnit*> candidates;

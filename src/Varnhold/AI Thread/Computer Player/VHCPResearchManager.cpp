@@ -25,7 +25,7 @@
 namespace {
 
 constexpr long kLandCitizenClass = 32;
-constexpr long kSeaCitizenClass = 480;
+constexpr long kSecondCitizenClass = 480;
 // A technology the manager never researches.
 constexpr long kUnwantedTechnology = 2027;
 constexpr long kFirstCost = 2;
@@ -56,7 +56,7 @@ bool IsEpochAdvance(long id)
 
 bool IsCitizenClass(long type)
 {
-    return type == kLandCitizenClass || type == kSeaCitizenClass;
+    return type == kLandCitizenClass || type == kSecondCitizenClass;
 }
 
 VHUnitClass* ClassOf(long type)
@@ -270,7 +270,7 @@ bool VHCPResearchManager::IsWanted(long id) const
         node->mData->mMakesUnit || node->mData->mProducers.empty())
         return false;
     for (const long producer : node->mData->mProducers) {
-        if (producer == kLandCitizenClass || producer == kSeaCitizenClass || producer <= 0 ||
+        if (producer == kLandCitizenClass || producer == kSecondCitizenClass || producer <= 0 ||
             static_cast<unsigned long>(producer) >= gUnitClassTableSize ||
             gUnitClassTable[producer] == nullptr)
             continue;

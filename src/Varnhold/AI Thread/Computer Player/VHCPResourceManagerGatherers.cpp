@@ -23,7 +23,7 @@ constexpr long kStone = 4;
 // The last standard epoch whose players still gather food.
 constexpr long kLastFoodEpoch = 13;
 constexpr long kLandCitizenClass = 32;
-constexpr long kSeaCitizenClass = 480;
+constexpr long kSecondCitizenClass = 480;
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kFishingBoatCategory = 22;
 // Drop sites by class besides those of the drop-site test.
@@ -215,7 +215,7 @@ long VHCPResourceManager::Restore(unsigned long, unsigned long)
              unit = mPlayer->GetNextComplexUnit(unit)) {
             const VHUnitClass* const type = unit->mUnitClass;
             const long id = type != nullptr ? static_cast<long>(type->mUnitType) : 0;
-            if ((id == kLandCitizenClass || id == kSeaCitizenClass) && GatheredKind(unit) != 0)
+            if ((id == kLandCitizenClass || id == kSecondCitizenClass) && GatheredKind(unit) != 0)
                 AddGatherer(unit, GatheredKind(unit));
         }
     }

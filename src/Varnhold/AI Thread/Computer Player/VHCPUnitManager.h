@@ -58,8 +58,8 @@ public:
     const std::deque<VHComplexUnit*>* GetUnits(long unitType) const;
     // The number of registered units of the class.
     long GetCount(long unitType) const;
-    // The player's citizens: the registered units of the land citizens' class 32 and then those
-    // of the sea citizens' class 480, each in registry order, live ones only; and those of them
+    // The player's citizens: the registered units of the first citizen class 32 and then those
+    // of the second citizen class 480, each in registry order, live ones only; and those of them
     // available.
     void GetCitizens(std::vector<VHComplexUnit*>& list) const;
     void GetIdleCitizens(std::vector<VHComplexUnit*>& list) const;

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr long kCitizenClass = 32;
-constexpr long kSeaCitizenClass = 480;
+constexpr long kSecondCitizenClass = 480;
 
 uint16_t ContinentOf(VHComplexUnit* unit)
 {
@@ -44,7 +44,7 @@ struct VHCPUMQueueLess {
 
 bool IsCitizen(int64_t unitType)
 {
-    return unitType == kCitizenClass || unitType == kSeaCitizenClass;
+    return unitType == kCitizenClass || unitType == kSecondCitizenClass;
 }
 
 } // namespace
@@ -141,9 +141,9 @@ void VHCPUnitManager::Update(unsigned long)
     const long current = mPlayer->GetTechTree()->GetCurrentEpoch();
     int64_t room = static_cast<int64_t>(mPlayer->GetPopulationLimit(0)) -
                    (mInProduction + static_cast<int64_t>(mPlayer->GetTotalPopulation(true, false)));
-    const bool citizensOrdered = IsRequested(kCitizenClass) || IsRequested(kSeaCitizenClass);
+    const bool citizensOrdered = IsRequested(kCitizenClass) || IsRequested(kSecondCitizenClass);
     const bool citizensInProduction =
-        IsInProduction(kCitizenClass) || IsInProduction(kSeaCitizenClass);
+        IsInProduction(kCitizenClass) || IsInProduction(kSecondCitizenClass);
     // Citizen top-up: with room and no citizens ordered or in training, the workers missing from
     // the wanted share are ordered, at most a batch (smaller on island maps) at a time.
     if (room >= 1 && !citizensOrdered && !citizensInProduction) {

@@ -71,7 +71,7 @@ protected:
 
 TEST_F(DemoClasses, TheNumberedClassesExistAsTheComputerPlayerTakesThemAndAreMadeAtTheDock)
 {
-    // The citizen classes: the demo's citizen and the sea citizen.
+    // The citizen classes: the demo's citizen and its settler.
     for (const long citizen : {32L, 480L}) {
         ASSERT_NE(gUnitClassTable[citizen], nullptr) << citizen;
         EXPECT_TRUE(VHCPIsCitizenClass(gUnitClassTable[citizen])) << citizen;

@@ -71,7 +71,7 @@ protected:
     VHComputerPlayer* mPlayer = nullptr;
 };
 
-// The land citizens come first and then the sea citizens, each class in registry order; a unit
+// The citizens of class 32 come first and then those of class 480, each in registry order; a unit
 // of another class of a citizen category is no citizen and no worker.
 TEST_F(CitizenBuilders, CitizensComeByClassInRegistryOrderAndOnlyTheAvailableAreIdle)
 {
