@@ -58,6 +58,8 @@ void VHComputerPlayerHost::CollectComputerPlayers() {}
 
 void VHComputerPlayerHost::UpdateComputerPlayers() {}
 
+void VHComputerPlayerHost::EndDebugLog() {}
+
 bool VHComputerPlayerHost::IsTakenBackByHuman(VHPlayer*)
 {
     return false;

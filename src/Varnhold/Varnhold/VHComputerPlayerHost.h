@@ -76,6 +76,8 @@ public:
     // A unit of the player turned idle with its orders used up: its controller, when the
     // computer player gave it one, hears of it (the null host does nothing).
     virtual void UnitGoalsDone(VHPlayer* player, VHComplexUnit* unit);
+    // The computer players' debug log takes no more lines this run (the null host has none).
+    virtual void EndDebugLog();
 };
 
 // The installed computer-player host, or the null one.

@@ -612,6 +612,9 @@ void VHTestFixture::ReportDeliveries()
 void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
 {
     mQuitReported.store(true);
+    // The computer player's log ends with the quit tick: the ticks the program may still run
+    // while it shuts down would add lines that depend on how long the shut-down takes.
+    VHComputerPlayers().EndDebugLog();
     // The sync line's checksum field when one was written for this tick; else the same field
     // computed now with the default flags.
     uint32_t checksum = mLastSyncChecksum;

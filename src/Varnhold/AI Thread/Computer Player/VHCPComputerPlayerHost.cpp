@@ -7,6 +7,7 @@
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPResourceManager.h"
 #include "VHCPWallManager.h"
 #include "VHComplexUnit.h"
@@ -82,6 +83,11 @@ VHPlayer* VHCPComputerPlayerHost::CreateComputerPlayer(const UWideString& name, 
 void VHCPComputerPlayerHost::CollectComputerPlayers()
 {
     gArtificialIntelligence.CollectComputerPlayers();
+}
+
+void VHCPComputerPlayerHost::EndDebugLog()
+{
+    VHCPEndDebugLog();
 }
 
 void VHCPComputerPlayerHost::UpdateComputerPlayers()

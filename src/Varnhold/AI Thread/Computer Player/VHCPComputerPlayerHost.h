@@ -16,6 +16,7 @@ public:
     VHPlayer* CreateComputerPlayer(const UWideString& name, unsigned long slot) override;
     void CollectComputerPlayers() override;
     void UpdateComputerPlayers() override;
+    void EndDebugLog() override;
     void RefreshResourceCenters(VHPlayer* player) override;
     bool IsTakenBackByHuman(VHPlayer* player) override;
     bool BuildSettlementFor(VHPlayer* player, VHComplexUnit* citizen) override;

@@ -67,7 +67,9 @@ void VHCPSetDebugToStandardError(const bool on)
     gToStandardError.store(on);
 }
 
-void VHCPCloseDebugLog()
+namespace {
+
+void CloseLog(const bool reopen)
 {
     const std::lock_guard<std::mutex> hold(gLogMutex);
     if (gLogFile != nullptr) {
@@ -75,5 +77,17 @@ void VHCPCloseDebugLog()
         delete gLogFile;
         gLogFile = nullptr;
     }
-    gLogTried = false;
+    gLogTried = !reopen;
+}
+
+} // namespace
+
+void VHCPCloseDebugLog()
+{
+    CloseLog(true);
+}
+
+void VHCPEndDebugLog()
+{
+    CloseLog(false);
 }

@@ -11,3 +11,5 @@ void VHCPDebugOut(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void VHCPSetDebugToStandardError(bool on);
 // Closes the log; the next line makes it again.
 void VHCPCloseDebugLog();
+// Closes the log for the rest of the run: later lines go to standard error only, when asked.
+void VHCPEndDebugLog();
