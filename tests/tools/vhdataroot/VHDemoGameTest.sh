@@ -5666,10 +5666,10 @@ panel)
         { end_game; cat "$state" >&2; fail "the game screen's form is not on the stack"; }
     grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
     # Clicks the first of the player's units of class $1 in view (6 pixels below its point) that
-    # stands clear of every other unit (none within 30 pixels: a soldier walking over a citizen
-    # would take the click), waiting for a state that shows one, and waits until it alone is
-    # selected and two more frames are drawn (the panel fills at the frame after the selection);
-    # its id in $picked.
+    # stands clear of every other unit (none within 60 pixels: a soldier standing in front of a
+    # citizen covers it and would take the click), waiting for a state that shows one, and waits
+    # until it alone is selected and two more frames are drawn (the panel fills at the frame after
+    # the selection); its id in $picked.
     pick() {
         wait_until "awk -v class='$1' '
             (\$1 == \"unit\" || \$1 == \"other\") && \$5 == \"tile\" { n++; id[n] = \$2; kind[n] = \$1; c[n] = \$4; x[n] = \$(NF - 1); y[n] = \$NF }
@@ -5677,7 +5677,7 @@ panel)
                     if (kind[i] != \"unit\" || c[i] != class || x[i] <= 20 || x[i] >= 620 || y[i] <= 0 || y[i] >= 350) continue
                     clear = 1
                     for (j = 1; j <= n; j++) { dx = x[j] - x[i]; dy = y[j] - y[i]
-                        if (j != i && dx * dx + dy * dy < 900) clear = 0 }
+                        if (j != i && dx * dx + dy * dy < 3600) clear = 0 }
                     if (clear) { print id[i], x[i], y[i] + 6; exit 0 } }
                   exit 1 }' '$state' >'$folder/pick'" "$state" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "no unit of class $1 in view clear of the others"; }
