@@ -187,6 +187,44 @@ std::vector<std::pair<std::string, std::string>> PropertyModFiles()
     };
 }
 
+std::vector<std::pair<std::string, std::string>> TestModFiles()
+{
+    return {
+        {"Mods/TestMod/mod.ini",
+         "[Mod]\nId = testmod\nName = TestMod\nVersion = 1\nDefaultOn = 1\n"},
+        {"Mods/TestMod/main.lua",
+         "vh.properties.game { reinforced = 0, granted = 0 }\n"
+         "vh.properties.player { ticks = 0 }\n"
+         "vh.on('trigger_fired', function(trigger)\n"
+         "  local game = vh.properties.game\n"
+         "  if trigger == 0 then\n"
+         "    vh.player(1):give_resource(2, 100)\n"
+         "    game.reinforced = game.reinforced + 1\n"
+         "    game.granted = game.granted + 100\n"
+         "  end\n"
+         "  vh.log('trigger', trigger, 'fired at tick', vh.properties.player[1].ticks)\n"
+         "end)\n"
+         "vh.on('player_tick', function(player)\n"
+         "  if player ~= 1 then return end\n"
+         "  local p = vh.properties.player[1]\n"
+         "  local game = vh.properties.game\n"
+         "  p.ticks = p.ticks + 1\n"
+         "  if p.ticks == 250 then\n"
+         "    vh.player(1):give_resource(3, 50)\n"
+         "    game.granted = game.granted + 50\n"
+         "  end\n"
+         "  if p.ticks % 50 == 0 then\n"
+         "    vh.log('tick', p.ticks, 'reinforced', game.reinforced, 'granted', game.granted)\n"
+         "  end\n"
+         "end)\n"},
+    };
+}
+
+bool WriteTestMod(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, TestModFiles(), error);
+}
+
 bool WritePropertyMods(const std::string& folder, std::string& error)
 {
     // With the replay that loads the game again while it runs, whose properties must come back.

@@ -40,5 +40,11 @@ bool WriteEventMods(const std::string& folder, std::string& error);
 // 100 ticks of player 1.
 std::vector<std::pair<std::string, std::string>> PropertyModFiles();
 bool WritePropertyMods(const std::string& folder, std::string& error);
+// The scenario's mod (vhdataroot --test-mod <folder>): TestMod, whose script keeps saved
+// properties, grants player 1 100 of resource 2 when the scenario's first trigger fires and 50 of
+// resource 3 at its 250th tick, and logs each trigger that fires and its counts every 50 ticks of
+// player 1.
+std::vector<std::pair<std::string, std::string>> TestModFiles();
+bool WriteTestMod(const std::string& folder, std::string& error);
 
 } // namespace VHDataRootMods

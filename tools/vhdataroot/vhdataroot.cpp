@@ -6,7 +6,8 @@
 // vhdataroot --mods <folder> the mods fixture under Mods; vhdataroot --mods-data <folder> a mod
 // whose script changes the tables; vhdataroot --event-mods <folder> a native module's source and
 // a script that listen for events; vhdataroot --property-mods <folder> a script mod that keeps
-// saved properties; vhdataroot --random-maps <folder> adds
+// saved properties; vhdataroot --test-mod <folder> the scenario's mod TestMod, which grants
+// resources when a trigger fires and at a tick; vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script; vhdataroot --map-types
 // <folder> adds them and a script of each map type of the default generator;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
@@ -46,6 +47,7 @@ const AddedFiles kAddedFiles[] = {
     {"--mods-data", VHDataRootMods::WriteDataMod, "the data mod"},
     {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
     {"--property-mods", VHDataRootMods::WritePropertyMods, "the property mods"},
+    {"--test-mod", VHDataRootMods::WriteTestMod, "the scenario's mod"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
     {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
@@ -95,6 +97,7 @@ int main(int argc, char** argv)
                              "vhdataroot --mods-data <folder> | "
                              "vhdataroot --event-mods <folder> | "
                              "vhdataroot --property-mods <folder> | "
+                             "vhdataroot --test-mod <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "

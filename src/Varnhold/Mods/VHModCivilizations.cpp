@@ -367,6 +367,23 @@ bool VHModGivePlayerTrait(const long number, const std::string& modId, const std
     return true;
 }
 
+bool VHModGivePlayerResource(const long number, const long kind, const long amount,
+                             std::string& refusal)
+{
+    if (!MayChange(number, refusal))
+        return false;
+    if (kind < 0 || kind >= kVHResourceCount) {
+        refusal = "a resource kind is 0 to 6";
+        return false;
+    }
+    if (amount < 1 || amount > 1000000) {
+        refusal = "an amount given is 1 to 1000000";
+        return false;
+    }
+    VHModFindPlayer(number)->AddResource(kind, amount);
+    return true;
+}
+
 bool VHModReplacePlayerUnit(const long number, const long from, const long to, std::string& refusal)
 {
     if (!MayChange(number, refusal))

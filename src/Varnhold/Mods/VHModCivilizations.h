@@ -115,6 +115,9 @@ bool VHModAddPlayerTag(long number, const std::string& tag, std::string& refusal
 bool VHModGivePlayerTrait(long number, const std::string& modId, const std::string& name,
                           std::string& refusal);
 bool VHModReplacePlayerUnit(long number, long from, long to, std::string& refusal);
+// player:give_resource(kind, amount): adds the amount (1 to 1,000,000) of a resource kind (0 to 6)
+// to the player's stock; refused outside the simulation's handlers and in the scenario editor.
+bool VHModGivePlayerResource(long number, long kind, long amount, std::string& refusal);
 void VHModGrantPlayerTrait(VHPlayer* player, const std::string& modId, const std::string& name);
 std::vector<const VHModTrait*> VHModPlayerTraits(long number,
                                                  const VHModPlayerCivilization& record);

@@ -121,6 +121,10 @@ const VHModEvent kModEvents[kVHModEventTableSize] = {
      "own control's option."},
     {"editor_game_page_closed", "",
      "The scenario editor's game page is going; a native module deletes the control it made."},
+    {"trigger_fired", "trigger",
+     "A scenario's trigger fired (its conditions held, its delay passed) and queued its effects: "
+     "the trigger's number in the scenario's trigger list, 0 the first. Not while a saved game "
+     "loads."},
 };
 
 std::vector<VHModHandler> gModHandlers[kVHModEventTableSize];
@@ -549,6 +553,18 @@ void VHModAnnounceCivilizationApplied(VHPlayer* const player)
     }
     if (VHModHasHandlers(kVHModEventCivilizationApplied))
         AnnouncePlayer(kVHModEventCivilizationApplied, player);
+}
+
+void VHModAnnounceTriggerFired(const int64_t trigger)
+{
+    if (!IsAnnounced(kVHModEventTriggerFired))
+        return;
+    Run(
+        kVHModEventTriggerFired, 0, 0.0, [&](Arguments& arguments) { arguments.Whole(trigger); },
+        [&](void* const native, const double answer) {
+            As<void (*)(int64_t)>(native)(trigger);
+            return answer;
+        });
 }
 
 void VHModAnnouncePlayerTick()

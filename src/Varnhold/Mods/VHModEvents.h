@@ -1,4 +1,4 @@
-// The mod events: the table of the 31 events by which the game tells the mods what happens
+// The mod events: the table of the 32 events by which the game tells the mods what happens
 // (announcements) and asks them for decisions (questions), the handlers the mods register for
 // them, and the functions the game's call sites use. Handlers of one event run in the load order
 // of their mods, one mod's in the order they were added; a question's answer passes from handler
@@ -18,7 +18,7 @@ class VHComplexUnit;
 
 // The number of events; the game's call sites name them by the seam's kVHModEvent* numbers, which
 // are the rows of this table.
-constexpr long kVHModEventTableSize = 31;
+constexpr long kVHModEventTableSize = 32;
 
 // One row of the event table: the name, the script arguments ("" for none; a question's ends with
 // " -> " and the answer's name) and what the event means.
@@ -96,6 +96,8 @@ void VHModAnnounceCargoLoaded(VHComplexUnit* container, VHComplexUnit* cargo);
 void VHModAnnounceCargoUnloaded(VHComplexUnit* container, VHComplexUnit* cargo);
 void VHModAnnouncePlayersCreated();
 void VHModAnnounceCivilizationApplied(VHPlayer* player);
+// A scenario trigger fired: its number in the scenario's trigger list (0 the first).
+void VHModAnnounceTriggerFired(int64_t trigger);
 void VHModAnnouncePlayerTick();
 int64_t VHModAskDamageDealt(VHComplexUnit* unit, VHUnit* target, int64_t damage);
 double VHModAskConversionChance(VHComplexUnit* priest, VHComplexUnit* target, double chance);

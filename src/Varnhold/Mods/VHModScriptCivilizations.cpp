@@ -539,6 +539,36 @@ int PlayerReplaceUnit(lua_State* const state)
     return VHModData::Run(state, &PlayerReplaceUnitBody);
 }
 
+int PlayerGiveResourceBody(lua_State* const state, std::string& refusal)
+{
+    const char* const call = "player:give_resource(kind, amount)";
+    int wholeKind = 0;
+    int wholeAmount = 0;
+    const lua_Integer kind = lua_tointegerx(state, 2, &wholeKind);
+    const lua_Integer amount = lua_tointegerx(state, 3, &wholeAmount);
+    if (lua_type(state, 2) != LUA_TNUMBER || lua_type(state, 3) != LUA_TNUMBER || wholeKind == 0 ||
+        wholeAmount == 0 || kind < -2147483648LL || kind > 2147483647LL || amount < -2147483648LL ||
+        amount > 2147483647LL) {
+        refusal = Format("%s: the kind and the amount are whole numbers", call);
+        return kRefused;
+    }
+    if (!NotCosmetic("player:give_resource()", refusal))
+        return kRefused;
+    std::string why;
+    if (!VHModGivePlayerResource(static_cast<long>(HeldNumberOf(state)), static_cast<long>(kind),
+                                 static_cast<long>(amount), why)) {
+        refusal = Format("%s: %s (the handler of %s)", call, why.c_str(), HandlerEvent());
+        return kRefused;
+    }
+    return 0;
+}
+
+int PlayerGiveResource(lua_State* const state)
+{
+    PlayerNumber(state);
+    return VHModData::Run(state, &PlayerGiveResourceBody);
+}
+
 // A technology id argument: a whole number in the signed 32-bit range.
 bool TechnologyArgument(lua_State* const state, long& technology, std::string& refusal)
 {
@@ -667,6 +697,7 @@ void VHModScriptAddCivilizations(lua_State* const state)
         SetFunction(state, "add_tag", &PlayerChange<true>);
         SetFunction(state, "give_trait", &PlayerChange<false>);
         SetFunction(state, "replace_unit", &PlayerReplaceUnit);
+        SetFunction(state, "give_resource", &PlayerGiveResource);
         SetFunction(state, "researched", &PlayerTechnologyState<true>);
         SetFunction(state, "tech_shown", &PlayerTechnologyState<false>);
         SetFunction(state, "hide_tech", &PlayerShowTech<false>);

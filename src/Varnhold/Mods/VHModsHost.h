@@ -77,6 +77,7 @@ public:
     void AnnounceCargoLoaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
     void AnnounceCargoUnloaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
     void AnnounceCivilizationApplied(VHPlayer* player) override;
+    void AnnounceTriggerFired(long trigger) override;
     void ReadCivilizationBlock(FSFile& file) override;
     void AnnouncePlayersCreated() override;
     void AnnouncePlayerTick() override;

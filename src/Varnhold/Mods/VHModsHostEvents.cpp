@@ -169,6 +169,11 @@ void VHModsHost::AnnounceCivilizationApplied(VHPlayer* const player)
     VHModAnnounceCivilizationApplied(player);
 }
 
+void VHModsHost::AnnounceTriggerFired(const long trigger)
+{
+    VHModAnnounceTriggerFired(trigger);
+}
+
 void VHModsHost::ReadCivilizationBlock(FSFile& file)
 {
     std::vector<std::string> tags;

@@ -162,13 +162,13 @@ void VHSMTrigger::RemapEffects(const VHSMIndexMap& map)
         entry.mEffect = VHRemapID(entry.mEffect, map);
 }
 
-void VHSMTrigger::Evaluate(float clock)
+bool VHSMTrigger::Evaluate(float clock)
 {
     if (!mIsOn || (InCinematic() && !mIncludeInCinematic))
-        return;
+        return false;
     if (mConditions.empty()) {
         mDelayStart = 0;
-        return;
+        return false;
     }
     // Left to right until settled: a failed AND skips to the entry after the next OR.
     bool result = false;
@@ -190,17 +190,17 @@ void VHSMTrigger::Evaluate(float clock)
     }
     if (!result) {
         mDelayStart = 0;
-        return;
+        return false;
     }
     if (mDelay != 0) {
         if (mDelayStart == 0) {
             mDelayStart = Truncated(clock);
-            return;
+            return false;
         }
         const double waited =
             (static_cast<double>(clock) - static_cast<double>(mDelayStart)) * double{0.001f};
         if (waited < static_cast<double>(mDelay))
-            return;
+            return false;
     }
     mHasFired = true;
     mDelayStart = 0;
@@ -224,6 +224,7 @@ void VHSMTrigger::Evaluate(float clock)
         if (entry.mOperator == kOr && ++group > chosen)
             break;
     }
+    return true;
 }
 
 ESResult VHSMTrigger::Load(unsigned long, unsigned long, FSFile& file)

@@ -67,8 +67,8 @@ public:
     // included), the expression is walked left to right with AND binding tighter than OR and
     // stops once settled; a true result holding for mDelay seconds fires the trigger, which
     // schedules one group of its effects (groups split at OR, one drawn from the simulation's
-    // generator when there are several).
-    void Evaluate(float clock);
+    // generator when there are several). True when it fired.
+    bool Evaluate(float clock);
 
     // The saved record; a load stops at the first failing read, and a chain of more entries than
     // its operators join is damage (keseBadData).

@@ -1,4 +1,5 @@
 // The scenario run loop's pass inside the simulation tick.
+#include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHSMEffect.h"
 #include "VHSMTrigger.h"
@@ -54,9 +55,12 @@ void VHScenarioManager::EvaluatePass()
     // Conditions change nothing in the world, so an object's passed units hold for the whole
     // loop; the effects below may change it.
     mTriggerPass = ++mTriggerPasses;
-    for (VHSMTrigger* const trigger : mTriggers)
-        if (trigger != nullptr)
-            trigger->Evaluate(mTime);
+    // The mods hear of each trigger that fired by its number in the list, after it queued its
+    // effects and before any of them runs.
+    for (size_t number = 0; number < mTriggers.size(); ++number)
+        if (mTriggers[number] != nullptr && mTriggers[number]->Evaluate(mTime) &&
+            VHMod().HandlesEvent(kVHModEventTriggerFired))
+            VHMod().AnnounceTriggerFired(static_cast<long>(number));
     mTriggerPass = 0;
 
     // An effect may add timed entries or start a cinematic, so both are read again before each

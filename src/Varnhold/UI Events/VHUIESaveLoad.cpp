@@ -25,6 +25,7 @@
 #include "VHUIESinglePlayer.h"
 #include "VHHeadlessScreens.h"
 #include "VHUIFError.h"
+#include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
@@ -134,12 +135,21 @@ bool ExistsBelowStartup(const UString& folder, const std::string& name)
     return true;
 }
 
+// The file screens pause the host's game while they are open. The pause is queued and takes
+// effect when the host's send thread next handles its queue, which may be after the screen has
+// closed (the scenario editor's save screen, say, and a test play started after it): the game
+// screen is told, so that its next activation resumes the game whether or not the pause has taken
+// effect yet.
 void PauseServerGame()
 {
     auto* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
     if (server != nullptr && server->mPaused == 0) {
         server->PauseGame();
         VHPresentation().ShowPause(true);
+        if (auto* const game = gUIManager != nullptr
+                                   ? dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm())
+                                   : nullptr)
+            game->mPausedUnderMenu = true;
     }
 }
 

@@ -226,6 +226,8 @@ void VHSetModHandledEvents(const uint64_t events)
 
 void VHModHost::AnnounceCivilizationApplied(VHPlayer*) {}
 
+void VHModHost::AnnounceTriggerFired(long) {}
+
 void VHModHost::AddComputerCivilizations(long, std::vector<std::string>&) {}
 
 void VHModHost::ReadCivilizationBlock(FSFile&) {}

@@ -57,7 +57,8 @@ constexpr long kVHModEventEditorGamePageMade = 27;
 constexpr long kVHModEventEditorGamePageLoaded = 28;
 constexpr long kVHModEventEditorGamePageSaved = 29;
 constexpr long kVHModEventEditorGamePageClosed = 30;
-constexpr long kVHModEventCount = 31;
+constexpr long kVHModEventTriggerFired = 31;
+constexpr long kVHModEventCount = 32;
 
 // The own numbers a mod may give a unit type.
 constexpr long kVHModGoalQueues = 0;
@@ -198,6 +199,9 @@ public:
     // VHModAnnounceCivilizationApplied: a player's bought civilization took effect; the host tells
     // the mods that listen for it (the null host has none).
     virtual void AnnounceCivilizationApplied(VHPlayer* player);
+    // VHModAnnounceTriggerFired: a scenario trigger (its number in the scenario's list) fired and
+    // queued its effects; the host tells the mods that listen for it (the null host has none).
+    virtual void AnnounceTriggerFired(long trigger);
     // VHModAddComputerCivilizations: the running mods append the civilization names a computer
     // player of a random map may take in the epoch index (the null host adds none).
     virtual void AddComputerCivilizations(long epoch, std::vector<std::string>& names);

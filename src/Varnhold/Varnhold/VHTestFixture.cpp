@@ -590,10 +590,12 @@ void VHTestFixture::BeginStorm(VHPhysics& physics)
 void VHTestFixture::ReportDeliveries()
 {
     // The statistics of the resources delivered to a player's storages (food, wood, stone, gold
-    // and iron), summed: "TEST delivered: player 1 40, player 2 30".
+    // and iron), summed: "TEST delivered: player 1 40, player 2 30"; then each player's stock of
+    // every resource kind, 0 to 6: "TEST stocks: player 1 200 150 0 0 0 0 0, player 2 ...".
     if (gWorld == nullptr)
         return;
     std::string line = "TEST delivered:";
+    std::string stocks = "TEST stocks:";
     const char* separator = " ";
     for (long slot = 1; slot < kRTSWorldPlayerSlots; ++slot) {
         const VHPlayer* const player = gWorld->GetPlayer(slot);
@@ -604,9 +606,14 @@ void VHTestFixture::ReportDeliveries()
             delivered += player->mStatistics.GetValue(statistic);
         line += separator;
         line += "player " + std::to_string(slot) + " " + std::to_string(delivered);
+        stocks += separator;
+        stocks += "player " + std::to_string(slot);
+        for (const int64_t stock : player->mResources)
+            stocks += " " + std::to_string(stock);
         separator = ", ";
     }
     ReplayReport("%s\n", line.c_str());
+    ReplayReport("%s\n", stocks.c_str());
 }
 
 void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)

@@ -121,6 +121,7 @@ TEST_F(VHModEventsTest, TheTableHasOneRowPerEventOfTheSeamInItsOrder)
         {kVHModEventEditorGamePageLoaded, "editor_game_page_loaded"},
         {kVHModEventEditorGamePageSaved, "editor_game_page_saved"},
         {kVHModEventEditorGamePageClosed, "editor_game_page_closed"},
+        {kVHModEventTriggerFired, "trigger_fired"},
     };
     const std::set<std::string> questions = {"damage_dealt", "conversion_chance", "tech_cost",
                                              "payment",      "unit_opacity",      "can_afford",
@@ -215,6 +216,8 @@ TEST_F(VHModEventsTest, EveryEventReachesAScriptHandlerWithItsArguments)
          [] { VHModAnnounceEditorGamePageSaved(nullptr); }, "A: editor_game_page_saved"},
         {kVHModEventEditorGamePageClosed, "editor_game_page_closed",
          [] { VHModAnnounceEditorGamePageClosed(nullptr); }, "A: editor_game_page_closed"},
+        {kVHModEventTriggerFired, "trigger_fired", [] { VHModAnnounceTriggerFired(1); },
+         "A: trigger_fired 1"},
     };
     // player_tick goes to the players of the world, of which the test has none.
     std::set<long> covered{kVHModEventPlayerTick};

@@ -716,10 +716,22 @@ TEST_F(VHModScriptDataTest, APlayersMethodsAskAndChangeItsCivilizationFromAHandl
                         "function hide() vh.player(1):hide_tech(1001) end\n"
                         "function nobody() vh.player(1):convert_units('Archer', 'Nobody') end\n"
                         "function class() vh.player(1):convert_units(0, 1) end\n"
-                        "function mine() vh.player(1):replace_unit('Archer', 'Galley') end\n"),
+                        "function mine() vh.player(1):replace_unit('Archer', 'Galley') end\n"
+                        "function grant() vh.player(1):give_resource(2, 150)\n"
+                        "  vh.player(1):give_resource(2, 25) end\n"
+                        "function kind() vh.player(1):give_resource(7, 1) end\n"
+                        "function nothing() vh.player(1):give_resource(0, 0) end\n"
+                        "function much() vh.player(1):give_resource(0, 1000001) end\n"
+                        "function part() vh.player(1):give_resource(0, 1.5) end\n"),
               "");
     const std::pair<const char*, const char*> calls[] = {
         {"tag", ": true\t1\tnil"},
+        {"grant", nullptr},
+        {"kind", "player:give_resource(kind, amount): a resource kind is 0 to 6 (the handler of "
+                 "tick)"},
+        {"nothing", "an amount given is 1 to 1000000"},
+        {"much", "an amount given is 1 to 1000000"},
+        {"part", "player:give_resource(kind, amount): the kind and the amount are whole numbers"},
         {"give", nullptr},
         {"text", "a technology's id is a whole number, not a string"},
         {"half", "a technology's id is a whole number, not a number"},
@@ -746,6 +758,10 @@ TEST_F(VHModScriptDataTest, APlayersMethodsAskAndChangeItsCivilizationFromAHandl
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.back().find(text), std::string::npos) << function << ": " << log.back();
     }
+    // Only the granted kind grew, by both grants; the refused calls changed nothing.
+    EXPECT_EQ(world.GetPlayer(1)->mResources[2], 175);
+    for (const long kind : {0L, 1L, 3L, 6L})
+        EXPECT_EQ(world.GetPlayer(1)->mResources[kind], 0) << kind;
     const VHModPlayerCivilization& record = VHModCivilizationStore::sPlayers.at(1);
     EXPECT_EQ(record.mScriptTags, (std::vector<std::string>{"Celtic"}));
     EXPECT_EQ(record.mTraitKeys, (std::vector<std::string>{gModManager.mRunning.back().mID +

@@ -171,12 +171,14 @@ TEST(VHSMTriggerTest, ADelayFiresOnceTheExpressionHeldLongEnoughAndAFalseOneRest
     EXPECT_EQ(trigger->mDelayStart, 1000u);
     trigger->Evaluate(3000.0f);
     EXPECT_FALSE(trigger->mHasFired);
-    trigger->Evaluate(5999.0f);
+    EXPECT_FALSE(trigger->Evaluate(5999.0f));
     EXPECT_FALSE(trigger->mHasFired);
-    trigger->Evaluate(6000.0f);
+    // The evaluation that fires says so (the mods hear of it), and only that one.
+    EXPECT_TRUE(trigger->Evaluate(6000.0f));
     EXPECT_TRUE(trigger->mHasFired);
     EXPECT_EQ(trigger->mDelayStart, 0u);
     EXPECT_FALSE(trigger->mIsOn);
+    EXPECT_FALSE(trigger->Evaluate(7000.0f));
 
     // A break in the wait: false at 4000, the next true one at 4500 starts it again.
     VHSMTrigger* const second = world.Manager().NewTrigger();
@@ -210,7 +212,8 @@ TEST(VHSMTriggerTest, ALoopingTriggerStaysOnAndWaitsAFullDelayAgain)
     std::vector<float> fired;
     for (float clock = 500.0f; clock <= 5000.0f; clock += 500.0f) {
         delayed->mHasFired = false;
-        delayed->Evaluate(clock);
+        const bool firedNow = delayed->Evaluate(clock);
+        EXPECT_EQ(firedNow, delayed->mHasFired) << clock;
         if (delayed->mHasFired)
             fired.push_back(clock);
     }

@@ -401,8 +401,15 @@
 #       the load screen (the map, the soldier and both triggers back), and Control+S reports its
 #       triggers as the made scenario's, line for line; its Test plays it past the first
 #       trigger's time, Return to Editor brings both triggers back, and Save writes it over
-#       itself once the overwrite question is answered Yes; the made
-#       scenario loaded headless (-loadgame) in two new processes plays to tick 260 alike;
+#       itself once the overwrite question is answered Yes, and a Test after that save plays
+#       (the file screen's pause does not hold it); the made
+#       scenario loaded headless (-loadgame) plays to tick 330 without mods, and with the
+#       generator's TestMod (--test-mod) in two new processes alike, the first saving at tick
+#       230, and in a 640 x 480 window (with an X display and a WebGPU adapter) alike too: the
+#       mod hears the first trigger fire after 10 s of game time, grants player 1 100 of resource
+#       2 then and 50 of resource 3 at its 250th tick (the stocks are the plain run's and the
+#       grants); the saved game loaded in a new process goes on with an equal sync log, the mod's
+#       properties (its tick count and the trigger's count) kept;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -891,15 +898,17 @@ create_blank_map() {
 
 # A new process loads the game file $3 (a saved game or a scenario) under the name $4 from a
 # copy of the root $1 in the folder $2 (-loadgame) and plays it to tick $5: it must end with 0
-# and write its quit line.
+# and write its quit line; further arguments are variables of the run's environment.
 load_in_new_process() {
-    mkdir -p "$2/home" "$2/tmp" "$2/root" && cp -R "$1/." "$2/root/" &&
-        mkdir -p "$2/root/Data/Saved Games" &&
-        cp "$3" "$2/root/Data/Saved Games/$4.vhs" || fail "$3 was not copied"
-    play "$2" VH_TEST_QUIT_AT_PT=$5 timeout -s KILL 150 "$program" -loadgame "$4"
+    from="$1" into="$2" file="$3" name="$4" quit="$5"
+    shift 5
+    mkdir -p "$into/home" "$into/tmp" "$into/root" && cp -R "$from/." "$into/root/" &&
+        mkdir -p "$into/root/Data/Saved Games" &&
+        cp "$file" "$into/root/Data/Saved Games/$name.vhs" || fail "$file was not copied"
+    play "$into" VH_TEST_QUIT_AT_PT=$quit "$@" timeout -s KILL 150 "$program" -loadgame "$name"
     loaded=$?
-    [ "$loaded" -eq 0 ] || { cat "$2/game.log" >&2; fail "loading $3 ended with $loaded"; }
-    grep -aq "^TEST quit at PT $5" "$2/game.log" || { cat "$2/game.log" >&2; fail "the loaded $3 did not play"; }
+    [ "$loaded" -eq 0 ] || { cat "$into/game.log" >&2; fail "loading $file ended with $loaded"; }
+    grep -aq "^TEST quit at PT $quit" "$into/game.log" || { cat "$into/game.log" >&2; fail "the loaded $file did not play"; }
 }
 
 # The slot of the first control of id $1 in the state file $state.
@@ -5920,7 +5929,10 @@ singleplayer)
 e2escenario)
     program="$1" generator="$2" base="$3" folder="$3/make"
     edit_root=offer_shown_soldiers
+    # The editor's run measures its interface passes (VH_TEST_TIMES: reported, never checked).
+    editor_env=VH_TEST_TIMES=1
     open_scenario_editor
+    editor_env=""
     number=2
     create_blank_map 3 60
     # The Terrain tab: the sea (the list's third line, after the grove and the meadow) painted
@@ -6107,18 +6119,94 @@ e2escenario)
     send "click 2 1"
     wait_until "[ -s '$saved' ]" "$state" "$folder/ready" ||
         { end_game; fail "saving over e2e.scn wrote nothing"; }
+    # The answered question closes, and the save closes the form on top when it is done: the
+    # save screen, or the question when it has not closed yet (Cancel then closes the screen).
+    wait_for_state "$state" "^stack $editor\( 3\)\?\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "the question stayed after the save"; }
+    ! grep -q "^stack $editor 3\$" "$state" || send "click 3 2"
+    wait_for_state "$state" "^stack $editor\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "Cancel did not close the save screen after the save"; }
+    # Test again after the save: the pause the save screen asked of the server must not hold
+    # the tested game, whenever the server takes it.
+    before=$(game_ms)
+    send "click $editor 14"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" != '$before' ]" "$state" "$folder/ready" ||
+        { end_game; grep '^game\|^stack' "$state" >&2; fail "Test after the save started no game"; }
+    started=$(game_ms)
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt $((${started:-0} + 3000)) ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; grep '^game\|^stack' "$state" >&2; fail "the game tested after the save does not play"; }
     end_game
     cmp "$base/make/root/ScenarioTriggers.txt" "$folder/root/ScenarioTriggers.txt" ||
         fail "the reloaded scenario's triggers differ from the made one's"
     grep -q '^Reinforcements$' "$folder/root/ScenarioTriggers.txt" && grep -q '^Ford Held$' "$folder/root/ScenarioTriggers.txt" ||
         { cat "$folder/root/ScenarioTriggers.txt" >&2; fail "the report does not name both triggers"; }
-    # Sync: the made scenario loaded headless (-loadgame) in two new processes, each on its own
-    # copy of the editor's root, plays past the first trigger's time with equal sync logs.
-    for pass in first second; do
-        load_in_new_process "$folder/root" "$base/$pass" "$made" e2e 260
-    done
-    same_simulation "$base" first second "the scenario's two headless runs have other sync logs"
-    echo "e2escenario: the editor made e2e.scn with two triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it; two headless runs of it are alike"
+    # Play and sync: the made scenario loaded headless (-loadgame), each run in a new process on
+    # its own copy of the editor's root, plays past the first trigger's time: once without mods,
+    # and twice with TestMod, the first saving at tick 230, with equal sync logs. Flags 0x79 as
+    # the saved-game tests: the save holds neither the rolling map block's cursor nor the
+    # orders' active groups.
+    flags=79
+    load_in_new_process "$folder/root" "$base/plain" "$made" e2e 330 VH_TEST_SYNC_FLAGS=$flags
+    "$generator" --test-mod "$folder/root" >/dev/null || fail "the generator wrote no TestMod"
+    load_in_new_process "$folder/root" "$base/save" "$made" e2e 330 VH_TEST_SYNC_FLAGS=$flags \
+        VH_TEST_SAVE_AT_PT=230
+    grep -aq "^TEST save-pinned at PT 230 as harness.vhs$" "$base/save/game.log" ||
+        { cat "$base/save/game.log" >&2; fail "the scenario was not saved at tick 230"; }
+    load_in_new_process "$folder/root" "$base/second" "$made" e2e 330 VH_TEST_SYNC_FLAGS=$flags \
+        VH_TEST_TIMES=1
+    same_simulation "$base" save second "the scenario's two headless runs with TestMod have other sync logs"
+    # The same game drawn in a 640 x 480 window of the X display plays the headless runs' game
+    # (left out without a display or a WebGPU adapter).
+    windowed="no X display"
+    if [ -n "${DISPLAY:-}" ]; then
+        rm -rf "$base/windowed-root"
+        cp -R "$folder/root" "$base/windowed-root" || fail "the windowed run's root was not copied"
+        # The editor's run wrote its screen settings into the root's config.ini, later lines that
+        # would win over the window's: they go.
+        sed -i '/^Full Screen = /d; /^Game Window Width = /d; /^Game Window Height = /d' \
+            "$base/windowed-root/config.ini"
+        window_config "$base/windowed-root/config.ini"
+        load_in_new_process "$base/windowed-root" "$base/windowed" "$made" e2e 330 VH_TEST_SYNC_FLAGS=$flags \
+            SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1
+        windowed="no WebGPU adapter"
+        if grep -aq "^GX: adapter " "$base/windowed/game.log"; then
+            grep -aq "^GX: presenting 640x480 frames into a [0-9]*x[0-9]* window$" "$base/windowed/game.log" ||
+                { cat "$base/windowed/game.log" >&2; fail "the windowed scenario was not presented in a window"; }
+            same_simulation "$base" save windowed "the windowed run of the scenario differs from the headless ones"
+            windowed="equal to the headless runs"
+        fi
+    fi
+    log="$base/save/root/Mods/mods.log"
+    tab=$(printf '\t') cr=$(printf '\r')
+    fired=$(sed -n "s/^TestMod: trigger${tab}0${tab}fired at tick${tab}\([0-9]*\)$cr\$/\1/p" "$log")
+    [ -n "$fired" ] && [ "$fired" -ge 190 ] && [ "$fired" -le 230 ] ||
+        { cat "$log" >&2; fail "TestMod did not hear Reinforcements fire after 10 s of game time"; }
+    grep -aqx "TestMod: tick${tab}300${tab}reinforced${tab}1${tab}granted${tab}150$cr" "$log" ||
+        { cat "$log" >&2; fail "TestMod's counts at tick 300 are not both grants"; }
+    # Player 1's stocks: the plain run's, with 100 of resource 2 and 50 of resource 3 more.
+    stocks() { sed -n 's/^TEST stocks: player 1 \([-0-9 ]*\),.*/\1/p' "$base/$1/game.log"; }
+    [ -n "$(stocks plain)" ] || { cat "$base/plain/game.log" >&2; fail "the plain run reported no stocks"; }
+    expected=$(stocks plain | awk '{ $3 += 100; $4 += 50; print }')
+    [ "$(stocks save)" = "$expected" ] ||
+        fail "player 1's stocks with TestMod are $(stocks save), not the plain run's $(stocks plain) and the grants"
+    # The save at tick 230 loaded in a new process plays on as the saving run did: the same sync
+    # log, TestMod's counts after the save (its tick count and the trigger's count come back
+    # with the game) and the same stocks.
+    load_in_new_process "$base/save/root" "$base/load" "$base/save/root/Data/Saved Games/harness.vhs" \
+        mid 330 VH_TEST_SYNC_FLAGS=$flags
+    same_after_load "$base" 230 330
+    grep -a "^TestMod: tick$tab" "$base/load/root/Mods/mods.log" >"$base/load.counts"
+    [ -s "$base/load.counts" ] || fail "the loaded run logged no TestMod counts"
+    grep -a "^TestMod: tick$tab" "$log" | tail -n "$(wc -l <"$base/load.counts")" >"$base/save.counts"
+    cmp -s "$base/save.counts" "$base/load.counts" ||
+        { diff "$base/save.counts" "$base/load.counts" >&2; fail "the loaded run's TestMod counts are not the saving run's"; }
+    [ "$(stocks load)" = "$expected" ] || fail "the loaded run's stocks are $(stocks load), not $expected"
+    # This machine's speeds: the editor's interface pass on the 60 x 60 map and the scenario's
+    # tick with two computer players and TestMod.
+    echo "e2escenario: the editor's $(sed -n 's/^TEST times: \([0-9]* interface passes.*\)/\1/p' "$base/make/game.log")"
+    echo "e2escenario: the windowed run with TestMod: $windowed"
+    echo "e2escenario: the scenario with TestMod: $(sed -n 's/^TEST times: \([0-9]* ticks.*\)/\1/p' "$base/second/game.log")"
+    echo "e2escenario: the editor made e2e.scn with two triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it; with TestMod Reinforcements fired at tick $fired, two headless runs are alike and a save at tick 230 goes on alike"
     ;;
 *)
     fail "unknown mode $mode"
