@@ -208,8 +208,6 @@ void VHCPCombatManager::TargetPlayerNotice(VHPlayer* player, bool flag)
     mAttackCommander->TargetPlayerNotice(player, flag);
 }
 
-void VHCPCombatManager::RespondToUnit(VHComplexUnit*) {}
-
 long VHCPCombatManager::Attack(VHUnit* target)
 {
     if (target == nullptr || mPlayer == nullptr)
@@ -280,8 +278,14 @@ void VHCPCombatManager::Tick(unsigned long now)
     mAttackCommander->Update(now);
     if (mPersonnel->IsDue(now))
         mPersonnel->Update(now);
-    if (!mPlayer->IsAttackDue(now))
-        return;
+    if (mPlayer->IsAttackDue(now))
+        AttackCycle(now);
+    if (mWonderRace)
+        UpdateWonderRace(now);
+}
+
+void VHCPCombatManager::AttackCycle(unsigned long now)
+{
     // The army's gathering point: the player's first unit in id order.
     std::vector<VHComplexUnit*> own;
     VHCPGetUnitsInIdOrder(mPlayer, own);

@@ -17,6 +17,8 @@ class VHComplexUnit;
 class VHPlayer;
 class VHComputerPlayer;
 class VHCPAttackCommander;
+class VHCPAttackSubGroup;
+class VHCPCMKindFilter;
 class VHCPDefenseCommander;
 class VHCPPersonnel;
 class VHUnit;
@@ -31,6 +33,8 @@ public:
     VHCPCombatManager& operator=(const VHCPCombatManager&) = delete;
 
     virtual void Tick(unsigned long now);
+    // The attack cycle of a due attack: a group against the enemy building nearest the army.
+    void AttackCycle(unsigned long now);
     void DeleteGroups();
     // Does nothing while the threat-noting switch is clear.
     void NoteThreat(VHComplexUnit* unit, bool flag);
@@ -50,7 +54,8 @@ public:
 
     // What the player tells it of its units, its epochs and the other players: lost and swapped
     // units and notices about a target player go to the attack commander's groups too; an ally's
-    // flare is answered by attacking the enemy building nearest the flare.
+    // flare is answered by attacking the enemy building nearest the flare; a wonder begun by an
+    // enemy is attacked, one of its own or a friend's defended.
     virtual void UnitAdded(VHComplexUnit* unit);
     virtual void UnitRemoved(VHComplexUnit* unit);
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
@@ -58,6 +63,38 @@ public:
     virtual void AnswerFlare(VHPlayer* sender, const U2DPoint<long>& tile);
     virtual void TargetPlayerNotice(VHPlayer* player, bool flag);
     virtual void RespondToUnit(VHComplexUnit* unit);
+
+    // ---- Combat tasks on a unit or a player (VHCPCombatTasks.cpp). A wonder target is a unit
+    // whose class has no node in its owner's tech tree or whose node is a wonder.
+    static bool IsWonderTarget(const VHComplexUnit* unit);
+    // Whether the unit's class has a node in its owner's tech tree and that node is a wonder.
+    static bool IsWonder(const VHComplexUnit* unit);
+    // A hostile player still in the game, drawn with the simulation's generator; null when none.
+    VHPlayer* GetRandomEnemy() const;
+    // The subgroups of every attack group (groups and subgroups from the last to the first) that
+    // the filter accepts.
+    void CollectSubGroups(const VHCPCMKindFilter& filter,
+                          std::vector<VHCPAttackSubGroup*>& out) const;
+    // The player's unit of highest worth to attack: its influence at the unit's tile plus its
+    // class's influence plus 5000 for a standing land building (10 for any other); no wonders.
+    // The earliest of equals; null when none qualifies.
+    VHComplexUnit* ChooseTargetUnit(VHPlayer* player) const;
+    // Re-tasks existing subgroups against (or to the defence of) the unit and raises groups for
+    // it: against a wonder of a team short of a wonder victory only a share drawn by difficulty
+    // answers (when four subgroups or more are near); otherwise every subgroup goes, all-out
+    // mode begins and five groups are raised against a wonder.
+    void AttackUnit(VHComplexUnit* unit);
+    void DefendUnit(VHComplexUnit* unit);
+    // Attacks (defends) the player's unit that ChooseTargetUnit finds.
+    void AttackPlayer(VHPlayer* player);
+    void DefendPlayer(VHPlayer* player);
+    // The number of subgroups of n that answer a wonder at the difficulty: a share drawn from
+    // the difficulty's range, rounded up.
+    static size_t ResponseCount(size_t n, int64_t difficulty, bool defend);
+    // While all-out mode is on: it stays on only while a hostile team has enough wonders for a
+    // victory, and a wonder of that team is attacked every race interval.
+    void UpdateWonderRace(unsigned long now);
+    static constexpr uint64_t kWonderRaceInterval = 150000;
 
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
     VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }
@@ -115,6 +152,9 @@ public:
     long mGroupsDeleted = 0;
     // Racing to a wonder: requests for units expire sooner.
     bool mWonderRace = false;
+    // The next attack cycle answers a wonder; the times at which the next wonder attacks are due.
+    bool mWonderResponse = false;
+    std::vector<uint64_t> mWonderAttackTimes;
     uint64_t mNextGroupID = 1;
     uint64_t mNextSubGroupID = 1;
 };

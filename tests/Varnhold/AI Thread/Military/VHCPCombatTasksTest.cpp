@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "VHCPCombatFilters.h"
+#include "VHCPMilitaryTestSupport.h"
+#include "VHTechTreeNode.h"
+#include "VHWorld.h"
+
+using namespace VHCPMilitaryTest;
+
+namespace {
+
+constexpr long kHall = 640;
+constexpr long kWonder = 641;
+constexpr long kRider = 642;
+constexpr long kNodeless = 643;
+
+class CombatTasks : public Battlefield
+{
+protected:
+    CombatTasks()
+    {
+        mClasses.Building(kHall, 1);
+        mClasses.Building(kWonder, 1);
+        mClasses.Building(kNodeless, 1);
+        mClasses.Unit(kRider, 5, true, false)->mMaxVelocity = 1.0f;
+        mTree.Add(0, gUnitClassTable[kHall]);
+        mTree.Add(0, gUnitClassTable[kWonder], 4);
+        mTree.Add(0, gUnitClassTable[kRider]);
+        mTree.GiveTo(mPlayer, 0);
+        mTree.GiveTo(mWorld.mWorld.GetPlayer(1), 0);
+        mCombat = mPlayer->GetCombatManager();
+    }
+    ~CombatTasks() override
+    {
+        // The groups' tasks count their units, and the units read the tree to their end.
+        mCommander->DeleteGroups();
+        mWorld.mWorld.RemoveAllUnits();
+    }
+    std::vector<VHCPAttackSubGroup*> Subgroups(size_t n)
+    {
+        std::vector<VHCPAttackSubGroup*> made;
+        for (size_t k = 0; k < n; ++k)
+            made.push_back(NewLand());
+        return made;
+    }
+    static size_t Tasked(const std::vector<VHCPAttackSubGroup*>& subGroups, int32_t kind)
+    {
+        size_t n = 0;
+        for (const VHCPAttackSubGroup* const subGroup : subGroups)
+            n += subGroup->mTask.mKind == kind ? 1 : 0;
+        return n;
+    }
+
+    VHCPEconomyTest::Tree mTree{1};
+    VHCPCombatManager* mCombat = nullptr;
+};
+
+} // namespace
+
+TEST_F(CombatTasks, AttackUnitAnswersAWonderOfATeamShortOfVictoryOnlyWithEnoughSubgroupsNearATown)
+{
+    struct Case
+    {
+        const char* name;
+        long type;
+        int64_t wondersForVictory;
+        size_t subGroups;
+        size_t tasked;
+        bool allOut;
+    };
+    const Case cases[] = {
+        // No town stands by the target: a limited answer takes none.
+        {"wonder short of victory", kWonder, 1, 3, 0, false},
+        {"wonder short of victory, many subgroups", kWonder, 1, 6, 0, false},
+        {"wonder, no wonder victory", kWonder, 0, 3, 3, true},
+        // A class that no node makes counts as a wonder.
+        {"nodeless class short of victory", kNodeless, 1, 3, 0, false},
+        {"any other unit", kHall, 1, 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mCommander->DeleteGroups();
+        mGroup = new VHCPAttackGroup(mCommander);
+        mCommander->mGroups.push_back(mGroup);
+        mCombat->mWonderRace = false;
+        mWorld.mWorld.mGameOptions.mWondersForVictory = c.wondersForVictory;
+        const std::vector<VHCPAttackSubGroup*> subGroups = Subgroups(c.subGroups);
+        VHComplexUnit* const target = Enemy(c.type, 30, 30);
+        mCombat->AttackUnit(target);
+        EXPECT_EQ(Tasked(subGroups, kVHCPTaskAttackOneUnit), c.tasked);
+        EXPECT_EQ(mCombat->mWonderRace, c.allOut);
+        for (const VHCPAttackSubGroup* const subGroup : subGroups) {
+            if (subGroup->mTask.mKind != kVHCPTaskAttackOneUnit)
+                continue;
+            EXPECT_EQ(subGroup->mTask.mUnit, target);
+            EXPECT_EQ(subGroup->mTask.mMode, 3);
+            EXPECT_TRUE(subGroup->mTask.mIsValid);
+            EXPECT_EQ(subGroup->mTask.mPlayer, target->mPlayer);
+        }
+    }
+}
+
+TEST_F(CombatTasks, DefendUnitTasksEverySubgroupButNeverBeginsTheRace)
+{
+    const std::vector<VHCPAttackSubGroup*> subGroups = Subgroups(3);
+    VHComplexUnit* const hall = Own(kHall, 5, 5);
+    mCombat->DefendUnit(hall);
+    EXPECT_EQ(Tasked(subGroups, kVHCPTaskDefendUnit), 3u);
+    EXPECT_FALSE(mCombat->mWonderRace);
+    // The enemy the defence expects: a hostile player.
+    VHPlayer* const expected = subGroups[0]->mTask.mPlayer;
+    ASSERT_NE(expected, nullptr);
+    EXPECT_NE(expected, mPlayer);
+    EXPECT_TRUE(mPlayer->IsEnemyOf(expected));
+    EXPECT_EQ(subGroups[0]->mTask.mMode, 2);
+}
+
+TEST_F(CombatTasks, RespondToUnitAttacksAnEnemysWonderAndDefendsItsOwn)
+{
+    mWorld.mWorld.mGameOptions.mWondersForVictory = 0;
+    const std::vector<VHCPAttackSubGroup*> subGroups = Subgroups(2);
+    VHComplexUnit* const own = Own(kWonder, 5, 5);
+    mCombat->RespondToUnit(own);
+    EXPECT_EQ(Tasked(subGroups, kVHCPTaskDefendUnit), 2u);
+    EXPECT_FALSE(mCombat->mWonderResponse);
+    EXPECT_TRUE(mCombat->mWonderAttackTimes.empty());
+
+    mWorld.mSimulation.mTime = 1000;
+    mCombat->RespondToUnit(Enemy(kWonder, 30, 30));
+    EXPECT_EQ(Tasked(subGroups, kVHCPTaskAttackOneUnit), 2u);
+    EXPECT_TRUE(mCombat->mWonderResponse);
+    ASSERT_EQ(mCombat->mWonderAttackTimes.size(), 1u);
+    EXPECT_EQ(mCombat->mWonderAttackTimes[0], 1000u + VHCPCombatManager::kWonderRaceInterval);
+}
+
+TEST_F(CombatTasks, TheWonderRaceStopsAndForgetsItsScheduleWhenNoHostileTeamHasEnoughWonders)
+{
+    mWorld.mWorld.mGameOptions.mWondersForVictory = 0;
+    mCombat->mWonderRace = true;
+    mCombat->mWonderAttackTimes.push_back(5000);
+    mCombat->UpdateWonderRace(6000);
+    EXPECT_FALSE(mCombat->mWonderRace);
+    EXPECT_TRUE(mCombat->mWonderAttackTimes.empty());
+}
+
+TEST_F(CombatTasks, ChooseTargetUnitPrefersAStandingBuildingAndLeavesWondersOut)
+{
+    VHPlayer* const enemy = mWorld.mWorld.GetPlayer(1);
+    EXPECT_EQ(mCombat->ChooseTargetUnit(enemy), nullptr);
+    Enemy(kWonder, 30, 30);
+    Enemy(kNodeless, 32, 30);
+    EXPECT_EQ(mCombat->ChooseTargetUnit(enemy), nullptr);
+    VHComplexUnit* const rider = Enemy(kRider, 20, 20);
+    EXPECT_EQ(mCombat->ChooseTargetUnit(enemy), rider);
+    VHComplexUnit* const hall = Enemy(kHall, 25, 25);
+    EXPECT_EQ(mCombat->ChooseTargetUnit(enemy), hall);
+    // A rider worth more than the building's bonus wins.
+    gUnitClassTable[kRider]->mInfluence = 6000;
+    EXPECT_EQ(mCombat->ChooseTargetUnit(enemy), rider);
+    gUnitClassTable[kRider]->mInfluence = 0;
+}
+
+TEST_F(CombatTasks, AttackPlayerGoesOnlyAgainstAHostilePlayerStillInTheGame)
+{
+    const std::vector<VHCPAttackSubGroup*> subGroups = Subgroups(2);
+    Enemy(kHall, 25, 25);
+    Own(kHall, 5, 5);
+    mCombat->AttackPlayer(mPlayer);
+    EXPECT_EQ(Tasked(subGroups, kVHCPTaskAttackOneUnit), 0u);
+    mWorld.mWorld.GetPlayer(1)->mOutOfGame = true;
+    mCombat->AttackPlayer(mWorld.mWorld.GetPlayer(1));
+    EXPECT_EQ(Tasked(subGroups, kVHCPTaskAttackOneUnit), 0u);
+    mWorld.mWorld.GetPlayer(1)->mOutOfGame = false;
+    mCombat->AttackPlayer(mWorld.mWorld.GetPlayer(1));
+    EXPECT_EQ(Tasked(subGroups, kVHCPTaskAttackOneUnit), 2u);
+    mCombat->DefendPlayer(mPlayer);
+    EXPECT_EQ(Tasked(subGroups, kVHCPTaskDefendUnit), 2u);
+}
+
+TEST_F(CombatTasks, TheWonderResponseShareFollowsTheDifficulty)
+{
+    struct Case
+    {
+        int64_t difficulty;
+        bool defend;
+        size_t n;
+        size_t low, high;
+    };
+    const Case cases[] = {
+        {2, false, 10, 3, 4}, {1, false, 10, 1, 3}, {0, false, 10, 1, 1}, {2, true, 10, 1, 2},
+        {0, true, 10, 3, 4},  {7, false, 10, 0, 0}, {-1, true, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (int draw = 0; draw < 20; ++draw) {
+            const size_t count = VHCPCombatManager::ResponseCount(c.n, c.difficulty, c.defend);
+            EXPECT_GE(count, c.low) << c.difficulty << c.defend;
+            EXPECT_LE(count, c.high) << c.difficulty << c.defend;
+        }
+    }
+}
+
+TEST(VHCPCombatManager, TheKindFilterKeepsTransportsAndWaterAndSpaceWhereTheyAreNotAllowed)
+{
+    struct Case
+    {
+        int64_t kind;
+        bool sea, space, accepted;
+    };
+    const Case cases[] = {
+        {0, false, false, true},  {1, false, false, false}, {1, true, false, true},
+        {9, false, false, false}, {9, false, true, true},   {3, true, true, false},
+        {4, true, true, false},   {10, true, true, false},  {2, false, false, true},
+        {6, false, false, true},  {11, false, false, true},
+    };
+    for (const Case& c : cases) {
+        VHCPASGLeastKind subGroup(nullptr, c.kind);
+        EXPECT_EQ(VHCPCMKindFilter(c.sea, c.space).Accepts(subGroup), c.accepted) << c.kind;
+    }
+}
