@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <vector>
 
 #include "ESResult.h"
 #include "U2DPoint.h"
+#include "VHCPAGTask.h"
 #include "VHCPBlockIO.h"
 
 struct VHPUnitSwap;
@@ -23,6 +25,16 @@ class VHCPDefenseCommander;
 class VHCPPersonnel;
 class VHUnit;
 class VHUnitClass;
+
+// Threat cells ordered by row, then column.
+struct VHCPThreatCellOrder
+{
+    bool operator()(const U2DPoint<long>& a, const U2DPoint<long>& b) const
+    {
+        return a.mY != b.mY ? a.mY < b.mY : a.mX < b.mX;
+    }
+};
+using VHCPThreatMap = std::map<U2DPoint<long>, int64_t, VHCPThreatCellOrder>;
 
 class VHCPCombatManager
 {
@@ -116,9 +128,12 @@ public:
     static bool IsPersonnelUnit(const VHComplexUnit* unit);
 
     // ---- Its block of the saved game (the version pair is the saved game's): the personnel
-    // office's record, the attack commander's record (its groups), then its switches: the
-    // improvement switch, the threat-noting switch and the defence commander's switch. Load reads
-    // all or nothing; Restore gives the office its units, then the groups theirs.
+    // office's record, the attack commander's record (its groups), the defence commander's
+    // record (its switch), the two legacy values, the wonder-response and improvement switches,
+    // the defend and the attack tasks (each list its count and its tasks from the last to the
+    // first), then the wonder race and its times (saves of minor 222 on) and the threat cells
+    // (minor 228 on). Load reads all or nothing; Restore gives the office its units, the tasks
+    // their units and players, then the groups theirs.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
@@ -129,8 +144,20 @@ public:
     // The attack commander's record inside the block: the check pass reads it into a commander of
     // its own and drops it; the second pass gives the player's commander the groups.
     void ReadCommander(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
-    // The bytes of its three switches behind the office's record.
-    static constexpr size_t kSwitchBytes = 3;
+    // A task list of the block; the check pass reads the tasks and drops them.
+    static void ReadTasks(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply,
+                          std::vector<VHCPAGTask>& tasks);
+    // Which form of the record a saved game holds: 1 (no wonder race, no threats), 2 (no threats)
+    // or 3.
+    static int SavedForm(unsigned long major, unsigned long minor);
+    static constexpr unsigned long kFirstMinorWithWonderRace = 222;
+    static constexpr unsigned long kFirstMinorWithThreatMap = 228;
+    // Bounds of the record's lists, beyond what the bytes left already bound.
+    static constexpr uint32_t kMostTasks = 4096;
+    static constexpr uint32_t kMostWonderTimes = 1024;
+    static constexpr uint32_t kMostThreatCells = 1u << 20;
+    // The bytes of the record behind the commander's with empty lists, in the current form.
+    static constexpr size_t kEmptyRecordBytes = 1 + 2 * 4 + 2 + 2 * 4 + 1 + 4 + 4;
 
     // The ids of new attack groups and subgroups: each takes the counter, which then grows; 0
     // stays "none". The counters are not saved: a loaded group or subgroup raises its counter
@@ -152,6 +179,13 @@ public:
     long mGroupsDeleted = 0;
     // Racing to a wonder: requests for units expire sooner.
     bool mWonderRace = false;
+    // Saved and loaded, read by nothing else.
+    int64_t mLegacyValue1 = 1;
+    int64_t mLegacyValue2 = 1;
+    // Tasks that scenarios give; threats noticed and not yet answered (by threat cell).
+    std::vector<VHCPAGTask> mDefendTasks;
+    std::vector<VHCPAGTask> mAttackTasks;
+    VHCPThreatMap mThreatMap;
     // The next attack cycle answers a wonder; the times at which the next wonder attacks are due.
     bool mWonderResponse = false;
     std::vector<uint64_t> mWonderAttackTimes;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "VHCPCombatFilters.h"
@@ -217,5 +219,157 @@ TEST(VHCPCombatManager, TheKindFilterKeepsTransportsAndWaterAndSpaceWhereTheyAre
     for (const Case& c : cases) {
         VHCPASGLeastKind subGroup(nullptr, c.kind);
         EXPECT_EQ(VHCPCMKindFilter(c.sea, c.space).Accepts(subGroup), c.accepted) << c.kind;
+    }
+}
+
+namespace {
+
+class CombatRecord : public CombatTasks
+{
+protected:
+    // A manager whose every saved item differs from a new one's.
+    void Fill()
+    {
+        Clear();
+        mCombat->mDefenseEnabled = true;
+        mCombat->mLegacyValue1 = 7;
+        mCombat->mLegacyValue2 = 9;
+        mCombat->mWonderResponse = true;
+        mCombat->mImprovementEnabled = true;
+        VHCPAGTask defend;
+        defend.mKind = kVHCPTaskGoTo;
+        defend.mMode = 2;
+        defend.SetUnit(Own(kHall, 5, 5));
+        defend.mPlayer = mPlayer;
+        mCombat->mDefendTasks.push_back(defend);
+        defend.mKind = kVHCPTaskAttackUnit;
+        defend.SetUnit(Enemy(kHall, 30, 30));
+        mCombat->mDefendTasks.push_back(defend);
+        VHCPAGTask attack;
+        attack.mKind = kVHCPTaskGoTo;
+        attack.mLocation.mAreaID = 4;
+        mCombat->mAttackTasks.push_back(attack);
+        mCombat->mWonderRace = true;
+        mCombat->mWonderAttackTimes = {150000};
+        mCombat->mThreatMap[U2DPoint<long>(2, 3)] = 7;
+        mCombat->mThreatMap[U2DPoint<long>(1, 5)] = 20;
+    }
+    Bytes SavedAt(unsigned long minor)
+    {
+        FSMemoryFile file(0, true, 4096);
+        EXPECT_EQ(mCombat->Save(0, minor, file), keseOK);
+        const unsigned char* const data = file.GetData();
+        return data == nullptr ? Bytes() : Bytes(data, data + file.GetDataLength());
+    }
+    ESResult LoadAt(unsigned long minor, const Bytes& bytes)
+    {
+        std::unique_ptr<FSMemoryFile> file(Reading(bytes));
+        return mCombat->Load(0, minor, *file);
+    }
+    void Clear()
+    {
+        mCombat->mDefenseEnabled = false;
+        mCombat->mLegacyValue1 = mCombat->mLegacyValue2 = 1;
+        mCombat->mWonderResponse = mCombat->mImprovementEnabled = mCombat->mWonderRace = false;
+        mCombat->mDefendTasks.clear();
+        mCombat->mAttackTasks.clear();
+        mCombat->mWonderAttackTimes.clear();
+        mCombat->mThreatMap.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(CombatRecord, SaveLoadRestoreSaveGivesEqualBytesAndKeepsTheTaskOrder)
+{
+    Fill();
+    const Bytes saved = SavedAt(231);
+    Clear();
+    ASSERT_EQ(LoadAt(231, saved), keseOK);
+    EXPECT_EQ(mCombat->Restore(0, 231), 0);
+    EXPECT_TRUE(mCombat->mDefenseEnabled);
+    EXPECT_EQ(mCombat->mLegacyValue1, 7);
+    EXPECT_EQ(mCombat->mLegacyValue2, 9);
+    EXPECT_TRUE(mCombat->mWonderResponse);
+    ASSERT_EQ(mCombat->mDefendTasks.size(), 2u);
+    EXPECT_EQ(mCombat->mDefendTasks[0].mKind, kVHCPTaskGoTo);
+    EXPECT_EQ(mCombat->mDefendTasks[1].mKind, kVHCPTaskAttackUnit);
+    ASSERT_NE(mCombat->mDefendTasks[0].mUnit, nullptr);
+    EXPECT_EQ(mCombat->mDefendTasks[0].mUnit->mPlayer, mPlayer);
+    EXPECT_EQ(mCombat->mDefendTasks[0].mPlayer, mPlayer);
+    ASSERT_EQ(mCombat->mAttackTasks.size(), 1u);
+    EXPECT_EQ(mCombat->mAttackTasks[0].mLocation.mAreaID, 4u);
+    EXPECT_TRUE(mCombat->mWonderRace);
+    EXPECT_EQ(mCombat->mWonderAttackTimes, std::vector<uint64_t>{150000});
+    EXPECT_EQ(mCombat->mThreatMap.size(), 2u);
+    EXPECT_EQ(mCombat->mThreatMap[U2DPoint<long>(1, 5)], 20);
+    EXPECT_EQ(SavedAt(231), saved);
+}
+
+TEST_F(CombatRecord, EachVersionFormReadsItsOwnItemsAndLeavesTheLaterOnesAsTheyWere)
+{
+    struct Case
+    {
+        unsigned long minor;
+        bool wonderItems;
+        bool threatItems;
+    };
+    const Case cases[] = {{221, false, false},
+                          {222, true, false},
+                          {227, true, false},
+                          {228, true, true},
+                          {231, true, true}};
+    Fill();
+    const size_t full = SavedAt(231).size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minor);
+        Fill();
+        const Bytes saved = SavedAt(c.minor);
+        // The race flag and its times (9 bytes), the threat cells (4 + 2 x 12 bytes).
+        EXPECT_EQ(saved.size(), full - (c.wonderItems ? 0 : 9) - (c.threatItems ? 0 : 28));
+        Clear();
+        mCombat->mWonderRace = true;
+        mCombat->mThreatMap[U2DPoint<long>(8, 8)] = 3;
+        ASSERT_EQ(LoadAt(c.minor, saved), keseOK);
+        EXPECT_TRUE(mCombat->mWonderResponse);
+        EXPECT_EQ(mCombat->mDefendTasks.size(), 2u);
+        EXPECT_EQ(mCombat->mWonderAttackTimes.size(), c.wonderItems ? 1u : 0u);
+        EXPECT_EQ(mCombat->mThreatMap.size(), c.threatItems ? 2u : 1u);
+        EXPECT_EQ(mCombat->Restore(0, c.minor), 0);
+        EXPECT_EQ(SavedAt(c.minor), saved);
+    }
+}
+
+TEST_F(CombatRecord, ACountTheBytesCannotHoldOrACutRecordFailsAndChangesNothing)
+{
+    Fill();
+    const Bytes saved = SavedAt(231);
+    // The threat count is the record's last count: two cells behind it.
+    const size_t threatCount = saved.size() - 4 - 2 * 12;
+    struct Case
+    {
+        const char* name;
+        size_t at;
+        uint32_t value;
+        size_t keep;
+    };
+    const Case cases[] = {
+        {"threat cells beyond the bytes", threatCount, 3, saved.size()},
+        {"negative threat count", threatCount, 0xFFFFFFFFu, saved.size()},
+        {"cut in the last cell", threatCount, 2, saved.size() - 1},
+        {"cut in the wonder times", threatCount, 2, threatCount - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes damaged(saved.begin(), saved.begin() + static_cast<long>(c.keep));
+        if (c.at + 4 <= damaged.size())
+            std::memcpy(damaged.data() + c.at, &c.value, 4);
+        Clear();
+        mCombat->mLegacyValue1 = 3;
+        EXPECT_EQ(LoadAt(231, damaged), keseBadData);
+        EXPECT_EQ(mCombat->mLegacyValue1, 3);
+        EXPECT_TRUE(mCombat->mDefendTasks.empty());
+        EXPECT_TRUE(mCombat->mThreatMap.empty());
+        EXPECT_FALSE(mCombat->mDefenseEnabled);
     }
 }
