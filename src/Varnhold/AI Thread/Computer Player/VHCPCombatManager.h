@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -21,6 +22,7 @@ class VHComputerPlayer;
 class VHCPAttackCommander;
 class VHCPAttackSubGroup;
 class VHCPCMKindFilter;
+class VHCPCombatStrategy;
 class VHCPDefenseCommander;
 class VHCPPersonnel;
 class VHUnit;
@@ -108,6 +110,31 @@ public:
     void UpdateWonderRace(unsigned long now);
     static constexpr uint64_t kWonderRaceInterval = 150000;
 
+    // ---- The task lists that scenarios fill (VHCPCombatTaskLists.cpp). A unit id of 0 or with
+    // its low 32 bits set names no unit; then the area names the task (against a random enemy),
+    // and an area id of 0 adds nothing. A task on a unit goes to it (kind 1 for an own unit, 7
+    // for another's); an attack task on a unit not found is not added, a defend task is, without
+    // unit and player.
+    void AddAttackTask(uint64_t unitID, uint64_t areaID);
+    void AddDefendTask(uint64_t unitID, uint64_t areaID);
+    // The last defend task on the area (the unit) is dropped; with `forget` every subgroup's task
+    // on it becomes inactive. Whether one was dropped.
+    bool DropAreaTask(uint64_t areaID, bool forget);
+    bool DropUnitTask(uint64_t unitID, bool forget);
+    // Drops the defend tasks whose area is gone and whose unit is gone or dead.
+    void DropLostTasks();
+    // An existing area is a valid target unless it is a town of the wrong side; without an area
+    // the unit decides: hostile asks for an enemy's unit, friendly for an own, a friend's or the
+    // world player's.
+    bool IsValidTarget(uint64_t areaID, uint64_t unitID, bool hostile) const;
+    // False when neither the strategy's requirements nor the ids name units; else the target's
+    // test, hostile unless the task is a go-to.
+    bool IsValidTask(const VHCPAGTask& task, const VHCPCombatStrategy& strategy,
+                     const std::vector<uint64_t>& ids) const;
+    // Every subgroup's task on the area (the unit) becomes inactive.
+    void ForgetTarget(uint64_t areaID);
+    void ForgetTargetUnit(uint64_t unitID);
+
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
     VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }
     VHCPPersonnel* GetPersonnel() const { return mPersonnel; }
@@ -186,6 +213,12 @@ public:
     std::vector<VHCPAGTask> mDefendTasks;
     std::vector<VHCPAGTask> mAttackTasks;
     VHCPThreatMap mThreatMap;
+    // The task of a list entry; false when none is added.
+    bool MakeListTask(uint64_t unitID, uint64_t areaID, bool defend, VHCPAGTask& task) const;
+    // Drops the last defend task that matches; whether there was one.
+    bool DropLastDefendTask(const std::function<bool(const VHCPAGTask&)>& matches);
+    // Every subgroup's task, groups and subgroups from the last to the first.
+    void ForEachSubGroupTask(const std::function<void(VHCPAGTask&)>& visit);
     // The next attack cycle answers a wonder; the times at which the next wonder attacks are due.
     bool mWonderResponse = false;
     std::vector<uint64_t> mWonderAttackTimes;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "VHCPCombatFilters.h"
+#include "VHCPCombatStrategy.h"
+#include "VHCPPersonnel.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHTechTreeNode.h"
 #include "VHWorld.h"
@@ -372,4 +374,73 @@ TEST_F(CombatRecord, ACountTheBytesCannotHoldOrACutRecordFailsAndChangesNothing)
         EXPECT_TRUE(mCombat->mThreatMap.empty());
         EXPECT_FALSE(mCombat->mDefenseEnabled);
     }
+}
+
+TEST_F(CombatTasks, TheTaskListsTakeUnitsAndAreasAndDropTheLastMatchingTask)
+{
+    VHComplexUnit* const hall = Own(kHall, 5, 5);
+    VHComplexUnit* const enemyHall = Enemy(kHall, 30, 30);
+    mCombat->AddAttackTask(enemyHall->mUnitID, 0);
+    mCombat->AddAttackTask(hall->mUnitID, 0);
+    // A unit not found adds no attack task; nothing names no task.
+    mCombat->AddAttackTask(0x7777, 0);
+    mCombat->AddAttackTask(0xFFFFFFFFu, 0);
+    ASSERT_EQ(mCombat->mAttackTasks.size(), 2u);
+    EXPECT_EQ(mCombat->mAttackTasks[0].mKind, kVHCPTaskAttackUnit);
+    EXPECT_EQ(mCombat->mAttackTasks[0].mPlayer, enemyHall->mPlayer);
+    EXPECT_EQ(mCombat->mAttackTasks[1].mKind, kVHCPTaskGoTo);
+    EXPECT_EQ(mCombat->mAttackTasks[1].mMode, 2);
+
+    // A defend task on a unit not found is kept without unit and player.
+    mCombat->AddDefendTask(0x7777, 0);
+    mCombat->AddDefendTask(hall->mUnitID, 0);
+    mCombat->AddDefendTask(hall->mUnitID, 0);
+    ASSERT_EQ(mCombat->mDefendTasks.size(), 3u);
+    EXPECT_EQ(mCombat->mDefendTasks[0].mUnit, nullptr);
+    EXPECT_EQ(mCombat->mDefendTasks[0].mPlayer, nullptr);
+
+    const std::vector<VHCPAttackSubGroup*> subGroups = Subgroups(2);
+    subGroups[0]->mTask = mCombat->mDefendTasks[1];
+    subGroups[0]->mTask.mIsValid = true;
+    subGroups[1]->mTask.mIsValid = true;
+    EXPECT_TRUE(mCombat->DropUnitTask(hall->mUnitID, true));
+    ASSERT_EQ(mCombat->mDefendTasks.size(), 2u);
+    EXPECT_EQ(mCombat->mDefendTasks[1].mUnit, hall);
+    EXPECT_FALSE(subGroups[0]->mTask.mIsValid);
+    EXPECT_TRUE(subGroups[1]->mTask.mIsValid);
+    EXPECT_FALSE(mCombat->DropUnitTask(0xFFFFFFFFu, true));
+    EXPECT_FALSE(mCombat->DropAreaTask(0, true));
+
+    // The task without unit or area is lost; the hall's stays while the hall stands.
+    mCombat->DropLostTasks();
+    ASSERT_EQ(mCombat->mDefendTasks.size(), 1u);
+    EXPECT_EQ(mCombat->mDefendTasks[0].mUnit, hall);
+}
+
+TEST_F(CombatTasks, AUnitTargetIsValidForItsSide)
+{
+    const uint64_t own = Own(kHall, 5, 5)->mUnitID;
+    const uint64_t enemy = Enemy(kHall, 30, 30)->mUnitID;
+    struct Case
+    {
+        uint64_t unit;
+        bool hostile;
+        bool valid;
+    };
+    const Case cases[] = {{own, false, true},         {own, true, false},
+                          {enemy, true, true},        {enemy, false, false},
+                          {0xFFFFFFFFu, true, false}, {0x7777, false, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(mCombat->IsValidTarget(0, c.unit, c.hostile), c.valid) << c.unit << c.hostile;
+
+    VHCPAGTask task;
+    task.mKind = kVHCPTaskAttackUnit;
+    task.SetUnit(VHCPComplexUnitByID(enemy));
+    VHCPCombatStrategy strategy;
+    EXPECT_FALSE(mCombat->IsValidTask(task, strategy, {}));
+    EXPECT_TRUE(mCombat->IsValidTask(task, strategy, {1}));
+    strategy.mRequirements.emplace_back();
+    EXPECT_TRUE(mCombat->IsValidTask(task, strategy, {}));
+    task.mKind = kVHCPTaskGoTo;
+    EXPECT_FALSE(mCombat->IsValidTask(task, strategy, {}));
 }
