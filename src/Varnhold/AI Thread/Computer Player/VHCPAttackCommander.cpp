@@ -43,8 +43,8 @@ VHCPAttackGroup* VHCPAttackCommander::CreateGroup(const VHCPAGTask& task, int64_
 {
     VHCPCombatStrategy strategy;
     strategy.Reset();
-    strategy.mFlag = true;
-    strategy.mKind = kind;
+    strategy.mFavoriteUnits = true;
+    strategy.mPurpose = kind;
     VHCPUnitRequirement requirement;
     if (kind == kTransportStrategy) {
         requirement.mRole = kRoleTransport;

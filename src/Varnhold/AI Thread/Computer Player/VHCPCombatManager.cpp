@@ -208,8 +208,6 @@ void VHCPCombatManager::TargetPlayerNotice(VHPlayer* player, bool flag)
     mAttackCommander->TargetPlayerNotice(player, flag);
 }
 
-void VHCPCombatManager::RespondToUnit(VHComplexUnit*) {}
-
 long VHCPCombatManager::Attack(VHUnit* target)
 {
     if (target == nullptr || mPlayer == nullptr)
@@ -280,8 +278,14 @@ void VHCPCombatManager::Tick(unsigned long now)
     mAttackCommander->Update(now);
     if (mPersonnel->IsDue(now))
         mPersonnel->Update(now);
-    if (!mPlayer->IsAttackDue(now))
-        return;
+    if (mPlayer->IsAttackDue(now))
+        AttackCycle(now);
+    if (mWonderRace)
+        UpdateWonderRace(now);
+}
+
+void VHCPCombatManager::AttackCycle(unsigned long now)
+{
     // The army's gathering point: the player's first unit in id order.
     std::vector<VHComplexUnit*> own;
     VHCPGetUnitsInIdOrder(mPlayer, own);
@@ -328,24 +332,113 @@ void VHCPCombatManager::Save(unsigned long major, unsigned long minor, VHCPBlock
         if (n != 0)
             std::memcpy(out.Room(n), commander.GetData(), n);
     }
-    // Taken before any is written, so that the three in a row can go at once.
-    const bool flags[kSwitchBytes] = {mImprovementEnabled, mNoteThreats, mDefenseEnabled};
-    unsigned char* const at = out.Room(kSwitchBytes);
-    for (size_t k = 0; k < kSwitchBytes; ++k)
-        VHCPPutFlagAt(at + k, flags[k]);
+    // The defence commander's record: its switch.
+    out.Flag(mDefenseEnabled);
+    out.Put(static_cast<uint32_t>(mLegacyValue1));
+    out.Put(static_cast<uint32_t>(mLegacyValue2));
+    out.Flag(mWonderResponse);
+    out.Flag(mImprovementEnabled);
+    for (const std::vector<VHCPAGTask>* const tasks : {&mDefendTasks, &mAttackTasks}) {
+        out.Put(static_cast<int32_t>(tasks->size()));
+        FSMemoryFile records(256, true, 1);
+        for (size_t k = tasks->size(); k-- > 0;)
+            (*tasks)[k].Save(major, minor, records);
+        const size_t n = records.GetDataLength();
+        if (n != 0)
+            std::memcpy(out.Room(n), records.GetData(), n);
+    }
+    // The layout of the version asked for, as every part of the block.
+    const int form = SavedForm(major, minor);
+    if (form < 2)
+        return;
+    out.Flag(mWonderRace);
+    out.Put(static_cast<uint32_t>(mWonderAttackTimes.size()));
+    for (const uint64_t time : mWonderAttackTimes)
+        out.Put(static_cast<uint32_t>(time));
+    if (form < 3)
+        return;
+    out.Put(static_cast<uint32_t>(mThreatMap.size()));
+    for (const auto& cell : mThreatMap) {
+        out.Put(static_cast<int32_t>(cell.first.mX));
+        out.Put(static_cast<int32_t>(cell.first.mY));
+        out.Put(static_cast<int32_t>(cell.second));
+    }
+}
+
+int VHCPCombatManager::SavedForm(unsigned long major, unsigned long minor)
+{
+    if (major == 0 && minor < kFirstMinorWithWonderRace)
+        return 1;
+    if (major == 0 && minor < kFirstMinorWithThreatMap)
+        return 2;
+    return 3;
+}
+
+void VHCPCombatManager::ReadTasks(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                                  bool apply, std::vector<VHCPAGTask>& tasks)
+{
+    const uint32_t count = in.Count(kMostTasks, VHCPAGTask::kSavedBytes);
+    if (in.mResult != keseOK)
+        return;
+    std::vector<VHCPAGTask> read(count);
+    BlockReaderFile file(in);
+    // Written from the last task to the first: read into their places, the order is kept.
+    for (size_t k = count; k-- > 0;) {
+        if (read[k].Load(major, minor, file) != keseOK) {
+            in.Fail(keseBadData);
+            return;
+        }
+    }
+    if (apply)
+        tasks.swap(read);
 }
 
 void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
                              bool apply)
 {
-    mPersonnel->Read(major, minor, in, apply);
-    ReadCommander(major, minor, in, apply);
-    const unsigned char* const at = in.Bytes(kSwitchBytes);
-    if (!apply || at == nullptr)
+    const int form = SavedForm(major, minor);
+    // The first two forms were written with children of major 0.
+    const unsigned long childMajor = form == 3 ? major : 0;
+    mPersonnel->Read(childMajor, minor, in, apply);
+    ReadCommander(childMajor, minor, in, apply);
+    const bool defense = in.Flag();
+    const uint32_t legacy1 = in.U32();
+    const uint32_t legacy2 = in.U32();
+    const bool wonderResponse = in.Flag();
+    const bool improvements = in.Flag();
+    ReadTasks(childMajor, minor, in, apply, mDefendTasks);
+    ReadTasks(childMajor, minor, in, apply, mAttackTasks);
+    bool wonderRace = false;
+    std::vector<uint64_t> times;
+    if (form >= 2) {
+        wonderRace = in.Flag();
+        const uint32_t n = in.Count(kMostWonderTimes, sizeof(uint32_t));
+        for (uint32_t k = 0; k < n && in.mResult == keseOK; ++k)
+            times.push_back(in.U32());
+    }
+    VHCPThreatMap threats;
+    if (form >= 3) {
+        const uint32_t n = in.Count(kMostThreatCells, 3 * sizeof(int32_t));
+        for (uint32_t k = 0; k < n && in.mResult == keseOK; ++k) {
+            const long x = static_cast<long>(in.Take<int32_t>());
+            const long y = static_cast<long>(in.Take<int32_t>());
+            // A cell read twice keeps its last weight.
+            threats[U2DPoint<long>(x, y)] = in.Take<int32_t>();
+        }
+    }
+    if (!apply || in.mResult != keseOK)
         return;
-    mImprovementEnabled = VHCPFlagAt(at);
-    mNoteThreats = VHCPFlagAt(at + 1);
-    mDefenseEnabled = VHCPFlagAt(at + 2);
+    mDefenseEnabled = defense;
+    mLegacyValue1 = legacy1;
+    mLegacyValue2 = legacy2;
+    mWonderResponse = wonderResponse;
+    mImprovementEnabled = improvements;
+    if (form >= 2) {
+        mWonderRace = wonderRace;
+        mWonderAttackTimes.swap(times);
+    }
+    if (form >= 3)
+        mThreatMap.swap(threats);
 }
 
 void VHCPCombatManager::ReadCommander(unsigned long major, unsigned long minor,
@@ -372,6 +465,13 @@ void VHCPCombatManager::ReadCommander(unsigned long major, unsigned long minor,
 long VHCPCombatManager::Restore(unsigned long major, unsigned long minor)
 {
     long result = mPersonnel->Restore(major, minor);
+    for (std::vector<VHCPAGTask>* const tasks : {&mDefendTasks, &mAttackTasks}) {
+        for (size_t k = tasks->size(); k-- > 0;) {
+            const long task = (*tasks)[k].Restore(major, minor);
+            if (result == 0)
+                result = task;
+        }
+    }
     // The groups take their units and requests from the restored office.
     const long groups = mAttackCommander->Restore(major, minor);
     return result != 0 ? result : groups;

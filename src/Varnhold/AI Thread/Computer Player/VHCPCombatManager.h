@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "ESResult.h"
 #include "U2DPoint.h"
+#include "VHCPAGTask.h"
 #include "VHCPBlockIO.h"
 
 struct VHPUnitSwap;
@@ -17,10 +20,23 @@ class VHComplexUnit;
 class VHPlayer;
 class VHComputerPlayer;
 class VHCPAttackCommander;
+class VHCPAttackSubGroup;
+class VHCPCMKindFilter;
+class VHCPCombatStrategy;
 class VHCPDefenseCommander;
 class VHCPPersonnel;
 class VHUnit;
 class VHUnitClass;
+
+// Threat cells ordered by row, then column.
+struct VHCPThreatCellOrder
+{
+    bool operator()(const U2DPoint<long>& a, const U2DPoint<long>& b) const
+    {
+        return a.mY != b.mY ? a.mY < b.mY : a.mX < b.mX;
+    }
+};
+using VHCPThreatMap = std::map<U2DPoint<long>, int64_t, VHCPThreatCellOrder>;
 
 class VHCPCombatManager
 {
@@ -31,6 +47,8 @@ public:
     VHCPCombatManager& operator=(const VHCPCombatManager&) = delete;
 
     virtual void Tick(unsigned long now);
+    // The attack cycle of a due attack: a group against the enemy building nearest the army.
+    void AttackCycle(unsigned long now);
     void DeleteGroups();
     // Does nothing while the threat-noting switch is clear.
     void NoteThreat(VHComplexUnit* unit, bool flag);
@@ -50,7 +68,8 @@ public:
 
     // What the player tells it of its units, its epochs and the other players: lost and swapped
     // units and notices about a target player go to the attack commander's groups too; an ally's
-    // flare is answered by attacking the enemy building nearest the flare.
+    // flare is answered by attacking the enemy building nearest the flare; a wonder begun by an
+    // enemy is attacked, one of its own or a friend's defended.
     virtual void UnitAdded(VHComplexUnit* unit);
     virtual void UnitRemoved(VHComplexUnit* unit);
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
@@ -58,6 +77,63 @@ public:
     virtual void AnswerFlare(VHPlayer* sender, const U2DPoint<long>& tile);
     virtual void TargetPlayerNotice(VHPlayer* player, bool flag);
     virtual void RespondToUnit(VHComplexUnit* unit);
+
+    // ---- Combat tasks on a unit or a player (VHCPCombatTasks.cpp). A wonder target is a unit
+    // whose class has no node in its owner's tech tree or whose node is a wonder.
+    static bool IsWonderTarget(const VHComplexUnit* unit);
+    // Whether the unit's class has a node in its owner's tech tree and that node is a wonder.
+    static bool IsWonder(const VHComplexUnit* unit);
+    // A hostile player still in the game, drawn with the simulation's generator; null when none.
+    VHPlayer* GetRandomEnemy() const;
+    // The subgroups of every attack group (groups and subgroups from the last to the first) that
+    // the filter accepts.
+    void CollectSubGroups(const VHCPCMKindFilter& filter,
+                          std::vector<VHCPAttackSubGroup*>& out) const;
+    // The player's unit of highest worth to attack: its influence at the unit's tile plus its
+    // class's influence plus 5000 for a standing land building (10 for any other); no wonders.
+    // The earliest of equals; null when none qualifies.
+    VHComplexUnit* ChooseTargetUnit(VHPlayer* player) const;
+    // Re-tasks existing subgroups against (or to the defence of) the unit and raises groups for
+    // it: against a wonder of a team short of a wonder victory only a share drawn by difficulty
+    // answers (when four subgroups or more are near); otherwise every subgroup goes, all-out
+    // mode begins and five groups are raised against a wonder.
+    void AttackUnit(VHComplexUnit* unit);
+    void DefendUnit(VHComplexUnit* unit);
+    // Attacks (defends) the player's unit that ChooseTargetUnit finds.
+    void AttackPlayer(VHPlayer* player);
+    void DefendPlayer(VHPlayer* player);
+    // The number of subgroups of n that answer a wonder at the difficulty: a share drawn from
+    // the difficulty's range, rounded up.
+    static size_t ResponseCount(size_t n, int64_t difficulty, bool defend);
+    // While all-out mode is on: it stays on only while a hostile team has enough wonders for a
+    // victory, and a wonder of that team is attacked every race interval.
+    void UpdateWonderRace(unsigned long now);
+    static constexpr uint64_t kWonderRaceInterval = 150000;
+
+    // ---- The task lists that scenarios fill (VHCPCombatTaskLists.cpp). A unit id of 0 or with
+    // its low 32 bits set names no unit; then the area names the task (against a random enemy),
+    // and an area id of 0 adds nothing. A task on a unit goes to it (kind 1 for an own unit, 7
+    // for another's); an attack task on a unit not found is not added, a defend task is, without
+    // unit and player.
+    void AddAttackTask(uint64_t unitID, uint64_t areaID);
+    void AddDefendTask(uint64_t unitID, uint64_t areaID);
+    // The last defend task on the area (the unit) is dropped; with `forget` every subgroup's task
+    // on it becomes inactive. Whether one was dropped.
+    bool DropAreaTask(uint64_t areaID, bool forget);
+    bool DropUnitTask(uint64_t unitID, bool forget);
+    // Drops the defend tasks whose area is gone and whose unit is gone or dead.
+    void DropLostTasks();
+    // An existing area is a valid target unless it is a town of the wrong side; without an area
+    // the unit decides: hostile asks for an enemy's unit, friendly for an own, a friend's or the
+    // world player's.
+    bool IsValidTarget(uint64_t areaID, uint64_t unitID, bool hostile) const;
+    // False when neither the strategy's requirements nor the ids name units; else the target's
+    // test, hostile unless the task is a go-to.
+    bool IsValidTask(const VHCPAGTask& task, const VHCPCombatStrategy& strategy,
+                     const std::vector<uint64_t>& ids) const;
+    // Every subgroup's task on the area (the unit) becomes inactive.
+    void ForgetTarget(uint64_t areaID);
+    void ForgetTargetUnit(uint64_t unitID);
 
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
     VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }
@@ -79,9 +155,12 @@ public:
     static bool IsPersonnelUnit(const VHComplexUnit* unit);
 
     // ---- Its block of the saved game (the version pair is the saved game's): the personnel
-    // office's record, the attack commander's record (its groups), then its switches: the
-    // improvement switch, the threat-noting switch and the defence commander's switch. Load reads
-    // all or nothing; Restore gives the office its units, then the groups theirs.
+    // office's record, the attack commander's record (its groups), the defence commander's
+    // record (its switch), the two legacy values, the wonder-response and improvement switches,
+    // the defend and the attack tasks (each list its count and its tasks from the last to the
+    // first), then the wonder race and its times (saves of minor 222 on) and the threat cells
+    // (minor 228 on). Load reads all or nothing; Restore gives the office its units, the tasks
+    // their units and players, then the groups theirs.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
@@ -92,8 +171,20 @@ public:
     // The attack commander's record inside the block: the check pass reads it into a commander of
     // its own and drops it; the second pass gives the player's commander the groups.
     void ReadCommander(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
-    // The bytes of its three switches behind the office's record.
-    static constexpr size_t kSwitchBytes = 3;
+    // A task list of the block; the check pass reads the tasks and drops them.
+    static void ReadTasks(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply,
+                          std::vector<VHCPAGTask>& tasks);
+    // Which form of the record a saved game holds: 1 (no wonder race, no threats), 2 (no threats)
+    // or 3.
+    static int SavedForm(unsigned long major, unsigned long minor);
+    static constexpr unsigned long kFirstMinorWithWonderRace = 222;
+    static constexpr unsigned long kFirstMinorWithThreatMap = 228;
+    // Bounds of the record's lists, beyond what the bytes left already bound.
+    static constexpr uint32_t kMostTasks = 4096;
+    static constexpr uint32_t kMostWonderTimes = 1024;
+    static constexpr uint32_t kMostThreatCells = 1u << 20;
+    // The bytes of the record behind the commander's with empty lists, in the current form.
+    static constexpr size_t kEmptyRecordBytes = 1 + 2 * 4 + 2 + 2 * 4 + 1 + 4 + 4;
 
     // The ids of new attack groups and subgroups: each takes the counter, which then grows; 0
     // stays "none". The counters are not saved: a loaded group or subgroup raises its counter
@@ -115,6 +206,22 @@ public:
     long mGroupsDeleted = 0;
     // Racing to a wonder: requests for units expire sooner.
     bool mWonderRace = false;
+    // Saved and loaded, read by nothing else.
+    int64_t mLegacyValue1 = 1;
+    int64_t mLegacyValue2 = 1;
+    // Tasks that scenarios give; threats noticed and not yet answered (by threat cell).
+    std::vector<VHCPAGTask> mDefendTasks;
+    std::vector<VHCPAGTask> mAttackTasks;
+    VHCPThreatMap mThreatMap;
+    // The task of a list entry; false when none is added.
+    bool MakeListTask(uint64_t unitID, uint64_t areaID, bool defend, VHCPAGTask& task) const;
+    // Drops the last defend task that matches; whether there was one.
+    bool DropLastDefendTask(const std::function<bool(const VHCPAGTask&)>& matches);
+    // Every subgroup's task, groups and subgroups from the last to the first.
+    void ForEachSubGroupTask(const std::function<void(VHCPAGTask&)>& visit);
+    // The next attack cycle answers a wonder; the times at which the next wonder attacks are due.
+    bool mWonderResponse = false;
+    std::vector<uint64_t> mWonderAttackTimes;
     uint64_t mNextGroupID = 1;
     uint64_t mNextSubGroupID = 1;
 };

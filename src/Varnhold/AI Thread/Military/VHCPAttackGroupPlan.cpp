@@ -264,7 +264,7 @@ void VHCPAttackGroup::MakeSubGroups(VHCPUnitSelectionGroup& selection,
         byKind[GetSubGroupKind(gUnitClassTable[row])].second.push_back(row);
     }
     const VHCPCombatStrategy* const strategy = selection.mStrategy;
-    const int64_t strategyKind = strategy != nullptr ? strategy->mKind : 0;
+    const int64_t strategyKind = strategy != nullptr ? strategy->mPurpose : 0;
     for (const auto& [kind, lists] : byKind) {
         VHCPAttackSubGroup* const subGroup = VHCPCreateSubGroup(this, kind);
         if (subGroup == nullptr)
@@ -274,8 +274,8 @@ void VHCPAttackGroup::MakeSubGroups(VHCPUnitSelectionGroup& selection,
         else if (strategyKind == 1 || strategyKind == 5)
             subGroup->mMode = 1;
         subGroup->RequestUnits(lists.second, lists.first,
-                               strategy != nullptr ? strategy->mRequestContinent : 0,
-                               strategy != nullptr ? strategy->mRequestTown : 0);
+                               strategy != nullptr ? strategy->mHomeContinent : 0,
+                               strategy != nullptr ? strategy->mHomeTown : 0);
         out.push_back(subGroup);
         if (subGroup->IsTaskActive(task))
             subGroup->SetTask(task);

@@ -37,6 +37,9 @@ public:
     int64_t mRole = 0;
 };
 
+// How the units of one new attack or defence group are chosen: its purpose, its size, its split
+// among the four domains and its unit requirements. A plain value: the attack group plans with a
+// clone, which the unit selector rewrites; the caller's strategy stays as it was.
 class VHCPCombatStrategy
 {
 public:
@@ -44,17 +47,40 @@ public:
     VHCPCombatStrategy(const VHCPCombatStrategy&) = default;
     VHCPCombatStrategy& operator=(const VHCPCombatStrategy&) = default;
     virtual ~VHCPCombatStrategy() = default;
+    // A copy on the heap; the caller owns it.
     virtual VHCPCombatStrategy* Clone() const { return new VHCPCombatStrategy(*this); }
-    // Back to the defaults: no requirements, kind 0, flag clear.
-    void Reset() { *this = VHCPCombatStrategy(); }
+    // Back to the defaults: no requirements, every number 0, favourite units on.
+    void Reset();
+    // One unit fewer to allocate; never below 0.
+    void DecrementRemaining() { mRemaining = mRemaining > 0 ? mRemaining - 1 : 0; }
+    // Turns the domain shares into domain counts of the group size. A domain takes part when its
+    // share is positive and the owner's population limit times the share makes at least one
+    // unit; the counts are its part of the participating shares (truncated), and what truncation
+    // leaves goes to land. With no domain taking part the counts stay and the whole size goes to
+    // land. Only the owner is consulted.
+    void Calculate(const VHPlayer* owner);
 
     std::vector<VHCPUnitRequirement> mRequirements;
-    // 0 and 4 send the subgroups to attack (mode 2), 1 and 5 to defend (mode 1), 3 transports.
-    int64_t mKind = 0;
-    bool mFlag = false;
-    // Handed to each subgroup's personnel request: the continent and the town to gather at.
-    uint16_t mRequestContinent = 0;
-    int64_t mRequestTown = 0;
+    float mAirShare = 0.0f;
+    float mSeaShare = 0.0f;
+    float mLandShare = 0.0f;
+    float mSpaceShare = 0.0f;
+    // The town (by id) and the continent the group is raised for and gathers at; 0 for none.
+    int64_t mHomeTown = 0;
+    uint16_t mHomeContinent = 0;
+    // The units the group is to get (0 or less: the selector decides) and those still to go, in
+    // all and per domain.
+    int64_t mGroupSize = 0;
+    int64_t mRemaining = 0;
+    int64_t mAirCount = 0;
+    int64_t mSeaCount = 0;
+    int64_t mLandCount = 0;
+    int64_t mSpaceCount = 0;
+    // 0 and 4 send the subgroups to attack (mode 2), 1 and 5 to defend (mode 1), 3 transports;
+    // 4 and 5 are raised by scenarios and the build-up and keep a preset size.
+    int64_t mPurpose = 0;
+    // After the requirements the missing units are filled with the owner's favourite units.
+    bool mFavoriteUnits = true;
 };
 
 // The selection of one plan: the classes to request, the units to take, where and for whom.

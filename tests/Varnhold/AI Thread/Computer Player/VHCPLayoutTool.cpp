@@ -3,6 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "VHCPAGTask.h"
+
 namespace VHCPLayoutTool {
 
 namespace {
@@ -144,6 +146,10 @@ bool Holds(const std::string& name, unsigned long minor)
 {
     if (name == "update")
         return minor >= 220;
+    if (name == "wonders")
+        return minor >= 222;
+    if (name == "threats")
+        return minor >= 228;
     if (name == "explore")
         return minor >= 32;
     if (name.size() < 2 || name[0] != 'f')
@@ -174,12 +180,28 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
     };
     uint32_t count = 0;
     // The combat manager's personnel office, its attack commander (the tool knows only one
-    // without groups: the count 0 and the reserved value) and its three switches.
+    // without groups: the count 0 and the reserved value), the defence commander's switch, the
+    // legacy values, two switches and the two task lists; then the wonder race with its times
+    // and the threat cells.
     if (!TakePersonnel(in, piece("personnel")))
         return false;
     std::vector<unsigned char>& commander = piece("commander");
-    if (!in.Count(commander, count) || count != 0 || !in.Take(4, commander) ||
-        !in.Take(3, piece("combat")))
+    if (!in.Count(commander, count) || count != 0 || !in.Take(4, commander))
+        return false;
+    std::vector<unsigned char>& combat = piece("combat");
+    if (!in.Take(1 + 2 * 4 + 2, combat))
+        return false;
+    for (int list = 0; list < 2; ++list) {
+        if (!in.Count(combat, count) ||
+            !in.Take(static_cast<size_t>(count) * VHCPAGTask::kSavedBytes, combat))
+            return false;
+    }
+    std::vector<unsigned char>& wonders = piece("wonders");
+    if (!in.Take(1, wonders) || !in.Count(wonders, count) ||
+        !in.Take(static_cast<size_t>(count) * 4, wonders))
+        return false;
+    std::vector<unsigned char>& threats = piece("threats");
+    if (!in.Count(threats, count) || !in.Take(static_cast<size_t>(count) * 12, threats))
         return false;
     // The resource manager (its drop-site classes per kind, needs, wanted counts, flags,
     // switches and clocks), the build queues and the home tile.
@@ -265,6 +287,10 @@ std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned lo
     out.insert(out.end(), personnel.begin(), personnel.end());
     put("commander");
     put("combat");
+    if (Holds("wonders", minor))
+        put("wonders");
+    if (Holds("threats", minor))
+        put("threats");
     put("civ1");
     if (Holds("update", minor))
         put("update");

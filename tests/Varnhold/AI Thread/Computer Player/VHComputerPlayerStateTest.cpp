@@ -170,7 +170,8 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     FSMemoryFile combat(0, true, 64);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, combat), keseOK);
     // The office's record, the attack commander's (no groups, the reserved value), then the
-    // three switches.
+    // defence commander's switch, the legacy values, the wonder-response and improvement
+    // switches, two empty task lists, the wonder race, no wonder times and no threat cells.
     VHCPBlockWriter office;
     mSaved.GetCombatManager()->GetPersonnel()->Save(0, 231, office);
     FSMemoryFile officeFile(0, true, 64);
@@ -182,7 +183,8 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     EXPECT_EQ(Bytes(commanderFile), std::vector<unsigned char>(8, 0));
     const std::vector<unsigned char> commander = Bytes(commanderFile);
     expected.insert(expected.end(), commander.begin(), commander.end());
-    expected.insert(expected.end(), {1, 0, 1});
+    expected.insert(expected.end(), {1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(Bytes(combat), expected);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, inOrder), keseOK);
     ASSERT_EQ(mSaved.GetCivilizationManager()->Save(0, 231, inOrder), keseOK);

@@ -45,7 +45,7 @@ public:
         mRoles.clear();
         for (const VHCPUnitRequirement& requirement : selection.mStrategy->mRequirements)
             mRoles.push_back(requirement.mRole);
-        mStrategyKind = selection.mStrategy->mKind;
+        mStrategyKind = selection.mStrategy->mPurpose;
         selection.mUnits.insert(selection.mUnits.end(), mUnits.begin(), mUnits.end());
         selection.mClasses.insert(selection.mClasses.end(), mClasses.begin(), mClasses.end());
     }
@@ -177,7 +177,7 @@ TEST_F(Commanders, APlanMakesOneSubgroupPerKindWhoseModeFollowsTheStrategy)
     for (const Case& c : {Case{0, 2}, Case{4, 2}, Case{1, 1}, Case{5, 1}, Case{2, 0}}) {
         SCOPED_TRACE(c.strategy);
         VHCPCombatStrategy strategy;
-        strategy.mKind = c.strategy;
+        strategy.mPurpose = c.strategy;
         VHCPAttackGroup* const group = commander.CreateGroupFromStrategy(task, strategy, {});
         ASSERT_NE(group, nullptr);
         // Land (kind 0) before air (kind 2); the unit id that names no unit is left out.
