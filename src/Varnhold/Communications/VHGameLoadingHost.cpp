@@ -130,7 +130,8 @@ void VHInstallGameLoadingHost()
 
 bool VHGameLoadingHost::ModHasProperties()
 {
-    return VHMod().HasUnitProperties();
+    // Saved properties or the players' civilization records: both are taken up after the start.
+    return VHMod().HasSavedState();
 }
 
 bool VHGameLoadingHost::IsRestoredFromSavedGame()

@@ -60,6 +60,8 @@ public:
     virtual void ClearWorld();          // VHWorld::Clear, with the world's write lock held
     virtual void ClearServerMessages(); // VHPhysics::ClearServerMessages, with the lock held
     virtual void StartGame();           // VHWorld::StartGame(gGameState, false)
+    // Whether the mods keep state of a saved game (saved properties, civilization records), which
+    // ModKeepLoadedUnits takes up once a restored game started.
     virtual bool ModHasProperties();
     virtual bool IsRestoredFromSavedGame();
     virtual void ModKeepLoadedUnits();

@@ -10,7 +10,10 @@
 #include "VHModBlock.h"
 #include "VHModEvents.h"
 #include "VHModPlayerTechnologies.h"
+#include "VHModLooks.h"
+#include "VHModReplacements.h"
 #include "VHPlayer.h"
+#include "VHTechTree.h"
 #include "VHUnitClassTable.h"
 #include "VHWorld.h"
 
@@ -24,6 +27,8 @@ namespace {
 using Store = VHModCivilizationStore;
 
 std::set<long> sApplied;
+// Copies of records set aside by a load that the running world's trees may still point at.
+std::vector<VHModTechnologyCopy> sRetired;
 
 VHModTrait* FindOwnTrait(const std::string& modId, const std::string& name)
 {
@@ -121,11 +126,15 @@ bool ReadPairs(VHModBlockReader& reader, std::vector<VHModUnitPair>& pairs)
     return reader.IsGood();
 }
 
-void FreeTechnologies(VHModPlayerRecords& records)
+// Moves the records' copies to the retired ones, freed once no tree points at them.
+void RetireTechnologies(VHModPlayerRecords& records)
 {
-    // No technology copy is made yet: the lists are emptied so no entry points at an old tree.
     for (auto& [number, record] : records)
         for (VHModReplacedUnit& replaced : record.mReplaced) {
+            if (replaced.mTechnology != nullptr)
+                sRetired.push_back(std::move(replaced.mTechnology));
+            for (VHModTechnologyCopy& renamed : replaced.mRenamed)
+                sRetired.push_back(std::move(renamed));
             replaced.mTechnology = nullptr;
             replaced.mRenamed.clear();
         }
@@ -457,6 +466,7 @@ void VHModApplyTraits(VHPlayer* const player, const bool convert)
         VHModReplacedUnit replaced;
         replaced.mFrom = pair.first;
         replaced.mTo = pair.second;
+        replaced.mTechnology = VHModReplaceTechnology(player, pair.first, pair.second);
         record.mReplaced.push_back(replaced);
         gModManager.Log("player %ld (%s) has unit %ld in place of unit %ld%s", number,
                         CivilizationName(player).c_str(), pair.second, pair.first,
@@ -468,6 +478,8 @@ void VHModApplyTraits(VHPlayer* const player, const bool convert)
         if (convert)
             VHModConvertUnits(number, pair.first, pair.second, refusal);
     }
+    if (!Store::sTraits.empty() && player->GetTechTree() != nullptr)
+        VHModApplyLooks(player, record, player->GetTechTree()->GetCurrentEpoch());
 }
 
 void VHModApplyCivilizationTraits(VHPlayer* const player)
@@ -601,24 +613,35 @@ void VHModReadCivilizations(const std::vector<uint8_t>& payload)
 
 void VHModKeepSavedCivilizations(const bool loaded)
 {
-    FreeTechnologies(Store::sEnded);
-    Store::sEnded.clear();
     if (!loaded) {
-        Store::sPlayers.clear();
+        // The running game goes on with its own records and the copies its trees point at.
+        Store::sPlayers = std::move(Store::sEnded);
+        Store::sEnded.clear();
         return;
     }
-    if (VHModIsInScenarioEditor())
-        return;
-    if ((!Store::sPlayers.empty() || !Store::sTraits.empty()) && gWorld != nullptr &&
-        gWorld->mNumPlayers >= 2)
+    RetireTechnologies(Store::sEnded);
+    Store::sEnded.clear();
+}
+
+void VHModStartLoadedCivilizations()
+{
+    if (!VHModIsInScenarioEditor() && (!Store::sPlayers.empty() || !Store::sTraits.empty()) &&
+        gWorld != nullptr && gWorld->mNumPlayers >= 2)
         for (uint64_t number = 1; number < gWorld->mNumPlayers; ++number)
-            if (VHPlayer* const player = VHModFindPlayer(static_cast<long>(number)))
+            if (VHPlayer* const player = VHModFindPlayer(static_cast<long>(number))) {
+                const auto found = Store::sPlayers.find(static_cast<long>(number));
+                if (found != Store::sPlayers.end())
+                    VHModRemakeTechnologies(player, found->second);
                 VHModApplyTraits(player, false);
+            }
+    // The world that pointed at the retired copies was cleared before this one started.
+    sRetired.clear();
 }
 
 void VHModClearCivilizations()
 {
-    FreeTechnologies(Store::sPlayers);
+    // Called once the world is cleared: no tree points at a copy any more.
     Store::sPlayers.clear();
+    sRetired.clear();
     sApplied.clear();
 }

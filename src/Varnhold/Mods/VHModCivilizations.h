@@ -8,11 +8,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class VHPlayer;
+struct RTSTechTreeNodeData;
+
+// A copy of technology data that a player's record owns and the player's tech tree nodes point at.
+using VHModTechnologyCopy = std::shared_ptr<RTSTechTreeNodeData>;
 
 using VHModUnitPair = std::pair<long, long>;
 
@@ -51,10 +56,10 @@ struct VHModReplacedUnit
 {
     long mFrom = -1;
     long mTo = -1;
-    // The player's technology data now making mTo, and the upgrades renamed after it (none kept
-    // while the technology copies are not made).
-    void* mTechnology = nullptr;
-    std::vector<void*> mRenamed;
+    // The player's technology data now making mTo (none when no technology of the player makes
+    // mFrom), and the upgrades renamed after it. They are freed only once no tree points at them.
+    VHModTechnologyCopy mTechnology;
+    std::vector<VHModTechnologyCopy> mRenamed;
 };
 
 struct VHModPlayerCivilization
@@ -142,7 +147,11 @@ void VHModWriteCivilizations(std::vector<uint8_t>& output);
 std::vector<uint8_t> VHModCivilizationPayload();
 // Sets the live records aside and reads the saved ones; a damaged payload gives none.
 void VHModReadCivilizations(const std::vector<uint8_t>& payload);
-// After the load: the set-aside records are dropped, and the read ones kept and applied again when
-// the load succeeded, else dropped.
+// After the load: when it succeeded the read records are kept and the set-aside ones retired (the
+// running game's trees still point at their copies until the world is cleared); when it failed the
+// read ones are dropped and the set-aside ones put back, as the running game goes on.
 void VHModKeepSavedCivilizations(bool loaded);
+// After a loaded game's world started: the kept records' replacements are made again in the new
+// players' trees, their traits applied, and the retired copies freed.
+void VHModStartLoadedCivilizations();
 void VHModClearCivilizations();

@@ -104,6 +104,12 @@ public:
     // Scenario effects follow the players' applied unit replacements.
     bool HasUnitReplacements() override;
     ESResult ConvertEventUnits(VHPlayer* player, long fromType, long toType) override;
+    void ApplyEventAttributeToo(VHPlayer* player, unsigned long effect, long technology) override;
+    // The looks of the player's traits (VHModLooks).
+    void ApplyEpochLooks(VHPlayer* player, long epoch) override;
+    void ApplyLookButton(VHPlayer* player, unsigned long effect, long technology) override;
+    VHGraphicObject* GetPlayerLook(VHPlayer* player, long unitType, long epoch) override;
+    void SetLookScale(VHPlayer* player, long unitType) override;
 };
 
 // Installs the mod system's host and the test fixture's view of the mod tables; repeating it

@@ -5,12 +5,15 @@
 #include "VHModCivilizations.h"
 #include "VHModPlayerTechnologies.h"
 #include "VHModProperties.h"
+#include "VHModLooks.h"
+#include "VHModReplacements.h"
 #include "VHModSaveLayout.h"
 #include "VHModStrings.h"
 
 #include "VHModsHost.h"
 
 #include "FSFileSpec.h"
+#include "VHScenarioHost.h"
 
 ESResult VHModsHost::WriteSaveBlock(FSFile& file)
 {
@@ -85,12 +88,44 @@ void VHModsHost::ClearPropertyValues()
 
 void VHModsHost::KeepLoadedUnits()
 {
-    VHModKeepLoadedUnits();
+    if (VHModHasProperties())
+        VHModKeepLoadedUnits();
+    if (VHModKeepsCivilizations())
+        VHModStartLoadedCivilizations();
 }
 
 bool VHModsHost::HasUnitReplacements()
 {
     return VHModHasAppliedReplacements();
+}
+
+void VHModsHost::ApplyEventAttributeToo(VHPlayer* const player, const unsigned long effect, long)
+{
+    VHModApplyEventAttributeToo(player, effect);
+}
+
+void VHModsHost::ApplyEpochLooks(VHPlayer* const player, const long epoch)
+{
+    VHModApplyEpochLooks(player, epoch);
+}
+
+void VHModsHost::ApplyLookButton(VHPlayer* const player, const unsigned long effect, long)
+{
+    // The look of the class that the effect's technology makes.
+    VHScenarioEffect row;
+    if (VHScenario().GetEffect(effect, row))
+        VHModApplyLookButton(player, row.mTechnology);
+}
+
+VHGraphicObject* VHModsHost::GetPlayerLook(VHPlayer* const player, const long unitType,
+                                           const long epoch)
+{
+    return VHModGetPlayerLook(player, unitType, epoch);
+}
+
+void VHModsHost::SetLookScale(VHPlayer* const player, const long unitType)
+{
+    VHModSetLookScale(player, unitType);
 }
 
 ESResult VHModsHost::ConvertEventUnits(VHPlayer* const player, const long fromType,

@@ -353,6 +353,17 @@ ESResult SetEventUnitSound(VHPlayer* player, long technology, const VHEventEffec
 
 } // namespace
 
+ESResult VHApplyEventAttributeToClass(VHPlayer* const player, const unsigned long index,
+                                      const long unitClass)
+{
+    if (index >= gEventEffects.size())
+        return kVHEventBad;
+    VHEventEffect effect = gEventEffects[index];
+    effect.mUnitClass = static_cast<int32_t>(unitClass);
+    effect.mUnitSet = -1;
+    return ApplyEventAttribute(player, effect);
+}
+
 double VHApplyEventEffect(float base, float current, const VHEventEffect& effect)
 {
     if (effect.mOffset != 0.0f)

@@ -11,6 +11,7 @@
 #include "VHModHost.h"
 #include "VHMResearchOrders.h"
 #include "VHPlayer.h"
+#include "VHPlayerClassModel.h"
 #include "VHPresentationHost.h"
 #include "VHSMObject.h"
 #include "VHSavedGroup.h"
@@ -79,16 +80,7 @@ ESResult VHSetEventUnitModel(VHPlayer* player, long technology, const VHEventEff
     const long epoch = node != nullptr ? node->GetEpochID() : 0;
     if (VHGraphicObject* const look = VHMod().GetPlayerLook(player, effect.mUnitClass, epoch))
         media = look;
-    VHGraphicObject* const old = upgrade->mGraphic;
-    player->SetClassModel(static_cast<unsigned long>(effect.mUnitClass), media);
-    // Units in play change their model only while the class's media are loaded.
-    if (upgrade->GetMediaCount() > 0)
-        for (RTSUnit* unit = player->GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
-            VHUnit* const gameUnit = static_cast<VHUnit*>(unit);
-            if (gameUnit->mComplexUnit != nullptr && gameUnit->mUnitClass == unitClass &&
-                !unit->mQueuedForDelete)
-                gameUnit->mComplexUnit->SwapGraphic(old, media);
-        }
+    VHChangeClassModel(*player, static_cast<unsigned long>(effect.mUnitClass), media);
     VHMod().SetLookScale(player, effect.mUnitClass);
     return kVHEventDone;
 }

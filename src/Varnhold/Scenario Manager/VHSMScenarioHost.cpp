@@ -34,21 +34,34 @@ void VHSMScenarioHost::GetEventEffects(long row, std::vector<VHScenarioEffect>& 
     if (!VHEvent::IsEvent(row))
         return;
     for (const uint32_t index : VHEvent::sEvents[static_cast<size_t>(row)].mEffectIndices) {
-        if (index >= gEventEffects.size())
-            continue;
-        const VHEventEffect& e = gEventEffects[index];
         VHScenarioEffect effect;
-        effect.mType = e.mKind;
-        effect.mUnitClass = e.mUnitClass;
-        effect.mNewUnitClass = e.mNewUnitClass;
-        effect.mMediaIndex = e.mMediaIndex;
-        effect.mTechnology = e.mTechnology;
-        effect.mAttribute = e.mAttribute;
-        effect.mSoundID = e.mSoundID;
-        effect.mButton = e.mButton;
-        effect.mAreaEffect = e.mAreaEffect;
-        effects.push_back(effect);
+        if (GetEffect(index, effect))
+            effects.push_back(effect);
     }
+}
+
+bool VHSMScenarioHost::GetEffect(const unsigned long index, VHScenarioEffect& effect)
+{
+    if (index >= gEventEffects.size())
+        return false;
+    const VHEventEffect& e = gEventEffects[index];
+    effect.mType = e.mKind;
+    effect.mUnitClass = e.mUnitClass;
+    effect.mNewUnitClass = e.mNewUnitClass;
+    effect.mMediaIndex = e.mMediaIndex;
+    effect.mTechnology = e.mTechnology;
+    effect.mAttribute = e.mAttribute;
+    effect.mSoundID = e.mSoundID;
+    effect.mButton = e.mButton;
+    effect.mAreaEffect = e.mAreaEffect;
+    effect.mUnitSet = e.mUnitSet;
+    return true;
+}
+
+ESResult VHSMScenarioHost::ApplyAttributeToClass(const unsigned long index, VHPlayer* const player,
+                                                 const long unitClass)
+{
+    return VHApplyEventAttributeToClass(player, index, unitClass);
 }
 
 void VHSMScenarioHost::TriggerEvent(long row, long playerNumber, long id, VHPlayer* player,

@@ -11,6 +11,9 @@ public:
     ESResult LoadEvents(FSFileSpec* events, FSFileSpec* effects) override;
     bool HasEvent(long row) override;
     void GetEventEffects(long row, std::vector<VHScenarioEffect>& effects) override;
+    bool GetEffect(unsigned long index, VHScenarioEffect& effect) override;
+    // VHApplyEventAttributeToClass.
+    ESResult ApplyAttributeToClass(unsigned long index, VHPlayer* player, long unitClass) override;
     void TriggerEvent(long row, long playerNumber, long id, VHPlayer* player,
                       VHComplexUnit* unit) override;
     // The game's scenario manager's areas, none without one.

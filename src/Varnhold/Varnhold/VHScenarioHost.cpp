@@ -26,6 +26,16 @@ void VHScenarioHost::GetEventEffects(long, std::vector<VHScenarioEffect>& effect
     effects.clear();
 }
 
+bool VHScenarioHost::GetEffect(unsigned long, VHScenarioEffect&)
+{
+    return false;
+}
+
+ESResult VHScenarioHost::ApplyAttributeToClass(unsigned long, VHPlayer*, long)
+{
+    return keseNotFound;
+}
+
 void VHScenarioHost::TriggerEvent(long, long, long, VHPlayer*, VHComplexUnit*) {}
 
 void VHScenarioHost::GetScenarioAreas(std::vector<VHSMArea*>& areas)

@@ -30,6 +30,7 @@ struct VHScenarioEffect
     long mSoundID = -1;
     long mButton = -1;
     long mAreaEffect = -1;
+    long mUnitSet = -1;
 };
 
 // A file that a campaign packs for one of its scenarios: its name on the data search path and
@@ -51,6 +52,11 @@ public:
     // Whether the event table has the row, and the effects of a row (empty when none).
     virtual bool HasEvent(long row);
     virtual void GetEventEffects(long row, std::vector<VHScenarioEffect>& effects);
+    // One row of the effect table by its index (false past the table; the null host has none).
+    virtual bool GetEffect(unsigned long index, VHScenarioEffect& effect);
+    // The attribute effect of that row applied to one class of the player instead of the row's
+    // class or unit set: the mods' replacing classes. The null host applies nothing: keseNotFound.
+    virtual ESResult ApplyAttributeToClass(unsigned long index, VHPlayer* player, long unitClass);
     // VHEvent::Trigger: runs every effect of the row for the player (rows below 0, 2001, 2002 and
     // rows past the table do nothing).
     virtual void TriggerEvent(long row, long playerNumber, long id, VHPlayer* player,

@@ -7,7 +7,9 @@
 #include "VHModCivilizationTags.h"
 #include "VHModCivilizations.h"
 #include "VHModEvents.h"
+#include "VHModLooks.h"
 #include "VHModPlayerTechnologies.h"
+#include "VHModReplacements.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,12 @@
 #include "VHDbDataRoot.h"
 #include "VHModTestSupport.h"
 #include "VHPlayer.h"
+#include "VHButtonObject.h"
+#include "VHGraphicObject.h"
 #include "VHScenarioHost.h"
+#include "VHTechTreeNode.h"
+#include "VHTechTreeTestSupport.h"
+#include "VHUnitClassTestSupport.h"
 #include "VHWorld.h"
 
 // Last: the seam's VHMod() hides the record's name.
@@ -225,14 +232,15 @@ TEST_F(VHModCivilizationsTest, TheRecordsSectionReadsBackByteForByteAndDamageLea
     EXPECT_TRUE(Store::sEnded.empty());
     EXPECT_EQ(VHModCivilizationPayload(), payload);
 
-    // Every cut gives no records; so does a saved game without the section.
+    // Every cut gives no records; so does a saved game without the section. A load that fails
+    // then leaves the running game its own records.
     for (size_t cut = 0; cut < payload.size(); ++cut) {
         Store::sPlayers = live;
         VHModReadCivilizations(std::vector<uint8_t>(payload.begin(), payload.begin() + cut));
         EXPECT_TRUE(Store::sPlayers.empty()) << cut;
         EXPECT_EQ(Store::sEnded.size(), 2u);
         VHModKeepSavedCivilizations(false);
-        EXPECT_TRUE(Store::sPlayers.empty());
+        EXPECT_EQ(VHModCivilizationPayload(), payload) << cut;
         EXPECT_TRUE(Store::sEnded.empty());
     }
     // A count far beyond the bytes is damage, not a long loop.
@@ -462,6 +470,274 @@ TEST_F(VHModCivilizationsTest, AConvertUnitsEffectFollowsThePlayersReplacements)
     EXPECT_EQ(VHModConvertEventUnits(player, 7, 9), keseNotFound);
     EXPECT_EQ(recorder.mCalls, (std::vector<std::vector<long>>{{1, 7, 8}}));
     VHSetScenarioHost(nullptr);
+}
+
+// Classes 5 and 6 with technologies of their own in the first epoch, 8 without one; players 1
+// and 2 get trees of that record, and the technologies of 5 and 6 buttons of their own.
+class ReplacedTechnologies
+{
+public:
+    ReplacedTechnologies() : mTree(2)
+    {
+        for (const long type : {5L, 6L, 8L}) {
+            const VHUnitClassRecord record = VHUnitClassTest::Record(static_cast<int32_t>(type), 1);
+            VHUnitClass* const made = new VHUnitClass(1, &record, nullptr);
+            made->mUnitType = type;
+            made->mTechnology = -1;
+            gUnitClassTable[type] = made;
+        }
+        RTSTechTreeNodeData& five = mTree.Add(0, gUnitClassTable[5], 0, {5});
+        five.mCosts[2] = 50;
+        five.mBuildTime = 10;
+        five.mNameID = 500;
+        five.mClassCosts[3] = {1, 2, 3, 4, 5, 6, 7};
+        RTSTechTreeNodeData& six = mTree.Add(0, gUnitClassTable[6], 0, {6});
+        six.mCosts[2] = 70;
+        six.mCosts[3] = 20;
+        six.mCostResource = 3;
+        six.mBuildTime = 14;
+        six.mNameID = 600;
+        mFive.mFileName = "five.png";
+        mFive.mPosition = 4;
+        mFive.mHotKey = 11;
+        mSix.mFileName = "six.png";
+        mSix.mRow = 2;
+        mSix.mColumn = 3;
+        mSix.mID = 66;
+        mSix.mPosition = 9;
+    }
+    ~ReplacedTechnologies() { VHUnitClassTest::ResetUnitClassTable(); }
+    ReplacedTechnologies(const ReplacedTechnologies&) = delete;
+    ReplacedTechnologies& operator=(const ReplacedTechnologies&) = delete;
+
+    void GiveTrees(VHWorld& world)
+    {
+        for (const long number : {1L, 2L}) {
+            VHPlayer* const player = world.GetPlayer(number);
+            mTree.GiveTo(player, 0);
+            Node(player, 5)->mButton = &mFive;
+            Node(player, 6)->mButton = &mSix;
+        }
+    }
+    static VHTechTreeNode* Node(VHPlayer* player, long unitClass)
+    {
+        return VHModFindTechnology(player,
+                                   static_cast<long>(gUnitClassTable[unitClass]->mTechnology));
+    }
+
+    VHTechTreeTest::Tree mTree;
+    VHButtonObject mFive;
+    VHButtonObject mSix;
+};
+
+TEST_F(VHModCivilizationsTest, AReplacementMakesTheReplacingClassFromACopyOfTheReplacedTechnology)
+{
+    MakeWorld(2);
+    ReplacedTechnologies fixture;
+    fixture.GiveTrees(*mWorld);
+    VHPlayer* const one = mWorld->GetPlayer(1);
+    VHPlayer* const two = mWorld->GetPlayer(2);
+    const RTSTechTreeNodeData* const master = ReplacedTechnologies::Node(one, 5)->mData;
+    std::string refusal;
+    ASSERT_TRUE(VHModReplacePlayerUnit(1, 5, 6, refusal)) << refusal;
+    VHTechTreeNode* const node = ReplacedTechnologies::Node(one, 5);
+    ASSERT_NE(node->mData, master);
+    EXPECT_EQ(node->mData, Store::sPlayers[1].mReplaced.at(0).mTechnology.get());
+    // 6 at its own costs, build time and name, under 5's id; 5's own record is left alone.
+    EXPECT_EQ(node->mData->mID, master->mID);
+    EXPECT_EQ(node->mData->mUnitClass, 6);
+    EXPECT_EQ(node->mData->mCosts[2], 70);
+    EXPECT_EQ(node->mData->mCosts[3], 20);
+    EXPECT_EQ(node->mData->mCostResource, 3);
+    EXPECT_EQ(node->mData->mBuildTime, 14);
+    EXPECT_EQ(node->mData->mNameID, 600);
+    EXPECT_TRUE(node->mData->mClassCosts.empty()) << "the per-producer costs are 6's";
+    EXPECT_EQ(master->mUnitClass, 5);
+    EXPECT_EQ(master->mCosts[2], 50);
+    // 6's art at 5's place and hot key, and 6's own technology gone for player 1 only.
+    ASSERT_NE(node->mButton, nullptr);
+    EXPECT_STREQ(node->mButton->mFileName.GetText(), "six.png");
+    EXPECT_EQ(node->mButton->mID, 66);
+    EXPECT_EQ(node->mButton->mPosition, 4);
+    EXPECT_EQ(node->mButton->mHotKey, 11);
+    EXPECT_EQ(VHModReplacingButton(&fixture.mSix, &fixture.mFive), node->mButton);
+    EXPECT_EQ(ReplacedTechnologies::Node(one, 6)->mScenEditorObsoleted, 1);
+    EXPECT_EQ(ReplacedTechnologies::Node(two, 6)->mScenEditorObsoleted, 0);
+    EXPECT_EQ(ReplacedTechnologies::Node(two, 5)->mData, master);
+
+    // A replacing class without a technology of its own: 5's costs and name, making 8, with no
+    // button changed and nothing made obsolete.
+    ASSERT_TRUE(VHModReplacePlayerUnit(2, 5, 8, refusal)) << refusal;
+    const VHTechTreeNode* const other = ReplacedTechnologies::Node(two, 5);
+    EXPECT_EQ(other->mData->mUnitClass, 8);
+    EXPECT_EQ(other->mData->mCosts[2], 50);
+    EXPECT_EQ(other->mData->mNameID, 500);
+    EXPECT_EQ(other->mData->mClassCosts, master->mClassCosts);
+    EXPECT_EQ(other->mButton, &fixture.mFive);
+    EXPECT_EQ(ReplacedTechnologies::Node(two, 6)->mScenEditorObsoleted, 0);
+    // The players go before the tree records and classes they point at.
+    gWorld = nullptr;
+    mWorld.reset();
+}
+
+TEST_F(VHModCivilizationsTest, ALoadKeepsTheRunningTreesCopiesUntilTheLoadedWorldStarts)
+{
+    MakeWorld(2);
+    ReplacedTechnologies fixture;
+    fixture.GiveTrees(*mWorld);
+    std::string refusal;
+    ASSERT_TRUE(VHModReplacePlayerUnit(1, 5, 6, refusal)) << refusal;
+    const std::vector<uint8_t> saved = VHModCivilizationPayload();
+    const std::weak_ptr<RTSTechTreeNodeData> running = Store::sPlayers[1].mReplaced[0].mTechnology;
+
+    // A load that fails: the running game goes on with its records and copies.
+    VHModReadCivilizations({1, 0, 0});
+    VHModKeepSavedCivilizations(false);
+    EXPECT_EQ(Store::sPlayers[1].mReplaced.at(0).mTechnology, running.lock());
+    EXPECT_EQ(VHModCivilizationPayload(), saved);
+
+    // A load that succeeds: the running trees still point at their copy until the new world
+    // starts from fresh trees, which get copies of their own.
+    VHModReadCivilizations(saved);
+    VHModKeepSavedCivilizations(true);
+    ASSERT_FALSE(running.expired());
+    EXPECT_EQ(ReplacedTechnologies::Node(mWorld->GetPlayer(1), 5)->mData->mUnitClass, 6);
+    fixture.GiveTrees(*mWorld);
+    VHModStartLoadedCivilizations();
+    EXPECT_TRUE(running.expired());
+    const VHTechTreeNode* const node = ReplacedTechnologies::Node(mWorld->GetPlayer(1), 5);
+    EXPECT_EQ(node->mData, Store::sPlayers[1].mReplaced.at(0).mTechnology.get());
+    EXPECT_EQ(node->mData->mUnitClass, 6);
+    EXPECT_EQ(ReplacedTechnologies::Node(mWorld->GetPlayer(1), 6)->mScenEditorObsoleted, 1);
+    EXPECT_EQ(Store::sPlayers.at(1).mReplaced.size(), 1u) << "made again, not applied twice";
+    // The records go with the world; the copies with them.
+    const std::weak_ptr<RTSTechTreeNodeData> loaded = Store::sPlayers[1].mReplaced[0].mTechnology;
+    gWorld = nullptr;
+    mWorld.reset();
+    VHModClearCivilizations();
+    EXPECT_TRUE(loaded.expired());
+}
+
+// Effect rows by index, and the attribute effects applied to replacing classes.
+class AttributeRecorder : public VHScenarioHost
+{
+public:
+    bool GetEffect(unsigned long index, VHScenarioEffect& effect) override
+    {
+        if (index >= mRows.size())
+            return false;
+        effect = mRows[index];
+        return true;
+    }
+    ESResult ApplyAttributeToClass(unsigned long index, VHPlayer* player, long unitClass) override
+    {
+        mCalls.push_back(
+            {static_cast<long>(index), static_cast<long>(player->mPlayerNumber), unitClass});
+        return keseOK;
+    }
+    std::vector<VHScenarioEffect> mRows;
+    std::vector<std::vector<long>> mCalls;
+};
+
+TEST_F(VHModCivilizationsTest, AnAttributeEffectReachesTheClassesThatReplaceItsClass)
+{
+    MakeWorld(2);
+    AttributeRecorder recorder;
+    VHSetScenarioHost(&recorder);
+    Store::sPlayers[1].mReplaced = {{5, 6, nullptr, {}}, {7, 8, nullptr, {}}, {5, 9, nullptr, {}}};
+    struct Case
+    {
+        const char* mName;
+        long mUnitClass;
+        long mUnitSet;
+        long mAttribute;
+        long mPlayer;
+        std::vector<std::vector<long>> mCalls;
+    };
+    const Case cases[] = {
+        {"the replaced class", 5, -1, 1, 1, {{0, 1, 6}, {0, 1, 9}}},
+        {"another replaced class", 7, -1, 4, 1, {{0, 1, 8}}},
+        {"a class nothing replaces", 6, -1, 1, 1, {}},
+        {"a player without a record", 5, -1, 1, 2, {}},
+        {"attribute 23", 5, -1, 23, 1, {}},
+        {"attribute 38", 5, -1, 38, 1, {}},
+        {"attribute 39", 5, -1, 39, 1, {}},
+        {"a unit set the game does not have", -1, 40, 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        VHScenarioEffect row;
+        row.mUnitClass = c.mUnitClass;
+        row.mUnitSet = c.mUnitSet;
+        row.mAttribute = c.mAttribute;
+        recorder.mRows = {row};
+        recorder.mCalls.clear();
+        VHModApplyEventAttributeToo(mWorld->GetPlayer(c.mPlayer), 0);
+        EXPECT_EQ(recorder.mCalls, c.mCalls) << c.mName;
+    }
+    recorder.mCalls.clear();
+    VHModApplyEventAttributeToo(mWorld->GetPlayer(1), 1);
+    EXPECT_TRUE(recorder.mCalls.empty()) << "a row past the table";
+    VHSetScenarioHost(nullptr);
+}
+
+TEST_F(VHModCivilizationsTest, ALookAppliesInItsEpochsAndTheFirstTraitsLookWins)
+{
+    MakeWorld(2);
+    ReplacedTechnologies fixture;
+    fixture.GiveTrees(*mWorld);
+    VHGraphicObject sixGraphic;
+    VHGraphicObject eightGraphic;
+    gUnitClassTable[6]->mGraphic = &sixGraphic;
+    gUnitClassTable[6]->mButton = &fixture.mSix;
+    gUnitClassTable[8]->mGraphic = &eightGraphic;
+    std::string refusal;
+    // 5 looks like 6 in epochs 2 and 4 (first trait), like 8 from epoch 3 on (second trait).
+    VHModLook ages;
+    ages.mUnit = 5;
+    ages.mLook = 6;
+    ages.mAges = {2, 4};
+    VHModLook from;
+    from.mUnit = 5;
+    from.mLook = 8;
+    from.mFrom = 3;
+    ASSERT_TRUE(VHModDeclareTrait("id.a", "Ages", {}, {ages}, {}, refusal)) << refusal;
+    ASSERT_TRUE(VHModDeclareTrait("id.a", "From", {}, {from}, {}, refusal)) << refusal;
+    Store::sPlayers[1].mTraitKeys = {"id.a/ages", "id.a/from"};
+    Store::sPlayers[2].mTraitKeys = {"id.a/from"};
+    const long expected[] = {-1, -1, 6, 8, 6, 8};
+    for (long epoch = 0; epoch < 6; ++epoch) {
+        const VHModLook* const look = VHModFindPlayerLook(1, 5, epoch);
+        EXPECT_EQ(look != nullptr ? look->mLook : -1, expected[epoch]) << "epoch " << epoch;
+    }
+    EXPECT_EQ(VHModFindPlayerLook(2, 5, 2), nullptr);
+    EXPECT_EQ(VHModFindPlayerLook(1, 6, 2), nullptr) << "no look of class 6";
+    EXPECT_EQ(VHModGetPlayerLook(mWorld->GetPlayer(1), 5, 3), &eightGraphic);
+    EXPECT_EQ(VHModLookClassOf(1, 5, &sixGraphic), 6);
+    EXPECT_EQ(VHModLookClassOf(2, 5, &sixGraphic), -1);
+    // A look class without a graphic never applies.
+    gUnitClassTable[8]->mGraphic = nullptr;
+    EXPECT_EQ(VHModFindPlayerLook(2, 5, 3), nullptr);
+
+    // The technology of 5 (of the first epoch) shows 6's art at its own place once, however
+    // often it is asked.
+    VHModLook always;
+    always.mUnit = 5;
+    always.mLook = 6;
+    ASSERT_TRUE(VHModDeclareTrait("id.a", "Always", {}, {always}, {}, refusal)) << refusal;
+    Store::sPlayers[1].mTraitKeys = {"id.a/always"};
+    VHPlayer* const one = mWorld->GetPlayer(1);
+    VHModApplyLookButton(one, static_cast<long>(gUnitClassTable[5]->mTechnology));
+    VHButtonObject* const shown = ReplacedTechnologies::Node(one, 5)->mButton;
+    ASSERT_NE(shown, &fixture.mFive);
+    EXPECT_STREQ(shown->mFileName.GetText(), "six.png");
+    EXPECT_EQ(shown->mPosition, 4);
+    VHModSetLookButton(one, 5, 6);
+    EXPECT_EQ(ReplacedTechnologies::Node(one, 5)->mButton, shown);
+    EXPECT_EQ(ReplacedTechnologies::Node(mWorld->GetPlayer(2), 5)->mButton, &fixture.mFive);
+    gUnitClassTable[6]->mGraphic = nullptr;
+    gUnitClassTable[6]->mButton = nullptr;
+    gWorld = nullptr;
+    mWorld.reset();
 }
 
 } // namespace
