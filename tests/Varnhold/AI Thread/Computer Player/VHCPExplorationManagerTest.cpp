@@ -14,6 +14,7 @@
 #include "VHSimulationHost.h"
 #include "VHUGExplore.h"
 #include "VHUnitAction.h"
+#include "VHCombatTables.h"
 #include "VHUnitGoal.h"
 
 using VHAIPathTest::PathWorld;
@@ -210,6 +211,68 @@ TEST_F(Exploration, IdleExplorersExploreAndTheListFollowsTheUnits)
     EXPECT_EQ(Manager().mExplorers, (std::vector<uint64_t>{busy->mUnitID, other->mUnitID}));
     Manager().UnitRemoved(busy, false);
     EXPECT_EQ(Manager().mExplorers, std::vector<uint64_t>{other->mUnitID});
+}
+
+// An idle explorer sent exploring takes the behaviour of its player's difficulty: row 0 when
+// easy, row 3 when hard; at the middle level it keeps its own.
+TEST_F(Exploration, AnExplorerSentExploringTakesTheBehaviourOfItsPlayersDifficulty)
+{
+    const std::vector<VHUnitBehavior*> saved = VHUnitBehavior::sTable;
+    std::vector<std::unique_ptr<VHUnitBehavior>> rows;
+    VHUnitBehavior::sTable.clear();
+    for (int k = 0; k < 4; ++k) {
+        rows.push_back(std::make_unique<VHUnitBehavior>());
+        VHUnitBehavior::sTable.push_back(rows.back().get());
+    }
+    VHUnitBehavior own;
+    mPlayer->mTuning.mLandExplorers = 0;
+    const std::pair<int64_t, const VHUnitBehavior*> cases[] = {
+        {0, rows[0].get()}, {1, &own}, {2, rows[3].get()}};
+    long column = 2;
+    for (const auto& [difficulty, behavior] : cases) {
+        VHComplexUnit* const scout = Scout(kScout, column++);
+        scout->mBehavior = &own;
+        mPlayer->mDifficulty = difficulty;
+        Manager().mExplorers = {scout->mUnitID};
+        Manager().mNextUpdateTime = 0;
+        Manager().Update(0);
+        EXPECT_EQ(scout->mBehavior, behavior) << difficulty;
+        EXPECT_TRUE(Explores(scout)) << difficulty;
+        EXPECT_EQ(scout->GetActionID(), kVHCPExploreAction) << difficulty;
+        scout->mBehavior = nullptr;
+    }
+    VHUnitBehavior::sTable = saved;
+}
+
+// The record of blocks up to minor 32 holds one more u32 behind the explorers: each version
+// reads back what it wrote, the old one four bytes longer, and a record cut short fails.
+TEST_F(Exploration, TheRecordOfTheOldLayoutCarriesItsExtraWord)
+{
+    Manager().mExplorers = {5, 6};
+    Manager().mReserved = true;
+    std::vector<size_t> sizes;
+    for (const unsigned long minor : {32ul, 231ul}) {
+        FSMemoryFile file(0, true, 64);
+        ASSERT_EQ(Manager().Save(0, minor, file), keseOK) << minor;
+        sizes.push_back(file.GetDataLength());
+        file.SetPosition(0, 0, false);
+        VHCPExplorationManager loaded(mPlayer);
+        ASSERT_EQ(loaded.Load(0, minor, file), keseOK) << minor;
+        EXPECT_EQ(loaded.mExplorers, Manager().mExplorers) << minor;
+        EXPECT_TRUE(loaded.mReserved) << minor;
+        EXPECT_TRUE(loaded.mEnabled) << minor;
+        const unsigned char* const bytes = file.GetData();
+        for (size_t cut = 0; cut < sizes.back(); ++cut) {
+            FSMemoryFile part(0, true, 64);
+            unsigned long written = 0;
+            part.Write(bytes, static_cast<unsigned long>(cut), written);
+            part.SetPosition(0, 0, false);
+            VHCPExplorationManager partial(mPlayer);
+            EXPECT_NE(partial.Load(0, minor, part), keseOK) << minor << " " << cut;
+            EXPECT_TRUE(partial.mExplorers.empty()) << minor << " " << cut;
+        }
+    }
+    EXPECT_EQ(sizes[0], sizes[1] + 4);
 }
 
 // The saved requests come back by their ids from the loaded office; a request the office no
