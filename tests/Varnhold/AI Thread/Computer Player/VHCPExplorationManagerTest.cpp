@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHAIAnalysisTestMap.h"
 #include "VHCPCombatManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPExplorationManager.h"
@@ -12,6 +13,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHSimulationHost.h"
+#include "VHTechTree.h"
 #include "VHUGExplore.h"
 #include "VHUnitAction.h"
 #include "VHCombatTables.h"
@@ -211,6 +213,85 @@ TEST_F(Exploration, IdleExplorersExploreAndTheListFollowsTheUnits)
     EXPECT_EQ(Manager().mExplorers, (std::vector<uint64_t>{busy->mUnitID, other->mUnitID}));
     Manager().UnitRemoved(busy, false);
     EXPECT_EQ(Manager().mExplorers, std::vector<uint64_t>{other->mUnitID});
+}
+
+// Sea explorers wait for technology 2023 (researched, not obsolete) and a map with water; air
+// explorers for technology 10008 and the player's first scheduled attack. Each kind's request
+// asks for the fastest class of its domain.
+TEST_F(Exploration, TheSeaAndAirExplorersWaitForTheirTechnologiesWaterAndTheFirstAttack)
+{
+    constexpr long kBoat = 511;
+    constexpr long kBalloon = 512;
+    constexpr long kFiller = 513;
+    Tree tree(10);
+    mClasses.Building(kFiller, 1);
+    tree.Add(0, gUnitClassTable[kBarracks]);
+    for (const long type : {kBoat, kBalloon}) {
+        VHUnitClass* const unitClass = mClasses.Unit(type, 5, false, type == kBoat);
+        unitClass->mPathFlags = type == kBoat ? kVHPathWater : kVHPathAir;
+        unitClass->mMaxVelocity = 2.0f;
+        unitClass->mIsAttackUnit = true;
+        unitClass->mIsEnabled = true;
+        unitClass->mAIKind = kScoutKind;
+        unitClass->mEpoch = 2;
+        unitClass->mScript = &mScript;
+        tree.Add(2, unitClass, 0, {kBarracks});
+    }
+    // Technology 2023 is the 24th of epoch 1, 10008 the 9th of epoch 9.
+    for (int k = 0; k < 24; ++k)
+        tree.Add(1, gUnitClassTable[kFiller]);
+    for (int k = 0; k < 9; ++k)
+        tree.Add(9, gUnitClassTable[kFiller]);
+    tree.GiveTo(mPlayer, 2);
+    VHTechTree* const techTree = mPlayer->GetTechTree();
+    ASSERT_NE(techTree->Get(kVHCPSeaExplorerTechnology), nullptr);
+    ASSERT_NE(techTree->Get(kVHCPAirExplorerTechnology), nullptr);
+    VHAIAnalysisTest::Analysis analysis(mWorld);
+    mPlayer->mTuning.mLandExplorers = 0;
+    mPlayer->mTuning.mSeaExplorers = 1;
+    mPlayer->mTuning.mAirExplorers = 1;
+    struct Case
+    {
+        bool sea, seaObsolete, water, air, attacked;
+        std::vector<int64_t> classes;
+    };
+    const Case cases[] = {
+        {true, false, true, true, true, {kBoat, kBalloon}},
+        {false, false, true, false, true, {}},
+        {true, true, true, false, false, {}},
+        {true, false, false, false, false, {}},
+        {true, false, true, false, false, {kBoat}},
+        {false, false, false, true, false, {}},
+        {false, false, false, true, true, {kBalloon}},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const Case& test = cases[c];
+        for (VHCPPersonnelRequest* const request : Manager().mExplorerRequests) {
+            Office().ReleaseRequest(request->mID);
+            request->Dereference();
+        }
+        Manager().mExplorerRequests.clear();
+        for (const long id : {kVHCPSeaExplorerTechnology, kVHCPAirExplorerTechnology}) {
+            VHTechTreeNode* const node = techTree->Get(id);
+            node->mObsoleteEpoch = 99;
+            node->mResearched = id == kVHCPSeaExplorerTechnology ? test.sea : test.air;
+            node->mObsolete = id == kVHCPSeaExplorerTechnology && test.seaObsolete;
+        }
+        analysis.mNumWaterTiles = test.water ? 1 : 0;
+        mPlayer->mAttackTimeRescheduled = test.attacked;
+        Manager().mNextUpdateTime = 0;
+        Manager().Update(0);
+        std::vector<int64_t> classes;
+        for (const VHCPPersonnelRequest* const request : Manager().mExplorerRequests)
+            classes.push_back(request->mUnits.front().mClassID);
+        EXPECT_EQ(classes, test.classes) << c;
+    }
+    for (VHCPPersonnelRequest* const request : Manager().mExplorerRequests) {
+        Office().ReleaseRequest(request->mID);
+        request->Dereference();
+    }
+    Manager().mExplorerRequests.clear();
+    mTree.GiveTo(mPlayer, 2);
 }
 
 // An idle explorer sent exploring takes the behaviour of its player's difficulty: row 0 when
