@@ -157,6 +157,12 @@
 #       size above the demo's 0, whose players have outlying mines, the computer player also
 #       expands: its citizens raise a settlement, a drop site of their own, by a mine far from
 #       its town centre;
+#   VHDemoGameTest.sh cpchat <program> <generator> <folder>
+#       the demo played twice from its replay with the UI fixture on the headless rasterizer
+#       until the computer player's army goes out against player 1, the local player: the chat
+#       log (form 29, opened from the options menu's Previous Messages) holds the computer
+#       player's line, one wording of its army-sent family, once; both runs play on to their
+#       quit tick with equal sync logs and the same line;
 #   VHDemoGameTest.sh prophets <program> <generator> <folder>
 #       the demo root with the generator's prophets (--prophets) played twice for a minute of game
 #       time from demo-prophets.replay, which sets a prophet, a mechanical prophet and a hero of
@@ -2261,6 +2267,63 @@ failedjoin)
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the failed join did not say why"; }
     ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played"
     echo "failedjoin: the join of an address without a game ends with 1 and says why"
+    ;;
+cpchat)
+    program="$1" generator="$2" base="$3"
+    ticks=900
+    # The wordings of the army-sent family (texts 12300 to 12309 of the built-in table).
+    wordings='Very well\. I shall send troops to your aid\.|Our army is marching to join you\.'
+    wordings="$wordings|Hold on, our soldiers are coming\.|Reinforcements are on the way\."
+    wordings="$wordings|We send our troops to stand with you\.|Our regiments march to your side\."
+    wordings="$wordings|Help is coming\. Keep fighting\.|We will not leave you alone in this fight\."
+    wordings="$wordings|Our men are already on the road to you\.|Expect our army soon\."
+    rm -rf "$base"
+    for run in first second; do
+        folder="$base/$run"
+        number=0
+        make_root "$folder"
+        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+        state="$folder/ui/ui-state.txt"
+        cplog="$folder/root/Users/default/ComputerPlayer.log"
+        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+            VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+            timeout -s KILL 200 "$program" -randommap 0 7 &
+        game=$!
+        wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "the $run run's game never ran"; }
+        # The army goes out at the computer player's first turns; the line follows at once.
+        wait_until "grep -aq '^VHCPCombatManager::Attack  group' \"$cplog\"" "$state" "$folder/ready" ||
+            { end_game; cat "$cplog" >&2; fail "the $run run's computer player raised no army"; }
+        ui_command "event 26"
+        wait_for_state "$state" "^control 4 event-rva 0$" "$folder/ready" ||
+            { end_game; fail "the options menu has no Previous Messages"; }
+        ui_command "click 28 4"
+        # On the headless rasterizer the game's own form is not on the stack.
+        wait_for_state "$state" "^stack \(11 \)\{0,1\}29$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "Previous Messages did not open the chat log (form 29)"; }
+        wait_for_state "$state" "^label 1 text " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the chat log shows no text"; }
+        line=$(grep -a "^label 1 text " "$state" | tail -n 1)
+        ui_command "event 213"
+        wait_for_state "$state" "^stack\( 11\)\{0,1\}$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the chat log did not close"; }
+        wait "$game"
+        grep -aq "^TEST quit at PT $ticks: units" "$folder/game.log" ||
+            { cat "$folder/game.log" >&2; fail "the $run run did not play to its quit line"; }
+        check_ticks "$folder/sync.log" $ticks
+        # The line is the computer player's ("[name] wording"), and it is said once.
+        said=$(printf '%s\n' "$line" | grep -Eo "\\[[^]]*\\] ($wordings)" | head -n 1)
+        [ -n "$said" ] || { printf '%s\n' "$line" >&2
+            fail "the $run run's chat log holds no line of the computer player's army"; }
+        [ "$(printf '%s\n' "$line" | grep -Eo "($wordings)" | wc -l)" -eq 1 ] ||
+            { printf '%s\n' "$line" >&2; fail "the $run run's chat log repeats the army's line"; }
+        printf '%s\n' "$said" >"$base/$run.said"
+    done
+    same_simulation "$base" first second "two runs with the same seed gave different sync logs"
+    cmp -s "$base/first.said" "$base/second.said" ||
+        fail "the two runs said $(cat "$base/first.said") and $(cat "$base/second.said")"
+    echo "cpchat: the computer player said \"$(cat "$base/first.said")\" in the chat log on" \
+        "both runs, which played $ticks ticks with equal sync logs"
     ;;
 prophets)
     program="$1" generator="$2" folder="$3"

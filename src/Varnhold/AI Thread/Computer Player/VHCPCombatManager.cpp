@@ -16,6 +16,7 @@
 #include "VHCPCivilizationManager.h"
 #include "VHCPDefenseCommander.h"
 #include "VHCPPersonnel.h"
+#include "VHCPPlayerInteractionManager.h"
 #include "VHCPRounding.h"
 #include "VHCPUnitCounters.h"
 #include "VHCPUnitManager.h"
@@ -221,6 +222,8 @@ long VHCPCombatManager::Attack(VHUnit* target)
     task.mMode = 2;
     task.mIsValid = true;
     const VHCPAttackGroup* const group = mAttackCommander->CreateGroup(task, 0);
+    // The target's player hears whether the army comes; the line is shown on its machine only.
+    SendChat(group != nullptr ? kVHChatArmySent : kVHChatNothingToSend, task.GetPlayerID());
     if (group == nullptr)
         return 0;
     // The units the group holds or asked for, by id, for the log.
@@ -252,6 +255,13 @@ long VHCPCombatManager::Attack(VHUnit* target)
                  task.GetPlayerID(), task.mLocation.mPoint.mX, task.mLocation.mPoint.mY,
                  ids.c_str());
     return sent;
+}
+
+bool VHCPCombatManager::SendChat(int64_t family, long recipient) const
+{
+    VHCPPlayerInteractionManager* const chat =
+        mPlayer != nullptr ? mPlayer->GetPlayerInteractionManager() : nullptr;
+    return chat != nullptr && chat->SendChat(family, kVHChatDisplayTime, recipient);
 }
 
 void VHCPCombatManager::Tick(unsigned long now)

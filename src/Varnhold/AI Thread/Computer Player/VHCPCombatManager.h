@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     // from the military units that no task group holds; the number of units it asked for, 0 when
     // no group was raised.
     long Attack(VHUnit* target);
+    // Says a line of the chat family through the player's chat manager, to be shown on the
+    // machine of the recipient (a player index, or every machine); false when none went out.
+    bool SendChat(int64_t family, long recipient) const;
 
     // What the player tells it of its units, its epochs and the other players: lost and swapped
     // units and notices about a target player go to the attack commander's groups too; an ally's

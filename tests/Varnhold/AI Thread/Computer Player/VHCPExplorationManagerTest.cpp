@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHAIAnalysisTestMap.h"
 #include "VHCPCombatManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPExplorationManager.h"
@@ -12,8 +13,10 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHSimulationHost.h"
+#include "VHTechTree.h"
 #include "VHUGExplore.h"
 #include "VHUnitAction.h"
+#include "VHCombatTables.h"
 #include "VHUnitGoal.h"
 
 using VHAIPathTest::PathWorld;
@@ -210,6 +213,147 @@ TEST_F(Exploration, IdleExplorersExploreAndTheListFollowsTheUnits)
     EXPECT_EQ(Manager().mExplorers, (std::vector<uint64_t>{busy->mUnitID, other->mUnitID}));
     Manager().UnitRemoved(busy, false);
     EXPECT_EQ(Manager().mExplorers, std::vector<uint64_t>{other->mUnitID});
+}
+
+// Sea explorers wait for technology 2023 (researched, not obsolete) and a map with water; air
+// explorers for technology 10008 and the player's first scheduled attack. Each kind's request
+// asks for the fastest class of its domain.
+TEST_F(Exploration, TheSeaAndAirExplorersWaitForTheirTechnologiesWaterAndTheFirstAttack)
+{
+    constexpr long kBoat = 511;
+    constexpr long kBalloon = 512;
+    constexpr long kFiller = 513;
+    Tree tree(10);
+    mClasses.Building(kFiller, 1);
+    tree.Add(0, gUnitClassTable[kBarracks]);
+    for (const long type : {kBoat, kBalloon}) {
+        VHUnitClass* const unitClass = mClasses.Unit(type, 5, false, type == kBoat);
+        unitClass->mPathFlags = type == kBoat ? kVHPathWater : kVHPathAir;
+        unitClass->mMaxVelocity = 2.0f;
+        unitClass->mIsAttackUnit = true;
+        unitClass->mIsEnabled = true;
+        unitClass->mAIKind = kScoutKind;
+        unitClass->mEpoch = 2;
+        unitClass->mScript = &mScript;
+        tree.Add(2, unitClass, 0, {kBarracks});
+    }
+    // Technology 2023 is the 24th of epoch 1, 10008 the 9th of epoch 9.
+    for (int k = 0; k < 24; ++k)
+        tree.Add(1, gUnitClassTable[kFiller]);
+    for (int k = 0; k < 9; ++k)
+        tree.Add(9, gUnitClassTable[kFiller]);
+    tree.GiveTo(mPlayer, 2);
+    VHTechTree* const techTree = mPlayer->GetTechTree();
+    ASSERT_NE(techTree->Get(kVHCPSeaExplorerTechnology), nullptr);
+    ASSERT_NE(techTree->Get(kVHCPAirExplorerTechnology), nullptr);
+    VHAIAnalysisTest::Analysis analysis(mWorld);
+    mPlayer->mTuning.mLandExplorers = 0;
+    mPlayer->mTuning.mSeaExplorers = 1;
+    mPlayer->mTuning.mAirExplorers = 1;
+    struct Case
+    {
+        bool sea, seaObsolete, water, air, attacked;
+        std::vector<int64_t> classes;
+    };
+    const Case cases[] = {
+        {true, false, true, true, true, {kBoat, kBalloon}},
+        {false, false, true, false, true, {}},
+        {true, true, true, false, false, {}},
+        {true, false, false, false, false, {}},
+        {true, false, true, false, false, {kBoat}},
+        {false, false, false, true, false, {}},
+        {false, false, false, true, true, {kBalloon}},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const Case& test = cases[c];
+        for (VHCPPersonnelRequest* const request : Manager().mExplorerRequests) {
+            Office().ReleaseRequest(request->mID);
+            request->Dereference();
+        }
+        Manager().mExplorerRequests.clear();
+        for (const long id : {kVHCPSeaExplorerTechnology, kVHCPAirExplorerTechnology}) {
+            VHTechTreeNode* const node = techTree->Get(id);
+            node->mObsoleteEpoch = 99;
+            node->mResearched = id == kVHCPSeaExplorerTechnology ? test.sea : test.air;
+            node->mObsolete = id == kVHCPSeaExplorerTechnology && test.seaObsolete;
+        }
+        analysis.mNumWaterTiles = test.water ? 1 : 0;
+        mPlayer->mAttackTimeRescheduled = test.attacked;
+        Manager().mNextUpdateTime = 0;
+        Manager().Update(0);
+        std::vector<int64_t> classes;
+        for (const VHCPPersonnelRequest* const request : Manager().mExplorerRequests)
+            classes.push_back(request->mUnits.front().mClassID);
+        EXPECT_EQ(classes, test.classes) << c;
+    }
+    for (VHCPPersonnelRequest* const request : Manager().mExplorerRequests) {
+        Office().ReleaseRequest(request->mID);
+        request->Dereference();
+    }
+    Manager().mExplorerRequests.clear();
+    mTree.GiveTo(mPlayer, 2);
+}
+
+// An idle explorer sent exploring takes the behaviour of its player's difficulty: row 0 when
+// easy, row 3 when hard; at the middle level it keeps its own.
+TEST_F(Exploration, AnExplorerSentExploringTakesTheBehaviourOfItsPlayersDifficulty)
+{
+    const std::vector<VHUnitBehavior*> saved = VHUnitBehavior::sTable;
+    std::vector<std::unique_ptr<VHUnitBehavior>> rows;
+    VHUnitBehavior::sTable.clear();
+    for (int k = 0; k < 4; ++k) {
+        rows.push_back(std::make_unique<VHUnitBehavior>());
+        VHUnitBehavior::sTable.push_back(rows.back().get());
+    }
+    VHUnitBehavior own;
+    mPlayer->mTuning.mLandExplorers = 0;
+    const std::pair<int64_t, const VHUnitBehavior*> cases[] = {
+        {0, rows[0].get()}, {1, &own}, {2, rows[3].get()}};
+    long column = 2;
+    for (const auto& [difficulty, behavior] : cases) {
+        VHComplexUnit* const scout = Scout(kScout, column++);
+        scout->mBehavior = &own;
+        mPlayer->mDifficulty = difficulty;
+        Manager().mExplorers = {scout->mUnitID};
+        Manager().mNextUpdateTime = 0;
+        Manager().Update(0);
+        EXPECT_EQ(scout->mBehavior, behavior) << difficulty;
+        EXPECT_TRUE(Explores(scout)) << difficulty;
+        EXPECT_EQ(scout->GetActionID(), kVHCPExploreAction) << difficulty;
+        scout->mBehavior = nullptr;
+    }
+    VHUnitBehavior::sTable = saved;
+}
+
+// The record of blocks up to minor 32 holds one more u32 behind the explorers: each version
+// reads back what it wrote, the old one four bytes longer, and a record cut short fails.
+TEST_F(Exploration, TheRecordOfTheOldLayoutCarriesItsExtraWord)
+{
+    Manager().mExplorers = {5, 6};
+    Manager().mReserved = true;
+    std::vector<size_t> sizes;
+    for (const unsigned long minor : {32ul, 231ul}) {
+        FSMemoryFile file(0, true, 64);
+        ASSERT_EQ(Manager().Save(0, minor, file), keseOK) << minor;
+        sizes.push_back(file.GetDataLength());
+        file.SetPosition(0, 0, false);
+        VHCPExplorationManager loaded(mPlayer);
+        ASSERT_EQ(loaded.Load(0, minor, file), keseOK) << minor;
+        EXPECT_EQ(loaded.mExplorers, Manager().mExplorers) << minor;
+        EXPECT_TRUE(loaded.mReserved) << minor;
+        EXPECT_TRUE(loaded.mEnabled) << minor;
+        const unsigned char* const bytes = file.GetData();
+        for (size_t cut = 0; cut < sizes.back(); ++cut) {
+            FSMemoryFile part(0, true, 64);
+            unsigned long written = 0;
+            part.Write(bytes, static_cast<unsigned long>(cut), written);
+            part.SetPosition(0, 0, false);
+            VHCPExplorationManager partial(mPlayer);
+            EXPECT_NE(partial.Load(0, minor, part), keseOK) << minor << " " << cut;
+            EXPECT_TRUE(partial.mExplorers.empty()) << minor << " " << cut;
+        }
+    }
+    EXPECT_EQ(sizes[0], sizes[1] + 4);
 }
 
 // The saved requests come back by their ids from the loaded office; a request the office no

@@ -6,6 +6,7 @@
 #include "GEColor.h"
 #include "UResourceFile.h"
 #include "UWideString.h"
+#include "VHCPChatTestSupport.h"
 #include "VHCPPlayerInteractionManager.h"
 #include "VHCPTestSupport.h"
 #include "VHComputerPlayer.h"
@@ -13,39 +14,12 @@
 
 namespace {
 
-// The chat log as the presentation gets it: the sender and the text of each line.
-class ChatLog : public VHPresentationHost
-{
-public:
-    ChatLog() { VHSetPresentationHost(this); }
-    ~ChatLog() override { VHSetPresentationHost(nullptr); }
-    void AddChatLogEntry(const GEColor&, const UWideString& title, const UWideString& text,
-                         unsigned long time) override
-    {
-        mLines.push_back(std::string(title.GetText()) + ": " + text.GetText());
-        mTimes.push_back(time);
-    }
-    std::vector<std::string> mLines;
-    std::vector<unsigned long> mTimes;
-};
-
-// The text table answers "w<id>" for every wording of the families with texts; 12390 and 12430
-// have none, as in the game's own table.
-bool Wordings(long id, UWideString& text)
-{
-    const long family = id - id % 10;
-    if (family == 12390 || family == 12430 || id < 12000 || id > 12599)
-        return false;
-    text = UWideString(("w" + std::to_string(id)).c_str());
-    return true;
-}
-
 class Chat : public ::testing::Test
 {
 protected:
     Chat()
     {
-        UResourceFile::sStringOverride = &Wordings;
+        UResourceFile::sStringOverride = &VHCPChatTest::Wordings;
         mChat = mWorld.Computer(1)->GetPlayerInteractionManager();
         mChat->mChatSeed = 3;
     }
@@ -58,7 +32,7 @@ protected:
 
     VHCPTest::ScriptedSimulation mClock;
     VHCPTest::World mWorld{"ch"};
-    ChatLog mLog;
+    VHCPChatTest::ChatLog mLog;
     VHCPPlayerInteractionManager* mChat = nullptr;
 };
 

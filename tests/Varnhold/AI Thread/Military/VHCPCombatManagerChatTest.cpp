@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../Computer Player/VHCPChatTestSupport.h"
+#include "UResourceFile.h"
+#include "VHCPMilitaryTestSupport.h"
+#include "VHCPPlayerInteractionManager.h"
+
+using namespace VHCPMilitaryTest;
+
+namespace {
+
+class CombatChat : public Battlefield
+{
+protected:
+    CombatChat()
+    {
+        UResourceFile::sStringOverride = &VHCPChatTest::Wordings;
+        // The fixture's group is not this test's.
+        mCommander->mGroups.clear();
+        delete mGroup;
+        mGroup = nullptr;
+        mCommander->mRaisesGroups = false;
+    }
+    ~CombatChat() override
+    {
+        mCommander->DeleteGroups();
+        UResourceFile::sStringOverride = nullptr;
+    }
+    // The family of each line of the log (the wording's text id, rounded down to its ten).
+    std::vector<long> Families() const
+    {
+        std::vector<long> families;
+        for (const std::string& line : mLog.mLines) {
+            const size_t at = line.rfind(": w");
+            families.push_back(at == std::string::npos ? -1
+                                                       : std::stol(line.substr(at + 3)) / 10 * 10);
+        }
+        return families;
+    }
+    VHCPChatTest::ChatLog mLog;
+};
+
+// The attack tells the target's player whether the army comes: the army-sent line when a group
+// goes out, the nothing-to-send line when none can; each family then stays silent for 5000 ms,
+// and a line meant for another machine's player is not shown here.
+TEST_F(CombatChat, TheAttackTellsTheTargetsPlayerWhetherTheArmyComes)
+{
+    VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    VHComplexUnit* const target = Enemy(kMelee, 30, 30);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(Own(kMelee, 2, 2), nullptr);
+    mWorld.mWorld.mLocalPlayer = static_cast<uint64_t>(target->mPlayer->mPlayerNumber);
+
+    EXPECT_EQ(combat->Attack(target), 1);
+    EXPECT_EQ(Families(), (std::vector<long>{kVHChatArmySent}));
+    EXPECT_EQ(mLog.mTimes, (std::vector<unsigned long>{kVHChatDisplayTime}));
+    // Every unit went with the first group: nothing to send, said once.
+    EXPECT_EQ(combat->Attack(target), 0);
+    EXPECT_EQ(combat->Attack(target), 0);
+    EXPECT_EQ(Families(), (std::vector<long>{kVHChatArmySent, kVHChatNothingToSend}));
+
+    // After the silence, on the machine of another player, the line is not shown.
+    Advance(kVHChatSilence + 1);
+    mWorld.mWorld.mLocalPlayer = 0;
+    EXPECT_EQ(combat->Attack(target), 0);
+    EXPECT_EQ(mLog.mLines.size(), 2u);
+}
+
+} // namespace
