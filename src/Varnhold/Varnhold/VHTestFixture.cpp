@@ -614,6 +614,22 @@ void VHTestFixture::ReportDeliveries()
     }
     ReplayReport("%s\n", line.c_str());
     ReplayReport("%s\n", stocks.c_str());
+    // The deliveries per kind: "TEST delivered kinds: player 1 food 40 wood 0 stone 0 gold 0 iron 0".
+    static const char* const kKindNames[] = {"food", "wood", "stone", "gold", "iron"};
+    line = "TEST delivered kinds:";
+    separator = " ";
+    for (long slot = 1; slot < kRTSWorldPlayerSlots; ++slot) {
+        const VHPlayer* const player = gWorld->GetPlayer(slot);
+        if (player == nullptr)
+            continue;
+        line += separator;
+        line += "player " + std::to_string(slot);
+        for (unsigned long kind = 0; kind < 5; ++kind)
+            line += std::string(" ") + kKindNames[kind] + " " +
+                    std::to_string(player->mStatistics.GetValue(7 + kind));
+        separator = ", ";
+    }
+    ReplayReport("%s\n", line.c_str());
 }
 
 void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)

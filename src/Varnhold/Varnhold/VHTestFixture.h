@@ -160,7 +160,8 @@ private:
     void WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksSent);
     void ReportQuit(VHPhysics& physics, bool host);
     void BeginStorm(VHPhysics& physics);
-    // "TEST delivered: player 1 %ld, player 2 %ld, ..." for every player but nature.
+    // "TEST delivered: player 1 %ld, player 2 %ld, ..." for every player but nature, then
+    // "TEST delivered kinds: player 1 food %ld wood %ld stone %ld gold %ld iron %ld, ...".
     void ReportDeliveries();
 
     Environment mEnvironment;

@@ -87,6 +87,7 @@ VHCPResourceManager::VHCPResourceManager(VHComputerPlayer* player) : mPlayer(pla
 
 VHCPResourceManager::~VHCPResourceManager()
 {
+    ReleaseNature();
     for (std::deque<VHComplexUnit*>& gatherers : mGatherers) {
         for (VHComplexUnit* const unit : gatherers)
             unit->Release();

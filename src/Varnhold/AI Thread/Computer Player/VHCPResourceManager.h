@@ -96,6 +96,40 @@ public:
     // the assignment and the requeue started.
     void Start(unsigned long now);
 
+    // ---- The assignment (VHCPResourceManagerAssign.cpp). Update does not run it yet: a game
+    // saved while it runs does not go on alike after loading (the gatherer lists' order is not
+    // saved), so the game keeps the least pass of Update meanwhile.
+    // Reads the map's forests (nearest the home tile first), nature's harmless huntable animals
+    // (nearest first) and its fish again. Refresh is the same.
+    void RefreshResources();
+    void Refresh() { RefreshResources(); }
+    // Citizens standing idle (the default action, no goal queued) go back to the unsorted list.
+    void RequeueIdleGatherers();
+    // One pass: the unsorted gatherers that gather join their kinds' lists; the idle citizens
+    // are sent where the wanted counts lack gatherers (food at farms, animals and food sources,
+    // wood at the nearest forest, minerals at the resource centres), the ones left to gold,
+    // iron, stone or wood, and idle fishing boats to fish by their docks.
+    virtual void AssignGatherers();
+    void AssignIdleGatherers(std::deque<VHComplexUnit*>& idle);
+    void AssignIdleBoats(std::deque<VHComplexUnit*>& boats);
+    // A tree of the first forest (nearest home) on the unit's continent; a one-tile forest only
+    // for a batch of at most 7.
+    virtual VHUnit* FindForestTarget(long count, VHComplexUnit* unit);
+    // The first resource centre's food source (class 55) on the right continent that has room,
+    // within (2r)^2 of home when near, else (6r)^2; the search ends at the first one not seen.
+    virtual VHUnit* FindFarm(bool needDropSite, bool near, VHComplexUnit* unit);
+    // Complete farms with no gatherer, and unfinished farms, of the unit manager's registry.
+    void GetIdleFarms(size_t count, std::vector<VHComplexUnit*>& out) const;
+    virtual void GetUnfinishedFarms(size_t count, std::vector<VHComplexUnit*>& out) const;
+    // Huntable animals near a town centre of the player (within (2r)^2 when near, else (6r)^2).
+    virtual void FindMines(size_t count, bool near, std::vector<VHComplexUnit*>& out);
+    VHComplexUnit* FindNearestTownCenter(const VHUnit* unit) const;
+    VHComplexUnit* FindNearestDock(const VHUnit* unit) const;
+    // The nearest fish to the dock with room, preferring one away from every own dock.
+    VHUnit* FindFish(const VHUnit* dock);
+    // Gives a gatherer its gather goal at the resource (nothing across the water).
+    virtual void SendToGather(VHComplexUnit* unit, VHUnit* resource, VHUnit* storage);
+
     // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
     // or nothing: the drop-site classes per kind, the needs, the wanted counts, the resource
     // flags, the started and settlement switches and the four clocks as differences from the
@@ -141,8 +175,17 @@ public:
     uint64_t mNextRequeueTime = 0;
     bool mResourceFlags[kKinds] = {};
     bool mStarted = false;
+    // Read by RefreshResources, not saved: forest ids, animals and fish (counted references).
+    std::vector<uint16_t> mForests;
+    std::vector<VHComplexUnit*> mAnimals;
+    std::vector<VHUnit*> mFish;
 
 private:
+    void ReleaseNature();
+    // The sends of one target kind: while sends remain, one gatherer to the target while it has
+    // room, else a new search. The number sent.
+    template <typename Search>
+    long SendWhileRoom(std::deque<VHComplexUnit*>& idle, long sends, Search search);
     // Whether the resource has fewer gatherers than the player's limit per resource.
     bool HasRoom(VHUnit* resource) const;
     // Whether a player whose stance toward this one is allied has an area whose hull comes

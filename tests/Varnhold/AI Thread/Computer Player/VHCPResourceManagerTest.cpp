@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "VHAIAnalysisTestMap.h"
@@ -11,6 +13,7 @@
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPResourceManager.h"
+#include "VHCPUnitManager.h"
 #include "VHCPTestSupport.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -24,7 +27,9 @@
 #include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
 #include "VHUGLoadGarrison.h"
+#include "VHUnitAction.h"
 #include "VHUnitClass.h"
+#include "VHWorld.h"
 #include "VHUnitClassTestSupport.h"
 
 using VHAIPathTest::PathWorld;
@@ -36,6 +41,11 @@ namespace {
 constexpr long kCitizen = 32;
 constexpr long kSettlement = 43;
 constexpr long kGold = 5;
+constexpr long kStone = 4;
+constexpr long kIdleAction = 5000;
+constexpr long kDock = 36;
+// An empty row of the fixture class table for the fish.
+constexpr long kFish = 118;
 
 // A 30 x 30 land map with a gold mine at (15, 15) in a resource centre of a computer player whose
 // drop-off distance is 6 and whose home is (5, 5), far from the mine; a citizen of the player (a
@@ -151,7 +161,9 @@ TEST(VHCPResourceManager, ACitizenFarFromEveryDropSiteRaisesASettlementByItsReso
 // player stands at (8, 10), nearest the first.
 struct CentreMap
 {
-    CentreMap() : world(Terrain(), Mines())
+    // With `forests` a lone tree stands at (3, 3) and a forest of three trees at (10..12, 20),
+    // and the map's analysis finds the forests.
+    explicit CentreMap(bool forests = false) : world(Terrain(), Mines(forests))
     {
         player = AddComputerPlayer(world);
         player->mSaveVisMap = false;
@@ -159,6 +171,9 @@ struct CentreMap
         player->mTuning.mDropOffDistance = 4;
         player->mMaxGatherersPerResource = 5;
         analysis = std::make_unique<VHAIAnalysisTest::Analysis>(world);
+        if (forests) {
+            EXPECT_TRUE(analysis->Build());
+        }
         BuildManagerOf(player)->mTownCenter = world.Tile(2, 2);
         const long places[3][2] = {{6, 6}, {14, 14}, {27, 27}};
         for (int k = 0; k < 3; ++k) {
@@ -179,11 +194,27 @@ struct CentreMap
         Rows terrain(30, std::string(24, '.') + std::string(2, '~') + std::string(4, '.'));
         return terrain;
     }
-    static Rows Mines()
+    static Rows Mines(bool forests)
     {
         Rows trees(30, std::string(30, ' '));
         trees[6][6] = trees[14][14] = trees[27][27] = 'T';
+        if (forests)
+            trees[3][3] = trees[20][10] = trees[20][11] = trees[20][12] = 'T';
         return trees;
+    }
+    // An idle citizen in the unsorted list.
+    VHComplexUnit* Idle(long column, long row)
+    {
+        VHComplexUnit* const unit = world.PlaceFor(player, kCitizen, column, row);
+        unit->mAction = &idle;
+        resources->AddGatherer(unit, 0);
+        return unit;
+    }
+    // The resource a citizen was sent to gather, null when it was sent nowhere.
+    static VHUnit* Target(const VHComplexUnit* unit)
+    {
+        const VHUGGather* const gather = dynamic_cast<const VHUGGather*>(unit->mCurrentGoal);
+        return gather != nullptr ? gather->GetResource() : nullptr;
     }
     // The index of the mine a search found (-1 for none, 3 for another unit).
     long IndexOf(const VHUnit* found) const
@@ -199,6 +230,8 @@ struct CentreMap
 
     VHCPTest::Behaviors rows;
     ExtraClasses classes;
+    // The default action, in which a unit stands idle.
+    VHUnitAction idle{kIdleAction};
     PathWorld world;
     VHComputerPlayer* player = nullptr;
     std::unique_ptr<VHAIAnalysisTest::Analysis> analysis;
@@ -229,14 +262,12 @@ TEST(VHCPResourceManager, AGathererIsSentToTheFarthestActiveCentresResourceThatI
         {"the middle centre switched off",
          [](CentreMap& m) { m.player->mResourceCenters[1]->SetActive(false, 0); }, kGold, true,
          true, 0},
-        {"the middle mine exhausted", [](CentreMap& m) { m.mines[1]->mResourceAmount = 0; },
-         kGold, true, true, 0},
+        {"the middle mine exhausted", [](CentreMap& m) { m.mines[1]->mResourceAmount = 0; }, kGold,
+         true, true, 0},
         {"the middle mine full",
-         [](CentreMap& m) { m.world.mWorld.mResourceUsers[m.mines[1]] = 5; }, kGold, true, true,
-         0},
+         [](CentreMap& m) { m.world.mWorld.mResourceUsers[m.mines[1]] = 5; }, kGold, true, true, 0},
         {"the middle mine one short of full",
-         [](CentreMap& m) { m.world.mWorld.mResourceUsers[m.mines[1]] = 4; }, kGold, true, true,
-         1},
+         [](CentreMap& m) { m.world.mWorld.mResourceUsers[m.mines[1]] = 4; }, kGold, true, true, 1},
         {"no iron in any centre", [](CentreMap&) {}, 6, true, true, -1},
         {"a map never seen", [](CentreMap& m) { m.player->mWorldVisible = false; }, kGold, true,
          true, -1},
@@ -246,8 +277,7 @@ TEST(VHCPResourceManager, AGathererIsSentToTheFarthestActiveCentresResourceThatI
         CentreMap map;
         c.change(map);
         VHComplexUnit* const unit = c.withCitizen ? map.citizen : nullptr;
-        EXPECT_EQ(map.IndexOf(map.resources->FindResourceTarget(c.kind, unit, c.reverse)),
-                  c.found);
+        EXPECT_EQ(map.IndexOf(map.resources->FindResourceTarget(c.kind, unit, c.reverse)), c.found);
     }
 }
 
@@ -270,6 +300,99 @@ TEST(VHCPResourceManager, AnIdleCitizenGathersAtTheNearestMineElseAtTheFarthestC
         ASSERT_NE(gather, nullptr);
         EXPECT_EQ(map.IndexOf(gather->GetResource()), found);
     }
+}
+
+// ---- The assignment and its searches.
+
+// The forest search takes the forest nearest home on the gatherer's continent; the lone tree
+// serves a batch of up to 7 gatherers, a larger one goes to the forest of three.
+TEST(VHCPResourceManager, AOneTreeForestServesOnlyASmallBatch)
+{
+    CentreMap map(true);
+    map.resources->RefreshResources();
+    for (const auto& [count, column, row] :
+         {std::tuple<long, long, long>{1, 3, 3}, {7, 3, 3}, {8, 10, 20}}) {
+        SCOPED_TRACE(count);
+        VHUnit* const tree = map.resources->FindForestTarget(count, map.citizen);
+        ASSERT_NE(tree, nullptr);
+        const U2DPoint<long> at = map.world.Ascii(
+            U2DPoint<long>(static_cast<long>(tree->mTileX), static_cast<long>(tree->mTileY)));
+        EXPECT_EQ(at.mX, column);
+        EXPECT_EQ(at.mY, row);
+    }
+    // No home: no forest target.
+    BuildManagerOf(map.player)->mTownCenter = U2DPoint<long>(-10000, -10000);
+    EXPECT_EQ(map.resources->FindForestTarget(1, map.citizen), nullptr);
+}
+
+// A pass with one gold gatherer wanted sends the first idle citizen to the farthest centre's gold
+// it can walk to (the island's is across the water), and the ones left over to the nearest
+// centre's gold before any stone or wood; each joins the gold list. A citizen across the water
+// from its target is not sent.
+TEST(VHCPResourceManager, WantedGoldGoesToTheFarthestCentreAndTheRestPreferGold)
+{
+    CentreMap map;
+    VHComplexUnit* const first = map.Idle(8, 10);
+    VHComplexUnit* const second = map.Idle(9, 10);
+    map.resources->mWantedGatherers[kGold] = 1;
+    map.resources->AssignGatherers();
+    EXPECT_EQ(CentreMap::Target(first), map.mines[1]);
+    EXPECT_EQ(CentreMap::Target(second), map.mines[0]);
+    EXPECT_EQ(map.resources->mGatherers[kGold], (std::deque<VHComplexUnit*>{first, second}));
+    EXPECT_TRUE(map.resources->mGatherers[0].empty());
+    EXPECT_EQ(first->mResourceType, kGold);
+
+    VHComplexUnit* const third = map.world.PlaceFor(map.player, kCitizen, 8, 12);
+    third->mAction = &map.idle;
+    map.resources->SendToGather(third, map.mines[2], nullptr);
+    EXPECT_EQ(CentreMap::Target(third), nullptr);
+    for (const long kind : {0L, kStone, kGold})
+        EXPECT_EQ(std::count(map.resources->mGatherers[kind].begin(),
+                             map.resources->mGatherers[kind].end(), third),
+                  0);
+}
+
+// The requeue puts a citizen that stands idle back into the unsorted list, whatever list it was
+// in; one with a goal queued stays.
+TEST(VHCPResourceManager, TheRequeueSortsIdleCitizensBackIntoTheUnsortedList)
+{
+    CentreMap map;
+    VHComplexUnit* const idle = map.world.PlaceFor(map.player, kCitizen, 8, 10);
+    VHComplexUnit* const busy = map.world.PlaceFor(map.player, kCitizen, 9, 10);
+    idle->mAction = &map.idle;
+    busy->mAction = &map.idle;
+    for (VHComplexUnit* const citizen : {idle, busy})
+        map.player->GetCivilizationManager()->GetUnitManager()->UnitAdded(citizen);
+    busy->SetGoal(new VHUGGather(map.mines[0], nullptr, false), true, 0);
+    map.resources->AddGatherer(idle, kGold);
+    map.resources->AddGatherer(busy, kGold);
+    map.resources->RequeueIdleGatherers();
+    EXPECT_EQ(map.resources->mGatherers[0], std::deque<VHComplexUnit*>{idle});
+    EXPECT_EQ(map.resources->mGatherers[kGold], std::deque<VHComplexUnit*>{busy});
+}
+
+// The fish search takes the fish nearest the dock that has room, but a fish within 8 tiles of one
+// of the player's docks only when no other has room.
+TEST(VHCPResourceManager, AFishBesideAnOwnDockIsTakenLast)
+{
+    CentreMap map;
+    map.classes.Building(kDock, 1);
+    VHUnitClass* const fishClass = map.classes.Unit(kFish, 1, false, true);
+    fishClass->mFamily = 18;
+    fishClass->mResourceType = 2;
+    VHComplexUnit* const dock = map.world.PlaceFor(map.player, kDock, 20, 10);
+    VHUnit* const near = map.world.PlaceSimple(kFish, 0, 21, 10);
+    VHUnit* const far = map.world.PlaceSimple(kFish, 0, 10, 10);
+    for (VHUnit* const fish : {near, far})
+        fish->mResourceAmount = 50;
+    map.resources->RefreshResources();
+    ASSERT_EQ(map.resources->mFish.size(), 2u);
+    EXPECT_EQ(map.resources->FindNearestDock(near), dock);
+    EXPECT_EQ(map.resources->FindFish(dock), far);
+    map.world.mWorld.mResourceUsers[far] = 5;
+    EXPECT_EQ(map.resources->FindFish(dock), near);
+    near->mResourceAmount = 0;
+    EXPECT_EQ(map.resources->FindFish(dock), nullptr);
 }
 
 // ---- The wanted gatherers, lost citizens and the saved block.
@@ -432,8 +555,7 @@ TEST(VHCPResourceManager, TheSavedBlockRoundTripsAndTheLoadedClocksGoOn)
     VHCPResourceManager fresh(map.player);
     const std::vector<unsigned char> made = SavedBlock(fresh);
     ExpectBadBlocksChangeNothing(
-        saved, made, 0x10000u,
-        [&map] { return std::make_unique<VHCPResourceManager>(map.player); },
+        saved, made, 0x10000u, [&map] { return std::make_unique<VHCPResourceManager>(map.player); },
         [](const VHCPResourceManager& m) { return SavedBlock(m); },
         [](VHCPResourceManager& m, FSFile& file) { return m.Load(file); });
 }
