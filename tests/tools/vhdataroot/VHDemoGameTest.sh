@@ -846,6 +846,21 @@ blank_map_on_the_units_tab() {
     list=$((sort - 1))
 }
 
+# Quick Save writes "VHQuickSave.scn"; the commands $2 (a fixture command, or shell commands when
+# it starts with "send ") change the world until the state matches the test $3; Quick Load then
+# reads the saved scenario back. $1 names what was saved.
+quick_save_delete_load() {
+    quick="$folder/root/VHQuickSave.scn"
+    rm -f "$quick"
+    send "click $editor 13"
+    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save of $1 wrote no $quick"; }
+    case "$2" in send\ *) eval "$2" ;; *) send "$2" ;; esac
+    wait_until "$3" "$state" "$folder/ready" ||
+        { end_game; grep "^unit \|^editor " "$state" >&2; fail "the world did not change after the quick save of $1"; }
+    send "click $editor 12"
+}
+
 # The unit line of unit $1 in $state (empty when there is none).
 unit_line() { grep "^unit $1 " "$state" | head -n 1; }
 
@@ -4772,6 +4787,20 @@ scenariounitmoves)
     set -- $turns
     [ "$2" != "$1" ] && [ "$3" != "$2" ] && [ "$4" = "$2" ] ||
         { end_game; fail "the swordsman turned through $turns, not a step, a step and back"; }
+    turned=$4
+    # Quick Save keeps the turned swordsman; Delete takes it away and Quick Load brings it back on
+    # its tile, turned as it was saved.
+    quick_save_delete_load "the swordsman $id" "key $editor 211" "! grep -q '^unit $id ' '$state'"
+    wait_for_state "$state" "^unit [0-9]* class swordsman tile $tile screen [0-9]* [0-9]*\$" "$folder/ready" ||
+        { end_game; grep "^unit " "$state" >&2; fail "Quick Load did not bring the swordsman back on tile $tile"; }
+    line=$(grep "^unit [0-9]* class swordsman " "$state" | head -n 1)
+    id=$(echo "$line" | cut -d' ' -f2)
+    x=$(echo "$line" | awk '{print $(NF-1)}') y=$(echo "$line" | awk '{print $NF}')
+    send "lclick $editor $x $y"
+    wait_for_state "$state" "^editor selected $id\$" "$folder/ready" ||
+        { end_game; grep "^editor \|^unit " "$state" >&2; fail "the loaded swordsman $id could not be selected"; }
+    [ "$(facing)" = "$turned" ] ||
+        { end_game; grep "^editor " "$state" >&2; fail "the loaded swordsman faces $(facing), not $turned as saved"; }
     # A double click picks it up and the next click puts it down 60 pixels to the right: the
     # same unit on another tile.
     send "ldouble $editor $x $y"
@@ -4788,7 +4817,7 @@ scenariounitmoves)
     wait_until "! grep -q '^unit $id ' '$state'" "$state" "$folder/ready" ||
         { end_game; grep "^unit " "$state" >&2; fail "Delete left unit $id"; }
     end_game
-    echo "scenariounitmoves: a swordsman the editor placed on a blank map is selected by a click, turned through $turns degrees, moved from tile $tile by a double click and a click, and deleted"
+    echo "scenariounitmoves: a swordsman the editor placed on a blank map is selected by a click, turned through $turns degrees, kept on its tile and facing by a quick save, a delete and a quick load, moved from tile $tile by a double click and a click, and deleted"
     ;;
 scenariowalls)
     program="$1" generator="$2" folder="$3"
@@ -4829,9 +4858,23 @@ scenariowalls)
     wait_until "[ \$(grep -c '^unit [0-9]* class gate ' '$state') -eq 5 ]" \
         "$state" "$folder/ready" || { end_game; grep "^unit \|^world " "$state" >&2; fail "the click on the wall's middle set no gate of five parts"; }
     gates=$(grep "^unit [0-9]* class gate " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
+    # The gate replaced the pieces: none is left under it.
+    wait_until "! grep -q '^unit [0-9]* class wall ' '$state'" "$state" "$folder/ready" ||
+        { end_game; grep "^unit " "$state" >&2; fail "the wall's pieces stay under the gate"; }
+    [ "$gates" = "$walls" ] || { end_game; fail "the gate's parts stand on $gates, not on the wall's tiles $walls"; }
+    send "rclick $editor 400 200"
+    # Quick Save keeps the gate; a second wall drawn after it is gone after Quick Load, and the
+    # gate's parts stand on the saved tiles again with no wall piece under them.
+    more="send 'lselect $editor $list $((wall - 1))'; send 'buttonup $editor $list'; send 'lclick $editor 250 200'; send 'lclick $editor 550 200'"
+    quick_save_delete_load "the wall and its gate" "$more" \
+        "grep -q '^unit [0-9]* class wall ' '$state'"
+    wait_until "[ \$(grep -c '^unit [0-9]* class gate ' '$state') -eq 5 ] && ! grep -q '^unit [0-9]* class wall ' '$state'" \
+        "$state" "$folder/ready" || { end_game; grep "^unit " "$state" >&2; fail "Quick Load did not bring back the saved wall and gate"; }
+    loaded=$(grep "^unit [0-9]* class gate " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
+    grep "^unit " "$state" >"$folder/loaded-units"
     end_game
-    [ "$gates" = "$walls" ] || fail "the gate's parts stand on $gates, not on the wall's tiles $walls"
-    echo "scenariowalls: three clicks on a blank map built a straight wall of $pieces pieces and a click on its middle set a gate of five parts into it"
+    [ "$loaded" = "$walls" ] || fail "the loaded gate's parts stand on $loaded, not on the saved tiles $walls"
+    echo "scenariowalls: three clicks on a blank map built a straight wall of $pieces pieces and a click on its middle set a gate of five parts into it in place of its pieces, which a quick save and load kept on the same tiles"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
