@@ -322,7 +322,8 @@
 #       the release of a click on the chosen line makes that class's placement ghost;
 #   VHDemoGameTest.sh scenariomap <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Map tab makes a blank 25 x 25 map of its first terrain, the
-#       Terrain tab paints the sea over a stroke of the game view and the Elevation tab raises a
+#       Terrain tab's grove plants trees and pines ("nature" lines) and leaves the ground, its sea
+#       is painted over a stroke of the game view and the Elevation tab raises a
 #       hill of level 10 under another (the fixture's map line shows each change);
 #   VHDemoGameTest.sh scenarioelevation <program> <generator> <folder>
 #       the Map tab's elevation file box lists the data root's pairs; the coast with a land height
@@ -3897,6 +3898,8 @@ scenariounits)
     ;;
 scenariomap)
     program="$1" generator="$2" folder="$3"
+    # The editor's units: the grove's tree and pine stand on land.
+    edit_root=editor_units
     open_scenario_editor
     number=2
     width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
@@ -3917,6 +3920,31 @@ scenariomap)
     list=$(slot_of 204)
     wait_for_state "$state" "^list $list sel 0 lines 3 Grove|Meadow|Sea" "$folder/ready" ||
         { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the grove, the meadow and the sea"; }
+    # The grove (the list's first line) paints no ground: a stroke under the widest brush (id 6)
+    # plants the meadow's ambient classes on about three tiles in ten and leaves every tile's
+    # terrain as it was.
+    terrains=$(sed -n 's/^map .* terrains //p' "$state")
+    brush=$(sed -n 's/^radio \([0-9]*\) id 6$/\1/p' "$state" | tail -n 1)
+    [ -n "$brush" ] || { end_game; grep "^radio" "$state" >&2; fail "the Terrain tab has no widest brush"; }
+    send "click $editor $brush"
+    wait_for_state "$state" "^radio-checked $brush 1\$" "$folder/ready" ||
+        { end_game; fail "the widest brush was not checked"; }
+    send "lselect $editor $list 0"
+    send "ldrag $editor 300 250 500 250"
+    wait_until "grep -q '^nature ' '$state'" "$state" "$folder/ready" ||
+        { end_game; grep "^map \|^nature " "$state" >&2; fail "painting the grove planted nothing"; }
+    # The planting comes to rest: two state writes in a row count the same units.
+    : >"$folder/planted"
+    wait_until "[ \"\$(grep '^nature ' '$state')\" = \"\$(cat '$folder/planted')\" ] || { grep '^nature ' '$state' >'$folder/planted'; false; }" \
+        "$state" "$folder/ready" || { end_game; fail "the grove's planting did not come to rest"; }
+    grep "^nature " "$state" >"$folder/grove-units"
+    # Only the tree and the pine are planted.
+    ! grep -qv '^nature \(tree\|pine\) [1-9][0-9]*$' "$folder/grove-units" ||
+        { end_game; cat "$folder/grove-units" >&2; fail "the grove planted more than trees and pines"; }
+    planted=$(awk '{ n += $3 } END { print n }' "$folder/grove-units")
+    kinds=$(awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $3, $2 }' "$folder/grove-units")
+    [ "$(sed -n 's/^map .* terrains //p' "$state")" = "$terrains" ] ||
+        { end_game; grep "^map " "$state" >&2; fail "painting the grove changed the ground's terrains (before: $terrains)"; }
     send "lselect $editor $list 2"
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
@@ -3941,7 +3969,7 @@ scenariomap)
         "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "a right drag lifted no ground"; }
     end_game
-    echo "scenariomap: the editor makes a blank map, paints the sea, raises a hill and lifts ground by a right drag"
+    echo "scenariomap: the editor makes a blank map, plants $planted ambient units ($kinds) with the grove and leaves the ground's terrain, paints the sea, raises a hill and lifts ground by a right drag"
     ;;
 scenarioelevation)
     program="$1" generator="$2" folder="$3"
