@@ -199,8 +199,9 @@ std::string DemoCalamityRows()
 
 // The fixture's terrains and a rock terrain of its own that the cliffs of the demo map are drawn
 // with (the scenario editor offers the meadow and the sea, not the rock): were the cliff textures the meadow's and the sea's (as in the fixture), the map's cliff
-// pass would take every tile for a cliff. The grove paints no ground: it plants the meadow's
-// ambient classes on three tiles in ten, in the shore's colours.
+// pass would take every tile for a cliff. The grove paints no ground: it plants the tree and the
+// pine (unit types 1 and 2; the meadow's range names unused rows) on three tiles in ten, in the
+// shore's colours.
 std::string DemoTerrainRows()
 {
     return "# synthetic table\n#vhdata dbterrain\n#format 2\n\n"
@@ -211,7 +212,7 @@ std::string DemoTerrainRows()
            "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1,false,0,false\n"
            "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2,true,0,false\n"
            "rock.tga,Rock,3,1,1,false,0,,,96,96,96,1,false,0,false\n"
-           "grove.tga,Grove,4,1,1,false,2,5,7,40,90,20,1,true,30,true\n";
+           "grove.tga,Grove,4,1,1,false,2,1,2,40,90,20,1,true,30,true\n";
 }
 
 // The fixture's land and water colour groups and a shore group of four colours that the editor
@@ -1175,6 +1176,9 @@ bool WriteEditorUnits(const std::string& folder, std::string& error)
     AddRowFields(table, "swordsman",
                  placeable + "  mCanMoveOnLand: 1\n  mAngularAcceleration: 12\n");
     AddRowFields(table, "spearman", placeable);
+    // The tree and the pine stand on land, so the grove's planting places them.
+    AddRowFields(table, "tree", "  mCanMoveOnLand: 1\n");
+    AddRowFields(table, "pine", "  mCanMoveOnLand: 1\n");
     AddRowFields(table, "wall",
                  placeable + "  mCanMoveOnLand: 1\n  mTechnology: " +
                      std::to_string(kDemoWallTechnology) + "\n" + tower);

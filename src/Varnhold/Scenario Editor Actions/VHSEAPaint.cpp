@@ -261,6 +261,9 @@ void VHSEAPaintTerrain::PlantTerrainUnits(long xMin, long xMax, long yMax, long 
                 unitClass->CreateUnit(x, y, 0, false, nullptr);
         }
     }
+    // The planted units join the world player at once: the paused editor runs no tick, so they
+    // were never shown, picked or saved.
+    world->AddPendingUnits(false, true);
 }
 
 VHSEAPaintArea::VHSEAPaintArea(long x, long y, Receiver receiver)

@@ -1,5 +1,7 @@
 #include "VHSEAPlaceWall.h"
 
+#include <algorithm>
+
 #include "TSCriticalSection.h"
 #include "U2DPoint.h"
 #include "VHComplexUnit.h"
@@ -9,6 +11,7 @@
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUCGate.h"
+#include "VHUUUnitSearch.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
 #include "VHWalls.h"
@@ -35,6 +38,46 @@ void ReleaseMedia(const long player, const long technology, long& uses)
     if (VHPlayer* const owner = PlayerOf(player))
         owner->UnloadUnitClassMedia(VHSETechnologyClass(technology));
     --uses;
+}
+
+// The wall pieces standing on the five tiles of a gate centred on a tile, each referenced.
+void WallPiecesUnder(const U2DPoint<long>& centre, const long orientation,
+                     std::vector<VHComplexUnit*>& pieces)
+{
+    VHTileList tiles;
+    VHGetWallGateTiles(centre, orientation, tiles);
+    VHUnitList units;
+    VHGetUnitsOn(tiles, units);
+    for (VHUnit* const unit : units) {
+        VHComplexUnit* const piece = unit->mComplexUnit;
+        if (unit->mUnitClass == nullptr || !unit->mUnitClass->mInSet9 || piece == nullptr ||
+            std::find(pieces.begin(), pieces.end(), piece) != pieces.end())
+            continue;
+        piece->Reference();
+        pieces.push_back(piece);
+    }
+}
+
+// A gate replaces the pieces it stands on (all of them when it was built, those it reached when
+// it failed on the way): they leave at once, as no tick runs in the paused editor to end their
+// removal, else they stayed under the gate and a save wrote them with it.
+void RemoveReplacedPieces(const bool built, std::vector<VHComplexUnit*>& pieces)
+{
+    std::vector<VHPlayer*> owners;
+    for (VHComplexUnit* const piece : pieces) {
+        VHPlayer* const owner = piece->mPlayer;
+        if (owner != nullptr && !piece->mQueuedForDelete &&
+            (built || piece->GetActionID() == kVHActionRemoved)) {
+            owner->KillUnit(piece, false);
+            if (std::find(owners.begin(), owners.end(), owner) == owners.end())
+                owners.push_back(owner);
+        }
+    }
+    for (VHPlayer* const owner : owners)
+        owner->RemoveKilledUnits();
+    for (VHComplexUnit* const piece : pieces)
+        piece->Release();
+    pieces.clear();
 }
 
 } // namespace
@@ -109,10 +152,14 @@ void VHSEAPlaceGate::Virtual4()
     while (!mQueue.empty()) {
         const VHSEAPlaceGateEntry entry = mQueue.back();
         mQueue.pop_back();
-        VHBuildGate(U2DPoint<long>(entry.mTileX, entry.mTileY), entry.mPlayerIndex,
-                    entry.mTechnology, entry.mOrientation);
+        const U2DPoint<long> centre(entry.mTileX, entry.mTileY);
+        std::vector<VHComplexUnit*> pieces;
+        WallPiecesUnder(centre, entry.mOrientation, pieces);
+        const bool built =
+            VHBuildGate(centre, entry.mPlayerIndex, entry.mTechnology, entry.mOrientation);
         if (VHPlayer* const player = PlayerOf(entry.mPlayerIndex))
             player->AddPendingUnits(false, true);
+        RemoveReplacedPieces(built, pieces);
         ReleaseMedia(entry.mPlayerIndex, entry.mTechnology, mMediaUses);
     }
 }

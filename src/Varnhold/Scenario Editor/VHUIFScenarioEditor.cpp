@@ -541,6 +541,14 @@ void VHUIFScenarioEditor::Open()
     page->Enter();
     page->Load();
     mEntered = true;
+    // The minimap's terrain picture is drawn again (the world's was left black: the picture drawn
+    // as the world started is not the one a world loaded for the editor shows), and every cell
+    // shows, now that the editor is open: the cells were counted under the game's fog, where the
+    // tiles nobody explored stay dark.
+    if (gMiniMap != nullptr && map != nullptr) {
+        gMiniMap->RedrawAll();
+        gMiniMap->Redraw();
+    }
     UIForm::Open();
     mHelpText->SetDisplayMode(0);
     SetHelpLabel(mHelpText);
@@ -564,6 +572,9 @@ void VHUIFScenarioEditor::Close()
     camera.SetChanged();
     VHRenderer().SetGameViewRectangle(kGameViewDesign);
     gSightUpdatesEnabled = mSightUpdates;
+    // The game's minimap is under its fog again.
+    if (gMiniMap != nullptr && gWorld != nullptr && gWorld->GetMap() != nullptr)
+        gMiniMap->Redraw();
     UIForm::Close();
 }
 

@@ -112,6 +112,18 @@ void ReadLocalUnits(VHUITestGameState& state)
         if (const VHComplexUnit* const unit = selection->GetUnit(i))
             state.mSelected.push_back(static_cast<unsigned long long>(unit->mUnitID));
     }
+    // The world player's units by class, from the player's own list (units the paused editor
+    // adds join it at once).
+    VHPlayer* const nature = world->GetPlayer(0);
+    for (RTSUnit* unit = nature != nullptr ? nature->GetFirstUnit() : nullptr; unit != nullptr;
+         unit = unit->mNextInPlayer) {
+        const VHUnit* const standing = dynamic_cast<VHUnit*>(unit);
+        const VHUnitClass* const unitClass =
+            standing != nullptr ? standing->GetUnitClass() : nullptr;
+        if (unitClass != nullptr && standing->mHitPoints > 0)
+            ++state.mNatureUnits[unitClass->mName.GetText() != nullptr ? unitClass->mName.GetText()
+                                                                       : ""];
+    }
     VHUITestForms* const view = gVHUITestForms;
     for (RTSUnit* unit = local != nullptr ? world->GetFirstSortedUnit() : nullptr;
          unit != nullptr && state.mUnits.size() < kUnitLimit;
@@ -412,6 +424,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             std::fprintf(file, " %lu", uses);
         std::fputc('\n', file);
     }
+    for (const auto& [name, count] : game.mNatureUnits)
+        std::fprintf(file, "nature %s %ld\n", name.c_str(), count);
     for (const VHUITestGameState::Player& player : game.mPlayers) {
         std::fprintf(file,
                      "player %lu observer %d result %lu population %ld victory %ld limit %ld "

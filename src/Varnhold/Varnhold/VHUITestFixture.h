@@ -11,6 +11,7 @@
 // the application when its form manager is made.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +202,8 @@ struct VHUITestGameState
     // The other players' units that show their models in the view, as the local player's (so
     // that a test can keep its clicks off them).
     std::vector<Unit> mOthers;
+    // The world player's units (trees, rocks and what the editor plants), by class name.
+    std::map<std::string, long> mNatureUnits;
     // The local camera: its focus point, its eye, zoom, mode and pitch (radians), the ground's
     // height under the eye and whether the focus point lies within the map's side planes.
     bool mHasCamera = false;

@@ -328,7 +328,8 @@
 #       the release of a click on the chosen line makes that class's placement ghost;
 #   VHDemoGameTest.sh scenariomap <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Map tab makes a blank 25 x 25 map of its first terrain, the
-#       Terrain tab paints the sea over a stroke of the game view and the Elevation tab raises a
+#       Terrain tab's grove plants trees and pines ("nature" lines) and leaves the ground, its sea
+#       is painted over a stroke of the game view and the Elevation tab raises a
 #       hill of level 10 under another (the fixture's map line shows each change);
 #   VHDemoGameTest.sh scenarioelevation <program> <generator> <folder>
 #       the Map tab's elevation file box lists the data root's pairs; the coast with a land height
@@ -857,6 +858,21 @@ blank_map_on_the_units_tab() {
     sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
     [ -n "$sort" ] || { end_game; cat "$state" >&2; fail "the unit page has no sort buttons"; }
     list=$((sort - 1))
+}
+
+# Quick Save writes "VHQuickSave.scn"; the commands $2 (a fixture command, or shell commands when
+# it starts with "send ") change the world until the state matches the test $3; Quick Load then
+# reads the saved scenario back. $1 names what was saved.
+quick_save_delete_load() {
+    quick="$folder/root/VHQuickSave.scn"
+    rm -f "$quick"
+    send "click $editor 13"
+    wait_until "[ -s '$quick' ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Quick Save of $1 wrote no $quick"; }
+    case "$2" in send\ *) eval "$2" ;; *) send "$2" ;; esac
+    wait_until "$3" "$state" "$folder/ready" ||
+        { end_game; grep "^unit \|^editor " "$state" >&2; fail "the world did not change after the quick save of $1"; }
+    send "click $editor 12"
 }
 
 # The unit line of unit $1 in $state (empty when there is none).
@@ -3954,6 +3970,8 @@ scenariounits)
     ;;
 scenariomap)
     program="$1" generator="$2" folder="$3"
+    # The editor's units: the grove's tree and pine stand on land.
+    edit_root=editor_units
     open_scenario_editor
     number=2
     width=$(slot_of 107) height=$(slot_of 108) create=$(slot_of 101)
@@ -3974,6 +3992,31 @@ scenariomap)
     list=$(slot_of 204)
     wait_for_state "$state" "^list $list sel 0 lines 3 Grove|Meadow|Sea" "$folder/ready" ||
         { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the grove, the meadow and the sea"; }
+    # The grove (the list's first line) paints no ground: a stroke under the widest brush (id 6)
+    # plants the meadow's ambient classes on about three tiles in ten and leaves every tile's
+    # terrain as it was.
+    terrains=$(sed -n 's/^map .* terrains //p' "$state")
+    brush=$(sed -n 's/^radio \([0-9]*\) id 6$/\1/p' "$state" | tail -n 1)
+    [ -n "$brush" ] || { end_game; grep "^radio" "$state" >&2; fail "the Terrain tab has no widest brush"; }
+    send "click $editor $brush"
+    wait_for_state "$state" "^radio-checked $brush 1\$" "$folder/ready" ||
+        { end_game; fail "the widest brush was not checked"; }
+    send "lselect $editor $list 0"
+    send "ldrag $editor 300 250 500 250"
+    wait_until "grep -q '^nature ' '$state'" "$state" "$folder/ready" ||
+        { end_game; grep "^map \|^nature " "$state" >&2; fail "painting the grove planted nothing"; }
+    # The planting comes to rest: two state writes in a row count the same units.
+    : >"$folder/planted"
+    wait_until "[ \"\$(grep '^nature ' '$state')\" = \"\$(cat '$folder/planted')\" ] || { grep '^nature ' '$state' >'$folder/planted'; false; }" \
+        "$state" "$folder/ready" || { end_game; fail "the grove's planting did not come to rest"; }
+    grep "^nature " "$state" >"$folder/grove-units"
+    # Only the tree and the pine are planted.
+    ! grep -qv '^nature \(tree\|pine\) [1-9][0-9]*$' "$folder/grove-units" ||
+        { end_game; cat "$folder/grove-units" >&2; fail "the grove planted more than trees and pines"; }
+    planted=$(awk '{ n += $3 } END { print n }' "$folder/grove-units")
+    kinds=$(awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $3, $2 }' "$folder/grove-units")
+    [ "$(sed -n 's/^map .* terrains //p' "$state")" = "$terrains" ] ||
+        { end_game; grep "^map " "$state" >&2; fail "painting the grove changed the ground's terrains (before: $terrains)"; }
     send "lselect $editor $list 2"
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
@@ -3998,7 +4041,7 @@ scenariomap)
         "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "a right drag lifted no ground"; }
     end_game
-    echo "scenariomap: the editor makes a blank map, paints the sea, raises a hill and lifts ground by a right drag"
+    echo "scenariomap: the editor makes a blank map, plants $planted ambient units ($kinds) with the grove and leaves the ground's terrain, paints the sea, raises a hill and lifts ground by a right drag"
     ;;
 scenarioelevation)
     program="$1" generator="$2" folder="$3"
@@ -4844,6 +4887,20 @@ scenariounitmoves)
     set -- $turns
     [ "$2" != "$1" ] && [ "$3" != "$2" ] && [ "$4" = "$2" ] ||
         { end_game; fail "the swordsman turned through $turns, not a step, a step and back"; }
+    turned=$4
+    # Quick Save keeps the turned swordsman; Delete takes it away and Quick Load brings it back on
+    # its tile, turned as it was saved.
+    quick_save_delete_load "the swordsman $id" "key $editor 211" "! grep -q '^unit $id ' '$state'"
+    wait_for_state "$state" "^unit [0-9]* class swordsman tile $tile screen [0-9]* [0-9]*\$" "$folder/ready" ||
+        { end_game; grep "^unit " "$state" >&2; fail "Quick Load did not bring the swordsman back on tile $tile"; }
+    line=$(grep "^unit [0-9]* class swordsman " "$state" | head -n 1)
+    id=$(echo "$line" | cut -d' ' -f2)
+    x=$(echo "$line" | awk '{print $(NF-1)}') y=$(echo "$line" | awk '{print $NF}')
+    send "lclick $editor $x $y"
+    wait_for_state "$state" "^editor selected $id\$" "$folder/ready" ||
+        { end_game; grep "^editor \|^unit " "$state" >&2; fail "the loaded swordsman $id could not be selected"; }
+    [ "$(facing)" = "$turned" ] ||
+        { end_game; grep "^editor " "$state" >&2; fail "the loaded swordsman faces $(facing), not $turned as saved"; }
     # A double click picks it up and the next click puts it down 60 pixels to the right: the
     # same unit on another tile.
     send "ldouble $editor $x $y"
@@ -4860,7 +4917,7 @@ scenariounitmoves)
     wait_until "! grep -q '^unit $id ' '$state'" "$state" "$folder/ready" ||
         { end_game; grep "^unit " "$state" >&2; fail "Delete left unit $id"; }
     end_game
-    echo "scenariounitmoves: a swordsman the editor placed on a blank map is selected by a click, turned through $turns degrees, moved from tile $tile by a double click and a click, and deleted"
+    echo "scenariounitmoves: a swordsman the editor placed on a blank map is selected by a click, turned through $turns degrees, kept on its tile and facing by a quick save, a delete and a quick load, moved from tile $tile by a double click and a click, and deleted"
     ;;
 scenariowalls)
     program="$1" generator="$2" folder="$3"
@@ -4901,9 +4958,23 @@ scenariowalls)
     wait_until "[ \$(grep -c '^unit [0-9]* class gate ' '$state') -eq 5 ]" \
         "$state" "$folder/ready" || { end_game; grep "^unit \|^world " "$state" >&2; fail "the click on the wall's middle set no gate of five parts"; }
     gates=$(grep "^unit [0-9]* class gate " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
+    # The gate replaced the pieces: none is left under it.
+    wait_until "! grep -q '^unit [0-9]* class wall ' '$state'" "$state" "$folder/ready" ||
+        { end_game; grep "^unit " "$state" >&2; fail "the wall's pieces stay under the gate"; }
+    [ "$gates" = "$walls" ] || { end_game; fail "the gate's parts stand on $gates, not on the wall's tiles $walls"; }
+    send "rclick $editor 400 200"
+    # Quick Save keeps the gate; a second wall drawn after it is gone after Quick Load, and the
+    # gate's parts stand on the saved tiles again with no wall piece under them.
+    more="send 'lselect $editor $list $((wall - 1))'; send 'buttonup $editor $list'; send 'lclick $editor 250 200'; send 'lclick $editor 550 200'"
+    quick_save_delete_load "the wall and its gate" "$more" \
+        "grep -q '^unit [0-9]* class wall ' '$state'"
+    wait_until "[ \$(grep -c '^unit [0-9]* class gate ' '$state') -eq 5 ] && ! grep -q '^unit [0-9]* class wall ' '$state'" \
+        "$state" "$folder/ready" || { end_game; grep "^unit " "$state" >&2; fail "Quick Load did not bring back the saved wall and gate"; }
+    loaded=$(grep "^unit [0-9]* class gate " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
+    grep "^unit " "$state" >"$folder/loaded-units"
     end_game
-    [ "$gates" = "$walls" ] || fail "the gate's parts stand on $gates, not on the wall's tiles $walls"
-    echo "scenariowalls: three clicks on a blank map built a straight wall of $pieces pieces and a click on its middle set a gate of five parts into it"
+    [ "$loaded" = "$walls" ] || fail "the loaded gate's parts stand on $loaded, not on the saved tiles $walls"
+    echo "scenariowalls: three clicks on a blank map built a straight wall of $pieces pieces and a click on its middle set a gate of five parts into it in place of its pieces, which a quick save and load kept on the same tiles"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
