@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0x4801F9A0
+// 430 rows, FNV-1a 0xABEEA3F4
 #pragma once
 
 #include "VHModOverridables.h"
@@ -246,11 +246,12 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {"_ZN8VHPMLand5Step0EP13VHComplexUnit", "VHPMLand::Step0", kVHOverridableSimulation},
     {"_ZN8VHPMLand5Step1EP13VHComplexUnit", "VHPMLand::Step1", kVHOverridableSimulation},
     {"_ZN8VHPMLand5Step4EP13VHComplexUnit", "VHPMLand::Step4", kVHOverridableSimulation},
-    {nullptr, "VHPlayer::~VHPlayer", kVHOverridableSimulation},
-    {nullptr, "VHPlayer::~VHPlayer", kVHOverridableSimulation},
-    {nullptr, "VHPlayer::~VHPlayer", kVHOverridableSimulation},
+    {"_ZN8VHPlayerD2Ev", "VHPlayer::~VHPlayer", kVHOverridableSimulation},
+    {"_ZN8VHPlayerD1Ev", "VHPlayer::~VHPlayer", kVHOverridableSimulation},
+    {"_ZN8VHPlayerD0Ev", "VHPlayer::~VHPlayer", kVHOverridableSimulation},
     {"_ZN8VHPlayer7AddUnitEP7RTSUnitb", "VHPlayer::AddUnit", kVHOverridableSimulation},
-    {nullptr, "VHPlayer::CanProduce", kVHOverridableSimulation},
+    {"_ZN8VHPlayer10CanProduceElllblP11UWideString", "VHPlayer::CanProduce",
+     kVHOverridableSimulation},
     {"_ZN8VHPlayer13UnitCompletedEP13VHComplexUnit", "VHPlayer::UnitCompleted",
      kVHOverridableSimulation},
     {"_ZN8VHPlayer5ResetEv", "VHPlayer::Reset", kVHOverridableSimulation},
@@ -290,10 +291,10 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {"_Z21VHModifyUnitAttributembP8VHPlayerP18VHUnitClassUpgradell", "VHModifyUnitAttribute",
      kVHOverridableSimulation},
     {nullptr, "ConvertEventUnits", kVHOverridableSimulation},
-    {nullptr, "VHTechTree::Load", kVHOverridableSimulation},
-    {nullptr, "VHTechTreeEpoch::~VHTechTreeEpoch", kVHOverridableSimulation},
-    {nullptr, "VHTechTreeEpoch::~VHTechTreeEpoch", kVHOverridableSimulation},
-    {nullptr, "VHTechTreeEpoch::~VHTechTreeEpoch", kVHOverridableSimulation},
+    {"_ZN10VHTechTree4LoadER10FSFileSpec", "VHTechTree::Load", kVHOverridableSimulation},
+    {"_ZN15VHTechTreeEpochD2Ev", "VHTechTreeEpoch::~VHTechTreeEpoch", kVHOverridableSimulation},
+    {"_ZN15VHTechTreeEpochD1Ev", "VHTechTreeEpoch::~VHTechTreeEpoch", kVHOverridableSimulation},
+    {"_ZN15VHTechTreeEpochD0Ev", "VHTechTreeEpoch::~VHTechTreeEpoch", kVHOverridableSimulation},
     {"_ZN15VHTechTreeEpoch4LoadER6FSFileP10VHTechTree", "VHTechTreeEpoch::Load",
      kVHOverridableSimulation},
     {"_ZN15VHTechTreeEpoch6UnloadEv", "VHTechTreeEpoch::Unload", kVHOverridableSimulation},
@@ -329,9 +330,9 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {"_ZN15VHTechTreeEpoch17UnloadMediaOfKindEl", "VHTechTreeEpoch::UnloadMediaOfKind",
      kVHOverridableSimulation},
     {"_ZN15VHTechTreeEpoch3GetEl", "VHTechTreeEpoch::Get", kVHOverridableSimulation},
-    {nullptr, "VHTechTreeEpoch::operator=", kVHOverridableSimulation},
-    {nullptr, "VHTechTreeNode::VHTechTreeNode", kVHOverridableSimulation},
-    {nullptr, "VHTechTreeNode::VHTechTreeNode", kVHOverridableSimulation},
+    {"_ZN15VHTechTreeEpochaSERKS_", "VHTechTreeEpoch::operator=", kVHOverridableSimulation},
+    {"_ZN14VHTechTreeNodeC2ERKS_", "VHTechTreeNode::VHTechTreeNode", kVHOverridableSimulation},
+    {"_ZN14VHTechTreeNodeC1ERKS_", "VHTechTreeNode::VHTechTreeNode", kVHOverridableSimulation},
     {"_ZN14VHTechTreeNode15SetPrerequisiteEl", "VHTechTreeNode::SetPrerequisite",
      kVHOverridableSimulation},
     {"_ZNK14VHTechTreeNode19IsResearchedAtStartEb", "VHTechTreeNode::IsResearchedAtStart",
@@ -340,7 +341,7 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
      kVHOverridableSimulation},
     {"_ZN14VHTechTreeNode12ResearchNodeEP13VHComplexUnit",
      "VHTechTreeNode::ResearchNode(VHComplexUnit*)", kVHOverridableSimulation},
-    {nullptr, "VHTechTreeNode::operator=", kVHOverridableSimulation},
+    {"_ZN14VHTechTreeNodeaSERKS_", "VHTechTreeNode::operator=", kVHOverridableSimulation},
     {nullptr, "VHUIECSSESelectDifficultyLevel::ProcessEvent", kVHOverridableSimulation},
     {nullptr, "GetGraphicsQuality", kVHOverridablePresentation},
     {nullptr, "SetGraphicsQuality", kVHOverridablePresentation},
