@@ -90,6 +90,8 @@ ESResult VHSetEventTechTreeMedia(VHPlayer* player, const VHEventEffect& effect);
 // Kind 19: the player's units of one class replaced by units of another, which takes the first's
 // bought levels, queued research and improvements; 3 when the player has no such unit.
 ESResult VHConvertEventUnits(long playerIndex, const VHEventEffect& effect);
+// Its own body, which the function reaches through its overridable slot.
+ESResult VHConvertEventUnitsBody(long playerIndex, const VHEventEffect& effect);
 
 // The value rule of an effect: the offset added, else the factor of the base added, else the
 // value; whole numbers truncate (the factor's product with 0.0001 added first).
