@@ -7,12 +7,17 @@
 #include "FSFile.h"
 #include "GETextureSet.h"
 #include "VHDoppelgangerManager.h"
+#include "VHModOverridables.h"
 #include "VHTerrainTable.h"
 #include "VHTile.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 
 namespace {
+
+// The making of an empty map is overridable: the member forwards through its slot.
+VHModOverridable* const sCreateMapSlot =
+    VHModMemberSlot<&VHMap::CreateMapBase>::Add("VHMap::CreateMap", kVHOverridableSimulation);
 
 // Unit type never put back on the ground by the map.
 constexpr long kVHUnitTypeKeptOffGround = 359;
@@ -266,6 +271,11 @@ void VHMap::ForgetTileUses()
 }
 
 void VHMap::CreateMap(long width, long height, unsigned long numPlayers)
+{
+    VHModMemberSlot<&VHMap::CreateMapBase>::Call(sCreateMapSlot, this, width, height, numPlayers);
+}
+
+void VHMap::CreateMapBase(long width, long height, unsigned long numPlayers)
 {
     ForgetTileUses();
     Create(width, height, numPlayers, true);

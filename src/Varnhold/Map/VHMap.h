@@ -72,6 +72,8 @@ public:
     void Initialize();
     // Creates the band's tiles, the region tables and fills the map with the base terrain.
     virtual void CreateMap(long width, long height, unsigned long numPlayers);
+    // Its own body, which the member reaches through its overridable slot.
+    void CreateMapBase(long width, long height, unsigned long numPlayers);
 
     VHTile* GetTileAtLocation(const U2DPoint<long>& point) const;
     VHTile* GetTileAtLocation(long x, long y) const;

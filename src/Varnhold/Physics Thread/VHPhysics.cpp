@@ -13,6 +13,7 @@
 #include "TSReadWriteLock.h"
 #include "TSScheduler.h"
 #include "VHComplexUnit.h"
+#include "VHModOverridables.h"
 #include "VHUnitRenderState.h"
 #include "VHWorld.h"
 
@@ -24,6 +25,12 @@ unsigned long gCollisionPeriod = 1;
 bool gB529065 = false;
 
 namespace {
+
+// The physics' saving and loading are overridable: the members forward through their slots.
+VHModOverridable* const sSaveSlot =
+    VHModMemberSlot<&VHPhysics::SaveBase>::Add("VHPhysics::Save", kVHOverridableSimulation);
+VHModOverridable* const sLoadSlot =
+    VHModMemberSlot<&VHPhysics::LoadBase>::Add("VHPhysics::Load", kVHOverridableSimulation);
 
 // Saved games of this major version and at most this minor end before the game-ended flag.
 constexpr unsigned long kMinorWithoutGameEnded = 206;
@@ -331,6 +338,11 @@ void VHPhysics::CodeRecord(Coder& coder)
 
 ESResult VHPhysics::Save(unsigned long major, unsigned long minor, FSFile& file)
 {
+    return VHModMemberSlot<&VHPhysics::SaveBase>::Call(sSaveSlot, this, major, minor, file);
+}
+
+ESResult VHPhysics::SaveBase(unsigned long major, unsigned long minor, FSFile& file)
+{
     RecordWriter writer{file, RTSPhysics::Save(major, minor, file)};
     CodeRecord(writer);
     writer(mGameEnded);
@@ -338,6 +350,11 @@ ESResult VHPhysics::Save(unsigned long major, unsigned long minor, FSFile& file)
 }
 
 ESResult VHPhysics::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHModMemberSlot<&VHPhysics::LoadBase>::Call(sLoadSlot, this, major, minor, file);
+}
+
+ESResult VHPhysics::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     RecordReader reader{file, RTSPhysics::Load(major, minor, file)};
     CodeRecord(reader);

@@ -77,7 +77,11 @@ public:
     ~VHPhysics() override;
 
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult SaveBase(unsigned long major, unsigned long minor, FSFile& file);
     void QueueServerMessage(NEMessage* message) override;
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second) override;
 
@@ -115,6 +119,8 @@ public:
     virtual void EndGame(bool victorious);
     void QueueUnitSwap(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
     long GetUnitSwapKind(VHComplexUnit* unit) const;
+    // Its own body, which the member reaches through its overridable slot.
+    long GetUnitSwapKindBase(VHComplexUnit* unit) const;
     void SwapUnit(VHUnit* oldUnit, VHUnit* newUnit);
     virtual void ProcessUnitSwaps();
 

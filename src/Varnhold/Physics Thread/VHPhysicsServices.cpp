@@ -12,12 +12,18 @@
 #include "VHGameLayerHost.h"
 #include "VHMGameControlMessages.h"
 #include "VHMPlayerStateMessages.h"
+#include "VHModOverridables.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHWorld.h"
 
 namespace {
+
+// The kind of a unit's pending swap is overridable: the member forwards through its slot.
+VHModOverridable* const sGetUnitSwapKindSlot =
+    VHModMemberSlot<&VHPhysics::GetUnitSwapKindBase>::Add("VHPhysics::GetUnitSwapKind",
+                                                          kVHOverridableSimulation);
 
 VHPlayer* LocalPlayer()
 {
@@ -193,6 +199,11 @@ void VHPhysics::QueueUnitSwap(VHComplexUnit* oldUnit, VHComplexUnit* newUnit)
 }
 
 long VHPhysics::GetUnitSwapKind(VHComplexUnit* unit) const
+{
+    return VHModMemberSlot<&VHPhysics::GetUnitSwapKindBase>::Call(sGetUnitSwapKindSlot, this, unit);
+}
+
+long VHPhysics::GetUnitSwapKindBase(VHComplexUnit* unit) const
 {
     for (const VHPUnitSwap& swap : mUnitSwaps) {
         if (swap.mOldUnit != unit && swap.mNewUnit != unit) {

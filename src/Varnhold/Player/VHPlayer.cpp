@@ -30,6 +30,11 @@
 
 namespace {
 
+// The player's destruction is overridable: the destructor forwards through its slot to its own
+// body (the slot serves the destructor's three entries).
+VHModOverridable* const sDestroySlot =
+    VHModMemberSlot<&VHPlayer::DestroyBase>::Add("VHPlayer::~VHPlayer", kVHOverridableSimulation);
+
 // The overridable functions of VHPlayer: each member forwards through its slot to its own body.
 template <auto kBase>
 using ModSlot = VHModMemberSlot<kBase>;
@@ -86,6 +91,11 @@ VHPlayer::VHPlayer(const UWideString& name, unsigned long number) : RTSPlayer(na
 }
 
 VHPlayer::~VHPlayer()
+{
+    VHModMemberSlot<&VHPlayer::DestroyBase>::Call(sDestroySlot, this);
+}
+
+void VHPlayer::DestroyBase()
 {
     DeleteAirTrafficControls();
     for (VHUnit* const unit : mStrandedUnits)

@@ -57,6 +57,8 @@ public:
     VHPlayer();
     VHPlayer(const UWideString& name, unsigned long number);
     ~VHPlayer() override;
+    // The destructor's own body, which it reaches through its overridable slot.
+    void DestroyBase();
 
     // Engine player hooks.
     void RecountPopulation() override;
@@ -187,6 +189,9 @@ public:
     // one.
     virtual bool CanProduce(long technology, long producer, long count, bool checkCost,
                             long heroKind, UWideString* reason);
+    // Its own body, which the member reaches through its overridable slot.
+    bool CanProduceBase(long technology, long producer, long count, bool checkCost, long heroKind,
+                        UWideString* reason);
 
     VHPlayerStatistics mStatistics;
     std::vector<VHPlayer*> mSightSharers;

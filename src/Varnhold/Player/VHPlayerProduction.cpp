@@ -18,6 +18,10 @@
 
 namespace {
 
+// Whether a player may produce a technology is overridable: the member forwards through its slot.
+VHModOverridable* const sCanProduceSlot = VHModMemberSlot<&VHPlayer::CanProduceBase>::Add(
+    "VHPlayer::CanProduce", kVHOverridableSimulation);
+
 // The overridable functions of VHPlayer: each member forwards through its slot to its own body.
 template <auto kBase>
 using ModSlot = VHModMemberSlot<kBase>;
@@ -76,6 +80,13 @@ long VHPlayer::GetHeroCount(bool living, bool inProduction) const
 
 bool VHPlayer::CanProduce(long technology, long producer, long count, bool checkCost, long heroKind,
                           UWideString* reason)
+{
+    return VHModMemberSlot<&VHPlayer::CanProduceBase>::Call(
+        sCanProduceSlot, this, technology, producer, count, checkCost, heroKind, reason);
+}
+
+bool VHPlayer::CanProduceBase(long technology, long producer, long count, bool checkCost,
+                              long heroKind, UWideString* reason)
 {
     VHTechTreeNode* const node = mTechTree != nullptr ? mTechTree->Get(technology) : nullptr;
     if (node == nullptr || node->mData == nullptr || !node->GetIsAvailable())

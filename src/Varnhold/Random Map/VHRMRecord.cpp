@@ -2,9 +2,14 @@
 // the small queries of its grids.
 #include "PIMModule.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHRandomMap.h"
 
 namespace {
+
+// The record's construction is overridable: the constructor forwards through its slot.
+VHModOverridable* const sConstructSlot = VHModMemberSlot<&VHRandomMap::ConstructBase>::Add(
+    "VHRandomMap::VHRandomMap", kVHOverridableSimulation);
 
 template <typename T>
 T Bind(PIMModule* module, const char* name)
@@ -19,6 +24,11 @@ VHRandomMap::VHRandomMap(PIMModule* module, const VHGameOptions* options,
                          const std::vector<VHPlayer*>* players)
     : mElevationScale(kVHRMDefaultElevationScale), mModule(module), mPlayerList(players),
       mGameOptions(options)
+{
+    VHModMemberSlot<&VHRandomMap::ConstructBase>::Call(sConstructSlot, this, module);
+}
+
+void VHRandomMap::ConstructBase(PIMModule* module)
 {
     mPIMCreateFlatMap = Bind<VHRMPIMFunction>(module, "VHRMPIMCreateFlatMap");
     mPIMCreateHeightMap = Bind<VHRMPIMFunction>(module, "VHRMPIMCreateHeightMap");

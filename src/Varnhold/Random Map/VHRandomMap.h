@@ -56,6 +56,9 @@ public:
     // stays null), for the game options and the game's player list (entry 0 the world player).
     VHRandomMap(PIMModule* module, const VHGameOptions* options,
                 const std::vector<VHPlayer*>* players);
+    // The constructor's own body (the generator's entry points bound by name), which it reaches
+    // through its overridable slot.
+    void ConstructBase(PIMModule* module);
     virtual ~VHRandomMap();
     VHRandomMap(const VHRandomMap&) = delete;
     VHRandomMap& operator=(const VHRandomMap&) = delete;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "VHComplexUnit.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSESelection.h"
 #include "VHSEServices.h"
@@ -12,6 +13,10 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The deleting of a unit in the editor is overridable: the member forwards through its slot.
+VHModOverridable* const sVirtual4Slot = VHModMemberSlot<&VHSEADeleteUnit::Virtual4Base>::Add(
+    "VHSEADeleteUnit::Virtual4", kVHOverridableSimulation);
 
 // The longest chain of linked parts followed (a guard against a broken, circular chain).
 constexpr long kChainLimit = 64;
@@ -60,6 +65,11 @@ bool VHSEADeleteUnit::Post()
 }
 
 void VHSEADeleteUnit::Virtual4()
+{
+    VHModMemberSlot<&VHSEADeleteUnit::Virtual4Base>::Call(sVirtual4Slot, this);
+}
+
+void VHSEADeleteUnit::Virtual4Base()
 {
     mSelection = VHSESelection::Live(mSelection);
     mCargoChanged = false;

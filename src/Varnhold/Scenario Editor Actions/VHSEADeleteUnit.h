@@ -28,6 +28,8 @@ public:
     VHSEADeleteUnit(VHSESelection* selection, uint64_t unitID);
 
     void Virtual4() override;
+    // Its own body, which the member reaches through its overridable slot.
+    void Virtual4Base();
     void Virtual8() override {}
     // Posts the delete (a unit id the world lacks is never posted); whether it was posted.
     bool Post();

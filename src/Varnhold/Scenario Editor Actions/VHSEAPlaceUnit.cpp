@@ -4,6 +4,7 @@
 #include "VHComplexUnit.h"
 #include "VHGhostUnit.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSESelection.h"
 #include "VHSEServices.h"
@@ -14,6 +15,10 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The placing of a unit in the editor is overridable: the member forwards through its slot.
+VHModOverridable* const sVirtual4Slot = VHModMemberSlot<&VHSEAPlaceUnit::Virtual4Base>::Add(
+    "VHSEAPlaceUnit::Virtual4", kVHOverridableSimulation);
 
 // The media flags a placement asks for: every part of the class.
 constexpr long kAllMedia = 127;
@@ -163,6 +168,11 @@ void VHSEAPlaceUnit::Create(VHSEAPlacedUnit& record)
 }
 
 void VHSEAPlaceUnit::Virtual4()
+{
+    VHModMemberSlot<&VHSEAPlaceUnit::Virtual4Base>::Call(sVirtual4Slot, this);
+}
+
+void VHSEAPlaceUnit::Virtual4Base()
 {
     mSelection = VHSESelection::Live(mSelection);
     if (gWorld == nullptr)

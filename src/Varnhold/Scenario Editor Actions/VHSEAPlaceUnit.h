@@ -52,6 +52,8 @@ public:
     VHSEAPlaceUnit& operator=(const VHSEAPlaceUnit&) = delete;
 
     void Virtual4() override;
+    // Its own body, which the member reaches through its overridable slot.
+    void Virtual4Base();
     void Virtual8() override {}
     // Queues the world's legal ghosts for the player (the unit under the pointer may take them
     // as cargo) and posts the tool; whether something was queued.

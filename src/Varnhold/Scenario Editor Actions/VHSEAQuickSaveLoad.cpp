@@ -5,6 +5,7 @@
 #include "FSFileSpec.h"
 #include "FSMemoryFile.h"
 #include "TMTime.h"
+#include "VHModOverridables.h"
 #include "VHModSaveBlock.h"
 #include "VHPSaveGameHeader.h"
 #include "VHSEServices.h"
@@ -15,6 +16,13 @@
 const char* const gVHQuickSaveName = "VHQuickSave";
 
 namespace {
+
+// The quick save's step and its saving to a file are overridable: the members forward through
+// their slots.
+VHModOverridable* const sVirtual4Slot = VHModMemberSlot<&VHAQuickSaveLoad::Virtual4Base>::Add(
+    "VHAQuickSaveLoad::Virtual4", kVHOverridablePresentation);
+VHModOverridable* const sSaveToFileSlot = VHModMemberSlot<&VHAQuickSaveLoad::SaveToFileBase>::Add(
+    "VHAQuickSaveLoad::SaveToFile", kVHOverridablePresentation);
 
 // The memory image starts at 1 KB and doubles as it fills.
 constexpr unsigned long kImageStep = 1024;
@@ -58,6 +66,11 @@ bool VHAQuickSaveLoad::PauseRefused()
 
 void VHAQuickSaveLoad::Virtual4()
 {
+    VHModMemberSlot<&VHAQuickSaveLoad::Virtual4Base>::Call(sVirtual4Slot, this);
+}
+
+void VHAQuickSaveLoad::Virtual4Base()
+{
     if (mPauseRefused) {
         mPauseRefused = false;
         gLoadSaveErrorMessage =
@@ -95,6 +108,11 @@ ESResult VHAQuickSaveLoad::Save(const UString& name)
 }
 
 ESResult VHAQuickSaveLoad::SaveToFile(const UString& name)
+{
+    return VHModMemberSlot<&VHAQuickSaveLoad::SaveToFileBase>::Call(sSaveToFileSlot, this, name);
+}
+
+ESResult VHAQuickSaveLoad::SaveToFileBase(const UString& name)
 {
     if (mImage == nullptr) {
         gLoadSaveErrorMessage = UWideString("There is no quick save to write.");

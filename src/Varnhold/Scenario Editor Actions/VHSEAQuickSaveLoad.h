@@ -24,12 +24,16 @@ public:
     ~VHAQuickSaveLoad() override;
 
     void Virtual4() override;
+    // Its own body, which the member reaches through its overridable slot.
+    void Virtual4Base();
     void Virtual8() override {}
     // A relayed quick load whose pause could not be had still runs, only to show the error.
     bool PauseRefused() override;
     // Writes the memory image and the mod block to the named file of the start-up folder;
     // keseOK, or the failure with the load/save error text set (an existing file is kept).
     virtual ESResult SaveToFile(const UString& name);
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult SaveToFileBase(const UString& name);
 
     // "VHQuickSave" and the extension.
     UString GetFileName() const;

@@ -44,6 +44,9 @@ VHModOverridable* const sStoreSlot =
 VHModOverridable* const sLoadSlot =
     ModSlot<&VHSETSObject::LoadBase>::Add("VHSETSObject::Load", kVHOverridablePresentation);
 
+VHModOverridable* const sConstructSlot = ModSlot<&VHSETSObject::ConstructBase>::Add(
+    "VHSETSObject::VHSETSObject", kVHOverridablePresentation);
+
 } // namespace
 
 namespace {
@@ -175,6 +178,11 @@ constexpr unsigned long kSelectControlID = 2133;
 } // namespace
 
 VHSETSObject::VHSETSObject(VHSETriggerScreen& screen, unsigned long& counter) : mScreen(screen)
+{
+    VHModMemberSlot<&VHSETSObject::ConstructBase>::Call(sConstructSlot, this, screen, counter);
+}
+
+void VHSETSObject::ConstructBase(VHSETriggerScreen& screen, unsigned long& counter)
 {
     VHSEControlMaker maker(screen.GetForm(), counter, mControls);
     MakeControls(maker);

@@ -80,6 +80,9 @@ class VHSETSObject : public VHSETSBaseObject
 {
 public:
     VHSETSObject(VHSETriggerScreen& screen, unsigned long& counter);
+    // The constructor's own body (the page's controls), which it reaches through its overridable
+    // slot.
+    void ConstructBase(VHSETriggerScreen& screen, unsigned long& counter);
     ~VHSETSObject() override;
     VHSETSObject(const VHSETSObject&) = delete;
     VHSETSObject& operator=(const VHSETSObject&) = delete;

@@ -90,6 +90,8 @@ ESResult VHSetEventTechTreeMedia(VHPlayer* player, const VHEventEffect& effect);
 // Kind 19: the player's units of one class replaced by units of another, which takes the first's
 // bought levels, queued research and improvements; 3 when the player has no such unit.
 ESResult VHConvertEventUnits(long playerIndex, const VHEventEffect& effect);
+// Its own body, which the function reaches through its overridable slot.
+ESResult VHConvertEventUnitsBody(long playerIndex, const VHEventEffect& effect);
 // The attribute effect of the effect table's row applied to one unit class of the player instead
 // of the row's class or unit set; kVHEventBad for a row past the table.
 ESResult VHApplyEventAttributeToClass(VHPlayer* player, unsigned long index, long unitClass);

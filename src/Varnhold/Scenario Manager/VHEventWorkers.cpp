@@ -10,6 +10,7 @@
 #include "VHMedia.h"
 #include "VHModHost.h"
 #include "VHMResearchOrders.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHPlayerClassModel.h"
 #include "VHPresentationHost.h"
@@ -25,6 +26,12 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The conversion of one class's units to another by an event is overridable: it calls its body
+// through its slot.
+typedef ESResult (*VHConvertEventUnitsFunction)(long, const VHEventEffect&);
+VHModOverridable* const sConvertEventUnitsSlot = gVHModOverridables.Add(
+    "VHConvertEventUnits", kVHOverridableSimulation, &VHConvertEventUnitsBody);
 
 // The class a technology makes, null when it makes none.
 VHUnitClass* NodeClass(const VHTechTreeNode& node)
@@ -98,6 +105,11 @@ ESResult VHSetEventTechTreeMedia(VHPlayer* player, const VHEventEffect& effect)
 }
 
 ESResult VHConvertEventUnits(long playerIndex, const VHEventEffect& effect)
+{
+    return sConvertEventUnitsSlot->Get<VHConvertEventUnitsFunction>()(playerIndex, effect);
+}
+
+ESResult VHConvertEventUnitsBody(long playerIndex, const VHEventEffect& effect)
 {
     VHPlayer* const player = gWorld != nullptr && playerIndex >= 0 &&
                                      static_cast<uint64_t>(playerIndex) < gWorld->mNumPlayers

@@ -124,6 +124,9 @@ public:
     void ModifyAIMilitaryTarget();
     void CreateAIMilitaryGroup();
     void BuildObject();
+    // Their own bodies, which the members reach through their overridable slots.
+    void CreateAIMilitaryGroupBase();
+    void BuildObjectBase();
     void MaintainObject();
     void SetAIToggle();
     // A computer player's tuning value set from the effect's operands; callers go through its

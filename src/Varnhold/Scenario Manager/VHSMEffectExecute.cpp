@@ -12,6 +12,14 @@
 
 namespace {
 
+// The computer-player effects' military group and building orders are overridable: the members
+// forward through their slots.
+VHModOverridable* const sCreateAIMilitaryGroupSlot =
+    VHModMemberSlot<&VHSMEffect::CreateAIMilitaryGroupBase>::Add(
+        "VHSMEffect::CreateAIMilitaryGroup", kVHOverridableSimulation);
+VHModOverridable* const sBuildObjectSlot = VHModMemberSlot<&VHSMEffect::BuildObjectBase>::Add(
+    "VHSMEffect::BuildObject", kVHOverridableSimulation);
+
 typedef void (*ExecuteFunction)(VHSMEffect*, bool);
 VHModOverridable* const sExecute = gVHModOverridables.Add(
     "VHSMEffect::Execute", kVHOverridableSimulation, &VHSMEffect::ExecuteBody);
@@ -116,6 +124,18 @@ void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool includeInCinematic)
 
 // The bodies of the unit, tasking, player, media, game and computer-player effects.
 void VHSMEffect::ModifyAIMilitaryTarget() {}
-void VHSMEffect::CreateAIMilitaryGroup() {}
-void VHSMEffect::BuildObject() {}
+void VHSMEffect::CreateAIMilitaryGroup()
+{
+    VHModMemberSlot<&VHSMEffect::CreateAIMilitaryGroupBase>::Call(sCreateAIMilitaryGroupSlot, this);
+}
+
+void VHSMEffect::CreateAIMilitaryGroupBase() {}
+
+void VHSMEffect::BuildObject()
+{
+    VHModMemberSlot<&VHSMEffect::BuildObjectBase>::Call(sBuildObjectSlot, this);
+}
+
+void VHSMEffect::BuildObjectBase() {}
+
 void VHSMEffect::MaintainObject() {}

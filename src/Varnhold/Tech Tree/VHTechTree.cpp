@@ -9,6 +9,7 @@
 #include "VHEpochNumber.h"
 #include "VHGameLayerHost.h"
 #include "VHModHost.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHPlayerWorld.h"
 #include "VHPresentationHost.h"
@@ -175,6 +176,10 @@ void VHTechTree::RebuildPlacedNodes()
 
 namespace {
 
+// The loading of the tech tree from its file is overridable: the member forwards through its slot.
+VHModOverridable* const sLoadSlot =
+    VHModMemberSlot<&VHTechTree::LoadBase>::Add("VHTechTree::Load", kVHOverridableSimulation);
+
 // Whether every epoch is found by its index and every technology by its id, as the checksum and
 // the saved chunk look them up; logs the first that is not.
 bool FindsEveryNode(const VHTechTree& tree)
@@ -223,6 +228,11 @@ ESResult VHTechTree::LoadBlocks(FSFileSpec& file, long count)
 // not find) is refused with keseBadData and leaves a tree of the earlier count that was never
 // loaded.
 ESResult VHTechTree::Load(FSFileSpec& file)
+{
+    return VHModMemberSlot<&VHTechTree::LoadBase>::Call(sLoadSlot, this, file);
+}
+
+ESResult VHTechTree::LoadBase(FSFileSpec& file)
 {
     ESResult result = file.Open(kfsaRead);
     if (result != keseOK)

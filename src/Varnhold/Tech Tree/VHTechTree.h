@@ -74,6 +74,8 @@ public:
 
     // The master tree from an opened dbtechtree file; the file is opened, reopened and closed.
     ESResult Load(FSFileSpec& file);
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult LoadBase(FSFileSpec& file);
     // The database start-up's reader of dbtechtree into gTechTree.
     static ESResult LoadMaster(FSFileSpec* file);
     static void BuildUnitClassInfo();

@@ -19,6 +19,12 @@ namespace {
 template <auto kBase>
 using ModSlot = VHModMemberSlot<kBase>;
 
+// The destructor (its three entries share the slot) and the copy of an epoch.
+VHModOverridable* const sDestroy = ModSlot<&VHTechTreeEpoch::DestroyBase>::Add(
+    "VHTechTreeEpoch::~VHTechTreeEpoch", kVHOverridableSimulation);
+VHModOverridable* const sAssign = ModSlot<&VHTechTreeEpoch::AssignBase>::Add(
+    "VHTechTreeEpoch::operator=", kVHOverridableSimulation);
+
 VHModOverridable* const sLoad =
     ModSlot<&VHTechTreeEpoch::LoadBase>::Add("VHTechTreeEpoch::Load", kVHOverridableSimulation);
 VHModOverridable* const sUnload =
@@ -61,9 +67,19 @@ VHModOverridable* const sSetPrerequisite = ModSlot<&VHTechTreeEpoch::SetPrerequi
 
 } // namespace
 
-VHTechTreeEpoch::~VHTechTreeEpoch() = default;
+VHTechTreeEpoch::~VHTechTreeEpoch()
+{
+    ModSlot<&VHTechTreeEpoch::DestroyBase>::Call(sDestroy, this);
+}
+
+void VHTechTreeEpoch::DestroyBase() {}
 
 VHTechTreeEpoch& VHTechTreeEpoch::operator=(const VHTechTreeEpoch& other)
+{
+    return ModSlot<&VHTechTreeEpoch::AssignBase>::Call(sAssign, this, other);
+}
+
+VHTechTreeEpoch& VHTechTreeEpoch::AssignBase(const VHTechTreeEpoch& other)
 {
     if (this == &other)
         return *this;

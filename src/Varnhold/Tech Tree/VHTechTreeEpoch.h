@@ -15,6 +15,10 @@ public:
     VHTechTreeEpoch(const VHTechTreeEpoch& other) = default;
     ~VHTechTreeEpoch() override;
     VHTechTreeEpoch& operator=(const VHTechTreeEpoch& other);
+    // The own bodies of the destructor and the copy, which they reach through their overridable
+    // slots.
+    void DestroyBase();
+    VHTechTreeEpoch& AssignBase(const VHTechTreeEpoch& other);
 
     bool GetIsAvailable() const override;
     bool GetIsObsolete() const override;

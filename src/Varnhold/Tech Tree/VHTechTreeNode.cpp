@@ -27,9 +27,16 @@
 
 namespace {
 
-// The overridable functions of VHTechTreeNode: each member forwards through its slot to its own body.
+// The overridable functions of VHTechTreeNode: each member forwards through its slot to its own
+// body.
 template <auto kBase>
 using ModSlot = VHModMemberSlot<kBase>;
+
+// The copy constructor (its two entries share the slot) and the copy of a node.
+VHModOverridable* const sCopyConstruct = ModSlot<&VHTechTreeNode::CopyConstructBase>::Add(
+    "VHTechTreeNode::VHTechTreeNode", kVHOverridableSimulation);
+VHModOverridable* const sAssign = ModSlot<&VHTechTreeNode::AssignBase>::Add(
+    "VHTechTreeNode::operator=", kVHOverridableSimulation);
 
 VHModOverridable* const sSetPrerequisiteSlot = ModSlot<&VHTechTreeNode::SetPrerequisiteBase>::Add(
     "VHTechTreeNode::SetPrerequisite", kVHOverridableSimulation);
@@ -77,12 +84,22 @@ VHTechTreeNode::VHTechTreeNode() = default;
 
 VHTechTreeNode::VHTechTreeNode(const VHTechTreeNode& other) : RTSTechTreeNode(other)
 {
+    ModSlot<&VHTechTreeNode::CopyConstructBase>::Call(sCopyConstruct, this, other);
+}
+
+void VHTechTreeNode::CopyConstructBase(const VHTechTreeNode& other)
+{
     *this = other;
 }
 
 VHTechTreeNode::~VHTechTreeNode() = default;
 
 VHTechTreeNode& VHTechTreeNode::operator=(const VHTechTreeNode& other)
+{
+    return ModSlot<&VHTechTreeNode::AssignBase>::Call(sAssign, this, other);
+}
+
+VHTechTreeNode& VHTechTreeNode::AssignBase(const VHTechTreeNode& other)
 {
     if (this == &other)
         return *this;

@@ -29,9 +29,13 @@ class VHTechTreeNode : public RTSTechTreeNode
 public:
     VHTechTreeNode();
     VHTechTreeNode(const VHTechTreeNode& other);
+    // The copy constructor's own body, which it reaches through its overridable slot.
+    void CopyConstructBase(const VHTechTreeNode& other);
     ~VHTechTreeNode() override;
     // The per-player copy: the shared record and the per-player state.
     VHTechTreeNode& operator=(const VHTechTreeNode& other);
+    // The copy's own body, which it reaches through its overridable slot.
+    VHTechTreeNode& AssignBase(const VHTechTreeNode& other);
 
     bool GetIsAvailable() const override;
     bool GetIsObsolete() const override;

@@ -15,6 +15,7 @@
 #include "VHCampaignProgress.h"
 #include "VHGameOptions.h"
 #include "VHLockHolds.h"
+#include "VHModOverridables.h"
 #include "VHPSaveGameHeader.h"
 #include "VHPreferences.h"
 #include "VHUIEOptionsMenu.h"
@@ -23,6 +24,11 @@
 #include "VHUserInterface.h"
 
 namespace {
+
+// The choice of a campaign's difficulty is overridable: the event forwards through its slot.
+VHModOverridable* const sSelectDifficultyLevelSlot =
+    VHModMemberSlot<&VHUIECSSESelectDifficultyLevel::ProcessEventBase>::Add(
+        "VHUIECSSESelectDifficultyLevel::ProcessEvent", kVHOverridableSimulation);
 
 constexpr long kDifficultyTexts[3] = {30269, 30248, 30270};
 
@@ -267,7 +273,13 @@ ESResult VHUIECSSESelectScenario::ProcessEvent(UIForm* form, UIEntity*)
     return keseOK;
 }
 
-ESResult VHUIECSSESelectDifficultyLevel::ProcessEvent(UIForm* form, UIEntity*)
+ESResult VHUIECSSESelectDifficultyLevel::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return VHModMemberSlot<&VHUIECSSESelectDifficultyLevel::ProcessEventBase>::Call(
+        sSelectDifficultyLevelSlot, this, form, entity);
+}
+
+ESResult VHUIECSSESelectDifficultyLevel::ProcessEventBase(UIForm* form, UIEntity*)
 {
     auto* const combo = Control<UIComboBox>(form, kVHCSDifficulty);
     if (combo == nullptr)

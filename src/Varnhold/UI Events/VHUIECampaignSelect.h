@@ -83,6 +83,8 @@ class VHUIECSSESelectDifficultyLevel : public VHUINamedEvent
 public:
     const char* GetClassName() const override { return "VHUIECSSESelectDifficultyLevel"; }
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult ProcessEventBase(UIForm* form, UIEntity*);
 };
 
 class VHUIECSSEStartScenario : public VHUINamedEvent

@@ -15,6 +15,7 @@
 #include "UISlider.h"
 #include "UITextLabel.h"
 #include "UResourceFile.h"
+#include "VHModOverridables.h"
 #include "VHModPageHost.h"
 #include "VHPreferences.h"
 #include "VHUIFError.h"
@@ -25,6 +26,21 @@
 using namespace VHSettingsControl;
 
 namespace {
+
+// The graphics tab's quality preset, read and set, its settings shown and all settings applied
+// are overridable: each calls its body through its slot.
+typedef long (*VHGetGraphicsQualityFunction)(const UIForm&);
+typedef void (*VHSetGraphicsQualityFunction)(UIForm&, long);
+typedef ESResult (*VHApplySettingsFunction)(UIForm&, long&);
+typedef void (*VHShowGraphicsFunction)(UIForm&, const VHGameSettings&);
+VHModOverridable* const sGetGraphicsQualitySlot = gVHModOverridables.Add(
+    "VHGetGraphicsQuality", kVHOverridablePresentation, &VHGetGraphicsQualityBody);
+VHModOverridable* const sSetGraphicsQualitySlot = gVHModOverridables.Add(
+    "VHSetGraphicsQuality", kVHOverridablePresentation, &VHSetGraphicsQualityBody);
+VHModOverridable* const sApplySettingsSlot =
+    gVHModOverridables.Add("VHApplySettings", kVHOverridablePresentation, &VHApplySettingsBody);
+VHModOverridable* const sShowGraphicsSlot =
+    gVHModOverridables.Add("VHShowGraphics", kVHOverridablePresentation, &VHShowGraphicsBody);
 
 // The presets' boxes, one entry per preset 0 to 4.
 constexpr bool kQualityCheck82[5] = {false, false, false, false, true};
@@ -275,6 +291,11 @@ UWideString VHModeLine(const GEVideoMode& mode)
 
 long VHGetGraphicsQuality(const UIForm& form)
 {
+    return sGetGraphicsQualitySlot->Get<VHGetGraphicsQualityFunction>()(form);
+}
+
+long VHGetGraphicsQualityBody(const UIForm& form)
+{
     for (long p = 0; p < 5; ++p) {
         if (Checked(form, kTrilinear) == kQualityCheck82[p] &&
             Checked(form, kUnitLighting) == kQualityCheck84[p] &&
@@ -292,6 +313,11 @@ long VHGetGraphicsQuality(const UIForm& form)
 
 void VHSetGraphicsQuality(UIForm& form, long preset)
 {
+    sSetGraphicsQualitySlot->Get<VHSetGraphicsQualityFunction>()(form, preset);
+}
+
+void VHSetGraphicsQualityBody(UIForm& form, long preset)
+{
     if (preset < 0 || preset > 4)
         return;
     SetBox(form, kTrilinear, kQualityCheck82[preset]);
@@ -307,6 +333,11 @@ void VHSetGraphicsQuality(UIForm& form, long preset)
 }
 
 void VHShowGraphics(UIForm& form, const VHGameSettings& settings)
+{
+    sShowGraphicsSlot->Get<VHShowGraphicsFunction>()(form, settings);
+}
+
+void VHShowGraphicsBody(UIForm& form, const VHGameSettings& settings)
 {
     SetBox(form, kTrilinear, settings.mTrilinearFilter);
     SetBox(form, kUnitLighting, settings.mUnitLighting);
@@ -404,6 +435,11 @@ long VHMaxZoomOfSliderPosition(long position)
 }
 
 ESResult VHApplySettings(UIForm& form, long& modeIndex)
+{
+    return sApplySettingsSlot->Get<VHApplySettingsFunction>()(form, modeIndex);
+}
+
+ESResult VHApplySettingsBody(UIForm& form, long& modeIndex)
 {
     VHGameSettings& s = gGamePreferences.mSettings;
     s.mAntiAliasing = false;

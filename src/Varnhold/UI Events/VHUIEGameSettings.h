@@ -81,11 +81,17 @@ UWideString VHModeLine(const GEVideoMode& mode);
 
 // The quality presets 0 to 4 and custom (5) of the graphics boxes and detail radios.
 long VHGetGraphicsQuality(const UIForm& form);
+// Its own body, which the function reaches through its overridable slot.
+long VHGetGraphicsQualityBody(const UIForm& form);
 void VHSetGraphicsQuality(UIForm& form, long preset);
+// Its own body, which the function reaches through its overridable slot.
+void VHSetGraphicsQualityBody(UIForm& form, long preset);
 
 // Each tab's controls from the settings.
 void VHShowVideo(UIForm& form, const VHGameSettings& settings);
 void VHShowGraphics(UIForm& form, const VHGameSettings& settings);
+// Its own body, which the function reaches through its overridable slot.
+void VHShowGraphicsBody(UIForm& form, const VHGameSettings& settings);
 void VHShowAudio(UIForm& form, const VHGameSettings& settings);
 void VHShowInterface(UIForm& form, const VHGameSettings& settings);
 
@@ -100,6 +106,8 @@ long VHMaxZoomOfSliderPosition(long position);
 // The chosen mode's index comes back in `modeIndex` (-1 when the renderer and screen offer no
 // 32-bit mode, and the window size and depth stay as they were).
 ESResult VHApplySettings(UIForm& form, long& modeIndex);
+// Its own body, which the function reaches through its overridable slot.
+ESResult VHApplySettingsBody(UIForm& form, long& modeIndex);
 
 // What OK leads to, from the display before and after the settings were applied.
 struct VHDisplayState

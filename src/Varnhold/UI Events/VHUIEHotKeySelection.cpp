@@ -8,6 +8,7 @@
 #include "VHMGroupMessages.h"
 #include "VHMSelectionMessages.h"
 #include "VHMapView.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHRenderObject.h"
 #include "VHSelectedGroup.h"
@@ -16,6 +17,11 @@
 #include "VHUnitClassUpgrade.h"
 
 namespace {
+
+// The hot key's selection of units is overridable: the event forwards through its slot.
+VHModOverridable* const sUnitSelectionSlot =
+    VHModMemberSlot<&VHUIEHKUnitSelection::ProcessEventBase>::Add(
+        "VHUIEHKUnitSelection::ProcessEvent", kVHOverridableSimulation);
 
 constexpr unsigned long kShift = 1;
 constexpr int64_t kLandCitizenCategory = 6;
@@ -69,7 +75,13 @@ bool VHChooseNextUnit(const std::vector<VHSelectionCandidate>& candidates, uint3
     return smallest([](const VHSelectionCandidate& c) { return c.mSelected; }, id);
 }
 
-ESResult VHUIEHKUnitSelection::ProcessEvent(UIForm*, UIEntity*)
+ESResult VHUIEHKUnitSelection::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return VHModMemberSlot<&VHUIEHKUnitSelection::ProcessEventBase>::Call(sUnitSelectionSlot, this,
+                                                                          form, entity);
+}
+
+ESResult VHUIEHKUnitSelection::ProcessEventBase(UIForm*, UIEntity*)
 {
     VHPlayer* const local = VHLocalPlayer();
     if (local == nullptr)

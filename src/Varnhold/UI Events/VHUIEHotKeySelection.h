@@ -28,6 +28,8 @@ public:
     {}
     const char* GetClassName() const override { return "VHUIEHKUnitSelection"; }
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult ProcessEventBase(UIForm*, UIEntity*);
 
     long mUnitType;
     bool mIdleCitizens;

@@ -11,6 +11,7 @@
 #include "VHJoinIdentity.h"
 #include "VHLockHolds.h"
 #include "VHMLoadingMessages.h"
+#include "VHModOverridables.h"
 #include "VHPreferences.h"
 #include "VHServer.h"
 #include "VHSmallTables.h"
@@ -22,6 +23,11 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The single-player screen's way back to the main menu is overridable: the event forwards
+// through its slot.
+VHModOverridable* const sMainMenuSlot = VHModMemberSlot<&VHUIESPEMainMenu::ProcessEventBase>::Add(
+    "VHUIESPEMainMenu::ProcessEvent", kVHOverridablePresentation);
 
 constexpr long kHumanText = 20552;
 constexpr long kComputerText = 30241;
@@ -90,7 +96,13 @@ ESResult VHUIESPEOpen::ProcessEvent(UIForm* form, UIEntity*)
     return keseOK;
 }
 
-ESResult VHUIESPEMainMenu::ProcessEvent(UIForm* form, UIEntity*)
+ESResult VHUIESPEMainMenu::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return VHModMemberSlot<&VHUIESPEMainMenu::ProcessEventBase>::Call(sMainMenuSlot, this, form,
+                                                                      entity);
+}
+
+ESResult VHUIESPEMainMenu::ProcessEventBase(UIForm* form, UIEntity*)
 {
     if (form != nullptr && form->GetManager() != nullptr)
         form->GetManager()->Pop();

@@ -26,6 +26,8 @@ class VHUIESPEMainMenu : public VHUINamedEvent
 public:
     const char* GetClassName() const override { return "VHUIESPEMainMenu"; }
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult ProcessEventBase(UIForm* form, UIEntity*);
 };
 
 // Random Map (event 40): a single-player random-map game prepared from the remembered options,

@@ -254,7 +254,11 @@ public:
     // Placement and orientation: overridable (simulation). A tile change moves the unit on the
     // map and rebuilds its contacts.
     void SetLocation(const GE3DPoint& point, bool updateMap);
+    // Its own body, which the member reaches through its overridable slot.
+    void SetLocationBase(const GE3DPoint& point, bool updateMap);
     void SetLocationXY(float x, float y, bool updateMap);
+    // Its own body, which the member reaches through its overridable slot.
+    void SetLocationXYBase(float x, float y, bool updateMap);
     void SetTransformation(const GETransformation& transformation, bool updateMap);
     static void SetTransformationBody(VHComplexUnit* unit, const GETransformation& transformation,
                                       bool updateMap);
@@ -683,8 +687,14 @@ public:
     // references as saved ids and the shares of class maxima as fractions in mLoadedRecord;
     // RepairPointers resolves the ids once every unit exists, FinishLoad the fractions.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult SaveBase(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
     ESResult RepairPointers(unsigned long major, unsigned long minor) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult RepairPointersBase(unsigned long major, unsigned long minor);
     void FinishLoad(long major, long minor) override;
     std::unique_ptr<VHComplexUnitLoadedRecord> mLoadedRecord;
 

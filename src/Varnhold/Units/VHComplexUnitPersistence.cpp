@@ -16,6 +16,7 @@
 #include "VHDataPreLoading.h"
 #include "VHGameLayerHost.h"
 #include "VHGraphicObject.h"
+#include "VHModOverridables.h"
 #include "VHPathManager.h"
 #include "VHPlayer.h"
 #include "VHRecordPoint.h"
@@ -35,6 +36,16 @@
 #include "VHWorld.h"
 
 namespace {
+
+// A unit's saving, loading and pointer repair are overridable: the members forward through
+// their slots.
+VHModOverridable* const sSaveSlot =
+    VHModMemberSlot<&VHComplexUnit::SaveBase>::Add("VHComplexUnit::Save", kVHOverridableSimulation);
+VHModOverridable* const sLoadSlot =
+    VHModMemberSlot<&VHComplexUnit::LoadBase>::Add("VHComplexUnit::Load", kVHOverridableSimulation);
+VHModOverridable* const sRepairPointersSlot =
+    VHModMemberSlot<&VHComplexUnit::RepairPointersBase>::Add("VHComplexUnit::RepairPointers",
+                                                             kVHOverridableSimulation);
 
 constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
 constexpr float kUnsetYaw = -10000.0f;
@@ -273,6 +284,11 @@ void ClampRottingTime(VHComplexUnit& unit)
 
 ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
+    return VHModMemberSlot<&VHComplexUnit::SaveBase>::Call(sSaveSlot, this, major, minor, file);
+}
+
+ESResult VHComplexUnit::SaveBase(unsigned long major, unsigned long minor, FSFile& file) const
+{
     VHRecordWriter out(file);
     out.Take(VHUnit::SaveRecord(major, minor, file, AngleWord(mYawPitchRoll.mRoll)));
     // 1-4: production queue, valid build targets, cargo, waypoints.
@@ -449,6 +465,11 @@ ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& f
 }
 
 ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHModMemberSlot<&VHComplexUnit::LoadBase>::Call(sLoadSlot, this, major, minor, file);
+}
+
+ESResult VHComplexUnit::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     VHRecordReader in(file);
     mInitialYaw = kUnsetYaw;
@@ -679,6 +700,12 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
 }
 
 ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
+{
+    return VHModMemberSlot<&VHComplexUnit::RepairPointersBase>::Call(sRepairPointersSlot, this,
+                                                                     major, minor);
+}
+
+ESResult VHComplexUnit::RepairPointersBase(unsigned long major, unsigned long minor)
 {
     const ESResult base = VHUnit::RepairPointers(major, minor);
     if (base != keseOK)

@@ -24,6 +24,13 @@
 
 namespace {
 
+// A unit's placement at a point is overridable: the members forward through their slots.
+VHModOverridable* const sSetLocationSlot = VHModMemberSlot<&VHComplexUnit::SetLocationBase>::Add(
+    "VHComplexUnit::SetLocation", kVHOverridableSimulation);
+VHModOverridable* const sSetLocationXYSlot =
+    VHModMemberSlot<&VHComplexUnit::SetLocationXYBase>::Add("VHComplexUnit::SetLocationXY",
+                                                            kVHOverridableSimulation);
+
 typedef void (*SetTransformationFunction)(VHComplexUnit*, const GETransformation&, bool);
 typedef void (*FleeFunction)(VHComplexUnit*, long);
 VHModOverridable* const sSetTransformation =
@@ -65,12 +72,24 @@ float HeadingBetween(float fromX, float fromY, float toX, float toY)
 
 void VHComplexUnit::SetLocation(const GE3DPoint& point, bool updateMap)
 {
+    VHModMemberSlot<&VHComplexUnit::SetLocationBase>::Call(sSetLocationSlot, this, point,
+                                                           updateMap);
+}
+
+void VHComplexUnit::SetLocationBase(const GE3DPoint& point, bool updateMap)
+{
     GETransformation transformation = mPhysicalModel.mTransformation;
     transformation.SetPosition(point);
     SetTransformation(transformation, updateMap);
 }
 
 void VHComplexUnit::SetLocationXY(float x, float y, bool updateMap)
+{
+    VHModMemberSlot<&VHComplexUnit::SetLocationXYBase>::Call(sSetLocationXYSlot, this, x, y,
+                                                             updateMap);
+}
+
+void VHComplexUnit::SetLocationXYBase(float x, float y, bool updateMap)
 {
     GETransformation transformation = mPhysicalModel.mTransformation;
     GE3DPoint position = transformation.GetPosition();

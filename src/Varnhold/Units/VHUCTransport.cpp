@@ -7,6 +7,7 @@
 #include "VHComplexUnit.h"
 #include "VHGraphicEffect.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHPathLength.h"
 #include "VHPhysicsModel.h"
 #include "VHPlacementSearch.h"
@@ -20,6 +21,10 @@
 #include "VHWorld.h"
 
 namespace {
+
+// A transport's per-tick update is overridable: the member forwards through its slot.
+VHModOverridable* const sUpdateSlot = VHModMemberSlot<&VHUCTransport::UpdateBase>::Add(
+    "VHUCTransport::Update", kVHOverridableSimulation);
 
 constexpr long kCategoryLandTransport = 16;
 constexpr long kCategoryAirTransport = 17;
@@ -164,6 +169,11 @@ void VHUCTransport::UnitCreated(VHComplexUnit* unit)
 void VHUCTransport::BadlyHurt(VHUnit*) {}
 
 void VHUCTransport::Update(VHComplexUnit* unit)
+{
+    VHModMemberSlot<&VHUCTransport::UpdateBase>::Call(sUpdateSlot, this, unit);
+}
+
+void VHUCTransport::UpdateBase(VHComplexUnit* unit)
 {
     unit->mLastHitPoints = unit->mHitPoints;
     if (mPhysicsModel != nullptr && unit->mTileX != kRTSOffMap)

@@ -34,6 +34,8 @@ public:
     void BadlyHurt(VHUnit* unit) override;
     // The transport update of the land kinds: the model step, effects, animation and rotting.
     void Update(VHComplexUnit* unit) override;
+    // Its own body, which the member reaches through its overridable slot.
+    void UpdateBase(VHComplexUnit* unit);
     // The unit's ripples while it has hit points and the effects detail shows them.
     void UpdateEffects(VHComplexUnit* unit) override;
 

@@ -27,6 +27,12 @@ const char* const VHUGAttackUnit::sData = "VHUGAttackUnit-Data";
 
 namespace {
 
+// The attack goal's loading and saving are overridable: the members forward through their slots.
+VHModOverridable* const sLoadSlot = VHModMemberSlot<&VHUGAttackUnit::LoadBase>::Add(
+    "VHUGAttackUnit::Load", kVHOverridableSimulation);
+VHModOverridable* const sSaveSlot = VHModMemberSlot<&VHUGAttackUnit::SaveBase>::Add(
+    "VHUGAttackUnit::Save", kVHOverridableSimulation);
+
 typedef bool (*SetTargetFunction)(VHUGAttackUnit*, VHUnit*);
 typedef void (*StepFunction)(VHUGAttackUnit*, VHComplexUnit*);
 typedef bool (*ConditionFunction)(VHUGAttackUnit*, VHComplexUnit*, unsigned long);
@@ -300,6 +306,11 @@ void VHUGAttackUnit::StepBody(VHUGAttackUnit* goal, VHComplexUnit* unit)
 
 ESResult VHUGAttackUnit::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
+    return VHModMemberSlot<&VHUGAttackUnit::LoadBase>::Call(sLoadSlot, this, major, minor, file);
+}
+
+ESResult VHUGAttackUnit::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
+{
     ESResult result = VHUnitGoal::Load(major, minor, file);
     if (result != keseOK)
         return result;
@@ -374,6 +385,11 @@ void VHUGAttackUnit::Start(VHComplexUnit* unit)
 }
 
 ESResult VHUGAttackUnit::Save(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHModMemberSlot<&VHUGAttackUnit::SaveBase>::Call(sSaveSlot, this, major, minor, file);
+}
+
+ESResult VHUGAttackUnit::SaveBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     ESResult result = VHUnitGoal::Save(major, minor, file);
     if (result != keseOK)

@@ -48,10 +48,14 @@ public:
     // Overridable (simulation).
     void Step(VHComplexUnit* unit) override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
     // The saved ids become units; 3 when the target is gone (the unit drops the goal).
     ESResult RepairPointers(unsigned long major, unsigned long minor) override;
     void Start(VHComplexUnit* unit) override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult SaveBase(unsigned long major, unsigned long minor, FSFile& file);
     void SetPathAttempts(long attempts) override;
     // Overridable (simulation).
     bool EvaluateCondition(VHComplexUnit* unit, unsigned long condition) override;

@@ -6,6 +6,7 @@
 #include "UIManager.h"
 #include "VHDSUIDebugSound.h"
 #include "VHHeadlessScreens.h"
+#include "VHModOverridables.h"
 #include "VHPSaveGameHeader.h"
 #include "VHUIECampaignEditor.h"
 #include "VHUIEEditorsMenu.h"
@@ -198,6 +199,11 @@ VHUIStandInEvent* FileEvent(const char* className, const char* folder, const cha
     return event;
 }
 
+// The play-campaign screen's event factory is overridable: it calls its body through its slot.
+typedef UIEvent* (*PlayCampaignEventFunction)(UIForm*, unsigned long);
+VHModOverridable* const sPlayCampaignEventSlot = gVHModOverridables.Add(
+    "VHCreatePlayCampaignEvent", kVHOverridablePresentation, &VHCreatePlayCampaignEventBody);
+
 } // namespace
 
 ESResult VHUIStandInEvent::ProcessEvent(UIForm*, UIEntity*)
@@ -321,7 +327,12 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
     }
 }
 
-UIEvent* VHCreatePlayCampaignEvent(UIForm*, unsigned long id)
+UIEvent* VHCreatePlayCampaignEvent(UIForm* form, unsigned long id)
+{
+    return sPlayCampaignEventSlot->Get<PlayCampaignEventFunction>()(form, id);
+}
+
+UIEvent* VHCreatePlayCampaignEventBody(UIForm*, unsigned long id)
 {
     if (UIEvent* const event = VHCreatePlayCampaignControlEvent(id))
         return event;

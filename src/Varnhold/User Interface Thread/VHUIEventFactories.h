@@ -77,6 +77,8 @@ UIEvent* VHCreateSaveLoadEvent(UIForm* form, unsigned long id);
 UIEvent* VHCreateMainGameEvent(UIForm* form, unsigned long id);
 UIEvent* VHCreateMainScreenEvent(UIForm* form, unsigned long id);
 UIEvent* VHCreatePlayCampaignEvent(UIForm* form, unsigned long id);
+// Its own body, which the factory reaches through its overridable slot.
+UIEvent* VHCreatePlayCampaignEventBody(UIForm* form, unsigned long id);
 UIEvent* VHCreatePostGameSummaryEvent(UIForm* form, unsigned long id);
 UIEvent* VHCreateScenarioIntroEvent(UIForm* form, unsigned long id);
 UIEvent* VHCreateScenarioLoadEvent(UIForm* form, unsigned long id);

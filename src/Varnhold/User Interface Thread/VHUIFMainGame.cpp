@@ -13,6 +13,7 @@
 #include "VHALasso.h"
 #include "VHAMouseClick.h"
 #include "VHHeadlessScreens.h"
+#include "VHModOverridables.h"
 #include "TMTime.h"
 #include "VHUIBSavedGroup.h"
 #include "VHUICUnitIconBar.h"
@@ -27,6 +28,10 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The making of the game screen is overridable: both constructors forward through one slot.
+VHModOverridable* const sConstructSlot = VHModMemberSlot<&VHUIFMainGame::ConstructBase>::Add(
+    "VHUIFMainGame::VHUIFMainGame", kVHOverridablePresentation);
 constexpr unsigned long kNo = kUIHotKeyNoModifier;
 constexpr unsigned long kControl = 224;
 constexpr unsigned long kShift = 225;
@@ -201,13 +206,13 @@ const VHMainGameHotKey* VHMainGameHotKeys(unsigned long& count)
 
 VHUIFMainGame::VHUIFMainGame(const long id) : UIForm(id)
 {
-    Construct();
+    VHModMemberSlot<&VHUIFMainGame::ConstructBase>::Call(sConstructSlot, this);
 }
 
 VHUIFMainGame::VHUIFMainGame(UIManager* manager, const UIDbDataForms& row)
     : UIForm(manager, row, true)
 {
-    Construct();
+    VHModMemberSlot<&VHUIFMainGame::ConstructBase>::Call(sConstructSlot, this);
 }
 
 VHUIFMainGame::~VHUIFMainGame()
@@ -224,7 +229,7 @@ VHUIFMainGame::~VHUIFMainGame()
     VHClearHeldScrollKeys();
 }
 
-void VHUIFMainGame::Construct()
+void VHUIFMainGame::ConstructBase()
 {
     mBuildAction = new VHABuild();
     mPanelGroups[0] = std::make_unique<VHUIFMGMainGroup>(this);

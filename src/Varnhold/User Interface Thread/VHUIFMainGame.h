@@ -94,6 +94,9 @@ class VHUIFMainGame : public UIForm
 public:
     explicit VHUIFMainGame(long id);
     VHUIFMainGame(UIManager* manager, const UIDbDataForms& row);
+    // The constructors' own body (the form's parts and hot keys), which both reach through their
+    // overridable slot.
+    void ConstructBase();
     ~VHUIFMainGame() override;
 
     void Open() override;
@@ -249,6 +252,8 @@ public:
     // and the building's ghost follows the pointer; when not, the refusal sound plays and the chat
     // log says the resources are short. Nothing without the unit or the technology.
     void BuildUnit(unsigned long unitID, long technology);
+    // Its own body, which the member reaches through its overridable slot.
+    void BuildUnitBase(const unsigned long unitID, const long technology);
     // A calamity of the technology cast by the first selected unit: at once for one that needs no
     // target, else in the calamity state (5) with the cancel button shown.
     void StartCalamity(long technology);
@@ -263,7 +268,6 @@ public:
 private:
     void SetBackgroundShown(unsigned long id, bool shown) const;
     void DrawOverGameView(unsigned long id, const GERectangle& view) const;
-    void Construct();
     void AddHotKeys();
 
     std::array<VHMouseMode, kVHMainGameStateCount> mMouseModes{};

@@ -12,6 +12,7 @@
 #include "VHDTRecords.h"
 #include "VHGhostUnit.h"
 #include "VHMapView.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
 #include "VHSoundObject.h"
@@ -24,6 +25,11 @@
 #include "VHUserInterfaceServices.h"
 
 namespace {
+
+// The game screen's start of a building's placement is overridable: the member forwards through
+// its slot.
+VHModOverridable* const sBuildUnitSlot = VHModMemberSlot<&VHUIFMainGame::BuildUnitBase>::Add(
+    "VHUIFMainGame::BuildUnit", kVHOverridablePresentation);
 
 constexpr unsigned long kPlacementSound = 519;
 constexpr unsigned long kRefusedSound = 520;
@@ -40,6 +46,11 @@ VHTechTreeNode* Node(VHPlayer* player, long technology)
 } // namespace
 
 void VHUIFMainGame::BuildUnit(const unsigned long unitID, const long technology)
+{
+    VHModMemberSlot<&VHUIFMainGame::BuildUnitBase>::Call(sBuildUnitSlot, this, unitID, technology);
+}
+
+void VHUIFMainGame::BuildUnitBase(const unsigned long unitID, const long technology)
 {
     VHPlayer* const local = VHLocalPlayer();
     VHTechTreeNode* const node = Node(local, technology);

@@ -55,6 +55,8 @@ public:
     // The game's own controls of the controls table (types from 1000); null for a type it does
     // not make.
     UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form) override;
+    // Its own body, which the member reaches through its overridable slot.
+    UIControl* CreateUserDefinedControlBase(const UIControlsTable& row, UIForm* form);
     // The game's framed panel background of background-table rows of type 101 (one texture
     // level at the manager's pixel depth, with the row's alpha flag); null for other types and
     // for a row without its form.

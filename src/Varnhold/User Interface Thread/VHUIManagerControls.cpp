@@ -6,6 +6,7 @@
 #include "GEFont.h"
 #include "UIBackgroundTable.h"
 #include "UIControlsTable.h"
+#include "VHModOverridables.h"
 #include "VHUIBGenericBackground.h"
 #include "VHUIBSavedGroup.h"
 #include "VHCBView.h"
@@ -29,6 +30,11 @@
 #include "VHUIManager.h"
 
 namespace {
+
+// The making of the game's own controls is overridable: the member forwards through its slot.
+VHModOverridable* const sCreateUserDefinedControlSlot =
+    VHModMemberSlot<&VHUIManager::CreateUserDefinedControlBase>::Add(
+        "VHUIManager::CreateUserDefinedControl", kVHOverridablePresentation);
 
 constexpr uint64_t kStatusButtonType = 1000;
 constexpr uint64_t kMiniMapType = 1001;
@@ -79,6 +85,12 @@ struct RowFaces
 } // namespace
 
 UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIForm* form)
+{
+    return VHModMemberSlot<&VHUIManager::CreateUserDefinedControlBase>::Call(
+        sCreateUserDefinedControlSlot, this, row, form);
+}
+
+UIControl* VHUIManager::CreateUserDefinedControlBase(const UIControlsTable& row, UIForm* form)
 {
     GERectangle rectangle, fontRectangle;
     row.CalculateControlRectangle(this, form, rectangle, fontRectangle);

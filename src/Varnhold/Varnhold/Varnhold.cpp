@@ -24,6 +24,7 @@
 #include "UShutdown.h"
 #include "VHApplicationHosts.h"
 #include "VHCommandLine.h"
+#include "VHModGraphicObjectOverridables.h"
 #include "VHModRasterizerOverridables.h"
 #include "VHModsHost.h"
 #include "VHPreferences.h"
@@ -272,6 +273,7 @@ int main(int argc, char** argv)
     // The mod system starts with the first data path, so its host comes first.
     VHInstallMods();
     VHModInstallRasterizerOverridables();
+    VHModInstallGraphicObjectOverridables();
     VHShowSinglePlayerScreen();
     VHLoadNetworkSettings();
     // Every host of the program before the first start-up step, which already asks the game layer.

@@ -9,6 +9,7 @@
 #include "VHCPWallManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
@@ -19,6 +20,14 @@
 #include "VHUnitClass.h"
 
 namespace {
+
+// The build manager's update and its start of a building are overridable: the members forward
+// through their slots.
+VHModOverridable* const sUpdateSlot = VHModMemberSlot<&VHCPBuildManager::UpdateBase>::Add(
+    "VHCPBuildManager::Update", kVHOverridableComputerPlayer);
+VHModOverridable* const sStartBuildingSlot =
+    VHModMemberSlot<&VHCPBuildManager::StartBuildingBase>::Add("VHCPBuildManager::StartBuilding",
+                                                               kVHOverridableComputerPlayer);
 
 constexpr long kCitizenClass = 32;
 constexpr long kPlotClass = 42;
@@ -262,6 +271,11 @@ long VHCPBuildManager::Restore(unsigned long, unsigned long)
 
 void VHCPBuildManager::Update(unsigned long time)
 {
+    VHModMemberSlot<&VHCPBuildManager::UpdateBase>::Call(sUpdateSlot, this, time);
+}
+
+void VHCPBuildManager::UpdateBase(unsigned long time)
+{
     if (mPlayer == nullptr || !mPlayer->mCanBuildRepair || time <= mNextUpdateTime)
         return;
     if (!mSiteTilesCollected)
@@ -305,6 +319,12 @@ void VHCPBuildManager::OrderBuild(VHComplexUnit* builder, VHComplexUnit* buildin
 }
 
 bool VHCPBuildManager::StartBuilding(VHCPBuildRequest& request)
+{
+    return VHModMemberSlot<&VHCPBuildManager::StartBuildingBase>::Call(sStartBuildingSlot, this,
+                                                                       request);
+}
+
+bool VHCPBuildManager::StartBuildingBase(VHCPBuildRequest& request)
 {
     const long type = static_cast<long>(request.mClass);
     const bool hasSite = request.mSite.mX != 0 && request.mSite.mY != 0;

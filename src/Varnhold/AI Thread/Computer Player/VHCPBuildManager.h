@@ -173,7 +173,11 @@ public:
 
     // ---- Work.
     virtual void Update(unsigned long time);
+    // Its own body, which the member reaches through its overridable slot.
+    void UpdateBase(unsigned long time);
     virtual bool StartBuilding(VHCPBuildRequest& request);
+    // Its own body, which the member reaches through its overridable slot.
+    bool StartBuildingBase(VHCPBuildRequest& request);
     void AssignBuilders();
     void CancelStalledBuilds();
     void BuilderLost(VHComplexUnit* unit);
@@ -181,6 +185,8 @@ public:
 
     // ---- The site search (VHCPBuildManagerSites.cpp).
     virtual bool FindSite(long classId, U2DPoint<long>& site);
+    // Its own body, which the member reaches through its overridable slot.
+    bool FindSiteBase(long classId, U2DPoint<long>& site);
     virtual bool CanBuildAt(unsigned short continent, long classId, U2DPoint<long>& tile, long size,
                             bool margin, bool strict, long refX, long refY);
     bool FindTowerSite(long classId, long size, U2DPoint<long>& site);
@@ -193,6 +199,8 @@ public:
     bool FindAntiAirSiteAround(U2DPoint<long>& centre, long size, U2DPoint<long>& site);
     bool FindAntiAirSiteNear(VHUnit* unit, U2DPoint<long>& site);
     virtual bool FindAirportSite(U2DPoint<long>& site);
+    // Its own body, which the member reaches through its overridable slot.
+    bool FindAirportSiteBase(U2DPoint<long>& site);
     bool FindShoreSite(long classId, long size, U2DPoint<long>& site);
     bool FindCenterSite(long classId, U2DPoint<long>& site);
     bool FindGranarySite(U2DPoint<long>& site);

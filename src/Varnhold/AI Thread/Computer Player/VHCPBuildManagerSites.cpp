@@ -22,6 +22,7 @@
 #include "VHComputerPlayer.h"
 #include "VHInfluenceTable.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
@@ -34,6 +35,13 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The build manager's site searches are overridable: the members forward through their slots.
+VHModOverridable* const sFindSiteSlot = VHModMemberSlot<&VHCPBuildManager::FindSiteBase>::Add(
+    "VHCPBuildManager::FindSite", kVHOverridableComputerPlayer);
+VHModOverridable* const sFindAirportSiteSlot =
+    VHModMemberSlot<&VHCPBuildManager::FindAirportSiteBase>::Add(
+        "VHCPBuildManager::FindAirportSite", kVHOverridableComputerPlayer);
 
 constexpr long kCitizenClass = 32;
 constexpr long kFishingBoatChecker = 108;
@@ -166,6 +174,12 @@ bool VHCPBuildManager::IsProductionBuilding(long classId)
 }
 
 bool VHCPBuildManager::FindSite(long classId, U2DPoint<long>& site)
+{
+    return VHModMemberSlot<&VHCPBuildManager::FindSiteBase>::Call(sFindSiteSlot, this, classId,
+                                                                  site);
+}
+
+bool VHCPBuildManager::FindSiteBase(long classId, U2DPoint<long>& site)
 {
     VHCPSiteSearch search(*this);
     const VHTechTreeNode* const node = NodeOfClass(classId);
@@ -862,6 +876,12 @@ bool VHCPBuildManager::FindAntiAirSite(U2DPoint<long>& site)
 }
 
 bool VHCPBuildManager::FindAirportSite(U2DPoint<long>& site)
+{
+    return VHModMemberSlot<&VHCPBuildManager::FindAirportSiteBase>::Call(sFindAirportSiteSlot, this,
+                                                                         site);
+}
+
+bool VHCPBuildManager::FindAirportSiteBase(U2DPoint<long>& site)
 {
     if (!HasTownCenter())
         return false;

@@ -11,6 +11,7 @@
 #include "VHCombatTables.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHUGExplore.h"
@@ -21,6 +22,10 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The exploration manager's update is overridable: the member forwards through its slot.
+VHModOverridable* const sUpdateSlot = VHModMemberSlot<&VHCPExplorationManager::UpdateBase>::Add(
+    "VHCPExplorationManager::Update", kVHOverridableComputerPlayer);
 
 constexpr uint8_t kSpacePath = 8;
 // Naval citizens gather at sea and never explore.
@@ -185,6 +190,11 @@ void VHCPExplorationManager::DropRequest(size_t index)
 }
 
 void VHCPExplorationManager::Update(unsigned long now)
+{
+    VHModMemberSlot<&VHCPExplorationManager::UpdateBase>::Call(sUpdateSlot, this, now);
+}
+
+void VHCPExplorationManager::UpdateBase(unsigned long now)
 {
     if (mPlayer == nullptr || !mPlayer->mCanExplore || now < mNextUpdateTime || !mEnabled ||
         (gWorld != nullptr && gWorld->mGameOptions.mRevealMap))

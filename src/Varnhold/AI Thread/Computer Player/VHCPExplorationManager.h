@@ -58,6 +58,8 @@ public:
 
     virtual bool IsExplorer(uint64_t unitID) const;
     virtual void Update(unsigned long now);
+    // Its own body, which the member reaches through its overridable slot.
+    void UpdateBase(unsigned long now);
     virtual void UnitRemoved(VHComplexUnit* unit, bool flag);
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
     // Asks the office for one explorer of the kind: the buildable explorer class of the kind

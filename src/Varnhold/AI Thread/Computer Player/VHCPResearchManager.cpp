@@ -14,6 +14,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
+#include "VHModOverridables.h"
 #include "VHScenarioHost.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
@@ -23,6 +24,14 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The research manager's cheapest research and its loading are overridable: the members forward
+// through their slots.
+VHModOverridable* const sResearchCheapestSlot =
+    VHModMemberSlot<&VHCPResearchManager::ResearchCheapestBase>::Add(
+        "VHCPResearchManager::ResearchCheapest", kVHOverridableComputerPlayer);
+VHModOverridable* const sLoadSlot = VHModMemberSlot<&VHCPResearchManager::LoadBase>::Add(
+    "VHCPResearchManager::Load", kVHOverridableComputerPlayer);
 
 constexpr long kLandCitizenClass = 32;
 constexpr long kSecondCitizenClass = 480;
@@ -305,6 +314,12 @@ bool VHCPResearchManager::CanAfford(VHTechTreeNode* node, long& total) const
 }
 
 long VHCPResearchManager::ResearchCheapest(long count)
+{
+    return VHModMemberSlot<&VHCPResearchManager::ResearchCheapestBase>::Call(sResearchCheapestSlot,
+                                                                             this, count);
+}
+
+long VHCPResearchManager::ResearchCheapestBase(long count)
 {
     VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
     VHCPCivilizationManager* const civilization =
@@ -616,6 +631,12 @@ ESResult VHCPResearchManager::Save(unsigned long major, unsigned long minor, FSF
 }
 
 ESResult VHCPResearchManager::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHModMemberSlot<&VHCPResearchManager::LoadBase>::Call(sLoadSlot, this, major, minor,
+                                                                 file);
+}
+
+ESResult VHCPResearchManager::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     return VHCPLoadBlock(*this, major, minor, file);
 }

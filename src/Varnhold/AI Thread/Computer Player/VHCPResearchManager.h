@@ -54,6 +54,8 @@ public:
     // the count points directly. Returns how many items were ordered or points given (0 without
     // a tree, for a count below 1, or when the next epoch takes no points).
     virtual long ResearchCheapest(long count);
+    // Its own body, which the member reaches through its overridable slot.
+    long ResearchCheapestBase(long count);
     // Whether the technology is one the manager researches: a node of the player's tree (id at
     // least 1 and not 2027) that makes no unit and lists a producer, one of them (not a citizen
     // class) with a node of its own that is not an epoch advance.
@@ -98,6 +100,8 @@ public:
     // or makes a unit are dropped; a loaded clock keeps its time.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
     // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
     // the first pass of a read only checks the bytes.
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;

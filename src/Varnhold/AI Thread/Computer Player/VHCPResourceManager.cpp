@@ -15,6 +15,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHSelectedGroup.h"
 #include "VHTechTreeNode.h"
 #include "VHTile.h"
@@ -28,6 +29,15 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The resource manager's target search and its settlements are overridable: the members forward
+// through their slots.
+VHModOverridable* const sFindResourceTargetSlot =
+    VHModMemberSlot<&VHCPResourceManager::FindResourceTargetBase>::Add(
+        "VHCPResourceManager::FindResourceTarget", kVHOverridableComputerPlayer);
+VHModOverridable* const sBuildSettlementForSlot =
+    VHModMemberSlot<&VHCPResourceManager::BuildSettlementForBase>::Add(
+        "VHCPResourceManager::BuildSettlementFor", kVHOverridableComputerPlayer);
 
 // Resources stand as nature's units of this category.
 constexpr int64_t kResourceCategory = 1;
@@ -195,6 +205,13 @@ VHUnit* VHCPResourceManager::FindNearestResource(const VHComplexUnit* citizen, l
 
 VHUnit* VHCPResourceManager::FindResourceTarget(long kind, VHComplexUnit* unit, bool reverse) const
 {
+    return VHModMemberSlot<&VHCPResourceManager::FindResourceTargetBase>::Call(
+        sFindResourceTargetSlot, this, kind, unit, reverse);
+}
+
+VHUnit* VHCPResourceManager::FindResourceTargetBase(long kind, VHComplexUnit* unit,
+                                                    bool reverse) const
+{
     if (mPlayer == nullptr || gWorld == nullptr)
         return nullptr;
     const VHCPCivilizationManager* const civilization = mPlayer->GetCivilizationManager();
@@ -263,6 +280,12 @@ bool VHCPResourceManager::IsNearAlliedArea(const U2DPoint<long>& tile) const
 }
 
 bool VHCPResourceManager::BuildSettlementFor(VHComplexUnit* citizen)
+{
+    return VHModMemberSlot<&VHCPResourceManager::BuildSettlementForBase>::Call(
+        sBuildSettlementForSlot, this, citizen);
+}
+
+bool VHCPResourceManager::BuildSettlementForBase(VHComplexUnit* citizen)
 {
     if (mPlayer == nullptr || citizen == nullptr)
         return false;

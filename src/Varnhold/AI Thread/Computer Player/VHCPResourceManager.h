@@ -60,6 +60,8 @@ public:
     // build manager's test), more than 10 tiles from every area of a player allied toward this
     // one and, with a unit given, on the unit's land continent. Null when no centre passes.
     VHUnit* FindResourceTarget(long kind, VHComplexUnit* unit, bool reverse) const;
+    // Its own body, which the member reaches through its overridable slot.
+    VHUnit* FindResourceTargetBase(long kind, VHComplexUnit* unit, bool reverse) const;
     // A gathering citizen looking for a drop site raises a settlement (class 43) at its resource
     // when none serves it within the centre radius (a land citizen's nearest one across the
     // water does not), with the settlement switch and the player's build switch on, none queued,
@@ -67,6 +69,8 @@ public:
     // (the citizen's wood site, else its resource centre's) and no town centre within three
     // quarters of it. True when the settlement was placed and the citizen sent to raise it.
     bool BuildSettlementFor(VHComplexUnit* citizen);
+    // Its own body, which the member reaches through its overridable slot.
+    bool BuildSettlementForBase(VHComplexUnit* citizen);
     void Reset();
     // While the player gathers, every idle citizen (in unit order) is sent to gather: to the
     // nearest resource of the kind, or when that one is full (stone, gold and iron) to the

@@ -97,6 +97,8 @@ public:
     // producer (all of them, cheapest first, leaving out the town centres). A class missing from
     // the table, without a technology or whose node the player's tree lacks is not ordered.
     virtual void RequestUnits(long unitType, long count, int64_t townID, uint16_t continent);
+    // Its own body, which the member reaches through its overridable slot.
+    void RequestUnitsBase(long unitType, long count, int64_t townID, uint16_t continent);
     // Takes up to count units off the orders of the class at the town and continent, releasing
     // their reservation, and what is still left from the queues of the player's buildings that
     // produce the class (producers in the node's order, each class's buildings in registry order,
@@ -137,6 +139,8 @@ public:
     // registry order, up to the order's count; true with started set to their number when it
     // found one. The order itself is left to the caller.
     virtual bool StartProduction(VHCPUMRequest& request, int64_t& started);
+    // Its own body, which the member reaches through its overridable slot.
+    bool StartProductionBase(VHCPUMRequest& request, int64_t& started);
 
     // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
     // or nothing; Restore registers the units of an active player once every unit is loaded.
@@ -148,6 +152,8 @@ public:
     // Restore.
     ESResult Save(FSFile& file) const;
     ESResult Load(FSFile& file);
+    // Its own body, which the member reaches through its overridable slot.
+    ESResult LoadBase(FSFile& file);
     ESResult Save(unsigned long, unsigned long, FSFile& file) const { return Save(file); }
     ESResult Load(unsigned long, unsigned long, FSFile& file) { return Load(file); }
     // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);

@@ -14,12 +14,18 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
 
 namespace {
+
+// The unit manager's requests for units are overridable: the member forwards through its slot.
+VHModOverridable* const sRequestUnitsSlot =
+    VHModMemberSlot<&VHCPUnitManager::RequestUnitsBase>::Add("VHCPUnitManager::RequestUnits",
+                                                             kVHOverridableComputerPlayer);
 
 // Town centres are never asked for as producers: the build manager raises them for towns.
 constexpr long kTownCentreClass = 35;
@@ -100,6 +106,13 @@ bool VHCPUnitManager::HasOrAsksForProducer(const VHTechTreeNode* node)
 }
 
 void VHCPUnitManager::RequestUnits(long unitType, long count, int64_t townID, uint16_t continent)
+{
+    VHModMemberSlot<&VHCPUnitManager::RequestUnitsBase>::Call(sRequestUnitsSlot, this, unitType,
+                                                              count, townID, continent);
+}
+
+void VHCPUnitManager::RequestUnitsBase(long unitType, long count, int64_t townID,
+                                       uint16_t continent)
 {
     long tech = 0;
     VHTechTreeNode* const node = VHCPOrderNode(mPlayer, unitType, tech);

@@ -10,6 +10,7 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHModOverridables.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHTown.h"
@@ -17,6 +18,11 @@
 #include "USort.h"
 
 namespace {
+
+// The unit manager's start of a production is overridable: the member forwards through its slot.
+VHModOverridable* const sStartProductionSlot =
+    VHModMemberSlot<&VHCPUnitManager::StartProductionBase>::Add("VHCPUnitManager::StartProduction",
+                                                                kVHOverridableComputerPlayer);
 
 constexpr long kCitizenClass = 32;
 constexpr long kSecondCitizenClass = 480;
@@ -50,6 +56,12 @@ bool IsCitizen(int64_t unitType)
 } // namespace
 
 bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, int64_t& started)
+{
+    return VHModMemberSlot<&VHCPUnitManager::StartProductionBase>::Call(sStartProductionSlot, this,
+                                                                        request, started);
+}
+
+bool VHCPUnitManager::StartProductionBase(VHCPUMRequest& request, int64_t& started)
 {
     started = 0;
     long tech = 0;

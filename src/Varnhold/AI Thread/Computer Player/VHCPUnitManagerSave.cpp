@@ -7,10 +7,15 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHEpochNumber.h"
+#include "VHModOverridables.h"
 #include "VHTechTree.h"
 #include "VHUnitClass.h"
 
 namespace {
+
+// The unit manager's loading is overridable: the member forwards through its slot.
+VHModOverridable* const sLoadSlot = VHModMemberSlot<&VHCPUnitManager::LoadBase>::Add(
+    "VHCPUnitManager::Load", kVHOverridableComputerPlayer);
 
 void PutU16At(unsigned char* at, uint16_t value)
 {
@@ -48,6 +53,11 @@ ESResult VHCPUnitManager::Save(FSFile& file) const
 }
 
 ESResult VHCPUnitManager::Load(FSFile& file)
+{
+    return VHModMemberSlot<&VHCPUnitManager::LoadBase>::Call(sLoadSlot, this, file);
+}
+
+ESResult VHCPUnitManager::LoadBase(FSFile& file)
 {
     return VHCPLoadBlock(*this, 0, 0, file);
 }
