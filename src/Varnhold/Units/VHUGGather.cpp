@@ -358,6 +358,8 @@ void VHUGGather::FinishGathering(VHComplexUnit* unit)
 
 void VHUGGather::Step(VHComplexUnit* unit)
 {
+    // The running goal reads a target gone from the world as none, as a loaded game's does.
+    DropGoneTargets();
     switch (unit->GetActionID()) {
     case kVHActionGatherResource: BeginGathering(unit); break;
     case kVHActionAddResourceToStorage:
@@ -425,6 +427,7 @@ void VHUGGather::BeginGatheringBody(VHUGGather* goal, VHComplexUnit* unit)
 
 void VHUGGather::Work(VHComplexUnit* unit)
 {
+    DropGoneTargets();
     VHUnit* const resource = mResource;
     if (resource == nullptr)
         return;
@@ -454,6 +457,10 @@ void VHUGGather::Work(VHComplexUnit* unit)
 
 bool VHUGGather::EvaluateCondition(VHComplexUnit* unit, unsigned long condition)
 {
+    // A resource or storage that left the world answers as none, and the gathering and waiting
+    // flags go with the resource: the saved game holds neither, so the game that saved and the
+    // game loaded from it take the same way through the script.
+    DropGoneTargets();
     return sEvaluateCondition->Get<EvaluateConditionFunction>()(this, unit, condition);
 }
 

@@ -258,6 +258,32 @@ TEST_F(VHUGGatherTest, SavingAGoalWhoseResourceIsGoneLeavesTheGoalUnchanged)
     EXPECT_TRUE(goal.mWaiting);
 }
 
+// A goal whose resource left the world (its gathering and waiting flags still set) answers the
+// script's conditions as the goal saved from it and loaded again does: the game that saved and
+// the game loaded from the save take the same way through the citizen's script.
+TEST_F(VHUGGatherTest, AGoalWhoseResourceIsGoneAnswersAsItsSavedAndLoadedCopy)
+{
+    VHUGGather goal(mTree, mHouse, false);
+    goal.mGathering = true;
+    goal.mWaiting = true;
+    mTree->mIsValid = false;
+    std::unique_ptr<VHUnitGoal> loaded(VHUnitGoal::CreateGoal(kVHGoalGather));
+    ASSERT_NE(loaded, nullptr);
+    auto reader = BytesReader(Saved(goal));
+    ASSERT_EQ(loaded->Load(2, 0, *reader), keseOK);
+    ASSERT_EQ(loaded->RepairPointers(2, 0), keseOK);
+    // GoalIsResource, GoalIsStorage, GoalIsWaitingArea, NewResourceFound, ResourceTargetIsTree,
+    // ResourceDepleted, StorageFound.
+    for (const unsigned long condition : {5007ul, 5008ul, 5019ul, 4006ul, 4028ul, 4008ul, 4011ul})
+        EXPECT_EQ(goal.EvaluateCondition(mCitizen, condition),
+                  loaded->EvaluateCondition(mCitizen, condition))
+            << condition;
+    EXPECT_EQ(goal.GetResource(), nullptr);
+    EXPECT_EQ(goal.GetStorage(), mHouse);
+    EXPECT_EQ(Saved(goal), Saved(*loaded));
+    mTree->mIsValid = true;
+}
+
 TEST_F(VHUGGatherTest, RepairingDropsTheGoalWhenItsUnitsAreGone)
 {
     struct Case

@@ -561,7 +561,10 @@ void VHCPCivilizationManager::AttemptEpochAdvance(unsigned long time)
         SetNextEpochAdvanceTime(static_cast<int64_t>(time) + kPostponeMs, true);
         return;
     }
-    mResearchManager->Research(next->GetID());
+    // An advance the research manager refuses (no producer of it at hand) is not under way: the
+    // next update attempts it again rather than waiting for an epoch that was never ordered.
+    if (!mResearchManager->Research(next->GetID()))
+        return;
     VHCPDebugOut("VHCPCivilizationManager::AttemptEpochAdvance advancing epoch at time %ld\n",
                  static_cast<long>(time));
     mAdvancing = true;

@@ -71,6 +71,13 @@ protected:
         }
         return count;
     }
+    // The epoch advances of the player's tree researched in building 34, which the research
+    // manager orders first (the fixture's advances list no producer of their own).
+    void GiveTheAdvancesAProducer()
+    {
+        for (VHTechTreeEpoch& epoch : mPlayer->GetTechTree()->mEpochs)
+            epoch.mData->mProducers = {34};
+    }
 
     VHComputerPlayer* mPlayer = nullptr;
     VHCPCivilizationManager* mCivilization = nullptr;
@@ -257,6 +264,7 @@ TEST_F(CivilizationTest, TheEpochAdvanceIsPostponedAttemptedOrRefused)
     mCivilization->mSOLResearchEnabled = true;
     for (const Case& c : cases) {
         mTree.GiveTo(mPlayer, c.epoch);
+        GiveTheAdvancesAProducer();
         for (VHTechTreeEpoch& epoch : mPlayer->GetTechTree()->mEpochs)
             epoch.mRequiredSOL = c.requiredSOL;
         mPlayer->mIgnore = c.ignore;
@@ -268,6 +276,32 @@ TEST_F(CivilizationTest, TheEpochAdvanceIsPostponedAttemptedOrRefused)
         EXPECT_EQ(mCivilization->mNextEpochAdvanceTime, c.nextTime) << c.name;
         EXPECT_EQ(mCivilization->mSOLResearchOrdered, c.solOrdered) << c.name;
     }
+}
+
+// An epoch advance the research manager refuses (its node lists no producer) is not under way and
+// is attempted again at the next update, where it is filed once a producer is listed again.
+TEST_F(CivilizationTest, AnEpochAdvanceTheResearchManagerRefusesIsAttemptedAgain)
+{
+    mWorld.mWorld.mGameOptions.mEndingEpoch = 2;
+    GiveTheAdvancesAProducer();
+    for (VHTechTreeEpoch& epoch : mPlayer->GetTechTree()->mEpochs)
+        epoch.mRequiredSOL = 0;
+    VHTechTree* const tree = mPlayer->GetTechTree();
+    VHTechTreeNode* const next = tree->Get(tree->GetEpoch(1)->GetID());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->mData, nullptr);
+    const std::vector<long> producers = next->mData->mProducers;
+    next->mData->mProducers.clear();
+    mCivilization->mNextEpochAdvanceTime = 1000;
+    mCivilization->AttemptEpochAdvance(5000);
+    EXPECT_FALSE(mCivilization->mAdvancing);
+    EXPECT_FALSE(mCivilization->GetResearchManager()->HasLaterEpochIDs());
+    next->mData->mProducers = producers;
+    mCivilization->AttemptEpochAdvance(6000);
+    EXPECT_TRUE(mCivilization->mAdvancing);
+    const std::vector<long>& first = mCivilization->GetResearchManager()->mResearchLists.at(0);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), next->GetID());
 }
 
 // A research manager that queues as many of the cheapest technologies as it is told to.
@@ -313,6 +347,7 @@ TEST_F(CivilizationTest, AnEpochReachedEndsTheAdvanceAndTheNextUpdateDrawsTheNex
     mWorld.mWorld.mGameOptions.mEndingEpoch = 3;
     mPlayer->mTuning.mEpochFrequencyMinMinutes = 1;
     mPlayer->mTuning.mEpochFrequencyMaxMinutes = 2;
+    GiveTheAdvancesAProducer();
     for (VHTechTreeEpoch& epoch : mPlayer->GetTechTree()->mEpochs)
         epoch.mRequiredSOL = 0;
     mCivilization->mNextEpochAdvanceTime = 1000;
