@@ -197,11 +197,11 @@ void VHCPCombatManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
 
 void VHCPCombatManager::EpochReached(long) {}
 
-void VHCPCombatManager::AnswerFlare(VHPlayer*, const U2DPoint<long>& tile)
+void VHCPCombatManager::AnswerFlare(VHPlayer* sender, const U2DPoint<long>& tile)
 {
     VHUnit* const target = FindNearestEnemyBuilding(tile.mX, tile.mY);
     if (target != nullptr)
-        Attack(target);
+        Attack(target, sender);
 }
 
 void VHCPCombatManager::TargetPlayerNotice(VHPlayer* player, bool flag)
@@ -209,7 +209,7 @@ void VHCPCombatManager::TargetPlayerNotice(VHPlayer* player, bool flag)
     mAttackCommander->TargetPlayerNotice(player, flag);
 }
 
-long VHCPCombatManager::Attack(VHUnit* target)
+long VHCPCombatManager::Attack(VHUnit* target, const VHPlayer* announceTo)
 {
     if (target == nullptr || mPlayer == nullptr)
         return 0;
@@ -222,8 +222,10 @@ long VHCPCombatManager::Attack(VHUnit* target)
     task.mMode = 2;
     task.mIsValid = true;
     const VHCPAttackGroup* const group = mAttackCommander->CreateGroup(task, 0);
-    // The target's player hears whether the army comes; the line is shown on its machine only.
-    SendChat(group != nullptr ? kVHChatArmySent : kVHChatNothingToSend, task.GetPlayerID());
+    // The player who asked hears whether the army comes; the line is shown on its machine only.
+    if (announceTo != nullptr)
+        SendChat(group != nullptr ? kVHChatArmySent : kVHChatNothingToSend,
+                 static_cast<long>(announceTo->mPlayerNumber));
     if (group == nullptr)
         return 0;
     // The units the group holds or asked for, by id, for the log.

@@ -64,8 +64,9 @@ public:
     long ChooseMilitaryClass() const;
     // Raises a task group against the target's place (task kind 10, mode 2, strategy kind 0)
     // from the military units that no task group holds; the number of units it asked for, 0 when
-    // no group was raised.
-    long Attack(VHUnit* target);
+    // no group was raised. A player who asked for the attack (an ally's flare) hears whether the
+    // army comes, on its own machine; an attack of the player's own asks nobody and says nothing.
+    long Attack(VHUnit* target, const VHPlayer* announceTo = nullptr);
     // Says a line of the chat family through the player's chat manager, to be shown on the
     // machine of the recipient (a player index, or every machine); false when none went out.
     bool SendChat(int64_t family, long recipient) const;

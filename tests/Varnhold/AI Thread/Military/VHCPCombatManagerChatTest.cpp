@@ -43,29 +43,33 @@ protected:
     VHCPChatTest::ChatLog mLog;
 };
 
-// The attack tells the target's player whether the army comes: the army-sent line when a group
-// goes out, the nothing-to-send line when none can; each family then stays silent for 5000 ms,
-// and a line meant for another machine's player is not shown here.
-TEST_F(CombatChat, TheAttackTellsTheTargetsPlayerWhetherTheArmyComes)
+// An attack asked for by a player (an ally's flare) tells that player whether the army comes: the
+// army-sent line when a group goes out, the nothing-to-send line when none can; each family then
+// stays silent for 5000 ms, and a line meant for another machine's player is not shown here. The
+// player's own attack, which nobody asked for, says nothing.
+TEST_F(CombatChat, TheAttackTellsThePlayerWhoAskedWhetherTheArmyComes)
 {
     VHCPCombatManager* const combat = mPlayer->GetCombatManager();
     VHComplexUnit* const target = Enemy(kMelee, 30, 30);
     ASSERT_NE(target, nullptr);
     ASSERT_NE(Own(kMelee, 2, 2), nullptr);
-    mWorld.mWorld.mLocalPlayer = static_cast<uint64_t>(target->mPlayer->mPlayerNumber);
+    const VHPlayer* const asking = target->mPlayer;
+    mWorld.mWorld.mLocalPlayer = static_cast<uint64_t>(asking->mPlayerNumber);
 
-    EXPECT_EQ(combat->Attack(target), 1);
+    EXPECT_EQ(combat->Attack(target, asking), 1);
     EXPECT_EQ(Families(), (std::vector<long>{kVHChatArmySent}));
     EXPECT_EQ(mLog.mTimes, (std::vector<unsigned long>{kVHChatDisplayTime}));
     // Every unit went with the first group: nothing to send, said once.
-    EXPECT_EQ(combat->Attack(target), 0);
-    EXPECT_EQ(combat->Attack(target), 0);
+    EXPECT_EQ(combat->Attack(target, asking), 0);
+    EXPECT_EQ(combat->Attack(target, asking), 0);
     EXPECT_EQ(Families(), (std::vector<long>{kVHChatArmySent, kVHChatNothingToSend}));
 
-    // After the silence, on the machine of another player, the line is not shown.
+    // After the silence, an attack nobody asked for says nothing, and on the machine of another
+    // player the asking player's line is not shown.
     Advance(kVHChatSilence + 1);
-    mWorld.mWorld.mLocalPlayer = 0;
     EXPECT_EQ(combat->Attack(target), 0);
+    mWorld.mWorld.mLocalPlayer = 0;
+    EXPECT_EQ(combat->Attack(target, asking), 0);
     EXPECT_EQ(mLog.mLines.size(), 2u);
 }
 
