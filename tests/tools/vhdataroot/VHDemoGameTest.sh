@@ -3358,6 +3358,12 @@ ingame)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
+    # The computer player's first attack waits ten minutes (behaviour row 1, the initial attack
+    # delay): this test's clicks and keys take minutes on a busy machine, and the demo's army
+    # would by then have taken the town whose centre and citizen it clicks.
+    sed -i 's/^1,0,0,0,1,/1,10,10,0,1,/' "$folder/root/Data/db/dbcpbehavior.csv" &&
+        grep -q '^1,10,10,0,1,' "$folder/root/Data/db/dbcpbehavior.csv" ||
+        fail "the computer player's attack delay was not set"
     number=0
     key() {
         xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
