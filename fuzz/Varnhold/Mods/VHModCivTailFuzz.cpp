@@ -2,7 +2,8 @@
 // input's first byte chooses what the rest is. 0: the tags block after a .civ file's upgrades,
 // whose tags and names are never longer than 255 bytes and which writes again to a block that
 // reads back to the same lists. 1: section 2 of a saved game's mods block, whose records (all or
-// none) write again to a payload that reads back to the very same bytes.
+// none) write again to a payload that reads back to the very same bytes, and which a failed load
+// gives back to the running game.
 #include "VHFuzzSupport.h"
 #include "VHModManager.h"
 
@@ -45,13 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     VHModCivilizationStore::sPlayers.clear();
+    VHModCivilizationStore::sEnded.clear();
     VHModReadCivilizations(rest);
     const std::vector<uint8_t> payload = VHModCivilizationPayload();
     VHModReadCivilizations(payload);
     if (VHModCivilizationPayload() != payload)
         std::abort();
+    // A load that fails after the section was read: the running game goes on with the records it
+    // had, which are the ones the payload was written from.
     VHModKeepSavedCivilizations(false);
-    if (!VHModCivilizationStore::sPlayers.empty() || !VHModCivilizationStore::sEnded.empty())
+    if (VHModCivilizationPayload() != payload || !VHModCivilizationStore::sEnded.empty())
         std::abort();
     return 0;
 }
