@@ -29,7 +29,6 @@ VHModOverridable* const sStartBuildingSlot =
     VHModMemberSlot<&VHCPBuildManager::StartBuildingBase>::Add("VHCPBuildManager::StartBuilding",
                                                                kVHOverridableComputerPlayer);
 
-constexpr long kCitizenClass = 32;
 constexpr long kPlotClass = 42;
 constexpr long kDockClass = 36;
 constexpr long kNavalYardClass = 65;
@@ -289,7 +288,7 @@ void VHCPBuildManager::UpdateBase(unsigned long time)
             continue;
         VHCPBuildRequest request = mRequests.PopFront(queue);
         const long type = static_cast<long>(request.mClass);
-        if (!mPlayer->CanProduceUnitType(type, kCitizenClass, nullptr)) {
+        if (!mPlayer->CanProduceUnitType(type, kVHCPFirstCitizenClass, nullptr)) {
             mRequests.PushBack(queue, request);
             continue;
         }
@@ -442,7 +441,7 @@ void VHCPBuildManager::RefundCost(long classId)
     if (node == nullptr || mPlayer == nullptr)
         return;
     for (long resource = 2; resource <= 6; ++resource) {
-        const long cost = mPlayer->ScaleCost(node->GetCost(resource, kCitizenClass, 1.0f));
+        const long cost = mPlayer->ScaleCost(node->GetCost(resource, kVHCPFirstCitizenClass, 1.0f));
         mPlayer->AddResource(resource, cost);
     }
 }

@@ -43,7 +43,6 @@ VHModOverridable* const sFindAirportSiteSlot =
     VHModMemberSlot<&VHCPBuildManager::FindAirportSiteBase>::Add(
         "VHCPBuildManager::FindAirportSite", kVHOverridableComputerPlayer);
 
-constexpr long kCitizenClass = 32;
 constexpr long kFishingBoatChecker = 108;
 constexpr long kDockClass = 36;
 constexpr long kNavalYardClass = 65;
@@ -289,7 +288,7 @@ bool VHCPBuildManager::CanBuildAt(unsigned short continent, long classId, U2DPoi
         }
     }
     ring.push_back(at);
-    const long checker = shore ? kFishingBoatChecker : kCitizenClass;
+    const long checker = shore ? kFishingBoatChecker : kVHCPFirstCitizenClass;
     auto passable = [checker](const U2DPoint<long>& p) {
         return TerrainByte(checker, p.mX, p.mY) > 0;
     };

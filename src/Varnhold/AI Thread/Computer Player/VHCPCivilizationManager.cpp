@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr long kCitizenClass = 32;
-constexpr long kSecondCitizenClass = 480;
 constexpr long kPathMarker = 223;
 constexpr long kWaypointMarker = 260;
 // The computer player's first project: a technology id, or the first key a mod gives an own
@@ -171,8 +169,8 @@ void VHCPCivilizationManager::Update(unsigned long now)
         StartFirstProject();
         // The cost of the wanted citizens becomes resource need, once.
         VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
-        const long citizenTech = ClassExists(kCitizenClass)
-                                     ? static_cast<long>(gUnitClassTable[kCitizenClass]->mTechnology)
+        const long citizenTech = ClassExists(kVHCPFirstCitizenClass)
+                                     ? static_cast<long>(gUnitClassTable[kVHCPFirstCitizenClass]->mTechnology)
                                      : kVHNoTechnology;
         if (tree != nullptr)
             mResourceManager->AddCosts(tree->Get(citizenTech),
@@ -359,7 +357,7 @@ long VHCPCivilizationManager::AdjustUnitCount(long classId, long delta)
     if (!unitClass->IsLandBuilding()) {
         for (const int64_t key : {42, 60, 39, 62, 47})
             Adjust(key, delta);
-        if (classId == kCitizenClass || classId == kSecondCitizenClass)
+        if (classId == kVHCPFirstCitizenClass || classId == kVHCPSecondCitizenClass)
             return 1;
     } else {
         if (classId == kPlotClass || classId == kAntiAirKey || classId == kSecondAntiAir)

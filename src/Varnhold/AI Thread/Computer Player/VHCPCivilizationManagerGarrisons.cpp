@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr long kCitizenClass = 32;
-constexpr long kSecondCitizenClass = 480;
 constexpr long kTownCentreClass = 35;
 constexpr long kMoraleClass = 37;
 constexpr long kCapitolClass = 41;
@@ -157,8 +155,8 @@ VHTechTreeNode* CitizenNode(VHComputerPlayer* player)
 {
     VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
     const VHUnitClass* const citizenClass =
-        static_cast<unsigned long>(kCitizenClass) < gUnitClassTableSize
-            ? gUnitClassTable[kCitizenClass]
+        static_cast<unsigned long>(kVHCPFirstCitizenClass) < gUnitClassTableSize
+            ? gUnitClassTable[kVHCPFirstCitizenClass]
             : nullptr;
     return tree != nullptr && citizenClass != nullptr
                ? tree->Get(static_cast<long>(citizenClass->mTechnology))
@@ -213,13 +211,13 @@ void VHCPCivilizationManager::FillGarrison(VHComplexUnit* building)
     VHTechTreeNode* const node = CitizenNode(mPlayer);
     int64_t remaining = free;
     if (node != nullptr && mPlayer->CanAfford(node, kTownCentreClass, static_cast<long>(free))) {
-        VHCPUMRequest request{kCitizenClass, free};
+        VHCPUMRequest request{kVHCPFirstCitizenClass, free};
         int64_t started = 0;
         mUnitManager->StartProduction(request, started);
         remaining = request.mCount - started;
     }
     if (remaining > 0)
-        mUnitManager->RequestUnits(kCitizenClass, static_cast<long>(remaining), 0,
+        mUnitManager->RequestUnits(kVHCPFirstCitizenClass, static_cast<long>(remaining), 0,
                                    static_cast<long>(continent));
 }
 
@@ -280,8 +278,8 @@ void VHCPCivilizationManager::ChooseUpgrade(VHComplexUnit*& field, bool fortress
     const VHAIContinent* const homeContinent = ContinentObjectAt(home.mX, home.mY);
     if (field != nullptr && field->mHitPoints < 1)
         ReleaseBuilding(field);
-    if (field != nullptr || mUnitManager->GetRequested(kCitizenClass) > 0 ||
-        mUnitManager->GetRequested(kSecondCitizenClass) > 0)
+    if (field != nullptr || mUnitManager->GetRequested(kVHCPFirstCitizenClass) > 0 ||
+        mUnitManager->GetRequested(kVHCPSecondCitizenClass) > 0)
         return;
     const bool islands = MapHas(kIslandMapFlag);
     std::vector<VHComplexUnit*> candidates;
@@ -359,7 +357,7 @@ void VHCPCivilizationManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps
                 const uint16_t continent = ContinentOf(old);
                 ReleaseGarrison();
                 if (MapHas(kIslandMapFlag | kThirdMapFlag) && capacity > 0)
-                    mUnitManager->RequestUnits(kCitizenClass, static_cast<long>(capacity), 0,
+                    mUnitManager->RequestUnits(kVHCPFirstCitizenClass, static_cast<long>(capacity), 0,
                                                static_cast<long>(continent));
                 break;
             }

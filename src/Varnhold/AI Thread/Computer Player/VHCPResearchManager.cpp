@@ -33,8 +33,6 @@ VHModOverridable* const sResearchCheapestSlot =
 VHModOverridable* const sLoadSlot = VHModMemberSlot<&VHCPResearchManager::LoadBase>::Add(
     "VHCPResearchManager::Load", kVHOverridableComputerPlayer);
 
-constexpr long kLandCitizenClass = 32;
-constexpr long kSecondCitizenClass = 480;
 // A technology the manager never researches.
 constexpr long kUnwantedTechnology = 2027;
 constexpr long kFirstCost = 2;
@@ -65,7 +63,7 @@ bool IsEpochAdvance(long id)
 
 bool IsCitizenClass(long type)
 {
-    return type == kLandCitizenClass || type == kSecondCitizenClass;
+    return type == kVHCPFirstCitizenClass || type == kVHCPSecondCitizenClass;
 }
 
 VHUnitClass* ClassOf(long type)
@@ -279,7 +277,7 @@ bool VHCPResearchManager::IsWanted(long id) const
         node->mData->mMakesUnit || node->mData->mProducers.empty())
         return false;
     for (const long producer : node->mData->mProducers) {
-        if (producer == kLandCitizenClass || producer == kSecondCitizenClass || producer <= 0 ||
+        if (producer == kVHCPFirstCitizenClass || producer == kVHCPSecondCitizenClass || producer <= 0 ||
             static_cast<unsigned long>(producer) >= gUnitClassTableSize ||
             gUnitClassTable[producer] == nullptr)
             continue;
@@ -305,7 +303,7 @@ bool VHCPResearchManager::CanAfford(VHTechTreeNode* node, long& total) const
     // player's resources and taken off again.
     bool affordable = true;
     for (long r = kFirstCost; r <= kLastCost; ++r) {
-        const long citizens = node->GetCost(r, kLandCitizenClass, 1.0f);
+        const long citizens = node->GetCost(r, kVHCPFirstCitizenClass, 1.0f);
         total += citizens;
         const int64_t inHand = mPlayer->mResources[r] + mPlayer->ScaleCost(citizens);
         affordable = affordable && inHand >= mPlayer->ScaleCost(node->GetCost(r, producer, 1.0f));

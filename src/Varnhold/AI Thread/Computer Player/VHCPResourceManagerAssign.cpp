@@ -37,7 +37,6 @@ constexpr int64_t kFishingBoatCategory = 22;
 constexpr long kFoodSourceClass = 55;
 constexpr long kFarmClass = 42;
 constexpr long kDockClass = 36;
-constexpr long kCitizenClass = 32;
 constexpr long kTownCenterClasses[] = {43, 35, 41};
 constexpr long kIdleAction = 5000;
 constexpr long kBuildAction = 8017;
@@ -311,7 +310,7 @@ void VHCPResourceManager::AssignGatherers()
             if (n > 0)
                 hunt(false);
             // The player builds the farms it has begun (it fishes with none of its own boats).
-            if (n > 0 && mPlayer->CanProduceUnitType(kFarmClass, kCitizenClass, nullptr)) {
+            if (n > 0 && mPlayer->CanProduceUnitType(kFarmClass, kVHCPFirstCitizenClass, nullptr)) {
                 std::vector<VHComplexUnit*> unfinished;
                 GetUnfinishedFarms(static_cast<size_t>(sends()), unfinished);
                 for (VHComplexUnit* const site : unfinished) {

@@ -6,6 +6,7 @@
 
 #include "VHCPResourceCenter.h"
 #include "VHCPRounding.h"
+#include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
@@ -22,8 +23,6 @@ constexpr long kFood = 2;
 constexpr long kStone = 4;
 // The last standard epoch whose players still gather food.
 constexpr long kLastFoodEpoch = 13;
-constexpr long kLandCitizenClass = 32;
-constexpr long kSecondCitizenClass = 480;
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kFishingBoatCategory = 22;
 // Drop sites by class besides those of the drop-site test.
@@ -178,8 +177,8 @@ void VHCPResourceManager::CitizenLost(VHComplexUnit* citizen)
         mPlayer == nullptr)
         return;
     const VHUnitClass* const citizenClass =
-        kLandCitizenClass < static_cast<long>(gUnitClassTableSize)
-            ? gUnitClassTable[kLandCitizenClass]
+        kVHCPFirstCitizenClass < static_cast<long>(gUnitClassTableSize)
+            ? gUnitClassTable[kVHCPFirstCitizenClass]
             : nullptr;
     VHTechTree* const tree = mPlayer->GetTechTree();
     VHTechTreeNode* const node = citizenClass != nullptr && tree != nullptr
@@ -215,7 +214,7 @@ long VHCPResourceManager::Restore(unsigned long, unsigned long)
              unit = mPlayer->GetNextComplexUnit(unit)) {
             const VHUnitClass* const type = unit->mUnitClass;
             const long id = type != nullptr ? static_cast<long>(type->mUnitType) : 0;
-            if ((id == kLandCitizenClass || id == kSecondCitizenClass) && GatheredKind(unit) != 0)
+            if ((id == kVHCPFirstCitizenClass || id == kVHCPSecondCitizenClass) && GatheredKind(unit) != 0)
                 AddGatherer(unit, GatheredKind(unit));
         }
     }

@@ -28,9 +28,6 @@ namespace {
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kNavalCitizenCategory = 22;
 constexpr long kFarmClass = 42;
-// The two citizen classes, whose registered units are the player's citizens.
-constexpr long kLandCitizenClass = 32;
-constexpr long kSecondCitizenClass = 480;
 // The "shore_site" role's bit of VHUnitRolesOf.
 constexpr long kShoreSiteRole = 7;
 
@@ -148,7 +145,7 @@ VHCPUnitManager::~VHCPUnitManager()
 void VHCPUnitManager::GetCitizens(std::vector<VHComplexUnit*>& list) const
 {
     list.clear();
-    for (const long type : {kLandCitizenClass, kSecondCitizenClass}) {
+    for (const long type : {kVHCPFirstCitizenClass, kVHCPSecondCitizenClass}) {
         if (const std::deque<VHComplexUnit*>* const citizens = GetUnits(type)) {
             // A registered citizen that is dying or carried stays registered until the loss
             // reaches the manager; the callers give goals, so they see only live ones.
@@ -184,8 +181,8 @@ long VHCPUnitManager::GetNumWorkers() const
     const VHCPCivilizationManager* const civilization =
         mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
     const long boat = civilization != nullptr ? civilization->GetFishingBoatClass() : 0;
-    return (boat != 0 ? GetCount(boat) : 0) + GetCount(kSecondCitizenClass) +
-           GetCount(kLandCitizenClass);
+    return (boat != 0 ? GetCount(boat) : 0) + GetCount(kVHCPSecondCitizenClass) +
+           GetCount(kVHCPFirstCitizenClass);
 }
 
 int64_t VHCPUnitManager::GetWantedCitizens() const

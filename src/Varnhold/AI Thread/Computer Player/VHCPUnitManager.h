@@ -217,6 +217,10 @@ VHCPResourceManager* VHCPResourcesOf(const VHComputerPlayer* player);
 bool VHCPIsIslandMap();
 // Whether the unit is a citizen (categories 6 and 22).
 bool VHCPIsCitizenClass(const VHUnitClass* unitClass);
+// The two citizen classes (unit types), whose registered units are a player's citizens; a town
+// centre training the first makes the second half of the time.
+constexpr long kVHCPFirstCitizenClass = 32;
+constexpr long kVHCPSecondCitizenClass = 480;
 // Whether the unit stands alive, on the map and not carried.
 bool VHCPIsLiveUnit(const VHComplexUnit* unit);
 // The player's living units on the map and not carried, in ascending unit id order.

@@ -24,8 +24,6 @@ VHModOverridable* const sStartProductionSlot =
     VHModMemberSlot<&VHCPUnitManager::StartProductionBase>::Add("VHCPUnitManager::StartProduction",
                                                                 kVHOverridableComputerPlayer);
 
-constexpr long kCitizenClass = 32;
-constexpr long kSecondCitizenClass = 480;
 
 uint16_t ContinentOf(VHComplexUnit* unit)
 {
@@ -50,7 +48,7 @@ struct VHCPUMQueueLess {
 
 bool IsCitizen(int64_t unitType)
 {
-    return unitType == kCitizenClass || unitType == kSecondCitizenClass;
+    return unitType == kVHCPFirstCitizenClass || unitType == kVHCPSecondCitizenClass;
 }
 
 } // namespace
@@ -153,16 +151,16 @@ void VHCPUnitManager::Update(unsigned long)
     const long current = mPlayer->GetTechTree()->GetCurrentEpoch();
     int64_t room = static_cast<int64_t>(mPlayer->GetPopulationLimit(0)) -
                    (mInProduction + static_cast<int64_t>(mPlayer->GetTotalPopulation(true, false)));
-    const bool citizensOrdered = IsRequested(kCitizenClass) || IsRequested(kSecondCitizenClass);
+    const bool citizensOrdered = IsRequested(kVHCPFirstCitizenClass) || IsRequested(kVHCPSecondCitizenClass);
     const bool citizensInProduction =
-        IsInProduction(kCitizenClass) || IsInProduction(kSecondCitizenClass);
+        IsInProduction(kVHCPFirstCitizenClass) || IsInProduction(kVHCPSecondCitizenClass);
     // Citizen top-up: with room and no citizens ordered or in training, the workers missing from
     // the wanted share are ordered, at most a batch (smaller on island maps) at a time.
     if (room >= 1 && !citizensOrdered && !citizensInProduction) {
         const int64_t batch = VHCPIsIslandMap() ? 5 : 10;
         const int64_t missing = GetWantedCitizens() - static_cast<int64_t>(GetNumWorkers());
         if (missing >= 1)
-            RequestUnits(kCitizenClass, static_cast<long>(std::min(batch, missing)), 0, 0);
+            RequestUnits(kVHCPFirstCitizenClass, static_cast<long>(std::min(batch, missing)), 0, 0);
     }
     const auto nodeOf = [this](const VHCPUMRequest& request) {
         long tech = 0;

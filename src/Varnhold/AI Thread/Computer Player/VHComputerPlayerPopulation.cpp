@@ -4,6 +4,7 @@
 
 #include "VHCPCivilizationManager.h"
 #include "VHCPRounding.h"
+#include "VHCPUnitManager.h"
 #include "VHSmallTables.h"
 #include "VHTeam.h"
 #include "VHVictoryCondition.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr unsigned long kHumanWeightRow = 92;
 constexpr unsigned long kPlainWeightRow = 93;
-constexpr long kCitizenTypeA = 480;
-constexpr long kCitizenTypeB = 32;
 
 // Whether a team other than the player's is winning by wonders: a team that reports enough
 // wonders and does not hold the player (a team without players holds nobody).
@@ -82,7 +81,7 @@ long VHComputerPlayer::GetPopulationLimit(long unused) const
 
 long VHComputerPlayer::GetExtraPopulation(long unitType) const
 {
-    const bool citizen = unitType == kCitizenTypeA || unitType == kCitizenTypeB;
+    const bool citizen = unitType == kVHCPSecondCitizenClass || unitType == kVHCPFirstCitizenClass;
     if (citizen && mCivilizationManager != nullptr &&
         (mCivilizationManager->mGarrison != nullptr ||
          mCivilizationManager->mNextFortressTime != 0))
