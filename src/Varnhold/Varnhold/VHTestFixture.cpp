@@ -591,45 +591,37 @@ void VHTestFixture::ReportDeliveries()
 {
     // The statistics of the resources delivered to a player's storages (food, wood, stone, gold
     // and iron), summed: "TEST delivered: player 1 40, player 2 30"; then each player's stock of
-    // every resource kind, 0 to 6: "TEST stocks: player 1 200 150 0 0 0 0 0, player 2 ...".
+    // every resource kind, 0 to 6: "TEST stocks: player 1 200 150 0 0 0 0 0, player 2 ..."; then
+    // the deliveries per kind: "TEST delivered kinds: player 1 food 40 wood 0 stone 0 gold 0 iron
+    // 0, player 2 ...".
     if (gWorld == nullptr)
         return;
+    static const char* const kKindNames[] = {"food", "wood", "stone", "gold", "iron"};
     std::string line = "TEST delivered:";
     std::string stocks = "TEST stocks:";
+    std::string kinds = "TEST delivered kinds:";
     const char* separator = " ";
     for (long slot = 1; slot < kRTSWorldPlayerSlots; ++slot) {
         const VHPlayer* const player = gWorld->GetPlayer(slot);
         if (player == nullptr)
             continue;
+        const std::string name = separator + std::string("player ") + std::to_string(slot);
         int64_t delivered = 0;
-        for (unsigned long statistic = 7; statistic <= 11; ++statistic)
-            delivered += player->mStatistics.GetValue(statistic);
-        line += separator;
-        line += "player " + std::to_string(slot) + " " + std::to_string(delivered);
-        stocks += separator;
-        stocks += "player " + std::to_string(slot);
+        kinds += name;
+        for (unsigned long kind = 0; kind < std::size(kKindNames); ++kind) {
+            const int64_t value = player->mStatistics.GetValue(7 + kind);
+            delivered += value;
+            kinds += std::string(" ") + kKindNames[kind] + " " + std::to_string(value);
+        }
+        line += name + " " + std::to_string(delivered);
+        stocks += name;
         for (const int64_t stock : player->mResources)
             stocks += " " + std::to_string(stock);
         separator = ", ";
     }
     ReplayReport("%s\n", line.c_str());
     ReplayReport("%s\n", stocks.c_str());
-    // The deliveries per kind: "TEST delivered kinds: player 1 food 40 wood 0 stone 0 gold 0 iron 0".
-    static const char* const kKindNames[] = {"food", "wood", "stone", "gold", "iron"};
-    line = "TEST delivered kinds:";
-    separator = " ";
-    for (long slot = 1; slot < kRTSWorldPlayerSlots; ++slot) {
-        const VHPlayer* const player = gWorld->GetPlayer(slot);
-        if (player == nullptr)
-            continue;
-        line += separator;
-        line += "player " + std::to_string(slot);
-        for (unsigned long kind = 0; kind < 5; ++kind)
-            line += std::string(" ") + kKindNames[kind] + " " +
-                    std::to_string(player->mStatistics.GetValue(7 + kind));
-        separator = ", ";
-    }
-    ReplayReport("%s\n", line.c_str());
+    ReplayReport("%s\n", kinds.c_str());
 }
 
 void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
