@@ -3414,18 +3414,28 @@ ingame)
         { end_game; cat "$state" >&2; fail "F3 did not resume the game"; }
     wait_until "[ \"\$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' '$state')\" -gt $paused_ms ] 2>/dev/null" "$state" "$folder/ready" ||
         { end_game; fail "game time stood still after the resume"; }
-    # The town centre, clicked at ten points across the top of its face, is selected each time;
-    # a click on open ground between them clears the selection. A point within 50 pixels of one
-    # of the other side's units is left out (the computer's citizens may gather in front of the
-    # town centre, and a click on one of them rightly picks it); at least four points are tried.
+    # The town centre, clicked at nine points across the top of its face (its roof, which the
+    # view's start shows at the top, from 90 pixels left of its point to 30 right of it), is
+    # selected each time; a click on open ground between them clears the selection. A point
+    # within 50 pixels of one of the other side's units is left out (the computer's citizens may
+    # gather in front of the town centre, and a click on one of them rightly picks it), and so
+    # is a point on a shown control of the game screen (the top tabs reach down over the roof's
+    # right end, and a click there is the tab's); at least four points are tried.
     set -- $(units | awk '$2 == "towncentre" { print $1, $3, $4; exit }')
     [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no town centre in view"; }
     centre=$1 centre_x=$2 centre_y=$3
     tried=0
-    for dx in -90 -70 -50 -30 -10 10 30 50 70 90; do
-        awk -v x=$((centre_x + dx)) -v y=$((centre_y + 30)) '$1 == "other" {
-                dx = $(NF - 1) - x; dy = $NF - y; if (dx * dx + dy * dy < 2500) near = 1 }
-            END { exit !near }' "$state" && continue
+    for dx in -90 -75 -60 -45 -30 -15 0 15 30; do
+        awk -v x=$((centre_x + dx)) -v y=$((centre_y + 30)) '
+            $1 == "other" { dx = $(NF - 1) - x; dy = $NF - y; if (dx * dx + dy * dy < 2500) near = 1 }
+            $1 == "hidden" { hidden[$2] = 1 }
+            $1 == "rect" { n++; id[n] = $2; left[n] = $3; top[n] = $4; right[n] = $5; bottom[n] = $6 }
+            END {
+                for (i = 1; i <= n; i++)
+                    if (!(id[i] in hidden) && x >= left[i] && x <= right[i] && y >= top[i] && y <= bottom[i])
+                        near = 1
+                exit !near
+            }' "$state" && continue
         tried=$((tried + 1))
         ui_command "lclick 11 600 250"
         wait_for_state "$state" "^selected$" "$folder/ready" ||
