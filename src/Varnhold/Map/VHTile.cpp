@@ -118,9 +118,12 @@ void VHTile::SetTerrainType(long type, const U2DPoint<long>& position, RTSMap* m
 
 unsigned long VHTile::GetChecksum(unsigned long numPlayers) const
 {
+    // A memory of a unit that has left the world is counted no more: no saved game keeps it (its
+    // unit id names nothing on load), so counting it would part a loaded game's checksum from the
+    // running one's while the player has not yet seen the unit go.
     unsigned long sum = 0;
     for (const VHDoppelganger* const doppelganger : mDoppelgangers)
-        sum += doppelganger != nullptr ? doppelganger->GetUnitID() : 0;
+        sum += doppelganger != nullptr && doppelganger->GetIsValid() ? doppelganger->GetUnitID() : 0;
     return sum + RTSTile::GetChecksum(numPlayers);
 }
 

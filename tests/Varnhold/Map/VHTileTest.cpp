@@ -81,7 +81,9 @@ TEST_F(VHTileTest, DoppelgangersSetAndClearTheirBit)
     *tile->mContents = 0;
 }
 
-TEST_F(VHTileTest, OnlyHomeMemoriesAreSavedAndCountedInTheChecksum)
+// A memory whose home is another tile is counted here but saved there; a memory of a unit that
+// has left the world is neither saved nor counted, so a loaded game's checksum is the saved one's.
+TEST_F(VHTileTest, OnlyHomeMemoriesAreSavedAndOnlyMemoriesOfUnitsInTheWorldAreCounted)
 {
     VHTile* const tile = mMap->GetTileAtLocation(4, 4);
     VHTile* const home = mMap->GetTileAtLocation(5, 4);
@@ -97,7 +99,7 @@ TEST_F(VHTileTest, OnlyHomeMemoriesAreSavedAndCountedInTheChecksum)
     gone.Initialize(lost, nullptr, tile);
     tile->AddDoppelganger(&elsewhere);
     tile->AddDoppelganger(&gone);
-    EXPECT_EQ(tile->GetChecksum(2), 42u);
+    EXPECT_EQ(tile->GetChecksum(2), 40u);
     FSMemoryFile file(64, true, 1);
     file.Open(kfsaWrite);
     ASSERT_EQ(tile->Save(file, 2), keseOK);
