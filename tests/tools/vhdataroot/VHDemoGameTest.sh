@@ -329,8 +329,9 @@
 #   VHDemoGameTest.sh scenariomap <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Map tab makes a blank 25 x 25 map of its first terrain, the
 #       Terrain tab's grove plants trees and pines ("nature" lines) and leaves the ground, its sea
-#       is painted over a stroke of the game view and the Elevation tab raises a
-#       hill of level 10 under another (the fixture's map line shows each change);
+#       is painted over a stroke of the game view, the bulldozer over the grove's stroke clears
+#       every unit it planted, and the Elevation tab raises a hill of level 10 under another (the
+#       fixture's map line shows each change);
 #   VHDemoGameTest.sh scenarioelevation <program> <generator> <folder>
 #       the Map tab's elevation file box lists the data root's pairs; the coast with a land height
 #       of 5 at 300 meters shapes a raised map 25 wide and 12 high, and the huge pair is refused
@@ -4027,6 +4028,18 @@ scenariomap)
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting the sea changed no tile"; }
+    # The bulldozer under the same brush clears every unit the grove planted: its rectangles lie
+    # on the vertices rather than on the tiles, so two strokes a little above and below the
+    # grove's and a little longer cover the grove's tiles.
+    bulldozer=$(sed -n 's/^radio \([0-9]*\) id 202$/\1/p' "$state")
+    [ -n "$bulldozer" ] || { end_game; grep "^radio" "$state" >&2; fail "the Terrain tab has no bulldozer"; }
+    send "click $editor $bulldozer"
+    wait_for_state "$state" "^radio-checked $bulldozer 1\$" "$folder/ready" ||
+        { end_game; fail "the bulldozer was not checked"; }
+    send "ldrag $editor 290 240 510 240"
+    send "ldrag $editor 290 260 510 260"
+    wait_until "! grep -q '^nature ' '$state'" "$state" "$folder/ready" ||
+        { end_game; grep "^nature " "$state" >&2; fail "the bulldozer left units the grove planted"; }
     # The Elevation tab: the hill slider at 30 is level 10, painted under a stroke.
     send "click $editor 221"
     slider=$(slot_of 157) level=$(slot_of 159)
@@ -4047,7 +4060,7 @@ scenariomap)
         "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "a right drag lifted no ground"; }
     end_game
-    echo "scenariomap: the editor makes a blank map, plants $planted ambient units ($kinds) with the grove and leaves the ground's terrain, paints the sea, raises a hill and lifts ground by a right drag"
+    echo "scenariomap: the editor makes a blank map, plants $planted ambient units ($kinds) with the grove and leaves the ground's terrain, paints the sea, bulldozes the planted units, raises a hill and lifts ground by a right drag"
     ;;
 scenarioelevation)
     program="$1" generator="$2" folder="$3"
