@@ -351,7 +351,8 @@
 #       with id <sub-page id>; on the Effects list (2002) a new object effect loaded, with
 #       "player" turned into a player effect, "camera" into a script camera and "group" into a
 #       computer player's military group; "hill": a hill painted on the Elevation tab of a
-#       blank map) over the game tools' map,
+#       blank map; "ghost": the Units tab with a soldier chosen and its ghost under the pointer)
+#       over the game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
@@ -4194,6 +4195,8 @@ editorframe)
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
     make_root "$folder"
+    # "ghost": the demo's soldiers are offered to players, so that the Units tab lists them.
+    [ "$tab" != ghost ] || offer_shown_soldiers
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     state="$folder/ui/ui-state.txt"
@@ -4230,6 +4233,27 @@ editorframe)
         wait_for_state "$state" "^map size 25 25 raised [1-9]" "$folder/ready" ||
             { end_game; grep "^map " "$state" >&2; fail "painting a hill raised no ground"; }
         tab=221 step=$((number + 1))
+    elif [ "$tab" = ghost ]; then
+        # The Units tab's first soldier chosen while the pointer rests over the view's middle:
+        # its ghost stands there, legal, drawn under the pointer.
+        command_line "3 click $editor 223"
+        wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+            { end_game; fail "the Units tab was not checked"; }
+        sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
+        [ -n "$sort" ] || { end_game; cat "$state" >&2; fail "the unit page has no sort buttons"; }
+        list=$((sort - 1))
+        wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
+            { end_game; grep "^list " "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+        number=3
+        send "lclick $editor 400 300"
+        send "buttonup $editor $list"
+        wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
+            { end_game; grep "^world " "$state" >&2; cat "$folder/game.log" >&2; fail "choosing a class made no legal ghost"; }
+        # The view's middle shows the camera's point: the ghost stands on that tile.
+        focus=$(sed -n 's/^camera focus \([0-9]*\)\.[0-9]* \([0-9]*\)\.[0-9]* .*/\1 \2/p' "$state")
+        grep -q "^world ghosts [1-9][0-9]* legal [1-9][0-9]* tile $focus\$" "$state" ||
+            { end_game; grep "^world \|^camera " "$state" >&2; fail "the ghost is not on the tile under the pointer"; }
+        tab=223 step=$((number + 1))
     else
         command_line "3 click $editor $tab"
         wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
