@@ -351,8 +351,9 @@
 #       with id <sub-page id>; on the Effects list (2002) a new object effect loaded, with
 #       "player" turned into a player effect, "camera" into a script camera and "group" into a
 #       computer player's military group; "hill": a hill painted on the Elevation tab of a
-#       blank map; "ghost": the Units tab with a soldier chosen and its ghost under the pointer)
-#       over the game tools' map,
+#       blank map; "ghost": the Units tab with a soldier chosen and its ghost under the pointer;
+#       "panel" and "full": the Units tab and the Players tab of a root with the editor's panel
+#       and full-window pictures) over the game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
@@ -4197,6 +4198,14 @@ editorframe)
     make_root "$folder"
     # "ghost": the demo's soldiers are offered to players, so that the Units tab lists them.
     [ "$tab" != ghost ] || offer_shown_soldiers
+    # "panel" and "full": the root has the editor's panel and full-window pictures, shown on the
+    # Units tab (the panel's) and on the Players tab (the full window's).
+    case "$tab" in
+    panel | full)
+        "$generator" --editor-pictures "$folder/root" >/dev/null || fail "the editor's pictures were not written"
+        if [ "$tab" = panel ]; then tab=223; else tab=225; fi
+        ;;
+    esac
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     state="$folder/ui/ui-state.txt"
