@@ -2,9 +2,12 @@
 // queued run of the place tool against the model's CreateUnitAt for the same 500 tiles in a plain
 // loop, and a Shift+Delete of 2,000 selected soldiers against killing the same units in a plain
 // loop, in the same run. The place run reports the media uses its queued records took (500) and
-// those left taken after the run (none: each record gives its use back).
+// those left taken after the run (none: each record gives its use back). The bulldozer's run over
+// 50 footprints covering 2,000 units is set against sorting the gathered unit ids.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "VHGhostUnit.h"
 #include "VHOrderTestSupport.h"
 #include "VHSEADeleteUnit.h"
+#include "VHSEAPaint.h"
 #include "VHSEAPlaceUnit.h"
 #include "VHSESelection.h"
 #include "VHSETestServices.h"
@@ -26,7 +30,9 @@ using VHOrderTest::OrderWorld;
 constexpr long kPlaced = 500;
 constexpr long kDeleted = 2000;
 
-// A world of 128 x 128 tiles, which holds the 2,000 soldiers two tiles apart.
+// A world on a grid of 128 x 128 tiles, whose diamond (the tiles whose coordinates add up to 63
+// to 191 and differ by less than 64) holds the 500 placed soldiers two tiles apart and the 2,000
+// deleted ones side by side.
 struct ToolWorld
 {
     ToolWorld() : mWorld(64) {}
@@ -37,9 +43,10 @@ struct ToolWorld
         RemoveUnits();
     }
 
-    // The test coordinates of the i-th unit of a block of the given width, two tiles apart.
-    static long X(long i, long width) { return 2 * (i % width); }
-    static long Y(long i, long width) { return 2 * (i / width); }
+    // The test coordinates of the i-th unit of a block of the given width, `step` tiles apart,
+    // from (20, 20) (the tile (40, 40), inside the map's diamond).
+    static long X(long i, long width, long step = 2) { return 20 + step * (i % width); }
+    static long Y(long i, long width, long step = 2) { return 20 + step * (i / width); }
 
     // One legal ghost of the soldier for player 1 at each of the 500 tiles.
     void AddGhosts()
@@ -82,12 +89,20 @@ struct ToolWorld
         Kill(Units());
         mWorld.Player(1)->RemoveKilledUnits();
     }
-    // 2,000 soldiers in a block 50 wide, selected in the editor.
+    // 2,000 soldiers in a block 50 wide, one to a tile (tiles 40 to 89 across, 40 to 79 down).
+    std::vector<VHComplexUnit*> MakeSoldiers()
+    {
+        std::vector<VHComplexUnit*> soldiers;
+        for (long i = 0; i < kDeleted; ++i)
+            soldiers.push_back(
+                mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 1, X(i, 50, 1), Y(i, 50, 1)));
+        return soldiers;
+    }
+    // The same soldiers, selected in the editor.
     void SelectSoldiers()
     {
-        for (long i = 0; i < kDeleted; ++i)
-            mSelection.SelectUnit(
-                mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 1, X(i, 50), Y(i, 50)));
+        for (VHComplexUnit* const soldier : MakeSoldiers())
+            mSelection.SelectUnit(soldier);
     }
 
     VHSETest::RecordingServices mServices;
@@ -178,5 +193,50 @@ void BM_KillTwoThousandLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KillTwoThousandLoop)->Unit(benchmark::kMillisecond);
+
+// The bulldozer over 50 footprints of 10 x 4 tiles that cover the 2,000 soldiers' block, against
+// sorting the ids of the units it gathers.
+void BM_BulldozeFiftyFootprints(benchmark::State& state)
+{
+    ToolWorld world;
+    long removed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.MakeSoldiers();
+        VHSEAPaintMoutains* const bulldozer = new VHSEAPaintMoutains(gWorld->GetMap());
+        for (long i = 0; i < 50; ++i) {
+            const long x = OrderWorld::Tile(20 + 10 * (i % 5));
+            const long y = OrderWorld::Tile(20 + 4 * (i / 5));
+            bulldozer->SetArea(x, y + 3, x + 9, y);
+        }
+        state.ResumeTiming();
+        bulldozer->Virtual4();
+        state.PauseTiming();
+        bulldozer->Dereference();
+        removed += kDeleted - static_cast<long>(world.Units().size());
+        world.RemoveUnits();
+        state.ResumeTiming();
+    }
+    state.counters["removed"] =
+        benchmark::Counter(static_cast<double>(removed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BulldozeFiftyFootprints)->Unit(benchmark::kMillisecond);
+
+void BM_SortGatheredUnitIDs(benchmark::State& state)
+{
+    ToolWorld world;
+    std::vector<uint64_t> gathered;
+    for (const VHComplexUnit* const soldier : world.MakeSoldiers())
+        gathered.push_back(soldier->mUnitID);
+    // The tiles' order, the order the bulldozer meets the units in: rows from the top.
+    std::reverse(gathered.begin(), gathered.end());
+    std::vector<uint64_t> ids;
+    for (auto _ : state) {
+        ids = gathered;
+        std::sort(ids.begin(), ids.end());
+        benchmark::DoNotOptimize(ids.data());
+    }
+}
+BENCHMARK(BM_SortGatheredUnitIDs)->Unit(benchmark::kMicrosecond);
 
 } // namespace
