@@ -1209,4 +1209,13 @@ bool WriteEditorUnits(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error);
 }
 
+bool WriteEditorPictures(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    for (const auto& [name, bytes] : EditorPictures())
+        if (!VHRandomMapRoot::WriteFile(data / name, bytes, error))
+            return false;
+    return true;
+}
+
 } // namespace VHDemoRoot

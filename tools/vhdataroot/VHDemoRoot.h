@@ -175,5 +175,8 @@ constexpr long kDemoGateTechnology = 1912;
 // (type 48) classes with the watchtower's figure, each made by a technology of its own, the
 // wall's of the wall kind.
 bool WriteEditorUnits(const std::string& folder, std::string& error);
+// Adds to the demo root in `folder` the scenario editor's panel and full-window pictures
+// (EditorPictures).
+bool WriteEditorPictures(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

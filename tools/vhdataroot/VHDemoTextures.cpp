@@ -89,6 +89,31 @@ std::string EditorButtonSheet()
 }
 
 // The seed's pattern.
+// A 24-bit Targa image of width x height pixels, top row first, each pixel 0xRRGGBB from
+// pixelAt(x, y).
+template <class Pixel>
+std::string SizedTarga(const unsigned long width, const unsigned long height, const Pixel pixelAt)
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(width & 0xFF);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height & 0xFF);
+    bytes[15] = static_cast<char>(height >> 8);
+    bytes[16] = 24;
+    // Bit 5 of the descriptor: the rows run from the top.
+    bytes[17] = 0x20;
+    for (unsigned long y = 0; y < height; ++y) {
+        for (unsigned long x = 0; x < width; ++x) {
+            const uint32_t pixel = pixelAt(x, y);
+            bytes += static_cast<char>(pixel);
+            bytes += static_cast<char>(pixel >> 8);
+            bytes += static_cast<char>(pixel >> 16);
+        }
+    }
+    return bytes;
+}
+
 std::string Targa(const uint32_t seed, const uint8_t depth)
 {
     return PixelTarga(depth,
@@ -239,6 +264,35 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
     };
     textures.insert(textures.end(), scene.begin(), scene.end());
     return textures;
+}
+
+std::vector<std::pair<std::string, std::string>> EditorPictures()
+{
+    constexpr unsigned long kPanel = 256;
+    constexpr unsigned long kCell = 200;
+    const auto panel = [](const unsigned long x, const unsigned long y) {
+        if (x < 3 || y < 3 || x >= kPanel - 3 || y >= kPanel - 3)
+            return uint32_t{0xC8B48C};
+        const uint32_t dark = static_cast<uint32_t>(y / 4);
+        return (uint32_t{0x8C} - dark) << 16 | (uint32_t{0x64} - dark) << 8 |
+               (uint32_t{0x46} - dark / 2);
+    };
+    std::vector<std::pair<std::string, std::string>> pictures = {
+        {"textures/scenpart.tga", SizedTarga(kPanel, kPanel, panel)}};
+    for (unsigned long row = 1; row <= 3; ++row) {
+        for (unsigned long column = 1; column <= 4; ++column) {
+            const uint32_t tone = static_cast<uint32_t>(30 + 12 * column + 20 * row);
+            const auto cell = [tone](const unsigned long x, const unsigned long y) {
+                if (x < 2 || y < 2 || x >= kCell - 2 || y >= kCell - 2)
+                    return uint32_t{0xB4BEC8};
+                return tone << 16 | (tone + 10) << 8 | (tone + 30);
+            };
+            const std::string name = "textures/Scenfull_" + std::to_string(row) + "_" +
+                                     std::to_string(column) + ".tga";
+            pictures.push_back({name, SizedTarga(kCell, kCell, cell)});
+        }
+    }
+    return pictures;
 }
 
 } // namespace VHDemoRoot

@@ -17,7 +17,8 @@
 // makes it the loose scenarios of the root's "Scenarios" folder; vhdataroot --event-tech
 // <folder> gives a technology of the starting epoch an event that raises the citizens' hit
 // points; vhdataroot --editor-units <folder> offers the scenario editor's swordsman, spearman,
-// wall and gate. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
+// wall and gate; vhdataroot --editor-pictures <folder> adds the scenario editor's panel and
+// full-window pictures. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -54,6 +55,7 @@ const AddedFiles kAddedFiles[] = {
     {"--event-tech", VHDemoRoot::WriteEventTechnology, "the citizens' event"},
     {"--favourite-units", VHDemoRoot::WriteFavouriteUnits, "the favourite units' classes"},
     {"--editor-units", VHDemoRoot::WriteEditorUnits, "the scenario editor's units and walls"},
+    {"--editor-pictures", VHDemoRoot::WriteEditorPictures, "the scenario editor's pictures"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -104,6 +106,7 @@ int main(int argc, char** argv)
                              "vhdataroot --event-tech <folder> | "
                              "vhdataroot --favourite-units <folder> | "
                              "vhdataroot --editor-units <folder> | "
+                             "vhdataroot --editor-pictures <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

@@ -2,33 +2,109 @@
 
 #include <algorithm>
 
+#include "GEBitmap.h"
 #include "GEColor.h"
 #include "GERasterizer.h"
 #include "GERhombus.h"
+#include "GETexture.h"
+#include "GETextureManager.h"
 #include "GEVertexArray.h"
 #include "UIAnchor.h"
 #include "UIForm.h"
+#include "UIFullBackground.h"
 #include "UILayoutUtility.h"
 #include "UIManager.h"
+
+namespace {
+
+// The design surface and the grid of the full-window picture.
+constexpr unsigned long kDesignWidth = 800;
+constexpr unsigned long kDesignHeight = 600;
+constexpr unsigned long kFullColumns = 4;
+constexpr unsigned long kFullRows = 3;
+// The panel picture's source: its 256 x 256 pixels, stretched over the band.
+const GERectangle kPanelSource = GERectangle::FromEdges(0.0f, 0.0f, 255.0f, 255.0f);
+
+GETextureManager* TexturesOf(const UIForm* form)
+{
+    const UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
+    return manager != nullptr && manager->GetTextureManager() != nullptr
+               ? manager->GetTextureManager()
+               : gTextureManager;
+}
+
+} // namespace
 
 VHSEPanelBackground::VHSEPanelBackground(UIForm* form, const float top, const float width,
                                          const float height)
     : UIBackground(0, UILayoutUtility(), form, 0, true),
-      mBand(GERectangle::FromEdges(0.0f, top, width - 1.0f, height - 1.0f))
+      mBand(GERectangle::FromEdges(0.0f, top, width - 1.0f, height - 1.0f)), mTop(top)
 {
     SetRectangle(mBand);
 }
 
-void VHSEPanelBackground::DrawBackground(const GERectangle& clip)
+VHSEPanelBackground::~VHSEPanelBackground()
+{
+    UnloadBackground();
+}
+
+void VHSEPanelBackground::LoadBackground()
+{
+    UnloadBackground();
+    UIForm* const form = GetForm();
+    GETextureManager* const textures = TexturesOf(form);
+    if (textures == nullptr)
+        return;
+    GETextureDescription description;
+    description.mVolatility = 1;
+    description.mBitDepth = gTexturePixelDepth;
+    mPanelTexture = textures->LoadTexture("textures\\scenpart", description);
+    if (mPanelTexture != nullptr) {
+        const unsigned long every = kgeAllStages;
+        mPanelTexture->SetFrame(0);
+        mPanelTexture->SetStageAlphaMode(1, every);
+        mPanelTexture->SetStageColorMode(1, every);
+        mPanelTexture->SetStageMinFilterMode(0, every);
+        mPanelTexture->SetStageMagFilterMode(0, every);
+        mPanelTexture->SetStageMipFilterMode(0, every);
+        mPanelTexture->SetStageMipMapBias(-1.0f, every);
+        mPanelTexture->SetStageTextureAddressingMode(2, every);
+        const UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
+        mPanelBitmap = new GEBitmap();
+        mPanelBitmap->SetTexture(mPanelTexture, manager != nullptr ? manager->GetScreen() : 0);
+    }
+    mFull = std::make_unique<UIFullBackground>("textures\\Scenfull", kFullColumns, kFullRows, form,
+                                               kDesignWidth, kDesignHeight);
+    mFull->LoadBackground(description);
+}
+
+void VHSEPanelBackground::UnloadBackground()
+{
+    if (mPanelBitmap != nullptr)
+        mPanelBitmap->Dereference();
+    mPanelBitmap = nullptr;
+    if (mPanelTexture != nullptr)
+        mPanelTexture->Dereference();
+    mPanelTexture = nullptr;
+    mFull.reset();
+}
+
+bool VHSEPanelBackground::IsWholeForm() const
+{
+    return mBand.top < mTop;
+}
+
+bool VHSEPanelBackground::HasFullPicture() const
+{
+    return mFull != nullptr && mFull->GetTexture(0, 0) != nullptr;
+}
+
+void VHSEPanelBackground::Fill(const GERectangle& part) const
 {
     UIForm* const form = GetForm();
     UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
     GERasterizer* const rasterizer = manager != nullptr ? manager->GetRasterizer() : nullptr;
-    const GERectangle& band = mBand;
-    const GERectangle part = GERectangle::FromEdges(
-        std::max(clip.left, band.left), std::max(clip.top, band.top),
-        std::min(clip.right, band.right), std::min(clip.bottom, band.bottom));
-    if (rasterizer == nullptr || part.right < part.left || part.bottom < part.top)
+    if (rasterizer == nullptr)
         return;
     GERhombus fill;
     fill.mBounds = GERectangle::FromEdges(part.left - 0.5f, part.top - 0.5f, part.right + 0.5f,
@@ -41,5 +117,34 @@ void VHSEPanelBackground::DrawBackground(const GERectangle& clip)
     }
     UIAnchor::BeginMapping(form, 1);
     rasterizer->Draw(&fill, manager->GetScreen());
+    UIAnchor::EndMapping();
+}
+
+void VHSEPanelBackground::DrawBackground(const GERectangle& clip)
+{
+    UIForm* const form = GetForm();
+    const GERectangle& band = mBand;
+    const GERectangle part = GERectangle::FromEdges(
+        std::max(clip.left, band.left), std::max(clip.top, band.top),
+        std::min(clip.right, band.right), std::min(clip.bottom, band.bottom));
+    if (form == nullptr || part.right < part.left || part.bottom < part.top)
+        return;
+    // Black first: a picture may leave parts uncovered (a missing cell, a transparent pixel).
+    Fill(part);
+    if (IsWholeForm()) {
+        if (!HasFullPicture())
+            return;
+        // The full picture lays its cells out in the window's pixels.
+        const float x = static_cast<float>(form->GetScreenWidth()) / kDesignWidth;
+        const float y = static_cast<float>(form->GetScreenHeight()) / kDesignHeight;
+        mFull->DrawBackground(GERectangle::FromEdges(part.left * x, part.top * y,
+                                                     (part.right + 1.0f) * x - 1.0f,
+                                                     (part.bottom + 1.0f) * y - 1.0f));
+        return;
+    }
+    if (mPanelBitmap == nullptr)
+        return;
+    UIAnchor::BeginMapping(form, 1);
+    UIDrawBitmapPart(form, mPanelBitmap, band, part, kPanelSource, 1.0f);
     UIAnchor::EndMapping();
 }

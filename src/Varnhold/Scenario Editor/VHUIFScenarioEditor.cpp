@@ -541,14 +541,10 @@ void VHUIFScenarioEditor::Open()
     page->Enter();
     page->Load();
     mEntered = true;
-    // The minimap's terrain picture is drawn again (the world's was left black: the picture drawn
-    // as the world started is not the one a world loaded for the editor shows), and every cell
-    // shows, now that the editor is open: the cells were counted under the game's fog, where the
-    // tiles nobody explored stay dark.
-    if (gMiniMap != nullptr && map != nullptr) {
-        gMiniMap->RedrawAll();
+    // Every cell of the minimap shows, now that the editor is open: the cells were counted under
+    // the game's fog, where the tiles nobody explored stay dark.
+    if (gMiniMap != nullptr && map != nullptr)
         gMiniMap->Redraw();
-    }
     UIForm::Open();
     mHelpText->SetDisplayMode(0);
     SetHelpLabel(mHelpText);

@@ -19,11 +19,13 @@
 #include "VHGameOptions.h"
 #include "VHAmbientSoundManager.h"
 #include "VHGameMedia.h"
+#include "VHModCivilizations.h"
 #include "VHMusicManager.h"
 #include "VHGameState.h"
 #include "VHGraphics.h"
 #include "VHLockHolds.h"
 #include "VHMap.h"
+#include "VHPathManager.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHPreferences.h"
@@ -331,6 +333,9 @@ void VHApplicationInterfaceServices::RestartPlayers()
             player->AssignTowns();
         }
     }
+    // The paths found on the edited map are of no use on the tested one.
+    if (gPathManager != nullptr)
+        gPathManager->Reset();
     for (unsigned long i = 1; i < count; ++i) {
         VHPlayer* const player = world.mPlayers[i];
         if (player == nullptr)
@@ -342,6 +347,9 @@ void VHApplicationInterfaceServices::RestartPlayers()
     }
     // The editor turned sight updates off; the game sees again from every unit.
     gSightUpdatesEnabled = 1;
+    // The players' civilizations take the mods' traits they stand for (their replacing classes),
+    // as a started game's do; their placed units stay as the designer placed them.
+    VHModApplyStandingTraits();
     world.RestartUnits();
 }
 

@@ -17,6 +17,7 @@
 #include "UResourceFile.h"
 #include "UShutdown.h"
 #include "VHGraphics.h"
+#include "VHMiniMap.h"
 #include "VHMouse.h"
 #include "VHPreferences.h"
 #include "VHRenderObjects.h"
@@ -319,6 +320,11 @@ void VHChangeGameScreen(const long width, const long height, const bool flag)
         theResult = gTextureManager->RefreshAllTextures();
         ES_VERIFY(theResult == keseOK);
     }
+    // A texture drawn by the game rather than read from a file comes back blank from the refresh:
+    // the minimap's terrain picture is drawn again (its unit layer is copied in at every pass of
+    // its control).
+    if (gMiniMap != nullptr)
+        gMiniMap->RedrawAll();
     theResult = VHButtonObject::Reload();
     ES_VERIFY(theResult == keseOK);
     // The status box's icons are cut again from their reloaded textures.

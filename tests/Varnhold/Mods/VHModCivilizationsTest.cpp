@@ -580,6 +580,36 @@ TEST_F(VHModCivilizationsTest, AReplacementMakesTheReplacingClassFromACopyOfTheR
     mWorld.reset();
 }
 
+// The standing traits, applied as the editor's test play starts: every player after the world's
+// takes its record's replacements once, the world player's record is left alone, and a world of
+// fewer than two players takes nothing.
+TEST_F(VHModCivilizationsTest, StandingTraitsReplaceThePlayersClassesOnceAndLeaveTheWorldPlayer)
+{
+    MakeWorld(2);
+    ReplacedTechnologies fixture;
+    fixture.GiveTrees(*mWorld);
+    VHPlayer* const one = mWorld->GetPlayer(1);
+    VHPlayer* const two = mWorld->GetPlayer(2);
+    Store::sPlayers[0].mReplacements = {{5, 6}};
+    Store::sPlayers[1].mReplacements = {{5, 6}};
+    Store::sPlayers[2].mReplacements = {{5, 8}};
+    mWorld->mNumPlayers = 1;
+    VHModApplyStandingTraits();
+    EXPECT_TRUE(Store::sPlayers[1].mReplaced.empty());
+    EXPECT_EQ(ReplacedTechnologies::Node(one, 5)->mData->mUnitClass, 5);
+    mWorld->mNumPlayers = 3;
+    for (int run = 0; run < 2; ++run) {
+        VHModApplyStandingTraits();
+        EXPECT_TRUE(Store::sPlayers[0].mReplaced.empty()) << run;
+        ASSERT_EQ(Store::sPlayers[1].mReplaced.size(), 1u) << run;
+        ASSERT_EQ(Store::sPlayers[2].mReplaced.size(), 1u) << run;
+        EXPECT_EQ(ReplacedTechnologies::Node(one, 5)->mData->mUnitClass, 6) << run;
+        EXPECT_EQ(ReplacedTechnologies::Node(two, 5)->mData->mUnitClass, 8) << run;
+    }
+    gWorld = nullptr;
+    mWorld.reset();
+}
+
 TEST_F(VHModCivilizationsTest, ALoadKeepsTheRunningTreesCopiesUntilTheLoadedWorldStarts)
 {
     MakeWorld(2);

@@ -195,6 +195,19 @@ public:
         }
     }
 
+    // Runs the recorded actions as RunActions does, then lets them go.
+    void RunAndReleaseActions()
+    {
+        RunActions();
+        std::vector<VHAction*> ran;
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            ran.swap(mActions);
+        }
+        for (VHAction* const action : ran)
+            action->Dereference();
+    }
+
     std::map<long, std::string> mTexts;
     // The unit classes the load thread finds besides class 7 ("Archer"), by id.
     std::map<long, std::string> mClassNames;

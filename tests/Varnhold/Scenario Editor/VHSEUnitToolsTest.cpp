@@ -50,15 +50,7 @@ protected:
         const TSCriticalSectionLock hold(*gWorld->mGhostLock);
         gWorld->AddGhostUnit(ghost);
     }
-    // Runs the posted actions in order, as the interface loop would.
-    void RunActions()
-    {
-        for (size_t i = 0; i < mServices.mActions.size(); ++i)
-            mServices.mActions[i]->Virtual4();
-        for (VHAction* const action : mServices.mActions)
-            action->Dereference();
-        mServices.mActions.clear();
-    }
+    void RunActions() { mServices.RunAndReleaseActions(); }
     // The living units of a type owned by player 1.
     std::vector<VHUnit*> UnitsOf(long type) const
     {

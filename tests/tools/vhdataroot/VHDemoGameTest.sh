@@ -329,8 +329,9 @@
 #   VHDemoGameTest.sh scenariomap <program> <generator> <folder>
 #       with VH_TEST_UI the editor's Map tab makes a blank 25 x 25 map of its first terrain, the
 #       Terrain tab's grove plants trees and pines ("nature" lines) and leaves the ground, its sea
-#       is painted over a stroke of the game view and the Elevation tab raises a
-#       hill of level 10 under another (the fixture's map line shows each change);
+#       is painted over a stroke of the game view, the bulldozer over the grove's stroke clears
+#       every unit it planted, and the Elevation tab raises a hill of level 10 under another (the
+#       fixture's map line shows each change);
 #   VHDemoGameTest.sh scenarioelevation <program> <generator> <folder>
 #       the Map tab's elevation file box lists the data root's pairs; the coast with a land height
 #       of 5 at 300 meters shapes a raised map 25 wide and 12 high, and the huge pair is refused
@@ -350,7 +351,9 @@
 #       with id <sub-page id>; on the Effects list (2002) a new object effect loaded, with
 #       "player" turned into a player effect, "camera" into a script camera and "group" into a
 #       computer player's military group; "hill": a hill painted on the Elevation tab of a
-#       blank map) over the game tools' map,
+#       blank map; "ghost": the Units tab with a soldier chosen and its ghost under the pointer;
+#       "panel" and "full": the Units tab and the Players tab of a root with the editor's panel
+#       and full-window pictures) over the game tools' map,
 #       read back and compared with the golden picture by a tolerance (skipped without an
 #       adapter);
 #   VHDemoGameTest.sh scenariotest <program> <generator> <folder>
@@ -4037,6 +4040,18 @@ scenariomap)
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting the sea changed no tile"; }
+    # The bulldozer under the same brush clears every unit the grove planted: its rectangles lie
+    # on the vertices rather than on the tiles, so two strokes a little above and below the
+    # grove's and a little longer cover the grove's tiles.
+    bulldozer=$(sed -n 's/^radio \([0-9]*\) id 202$/\1/p' "$state")
+    [ -n "$bulldozer" ] || { end_game; grep "^radio" "$state" >&2; fail "the Terrain tab has no bulldozer"; }
+    send "click $editor $bulldozer"
+    wait_for_state "$state" "^radio-checked $bulldozer 1\$" "$folder/ready" ||
+        { end_game; fail "the bulldozer was not checked"; }
+    send "ldrag $editor 290 240 510 240"
+    send "ldrag $editor 290 260 510 260"
+    wait_until "! grep -q '^nature ' '$state'" "$state" "$folder/ready" ||
+        { end_game; grep "^nature " "$state" >&2; fail "the bulldozer left units the grove planted"; }
     # The Elevation tab: the hill slider at 30 is level 10, painted under a stroke.
     send "click $editor 221"
     slider=$(slot_of 157) level=$(slot_of 159)
@@ -4057,7 +4072,7 @@ scenariomap)
         "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "a right drag lifted no ground"; }
     end_game
-    echo "scenariomap: the editor makes a blank map, plants $planted ambient units ($kinds) with the grove and leaves the ground's terrain, paints the sea, raises a hill and lifts ground by a right drag"
+    echo "scenariomap: the editor makes a blank map, plants $planted ambient units ($kinds) with the grove and leaves the ground's terrain, paints the sea, bulldozes the planted units, raises a hill and lifts ground by a right drag"
     ;;
 scenarioelevation)
     program="$1" generator="$2" folder="$3"
@@ -4191,6 +4206,16 @@ editorframe)
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
     make_root "$folder"
+    # "ghost": the demo's soldiers are offered to players, so that the Units tab lists them.
+    [ "$tab" != ghost ] || offer_shown_soldiers
+    # "panel" and "full": the root has the editor's panel and full-window pictures, shown on the
+    # Units tab (the panel's) and on the Players tab (the full window's).
+    case "$tab" in
+    panel | full)
+        "$generator" --editor-pictures "$folder/root" >/dev/null || fail "the editor's pictures were not written"
+        if [ "$tab" = panel ]; then tab=223; else tab=225; fi
+        ;;
+    esac
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     state="$folder/ui/ui-state.txt"
@@ -4227,6 +4252,27 @@ editorframe)
         wait_for_state "$state" "^map size 25 25 raised [1-9]" "$folder/ready" ||
             { end_game; grep "^map " "$state" >&2; fail "painting a hill raised no ground"; }
         tab=221 step=$((number + 1))
+    elif [ "$tab" = ghost ]; then
+        # The Units tab's first soldier chosen while the pointer rests over the view's middle:
+        # its ghost stands there, legal, drawn under the pointer.
+        command_line "3 click $editor 223"
+        wait_for_state "$state" "^radio-checked 223 1\$" "$folder/ready" ||
+            { end_game; fail "the Units tab was not checked"; }
+        sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
+        [ -n "$sort" ] || { end_game; cat "$state" >&2; fail "the unit page has no sort buttons"; }
+        list=$((sort - 1))
+        wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
+            { end_game; grep "^list " "$state" >&2; fail "the Units tab does not list the two soldiers"; }
+        number=3
+        send "lclick $editor 400 300"
+        send "buttonup $editor $list"
+        wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
+            { end_game; grep "^world " "$state" >&2; cat "$folder/game.log" >&2; fail "choosing a class made no legal ghost"; }
+        # The view's middle shows the camera's point: the ghost stands on that tile.
+        focus=$(sed -n 's/^camera focus \([0-9]*\)\.[0-9]* \([0-9]*\)\.[0-9]* .*/\1 \2/p' "$state")
+        grep -q "^world ghosts [1-9][0-9]* legal [1-9][0-9]* tile $focus\$" "$state" ||
+            { end_game; grep "^world \|^camera " "$state" >&2; fail "the ghost is not on the tile under the pointer"; }
+        tab=223 step=$((number + 1))
     else
         command_line "3 click $editor $tab"
         wait_for_state "$state" "^radio-checked $tab 1\$" "$folder/ready" ||
