@@ -219,6 +219,11 @@ VHUIFScenarioEditor::~VHUIFScenarioEditor()
     // The threads end before the form they report to goes.
     mLoadThread.reset();
     mEndingThread.reset();
+    // The pages go while every control is still there: a page takes its controls off the form,
+    // and the control under the pointer, which may be one of the form's own, is told it is left.
+    // Last first, as the members would go.
+    for (auto page = mPages.rbegin(); page != mPages.rend(); ++page)
+        page->reset();
     for (UIControl* const control : mOwnedControls)
         delete control;
     if (mQuickSaveLoad != nullptr)

@@ -3,6 +3,7 @@
 // load thread made at the first opening and ended by an exit.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,41 @@ TEST_F(VHUIFScenarioEditorTest, PagesTakeTheSlotsAfterTheFormsOwnAndNoneBeyondTh
     EXPECT_EQ(mEditor.GetControlById(5001), nullptr);
     mEditor.SetControl(static_cast<unsigned long>(inside.GetFormIndex()), nullptr);
     mEditor.GetEntityGroup(6)->RemoveEntity(&inside);
+}
+
+// A page with a control of its own on the form, which it takes off the form when it goes, as the
+// unit page does.
+class ControlPage : public VHUIFSEMainGroup
+{
+public:
+    ControlPage(VHUIFScenarioEditor& editor, unsigned long& counter)
+        : mEditor(editor), mControl(5002, nullptr, nullptr, nullptr,
+                                    GERectangle::FromEdges(0, 0, 9, 9), &editor, counter++, 1)
+    {
+        mEditor.AddPageControl(&mControl, 6);
+    }
+    ~ControlPage() override { mEditor.RemovePageControl(&mControl, 6); }
+    UIButton& GetControl() { return mControl; }
+
+private:
+    VHUIFScenarioEditor& mEditor;
+    UIButton mControl;
+};
+
+// The pointer on a page's control when the program shuts down: the page takes its control off the
+// form and tells it the pointer left, which hides the form's help label; the pages go before the
+// form's own controls, so the label is still there.
+TEST_F(VHUIFScenarioEditorTest, ThePagesGoBeforeTheFormsOwnControlsWhenTheFormIsDestroyed)
+{
+    auto editor = std::make_unique<VHUIFScenarioEditor>(nullptr);
+    editor->Open();
+    auto page = std::make_unique<ControlPage>(*editor, editor->GetControlCounter());
+    UIButton& control = page->GetControl();
+    editor->SetPage(0, std::move(page));
+    editor->SetMouseOverControl(&control);
+    ASSERT_NE(editor->GetHelpLabel(), nullptr);
+    editor.reset();
+    SUCCEED() << "the address sanitizer finds no use of a freed label";
 }
 
 } // namespace

@@ -405,21 +405,29 @@
 #   VHDemoGameTest.sh e2escenario <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools makes a scenario: a blank 60 x 60
 #       map, the sea painted and a hill raised, three players, a soldier of player 1 placed, a
-#       hint on the Story tab, and on the Triggers tab "Reinforcements" (a game-time condition, a
-#       create and a chat message) and "Ford Held" (a later game-time condition, a victory); Save
-#       writes "e2e.scn" into the scenario folder. A new editor run on a new root loads it through
-#       the load screen (the map, the soldier and both triggers back), and Control+S reports its
-#       triggers as the made scenario's, line for line; its Test plays it past the first
-#       trigger's time, Return to Editor brings both triggers back, and Save writes it over
+#       hint on the Story tab, and on the Triggers tab two objects of the soldier (the guard, and
+#       one next to it), "Reinforcements" (after 10 s of game time: a create of the second
+#       object, which copies the soldier beside the guard, and a chat message), "Guard Falls"
+#       (after 20 s: a kill of the guard) and "Ford Held" (the guard no longer there: a victory
+#       of player 1); Save writes "e2e.scn" into the scenario folder. A new editor run on a new
+#       root loads it through the load screen (the map, the soldier and the triggers back), and
+#       Control+S reports its triggers as the made scenario's, line for line; its Test plays it:
+#       a second soldier after the first trigger, and the victory that ends the game after the
+#       guard's death; Return to Editor brings the triggers back, and Save writes it over
 #       itself once the overwrite question is answered Yes, and a Test after that save plays
-#       (the file screen's pause does not hold it); the made
-#       scenario loaded headless (-loadgame) plays to tick 330 without mods, and with the
+#       (the file screen's pause does not hold it). The single-player road with TestMod on
+#       (Single Player, Random Map, the set-up's game type "scenario" and e2e in its file
+#       dialog, Start) plays the scenario past the first trigger with its three players in the
+#       game, the options menu's Game Briefing shows the intro with the story's hint, and
+#       TestMod hears the trigger. The
+#       made scenario loaded headless (-loadgame) plays to tick 330 without mods, and with the
 #       generator's TestMod (--test-mod) in two new processes alike, the first saving at tick
 #       230, and in a 640 x 480 window (with an X display and a WebGPU adapter) alike too: the
-#       mod hears the first trigger fire after 10 s of game time, grants player 1 100 of resource
-#       2 then and 50 of resource 3 at its 250th tick (the stocks are the plain run's and the
-#       grants); the saved game loaded in a new process goes on with an equal sync log, the mod's
-#       properties (its tick count and the trigger's count) kept;
+#       mod hears the first trigger fire after 10 s of game time, when the unit count grows,
+#       grants player 1 100 of resource 2 then and 50 of resource 3 at its 250th tick (the
+#       stocks are the plain run's and the grants); the saved game loaded in a new process goes
+#       on with an equal sync log, the mod's properties (its tick count and the trigger's count)
+#       kept;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -760,7 +768,21 @@ open(path, "w").write(text)
 EOF
 }
 offer_shown_soldiers() { offer_soldiers; }
-
+# The soldiers, the swordsman standing on sloped ground too (the editor's hills slope everywhere,
+# and a unit made beside another takes a tile around it).
+offer_soldiers_on_slopes() {
+    offer_soldiers
+    python3 - "$folder/root/Data/db/dbobjects.yaml" <<'PYEOF' || fail "the swordsman was not let onto slopes"
+import sys
+path = sys.argv[1]
+text = open(path).read()
+row = "- mName: swordsman\n"
+if row not in text:
+    sys.exit(1)
+text = text.replace(row, row + "  mBuildsOnElevation: 1\n", 1)
+open(path, "w").write(text)
+PYEOF
+}
 # Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
 # editor from the game tools (commands 1 and 2); $state names the fixture's state file and $editor
 # the editor form's id as the fixture writes it (-1, unsigned). $editor_env may hold further
@@ -6126,7 +6148,7 @@ singleplayer)
     ;;
 e2escenario)
     program="$1" generator="$2" base="$3" folder="$3/make"
-    edit_root=offer_shown_soldiers
+    edit_root=offer_soldiers_on_slopes
     # The editor's run measures its interface passes (VH_TEST_TIMES: reported, never checked).
     editor_env=VH_TEST_TIMES=1
     open_scenario_editor
@@ -6194,10 +6216,10 @@ e2escenario)
             { end_game; grep '^list\|^edit' "$state" >&2; fail "the trigger was not named $1"; }
     }
     name_record Reinforcements "1 Reinforcements"
-    # Two game-attribute conditions: the game time from 10 s on and from 90 s on (the typed
+    # Two game-attribute conditions: the game time from 10 s on and from 20 s on (the typed
     # digits go before the box's "0").
     send "click $editor $conditions"
-    for minimum in 1 9; do
+    for minimum in 1 2; do
         send "click $editor $new"
         send "select $editor $(slot_of 2301) 4"
         wait_for_state "$state" "^edit [0-9]* text <Game-Attribute" "$folder/ready" ||
@@ -6208,15 +6230,43 @@ e2escenario)
         wait_for_state "$state" "^edit $(slot_of 2320) text ${minimum}0\$" "$folder/ready" ||
             { end_game; grep '^edit' "$state" >&2; fail "the condition's start is not ${minimum}0 s"; }
     done
-    # The effects: a create (of object 0), a chat message to every player and a victory of
-    # player 1.
-    # A kind chosen names the effect after it.
+    # The Objects tab: a new object in map mode takes the soldier under a click; its name box
+    # shows the soldier's class and number, and its own condition ("Exists") joins the list. Two
+    # of the soldier: the guard, and the reinforcement, whose create makes its units near the
+    # object it names (the guard), so that object gets a near test.
+    soldier=$(sed -n 's/^unit [0-9]* class swordsman tile [0-9-]* [0-9-]* screen \([0-9-]*\) \([0-9-]*\)$/\1 \2/p' "$state" | head -n 1)
+    [ -n "$soldier" ] || { end_game; grep '^unit' "$state" >&2; fail "the soldier is not on the screen"; }
+    objects=$(sed -n 's/^radio \([0-9]*\) id 2003$/\1/p' "$state")
+    send "click $editor $objects"
+    for lines in 1 2; do
+        send "click $editor $new"
+        wait_for_state "$state" "^list $((triggers - 1)) sel $((lines - 1)) lines $lines " "$folder/ready" ||
+            { end_game; grep '^list' "$state" >&2; fail "New listed no object $lines"; }
+        send "lclick $editor $soldier"
+        wait_for_state "$state" "^edit [0-9]* text <[^>]*[0-9]>\$" "$folder/ready" ||
+            { end_game; grep '^list\|^edit' "$state" >&2; fail "the click put no soldier into object $lines"; }
+    done
+    guard=$(sed -n 's/^edit [0-9]* text \(<[^>]*[0-9]>\)$/\1/p' "$state" | head -n 1)
+    # The second object's near test: next to the guard (the third distance, the tiles around
+    # it).
+    send "buttonup $editor $(slot_of 2120)"
+    near=$(sed -n 's/^id \([0-9]*\) 2121$/\1/p' "$state" | sed -n 2p)
+    send "select $editor $(slot_of 2121) 2"
+    send "select $editor $near 1"
+    wait_for_state "$state" "^combo $near sel 1 lines 3 " "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the object's near box does not choose the guard"; }
+    grep -q "^combo $(slot_of 2121) sel 2 lines 3 " "$state" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the object's distance is not the tiles around"; }
+    # The effects: a create of the soldier's object (a copy of the soldier for its owner), a
+    # chat message to every player, a kill of the object and a victory of player 1. A kind
+    # chosen names the effect after it.
     send "click $editor $effects"
     send "click $editor $new"
     send "select $editor $(slot_of 2455) 1"
     send "select $editor $(slot_of 2455) 0"
-    wait_for_state "$state" "^edit [0-9]* text <Create <NONE>>\$" "$folder/ready" ||
-        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the first effect is no create"; }
+    send "select $editor $(slot_of 2462) 2"
+    wait_for_state "$state" "^edit [0-9]* text <Create $guard>\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the first effect is no create of $guard"; }
     send "click $editor $new"
     send "select $editor $(slot_of 2401) 3"
     send "select $editor $(slot_of 2455) 3"
@@ -6224,30 +6274,47 @@ e2escenario)
     wait_for_state "$state" "^edit [0-9]* text Reinforcements have come\$" "$folder/ready" ||
         { end_game; grep '^edit' "$state" >&2; fail "the chat effect took no text"; }
     send "click $editor $new"
+    send "select $editor $(slot_of 2455) 3"
+    send "select $editor $(slot_of 2462) 1"
+    wait_for_state "$state" "^edit [0-9]* text <[A-Za-z]* $guard>\$" "$folder/ready" ||
+        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the third effect names no $guard"; }
+    killed=$(sed -n "s/^edit [0-9]* text \(<[A-Za-z]* $guard>\)\$/\1/p" "$state" | grep -v '^<Create ' | head -n 1)
+    send "click $editor $new"
     send "select $editor $(slot_of 2401) 1"
     send "select $editor $(slot_of 2455) 2"
     send "select $editor $(slot_of 2455) 0"
     wait_for_state "$state" "^edit [0-9]* text <Victory Player 1 >\$" "$folder/ready" ||
-        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the third effect is no victory"; }
-    # Reinforcements: the first condition, the create and the chat.
+        { end_game; grep '^edit\|^combo' "$state" >&2; fail "the fourth effect is no victory"; }
+    # Reinforcements: the condition, the create and the chat.
     send "click $editor $triggers"
-    wait_for_state "$state" "^combo $(slot_of 2510) sel 0 lines 3 Always True|<Game-Attribute" "$folder/ready" ||
+    wait_for_state "$state" "^combo $(slot_of 2510) sel 0 lines 5 Always True|<Game-Attribute[^|]*|<Game-Attribute[^|]*|<$guard Exists>|<$guard Exists>\$" "$folder/ready" ||
         { end_game; grep '^combo' "$state" >&2; fail "the trigger's condition box does not list the conditions"; }
     send "select $editor $(slot_of 2510) 1"
     send "select $editor $(slot_of 2516) 1"
     send "select $editor $(slot_of 2518) 0"
     send "select $editor $(slot_of 2517) 2"
-    wait_for_state "$state" "^combo $(slot_of 2517) sel 2 lines 4 Do Nothing|<Create <NONE>>|<Send>|<Victory Player 1 >\$" \
+    wait_for_state "$state" "^combo $(slot_of 2517) sel 2 lines 5 Do Nothing|<Create $guard>|<Send>|$killed|<Victory Player 1 >\$" \
         "$folder/ready" || { end_game; grep '^combo' "$state" >&2; fail "the trigger does not choose the chat"; }
-    # The second trigger: the later condition and the victory.
+    # The second trigger: the later time and the kill of the soldier, a scripted order.
     send "click $editor $new"
     wait_for_state "$state" "^list [0-9]* sel 1 lines 2 Reinforcements|<Trigger1>\$" "$folder/ready" ||
         { end_game; grep '^list' "$state" >&2; fail "New listed no second trigger"; }
-    name_record "Ford Held" "2 Reinforcements|Ford Held"
+    name_record "Guard Falls" "2 Reinforcements|Guard Falls"
     send "select $editor $(slot_of 2510) 2"
     send "select $editor $(slot_of 2516) 3"
     wait_for_state "$state" "^combo $(slot_of 2516) sel 3 " "$folder/ready" ||
-        { end_game; grep '^combo' "$state" >&2; fail "the second trigger does not choose the victory"; }
+        { end_game; grep '^combo' "$state" >&2; fail "the second trigger does not choose the kill"; }
+    # The third: the soldier's object no longer there (its Exists condition negated) and the
+    # victory.
+    send "click $editor $new"
+    wait_for_state "$state" "^list [0-9]* sel 2 lines 3 Reinforcements|Guard Falls|<Trigger2>\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "New listed no third trigger"; }
+    name_record "Ford Held" "3 Reinforcements|Guard Falls|Ford Held"
+    send "select $editor $(slot_of 2510) 3"
+    send "check $editor $(slot_of 2508) 1"
+    send "select $editor $(slot_of 2516) 4"
+    wait_for_state "$state" "^combo $(slot_of 2516) sel 4 " "$folder/ready" ||
+        { end_game; grep '^combo' "$state" >&2; fail "the third trigger does not choose the victory"; }
     send "click $editor $conditions"
     send "click $editor $triggers"
     send "click $editor 11"
@@ -6268,7 +6335,10 @@ e2escenario)
     # screen, lists both triggers, and saves it again as the same bytes.
     made="$folder/root/Data/Scenarios/e2e.scn"
     folder="$base/reload"
-    put_back() { cp "$made" "$folder/root/Data/Scenarios/e2e.scn" || fail "the scenario was not copied"; }
+    put_back() {
+        offer_soldiers_on_slopes
+        cp "$made" "$folder/root/Data/Scenarios/e2e.scn" || fail "the scenario was not copied"
+    }
     edit_root=put_back
     open_scenario_editor
     number=2
@@ -6287,8 +6357,8 @@ e2escenario)
     command_line "$((number + 1)) click $editor 224"
     number=$((number + 1))
     taken "the Triggers tab"
-    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines 2 Reinforcements|Ford Held\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "the loaded scenario does not list both triggers"; }
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines 3 Reinforcements|Guard Falls|Ford Held\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the loaded scenario does not list its triggers"; }
     # The file's header holds the wall clock's date and time of its save; its triggers,
     # conditions, effects, objects and areas, written alone by Control+S, are the same bytes
     # as the made scenario's, and so is their report.
@@ -6299,11 +6369,19 @@ e2escenario)
     send "click $editor 14"
     wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 12000 ] 2>/dev/null" \
         "$state" "$folder/ready" || { end_game; grep '^game' "$state" >&2; fail "the tested scenario does not play"; }
+    # Reinforcements made a second soldier; at 20 s the kill of the first (Guard Falls) leaves
+    # the object empty, and Ford Held's victory of player 1 ends the game.
+    [ "$(grep -c '^unit [0-9]* class swordsman ' "$state")" -ge 2 ] ||
+        { end_game; grep '^unit' "$state" >&2; fail "Reinforcements made no soldier in the tested scenario"; }
+    wait_for_state "$state" "^game ms [0-9]* ticks [0-9]* over 1 " "$folder/ready" ||
+        { end_game; grep '^game\|^unit' "$state" >&2; fail "the soldier's death ended the tested scenario in no victory"; }
+    ended=$(game_ms)
+    [ "${ended:-0}" -ge 20000 ] || { end_game; fail "the tested scenario ended at $ended ms, before Guard Falls"; }
     return_to_editor $((number + 1))
     number=$((number + 3))
     send "click $editor 224"
-    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines 2 Reinforcements|Ford Held\$" "$folder/ready" ||
-        { end_game; grep '^list' "$state" >&2; fail "the tested scenario came back without both triggers"; }
+    wait_for_state "$state" "^list [0-9]* sel [0-9-]* lines 3 Reinforcements|Guard Falls|Ford Held\$" "$folder/ready" ||
+        { end_game; grep '^list' "$state" >&2; fail "the tested scenario came back without its triggers"; }
     # Saved again under its name, the overwrite question answered Yes.
     saved="$folder/root/Data/Scenarios/e2e.scn"
     send "click $editor 11"
@@ -6334,6 +6412,56 @@ e2escenario)
     wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt $((${started:-0} + 3000)) ] 2>/dev/null" \
         "$state" "$folder/ready" || { end_game; grep '^game\|^stack' "$state" >&2; fail "the game tested after the save does not play"; }
     end_game
+    reloaded="$folder"
+    # The single-player road with TestMod on: Single Player, Random Map, the set-up's game type
+    # "scenario" (combo 175, line 2) opens the file dialog (form 4) on the scenario folder, whose
+    # e2e is taken; Start plays it with its three players, and the intro (form 19) opened from
+    # the options menu shows the story's hint.
+    folder="$base/road"
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder"
+    put_back
+    "$generator" --test-mod "$folder/root" >/dev/null || fail "the generator wrote no TestMod"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 150 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    number=0
+    send "click 12 1"
+    wait_for_state "$state" "^stack 12 6\$" "$folder/ready" || { end_game; fail "Single Player did not open form 6"; }
+    send "click 6 1"
+    wait_for_state "$state" "^stack 12 6 26\$" "$folder/ready" || { end_game; fail "Random Map did not open the set-up"; }
+    send "select 26 175 2"
+    wait_for_state "$state" "^list 4 sel [0-9-]* lines 1 e2e\$" "$folder/ready" ||
+        { end_game; grep '^stack\|^list' "$state" >&2; fail "the scenario dialog does not list e2e"; }
+    send "lselect 4 4 0"
+    send "click 4 1"
+    wait_for_state "$state" "^stack 12 6 26\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; cat "$folder/game.log" >&2; fail "the chosen scenario did not return to the set-up"; }
+    send "click 26 10"
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' '$state')\" -gt 12000 ] 2>/dev/null" \
+        "$state" "$folder/ready" || { end_game; grep '^game\|^stack' "$state" >&2; fail "the scenario of the set-up does not play"; }
+    for slot in 2 3; do
+        grep -q "^player $slot observer 0 result 0 " "$state" ||
+            { end_game; grep '^player' "$state" >&2; fail "the set-up's game has no player $slot playing"; }
+    done
+    # The options menu's Game Briefing (its ninth button) opens the intro (form 19), which
+    # pauses the game; its Hints page shows the story's hint.
+    send "event 26"
+    wait_for_state "$state" "^stack \(11 \)\{0,1\}28\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "Options did not open the menu in the set-up's game"; }
+    send "click 28 8"
+    wait_for_state "$state" "^form 19 controls" "$folder/ready" ||
+        { end_game; grep '^stack\|^form\|^control' "$state" >&2; fail "Game Briefing opened no intro of the scenario"; }
+    send "click 19 2"
+    wait_for_state "$state" "^label 7 text Hold the ford until the reinforcements come\$" "$folder/ready" ||
+        { end_game; grep '^label\|^stack' "$state" >&2; fail "the intro does not show the story's hint"; }
+    end_game
+    grep -aq "^TestMod: trigger$(printf '\t')0$(printf '\t')fired at tick" "$folder/root/Mods/mods.log" ||
+        { cat "$folder/root/Mods/mods.log" >&2; fail "TestMod did not hear Reinforcements in the set-up's game"; }
+    folder="$reloaded"
     cmp "$base/make/root/ScenarioTriggers.txt" "$folder/root/ScenarioTriggers.txt" ||
         fail "the reloaded scenario's triggers differ from the made one's"
     grep -q '^Reinforcements$' "$folder/root/ScenarioTriggers.txt" && grep -q '^Ford Held$' "$folder/root/ScenarioTriggers.txt" ||
@@ -6387,6 +6515,12 @@ e2escenario)
     expected=$(stocks plain | awk '{ $3 += 100; $4 += 50; print }')
     [ "$(stocks save)" = "$expected" ] ||
         fail "player 1's stocks with TestMod are $(stocks save), not the plain run's $(stocks plain) and the grants"
+    # Reinforcements' create copies the soldier: the sync log's unit count first changes, upwards,
+    # at the tick the trigger fired.
+    changed=$(awk 'NR == 1 { first = $4 } $4 != first { print $1, $4 - first; exit }' "$base/save/sync.log")
+    [ -n "$changed" ] && [ "${changed#* }" -gt 0 ] && [ "${changed% *}" -ge $((fired - 2)) ] &&
+        [ "${changed% *}" -le $((fired + 2)) ] ||
+        { head -n 3 "$base/save/sync.log" >&2; fail "the units did not grow when Reinforcements fired at $fired (first change: $changed)"; }
     # The save at tick 230 loaded in a new process plays on as the saving run did: the same sync
     # log, TestMod's counts after the save (its tick count and the trigger's count come back
     # with the game) and the same stocks.
@@ -6404,7 +6538,7 @@ e2escenario)
     echo "e2escenario: the editor's $(sed -n 's/^TEST times: \([0-9]* interface passes.*\)/\1/p' "$base/make/game.log")"
     echo "e2escenario: the windowed run with TestMod: $windowed"
     echo "e2escenario: the scenario with TestMod: $(sed -n 's/^TEST times: \([0-9]* ticks.*\)/\1/p' "$base/second/game.log")"
-    echo "e2escenario: the editor made e2e.scn with two triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it; with TestMod Reinforcements fired at tick $fired, two headless runs are alike and a save at tick 230 goes on alike"
+    echo "e2escenario: the editor made e2e.scn with three triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it to the victory at $ended ms; the single-player road played it and its briefing showed the hint; with TestMod Reinforcements fired at tick $fired, two headless runs are alike and a save at tick 230 goes on alike"
     ;;
 *)
     fail "unknown mode $mode"
