@@ -1,9 +1,11 @@
 #include "VHSaveLoad.h"
 
+#include <cctype>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FSChunk.h"
 #include "FSMemoryFile.h"
@@ -83,6 +85,19 @@ std::string TextOf(const UWideString& text)
     return text.GetText() != nullptr ? text.GetText() : "";
 }
 
+// Whether a folder begins with the data folder's name (data and a backslash, in any letter case).
+constexpr char kDataFolder[] = "data\\";
+constexpr size_t kDataFolderLength = sizeof(kDataFolder) - 1;
+bool IsBelowDataFolder(const std::string& folder)
+{
+    if (folder.size() < kDataFolderLength)
+        return false;
+    for (size_t i = 0; i < kDataFolderLength; ++i)
+        if (std::tolower(static_cast<unsigned char>(folder[i])) != kDataFolder[i])
+            return false;
+    return true;
+}
+
 void NameFile(FSFileSpec& file, const UString& name, const UString& folder)
 {
     file.SetVolume(gStartupVolume);
@@ -151,12 +166,23 @@ ESResult VHOpenSaveGameFile(const UString& name, const UString& folder, FSFileSp
     file = nullptr;
     if (gDataPath == nullptr)
         return keseNotFound;
-    FSFileSpec* found = nullptr;
-    const UString path((TextOf(folder) + TextOf(name)).c_str());
-    if (gDataPath->FindFile(path, found) != keseOK || found == nullptr)
-        return keseNotFound;
-    file = found;
-    return keseOK;
+    // The data path's folders are data folders themselves: a folder named from the data root
+    // ("data\Saved Games\") is looked for below them too, so that every caller finds the file
+    // whichever form of the folder it names.
+    const std::string where = TextOf(folder);
+    std::vector<std::string> tries{where};
+    if (IsBelowDataFolder(where))
+        tries.push_back(where.substr(kDataFolderLength));
+    for (const std::string& tried : tries) {
+        FSFileSpec* found = nullptr;
+        const UString path((tried + TextOf(name)).c_str());
+        if (gDataPath->FindFile(path, found) == keseOK && found != nullptr) {
+            file = found;
+            return keseOK;
+        }
+        delete found;
+    }
+    return keseNotFound;
 }
 
 ESResult WriteSaveGameChunks(std::vector<FSPersistent*>& chunks, FSFile& file)

@@ -1,6 +1,5 @@
 #include "VHUIELobbyFileDialog.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,15 +31,6 @@ constexpr unsigned long kHeaderMinorVersion = 231;
 const char* Folder(bool scenario)
 {
     return scenario ? gScenariosFolder : gSavedGamesFolder;
-}
-
-// The same folder as the data path finds it: below the data folder, which the data path's own
-// folder is.
-const char* DataPathFolder(bool scenario)
-{
-    const char* const folder = Folder(scenario);
-    const std::size_t prefix = std::strlen(kVHDataFolder);
-    return std::strncmp(folder, kVHDataFolder, prefix) == 0 ? folder + prefix : folder;
 }
 
 const char* Extension(bool scenario)
@@ -198,7 +188,7 @@ long VHLobbyReadFileHeader(const UString& fileName, bool scenario, VHPSaveGameHe
 {
     FSFileSpec* found = nullptr;
     if (fileName.IsEmpty() ||
-        VHOpenSaveGameFile(fileName, UString(DataPathFolder(scenario)), found) != keseOK ||
+        VHOpenSaveGameFile(fileName, UString(Folder(scenario)), found) != keseOK ||
         found == nullptr) {
         problem = VHLobbyText(kFileNotFoundText, "File Name Not Found");
         return kVHFileNotRead;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../Low-Level Engine/File System/FSTestDataPath.h"
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "FSFileSpec.h"
 #include "VHGameOptions.h"
@@ -247,6 +248,38 @@ TEST(VHCheckSavedGameOptionsTest, StagedPlayersMustFitTheSavedGame)
             texts.push_back(message.GetText());
         EXPECT_EQ(texts, c.messages) << c.what;
         EXPECT_EQ(fits, c.messages.empty()) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The data path's one folder is the data folder: a saved game or scenario is found whether the
+// caller names its folder from the data root ("data\Scenarios\", in any letter case) or from the
+// data folder ("Scenarios\"); another folder or a missing name is not.
+TEST(VHOpenSaveGameFileTest, FindsAFileByTheFolderNamedFromTheDataRootOrTheDataFolder)
+{
+    FSTestFolder folder;
+    std::filesystem::create_directories(folder.Native("Scenarios"));
+    folder.WriteNative("Scenarios/ford.scn", {1, 2, 3});
+    const FSTestDataPath path(folder.GameFolder());
+    const struct
+    {
+        const char* mFolder;
+        const char* mName;
+        bool mFound;
+    } cases[] = {
+        {"data\\Scenarios\\", "ford.scn", true}, {"DATA\\Scenarios\\", "ford.scn", true},
+        {"Scenarios\\", "ford.scn", true},       {"data\\Saved Games\\", "ford.scn", false},
+        {"data\\Scenarios\\", "gone.scn", false}, {"dat", "ford.scn", false},
+    };
+    for (const auto& c : cases) {
+        FSFileSpec* file = nullptr;
+        const ESResult result = VHOpenSaveGameFile(UString(c.mName), UString(c.mFolder), file);
+        EXPECT_EQ(result == keseOK, c.mFound) << c.mFolder << c.mName;
+        EXPECT_EQ(file != nullptr, c.mFound) << c.mFolder << c.mName;
+        delete file;
     }
 }
 
