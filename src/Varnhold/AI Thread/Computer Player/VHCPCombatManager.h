@@ -189,7 +189,7 @@ public:
     static constexpr uint32_t kMostWonderTimes = 1024;
     static constexpr uint32_t kMostThreatCells = 1u << 20;
     // The bytes of the record behind the commander's with empty lists, in the current form.
-    static constexpr size_t kEmptyRecordBytes = 1 + 2 * 4 + 2 + 2 * 4 + 1 + 4 + 4;
+    static constexpr size_t kEmptyRecordBytes = (4 + 1 + 4 + 4 + 4 + 4) + 2 * 4 + 2 + 2 * 4 + 1 + 4 + 4;
 
     // The ids of new attack groups and subgroups: each takes the counter, which then grows; 0
     // stays "none". The counters are not saved: a loaded group or subgroup raises its counter
