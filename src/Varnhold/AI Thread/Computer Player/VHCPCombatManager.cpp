@@ -86,12 +86,14 @@ VHCPCombatManager::VHCPCombatManager(VHComputerPlayer* player)
 
 VHCPCombatManager::~VHCPCombatManager()
 {
-    // The attack groups first, while their subgroups can still hand their requests back to the
-    // office; then the office: its requests and pool give their units back to no group.
+    // The defence commander first, whose packages let their subgroups go while they exist; then
+    // the attack groups, while their subgroups can still hand their requests back to the office;
+    // then the office: its requests and pool give their units back to no group.
+    delete mDefenseCommander;
+    mDefenseCommander = nullptr;
     mAttackCommander->DeleteGroups();
     delete mPersonnel;
     delete mAttackCommander;
-    delete mDefenseCommander;
 }
 
 bool VHCPCombatManager::KeepsUnit(const VHComplexUnit* unit) const

@@ -13,6 +13,7 @@
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHAIContinentManager.h"
 #include "VHComputerPlayer.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSimulationHost.h"
 #include "VHTown.h"
@@ -20,6 +21,14 @@
 #include "VHWorld.h"
 
 namespace {
+
+VHModOverridable* const sUpdateSlot = VHModMemberSlot<&VHCPDefenseCommander::UpdateBase>::Add(
+    "VHCPDefenseCommander::Update", kVHOverridableComputerPlayer);
+VHModOverridable* const sRetaliateSlot = VHModMemberSlot<&VHCPDefenseCommander::RetaliateBase>::Add(
+    "VHCPDefenseCommander::Retaliate", kVHOverridableComputerPlayer);
+VHModOverridable* const sCheckNavalSlot =
+    VHModMemberSlot<&VHCPDefenseCommander::CheckNavalBase>::Add("VHCPDefenseCommander::CheckNaval",
+                                                                kVHOverridableComputerPlayer);
 
 constexpr unsigned long kFirstUpdate = 5000;
 constexpr unsigned long kStagger = 1000;
@@ -113,6 +122,21 @@ VHPlayer* VHCPDefenseCommander::GetRandomEnemy() const
 }
 
 void VHCPDefenseCommander::Update(unsigned long now)
+{
+    VHModMemberSlot<&VHCPDefenseCommander::UpdateBase>::Call(sUpdateSlot, this, now);
+}
+
+void VHCPDefenseCommander::Retaliate(VHPlayer* enemy)
+{
+    VHModMemberSlot<&VHCPDefenseCommander::RetaliateBase>::Call(sRetaliateSlot, this, enemy);
+}
+
+unsigned long VHCPDefenseCommander::CheckNaval(unsigned long now)
+{
+    return VHModMemberSlot<&VHCPDefenseCommander::CheckNavalBase>::Call(sCheckNavalSlot, this, now);
+}
+
+void VHCPDefenseCommander::UpdateBase(unsigned long now)
 {
     if (mPlayer == nullptr || !mPlayer->mCanDefend || !mEnabled) {
         mNextUpdateTime = now + kIdleInterval;

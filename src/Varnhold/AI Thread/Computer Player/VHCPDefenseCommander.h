@@ -60,8 +60,10 @@ public:
     VHCPDefenseCommander(const VHCPDefenseCommander&) = delete;
     VHCPDefenseCommander& operator=(const VHCPDefenseCommander&) = delete;
 
-    // ---- The update and its cadence.
-    virtual void Update(unsigned long now);
+    // ---- The update and its cadence. Update, Retaliate and CheckNaval are overridable
+    // (computer player): each forwards through its slot to its own body.
+    void Update(unsigned long now);
+    void UpdateBase(unsigned long now);
     // Updates the packages that are due and drops those done with; the interval until the next
     // commander update (at most 30 s).
     uint64_t UpdatePackages(unsigned long now);
@@ -127,8 +129,10 @@ public:
     // ---- Build-up, last stand and fleet (VHCPDefenseCommanderLastStand.cpp).
     virtual void BuildUp();
     void CheckRaids();
-    virtual void Retaliate(VHPlayer* enemy);
-    virtual unsigned long CheckNaval(unsigned long now);
+    void Retaliate(VHPlayer* enemy);
+    void RetaliateBase(VHPlayer* enemy);
+    unsigned long CheckNaval(unsigned long now);
+    unsigned long CheckNavalBase(unsigned long now);
 
     // ---- The saved record inside the combat manager's: the due time, the switch, the packages
     // (a flag each and, when set, the package's record), the aid time, the freed subgroups and

@@ -81,7 +81,8 @@ bool VHCPDefenseCommander::SendAid(VHPlayer* player, int64_t townID, bool counte
         package->mReassignTime = 0;
     if (!ok)
         return false;
-    mPackages[package->mTownID] = package.release();
+    const int64_t id = package->mTownID;
+    mPackages[id] = package.release();
     return true;
 }
 
@@ -285,7 +286,8 @@ void VHCPDefenseCommander::AidAllies()
         if (AssignSubGroups(package.get(), false)) {
             if (IsHumanPlayer(ally))
                 package->mReassignTime = 0;
-            mPackages[package->mTownID] = package.release();
+            const int64_t id = package->mTownID;
+            mPackages[id] = package.release();
         }
         break;
     }

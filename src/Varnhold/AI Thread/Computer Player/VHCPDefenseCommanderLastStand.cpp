@@ -131,7 +131,7 @@ void VHCPDefenseCommander::CheckRaids()
     }
 }
 
-void VHCPDefenseCommander::Retaliate(VHPlayer* enemy)
+void VHCPDefenseCommander::RetaliateBase(VHPlayer* enemy)
 {
     VHCPCombatManager* const combat = GetCombatManager();
     if (enemy == nullptr || enemy == mPlayer || mPlayer == nullptr || combat == nullptr ||
@@ -143,7 +143,7 @@ void VHCPDefenseCommander::Retaliate(VHPlayer* enemy)
     combat->AttackUnit(target);
 }
 
-unsigned long VHCPDefenseCommander::CheckNaval(unsigned long now)
+unsigned long VHCPDefenseCommander::CheckNavalBase(unsigned long now)
 {
     if (mPlayer == nullptr || !(mNextNavalTime < now))
         return mNextNavalTime;
