@@ -13,13 +13,9 @@ class Aid : public DefenseField
 protected:
     Aid()
     {
-        const U2DPoint<long> a = mWorld.Tile(5, 5);
-        const U2DPoint<long> b = mWorld.Tile(12, 12);
-        mTown = Square(mPlayer, 7, a.mX, a.mY, b.mX, b.mY);
-        mPlayer->mTuning.mMilitaryAidValue = 0.1f;
+        mTown = HomeTown(7, 5, 12);
         mPlayer->mPopulationLimit = 200;
         mPlayer->mTuning.mDefensiveUnitCap = 0.5f;
-        File(3);
     }
     ~Aid() override { mDefense->FreePackages(); }
     // An idle subgroup of the kind with soldiers of that influence each on the ASCII tiles.

@@ -15,14 +15,8 @@ class Defense : public DefenseField
 protected:
     Defense()
     {
-        const U2DPoint<long> a = mWorld.Tile(5, 5);
-        const U2DPoint<long> b = mWorld.Tile(12, 12);
-        Square(mPlayer, 7, a.mX, a.mY, b.mX, b.mY);
-        const U2DPoint<long> c = mWorld.Tile(25, 25);
-        const U2DPoint<long> d = mWorld.Tile(32, 32);
-        Square(mPlayer, 8, c.mX, c.mY, d.mX, d.mY);
-        mPlayer->mTuning.mMilitaryAidValue = 0.1f;
-        File(3);
+        HomeTown(7, 5, 12);
+        HomeTown(8, 25, 32);
     }
     ~Defense() override { mDefense->FreePackages(); }
     // A package of the player's town holding a new land subgroup of one soldier.

@@ -51,6 +51,16 @@ protected:
                      U2DPoint<long>(x0, y1)},
                     value);
     }
+    // The computer player's square town between two ASCII tiles of the diagonal, with the aid
+    // threshold of the tests (0.1) and an empty file of its own.
+    VHTown* HomeTown(int64_t number, long from, long to)
+    {
+        const U2DPoint<long> a = mWorld.Tile(from, from);
+        const U2DPoint<long> b = mWorld.Tile(to, to);
+        mPlayer->mTuning.mMilitaryAidValue = 0.1f;
+        File(3);
+        return Square(mPlayer, number, a.mX, a.mY, b.mX, b.mY);
+    }
     // The player's file, taken as built at the current time, with its armies and its land total.
     VHCPIntelligencePlayerFile& File(long index, uint64_t landTotal = 100)
     {

@@ -12,11 +12,7 @@ class AidPackage : public DefenseField
 protected:
     AidPackage()
     {
-        const U2DPoint<long> a = mWorld.Tile(5, 5);
-        const U2DPoint<long> b = mWorld.Tile(15, 15);
-        mTown = Square(mPlayer, 7, a.mX, a.mY, b.mX, b.mY);
-        mPlayer->mTuning.mMilitaryAidValue = 0.1f;
-        File(3);
+        mTown = HomeTown(7, 5, 15);
         mPackage = std::make_unique<VHCPMilitaryAidPackage>(mPlayer);
         mPackage->mAidedPlayer = mPlayer;
         mPackage->mTownID = 7;
