@@ -62,7 +62,9 @@
 #include "VHHerd.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
+#include "VHCPDefenseCommander.h"
 #include "VHCPExplorationManager.h"
+#include "VHCPMilitaryAidPackage.h"
 #include "VHCPPersonnel.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPASGFactories.h"
@@ -828,6 +830,15 @@ void ComputerPlayerBlockSeeds()
     saved.GetExplorationManager()->mExplorers = {17, 18};
     request->Reference();
     saved.GetExplorationManager()->mExplorerRequests.push_back(request);
+    // The defence commander's times and a package whose town no world holds: it is saved as a
+    // clear flag with its subgroups among the freed ones.
+    VHCPDefenseCommander& defense = *saved.GetCombatManager()->GetDefenseCommander();
+    auto* const package = new VHCPMilitaryAidPackage(&saved);
+    package->mTownID = 5;
+    package->mSubGroups = {3, 4};
+    defense.mPackages[5] = package;
+    defense.mNextAidTime = 240000;
+    defense.mNextNavalTime = 120000;
     FSMemoryFile file(256, true, 256);
     saved.SaveState(0, 231, file);
     saved.SaveRunningState(file);

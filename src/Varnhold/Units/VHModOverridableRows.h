@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0xD872FF7D
+// 430 rows, FNV-1a 0x75197905
 #pragma once
 
 #include "VHModOverridables.h"
@@ -104,11 +104,14 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {nullptr, "VHCPCivilizationManager::SetNextEpochAdvanceTime", kVHOverridableComputerPlayer},
     {nullptr, "VHCPCivilizationManager::ChooseGarrison", kVHOverridableComputerPlayer},
     {nullptr, "VHCPCombatManager::Update", kVHOverridableComputerPlayer},
-    {nullptr, "VHCPDefenseCommander::Retaliate", kVHOverridableComputerPlayer},
-    {nullptr, "VHCPDefenseCommander::Update", kVHOverridableComputerPlayer},
+    {"_ZN20VHCPDefenseCommander9RetaliateEP8VHPlayer", "VHCPDefenseCommander::Retaliate",
+     kVHOverridableComputerPlayer},
+    {"_ZN20VHCPDefenseCommander6UpdateEm", "VHCPDefenseCommander::Update",
+     kVHOverridableComputerPlayer},
     {nullptr, "VHCPDefenseCommander::Load", kVHOverridableComputerPlayer},
     {nullptr, "VHCPDefenseCommander::Save", kVHOverridableComputerPlayer},
-    {nullptr, "VHCPDefenseCommander::CheckNaval", kVHOverridableComputerPlayer},
+    {"_ZN20VHCPDefenseCommander10CheckNavalEm", "VHCPDefenseCommander::CheckNaval",
+     kVHOverridableComputerPlayer},
     {"_ZN22VHCPExplorationManager6UpdateEm", "VHCPExplorationManager::Update",
      kVHOverridableComputerPlayer},
     {"_Z12VHCPMayDraftPK11VHUnitClass", "VHCPMayDraft", kVHOverridableComputerPlayer},

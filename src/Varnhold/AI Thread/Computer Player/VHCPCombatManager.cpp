@@ -86,12 +86,14 @@ VHCPCombatManager::VHCPCombatManager(VHComputerPlayer* player)
 
 VHCPCombatManager::~VHCPCombatManager()
 {
-    // The attack groups first, while their subgroups can still hand their requests back to the
-    // office; then the office: its requests and pool give their units back to no group.
+    // The defence commander first, whose packages let their subgroups go while they exist; then
+    // the attack groups, while their subgroups can still hand their requests back to the office;
+    // then the office: its requests and pool give their units back to no group.
+    delete mDefenseCommander;
+    mDefenseCommander = nullptr;
     mAttackCommander->DeleteGroups();
     delete mPersonnel;
     delete mAttackCommander;
-    delete mDefenseCommander;
 }
 
 bool VHCPCombatManager::KeepsUnit(const VHComplexUnit* unit) const
@@ -288,6 +290,8 @@ void VHCPCombatManager::Tick(unsigned long now)
             units->RequestUnits(military, 1, 0, 0);
     }
     mAttackCommander->Update(now);
+    if (now >= mDefenseCommander->mNextUpdateTime)
+        mDefenseCommander->Update(now);
     if (mPersonnel->IsDue(now))
         mPersonnel->Update(now);
     if (mPlayer->IsAttackDue(now))
@@ -344,8 +348,8 @@ void VHCPCombatManager::Save(unsigned long major, unsigned long minor, VHCPBlock
         if (n != 0)
             std::memcpy(out.Room(n), commander.GetData(), n);
     }
-    // The defence commander's record: its switch.
-    out.Flag(mDefenseEnabled);
+    // The defence commander's record, its switch among its items.
+    mDefenseCommander->Save(major, minor, out);
     out.Put(static_cast<uint32_t>(mLegacyValue1));
     out.Put(static_cast<uint32_t>(mLegacyValue2));
     out.Flag(mWonderResponse);
@@ -413,7 +417,7 @@ void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlock
     const unsigned long childMajor = form == 3 ? major : 0;
     mPersonnel->Read(childMajor, minor, in, apply);
     ReadCommander(childMajor, minor, in, apply);
-    const bool defense = in.Flag();
+    mDefenseCommander->Read(childMajor, minor, in, apply);
     const uint32_t legacy1 = in.U32();
     const uint32_t legacy2 = in.U32();
     const bool wonderResponse = in.Flag();
@@ -440,7 +444,6 @@ void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlock
     }
     if (!apply || in.mResult != keseOK)
         return;
-    mDefenseEnabled = defense;
     mLegacyValue1 = legacy1;
     mLegacyValue2 = legacy2;
     mWonderResponse = wonderResponse;
@@ -484,9 +487,11 @@ long VHCPCombatManager::Restore(unsigned long major, unsigned long minor)
                 result = task;
         }
     }
-    // The groups take their units and requests from the restored office.
+    // The groups take their units and requests from the restored office; the defence's
+    // packages then find their towns and subgroups.
     const long groups = mAttackCommander->Restore(major, minor);
-    return result != 0 ? result : groups;
+    const long defense = mDefenseCommander->Restore(major, minor);
+    return result != 0 ? result : (groups != 0 ? groups : defense);
 }
 
 void VHCPCombatManager::NoteLoadedGroupID(uint64_t id)

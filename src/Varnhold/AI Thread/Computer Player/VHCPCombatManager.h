@@ -160,12 +160,12 @@ public:
     static bool IsPersonnelUnit(const VHComplexUnit* unit);
 
     // ---- Its block of the saved game (the version pair is the saved game's): the personnel
-    // office's record, the attack commander's record (its groups), the defence commander's
-    // record (its switch), the two legacy values, the wonder-response and improvement switches,
-    // the defend and the attack tasks (each list its count and its tasks from the last to the
-    // first), then the wonder race and its times (saves of minor 222 on) and the threat cells
-    // (minor 228 on). Load reads all or nothing; Restore gives the office its units, the tasks
-    // their units and players, then the groups theirs.
+    // office's record, the attack commander's record (its groups), the defence commander's record
+    // (its times, switch and aid packages), the two legacy values, the wonder-response and
+    // improvement switches, the defend and the attack tasks (each list its count and its tasks from
+    // the last to the first), then the wonder race and its times (saves of minor 222 on) and the
+    // threat cells (minor 228 on). Load reads all or nothing; Restore gives the office its units,
+    // the tasks their units and players, then the groups theirs.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
@@ -189,7 +189,8 @@ public:
     static constexpr uint32_t kMostWonderTimes = 1024;
     static constexpr uint32_t kMostThreatCells = 1u << 20;
     // The bytes of the record behind the commander's with empty lists, in the current form.
-    static constexpr size_t kEmptyRecordBytes = 1 + 2 * 4 + 2 + 2 * 4 + 1 + 4 + 4;
+    // (The defence commander's record without packages is 21 bytes.)
+    static constexpr size_t kEmptyRecordBytes = 21 + 2 * 4 + 2 + 2 * 4 + 1 + 4 + 4;
 
     // The ids of new attack groups and subgroups: each takes the counter, which then grows; 0
     // stays "none". The counters are not saved: a loaded group or subgroup raises its counter

@@ -180,16 +180,21 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
     };
     uint32_t count = 0;
     // The combat manager's personnel office, its attack commander (the tool knows only one
-    // without groups: the count 0 and the reserved value), the defence commander's switch, the
-    // legacy values, two switches and the two task lists; then the wonder race with its times
+    // without groups: the count 0 and the reserved value), the defence commander's record (the
+    // tool knows only one without packages and freed subgroups; its naval time from minor 208
+    // on), the legacy values, two switches and the two task lists; then the wonder race with its times
     // and the threat cells.
     if (!TakePersonnel(in, piece("personnel")))
         return false;
     std::vector<unsigned char>& commander = piece("commander");
     if (!in.Count(commander, count) || count != 0 || !in.Take(4, commander))
         return false;
+    std::vector<unsigned char>& defense = piece("defense");
+    if (!in.Take(4 + 1, defense) || !in.Count(defense, count) || count != 0 ||
+        !in.Take(4, defense) || !in.Count(defense, count) || count != 0 || !in.Take(4, defense))
+        return false;
     std::vector<unsigned char>& combat = piece("combat");
-    if (!in.Take(1 + 2 * 4 + 2, combat))
+    if (!in.Take(2 * 4 + 2, combat))
         return false;
     for (int list = 0; list < 2; ++list) {
         if (!in.Count(combat, count) ||
@@ -286,6 +291,8 @@ std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned lo
         PersonnelAs(*named.at("personnel"), minor <= 221 ? Expiry::kDrop : Expiry::kKeep);
     out.insert(out.end(), personnel.begin(), personnel.end());
     put("commander");
+    const std::vector<unsigned char>& defense = *named.at("defense");
+    out.insert(out.end(), defense.begin(), defense.end() - (minor < 208 ? 4 : 0));
     put("combat");
     if (Holds("wonders", minor))
         put("wonders");

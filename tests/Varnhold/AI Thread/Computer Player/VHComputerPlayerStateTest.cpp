@@ -170,7 +170,7 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     FSMemoryFile combat(0, true, 64);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, combat), keseOK);
     // The office's record, the attack commander's (no groups, the reserved value), then the
-    // defence commander's switch, the legacy values, the wonder-response and improvement
+    // defence commander's record with its switch, the legacy values, the wonder-response and improvement
     // switches, two empty task lists, the wonder race, no wonder times and no threat cells.
     VHCPBlockWriter office;
     mSaved.GetCombatManager()->GetPersonnel()->Save(0, 231, office);
@@ -183,7 +183,13 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     EXPECT_EQ(Bytes(commanderFile), std::vector<unsigned char>(8, 0));
     const std::vector<unsigned char> commander = Bytes(commanderFile);
     expected.insert(expected.end(), commander.begin(), commander.end());
-    expected.insert(expected.end(), {1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+    FSMemoryFile defenseFile(0, true, 64);
+    ASSERT_EQ(mSaved.GetCombatManager()->GetDefenseCommander()->Save(0, 231, defenseFile), keseOK);
+    const std::vector<unsigned char> defense = Bytes(defenseFile);
+    ASSERT_EQ(defense.size(), 21u);
+    EXPECT_EQ(defense[4], 1);
+    expected.insert(expected.end(), defense.begin(), defense.end());
+    expected.insert(expected.end(), {1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(Bytes(combat), expected);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, inOrder), keseOK);
