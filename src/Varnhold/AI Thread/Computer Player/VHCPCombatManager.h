@@ -140,6 +140,16 @@ public:
     void ForgetTarget(uint64_t areaID);
     void ForgetTargetUnit(uint64_t unitID);
 
+    // ---- The army's share of the population (VHCPCombatUnitLimits.cpp). The share is 0.95 in
+    // all-out mode and otherwise what the citizens' reserved share leaves.
+    float GetMilitaryShare() const;
+    // The units the army may count: the share of the population limit, truncated; 0 when the
+    // limit is below 1.
+    int64_t GetUnitLimit() const;
+    // The units the army may still take: the share of the limit less the military units and
+    // orders (by population), rounded up; negative when the army already exceeds its share.
+    int64_t GetUnitsAvailable() const;
+
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
     VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }
     VHCPPersonnel* GetPersonnel() const { return mPersonnel; }
