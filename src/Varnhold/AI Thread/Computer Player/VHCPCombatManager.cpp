@@ -317,13 +317,6 @@ void VHCPCombatManager::DeleteGroups()
     ++mGroupsDeleted;
 }
 
-void VHCPCombatManager::NoteThreat(VHComplexUnit*, bool)
-{
-    if (!mNoteThreats)
-        return;
-    ++mThreatsNoted;
-}
-
 ESResult VHCPCombatManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
     return VHCPSaveBlock(*this, major, minor, file);
