@@ -187,6 +187,9 @@ void VHCPCombatManager::UnitRemoved(VHComplexUnit* unit)
         return;
     mAttackCommander->RemoveUnit(unit);
     mPersonnel->RemoveUnit(unit);
+    // A citizen lost is a threat where it stood.
+    if (VHCPIsCitizenClass(unit->mUnitClass))
+        NoteThreat(unit, false);
 }
 
 void VHCPCombatManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)

@@ -89,7 +89,8 @@ public:
     bool SendChat(int64_t family, long recipient) const;
 
     // What the player tells it of its units, its epochs and the other players: lost and swapped
-    // units and notices about a target player go to the attack commander's groups too; an ally's
+    // units and notices about a target player go to the attack commander's groups too, and a lost
+    // citizen is noted as a threat at its tile; an ally's
     // flare is answered by attacking the enemy building nearest the flare; a wonder begun by an
     // enemy is attacked, one of its own or a friend's defended.
     virtual void UnitAdded(VHComplexUnit* unit);

@@ -130,6 +130,24 @@ TEST_F(PointAttack, AThreatCellPast20IsAttackedAtTheUnitsTileAndForgotten)
     citizen->mTileX = cell.mX;
 }
 
+TEST_F(PointAttack, CitizensLostAtOneTileAreAThreatThereAndSoldiersLostAreNot)
+{
+    constexpr long kCitizen = 652;
+    mClasses.Unit(kCitizen, 6, true, false);
+    VHCPAttackSubGroup* const soldiers = At(5, 5);
+    VHComplexUnit* const citizen = Own(kCitizen, 12, 12);
+    VHComplexUnit* const soldier = Own(kMelee, 14, 14);
+    const U2DPoint<long> cell = mWorld.Tile(12, 12);
+    for (int k = 0; k < 20; ++k) {
+        mCombat->UnitRemoved(citizen);
+        mCombat->UnitRemoved(soldier);
+    }
+    EXPECT_EQ(mCombat->mThreatMap.size(), 1u);
+    EXPECT_FALSE(SentTo(soldiers, cell));
+    mCombat->UnitRemoved(citizen);
+    EXPECT_TRUE(SentTo(soldiers, cell));
+}
+
 TEST_F(PointAttack, ATaskOnAnAreaWeighsByItsTilesOnTheContinentAndOneOnAUnitOnce)
 {
     VHAIContinentManager* const continents = gContinentManager;
