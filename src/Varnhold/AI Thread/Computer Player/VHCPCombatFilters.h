@@ -18,3 +18,25 @@ public:
     bool mSeaAllowed;
     bool mSpaceAllowed;
 };
+
+// Which subgroups an attack at a point may take: those with units whose domain is wanted (sea and
+// space only where allowed), never transports; a subgroup aboard a transport, or hunting a
+// wonder, keeps its task.
+class VHCPCMSubGroupFilter
+{
+public:
+    VHCPCMSubGroupFilter(bool seaAllowed, bool spaceAllowed, bool land, bool sea, bool air,
+                         bool space)
+        : mSeaAllowed(seaAllowed), mSpaceAllowed(spaceAllowed), mLand(land), mSea(sea), mAir(air),
+          mSpace(space)
+    {}
+    virtual ~VHCPCMSubGroupFilter() = default;
+    virtual bool Accepts(const VHCPAttackSubGroup& subGroup) const;
+
+    bool mSeaAllowed;
+    bool mSpaceAllowed;
+    bool mLand;
+    bool mSea;
+    bool mAir;
+    bool mSpace;
+};

@@ -189,6 +189,9 @@ void VHCPCombatManager::UnitRemoved(VHComplexUnit* unit)
         return;
     mAttackCommander->RemoveUnit(unit);
     mPersonnel->RemoveUnit(unit);
+    // A citizen lost is a threat where it stood.
+    if (VHCPIsCitizenClass(unit->mUnitClass))
+        NoteThreat(unit, false);
 }
 
 void VHCPCombatManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
@@ -319,13 +322,6 @@ void VHCPCombatManager::DeleteGroups()
 {
     mAttackCommander->DeleteGroups();
     ++mGroupsDeleted;
-}
-
-void VHCPCombatManager::NoteThreat(VHComplexUnit*, bool)
-{
-    if (!mNoteThreats)
-        return;
-    ++mThreatsNoted;
 }
 
 ESResult VHCPCombatManager::Save(unsigned long major, unsigned long minor, FSFile& file) const

@@ -51,8 +51,10 @@ public:
     // The attack cycle of a due attack: a group against the enemy building nearest the army.
     void AttackCycle(unsigned long now);
     void DeleteGroups();
-    // Does nothing while the threat-noting switch is clear.
-    void NoteThreat(VHComplexUnit* unit, bool flag);
+    // Adds the unit's threat to its cell (5 at the place its goal leads to when asked and it has
+    // one, else 1 at its tile); a cell whose weight passes 20 is attacked at the unit's tile and
+    // forgotten. Does nothing while the threat-noting switch is clear or the unit is off the map.
+    void NoteThreat(VHComplexUnit* unit, bool useGoal);
     // A class of fighting units: it moves, attacks (attack at least 1), is no citizen and no
     // building.
     static bool IsMilitaryClass(const VHUnitClass* unitClass);
@@ -67,12 +69,28 @@ public:
     // no group was raised. A player who asked for the attack (an ally's flare) hears whether the
     // army comes, on its own machine; an attack of the player's own asks nobody and says nothing.
     long Attack(VHUnit* target, const VHPlayer* announceTo = nullptr);
+    // ---- An attack at a point (VHCPCombatAttack.cpp): the nearest subgroups the domains
+    // allow are sent there (those coming home together with the next), or, where no new group may
+    // go, the nearest subgroup already attacking a point near it; a new group is raised when the
+    // point's continent allows it and `newGroup` or no subgroup went. The player asked hears what
+    // went, on its own machine, when `announce`. Whether a subgroup or a group went.
+    virtual bool Attack(VHPlayer* player, const U2DPoint<long>& point, bool newGroup, bool announce,
+                        bool land, bool air, bool sea);
+    virtual bool Attack(VHPlayer* player, const U2DPoint<long>& point, bool newGroup, bool announce,
+                        bool land, bool air, bool sea, bool space);
+    // Aircraft and ships (two calls under an air transport) cover the landing point of a land
+    // subgroup that lands on the map; 0.
+    long CoverLanding(VHCPAttackSubGroup* subGroup);
+    // A threat cell is answered when its weight passes this.
+    static constexpr int64_t kThreatToAnswer = 20;
+
     // Says a line of the chat family through the player's chat manager, to be shown on the
     // machine of the recipient (a player index, or every machine); false when none went out.
     bool SendChat(int64_t family, long recipient) const;
 
     // What the player tells it of its units, its epochs and the other players: lost and swapped
-    // units and notices about a target player go to the attack commander's groups too; an ally's
+    // units and notices about a target player go to the attack commander's groups too, and a lost
+    // citizen is noted as a threat at its tile; an ally's
     // flare is answered by attacking the enemy building nearest the flare; a wonder begun by an
     // enemy is attacked, one of its own or a friend's defended.
     virtual void UnitAdded(VHComplexUnit* unit);
@@ -128,6 +146,15 @@ public:
     bool DropUnitTask(uint64_t unitID, bool forget);
     // Drops the defend tasks whose area is gone and whose unit is gone or dead.
     void DropLostTasks();
+    // A defend task for a subgroup on the continent, drawn with the simulation's generator among
+    // the tasks on a live unit standing on it (once each) and the rectangle areas holding tiles of
+    // a wanted kind (once when the area lies on the continent, else once per tile of it on the
+    // continent, so larger areas weigh more). Its location is its unit's tile when it has one;
+    // false when no task fits or its place lies on no continent.
+    bool ChooseTask(VHCPAGTask& out, bool land, bool water, bool space, uint16_t continentID);
+    // The indices of the defend tasks ChooseTask draws from, each as often as it weighs.
+    void CollectTaskChoices(bool land, bool water, bool space, uint16_t continentID,
+                            std::vector<size_t>& out) const;
     // An existing area is a valid target unless it is a town of the wrong side; without an area
     // the unit decides: hostile asks for an enemy's unit, friendly for an own, a friend's or the
     // world player's.
@@ -139,6 +166,16 @@ public:
     // Every subgroup's task on the area (the unit) becomes inactive.
     void ForgetTarget(uint64_t areaID);
     void ForgetTargetUnit(uint64_t unitID);
+
+    // ---- The army's share of the population (VHCPCombatUnitLimits.cpp). The share is 0.95 in
+    // all-out mode and otherwise what the citizens' reserved share leaves.
+    float GetMilitaryShare() const;
+    // The units the army may count: the share of the population limit, truncated; 0 when the
+    // limit is below 1.
+    int64_t GetUnitLimit() const;
+    // The units the army may still take: the share of the limit less the military units and
+    // orders (by population), rounded up; negative when the army already exceeds its share.
+    int64_t GetUnitsAvailable() const;
 
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
     VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }

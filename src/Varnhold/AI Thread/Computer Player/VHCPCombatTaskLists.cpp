@@ -1,8 +1,12 @@
 // The combat manager's task lists, which scenarios fill: tasks on a unit or an area to attack or
-// defend, dropped again by area or unit, and the tests of a task's target.
+// defend, dropped again by area or unit, the tests of a task's target, and the draw of a defend
+// task on a continent.
 #include "VHCPCombatManager.h"
 
+#include <vector>
+
 #include "VHAIArea.h"
+#include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
 #include "VHCPAGTask.h"
 #include "VHCPAttackCommander.h"
@@ -13,6 +17,7 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHSimulationHost.h"
 #include "VHTown.h"
 
 namespace {
@@ -175,4 +180,62 @@ void VHCPCombatManager::ForEachSubGroupTask(const std::function<void(VHCPAGTask&
         for (auto subGroup = subGroups.rbegin(); subGroup != subGroups.rend(); ++subGroup)
             visit((*subGroup)->mTask);
     }
+}
+
+void VHCPCombatManager::CollectTaskChoices(bool land, bool water, bool space, uint16_t continentID,
+                                           std::vector<size_t>& out) const
+{
+    out.clear();
+    VHAIContinentManager* const continents = gContinentManager;
+    if (continentID == 0 || continents == nullptr)
+        return;
+    for (size_t k = mDefendTasks.size(); k-- > 0;) {
+        const VHCPAGTask& task = mDefendTasks[k];
+        if (task.mUnit != nullptr && task.mUnit->GetHitPoints() > 0) {
+            const VHAIContinent* const continent = continents->GetContinentAt(task.mUnit);
+            if (continent != nullptr && continent->mContinentID == continentID)
+                out.push_back(k);
+            continue;
+        }
+        const auto* const area =
+            dynamic_cast<const VHAIRectangleArea*>(AreaOf(task.mLocation.mAreaID));
+        if (area == nullptr)
+            continue;
+        // Each wanted kind of tile the area holds: once when the area lies on the continent,
+        // else once for every tile of its rectangle on the continent.
+        const bool kinds[] = {land && area->mLandTileCount > 0, water && area->mWaterTileCount > 0,
+                              space && area->mSpaceTileCount > 0};
+        for (const bool wanted : kinds) {
+            if (!wanted)
+                continue;
+            if (area->mContinentID == continentID) {
+                out.push_back(k);
+                continue;
+            }
+            const U2DRectangle<long>& r = area->mRectangle;
+            for (long x = r.mLeft; x <= r.mRight; ++x)
+                for (long y = r.mBottom; y <= r.mTop; ++y)
+                    if (continents->GetContinentID(x, y) == continentID)
+                        out.push_back(k);
+        }
+    }
+}
+
+bool VHCPCombatManager::ChooseTask(VHCPAGTask& out, bool land, bool water, bool space,
+                                   uint16_t continentID)
+{
+    DropLostTasks();
+    std::vector<size_t> choices;
+    CollectTaskChoices(land, water, space, continentID, choices);
+    if (choices.empty())
+        return false;
+    const long drawn = VHSimulation().GetRandom(0L, static_cast<long>(choices.size()) - 1);
+    out = mDefendTasks[choices[static_cast<size_t>(drawn)]];
+    if (out.mUnit != nullptr)
+        out.mLocation.SetUnit(out.mUnit);
+    else if (!out.mLocation.IsValid())
+        return false;
+    const U2DPoint<long>& tile = out.mLocation.mPoint;
+    return gContinentManager->GetContinentByID(
+               gContinentManager->GetContinentID(tile.mX, tile.mY)) != nullptr;
 }
