@@ -140,6 +140,13 @@ public:
     void ForgetTarget(uint64_t areaID);
     void ForgetTargetUnit(uint64_t unitID);
 
+    // A task for a subgroup from the combat manager's own lists (flags: defend, attack, any
+    // continent; the subgroup's continent); the least form chooses none and answers false.
+    virtual bool ChooseTask(VHCPAGTask& task, bool defend, bool attack, bool anyContinent,
+                            uint16_t continent);
+    // Sends help to a subgroup's landing; the least form covers nothing.
+    virtual void CoverLanding(VHCPAttackSubGroup* subGroup);
+
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
     VHCPAttackCommander* GetAttackCommander() const { return mAttackCommander; }
     VHCPPersonnel* GetPersonnel() const { return mPersonnel; }

@@ -12,3 +12,8 @@ void VHCPDefenseCommander::BuildUp()
 }
 
 void VHCPDefenseCommander::Update(unsigned long) {}
+
+bool VHCPDefenseCommander::AssignSubGroupTask(VHCPAttackSubGroup*, VHCPAGTask&, bool)
+{
+    return false;
+}

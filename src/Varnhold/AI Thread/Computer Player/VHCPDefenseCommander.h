@@ -3,6 +3,8 @@
 // manager's saved block is written and read from the manager alone.
 #pragma once
 
+class VHCPAGTask;
+class VHCPAttackSubGroup;
 class VHComputerPlayer;
 
 class VHCPDefenseCommander
@@ -14,6 +16,9 @@ public:
 
     virtual void BuildUp();
     virtual void Update(unsigned long now);
+    // Fills a subgroup's task with a defence of the player's own (the group's area flag given);
+    // the least form fills nothing and answers false.
+    virtual bool AssignSubGroupTask(VHCPAttackSubGroup* subGroup, VHCPAGTask& task, bool area);
 
     VHComputerPlayer* mPlayer;
     bool& mEnabled;

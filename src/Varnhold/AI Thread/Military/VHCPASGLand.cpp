@@ -10,6 +10,7 @@
 #include "VHCPASGFactories.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGTargets.h"
+#include "VHCPASGTransport.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroupUnit.h"
@@ -180,12 +181,7 @@ void VHCPASGLand::Update(unsigned long now)
         else
             CheckTaskArrival(now);
         break;
-    case kVHCPASGWaitForUnits:
-        if (test(1021))
-            go(kVHCPASGGiveUp);
-        else if (test(1000))
-            go(kVHCPASGGather);
-        break;
+    case kVHCPASGWaitForUnits: StepWaitForUnits(now); break;
     case kVHCPASGGather:
         if (mUnits.empty()) {
             go(6007);
@@ -436,10 +432,8 @@ bool VHCPASGLand::SplitInto(VHCPAttackSubGroup* other, const std::vector<VHCompl
 
 void VHCPASGLand::Shutdown()
 {
-    ClearAvoidedTiles();
-    mTransportID = 0;
+    DropTransport();
     mTransportPhase = 0;
-    ClearLocations();
     VHCPAttackSubGroup::Shutdown();
 }
 
@@ -490,7 +484,8 @@ ESResult VHCPASGLand::Save(unsigned long major, unsigned long minor, FSFile& fil
     if (result != keseOK)
         return result;
     VHRecordWriter out(file);
-    out.U32(mTransportID);
+    const VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    out.U32(transport != nullptr ? static_cast<uint32_t>(transport->mID) : mTransportID);
     out.I32(static_cast<int32_t>(mTransportPhase));
     out.Bool(mPathRequest != nullptr && !mPathRequest->mDone);
     out.I32(static_cast<int32_t>(mCrossingStart.mX));
@@ -552,7 +547,16 @@ long VHCPASGLand::Restore(unsigned long major, unsigned long minor)
     const long second = mUnloadLocation.Restore(major, minor);
     if (result == 0)
         result = first != 0 ? first : second;
-    // No transport subgroup kind binds itself to a land subgroup yet.
+    // The saved id names a transport subgroup of the commander's, or nothing any longer.
+    const uint32_t id = mTransportID;
     mTransportID = 0;
+    VHCPAttackSubGroup* const found =
+        id != 0 && mAttackGroup != nullptr && mAttackGroup->mCommander != nullptr
+            ? mAttackGroup->mCommander->GetSubGroup(id)
+            : nullptr;
+    if (auto* const transport = dynamic_cast<VHCPASGTransport*>(found)) {
+        mTransport = transport;
+        found->Reference();
+    }
     return result;
 }
