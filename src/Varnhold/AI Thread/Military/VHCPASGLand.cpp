@@ -64,9 +64,17 @@ void VHCPASGLand::SetState(int64_t state, unsigned long now)
     case kVHCPASGLandRouteEnded:
     case kUnloading:
     case kFightWhileLoading:
-    case kVHCPASGLandNoPosition:
+    case kVHCPASGLandNoPosition: break;
     case kLoad:
-    case kCarried: break;
+        mState = state;
+        SetUnitsState(state);
+        StartTransportLoading();
+        return;
+    case kCarried:
+        mState = state;
+        SetUnitsState(state);
+        UnloadFromTransport(now);
+        return;
     case kSplitOffUncarriable: RequestSplit(false); break;
     case kVHCPASGLandRouteRequested:
         mState = state;
@@ -116,11 +124,10 @@ bool VHCPASGLand::TestCondition(int64_t code, unsigned long now)
     case 1007: return !AdvanceSubSector();
     case 1019: return mPath.empty();
     case 3010: return ShouldRefreshTask();
-    // No transport is bound to a land subgroup yet: nobody is aboard or carriable.
-    case 4000: return mUnits.empty();
+    case 4000: return CountUnitsAboard() == static_cast<long>(mUnits.size());
     case 4002: return true;
+    case 4005: return HasLiveTransport();
     case 4004:
-    case 4005:
     case 4007:
     case 4008:
     case 4009:
@@ -265,17 +272,31 @@ void VHCPASGLand::Update(unsigned long now)
             go(kVHCPASGChoose);
         }
         break;
+    case kWaitForTransport:
+        if (!test(4005))
+            go(kVHCPASGChoose);
+        else if (IsTransportReady())
+            go(kLoad);
+        break;
     case kLoad:
     case kFightWhileLoading:
-    case kWaitForTransport:
-        // Each of them first asks for a live transport.
-        go(kVHCPASGChoose);
+        if (!test(4005))
+            go(kVHCPASGChoose);
+        else if (test(4000))
+            go(kCarried);
         break;
     case kCarried:
-    case kPartlyUnloaded:
-        // Nobody is aboard without a transport.
-        go(kVHCPASGChoose);
+    case kPartlyUnloaded: {
+        const long aboard = CountUnitsAboard();
+        if (!test(4005) || aboard == 0) {
+            // Everybody ashore (or the transport lost): the subgroup chooses anew.
+            DropTransport();
+            go(kVHCPASGChoose);
+        } else if (aboard < static_cast<long>(mUnits.size()) && mState == kCarried) {
+            go(kPartlyUnloaded);
+        }
         break;
+    }
     case kUnloading: go(test(4000) ? kCarried : kVHCPASGChoose); break;
     case kVHCPASGFight:
         if (!hasTargets)

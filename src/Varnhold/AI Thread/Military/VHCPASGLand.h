@@ -93,6 +93,23 @@ public:
     void ClearLocations();
 
     // ---- Transport (VHCPASGLandTransport.cpp).
+    // Asks the group for a transport from the point on: with one bound, the members it cannot
+    // carry are split off (true); when it can carry none, or none came, the task is given up.
+    bool RequestTransport(const U2DPoint<long>& point);
+    // The summed transport sizes of the members that may ride each kind of transport
+    // (transports themselves left out); the number of members counted in some sum.
+    long GetTransportNeeds(int64_t& land, int64_t& sea, int64_t& air) const;
+    // The members the bound transport cannot carry, from the last member.
+    void GetUnitsNotCarriable(std::vector<VHComplexUnit*>& units) const;
+    long CountUnitsNotCarriable() const;
+    // The bound transport's subgroup still belongs to the group and has ships.
+    bool HasLiveTransport() const;
+    // The bound transport's ships are all there (their request filled).
+    bool IsTransportReady() const;
+    void StartTransportLoading();
+    // Tells the transport to put the units ashore at the unload point (a point of the land
+    // behind the crossing when none is set).
+    void UnloadFromTransport(unsigned long now);
     // Drops the bound transport: its part lets this subgroup go when it carries it, the
     // reference on the transport subgroup goes, and the crossing's places are cleared.
     virtual void DropTransport();

@@ -2,7 +2,14 @@
 // aboard, and boarding them by a load plan.
 #include <algorithm>
 
+#include "VHAIContinent.h"
+#include "VHAIContinentManager.h"
 #include "VHCPAGOrder.h"
+#include "VHCPAttackCommander.h"
+#include "VHCPAttackGroup.h"
+#include "VHCPCombatManager.h"
+#include "VHComputerPlayer.h"
+#include "VHWorld.h"
 #include "VHCPASGLand.h"
 #include "VHCPASGTransport.h"
 #include "VHCPAttackSubGroupUnit.h"
@@ -36,6 +43,143 @@ int64_t SpaceInUse(const VHComplexUnit* transport)
 }
 
 } // namespace
+
+long VHCPASGLand::GetTransportNeeds(int64_t& land, int64_t& sea, int64_t& air) const
+{
+    land = 0;
+    sea = 0;
+    air = 0;
+    long counted = 0;
+    for (const VHCPAttackSubGroupUnit* const member : mUnits) {
+        const VHUnitClass* const unitClass =
+            member->mUnit != nullptr ? member->mUnit->mUnitClass : nullptr;
+        if (unitClass == nullptr || unitClass->mTransportCapacity > 0)
+            continue;
+        const int64_t size = unitClass->mTransportSize;
+        land += unitClass->mCanEnterLandTransports ? size : 0;
+        sea += unitClass->mCanEnterSeaTransports ? size : 0;
+        air += unitClass->mCanEnterAirTransports ? size : 0;
+        if (unitClass->mCanEnterLandTransports || unitClass->mCanEnterSeaTransports ||
+            unitClass->mCanEnterAirTransports)
+            ++counted;
+    }
+    return counted;
+}
+
+void VHCPASGLand::GetUnitsNotCarriable(std::vector<VHComplexUnit*>& units) const
+{
+    units.clear();
+    const VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    if (transport == nullptr || gContinentManager == nullptr)
+        return;
+    for (size_t i = mUnits.size(); i-- > 0;) {
+        VHComplexUnit* const unit = mUnits[i]->mUnit;
+        if (mUnits[i]->IsDone() || unit == nullptr || unit->mHolder != nullptr)
+            continue;
+        const VHUnitClass* const unitClass = unit->mUnitClass;
+        if (unitClass->mTransportCapacity > 0) {
+            units.push_back(unit);
+            continue;
+        }
+        const VHAIContinent* const continent =
+            unit->mTileX != -10000 ? gContinentManager->GetContinentAt(unit) : nullptr;
+        const uint8_t kind = continent != nullptr ? continent->mContinentKind : 0;
+        bool carriable = false;
+        if (transport->mKind == 4)
+            carriable = unitClass->mCanEnterAirTransports && continent != nullptr && kind != 2;
+        else if (transport->mKind == 3 || transport->mKind == 10)
+            carriable = (transport->mKind == 3 ? unitClass->mCanEnterSeaTransports
+                                               : unitClass->mCanEnterSeaTransports2) &&
+                        continent != nullptr && kind != 2 && kind != 3 && kind != 5;
+        else
+            carriable = true;
+        if (!carriable)
+            units.push_back(unit);
+    }
+}
+
+long VHCPASGLand::CountUnitsNotCarriable() const
+{
+    std::vector<VHComplexUnit*> units;
+    GetUnitsNotCarriable(units);
+    return static_cast<long>(units.size());
+}
+
+bool VHCPASGLand::RequestTransport(const U2DPoint<long>& point)
+{
+    mTransportRequestLocation.mPoint = point;
+    VHCPASGTransport* const transport =
+        mAttackGroup != nullptr ? mAttackGroup->FindLandTransport(this) : nullptr;
+    if (transport == nullptr) {
+        mTask.mIsValid = false;
+        return false;
+    }
+    if (transport != mTransport) {
+        VHCPASGTransport* const old = mTransport;
+        mTransport = transport;
+        if (VHCPAttackSubGroup* const owner = transport->mOwner)
+            owner->Reference();
+        if (old != nullptr && old->mOwner != nullptr)
+            old->mOwner->Dereference();
+    }
+    const long uncarriable = CountUnitsNotCarriable();
+    if (uncarriable == static_cast<long>(mUnits.size())) {
+        mTask.mIsValid = false;
+        return false;
+    }
+    if (uncarriable > 0) {
+        mSplitReason = 1;
+        RequestSplit(false);
+    }
+    return true;
+}
+
+bool VHCPASGLand::HasLiveTransport() const
+{
+    const VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    if (transport == nullptr || mAttackGroup == nullptr)
+        return false;
+    const auto& list = mAttackGroup->mSubGroups;
+    return std::find(list.begin(), list.end(), transport) != list.end() &&
+           (!transport->mUnits.empty() || transport->mRequest != nullptr);
+}
+
+bool VHCPASGLand::IsTransportReady() const
+{
+    VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    return transport != nullptr && !transport->mUnits.empty() && transport->IsRequestFilled();
+}
+
+void VHCPASGLand::StartTransportLoading()
+{
+    if (mTransport != nullptr)
+        mTransport->StartLoading();
+}
+
+void VHCPASGLand::UnloadFromTransport(unsigned long now)
+{
+    VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    if (transport == nullptr)
+        return;
+    const int64_t state = transport->mState;
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if ((map == nullptr || map->GetTileAtLocation(mUnloadLocation.mPoint) == nullptr ||
+         IsTileAvoided(mUnloadLocation.mPoint)) &&
+        gContinentManager != nullptr) {
+        const U2DPoint<long> from =
+            mCrossingEnd.mX != 0 || mCrossingEnd.mY != 0 ? mCrossingEnd : mTask.mLocation.mPoint;
+        mUnloadLocation.Clear();
+        mUnloadLocation.mPoint = gContinentManager->GetNearestLandTile(from);
+    }
+    if (mComputerPlayer != nullptr && mComputerPlayer->mDifficulty != 0 &&
+        mAttackGroup != nullptr && mAttackGroup->mCommander != nullptr &&
+        mAttackGroup->mCommander->mCombatManager != nullptr)
+        mAttackGroup->mCommander->mCombatManager->CoverLanding(this);
+    mTransport->UnloadAt(mUnloadLocation);
+    mTransportPhase = 2;
+    if (state == 8003)
+        transport->SetState(8003, now);
+}
 
 VHCPAttackSubGroup* VHCPASGLand::GetTransportSubGroup() const
 {

@@ -20,6 +20,8 @@ class VHCPCombatStrategy;
 class VHCPUnitSelectionGroup;
 class VHCPILocation;
 class VHCPAttackSubGroup;
+class VHCPASGLand;
+class VHCPASGTransport;
 class VHComplexUnit;
 class VHPlayer;
 class VHUnitClass;
@@ -129,6 +131,12 @@ public:
     // many defend tasks held: 0.5 + 0.05 n in double precision from the single-precision
     // constants, at least 0.9 (as widened from single precision), else rounded to single.
     static double SeaTaskChoiceShare(size_t defendTasks);
+    // A transport subgroup for the land subgroup (VHCPAttackGroupTransport.cpp): with a sea need,
+    // water on the map and a transport class, the commander's selection of ships for it (the
+    // transport class once per ship needed when it names none) is requested by a new sea
+    // transport subgroup, which is bound to the land subgroup and appended; its transport part,
+    // or null when none was made.
+    virtual VHCPASGTransport* FindLandTransport(VHCPASGLand* land);
     VHCPAGTask NewSubGroupTask() const;
     // Order kind 10: the unit, when it still exists, leaves the order's subgroup, which goes when
     // it is left empty; the unit or null.

@@ -7,6 +7,7 @@
 #include "VHCPASGKinds.h"
 #include "VHCPASGSeaTransport.h"
 #include "VHCPMilitaryTestSupport.h"
+#include "VHCPPersonnel.h"
 #include "VHUGLoadTransport.h"
 #include "VHUGLocation.h"
 #include "VHUnitGoal.h"
@@ -238,6 +239,99 @@ TEST_F(SeaTransports, TheTransportsRecordNamesItsLandSubgroupAndALostOneLeavesIt
     const std::vector<unsigned char> free = saved(*orphan);
     EXPECT_EQ(free[free.size() - 8], 0);
     EXPECT_EQ(free[free.size() - 5], 0);
+}
+
+TEST_F(SeaTransports, TheNeedsCountTheSizesOfTheMembersThatMayRideAndLeaveTransportsOut)
+{
+    gUnitClassTable[VHCPMilitaryTest::kMelee]->mTransportSize = 2;
+    Soldier(31, 10);
+    Soldier(32, 10);
+    // A transport in the land subgroup counts in no need.
+    mLand->AddUnit(mWorld.PlaceFor(mPlayer, kTransportShip, 27, 12));
+    int64_t land = 0;
+    int64_t sea = 0;
+    int64_t air = 0;
+    EXPECT_EQ(mLand->GetTransportNeeds(land, sea, air), 2);
+    EXPECT_EQ(land, 0);
+    EXPECT_EQ(sea, 4);
+    EXPECT_EQ(air, 0);
+    // With ships bound only the transport in the land subgroup cannot be carried.
+    Ship(27, 10);
+    Bind();
+    EXPECT_EQ(mLand->CountUnitsNotCarriable(), 1);
+    // Without a transport class of the player no transport comes: the task is given up.
+    mLand->DropTransport();
+    mLand->mTask.mIsValid = true;
+    const size_t subGroups = mGroup->mSubGroups.size();
+    EXPECT_FALSE(mLand->RequestTransport(mWorld.Tile(31, 10)));
+    EXPECT_FALSE(mLand->mTask.mIsValid);
+    EXPECT_EQ(mGroup->mSubGroups.size(), subGroups);
+    EXPECT_EQ(mLand->mTransport, nullptr);
+}
+
+TEST_F(SeaTransports, ALandSubgroupWaitsForItsShipsLoadsAndIsPutAshoreAtTheUnloadPoint)
+{
+    Ship(27, 10);
+    Soldier(31, 10);
+    Soldier(32, 11);
+    Bind();
+    mLand->mUnloadLocation.mPoint = mWorld.Tile(33, 40);
+    // Waiting for the transport: its ships are there, so loading begins.
+    mLand->SetState(8000, 0);
+    mLand->Update(1000);
+    EXPECT_EQ(mLand->mState, 2005);
+    EXPECT_EQ(mTransport->mState, kVHCPASGTransportLoad);
+    EXPECT_EQ(mTransport->mLoadPhase, kVHCPTransportLoading);
+    // Nobody aboard yet: the land subgroup keeps loading.
+    mLand->Update(3500);
+    EXPECT_EQ(mLand->mState, 2005);
+    // Aboard, the transport is told to unload at the unload point; nobody aboard ends it.
+    mLand->SetState(kVHCPASGAboard, 4000);
+    EXPECT_EQ(mTransport->mLoadPhase, kVHCPTransportUnloaded);
+    EXPECT_EQ(mLand->mTransportPhase, 2);
+    mLand->Update(6000);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+    EXPECT_EQ(mLand->mTransport, nullptr);
+    EXPECT_EQ(mTransport->mLand, nullptr);
+    // A lost transport sends a waiting land subgroup back to its choice.
+    Bind();
+    mGroup->RemoveSubGroup(mTransport);
+    mLand->SetState(8000, 7000);
+    mLand->Update(8000);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+}
+
+TEST_F(SeaTransports, ALandSubgroupAtTheWaterGetsASeaTransportForItsNeedBoundBothWays)
+{
+    // The player's transport class of its first epoch stands for the fixture's ship.
+    constexpr long kFirstEpochShip = 313;
+    ASSERT_GT(gUnitClassTableSize, static_cast<unsigned long>(kFirstEpochShip));
+    struct Stand
+    {
+        VHUnitClass* mKept = gUnitClassTable[kFirstEpochShip];
+        Stand() { gUnitClassTable[kFirstEpochShip] = gUnitClassTable[kTransportShip]; }
+        ~Stand() { gUnitClassTable[kFirstEpochShip] = mKept; }
+    } stand;
+    gUnitClassTable[VHCPMilitaryTest::kMelee]->mTransportSize = 2;
+    for (long i = 0; i < 4; ++i)
+        Soldier(31 + i, 10);
+    mLand->mCrossingStart = mWorld.Tile(30, 10);
+    const size_t before = mGroup->mSubGroups.size();
+    ASSERT_TRUE(mLand->RequestTransport(mWorld.Tile(31, 10)));
+    ASSERT_EQ(mGroup->mSubGroups.size(), before + 1);
+    auto* const made = dynamic_cast<VHCPASGSeaTransport*>(mGroup->mSubGroups.back());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->mKind, 3);
+    EXPECT_EQ(mLand->mTransport, static_cast<VHCPASGTransport*>(made));
+    EXPECT_EQ(made->mLand, mLand);
+    // A need of 8 aboard ships of capacity 6: two ships are asked for.
+    ASSERT_NE(made->mRequest, nullptr);
+    EXPECT_EQ(made->mRequest->mUnits.size(), 2u);
+    EXPECT_TRUE(made->mTask.mIsValid);
+    EXPECT_EQ(made->mTask.mKind, kVHCPTaskGoTo);
+    EXPECT_EQ(made->mTask.mLocation.mPoint, mWorld.Tile(30, 10));
+    mLand->DropTransport();
+    EXPECT_EQ(made->mLand, nullptr);
 }
 
 } // namespace
