@@ -334,4 +334,37 @@ TEST_F(SeaTransports, ALandSubgroupAtTheWaterGetsASeaTransportForItsNeedBoundBot
     EXPECT_EQ(made->mLand, nullptr);
 }
 
+TEST_F(SeaTransports, TheLandRecordKeepsItsTransportsIdApartAndRefusesAnAvoidedCountTooLarge)
+{
+    Ship(27, 10);
+    Soldier(31, 10);
+    Bind();
+    mLand->AvoidTile(mWorld.Tile(30, 12));
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(mLand->Save(0, 231, file), keseOK);
+    std::vector<unsigned char> bytes(file.GetData(), file.GetData() + file.GetDataLength());
+    const auto load = [this](const std::vector<unsigned char>& data, VHCPASGLand*& out) {
+        auto* const buffer = new unsigned char[data.size() + 1];
+        std::copy(data.begin(), data.end(), buffer);
+        FSMemoryFile in(buffer, static_cast<unsigned long>(data.size()), 0, true);
+        out = new VHCPASGLand(mGroup, 0);
+        mGroup->AddSubGroup(out);
+        return out->Load(0, 231, in);
+    };
+    VHCPASGLand* loaded = nullptr;
+    ASSERT_EQ(load(bytes, loaded), keseOK);
+    EXPECT_EQ(loaded->mTransport, nullptr);
+    EXPECT_EQ(loaded->mTransportID, static_cast<uint32_t>(mTransport->mID));
+    loaded->Restore(0, 231);
+    EXPECT_EQ(loaded->mTransport, static_cast<VHCPASGTransport*>(mTransport));
+    EXPECT_EQ(loaded->mTransportID, 0u);
+    loaded->DropTransport();
+    // The avoided tiles' count (before the one tile of 12 bytes) beyond the bytes left.
+    std::vector<unsigned char> damaged = bytes;
+    damaged[damaged.size() - 13] = 0x7F;
+    VHCPASGLand* refused = nullptr;
+    EXPECT_EQ(load(damaged, refused), keseBadData);
+    EXPECT_TRUE(refused->mAvoidedTiles.empty());
+}
+
 } // namespace
