@@ -87,6 +87,21 @@ bool VHCPASGIsWonder(const VHUnit* unit)
     return node != nullptr && node->GetKind() == kVHTechKindLater;
 }
 
+bool VHCPASGSortTarget(VHCPAttackSubGroup& subGroup, VHComplexUnit* unit)
+{
+    const VHUnitClass* const unitClass = unit->mUnitClass;
+    const bool wall = VHAIIsWallClass(unitClass);
+    const bool special = wall && !VHCPASGIsWallClass(unitClass);
+    if (wall && !special) {
+        subGroup.mSecondaryTargets.push_back(VHCPAttackSubGroup::NewTarget(unit));
+        return false;
+    }
+    subGroup.mTargets.push_back(VHCPAttackSubGroup::NewTarget(unit));
+    if (special || unitClass->mCategory == kVHCategoryGate || VHCPASGIsWonder(unit))
+        subGroup.mSecondaryTargets.push_back(VHCPAttackSubGroup::NewTarget(unit));
+    return true;
+}
+
 VHCPASGFilterBase::VHCPASGFilterBase(const VHCPAttackSubGroup* subGroup, bool anyEnemy)
     : mSubGroup(subGroup), mComputerPlayer(subGroup->mComputerPlayer),
       mTaskPlayerID(subGroup->mTask.GetPlayerID()), mAnyEnemy(anyEnemy)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class VHCPAttackSubGroup;
+class VHComplexUnit;
 class VHComputerPlayer;
 class VHUnit;
 class VHUnitClass;
@@ -19,6 +20,10 @@ bool VHCPASGIsWallClass(const VHUnitClass* unitClass);
 bool VHCPASGIsGateClass(const VHUnitClass* unitClass);
 // A unit whose class's tech-tree node (in its owner's tree) is a wonder's.
 bool VHCPASGIsWonder(const VHUnit* unit);
+// Files a found unit as the subgroup's target: a plain wall piece only as a secondary target;
+// anything else as a primary one, and a special wall piece, a gate or a wonder as a secondary
+// one too. False for the plain wall piece.
+bool VHCPASGSortTarget(VHCPAttackSubGroup& subGroup, VHComplexUnit* unit);
 
 class VHCPASGFilterBase
 {

@@ -65,9 +65,12 @@ void VHCPASGAir::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEne
     CollectPrimary(*this, rectangle, VHCPAAirTargetFilter(this, anyEnemy));
 }
 
-long VHCPASGSea::GetNumTargets() const
+void VHCPASGLeastKind::StepWaitForUnits(unsigned long now)
 {
-    return static_cast<long>(mTargets.size() + mSecondaryTargets.size());
+    if (TestCondition(1021, now))
+        SetState(kVHCPASGGiveUp, now);
+    else if (TestCondition(1000, now))
+        SetState(kVHCPASGGather, now);
 }
 
 void VHCPASGLeastKind::Update(unsigned long now)
@@ -108,3 +111,5 @@ void VHCPASGLeastKind::Update(unsigned long now)
     default: break;
     }
 }
+
+void VHCPASGAir::FilterReachableLocations(std::vector<VHCPILocation>&) {}

@@ -1,11 +1,14 @@
-// The attack subgroup kinds. The least form, which the sea, air and transport kinds still are,
+// The attack subgroup kinds. The least form, which the air kinds still are,
 // collects the enemy units inside the scan rectangle and asks the path service for a plain route
 // with the subgroup's movement mask. The land kind (and the helicopter kind derived from it) has
-// its own routes, filter and state machine (VHCPASGLand.h).
+// its own routes, filter and state machine (VHCPASGLand.h), and so have the fleets
+// and the sea transports (VHCPASGSea.h, VHCPASGSeaTransport.h).
 #pragma once
 
 #include "VHCPASGLand.h"
 #include "VHCPASGLeastKind.h"
+#include "VHCPASGSea.h"
+#include "VHCPASGSeaTransport.h"
 
 class VHCPASGHelicopter : public VHCPASGLand
 {
@@ -15,32 +18,14 @@ public:
     void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
 };
 
-class VHCPASGSea : public VHCPASGLeastKind
-{
-public:
-    using VHCPASGLeastKind::VHCPASGLeastKind;
-    // The fleets count both lists.
-    long GetNumTargets() const override;
-};
-
-class VHCPASGSubmarine : public VHCPASGSea
-{
-public:
-    using VHCPASGSea::VHCPASGSea;
-};
-
 class VHCPASGAir : public VHCPASGLeastKind
 {
 public:
     using VHCPASGLeastKind::VHCPASGLeastKind;
     // Through the air filter, every unit found a primary target.
     void CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy) override;
-};
-
-class VHCPASGSeaTransport : public VHCPASGSea
-{
-public:
-    using VHCPASGSea::VHCPASGSea;
+    // Keeps the locations the airplanes can reach from their base; the least form keeps all.
+    virtual void FilterReachableLocations(std::vector<VHCPILocation>& locations);
 };
 
 class VHCPASGAirTransport : public VHCPASGAir

@@ -10,6 +10,7 @@
 #include "VHCPASGFactories.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGTargets.h"
+#include "VHCPASGTransport.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroupUnit.h"
@@ -63,9 +64,17 @@ void VHCPASGLand::SetState(int64_t state, unsigned long now)
     case kVHCPASGLandRouteEnded:
     case kUnloading:
     case kFightWhileLoading:
-    case kVHCPASGLandNoPosition:
+    case kVHCPASGLandNoPosition: break;
     case kLoad:
-    case kCarried: break;
+        mState = state;
+        SetUnitsState(state);
+        StartTransportLoading();
+        return;
+    case kCarried:
+        mState = state;
+        SetUnitsState(state);
+        UnloadFromTransport(now);
+        return;
     case kSplitOffUncarriable: RequestSplit(false); break;
     case kVHCPASGLandRouteRequested:
         mState = state;
@@ -115,11 +124,10 @@ bool VHCPASGLand::TestCondition(int64_t code, unsigned long now)
     case 1007: return !AdvanceSubSector();
     case 1019: return mPath.empty();
     case 3010: return ShouldRefreshTask();
-    // No transport is bound to a land subgroup yet: nobody is aboard or carriable.
-    case 4000: return mUnits.empty();
+    case 4000: return CountUnitsAboard() == static_cast<long>(mUnits.size());
     case 4002: return true;
+    case 4005: return HasLiveTransport();
     case 4004:
-    case 4005:
     case 4007:
     case 4008:
     case 4009:
@@ -180,12 +188,7 @@ void VHCPASGLand::Update(unsigned long now)
         else
             CheckTaskArrival(now);
         break;
-    case kVHCPASGWaitForUnits:
-        if (test(1021))
-            go(kVHCPASGGiveUp);
-        else if (test(1000))
-            go(kVHCPASGGather);
-        break;
+    case kVHCPASGWaitForUnits: StepWaitForUnits(now); break;
     case kVHCPASGGather:
         if (mUnits.empty()) {
             go(6007);
@@ -269,17 +272,31 @@ void VHCPASGLand::Update(unsigned long now)
             go(kVHCPASGChoose);
         }
         break;
+    case kWaitForTransport:
+        if (!test(4005))
+            go(kVHCPASGChoose);
+        else if (IsTransportReady())
+            go(kLoad);
+        break;
     case kLoad:
     case kFightWhileLoading:
-    case kWaitForTransport:
-        // Each of them first asks for a live transport.
-        go(kVHCPASGChoose);
+        if (!test(4005))
+            go(kVHCPASGChoose);
+        else if (test(4000))
+            go(kCarried);
         break;
     case kCarried:
-    case kPartlyUnloaded:
-        // Nobody is aboard without a transport.
-        go(kVHCPASGChoose);
+    case kPartlyUnloaded: {
+        const long aboard = CountUnitsAboard();
+        if (!test(4005) || aboard == 0) {
+            // Everybody ashore (or the transport lost): the subgroup chooses anew.
+            DropTransport();
+            go(kVHCPASGChoose);
+        } else if (aboard < static_cast<long>(mUnits.size()) && mState == kCarried) {
+            go(kPartlyUnloaded);
+        }
         break;
+    }
     case kUnloading: go(test(4000) ? kCarried : kVHCPASGChoose); break;
     case kVHCPASGFight:
         if (!hasTargets)
@@ -436,10 +453,8 @@ bool VHCPASGLand::SplitInto(VHCPAttackSubGroup* other, const std::vector<VHCompl
 
 void VHCPASGLand::Shutdown()
 {
-    ClearAvoidedTiles();
-    mTransportID = 0;
+    DropTransport();
     mTransportPhase = 0;
-    ClearLocations();
     VHCPAttackSubGroup::Shutdown();
 }
 
@@ -490,7 +505,8 @@ ESResult VHCPASGLand::Save(unsigned long major, unsigned long minor, FSFile& fil
     if (result != keseOK)
         return result;
     VHRecordWriter out(file);
-    out.U32(mTransportID);
+    const VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    out.U32(transport != nullptr ? static_cast<uint32_t>(transport->mID) : mTransportID);
     out.I32(static_cast<int32_t>(mTransportPhase));
     out.Bool(mPathRequest != nullptr && !mPathRequest->mDone);
     out.I32(static_cast<int32_t>(mCrossingStart.mX));
@@ -552,7 +568,16 @@ long VHCPASGLand::Restore(unsigned long major, unsigned long minor)
     const long second = mUnloadLocation.Restore(major, minor);
     if (result == 0)
         result = first != 0 ? first : second;
-    // No transport subgroup kind binds itself to a land subgroup yet.
+    // The saved id names a transport subgroup of the commander's, or nothing any longer.
+    const uint32_t id = mTransportID;
     mTransportID = 0;
+    VHCPAttackSubGroup* const found =
+        id != 0 && mAttackGroup != nullptr && mAttackGroup->mCommander != nullptr
+            ? mAttackGroup->mCommander->GetSubGroup(id)
+            : nullptr;
+    if (auto* const transport = dynamic_cast<VHCPASGTransport*>(found)) {
+        mTransport = transport;
+        found->Reference();
+    }
     return result;
 }

@@ -13,6 +13,7 @@
 #include "VHCPASGLeastKind.h"
 
 class VHAIPathSubSector;
+class VHCPASGTransport;
 
 struct VHCPASGLandPathPoint
 {
@@ -91,13 +92,50 @@ public:
     void ClearAvoidedTiles() { mAvoidedTiles.clear(); }
     void ClearLocations();
 
+    // ---- Transport (VHCPASGLandTransport.cpp).
+    // Asks the group for a transport from the point on: with one bound, the members it cannot
+    // carry are split off (true); when it can carry none, or none came, the task is given up.
+    bool RequestTransport(const U2DPoint<long>& point);
+    // The summed transport sizes of the members that may ride each kind of transport
+    // (transports themselves left out); the number of members counted in some sum.
+    long GetTransportNeeds(int64_t& land, int64_t& sea, int64_t& air) const;
+    // The members the bound transport cannot carry, from the last member.
+    void GetUnitsNotCarriable(std::vector<VHComplexUnit*>& units) const;
+    long CountUnitsNotCarriable() const;
+    // The bound transport's subgroup still belongs to the group and has ships.
+    bool HasLiveTransport() const;
+    // The bound transport's ships are all there (their request filled).
+    bool IsTransportReady() const;
+    void StartTransportLoading();
+    // Tells the transport to put the units ashore at the unload point (a point of the land
+    // behind the crossing when none is set).
+    void UnloadFromTransport(unsigned long now);
+    // Drops the bound transport: its part lets this subgroup go when it carries it, the
+    // reference on the transport subgroup goes, and the crossing's places are cleared.
+    virtual void DropTransport();
+    void ReleaseTransport() { DropTransport(); }
+    // Binds a transport part (a reference taken on its subgroup), dropping the old one.
+    void SetTransport(VHCPASGTransport* transport);
+    VHCPAttackSubGroup* GetTransportSubGroup() const;
+    // Members whose unit sits in its container's cargo.
+    long CountUnitsAboard() const;
+    // The members' units without a container, from the last member.
+    void GetUnitsNotAboard(std::vector<VHComplexUnit*>& units) const;
+    // The load plan over the transport units: each, from the last, takes candidates from the end
+    // of the list while their sizes fit its capacity; each plan becomes a load goal for the
+    // transport and its units, the rest go to the last gathering point and are split off.
+    // Whether some load goal was given.
+    bool BoardTransports(const std::vector<VHComplexUnit*>& transports);
+
     std::vector<VHCPASGLandPathPoint> mAvoidedTiles;
     VHCPILocation mTransportRequestLocation;
     VHCPILocation mUnloadLocation;
     U2DPoint<long> mCrossingStart;
     U2DPoint<long> mCrossingEnd;
     U2DPoint<long> mNextSubSectorPoint;
-    // The transport subgroup's id as saved (0 none): no transport is bound yet.
+    // The bound transport's part; its subgroup holds a reference of this subgroup's.
+    VHCPASGTransport* mTransport = nullptr;
+    // The transport subgroup's id as saved (0 none), between Load and Restore.
     uint32_t mTransportID = 0;
     int64_t mTransportPhase = 0;
     unsigned long mNextSubSectorCheckTime = 0;

@@ -230,10 +230,28 @@ void VHCPASGLand::PrunePath()
                 ++j;
                 continue;
             }
-            // The route needs a transport from here on; none is found for a land subgroup yet,
-            // so the route ends at the water and the task is given up for a new one.
-            mTask.mIsValid = false;
+            // The route needs a transport from here on: it ends at the water, and the crossing
+            // runs from the last point before it to the first point of other land behind it.
+            mCrossingStart = j > 0 ? U2DPoint<long>(static_cast<long>(mPath[j - 1].mX),
+                                                    static_cast<long>(mPath[j - 1].mY))
+                                   : GetPosition();
+            for (size_t k = j + 1; k < mPath.size(); ++k) {
+                const U2DPoint<long> next(static_cast<long>(mPath[k].mX),
+                                          static_cast<long>(mPath[k].mY));
+                const VHAIContinent* const other =
+                    gContinentManager->GetContinentByID(ContinentAt(next));
+                if (other != nullptr && other->mContinentKind == 1) {
+                    mCrossingEnd = next;
+                    break;
+                }
+            }
             mPath.erase(mPath.begin() + static_cast<long>(j), mPath.end());
+            if (IsNoPoint(mCrossingEnd) || !RequestTransport(mCrossingStart)) {
+                mTask.mIsValid = false;
+                return;
+            }
+            mUnloadLocation.Clear();
+            mUnloadLocation.mPoint = mCrossingEnd;
             return;
         }
         const size_t n = mPath.size();
@@ -541,7 +559,10 @@ bool VHCPASGLand::CanReach(const VHCPILocation& location)
         return true;
     if (continent->mContinentKind == 3)
         return false;
-    // Another land mass or water: only a transport would bring the units there, and none is
-    // found for a land subgroup yet.
-    return false;
+    // Another land mass: a transport may bring the units there.
+    int64_t land = 0;
+    int64_t sea = 0;
+    int64_t air = 0;
+    GetTransportNeeds(land, sea, air);
+    return continent->mContinentKind == 1 && sea > 0 && gContinentManager->mNumWaterTiles > 0;
 }

@@ -13,4 +13,7 @@ public:
     // Takes a finished route; waits for its units, gathers them, moves to its task in formation,
     // fights what it scans on the way and holds at the task; without units it gives up.
     void Update(unsigned long now) override;
+    // The step of the kinds' state machines while their units are asked for (state 1000): an
+    // emptied request gives up, a filled one gathers.
+    void StepWaitForUnits(unsigned long now);
 };

@@ -20,6 +20,8 @@ class VHCPCombatStrategy;
 class VHCPUnitSelectionGroup;
 class VHCPILocation;
 class VHCPAttackSubGroup;
+class VHCPASGLand;
+class VHCPASGTransport;
 class VHComplexUnit;
 class VHPlayer;
 class VHUnitClass;
@@ -107,6 +109,35 @@ public:
     // Carries out one order; an order without its subgroup does nothing. The new task of kind 6
     // comes with the task searches.
     virtual bool ExecuteOrder(VHCPAGOrder& order, unsigned long now);
+
+    // ---- Tasks of the subgroups (VHCPAttackGroupTasks.cpp). AssignTask hands a fresh task to a
+    // subgroup by its domain: land (and helicopter) subgroups attack the best reachable target
+    // place, else take the defence commander's task, an area group's continent or home; sea
+    // subgroups hunt a known enemy unit one time in four, else take the combat manager's choice,
+    // a water continent or home; air subgroups strike a target place or go home. Every task
+    // starts with the group task's player.
+    virtual void AssignTask(VHCPAttackSubGroup* subGroup);
+    virtual void AssignLandTask(VHCPAttackSubGroup* subGroup);
+    virtual void AssignSeaTask(VHCPAttackSubGroup* subGroup);
+    virtual void AssignAirTask(VHCPAttackSubGroup* subGroup);
+    // Each clears the out location first; true when a target was written to it.
+    virtual bool FindLandTarget(VHCPAttackSubGroup* subGroup, VHCPILocation& current,
+                                VHCPILocation& out);
+    virtual bool FindSeaTarget(VHCPAttackSubGroup* subGroup, VHCPILocation& current,
+                               VHCPILocation& out);
+    virtual bool FindAirTarget(VHCPAttackSubGroup* subGroup, VHCPILocation& current,
+                               VHCPILocation& out);
+    // The share of draws at which a sea subgroup asks the combat manager for a task, with that
+    // many defend tasks held: 0.5 + 0.05 n in double precision from the single-precision
+    // constants, at least 0.9 (as widened from single precision), else rounded to single.
+    static double SeaTaskChoiceShare(size_t defendTasks);
+    // A transport subgroup for the land subgroup (VHCPAttackGroupTransport.cpp): with a sea need,
+    // water on the map and a transport class, the commander's selection of ships for it (the
+    // transport class once per ship needed when it names none) is requested by a new sea
+    // transport subgroup, which is bound to the land subgroup and appended; its transport part,
+    // or null when none was made.
+    virtual VHCPASGTransport* FindLandTransport(VHCPASGLand* land);
+    VHCPAGTask NewSubGroupTask() const;
     // Order kind 10: the unit, when it still exists, leaves the order's subgroup, which goes when
     // it is left empty; the unit or null.
     VHComplexUnit* CheckUnit(VHCPAGOrder& order);

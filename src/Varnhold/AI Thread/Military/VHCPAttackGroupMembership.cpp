@@ -220,6 +220,7 @@ bool VHCPAttackGroup::ExecuteOrder(VHCPAGOrder& order, unsigned long now)
     case kVHCPOrderState1004: subGroup->SetState(kState1004, now); break;
     case kVHCPOrderSetState: subGroup->SetState(static_cast<int64_t>(order.mState), now); break;
     case kVHCPOrderRemoveUnit: CheckUnit(order); break;
+    case kVHCPOrderAssignTask: AssignTask(subGroup); break;
     default: break;
     }
     return true;

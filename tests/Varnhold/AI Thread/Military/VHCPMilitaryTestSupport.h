@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHAIAnalysisTestMap.h"
 #include "VHAIPathTestWorld.h"
 #include "VHCPASGFactories.h"
 #include "VHCPASGKinds.h"
@@ -45,8 +47,12 @@ inline VHAIPathTest::Rows TwoIslands()
 class Battlefield : public ::testing::Test
 {
 protected:
-    Battlefield() : mWorld(VHAIPathTest::Rows(40, std::string(40, '.')))
+    Battlefield() : Battlefield(VHAIPathTest::Rows(40, std::string(40, '.')), false) {}
+    // A world of the rows; with `analysed` its continents and sub-sectors are built first.
+    Battlefield(const VHAIPathTest::Rows& rows, bool analysed) : mWorld(rows)
     {
+        if (analysed)
+            mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(mWorld);
         VHRegisterAttackSubGroupClasses();
         VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
         mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
@@ -88,6 +94,7 @@ protected:
     }
 
     VHAIPathTest::PathWorld mWorld;
+    std::unique_ptr<VHAIAnalysisTest::Analysis> mAnalysis;
     // Every weapon hits every family that the fixture knows.
     VHUnitTest::CombatTables mTables;
     VHCPEconomyTest::ExtraClasses mClasses;
