@@ -1,5 +1,16 @@
 #include "VHCPDefenseCommander.h"
 
+#include "VHModOverridables.h"
+
+namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sUpdateSlot = VHModMemberSlot<&VHCPDefenseCommander::UpdateBase>::Add(
+    "VHCPDefenseCommander::Update", kVHOverridableComputerPlayer);
+
+} // namespace
+
 VHCPDefenseCommander::VHCPDefenseCommander(VHComputerPlayer* player, bool& enabled)
     : mPlayer(player), mEnabled(enabled)
 {}
@@ -11,4 +22,9 @@ void VHCPDefenseCommander::BuildUp()
     ++mBuildUps;
 }
 
-void VHCPDefenseCommander::Update(unsigned long) {}
+void VHCPDefenseCommander::Update(unsigned long now)
+{
+    VHModMemberSlot<&VHCPDefenseCommander::UpdateBase>::Call(sUpdateSlot, this, now);
+}
+
+void VHCPDefenseCommander::UpdateBase(unsigned long) {}

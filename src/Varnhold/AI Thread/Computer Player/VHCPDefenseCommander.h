@@ -14,6 +14,7 @@ public:
 
     virtual void BuildUp();
     virtual void Update(unsigned long now);
+    void UpdateBase(unsigned long now);
 
     VHComputerPlayer* mPlayer;
     bool& mEnabled;
