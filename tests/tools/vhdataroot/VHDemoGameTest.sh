@@ -1195,6 +1195,13 @@ lockstep-peers)
     rm -rf "$folder"
     make_root "$folder/host"
     make_root "$folder/client"
+    # With the trait mod on both machines: 300 ticks, and each machine's players get the trait.
+    if [ "$variant" = traits ]; then
+        ticks=300
+        for machine in host client; do
+            "$generator" --trait-mod "$folder/$machine/root" >/dev/null || fail "no trait mod"
+        done
+    fi
     # The host seats the client, then both load the same map from the pinned seed.
     start_host "$folder/host" 2 $ticks
     play "$folder/client" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SLOW_LOAD_TURNS=$held \
@@ -1230,6 +1237,20 @@ lockstep-peers)
         grep -aq "^TEST load held for $held turns$" "$folder/client/game.log" ||
             fail "the client's load was not held: $(grep -a '^TEST load' "$folder/client/game.log")"
         echo "lockstep: the client's load held its last step for $held turns, and it stayed in"
+    fi
+    if [ "$variant" = traits ]; then
+        # Both machines apply the same replacement to both players, and neither refuses it.
+        for machine in host client; do
+            log="$folder/$machine/root/Mods/mods.log"
+            for n in 1 2; do
+                grep -aq "^player $n (.*) has unit 480 in place of unit 32" "$log" ||
+                    { cat "$log" >&2; fail "the $machine's player $n has no replacement"; }
+            done
+            # The replaced class's technology makes the settler from a copy of its data.
+            ! grep -aq "has no trait\|no technology of the player makes it" "$log" ||
+                { cat "$log" >&2; fail "a trait was refused or found no technology on the $machine"; }
+        done
+        echo "lockstep: both machines replace the citizens of both players by settlers"
     fi
     echo "lockstep: $ticks ticks equal on host and client"
     ;;
