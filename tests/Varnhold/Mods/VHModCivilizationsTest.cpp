@@ -392,6 +392,23 @@ TEST_F(VHModCivilizationsTest, TheGamesCivilizationReaderGivesTheFilesTagsToTheB
             withBlock ? std::vector<std::string>{"celtic", "Iron"} : std::vector<std::string>{};
         EXPECT_EQ(VHModGetBuilderTags(), expected);
     }
+    // The builder writes its tags after the upgrades, and the file reads back with them; without
+    // tags it writes the plain form.
+    for (const bool withTags : {true, false}) {
+        VHModSetBuilderTags(withTags ? std::vector<std::string>{"celtic", "Iron"}
+                                     : std::vector<std::string>{});
+        FSMemoryFile out(64, true, 1);
+        ASSERT_EQ(VHWriteCivilizationFile(out, UWideString("Celts"), {}), keseOK);
+        unsigned long length = 0;
+        out.GetLength(length);
+        EXPECT_EQ(length, (withTags ? bytes : VHDbDataRoot::CivilizationFile("Celts", {})).size());
+        out.SetPosition(0, 0, false);
+        VHModSetBuilderTags({"stale"});
+        UWideString name;
+        std::vector<unsigned short> ids;
+        ASSERT_EQ(VHReadCivilizationFile(out, name, ids), keseOK);
+        EXPECT_EQ(VHModGetBuilderTags().size(), withTags ? 2u : 0u);
+    }
     VHRemoveMods();
 }
 

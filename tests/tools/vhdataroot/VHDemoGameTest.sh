@@ -1202,6 +1202,32 @@ lockstep-peers)
             "$generator" --trait-mod "$folder/$machine/root" >/dev/null || fail "no trait mod"
         done
     fi
+    # The client's trait mod is another version than the host's: the host refuses the join, and
+    # the client's refusal names both machines' mods.
+    if [ "$variant" = traitversion ]; then
+        "$generator" --trait-mod "$folder/host/root" >/dev/null || fail "no trait mod"
+        "$generator" --trait-mod-2 "$folder/client/root" >/dev/null || fail "no trait mod"
+        start_host "$folder/host" 2 $ticks
+        play "$folder/client" timeout -s KILL 100 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"' &
+        client=$!
+        # The refusal goes to the client's error log and stays on its screen: both programs are
+        # ended once it is written.
+        log="$folder/client/root/0_Error.log"
+        wait_for_state "$log" "The host refused the connection" "$folder/refused"
+        refused=$?
+        game=$client
+        end_game
+        game=$host
+        end_game
+        [ "$refused" -eq 0 ] ||
+            { cat "$folder/client/game.log" >&2; fail "the client with another version of the mod was not refused"; }
+        for line in "The host runs the mods: Traits 1." "You run the mods: Traits 2."; do
+            grep -aqF "$line" "$log" || { cat "$log" >&2; fail "the refusal does not say \"$line\""; }
+        done
+        ! grep -aq "^TEST quit at PT" "$folder/client/game.log" || fail "the refused client played"
+        echo "lockstep: a client with another version of the host's mod is refused and told why"
+        exit 0
+    fi
     # The host seats the client, then both load the same map from the pinned seed.
     start_host "$folder/host" 2 $ticks
     play "$folder/client" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SLOW_LOAD_TURNS=$held \
