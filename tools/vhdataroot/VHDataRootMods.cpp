@@ -220,6 +220,34 @@ std::vector<std::pair<std::string, std::string>> TestModFiles()
     };
 }
 
+std::vector<std::pair<std::string, std::string>> TraitModFiles(const char* const version)
+{
+    return {
+        {"Mods/Traits/mod.ini", std::string("[Mod]\nId = traits\nName = Traits\nVersion = ") +
+                                    version + "\nDefaultOn = 1\n"},
+        // Class 480 is the demo's settler, the second citizen class: the trait's players train
+        // settlers where they would train citizens (class 32).
+        {"Mods/Traits/main.lua",
+         "vh.trait('Settlers', { replace_unit = { 32, 480 } })\n"
+         "vh.on('players_created', function()\n"
+         "  for n = 1, 2 do\n"
+         "    local ok, why = pcall(function() vh.player(n):give_trait('Settlers') end)\n"
+         "    if not ok then vh.log('player', n, 'has no trait:', why) end\n"
+         "  end\n"
+         "end)\n"},
+    };
+}
+
+bool WriteTraitMod(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, TraitModFiles("1"), error);
+}
+
+bool WriteTraitModVersion2(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, TraitModFiles("2"), error);
+}
+
 bool WriteTestMod(const std::string& folder, std::string& error)
 {
     return WriteFiles(folder, TestModFiles(), error);

@@ -46,5 +46,11 @@ bool WritePropertyMods(const std::string& folder, std::string& error);
 // player 1.
 std::vector<std::pair<std::string, std::string>> TestModFiles();
 bool WriteTestMod(const std::string& folder, std::string& error);
+// The trait fixture (vhdataroot --trait-mod <folder>, --trait-mod-2 for its version 2): Traits,
+// whose script declares the trait Settlers (the settler, class 480, in place of the citizen, class
+// 32) and gives it to players 1 and 2 when the players are made.
+std::vector<std::pair<std::string, std::string>> TraitModFiles(const char* version);
+bool WriteTraitMod(const std::string& folder, std::string& error);
+bool WriteTraitModVersion2(const std::string& folder, std::string& error);
 
 } // namespace VHDataRootMods

@@ -7,7 +7,8 @@
 // whose script changes the tables; vhdataroot --event-mods <folder> a native module's source and
 // a script that listen for events; vhdataroot --property-mods <folder> a script mod that keeps
 // saved properties; vhdataroot --test-mod <folder> the scenario's mod TestMod, which grants
-// resources when a trigger fires and at a tick; vhdataroot --random-maps <folder> adds
+// resources when a trigger fires and at a tick; vhdataroot --trait-mod <folder> (--trait-mod-2
+// for its version 2) a mod that gives players 1 and 2 a trait replacing a unit; vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script; vhdataroot --map-types
 // <folder> adds them and a script of each map type of the default generator;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
@@ -49,6 +50,8 @@ const AddedFiles kAddedFiles[] = {
     {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
     {"--property-mods", VHDataRootMods::WritePropertyMods, "the property mods"},
     {"--test-mod", VHDataRootMods::WriteTestMod, "the scenario's mod"},
+    {"--trait-mod", VHDataRootMods::WriteTraitMod, "the trait mod"},
+    {"--trait-mod-2", VHDataRootMods::WriteTraitModVersion2, "the trait mod's version 2"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
     {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
@@ -100,6 +103,8 @@ int main(int argc, char** argv)
                              "vhdataroot --event-mods <folder> | "
                              "vhdataroot --property-mods <folder> | "
                              "vhdataroot --test-mod <folder> | "
+                             "vhdataroot --trait-mod <folder> | "
+                             "vhdataroot --trait-mod-2 <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "

@@ -117,6 +117,9 @@ ESResult VHWriteCivilizationFile(FSFile& file, const UWideString& name,
         result = file.Write(static_cast<unsigned int>(ids.size()));
     for (size_t i = 0; result == keseOK && i < ids.size(); ++i)
         result = file.Write(static_cast<unsigned int>(ids[i]));
+    // The builder's civilization tags follow, when a mod gave it any.
+    if (result == keseOK)
+        result = VHMod().WriteCivilizationBlock(file);
     return result;
 }
 

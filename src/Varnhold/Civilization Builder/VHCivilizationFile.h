@@ -35,7 +35,8 @@ UString VHGetCivilizationDirectory(bool user);
 // and not only blanks.
 bool VHIsPlainCivilizationFileName(const UString& name);
 
-// The file form. Writing: the name's bytes, the ids widened to 32 bits, no mod block.
+// The file form. Writing: the name's bytes, the ids widened to 32 bits, then the mods' block of
+// the builder's civilization tags when it has any.
 ESResult VHWriteCivilizationFile(FSFile& file, const UWideString& name,
                                  const std::vector<unsigned short>& ids);
 // Reading from the file's position: a name length above 511 is keseBadData with nothing else read;

@@ -31,6 +31,14 @@ using PatrolFunction = void (*)(VHMPatrol*);
 using AddPatrolPointFunction = void (*)(VHMAddPatrolPoint*);
 using ExploreFunction = void (*)(VHMExplore*);
 
+VHModOverridable* const sAttackUnitExportSlot =
+    VHModMemberSlot<&VHMAttackUnit::ExportMessageBase>::Add("VHMAttackUnit::ExportMessage",
+                                                            kVHOverridableSimulation);
+VHModOverridable* const sAttackUnitSizeSlot = VHModMemberSlot<&VHMAttackUnit::ExportSizeBase>::Add(
+    "VHMAttackUnit::ExportSize", kVHOverridableSimulation);
+VHModOverridable* const sAttackUnitImportSlot =
+    VHModMemberSlot<&VHMAttackUnit::ImportMessageBase>::Add("VHMAttackUnit::ImportMessage",
+                                                            kVHOverridableSimulation);
 VHModOverridable* const sAttackGroundSlot = gVHModOverridables.Add(
     "VHMAttackGround::Execute", kVHOverridableSimulation, &VHMAttackGround::ExecuteBody);
 VHModOverridable* const sPathToSlot =
@@ -104,6 +112,23 @@ VHComplexUnit* VHOrderActingUnit(uint32_t id)
     VHUnit* const unit = VHOrderUnit(id);
     VHComplexUnit* const acting = unit != nullptr ? unit->GetComplexUnit() : nullptr;
     return acting == unit ? acting : nullptr;
+}
+
+void VHMAttackUnit::ExportMessage(unsigned char** outBytes, unsigned long& outSize) const
+{
+    VHModMemberSlot<&VHMAttackUnit::ExportMessageBase>::Call(sAttackUnitExportSlot, this, outBytes,
+                                                             outSize);
+}
+
+unsigned long VHMAttackUnit::ExportSize() const
+{
+    return VHModMemberSlot<&VHMAttackUnit::ExportSizeBase>::Call(sAttackUnitSizeSlot, this);
+}
+
+ESResult VHMAttackUnit::ImportMessage(const unsigned char* inBytes, unsigned long inLength)
+{
+    return VHModMemberSlot<&VHMAttackUnit::ImportMessageBase>::Call(sAttackUnitImportSlot, this,
+                                                                    inBytes, inLength);
 }
 
 void VHMAttackUnit::Execute()

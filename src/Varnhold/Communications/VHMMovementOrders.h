@@ -41,6 +41,20 @@ public:
     {}
     void Execute() override;
     const char* GetMessageLabel() const override { return "Attack Unit"; }
+    // The wire form is overridable (simulation): the three members forward through their slots,
+    // whose default bodies are the message's own forms below, so a mod's module may change it.
+    void ExportMessage(unsigned char** outBytes, unsigned long& outSize) const override;
+    unsigned long ExportSize() const override;
+    ESResult ImportMessage(const unsigned char* inBytes, unsigned long inLength) override;
+    void ExportMessageBase(unsigned char** outBytes, unsigned long& outSize) const
+    {
+        VHMessage::ExportMessage(outBytes, outSize);
+    }
+    unsigned long ExportSizeBase() const { return VHMessage::ExportSize(); }
+    ESResult ImportMessageBase(const unsigned char* inBytes, unsigned long inLength)
+    {
+        return VHMessage::ImportMessage(inBytes, inLength);
+    }
 
     uint32_t mTargetID;
     uint8_t mQueue;

@@ -147,11 +147,11 @@ public:
     // While the local player has left the game only messages made to be sent then may go.
     bool GetIsAvailableToSend() const override;
 
-    unsigned long ExportSize() const final;
+    unsigned long ExportSize() const override;
     unsigned long ExportInto(unsigned char* outBytes) const final;
     // Refuses (keseBadData) bytes of another type and bodies that run past inLength; the message
     // is then not to be used.
-    ESResult ImportMessage(const unsigned char* inBytes, unsigned long inLength) final;
+    ESResult ImportMessage(const unsigned char* inBytes, unsigned long inLength) override;
     bool IsResponse(const NEMessage*) const override { return false; }
 
     // Fills the entries 65 to 253 of the network engine's constructor table with

@@ -467,6 +467,7 @@ void VHModApplyTraits(VHPlayer* const player, const bool convert)
         replaced.mFrom = pair.first;
         replaced.mTo = pair.second;
         replaced.mTechnology = VHModReplaceTechnology(player, pair.first, pair.second);
+        replaced.mRenamed = VHModRenameUpgrades(player, pair.first, pair.second);
         record.mReplaced.push_back(replaced);
         gModManager.Log("player %ld (%s) has unit %ld in place of unit %ld%s", number,
                         CivilizationName(player).c_str(), pair.second, pair.first,

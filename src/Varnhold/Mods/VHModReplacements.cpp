@@ -5,9 +5,12 @@
 #include <map>
 #include <utility>
 
+#include "UResourceFile.h"
 #include "VHButtonObject.h"
 #include "VHModCivilizations.h"
+#include "VHModJoin.h"
 #include "VHModPlayerTechnologies.h"
+#include "VHModStrings.h"
 #include "VHPlayer.h"
 #include "VHScenarioHost.h"
 #include "VHTechTree.h"
@@ -37,7 +40,86 @@ VHTechTreeNode* MakingNode(VHPlayer* const player, const long unitClass)
     return node;
 }
 
+// The effect type that converts units, and the events no technology is renamed by.
+constexpr long kConvertUnitsEffect = 19;
+constexpr int64_t kNoUpgradeEvents[] = {2001, 2002};
+
+// Whether the technology's researched event converts units into `from` and into no other class.
+bool IsUpgradeInto(const RTSTechTreeNodeData& data, const long from)
+{
+    const int64_t event = data.mResearchedEvent;
+    if (event < 0 || event == kNoUpgradeEvents[0] || event == kNoUpgradeEvents[1] ||
+        !VHScenario().HasEvent(static_cast<long>(event)))
+        return false;
+    std::vector<VHScenarioEffect> effects;
+    VHScenario().GetEventEffects(static_cast<long>(event), effects);
+    bool converts = false;
+    for (const VHScenarioEffect& effect : effects) {
+        if (effect.mType != kConvertUnitsEffect)
+            continue;
+        if (effect.mNewUnitClass != from)
+            return false;
+        converts = true;
+    }
+    return converts;
+}
+
+// The text id an upgrade into `to` is named by: the text of the key "<to's name key>_upgrade"
+// when there is one, else the game's "mod_upgrade_to" text filled with to's name, declared under
+// that key as an interface text (the name is what the player reads; the simulation never reads
+// it). -1 when to has no name or no id is left.
+long UpgradeNameID(const long to)
+{
+    const int64_t nameID = gUnitClassTable[to]->mNameStringID;
+    if (nameID <= 0)
+        return -1;
+    std::string key = VHModGetStringKey(static_cast<long>(nameID));
+    if (key.empty())
+        key = "unit_" + std::to_string(to);
+    key += "_upgrade";
+    const long known = VHModFindString(key);
+    if (known >= 0)
+        return known;
+    UWideString name;
+    if (gResource != nullptr)
+        gResource->GetString(static_cast<long>(nameID), name);
+    else
+        UResourceFile().GetString(static_cast<long>(nameID), name);
+    const char* const shown = name.GetText();
+    const std::string format = VHModScriptText(VHModGameString("mod_upgrade_to").c_str());
+    const std::string filled =
+        VHModFilledText(format == "mod_upgrade_to" ? std::string("Upgrade to %s") : format,
+                        VHModScriptText(shown != nullptr ? shown : ""));
+    return VHModSetInterfaceText(key, filled);
+}
+
 } // namespace
+
+std::vector<VHModTechnologyCopy> VHModRenameUpgrades(VHPlayer* const player, const long from,
+                                                     const long to)
+{
+    std::vector<VHModTechnologyCopy> renamed;
+    VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
+    if (tree == nullptr || !VHModIsUnitClass(from) || !VHModIsUnitClass(to))
+        return renamed;
+    std::vector<long> ids;
+    tree->GetNodeIDs(ids);
+    long nameID = -2;
+    for (const long id : ids) {
+        VHTechTreeNode* const node = VHModFindTechnology(player, id);
+        if (node == nullptr || node->mData == nullptr || !IsUpgradeInto(*node->mData, from))
+            continue;
+        if (nameID == -2)
+            nameID = UpgradeNameID(to);
+        if (nameID < 0)
+            break;
+        VHModTechnologyCopy copy = VHModCopyTechnologyData(*node->mData, *node->mData);
+        copy->mNameID = nameID;
+        node->mData = copy.get();
+        renamed.push_back(std::move(copy));
+    }
+    return renamed;
+}
 
 VHModTechnologyCopy VHModCopyTechnologyData(const RTSTechTreeNodeData& base,
                                             const RTSTechTreeNodeData& source)
@@ -114,8 +196,8 @@ bool VHModIsMadeButton(const VHButtonObject* const look, const VHButtonObject* c
 void VHModRemakeTechnologies(VHPlayer* const player, VHModPlayerCivilization& record)
 {
     for (VHModReplacedUnit& replaced : record.mReplaced) {
-        replaced.mRenamed.clear();
         replaced.mTechnology = VHModReplaceTechnology(player, replaced.mFrom, replaced.mTo);
+        replaced.mRenamed = VHModRenameUpgrades(player, replaced.mFrom, replaced.mTo);
     }
 }
 

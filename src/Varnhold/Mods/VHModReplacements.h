@@ -5,6 +5,8 @@
 // and another button's place and hot key) live for the program's run.
 #pragma once
 
+#include <vector>
+
 #include "VHModCivilizations.h"
 
 class VHButtonObject;
@@ -15,6 +17,10 @@ VHModTechnologyCopy VHModCopyTechnologyData(const RTSTechTreeNodeData& base,
 // The copy now used by the player's technology of `from`; none when no technology of the player
 // makes `from`.
 VHModTechnologyCopy VHModReplaceTechnology(VHPlayer* player, long from, long to);
+// Renames the player's upgrade technologies into `from` (those whose researched event converts
+// units into `from` and into no other class) after `to`, each from a copy of its data with the
+// name of the text key "<to's name key>_upgrade"; the copies, in the tree's order of ids.
+std::vector<VHModTechnologyCopy> VHModRenameUpgrades(VHPlayer* player, long from, long to);
 // The button with the look button's art at the base button's position and hot key, made once
 // per pair.
 VHButtonObject* VHModReplacingButton(VHButtonObject* look, VHButtonObject* base);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -19,6 +21,11 @@
 
 namespace {
 
+// The tables below are written while the mods start and, for interface texts a player's unit
+// replacement names, during play on the simulation's thread, while the interface and drawing
+// threads read texts through the hook: every function that touches them holds this lock
+// (recursive, since the readers are also called by the writers).
+std::recursive_mutex sLock;
 std::map<long, std::string> sTexts;
 std::map<long, std::string> sLanguageTexts;
 std::map<std::string, long> sNewStrings;
@@ -173,6 +180,7 @@ bool VHModReadStringsFile(const std::string& path, const std::string& shown, Tex
 
 void VHModReadStrings(const VHMod& mod, const std::string& folder)
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     sIsSimulation = mod.mSimulation;
     const std::string base = folder.empty() ? mod.mPath : folder;
     const std::string prefix =
@@ -244,6 +252,7 @@ void VHModReadStrings(const VHMod& mod, const std::string& folder)
 
 long VHModSetTextOfKind(const std::string& given, const std::string& text, const bool simulation)
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     const std::string key = Lower(given);
     long id = VHModFindString(key);
     if (id < 0 || (simulation && sCosmeticKeys.count(key) != 0)) {
@@ -277,6 +286,7 @@ long VHModSetInterfaceText(const std::string& key, const std::string& text)
 
 long VHModFindString(const std::string& given)
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     const std::string key = Lower(given);
     unsigned long low = 0;
     unsigned long high = gResourceStringKeyCount;
@@ -295,6 +305,7 @@ long VHModFindString(const std::string& given)
 
 std::string VHModGetStringKey(const long id)
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     static const std::map<long, std::string> sBuiltInKeys = [] {
         std::map<long, std::string> keys;
         for (unsigned long i = 0; i < gResourceStringKeyCount; ++i)
@@ -309,11 +320,13 @@ std::string VHModGetStringKey(const long id)
 
 bool VHModIsNewString(const long id)
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     return sNewKeys.count(id) != 0;
 }
 
 bool VHModGetText(const long id, UWideString& text)
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     if (const auto found = sTexts.find(id); found != sTexts.end()) {
         text = found->second.c_str();
         return true;
@@ -380,6 +393,7 @@ std::string VHModGameText(const std::string& text)
 
 std::string VHModGameString(const char* const given)
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     static Texts sGameTexts;
     // The texts are read again when the data root or the game's language is another.
     static std::string sReadFor;
@@ -416,6 +430,7 @@ std::string VHModScriptText(const char* const text)
 
 void VHModClearStrings()
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     sTexts.clear();
     sNewStrings.clear();
     sNewKeys.clear();
@@ -439,6 +454,7 @@ void VHModRemoveTextHook()
 
 void VHModSetLanguageTexts(const Texts& texts)
 {
+    const std::lock_guard<std::recursive_mutex> hold(sLock);
     sLanguageTexts.clear();
     for (const auto& [key, text] : texts) {
         const long id = VHModFindString(key);

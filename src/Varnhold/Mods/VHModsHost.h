@@ -79,6 +79,7 @@ public:
     void AnnounceCivilizationApplied(VHPlayer* player) override;
     void AnnounceTriggerFired(long trigger) override;
     void ReadCivilizationBlock(FSFile& file) override;
+    ESResult WriteCivilizationBlock(FSFile& file) override;
     void AnnouncePlayersCreated() override;
     void AnnouncePlayerTick() override;
     float AskUnitOpacity(const VHUnit* unit, float opacity) override;

@@ -182,6 +182,11 @@ void VHModsHost::ReadCivilizationBlock(FSFile& file)
     VHModSetBuilderTags(tags);
 }
 
+ESResult VHModsHost::WriteCivilizationBlock(FSFile& file)
+{
+    return VHModWriteCivilizationFileBlock(file, VHModGetBuilderTags(), {});
+}
+
 void VHModsHost::AnnouncePlayersCreated()
 {
     VHModAnnouncePlayersCreated();

@@ -232,6 +232,11 @@ void VHModHost::AddComputerCivilizations(long, std::vector<std::string>&) {}
 
 void VHModHost::ReadCivilizationBlock(FSFile&) {}
 
+ESResult VHModHost::WriteCivilizationBlock(FSFile&)
+{
+    return keseOK;
+}
+
 UWideString VHModHost::GetSaveWarning(FSFileSpec&)
 {
     return UWideString();

@@ -209,6 +209,10 @@ public:
     // numbered upgrades, whose tags become the civilization builder's tags (the null host reads
     // nothing).
     virtual void ReadCivilizationBlock(FSFile& file);
+    // VHModWriteCivilizationFileBlock: the tags block after the numbered upgrades of a civilization
+    // file the builder writes, with the builder's tags; nothing when it has none (the null host
+    // writes nothing). The file's write error, keseOK when all was written.
+    virtual ESResult WriteCivilizationBlock(FSFile& file);
     // VHModSaveWarning: the text listing how the running mods differ from those a saved game was
     // made with; empty when they match (the null host, which runs none, finds no difference).
     virtual UWideString GetSaveWarning(FSFileSpec& file);

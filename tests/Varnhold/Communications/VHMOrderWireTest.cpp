@@ -16,6 +16,7 @@
 #include "VHMResearchOrders.h"
 #include "VHMTransportOrders.h"
 #include "VHMUnitControlOrders.h"
+#include "VHModOverridables.h"
 #include "VHMessageTestSupport.h"
 
 namespace {
@@ -156,6 +157,51 @@ TEST(VHMOrderWireTest, TheReplantOrderOfANewSiteGoesToEveryMachine)
     EXPECT_EQ(replant.mSenderSlot, 255);
     EXPECT_EQ(replant.mTargetID, 77u);
     EXPECT_EQ(replant.mMessageType, kVHMReplantFarms);
+}
+
+// A module's wire form of the attack order: the size and export it writes, and an import that
+// reads the base form and then drops the queue flag.
+unsigned long sAttackSizes = 0;
+unsigned long CountedAttackSize(const VHMAttackUnit* message)
+{
+    ++sAttackSizes;
+    return message->ExportSizeBase();
+}
+ESResult AttackImportWithoutQueue(VHMAttackUnit* message, const unsigned char* bytes,
+                                  unsigned long length)
+{
+    const ESResult result = message->ImportMessageBase(bytes, length);
+    message->mQueue = 0;
+    return result;
+}
+
+TEST(VHMOrderWireTest, AModuleMayReplaceTheAttackOrdersWireFormUntilTheDefaultsComeBack)
+{
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    VHMAttackUnit order(0x01020304u, 1);
+    order.mSenderSlot = 2;
+    const std::vector<unsigned char> bytes = VHExportBytes(order);
+    ASSERT_EQ(bytes.size(), 10u);
+
+    ASSERT_TRUE(gVHModOverridables.Replace("VHMAttackUnit::ExportSize",
+                                           reinterpret_cast<VHModFunction>(&CountedAttackSize)));
+    ASSERT_TRUE(
+        gVHModOverridables.Replace("VHMAttackUnit::ImportMessage",
+                                   reinterpret_cast<VHModFunction>(&AttackImportWithoutQueue)));
+    EXPECT_EQ(VHExportBytes(order), bytes) << "the base forms write the same bytes";
+    EXPECT_GT(sAttackSizes, 0u) << "the export measures through the slot";
+    {
+        NEMessageReference built(VHConvertExactly(bytes, bytes.size()));
+        ASSERT_TRUE(built);
+        const auto* attack = static_cast<const VHMAttackUnit*>(built.Get());
+        EXPECT_EQ(attack->mTargetID, 0x01020304u);
+        EXPECT_EQ(attack->mQueue, 0) << "the factory imports through the slot";
+    }
+    gVHModOverridables.RestoreDefaults();
+    NEMessageReference built(VHConvertExactly(bytes, bytes.size()));
+    ASSERT_TRUE(built);
+    EXPECT_EQ(static_cast<const VHMAttackUnit*>(built.Get())->mQueue, 1);
 }
 
 } // namespace

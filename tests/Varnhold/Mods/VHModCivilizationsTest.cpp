@@ -10,9 +10,11 @@
 #include "VHModLooks.h"
 #include "VHModPlayerTechnologies.h"
 #include "VHModReplacements.h"
+#include "VHModStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "FSMemoryFile.h"
@@ -390,6 +392,23 @@ TEST_F(VHModCivilizationsTest, TheGamesCivilizationReaderGivesTheFilesTagsToTheB
             withBlock ? std::vector<std::string>{"celtic", "Iron"} : std::vector<std::string>{};
         EXPECT_EQ(VHModGetBuilderTags(), expected);
     }
+    // The builder writes its tags after the upgrades, and the file reads back with them; without
+    // tags it writes the plain form.
+    for (const bool withTags : {true, false}) {
+        VHModSetBuilderTags(withTags ? std::vector<std::string>{"celtic", "Iron"}
+                                     : std::vector<std::string>{});
+        FSMemoryFile out(64, true, 1);
+        ASSERT_EQ(VHWriteCivilizationFile(out, UWideString("Celts"), {}), keseOK);
+        unsigned long length = 0;
+        out.GetLength(length);
+        EXPECT_EQ(length, (withTags ? bytes : VHDbDataRoot::CivilizationFile("Celts", {})).size());
+        out.SetPosition(0, 0, false);
+        VHModSetBuilderTags({"stale"});
+        UWideString name;
+        std::vector<unsigned short> ids;
+        ASSERT_EQ(VHReadCivilizationFile(out, name, ids), keseOK);
+        EXPECT_EQ(VHModGetBuilderTags().size(), withTags ? 2u : 0u);
+    }
     VHRemoveMods();
 }
 
@@ -606,6 +625,79 @@ TEST_F(VHModCivilizationsTest, StandingTraitsReplaceThePlayersClassesOnceAndLeav
         EXPECT_EQ(ReplacedTechnologies::Node(one, 5)->mData->mUnitClass, 6) << run;
         EXPECT_EQ(ReplacedTechnologies::Node(two, 5)->mData->mUnitClass, 8) << run;
     }
+}
+
+// Events by row, each with its effects, for the upgrade technologies' researched events.
+class UpgradeEvents : public VHScenarioHost
+{
+public:
+    bool HasEvent(long row) override { return mEvents.count(row) != 0; }
+    void GetEventEffects(long row, std::vector<VHScenarioEffect>& effects) override
+    {
+        effects = mEvents.at(row);
+    }
+    static VHScenarioEffect Effect(long type, long into)
+    {
+        VHScenarioEffect effect;
+        effect.mType = type;
+        effect.mNewUnitClass = into;
+        return effect;
+    }
+    std::map<long, std::vector<VHScenarioEffect>> mEvents;
+};
+
+TEST_F(VHModCivilizationsTest, AReplacementRenamesTheUpgradesIntoTheReplacedClassAfterItsOwn)
+{
+    MakeWorld(2);
+    ReplacedTechnologies fixture;
+    UpgradeEvents events;
+    const VHScenarioEffect into5 = UpgradeEvents::Effect(19, 5);
+    const VHScenarioEffect message = UpgradeEvents::Effect(3, -1);
+    events.mEvents[7] = {into5};
+    events.mEvents[8] = {into5, UpgradeEvents::Effect(19, 6)};
+    events.mEvents[9] = {into5, message, into5};
+    events.mEvents[10] = {message};
+    events.mEvents[2001] = {into5};
+    // Upgrades researched by each event, in the tree's order; the last one's event is missing.
+    const long kinds[] = {7, 8, 9, 10, 2001, 11};
+    std::vector<long> upgrades;
+    for (const long event : kinds) {
+        RTSTechTreeNodeData& data = fixture.mTree.Add(0, gUnitClassTable[8]);
+        data.mMakesUnit = false;
+        data.mResearchedEvent = event;
+        data.mNameID = 800;
+        upgrades.push_back(static_cast<long>(data.mID));
+    }
+    fixture.GiveTrees(*mWorld);
+    gUnitClassTable[6]->mNameStringID = VHModSetTextOfKind("six_name", "Six", true);
+    VHModInstallTextHook();
+    VHSetScenarioHost(&events);
+    std::string refusal;
+    ASSERT_TRUE(VHModReplacePlayerUnit(1, 5, 6, refusal)) << refusal;
+    const long named = VHModFindString("six_name_upgrade");
+    ASSERT_GE(named, 0) << "the upgrade's name is declared under the replacing class's key";
+    UWideString text;
+    ASSERT_TRUE(VHModGetText(named, text));
+    EXPECT_STREQ(text.GetText(), "Upgrade to Six");
+    // Only the upgrades whose events convert into 5 and nothing else are renamed.
+    const long expected[] = {named, 800, named, 800, 800, 800};
+    VHPlayer* const one = mWorld->GetPlayer(1);
+    VHPlayer* const two = mWorld->GetPlayer(2);
+    for (size_t k = 0; k < upgrades.size(); ++k)
+        EXPECT_EQ(VHModFindTechnology(one, upgrades[k])->mData->mNameID, expected[k]) << kinds[k];
+    const std::vector<VHModTechnologyCopy>& renamed = Store::sPlayers[1].mReplaced.at(0).mRenamed;
+    ASSERT_EQ(renamed.size(), 2u);
+    EXPECT_EQ(renamed[0].get(), VHModFindTechnology(one, upgrades[0])->mData);
+    EXPECT_EQ(VHModFindTechnology(two, upgrades[0])->mData->mNameID, 800) << "player 1's only";
+    // A second player's replacement takes the text now declared.
+    ASSERT_TRUE(VHModReplacePlayerUnit(2, 5, 6, refusal)) << refusal;
+    EXPECT_EQ(VHModFindTechnology(two, upgrades[2])->mData->mNameID, named);
+    // A replacing class without a name renames nothing.
+    gUnitClassTable[8]->mNameStringID = 0;
+    EXPECT_TRUE(VHModRenameUpgrades(one, 5, 8).empty());
+    VHSetScenarioHost(nullptr);
+    VHModRemoveTextHook();
+    VHModClearStrings();
     gWorld = nullptr;
     mWorld.reset();
 }

@@ -1220,6 +1220,39 @@ lockstep-peers)
     rm -rf "$folder"
     make_root "$folder/host"
     make_root "$folder/client"
+    # With the trait mod on both machines: 300 ticks, and each machine's players get the trait.
+    if [ "$variant" = traits ]; then
+        ticks=300
+        for machine in host client; do
+            "$generator" --trait-mod "$folder/$machine/root" >/dev/null || fail "no trait mod"
+        done
+    fi
+    # The client's trait mod is another version than the host's: the host refuses the join, and
+    # the client's refusal names both machines' mods.
+    if [ "$variant" = traitversion ]; then
+        "$generator" --trait-mod "$folder/host/root" >/dev/null || fail "no trait mod"
+        "$generator" --trait-mod-2 "$folder/client/root" >/dev/null || fail "no trait mod"
+        start_host "$folder/host" 2 $ticks
+        play "$folder/client" timeout -s KILL 100 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"' &
+        client=$!
+        # The refusal goes to the client's error log and stays on its screen: both programs are
+        # ended once it is written.
+        log="$folder/client/root/0_Error.log"
+        wait_for_state "$log" "The host refused the connection" "$folder/refused"
+        refused=$?
+        game=$client
+        end_game
+        game=$host
+        end_game
+        [ "$refused" -eq 0 ] ||
+            { cat "$folder/client/game.log" >&2; fail "the client with another version of the mod was not refused"; }
+        for line in "The host runs the mods: Traits 1." "You run the mods: Traits 2."; do
+            grep -aqF "$line" "$log" || { cat "$log" >&2; fail "the refusal does not say \"$line\""; }
+        done
+        ! grep -aq "^TEST quit at PT" "$folder/client/game.log" || fail "the refused client played"
+        echo "lockstep: a client with another version of the host's mod is refused and told why"
+        exit 0
+    fi
     # The host seats the client, then both load the same map from the pinned seed.
     start_host "$folder/host" 2 $ticks
     play "$folder/client" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SLOW_LOAD_TURNS=$held \
@@ -1255,6 +1288,20 @@ lockstep-peers)
         grep -aq "^TEST load held for $held turns$" "$folder/client/game.log" ||
             fail "the client's load was not held: $(grep -a '^TEST load' "$folder/client/game.log")"
         echo "lockstep: the client's load held its last step for $held turns, and it stayed in"
+    fi
+    if [ "$variant" = traits ]; then
+        # Both machines apply the same replacement to both players, and neither refuses it.
+        for machine in host client; do
+            log="$folder/$machine/root/Mods/mods.log"
+            for n in 1 2; do
+                grep -aq "^player $n (.*) has unit 480 in place of unit 32" "$log" ||
+                    { cat "$log" >&2; fail "the $machine's player $n has no replacement"; }
+            done
+            # The replaced class's technology makes the settler from a copy of its data.
+            ! grep -aq "has no trait\|no technology of the player makes it" "$log" ||
+                { cat "$log" >&2; fail "a trait was refused or found no technology on the $machine"; }
+        done
+        echo "lockstep: both machines replace the citizens of both players by settlers"
     fi
     echo "lockstep: $ticks ticks equal on host and client"
     ;;

@@ -144,6 +144,7 @@ public:
     // again.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
     // The same section written to and read from the buffer of the whole saved block
     // (VHCPBlockIO.h); the first pass of a read only checks the bytes.
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
@@ -189,6 +190,7 @@ public:
     bool FindSiteBase(long classId, U2DPoint<long>& site);
     virtual bool CanBuildAt(unsigned short continent, long classId, U2DPoint<long>& tile, long size,
                             bool margin, bool strict, long refX, long refY);
+    bool CanBuildAtBase(unsigned short continent, long classId, U2DPoint<long>& tile, long size, bool margin, bool strict, long refX, long refY);
     bool FindTowerSite(long classId, long size, U2DPoint<long>& site);
     // The tower search's first and last steps: the coasts of the player's towns' continents
     // (island maps), and the choke points of home's continent near a town.

@@ -36,6 +36,11 @@
 
 namespace {
 
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sCanBuildAtSlot = VHModMemberSlot<&VHCPBuildManager::CanBuildAtBase>::Add(
+    "VHCPBuildManager::CanBuildAt", kVHOverridableComputerPlayer);
+
 // The build manager's site searches are overridable: the members forward through their slots.
 VHModOverridable* const sFindSiteSlot = VHModMemberSlot<&VHCPBuildManager::FindSiteBase>::Add(
     "VHCPBuildManager::FindSite", kVHOverridableComputerPlayer);
@@ -227,7 +232,13 @@ bool VHCPBuildManager::FindSiteBase(long classId, U2DPoint<long>& site)
 }
 
 bool VHCPBuildManager::CanBuildAt(unsigned short continent, long classId, U2DPoint<long>& tile,
-                                  long size, bool margin, bool strict, long, long)
+                                  long size, bool margin, bool strict, long refX, long refY)
+{
+    return VHModMemberSlot<&VHCPBuildManager::CanBuildAtBase>::Call(sCanBuildAtSlot, this, continent, classId, tile, size, margin, strict, refX, refY);
+}
+
+bool VHCPBuildManager::CanBuildAtBase(unsigned short continent, long classId, U2DPoint<long>& tile,
+                                      long size, bool margin, bool strict, long, long)
 {
     const long m = margin ? 1 : 0;
     const long x = tile.mX;

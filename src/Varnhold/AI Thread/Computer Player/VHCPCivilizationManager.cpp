@@ -15,6 +15,7 @@
 #include "VHEpochNumber.h"
 #include "VHMap.h"
 #include "VHModHost.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
@@ -23,6 +24,20 @@
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sConstructSlot = VHModMemberSlot<&VHCPCivilizationManager::ConstructBase>::Add(
+    "VHCPCivilizationManager::VHCPCivilizationManager", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sSetNextEpochAdvanceTimeSlot = VHModMemberSlot<&VHCPCivilizationManager::SetNextEpochAdvanceTimeBase>::Add(
+    "VHCPCivilizationManager::SetNextEpochAdvanceTime", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sCheckBuildingCountsSlot = VHModMemberSlot<&VHCPCivilizationManager::CheckBuildingCountsBase>::Add(
+    "VHCPCivilizationManager::CheckBuildingCounts", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sAdjustUnitCountSlot = VHModMemberSlot<&VHCPCivilizationManager::AdjustUnitCountBase>::Add(
+    "VHCPCivilizationManager::AdjustUnitCount", kVHOverridableComputerPlayer);
 
 constexpr long kPathMarker = 223;
 constexpr long kWaypointMarker = 260;
@@ -75,6 +90,11 @@ bool IsMilitaryBuilding(long classId)
 } // namespace
 
 VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player) : mPlayer(player)
+{
+    VHModMemberSlot<&VHCPCivilizationManager::ConstructBase>::Call(sConstructSlot, this, player);
+}
+
+void VHCPCivilizationManager::ConstructBase(VHComputerPlayer* player)
 {
     try {
         mResourceManager = new VHCPResourceManager(player);
@@ -350,6 +370,11 @@ void VHCPCivilizationManager::Adjust(int64_t key, int64_t delta)
 
 long VHCPCivilizationManager::AdjustUnitCount(long classId, long delta)
 {
+    return VHModMemberSlot<&VHCPCivilizationManager::AdjustUnitCountBase>::Call(sAdjustUnitCountSlot, this, classId, delta);
+}
+
+long VHCPCivilizationManager::AdjustUnitCountBase(long classId, long delta)
+{
     VHUnitClass* const unitClass = ClassOf(classId);
     VHTechTreeNode* const node = VHCPTechnologyOf(mPlayer, unitClass);
     if (node == nullptr)
@@ -381,6 +406,11 @@ long VHCPCivilizationManager::AdjustUnitCount(long classId, long delta)
 }
 
 void VHCPCivilizationManager::CheckBuildingCounts()
+{
+    VHModMemberSlot<&VHCPCivilizationManager::CheckBuildingCountsBase>::Call(sCheckBuildingCountsSlot, this);
+}
+
+void VHCPCivilizationManager::CheckBuildingCountsBase()
 {
     if (mPlayer == nullptr || !mPlayer->mCanBuildRepair || !mCountsEnabled)
         return;
@@ -467,6 +497,11 @@ void VHCPCivilizationManager::CheckBuildingCounts()
 }
 
 void VHCPCivilizationManager::SetNextEpochAdvanceTime(int64_t time, bool actual)
+{
+    VHModMemberSlot<&VHCPCivilizationManager::SetNextEpochAdvanceTimeBase>::Call(sSetNextEpochAdvanceTimeSlot, this, time, actual);
+}
+
+void VHCPCivilizationManager::SetNextEpochAdvanceTimeBase(int64_t time, bool actual)
 {
     if (actual) {
         mNextEpochAdvanceTime = time;

@@ -37,6 +37,9 @@ class VHCPCivilizationManager
 {
 public:
     explicit VHCPCivilizationManager(VHComputerPlayer* player);
+    // The constructor's body (the managers), which the constructor reaches through its
+    // overridable slot.
+    void ConstructBase(VHComputerPlayer* player);
     virtual ~VHCPCivilizationManager();
     VHCPCivilizationManager(const VHCPCivilizationManager&) = delete;
     VHCPCivilizationManager& operator=(const VHCPCivilizationManager&) = delete;
@@ -81,11 +84,14 @@ public:
     // Adds the delta to the demand counts a unit of the class contributes to; whether anything
     // was counted.
     virtual long AdjustUnitCount(long classId, long delta);
+    long AdjustUnitCountBase(long classId, long delta);
     // Queues the buildings whose count is below target (build switch and count switch on).
     virtual void CheckBuildingCounts();
+    void CheckBuildingCountsBase();
     void AttemptEpochAdvance(unsigned long time);
     // With `actual` the next attempt is at the time; otherwise a new delay is drawn from it.
     virtual void SetNextEpochAdvanceTime(int64_t time, bool actual);
+    void SetNextEpochAdvanceTimeBase(int64_t time, bool actual);
     // The highest epoch index among the human players (0 when none).
     long GetMaxEpoch() const;
     bool IsBehindInEpoch() const;
@@ -95,12 +101,14 @@ public:
     // Fills the building's free garrison places: citizens of its continent that idle or gather
     // walk in, the rest are filled at once; on islands a town centre buys new citizens instead.
     virtual void FillGarrison(VHComplexUnit* building);
+    void FillGarrisonBase(VHComplexUnit* building);
     // The building to upgrade by filling its garrison, one drawn from the settlements that serve
     // the player's resource centres on the home continent (on island maps: those with enough
     // available citizens on their own continent) and not upgrading already; ChooseFortress
     // likewise from the town centres that serve the centres. Nothing while one is chosen, while
     // citizens are ordered, or while the player has few workers and cannot buy the places.
     virtual void ChooseGarrison();
+    void ChooseGarrisonBase();
     void ChooseFortress();
     // Queues one morale building at the first resource centre whose drop site's morale coverage
     // is short and which finds a site; nothing while one is queued.
@@ -114,10 +122,12 @@ public:
     // Sends the nearest idle citizen (of the building's continent, a shore building's from
     // anywhere) to each building below 80 % of its hit points; the number sent.
     virtual long RepairBuildings();
+    long RepairBuildingsBase();
     // The transport class to build now; it may probe for an airport (or transport base) site,
     // at most once per 120 s per player, the first probe staggered by 17 s per player number.
     long ChooseTransportClass();
     virtual long GetTransportClass(bool sea, bool air, bool third) const;
+    long GetTransportClassBase(bool sea, bool air, bool third) const;
 
     // The class of each role in the player's epoch; 0 for none.
     long GetTowerClass() const;

@@ -18,6 +18,7 @@
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
@@ -29,6 +30,20 @@
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sGetTransportClassSlot = VHModMemberSlot<&VHCPCivilizationManager::GetTransportClassBase>::Add(
+    "VHCPCivilizationManager::GetTransportClass", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sRepairBuildingsSlot = VHModMemberSlot<&VHCPCivilizationManager::RepairBuildingsBase>::Add(
+    "VHCPCivilizationManager::RepairBuildings", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sChooseGarrisonSlot = VHModMemberSlot<&VHCPCivilizationManager::ChooseGarrisonBase>::Add(
+    "VHCPCivilizationManager::ChooseGarrison", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sFillGarrisonSlot = VHModMemberSlot<&VHCPCivilizationManager::FillGarrisonBase>::Add(
+    "VHCPCivilizationManager::FillGarrison", kVHOverridableComputerPlayer);
 
 constexpr long kTownCentreClass = 35;
 constexpr long kMoraleClass = 37;
@@ -181,6 +196,11 @@ VHAIContinent* ContinentObjectAt(long x, long y)
 
 void VHCPCivilizationManager::FillGarrison(VHComplexUnit* building)
 {
+    VHModMemberSlot<&VHCPCivilizationManager::FillGarrisonBase>::Call(sFillGarrisonSlot, this, building);
+}
+
+void VHCPCivilizationManager::FillGarrisonBase(VHComplexUnit* building)
+{
     if (building == nullptr || building->mUnitClass == nullptr || mPlayer == nullptr)
         return;
     int64_t free = building->mUnitClass->mGarrisonCapacity - building->mGarrisonCount;
@@ -260,6 +280,11 @@ void VHCPCivilizationManager::SendToGarrison(VHComplexUnit* citizen)
 }
 
 void VHCPCivilizationManager::ChooseGarrison()
+{
+    VHModMemberSlot<&VHCPCivilizationManager::ChooseGarrisonBase>::Call(sChooseGarrisonSlot, this);
+}
+
+void VHCPCivilizationManager::ChooseGarrisonBase()
 {
     ChooseUpgrade(mGarrison, false);
 }
@@ -373,6 +398,11 @@ void VHCPCivilizationManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps
 
 long VHCPCivilizationManager::RepairBuildings()
 {
+    return VHModMemberSlot<&VHCPCivilizationManager::RepairBuildingsBase>::Call(sRepairBuildingsSlot, this);
+}
+
+long VHCPCivilizationManager::RepairBuildingsBase()
+{
     std::vector<VHComplexUnit*> candidates;
     for (VHComplexUnit* unit = mPlayer != nullptr ? mPlayer->GetNextComplexUnit(nullptr) : nullptr;
          unit != nullptr; unit = mPlayer->GetNextComplexUnit(unit)) {
@@ -415,7 +445,12 @@ long VHCPCivilizationManager::RepairBuildings()
     return sent;
 }
 
-long VHCPCivilizationManager::GetTransportClass(bool sea, bool air, bool) const
+long VHCPCivilizationManager::GetTransportClass(bool sea, bool air, bool third) const
+{
+    return VHModMemberSlot<&VHCPCivilizationManager::GetTransportClassBase>::Call(sGetTransportClassSlot, this, sea, air, third);
+}
+
+long VHCPCivilizationManager::GetTransportClassBase(bool sea, bool air, bool) const
 {
     const VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
     if (tree == nullptr)

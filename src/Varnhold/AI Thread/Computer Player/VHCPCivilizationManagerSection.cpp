@@ -21,11 +21,17 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sBuildManagerLoadSlot = VHModMemberSlot<&VHCPBuildManager::LoadBase>::Add(
+    "VHCPBuildManager::Load", kVHOverridableComputerPlayer);
 
 // The epoch queues whose numbers are looked up together; any beyond are looked up one by one.
 constexpr long kQueuesAtHand = 64;
@@ -83,6 +89,11 @@ ESResult VHCPBuildManager::Save(unsigned long major, unsigned long minor, FSFile
 }
 
 ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHModMemberSlot<&VHCPBuildManager::LoadBase>::Call(sBuildManagerLoadSlot, this, major, minor, file);
+}
+
+ESResult VHCPBuildManager::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     return VHCPLoadBlock(*this, major, minor, file);
 }

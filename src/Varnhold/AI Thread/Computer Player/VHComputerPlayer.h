@@ -251,6 +251,7 @@ public:
     // line the favourite stays.
     void ChooseFavoriteLandType();
     virtual void ChooseFavoriteSeaType();
+    void ChooseFavoriteSeaTypeBase();
     void ChooseFavoriteAirType();
     // The unit type ids of the enabled classes the screener accepts, by AI kind (kind 0 is never
     // listed), in class-table order.
@@ -261,8 +262,10 @@ public:
     // The epoch's technologies of kind 7 are researched and the favourites drawn again; outside
     // a load the personnel office retires obsolete units and the combat manager is told.
     virtual void EnterEpoch(long epoch);
+    void EnterEpochBase(long epoch);
     // At a random-map start: a historical civilization for the current epoch and the map.
     virtual void ChooseCivilization();
+    void ChooseCivilizationBase();
     // The names ChooseCivilization draws from for a current epoch index, in table order.
     static void GetCivilizationCandidates(long epoch, bool waterless,
                                           std::vector<std::string>& names);
@@ -298,12 +301,14 @@ public:
     // Builds the centres from nothing: nature's objects grouped within the drop-off distance of
     // a point, sorted from home, the capitol's centre first, those near home active.
     virtual void Regroup();
+    void RegroupBase();
     // Groups the objects that no centre holds yet.
     virtual void UpdateGroups();
     // Activates the first inactive centre that no other player's capitol claims.
     virtual void FlagGroup();
     virtual void RefreshResourceCenters();
     virtual void GetObjectsToGroup(std::vector<VHUnit*>& objects, long& count);
+    void GetObjectsToGroupBase(std::vector<VHUnit*>& objects, long& count);
     // The region id most of the tiles round a unit carry (the lowest on a tie), 0 when none.
     long GetObjectRegion(VHComplexUnit* unit) const;
     long GetObjectRegionAt(const VHUnit* unit) const;
@@ -391,15 +396,18 @@ public:
     // exactly as the saved one. A block without the mark is the older interim block (its own
     // fields behind the players), which loads as before.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+    ESResult SaveBase(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult SaveTrailingBlock(unsigned long major, unsigned long minor,
                                FSFile& file) const override;
     ESResult LoadTrailingBlock(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
     // Once every player and unit is loaded: the managers and resource centres take their units
     // back from the saved ids, the due times become game times, and values an old layout or a
     // changed database leave unusable are repaired; then the running state kept behind the
     // players goes over it.
     ESResult RepairPointers(unsigned long major, unsigned long minor) override;
+    ESResult RepairPointersBase(unsigned long major, unsigned long minor);
     // The block after the player's record and the mark, in the layout of the version pair: what
     // the layout tool and the saved-block tests read and write.
     ESResult SaveState(unsigned long major, unsigned long minor, FSFile& file) const;

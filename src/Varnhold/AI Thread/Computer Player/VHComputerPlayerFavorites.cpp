@@ -15,6 +15,7 @@
 #include "VHEpochNumber.h"
 #include "VHMap.h"
 #include "VHModHost.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeEpoch.h"
@@ -22,6 +23,17 @@
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sChooseCivilizationSlot = VHModMemberSlot<&VHComputerPlayer::ChooseCivilizationBase>::Add(
+    "VHComputerPlayer::ChooseCivilization", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sEnterEpochSlot = VHModMemberSlot<&VHComputerPlayer::EnterEpochBase>::Add(
+    "VHComputerPlayer::EnterEpoch", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sChooseFavoriteSeaTypeSlot = VHModMemberSlot<&VHComputerPlayer::ChooseFavoriteSeaTypeBase>::Add(
+    "VHComputerPlayer::ChooseFavoriteSeaType", kVHOverridableComputerPlayer);
 
 constexpr long kAtStartKind = 7;
 constexpr long kWaterlessMapFlag = 2;
@@ -128,6 +140,11 @@ void VHComputerPlayer::ChooseFavoriteLandType()
 
 void VHComputerPlayer::ChooseFavoriteSeaType()
 {
+    VHModMemberSlot<&VHComputerPlayer::ChooseFavoriteSeaTypeBase>::Call(sChooseFavoriteSeaTypeSlot, this);
+}
+
+void VHComputerPlayer::ChooseFavoriteSeaTypeBase()
+{
     ChooseFavorite(mFavoriteSeaType, false, true, false);
 }
 
@@ -159,6 +176,11 @@ void VHComputerPlayer::RepairFavoriteTypes()
 }
 
 void VHComputerPlayer::EnterEpoch(long epoch)
+{
+    VHModMemberSlot<&VHComputerPlayer::EnterEpochBase>::Call(sEnterEpochSlot, this, epoch);
+}
+
+void VHComputerPlayer::EnterEpochBase(long epoch)
 {
     VHTechTree* const tree = GetTechTree();
     if (tree != nullptr) {
@@ -195,6 +217,11 @@ void VHComputerPlayer::GetCivilizationCandidates(long epoch, bool waterless,
 }
 
 void VHComputerPlayer::ChooseCivilization()
+{
+    VHModMemberSlot<&VHComputerPlayer::ChooseCivilizationBase>::Call(sChooseCivilizationSlot, this);
+}
+
+void VHComputerPlayer::ChooseCivilizationBase()
 {
     const VHTechTree* const tree = GetTechTree();
     if (tree == nullptr)

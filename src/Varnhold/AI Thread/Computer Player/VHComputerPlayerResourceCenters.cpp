@@ -16,12 +16,21 @@
 #include "VHCPWallManager.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHUUTileGeometry.h"
 #include "VHUUUnitSearch.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sGetObjectsToGroupSlot = VHModMemberSlot<&VHComputerPlayer::GetObjectsToGroupBase>::Add(
+    "VHComputerPlayer::GetObjectsToGroup", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sRegroupSlot = VHModMemberSlot<&VHComputerPlayer::RegroupBase>::Add(
+    "VHComputerPlayer::Regroup", kVHOverridableComputerPlayer);
 
 constexpr long kIslandsMapFlag = 1;
 constexpr long kCoastMapFlag = 4;
@@ -143,6 +152,11 @@ long VHComputerPlayer::GetObjectRegionAt(const VHUnit* unit) const
 
 void VHComputerPlayer::GetObjectsToGroup(std::vector<VHUnit*>& objects, long& count)
 {
+    VHModMemberSlot<&VHComputerPlayer::GetObjectsToGroupBase>::Call(sGetObjectsToGroupSlot, this, objects, count);
+}
+
+void VHComputerPlayer::GetObjectsToGroupBase(std::vector<VHUnit*>& objects, long& count)
+{
     objects.clear();
     count = 0;
     const VHPlayer* const nature = gWorld != nullptr ? gWorld->GetPlayer(0) : nullptr;
@@ -174,6 +188,11 @@ void VHComputerPlayer::GetObjectsToGroup(std::vector<VHUnit*>& objects, long& co
 }
 
 void VHComputerPlayer::Regroup()
+{
+    VHModMemberSlot<&VHComputerPlayer::RegroupBase>::Call(sRegroupSlot, this);
+}
+
+void VHComputerPlayer::RegroupBase()
 {
     if (gWorld == nullptr || gWorld->GetPlayer(0) == nullptr || !HasHome())
         return;

@@ -24,8 +24,20 @@
 #include "VHCPResourceCenter.h"
 #include "VHCPResourceManager.h"
 #include "VHCPUnitManager.h"
+#include "VHModOverridables.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sRepairPointersSlot = VHModMemberSlot<&VHComputerPlayer::RepairPointersBase>::Add(
+    "VHComputerPlayer::RepairPointers", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sLoadSlot = VHModMemberSlot<&VHComputerPlayer::LoadBase>::Add(
+    "VHComputerPlayer::Load", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sSaveSlot = VHModMemberSlot<&VHComputerPlayer::SaveBase>::Add(
+    "VHComputerPlayer::Save", kVHOverridableComputerPlayer);
 
 // The switches of the running state, in their order.
 constexpr int kFlags = 16;
@@ -49,6 +61,11 @@ bool HasExplorationBlock(unsigned long major, unsigned long minor)
 } // namespace
 
 ESResult VHComputerPlayer::Save(unsigned long major, unsigned long minor, FSFile& file) const
+{
+    return VHModMemberSlot<&VHComputerPlayer::SaveBase>::Call(sSaveSlot, this, major, minor, file);
+}
+
+ESResult VHComputerPlayer::SaveBase(unsigned long major, unsigned long minor, FSFile& file) const
 {
     ESResult result = VHPlayer::Save(major, minor, file);
     if (result == keseOK)
@@ -140,6 +157,11 @@ ESResult VHComputerPlayer::RepairState(unsigned long major, unsigned long minor)
 
 ESResult VHComputerPlayer::RepairPointers(unsigned long major, unsigned long minor)
 {
+    return VHModMemberSlot<&VHComputerPlayer::RepairPointersBase>::Call(sRepairPointersSlot, this, major, minor);
+}
+
+ESResult VHComputerPlayer::RepairPointersBase(unsigned long major, unsigned long minor)
+{
     ESResult result = VHPlayer::RepairPointers(major, minor);
     if (mStateLoaded) {
         if (result == keseOK) {
@@ -218,6 +240,11 @@ ESResult VHComputerPlayer::LoadTrailingBlock(unsigned long major, unsigned long 
 }
 
 ESResult VHComputerPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHModMemberSlot<&VHComputerPlayer::LoadBase>::Call(sLoadSlot, this, major, minor, file);
+}
+
+ESResult VHComputerPlayer::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     ESResult result = VHPlayer::Load(major, minor, file);
     uint32_t mark = 0;

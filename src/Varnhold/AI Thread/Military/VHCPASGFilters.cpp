@@ -8,6 +8,7 @@
 #include "VHCPAttackSubGroup.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHModOverridables.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUUTargetSearch.h"
@@ -16,6 +17,11 @@
 #include "VHUnitGoal.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sSeaAcceptSlot = VHModMemberSlot<&VHCPASeaTargetFilter::AcceptBase>::Add(
+    "VHCPASeaTargetFilter::Accept", kVHOverridableComputerPlayer);
 
 constexpr int64_t kNoTargetType = 240;
 constexpr uint8_t kAttackUnitGoal = 2;
@@ -190,6 +196,11 @@ bool VHCPASeaTargetFilter::operator()(const VHUnit* unit) const
 }
 
 bool VHCPASeaTargetFilter::Accept(const VHUnit* unit) const
+{
+    return VHModMemberSlot<&VHCPASeaTargetFilter::AcceptBase>::Call(sSeaAcceptSlot, this, unit);
+}
+
+bool VHCPASeaTargetFilter::AcceptBase(const VHUnit* unit) const
 {
     const auto rule = [](const VHCPASGFilterBase& base, const VHUnit* candidate) {
         const auto& filter = static_cast<const VHCPASeaTargetFilter&>(base);

@@ -62,6 +62,7 @@ public:
                          bool canAttackShips, bool canAttackFamily44);
     bool operator()(const VHUnit* unit) const;
     bool Accept(const VHUnit* unit) const;
+    bool AcceptBase(const VHUnit* unit) const;
     // The submarine mode's rule.
     bool AcceptAlternate(const VHUnit* unit) const;
 

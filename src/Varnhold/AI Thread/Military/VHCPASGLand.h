@@ -42,6 +42,7 @@ public:
     void BuildMoveMask() override;
     void GetPathCosts(const U2DPoint<long>& from, const U2DPoint<long>& to,
                       VHCPASGWeights& weights) override;
+    void GetPathCostsBase(const U2DPoint<long>& from, const U2DPoint<long>& to, VHCPASGWeights& weights);
     void PickSplitUnits(std::vector<VHComplexUnit*>& units) override;
     bool SplitInto(VHCPAttackSubGroup* other, const std::vector<VHComplexUnit*>& units) override;
     bool CanReach(const VHCPILocation& location) override;
@@ -53,6 +54,7 @@ public:
     void Update(unsigned long now) override;
     void RequestPath(const U2DPoint<long>& from, const U2DPoint<long>& to) override;
     void PrunePath() override;
+    void PrunePathBase();
     bool HasReachedTerritory() override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     long Restore(unsigned long major, unsigned long minor) override;

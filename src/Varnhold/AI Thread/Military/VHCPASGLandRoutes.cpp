@@ -16,6 +16,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
+#include "VHModOverridables.h"
 #include "VHPathManager.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
@@ -23,6 +24,14 @@
 #include "VHUnitClass.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sPrunePathSlot = VHModMemberSlot<&VHCPASGLand::PrunePathBase>::Add(
+    "VHCPASGLand::PrunePath", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sGetPathCostsSlot = VHModMemberSlot<&VHCPASGLand::GetPathCostsBase>::Add(
+    "VHCPASGLand::GetPathCosts", kVHOverridableComputerPlayer);
 
 // The weights' places (VHCPASGWeights.h).
 constexpr size_t kKind4 = 0;
@@ -70,6 +79,12 @@ void VHCPASGLand::BuildMoveMask()
 
 void VHCPASGLand::GetPathCosts(const U2DPoint<long>& from, const U2DPoint<long>& to,
                                VHCPASGWeights& weights)
+{
+    VHModMemberSlot<&VHCPASGLand::GetPathCostsBase>::Call(sGetPathCostsSlot, this, from, to, weights);
+}
+
+void VHCPASGLand::GetPathCostsBase(const U2DPoint<long>& from, const U2DPoint<long>& to,
+                                   VHCPASGWeights& weights)
 {
     const uint16_t c1 = ContinentAt(from);
     const uint16_t c2 = ContinentAt(to);
@@ -201,6 +216,11 @@ void VHCPASGLand::RequestPathToTask()
 }
 
 void VHCPASGLand::PrunePath()
+{
+    VHModMemberSlot<&VHCPASGLand::PrunePathBase>::Call(sPrunePathSlot, this);
+}
+
+void VHCPASGLand::PrunePathBase()
 {
     if (gContinentManager == nullptr)
         return;

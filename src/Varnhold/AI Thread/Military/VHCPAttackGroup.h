@@ -72,6 +72,7 @@ public:
     // player is a random enemy and which (land kinds) is sent to a town, choke point or its
     // continent. False when no subgroup took it (transports without land domain, other kinds).
     virtual bool PlaceInSubGroup(VHComplexUnit* unit);
+    bool PlaceInSubGroupBase(VHComplexUnit* unit);
 
     // ---- Membership.
     // The unit joins the farthest subgroup of its kind whose position lies closer than 18 tiles

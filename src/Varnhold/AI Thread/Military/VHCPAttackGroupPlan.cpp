@@ -17,6 +17,7 @@
 #include "VHCPPersonnel.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHTown.h"
 #include "VHUnitClass.h"
@@ -24,6 +25,11 @@
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sPlaceInSubGroupSlot = VHModMemberSlot<&VHCPAttackGroup::PlaceInSubGroupBase>::Add(
+    "VHCPAttackGroup::PlaceInSubGroup", kVHOverridableComputerPlayer);
 
 // Of 100 draws, 65 send a new land subgroup to a town and the rest to a choke point; the single
 // precision value widened, as the draw is compared with it.
@@ -142,6 +148,11 @@ bool ChokePointRule(const std::vector<VHAIChokePoint*>& points, const U2DPoint<l
 } // namespace
 
 bool VHCPAttackGroup::PlaceInSubGroup(VHComplexUnit* unit)
+{
+    return VHModMemberSlot<&VHCPAttackGroup::PlaceInSubGroupBase>::Call(sPlaceInSubGroupSlot, this, unit);
+}
+
+bool VHCPAttackGroup::PlaceInSubGroupBase(VHComplexUnit* unit)
 {
     if (unit == nullptr || unit->mUnitClass == nullptr || gContinentManager == nullptr)
         return false;

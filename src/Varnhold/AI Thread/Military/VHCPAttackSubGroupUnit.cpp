@@ -12,12 +12,21 @@
 #include "VHCPPersonnel.h"
 #include "VHComplexUnit.h"
 #include "VHCPASGDomain.h"
+#include "VHModOverridables.h"
 #include "VHRecordStream.h"
 #include "VHSimulationHost.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): these members forward through their slots to their own
+// bodies.
+VHModOverridable* const sRetargetSlot = VHModMemberSlot<&VHCPAttackSubGroupUnit::RetargetBase>::Add(
+    "VHCPAttackSubGroupUnit::Retarget", kVHOverridableComputerPlayer);
+
+VHModOverridable* const sScoreTargetSlot = VHModMemberSlot<&VHCPAttackSubGroupUnit::ScoreTargetBase>::Add(
+    "VHCPAttackSubGroupUnit::ScoreTarget", kVHOverridableComputerPlayer);
 
 constexpr unsigned long kUpdateInterval = 1000;
 // The member states.
@@ -117,12 +126,23 @@ void VHCPAttackSubGroupUnit::ReleaseUnit()
 }
 
 void VHCPAttackSubGroupUnit::SpreadContagion() {}
+float VHCPAttackSubGroupUnit::ScoreTarget(VHCPASTargetUnit* target)
+{
+    return VHModMemberSlot<&VHCPAttackSubGroupUnit::ScoreTargetBase>::Call(sScoreTargetSlot, this,
+                                                                          target);
+}
+
 VHComplexUnit* VHCPAttackSubGroupUnit::PickContagionTarget()
 {
     return nullptr;
 }
 
 bool VHCPAttackSubGroupUnit::Retarget()
+{
+    return VHModMemberSlot<&VHCPAttackSubGroupUnit::RetargetBase>::Call(sRetargetSlot, this);
+}
+
+bool VHCPAttackSubGroupUnit::RetargetBase()
 {
     U2DPoint<long> point;
     VHCPASTargetUnit* const record = ChooseTarget(false, point);

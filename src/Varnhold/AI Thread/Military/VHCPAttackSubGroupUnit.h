@@ -44,9 +44,11 @@ public:
     // The slots of every kind, in order.
     virtual void SpreadContagion();
     virtual float ScoreTarget(VHCPASTargetUnit* target);
+    float ScoreTargetBase(VHCPASTargetUnit* target);
     virtual VHComplexUnit* PickContagionTarget();
     virtual VHCPASTargetUnit* ChooseTarget(bool forceNew, U2DPoint<long>& point);
     virtual bool Retarget();
+    bool RetargetBase();
     virtual void Virtual18();
     virtual void Flee();
     virtual void RandomizePersonality();

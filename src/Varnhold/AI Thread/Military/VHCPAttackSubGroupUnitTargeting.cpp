@@ -187,7 +187,7 @@ float VHCPAttackSubGroupUnit::GetImportanceRatio(const VHCPASTargetUnit* target)
     return own > 0 && theirs > 0 ? static_cast<float>(theirs) / static_cast<float>(own) : 0.0f;
 }
 
-float VHCPAttackSubGroupUnit::ScoreTarget(VHCPASTargetUnit* target)
+float VHCPAttackSubGroupUnit::ScoreTargetBase(VHCPASTargetUnit* target)
 {
     if (target == nullptr || target->mUnit == nullptr || mUnit == nullptr ||
         mUnit->mUnitClass == nullptr || target->mUnit->mUnitClass == nullptr)
