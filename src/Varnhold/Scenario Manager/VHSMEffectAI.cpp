@@ -32,8 +32,9 @@ enum Toggle : uint64_t
     kGather = 7
 };
 
-// The computer players among the chosen players, from the last chosen to the first.
-std::vector<VHComputerPlayer*> ChosenComputers(uint64_t selector)
+} // namespace
+
+std::vector<VHComputerPlayer*> VHSMChosenComputers(uint64_t selector)
 {
     std::vector<VHComputerPlayer*> computers;
     VHScenarioManager* const manager = VHGetScenarioManager();
@@ -49,6 +50,8 @@ std::vector<VHComputerPlayer*> ChosenComputers(uint64_t selector)
     }
     return computers;
 }
+
+namespace {
 
 // A class that a computer player may take as a favourite: none of the categories of walls,
 // gates, resources and effects.
@@ -85,15 +88,15 @@ struct Operands
 void SetBuildingCount(VHCPSavedTuning& t, uint64_t variable, int64_t perBuilding, int64_t most)
 {
     VHCPSavedInt* const served[] = {
-        &t.mUnitsPerBarracks,     &t.mUnitsPerArcheryRange, &t.mUnitsPerStable,
-        &t.mUnitsPerDock,         &t.mUnitsPerSiegeFactory, &t.mUnitsPerNavalYard,
-        &t.mUnitsPerAirport,      &t.mUnitsPerCyberFactory, &t.mUnitsPerUniversity,
-        &t.mUnitsPerTemple,       &t.mUnitsPerHospital,     &t.mUnitsPerGranary,
+        &t.mUnitsPerBarracks,       &t.mUnitsPerArcheryRange, &t.mUnitsPerStable,
+        &t.mUnitsPerDock,           &t.mUnitsPerSiegeFactory, &t.mUnitsPerNavalYard,
+        &t.mUnitsPerAirport,        &t.mUnitsPerCyberFactory, &t.mUnitsPerUniversity,
+        &t.mUnitsPerTemple,         &t.mUnitsPerHospital,     &t.mUnitsPerGranary,
         &t.mUnitsPerCyberLaboratory};
     VHCPSavedInt* const highest[] = {
-        &t.mMaxBarracks,      &t.mMaxArcheryRanges, &t.mMaxStables,         &t.mMaxDocks,
-        &t.mMaxSiegeFactories, &t.mMaxNavalYards,   &t.mMaxAirports,        &t.mMaxCyberFactories,
-        &t.mMaxUniversities,  &t.mMaxTemples,       &t.mMaxHospitals,       &t.mMaxGranaries,
+        &t.mMaxBarracks,         &t.mMaxArcheryRanges, &t.mMaxStables,   &t.mMaxDocks,
+        &t.mMaxSiegeFactories,   &t.mMaxNavalYards,    &t.mMaxAirports,  &t.mMaxCyberFactories,
+        &t.mMaxUniversities,     &t.mMaxTemples,       &t.mMaxHospitals, &t.mMaxGranaries,
         &t.mMaxCyberLaboratories};
     const size_t k = static_cast<size_t>(variable - kFirstBuildingCount);
     *served[k] = perBuilding;
@@ -114,7 +117,7 @@ long SlotOf(const VHComputerPlayer* computer)
 
 void VHSMEffect::SetAIToggle()
 {
-    for (VHComputerPlayer* const computer : ChosenComputers(mPlayers)) {
+    for (VHComputerPlayer* const computer : VHSMChosenComputers(mPlayers)) {
         const bool on = mToggleValue;
         switch (mAIToggle) {
         case kActive: computer->SetActive(on); break;
@@ -132,7 +135,7 @@ void VHSMEffect::SetAIToggle()
 
 void VHSMEffect::SetFavoriteUnits()
 {
-    for (VHComputerPlayer* const computer : ChosenComputers(mPlayers)) {
+    for (VHComputerPlayer* const computer : VHSMChosenComputers(mPlayers)) {
         if (VHUnitClass* const air = ClassAt(static_cast<int64_t>(mObject))) {
             if (VHCPASGIsAir(air) && MayBeFavourite(air) && !air->IsLandBuilding() &&
                 air->mAttack > 0)
@@ -166,7 +169,7 @@ void VHSMEffect::SetAIVariable()
 void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
 {
     const Operands v{effect->mValue1, effect->mValue2, effect->mFloatValue};
-    for (VHComputerPlayer* const computer : ChosenComputers(effect->mPlayers)) {
+    for (VHComputerPlayer* const computer : VHSMChosenComputers(effect->mPlayers)) {
         VHCPSavedTuning& t = computer->mTuning;
         switch (effect->mAIVariable) {
         // One value, P.
