@@ -16,6 +16,7 @@
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
 #include "VHCPCombatStrategy.h"
+#include "VHCPDebugLog.h"
 #include "VHCPPersonnel.h"
 #include "VHCPShuffle.h"
 #include "VHCPUnitCounters.h"
@@ -198,6 +199,11 @@ void VHCPUnitSelector::Select(VHCPUnitSelectionGroup& group)
     RedistributeDomainCounts(group);
     AllocateRequirements(group);
     ClaimIdleUnits(group);
+    VHCPDebugOut("VHCPUnitSelector::Select  a group of %ld against a force of %.2f: %zu units and "
+                 "%zu classes to raise\n",
+                 static_cast<long>(group.mStrategy->mGroupSize),
+                 static_cast<double>(group.mEnemyFile.mForce), group.mUnits.size(),
+                 group.mClasses.size());
     FreeUnits(group);
 }
 
@@ -229,6 +235,18 @@ void VHCPUnitSelector::GatherCandidates(VHCPUnitSelectionGroup& group)
     VHComputerPlayer::GetScreenedTypesByLine(group.mCandidates, screener);
     if (IsAttackLike(group.mStrategy->mPurpose))
         GatherDefendingUnits(group);
+    // The idle units may be drawn as defence groups' units are: a player whose army already
+    // fills its share of the population, and so may raise no new unit, still sends the idle
+    // ones.
+    for (VHComplexUnit* const unit : group.mIdleUnits) {
+        if (std::find(group.mPool.mPooled.begin(), group.mPool.mPooled.end(), unit) ==
+                group.mPool.mPooled.end() &&
+            std::find(group.mUnits.begin(), group.mUnits.end(), unit->mUnitID) ==
+                group.mUnits.end()) {
+            unit->Reference();
+            group.mPool.mPooled.push_back(unit);
+        }
+    }
     KeepBestClasses(group.mCandidates);
 }
 
@@ -639,7 +657,9 @@ void VHCPUnitSelector::ClaimIdleUnits(VHCPUnitSelectionGroup& group)
     for (const int64_t type : group.mClasses) {
         bool claimed = false;
         for (auto it = group.mIdleUnits.begin(); it != group.mIdleUnits.end(); ++it) {
-            if ((*it)->mUnitClass != nullptr && (*it)->mUnitClass->mUnitType == type) {
+            if ((*it)->mUnitClass != nullptr && (*it)->mUnitClass->mUnitType == type &&
+                std::find(group.mUnits.begin(), group.mUnits.end(), (*it)->mUnitID) ==
+                    group.mUnits.end()) {
                 group.mUnits.push_back((*it)->mUnitID);
                 group.mIdleUnits.erase(it);
                 claimed = true;
