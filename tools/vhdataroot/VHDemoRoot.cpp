@@ -467,9 +467,6 @@ std::string DemoUnitClasses()
     // unit ordered to move never gathers speed).
     AddRowFields(table, "soldier",
                  "  mAcceleration: 6\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n");
-    // The swordsmen are the computer player's attack units, of a line of classes (AI kind 2;
-    // kind 0 opens none) that its unit selector chooses from.
-    AddRowFields(table, "soldier", "  mAIKind: 2\n  mIsAttackUnit: 1\n");
     AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
     // Citizens gather and deliver: the citizens' script, a steered walk, gathering times and a
     // reach of one tile.
@@ -934,9 +931,8 @@ std::string DemoConfig()
 // under attack, as the demo's computer player is from its first minute, four jobs leave out the
 // research toward the next epoch. A short demo so sees its first advance. The exploration job
 // stays off (its threshold, row 62, out of reach): no unit class of the demo has the explore
-// action, so the job would find no explorer and only change the order of the others. An attack
-// group is five times the enemy's estimated force (row 13, the group-size range in percent), so
-// that the army goes out in some strength. False when the synthetic rows are not there.
+// action, so the job would find no explorer and only change the order of the others. False when
+// the synthetic rows are not there.
 bool WriteDemoBehaviorRows(const VHDbDataRoot::DataRoot& root)
 {
     const std::string name = "db/dbcpbehavior.csv";
@@ -948,7 +944,6 @@ bool WriteDemoBehaviorRows(const VHDbDataRoot::DataRoot& root)
         {"\n28,1,2,0,1,", "\n28,0,1,0,1,"},
         {"\n66,3,0,0,1,", "\n66,9,0,0,1,"},
         {"\n62,0,0,0,1,", "\n62,100000,0,0,1,"},
-        {"\n13,1,2,0,1,", "\n13,500,500,0,1,"},
     };
     for (const auto& [synthetic, demo] : kChanged) {
         const std::size_t at = rows.find(synthetic);
@@ -1118,9 +1113,10 @@ bool WriteProphets(const std::string& folder, std::string& error)
         error = "the demo's unit classes lack the rows of the prophets";
         return false;
     }
-    // The swordsmen explore: their script holds the explore action (their AI kind, 2, is one of
-    // the explorers').
+    // The swordsmen explore: their script holds the explore action, their AI kind is one of the
+    // explorers' (kind 0 opens no line of classes to choose from) and they are attack units.
     SetRowField(table, "soldier", "mAIScriptName", "Explorer");
+    AddRowFields(table, "soldier", "  mAIKind: 2\n  mIsAttackUnit: 1\n");
     // The priest's call of the volcano is the casters' calamity too.
     std::string tree = DemoTechTree();
     const std::string parents = "    parents: [" + std::to_string(kDemoCaster) + "]\n";

@@ -198,6 +198,13 @@ void VHCPUnitSelector::Select(VHCPUnitSelectionGroup& group)
     FilterByStrategy(group);
     RedistributeDomainCounts(group);
     AllocateRequirements(group);
+    // A player whose classes open no line to choose from (all of AI kind 0) is given nothing by
+    // the tables: its idle units go, as they are.
+    if (group.mClasses.empty() && group.mCandidates.empty() && group.mUnits.empty()) {
+        for (const VHComplexUnit* const unit : group.mIdleUnits)
+            group.mUnits.push_back(unit->mUnitID);
+        group.mIdleUnits.clear();
+    }
     ClaimIdleUnits(group);
     VHCPDebugOut("VHCPUnitSelector::Select  a group of %ld against a force of %.2f: %zu units and "
                  "%zu classes to raise\n",
@@ -348,7 +355,7 @@ void VHCPUnitSelector::ComputeGroupSize(VHCPUnitSelectionGroup& group)
         }
     }
     scorer.mPopulationToFree = scorer.mCitizenAllowance + scorer.mOtherAllowance;
-    const long killed = mPlayer->ChooseUnitsToKill(scorer, false);
+    const long killed = mPlayer->ChooseUnitsToKill(scorer, true);
     const long free = killed + GetUnitsAvailable();
 
     const int64_t purpose = strategy.mPurpose;
