@@ -14,6 +14,7 @@
 
 class FSFile;
 class VHComplexUnit;
+class VHComputerPlayer;
 class VHSMArea;
 class VHSMObject;
 
@@ -210,6 +211,9 @@ public:
 // The manager's object or area at an index; null when the index names none.
 VHSMObject* VHSMResolveObject(uint64_t index);
 VHSMArea* VHSMResolveArea(uint64_t index);
+// The computer players among the players a selector chooses (computer players required), from
+// the last chosen to the first; human players are left out.
+std::vector<VHComputerPlayer*> VHSMChosenComputers(uint64_t selector);
 // Explore, or patrol the nearest town's route from its nearest point: a new group of the unit's
 // owner takes the unit and plans. False when no group was given an order.
 bool VHSMGroupStance(VHComplexUnit* unit, uint64_t stance);

@@ -32,8 +32,9 @@ enum Toggle : uint64_t
     kGather = 7
 };
 
-// The computer players among the chosen players, from the last chosen to the first.
-std::vector<VHComputerPlayer*> ChosenComputers(uint64_t selector)
+} // namespace
+
+std::vector<VHComputerPlayer*> VHSMChosenComputers(uint64_t selector)
 {
     std::vector<VHComputerPlayer*> computers;
     VHScenarioManager* const manager = VHGetScenarioManager();
@@ -49,6 +50,8 @@ std::vector<VHComputerPlayer*> ChosenComputers(uint64_t selector)
     }
     return computers;
 }
+
+namespace {
 
 // A class that a computer player may take as a favourite: none of the categories of walls,
 // gates, resources and effects.
@@ -85,19 +88,59 @@ struct Operands
 void SetBuildingCount(VHCPSavedTuning& t, uint64_t variable, int64_t perBuilding, int64_t most)
 {
     VHCPSavedInt* const served[] = {
-        &t.mUnitsPerBarracks,     &t.mUnitsPerArcheryRange, &t.mUnitsPerStable,
-        &t.mUnitsPerDock,         &t.mUnitsPerSiegeFactory, &t.mUnitsPerNavalYard,
-        &t.mUnitsPerAirport,      &t.mUnitsPerCyberFactory, &t.mUnitsPerUniversity,
-        &t.mUnitsPerTemple,       &t.mUnitsPerHospital,     &t.mUnitsPerGranary,
+        &t.mUnitsPerBarracks,       &t.mUnitsPerArcheryRange, &t.mUnitsPerStable,
+        &t.mUnitsPerDock,           &t.mUnitsPerSiegeFactory, &t.mUnitsPerNavalYard,
+        &t.mUnitsPerAirport,        &t.mUnitsPerCyberFactory, &t.mUnitsPerUniversity,
+        &t.mUnitsPerTemple,         &t.mUnitsPerHospital,     &t.mUnitsPerGranary,
         &t.mUnitsPerCyberLaboratory};
     VHCPSavedInt* const highest[] = {
-        &t.mMaxBarracks,      &t.mMaxArcheryRanges, &t.mMaxStables,         &t.mMaxDocks,
-        &t.mMaxSiegeFactories, &t.mMaxNavalYards,   &t.mMaxAirports,        &t.mMaxCyberFactories,
-        &t.mMaxUniversities,  &t.mMaxTemples,       &t.mMaxHospitals,       &t.mMaxGranaries,
+        &t.mMaxBarracks,         &t.mMaxArcheryRanges, &t.mMaxStables,   &t.mMaxDocks,
+        &t.mMaxSiegeFactories,   &t.mMaxNavalYards,    &t.mMaxAirports,  &t.mMaxCyberFactories,
+        &t.mMaxUniversities,     &t.mMaxTemples,       &t.mMaxHospitals, &t.mMaxGranaries,
         &t.mMaxCyberLaboratories};
     const size_t k = static_cast<size_t>(variable - kFirstBuildingCount);
     *served[k] = perBuilding;
     *highest[k] = most;
+}
+
+// Set AI Variable 55 to 63: the jobs' thresholds, in the order of the ids.
+VHCPSavedInt* Threshold(VHCPSavedTuning& t, uint64_t variable)
+{
+    VHCPSavedInt* const thresholds[] = {
+        &t.mThresholdManager0, &t.mThresholdManager1,     &t.mThresholdManager2,
+        &t.mThresholdManager3, &t.mThresholdManager4And9, &t.mThresholdManager5,
+        &t.mThresholdManager6, &t.mThresholdManager7,     &t.mThresholdManager8};
+    return thresholds[variable - 55];
+}
+
+// Set AI Variable 70 to 85: the guard percentages, in the order of the ids.
+float* Guard(VHCPSavedTuning& t, uint64_t variable)
+{
+    float* const guards[] = {&t.mGuardChokepointPercentage, &t.mGuardContinentPercentage,
+                             &t.mGuardHighGroundPercentage, &t.mGuardPercentage73,
+                             &t.mGuardPercentage74,         &t.mGuardPercentage75,
+                             &t.mGuardPercentage76,         &t.mGuardChokepointAirPercentage,
+                             &t.mGuardTownPercentage,       &t.mGuardPercentage79,
+                             &t.mGuardPercentage80,         &t.mGuardPercentage81,
+                             &t.mGuardWaterwayPercentage,   &t.mGuardPercentage83,
+                             &t.mGuardPercentage84,         &t.mGuardPercentage85};
+    return guards[variable - 70];
+}
+
+// Set AI Variable 49 to 52: the most per group (P), the chance (Q percent) and the population
+// share (R) of priests, prophets, heroes and carriers.
+void SetUsage(VHCPSavedTuning& t, uint64_t variable, const Operands& v)
+{
+    VHCPSavedInt* const most[] = {&t.mPriestMaxPerGroup, &t.mProphetMaxPerGroup,
+                                  &t.mHeroMaxPerGroup, &t.mCarrierMaxPerGroup};
+    float* const chance[] = {&t.mPriestChance, &t.mProphetChance, &t.mHeroChance,
+                             &t.mCarrierChance};
+    float* const share[] = {&t.mPriestPopCapPercent, &t.mProphetPopCapPercent,
+                            &t.mHeroPopCapPercent, &t.mCarrierPopCapPercent};
+    const size_t k = static_cast<size_t>(variable - 49);
+    *most[k] = v.p;
+    *chance[k] = static_cast<float>(v.q) * 0.01f;
+    *share[k] = v.r;
 }
 
 // The player slot of a computer player in the world, -1 when it has none.
@@ -114,7 +157,7 @@ long SlotOf(const VHComputerPlayer* computer)
 
 void VHSMEffect::SetAIToggle()
 {
-    for (VHComputerPlayer* const computer : ChosenComputers(mPlayers)) {
+    for (VHComputerPlayer* const computer : VHSMChosenComputers(mPlayers)) {
         const bool on = mToggleValue;
         switch (mAIToggle) {
         case kActive: computer->SetActive(on); break;
@@ -132,7 +175,7 @@ void VHSMEffect::SetAIToggle()
 
 void VHSMEffect::SetFavoriteUnits()
 {
-    for (VHComputerPlayer* const computer : ChosenComputers(mPlayers)) {
+    for (VHComputerPlayer* const computer : VHSMChosenComputers(mPlayers)) {
         if (VHUnitClass* const air = ClassAt(static_cast<int64_t>(mObject))) {
             if (VHCPASGIsAir(air) && MayBeFavourite(air) && !air->IsLandBuilding() &&
                 air->mAttack > 0)
@@ -166,10 +209,11 @@ void VHSMEffect::SetAIVariable()
 void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
 {
     const Operands v{effect->mValue1, effect->mValue2, effect->mFloatValue};
-    for (VHComputerPlayer* const computer : ChosenComputers(effect->mPlayers)) {
+    for (VHComputerPlayer* const computer : VHSMChosenComputers(effect->mPlayers)) {
         VHCPSavedTuning& t = computer->mTuning;
         switch (effect->mAIVariable) {
         // One value, P.
+        case 2: t.mAttackDelayModifierEasy = v.p; break;
         case 8: t.mLandExplorers = v.p; break;
         case 9: t.mSeaExplorers = v.p; break;
         case 10: t.mAirExplorers = v.p; break;
@@ -181,14 +225,26 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
         case 27: t.mAttackForRevengeChance = v.p; break;
         case 46: t.mImprovedUnitTypes = v.p; break;
         case 47: t.mImprovedAttributesPerType = v.p; break;
+        case 55:
+        case 56:
+        case 57:
+        case 58:
+        case 59:
+        case 60:
+        case 61:
+        case 62:
+        case 63: *Threshold(t, effect->mAIVariable) = v.p; break;
         case 64: t.mEpochAdvanceWindow = v.p; break;
         case 65: t.mAttackImminentWindow = v.p; break;
         case 66: t.mManagersPerUpdate = v.p; break;
         case 86: t.mDefenseAssignValue = v.p; break;
+        case 99: computer->mTownCenterUpgradeTimer = v.p; break;
+        case 100: computer->mCapitolUpgradeTimer = v.p; break;
         case 103: t.mMinMilitaryBuildingsEasy = v.p; break;
         case 104: t.mMinMilitaryBuildingsHard = v.p; break;
         case 106: t.mMinMilitaryBuildingsMedium = v.p; break;
         case 118: t.mMinShipMaintenanceTimer = v.p; break;
+        case 113: computer->mMaxFlameThrowers = v.p; break;
         case 120: t.mBonzaiAttackLevel = v.p; break;
         // Two values, P and Q.
         case 7:
@@ -207,6 +263,10 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
             t.mUnitCostPercentEasy = v.p;
             t.mUnitCostPercentHard = v.q;
             break;
+        case 102:
+            computer->mCatchUpEpochMinMinutes = v.p;
+            computer->mCatchUpEpochMaxMinutes = v.q;
+            break;
         // A range: the lower value the minimum, the higher the maximum.
         case 1:
             t.mInitialAttackDelayMinMinutes = v.Low();
@@ -216,6 +276,10 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
             t.mAttackFrequencyMinMinutes = v.Low();
             t.mAttackFrequencyMaxMinutes = v.High();
             computer->SetNextAttackTime(VHSimulation().GetGameTime());
+            break;
+        case 13:
+            t.mSpareTuning13A = v.Low();
+            t.mSpareTuning13B = v.High();
             break;
         case 19:
             t.mAttackFrequencyMin = v.Low();
@@ -251,6 +315,39 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
             t.mPopLimitAdjustmentMedium = v.q;
             t.mPopLimitAdjustmentHard = v.Rounded();
             break;
+        // The update periods are held in game milliseconds, as the behaviour rows give them.
+        case 88:
+            t.mDefensiveUnitUpdateEasy = VHCPMinutesToMs(v.p);
+            t.mDefensiveUnitUpdateMedium = VHCPMinutesToMs(v.q);
+            t.mDefensiveUnitUpdateHard = VHCPMinutesToMs(v.Truncated());
+            break;
+        case 114:
+            t.mTownGuardUpdateEasy = VHCPMinutesToMs(v.p);
+            t.mTownGuardUpdateMedium = VHCPMinutesToMs(v.q);
+            t.mTownGuardUpdateHard = VHCPMinutesToMs(v.Truncated());
+            break;
+        case 115:
+            t.mTownGuardUpdateDMEasy = VHCPMinutesToMs(v.p);
+            t.mTownGuardUpdateDMMedium = VHCPMinutesToMs(v.q);
+            t.mTownGuardUpdateDMHard = VHCPMinutesToMs(v.Truncated());
+            break;
+        case 116:
+            t.mDefensiveUnitUpdateDMEasy = VHCPMinutesToMs(v.p);
+            t.mDefensiveUnitUpdateDMMedium = VHCPMinutesToMs(v.q);
+            t.mDefensiveUnitUpdateDMHard = VHCPMinutesToMs(v.Truncated());
+            break;
+        case 4:
+            t.mTroopsToAssistAlliesEasy = static_cast<int64_t>(static_cast<double>(v.p) * 60000.0);
+            t.mTroopsToAssistAlliesMedium =
+                static_cast<int64_t>(static_cast<double>(v.p) * 60000.0);
+            t.mTroopsToAssistAlliesHard =
+                static_cast<int64_t>(static_cast<double>(v.Truncated()) * 60000.0);
+            break;
+        case 97:
+            computer->mExpansionTimerEasy = v.p;
+            computer->mExpansionTimerMedium = v.q;
+            computer->mExpansionTimerHard = v.Rounded();
+            break;
         case 11:
             t.mAttackGroupModifierEasy = v.p;
             t.mAttackGroupModifierMedium = v.p;
@@ -265,6 +362,44 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
         case 91: t.mComputerAggression = v.r; break;
         case 111: t.mNavalUnitWeight = v.r; break;
         case 112: t.mAirUnitWeight = v.r; break;
+        case 53: t.mCounterUnitPercentNonIslands = v.r; break;
+        case 54: t.mSpecializedUnitChance = v.r; break;
+        case 110: t.mCounterUnitPercentIslands = v.r; break;
+        case 68: t.mManagerUpdateInterval = v.r; break;
+        case 69: t.mMilitaryAidValue = v.r; break;
+        case 70:
+        case 71:
+        case 72:
+        case 73:
+        case 74:
+        case 75:
+        case 76:
+        case 77:
+        case 78:
+        case 79:
+        case 80:
+        case 81:
+        case 82:
+        case 83:
+        case 84:
+        case 85: *Guard(t, effect->mAIVariable) = v.r; break;
+        // The siege share is given in percent, as its behaviour row gives it.
+        case 119: t.mSiegeWeaponFraction = v.r * 0.01f; break;
+        // Factors of 0.01, in single precision.
+        case 67: t.mUnitCostPercentMedium = v.r * 0.01f; break;
+        case 105: t.mGroupSizeFraction = static_cast<float>(v.p) * 0.01f; break;
+        case 12: t.mIntelligenceFractionB = static_cast<float>(v.q) * 0.01f; break;
+        case 49:
+        case 50:
+        case 51:
+        case 52: SetUsage(t, effect->mAIVariable, v); break;
+        // Operations of the computer player.
+        case 121:
+            computer->SetIslandExpansionTimer(
+                static_cast<unsigned long>(std::max<int64_t>(0, v.p)));
+            break;
+        case 122: computer->SetDMAttackFrequencyModifier(v.r); break;
+        case 123: computer->SetDMInitialAttackModifier(v.r); break;
         // The variables the computer player holds no value for yet change nothing.
         default: break;
         }

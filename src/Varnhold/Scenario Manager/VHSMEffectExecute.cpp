@@ -1,5 +1,4 @@
-// The dispatch of a scenario effect by type and action, the trigger actions, and the action
-// bodies still to come, which do nothing yet.
+// The dispatch of a scenario effect by type and action and the trigger actions.
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSMArea.h"
@@ -122,20 +121,14 @@ void VHSMEffect::ExecuteBody(VHSMEffect* effect, bool includeInCinematic)
     }
 }
 
-// The bodies of the unit, tasking, player, media, game and computer-player effects.
-void VHSMEffect::ModifyAIMilitaryTarget() {}
+// The computer-player effects' overridable orders (their bodies in VHSMEffectAIMilitary.cpp).
 void VHSMEffect::CreateAIMilitaryGroup()
 {
     VHModMemberSlot<&VHSMEffect::CreateAIMilitaryGroupBase>::Call(sCreateAIMilitaryGroupSlot, this);
 }
-
-void VHSMEffect::CreateAIMilitaryGroupBase() {}
 
 void VHSMEffect::BuildObject()
 {
     VHModMemberSlot<&VHSMEffect::BuildObjectBase>::Call(sBuildObjectSlot, this);
 }
 
-void VHSMEffect::BuildObjectBase() {}
-
-void VHSMEffect::MaintainObject() {}

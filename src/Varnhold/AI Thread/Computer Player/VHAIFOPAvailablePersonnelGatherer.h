@@ -1,10 +1,13 @@
 // The personnel office's tally of the units it can hand out: per unit class id (ascending), how
-// many units are available and their class.
+// many units are available and their class; and the units a selection drew from defence groups,
+// each holding a reference while it is pooled.
 #pragma once
 
 #include <map>
 #include <utility>
+#include <vector>
 
+class VHComplexUnit;
 class VHUnit;
 class VHUnitClass;
 
@@ -21,4 +24,5 @@ public:
     long TakeByKind(long kind);
 
     std::map<long, std::pair<long, VHUnitClass*>> mUnits;
+    std::vector<VHComplexUnit*> mPooled;
 };

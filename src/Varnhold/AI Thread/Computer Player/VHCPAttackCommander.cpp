@@ -115,8 +115,8 @@ bool VHCPAttackCommander::Offer(VHComplexUnit* offered, VHComplexUnit* unit)
 
 void VHCPAttackCommander::Select(VHCPUnitSelectionGroup& selection) const
 {
-    VHCPUnitSelector selector;
-    selector.Select(selection, *this);
+    VHCPUnitSelector selector(GetPlayer());
+    selector.Select(selection);
 }
 
 void VHCPAttackCommander::Update(unsigned long now)

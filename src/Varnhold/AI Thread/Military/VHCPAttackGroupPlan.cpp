@@ -15,6 +15,7 @@
 #include "VHCPCombatManager.h"
 #include "VHCPCombatStrategy.h"
 #include "VHCPPersonnel.h"
+#include "VHCPShuffle.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHModOverridables.h"
@@ -42,17 +43,6 @@ bool MakesSubGroupsAtOnce(int32_t kind)
 {
     return kind == kVHCPTaskGoTo || kind == kVHCPTaskAttackUnit || kind == kVHCPTaskAttackAtPoint ||
            kind == kVHCPTaskDefendUnit || kind == kVHCPTaskAttackOneUnit;
-}
-
-// Exchanges each element from the second on with one at a drawn index up to its own.
-template <class T>
-void Shuffle(std::vector<T>& list)
-{
-    VHSimulationHost& simulation = VHSimulation();
-    for (size_t i = 1; i < list.size(); ++i) {
-        const long j = simulation.GetRandom(0L, static_cast<long>(i));
-        std::swap(list[i], list[static_cast<size_t>(j)]);
-    }
 }
 
 // A random enemy of the player still in the game, or null.
@@ -136,7 +126,7 @@ bool ChokePointRule(const std::vector<VHAIChokePoint*>& points, const U2DPoint<l
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     if (ranked.size() > kNearestChokePoints)
         ranked.resize(kNearestChokePoints);
-    Shuffle(ranked);
+    VHCPShuffle(ranked);
     VHAIChokePoint* const chosen = ranked.front().second;
     location.Clear();
     location.mPoint = chosen->GetRandomPoint();
@@ -306,7 +296,7 @@ void VHCPAttackGroup::GiveImprovements(const VHCPUnitSelectionGroup& selection)
         if (unit != nullptr && unit->mUnitClass != nullptr)
             types.push_back(unit->mUnitClass->mUnitType);
     }
-    Shuffle(types);
+    VHCPShuffle(types);
     for (size_t n = 0; n < types.size() && static_cast<int64_t>(n) < classCount; ++n) {
         const int64_t type = types[n];
         if (type < 0 || static_cast<unsigned long>(type) >= gUnitClassTableSize ||
@@ -318,7 +308,7 @@ void VHCPAttackGroup::GiveImprovements(const VHCPUnitSelectionGroup& selection)
             if (player->CanBuy(unitClass->mUnitType, improvement, nullptr))
                 open.push_back(improvement);
         }
-        Shuffle(open);
+        VHCPShuffle(open);
         for (size_t m = 0; m < open.size() && static_cast<int64_t>(m) < improvementCount; ++m) {
             // The m-th of the shuffled ones may gain up to m + 1 levels.
             for (size_t tries = 0; tries <= m; ++tries) {

@@ -1,17 +1,19 @@
 // What a plan of the attack commander asks for: the unit requirements of a combat strategy, the
 // strategy itself (its kind, its flag, its requirements and the two parameters its subgroups'
-// requests carry) and the selection that the unit selector fills for one plan. The strategies'
-// own choices and the selector's weighing of classes come with the combat manager's full form;
-// until then a selection takes the owner's idle military units. Simulation thread.
+// requests carry) and the selection that the unit selector (VHCPUnitSelector) fills for one plan.
+// Simulation thread.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "VHAIFOPAvailablePersonnelGatherer.h"
 #include "VHCPAGTask.h"
 #include "VHCPILocation.h"
+#include "VHCPUnitSelector.h"
 
-class VHCPAttackCommander;
+class VHComplexUnit;
 class VHPlayer;
 
 // One entry of a combat strategy's requirement list.
@@ -83,14 +85,15 @@ public:
     bool mFavoriteUnits = true;
 };
 
-// The selection of one plan: the classes to request, the units to take, where and for whom.
+// The selection of one plan: the classes to request, the units to take, where and for whom, and
+// the unit selector's working lists.
 class VHCPUnitSelectionGroup
 {
 public:
     VHCPUnitSelectionGroup() = default;
     VHCPUnitSelectionGroup(const VHCPUnitSelectionGroup&) = delete;
     VHCPUnitSelectionGroup& operator=(const VHCPUnitSelectionGroup&) = delete;
-    virtual ~VHCPUnitSelectionGroup() { delete mStrategy; }
+    virtual ~VHCPUnitSelectionGroup();
 
     std::vector<int64_t> mClasses;
     std::vector<uint64_t> mUnits;
@@ -99,14 +102,12 @@ public:
     VHPlayer* mTarget = nullptr;
     VHCPAGTask mTask;
     VHCPCombatStrategy* mStrategy = nullptr; // owned
-};
-
-// The unit selector, least form: a selection that names no units takes the owner's complete
-// military units (in id order) that no task group of the commander holds or asked for (loose ones
-// and those of area groups); it requests no classes.
-class VHCPUnitSelector
-{
-public:
-    virtual ~VHCPUnitSelector() = default;
-    virtual void Select(VHCPUnitSelectionGroup& selection, const VHCPAttackCommander& commander);
+    // The classes the owner may use, per AI kind (ascending), and the idle units by class with
+    // the units drawn from defence groups (counted while pooled).
+    std::map<long, std::vector<long>> mCandidates;
+    VHAIFOPAvailablePersonnelGatherer mPool;
+    // The idle units of the owner's area groups, in id order, which answer chosen classes.
+    std::vector<VHComplexUnit*> mIdleUnits;
+    VHCPUSPlayerFile mOwnFile;
+    VHCPUSPlayerFile mEnemyFile;
 };

@@ -9,6 +9,7 @@
 #include "VHCPPersonnel.h"
 #include "VHCPCombatStrategy.h"
 #include "VHCPMilitaryTestSupport.h"
+#include "VHCPSelectorTestSupport.h"
 #include "VHTown.h"
 
 using namespace VHCPMilitaryTest;
@@ -390,16 +391,18 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     mCommander->DeleteGroups();
 }
 
-// The combat manager's attack raises a task group on the target's place from the military units
-// that no task group holds or asked for: loose ones and those of area groups, never those of
-// another task group, even before its subgroups took them from their requests; with none left it
-// raises no group.
+// The combat manager's attack raises a task group on the target's place; the unit selector
+// sizes it by the enemy's army (two units per enemy unit here) and fills it with the favourite
+// class, which the idle units of that class answer first: loose ones and those of area groups,
+// never those of another task group, even before its subgroups took them from their requests.
+// With no idle unit left the group asks for new ones.
 TEST_F(Commanders, TheCombatManagersAttackRaisesATaskGroupOfTheUnitsNoTaskGroupHolds)
 {
     VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    const VHCPSelectorTest::Armed armed(mPlayer, {kMelee}, 2.0f);
     mCommander->mRaisesGroups = false;
     VHComplexUnit* const melee = Own(kMelee, 2, 2);
-    VHComplexUnit* const ranged = Own(kRanged, 3, 2);
+    VHComplexUnit* const second = Own(kMelee, 3, 2);
     VHComplexUnit* const target = Enemy(kMelee, 30, 30);
     ASSERT_NE(target, nullptr);
     const auto named = [](const VHCPAttackGroup* group) {
@@ -408,8 +411,12 @@ TEST_F(Commanders, TheCombatManagersAttackRaisesATaskGroupOfTheUnitsNoTaskGroupH
             for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
                 ids.push_back(member->mUnit->mUnitID);
             if (subGroup->mRequest != nullptr) {
-                for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits)
-                    ids.push_back(slot.mUnit != nullptr ? slot.mUnit->mUnitID : slot.mUnitID);
+                for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits) {
+                    if (slot.mUnit != nullptr)
+                        ids.push_back(slot.mUnit->mUnitID);
+                    else if (slot.WantsParticular())
+                        ids.push_back(slot.mUnitID);
+                }
             }
         }
         std::sort(ids.begin(), ids.end());
@@ -424,7 +431,7 @@ TEST_F(Commanders, TheCombatManagersAttackRaisesATaskGroupOfTheUnitsNoTaskGroupH
     EXPECT_EQ(first->mTask.mPlayer, target->mPlayer);
     EXPECT_EQ(first->mTask.mLocation.mPoint,
               U2DPoint<long>(static_cast<long>(target->mTileX), static_cast<long>(target->mTileY)));
-    EXPECT_EQ(named(first), (std::vector<uint64_t>{melee->mUnitID, ranged->mUnitID}));
+    EXPECT_EQ(named(first), (std::vector<uint64_t>{melee->mUnitID, second->mUnitID}));
 
     // A unit of an area group is taken; the first group's stay with it.
     VHAIAnalysisTest::Analysis analysis(mWorld);
@@ -439,6 +446,7 @@ TEST_F(Commanders, TheCombatManagersAttackRaisesATaskGroupOfTheUnitsNoTaskGroupH
     EXPECT_EQ(named(mCommander->mGroups.back()), (std::vector<uint64_t>{drafted->mUnitID}));
     const size_t groups = mCommander->mGroups.size();
     EXPECT_EQ(combat->Attack(target), 0);
-    EXPECT_EQ(mCommander->mGroups.size(), groups);
+    ASSERT_EQ(mCommander->mGroups.size(), groups + 1);
+    EXPECT_TRUE(named(mCommander->mGroups.back()).empty());
     mCommander->DeleteGroups();
 }

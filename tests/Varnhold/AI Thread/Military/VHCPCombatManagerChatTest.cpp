@@ -7,6 +7,7 @@
 #include "UResourceFile.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHCPPlayerInteractionManager.h"
+#include "VHCPSelectorTestSupport.h"
 
 using namespace VHCPMilitaryTest;
 
@@ -50,6 +51,7 @@ protected:
 TEST_F(CombatChat, TheAttackTellsThePlayerWhoAskedWhetherTheArmyComes)
 {
     VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    const VHCPSelectorTest::Armed armed(mPlayer, {kMelee}, 1.0f);
     VHComplexUnit* const target = Enemy(kMelee, 30, 30);
     ASSERT_NE(target, nullptr);
     ASSERT_NE(Own(kMelee, 2, 2), nullptr);
@@ -59,7 +61,9 @@ TEST_F(CombatChat, TheAttackTellsThePlayerWhoAskedWhetherTheArmyComes)
     EXPECT_EQ(combat->Attack(target, asking), 1);
     EXPECT_EQ(Families(), (std::vector<long>{kVHChatArmySent}));
     EXPECT_EQ(mLog.mTimes, (std::vector<unsigned long>{kVHChatDisplayTime}));
-    // Every unit went with the first group: nothing to send, said once.
+    // Every unit went with the first group, and with no favourite class there is none to
+    // raise: nothing to send, said once.
+    mPlayer->mFavoriteLandType = -1;
     EXPECT_EQ(combat->Attack(target, asking), 0);
     EXPECT_EQ(combat->Attack(target, asking), 0);
     EXPECT_EQ(Families(), (std::vector<long>{kVHChatArmySent, kVHChatNothingToSend}));
