@@ -49,7 +49,6 @@ constexpr int64_t kRemovedState = 8001;
 constexpr unsigned long kBestEpochSet = 128;
 constexpr long kAirFamily = 13;
 constexpr long kAirEpoch = 9;
-constexpr long kWonderKind = 4;
 
 bool IsAttackLike(int64_t purpose)
 {
