@@ -1,7 +1,7 @@
 // The subgroup unit's base: it holds its unit and target and runs the members' state machine on a
 // one-second clock: choose (800), attack and retarget (300), flee (105, 901), spread a contagion
-// (301), retreat (905) and wait while off the map (700). Its scoring and target choice are in
-// VHCPAttackSubGroupUnitTargeting.cpp.
+// (301), retreat (905) and wait while off the map (700). Its target choice is still the first of
+// its subgroup's targets that it can hurt; the kinds' scoring comes with their full forms.
 #include "VHCPAttackSubGroupUnit.h"
 
 #include "FSFile.h"
@@ -132,8 +132,29 @@ float VHCPAttackSubGroupUnit::ScoreTarget(VHCPASTargetUnit* target)
                                                                           target);
 }
 
+float VHCPAttackSubGroupUnit::ScoreTargetBase(VHCPASTargetUnit*)
+{
+    return 0.0f;
+}
 VHComplexUnit* VHCPAttackSubGroupUnit::PickContagionTarget()
 {
+    return nullptr;
+}
+
+VHCPASTargetUnit* VHCPAttackSubGroupUnit::ChooseTarget(bool, U2DPoint<long>& point)
+{
+    point = U2DPoint<long>();
+    if (mSubGroup == nullptr)
+        return nullptr;
+    for (VHCPASTargetUnit* const record : mSubGroup->mTargets) {
+        if (record->mUnit != nullptr && record->mUnit->GetHitPoints() > 0 && CanAttack(record)) {
+            point = U2DPoint<long>(static_cast<long>(record->mUnit->mTileX),
+                                   static_cast<long>(record->mUnit->mTileY));
+            if (VHCPAttackCommander* const commander = CommanderOf(mSubGroup))
+                ++commander->mGoalsThisUpdate;
+            return record;
+        }
+    }
     return nullptr;
 }
 
@@ -146,14 +167,9 @@ bool VHCPAttackSubGroupUnit::RetargetBase()
 {
     U2DPoint<long> point;
     VHCPASTargetUnit* const record = ChooseTarget(false, point);
-    if (record == nullptr || record->mUnit == nullptr || mSubGroup == nullptr)
-        return mTargetUnit != nullptr;
     mTarget = record;
-    // Already attacking the chosen unit: nothing changes.
-    if (record->mUnit == mTargetUnit && IsAttacking(mTargetUnit))
-        return true;
-    SetTarget(record->mUnit);
-    mSubGroup->AttackWith(this, record->mUnit, point);
+    if (record != nullptr && record->mUnit != mTargetUnit && mSubGroup != nullptr)
+        mSubGroup->AttackWith(this, record->mUnit, U2DPoint<long>());
     return mTargetUnit != nullptr;
 }
 
@@ -163,6 +179,10 @@ void VHCPAttackSubGroupUnit::RandomizePersonality()
 {
     for (float& value : mPersonality)
         value = VHSimulation().GetRandom(0.0f, 1.0f);
+}
+float VHCPAttackSubGroupUnit::GetTargetWeight(VHCPASTargetUnit*)
+{
+    return 0.0f;
 }
 
 void VHCPAttackSubGroupUnit::SetState(int64_t state, unsigned long now)
@@ -265,7 +285,32 @@ bool VHCPAttackSubGroupUnit::IsFarFromEscort() const
 {
     return false;
 }
+bool VHCPAttackSubGroupUnit::IsTargetValid(const VHCPASTargetUnit* target) const
+{
+    return target != nullptr && target->mUnit != nullptr && target->mUnit->GetHitPoints() > 0;
+}
 void VHCPAttackSubGroupUnit::Virtual5C() {}
+float VHCPAttackSubGroupUnit::GetCounterFactor(const VHCPASTargetUnit*) const
+{
+    return 1.0f;
+}
+
+float VHCPAttackSubGroupUnit::GetTargetDamage(const VHCPASTargetUnit* target) const
+{
+    if (target == nullptr || target->mUnit == nullptr)
+        return 0.0f;
+    const int64_t most = target->mUnit->GetMaxHitPoints();
+    if (most <= 0)
+        return 0.0f;
+    const float health =
+        static_cast<float>(target->mUnit->GetHitPoints()) / static_cast<float>(most);
+    return health >= 1.0f ? 0.0f : 1.0f - health;
+}
+
+float VHCPAttackSubGroupUnit::GetImportanceRatio() const
+{
+    return 0.0f;
+}
 
 void VHCPAttackSubGroupUnit::Update(unsigned long now)
 {

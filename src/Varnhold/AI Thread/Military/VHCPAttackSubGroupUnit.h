@@ -1,10 +1,9 @@
 // One unit of an attack subgroup, wrapped with what the subgroup knows of it: its value and
 // priority for ranking, its target, its state and personality. The base of every subgroup-unit
 // kind (bombers, fighters, carriers, priests, prophets and the others). A member runs the state
-// machine of every kind on a one-second clock; it scores the subgroup's targets and keeps its
-// current one unless another scores clearly better and can be reached. The member holds a counted
-// reference on its subgroup; the subgroup's Disband and Shutdown drop the members, which breaks
-// the cycle. Simulation thread.
+// machine of every kind on a one-second clock; its target choice, least form, is the first of the
+// subgroup's targets that it can attack. The member holds a counted reference on its subgroup; the subgroup's
+// Disband and Shutdown drop the members, which breaks the cycle. Simulation thread.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +18,6 @@ class FSFile;
 class VHCPASTargetUnit;
 class VHCPAttackSubGroup;
 class VHComplexUnit;
-class VHUnit;
 class VHUnitClass;
 
 struct VHCPAttackSubGroupUnitPrejudice
@@ -52,7 +50,7 @@ public:
     virtual void Virtual18();
     virtual void Flee();
     virtual void RandomizePersonality();
-    virtual int64_t GetTargetWeight(VHCPASTargetUnit* target);
+    virtual float GetTargetWeight(VHCPASTargetUnit* target);
     virtual void SetState(int64_t state, unsigned long now);
     virtual bool CanAttack(const VHCPASTargetUnit* target) const;
     virtual bool IsInDanger() const;
@@ -65,31 +63,15 @@ public:
     virtual bool IsContagionTargetLost() const;
     virtual bool CheckCondition(int64_t condition, unsigned long now);
     virtual bool IsFarFromEscort() const;
-    virtual bool IsTargetValid() const;
+    virtual bool IsTargetValid(const VHCPASTargetUnit* target) const;
     virtual void Virtual5C();
     virtual float GetCounterFactor(const VHCPASTargetUnit* target) const;
     virtual float GetTargetDamage(const VHCPASTargetUnit* target) const;
-    virtual float GetImportanceRatio(const VHCPASTargetUnit* target) const;
+    virtual float GetImportanceRatio() const;
     virtual void Update(unsigned long now);
     virtual bool IsExposedToCalamity() const;
     virtual bool ShouldRetreat() const;
     virtual void Retreat();
-    // The route and line-of-fire checks of the target choice (VHHasPathToTarget and
-    // VHIsLineToUnitBlocked): true when the unit can reach the target, and its exit tile; true
-    // when a line to the target is blocked, and the blocker.
-    virtual bool HasPathToTarget(VHComplexUnit* target, U2DPoint<long>& exit);
-    virtual bool IsLineToTargetBlocked(VHComplexUnit* target, VHUnit*& blocker);
-
-    // ---- Targeting (VHCPAttackSubGroupUnitTargeting.cpp). The attack factor of the unit's
-    // ammunition against the target for the two players; 0 without either.
-    float GetToHit(const VHCPASTargetUnit* target) const;
-    // The unit's current goal, or else the last of its queue, is an attack on the target.
-    bool IsAttacking(const VHComplexUnit* target) const;
-    // A value of the unit-targeting table (row 0 melee, 1 and 2 ranged; the columns as the table
-    // loads them); 0 when the table is absent.
-    static int64_t TargetingValue(size_t row, size_t column);
-    // A current target keeps its place unless a candidate scores this much more.
-    static constexpr float kRetargetMargin = 28.0f;
 
     // The member no longer acts: its unit is gone or has no hit points.
     bool IsDone() const;
