@@ -243,6 +243,8 @@ public:
     VHCPPersonnel* mPersonnel;               // owned
     bool mImprovementEnabled = false;
     bool mNoteThreats = true;
+    // Whether the tick runs the defence commander (off in play for now; tests switch it on).
+    bool mRunsDefense = false;
     // The defence commander's switch (its mEnabled), saved with the two above.
     bool mDefenseEnabled = false;
     long mThreatsNoted = 0;
