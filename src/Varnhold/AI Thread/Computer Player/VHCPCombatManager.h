@@ -243,7 +243,7 @@ public:
     VHCPPersonnel* mPersonnel;               // owned
     bool mImprovementEnabled = false;
     bool mNoteThreats = true;
-    // Whether the tick runs the defence commander (off in play for now; tests switch it on).
+    // Whether the tick runs the defence commander: off until all of its state is saved.
     bool mRunsDefense = false;
     // The defence commander's switch (its mEnabled), saved with the two above.
     bool mDefenseEnabled = false;
