@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GE3DPoint.h"
+#include "USort.h"
 #include "VHAIArea.h"
 #include "VHAIContinentManager.h"
 #include "VHCPASGKinds.h"
@@ -70,10 +71,15 @@ void SortByDistance(std::vector<VHCPAttackSubGroup*>& subGroups, const U2DPoint<
     keyed.reserve(subGroups.size());
     for (VHCPAttackSubGroup* const subGroup : subGroups)
         keyed.emplace_back(SquaredDistance(subGroup->GetPosition(), point), subGroup);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t k = 0; k < keyed.size(); ++k)
-        subGroups[k] = keyed[k].second;
+    // Nearest first; equal distances keep the subgroups' order (their places in the list).
+    std::vector<size_t> order(keyed.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    USort(order.begin(), order.end(), [&keyed](size_t a, size_t b) {
+        return keyed[a].first < keyed[b].first || (keyed[a].first == keyed[b].first && a < b);
+    });
+    for (size_t k = 0; k < order.size(); ++k)
+        subGroups[k] = keyed[order[k]].second;
 }
 
 // The subgroups of the ordinary groups (not area groups) that pass the test, groups and subgroups

@@ -155,10 +155,15 @@ void VHCPDefenseCommander::AssignSubGroupTask(VHCPAttackSubGroup* subGroup, VHCP
             std::vector<std::pair<long, VHAIChokePoint*>> near;
             for (size_t k = list.size(); k-- > 0;)
                 near.emplace_back(VHAIDistanceSquared(list[k]->GetClosestPoint(p), p), list[k]);
-            std::stable_sort(near.begin(), near.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (int64_t k = 0; k < most && k < static_cast<int64_t>(near.size()); ++k)
-                pick.push_back(near[static_cast<size_t>(k)].second);
+            // Nearest first; equal distances keep the list's order.
+            std::vector<size_t> order(near.size());
+            for (size_t k = 0; k < order.size(); ++k)
+                order[k] = k;
+            USort(order.begin(), order.end(), [&near](size_t a, size_t b) {
+                return near[a].first < near[b].first || (near[a].first == near[b].first && a < b);
+            });
+            for (int64_t k = 0; k < most && k < static_cast<int64_t>(order.size()); ++k)
+                pick.push_back(near[order[static_cast<size_t>(k)]].second);
         } else {
             pick = list;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "USort.h"
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
 #include "VHAIFOBestInfluenceRegionToAirStrike.h"
@@ -104,8 +105,10 @@ void OrderByScore(std::vector<VHCPILocation>& locations, const Scorer& scorer)
     scored.reserve(locations.size());
     for (size_t i = 0; i < locations.size(); ++i)
         scored.emplace_back(scorer.Score(locations[i]), i);
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Best first; equal scores keep the locations' order (the second of each pair).
+    USort(scored.begin(), scored.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
     std::vector<VHCPILocation> ordered;
     ordered.reserve(locations.size());
     for (const auto& entry : scored)
