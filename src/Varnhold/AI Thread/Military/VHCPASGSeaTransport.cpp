@@ -34,7 +34,6 @@ constexpr unsigned long kUpdateInterval = 2000;
 constexpr unsigned long kScatterWait = 5000;
 constexpr long kUnloadScatter = 7;
 constexpr long kLoadScatter = 5;
-constexpr long kPrepareToMove = 8000;
 constexpr double kCarryingDanger = 0.75;
 
 // The eight steps around a tile, each next to the one before.
