@@ -156,4 +156,25 @@ TEST_F(AirTransports, TheRecordRoundTripsWithItsLandSubgroup)
     }
 }
 
+// An aircraft lost while loading makes the others load again, unless the world is being
+// cleared; with no aircraft in danger the danger ratio is 0.
+TEST_F(AirTransports, ALostAircraftRestartsTheLoadingExceptWhileTheWorldIsCleared)
+{
+    VHComplexUnit* const first = Aircraft(2, 10);
+    VHComplexUnit* const second = Aircraft(2, 12);
+    Aircraft(2, 14);
+    Soldier(6, 10);
+    Bind();
+    mTransport->mLoadPhase = kVHCPTransportLoading;
+    mTransport->mState = kVHCPASGAirTransportLoaded;
+    mWorld.mWorld.mClearing = true;
+    EXPECT_TRUE(mTransport->RemoveUnit(first));
+    mWorld.mWorld.mClearing = false;
+    EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportLoaded);
+    EXPECT_TRUE(mTransport->RemoveUnit(second));
+    EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportLoad);
+    EXPECT_EQ(mTransport->mUnits.size(), 1u);
+    EXPECT_EQ(mTransport->GetDangerRatio(0), 0.0);
+}
+
 } // namespace
