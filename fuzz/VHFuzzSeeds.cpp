@@ -878,10 +878,31 @@ void MilitaryBlockSeeds()
         subGroup->Shutdown();
         subGroup->Dereference();
     }
+    // An air subgroup of a bomber and a fighter on its way, and an air transport loading.
+    VHCPASGAir* const air = new VHCPASGAir(nullptr, 2);
+    for (const int64_t kind : {1, 3})
+        air->mUnits.push_back(VHCPCreateSubGroupUnitOfKind(nullptr, air, kind));
+    air->mState = kVHCPASGAirLaunch;
+    air->mTask.mKind = kVHCPTaskAttackAtPoint;
+    air->mTask.mIsValid = true;
+    VHCPASGAirTransport* const lift = new VHCPASGAirTransport(nullptr, 4);
+    lift->mUnits.push_back(VHCPCreateSubGroupUnitOfKind(nullptr, lift, 4));
+    lift->mState = kVHCPASGAirTransportLoad;
+    lift->mLoadPhase = kVHCPTransportLoading;
+    for (VHCPAttackSubGroup* const subGroup :
+         {static_cast<VHCPAttackSubGroup*>(air), static_cast<VHCPAttackSubGroup*>(lift)}) {
+        FSMemoryFile file(256, true, 256);
+        if (subGroup->Save(0, 231, file) != keseOK)
+            gFailed = true;
+        Seed("cp_military_block", subGroup == air ? "air" : "air-transport",
+             Prefixed(subGroup == air ? 6 : 8, FileBytes(file)));
+        subGroup->Shutdown();
+        subGroup->Dereference();
+    }
     VHCPAttackGroup group(nullptr);
     group.mID = 7;
     group.mContinent = 2;
-    for (const int64_t kind : {0, 3, 2}) {
+    for (const int64_t kind : {0, 3, 2, 4}) {
         VHCPAttackSubGroup* const subGroup = VHCPCreateSubGroup(&group, kind);
         subGroup->mID = 10 + static_cast<uint64_t>(kind);
         subGroup->mUnits.push_back(VHCPCreateSubGroupUnitOfKind(nullptr, subGroup, kind));

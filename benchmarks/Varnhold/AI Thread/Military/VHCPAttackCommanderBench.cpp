@@ -1,7 +1,8 @@
 // One attack-commander tick of 7 computer players against one simulation tick of the same world
 // without computer players, in the same run, on a 220 x 220 map of land: each computer player
-// (slots 3 to 9, at war with player 1) has 20 task groups against player 1, each group 5 land
-// subgroups of 20 melee units, all on the world's active list (14,000 units); player 1 has a town
+// (slots 3 to 9, at war with player 1) has 20 task groups against player 1, each group 4 land
+// subgroups of 20 melee units and an air subgroup of 20 airplanes, all on the world's active
+// list (14,000 units); player 1 has a town
 // centre and a line of soldiers in the middle. A commander tick is every player's commander
 // update at one game time (each iteration moves the game clock on by a tick); the simulation tick
 // is the unit update of every active unit. Both report the median (p50), the 99th percentile and
@@ -45,6 +46,9 @@ constexpr long kSubGroupsEach = 5;
 constexpr long kMembersEach = 20;
 constexpr long kEnemySoldiers = 100;
 constexpr long kMelee = VHDbDataRoot::kFixtureMilitaryMelee;
+constexpr long kPlane = VHDbDataRoot::kFixtureMilitaryAirplane;
+// The last subgroup of each group is an air subgroup.
+constexpr int64_t kAirKind = 2;
 constexpr int64_t kWar = 2;
 
 class BenchPhysics : public VHPhysics
@@ -68,16 +72,15 @@ public:
         mClasses.Building(VHDbDataRoot::kFixtureTownCentre, 4);
         mWorld.PlaceFor(enemy, VHDbDataRoot::kFixtureTownCentre, kSide / 2, kSide / 2);
         for (long i = 0; i < kEnemySoldiers; ++i)
-            world.ActivateUnit(mWorld.PlaceFor(enemy, kMelee, kSide / 2 - kEnemySoldiers / 2 + i,
-                                               kSide / 2 + 6));
+            world.ActivateUnit(
+                mWorld.PlaceFor(enemy, kMelee, kSide / 2 - kEnemySoldiers / 2 + i, kSide / 2 + 6));
         for (long k = 0; k < kComputers; ++k) {
             const long slot = kFirstSlot + k;
             VHComputerPlayer* const player = new VHComputerPlayer(UWideString("cp"), slot);
             world.SetPlayer(slot, player);
             player->mDiplomaticStance[1] = kWar;
             enemy->mDiplomaticStance[slot] = kWar;
-            VHCPAttackCommander* const commander =
-                player->GetCombatManager()->GetAttackCommander();
+            VHCPAttackCommander* const commander = player->GetCombatManager()->GetAttackCommander();
             mCommanders.push_back(commander);
             // Bands of 28 rows from row 2 on, skipping the middle where player 1 stands.
             const long band = 2 + 28 * k + (k >= 3 ? 28 : 0);
@@ -93,14 +96,16 @@ public:
                 task.mAggression = 0.6f;
                 task.mIsValid = true;
                 for (long s = 0; s < kSubGroupsEach; ++s, ++block) {
-                    VHCPAttackSubGroup* const subGroup = VHCPCreateSubGroup(group, 0);
+                    const bool air = s == kSubGroupsEach - 1;
+                    VHCPAttackSubGroup* const subGroup =
+                        VHCPCreateSubGroup(group, air ? kAirKind : 0);
                     group->AddSubGroup(subGroup);
                     // 100 blocks a band: 42 across, and rows of blocks 5 tiles apart.
                     const long column = 2 + (block % 42) * 5;
                     const long row = band + (block / 42) * 5;
                     for (long m = 0; m < kMembersEach; ++m) {
-                        VHComplexUnit* const unit =
-                            mWorld.PlaceFor(player, kMelee, column + m % 5, row + m / 5);
+                        VHComplexUnit* const unit = mWorld.PlaceFor(player, air ? kPlane : kMelee,
+                                                                    column + m % 5, row + m / 5);
                         subGroup->AddUnit(unit);
                         world.ActivateUnit(unit);
                     }

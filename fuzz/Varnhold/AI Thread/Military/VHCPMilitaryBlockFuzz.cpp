@@ -1,7 +1,7 @@
 // An attack subgroup's, an attack group's or the attack commander's saved record read from any
 // bytes; the first byte picks which (2: the commander with its groups; 4: the commander's record
-// followed by its groups' running state; otherwise even: a land subgroup, odd: a group with its
-// subgroups and orders). A record that fails to
+// followed by its groups' running state; 6: an air subgroup, 8: an air transport with its
+// transport part; otherwise even: a land subgroup, odd: a group with its subgroups and orders). A record that fails to
 // load leaves no member, path point, subgroup or order that the bytes could not hold; one that
 // loads saves, and what it saves loads and saves once more to the same bytes. Everything read is
 // let go of again.
@@ -36,10 +36,11 @@ FSMemoryFile* FileOf(const unsigned char* data, size_t size)
     return new FSMemoryFile(buffer, static_cast<unsigned long>(size), 64, true);
 }
 
-// Reads the bytes into a new subgroup; the saved form when they load, else empty.
+// Reads the bytes into a new subgroup of the kind; the saved form when they load, else empty.
+template <class Kind, int64_t kKind>
 bool ReadSubGroup(const unsigned char* data, size_t size, std::vector<unsigned char>& saved)
 {
-    VHCPAttackSubGroup* const subGroup = new VHCPASGLand(nullptr, 0);
+    VHCPAttackSubGroup* const subGroup = new Kind(nullptr, kKind);
     FSMemoryFile* const file = FileOf(data, size);
     const bool loaded = subGroup->Load(0, 231, *file) == keseOK;
     delete file;
@@ -110,10 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)registered;
     if (size < 1)
         return 0;
-    const auto read = data[0] == 2   ? ReadCommander
-                      : data[0] == 4 ? ReadCommanderAndRunning
+    const auto read = data[0] == 2         ? ReadCommander
+                      : data[0] == 4       ? ReadCommanderAndRunning
+                      : data[0] == 6       ? ReadSubGroup<VHCPASGAir, 2>
+                      : data[0] == 8       ? ReadSubGroup<VHCPASGAirTransport, 4>
                       : (data[0] & 1) != 0 ? ReadGroup
-                                           : ReadSubGroup;
+                                           : ReadSubGroup<VHCPASGLand, 0>;
     std::vector<unsigned char> first;
     if (!read(data + 1, size - 1, first))
         return 0;

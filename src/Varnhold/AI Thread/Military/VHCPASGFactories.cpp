@@ -3,6 +3,7 @@
 #include "VHCPASGDomain.h"
 #include "VHCPASGKinds.h"
 #include "VHCPASGProphet.h"
+#include "VHCPASGUnitKinds.h"
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHComplexUnit.h"
@@ -27,16 +28,6 @@ VHCPAttackSubGroupUnit* MakeMember(VHComplexUnit* unit, VHCPAttackSubGroup* subG
                            : new VHCPAttackSubGroupUnit(subGroup);
 }
 
-// The kinds of members whose own behaviour is not built yet act as plain members that keep their
-// kind number (so that it is saved and read back).
-template <int64_t kKind>
-VHCPAttackSubGroupUnit* MakeMemberOfKind(VHComplexUnit* unit, VHCPAttackSubGroup* subGroup)
-{
-    VHCPAttackSubGroupUnit* const member = MakeMember(unit, subGroup);
-    member->mKind = kKind;
-    return member;
-}
-
 } // namespace
 
 void VHRegisterAttackSubGroupClasses()
@@ -51,17 +42,8 @@ void VHRegisterAttackSubGroupClasses()
     gAttackSubGroupClasses.RegisterOwn(7, &MakeSubGroup<VHCPASGSea>);
     gAttackSubGroupClasses.RegisterOwn(8, &MakeSubGroup<VHCPASGHelicopter>);
     gAttackSubGroupUnitClasses.RegisterOwn(0, &MakeMember);
-    gAttackSubGroupUnitClasses.RegisterOwn(1, &MakeMemberOfKind<1>);
-    gAttackSubGroupUnitClasses.RegisterOwn(2, &MakeMemberOfKind<2>);
-    gAttackSubGroupUnitClasses.RegisterOwn(3, &MakeMemberOfKind<3>);
-    gAttackSubGroupUnitClasses.RegisterOwn(4, &MakeMemberOfKind<4>);
-    gAttackSubGroupUnitClasses.RegisterOwn(5, &MakeMemberOfKind<5>);
-    gAttackSubGroupUnitClasses.RegisterOwn(6, &MakeMemberOfKind<6>);
-    gAttackSubGroupUnitClasses.RegisterOwn(7, &MakeMemberOfKind<7>);
-    gAttackSubGroupUnitClasses.RegisterOwn(8, &MakeMemberOfKind<8>);
-    gAttackSubGroupUnitClasses.RegisterOwn(9, &MakeMemberOfKind<9>);
-    gAttackSubGroupUnitClasses.RegisterOwn(10, &MakeMemberOfKind<10>);
-    gAttackSubGroupUnitClasses.RegisterOwn(11, &MakeMemberOfKind<11>);
+    // The kinds with behaviour of their own take their numbers over.
+    VHRegisterSubGroupUnitKinds();
     // The prophet, the hero and the mechanical prophet have their own classes.
     VHRegisterProphetClasses();
 }

@@ -39,32 +39,6 @@ void VHCPASGLeastKind::RequestPath(const U2DPoint<long>& from, const U2DPoint<lo
         ApplyPathResult();
 }
 
-namespace {
-
-template <class Filter>
-void CollectPrimary(VHCPAttackSubGroup& subGroup, const U2DRectangle<long>& rectangle,
-                    const Filter& filter)
-{
-    std::vector<VHUnit*> units;
-    VHCollectASGTargets(rectangle, units, filter, true);
-    for (VHUnit* const unit : units) {
-        if (auto* const complex = dynamic_cast<VHComplexUnit*>(unit))
-            subGroup.mTargets.push_back(VHCPAttackSubGroup::NewTarget(complex));
-    }
-}
-
-} // namespace
-
-void VHCPASGHelicopter::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy)
-{
-    CollectPrimary(*this, rectangle, VHCPAHelicopterTargetFilter(this, anyEnemy));
-}
-
-void VHCPASGAir::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy)
-{
-    CollectPrimary(*this, rectangle, VHCPAAirTargetFilter(this, anyEnemy));
-}
-
 void VHCPASGLeastKind::StepWaitForUnits(unsigned long now)
 {
     if (TestCondition(1021, now))
@@ -112,4 +86,3 @@ void VHCPASGLeastKind::Update(unsigned long now)
     }
 }
 
-void VHCPASGAir::FilterReachableLocations(std::vector<VHCPILocation>&) {}

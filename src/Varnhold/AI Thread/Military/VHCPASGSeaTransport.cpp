@@ -8,6 +8,7 @@
 
 #include "GE3DPoint.h"
 #include "GETransformation.h"
+#include "VHCPASGCargo.h"
 #include "VHCPASGLand.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
@@ -33,7 +34,6 @@ constexpr unsigned long kUpdateInterval = 2000;
 constexpr unsigned long kScatterWait = 5000;
 constexpr long kUnloadScatter = 7;
 constexpr long kLoadScatter = 5;
-constexpr long kPrepareToMove = 8000;
 constexpr double kCarryingDanger = 0.75;
 
 // The eight steps around a tile, each next to the one before.
@@ -74,44 +74,22 @@ VHCPASGSeaTransport::~VHCPASGSeaTransport()
 
 long VHCPASGSeaTransport::CountCargo() const
 {
-    long count = 0;
-    for (const VHCPAttackSubGroupUnit* const member : mUnits) {
-        if (member->mUnit != nullptr)
-            count += static_cast<long>(member->mUnit->mCargo.size());
-    }
-    return count;
+    return VHCPASGCountCargo(mUnits);
 }
 
 long VHCPASGSeaTransport::GetCargoCapacity() const
 {
-    long capacity = 0;
-    for (const VHCPAttackSubGroupUnit* const member : mUnits) {
-        if (member->mUnit != nullptr && member->mUnit->mUnitClass != nullptr)
-            capacity += static_cast<long>(member->mUnit->mUnitClass->mTransportCapacity);
-    }
-    return capacity;
+    return VHCPASGCargoCapacity(mUnits);
 }
 
 void VHCPASGSeaTransport::StartLoading()
 {
-    if (mLand == nullptr || mUnits.empty())
-        return;
-    std::vector<VHComplexUnit*> waiting;
-    mLand->GetUnitsNotAboard(waiting);
-    if (!waiting.empty())
-        SetState(kVHCPASGTransportLoad, VHSimulation().GetGameTime());
+    VHCPASGStartLoading(*this, *this, kVHCPASGTransportLoad);
 }
 
 void VHCPASGSeaTransport::LoadCargo()
 {
-    std::vector<VHComplexUnit*> ships;
-    for (const VHCPAttackSubGroupUnit* const member : mUnits) {
-        if (!member->IsDone() && member->mUnit != nullptr)
-            ships.push_back(member->mUnit);
-    }
-    if (!ships.empty() && mLand != nullptr)
-        mLand->BoardTransports(ships);
-    mLoadPhase = kVHCPTransportLoading;
+    VHCPASGLoadCargo(*this, *this);
 }
 
 void VHCPASGSeaTransport::SetLand(VHCPASGLand* land)
@@ -121,34 +99,7 @@ void VHCPASGSeaTransport::SetLand(VHCPASGLand* land)
 
 void VHCPASGSeaTransport::UnloadAt(const VHCPILocation& location)
 {
-    const U2DPoint<long> point = location.mPoint;
-    std::vector<VHComplexUnit*> aside;
-    for (size_t i = mUnits.size(); i-- > 0;) {
-        VHComplexUnit* const ship = mUnits[i]->mUnit;
-        if (ship == nullptr)
-            continue;
-        auto* const goal = new VHUGUnloadTransport(ship, point.mX, point.mY, false);
-        if (!ship->mCargo.empty() && goal->CanUnloadAtDestination()) {
-            if (!GiveGoal(ship, goal, false, kPrepareToMove))
-                delete goal;
-            continue;
-        }
-        if (!ship->mCargo.empty() && mLand != nullptr)
-            mLand->AvoidTile(point);
-        delete goal;
-        aside.push_back(ship);
-    }
-    VHSimulationHost& simulation = VHSimulation();
-    for (VHComplexUnit* const ship : aside) {
-        const long x = simulation.GetRandom(std::max(point.mX - kUnloadScatter, 0L),
-                                            point.mX + kUnloadScatter);
-        const long y = simulation.GetRandom(std::max(point.mY - kUnloadScatter, 0L),
-                                            point.mY + kUnloadScatter);
-        VHUnitGoal* const goal = new VHUGLocation(static_cast<float>(x), static_cast<float>(y),
-                                                  0.0f, false, true, false, 0.0f, false, 0);
-        if (!GiveGoal(ship, goal, false, kPrepareToMove))
-            delete goal;
-    }
+    VHCPASGUnloadAt(*this, mLand, location, kUnloadScatter, false);
     mLoadPhase = kVHCPTransportUnloaded;
 }
 
@@ -243,34 +194,15 @@ void VHCPASGSeaTransport::Shutdown()
 
 double VHCPASGSeaTransport::GetDangerRatio(unsigned long) const
 {
-    if (mState == kVHCPASGTransportUnloading || mUnits.empty())
+    if (mState == kVHCPASGTransportUnloading)
         return 0.0;
-    long endangered = 0;
-    long carried = 0;
-    for (const VHCPAttackSubGroupUnit* const member : mUnits) {
-        if (member->mUnit == nullptr || !member->IsInDanger())
-            continue;
-        ++endangered;
-        carried += static_cast<long>(member->mUnit->mCargo.size());
-    }
-    if (endangered == 0)
-        return 0.0;
-    const double ratio = static_cast<double>(endangered) / static_cast<double>(mUnits.size());
-    return ratio < kCarryingDanger && carried > 0 ? kCarryingDanger : ratio;
+    return VHCPASGDangerRatio(mUnits, kCarryingDanger);
 }
 
 bool VHCPASGSeaTransport::RemoveUnit(VHComplexUnit* unit)
 {
     const bool removed = VHCPAttackSubGroup::RemoveUnit(unit);
-    if (!removed || mLoadPhase != kVHCPTransportLoading)
-        return removed;
-    const bool clearing = gWorld == nullptr || gWorld->mClearing;
-    if (clearing || VHGameLayer().IsLoadingSavedGame())
-        return removed;
-    for (size_t i = 0; i < mUnits.size(); ++i) {
-        if (!mUnits[i]->IsDone())
-            StartLoading();
-    }
+    VHCPASGReloadAfterLoss(*this, *this, removed);
     return removed;
 }
 
@@ -289,23 +221,12 @@ void VHCPASGSeaTransport::RequestRemoval()
 
 bool VHCPASGSeaTransport::TestCondition(int64_t code, unsigned long now)
 {
-    const bool landUnits = mLand != nullptr && !mLand->mUnits.empty();
+    bool known = false;
+    const bool answer = VHCPASGTransportCondition(*this, *this, code, known);
+    if (known)
+        return answer;
     switch (code) {
     case 1000: return IsRequestFilled();
-    case 1002:
-    case 4003: return landUnits;
-    case 2002: return mLand == nullptr;
-    case 3009:
-        return mLand == nullptr || mUnits.empty() ||
-               (mTask.mIsValid && mTask.mKind == kVHCPTaskHome);
-    case 4000:
-        return mLand != nullptr &&
-               mLand->CountUnitsAboard() == static_cast<long>(mLand->mUnits.size());
-    case 4001:
-    case 4004: return false;
-    case 4002:
-        return mLand == nullptr ||
-               (mLand->CountUnitsAboard() == 0 && mLoadPhase == kVHCPTransportUnloaded);
     case 5005: return IsLoadingBlocked();
     default: return VHCPASGSea::TestCondition(code, now);
     }
@@ -330,11 +251,7 @@ void VHCPASGSeaTransport::SetState(int64_t state, unsigned long now)
         return;
     case kVHCPASGTransportDone:
         mState = state;
-        if (mLand != nullptr) {
-            if (mLand->mTransport == this)
-                mLand->ReleaseTransport();
-            ReleaseLand();
-        }
+        VHCPASGDropLand(*this);
         ChooseRallyDock();
         ReturnToRallyPoint();
         mTask.mLocation = mGatherPoint;

@@ -298,7 +298,9 @@ bool VHCPAttackGroup::FindAirTarget(VHCPAttackSubGroup* subGroup, VHCPILocation&
         out = targets.front();
         return true;
     }
-    air->FilterReachableLocations(targets);
+    std::vector<VHCPILocation> reachable;
+    air->FilterReachableLocations(targets, reachable);
+    targets.swap(reachable);
     if (targets.empty())
         return false;
     OrderByScore(targets, scorer);

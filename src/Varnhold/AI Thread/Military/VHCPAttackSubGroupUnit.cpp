@@ -295,16 +295,20 @@ float VHCPAttackSubGroupUnit::GetCounterFactor(const VHCPASTargetUnit*) const
     return 1.0f;
 }
 
-float VHCPAttackSubGroupUnit::GetTargetDamage(const VHCPASTargetUnit* target) const
+float VHCPASGHealthShare(const VHCPASTargetUnit* target)
 {
     if (target == nullptr || target->mUnit == nullptr)
-        return 0.0f;
+        return -1.0f;
     const int64_t most = target->mUnit->GetMaxHitPoints();
     if (most <= 0)
-        return 0.0f;
-    const float health =
-        static_cast<float>(target->mUnit->GetHitPoints()) / static_cast<float>(most);
-    return health >= 1.0f ? 0.0f : 1.0f - health;
+        return -1.0f;
+    return static_cast<float>(target->mUnit->GetHitPoints()) / static_cast<float>(most);
+}
+
+float VHCPAttackSubGroupUnit::GetTargetDamage(const VHCPASTargetUnit* target) const
+{
+    const float health = VHCPASGHealthShare(target);
+    return health < 0.0f || health >= 1.0f ? 0.0f : 1.0f - health;
 }
 
 float VHCPAttackSubGroupUnit::GetImportanceRatio() const

@@ -29,6 +29,9 @@ struct VHCPAttackSubGroupUnitPrejudice
     bool Matches(const VHUnitClass* unitClass) const;
 };
 
+// The target unit's hit points over its maximum; -1 without a unit or a maximum.
+float VHCPASGHealthShare(const VHCPASTargetUnit* target);
+
 class VHCPAttackSubGroupUnit : public UReferenceCounter
 {
 public:

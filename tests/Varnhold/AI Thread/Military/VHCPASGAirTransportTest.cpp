@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FSMemoryFile.h"
+#include "GE3DPoint.h"
+#include "VHCPASGAirTransport.h"
+#include "VHCPASGLand.h"
+#include "VHCPMilitaryTestSupport.h"
+#include "VHUnitGoal.h"
+
+using namespace VHCPMilitaryTest;
+
+namespace {
+
+// An air transport of the fixture's airplanes bound to a land subgroup of soldiers.
+class AirTransports : public Battlefield
+{
+protected:
+    AirTransports()
+    {
+        mTransport = new VHCPASGAirTransport(mGroup, 4);
+        mGroup->AddSubGroup(mTransport);
+        mLand = new VHCPASGLand(mGroup, 0);
+        mGroup->AddSubGroup(mLand);
+    }
+    ~AirTransports() override { mCommander->DeleteGroups(); }
+    VHComplexUnit* Aircraft(long column, long row)
+    {
+        VHComplexUnit* const unit = Own(kPlane, column, row);
+        mTransport->AddUnit(unit);
+        unit->ClearAllGoalQueues();
+        return unit;
+    }
+    VHComplexUnit* Soldier(long column, long row)
+    {
+        VHComplexUnit* const unit = Own(kMelee, column, row);
+        mLand->AddUnit(unit);
+        return unit;
+    }
+    void Bind()
+    {
+        mTransport->SetLand(mLand);
+        mLand->SetTransport(mTransport);
+    }
+    void Step()
+    {
+        mTransport->Update(mWorld.mSimulation.mTime);
+        Advance(2000);
+    }
+
+    VHCPASGAirTransport* mTransport = nullptr;
+    VHCPASGLand* mLand = nullptr;
+};
+
+// Without aircraft it waits for them; with aircraft and land units it launches (4001) and loads
+// (8000); a land subgroup that lost its units sends the transport to removal (1002) at once.
+TEST_F(AirTransports, ItLaunchesLoadsAndWithoutLandUnitsAsksToBeRemoved)
+{
+    mTransport->mState = kVHCPASGChoose;
+    Step();
+    EXPECT_EQ(mTransport->mState, kVHCPASGWaitForUnits);
+    Aircraft(2, 10);
+    VHComplexUnit* const soldier = Soldier(4, 10);
+    Bind();
+    mTransport->mState = kVHCPASGChoose;
+    Step();
+    EXPECT_EQ(mTransport->mState, kVHCPASGAirLaunch);
+    EXPECT_EQ(mTransport->mNextUpdateTime, mWorld.mSimulation.mTime);
+    Step();
+    EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportLoad);
+    EXPECT_EQ(mTransport->mLoadPhase, kVHCPTransportLoading);
+    mTransport->mState = kVHCPASGAirLaunch;
+    mLand->RemoveUnit(soldier);
+    Step();
+    EXPECT_EQ(mTransport->mState, kVHCPASGGiveUp);
+}
+
+// Unloaded and empty, the transport leaves through 8002: it lets the land subgroup go and takes
+// a home task at its rally point, from which the next update asks for removal. Without towns
+// or allies the rally point stays where it was.
+TEST_F(AirTransports, AfterUnloadingItFliesHomeAndAsksToBeRemoved)
+{
+    Aircraft(2, 10);
+    Soldier(4, 10);
+    Bind();
+    mTransport->mGatherPoint = VHCPILocation(mWorld.Tile(6, 6));
+    mTransport->mLoadPhase = kVHCPTransportUnloaded;
+    mTransport->mState = kVHCPASGAirTransportLoaded;
+    Step();
+    EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportDone);
+    EXPECT_EQ(mTransport->mLand, nullptr);
+    EXPECT_EQ(mLand->mTransport, nullptr);
+    EXPECT_EQ(mTransport->mGatherPoint.mPoint, mWorld.Tile(6, 6));
+    EXPECT_TRUE(mTransport->mTask.mIsValid);
+    EXPECT_EQ(mTransport->mTask.mKind, kVHCPTaskHome);
+    Step();
+    EXPECT_EQ(mTransport->mState, kVHCPASGGiveUp);
+}
+
+// An aircraft that carries nothing is sent to a random tile within 7 of the unload point, never
+// below coordinate 0; a transport never attacks; a launch for a task of kind 2 flies nowhere.
+TEST_F(AirTransports, AnEmptyAircraftIsScatteredAroundTheUnloadPoint)
+{
+    VHComplexUnit* const aircraft = Aircraft(2, 10);
+    const VHCPILocation point(U2DPoint<long>(3, 3));
+    for (int round = 0; round < 20; ++round) {
+        aircraft->ClearAllGoalQueues();
+        mTransport->UnloadAt(point);
+        EXPECT_EQ(mTransport->mLoadPhase, kVHCPTransportUnloaded);
+        VHUnitGoal* const goal = aircraft->GetQueuedGoal(0);
+        ASSERT_NE(goal, nullptr);
+        ASSERT_EQ(goal->GetKind(), kVHGoalLocation);
+        GE3DPoint to;
+        goal->GetGoalLocation(to);
+        EXPECT_GE(to.x, 0.0f);
+        EXPECT_LE(to.x, 10.0f);
+        EXPECT_GE(to.y, 0.0f);
+        EXPECT_LE(to.y, 10.0f);
+    }
+    aircraft->ClearAllGoalQueues();
+    mTransport->AttackWith(mTransport->mUnits[0], Enemy(kMelee, 20, 20), U2DPoint<long>());
+    EXPECT_EQ(aircraft->GetQueuedGoal(0), nullptr);
+    mTransport->mTask.mIsValid = true;
+    mTransport->mTask.mKind = kVHCPTaskAttackPlace;
+    mTransport->mTask.mLocation = VHCPILocation(mWorld.Tile(30, 30));
+    mTransport->Launch(mWorld.mSimulation.mTime);
+    EXPECT_EQ(aircraft->GetQueuedGoal(0), nullptr);
+    EXPECT_TRUE(mTransport->mUnits[0]->mNewOrders);
+}
+
+// The record is the subgroup's, then the transport part's; it comes back bound to the same land
+// subgroup and is written again byte for byte.
+TEST_F(AirTransports, TheRecordRoundTripsWithItsLandSubgroup)
+{
+    Aircraft(2, 10);
+    Soldier(4, 10);
+    Bind();
+    mTransport->mLoadPhase = kVHCPTransportLoading;
+    mTransport->mState = kVHCPASGAirTransportLoad;
+    const Bytes saved = Saved(*mTransport);
+    auto* const loaded = new VHCPASGAirTransport(mGroup, 4);
+    mGroup->AddSubGroup(loaded);
+    std::unique_ptr<FSMemoryFile> in(Reading(saved));
+    ASSERT_EQ(loaded->Load(0, 231, *in), keseOK);
+    ASSERT_EQ(loaded->Restore(0, 231), 0);
+    EXPECT_EQ(loaded->mLand, mLand);
+    EXPECT_EQ(loaded->mLoadPhase, kVHCPTransportLoading);
+    EXPECT_EQ(Saved(*loaded), saved);
+    for (size_t cut = 0; cut < saved.size(); cut += 7) {
+        auto* const partial = new VHCPASGAirTransport(mGroup, 4);
+        std::unique_ptr<FSMemoryFile> part(Reading(Bytes(saved.begin(), saved.begin() + cut)));
+        EXPECT_NE(partial->Load(0, 231, *part), keseOK) << cut;
+        partial->Shutdown();
+        partial->Dereference();
+    }
+}
+
+// An aircraft lost while loading makes the others load again, unless the world is being
+// cleared; with no aircraft in danger the danger ratio is 0.
+TEST_F(AirTransports, ALostAircraftRestartsTheLoadingExceptWhileTheWorldIsCleared)
+{
+    VHComplexUnit* const first = Aircraft(2, 10);
+    VHComplexUnit* const second = Aircraft(2, 12);
+    Aircraft(2, 14);
+    Soldier(6, 10);
+    Bind();
+    mTransport->mLoadPhase = kVHCPTransportLoading;
+    mTransport->mState = kVHCPASGAirTransportLoaded;
+    mWorld.mWorld.mClearing = true;
+    EXPECT_TRUE(mTransport->RemoveUnit(first));
+    mWorld.mWorld.mClearing = false;
+    EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportLoaded);
+    EXPECT_TRUE(mTransport->RemoveUnit(second));
+    EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportLoad);
+    EXPECT_EQ(mTransport->mUnits.size(), 1u);
+    EXPECT_EQ(mTransport->GetDangerRatio(0), 0.0);
+}
+
+} // namespace
