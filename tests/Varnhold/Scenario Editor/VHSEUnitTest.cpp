@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "UIButton.h"
@@ -165,6 +166,30 @@ TEST_F(VHSEUnitTest, AClassAddedLaterTakesItsPlaceInTheOrder)
               (std::vector<std::string>{"Archer #911", "Archer #918", "Archer #921", "Axeman #919",
                                         "Spearman #910"}));
     VHUnitClass::ReleaseUnitClass(921);
+}
+
+TEST_F(VHSEUnitTest, AClassWithoutANameTextIsListedUnderItsOwnName)
+{
+    // Text 0 is the font list ("FONTS"), which no class is named by; a text the table lacks
+    // gives the class's own name too.
+    mServices.mTexts[0] = "FONTS";
+    for (const auto& [type, text, name] :
+         {std::tuple<long, int64_t, const char*>{921, 0, "Bowman"}, {922, 50922, "Clubman"}}) {
+        VHUnitClass* const c = new VHUnitClass();
+        c->mUnitType = type;
+        c->mNameStringID = text;
+        c->mName = UString(name);
+        c->mPathFlags = kVHPathLand;
+        c->mIsScenarioSelectable = true;
+        c->mIsPlayerPlaceable = true;
+        VHUnitClass::RegisterUnitClass(c);
+        c->Dereference();
+    }
+    EXPECT_EQ(Lines(VHSEBuildUnitList(kVHSELayerPlayers, kVHSEKindLand, kVHSESortName)),
+              (std::vector<std::string>{"Archer #911", "Archer #918", "Axeman #919", "Bowman #921",
+                                        "Clubman #922", "Spearman #910"}));
+    VHUnitClass::ReleaseUnitClass(921);
+    VHUnitClass::ReleaseUnitClass(922);
 }
 
 class VHSEUnitPageTest : public VHSEUnitTest

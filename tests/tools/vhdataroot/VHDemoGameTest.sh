@@ -885,6 +885,20 @@ blank_map_on_the_units_tab() {
     list=$((sort - 1))
 }
 
+# The line of the text $2 in the fixture's state of the text list in slot $1, from 0; empty when
+# the list has no such line.
+list_line() {
+    sed -n "s/^list $1 sel [0-9-]* lines [0-9]* //p" "$state" | head -n 1 | tr '|' '\n' |
+        grep -nx "$2" | head -n 1 | awk -F: '{ print $1 - 1 }'
+}
+# Chooses the line of the class $1 in the unit page's class list ($list) and clicks it.
+choose_class() {
+    line=$(list_line "$list" "$1")
+    [ -n "$line" ] || { end_game; grep "^list $list " "$state" >&2; fail "the Units tab does not list the $1"; }
+    send "lselect $editor $list $line"
+    send "buttonup $editor $list"
+}
+
 # Quick Save writes "VHQuickSave.scn"; the commands $2 (a fixture command, or shell commands when
 # it starts with "send ") change the world until the state matches the test $3; Quick Load then
 # reads the saved scenario back. $1 names what was saved.
@@ -4189,7 +4203,7 @@ scenarioplace)
     # chosen yet, leaves the pointer there: the class chosen makes its ghost there, on the map and
     # legal, where the next click places it.
     send "lclick $editor 400 300"
-    send "buttonup $editor $list"
+    choose_class swordsman
     wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
     before=$(grep -c "^unit \|^other " "$state")
@@ -4334,7 +4348,7 @@ editorframe)
             { end_game; grep "^list " "$state" >&2; fail "the Units tab does not list the two soldiers"; }
         number=3
         send "lclick $editor 400 300"
-        send "buttonup $editor $list"
+        choose_class swordsman
         wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
             { end_game; grep "^world " "$state" >&2; cat "$folder/game.log" >&2; fail "choosing a class made no legal ghost"; }
         # The view's middle shows the camera's point: the ghost stands on that tile.
@@ -4987,7 +5001,7 @@ scenariounitmoves)
         { end_game; grep "^list " "$state" >&2; fail "the Units tab does not list the two soldiers"; }
     # A swordsman placed at the view's middle, then placing ended by a right click.
     send "lclick $editor 400 300"
-    send "buttonup $editor $list"
+    choose_class swordsman
     wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
         { end_game; grep "^world " "$state" >&2; fail "the swordsman's ghost is not legal"; }
     send "lclick $editor 400 300"
@@ -5056,14 +5070,14 @@ scenariowalls)
     open_scenario_editor
     number=2
     blank_map_on_the_units_tab
-    # The structures' kind (button id 1033) lists the gate and the wall.
+    # The structures' kind (button id 1033) lists the gate, the town centre and the wall, each
+    # under its class's own name.
     structures=$(sed -n 's/^radio \([0-9]*\) id 1033$/\1/p' "$state")
     send "click $editor $structures"
-    wait_for_state "$state" "^list $list sel 0 lines 2 " "$folder/ready" ||
-        { end_game; grep "^list " "$state" >&2; fail "the structures list no gate and wall"; }
-    # Both classes show the same name, so the tie is broken by unit type: the wall (25) first,
-    # then the gate (48).
-    wall=1
+    wait_for_state "$state" "^list $list sel 0 lines 3 gate|towncentre|wall\$" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the structures list no gate, town centre and wall"; }
+    wall=$(($(list_line "$list" wall) + 1))
+    gate=$(list_line "$list" gate)
     # The wall: a click anchors it left of the view's middle, a second one ends a segment 300
     # pixels to the right (a diagonal of the map under the camera's turn, a tile every 100 pixels)
     # and a third one adds a piece on the same diagonal; a right click stops drawing.
@@ -5083,7 +5097,7 @@ scenariowalls)
     walls=$(grep "^unit [0-9]* class wall " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
     # The gate, chosen, is set by a click on the ground of the wall's middle tile (two tiles, 200
     # pixels, right of the anchor): its five parts stand on the five pieces' tiles.
-    send "lselect $editor $list 1"
+    send "lselect $editor $list $gate"
     send "buttonup $editor $list"
     send "lclick $editor 450 300"
     wait_until "[ \$(grep -c '^unit [0-9]* class gate ' '$state') -eq 5 ]" \
@@ -6227,7 +6241,7 @@ e2escenario)
     wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
     send "lclick $editor 300 240"
-    send "buttonup $editor $list"
+    choose_class swordsman
     wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
         { grep "^world \|^camera " "$state" >&2; end_game; fail "the soldier's ghost is not legal"; }
     send "lclick $editor 300 240"
