@@ -13,6 +13,7 @@
 #include "UIButton.h"
 #include "UITestInput.h"
 #include "VHComplexUnit.h"
+#include "VHWorld.h"
 #include "VHOrderTestSupport.h"
 #include "VHMapViewTestSupport.h"
 #include "VHSELoadThread.h"
@@ -437,6 +438,62 @@ TEST_F(VHSEUnitWorldTest, WithoutGhostsTheRotationTurnsTheSelectedUnitsThroughTh
     rotation->MouseLButtonDown();
     rotation->ButtonUp();
     EXPECT_EQ(mTools->mLog.size(), 1u);
+    soldier->mAngularAcceleration = turning;
+}
+
+// Every change the page asks for goes to its tools: passes with turns, deletes, a pick-up, a
+// put-down and a right release leave every unit of the world as it was (place, facing, hit
+// points) and add or remove none.
+TEST_F(VHSEUnitWorldTest, NoPassChangesAUnitOfTheWorldItself)
+{
+    VHUnitClass* const soldier = mUnits[0]->mUnitClass;
+    const float turning = soldier->mAngularAcceleration;
+    soldier->mAngularAcceleration = 1.0f;
+    const auto snapshot = [this] {
+        std::vector<std::string> units;
+        for (const VHUnit* const unit : mUnits) {
+            const VHComplexUnit* const body = unit->mComplexUnit;
+            const GETransformation& place = body->mPhysicalModel.mTransformation;
+            const GE3DPoint at = place.GetPosition();
+            units.push_back(std::to_string(unit->mUnitID) + " " + std::to_string(at.x) + " " +
+                            std::to_string(at.y) + " " + std::to_string(place.GetYaw()) + " " +
+                            std::to_string(unit->mHitPoints));
+        }
+        long count = 0;
+        for (RTSUnit* unit = gWorld->GetFirstSortedUnit(); unit != nullptr;
+             unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr)
+            ++count;
+        units.push_back(std::to_string(count));
+        return units;
+    };
+    const std::vector<std::string> before = snapshot();
+    for (const size_t i : {0, 2})
+        mEditor.SelectUnit(mUnits[i]);
+    for (const bool shift : {false, true}) {
+        if (shift)
+            mInput.Press(42);
+        for (const unsigned long key : {52UL, 51UL, 211UL}) {
+            mInput.Press(key);
+            mInput.Refresh();
+            mPage->UpdateKeys();
+            mInput.Release(key);
+            mInput.Refresh();
+            mPage->UpdateKeys();
+        }
+        mInput.Release(42);
+    }
+    mServices.mUnderPointer = mUnits[1];
+    mInput.mClock.AdvanceMilliseconds(5000);
+    Click(0);
+    Click(0);
+    Click(0);
+    mInput.mClock.AdvanceMilliseconds(5000);
+    Click(0);
+    Click(0);
+    Click(1);
+    mServices.mUnderPointer = nullptr;
+    EXPECT_GE(mTools->mLog.size(), 6u);
+    EXPECT_EQ(snapshot(), before);
     soldier->mAngularAcceleration = turning;
 }
 

@@ -783,6 +783,20 @@ text = text.replace(row, row + "  mBuildsOnElevation: 1\n", 1)
 open(path, "w").write(text)
 PYEOF
 }
+# The editor's units (the town centre among them), the swordsman standing on slopes too.
+editor_units_on_slopes() {
+    editor_units
+    python3 - "$folder/root/Data/db/dbobjects.yaml" <<'PYEOF' || fail "the swordsman was not let onto slopes"
+import sys
+path = sys.argv[1]
+text = open(path).read()
+row = "- mName: swordsman\n"
+if row not in text:
+    sys.exit(1)
+text = text.replace(row, row + "  mBuildsOnElevation: 1\n", 1)
+open(path, "w").write(text)
+PYEOF
+}
 # Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
 # editor from the game tools (commands 1 and 2); $state names the fixture's state file and $editor
 # the editor form's id as the fixture writes it (-1, unsigned). $editor_env may hold further
@@ -6209,7 +6223,7 @@ singleplayer)
     ;;
 e2escenario)
     program="$1" generator="$2" base="$3" folder="$3/make"
-    edit_root=offer_soldiers_on_slopes
+    edit_root=editor_units_on_slopes
     # The editor's run measures its interface passes (VH_TEST_TIMES: reported, never checked).
     editor_env=VH_TEST_TIMES=1
     open_scenario_editor
@@ -6248,6 +6262,48 @@ e2escenario)
     wait_for_state "$state" "^unit [0-9]* class swordsman " "$folder/ready" ||
         { grep "^unit \|^other " "$state" >&2; end_game; fail "the click placed no soldier"; }
     send "rclick $editor 400 220"
+    # A town centre for each of players 2 and 3 (the fixture's "other" units), chosen in the
+    # player box under the Players button: the structures' kind lists it. The camera looks at a spot far from the hill and
+    # the sea for each (the town centre needs flat ground under its nine tiles); a click where
+    # the ghost may not stand is refused and placing goes on, so the clicks try points around the
+    # view's middle in turn until one places it.
+    box=$(sed -n 's/^combo \([0-9]*\) sel [0-9]* lines 3 Human|Player 2|Player 3$/\1/p' "$state" | head -n 1)
+    [ -n "$box" ] || { end_game; grep '^combo' "$state" >&2; fail "the Units tab shows no player box"; }
+    send "click $editor $(sed -n 's/^radio \([0-9]*\) id 1033$/\1/p' "$state")"
+    wait_for_state "$state" "^list $list sel 0 lines 3 gate|towncentre|wall\$" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the structures list no town centre"; }
+    towns=0
+    for town in "2 74 74" "3 46 76"; do
+        set -- $town
+        player=$1
+        send "look $editor $2 $3"
+        wait_for_state "$state" "^camera focus $2\.5[0-9] $3\.5[0-9] " "$folder/ready" ||
+            { end_game; grep "^camera " "$state" >&2; fail "the camera did not look at $2 $3"; }
+        send "select $editor $box $((player - 1))"
+        send "lclick $editor 760 420"
+        choose_class towncentre
+        wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
+            { grep "^world " "$state" >&2; end_game; fail "the town centre shows no ghost"; }
+        placed=""
+        for point in "400 300" "500 300" "300 300" "400 200" "400 380" "550 200" "550 380"; do
+            tile=$(sed -n 's/^world ghosts .* tile //p' "$state")
+            send "lclick $editor $point"
+            wait_until "awk '(\$1 == \"unit\" || \$1 == \"other\") && \$4 == \"towncentre\" { n++ } \$1 == \"world\" && \$(NF - 1) \" \" \$NF != \"$tile\" { moved = 1 } END { exit !(n > $towns || moved) }' '$state'" \
+                "$state" "$folder/ready" || { grep "^world \|^unit " "$state" >&2; end_game; fail "the click at $point neither placed nor moved the town centre"; }
+            if [ "$(grep -c '^\(unit\|other\) [0-9]* class towncentre ' "$state")" -gt "$towns" ]; then
+                placed="$point"
+                break
+            fi
+        done
+        [ -n "$placed" ] || { grep "^world \|^unit \|^camera " "$state" >&2; end_game; fail "no click placed the town centre of player $player"; }
+        towns=$((towns + 1))
+        awk -v p="$player" '$1 == "other" && $4 == "towncentre" && int($2 / 16777216) == p { found = 1 } END { exit !found }' "$state" ||
+            { grep "^unit " "$state" >&2; end_game; fail "the town centre placed at $placed is not player $player's"; }
+        send "rclick $editor 400 220"
+    done
+    send "look $editor 59 59"
+    wait_for_state "$state" "^camera focus 59\.5[0-9] 59\.5[0-9] " "$folder/ready" ||
+        { end_game; grep "^camera " "$state" >&2; fail "the camera did not look back at the soldier"; }
     # The Story tab: a hint.
     send "click $editor 226"
     hints=$(($(slot_of 1115) - 8))
@@ -6397,7 +6453,7 @@ e2escenario)
     made="$folder/root/Data/Scenarios/e2e.scn"
     folder="$base/reload"
     put_back() {
-        offer_soldiers_on_slopes
+        editor_units_on_slopes
         cp "$made" "$folder/root/Data/Scenarios/e2e.scn" || fail "the scenario was not copied"
     }
     edit_root=put_back
@@ -6576,12 +6632,22 @@ e2escenario)
     expected=$(stocks plain | awk '{ $3 += 100; $4 += 50; print }')
     [ "$(stocks save)" = "$expected" ] ||
         fail "player 1's stocks with TestMod are $(stocks save), not the plain run's $(stocks plain) and the grants"
-    # Reinforcements' create copies the soldier: the sync log's unit count first changes, upwards,
-    # at the tick the trigger fired.
-    changed=$(awk 'NR == 1 { first = $4 } $4 != first { print $1, $4 - first; exit }' "$base/save/sync.log")
-    [ -n "$changed" ] && [ "${changed#* }" -gt 0 ] && [ "${changed% *}" -ge $((fired - 2)) ] &&
-        [ "${changed% *}" -le $((fired + 2)) ] ||
-        { head -n 3 "$base/save/sync.log" >&2; fail "the units did not grow when Reinforcements fired at $fired (first change: $changed)"; }
+    # Reinforcements' create copies the soldier: the sync log's unit count grows at the tick the
+    # trigger fired (the computer players train units too, at their own ticks).
+    grown=$(awk -v from=$((fired - 3)) -v to=$((fired + 2)) \
+        '$1 == from { first = $4 } $1 > from && $1 <= to && first != "" && $4 > first { print $1; exit }' "$base/save/sync.log")
+    [ -n "$grown" ] ||
+        { awk -v from=$((fired - 3)) -v to=$((fired + 2)) '$1 >= from && $1 <= to' "$base/save/sync.log" >&2
+          fail "the units did not grow when Reinforcements fired at $fired"; }
+    # Players 2 and 3 are computer players (their town centres train): both runs with TestMod
+    # wrote the same computer-player lines.
+    for run in save second; do
+        grep -a '^VHCP' "$base/$run/root/Users/default/ComputerPlayer.log" >"$base/$run.cp"
+    done
+    [ -s "$base/save.cp" ] || fail "no computer-player line in the made scenario"
+    cmp -s "$base/save.cp" "$base/second.cp" ||
+        { diff "$base/save.cp" "$base/second.cp" | head -n 10 >&2
+          fail "the two runs of the made scenario gave different computer-player lines"; }
     # The save at tick 230 loaded in a new process plays on as the saving run did: the same sync
     # log, TestMod's counts after the save (its tick count and the trigger's count come back
     # with the game) and the same stocks.
@@ -6599,7 +6665,7 @@ e2escenario)
     echo "e2escenario: the editor's $(sed -n 's/^TEST times: \([0-9]* interface passes.*\)/\1/p' "$base/make/game.log")"
     echo "e2escenario: the windowed run with TestMod: $windowed"
     echo "e2escenario: the scenario with TestMod: $(sed -n 's/^TEST times: \([0-9]* ticks.*\)/\1/p' "$base/second/game.log")"
-    echo "e2escenario: the editor made e2e.scn with three triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it to the victory at $ended ms; the single-player road played it and its briefing showed the hint; with TestMod Reinforcements fired at tick $fired, two headless runs are alike and a save at tick 230 goes on alike"
+    echo "e2escenario: the editor made e2e.scn with three triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it to the victory at $ended ms; the single-player road played it and its briefing showed the hint; with TestMod Reinforcements fired at tick $fired, two headless runs are alike (with $(wc -l <"$base/save.cp") equal computer-player lines) and a save at tick 230 goes on alike"
     ;;
 *)
     fail "unknown mode $mode"
