@@ -809,7 +809,7 @@ open_scenario_editor() {
     state="$folder/ui/ui-state.txt"
     editor=$(printf '%u' -1)
     # shellcheck disable=SC2086 # $editor_env holds whole VAR=value words.
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+    play "$folder" VH_TEST_UI="$folder/ui" ${editor_display:-VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so} \
         ${editor_env:-} timeout -s KILL 150 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
@@ -6223,12 +6223,43 @@ singleplayer)
     ;;
 e2escenario)
     program="$1" generator="$2" base="$3" folder="$3/make"
-    edit_root=editor_units_on_slopes
+    here=$(dirname "$0")
+    goldens="$here/../../Varnhold/Scenario Editor/golden"
+    # With an X display the editor draws in a window, and its frames after the map, on the unit
+    # page and on the trigger screen are compared with their goldens (without a WebGPU adapter
+    # they are left out).
+    made_root() {
+        editor_units_on_slopes
+        [ -z "${DISPLAY:-}" ] || window_config "$folder/root/config.ini"
+    }
+    edit_root=made_root
+    editor_display=""
+    [ -z "${DISPLAY:-}" ] || editor_display=SDL_VIDEO_DRIVER=x11
+    # The X pointer stays in the screen's corner, away from the window: nothing is hovered.
+    [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1 || xdotool mousemove 0 0
     # The editor's run measures its interface passes (VH_TEST_TIMES: reported, never checked).
     editor_env=VH_TEST_TIMES=1
     open_scenario_editor
-    editor_env=""
+    editor_env="" editor_display=""
     number=2
+    frames_compared="no X display"
+    if [ -n "${DISPLAY:-}" ]; then
+        frames_compared="no WebGPU adapter"
+        ! grep -aq "^GX: adapter " "$folder/game.log" || frames_compared=""
+    fi
+    # The frame of the editor now against the golden $1.
+    made_frame() {
+        [ -z "$frames_compared" ] || return 0
+        drawn=$(sed -n 's/^frames //p' "$state")
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((drawn + 3)) ] 2>/dev/null" "$state" \
+            "$folder/ready" || { end_game; fail "the editor is not drawn"; }
+        send "frame"
+        frame="$folder/ui/frame-$number.png"
+        wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
+        python3 "$here/VHPNGCompare.py" "$frame" "$goldens/$1" 12 1% 2 ||
+            { end_game; fail "the editor's frame differs from $1"; }
+    }
     create_blank_map 3 60
     # The Terrain tab: the sea (the list's third line, after the grove and the meadow) painted
     # over a stroke; the Elevation tab: a hill of level 10.
@@ -6243,6 +6274,7 @@ e2escenario)
     send "ldrag $editor 250 250 270 260"
     wait_for_state "$state" "^map size 60 60 raised [1-9]" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "painting a hill raised no ground"; }
+    made_frame VHScenarioMadeMap.png
     # The Players tab: three players.
     send "click $editor 225"
     max=$(sed -n 's/^combo \([0-9]*\) sel [0-9]* lines 15 2 Players|.*16 Players$/\1/p' "$state" | head -n 1)
@@ -6304,6 +6336,7 @@ e2escenario)
     send "look $editor 59 59"
     wait_for_state "$state" "^camera focus 59\.5[0-9] 59\.5[0-9] " "$folder/ready" ||
         { end_game; grep "^camera " "$state" >&2; fail "the camera did not look back at the soldier"; }
+    made_frame VHScenarioMadeUnits.png
     # The Story tab: a hint.
     send "click $editor 226"
     hints=$(($(slot_of 1115) - 8))
@@ -6434,6 +6467,7 @@ e2escenario)
         { end_game; grep '^combo' "$state" >&2; fail "the third trigger does not choose the victory"; }
     send "click $editor $conditions"
     send "click $editor $triggers"
+    made_frame VHScenarioMadeTriggers.png
     send "click $editor 11"
     wait_for_state "$state" "^stack $editor 3\$" "$folder/ready" ||
         { end_game; grep '^stack' "$state" >&2; fail "Save opened no save screen"; }
@@ -6664,6 +6698,7 @@ e2escenario)
     # tick with two computer players and TestMod.
     echo "e2escenario: the editor's $(sed -n 's/^TEST times: \([0-9]* interface passes.*\)/\1/p' "$base/make/game.log")"
     echo "e2escenario: the windowed run with TestMod: $windowed"
+    echo "e2escenario: the editor's frames: ${frames_compared:-equal to their goldens}"
     echo "e2escenario: the scenario with TestMod: $(sed -n 's/^TEST times: \([0-9]* ticks.*\)/\1/p' "$base/second/game.log")"
     echo "e2escenario: the editor made e2e.scn with three triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it to the victory at $ended ms; the single-player road played it and its briefing showed the hint; with TestMod Reinforcements fired at tick $fired, two headless runs are alike (with $(wc -l <"$base/save.cp") equal computer-player lines) and a save at tick 230 goes on alike"
     ;;
