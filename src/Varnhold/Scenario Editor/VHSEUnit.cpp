@@ -374,6 +374,10 @@ void VHSEUnit::CreateControls()
     auto* const remove =
         Add(new VHUIFSEBRemoveCargo(mCargo, At(486.0f, 539.0f, 100.0f, 25.0f), mEditor, slot++));
     remove->SetText(game.GetText(20539), nullptr);
+    // The cargo's controls show only while a selected unit carries cargo.
+    mCargoControls = {cargoLabel, mCargo, remove};
+    for (UIControl* const control : mCargoControls)
+        VHSEShow(control, false);
     mClick = new VHSEAMouseClick(mEditor->GetSelection());
     mLasso = new VHSEALasso(mEditor->GetSelection());
     mSelect = Add(new VHUICSelectUnits(kVHSESelectUnitsID, slot++, mEditor, mClick, mLasso));
@@ -710,6 +714,8 @@ void VHSEUnit::ShowCargo(const bool shown)
     if (shown == mCargoShown)
         return;
     mCargoShown = shown;
+    for (UIControl* const control : mCargoControls)
+        VHSEShow(control, shown);
     if (shown)
         UpdateSelection();
     else

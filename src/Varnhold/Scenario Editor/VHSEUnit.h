@@ -212,6 +212,8 @@ private:
     std::array<UIRadioButton*, 3> mSortButtons{};
     VHUIFSEBRotation* mRotation = nullptr;
     VHUIFSELBCargoList* mCargo = nullptr;
+    // The cargo's label, list and remove button, shown and hidden together.
+    std::array<UIControl*, 3> mCargoControls{};
     VHSEUICCommandUnits* mCommand = nullptr;
     // The game's click and band gesture over the view, its clicks and bands applied to the
     // editor's own selection by the two actions (one reference each, the page's).

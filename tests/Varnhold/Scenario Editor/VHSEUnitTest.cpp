@@ -595,10 +595,19 @@ TEST_F(VHSEUnitWorldTest, TheCargoListShowsTheSelectedUnitsCargoAndRemovesTheCho
     carrier->mCargo = {dynamic_cast<VHComplexUnit*>(mUnits[2]),
                        dynamic_cast<VHComplexUnit*>(mUnits[1])};
     mServices.mCargo.insert(carrier);
+    // The label, the list and the remove button show only while a selected unit carries cargo.
+    const auto shown = [this] {
+        std::vector<uint64_t> modes;
+        for (const unsigned long id : {1011UL, kVHSECargoListID, kVHSERemoveCargoID})
+            modes.push_back(mEditor.GetControlById(id)->GetDisplayMode());
+        return modes;
+    };
+    EXPECT_EQ(shown(), (std::vector<uint64_t>{0, 0, 0}));
     mEditor.SelectUnit(mUnits[1]);
     EXPECT_FALSE(mPage->IsCargoShown());
     mEditor.SelectUnit(carrier);
     ASSERT_TRUE(mPage->IsCargoShown());
+    EXPECT_EQ(shown(), (std::vector<uint64_t>{1, 1, 1}));
     // Equal names keep the carrier's order.
     VHUIFSELBCargoList* const cargo = mPage->GetCargoList();
     EXPECT_EQ(cargo->GetUnitIDs(), (std::vector<long>{static_cast<long>(mUnits[2]->mUnitID),
@@ -615,6 +624,7 @@ TEST_F(VHSEUnitWorldTest, TheCargoListShowsTheSelectedUnitsCargoAndRemovesTheCho
     EXPECT_EQ(selected, 0u);
     mEditor.DeselectUnit(carrier);
     EXPECT_FALSE(mPage->IsCargoShown());
+    EXPECT_EQ(shown(), (std::vector<uint64_t>{0, 0, 0}));
     EXPECT_EQ(cargo->GetLineCount(), 0u);
     carrier->mCargo.clear();
 }
