@@ -1176,6 +1176,9 @@ bool WriteEditorUnits(const std::string& folder, std::string& error)
     AddRowFields(table, "swordsman",
                  placeable + "  mCanMoveOnLand: 1\n  mAngularAcceleration: 12\n");
     AddRowFields(table, "spearman", placeable);
+    // The town centre stands on land, as the demo's other buildings do (the editor places a class
+    // only on a terrain its class may move on), so that a scenario's players get their towns.
+    AddRowFields(table, "towncentre", placeable + "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
     // The tree and the pine stand on land, so the grove's planting places them.
     AddRowFields(table, "tree", "  mCanMoveOnLand: 1\n");
     AddRowFields(table, "pine", "  mCanMoveOnLand: 1\n");

@@ -277,8 +277,16 @@ std::vector<std::pair<std::string, std::string>> EditorPictures()
         return (uint32_t{0x8C} - dark) << 16 | (uint32_t{0x64} - dark) << 8 |
                (uint32_t{0x46} - dark / 2);
     };
+    // The unit page's pane: olive, lightening to the right, under a light frame.
+    const auto pane = [](const unsigned long x, const unsigned long y) {
+        if (x < 3 || y < 3 || x >= kPanel - 3 || y >= kPanel - 3)
+            return uint32_t{0xC8C8A0};
+        const uint32_t light = static_cast<uint32_t>(x / 8);
+        return (uint32_t{0x50} + light) << 16 | (uint32_t{0x5A} + light) << 8 | uint32_t{0x28};
+    };
     std::vector<std::pair<std::string, std::string>> pictures = {
-        {"textures/scenpart.tga", SizedTarga(kPanel, kPanel, panel)}};
+        {"textures/scenpart.tga", SizedTarga(kPanel, kPanel, panel)},
+        {"textures/scenunit.tga", SizedTarga(kPanel, kPanel, pane)}};
     for (unsigned long row = 1; row <= 3; ++row) {
         for (unsigned long column = 1; column <= 4; ++column) {
             const uint32_t tone = static_cast<uint32_t>(30 + 12 * column + 20 * row);

@@ -54,7 +54,8 @@ std::string FarmGroundTarga();
 std::string FarmCropTarga();
 
 // The scenario editor's panel picture "textures\scenpart" (256 x 256 pixels, 24 bits: a brown
-// band darkening downwards under a light frame) and its full-window picture "textures\Scenfull"
+// band darkening downwards under a light frame), the unit page's pane "textures\scenunit" (the
+// same size: olive lightening to the right under a light frame) and its full-window picture "textures\Scenfull"
 // as a grid of 4 x 3 cells "textures\Scenfull_ROW_COLUMN" of 200 x 200 pixels, each cell its own
 // slate tone under a light frame. Not part of DemoTextures: WriteEditorPictures adds them.
 std::vector<std::pair<std::string, std::string>> EditorPictures();

@@ -35,6 +35,46 @@ GETextureManager* TexturesOf(const UIForm* form)
 
 } // namespace
 
+GETexture* VHSELoadPagePicture(const UIForm* form, const char* name, GEBitmap*& bitmap)
+{
+    bitmap = nullptr;
+    GETextureManager* const textures = TexturesOf(form);
+    if (textures == nullptr)
+        return nullptr;
+    GETextureDescription description;
+    description.mVolatility = 1;
+    description.mBitDepth = gTexturePixelDepth;
+    GETexture* const texture = textures->LoadTexture(name, description);
+    if (texture == nullptr)
+        return nullptr;
+    const unsigned long every = kgeAllStages;
+    texture->SetFrame(0);
+    texture->SetStageAlphaMode(1, every);
+    texture->SetStageColorMode(1, every);
+    texture->SetStageMinFilterMode(0, every);
+    texture->SetStageMagFilterMode(0, every);
+    texture->SetStageMipFilterMode(0, every);
+    texture->SetStageMipMapBias(-1.0f, every);
+    texture->SetStageTextureAddressingMode(2, every);
+    const UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
+    bitmap = new GEBitmap();
+    bitmap->SetTexture(texture, manager != nullptr ? manager->GetScreen() : 0);
+    return texture;
+}
+
+void VHSEDrawPagePicture(UIForm* form, GEBitmap* bitmap, const GERectangle& place,
+                         const GERectangle& clip, const unsigned long anchor)
+{
+    const GERectangle part = GERectangle::FromEdges(
+        std::max(clip.left, place.left), std::max(clip.top, place.top),
+        std::min(clip.right, place.right), std::min(clip.bottom, place.bottom));
+    if (form == nullptr || bitmap == nullptr || part.right < part.left || part.bottom < part.top)
+        return;
+    UIAnchor::BeginMapping(form, anchor);
+    UIDrawBitmapPart(form, bitmap, place, part, kPanelSource, 1.0f);
+    UIAnchor::EndMapping();
+}
+
 VHSEPanelBackground::VHSEPanelBackground(UIForm* form, const float top, const float width,
                                          const float height)
     : UIBackground(0, UILayoutUtility(), form, 0, true),
@@ -52,27 +92,12 @@ void VHSEPanelBackground::LoadBackground()
 {
     UnloadBackground();
     UIForm* const form = GetForm();
-    GETextureManager* const textures = TexturesOf(form);
-    if (textures == nullptr)
+    if (TexturesOf(form) == nullptr)
         return;
+    mPanelTexture = VHSELoadPagePicture(form, "textures\\scenpart", mPanelBitmap);
     GETextureDescription description;
     description.mVolatility = 1;
     description.mBitDepth = gTexturePixelDepth;
-    mPanelTexture = textures->LoadTexture("textures\\scenpart", description);
-    if (mPanelTexture != nullptr) {
-        const unsigned long every = kgeAllStages;
-        mPanelTexture->SetFrame(0);
-        mPanelTexture->SetStageAlphaMode(1, every);
-        mPanelTexture->SetStageColorMode(1, every);
-        mPanelTexture->SetStageMinFilterMode(0, every);
-        mPanelTexture->SetStageMagFilterMode(0, every);
-        mPanelTexture->SetStageMipFilterMode(0, every);
-        mPanelTexture->SetStageMipMapBias(-1.0f, every);
-        mPanelTexture->SetStageTextureAddressingMode(2, every);
-        const UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
-        mPanelBitmap = new GEBitmap();
-        mPanelBitmap->SetTexture(mPanelTexture, manager != nullptr ? manager->GetScreen() : 0);
-    }
     mFull = std::make_unique<UIFullBackground>("textures\\Scenfull", kFullColumns, kFullRows, form,
                                                kDesignWidth, kDesignHeight);
     mFull->LoadBackground(description);
@@ -142,9 +167,5 @@ void VHSEPanelBackground::DrawBackground(const GERectangle& clip)
                                                      (part.bottom + 1.0f) * y - 1.0f));
         return;
     }
-    if (mPanelBitmap == nullptr)
-        return;
-    UIAnchor::BeginMapping(form, 1);
-    UIDrawBitmapPart(form, mPanelBitmap, band, part, kPanelSource, 1.0f);
-    UIAnchor::EndMapping();
+    VHSEDrawPagePicture(form, mPanelBitmap, band, part, 1);
 }

@@ -15,6 +15,15 @@ class GEBitmap;
 class GETexture;
 class UIFullBackground;
 
+// A 256 x 256 picture of the editor's pages, loaded through the form's texture manager with the
+// pages' filtering (one reference each for the caller in the texture and `bitmap`); null, and
+// `bitmap` null, when the picture or the texture manager is missing.
+GETexture* VHSELoadPagePicture(const UIForm* form, const char* name, GEBitmap*& bitmap);
+// Draws the whole picture stretched over `place` (design units), the part inside `clip` only,
+// under the form's mapping of the anchor.
+void VHSEDrawPagePicture(UIForm* form, GEBitmap* bitmap, const GERectangle& place,
+                         const GERectangle& clip, unsigned long anchor);
+
 class VHSEPanelBackground : public UIBackground
 {
 public:

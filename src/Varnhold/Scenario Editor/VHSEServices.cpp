@@ -169,6 +169,16 @@ UWideString VHSEServices::GetText(const long id)
     return text;
 }
 
+UWideString VHSEUnitClassName(const VHUnitClass& unitClass)
+{
+    if (unitClass.mNameStringID > 0) {
+        UWideString text = VHSEGame().GetText(static_cast<long>(unitClass.mNameStringID));
+        if (!text.IsEmpty())
+            return text;
+    }
+    return UWideString(unitClass.mName.GetText() != nullptr ? unitClass.mName.GetText() : "");
+}
+
 bool VHSEServices::IsEditingScenario()
 {
     return gUIManager != nullptr && gUIManager->IsInScenarioEditor();

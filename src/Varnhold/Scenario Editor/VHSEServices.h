@@ -17,6 +17,7 @@ class UReferenceCounter;
 class VHAction;
 class VHCivilization;
 class VHUnit;
+class VHUnitClass;
 
 class VHSEServices
 {
@@ -79,4 +80,8 @@ public:
 
 // The installed services (the game's while none is installed); null puts the game's back.
 VHSEServices& VHSEGame();
+
+// A class's name as the editor lists it: the text of its name id, or the class's own name when it
+// names no text (text 0 is the font list, never a unit's name) or the table lacks it.
+UWideString VHSEUnitClassName(const VHUnitClass& unitClass);
 void VHSESetServices(VHSEServices* services);

@@ -288,11 +288,7 @@ void VHSETSETSetFavoriteUnit::Show(VHSETSEffectControls* c)
                               : (unitClass->mPathFlags & kVHPathWater) != 0 ? 2
                                                                             : 1;
         mTypes[domain].push_back(type);
-        UWideString name = VHSEGame().GetText(static_cast<long>(unitClass->mNameStringID));
-        if (VHSETextOf(name).empty())
-            name = UWideString(unitClass->mName.GetText() != nullptr ? unitClass->mName.GetText()
-                                                                     : "");
-        names[domain].push_back(name);
+        names[domain].push_back(VHSEUnitClassName(*unitClass));
     }
     const long titles[3] = {31862, 31861, 31863};
     float x = 10.0f;

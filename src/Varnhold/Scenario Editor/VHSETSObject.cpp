@@ -60,16 +60,14 @@ constexpr float kColumnX = 589.0f;
 std::string ClassName(const VHUnit* unit)
 {
     const VHUnitClass* const unitClass = unit != nullptr ? unit->GetUnitClass() : nullptr;
-    return unitClass != nullptr
-               ? VHSETextOf(VHSEGame().GetText(static_cast<long>(unitClass->mNameStringID)))
-               : std::string();
+    return unitClass != nullptr ? VHSETextOf(VHSEUnitClassName(*unitClass)) : std::string();
 }
 
 std::string ClassName(uint64_t type)
 {
     if (type >= gUnitClassTableSize || gUnitClassTable[type] == nullptr)
         return std::string();
-    return VHSETextOf(VHSEGame().GetText(static_cast<long>(gUnitClassTable[type]->mNameStringID)));
+    return VHSETextOf(VHSEUnitClassName(*gUnitClassTable[type]));
 }
 
 // The number in a digit box; the maximum is raised to the minimum and shown so.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "GEBitmap.h"
 #include "GEColor.h"
+#include "GETexture.h"
 #include "ISEntity.h"
 #include "TSCriticalSection.h"
+#include "UIComboBox.h"
 #include "UIEntity.h"
 #include "UIEvent.h"
 #include "UIManager.h"
@@ -16,6 +19,8 @@
 #include "VHSEALasso.h"
 #include "VHSEAMouseClick.h"
 #include "VHSELoadThread.h"
+#include "VHSEPanelBackground.h"
+#include "VHSEPlayerControls.h"
 #include "VHSEUIBuildGate.h"
 #include "VHSEUIBuildWall.h"
 #include "VHSEUICCommandUnits.h"
@@ -44,6 +49,8 @@ constexpr unsigned long kShiftKey = 225;
 constexpr unsigned long kCommaKey = 51;
 constexpr unsigned long kPeriodKey = 52;
 constexpr float kLineHeight = 14.0f;
+// The right edge of the page's pane (design units).
+constexpr float kPaneRight = 224.0f;
 constexpr long kVHWallTechnologyKind = 6;
 constexpr int64_t kGateCategory = 25;
 constexpr long kNoTechnology = 100000;
@@ -161,9 +168,7 @@ void VHUIFSELBCargoList::AddCargo(VHUnit* unit)
     if (unit == nullptr)
         return;
     const VHUnitClass* const unitClass = unit->mUnitClass;
-    const UWideString name = unitClass != nullptr
-                                 ? VHSEGame().GetText(static_cast<long>(unitClass->mNameStringID))
-                                 : UWideString();
+    const UWideString name = unitClass != nullptr ? VHSEUnitClassName(*unitClass) : UWideString();
     uint64_t at = 0;
     while (at < GetLineCount() && !(name < GetData(at)))
         ++at;
@@ -291,6 +296,9 @@ VHSEUnit::VHSEUnit(VHUIFScenarioEditor* editor)
 {
     CreateControls();
     mEditor->GetSelection().SetDisplay(this);
+    // The pane's picture lies under the list and the buttons above it.
+    mPageRectangle = GERectangle::FromEdges(0.0f, 0.0f, kPaneRight, mList->GetRectangle().bottom);
+    mBackgroundTexture = VHSELoadPagePicture(mEditor, "textures\\scenunit", mBackground);
 }
 
 VHSEUnit::~VHSEUnit()
@@ -303,6 +311,10 @@ VHSEUnit::~VHSEUnit()
     }
     mClick->Dereference();
     mLasso->Dereference();
+    if (mBackground != nullptr)
+        mBackground->Dereference();
+    if (mBackgroundTexture != nullptr)
+        mBackgroundTexture->Dereference();
 }
 
 template <typename Control>
@@ -362,6 +374,10 @@ void VHSEUnit::CreateControls()
     auto* const remove =
         Add(new VHUIFSEBRemoveCargo(mCargo, At(486.0f, 539.0f, 100.0f, 25.0f), mEditor, slot++));
     remove->SetText(game.GetText(20539), nullptr);
+    // The cargo's controls show only while a selected unit carries cargo.
+    mCargoControls = {cargoLabel, mCargo, remove};
+    for (UIControl* const control : mCargoControls)
+        VHSEShow(control, false);
     mClick = new VHSEAMouseClick(mEditor->GetSelection());
     mLasso = new VHSEALasso(mEditor->GetSelection());
     mSelect = Add(new VHUICSelectUnits(kVHSESelectUnitsID, slot++, mEditor, mClick, mLasso));
@@ -405,7 +421,11 @@ float VHSEUnit::GetRotationAngle() const
 
 long VHSEUnit::GetCurrentPlayer() const
 {
-    return GetLayer() == kVHSELayerWorld ? 0 : mPlayerSlot;
+    if (GetLayer() == kVHSELayerWorld)
+        return 0;
+    const UIComboBox* const box = mEditor->GetPlayerBox();
+    const int64_t line = box != nullptr ? box->GetCurrentSelection() : 0;
+    return line > 0 ? static_cast<long>(line) + 1 : 1;
 }
 
 void VHSEUnit::SetTools(std::unique_ptr<VHSEUnitTools> tools)
@@ -445,6 +465,8 @@ void VHSEUnit::RefreshUnitList()
     if (mDrawingWall)
         mWall->Cancel();
     ClearGhosts();
+    // The players' layer places for the player chosen in the form's player box.
+    VHSEShow(mEditor->GetPlayerBox(), layer != kVHSELayerWorld);
     mList->SetEntries(VHSEBuildUnitList(layer, kind, sortMode));
     if (mList->GetLineCount() != 0)
         mList->ChangeSelectionIndex(0, true, true);
@@ -565,13 +587,27 @@ void VHSEUnit::Update()
         VHPreviewPlacement(mEditor->GetMouseLocation());
 }
 
+void VHSEUnit::Draw(const GERectangle& dirty)
+{
+    // Under the mapping of the list, so that the picture stays under the controls it backs.
+    VHSEDrawPagePicture(mEditor, mBackground, mPageRectangle, dirty,
+                        static_cast<unsigned long>(mList->GetFormMapAnchor()));
+}
+
 void VHSEUnit::Enter()
 {
+    // The player box stands under the Players button while the page is current.
+    if (UIComboBox* const box = mEditor->GetPlayerBox()) {
+        box->SetLocation(GE2DPoint(0.0f, mPlayersLayer->GetRectangle().bottom + 2.0f));
+        VHSEShow(box, GetLayer() != kVHSELayerWorld);
+    }
+    mEditor->AddDirtyRectangle(mPageRectangle);
     RefreshUnitList();
 }
 
 void VHSEUnit::Leave()
 {
+    VHSEShow(mEditor->GetPlayerBox(), false);
     mEditor->ClearSelection();
     // Units still carried when the page is left are deleted, as a right release would.
     if (mTools->IsCarrying())
@@ -678,6 +714,8 @@ void VHSEUnit::ShowCargo(const bool shown)
     if (shown == mCargoShown)
         return;
     mCargoShown = shown;
+    for (UIControl* const control : mCargoControls)
+        VHSEShow(control, shown);
     if (shown)
         UpdateSelection();
     else

@@ -19,6 +19,8 @@
 #include "VHSEUnitList.h"
 #include "VHUIFSEMainGroup.h"
 
+class GEBitmap;
+class GETexture;
 class UIControl;
 class VHSEUnit;
 class VHSEUIBuildGate;
@@ -131,6 +133,9 @@ public:
 
     void Update() override;
     void Leave() override;
+    // The page's picture ("textures\\scenunit") under its controls, the part inside `dirty`; on
+    // the graphics thread, from the form's background pass.
+    void Draw(const GERectangle& dirty) override;
     void Enter() override;
     void MouseMove(const GE2DPoint& point) override;
     void UpdateKeys() override;
@@ -166,10 +171,9 @@ public:
     static long GetUnitTypeMode();
     static void SetUnitTypeMode(long kind);
     float GetRotationAngle() const;
-    // The player slot a placement is for: 0 for the world player, else the chosen player.
+    // The player slot a placement is for: 0 for the world player, else the player chosen in the
+    // form's player box (its line plus one; player 1 while it has none).
     long GetCurrentPlayer() const;
-    // The chosen playing player's slot (1 and up).
-    void SetPlayerSlot(long slot) { mPlayerSlot = slot > 0 ? slot : 1; }
 
     // The ghosts turned to the rotation (when there are any), else the selected units through the
     // tools.
@@ -178,6 +182,9 @@ public:
     void SetTools(std::unique_ptr<VHSEUnitTools> tools);
     VHSEUnitTools& GetTools() { return *mTools; }
 
+    // The pane of the page's controls at the window's left, (0, 0) to (224, the list's bottom).
+    const GERectangle& GetPageRectangle() const { return mPageRectangle; }
+    bool HasBackground() const { return mBackground != nullptr; }
     bool IsPlacing() const { return mPlacing; }
     long GetPlacingType() const { return mPlacingType; }
     VHUIFSELBUnitList* GetUnitList() const { return mList; }
@@ -205,6 +212,8 @@ private:
     std::array<UIRadioButton*, 3> mSortButtons{};
     VHUIFSEBRotation* mRotation = nullptr;
     VHUIFSELBCargoList* mCargo = nullptr;
+    // The cargo's label, list and remove button, shown and hidden together.
+    std::array<UIControl*, 3> mCargoControls{};
     VHSEUICCommandUnits* mCommand = nullptr;
     // The game's click and band gesture over the view, its clicks and bands applied to the
     // editor's own selection by the two actions (one reference each, the page's).
@@ -216,7 +225,6 @@ private:
     long mLastKind = 6;
     long mLastSort = 3;
     long mLastLayer = 2;
-    long mPlayerSlot = 1;
     long mPlacingType = -1;
     long mUnderPointer = -1;
     bool mPlacing = false;
@@ -226,4 +234,8 @@ private:
     std::unique_ptr<VHSEUIBuildWall> mWall;
     std::unique_ptr<VHSEUIBuildGate> mGate;
     std::unique_ptr<VHUIFSEUpgradePanel> mUpgradePanel;
+    // Set at construction and never changed after, so the graphics thread reads them freely.
+    GERectangle mPageRectangle;
+    GETexture* mBackgroundTexture = nullptr;
+    GEBitmap* mBackground = nullptr;
 };

@@ -81,9 +81,7 @@ std::vector<VHSEUnitListEntry> VHSEBuildUnitList(const long layer, const long ki
             number = static_cast<uint64_t>(unitClass->mEpoch) ^ (uint64_t{1} << 63);
         else if (sortMode == kVHSESortFamily)
             number = static_cast<uint64_t>(unitClass->mFamily);
-        keys.push_back(SortKey{number,
-                               VHSEGame().GetText(static_cast<long>(unitClass->mNameStringID)),
-                               static_cast<int64_t>(type)});
+        keys.push_back(SortKey{number, VHSEUnitClassName(*unitClass), static_cast<int64_t>(type)});
     }
     // The key is whole (the class id ends every tie), so any sort gives the one order.
     // The key ends in the unit type, which no two entries share, so no two keys are equal.

@@ -664,6 +664,13 @@ ESResult VHUIFScenarioEditor::UpdateMouse()
     return UIForm::UpdateMouse();
 }
 
+void VHUIFScenarioEditor::DrawBackground(const GERectangle& area)
+{
+    UIForm::DrawBackground(area);
+    // Over the panel band's picture, or the full picture of a page that hides the world.
+    GetPage(static_cast<unsigned long>(mDrawnRow.load()))->Draw(area);
+}
+
 void VHUIFScenarioEditor::LeaveTab()
 {
     if (!mOpening)
@@ -703,6 +710,7 @@ void VHUIFScenarioEditor::SelectTab(const unsigned char tabID, const long row)
     }
     LeaveTab();
     mCurrentRow = row;
+    mDrawnRow = row;
     if (UIEntityGroup* const group = GetEntityGroup(tabID))
         group->Enable();
     mGroupEnabled = true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "TMPoll.h"
@@ -89,6 +90,8 @@ public:
     ESResult UpdateKeyboard() override;
     // Nothing while busy; else the page's pointer (-1, -1 over the panel), then the form's.
     ESResult UpdateMouse() override;
+    // The form's backgrounds, then the current page's own picture (on the graphics thread).
+    void DrawBackground(const GERectangle& area) override;
 
     // Makes the page of a row current: Leave on the old one (not while opening), its group
     // disabled and the new one's enabled, Enter and Load on the new one.
@@ -211,6 +214,8 @@ private:
     unsigned long mControlCounter = kVHSEFirstPageSlot;
     unsigned char mCurrentGroupID = 0;
     long mCurrentRow = 0;
+    // The current row as the graphics thread reads it.
+    std::atomic<long> mDrawnRow{0};
     bool mGroupEnabled = false;
     bool mOpening = false;
     bool mEntered = false;

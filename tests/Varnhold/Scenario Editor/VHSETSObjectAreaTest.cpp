@@ -189,15 +189,19 @@ TEST_F(ObjectMapTest, TheSelectionOnTheMapBecomesTheObjectsUnitsAndName)
 {
     VHComplexUnit* const first = mUnits.Unit(VHDbDataRoot::kFixtureSoldier, 1, 1, 1);
     VHComplexUnit* const second = mUnits.Unit(VHDbDataRoot::kFixtureSoldier, 1, 3, 1);
-    mServices.mTexts[static_cast<long>(first->GetUnitClass()->mNameStringID)] = "Archer";
+    // The fixture's soldier names no text (text 0 is the font list): the object takes the class's
+    // own name.
+    ASSERT_EQ(first->GetUnitClass()->mNameStringID, 0);
+    mServices.mTexts[0] = "FONTS";
+    const std::string name = first->GetUnitClass()->mName.GetText();
     VHSMObject& object = Make();
     mEditorOf->PickUnit(first);
     const std::string number = std::to_string(first->mUnitID % 1000);
-    EXPECT_EQ(Str(object.mName), "<Archer" + number + ">");
+    EXPECT_EQ(Str(object.mName), "<" + name + number + ">");
     mEditorOf->PickUnit(second);
-    EXPECT_EQ(Str(object.mName), "<Archer" + number + "+>");
+    EXPECT_EQ(Str(object.mName), "<" + name + number + "+>");
     EXPECT_EQ(mEditorOf->mUnits->GetLineCount(), 2u);
-    EXPECT_EQ(Str(mManager->mConditions.back()->mName), "<Archer" + number + "+> Exists");
+    EXPECT_EQ(Str(mManager->mConditions.back()->mName), "<" + name + number + "+> Exists");
     mScreen->StoreEntry();
     EXPECT_EQ(object.mUnits, std::vector<uint64_t>({first->mUnitID, second->mUnitID}));
     // Another object clears the selection; coming back selects the object's units again.

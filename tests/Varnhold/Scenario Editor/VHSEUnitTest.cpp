@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "UIButton.h"
 #include "UITestInput.h"
 #include "VHComplexUnit.h"
+#include "VHWorld.h"
 #include "VHOrderTestSupport.h"
 #include "VHMapViewTestSupport.h"
 #include "VHSELoadThread.h"
@@ -165,6 +167,30 @@ TEST_F(VHSEUnitTest, AClassAddedLaterTakesItsPlaceInTheOrder)
               (std::vector<std::string>{"Archer #911", "Archer #918", "Archer #921", "Axeman #919",
                                         "Spearman #910"}));
     VHUnitClass::ReleaseUnitClass(921);
+}
+
+TEST_F(VHSEUnitTest, AClassWithoutANameTextIsListedUnderItsOwnName)
+{
+    // Text 0 is the font list ("FONTS"), which no class is named by; a text the table lacks
+    // gives the class's own name too.
+    mServices.mTexts[0] = "FONTS";
+    for (const auto& [type, text, name] :
+         {std::tuple<long, int64_t, const char*>{921, 0, "Bowman"}, {922, 50922, "Clubman"}}) {
+        VHUnitClass* const c = new VHUnitClass();
+        c->mUnitType = type;
+        c->mNameStringID = text;
+        c->mName = UString(name);
+        c->mPathFlags = kVHPathLand;
+        c->mIsScenarioSelectable = true;
+        c->mIsPlayerPlaceable = true;
+        VHUnitClass::RegisterUnitClass(c);
+        c->Dereference();
+    }
+    EXPECT_EQ(Lines(VHSEBuildUnitList(kVHSELayerPlayers, kVHSEKindLand, kVHSESortName)),
+              (std::vector<std::string>{"Archer #911", "Archer #918", "Axeman #919", "Bowman #921",
+                                        "Clubman #922", "Spearman #910"}));
+    VHUnitClass::ReleaseUnitClass(921);
+    VHUnitClass::ReleaseUnitClass(922);
 }
 
 class VHSEUnitPageTest : public VHSEUnitTest
@@ -415,6 +441,62 @@ TEST_F(VHSEUnitWorldTest, WithoutGhostsTheRotationTurnsTheSelectedUnitsThroughTh
     soldier->mAngularAcceleration = turning;
 }
 
+// Every change the page asks for goes to its tools: passes with turns, deletes, a pick-up, a
+// put-down and a right release leave every unit of the world as it was (place, facing, hit
+// points) and add or remove none.
+TEST_F(VHSEUnitWorldTest, NoPassChangesAUnitOfTheWorldItself)
+{
+    VHUnitClass* const soldier = mUnits[0]->mUnitClass;
+    const float turning = soldier->mAngularAcceleration;
+    soldier->mAngularAcceleration = 1.0f;
+    const auto snapshot = [this] {
+        std::vector<std::string> units;
+        for (const VHUnit* const unit : mUnits) {
+            const VHComplexUnit* const body = unit->mComplexUnit;
+            const GETransformation& place = body->mPhysicalModel.mTransformation;
+            const GE3DPoint at = place.GetPosition();
+            units.push_back(std::to_string(unit->mUnitID) + " " + std::to_string(at.x) + " " +
+                            std::to_string(at.y) + " " + std::to_string(place.GetYaw()) + " " +
+                            std::to_string(unit->mHitPoints));
+        }
+        long count = 0;
+        for (RTSUnit* unit = gWorld->GetFirstSortedUnit(); unit != nullptr;
+             unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr)
+            ++count;
+        units.push_back(std::to_string(count));
+        return units;
+    };
+    const std::vector<std::string> before = snapshot();
+    for (const size_t i : {0, 2})
+        mEditor.SelectUnit(mUnits[i]);
+    for (const bool shift : {false, true}) {
+        if (shift)
+            mInput.Press(42);
+        for (const unsigned long key : {52UL, 51UL, 211UL}) {
+            mInput.Press(key);
+            mInput.Refresh();
+            mPage->UpdateKeys();
+            mInput.Release(key);
+            mInput.Refresh();
+            mPage->UpdateKeys();
+        }
+        mInput.Release(42);
+    }
+    mServices.mUnderPointer = mUnits[1];
+    mInput.mClock.AdvanceMilliseconds(5000);
+    Click(0);
+    Click(0);
+    Click(0);
+    mInput.mClock.AdvanceMilliseconds(5000);
+    Click(0);
+    Click(0);
+    Click(1);
+    mServices.mUnderPointer = nullptr;
+    EXPECT_GE(mTools->mLog.size(), 6u);
+    EXPECT_EQ(snapshot(), before);
+    soldier->mAngularAcceleration = turning;
+}
+
 // The walls lit as able to take a gate are plain again when setting gates stops, also when the
 // page is left.
 TEST_F(VHSEUnitWorldTest, StoppingTheGateClearsTheHighlightsOfItsWalls)
@@ -513,10 +595,19 @@ TEST_F(VHSEUnitWorldTest, TheCargoListShowsTheSelectedUnitsCargoAndRemovesTheCho
     carrier->mCargo = {dynamic_cast<VHComplexUnit*>(mUnits[2]),
                        dynamic_cast<VHComplexUnit*>(mUnits[1])};
     mServices.mCargo.insert(carrier);
+    // The label, the list and the remove button show only while a selected unit carries cargo.
+    const auto shown = [this] {
+        std::vector<uint64_t> modes;
+        for (const unsigned long id : {1011UL, kVHSECargoListID, kVHSERemoveCargoID})
+            modes.push_back(mEditor.GetControlById(id)->GetDisplayMode());
+        return modes;
+    };
+    EXPECT_EQ(shown(), (std::vector<uint64_t>{0, 0, 0}));
     mEditor.SelectUnit(mUnits[1]);
     EXPECT_FALSE(mPage->IsCargoShown());
     mEditor.SelectUnit(carrier);
     ASSERT_TRUE(mPage->IsCargoShown());
+    EXPECT_EQ(shown(), (std::vector<uint64_t>{1, 1, 1}));
     // Equal names keep the carrier's order.
     VHUIFSELBCargoList* const cargo = mPage->GetCargoList();
     EXPECT_EQ(cargo->GetUnitIDs(), (std::vector<long>{static_cast<long>(mUnits[2]->mUnitID),
@@ -533,6 +624,7 @@ TEST_F(VHSEUnitWorldTest, TheCargoListShowsTheSelectedUnitsCargoAndRemovesTheCho
     EXPECT_EQ(selected, 0u);
     mEditor.DeselectUnit(carrier);
     EXPECT_FALSE(mPage->IsCargoShown());
+    EXPECT_EQ(shown(), (std::vector<uint64_t>{0, 0, 0}));
     EXPECT_EQ(cargo->GetLineCount(), 0u);
     carrier->mCargo.clear();
 }

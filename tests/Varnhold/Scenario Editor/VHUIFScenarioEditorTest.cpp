@@ -35,6 +35,11 @@ public:
     void Store() override { mLog.push_back(mName + " store"); }
     void Disable() override { mLog.push_back(mName + " disable"); }
     void Enable() override { mLog.push_back(mName + " enable"); }
+    void Draw(const GERectangle& area) override
+    {
+        mLog.push_back(mName + " draw " + std::to_string(static_cast<int>(area.left)) + " " +
+                       std::to_string(static_cast<int>(area.bottom)));
+    }
 
 private:
     std::vector<std::string>& mLog;
@@ -112,6 +117,16 @@ TEST_F(VHUIFScenarioEditorTest, SelectingATabLeavesTheOldPageAndEntersTheNewOne)
     mLog.clear();
     mEditor.SelectTab(1, 7);
     EXPECT_TRUE(mLog.empty());
+}
+
+TEST_F(VHUIFScenarioEditorTest, TheBackgroundPassDrawsTheCurrentPageOverTheArea)
+{
+    for (const long row : {0L, 3L, 5L}) {
+        mEditor.SelectTab(kVHSETabs[row].mTabID, row);
+        mLog.clear();
+        mEditor.DrawBackground(GERectangle::FromEdges(10.0f, 20.0f, 300.0f, 400.0f));
+        EXPECT_EQ(mLog, std::vector<std::string>{std::to_string(row) + " draw 10 400"}) << row;
+    }
 }
 
 TEST_F(VHUIFScenarioEditorTest, TheLoadTextShowsTheLastTextAndHidesOnAnEmptyOne)

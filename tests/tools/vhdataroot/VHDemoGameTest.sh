@@ -783,6 +783,20 @@ text = text.replace(row, row + "  mBuildsOnElevation: 1\n", 1)
 open(path, "w").write(text)
 PYEOF
 }
+# The editor's units (the town centre among them), the swordsman standing on slopes too.
+editor_units_on_slopes() {
+    editor_units
+    python3 - "$folder/root/Data/db/dbobjects.yaml" <<'PYEOF' || fail "the swordsman was not let onto slopes"
+import sys
+path = sys.argv[1]
+text = open(path).read()
+row = "- mName: swordsman\n"
+if row not in text:
+    sys.exit(1)
+text = text.replace(row, row + "  mBuildsOnElevation: 1\n", 1)
+open(path, "w").write(text)
+PYEOF
+}
 # Starts the program ($program) on a new root in $folder under the fixture and opens the scenario
 # editor from the game tools (commands 1 and 2); $state names the fixture's state file and $editor
 # the editor form's id as the fixture writes it (-1, unsigned). $editor_env may hold further
@@ -795,7 +809,7 @@ open_scenario_editor() {
     state="$folder/ui/ui-state.txt"
     editor=$(printf '%u' -1)
     # shellcheck disable=SC2086 # $editor_env holds whole VAR=value words.
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+    play "$folder" VH_TEST_UI="$folder/ui" ${editor_display:-VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so} \
         ${editor_env:-} timeout -s KILL 150 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
@@ -883,6 +897,20 @@ blank_map_on_the_units_tab() {
     sort=$(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state")
     [ -n "$sort" ] || { end_game; cat "$state" >&2; fail "the unit page has no sort buttons"; }
     list=$((sort - 1))
+}
+
+# The line of the text $2 in the fixture's state of the text list in slot $1, from 0; empty when
+# the list has no such line.
+list_line() {
+    sed -n "s/^list $1 sel [0-9-]* lines [0-9]* //p" "$state" | head -n 1 | tr '|' '\n' |
+        grep -nx "$2" | head -n 1 | awk -F: '{ print $1 - 1 }'
+}
+# Chooses the line of the class $1 in the unit page's class list ($list) and clicks it.
+choose_class() {
+    line=$(list_line "$list" "$1")
+    [ -n "$line" ] || { end_game; grep "^list $list " "$state" >&2; fail "the Units tab does not list the $1"; }
+    send "lselect $editor $list $line"
+    send "buttonup $editor $list"
 }
 
 # Quick Save writes "VHQuickSave.scn"; the commands $2 (a fixture command, or shell commands when
@@ -4189,7 +4217,7 @@ scenarioplace)
     # chosen yet, leaves the pointer there: the class chosen makes its ghost there, on the map and
     # legal, where the next click places it.
     send "lclick $editor 400 300"
-    send "buttonup $editor $list"
+    choose_class swordsman
     wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "choosing a class made no ghost"; }
     before=$(grep -c "^unit \|^other " "$state")
@@ -4334,7 +4362,7 @@ editorframe)
             { end_game; grep "^list " "$state" >&2; fail "the Units tab does not list the two soldiers"; }
         number=3
         send "lclick $editor 400 300"
-        send "buttonup $editor $list"
+        choose_class swordsman
         wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
             { end_game; grep "^world " "$state" >&2; cat "$folder/game.log" >&2; fail "choosing a class made no legal ghost"; }
         # The view's middle shows the camera's point: the ghost stands on that tile.
@@ -4987,7 +5015,7 @@ scenariounitmoves)
         { end_game; grep "^list " "$state" >&2; fail "the Units tab does not list the two soldiers"; }
     # A swordsman placed at the view's middle, then placing ended by a right click.
     send "lclick $editor 400 300"
-    send "buttonup $editor $list"
+    choose_class swordsman
     wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
         { end_game; grep "^world " "$state" >&2; fail "the swordsman's ghost is not legal"; }
     send "lclick $editor 400 300"
@@ -5056,14 +5084,14 @@ scenariowalls)
     open_scenario_editor
     number=2
     blank_map_on_the_units_tab
-    # The structures' kind (button id 1033) lists the gate and the wall.
+    # The structures' kind (button id 1033) lists the gate, the town centre and the wall, each
+    # under its class's own name.
     structures=$(sed -n 's/^radio \([0-9]*\) id 1033$/\1/p' "$state")
     send "click $editor $structures"
-    wait_for_state "$state" "^list $list sel 0 lines 2 " "$folder/ready" ||
-        { end_game; grep "^list " "$state" >&2; fail "the structures list no gate and wall"; }
-    # Both classes show the same name, so the tie is broken by unit type: the wall (25) first,
-    # then the gate (48).
-    wall=1
+    wait_for_state "$state" "^list $list sel 0 lines 3 gate|towncentre|wall\$" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the structures list no gate, town centre and wall"; }
+    wall=$(($(list_line "$list" wall) + 1))
+    gate=$(list_line "$list" gate)
     # The wall: a click anchors it left of the view's middle, a second one ends a segment 300
     # pixels to the right (a diagonal of the map under the camera's turn, a tile every 100 pixels)
     # and a third one adds a piece on the same diagonal; a right click stops drawing.
@@ -5083,7 +5111,7 @@ scenariowalls)
     walls=$(grep "^unit [0-9]* class wall " "$state" | awk '{ print $6, $7 }' | sort | tr '\n' ' ')
     # The gate, chosen, is set by a click on the ground of the wall's middle tile (two tiles, 200
     # pixels, right of the anchor): its five parts stand on the five pieces' tiles.
-    send "lselect $editor $list 1"
+    send "lselect $editor $list $gate"
     send "buttonup $editor $list"
     send "lclick $editor 450 300"
     wait_until "[ \$(grep -c '^unit [0-9]* class gate ' '$state') -eq 5 ]" \
@@ -6195,12 +6223,43 @@ singleplayer)
     ;;
 e2escenario)
     program="$1" generator="$2" base="$3" folder="$3/make"
-    edit_root=offer_soldiers_on_slopes
+    here=$(dirname "$0")
+    goldens="$here/../../Varnhold/Scenario Editor/golden"
+    # With an X display the editor draws in a window, and its frames after the map, on the unit
+    # page and on the trigger screen are compared with their goldens (without a WebGPU adapter
+    # they are left out).
+    made_root() {
+        editor_units_on_slopes
+        [ -z "${DISPLAY:-}" ] || window_config "$folder/root/config.ini"
+    }
+    edit_root=made_root
+    editor_display=""
+    [ -z "${DISPLAY:-}" ] || editor_display=SDL_VIDEO_DRIVER=x11
+    # The X pointer stays in the screen's corner, away from the window: nothing is hovered.
+    [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1 || xdotool mousemove 0 0
     # The editor's run measures its interface passes (VH_TEST_TIMES: reported, never checked).
     editor_env=VH_TEST_TIMES=1
     open_scenario_editor
-    editor_env=""
+    editor_env="" editor_display=""
     number=2
+    frames_compared="no X display"
+    if [ -n "${DISPLAY:-}" ]; then
+        frames_compared="no WebGPU adapter"
+        ! grep -aq "^GX: adapter " "$folder/game.log" || frames_compared=""
+    fi
+    # The frame of the editor now against the golden $1.
+    made_frame() {
+        [ -z "$frames_compared" ] || return 0
+        drawn=$(sed -n 's/^frames //p' "$state")
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((drawn + 3)) ] 2>/dev/null" "$state" \
+            "$folder/ready" || { end_game; fail "the editor is not drawn"; }
+        send "frame"
+        frame="$folder/ui/frame-$number.png"
+        wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "no frame of the editor written"; }
+        python3 "$here/VHPNGCompare.py" "$frame" "$goldens/$1" 12 1% 2 ||
+            { end_game; fail "the editor's frame differs from $1"; }
+    }
     create_blank_map 3 60
     # The Terrain tab: the sea (the list's third line, after the grove and the meadow) painted
     # over a stroke; the Elevation tab: a hill of level 10.
@@ -6215,6 +6274,7 @@ e2escenario)
     send "ldrag $editor 250 250 270 260"
     wait_for_state "$state" "^map size 60 60 raised [1-9]" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "painting a hill raised no ground"; }
+    made_frame VHScenarioMadeMap.png
     # The Players tab: three players.
     send "click $editor 225"
     max=$(sed -n 's/^combo \([0-9]*\) sel [0-9]* lines 15 2 Players|.*16 Players$/\1/p' "$state" | head -n 1)
@@ -6227,13 +6287,56 @@ e2escenario)
     wait_for_state "$state" "^list $list sel 0 lines 2" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the Units tab does not list the two soldiers"; }
     send "lclick $editor 300 240"
-    send "buttonup $editor $list"
+    choose_class swordsman
     wait_for_state "$state" "^world ghosts [1-9][0-9]* legal [1-9]" "$folder/ready" ||
         { grep "^world \|^camera " "$state" >&2; end_game; fail "the soldier's ghost is not legal"; }
     send "lclick $editor 300 240"
     wait_for_state "$state" "^unit [0-9]* class swordsman " "$folder/ready" ||
         { grep "^unit \|^other " "$state" >&2; end_game; fail "the click placed no soldier"; }
     send "rclick $editor 400 220"
+    # A town centre for each of players 2 and 3 (the fixture's "other" units), chosen in the
+    # player box under the Players button: the structures' kind lists it. The camera looks at a spot far from the hill and
+    # the sea for each (the town centre needs flat ground under its nine tiles); a click where
+    # the ghost may not stand is refused and placing goes on, so the clicks try points around the
+    # view's middle in turn until one places it.
+    box=$(sed -n 's/^combo \([0-9]*\) sel [0-9]* lines 3 Human|Player 2|Player 3$/\1/p' "$state" | head -n 1)
+    [ -n "$box" ] || { end_game; grep '^combo' "$state" >&2; fail "the Units tab shows no player box"; }
+    send "click $editor $(sed -n 's/^radio \([0-9]*\) id 1033$/\1/p' "$state")"
+    wait_for_state "$state" "^list $list sel 0 lines 3 gate|towncentre|wall\$" "$folder/ready" ||
+        { end_game; grep "^list " "$state" >&2; fail "the structures list no town centre"; }
+    towns=0
+    for town in "2 74 74" "3 46 76"; do
+        set -- $town
+        player=$1
+        send "look $editor $2 $3"
+        wait_for_state "$state" "^camera focus $2\.5[0-9] $3\.5[0-9] " "$folder/ready" ||
+            { end_game; grep "^camera " "$state" >&2; fail "the camera did not look at $2 $3"; }
+        send "select $editor $box $((player - 1))"
+        send "lclick $editor 760 420"
+        choose_class towncentre
+        wait_for_state "$state" "^world ghosts [1-9]" "$folder/ready" ||
+            { grep "^world " "$state" >&2; end_game; fail "the town centre shows no ghost"; }
+        placed=""
+        for point in "400 300" "500 300" "300 300" "400 200" "400 380" "550 200" "550 380"; do
+            tile=$(sed -n 's/^world ghosts .* tile //p' "$state")
+            send "lclick $editor $point"
+            wait_until "awk '(\$1 == \"unit\" || \$1 == \"other\") && \$4 == \"towncentre\" { n++ } \$1 == \"world\" && \$(NF - 1) \" \" \$NF != \"$tile\" { moved = 1 } END { exit !(n > $towns || moved) }' '$state'" \
+                "$state" "$folder/ready" || { grep "^world \|^unit " "$state" >&2; end_game; fail "the click at $point neither placed nor moved the town centre"; }
+            if [ "$(grep -c '^\(unit\|other\) [0-9]* class towncentre ' "$state")" -gt "$towns" ]; then
+                placed="$point"
+                break
+            fi
+        done
+        [ -n "$placed" ] || { grep "^world \|^unit \|^camera " "$state" >&2; end_game; fail "no click placed the town centre of player $player"; }
+        towns=$((towns + 1))
+        awk -v p="$player" '$1 == "other" && $4 == "towncentre" && int($2 / 16777216) == p { found = 1 } END { exit !found }' "$state" ||
+            { grep "^unit " "$state" >&2; end_game; fail "the town centre placed at $placed is not player $player's"; }
+        send "rclick $editor 400 220"
+    done
+    send "look $editor 59 59"
+    wait_for_state "$state" "^camera focus 59\.5[0-9] 59\.5[0-9] " "$folder/ready" ||
+        { end_game; grep "^camera " "$state" >&2; fail "the camera did not look back at the soldier"; }
+    made_frame VHScenarioMadeUnits.png
     # The Story tab: a hint.
     send "click $editor 226"
     hints=$(($(slot_of 1115) - 8))
@@ -6364,6 +6467,7 @@ e2escenario)
         { end_game; grep '^combo' "$state" >&2; fail "the third trigger does not choose the victory"; }
     send "click $editor $conditions"
     send "click $editor $triggers"
+    made_frame VHScenarioMadeTriggers.png
     send "click $editor 11"
     wait_for_state "$state" "^stack $editor 3\$" "$folder/ready" ||
         { end_game; grep '^stack' "$state" >&2; fail "Save opened no save screen"; }
@@ -6383,7 +6487,7 @@ e2escenario)
     made="$folder/root/Data/Scenarios/e2e.scn"
     folder="$base/reload"
     put_back() {
-        offer_soldiers_on_slopes
+        editor_units_on_slopes
         cp "$made" "$folder/root/Data/Scenarios/e2e.scn" || fail "the scenario was not copied"
     }
     edit_root=put_back
@@ -6562,12 +6666,22 @@ e2escenario)
     expected=$(stocks plain | awk '{ $3 += 100; $4 += 50; print }')
     [ "$(stocks save)" = "$expected" ] ||
         fail "player 1's stocks with TestMod are $(stocks save), not the plain run's $(stocks plain) and the grants"
-    # Reinforcements' create copies the soldier: the sync log's unit count first changes, upwards,
-    # at the tick the trigger fired.
-    changed=$(awk 'NR == 1 { first = $4 } $4 != first { print $1, $4 - first; exit }' "$base/save/sync.log")
-    [ -n "$changed" ] && [ "${changed#* }" -gt 0 ] && [ "${changed% *}" -ge $((fired - 2)) ] &&
-        [ "${changed% *}" -le $((fired + 2)) ] ||
-        { head -n 3 "$base/save/sync.log" >&2; fail "the units did not grow when Reinforcements fired at $fired (first change: $changed)"; }
+    # Reinforcements' create copies the soldier: the sync log's unit count grows at the tick the
+    # trigger fired (the computer players train units too, at their own ticks).
+    grown=$(awk -v from=$((fired - 3)) -v to=$((fired + 2)) \
+        '$1 == from { first = $4 } $1 > from && $1 <= to && first != "" && $4 > first { print $1; exit }' "$base/save/sync.log")
+    [ -n "$grown" ] ||
+        { awk -v from=$((fired - 3)) -v to=$((fired + 2)) '$1 >= from && $1 <= to' "$base/save/sync.log" >&2
+          fail "the units did not grow when Reinforcements fired at $fired"; }
+    # Players 2 and 3 are computer players (their town centres train): both runs with TestMod
+    # wrote the same computer-player lines.
+    for run in save second; do
+        grep -a '^VHCP' "$base/$run/root/Users/default/ComputerPlayer.log" >"$base/$run.cp"
+    done
+    [ -s "$base/save.cp" ] || fail "no computer-player line in the made scenario"
+    cmp -s "$base/save.cp" "$base/second.cp" ||
+        { diff "$base/save.cp" "$base/second.cp" | head -n 10 >&2
+          fail "the two runs of the made scenario gave different computer-player lines"; }
     # The save at tick 230 loaded in a new process plays on as the saving run did: the same sync
     # log, TestMod's counts after the save (its tick count and the trigger's count come back
     # with the game) and the same stocks.
@@ -6584,8 +6698,9 @@ e2escenario)
     # tick with two computer players and TestMod.
     echo "e2escenario: the editor's $(sed -n 's/^TEST times: \([0-9]* interface passes.*\)/\1/p' "$base/make/game.log")"
     echo "e2escenario: the windowed run with TestMod: $windowed"
+    echo "e2escenario: the editor's frames: ${frames_compared:-equal to their goldens}"
     echo "e2escenario: the scenario with TestMod: $(sed -n 's/^TEST times: \([0-9]* ticks.*\)/\1/p' "$base/second/game.log")"
-    echo "e2escenario: the editor made e2e.scn with three triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it to the victory at $ended ms; the single-player road played it and its briefing showed the hint; with TestMod Reinforcements fired at tick $fired, two headless runs are alike and a save at tick 230 goes on alike"
+    echo "e2escenario: the editor made e2e.scn with three triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it to the victory at $ended ms; the single-player road played it and its briefing showed the hint; with TestMod Reinforcements fired at tick $fired, two headless runs are alike (with $(wc -l <"$base/save.cp") equal computer-player lines) and a save at tick 230 goes on alike"
     ;;
 *)
     fail "unknown mode $mode"
