@@ -141,6 +141,10 @@ bool VHModAddCivilizationCategory(const std::string& modId, const VHModCivilizat
         refusal = "a category has a function that makes its record and one that applies its levels";
         return false;
     }
+    if (record.mNumber < 0) {
+        refusal = "a category asks for a number from 0 (0: any number)";
+        return false;
+    }
     AddedCategory added;
     added.mModId = modId;
     added.mName = record.mName != nullptr ? record.mName : "";

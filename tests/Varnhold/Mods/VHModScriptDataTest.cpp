@@ -968,4 +968,67 @@ TEST_F(VHModScriptDataTest, APremadeCivilizationIsAddedOnceAndResolvedIntoItsUpg
     gCivilizationManager.Clear();
 }
 
+// A native module's category: its record's two functions, filled and asked through the manager.
+void MakeNativeRow(const unsigned long number, VHCivilizationCategoryEntry& entry)
+{
+    std::snprintf(entry.label, sizeof entry.label, "native %lu", number);
+    entry.mLevels[0][0] = 0.5f;
+}
+
+bool ApplyNativeLevel(unsigned long, VHUnitClassUpgrade* const upgrade, unsigned long, long, float,
+                      VHPlayer*)
+{
+    return upgrade != nullptr;
+}
+
+TEST_F(VHModScriptDataTest, ANativeCategoryIsCheckedAndTakesTheNextNumberWhenItsOwnIsTaken)
+{
+    GameCategories(30);
+    VHModCivilizationCategory record;
+    record.mName = "Natives";
+    record.mNumber = 40;
+    std::string refusal;
+    EXPECT_FALSE(VHModAddCivilizationCategory("id.n", record, refusal));
+    EXPECT_EQ(refusal,
+              "a category has a function that makes its record and one that applies its levels");
+    record.mMakeRecord = &MakeNativeRow;
+    record.mApplyLevel = &ApplyNativeLevel;
+    record.mNumber = -1;
+    EXPECT_FALSE(VHModAddCivilizationCategory("id.n", record, refusal));
+    EXPECT_FALSE(VHModAddsCivilizationCategories());
+    record.mNumber = 40;
+    ASSERT_TRUE(VHModAddCivilizationCategory("id.n", record, refusal));
+    // Four of any number come first (30 to 33), then the one asking for 40 gets 34, the table's
+    // last; the one asking for 50 finds no room and keeps no number.
+    record.mNumber = 0;
+    for (int k = 0; k < 4; ++k)
+        ASSERT_TRUE(VHModAddCivilizationCategory("id.m", record, refusal));
+    record.mNumber = 50;
+    ASSERT_TRUE(VHModAddCivilizationCategory("id.x", record, refusal));
+    gModManager.mRoot = GameRoot() + "Mods\\";
+    Write("Mods/mods.log", "");
+    VHModMakeCivilizationCategories(30, 30);
+    EXPECT_EQ(gCivilizationManager.GetCategoryCount(), 35);
+    VHCivilizationCategoryEntry* entry = nullptr;
+    ASSERT_TRUE(gCivilizationManager.GetCategory(34, &entry));
+    EXPECT_STREQ(entry->label, "native 34");
+    EXPECT_EQ(entry->mIndex, 35);
+    const std::vector<std::string> log = LogLines();
+    for (const char* const line :
+         {"id.n: its civilization category Natives is not number 40, as it asks: it is number 34",
+          "id.x: its civilization category Natives is not added: the table's 35 are taken"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    EXPECT_EQ(VHModCategoryName(30), "Natives");
+    EXPECT_FALSE(VHModIsFixedCategory(34));
+    // Its levels are applied per unit class only: the call without one is not the module's.
+    EXPECT_FALSE(VHModApplyCivilizationLevel(34, nullptr, 1, -1, 0.5f, nullptr));
+    EXPECT_FALSE(VHModApplyCivilizationLevel(29, nullptr, 1, -1, 0.5f, nullptr));
+    VHModDropCivilizationCategories("id.m");
+    VHModDropCivilizationCategories("id.n");
+    EXPECT_TRUE(VHModAddsCivilizationCategories());
+    VHModDropCivilizationCategories("id.x");
+    EXPECT_FALSE(VHModAddsCivilizationCategories());
+    gCivilizationManager.Clear();
+}
+
 } // namespace
