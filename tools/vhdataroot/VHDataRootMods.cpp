@@ -238,6 +238,46 @@ std::vector<std::pair<std::string, std::string>> TraitModFiles(const char* const
     };
 }
 
+std::vector<std::pair<std::string, std::string>> CivilizationModFiles()
+{
+    // A civilization file of the mod's own: its name, then two of the game's upgrades, 65 and 130
+    // (level 1 of the second category, level 2 of the third).
+    std::string file = std::string("\x08\0\0\0", 4) + "FileFolk" + std::string("\x02\0\0\0", 4) +
+                       std::string("\x41\0\0\0\x82\0\0\0", 8);
+    return {
+        {"Mods/Civs/mod.ini",
+         "[Mod]\nId = civs\nName = Civilizations\nVersion = 1\nDefaultOn = 1\n"},
+        {"Mods/Civs/Strings/0409.txt", "civ_name_iron = Iron Folk\nciv_name_file = File Folk\n"
+                                       "civ_era_mods = The Mods' Era\n"},
+        {"Mods/Civs/Data/Civilizations/FileFolk.civ", file},
+        // Iron Will puts the settler (class 480) in the citizen's place (class 32).
+        {"Mods/Civs/main.lua",
+         "local powers = vh.civ_builder.category('Mod Powers')\n"
+         "powers:power('Iron Will', { cost = 150, replace_unit = { 32, 480 } })\n"
+         "  :power('Keen Eyes', { cost = 80 })\n"
+         "local first = vh.epochs['0_age']\n"
+         "vh.add_civilization('IronFolk', { name = 'civ_name_iron', era = 'civ_era_mods',\n"
+         "  upgrades = { { 'Mod Powers', 'civ_power_iron_will' } },\n"
+         "  computers = { from = first, to = first } }):tag('Iron')\n"
+         "vh.add_civilization('FileFolk', { name = 'civ_name_file', era = 'civ_era_mods',\n"
+         "  file = 'FileFolk.civ' })\n"
+         "vh.add_civilization('premadea', { name = 'civ_name_file', era = 'civ_era_mods',\n"
+         "  upgrades = {} })\n"
+         "vh.log('premade civilizations', vh.has_civilization('ironfolk'),\n"
+         "  vh.has_civilization('PremadeB'), vh.has_civilization('Nobody'))\n"
+         "vh.on('civilization_applied', function(n)\n"
+         "  local p = vh.player(n)\n"
+         "  vh.log('player', n, 'tags IronFolk', p:has_tag('IronFolk'), 'iron', "
+         "p:has_tag('iron'))\n"
+         "end)\n"},
+    };
+}
+
+bool WriteCivilizationMod(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, CivilizationModFiles(), error);
+}
+
 bool WriteTraitMod(const std::string& folder, std::string& error)
 {
     return WriteFiles(folder, TraitModFiles("1"), error);

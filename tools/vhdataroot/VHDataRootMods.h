@@ -53,4 +53,13 @@ std::vector<std::pair<std::string, std::string>> TraitModFiles(const char* versi
 bool WriteTraitMod(const std::string& folder, std::string& error);
 bool WriteTraitModVersion2(const std::string& folder, std::string& error);
 
+// The civilization fixture (vhdataroot --civilization-mod <folder>): Civs, whose script adds the
+// builder's category "Mod Powers" with the powers Iron Will (150 points, the settler in place of
+// the citizen) and Keen Eyes (80 points), the premade civilization IronFolk (its upgrade Iron Will,
+// the tag iron, taken by computer players in the first epoch), FileFolk (two of the game's
+// upgrades, from its own civilization file), and asks for PremadeA again,
+// which stays the game's.
+std::vector<std::pair<std::string, std::string>> CivilizationModFiles();
+bool WriteCivilizationMod(const std::string& folder, std::string& error);
+
 } // namespace VHDataRootMods

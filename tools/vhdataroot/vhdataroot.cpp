@@ -8,7 +8,9 @@
 // a script that listen for events; vhdataroot --property-mods <folder> a script mod that keeps
 // saved properties; vhdataroot --test-mod <folder> the scenario's mod TestMod, which grants
 // resources when a trigger fires and at a tick; vhdataroot --trait-mod <folder> (--trait-mod-2
-// for its version 2) a mod that gives players 1 and 2 a trait replacing a unit; vhdataroot --random-maps <folder> adds
+// for its version 2) a mod that gives players 1 and 2 a trait replacing a unit; vhdataroot
+// --civilization-mod <folder> a mod adding a builder category with two powers and premade
+// civilizations; vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script; vhdataroot --map-types
 // <folder> adds them and a script of each map type of the default generator;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
@@ -52,6 +54,7 @@ const AddedFiles kAddedFiles[] = {
     {"--test-mod", VHDataRootMods::WriteTestMod, "the scenario's mod"},
     {"--trait-mod", VHDataRootMods::WriteTraitMod, "the trait mod"},
     {"--trait-mod-2", VHDataRootMods::WriteTraitModVersion2, "the trait mod's version 2"},
+    {"--civilization-mod", VHDataRootMods::WriteCivilizationMod, "the civilization mod"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
     {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
@@ -105,6 +108,7 @@ int main(int argc, char** argv)
                              "vhdataroot --test-mod <folder> | "
                              "vhdataroot --trait-mod <folder> | "
                              "vhdataroot --trait-mod-2 <folder> | "
+                             "vhdataroot --civilization-mod <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "

@@ -3,6 +3,7 @@
 #include "VHCivilization.h"
 #include "VHCivilizationManager.h"
 #include "VHGameLayerHost.h"
+#include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHPlayerWorld.h"
 #include "VHWorld.h"
@@ -185,10 +186,14 @@ bool VHCBRequestUpgrades(uint8_t player, const UWideString& name,
         civilizationAllowed =
             gCivilizationManager.MatchesPremadeCivilization(name, name, ids, &nameID);
     if (buyAllowed && civilizationAllowed && requester->mCivilization.CanAffordAll(ids)) {
-        if (IsNetworkGame())
+        if (IsNetworkGame()) {
             VHGameLayer().SendCivUpgradesPurchased(player, name, ids, nameID);
-        else
+        } else {
+            // As the purchase message does on every machine: the mods hear of the civilization
+            // (its tags' traits apply and the civilization_applied event is announced).
             VHCBPurchaseUpgrades(player, name, ids);
+            VHMod().AnnounceCivilizationApplied(requester);
+        }
         return true;
     }
     // Told to everyone; the request runs on the host alone, so it draws no random number.

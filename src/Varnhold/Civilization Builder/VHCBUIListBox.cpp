@@ -12,6 +12,7 @@
 #include "VHCBView.h"
 #include "VHCivBuilder.h"
 #include "VHCivilizationManager.h"
+#include "VHModHost.h"
 #include "VHModOverridables.h"
 
 namespace {
@@ -203,10 +204,11 @@ bool VHCBUIListBox::FormatUpgrade(unsigned short id, UWideString& line, bool ava
         return false;
     UWideString categoryName;
     UWideString levelName;
-    // No mod names the levels, so they are the built-in level names.
-    const long levelText = level <= kShownValueLevels
-                               ? kLevelNameText + static_cast<long>(level)
-                               : kHighLevelNameText + static_cast<long>(level);
+    // A category that a mod added may name its levels; the others have the built-in names.
+    long levelText = VHMod().GetCivilizationLevelNameID(category, level);
+    if (levelText < 0)
+        levelText = level <= kShownValueLevels ? kLevelNameText + static_cast<long>(level)
+                                               : kHighLevelNameText + static_cast<long>(level);
     if (gResource->GetString(nameID, categoryName) != keseOK ||
         gResource->GetString(levelText, levelName) != keseOK)
         return false;

@@ -9,6 +9,7 @@
 #include "VHCivilization.h"
 #include "VHCivilizationFile.h"
 #include "VHGameLayerHost.h"
+#include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHPlayerWorld.h"
 #include "VHWorld.h"
@@ -169,6 +170,9 @@ ESResult CivBuilderCreateCivilization(VHCivilization* civilization, bool reloadP
         return paused;
     delete gEditableCivilization;
     gEditableCivilization = new VHCBCivilizationCreator(civilization, VHGameLayer().IsEditorOpen());
+    // The new civilization starts with the local player's civilization tags.
+    const VHPlayer* const player = LocalPlayer();
+    VHMod().StartBuilderTags(player != nullptr ? static_cast<long>(player->mPlayerNumber) : -1);
     gB565565 = reloadPlayers;
     return CivBuilderOpenForm();
 }

@@ -169,6 +169,10 @@ ESResult VHLoadCivilization(const UString& name, const UString& folder, UWideStr
 {
     if (!VHIsPlainCivilizationFileName(name))
         return keseBadData;
+    // A premade civilization that a mod's script declared has no file of its own.
+    if (folder == VHGetCivilizationDirectory(false) &&
+        VHMod().LoadDeclaredCivilization(name.GetText(), outName, ids))
+        return keseOK;
     const UString relative = folder + name + kCivKey;
     std::unique_ptr<FSFile> file;
     FSFileSpec* found = nullptr;

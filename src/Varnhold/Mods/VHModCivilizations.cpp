@@ -8,8 +8,10 @@
 #include "VHEpochNumber.h"
 #include "VHGameLayerHost.h"
 #include "VHModBlock.h"
+#include "VHModCivilizationCategories.h"
 #include "VHModEvents.h"
 #include "VHModPlayerTechnologies.h"
+#include "VHModPremadeCivilizations.h"
 #include "VHModLooks.h"
 #include "VHModReplacements.h"
 #include "VHPlayer.h"
@@ -272,12 +274,16 @@ void VHModDropCivilizations(const std::string& modId)
     std::erase_if(Store::sTraits, [&](const VHModTrait& trait) { return trait.mModId == modId; });
     std::erase_if(Store::sPremadeTags,
                   [&](const VHModPremadeTag& tag) { return tag.mModId == modId; });
+    VHModDropCivilizationCategories(modId);
+    VHModDropCivilizationDeclarations(modId);
 }
 
 void VHModDropScriptCivilizations()
 {
     Store::sTraits.clear();
     Store::sPremadeTags.clear();
+    VHModDropScriptCivilizationCategories();
+    VHModDropScriptCivilizationDeclarations();
 }
 
 VHPlayer* VHModFindPlayer(const long number)

@@ -1,4 +1,5 @@
 #include "VHModManager.h"
+#include "VHModCivilizationCategories.h"
 #include "VHModDatabase.h"
 #include "VHModEvents.h"
 #include "VHModSha256.h"
@@ -123,17 +124,6 @@ int64_t HostGetSetting(const VHMod* const mod, const char* const name, char* con
     return static_cast<int64_t>(value.size());
 }
 
-// The civilization categories have no store for native modules yet: the request is refused with
-// a line in the log, after the same checks as the others.
-void RefuseRegistration(const VHMod* const mod, const std::string& request)
-{
-    if (!MayRegister(mod, request) || !InsideMain(mod, request))
-        return;
-    gModManager.Log("%s: its native module asked for %s: refused, this build keeps none for native "
-                    "modules",
-                    mod->mFolder.c_str(), request.c_str());
-}
-
 void HostRegisterClass(const VHMod* const mod, void* const registry, const int64_t id,
                        void* const factory, const char* const name)
 {
@@ -232,10 +222,28 @@ int64_t HostFindString(const char* const key)
     return key != nullptr ? VHModFindString(key) : -1;
 }
 
-int64_t HostAddCivilizationCategory(const VHMod* const mod, const void*)
+int64_t HostAddCivilizationCategory(const VHMod* const mod, const void* const record)
 {
-    RefuseRegistration(mod, "the civilization category");
-    return 0;
+    const std::string request = "a civilization category";
+    if (!MayRegister(mod, request) || !InsideMain(mod, request))
+        return 0;
+    const auto* const category = static_cast<const VHModCivilizationCategory*>(record);
+    std::string reason;
+    bool added = false;
+    if (!mod->mSimulation)
+        reason = "the mod is cosmetic (a cosmetic mod changes no civilization)";
+    else if (category == nullptr || category->mName == nullptr || category->mName[0] == '\0')
+        reason = "a category has a name";
+    else
+        added = VHModAddCivilizationCategory(mod->mID, *category, reason);
+    if (!added) {
+        gModManager.Log("%s: its native module asked for %s: refused, %s", mod->mFolder.c_str(),
+                        request.c_str(), reason.c_str());
+        return 0;
+    }
+    gModManager.Log("%s: its native module added the civilization category %s",
+                    mod->mFolder.c_str(), category->mName);
+    return 1;
 }
 
 // The whole file; false when it cannot be read.

@@ -16,12 +16,15 @@
 
 #include "VHModCivilizations.h"
 #include "VHModPlayerTechnologies.h"
+#include "VHModScriptCivilizations.h"
 #include "VHModScriptData.h"
 
-namespace {
+namespace VHModCivScript {
 
+namespace {
 const char kPlayerMeta[] = "vh.player";
 const char kTagMeta[] = "vh.civilization_tag";
+} // namespace
 const char kCosmetic[] = "%s: a cosmetic mod changes nothing of a game (Kind = simulation in its "
                          "mod.ini for a mod that does)";
 
@@ -274,6 +277,28 @@ bool ScriptTag(lua_State* const state, const int index, const char* const call, 
     return true;
 }
 
+bool EachOption(lua_State* const state, const int table,
+                const std::function<bool(const std::string&)>& read)
+{
+    lua_pushnil(state);
+    while (lua_next(state, table) != 0) {
+        const std::string key =
+            lua_type(state, -2) == LUA_TSTRING ? lua_tostring(state, -2) : std::string();
+        if (!read(key)) {
+            lua_pop(state, 2);
+            return false;
+        }
+        lua_pop(state, 1);
+    }
+    return true;
+}
+
+} // namespace VHModCivScript
+
+namespace {
+
+using namespace VHModCivScript;
+
 int TraitBody(lua_State* const state, std::string& refusal)
 {
     const std::string name = lua_tostring(state, 1);
@@ -282,46 +307,38 @@ int TraitBody(lua_State* const state, std::string& refusal)
     std::vector<VHModUnitPair> replacements;
     std::vector<VHModLook> looks;
     std::vector<std::string> tags;
-    lua_pushnil(state);
-    while (lua_next(state, 2) != 0) {
-        const std::string key =
-            lua_type(state, -2) == LUA_TSTRING ? lua_tostring(state, -2) : std::string();
-        bool good = true;
-        if (key == "replace_unit") {
-            good = ScriptReplacements(state, "vh.trait", name, replacements, refusal);
-        } else if (key == "look_of") {
-            good = ScriptLooks(state, "vh.trait", name, looks, refusal);
-        } else if (key == "tags") {
-            if (!lua_istable(state, -1)) {
-                refusal = Format("vh.trait(\"%s\"): tags is a list of tags", name.c_str());
-                good = false;
-            }
-            const lua_Integer count = good ? luaL_len(state, -1) : 0;
-            for (lua_Integer k = 1; good && k <= count; ++k) {
-                lua_rawgeti(state, -1, k);
-                std::string tag;
-                if (lua_type(state, -1) != LUA_TSTRING) {
-                    refusal = Format("vh.trait(\"%s\"): tags is a list of tags", name.c_str());
-                    good = false;
-                } else {
-                    good = ScriptTag(state, -1, "vh.trait(): tags", tag, refusal);
-                }
-                if (good)
-                    tags.push_back(tag);
-                lua_pop(state, 1);
-            }
-        } else {
+    const bool read = EachOption(state, 2, [&](const std::string& key) {
+        if (key == "replace_unit")
+            return ScriptReplacements(state, "vh.trait", name, replacements, refusal);
+        if (key == "look_of")
+            return ScriptLooks(state, "vh.trait", name, looks, refusal);
+        if (key != "tags") {
             refusal =
                 Format("vh.trait(\"%s\"): a trait has no \"%s\" (replace_unit, look_of, tags)",
                        name.c_str(), key.c_str());
-            good = false;
+            return false;
         }
-        if (!good) {
-            lua_pop(state, 2);
-            return kRefused;
+        bool good = lua_istable(state, -1);
+        if (!good)
+            refusal = Format("vh.trait(\"%s\"): tags is a list of tags", name.c_str());
+        const lua_Integer count = good ? luaL_len(state, -1) : 0;
+        for (lua_Integer k = 1; good && k <= count; ++k) {
+            lua_rawgeti(state, -1, k);
+            std::string tag;
+            if (lua_type(state, -1) != LUA_TSTRING) {
+                refusal = Format("vh.trait(\"%s\"): tags is a list of tags", name.c_str());
+                good = false;
+            } else {
+                good = ScriptTag(state, -1, "vh.trait(): tags", tag, refusal);
+            }
+            if (good)
+                tags.push_back(tag);
+            lua_pop(state, 1);
         }
-        lua_pop(state, 1);
-    }
+        return good;
+    });
+    if (!read)
+        return kRefused;
     std::string why;
     if (!VHModDeclareTrait(RunningModId(), name, replacements, looks, tags, why)) {
         refusal = Format("vh.trait(\"%s\"): %s", name.c_str(), why.c_str());
@@ -707,4 +724,5 @@ void VHModScriptAddCivilizations(lua_State* const state)
         SetFunction(state, "__index", &PlayerIndex);
     }
     lua_pop(state, 1);
+    VHModScriptAddCivilizationBuilder(state);
 }

@@ -78,8 +78,19 @@ public:
     void AnnounceCargoUnloaded(VHComplexUnit* carrier, VHComplexUnit* unit) override;
     void AnnounceCivilizationApplied(VHPlayer* player) override;
     void AnnounceTriggerFired(long trigger) override;
+    void AddComputerCivilizations(long epoch, std::vector<std::string>& names) override;
+    bool AddsCivilizationCategories() override;
+    void MakeCivilizationCategories(long lastDatabaseID, long lastIndex) override;
+    bool ApplyCivilizationLevel(unsigned long category, VHUnitClassUpgrade* upgrade,
+                                unsigned long level, long unitClass, float value,
+                                VHPlayer* player) override;
+    long GetCivilizationLevelNameID(unsigned long category, unsigned long level) override;
+    void MakeDeclaredCivilizations(std::vector<VHDTRecords::VHCivilizationEntry>& entries) override;
+    bool LoadDeclaredCivilization(const char* file, UWideString& name,
+                                  std::vector<unsigned short>& upgrades) override;
     void ReadCivilizationBlock(FSFile& file) override;
     ESResult WriteCivilizationBlock(FSFile& file) override;
+    void StartBuilderTags(long player) override;
     void AnnouncePlayersCreated() override;
     void AnnouncePlayerTick() override;
     float AskUnitOpacity(const VHUnit* unit, float opacity) override;

@@ -1,8 +1,10 @@
 // The mod seam's events: every test of a call site reads the event's handler list, and every
 // announcement and question goes to the event's handlers.
 #include "VHModManager.h"
+#include "VHModCivilizationCategories.h"
 #include "VHModCivilizationTags.h"
 #include "VHModEvents.h"
+#include "VHModPremadeCivilizations.h"
 
 #include "VHModsHost.h"
 
@@ -174,6 +176,49 @@ void VHModsHost::AnnounceTriggerFired(const long trigger)
     VHModAnnounceTriggerFired(trigger);
 }
 
+void VHModsHost::AddComputerCivilizations(const long epoch, std::vector<std::string>& names)
+{
+    VHModAddComputerCivilizations(epoch, names);
+}
+
+bool VHModsHost::AddsCivilizationCategories()
+{
+    return VHModAddsCivilizationCategories();
+}
+
+void VHModsHost::MakeCivilizationCategories(const long lastDatabaseID, const long lastIndex)
+{
+    VHModMakeCivilizationCategories(lastDatabaseID, lastIndex);
+}
+
+bool VHModsHost::ApplyCivilizationLevel(const unsigned long category,
+                                        VHUnitClassUpgrade* const upgrade,
+                                        const unsigned long level, const long unitClass,
+                                        const float value, VHPlayer* const player)
+{
+    return VHModApplyCivilizationLevel(category, upgrade, level, unitClass, value, player);
+}
+
+long VHModsHost::GetCivilizationLevelNameID(const unsigned long category, const unsigned long level)
+{
+    return VHModGetCivilizationLevelNameID(category, level);
+}
+
+void VHModsHost::MakeDeclaredCivilizations(std::vector<VHDTRecords::VHCivilizationEntry>& entries)
+{
+    VHModMakeDeclaredCivilizations(entries);
+}
+
+bool VHModsHost::LoadDeclaredCivilization(const char* const file, UWideString& name,
+                                          std::vector<unsigned short>& upgrades)
+{
+    if (file == nullptr || !VHModLoadDeclaredCivilization(file, name, upgrades))
+        return false;
+    // A declared civilization has no file, so no tags of a file's own.
+    VHModSetBuilderTags({});
+    return true;
+}
+
 void VHModsHost::ReadCivilizationBlock(FSFile& file)
 {
     std::vector<std::string> tags;
@@ -185,6 +230,14 @@ void VHModsHost::ReadCivilizationBlock(FSFile& file)
 ESResult VHModsHost::WriteCivilizationBlock(FSFile& file)
 {
     return VHModWriteCivilizationFileBlock(file, VHModGetBuilderTags(), {});
+}
+
+void VHModsHost::StartBuilderTags(const long player)
+{
+    std::vector<std::string> tags;
+    if (VHModUsesCivilizationTags())
+        VHModGetPlayerTags(player, tags);
+    VHModSetBuilderTags(tags);
 }
 
 void VHModsHost::AnnouncePlayersCreated()

@@ -16,6 +16,7 @@
 #include "VHCivilizationManager.h"
 #include "VHMPlayerStateMessages.h"
 #include "VHModCivilizationTags.h"
+#include "VHModCivilizations.h"
 #include "VHUIELobby.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -246,8 +247,14 @@ ESResult VHUIEPDCSOk::ProcessEvent(UIForm* form, UIEntity*)
     }
     const auto player = static_cast<uint8_t>(gWorld != nullptr ? gWorld->mLocalPlayer : 0);
     // The loaded file's tags (its block, read with it) reach every machine before the upgrades.
-    if (VHModUsesCivilizationTags())
-        VHModSendCivilizationTagTexts(player, VHModGetBuilderTags());
+    // A premade civilization's tags (its file name and those that mods give it) come first.
+    if (VHModUsesCivilizationTags()) {
+        std::vector<std::string> tags;
+        VHModGetPremadeTags(file.GetText(), tags);
+        for (const std::string& tag : VHModGetBuilderTags())
+            VHModAddTag(tags, tag);
+        VHModSendCivilizationTagTexts(player, tags);
+    }
     // The request goes to the host in every game, a single-player one included: the host checks
     // it and its purchase reaches every machine in the same turn.
     VHSendLocalInput(VHLocalInput(new VHMCivUpgradesRequested(player, ids, name, 0)));

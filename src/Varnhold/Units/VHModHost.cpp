@@ -230,7 +230,34 @@ void VHModHost::AnnounceTriggerFired(long) {}
 
 void VHModHost::AddComputerCivilizations(long, std::vector<std::string>&) {}
 
+bool VHModHost::AddsCivilizationCategories()
+{
+    return false;
+}
+
+void VHModHost::MakeCivilizationCategories(long, long) {}
+
+bool VHModHost::ApplyCivilizationLevel(unsigned long, VHUnitClassUpgrade*, unsigned long, long,
+                                       float, VHPlayer*)
+{
+    return false;
+}
+
+long VHModHost::GetCivilizationLevelNameID(unsigned long, unsigned long)
+{
+    return -1;
+}
+
+void VHModHost::MakeDeclaredCivilizations(std::vector<VHDTRecords::VHCivilizationEntry>&) {}
+
+bool VHModHost::LoadDeclaredCivilization(const char*, UWideString&, std::vector<unsigned short>&)
+{
+    return false;
+}
+
 void VHModHost::ReadCivilizationBlock(FSFile&) {}
+
+void VHModHost::StartBuilderTags(long) {}
 
 ESResult VHModHost::WriteCivilizationBlock(FSFile&)
 {

@@ -24,6 +24,7 @@ class VHUnit;
 class VHPlayer;
 class VHTechTreeNode;
 class VHUnitClass;
+class VHUnitClassUpgrade;
 
 // The mod events, numbered in the order of the mod system's event table.
 constexpr long kVHModEventUnitPlaced = 0;
@@ -205,6 +206,21 @@ public:
     // VHModAddComputerCivilizations: the running mods append the civilization names a computer
     // player of a random map may take in the epoch index (the null host adds none).
     virtual void AddComputerCivilizations(long epoch, std::vector<std::string>& names);
+    // The civilization manager's questions. Categories that mods add (VHModAddsCivilizationCategories,
+    // VHModMakeCivilizationCategories after the game's last row, VHModApplyCivilizationLevel: true
+    // when the mods applied the level themselves, VHModGetCivilizationLevelNameID: -1 for none) and
+    // premade civilizations that scripts declare (VHModMakeDeclaredCivilizations writes the
+    // checksums of the rows read, VHModLoadDeclaredCivilization gives a declared file's name and
+    // upgrades). The null host adds no category and declares no civilization.
+    virtual bool AddsCivilizationCategories();
+    virtual void MakeCivilizationCategories(long lastDatabaseID, long lastIndex);
+    virtual bool ApplyCivilizationLevel(unsigned long category, VHUnitClassUpgrade* upgrade,
+                                        unsigned long level, long unitClass, float value,
+                                        VHPlayer* player);
+    virtual long GetCivilizationLevelNameID(unsigned long category, unsigned long level);
+    virtual void MakeDeclaredCivilizations(std::vector<VHDTRecords::VHCivilizationEntry>& entries);
+    virtual bool LoadDeclaredCivilization(const char* file, UWideString& name,
+                                          std::vector<unsigned short>& upgrades);
     // VHModReadCivilizationFile's tags block: the rest of a civilization file read after its
     // numbered upgrades, whose tags become the civilization builder's tags (the null host reads
     // nothing).
@@ -213,6 +229,9 @@ public:
     // file the builder writes, with the builder's tags; nothing when it has none (the null host
     // writes nothing). The file's write error, keseOK when all was written.
     virtual ESResult WriteCivilizationBlock(FSFile& file);
+    // VHModSetBuilderTags as the civilization builder starts a civilization: the builder's tags
+    // become those of the player of that number (the null host keeps none).
+    virtual void StartBuilderTags(long player);
     // VHModSaveWarning: the text listing how the running mods differ from those a saved game was
     // made with; empty when they match (the null host, which runs none, finds no difference).
     virtual UWideString GetSaveWarning(FSFileSpec& file);

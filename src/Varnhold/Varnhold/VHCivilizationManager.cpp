@@ -58,8 +58,8 @@ private:
 class VHCBProcessUpgrade : public VHUnitSetFunctor
 {
 public:
-    VHCBProcessUpgrade(VHPlayer* player, unsigned long level, float value)
-        : mPlayer(player), mLevel(level), mValue(value)
+    VHCBProcessUpgrade(VHPlayer* player, unsigned long category, unsigned long level, float value)
+        : mPlayer(player), mCategory(category), mLevel(level), mValue(value)
     {}
     bool Execute(long unitType) override
     {
@@ -73,12 +73,15 @@ public:
             const VHGameVariant* const variant = VHPlayerWorldGameVariant();
             value *= 1.0f + (variant != nullptr ? variant->GetFactor(unitType) : 0.0f);
         }
-        VHCivilizationManager::ApplyUpgradeLevel(upgrade, mLevel, unitType, value, mPlayer);
+        // A category that a mod added applies its own levels.
+        if (!VHMod().ApplyCivilizationLevel(mCategory, upgrade, mLevel, unitType, value, mPlayer))
+            VHCivilizationManager::ApplyUpgradeLevel(upgrade, mLevel, unitType, value, mPlayer);
         return true;
     }
 
 private:
     VHPlayer* mPlayer;
+    unsigned long mCategory;
     unsigned long mLevel;
     float mValue;
 };
@@ -123,15 +126,22 @@ ESResult VHCivilizationManager::Load(FSFile* file)
         return result;
     uint32_t count = 0;
     result = reader.ReadCount(count, kRowBytes);
+    int32_t lastDatabaseID = 0;
+    int32_t lastIndex = 0;
     for (uint32_t i = 0; result == keseOK && i < count; ++i) {
         VHCivilizationCategoryEntry entry;
         std::memset(&entry, 0, sizeof entry);
         result = reader.ReadRecord(&entry, kRowBytes);
-        if (result == keseOK && entry.mIndex > 0)
-            AddCategory(entry);
+        if (result == keseOK && entry.mIndex > 0 && AddCategory(entry)) {
+            lastDatabaseID = entry.mDatabaseID;
+            lastIndex = entry.mIndex;
+        }
     }
-    mLevelCount = kVHCivilizationTableLevels;
     reader.Close();
+    // The mods' categories come after the game's; their levels reach past the file's 37.
+    VHMod().MakeCivilizationCategories(lastDatabaseID, lastIndex);
+    mLevelCount = VHMod().AddsCivilizationCategories() ? kVHCivilizationMaxLevels
+                                                       : kVHCivilizationTableLevels;
     return result;
 }
 
@@ -156,6 +166,8 @@ ESResult VHCivilizationManager::LoadPremadeCivilizations(FSFile* file)
     reader.Close();
     if (rows.empty())
         return result;
+    // The civilizations that scripts declared get their checksums.
+    VHMod().MakeDeclaredCivilizations(rows);
     // By index, rows of equal index in file order, so that every machine lists them alike.
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -301,11 +313,17 @@ bool VHCivilizationManager::ApplyUpgrade(unsigned short id, long player) const
     if (!LookupLevel(id, &value, nullptr))
         return false;
     VHPlayer* const owner = gWorld != nullptr ? gWorld->GetPlayer(player) : nullptr;
+    if (owner == nullptr)
+        return true;
+    // A mod's level that belongs to the player rather than to its unit classes (a script's power)
+    // is asked once with no unit class, so that it takes effect whatever the unit set holds.
+    VHMod().ApplyCivilizationLevel(static_cast<unsigned long>(id >> 6), nullptr, id & 63u, -1,
+                                   value, owner);
     const VHUnitSet* const set =
         gUnitSetManager.GetSet(static_cast<unsigned long>(mCategories[id >> 6].mUnitSet));
-    if (owner == nullptr || set == nullptr)
+    if (set == nullptr)
         return true;
-    VHCBProcessUpgrade process(owner, id & 63u, value);
+    VHCBProcessUpgrade process(owner, static_cast<unsigned long>(id >> 6), id & 63u, value);
     set->ForEach(&process);
     return true;
 }

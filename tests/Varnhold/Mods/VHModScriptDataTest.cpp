@@ -7,12 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
 #include "FSPath.h"
 #include "VHDbDataRoot.h"
+#include "VHCivilizationManager.h"
+#include "VHModCivilizationCategories.h"
 #include "VHModCivilizations.h"
+#include "VHModPremadeCivilizations.h"
 #include "VHModDatabase.h"
 #include "VHModManager.h"
 #include "VHModScript.h"
@@ -769,6 +774,261 @@ TEST_F(VHModScriptDataTest, APlayersMethodsAskAndChangeItsCivilizationFromAHandl
     VHModClearCivilizations();
     VHModDropScriptCivilizations();
     gWorld = nullptr;
+}
+
+// The civilization manager holding `count` game categories ("game 0" ...), each with level 1 on
+// offer, as its category file would leave it.
+void GameCategories(const long count)
+{
+    gCivilizationManager.Clear();
+    for (long k = 0; k < count; ++k) {
+        VHCivilizationCategoryEntry entry{};
+        entry.mDatabaseID = static_cast<int32_t>(k + 1);
+        entry.mIndex = static_cast<int32_t>(k + 1);
+        std::snprintf(entry.label, sizeof entry.label, "game %ld", k);
+        entry.mLevels[0][0] = 0.1f;
+        gCivilizationManager.AddCategory(entry);
+    }
+}
+
+TEST_F(VHModScriptDataTest, ScriptCategoriesEnterTheTableAfterTheGamesAndTheirPowersGrantTraits)
+{
+    ASSERT_EQ(RunScript("local c = vh.civ_builder.category('Sea Folk')\n"
+                        "c:power('Iron Will', { cost = 150 }):power('Keen Eyes', { cost = 80 })\n"
+                        "assert(vh.civ_builder.category('sea_folk') ~= nil)\n"),
+              "");
+    // Refusals, each in a mod of its own, whose failed script takes its categories with it.
+    const std::pair<const char*, const char*> cases[] = {
+        {"vh.civ_builder.category('SEA_folk')",
+         "vh.civ_builder.category(\"SEA_folk\"): the mod id.M1 has a category of that name"},
+        {"vh.civ_builder.category('c2'):power('P', { cost = 0 })",
+         "category:power(\"P\"): a power costs 1 to 100000 points"},
+        {"vh.civ_builder.category('c3'):power('P', { cost = 100001 })",
+         "category:power(\"P\"): a power costs 1 to 100000 points"},
+        {"vh.civ_builder.category('c4'):power('P', {})",
+         "category:power(\"P\"): a power costs 1 to 100000 points"},
+        {"vh.civ_builder.category('c5'):power('P', { cost = 2.5 })",
+         "category:power(\"P\"): cost is a whole number of points"},
+        {"vh.civ_builder.category('c6'):power('P', { cost = 5, speed = 1 })",
+         "category:power(\"P\"): a power has no \"speed\" (cost, replace_unit, look_of)"},
+        {"local c = vh.civ_builder.category('c7')\n"
+         "for k = 1, 24 do c:power('p' .. k, { cost = k }) end",
+         "category:power(\"p24\"): the category has all the powers it has room for"},
+    };
+    for (const auto& [script, refusal] : cases)
+        EXPECT_EQ(RunScript(script), refusal) << script;
+
+    // 25 game categories: the script's first category is number 25, its powers levels 38 and 39.
+    GameCategories(25);
+    VHModMakeCivilizationCategories(25, 25);
+    EXPECT_EQ(gCivilizationManager.GetCategoryCount(), 26);
+    VHCivilizationCategoryEntry* entry = nullptr;
+    ASSERT_TRUE(gCivilizationManager.GetCategory(25, &entry));
+    EXPECT_EQ(entry->mDatabaseID, 26);
+    EXPECT_EQ(entry->mNameID, VHModFindString("civ_category_sea_folk"));
+    EXPECT_EQ(entry->mUnitSet, 102);
+    EXPECT_FLOAT_EQ(entry->mLevels[37][0], 0.01f);
+    EXPECT_FLOAT_EQ(entry->mLevels[37][1], 1.5f);
+    EXPECT_FLOAT_EQ(entry->mLevels[38][1], 0.8f);
+    EXPECT_FLOAT_EQ(entry->mLevels[39][0], 0.0f);
+    EXPECT_TRUE(VHModIsFixedCategory(24));
+    EXPECT_FALSE(VHModIsFixedCategory(25));
+    unsigned short id = 0;
+    ASSERT_TRUE(VHModFindUpgrade("SEA FOLK", "civ_power_keen_eyes", id));
+    EXPECT_EQ(id, 25 * 64 + 39);
+    EXPECT_FALSE(VHModFindUpgrade("Sea Folk", "civ_power_nobody", id));
+    std::string category;
+    std::string level;
+    ASSERT_TRUE(VHModGetUpgradeName(id, category, level));
+    EXPECT_EQ(category, "Sea Folk");
+    EXPECT_EQ(level, "civ_power_keen_eyes");
+    EXPECT_FALSE(VHModGetUpgradeName(24 * 64 + 63, category, level));
+    EXPECT_EQ(VHModGetCivilizationLevelNameID(25, 38), VHModFindString("civ_power_iron_will"));
+    EXPECT_EQ(VHModGetCivilizationLevelNameID(25, 40), -1);
+    EXPECT_EQ(VHModGetCivilizationLevelNameID(3, 1), -1);
+
+    // Buying the level grants the power's trait, once however many unit classes the set has.
+    VHWorld world;
+    gWorld = &world;
+    world.SetPlayer(1, new VHPlayer(UWideString("Civ"), 1));
+    world.mNumPlayers = 2;
+    EXPECT_TRUE(gCivilizationManager.ApplyUpgrade(id, 1));
+    EXPECT_EQ(VHModCivilizationStore::sPlayers.at(1).mTraitKeys,
+              (std::vector<std::string>{"id.M1/keen_eyes"}));
+    VHModLogCivilizationCategories();
+    const std::vector<std::string> log = LogLines();
+    for (const char* const line :
+         {"civilization category 0 \"game 0\": no level on offer",
+          "civilization category 25 \"Sea Folk\": civ_power_iron_will, civ_power_keen_eyes"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    VHModClearCivilizations();
+    VHModDropScriptCivilizations();
+    EXPECT_FALSE(VHModAddsCivilizationCategories());
+    gCivilizationManager.Clear();
+    gWorld = nullptr;
+}
+
+TEST_F(VHModScriptDataTest, APremadeCivilizationIsAddedOnceAndResolvedIntoItsUpgrades)
+{
+    GameCategories(25);
+    VHModTable& premade = Table("dbpremadecivs");
+    const size_t rows = premade.mRows.size();
+    // Refusals add no row.
+    const std::string ok = "name = 'civ_vikings', era = 'civ_vikings'";
+    const std::string name99(99, 'v');
+    const std::pair<std::string, std::string> cases[] = {
+        {"vh.add_civilization('a/b', { " + ok + ", upgrades = {} })",
+         "vh.add_civilization(\"a/b\"): a file's name, of fewer than 100 letters"},
+        {"vh.add_civilization('" + name99 + "v', { " + ok + ", upgrades = {} })",
+         "vh.add_civilization(\"" + name99 + "v\"): a file's name, of fewer than 100 letters"},
+        {"vh.add_civilization('x', { name = 'civ_vikings', upgrades = {} })",
+         "vh.add_civilization(\"x\"): a civilization has a name and an era"},
+        {"vh.add_civilization('x', { " + ok + " })",
+         "vh.add_civilization(\"x\"): a civilization has upgrades or a file, one of them"},
+        {"vh.add_civilization('x', { " + ok + ", upgrades = {}, file = 'x.civ' })",
+         "vh.add_civilization(\"x\"): a civilization has upgrades or a file, one of them"},
+        {"vh.add_civilization('x', { " + ok + ", upgrades = { { 'a' } } })",
+         "vh.add_civilization(\"x\"): upgrades: an upgrade is { a category's name, a level's "
+         "string key }"},
+        {"vh.add_civilization('x', { name = 'nokey', era = 'civ_vikings', upgrades = {} })",
+         "vh.add_civilization(\"x\"): name is a string's key (the mod's Strings file's, "
+         "vh.text's or the game's), not \"nokey\""},
+        {"vh.add_civilization('x', { " + ok + ", file = '..\\\\x.civ' })",
+         "vh.add_civilization(\"x\"): file is a file's name in the mod's Data\\Civilizations"},
+        {"vh.add_civilization('x', { " + ok + ", upgrades = {}, colour = 1 })",
+         "vh.add_civilization(\"x\"): a civilization has no \"colour\" (name, era, upgrades, "
+         "file, computers)"},
+        {"vh.civilization('Nobody')",
+         "vh.civilization(\"Nobody\"): no premade civilization of that file"},
+    };
+    ASSERT_EQ(RunScript("vh.text('civ_vikings', 'Vikings')"), "");
+    for (const auto& [script, refusal] : cases)
+        EXPECT_EQ(RunScript(script), refusal) << script;
+    EXPECT_EQ(premade.mRows.size(), rows);
+
+    ASSERT_EQ(
+        RunScript("vh.civ_builder.category('Sea Folk'):power('Iron Will', { cost = 150 })\n"
+                  "vh.add_civilization('Vikings', { " +
+                  ok +
+                  ", upgrades = {\n"
+                  "  { 'sea folk', 'civ_power_iron_will' }, { 'Nobody', 'civ_power_x' } } })\n"
+                  "  :tag('Iron')\n"
+                  "vh.add_civilization('" +
+                  name99 + "', { " + ok +
+                  ", upgrades = {} })\n"
+                  "vh.log(vh.has_civilization('VIKINGS'), vh.has_civilization('ROME.CIV'),\n"
+                  "  vh.has_civilization('x'), vh.civilization('rome.civ') ~= nil)\n"
+                  "vh.add_civilization('ROME.civ', { " +
+                  ok + ", upgrades = {} }):tag('old')\n"),
+        "");
+    ASSERT_EQ(premade.mRows.size(), rows + 2);
+    const size_t row = rows;
+    VHModValue file;
+    std::string error;
+    ASSERT_TRUE(premade.Get(row, "mFileName", 0, file, error));
+    EXPECT_EQ(file.mText, "Vikings");
+    EXPECT_EQ(VHModData::RowNumber(premade, row, "mIndex"), 1);
+    EXPECT_EQ(VHModData::RowNumber(premade, row, "mNameID"), VHModFindString("civ_vikings"));
+    EXPECT_EQ(VHModGetCivilizationDeclarer("vikings"), "id.M12");
+    const std::vector<std::string> said = Said();
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[said.size() - 2], "true\ttrue\tfalse\ttrue");
+    EXPECT_EQ(said.back(), "its civilization ROME.civ is left out: the game's data has it");
+
+    // The manager reads the table: the declaration resolves and the row gets its checksum.
+    VHModMakeCivilizationCategories(25, 25);
+    std::vector<VHDTRecords::VHCivilizationEntry> entries(1);
+    std::snprintf(entries[0].mFileName, sizeof entries[0].mFileName, "VIKINGS");
+    VHModMakeDeclaredCivilizations(entries);
+    const std::vector<unsigned short> upgrades = {25 * 64 + 38};
+    EXPECT_EQ(entries[0].mChecksum,
+              VHCivilizationManager::PremadeChecksum(UWideString("Vikings"), upgrades));
+    UWideString loaded;
+    std::vector<unsigned short> ids;
+    ASSERT_TRUE(VHModLoadDeclaredCivilization("vikings", loaded, ids));
+    EXPECT_STREQ(loaded.GetText(), "Vikings");
+    EXPECT_EQ(ids, upgrades);
+    EXPECT_FALSE(VHModLoadDeclaredCivilization("rome.civ", loaded, ids));
+    const std::vector<std::string> log = LogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "M12: its civilization Vikings: the upgrade civ_power_x of the category "
+                        "\"Nobody\" left out: no running mod has it"),
+              log.end());
+    std::vector<std::string> tags;
+    VHModGetPremadeTags("vikings", tags);
+    EXPECT_EQ(tags, (std::vector<std::string>{"vikings", "Iron"}));
+    VHModGetPremadeTags("rome.civ", tags);
+    EXPECT_EQ(tags, (std::vector<std::string>{"rome.civ", "old"}));
+    // Computer players take none of them: no epochs were named.
+    std::vector<std::string> names;
+    VHModAddComputerCivilizations(0, names);
+    EXPECT_TRUE(names.empty());
+    VHModDropScriptCivilizations();
+    EXPECT_EQ(VHModGetCivilizationDeclarer("vikings"), "");
+    gCivilizationManager.Clear();
+}
+
+// A native module's category: its record's two functions, filled and asked through the manager.
+void MakeNativeRow(const unsigned long number, VHCivilizationCategoryEntry& entry)
+{
+    std::snprintf(entry.label, sizeof entry.label, "native %lu", number);
+    entry.mLevels[0][0] = 0.5f;
+}
+
+bool ApplyNativeLevel(unsigned long, VHUnitClassUpgrade* const upgrade, unsigned long, long, float,
+                      VHPlayer*)
+{
+    return upgrade != nullptr;
+}
+
+TEST_F(VHModScriptDataTest, ANativeCategoryIsCheckedAndTakesTheNextNumberWhenItsOwnIsTaken)
+{
+    GameCategories(30);
+    VHModCivilizationCategory record;
+    record.mName = "Natives";
+    record.mNumber = 40;
+    std::string refusal;
+    EXPECT_FALSE(VHModAddCivilizationCategory("id.n", record, refusal));
+    EXPECT_EQ(refusal,
+              "a category has a function that makes its record and one that applies its levels");
+    record.mMakeRecord = &MakeNativeRow;
+    record.mApplyLevel = &ApplyNativeLevel;
+    record.mNumber = -1;
+    EXPECT_FALSE(VHModAddCivilizationCategory("id.n", record, refusal));
+    EXPECT_FALSE(VHModAddsCivilizationCategories());
+    record.mNumber = 40;
+    ASSERT_TRUE(VHModAddCivilizationCategory("id.n", record, refusal));
+    // Four of any number come first (30 to 33), then the one asking for 40 gets 34, the table's
+    // last; the one asking for 50 finds no room and keeps no number.
+    record.mNumber = 0;
+    for (int k = 0; k < 4; ++k)
+        ASSERT_TRUE(VHModAddCivilizationCategory("id.m", record, refusal));
+    record.mNumber = 50;
+    ASSERT_TRUE(VHModAddCivilizationCategory("id.x", record, refusal));
+    gModManager.mRoot = GameRoot() + "Mods\\";
+    Write("Mods/mods.log", "");
+    VHModMakeCivilizationCategories(30, 30);
+    EXPECT_EQ(gCivilizationManager.GetCategoryCount(), 35);
+    VHCivilizationCategoryEntry* entry = nullptr;
+    ASSERT_TRUE(gCivilizationManager.GetCategory(34, &entry));
+    EXPECT_STREQ(entry->label, "native 34");
+    EXPECT_EQ(entry->mIndex, 35);
+    const std::vector<std::string> log = LogLines();
+    for (const char* const line :
+         {"id.n: its civilization category Natives is not number 40, as it asks: it is number 34",
+          "id.x: its civilization category Natives is not added: the table's 35 are taken"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    EXPECT_EQ(VHModCategoryName(30), "Natives");
+    EXPECT_FALSE(VHModIsFixedCategory(34));
+    // Its levels are applied per unit class only: the call without one is not the module's.
+    EXPECT_FALSE(VHModApplyCivilizationLevel(34, nullptr, 1, -1, 0.5f, nullptr));
+    EXPECT_FALSE(VHModApplyCivilizationLevel(29, nullptr, 1, -1, 0.5f, nullptr));
+    VHModDropCivilizationCategories("id.m");
+    VHModDropCivilizationCategories("id.n");
+    EXPECT_TRUE(VHModAddsCivilizationCategories());
+    VHModDropCivilizationCategories("id.x");
+    EXPECT_FALSE(VHModAddsCivilizationCategories());
+    gCivilizationManager.Clear();
 }
 
 } // namespace

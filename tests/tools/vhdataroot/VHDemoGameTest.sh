@@ -289,7 +289,11 @@
 #       sends the request as a game message from the host's slot to every machine (the recorded
 #       inputs, VH_TEST_RECORD), which the host answers in the game with the purchase: the player
 #       starts with the data root's civilization points, the world applies the purchase (its name,
-#       upgrades and points left) and the game runs on after the screen closed;
+#       upgrades and points left) and the game runs on after the screen closed; with the variant
+#       modciv (vhdataroot --civilization-mod) the list holds the mod's premade civilizations too,
+#       and IronFolk's one upgrade, the power of the mod's category, is bought: the player has
+#       the civilization's tags (its file name and the mod's tag iron) as it applies, and the
+#       power's trait replaces the citizen with the settler;
 #   VHDemoGameTest.sh editors <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's editors event opens the game tools menu (form 9); its
 #       Editors button opens the editors menu (form 24) over it, whose Back and then the game
@@ -613,6 +617,35 @@ wait_for_game_time() {
 }
 
 # A fresh folder with a generated root: $1 the folder.
+# The civilization choice of the game $game with the civilization mod: the fixture's state $1, the
+# run's folder $2. The mod's IronFolk is chosen and bought; the game is ended.
+civmodciv() {
+    wait_for_state "$1" "^list 3 sel -1 lines 4 1/PremadeA/PremadeA|2/PremadeB/PremadeB|3/Iron Folk/IronFolk|4/File Folk/FileFolk$" "$2/ready" ||
+        { end_game; cat "$1" "$2/root/Mods/mods.log" >&2; fail "the screen does not list the mod's civilizations after the data root's"; }
+    command_line "2 lselect 35 3 2"
+    wait_for_state "$1" "^list 4 sel -1 lines 1 " "$2/ready" ||
+        { end_game; cat "$1" >&2; fail "IronFolk's one upgrade is not shown"; }
+    command_line "3 click 35 1"
+    # The request (126, 0x7e) with the one upgrade 230 (0xe6: category 3, the mod's, level 38,
+    # its first power) and the name.
+    wait_for_line "$2/record" "^[0-9]* msg 007efffe00010000000001e600" "$2/ready" ||
+        { end_game; cat "$2/record" >&2; fail "IronFolk's request was not sent as a game message"; }
+    wait_for_state "$1" "^civilization points [0-9]* of 200 upgrades 1 name IronFolk$" "$2/ready" ||
+        { end_game; cat "$1" >&2; fail "IronFolk's purchase was not applied to the local player"; }
+    log="$2/root/Mods/mods.log"
+    wait_until "grep -aq '^player 1 (.*) has unit 480 in place of unit 32' \"$log\"" "$1" "$2/ready" ||
+        { end_game; cat "$log" >&2; fail "the power's trait did not replace the local player's citizen"; }
+    # The tags, put in force before the request, are the player's when its civilization applies.
+    wait_until "grep -aq '^Civs: player	1	tags IronFolk	true	iron	true' \"$log\"" "$1" "$2/ready" ||
+        { end_game; cat "$log" >&2; fail "the local player does not have the premade civilization's tags"; }
+    end_game
+    grep -aq '^civilization category 3 "Mod Powers": civ_power_iron_will, civ_power_keen_eyes' "$log" ||
+        { cat "$log" >&2; fail "the mod's category is not logged with its powers"; }
+    grep -aqF "Civs: its civilization premadea is left out: the game's data has it" "$log" ||
+        { cat "$log" >&2; fail "the mod's premadea was not left to the game"; }
+    echo "civchoice: the mod's premade civilization IronFolk was listed, chosen and bought; the player had its tags and its power's trait replaced the citizen"
+}
+
 make_root() {
     rm -rf "$1"
     mkdir -p "$1/home" "$1/tmp" || fail "no folder $1"
@@ -1977,8 +2010,12 @@ mods)
             "G: NOT RUNNING, it requires f, which is not running"
         run_a
         run_b
+        # The builder's categories as the manager reads them (their levels have no keys).
         printf '%s\r\n' "A: its Data folder is searched ahead of the game's" \
-            "B: its Data folder is searched ahead of the game's" "A: the players are made"
+            "B: its Data folder is searched ahead of the game's" \
+            'civilization category 0 "category1": no level on offer' \
+            'civilization category 1 "category2": no level on offer' \
+            'civilization category 2 "category3": no level on offer' "A: the players are made"
     } >"$folder/mods.expected"
     # Each mod's script time is the one thing that varies by run: its milliseconds read "#".
     sed 's/^\([^:]*: its scripts took \)[0-9][0-9]* ms\r$/\1# ms\r/' "$folder/mods/root/Mods/mods.log" \
@@ -3875,8 +3912,11 @@ messagebox)
     echo "messagebox: the quick load's message box was drawn over the game with its text ($dark dark points), and OK closed it"
     ;;
 civchoice)
-    program="$1" generator="$2" folder="$3"
+    program="$1" generator="$2" folder="$3" variant="${4:-}"
     make_root "$folder"
+    if [ "$variant" = modciv ]; then
+        "$generator" --civilization-mod "$folder/root" >/dev/null || fail "no civilization mod"
+    fi
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
@@ -3889,6 +3929,10 @@ civchoice)
     command_line "1 event 24"
     wait_for_state "$state" "^stack\( [0-9]*\)* 35$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the builder's event did not open the civilization choice"; }
+    if [ "$variant" = modciv ]; then
+        civmodciv "$state" "$folder"
+        exit 0
+    fi
     wait_for_state "$state" "^list 3 sel -1 lines 2 1/PremadeA/PremadeA|2/PremadeB/PremadeB$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the screen does not list the data root's civilizations"; }
     # A selection loads the file and shows its two upgrades.
