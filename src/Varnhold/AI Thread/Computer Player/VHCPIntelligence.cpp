@@ -12,8 +12,18 @@
 
 namespace {
 
+struct Cell
+{
+    long mSumX = 0;
+    long mSumY = 0;
+    long mUnits = 0;
+    uint64_t mStrength = 0;
+};
+
+} // namespace
+
 // The domain total a subgroup kind counts in: land, sea, air, other.
-int DomainOf(const VHUnitClass* unitClass)
+int VHCPIntelligencePlayerFile::DomainOf(const VHUnitClass* unitClass)
 {
     switch (VHCPAttackGroup::GetSubGroupKind(unitClass)) {
     case 0: return 0;
@@ -27,19 +37,9 @@ int DomainOf(const VHUnitClass* unitClass)
     }
 }
 
-struct Cell
-{
-    long mSumX = 0;
-    long mSumY = 0;
-    long mUnits = 0;
-    uint64_t mStrength = 0;
-};
-
-
-} // namespace
-
 void VHCPIntelligencePlayerFile::Update(const VHPlayer* player)
 {
+    Count(player);
     mArmies.clear();
     for (uint64_t& total : mInfluence)
         total = 0;
