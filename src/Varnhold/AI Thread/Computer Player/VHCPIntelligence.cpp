@@ -39,14 +39,14 @@ int VHCPIntelligencePlayerFile::DomainOf(const VHUnitClass* unitClass)
 
 void VHCPIntelligencePlayerFile::Update(const VHPlayer* player)
 {
-    Count(player);
     mArmies.clear();
     for (uint64_t& total : mInfluence)
         total = 0;
-    if (player == nullptr)
-        return;
     std::vector<VHComplexUnit*> units;
     VHCPGetUnitsInIdOrder(player, units);
+    Count(player, units);
+    if (player == nullptr)
+        return;
     std::map<U2DPoint<long>, Cell, VHCPDCPointOrder> cells;
     for (const VHComplexUnit* const unit : units) {
         if (!VHCPIsLiveUnit(unit) || !VHCPCombatManager::IsMilitaryClass(unit->mUnitClass))

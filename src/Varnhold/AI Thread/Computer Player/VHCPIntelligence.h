@@ -12,6 +12,7 @@
 
 #include "U2DPoint.h"
 
+class VHComplexUnit;
 class VHPlayer;
 class VHUnitClass;
 
@@ -50,6 +51,8 @@ public:
     // buildings outside unit set 9, combat units by the domains of mInfluence, the summed attack
     // as upgraded by the player and the box around its placed units.
     void Count(const VHPlayer* player);
+    // The same over the player's live units in id order.
+    void Count(const VHPlayer* player, const std::vector<VHComplexUnit*>& units);
     // The live units of the AI kind; 0 when none.
     int64_t GetFamilyCount(long aiKind) const;
     // The combat units weighted by the one and the citizens by the other, in double precision.

@@ -65,6 +65,14 @@ void Widen(U2DRectangle<long>& box, long x, long y)
 
 void VHCPIntelligencePlayerFile::Count(const VHPlayer* player)
 {
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(player, units);
+    Count(player, units);
+}
+
+void VHCPIntelligencePlayerFile::Count(const VHPlayer* player,
+                                       const std::vector<VHComplexUnit*>& units)
+{
     mUnitTypeCounts.clear();
     mFamilyCounts.clear();
     for (int64_t& count : mCounts)
@@ -75,8 +83,6 @@ void VHCPIntelligencePlayerFile::Count(const VHPlayer* player)
     mBounds = U2DRectangle<long>();
     if (player == nullptr)
         return;
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(player, units);
     bool boxed = false;
     for (const VHComplexUnit* const unit : units) {
         const VHUnitClass* const unitClass = unit->mUnitClass;
