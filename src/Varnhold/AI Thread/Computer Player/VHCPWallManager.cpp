@@ -321,6 +321,14 @@ void VHCPWallManager::Update(unsigned long now)
     StartNextWall();
 }
 
+long VHCPWallManager::BuildersFor(const U2DPoint<long>& from, const U2DPoint<long>& to)
+{
+    const double dx = static_cast<double>(static_cast<float>(to.mX) - static_cast<float>(from.mX));
+    const double dy = static_cast<double>(static_cast<float>(to.mY) - static_cast<float>(from.mY));
+    const auto length = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    return std::max(1L, static_cast<long>(std::ceil(length * 0.1f)));
+}
+
 void VHCPWallManager::BuildWall(const U2DPoint<long>& from, const U2DPoint<long>& to, long classId,
                                 bool collect)
 {
@@ -329,10 +337,7 @@ void VHCPWallManager::BuildWall(const U2DPoint<long>& from, const U2DPoint<long>
     VHUnitClass* const wallClass = VHGetUnitClass(classId);
     if (mPlayer == nullptr || units == nullptr || wallClass == nullptr)
         return;
-    const double dx = static_cast<double>(static_cast<float>(to.mX) - static_cast<float>(from.mX));
-    const double dy = static_cast<double>(static_cast<float>(to.mY) - static_cast<float>(from.mY));
-    const long builders = std::max(
-        1L, static_cast<long>(std::ceil(static_cast<float>(std::sqrt(dx * dx + dy * dy)) * 0.1f)));
+    const long builders = BuildersFor(from, to);
     std::vector<VHComplexUnit*> selected;
     for (long k = 0; k < builders; ++k) {
         VHComplexUnit* const builder = units->FindBuilderForTile(from, classId);

@@ -68,6 +68,8 @@ public:
     // the start; with `collect` its foundations make the wall that gets the gate.
     void BuildWall(const U2DPoint<long>& from, const U2DPoint<long>& to, long classId,
                    bool collect);
+    // The builders of a wall between the two tiles: a tenth of its length rounded up, at least 1.
+    static long BuildersFor(const U2DPoint<long>& from, const U2DPoint<long>& to);
     void StartNextWall();
     // The stretch across the route of the finished request for the size row of the attempt;
     // true with mRunStart and mRunEnd set.

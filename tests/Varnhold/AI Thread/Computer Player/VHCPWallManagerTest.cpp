@@ -170,6 +170,22 @@ TEST(WallManager, PlansGoFarthestEnemyFirstAndLeaveWithTheirTown)
     EXPECT_TRUE(wall.mWalls.empty());
 }
 
+// A wall takes a builder for every ten tiles of its length begun, and one at the least.
+TEST(WallManagerBuilders, ATenthOfTheLengthRoundedUp)
+{
+    struct Case
+    {
+        U2DPoint<long> mTo;
+        long mBuilders;
+    };
+    const Case cases[] = {{{0, 0}, 1},   {{10, 0}, 1},  {{11, 0}, 2}, {{6, 8}, 1},
+                          {{21, 21}, 3}, {{0, -30}, 3}, {{0, 31}, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mTo.mX * 100 + c.mTo.mY);
+        EXPECT_EQ(VHCPWallManager::BuildersFor(U2DPoint<long>(0, 0), c.mTo), c.mBuilders);
+    }
+}
+
 // A finished capitol or town centre has its walls planned; the last finished foundation of the
 // wall being built settles the gate tile (the middle of the wall when no gate fits) and ends the
 // run.
