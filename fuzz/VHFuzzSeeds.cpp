@@ -67,6 +67,7 @@
 #include "VHCPMilitaryAidPackage.h"
 #include "VHCPPersonnel.h"
 #include "VHCPResourceCenter.h"
+#include "VHCPWallManager.h"
 #include "VHCPASGFactories.h"
 #include "VHCPASGKinds.h"
 #include "VHCPAttackCommander.h"
@@ -839,6 +840,17 @@ void ComputerPlayerBlockSeeds()
     defense.mPackages[5] = package;
     defense.mNextAidTime = 240000;
     defense.mNextNavalTime = 120000;
+    // A wall record as loaded: a plan and two foundations by id, a run, a kept run near gates,
+    // the attempt and the wait.
+    VHCPWallManager& wall = *saved.GetCivilizationManager()->GetWallManager();
+    wall.mLoaded = true;
+    wall.mWalls = {VHCPWMWall{nullptr, nullptr, 19, 2}};
+    wall.mSavedFoundations = {21, 22};
+    wall.mRunStart = U2DPoint<long>(5, 6);
+    wall.mRunEnd = U2DPoint<long>(9, 6);
+    wall.mRunsNearGates = {RTSMapTileRun(U2DPoint<long>(1, 2), U2DPoint<long>(3, 2))};
+    wall.mAttempt = 3;
+    wall.mNextTime = 21000;
     FSMemoryFile file(256, true, 256);
     saved.SaveState(0, 231, file);
     saved.SaveRunningState(file);

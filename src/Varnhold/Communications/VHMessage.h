@@ -191,6 +191,10 @@ public:
     uint8_t mSelectionSequence;
     // Never on the wire: false in a message built from bytes.
     bool mAvailableWhileOut;
+    // Never on the wire: the player of a message that a computer player's manager executes in
+    // place within the simulation tick (such players have no network slot of their own); null in
+    // every message of the turn, whose sender the slot names.
+    VHPlayer* mLocalSender = nullptr;
 
 protected:
     // Measures, writes or reads the class's fields after the selection sequence byte.

@@ -19,6 +19,8 @@ bool IsLocalPlayer(const VHPlayer& inPlayer)
 
 VHPlayer* VHMessage::GetSender() const
 {
+    if (mLocalSender != nullptr)
+        return mLocalSender;
     return gWorld != nullptr ? gWorld->GetPlayerBySlot(mSenderSlot) : nullptr;
 }
 

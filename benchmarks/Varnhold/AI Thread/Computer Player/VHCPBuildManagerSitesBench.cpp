@@ -70,7 +70,7 @@ struct Scene
         mPlayer->mTuning.mDropOffDistance = 8;
         mBuild = BuildManagerOf(mPlayer);
         mBuild->mTownCenter = mWorld.Tile(128, 128);
-        mPlayer->GetCivilizationManager()->GetWallManager()->mPlannedGate = U2DPoint<long>(5, 5);
+        mPlayer->GetCivilizationManager()->GetWallManager()->mGateTile = U2DPoint<long>(5, 5);
     }
 
     Tree mTree{1};

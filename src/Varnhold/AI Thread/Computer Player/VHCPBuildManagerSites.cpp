@@ -610,7 +610,7 @@ bool VHCPBuildManager::FindWonderSite(long classId, unsigned long margin, U2DPoi
 {
     if (!HasTownCenter() || mCivilizationManager == nullptr)
         return false;
-    const U2DPoint<long>& gate = mCivilizationManager->mWallManager->mPlannedGate;
+    const U2DPoint<long>& gate = mCivilizationManager->mWallManager->mGateTile;
     if (gate.mX == 0 || gate.mY == 0)
         return false;
     VHCPSiteSearch search(*this);

@@ -102,6 +102,7 @@ void VHCPCivilizationManager::ConstructBase(VHComputerPlayer* player)
         mUnitManager = new VHCPUnitManager(player);
         mResearchManager = new VHCPResearchManager(player);
         mWallManager = new VHCPWallManager(player);
+        mWallManager->mCivilizationManager = this;
     } catch (...) {
         DeleteManagers();
         throw;

@@ -262,11 +262,13 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor,
 void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, int64_t now,
                                    VHCPBlockWriter& out) const
 {
+    // A plan whose route search is under way goes back to the wall queue first.
+    mWallManager->SettleForSave();
     // The whole section, the managers' sections inside it, in one room.
     unsigned char* at =
         out.Room(mResourceManager->SavedBytes() + mBuildManager->SavedBytes(major, minor) +
                  mResearchManager->SavedBytes() + mUnitManager->SavedBytes() + kHeadBytes +
-                 VHCPWallManager::kSavedBytes + kTailBytes);
+                 mWallManager->SavedBytes(major, minor) + kTailBytes);
     at = mResourceManager->SaveAt(at);
     at = mBuildManager->SaveAt(major, minor, now, at);
     at = mResearchManager->SaveAt(at);
@@ -289,7 +291,7 @@ void VHCPCivilizationManager::Save(unsigned long major, unsigned long minor, int
     VHCPPutU32At(head + 16, SavedId(mGarrison, mSavedGarrison));
     VHCPPutU32At(head + 20, Difference(static_cast<int64_t>(mNextGarrisonTime), now));
     VHCPPutU32At(head + 24, Difference(static_cast<int64_t>(mNextMoraleTime), now));
-    unsigned char* const tail = mWallManager->SaveAt(head + kHeadBytes);
+    unsigned char* const tail = mWallManager->SaveAt(major, minor, head + kHeadBytes, now);
     VHCPPutU32At(tail + 0, SavedId(mFortress, mSavedFortress));
     VHCPPutU32At(tail + 4, Difference(mNextFortressTime, now));
     VHCPPutFlagAt(tail + 8, mMoraleEnabled);
@@ -312,7 +314,9 @@ void VHCPCivilizationManager::Check(unsigned long major, unsigned long minor, VH
     in.Skip(VHCPBuildManager::SavedTailBytes(major, minor));
     VHCPResearchManager::Check(in);
     VHCPUnitManager::Check(in);
-    in.Skip(kHeadBytes + VHCPWallManager::kSavedBytes + kTailBytes);
+    in.Skip(kHeadBytes);
+    VHCPWallManager::Check(in);
+    in.Skip(kTailBytes);
 }
 
 void VHCPCivilizationManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,

@@ -12,8 +12,18 @@
 
 namespace {
 
+struct Cell
+{
+    long mSumX = 0;
+    long mSumY = 0;
+    long mUnits = 0;
+    uint64_t mStrength = 0;
+};
+
+} // namespace
+
 // The domain total a subgroup kind counts in: land, sea, air, other.
-int DomainOf(const VHUnitClass* unitClass)
+int VHCPIntelligencePlayerFile::DomainOf(const VHUnitClass* unitClass)
 {
     switch (VHCPAttackGroup::GetSubGroupKind(unitClass)) {
     case 0: return 0;
@@ -27,26 +37,16 @@ int DomainOf(const VHUnitClass* unitClass)
     }
 }
 
-struct Cell
-{
-    long mSumX = 0;
-    long mSumY = 0;
-    long mUnits = 0;
-    uint64_t mStrength = 0;
-};
-
-
-} // namespace
-
 void VHCPIntelligencePlayerFile::Update(const VHPlayer* player)
 {
     mArmies.clear();
     for (uint64_t& total : mInfluence)
         total = 0;
-    if (player == nullptr)
-        return;
     std::vector<VHComplexUnit*> units;
     VHCPGetUnitsInIdOrder(player, units);
+    Count(player, units);
+    if (player == nullptr)
+        return;
     std::map<U2DPoint<long>, Cell, VHCPDCPointOrder> cells;
     for (const VHComplexUnit* const unit : units) {
         if (!VHCPIsLiveUnit(unit) || !VHCPCombatManager::IsMilitaryClass(unit->mUnitClass))

@@ -12,12 +12,28 @@
 
 #include "U2DPoint.h"
 
+class VHComplexUnit;
 class VHPlayer;
+class VHUnitClass;
 
 struct VHCPIArmy
 {
     U2DPoint<long> mCenter;
     uint64_t mStrength = 0;
+};
+
+// Live units of one AI kind, and of one unit type with its AI kind.
+struct VHCPIFamilyCount
+{
+    int64_t mCount = 0;
+    int64_t mAIKind = 0;
+};
+
+struct VHCPIUnitTypeCount
+{
+    int64_t mCount = 0;
+    int64_t mUnitType = 0;
+    int64_t mAIKind = 0;
 };
 
 class VHCPIntelligencePlayerFile
@@ -27,10 +43,42 @@ public:
     void Update(const VHPlayer* player);
     // The sum of the four domain totals.
     uint64_t GetTotalInfluence() const;
+    // The domain a class counts in (0 land, 1 sea, 2 air, 3 other), by its subgroup kind.
+    static int DomainOf(const VHUnitClass* unitClass);
+    // The counts of the player's live units (VHCPIntelligenceCounts.cpp), which Update fills:
+    // every unit by AI kind, most numerous first; the counted families by unit type, from the
+    // least numerous AI kind to the most and within one kind the rarest type first; citizens,
+    // buildings outside unit set 9, combat units by the domains of mInfluence, the summed attack
+    // as upgraded by the player and the box around its placed units.
+    void Count(const VHPlayer* player);
+    // The same over the player's live units in id order.
+    void Count(const VHPlayer* player, const std::vector<VHComplexUnit*>& units);
+    // The live units of the AI kind; 0 when none.
+    int64_t GetFamilyCount(long aiKind) const;
+    // The combat units weighted by the one and the citizens by the other, in double precision.
+    float GetStrength(float militaryWeight, float citizenWeight) const;
+    // The player's influence (in the influence table) at the tile's region and the regions at
+    // `ring` steps around it.
+    int64_t GetInfluence(const VHPlayer* player, long x, long y, long ring) const;
+    // The player's attack targets, best first: one land building (or, without any, one unit)
+    // per influence region, category 19 before the rest, then by the influence around it plus,
+    // when its largest town lies on another continent than the owner's, that town's size for
+    // candidates on the owner's continent.
+    void GetTargets(const VHPlayer* player, const VHPlayer* owner,
+                    std::vector<U2DPoint<long>>& targets) const;
 
     std::vector<VHCPIArmy> mArmies;
     // Land, sea, air and every other domain.
     uint64_t mInfluence[4] = {};
+    std::vector<VHCPIUnitTypeCount> mUnitTypeCounts;
+    std::vector<VHCPIFamilyCount> mFamilyCounts;
+    // The combat units of each domain, in the order of mInfluence.
+    int64_t mCounts[4] = {};
+    int64_t mBuildingCount = 0;
+    int64_t mCitizenCount = 0;
+    int64_t mTotalAttack = 0;
+    // Largest y, smallest x, largest x, smallest y of the placed units' tiles.
+    U2DRectangle<long> mBounds;
     unsigned long mBuiltAt = 0;
     bool mBuilt = false;
 

@@ -107,8 +107,17 @@ void VHCPGetUnitsInIdOrder(const VHPlayer* player, std::vector<VHComplexUnit*>& 
         if (VHCPIsLiveUnit(unit))
             units.push_back(unit);
     }
-    USort(units.begin(), units.end(),
-          [](const VHComplexUnit* a, const VHComplexUnit* b) { return a->mUnitID < b->mUnitID; });
+    const auto byId = [](const VHComplexUnit* a, const VHComplexUnit* b) {
+        return a->mUnitID < b->mUnitID;
+    };
+    // A player's list usually runs in id order or against it, which needs no sort (ids are
+    // unique, so either gives the one order).
+    if (std::is_sorted(units.begin(), units.end(), byId))
+        return;
+    if (std::is_sorted(units.rbegin(), units.rend(), byId))
+        std::reverse(units.begin(), units.end());
+    else
+        USort(units.begin(), units.end(), byId);
 }
 
 long VHCPFirstTrainedClass(const VHPlayer* player, bool (*accepts)(const VHUnitClass*))

@@ -106,7 +106,7 @@ public:
         mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(mWorld);
         VHCreateInfluenceTable(&mWorld.Map());
         mBuild->mTownCenter = mWorld.Tile(home.mX, home.mY);
-        mPlayer->GetCivilizationManager()->GetWallManager()->mPlannedGate = P(5, 5);
+        mPlayer->GetCivilizationManager()->GetWallManager()->mGateTile = P(5, 5);
         mWorld.PlaceFor(mPlayer, kTownCentre, home.mX, home.mY);
         mWorld.Place(kTownCentre, 1, 2, 2);
         for (const P& at :

@@ -61,7 +61,7 @@ protected:
         mPlayer->mSaveVisMap = false;
         mBuild = BuildManagerOf(mPlayer);
         mBuild->mTownCenter = world.Tile(homeColumn, homeRow);
-        mPlayer->GetCivilizationManager()->GetWallManager()->mPlannedGate = U2DPoint<long>(5, 5);
+        mPlayer->GetCivilizationManager()->GetWallManager()->mGateTile = U2DPoint<long>(5, 5);
     }
     uint16_t Continent(const U2DPoint<long>& tile) const
     {
@@ -135,9 +135,9 @@ TEST_F(SiteSearch, NoSiteWithoutHomeOrPlannedGate)
     Start(open, 15, 15);
     U2DPoint<long> site(-1, -1);
     EXPECT_TRUE(mBuild->FindWonderSite(kWonder, 2, site));
-    mPlayer->GetCivilizationManager()->GetWallManager()->mPlannedGate = U2DPoint<long>(0, 7);
+    mPlayer->GetCivilizationManager()->GetWallManager()->mGateTile = U2DPoint<long>(0, 7);
     EXPECT_FALSE(mBuild->FindWonderSite(kWonder, 2, site));
-    mPlayer->GetCivilizationManager()->GetWallManager()->mPlannedGate = U2DPoint<long>(7, 7);
+    mPlayer->GetCivilizationManager()->GetWallManager()->mGateTile = U2DPoint<long>(7, 7);
     mBuild->mTownCenter = U2DPoint<long>(VHCPBuildManager::kNoHome, VHCPBuildManager::kNoHome);
     EXPECT_FALSE(mBuild->FindWonderSite(kWonder, 2, site));
     // Classes without a search of their own find nothing.

@@ -505,7 +505,7 @@ TEST_F(CivilizationTest, ASectionWithoutBuildRequestsLoadsWholeOrNotAtAll)
         SCOPED_TRACE(requests->size());
         VHCPTest::PutOrders(*mCivilization->GetUnitManager(), *requests);
         mCivilization->mStarted = true;
-        mCivilization->GetWallManager()->mPlannedGate = U2DPoint<long>(3, 4);
+        mCivilization->GetWallManager()->mGateTile = U2DPoint<long>(3, 4);
         FSMemoryFile file(0, true, 4096);
         ASSERT_EQ(mCivilization->Save(0, 231, file), keseOK);
         const std::vector<unsigned char> saved = FileBytes(file);

@@ -1,5 +1,6 @@
 #include "VHCPLayoutTool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -140,6 +141,24 @@ std::vector<unsigned char> PersonnelAs(const std::vector<unsigned char>& piece, 
     return out;
 }
 
+// The place of the gate tile in the wall manager's record: behind its mark and two lists.
+size_t GateAt(const std::vector<unsigned char>& wall)
+{
+    uint32_t plans = 0;
+    uint32_t foundations = 0;
+    std::memcpy(&plans, wall.data() + 4, 4);
+    std::memcpy(&foundations, wall.data() + 8 + static_cast<size_t>(plans) * 8, 4);
+    return 12 + static_cast<size_t>(plans) * 8 + static_cast<size_t>(foundations) * 4;
+}
+
+// The older record of the wall manager: the gate tile's x and y.
+std::vector<unsigned char> GateTileOf(const std::vector<unsigned char>& wall)
+{
+    const size_t at = GateAt(wall);
+    return std::vector<unsigned char>(wall.begin() + static_cast<long>(at),
+                                      wall.begin() + static_cast<long>(at + 8));
+}
+
 } // namespace
 
 bool Holds(const std::string& name, unsigned long minor)
@@ -152,6 +171,9 @@ bool Holds(const std::string& name, unsigned long minor)
         return minor >= 228;
     if (name == "explore")
         return minor >= 32;
+    // Layouts before the current one hold only the gate tile of the wall manager's record.
+    if (name == "wall")
+        return minor >= 231;
     if (name.size() < 2 || name[0] != 'f')
         return true;
     const int k = std::stoi(name.substr(1));
@@ -247,7 +269,17 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
             !in.Take(static_cast<size_t>(count) * 4, civ2))
             return false;
     }
-    if (!in.Take(4 + 4 + 1 + 4 + 1 + 1 + 1 + 4 + 4 + 4 + 8 + 4 + 4 + 1, civ2))
+    if (!in.Take(4 + 4 + 1 + 4 + 1 + 1 + 1 + 4 + 4 + 4, civ2))
+        return false;
+    // The wall manager's record: its mark, the plans, the foundations, the tiles, the kept
+    // values, the flag, the wait and the attempt, and the runs near gates; then the fortress, its
+    // time and the morale switch.
+    std::vector<unsigned char>& wall = piece("wall");
+    if (!in.Take(4, wall) || !in.Count(wall, count) ||
+        !in.Take(static_cast<size_t>(count) * 8, wall) || !in.Count(wall, count) ||
+        !in.Take(static_cast<size_t>(count) * 4, wall) || !in.Take(45, wall) ||
+        !in.Count(wall, count) || !in.Take(static_cast<size_t>(count) * 16, wall) ||
+        !in.Take(4 + 4 + 1, piece("civ3")))
         return false;
     // The exploration manager: its explorers, its two switches and its requests' ids.
     std::vector<unsigned char>& explore = piece("explore");
@@ -302,6 +334,13 @@ std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned lo
     if (Holds("update", minor))
         put("update");
     put("civ2");
+    if (Holds("wall", minor)) {
+        put("wall");
+    } else {
+        const std::vector<unsigned char> gate = GateTileOf(*named.at("wall"));
+        out.insert(out.end(), gate.begin(), gate.end());
+    }
+    put("civ3");
     if (Holds("explore", minor)) {
         // Blocks up to minor 32 hold one more u32 behind the exploration manager's explorers.
         const std::vector<unsigned char>& explore = *named.at("explore");
@@ -335,6 +374,12 @@ std::vector<unsigned char> Keep(const std::vector<Piece>& saved, const std::vect
         if (piece.mName == "personnel" && minor <= 221) {
             const std::vector<unsigned char> personnel = PersonnelAs(piece.mBytes, Expiry::kUnset);
             out.insert(out.end(), personnel.begin(), personnel.end());
+        } else if (piece.mName == "wall" && !Holds("wall", minor)) {
+            // The older record held the gate tile alone: the rest as constructed.
+            std::vector<unsigned char> wall = made[k].mBytes;
+            const std::vector<unsigned char> gate = GateTileOf(saved[k].mBytes);
+            std::copy(gate.begin(), gate.end(), wall.begin() + static_cast<long>(GateAt(wall)));
+            out.insert(out.end(), wall.begin(), wall.end());
         } else if (piece.mName == "f10" && minor < 141) {
             const std::vector<unsigned char> centres = CentresWithoutFlags(piece.mBytes, true);
             out.insert(out.end(), centres.begin(), centres.end());

@@ -112,7 +112,19 @@ protected:
         civ.mSavedGarrison = 77;
         civ.mNextGarrisonTime = 7000;
         civ.mNextMoraleTime = 59000;
-        civ.GetWallManager()->mPlannedGate = U2DPoint<long>(3, 4);
+        VHCPWallManager& wall = *civ.GetWallManager();
+        wall.mGateTile = U2DPoint<long>(3, 4);
+        // A record as loaded and not yet restored: plans and foundations by id, the wait.
+        wall.mLoaded = true;
+        wall.mWalls = {VHCPWMWall{nullptr, nullptr, 55, 2}};
+        wall.mSavedFoundations = {66, 67};
+        wall.mRunStart = U2DPoint<long>(5, 6);
+        wall.mRunEnd = U2DPoint<long>(9, 6);
+        wall.mSavedFloatA = 1.5f;
+        wall.mSavedValue = 12;
+        wall.mNextTime = 21000;
+        wall.mAttempt = 3;
+        wall.mRunsNearGates = {RTSMapTileRun(U2DPoint<long>(1, 2), U2DPoint<long>(3, 2))};
         civ.mNextFortressTime = 8000;
         civ.mMoraleEnabled = true;
         p.GetExplorationManager()->mEnabled = true;
