@@ -7,6 +7,7 @@
 #include "VHAIAnalysisTestMap.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHAIContinentManager.h"
+#include "VHAIPathTestWorld.h"
 #include "VHAIPathSector.h"
 #include "VHCPASGFactories.h"
 #include "VHDbDataRoot.h"
@@ -14,6 +15,7 @@
 #include "VHCPASGKinds.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
+#include "VHCPAGTask.h"
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHCPCombatManager.h"
 #include "VHComputerPlayer.h"
@@ -280,6 +282,67 @@ TEST_F(Land, TheStatesFollowTheirConditions)
     mLand->mState = 4242;
     mLand->Update(6000);
     EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+}
+
+TEST_F(Land, AChoosingSubgroupWithATaskAsksARouteAndMarchesFromPointToPoint)
+{
+    VHAIPathTest::InstalledPathManager paths;
+    std::vector<VHComplexUnit*> units;
+    for (long i = 0; i < 3; ++i)
+        units.push_back(Add(2 + i, 2));
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(5, 21));
+    mLand->BuildMoveMask();
+    // (state, next state) of each update: the route is wanted, asked, taken and walked.
+    mLand->mState = kVHCPASGChoose;
+    mLand->Update(1000);
+    EXPECT_EQ(mLand->mState, kVHCPASGLandRouteWanted);
+    mLand->Update(3500);
+    ASSERT_EQ(mLand->mState, kVHCPASGLandRouteRequested);
+    ASSERT_NE(mLand->mPathRequest, nullptr);
+    EXPECT_EQ(mLand->mNextUpdateTime, 4000u);
+    // An unfinished route keeps the subgroup asking.
+    const bool waited = !mLand->mPathRequest->mDone;
+    if (waited) {
+        mLand->Update(4000);
+        EXPECT_EQ(mLand->mState, kVHCPASGLandRouteRequested);
+    }
+    paths.CompleteAutoPaths();
+    mLand->Update(4500);
+    ASSERT_EQ(mLand->mState, kVHCPASGLandNextPoint);
+    EXPECT_EQ(mLand->mPathRequest, nullptr);
+    const U2DPoint<long> first = mLand->mDestination.mPoint;
+    EXPECT_GT(first.mY, mWorld.Tile(0, 2).mY);
+    mLand->Update(7000);
+    ASSERT_EQ(mLand->mState, kVHCPASGMoveToDestination);
+    for (const VHComplexUnit* const unit : units)
+        EXPECT_NE(unit->mCurrentGoal, nullptr);
+    // Settled at the point (every member idle and near): the next point is taken, until the route
+    // ends by the task.
+    std::vector<U2DPoint<long>> points{first};
+    for (unsigned long now = 9500; now < 60000 && mLand->mState != kVHCPASGLandRouteEnded &&
+                                   mLand->mState != 6002;
+         now += 2500) {
+        for (VHComplexUnit* const unit : units)
+            Crowd(unit, 0);
+        mLand->Update(now);
+        if (mLand->mState == kVHCPASGMoveToDestination &&
+            mLand->mDestination.mPoint != points.back())
+            points.push_back(mLand->mDestination.mPoint);
+    }
+    EXPECT_TRUE(mLand->mState == kVHCPASGLandRouteEnded || mLand->mState == kVHCPASGMoveToDestination ||
+                mLand->mState == 6002)
+        << mLand->mState;
+    EXPECT_TRUE(mLand->mPath.empty());
+    // Each point lies farther along toward the task than the one before.
+    for (size_t i = 1; i < points.size(); ++i)
+        EXPECT_GE(points[i].mY, points[i - 1].mY);
+    // A task in another sub-sector is routed to; an invalid task is not.
+    EXPECT_TRUE(mLand->TestCondition(1018, 60000));
+    mLand->mTask.mIsValid = false;
+    EXPECT_FALSE(mLand->TestCondition(1018, 60000));
 }
 
 } // namespace
