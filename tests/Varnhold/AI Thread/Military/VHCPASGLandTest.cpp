@@ -13,6 +13,7 @@
 #include "VHDbDataRoot.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGKinds.h"
+#include "VHCPASTargetUnit.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
 #include "VHCPAGTask.h"
@@ -34,8 +35,17 @@ using VHCPMilitaryTest::TwoIslands;
 class Land : public ::testing::Test
 {
 protected:
-    Land() : mWorld(TwoIslands()), mAnalysis(mWorld)
+    // With `units` the path world's unit layer (upper case player 1's), whose walls and gates the
+    // analysis's own build turns into sub-sectors of their own.
+    explicit Land(const VHAIPathTest::Rows& units = {}) : mWorld(TwoIslands(), units)
     {
+        if (units.empty()) {
+            mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(mWorld);
+        } else {
+            mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(
+                mWorld, VHAIAnalysisTest::Analysis::Empty());
+            EXPECT_TRUE(mAnalysis->Build());
+        }
         VHRegisterAttackSubGroupClasses();
         VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
         VHUnitClass* const animal = mClasses.Unit(kAnimal, 5, true, false);
@@ -67,7 +77,7 @@ protected:
     }
 
     VHAIPathTest::PathWorld mWorld;
-    VHAIAnalysisTest::Analysis mAnalysis;
+    std::unique_ptr<VHAIAnalysisTest::Analysis> mAnalysis;
     VHUnitTest::CombatTables mTables;
     VHCPEconomyTest::ExtraClasses mClasses;
     VHComputerPlayer* mPlayer = nullptr;
@@ -343,6 +353,73 @@ TEST_F(Land, AChoosingSubgroupWithATaskAsksARouteAndMarchesFromPointToPoint)
     EXPECT_TRUE(mLand->TestCondition(1018, 60000));
     mLand->mTask.mIsValid = false;
     EXPECT_FALSE(mLand->TestCondition(1018, 60000));
+}
+
+// The first island walled off by player 1 across row 12.
+class WalledLand : public Land
+{
+protected:
+    WalledLand() : Land(Walled()) {}
+    static VHAIPathTest::Rows Walled()
+    {
+        VHAIPathTest::Rows rows(24, std::string(24, ' '));
+        rows[12] = std::string(10, 'W') + std::string(14, ' ');
+        return rows;
+    }
+};
+
+TEST_F(WalledLand, TheMarchStopsBeforeAnExploredWallNearItsUnitsFightsItAndGoesOnOnceItFalls)
+{
+    Add(4, 8);
+    Add(5, 8);
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(4, 20));
+    mLand->BuildMoveMask();
+    VHUnit* const wall = mWorld.UnitAt(4, 12);
+    ASSERT_NE(wall, nullptr);
+    const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(mWorld.Tile(4, 12));
+    ASSERT_NE(sector, nullptr);
+    ASSERT_EQ(sector->mKind, 13);
+    struct Case
+    {
+        bool explored;
+        int64_t margin;
+        bool blocked;
+    };
+    // The wall lies 4 rows beyond the units: it stops them only when explored and within the
+    // scan margin of their box.
+    for (const Case& c : {Case{true, 5, true}, Case{false, 5, false}, Case{true, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << c.explored << " " << c.margin);
+        mLand->mPath.clear();
+        mLand->mPath.push_back({sector->mLocation.mX, sector->mLocation.mY, 13});
+        const U2DPoint<long> beyond = mWorld.Tile(4, 20);
+        mLand->mPath.push_back({beyond.mX, beyond.mY, 0});
+        mLand->mNextSubSectorPoint = U2DPoint<long>(0, 0);
+        mPlayer->mWorldVisible = c.explored;
+        mLand->mScanMargin = c.margin;
+        EXPECT_EQ(mLand->TestCondition(1007, 1000), c.blocked);
+    }
+    // Blocked: the break through fights the wall (a primary target) and stays while it stands.
+    mPlayer->mWorldVisible = true;
+    mLand->mScanMargin = 5;
+    mLand->mNextSubSectorPoint = U2DPoint<long>(0, 0);
+    ASSERT_FALSE(mLand->AdvanceSubSector());
+    mLand->mState = kVHCPASGLandBreakThrough;
+    mLand->ScanTargets(true);
+    bool fought = false;
+    for (const VHCPASTargetUnit* const record : mLand->mTargets)
+        fought = fought || record->mUnit == wall;
+    EXPECT_TRUE(fought);
+    mLand->Update(2000);
+    EXPECT_EQ(mLand->mState, kVHCPASGLandBreakThrough);
+    // The wall falls (every piece of its sub-sector): the subgroup chooses again (and routes
+    // anew).
+    for (long column = 0; column < 10; ++column)
+        static_cast<VHComplexUnit*>(mWorld.UnitAt(column, 12))->mHitPoints = 0;
+    mLand->Update(4500);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
 }
 
 } // namespace
