@@ -5839,9 +5839,16 @@ select)
         wait_until "grep -aq '^[0-9]* msg 0083' '$folder/record'" "$state" "$folder/ready" ||
             { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group creation"; }
         saved_group_picture "${selected%% *}"
-        # The one unit again, at its point now (it may have stepped aside in the fight), then the
-        # button selects the group.
+        # The one unit again, at its point now (it may have stepped aside in the fight; when the
+        # other side's army has killed it meanwhile, another unit of the group that lives), then
+        # the button selects the group.
         now_at=$(awk -v id="$clicked" '$1 == "unit" && $2 == id { print $(NF - 1), $NF }' "$state")
+        if [ -z "$now_at" ]; then
+            for id in $selected; do
+                now_at=$(awk -v id="$id" '$1 == "unit" && $2 == id { print $(NF - 1), $NF }' "$state")
+                [ -z "$now_at" ] || { clicked=$id; break; }
+            done
+        fi
         click 1 ${now_at:-$clicked_at}
         wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "a click on unit $clicked did not select it again"; }

@@ -163,9 +163,13 @@ void VHCPASGLand::UnloadFromTransport(unsigned long now)
         return;
     const int64_t state = transport->mState;
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    if ((map == nullptr || map->GetTileAtLocation(mUnloadLocation.mPoint) == nullptr ||
-         IsTileAvoided(mUnloadLocation.mPoint)) &&
-        gContinentManager != nullptr) {
+    const auto unusable = [this, map]() {
+        return map == nullptr || map->GetTileAtLocation(mUnloadLocation.mPoint) == nullptr ||
+               IsTileAvoided(mUnloadLocation.mPoint);
+    };
+    if (unusable())
+        ChooseUnloadPoint();
+    if (unusable() && gContinentManager != nullptr) {
         const U2DPoint<long> from =
             mCrossingEnd.mX != 0 || mCrossingEnd.mY != 0 ? mCrossingEnd : mTask.mLocation.mPoint;
         mUnloadLocation.Clear();

@@ -13,6 +13,7 @@
 #include "VHDbDataRoot.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGKinds.h"
+#include "VHCPASGSeaTransport.h"
 #include "VHCPASTargetUnit.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
@@ -37,9 +38,10 @@ class Land : public ::testing::Test
 protected:
     // With `units` the path world's unit layer (upper case player 1's), whose walls and gates the
     // analysis's own build turns into sub-sectors of their own.
-    explicit Land(const VHAIPathTest::Rows& units = {}) : mWorld(TwoIslands(), units)
+    explicit Land(const VHAIPathTest::Rows& units = {}, bool built = false)
+        : mWorld(TwoIslands(), units)
     {
-        if (units.empty()) {
+        if (units.empty() && !built) {
             mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(mWorld);
         } else {
             mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(
@@ -420,6 +422,71 @@ TEST_F(WalledLand, TheMarchStopsBeforeAnExploredWallNearItsUnitsFightsItAndGoesO
         static_cast<VHComplexUnit*>(mWorld.UnitAt(column, 12))->mHitPoints = 0;
     mLand->Update(4500);
     EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+}
+
+TEST_F(Land, ATransportLandsOnDryUnblockedTilesThatAreNotAvoided)
+{
+    Add(2, 3);
+    Enemy(VHDbDataRoot::kFixtureWall, 6, 6);
+    mLand->AvoidTile(mWorld.Tile(7, 7));
+    struct Case
+    {
+        long column;
+        long row;
+        bool usable;
+    };
+    for (const Case& c : {Case{5, 5, true}, Case{11, 5, false}, Case{6, 6, false},
+                          Case{7, 7, false}, Case{16, 5, true}})
+        EXPECT_EQ(mLand->CanTransportLandAt(mWorld.Tile(c.column, c.row)), c.usable)
+            << c.column << " " << c.row;
+    // Expired, the avoided tile stays refused until IsTileAvoided drops its entry.
+    mWorld.mSimulation.mTime += 30001;
+    EXPECT_FALSE(mLand->CanTransportLandAt(mWorld.Tile(7, 7)));
+    EXPECT_FALSE(mLand->IsTileAvoided(mWorld.Tile(7, 7)));
+    EXPECT_TRUE(mLand->CanTransportLandAt(mWorld.Tile(7, 7)));
+}
+
+// The two islands with the shores and regions of the analysis's own build.
+class ShoredLand : public Land
+{
+protected:
+    ShoredLand() : Land({}, true) {}
+};
+
+TEST_F(ShoredLand, TheCrossingTileIsTheShoreTileNearestThePointAndTheUnloadPointLiesOnTheTargetIsland)
+{
+    Add(2, 3);
+    const uint16_t left = gContinentManager->GetContinentID(mWorld.Tile(2, 3).mX, mWorld.Tile(2, 3).mY);
+    const uint16_t right =
+        gContinentManager->GetContinentID(mWorld.Tile(20, 3).mX, mWorld.Tile(20, 3).mY);
+    ASSERT_NE(left, right);
+    U2DPoint<long> out;
+    ASSERT_TRUE(mLand->FindCrossingTile(left, right, mWorld.Tile(12, 17), out));
+    EXPECT_EQ(mWorld.Ascii(out), U2DPoint<long>(9, 17));
+    ASSERT_TRUE(mLand->FindCrossingTile(right, left, mWorld.Tile(12, 4), out));
+    EXPECT_EQ(mWorld.Ascii(out), U2DPoint<long>(14, 4));
+    EXPECT_FALSE(mLand->FindCrossingTile(0, right, mWorld.Tile(12, 4), out));
+    // From a land point whose regions the two islands do not share: the whole shore.
+    ASSERT_TRUE(mLand->FindCrossingTile(right, left, mWorld.Tile(16, 20), out));
+    EXPECT_EQ(mWorld.Ascii(out), U2DPoint<long>(14, 20));
+
+    // A sea transport bound: an unload point off the map is chosen anew on the shore of the task's
+    // island nearest the crossing's end.
+    auto* const transport = new VHCPASGSeaTransport(mGroup, 3);
+    mGroup->AddSubGroup(transport);
+    transport->AddUnit(mWorld.PlaceFor(mPlayer, VHDbDataRoot::kFixtureMilitaryTransportShip, 11, 8));
+    transport->SetLand(mLand);
+    mLand->SetTransport(transport);
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(20, 12));
+    mLand->mCrossingEnd = mWorld.Tile(14, 8);
+    mLand->mUnloadLocation.mPoint = U2DPoint<long>(-5, -5);
+    EXPECT_TRUE(mLand->ChooseUnloadPoint());
+    EXPECT_EQ(mWorld.Ascii(mLand->mUnloadLocation.mPoint), U2DPoint<long>(14, 8));
+    EXPECT_EQ(mLand->mUnloadLocation.mKind, 1);
+    EXPECT_TRUE(mLand->mTask.mIsValid);
+    // Kept while it is usable and nobody waits.
+    EXPECT_FALSE(mLand->ChooseUnloadPoint());
 }
 
 } // namespace
