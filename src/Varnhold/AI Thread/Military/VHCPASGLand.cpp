@@ -135,12 +135,12 @@ bool VHCPASGLand::TestCondition(int64_t code, unsigned long now)
         mUnloadLocation.Clear();
         ChooseUnloadPoint();
         return true;
-    case 4007:
-    case 4008:
-    case 4009: return false;
+    case 4007: return CanCarryAllUnits();
+    case 4008: return IsTransportReady();
+    case 4009: return HasIdleUnitToLoad();
     case 5002: return HasTargetsAtNextSubSector();
     case 5003: return GetPosition().mX == -10000;
-    case 5004: return true;
+    case 5004: return CountUnitsNotCarriable() == static_cast<long>(mUnits.size());
     case 5006: return AreUnitsSettled();
     case 5007: return CheckNextSubSector(now);
     default: return VHCPAttackSubGroup::TestCondition(code, now);
@@ -214,8 +214,10 @@ void VHCPASGLand::Update(unsigned long now)
         break;
     case kVHCPASGSplit: go(kVHCPASGChoose); break;
     case kSplitOffUncarriable:
-        // Without a transport nobody can be carried.
-        go(kVHCPASGChoose);
+        if (!test(1002) && !test(4004))
+            go(kVHCPASGChoose);
+        if (mState == kSplitOffUncarriable)
+            go(!test(4005) || test(5004) ? kVHCPASGChoose : kLoad);
         break;
     case kVHCPASGLandRouteRequested:
         if (test(4005))
@@ -280,15 +282,34 @@ void VHCPASGLand::Update(unsigned long now)
     case kWaitForTransport:
         if (!test(4005))
             go(kVHCPASGChoose);
-        else if (IsTransportReady())
+        else if (test(4008))
             go(kLoad);
+        else if (hasTargets)
+            go(kFightWhileLoading);
+        else if (!test(1002))
+            go(kVHCPASGChoose);
         break;
     case kLoad:
+        if (!test(4005) || (!test(1002) && !test(4004)))
+            go(kVHCPASGChoose);
+        else if (!test(4007))
+            go(kSplitOffUncarriable);
+        else if (test(4000))
+            go(kCarried);
+        else if (test(4009))
+            go(kLoad);
+        else if (hasTargets)
+            go(kFightWhileLoading);
+        break;
     case kFightWhileLoading:
         if (!test(4005))
             go(kVHCPASGChoose);
-        else if (test(4000))
-            go(kCarried);
+        else if (!hasTargets)
+            go(kLoad);
+        else if (!test(1002))
+            go(kVHCPASGChoose);
+        else if (test(4009))
+            go(kLoad);
         break;
     case kCarried:
     case kPartlyUnloaded: {

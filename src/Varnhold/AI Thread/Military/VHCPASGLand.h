@@ -104,6 +104,17 @@ public:
     // The members the bound transport cannot carry, from the last member.
     void GetUnitsNotCarriable(std::vector<VHComplexUnit*>& units) const;
     long CountUnitsNotCarriable() const;
+    // The bound transport's units in member order; none without a member that is not done.
+    void TransportUnits(std::vector<VHComplexUnit*>& units) const;
+    // The members the load plan over the transport's units leaves behind (none without a
+    // transport); CanCarryAllUnits when there are none.
+    void GetUnitsLeftBehind(std::vector<VHComplexUnit*>& units) const;
+    bool CanCarryAllUnits() const;
+    // A member that should be boarding stands idle beside an idle transport.
+    bool HasIdleUnitToLoad() const;
+    // The members not aboard, not yet boarding, that the transport's first unit cannot load
+    // (none with fewer than two live members); true when there are some.
+    bool GetUncarriableUnits(std::vector<VHComplexUnit*>& units) const;
     // The bound transport's subgroup still belongs to the group and has ships.
     bool HasLiveTransport() const;
     // The bound transport's ships are all there (their request filled).
