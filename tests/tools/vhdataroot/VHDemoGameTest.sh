@@ -5849,7 +5849,19 @@ select)
                 [ -z "$now_at" ] || { clicked=$id; break; }
             done
         fi
-        click 1 ${now_at:-$clicked_at}
+        if [ -z "$now_at" ]; then
+            # Every unit of the group has fallen: its button still sends the group's selection,
+            # which selects nobody.
+            click 1 $group_at
+            wait_until "grep -aq '^[0-9]* msg 0084' '$folder/record'" "$state" "$folder/ready" ||
+                { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group selection"; }
+            end_game
+            awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -q '^48 4e 83 84 $' ||
+                { cat "$folder/record" >&2; fail "the record is not the selections and the group's creation and selection"; }
+            echo "groups: unit $clicked shown in the icon bar and the portrait, the drag's units $selected in the bar; group 0 created, and selected by its button after all its units fell"
+            exit 0
+        fi
+        click 1 $now_at
         wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "a click on unit $clicked did not select it again"; }
         click 1 $group_at
