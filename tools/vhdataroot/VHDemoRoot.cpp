@@ -771,13 +771,15 @@ std::string DemoEffectRows()
     return text;
 }
 
-std::string DemoRandomMapImage()
+std::string DemoRandomMapImage(const std::vector<std::string>& extra)
 {
     std::vector<uint8_t> image;
-    VHDbTest::Append32(image, kDemoRandomMapRows);
-    for (uint32_t row = 0; row < kDemoRandomMapRows; ++row) {
-        const std::string name =
-            row + 1 == kDemoRandomMapRows ? kDemoMapName : "map" + std::to_string(row);
+    const uint32_t rows = kDemoRandomMapRows + static_cast<uint32_t>(extra.size());
+    VHDbTest::Append32(image, rows);
+    for (uint32_t row = 0; row < rows; ++row) {
+        const std::string name = row >= kDemoRandomMapRows       ? extra[row - kDemoRandomMapRows]
+                                 : row + 1 == kDemoRandomMapRows ? kDemoMapName
+                                                                 : "map" + std::to_string(row);
         VHDbTest::Append(image,
                          VHDbTest::Record(132, {VHDbTest::Txt(0, name),
                                                 VHDbTest::I32(104, static_cast<int32_t>(row))}));
@@ -1219,6 +1221,17 @@ bool WriteEditorPictures(const std::string& folder, std::string& error)
         if (!VHRandomMapRoot::WriteFile(data / name, bytes, error))
             return false;
     return true;
+}
+
+bool WriteTwoIslands(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path table =
+        std::filesystem::path(folder) / "Data" / "db" / "dbrandommap.dat";
+    if (!std::filesystem::exists(table)) {
+        error = "no demo root in " + folder + " (" + table.string() + " is missing)";
+        return false;
+    }
+    return VHRandomMapRoot::WriteFile(table, DemoRandomMapImage({kDemoIslandsMapName}), error);
 }
 
 } // namespace VHDemoRoot

@@ -64,7 +64,12 @@ long DemoBuildingType(long technology);
 // kDemoMapName (its index is the row number).
 constexpr const char* kDemoMapName = "Demo Lands";
 constexpr uint32_t kDemoRandomMapRows = VHDbDataRoot::kRandomMapRows + 1;
-std::string DemoRandomMapImage();
+// The rows, then `extra` rows named by the list.
+std::string DemoRandomMapImage(const std::vector<std::string>& extra = {});
+// The map row that WriteTwoIslands adds after the demo's: the stand-in maker lays a map of this
+// type out as two islands split by a channel, with a dock on each shore. Its index is
+// kDemoRandomMapRows.
+constexpr const char* kDemoIslandsMapName = "Two Islands";
 
 // The demo's replay (the test fixture's replay file): one line per order, "<tick> msg <hex>".
 // Player 1's swordsmen are selected one after the other and sent against player 2's first
@@ -178,5 +183,8 @@ bool WriteEditorUnits(const std::string& folder, std::string& error);
 // Adds to the demo root in `folder` the scenario editor's panel and full-window pictures
 // (EditorPictures).
 bool WriteEditorPictures(const std::string& folder, std::string& error);
+// Adds to the random-map table of the demo root in `folder` the row kDemoIslandsMapName after the
+// demo's own (whose rows and map stay as they are).
+bool WriteTwoIslands(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

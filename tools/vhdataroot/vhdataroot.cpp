@@ -21,7 +21,8 @@
 // <folder> gives a technology of the starting epoch an event that raises the citizens' hit
 // points; vhdataroot --editor-units <folder> offers the scenario editor's swordsman, spearman,
 // wall and gate; vhdataroot --editor-pictures <folder> adds the scenario editor's panel and
-// full-window pictures. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
+// full-window pictures; vhdataroot --two-islands <folder> adds the random-map row "Two Islands"
+// (two islands, a dock on each) after the demo's. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -62,6 +63,7 @@ const AddedFiles kAddedFiles[] = {
     {"--favourite-units", VHDemoRoot::WriteFavouriteUnits, "the favourite units' classes"},
     {"--editor-units", VHDemoRoot::WriteEditorUnits, "the scenario editor's units and walls"},
     {"--editor-pictures", VHDemoRoot::WriteEditorPictures, "the scenario editor's pictures"},
+    {"--two-islands", VHDemoRoot::WriteTwoIslands, "the two islands' map row"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
                              "vhdataroot --favourite-units <folder> | "
                              "vhdataroot --editor-units <folder> | "
                              "vhdataroot --editor-pictures <folder> | "
+                             "vhdataroot --two-islands <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

@@ -123,6 +123,24 @@ void DigLake(VHMap* map, long cx, long cy, long radius)
     }
 }
 
+// A channel of water across the whole map: the tiles of the columns [cx - half, cx + half] and
+// every vertex of theirs below the water surface.
+void DigChannel(VHMap* map, long cx, long half)
+{
+    const long water = WaterTerrain();
+    const long grid = static_cast<long>(map->mGridSize);
+    for (long y = 0; y < grid; ++y) {
+        for (long x = cx - half; x <= cx + half; ++x) {
+            if (water >= 0 && map->GetTile(x, y) != nullptr)
+                map->SetTileTerrain(x, y, water, true);
+        }
+    }
+    for (long y = 0; y <= grid; ++y) {
+        for (long x = cx - half; x <= cx + half + 1; ++x)
+            SetHeight(map, x, y, -1.0f);
+    }
+}
+
 } // namespace
 
 GE3DPoint VHRandomMap::StandInStartPoint(unsigned long place, unsigned long count, long side,
@@ -149,7 +167,7 @@ VHPlayer* VHRandomMap::GetNaturePlayer()
 
 void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
                                  const std::vector<VHPlayer*>& players, unsigned long localIndex,
-                                 const UWideString&, unsigned long seed, VHMap* map,
+                                 const UWideString& mapType, unsigned long seed, VHMap* map,
                                  GE3DPoint& start)
 {
     if (map == nullptr)
@@ -171,14 +189,22 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
     // their front lines (in the view of the first player's camera at its start), and the deer
     // graze beyond it. Where more players stand all around the ring the lake stays outside it.
     const bool twoPlayers = players.size() <= 2;
-    RaiseHill(map, middle + Draw(random, quarter) - quarter / 2, middle + side / 3,
-              side / 8 > 3 ? side / 8 : 3);
+    // On the two islands a channel splits the map between the players' columns, and the front
+    // lines stop a tile before its shore, where each player has a dock.
+    const bool islands = mapType == kStandInIslandsMapName;
+    // The islands have no hill: its slope into the channel would be cliffs. Its draw is taken all
+    // the same.
+    const long hill = middle + Draw(random, quarter) - quarter / 2;
+    if (!islands)
+        RaiseHill(map, hill, middle + side / 3, side / 8 > 3 ? side / 8 : 3);
     if (twoPlayers)
         DigLake(map, middle + Draw(random, 3), middle - side / 8, 3);
     else
         DigLake(map, middle + Draw(random, quarter) - quarter / 2, middle - side / 3,
                 side / 10 > 2 ? side / 10 : 2);
     const long deerRow = twoPlayers ? middle - side / 4 : middle - side / 6;
+    if (islands)
+        DigChannel(map, middle, kStandInChannelHalfWidth);
     // The cliffs of the finished terrain, as a loaded map rebuilds them.
     const long grid = static_cast<long>(map->mGridSize);
     map->UpdateCliffs(0, grid, 0, grid);
@@ -193,8 +219,9 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
         // Toward the middle along x (players on the middle column face along y instead).
         const long toward = sx < middle ? 1 : (sx > middle ? -1 : 0);
         const long along = toward != 0 ? 0 : (sy < middle ? 1 : -1);
-        const long reach = toward != 0 ? (sx < middle ? middle - sx : sx - middle)
-                                       : (sy < middle ? middle - sy : sy - middle);
+        const long reach = (toward != 0 ? (sx < middle ? middle - sx : sx - middle)
+                                        : (sy < middle ? middle - sy : sy - middle)) -
+                           (islands ? kStandInChannelHalfWidth + 2 : 0);
         for (unsigned long k = 0; k < kVHRMStartingUnitCount; ++k) {
             const bool front = kStartingOffsets[k][0] == kFrontLine;
             const bool archer = kStartingOffsets[k][0] == kArcherLine;
@@ -206,6 +233,11 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
             const long x = toward != 0 ? sx + toward * ahead : sx + aside;
             const long y = toward != 0 ? sy + aside : sy + along * ahead;
             Place(players[place], kVHRMStartingUnits[k], x, y, map);
+        }
+        // The dock stands on the shore beside the front line, a few tiles along from it.
+        if (islands && toward != 0) {
+            const long shore = middle - toward * (kStandInChannelHalfWidth + 1);
+            Place(players[place], kStandInDockType, toward > 0 ? shore - 1 : shore, sy + 4, map);
         }
     }
 
@@ -220,6 +252,9 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
     for (long t = 0; t < trees; ++t) {
         const long column = middle - side / 3 + Draw(random, 2 * side / 3);
         const long row = woodRow + Draw(random, 3);
+        if (islands && column >= middle - kStandInChannelHalfWidth &&
+            column <= middle + kStandInChannelHalfWidth)
+            continue;
         Place(nature, VHRMStartingUnit::kTree, column, row, map);
     }
     for (unsigned long place = 0; place < count; ++place) {
@@ -229,8 +264,12 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
         const long away = sx < middle ? -1 : 1;
         Place(nature, VHRMStartingUnit::kGoldMine, sx + away * 4, sy - 4, map);
     }
+    // The herd grazes on the first island when the middle is water.
+    const long deerColumn =
+        islands ? middle - kStandInChannelHalfWidth - 2 - static_cast<long>(kVHRMDeerCount)
+                : middle - 1;
     for (unsigned long d = 0; d < kVHRMDeerCount; ++d)
-        Place(nature, VHRMStartingUnit::kDeer, middle - 1 + static_cast<long>(d), deerRow, map);
+        Place(nature, VHRMStartingUnit::kDeer, deerColumn + static_cast<long>(d), deerRow, map);
     // A farm field in front of every player, short of its front line: from 2 tiles ahead of the
     // start on, its far edge 2 tiles to the side of the lower rows, where two players' lake lies
     // (its corner tile is given; the field blocks none of its tiles).

@@ -116,6 +116,14 @@ public:
     static constexpr float kStandInHillHeight = 3.0f;
     // The name under which the stand-in's map is offered among the generators.
     static constexpr const char* kStandInMapName = "Demo Lands";
+    // Under this map type the stand-in lays the map out as two islands, one for each side: a
+    // channel of water 2 x kStandInChannelHalfWidth + 1 tiles wide runs across the middle
+    // column, the lake and wood are made as on the stand-in's map (no hill; no tree in the
+    // channel), the front lines stop two tiles before the water, the herd grazes on the first
+    // island and every player facing along x has a dock (kStandInDockType) on its shore.
+    static constexpr const char* kStandInIslandsMapName = "Two Islands";
+    static constexpr long kStandInChannelHalfWidth = 2;
+    static constexpr long kStandInDockType = 36;
 
     // One attempt on this record: set up, read the script, generate; `start` gets the start of
     // player `playerIndex` (1-based; 0 the map's middle) and the height there.

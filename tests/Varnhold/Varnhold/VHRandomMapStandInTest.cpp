@@ -47,7 +47,8 @@ protected:
         VHUnitClass::CreateUnitClasses(mClasses.mPath);
     }
 
-    MadeMap Make(unsigned long seed, unsigned long localIndex = 0)
+    MadeMap Make(unsigned long seed, unsigned long localIndex = 0,
+                 const UWideString& mapType = UWideString())
     {
         VHGameOptions options;
         options.mMapSize = mSide == kSide ? 0 : 1;
@@ -55,7 +56,7 @@ protected:
         made.mStart = GE3DPoint(-1.0f, -1.0f, 0.0f);
         std::vector<VHPlayer*> players = {mWorld.mPlayers[1], mWorld.mPlayers[2]};
         VHRandomMap::SetNaturePlayer(mWorld.mPlayers[0]);
-        VHRandomMap::MakeStandInMap(options, players, localIndex, UWideString(), seed,
+        VHRandomMap::MakeStandInMap(options, players, localIndex, mapType, seed,
                                     mWorld.mWorld.GetMap(), made.mStart);
         VHRandomMap::SetNaturePlayer(nullptr);
         for (VHUnitTest::FakePlayer* player : mWorld.mPlayers) {
@@ -381,6 +382,54 @@ std::vector<std::string> Registered(const std::string& image, ESResult& result)
         names.push_back(VHRMGetGeneratorName(i).GetText());
     VHClearRandomMapGenerators();
     return names;
+}
+
+// The two islands: water across the middle column from edge to edge, each player's units and dock
+// on dry land of its own side, the herd on the first island.
+TEST_F(VHRandomMapStandInSecondSizeTest, TheTwoIslandsAreSplitByWaterAndEachSideHasItsDock)
+{
+    const long half = VHRandomMap::kStandInChannelHalfWidth;
+    for (const unsigned long seed : {7ul, 8ul}) {
+        SCOPED_TRACE(seed);
+        const MadeMap made = Make(seed, 0, UWideString(VHRandomMap::kStandInIslandsMapName));
+        const VHMap* const map = mWorld.mWorld.GetMap();
+        const auto isWater = [map](long x, long y) {
+            const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+            return terrain != nullptr && terrain->mIsWater != 0;
+        };
+        long rows = 0;
+        for (long y = 0; y < 2 * kSecondSide; ++y) {
+            if (map->GetTile(kSecondSide, y) == nullptr)
+                continue;
+            ++rows;
+            // Within the map's diamond.
+            for (long x = kSecondSide - half; x <= kSecondSide + half; ++x) {
+                const bool inside =
+                    std::labs(x - kSecondSide) + std::labs(y - kSecondSide) < kSecondSide - 1;
+                EXPECT_TRUE(!inside || isWater(x, y)) << x << " " << y;
+            }
+        }
+        EXPECT_GT(rows, kSecondSide);
+        for (size_t player = 1; player < made.mTiles.size(); ++player) {
+            const long side = made.mTiles[player][0].first < kSecondSide ? -1 : 1;
+            long docks = 0;
+            for (size_t k = 0; k < made.mTiles[player].size(); ++k) {
+                const auto [x, y] = made.mTiles[player][k];
+                EXPECT_FALSE(isWater(x, y)) << "player " << player << ", unit " << k;
+                EXPECT_EQ(x < kSecondSide ? -1 : 1, side) << "player " << player << ", unit " << k;
+                docks += made.mTypes[player][k] == VHRandomMap::kStandInDockType ? 1 : 0;
+            }
+            EXPECT_EQ(docks, 1) << "player " << player;
+        }
+        for (size_t k = 0; k < made.mTiles[0].size(); ++k) {
+            const auto [x, y] = made.mTiles[0][k];
+            const long type = made.mTypes[0][k];
+            if (type == VHRMStartingUnit::kDeer || type == VHRMStartingUnit::kTree) {
+                EXPECT_FALSE(isWater(x, y)) << "nature's unit " << k << " at " << x << " " << y;
+            }
+        }
+        ForgetUnits();
+    }
 }
 
 TEST(VHRandomMapTableMaps, TheTablesNamedRowsBecomeTheGeneratorsInRowOrder)

@@ -73,6 +73,12 @@
 #       vhdataroot --map-types) chosen on the single-player set-up with a second computer player
 #       plays 300 ticks and quits with 0, twice, with equal sync logs and equal computer-player
 #       debug lines;
+#   VHDemoGameTest.sh twoislands <program> <generator> <folder>
+#       the root's two islands (vhdataroot --two-islands) played headless against the computer
+#       player from -randommap 1 7 "Two Islands" twice, 2400 ticks each: both play to their quit
+#       line with equal sync logs and equal computer-player debug lines, each player's town centre
+#       stands on its own side of the channel with a dock (type 36) of its own, and the line says
+#       how many of player 2's land units stand on player 1's island at the end;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
 #       a short game names the program's installed hosts (the simulation's, the headless screens and
 #       the application's game layer; no seam the line names has "none", its do-nothing base or a
@@ -1160,6 +1166,32 @@ same_simulation() {
     done
     cmp -s "$1/$2.cut" "$1/$3.cut" ||
         { diff "$1/$2.cut" "$1/$3.cut" | head -n 10 >&2; fail "$4"; }
+}
+
+# After the runs "first" and "second" in folder $1 played to tick $2: each reached its quit line
+# with one sync line per tick, their sync logs and their computer-player debug lines ($1/<run>.cp)
+# are equal (else fail, naming $3), and $dump names the first run's out-of-sync dump of the tick.
+same_computer_runs() {
+    for run in first second; do
+        grep -aq "^TEST quit at PT $2: units" "$1/$run/game.log" ||
+            { cat "$1/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
+        check_ticks "$1/$run/sync.log" $2
+        grep -a '^VHCP' "$1/$run/root/Users/default/ComputerPlayer.log" >"$1/$run.cp"
+    done
+    same_simulation "$1" first second "two runs $3 gave different sync logs"
+    cmp -s "$1/first.cp" "$1/second.cp" ||
+        { diff "$1/first.cp" "$1/second.cp" | head -n 10 >&2
+          fail "two runs $3 gave different computer-player debug lines"; }
+    dump=$(ls "$1/first/root/"OOS*.log 2>/dev/null | head -n 1)
+    [ -n "$dump" ] || fail "no out-of-sync dump of tick $2"
+}
+
+# Every unit of the out-of-sync dump $1 as "id type x y hit-points" into the file $2.
+unit_tiles() {
+    awk '/Unit ID: / { id = $(NF - 1); n = 0 } { n++ }
+        /Object Type:/ && n < 6 { type = $NF } /Tile \(x\):/ && n < 7 { x = $NF }
+        /Tile \(y\):/ && n < 8 { y = $NF }
+        /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { print id, type, x, y, $NF }' "$1" >"$2"
 }
 
 # The game loaded in folder $1/load from the save at tick $2 of $1/save played to its quit tick
@@ -2491,18 +2523,7 @@ prophets)
             timeout -s KILL 280 "$program" -randommap 0 7 &
     done
     wait
-    for run in first second; do
-        grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
-            { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
-        check_ticks "$folder/$run/sync.log" $ticks
-        grep -a '^VHCP' "$folder/$run/root/Users/default/ComputerPlayer.log" >"$folder/$run.cp"
-    done
-    same_simulation "$folder" first second "two runs with the same seed gave different sync logs"
-    cmp -s "$folder/first.cp" "$folder/second.cp" ||
-        { diff "$folder/first.cp" "$folder/second.cp" | head -n 10 >&2
-          fail "two runs with the same seed gave different computer-player debug lines"; }
-    dump=$(ls "$folder/first/root/"OOS*.log 2>/dev/null | head -n 1)
-    [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
+    same_computer_runs "$folder" $ticks "with the same seed"
     awk '/Unit ID: / { id = $(NF - 1) } /Object Type:/ { type = $NF }
         /Hit Points:/ && id != "" { print id, type, $NF; id = "" }' "$dump" >"$folder/units"
     for caster in 216 217 218; do
@@ -2623,12 +2644,7 @@ computerplayer)
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
     [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
-    # Every unit of the dump as "id type x y hit-points".
-    awk '/Unit ID: / { id = $(NF - 1); n = 0 } { n++ }
-        /Object Type:/ && n < 6 { type = $NF } /Tile \(x\):/ && n < 7 { x = $NF }
-        /Tile \(y\):/ && n < 8 { y = $NF }
-        /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { print id, type, x, y, $NF }' \
-        "$dump" >"$folder/tiles"
+    unit_tiles "$dump" "$folder/tiles"
     # The army goes out as a task group of the attack commander, whose log line names its units;
     # at the end some of them stand in player 1's town area, within 10 tiles of its town centre.
     attack='^VHCPCombatManager::Attack  group [0-9]* of [1-9][0-9]* subgroups with [1-9][0-9]* units against player 1 at'
@@ -2665,6 +2681,38 @@ computerplayer)
         "player 1's town centre at $centre hit points, $inside units of the attack group" \
         "($army) in its town area; epoch advance due at $due, ordered at" \
         "$advanced, epoch $entered entered$expanded"
+    ;;
+twoislands)
+    program="$1" generator="$2" folder="$3"
+    ticks=2400
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --two-islands "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the two islands to $folder/$run/root"
+        play "$folder/$run" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 1 7 Two Islands &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "of the two islands"
+    unit_tiles "$dump" "$folder/tiles"
+    # The map of size 1 is 58 tiles on a side; its channel runs along column 58, 2 tiles to
+    # either side. Player 1 starts on the island left of it, player 2 on the right.
+    left=$(awk '$1 == "01000000" { print $3 }' "$folder/tiles")
+    right=$(awk '$1 == "02000000" { print $3 }' "$folder/tiles")
+    [ -n "$left" ] && [ -n "$right" ] || fail "the dump lists no town centre of a player"
+    [ "$left" -lt 56 ] && [ "$right" -gt 60 ] ||
+        fail "the town centres at columns $left and $right stand on no island of their own"
+    for player in 01 02; do
+        docks=$(awk -v p="$player" 'substr($1, 1, 2) == p && $2 == 36' "$folder/tiles" | wc -l)
+        [ "$docks" -eq 1 ] || fail "player $player has $docks docks, not one"
+    done
+    # Player 2's units (no building: the citizens, soldiers and archers) on player 1's island.
+    landed=$(awk '$1 ~ /^02/ && $2 !~ /^(41|36|34|54|39|60|62|47|43)$/ && $3 < 56' "$folder/tiles" |
+        wc -l)
+    echo "twoislands: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
+        "equal computer-player debug lines; town centres at columns $left and $right with a dock" \
+        "each; $landed of player 2's units on player 1's island"
     ;;
 settings)
     program="$1" generator="$2" folder="$3"
@@ -5863,10 +5911,29 @@ select)
         wait_until "grep -aq '^[0-9]* msg 0083' '$folder/record'" "$state" "$folder/ready" ||
             { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group creation"; }
         saved_group_picture "${selected%% *}"
-        # The one unit again, at its point now (it may have stepped aside in the fight), then the
-        # button selects the group.
+        # The one unit again, at its point now (it may have stepped aside in the fight; when the
+        # other side's army has killed it meanwhile, another unit of the group that lives), then
+        # the button selects the group.
         now_at=$(awk -v id="$clicked" '$1 == "unit" && $2 == id { print $(NF - 1), $NF }' "$state")
-        click 1 ${now_at:-$clicked_at}
+        if [ -z "$now_at" ]; then
+            for id in $selected; do
+                now_at=$(awk -v id="$id" '$1 == "unit" && $2 == id { print $(NF - 1), $NF }' "$state")
+                [ -z "$now_at" ] || { clicked=$id; break; }
+            done
+        fi
+        if [ -z "$now_at" ]; then
+            # Every unit of the group has fallen: its button still sends the group's selection,
+            # which selects nobody.
+            click 1 $group_at
+            wait_until "grep -aq '^[0-9]* msg 0084' '$folder/record'" "$state" "$folder/ready" ||
+                { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group selection"; }
+            end_game
+            awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -q '^48 4e 83 84 $' ||
+                { cat "$folder/record" >&2; fail "the record is not the selections and the group's creation and selection"; }
+            echo "groups: unit $clicked shown in the icon bar and the portrait, the drag's units $selected in the bar; group 0 created, and selected by its button after all its units fell"
+            exit 0
+        fi
+        click 1 $now_at
         wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "a click on unit $clicked did not select it again"; }
         click 1 $group_at

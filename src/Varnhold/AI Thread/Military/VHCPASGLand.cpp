@@ -125,17 +125,22 @@ bool VHCPASGLand::TestCondition(int64_t code, unsigned long now)
     case 1019: return mPath.empty();
     case 3010: return ShouldRefreshTask();
     case 4000: return CountUnitsAboard() == static_cast<long>(mUnits.size());
-    case 4002: return true;
+    case 4002: return CountUnitsAboard() == 0;
+    case 4004: return CountUnitsAboard() > 0;
     case 4005: return HasLiveTransport();
-    case 4004:
-    case 4007:
-    case 4008:
-    case 4009:
-    case 4010:
-    case 5001: return false;
+    case 4010: return ChooseUnloadPoint();
+    case 5001:
+        if (!AreTransportUnitsWaiting())
+            return false;
+        mUnloadLocation.Clear();
+        ChooseUnloadPoint();
+        return true;
+    case 4007: return CanCarryAllUnits();
+    case 4008: return IsTransportReady();
+    case 4009: return HasIdleUnitToLoad();
     case 5002: return HasTargetsAtNextSubSector();
     case 5003: return GetPosition().mX == -10000;
-    case 5004: return true;
+    case 5004: return CountUnitsNotCarriable() == static_cast<long>(mUnits.size());
     case 5006: return AreUnitsSettled();
     case 5007: return CheckNextSubSector(now);
     default: return VHCPAttackSubGroup::TestCondition(code, now);
@@ -209,8 +214,10 @@ void VHCPASGLand::Update(unsigned long now)
         break;
     case kVHCPASGSplit: go(kVHCPASGChoose); break;
     case kSplitOffUncarriable:
-        // Without a transport nobody can be carried.
-        go(kVHCPASGChoose);
+        if (!test(1002) && !test(4004))
+            go(kVHCPASGChoose);
+        if (mState == kSplitOffUncarriable)
+            go(!test(4005) || test(5004) ? kVHCPASGChoose : kLoad);
         break;
     case kVHCPASGLandRouteRequested:
         if (test(4005))
@@ -275,29 +282,59 @@ void VHCPASGLand::Update(unsigned long now)
     case kWaitForTransport:
         if (!test(4005))
             go(kVHCPASGChoose);
-        else if (IsTransportReady())
+        else if (test(4008))
             go(kLoad);
+        else if (hasTargets)
+            go(kFightWhileLoading);
+        else if (!test(1002))
+            go(kVHCPASGChoose);
         break;
     case kLoad:
+        if (!test(4005) || (!test(1002) && !test(4004)))
+            go(kVHCPASGChoose);
+        else if (!test(4007))
+            go(kSplitOffUncarriable);
+        else if (test(4000))
+            go(kCarried);
+        else if (test(4009))
+            go(kLoad);
+        else if (hasTargets)
+            go(kFightWhileLoading);
+        break;
     case kFightWhileLoading:
         if (!test(4005))
             go(kVHCPASGChoose);
-        else if (test(4000))
-            go(kCarried);
+        else if (!hasTargets)
+            go(kLoad);
+        else if (!test(1002))
+            go(kVHCPASGChoose);
+        else if (test(4009))
+            go(kLoad);
         break;
     case kCarried:
     case kPartlyUnloaded: {
-        const long aboard = CountUnitsAboard();
-        if (!test(4005) || aboard == 0) {
+        if (!test(4005) || test(4002)) {
             // Everybody ashore (or the transport lost): the subgroup chooses anew.
             DropTransport();
             go(kVHCPASGChoose);
-        } else if (aboard < static_cast<long>(mUnits.size()) && mState == kCarried) {
+        } else if (mState == kPartlyUnloaded) {
+            go(kCarried);
+        } else if (test(4010) || test(5001)) {
+            // A new unload point, or a ship that stopped with its cargo: unload again.
+            go(kUnloading);
+        } else if (!test(4000)) {
             go(kPartlyUnloaded);
         }
         break;
     }
-    case kUnloading: go(test(4000) ? kCarried : kVHCPASGChoose); break;
+    case kUnloading:
+        if (test(4000))
+            go(kCarried);
+        else if (test(4002))
+            go(kVHCPASGChoose);
+        else
+            go(kPartlyUnloaded);
+        break;
     case kVHCPASGFight:
         if (!hasTargets)
             go(kVHCPASGChoose);

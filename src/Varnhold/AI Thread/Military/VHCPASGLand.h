@@ -104,13 +104,58 @@ public:
     // The members the bound transport cannot carry, from the last member.
     void GetUnitsNotCarriable(std::vector<VHComplexUnit*>& units) const;
     long CountUnitsNotCarriable() const;
+    // The bound transport's units in member order; none without a member that is not done.
+    void TransportUnits(std::vector<VHComplexUnit*>& units) const;
+    // The members the load plan over the transport's units leaves behind (none without a
+    // transport); CanCarryAllUnits when there are none.
+    void GetUnitsLeftBehind(std::vector<VHComplexUnit*>& units) const;
+    bool CanCarryAllUnits() const;
+    // A member that should be boarding stands idle beside an idle transport.
+    bool HasIdleUnitToLoad() const;
+    // The members not aboard, not yet boarding, that the transport's first unit cannot load
+    // (none with fewer than two live members); true when there are some.
+    bool GetUncarriableUnits(std::vector<VHComplexUnit*>& units) const;
     // The bound transport's subgroup still belongs to the group and has ships.
     bool HasLiveTransport() const;
     // The bound transport's ships are all there (their request filled).
     bool IsTransportReady() const;
     void StartTransportLoading();
-    // Tells the transport to put the units ashore at the unload point (a point of the land
-    // behind the crossing when none is set).
+    // ---- Landing (VHCPASGLandUnload.cpp).
+    // Whether a transport may put units ashore on the tile: a tile of neither deep water, cliffs
+    // nor space, with no unit that blocks it or a gate, and not among the avoided tiles (expired
+    // or not).
+    bool CanTransportLandAt(const U2DPoint<long>& point) const;
+    // The shore tile of continent `from` nearest to `point` (to `out` when the two continents are
+    // one) where a transport may land: in the region of `point` (of kind 3 with `space`, else 1),
+    // else in the regions the two continents share, else next to `to`. False when there is none.
+    bool FindCrossingTile(uint16_t from, uint16_t to, const U2DPoint<long>& point,
+                          U2DPoint<long>& out, bool space = false);
+    // The land continent to land on: the main continent when the task lies on it and it is land,
+    // else the continent of the land tile nearest to the crossing's end (or the task's point).
+    uint16_t GetTargetContinent(uint16_t main, uint16_t taskContinent) const;
+    // The unload point of the bound transport's kind (sea: the shore chooser; the air and fourth
+    // kinds choose nothing here); true when it changed.
+    bool ChooseUnloadPoint();
+    // The sea transport's unload point: kept while it lies on the map, the landing is not in
+    // danger (below 0.75) and no ship waits idle with its cargo; with danger the nearest shore;
+    // else a crossing tile of the target continent. A point no transport can use gives the task
+    // up (GiveUpLanding). True when it changed.
+    bool ChooseShoreUnloadPoint(bool space = false);
+    // The shore nearest the transport: a crossing tile of a land continent beside its water, or of
+    // its own land; the transport then makes for it (state 8003). False when there is none.
+    bool ChooseNearestUnloadPoint(bool space = false);
+    // Gives the task up for a random point of a random land continent, which becomes the unload
+    // point too; with `cover` an enemy wall on the old unload point asks the combat manager to
+    // cover the landing first.
+    void GiveUpLanding(bool cover);
+    // Some ship of the transport stands idle with cargo and no path left to walk.
+    bool IsTransportIdleWithCargo() const;
+    // Some ship of the transport has stopped with cargo (no waypoints left, and no goal or the
+    // goal-reacquiring action).
+    bool AreTransportUnitsWaiting() const;
+
+    // Tells the transport to put the units ashore at the unload point (chosen again when it lies
+    // off the map or is avoided; a point of the land behind the crossing when none is found).
     void UnloadFromTransport(unsigned long now);
     // Drops the bound transport: its part lets this subgroup go when it carries it, the
     // reference on the transport subgroup goes, and the crossing's places are cleared.

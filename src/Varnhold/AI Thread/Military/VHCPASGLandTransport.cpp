@@ -42,7 +42,128 @@ int64_t SpaceInUse(const VHComplexUnit* transport)
     return used;
 }
 
+// The load plan over the transport units, worked from the lists' ends: the last transport's class
+// sends the candidates it cannot load to `behind`; each transport unit, from the last, takes
+// candidates from the end of the list while their sizes fit its capacity (a candidate already in
+// a container is dropped). With `skipHurt` a transport without hit points takes none. With `idle`
+// the answer is true at once when a candidate with nothing left to walk, not yet told to board,
+// meets a transport with nothing left to walk; otherwise false. Left-over candidates stay in
+// `candidates`.
+bool PlanLoad(std::vector<VHComplexUnit*>& candidates,
+              const std::vector<VHComplexUnit*>& transports, bool skipHurt, bool idle,
+              std::vector<LoadGroup>& groups, std::vector<VHComplexUnit*>& behind)
+{
+    if (transports.empty())
+        return false;
+    VHComplexUnit* const last = transports.back();
+    if (auto* const loader =
+            last != nullptr ? dynamic_cast<VHUCTransport*>(last->mUnitClass) : nullptr)
+        loader->FilterLoadable(candidates, last, behind);
+    const auto resting = [](const VHComplexUnit* unit) {
+        return unit->mWaypoints.empty() && unit->mCurrentGoal == nullptr;
+    };
+    for (size_t t = transports.size(); t-- > 0 && !candidates.empty();) {
+        VHComplexUnit* const transport = transports[t];
+        if (transport == nullptr || transport->mUnitClass == nullptr)
+            continue;
+        LoadGroup group;
+        group.mTransportUnit = transport;
+        group.mSpaceUsed = SpaceInUse(transport);
+        const int64_t capacity = transport->mUnitClass->mTransportCapacity;
+        while (!candidates.empty() && !(skipHurt && transport->GetHitPoints() < 1)) {
+            VHComplexUnit* const candidate = candidates.back();
+            if (candidate->mHolder != nullptr) {
+                candidates.pop_back();
+                continue;
+            }
+            const int64_t size = candidate->mUnitClass->mTransportSize;
+            if (group.mSpaceUsed + size > capacity)
+                break;
+            if (idle && resting(transport) && candidate->mWaypoints.empty() &&
+                dynamic_cast<VHUGLoadTransport*>(candidate->mCurrentGoal) == nullptr)
+                return true;
+            group.mSpaceUsed += size;
+            group.mCargo.push_back(candidate);
+            candidates.pop_back();
+        }
+        groups.push_back(std::move(group));
+    }
+    return false;
+}
+
 } // namespace
+
+void VHCPASGLand::TransportUnits(std::vector<VHComplexUnit*>& units) const
+{
+    units.clear();
+    const VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    if (transport == nullptr)
+        return;
+    bool live = false;
+    for (const VHCPAttackSubGroupUnit* const member : transport->mUnits)
+        live = live || !member->IsDone();
+    if (!live)
+        return;
+    for (const VHCPAttackSubGroupUnit* const member : transport->mUnits) {
+        if (member->mUnit != nullptr)
+            units.push_back(member->mUnit);
+    }
+}
+
+void VHCPASGLand::GetUnitsLeftBehind(std::vector<VHComplexUnit*>& units) const
+{
+    units.clear();
+    std::vector<VHComplexUnit*> transports;
+    TransportUnits(transports);
+    if (transports.empty())
+        return;
+    std::vector<VHComplexUnit*> candidates;
+    GetUnitsNotAboard(candidates);
+    std::vector<LoadGroup> groups;
+    PlanLoad(candidates, transports, true, false, groups, units);
+    units.insert(units.end(), candidates.begin(), candidates.end());
+}
+
+bool VHCPASGLand::CanCarryAllUnits() const
+{
+    std::vector<VHComplexUnit*> units;
+    GetUnitsLeftBehind(units);
+    return units.empty();
+}
+
+bool VHCPASGLand::HasIdleUnitToLoad() const
+{
+    std::vector<VHComplexUnit*> transports;
+    TransportUnits(transports);
+    std::vector<VHComplexUnit*> candidates;
+    GetUnitsNotAboard(candidates);
+    std::vector<LoadGroup> groups;
+    std::vector<VHComplexUnit*> behind;
+    return PlanLoad(candidates, transports, true, true, groups, behind);
+}
+
+bool VHCPASGLand::GetUncarriableUnits(std::vector<VHComplexUnit*>& units) const
+{
+    units.clear();
+    const VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    long live = 0;
+    for (const VHCPAttackSubGroupUnit* const member : mUnits)
+        live += member->IsDone() ? 0 : 1;
+    if (transport == nullptr || live < 2 || transport->mUnits.empty())
+        return false;
+    std::vector<VHComplexUnit*> candidates;
+    for (size_t i = mUnits.size(); i-- > 0;) {
+        VHComplexUnit* const unit = mUnits[i]->mUnit;
+        if (!mUnits[i]->IsDone() && unit != nullptr && unit->mHolder == nullptr &&
+            dynamic_cast<VHUGLoadTransport*>(unit->mCurrentGoal) == nullptr)
+            candidates.push_back(unit);
+    }
+    VHComplexUnit* const first = transport->mUnits.front()->mUnit;
+    if (auto* const loader =
+            first != nullptr ? dynamic_cast<VHUCTransport*>(first->mUnitClass) : nullptr)
+        loader->FilterLoadable(candidates, first, units);
+    return !units.empty();
+}
 
 long VHCPASGLand::GetTransportNeeds(int64_t& land, int64_t& sea, int64_t& air) const
 {
@@ -163,9 +284,13 @@ void VHCPASGLand::UnloadFromTransport(unsigned long now)
         return;
     const int64_t state = transport->mState;
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    if ((map == nullptr || map->GetTileAtLocation(mUnloadLocation.mPoint) == nullptr ||
-         IsTileAvoided(mUnloadLocation.mPoint)) &&
-        gContinentManager != nullptr) {
+    const auto unusable = [this, map]() {
+        return map == nullptr || map->GetTileAtLocation(mUnloadLocation.mPoint) == nullptr ||
+               IsTileAvoided(mUnloadLocation.mPoint);
+    };
+    if (unusable())
+        ChooseUnloadPoint();
+    if (unusable() && gContinentManager != nullptr) {
         const U2DPoint<long> from =
             mCrossingEnd.mX != 0 || mCrossingEnd.mY != 0 ? mCrossingEnd : mTask.mLocation.mPoint;
         mUnloadLocation.Clear();
@@ -248,34 +373,8 @@ bool VHCPASGLand::BoardTransports(const std::vector<VHComplexUnit*>& transports)
             candidates.push_back(unit);
     }
     std::vector<VHComplexUnit*> behind;
-    VHComplexUnit* const last = transports.back();
-    if (auto* const loader =
-            last != nullptr ? dynamic_cast<VHUCTransport*>(last->mUnitClass) : nullptr)
-        loader->FilterLoadable(candidates, last, behind);
     std::vector<LoadGroup> groups;
-    for (size_t t = transports.size(); t-- > 0 && !candidates.empty();) {
-        VHComplexUnit* const transport = transports[t];
-        if (transport == nullptr || transport->mUnitClass == nullptr)
-            continue;
-        LoadGroup group;
-        group.mTransportUnit = transport;
-        group.mSpaceUsed = SpaceInUse(transport);
-        const int64_t capacity = transport->mUnitClass->mTransportCapacity;
-        while (!candidates.empty()) {
-            VHComplexUnit* const candidate = candidates.back();
-            if (candidate->mHolder != nullptr) {
-                candidates.pop_back();
-                continue;
-            }
-            const int64_t size = candidate->mUnitClass->mTransportSize;
-            if (group.mSpaceUsed + size > capacity)
-                break;
-            group.mSpaceUsed += size;
-            group.mCargo.push_back(candidate);
-            candidates.pop_back();
-        }
-        groups.push_back(std::move(group));
-    }
+    PlanLoad(candidates, transports, false, false, groups, behind);
     behind.insert(behind.end(), candidates.begin(), candidates.end());
     bool given = false;
     U2DPoint<long> gathering;

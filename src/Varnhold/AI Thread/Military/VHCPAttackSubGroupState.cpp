@@ -3,6 +3,7 @@
 // location and unit tasks and the follow and hold timers come with their full forms.
 #include "VHCPAttackSubGroup.h"
 
+#include "VHAIPathSector.h"
 #include "VHCPAGOrder.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
@@ -277,9 +278,17 @@ bool VHCPAttackSubGroup::VirtualBC()
     return false;
 }
 void VHCPAttackSubGroup::Virtual118() {}
+// Whether the subgroup must ask for a route to its task: always for an active task, unless the
+// task lies in the subgroup's own path sub-sector without being connected to where it stands.
 bool VHCPAttackSubGroup::Virtual120()
 {
-    return false;
+    if (!IsTaskActive(mTask))
+        return false;
+    VHCPILocation here;
+    GetLocation(here);
+    const VHAIPathSubSector* const own = here.GetPathSubSector();
+    return own == nullptr || own != mTask.mLocation.GetPathSubSector() ||
+           here.IsConnected(mTask.mLocation);
 }
 bool VHCPAttackSubGroup::IsAwayFromTowns()
 {

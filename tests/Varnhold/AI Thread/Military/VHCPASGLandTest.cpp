@@ -7,13 +7,17 @@
 #include "VHAIAnalysisTestMap.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHAIContinentManager.h"
+#include "VHAIPathTestWorld.h"
 #include "VHAIPathSector.h"
 #include "VHCPASGFactories.h"
 #include "VHDbDataRoot.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGKinds.h"
+#include "VHCPASGSeaTransport.h"
+#include "VHCPASTargetUnit.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
+#include "VHCPAGTask.h"
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHCPCombatManager.h"
 #include "VHComputerPlayer.h"
@@ -32,8 +36,18 @@ using VHCPMilitaryTest::TwoIslands;
 class Land : public ::testing::Test
 {
 protected:
-    Land() : mWorld(TwoIslands()), mAnalysis(mWorld)
+    // With `units` the path world's unit layer (upper case player 1's), whose walls and gates the
+    // analysis's own build turns into sub-sectors of their own.
+    explicit Land(const VHAIPathTest::Rows& units = {}, bool built = false)
+        : mWorld(TwoIslands(), units)
     {
+        if (units.empty() && !built) {
+            mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(mWorld);
+        } else {
+            mAnalysis = std::make_unique<VHAIAnalysisTest::Analysis>(
+                mWorld, VHAIAnalysisTest::Analysis::Empty());
+            EXPECT_TRUE(mAnalysis->Build());
+        }
         VHRegisterAttackSubGroupClasses();
         VHCPAttackSubGroup::SetAttackTargetPoolSize(kVHCPTargetsPerChunk, kVHCPMostTargetChunks);
         VHUnitClass* const animal = mClasses.Unit(kAnimal, 5, true, false);
@@ -65,7 +79,7 @@ protected:
     }
 
     VHAIPathTest::PathWorld mWorld;
-    VHAIAnalysisTest::Analysis mAnalysis;
+    std::unique_ptr<VHAIAnalysisTest::Analysis> mAnalysis;
     VHUnitTest::CombatTables mTables;
     VHCPEconomyTest::ExtraClasses mClasses;
     VHComputerPlayer* mPlayer = nullptr;
@@ -280,6 +294,199 @@ TEST_F(Land, TheStatesFollowTheirConditions)
     mLand->mState = 4242;
     mLand->Update(6000);
     EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+}
+
+TEST_F(Land, AChoosingSubgroupWithATaskAsksARouteAndMarchesFromPointToPoint)
+{
+    VHAIPathTest::InstalledPathManager paths;
+    std::vector<VHComplexUnit*> units;
+    for (long i = 0; i < 3; ++i)
+        units.push_back(Add(2 + i, 2));
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(5, 21));
+    mLand->BuildMoveMask();
+    // (state, next state) of each update: the route is wanted, asked, taken and walked.
+    mLand->mState = kVHCPASGChoose;
+    mLand->Update(1000);
+    EXPECT_EQ(mLand->mState, kVHCPASGLandRouteWanted);
+    mLand->Update(3500);
+    ASSERT_EQ(mLand->mState, kVHCPASGLandRouteRequested);
+    ASSERT_NE(mLand->mPathRequest, nullptr);
+    EXPECT_EQ(mLand->mNextUpdateTime, 4000u);
+    // An unfinished route keeps the subgroup asking.
+    const bool waited = !mLand->mPathRequest->mDone;
+    if (waited) {
+        mLand->Update(4000);
+        EXPECT_EQ(mLand->mState, kVHCPASGLandRouteRequested);
+    }
+    paths.CompleteAutoPaths();
+    mLand->Update(4500);
+    ASSERT_EQ(mLand->mState, kVHCPASGLandNextPoint);
+    EXPECT_EQ(mLand->mPathRequest, nullptr);
+    const U2DPoint<long> first = mLand->mDestination.mPoint;
+    EXPECT_GT(first.mY, mWorld.Tile(0, 2).mY);
+    mLand->Update(7000);
+    ASSERT_EQ(mLand->mState, kVHCPASGMoveToDestination);
+    for (const VHComplexUnit* const unit : units)
+        EXPECT_NE(unit->mCurrentGoal, nullptr);
+    // Settled at the point (every member idle and near): the next point is taken, until the route
+    // ends by the task.
+    std::vector<U2DPoint<long>> points{first};
+    for (unsigned long now = 9500; now < 60000 && mLand->mState != kVHCPASGLandRouteEnded &&
+                                   mLand->mState != 6002;
+         now += 2500) {
+        for (VHComplexUnit* const unit : units)
+            Crowd(unit, 0);
+        mLand->Update(now);
+        if (mLand->mState == kVHCPASGMoveToDestination &&
+            mLand->mDestination.mPoint != points.back())
+            points.push_back(mLand->mDestination.mPoint);
+    }
+    EXPECT_TRUE(mLand->mState == kVHCPASGLandRouteEnded || mLand->mState == kVHCPASGMoveToDestination ||
+                mLand->mState == 6002)
+        << mLand->mState;
+    EXPECT_TRUE(mLand->mPath.empty());
+    // Each point lies farther along toward the task than the one before.
+    for (size_t i = 1; i < points.size(); ++i)
+        EXPECT_GE(points[i].mY, points[i - 1].mY);
+    // A task in another sub-sector is routed to; an invalid task is not.
+    EXPECT_TRUE(mLand->TestCondition(1018, 60000));
+    mLand->mTask.mIsValid = false;
+    EXPECT_FALSE(mLand->TestCondition(1018, 60000));
+}
+
+// The first island walled off by player 1 across row 12.
+class WalledLand : public Land
+{
+protected:
+    WalledLand() : Land(Walled()) {}
+    static VHAIPathTest::Rows Walled()
+    {
+        VHAIPathTest::Rows rows(24, std::string(24, ' '));
+        rows[12] = std::string(10, 'W') + std::string(14, ' ');
+        return rows;
+    }
+};
+
+TEST_F(WalledLand, TheMarchStopsBeforeAnExploredWallNearItsUnitsFightsItAndGoesOnOnceItFalls)
+{
+    Add(4, 8);
+    Add(5, 8);
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(4, 20));
+    mLand->BuildMoveMask();
+    VHUnit* const wall = mWorld.UnitAt(4, 12);
+    ASSERT_NE(wall, nullptr);
+    const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(mWorld.Tile(4, 12));
+    ASSERT_NE(sector, nullptr);
+    ASSERT_EQ(sector->mKind, 13);
+    struct Case
+    {
+        bool explored;
+        int64_t margin;
+        bool blocked;
+    };
+    // The wall lies 4 rows beyond the units: it stops them only when explored and within the
+    // scan margin of their box.
+    for (const Case& c : {Case{true, 5, true}, Case{false, 5, false}, Case{true, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << c.explored << " " << c.margin);
+        mLand->mPath.clear();
+        mLand->mPath.push_back({sector->mLocation.mX, sector->mLocation.mY, 13});
+        const U2DPoint<long> beyond = mWorld.Tile(4, 20);
+        mLand->mPath.push_back({beyond.mX, beyond.mY, 0});
+        mLand->mNextSubSectorPoint = U2DPoint<long>(0, 0);
+        mPlayer->mWorldVisible = c.explored;
+        mLand->mScanMargin = c.margin;
+        EXPECT_EQ(mLand->TestCondition(1007, 1000), c.blocked);
+    }
+    // Blocked: the break through fights the wall (a primary target) and stays while it stands.
+    mPlayer->mWorldVisible = true;
+    mLand->mScanMargin = 5;
+    mLand->mNextSubSectorPoint = U2DPoint<long>(0, 0);
+    ASSERT_FALSE(mLand->AdvanceSubSector());
+    mLand->mState = kVHCPASGLandBreakThrough;
+    mLand->ScanTargets(true);
+    bool fought = false;
+    for (const VHCPASTargetUnit* const record : mLand->mTargets)
+        fought = fought || record->mUnit == wall;
+    EXPECT_TRUE(fought);
+    mLand->Update(2000);
+    EXPECT_EQ(mLand->mState, kVHCPASGLandBreakThrough);
+    // The wall falls (every piece of its sub-sector): the subgroup chooses again (and routes
+    // anew).
+    for (long column = 0; column < 10; ++column)
+        static_cast<VHComplexUnit*>(mWorld.UnitAt(column, 12))->mHitPoints = 0;
+    mLand->Update(4500);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+}
+
+TEST_F(Land, ATransportLandsOnDryUnblockedTilesThatAreNotAvoided)
+{
+    Add(2, 3);
+    Enemy(VHDbDataRoot::kFixtureWall, 6, 6);
+    mLand->AvoidTile(mWorld.Tile(7, 7));
+    struct Case
+    {
+        long column;
+        long row;
+        bool usable;
+    };
+    for (const Case& c : {Case{5, 5, true}, Case{11, 5, false}, Case{6, 6, false},
+                          Case{7, 7, false}, Case{16, 5, true}})
+        EXPECT_EQ(mLand->CanTransportLandAt(mWorld.Tile(c.column, c.row)), c.usable)
+            << c.column << " " << c.row;
+    // Expired, the avoided tile stays refused until IsTileAvoided drops its entry.
+    mWorld.mSimulation.mTime += 30001;
+    EXPECT_FALSE(mLand->CanTransportLandAt(mWorld.Tile(7, 7)));
+    EXPECT_FALSE(mLand->IsTileAvoided(mWorld.Tile(7, 7)));
+    EXPECT_TRUE(mLand->CanTransportLandAt(mWorld.Tile(7, 7)));
+}
+
+// The two islands with the shores and regions of the analysis's own build.
+class ShoredLand : public Land
+{
+protected:
+    ShoredLand() : Land({}, true) {}
+};
+
+TEST_F(ShoredLand, TheCrossingTileIsTheShoreTileNearestThePointAndTheUnloadPointLiesOnTheTargetIsland)
+{
+    Add(2, 3);
+    const uint16_t left = gContinentManager->GetContinentID(mWorld.Tile(2, 3).mX, mWorld.Tile(2, 3).mY);
+    const uint16_t right =
+        gContinentManager->GetContinentID(mWorld.Tile(20, 3).mX, mWorld.Tile(20, 3).mY);
+    ASSERT_NE(left, right);
+    U2DPoint<long> out;
+    ASSERT_TRUE(mLand->FindCrossingTile(left, right, mWorld.Tile(12, 17), out));
+    EXPECT_EQ(mWorld.Ascii(out), U2DPoint<long>(9, 17));
+    ASSERT_TRUE(mLand->FindCrossingTile(right, left, mWorld.Tile(12, 4), out));
+    EXPECT_EQ(mWorld.Ascii(out), U2DPoint<long>(14, 4));
+    EXPECT_FALSE(mLand->FindCrossingTile(0, right, mWorld.Tile(12, 4), out));
+    // From a land point whose regions the two islands do not share: the whole shore.
+    ASSERT_TRUE(mLand->FindCrossingTile(right, left, mWorld.Tile(16, 20), out));
+    EXPECT_EQ(mWorld.Ascii(out), U2DPoint<long>(14, 20));
+
+    // A sea transport bound: an unload point off the map is chosen anew on the shore of the task's
+    // island nearest the crossing's end.
+    auto* const transport = new VHCPASGSeaTransport(mGroup, 3);
+    mGroup->AddSubGroup(transport);
+    transport->AddUnit(mWorld.PlaceFor(mPlayer, VHDbDataRoot::kFixtureMilitaryTransportShip, 11, 8));
+    transport->SetLand(mLand);
+    mLand->SetTransport(transport);
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(20, 12));
+    mLand->mCrossingEnd = mWorld.Tile(14, 8);
+    mLand->mUnloadLocation.mPoint = U2DPoint<long>(-5, -5);
+    EXPECT_TRUE(mLand->ChooseUnloadPoint());
+    EXPECT_EQ(mWorld.Ascii(mLand->mUnloadLocation.mPoint), U2DPoint<long>(14, 8));
+    EXPECT_EQ(mLand->mUnloadLocation.mKind, 1);
+    EXPECT_TRUE(mLand->mTask.mIsValid);
+    // Kept while it is usable and nobody waits.
+    EXPECT_FALSE(mLand->ChooseUnloadPoint());
 }
 
 } // namespace

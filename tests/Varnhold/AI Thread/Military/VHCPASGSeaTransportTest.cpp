@@ -4,6 +4,7 @@
 
 #include "FSMemoryFile.h"
 #include "VHCPAGOrder.h"
+#include "VHCPAGTask.h"
 #include "VHCPASGKinds.h"
 #include "VHCPASGSeaTransport.h"
 #include "VHCPMilitaryTestSupport.h"
@@ -276,6 +277,10 @@ TEST_F(SeaTransports, ALandSubgroupWaitsForItsShipsLoadsAndIsPutAshoreAtTheUnloa
     Soldier(32, 11);
     Bind();
     mLand->mUnloadLocation.mPoint = mWorld.Tile(33, 40);
+    // A task still worth the crossing.
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(45, 40));
     // Waiting for the transport: its ships are there, so loading begins.
     mLand->SetState(8000, 0);
     mLand->Update(1000);
