@@ -100,9 +100,10 @@ public:
     // the assignment and the requeue started.
     void Start(unsigned long now);
 
-    // ---- The assignment (VHCPResourceManagerAssign.cpp). Update does not run it yet: a game
-    // saved while it runs does not go on alike after loading (the gatherer lists' order is not
-    // saved), so the game keeps the least pass of Update meanwhile.
+    // ---- The assignment (VHCPResourceManagerAssign.cpp). Update does not run it yet: with it
+    // the computer player fells trees, and a game saved after that does not go on alike after
+    // loading (the memories of a felled tree and the path sub-sectors around it are not what a
+    // loaded game rebuilds), so the game keeps the least pass of Update meanwhile.
     // Reads the map's forests (nearest the home tile first), nature's harmless huntable animals
     // (nearest first) and its fish again. Refresh is the same.
     void RefreshResources();
@@ -137,8 +138,8 @@ public:
     // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
     // or nothing: the drop-site classes per kind, the needs, the wanted counts, the resource
     // flags, the started and settlement switches and the four clocks as differences from the
-    // game time. Restore, once every unit is loaded, takes the gathering citizens into their
-    // lists and makes the clocks game times again: a loaded game goes on with its clocks.
+    // game time. Restore, once every unit is loaded, takes the gatherers back into their lists
+    // and makes the clocks game times again: a loaded game goes on with its clocks.
     ESResult Save(FSFile& file) const;
     ESResult Load(FSFile& file);
     ESResult Save(unsigned long, unsigned long, FSFile& file) const { return Save(file); }
@@ -158,6 +159,18 @@ public:
     const unsigned char* ReadAt(const unsigned char* at);
     // Passes over a block, failing the reader when a count exceeds the bytes left.
     static void Check(VHCPBlockReader& in);
+    // ---- The gatherer lists' order and the fishing-boat clock, in a block of their own behind
+    // the computer player's own fields: each kind's list as a count and its units' ids, then the
+    // clock as a difference from the game time. Read keeps the ids apart; Restore takes the
+    // player's units back into the lists in the saved order (without this block it takes the
+    // gathering citizens in unit order), so that a loaded game goes on sending the same
+    // gatherers as the saving game.
+    size_t GatherersSavedBytes() const;
+    void SaveGatherers(VHCPBlockWriter& out) const;
+    static void CheckGatherers(VHCPBlockReader& in);
+    void ReadGatherers(VHCPBlockReader& in, bool apply);
+    // After every manager's Restore (the unit manager's sorts every citizen again).
+    void RestoreGatherers();
 
     static constexpr long kFirstResource = 2;
     static constexpr long kLastResource = 6;
@@ -179,6 +192,9 @@ public:
     uint64_t mNextRequeueTime = 0;
     bool mResourceFlags[kKinds] = {};
     bool mStarted = false;
+    // The gatherers' ids read from a saved game, per kind, until Restore.
+    std::vector<uint32_t> mSavedGatherers[kKinds];
+    bool mGatherersLoaded = false;
     // Read by RefreshResources, not saved: forest ids, animals and fish (counted references).
     std::vector<uint16_t> mForests;
     std::vector<VHComplexUnit*> mAnimals;
@@ -186,6 +202,9 @@ public:
 
 private:
     void ReleaseNature();
+    // The player's unit a saved gatherer id names, null for none.
+    VHComplexUnit* SavedGatherer(uint32_t id) const;
+    bool IsGatherer(const VHComplexUnit* unit) const;
     // The sends of one target kind: while sends remain, one gatherer to the target while it has
     // room, else a new search. The number sent.
     template <typename Search>
