@@ -71,6 +71,7 @@ void VHCPResourceManager::Start(unsigned long now)
         if ((extra || unitClass->IsDropSite()) && kind >= 0 && kind < static_cast<int64_t>(kKinds))
             mDropSiteClasses[kind].push_back(static_cast<uint64_t>(type));
     }
+    RefreshResources();
     mNextFishingBoatTime = now + kFirstFishingBoat;
     mSpareTime = now + kFirstSpare;
     mNextWantedTime = now + kFirstWanted;
@@ -207,19 +208,25 @@ void VHCPResourceManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
 
 void VHCPResourceManager::TransportIdle(VHComplexUnit*) {}
 
+namespace {
+
+// A difference from the game time saved as signed 32 bits made a game time again; one overdue at
+// saving is due at once.
+uint64_t DueTime(uint64_t difference)
+{
+    return VHSimulation().GetGameTime() +
+           static_cast<uint64_t>(
+               std::max<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(difference)), 0));
+}
+
+} // namespace
+
 long VHCPResourceManager::Restore(unsigned long, unsigned long)
 {
-    const uint64_t now = VHSimulation().GetGameTime();
-    // A difference saved as signed 32 bits made a game time again; one overdue at saving is due
-    // at once.
-    const auto dueTime = [now](uint64_t difference) {
-        return now + static_cast<uint64_t>(std::max<int64_t>(
-                         static_cast<int32_t>(static_cast<uint32_t>(difference)), 0));
-    };
     if (mGatherersLoaded) {
         // The saved lists are taken back once the unit manager has taken the units back
         // (RestoreGatherers).
-        mNextFishingBoatTime = dueTime(mNextFishingBoatTime);
+        mNextFishingBoatTime = DueTime(mNextFishingBoatTime);
     } else if (mPlayer != nullptr) {
         // A block without the lists: the gathering citizens join their kinds' lists in unit
         // order.
@@ -234,10 +241,16 @@ long VHCPResourceManager::Restore(unsigned long, unsigned long)
     }
     // The clocks saved as differences become game times again, so that the loaded game assigns
     // when the saving game went on to.
-    for (uint64_t* const time :
-         {&mSpareTime, &mNextWantedTime, &mNextAssignTime, &mNextRequeueTime})
-        *time = dueTime(*time);
+    TakeSavedClocks(*this);
     return 0;
+}
+
+void VHCPResourceManager::TakeSavedClocks(const VHCPResourceManager& loaded)
+{
+    mSpareTime = DueTime(loaded.mSpareTime);
+    mNextWantedTime = DueTime(loaded.mNextWantedTime);
+    mNextAssignTime = DueTime(loaded.mNextAssignTime);
+    mNextRequeueTime = DueTime(loaded.mNextRequeueTime);
 }
 
 void VHCPResourceManager::RestoreGatherers()
