@@ -86,6 +86,8 @@ public:
     void ClearChecksum() { mChecksum = 0; }
     // Rebuilds one sector that walls or gates changed; true when none is pending any more.
     virtual bool Rebuild();
+    // Rebuilds the sector of that id at once with the tiles queued for it (Rebuild's step).
+    void RebuildSector(uint16_t sectorID);
 
     // Grids. The continent grid of a width x height analysis, every id 0, and one tile's id
     // (ignored outside the grid); the same for the sub-sector grid; freeing either makes the
@@ -226,6 +228,14 @@ public:
     // foundation) queues the sectors of its footprint, and the path manager is told that region
     // updates wait (soon: without the usual delay). Nothing between Clear and the end of the build.
     void UpdateWallUnit(VHComplexUnit* unit, bool soon);
+    // A tree that left the map during the game (a felled one): its tile is no resource tile any
+    // more. Its sector is noted, and RepairFelledTrees rebuilds the noted sectors once the
+    // removals of the tick are done. A sector waiting to be rebuilt over several ticks would
+    // differ from the analysis a game loaded meanwhile builds afresh from the map, which no longer
+    // holds the tree; so the sectors are rebuilt at once, and only while a route search is under
+    // way (it holds sub-sectors) they wait for the path manager's next region update.
+    void TreeLeft(const U2DPoint<long>& tile);
+    void RepairFelledTrees();
     // Moves one tile whose tile kind no longer matches its path area into a fitting path area:
     // one neighbouring area joined, several merged into the largest, or a new one. Through its
     // overridable slot (kind simulation).
@@ -242,6 +252,8 @@ public:
 
     std::map<uint64_t, VHAIArea*> mAreas;
     std::map<uint16_t, std::vector<U2DPoint<long>>> mSectorTiles;
+    // The sectors of trees that left the map since the last RepairFelledTrees, in id order.
+    std::vector<uint16_t> mFelledSectors;
     // While a loaded game's analysis is built: the finished units on the tiles whose repair
     // waited in the saved game, which stand as foundations meanwhile and so block no tile
     // (VHAIPendingRepairState.h).

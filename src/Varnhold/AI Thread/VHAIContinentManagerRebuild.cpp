@@ -2,7 +2,8 @@
 // sectors its footprint lies in; the path manager's region update then rebuilds the queued
 // sectors one per call, lowest sector id first: the sector's sub-sectors are flooded afresh, linked
 // with their neighbours, and every tile whose tile kind no longer matches its path area is moved
-// to a fitting area. The rest of the analysis is left as it is.
+// to a fitting area. The rest of the analysis is left as it is. A felled tree's sector is rebuilt
+// the same way at once.
 #include <algorithm>
 
 #include "ESVerify.h"
@@ -39,18 +40,55 @@ void VHAIContinentManager::UpdateWallUnit(VHComplexUnit* unit, bool soon)
 
 bool VHAIContinentManager::Rebuild()
 {
-    VHMap* const map = VHAIWorldMap();
     mChecksum = 0;
     if (mSectorTiles.empty())
         return true;
+    RebuildSector(mSectorTiles.begin()->first);
+    return mSectorTiles.empty();
+}
+
+void VHAIContinentManager::TreeLeft(const U2DPoint<long>& tile)
+{
+    if (mAreas.empty() || mClearing != 0 || !IsInside(tile.mX, tile.mY))
+        return;
+    const VHAIPathSector* const sector = GetPathSector(tile);
+    if (sector == nullptr)
+        return;
+    std::vector<U2DPoint<long>> tiles = {tile};
+    AddSectorTiles(tiles);
+    VHAIInsertSortedID(mFelledSectors, sector->mSectorID);
+}
+
+void VHAIContinentManager::RepairFelledTrees()
+{
+    if (mFelledSectors.empty())
+        return;
+    std::vector<uint16_t> sectors;
+    sectors.swap(mFelledSectors);
+    if (gPathManager != nullptr && gPathManager->HasRouteSearches()) {
+        gPathManager->SetRegionUpdates(true, true);
+        return;
+    }
+    for (const uint16_t sectorID : sectors) {
+        if (mSectorTiles.count(sectorID) != 0)
+            RebuildSector(sectorID);
+    }
+}
+
+void VHAIContinentManager::RebuildSector(uint16_t sectorID)
+{
+    VHMap* const map = VHAIWorldMap();
+    mChecksum = 0;
+    const auto queued = mSectorTiles.find(sectorID);
+    if (queued == mSectorTiles.end())
+        return;
     std::map<uint16_t, std::vector<U2DPoint<long>>> pending;
-    pending.insert(*mSectorTiles.begin());
-    const uint16_t sectorID = pending.begin()->first;
+    pending.insert(*queued);
     VHAIPathSector* const sector =
         sectorID < mPathSectors.size() ? mPathSectors[sectorID] : nullptr;
     if (sector == nullptr || map == nullptr) {
         mSectorTiles.erase(sectorID);
-        return mSectorTiles.empty();
+        return;
     }
     RemoveSubSectors(sector);
     RemoveSectorTiles(sector);
@@ -110,5 +148,4 @@ bool VHAIContinentManager::Rebuild()
     }
     mRebuildState = 0;
     mChecksum = 0;
-    return mSectorTiles.empty();
 }

@@ -194,6 +194,9 @@ public:
     VHPathManagerNode* FindPath(VHComplexUnit* unit);
     virtual bool IsPathDone(VHComplexUnit* unit);
     virtual bool HasAutoPath(VHComplexUnit* unit);
+    // Whether a route search over the sub-sectors is under way (the map analysis then leaves its
+    // sub-sectors as they are).
+    bool HasRouteSearches() const { return !mAutoPaths.empty(); }
     // Sets goal to (0, 0); true when no tile search of the unit waits, else false and its goal.
     bool GetPathGoal(VHComplexUnit* unit, U2DPoint<long>& goal);
     // Withdraws the unit's queued tile search (and, when asked, its route search) unfinished.

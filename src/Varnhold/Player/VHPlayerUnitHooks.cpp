@@ -249,6 +249,10 @@ void VHPlayer::RemovingUnit(RTSUnit* removed)
     unitClass->RemoveFromTile(unit);
     if (unit->mTile != nullptr)
         unitClass->RemoveFromRegion(unit);
+    // A tree off its tile leaves a tile the map analysis repairs once the removals are done.
+    if (gContinentManager != nullptr && DuringGame() &&
+        unitClass->mResourceType == kVHResourceUnitType)
+        gContinentManager->TreeLeft(VHAIUnitTile(unit));
     VHInfluenceTable* const influence = gWorld != nullptr ? gWorld->GetInfluenceTable() : nullptr;
     if (unitClass->mInfluence != 0 && influence != nullptr)
         influence->RemoveUnit(unit, static_cast<long>(unit->mTileX),
@@ -382,6 +386,8 @@ void VHPlayer::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
 
 void VHPlayer::RemovalsDone()
 {
+    if (gContinentManager != nullptr && DuringGame())
+        gContinentManager->RepairFelledTrees();
     // Active groups that lost their last unit finish; then every finished group is cleared and
     // taken off the lists that hold it, each list releasing its reference.
     const std::vector<VHActiveGroup*> active(mActiveGroups);

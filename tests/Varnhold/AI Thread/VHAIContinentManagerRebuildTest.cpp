@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "VHAIAnalysisTestMap.h"
 #include "VHAIContinentManager.h"
+#include "USort.h"
+#include "VHAIPathSector.h"
 #include "VHAIPathTestWorld.h"
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
@@ -594,4 +597,152 @@ TEST(VHAIContinentManagerRebuildTest, ATileWithOneNeighbouringAreaJoinsItWhenItI
     EXPECT_EQ(wall->mTiles.GetCount(), 2);
     EXPECT_EQ(f.analysis.mNextPathAreaID, next);
     EXPECT_FALSE(land->mTiles.Contains(p));
+}
+
+namespace {
+
+// A sub-sector as it stands apart from its id: its tiles, centre, kind, continent and the first
+// tiles of its neighbours in list order; keyed by its first tile.
+struct SubSectorShape
+{
+    std::vector<U2DPoint<long>> mTiles;
+    U2DPoint<long> mLocation;
+    int64_t mKind = 0;
+    uint16_t mContinentID = 0;
+    int64_t mTileCount = 0;
+    std::vector<U2DPoint<long>> mNeighbors;
+    bool operator==(const SubSectorShape&) const = default;
+};
+
+std::map<U2DPoint<long>, SubSectorShape, U2DPointLess> Shapes(const VHAIContinentManager& analysis)
+{
+    const auto firstTile = [](const VHAIPathSubSector* s) {
+        std::vector<U2DPoint<long>> tiles;
+        s->mTiles.BuildPointList(tiles, 1);
+        return tiles.empty() ? U2DPoint<long>(-1, -1) : tiles.front();
+    };
+    std::map<U2DPoint<long>, SubSectorShape, U2DPointLess> shapes;
+    for (const VHAIPathSubSector* const s : analysis.mPathSubSectors) {
+        if (s == nullptr)
+            continue;
+        SubSectorShape shape;
+        s->mTiles.BuildPointList(shape.mTiles, 1);
+        shape.mLocation = s->mLocation;
+        shape.mKind = s->mKind;
+        shape.mContinentID = s->mContinentID;
+        shape.mTileCount = s->mTileCount;
+        for (const VHAIPathSubSector* const n : s->mNeighbors)
+            shape.mNeighbors.push_back(firstTile(n));
+        USort(shape.mNeighbors.begin(), shape.mNeighbors.end(), U2DPointLess());
+        shapes.emplace(firstTile(s), std::move(shape));
+    }
+    return shapes;
+}
+
+std::string Describe(const U2DPoint<long>& key, const SubSectorShape& s)
+{
+    std::string text = "sub-sector at " + std::to_string(key.mX) + "," + std::to_string(key.mY) +
+                       ": centre " + std::to_string(s.mLocation.mX) + "," +
+                       std::to_string(s.mLocation.mY) + " kind " + std::to_string(s.mKind) +
+                       " tiles " + std::to_string(s.mTiles.size()) + " neighbours " +
+                       std::to_string(s.mNeighbors.size());
+    return text;
+}
+
+} // namespace
+
+// Trees felled and walls and a house raised after the build: every sector they touch is repaired
+// one by one, and the repaired sub-sectors are those a fresh build of the changed map makes (the
+// build a loaded game runs), tile for tile, with the same centres, kinds, continents and
+// neighbours.
+TEST(VHAIContinentManagerRebuildTest, RepairedSubSectorsAreThoseAFreshBuildOfTheChangedMapMakes)
+{
+    for (const uint32_t seed : {7u, 41u, 1234u}) {
+        SCOPED_TRACE(seed);
+        const Rows terrain = VHAIPathTest::RandomTerrain(30, seed, 120);
+        PathWorld world(terrain, VHAIPathTest::RandomTrees(terrain, seed + 1, 160));
+        Analysis analysis(world, Analysis::Empty{});
+        ASSERT_TRUE(analysis.Build());
+        std::vector<U2DPoint<long>> changed;
+        // Every third tree is felled.
+        long trees = 0;
+        for (long row = 0; row < 30; ++row) {
+            for (long column = 0; column < 30; ++column) {
+                VHUnit* const unit = world.UnitAt(column, row);
+                if (unit == nullptr || trees++ % 3 != 0)
+                    continue;
+                changed.push_back(world.Tile(column, row));
+                world.Lift(unit);
+            }
+        }
+        // A wall across free land, and a house.
+        for (long column = 4; column < 20; ++column) {
+            if (terrain[12][static_cast<size_t>(column)] != '.' || world.UnitAt(column, 12))
+                continue;
+            world.Place(VHDbDataRoot::kFixtureWall, 1, column, 12);
+            changed.push_back(world.Tile(column, 12));
+        }
+        analysis.AddSectorTiles(changed);
+        while (!analysis.Rebuild()) {
+        }
+        const auto repaired = Shapes(analysis);
+        ASSERT_TRUE(analysis.Build());
+        const auto fresh = Shapes(analysis);
+        for (const auto& [key, shape] : fresh) {
+            const auto found = repaired.find(key);
+            if (found == repaired.end()) {
+                ADD_FAILURE() << "repair lacks " << Describe(key, shape);
+                continue;
+            }
+            EXPECT_TRUE(found->second == shape)
+                << "fresh " << Describe(key, shape) << "; repaired "
+                << Describe(key, found->second);
+        }
+        EXPECT_EQ(repaired.size(), fresh.size());
+    }
+}
+
+// A felled tree's sector is rebuilt once the tick's removals are done, before any save can fall
+// between: the analysis is then the one a game loaded from that moment builds afresh from the map
+// without the tree. Another sector's waiting wall stays queued for its own update.
+TEST(VHAIContinentManagerRebuildTest, AFelledTreesSectorIsRepairedAtOnceAsAFreshBuildHasIt)
+{
+    const Rows terrain = VHAIPathTest::RandomTerrain(30, 5, 100);
+    PathWorld world(terrain, VHAIPathTest::RandomTrees(terrain, 6, 200));
+    Analysis analysis(world, Analysis::Empty{});
+    ASSERT_TRUE(analysis.Build());
+    Manager manager;
+    VHUnit* tree = nullptr;
+    U2DPoint<long> at;
+    for (long row = 0; row < 30 && tree == nullptr; ++row) {
+        for (long column = 0; column < 30 && tree == nullptr; ++column) {
+            if (world.UnitAt(column, row) != nullptr && column > 14) {
+                tree = world.UnitAt(column, row);
+                at = world.Tile(column, row);
+            }
+        }
+    }
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(analysis.GetPathSubSectorAt(at)->mKind, kVHTileKindResource);
+    // A wall far off waits for its region update.
+    long wallColumn = 0;
+    while (terrain[2][static_cast<size_t>(wallColumn)] != '.' || world.UnitAt(wallColumn, 2))
+        ++wallColumn;
+    analysis.UpdateWallUnit(world.Place(VHDbDataRoot::kFixtureWall, 1, wallColumn, 2), false);
+    const uint16_t wallSector = analysis.GetPathSector(world.Tile(wallColumn, 2))->mSectorID;
+    ASSERT_NE(wallSector, analysis.GetPathSector(at)->mSectorID);
+    world.Lift(tree);
+    analysis.TreeLeft(at);
+    analysis.RepairFelledTrees();
+    EXPECT_EQ(analysis.GetPathSubSectorAt(at)->mKind, kVHTileKindLand);
+    EXPECT_EQ(analysis.GetPathAreaAt(at)->mTileKind, kVHTileKindLand);
+    EXPECT_EQ(analysis.mSectorTiles.size(), 1u);
+    EXPECT_EQ(analysis.mSectorTiles.count(wallSector), 1u);
+    EXPECT_TRUE(analysis.mFelledSectors.empty());
+    // The wall's sector repaired too, the analysis is the fresh one of the map.
+    while (!analysis.Rebuild()) {
+    }
+    const auto repaired = Shapes(analysis);
+    ASSERT_TRUE(analysis.Build());
+    EXPECT_TRUE(repaired == Shapes(analysis));
 }

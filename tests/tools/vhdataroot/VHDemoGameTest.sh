@@ -5401,9 +5401,10 @@ windowed)
                       if (owner[j] != owner[i] && (x[j] - x[i]) ^ 2 + (y[j] - y[i]) ^ 2 < 1600) near = 1
                   print line[i], near } }' "$folder/units-in-view" >"$folder/units-near"
     mv "$folder/units-near" "$folder/units-in-view"
-    # The ground's points lie clear of the panel's controls (the saved-group row starts at 365).
+    # The ground's points lie clear of the panel's controls (the saved-group row starts at 365)
+    # and of the units standing at tick 90 (player 2's gatherers reach the right edge).
     read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 3 "$folder/units-in-view") \
-        100,300 320,350 600,200) || fail "frame-90.png is no PNG image"
+        100,300 320,350 620,260) || fail "frame-90.png is no PNG image"
     set -- $read_pixels
     shift 2
     seen1=0 seen2=0 coloured1=0 coloured2=0 shown="" wrong=""

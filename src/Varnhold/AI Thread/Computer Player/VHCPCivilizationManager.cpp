@@ -307,6 +307,7 @@ long VHCPCivilizationManager::Restore(unsigned long major, unsigned long minor)
         result = mWallManager->Restore(major, minor);
     if (result != 0)
         return result;
+    mResourceManager->RestoreGatherers();
     for (auto& entry : mUnitCounts)
         entry.second = 0;
     if (mPlayer != nullptr) {

@@ -39,14 +39,11 @@ VHModOverridable* const sBuildSettlementForSlot =
     VHModMemberSlot<&VHCPResourceManager::BuildSettlementForBase>::Add(
         "VHCPResourceManager::BuildSettlementFor", kVHOverridableComputerPlayer);
 
-// Resources stand as nature's units of this category.
-constexpr int64_t kResourceCategory = 1;
 // Costs are priced as paid by a citizen.
 constexpr long kCostProducer = 32;
 // The settlement: the drop site a citizen far from every other raises at its resource.
 constexpr long kSettlementClass = 43;
 constexpr int64_t kLandCitizenCategory = 6;
-constexpr int64_t kFood = 2;
 constexpr int64_t kWood = 3;
 constexpr int64_t kAnimalFamily = 17;
 // A forest of fewer tiles is not worth a settlement.
@@ -59,37 +56,11 @@ constexpr long kDeepWaterTerrain = 1;
 constexpr long kLandContinent = 2;
 // The interval of the wanted counts.
 constexpr uint64_t kWantedInterval = 5000;
+// The intervals of the assignment and of the requeue of idle gatherers.
+constexpr uint64_t kAssignInterval = 10000;
+constexpr uint64_t kRequeueInterval = 15000;
 // A resource this near an allied player's area (squared tiles) is left to that player.
 constexpr int64_t kAlliedAreaDistanceSquared = 100;
-
-bool IsResourceOf(const VHUnit* unit, long resource)
-{
-    return unit->mUnitClass != nullptr && unit->mUnitClass->mCategory == kResourceCategory &&
-           unit->mUnitClass->mResourceType == resource && unit->mResourceAmount >= 1 &&
-           unit->mIsValid && !unit->mQueuedForDelete;
-}
-
-int64_t SquaredDistance(const VHUnit* a, const VHUnit* b)
-{
-    const int64_t dx = a->mTileX - b->mTileX;
-    const int64_t dy = a->mTileY - b->mTileY;
-    return dx * dx + dy * dy;
-}
-
-// Nature's resources (simple units), in the order of nature's unit list (the order in which the
-// world made them, alike on every machine; a resource's own id is not relied on).
-void GetResources(std::vector<VHUnit*>& resources)
-{
-    resources.clear();
-    const VHPlayer* const nature = gWorld != nullptr ? gWorld->GetPlayer(0) : nullptr;
-    for (RTSUnit* unit = nature != nullptr ? nature->GetFirstUnit() : nullptr; unit != nullptr;
-         unit = unit->mNextInPlayer) {
-        VHUnit* const resource = dynamic_cast<VHUnit*>(unit);
-        if (resource != nullptr && resource->mUnitClass != nullptr &&
-            resource->mUnitClass->mCategory == kResourceCategory)
-            resources.push_back(resource);
-    }
-}
 
 } // namespace
 
@@ -154,53 +125,6 @@ void VHCPResourceManager::Earn(long resource, long amount)
 int64_t VHCPResourceManager::GetNeeded(long resource) const
 {
     return resource >= kFirstResource && resource <= kLastResource ? mNeeded[resource] : 0;
-}
-
-long VHCPResourceManager::ChooseResource() const
-{
-    bool standing[kLastResource + 1] = {};
-    std::vector<VHUnit*> resources;
-    GetResources(resources);
-    for (const VHUnit* const unit : resources) {
-        for (long r = kFirstResource; r <= kLastResource; ++r) {
-            if (IsResourceOf(unit, r))
-                standing[r] = true;
-        }
-    }
-    long chosen = 0;
-    for (long r = kFirstResource; r <= kLastResource; ++r) {
-        if (!standing[r])
-            continue;
-        if (chosen == 0 || mNeeded[r] > mNeeded[chosen] ||
-            (mNeeded[r] == mNeeded[chosen] && mPlayer->mResources[r] < mPlayer->mResources[chosen]))
-            chosen = r;
-    }
-    return chosen;
-}
-
-VHUnit* VHCPResourceManager::FindNearestResource(const VHComplexUnit* citizen, long resource)
-{
-    if (citizen == nullptr)
-        return nullptr;
-    std::vector<VHUnit*> resources;
-    GetResources(resources);
-    VHUnit* nearest = nullptr;
-    int64_t best = 0;
-    for (VHUnit* const unit : resources) {
-        if (!IsResourceOf(unit, resource))
-            continue;
-        const int64_t distance = SquaredDistance(citizen, unit);
-        // A tie goes to the lower row, then the lower column, then the earlier in the list.
-        const bool closer = nearest == nullptr || distance < best ||
-                            (distance == best &&
-                             (unit->mTileY < nearest->mTileY ||
-                              (unit->mTileY == nearest->mTileY && unit->mTileX < nearest->mTileX)));
-        if (closer) {
-            nearest = unit;
-            best = distance;
-        }
-    }
-    return nearest;
 }
 
 VHUnit* VHCPResourceManager::FindResourceTarget(long kind, VHComplexUnit* unit, bool reverse) const
@@ -375,35 +299,25 @@ void VHCPResourceManager::Update(unsigned long now)
 {
     if (!mStarted)
         Start(now);
-    if (mPlayer != nullptr && mPlayer->mCanGather && now >= mNextWantedTime) {
+    if (mPlayer == nullptr || !mPlayer->mCanGather)
+        return;
+    if (now >= mNextWantedTime) {
         if (mNextWantedTime != 0)
             UpdateWantedGatherers();
         mNextWantedTime = now + kWantedInterval;
     }
-    if (mPlayer == nullptr || !mPlayer->mCanGather || mPlayer->GetCivilizationManager() == nullptr)
-        return;
-    std::vector<VHComplexUnit*> idle;
-    mPlayer->GetCivilizationManager()->GetUnitManager()->GetIdleCitizens(idle);
-    const long resource = ChooseResource();
-    if (resource == 0)
-        return;
-    for (VHComplexUnit* const citizen : idle) {
-        if (citizen->mCurrentGoal != nullptr)
-            continue;
-        VHUnit* target = FindNearestResource(citizen, resource);
-        if (target == nullptr)
-            return;
-        // Stone, gold or iron whose nearest resource has no room for another gatherer is fetched
-        // from the resource centres, the last (the farthest, to which the player spreads) first:
-        // the far ones ask for settlements.
-        if (resource != kWood && resource != kFood && !HasRoom(target)) {
-            VHUnit* const centre = FindResourceTarget(resource, citizen, true);
-            target = centre != nullptr ? centre : target;
-        }
-        // The goal starts its cycle at once, as an order's does: a goal that is only queued
-        // leaves the citizen idle with a path to nowhere.
-        VHUnitGoal* const goal = new VHUGGather(target, nullptr, false);
-        citizen->SetGoal(goal, false, 0);
-        goal->Start(citizen);
+    if (now >= mNextAssignTime) {
+        if (mNextAssignTime != 0)
+            AssignGatherers();
+        mNextAssignTime = now + kAssignInterval;
+    }
+    // A player that sees the whole map has no explorers to take back.
+    const bool seesAll = gWorld != nullptr && gWorld->mGameOptions.mRevealMap;
+    if (!seesAll && mPlayer->mCanExplore && now >= mNextRequeueTime) {
+        for (long k = kFirstResource; k <= kLastResource; ++k)
+            mResourceFlags[k] = false;
+        DropSpentNature();
+        RequeueIdleGatherers();
+        mNextRequeueTime = now + kRequeueInterval;
     }
 }

@@ -47,12 +47,6 @@ public:
     // Reserve and release the price of count units of a technology as it is now.
     void AddCosts(VHTechTreeNode* node, long count);
     void RemoveCosts(VHTechTreeNode* node, long count);
-    // The resource kind the gatherers go for: the one most needed, else the one of the smallest
-    // stock, the lower index on a tie; only kinds of which a resource stands on the map.
-    long ChooseResource() const;
-    // The nearest resource of the kind to a citizen (squared tile distance; on a tie the lower
-    // row, then the lower column); null when none stands.
-    static VHUnit* FindNearestResource(const VHComplexUnit* citizen, long resource);
     // The resource of the kind to send a gatherer to from the player's resource centres, walked
     // from first to last (from last to first when `reverse`): the first active centre's first
     // resource of the kind with some left, on a tile the player has seen, with room for another
@@ -72,9 +66,9 @@ public:
     // Its own body, which the member reaches through its overridable slot.
     bool BuildSettlementForBase(VHComplexUnit* citizen);
     void Reset();
-    // While the player gathers, every idle citizen (in unit order) is sent to gather: to the
-    // nearest resource of the kind, or when that one is full (stone, gold and iron) to the
-    // resource centres' target of the kind (reversed) when there is one.
+    // The first update starts the clocks; then, while the player gathers, the wanted counts every
+    // 5 s, the assignment every 10 s and, unless the map is revealed or the player does not
+    // explore, the requeue every 15 s, each once its time has come.
     virtual void Update(unsigned long now);
     // A citizen that finished its goals leaves its list and, with no goal queued, stands idle
     // (kind 0); a transport that finished its goals (not built yet); swapped units leave their
@@ -100,9 +94,8 @@ public:
     // the assignment and the requeue started.
     void Start(unsigned long now);
 
-    // ---- The assignment (VHCPResourceManagerAssign.cpp). Update does not run it yet: a game
-    // saved while it runs does not go on alike after loading (the gatherer lists' order is not
-    // saved), so the game keeps the least pass of Update meanwhile.
+    // ---- The assignment (VHCPResourceManagerAssign.cpp), run by Update every 10 s of game time;
+    // every 15 s spent animals and fish leave their lists and idle citizens are unsorted again.
     // Reads the map's forests (nearest the home tile first), nature's harmless huntable animals
     // (nearest first) and its fish again. Refresh is the same.
     void RefreshResources();
@@ -137,8 +130,8 @@ public:
     // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
     // or nothing: the drop-site classes per kind, the needs, the wanted counts, the resource
     // flags, the started and settlement switches and the four clocks as differences from the
-    // game time. Restore, once every unit is loaded, takes the gathering citizens into their
-    // lists and makes the clocks game times again: a loaded game goes on with its clocks.
+    // game time. Restore, once every unit is loaded, takes the gatherers back into their lists
+    // and makes the clocks game times again: a loaded game goes on with its clocks.
     ESResult Save(FSFile& file) const;
     ESResult Load(FSFile& file);
     ESResult Save(unsigned long, unsigned long, FSFile& file) const { return Save(file); }
@@ -150,6 +143,10 @@ public:
     void Save(unsigned long, unsigned long, VHCPBlockWriter& out) const { Save(out); }
     void Read(unsigned long, unsigned long, VHCPBlockReader& in, bool apply) { Read(in, apply); }
     long Restore(unsigned long, unsigned long);
+    // The clocks of a block read and not restored (differences from the game time at saving)
+    // become game times again from now, as Restore makes them; one overdue at saving is due at
+    // once. The running state a save keeps behind its block takes its clocks this way.
+    void TakeSavedClocks(const VHCPResourceManager& loaded);
     // The bytes of the block as it would be written now.
     size_t SavedBytes() const;
     // The block written at `at` (SavedBytes of room), and read from bytes a Check passed; each
@@ -158,6 +155,18 @@ public:
     const unsigned char* ReadAt(const unsigned char* at);
     // Passes over a block, failing the reader when a count exceeds the bytes left.
     static void Check(VHCPBlockReader& in);
+    // ---- The gatherer lists' order and the fishing-boat clock, in a block of their own behind
+    // the computer player's own fields: each kind's list as a count and its units' ids, then the
+    // clock as a difference from the game time. Read keeps the ids apart; Restore takes the
+    // player's units back into the lists in the saved order (without this block it takes the
+    // gathering citizens in unit order), so that a loaded game goes on sending the same
+    // gatherers as the saving game.
+    size_t GatherersSavedBytes() const;
+    void SaveGatherers(VHCPBlockWriter& out) const;
+    static void CheckGatherers(VHCPBlockReader& in);
+    void ReadGatherers(VHCPBlockReader& in, bool apply);
+    // After every manager's Restore (the unit manager's sorts every citizen again).
+    void RestoreGatherers();
 
     static constexpr long kFirstResource = 2;
     static constexpr long kLastResource = 6;
@@ -179,6 +188,9 @@ public:
     uint64_t mNextRequeueTime = 0;
     bool mResourceFlags[kKinds] = {};
     bool mStarted = false;
+    // The gatherers' ids read from a saved game, per kind, until Restore.
+    std::vector<uint32_t> mSavedGatherers[kKinds];
+    bool mGatherersLoaded = false;
     // Read by RefreshResources, not saved: forest ids, animals and fish (counted references).
     std::vector<uint16_t> mForests;
     std::vector<VHComplexUnit*> mAnimals;
@@ -186,6 +198,12 @@ public:
 
 private:
     void ReleaseNature();
+    // Animals and fish that died or have nothing left leave their lists (the others keep their
+    // order) and are released.
+    void DropSpentNature();
+    // The player's unit a saved gatherer id names, null for none.
+    VHComplexUnit* SavedGatherer(uint32_t id) const;
+    bool IsGatherer(const VHComplexUnit* unit) const;
     // The sends of one target kind: while sends remain, one gatherer to the target while it has
     // room, else a new search. The number sent.
     template <typename Search>

@@ -129,6 +129,18 @@ void VHCPResourceManager::ReleaseNature()
     mFish.clear();
 }
 
+void VHCPResourceManager::DropSpentNature()
+{
+    const auto spent = [](VHUnit* unit) {
+        if (unit->mIsValid && unit->mHitPoints >= 1 && unit->mResourceAmount >= 1)
+            return false;
+        unit->Release();
+        return true;
+    };
+    std::erase_if(mAnimals, spent);
+    std::erase_if(mFish, spent);
+}
+
 void VHCPResourceManager::RefreshResources()
 {
     const bool home = mPlayer != nullptr && mPlayer->HasHome();

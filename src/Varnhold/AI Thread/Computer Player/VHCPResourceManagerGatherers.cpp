@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "VHCPBlockIO.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPRounding.h"
 #include "VHCPUnitManager.h"
@@ -16,6 +17,7 @@
 #include "VHUGGather.h"
 #include "VHUGLoadGarrison.h"
 #include "VHUnitClass.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ void VHCPResourceManager::Start(unsigned long now)
         if ((extra || unitClass->IsDropSite()) && kind >= 0 && kind < static_cast<int64_t>(kKinds))
             mDropSiteClasses[kind].push_back(static_cast<uint64_t>(type));
     }
+    RefreshResources();
     mNextFishingBoatTime = now + kFirstFishingBoat;
     mSpareTime = now + kFirstSpare;
     mNextWantedTime = now + kFirstWanted;
@@ -205,24 +208,91 @@ void VHCPResourceManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
 
 void VHCPResourceManager::TransportIdle(VHComplexUnit*) {}
 
+namespace {
+
+// A difference from the game time saved as signed 32 bits made a game time again; one overdue at
+// saving is due at once.
+uint64_t DueTime(uint64_t difference)
+{
+    return VHSimulation().GetGameTime() +
+           static_cast<uint64_t>(
+               std::max<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(difference)), 0));
+}
+
+} // namespace
+
 long VHCPResourceManager::Restore(unsigned long, unsigned long)
 {
-    // The gathering citizens join their kinds' lists; the clocks saved as differences become
-    // game times again, so that the loaded game assigns when the saving game went on to.
-    if (mPlayer != nullptr) {
+    if (mGatherersLoaded) {
+        // The saved lists are taken back once the unit manager has taken the units back
+        // (RestoreGatherers).
+        mNextFishingBoatTime = DueTime(mNextFishingBoatTime);
+    } else if (mPlayer != nullptr) {
+        // A block without the lists: the gathering citizens join their kinds' lists in unit
+        // order.
         for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
              unit = mPlayer->GetNextComplexUnit(unit)) {
             const VHUnitClass* const type = unit->mUnitClass;
             const long id = type != nullptr ? static_cast<long>(type->mUnitType) : 0;
-            if ((id == kVHCPFirstCitizenClass || id == kVHCPSecondCitizenClass) && GatheredKind(unit) != 0)
+            if ((id == kVHCPFirstCitizenClass || id == kVHCPSecondCitizenClass) &&
+                GatheredKind(unit) != 0)
                 AddGatherer(unit, GatheredKind(unit));
         }
     }
-    const uint64_t now = VHSimulation().GetGameTime();
-    // One overdue at saving is due at once.
-    for (uint64_t* const time :
-         {&mSpareTime, &mNextWantedTime, &mNextAssignTime, &mNextRequeueTime})
-        *time = now + static_cast<uint64_t>(
-                          std::max<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(*time)), 0));
+    // The clocks saved as differences become game times again, so that the loaded game assigns
+    // when the saving game went on to.
+    TakeSavedClocks(*this);
     return 0;
+}
+
+void VHCPResourceManager::TakeSavedClocks(const VHCPResourceManager& loaded)
+{
+    mSpareTime = DueTime(loaded.mSpareTime);
+    mNextWantedTime = DueTime(loaded.mNextWantedTime);
+    mNextAssignTime = DueTime(loaded.mNextAssignTime);
+    mNextRequeueTime = DueTime(loaded.mNextRequeueTime);
+}
+
+void VHCPResourceManager::RestoreGatherers()
+{
+    if (!mGatherersLoaded)
+        return;
+    // The lists in the saved order, over what the unit manager's restore made of them, so that
+    // the loaded game sends the gatherers the saving game went on to send; an id that names no
+    // unit of the player now is passed over.
+    for (std::deque<VHComplexUnit*>& gatherers : mGatherers) {
+        for (VHComplexUnit* const unit : gatherers)
+            unit->Release();
+        gatherers.clear();
+    }
+    for (size_t k = 0; k < kKinds; ++k) {
+        for (const uint32_t id : mSavedGatherers[k]) {
+            VHComplexUnit* const unit = SavedGatherer(id);
+            if (unit != nullptr && !IsGatherer(unit))
+                AddGatherer(unit, static_cast<long>(k));
+        }
+        mSavedGatherers[k].clear();
+    }
+    mGatherersLoaded = false;
+}
+
+VHComplexUnit* VHCPResourceManager::SavedGatherer(uint32_t id) const
+{
+    if (id == VHCPBlockWriter::kNoUnit || gWorld == nullptr || mPlayer == nullptr)
+        return nullptr;
+    VHUnit* const unit = dynamic_cast<VHUnit*>(gWorld->GetUnit(id));
+    VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    return complex != nullptr && complex->mPlayer == mPlayer && complex->mIsValid &&
+                   !complex->mQueuedForDelete
+               ? complex
+               : nullptr;
+}
+
+bool VHCPResourceManager::IsGatherer(const VHComplexUnit* unit) const
+{
+    for (const std::deque<VHComplexUnit*>& gatherers : mGatherers) {
+        if (std::find(gatherers.begin(), gatherers.end(), unit) != gatherers.end())
+            return true;
+    }
+    return false;
 }

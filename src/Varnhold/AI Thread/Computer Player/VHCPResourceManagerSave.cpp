@@ -4,6 +4,7 @@
 #include "VHCPResourceManager.h"
 
 #include "VHCPBlockIO.h"
+#include "VHComplexUnit.h"
 #include "VHSimulationHost.h"
 
 namespace {
@@ -109,4 +110,68 @@ void VHCPResourceManager::Save(VHCPBlockWriter& out) const
 void VHCPResourceManager::Read(VHCPBlockReader& in, bool apply)
 {
     VHCPReadChecked(*this, in, apply);
+}
+
+// ---- The gatherer lists' block: per kind the count and the units' ids, then the fishing-boat
+// clock as a difference from the game time.
+
+namespace {
+
+constexpr size_t kIdBytes = sizeof(uint32_t);
+// More gatherers than this in one saved list means a damaged block.
+constexpr uint32_t kMostGatherers = 1u << 20;
+
+} // namespace
+
+size_t VHCPResourceManager::GatherersSavedBytes() const
+{
+    size_t bytes = sizeof(uint32_t);
+    for (size_t k = 0; k < kKinds; ++k)
+        bytes += sizeof(uint32_t) +
+                 (mGatherersLoaded ? mSavedGatherers[k].size() : mGatherers[k].size()) * kIdBytes;
+    return bytes;
+}
+
+void VHCPResourceManager::SaveGatherers(VHCPBlockWriter& out) const
+{
+    unsigned char* at = out.Room(GatherersSavedBytes());
+    for (size_t k = 0; k < kKinds; ++k) {
+        // A block loaded and not yet restored saves the ids it was given.
+        const size_t count = mGatherersLoaded ? mSavedGatherers[k].size() : mGatherers[k].size();
+        VHCPPutU32At(at, static_cast<int64_t>(count));
+        at += sizeof(uint32_t);
+        for (size_t i = 0; i < count; ++i, at += kIdBytes)
+            VHCPPutU32At(at, mGatherersLoaded ? static_cast<int64_t>(mSavedGatherers[k][i])
+                                              : static_cast<int64_t>(static_cast<uint32_t>(
+                                                    mGatherers[k][i]->mUnitID)));
+    }
+    const uint32_t time = static_cast<uint32_t>(mNextFishingBoatTime);
+    const uint32_t now = static_cast<uint32_t>(VHSimulation().GetGameTime());
+    VHCPPutU32At(at, mGatherersLoaded ? time : static_cast<uint32_t>(time - now));
+}
+
+void VHCPResourceManager::CheckGatherers(VHCPBlockReader& in)
+{
+    in.SkipLists(static_cast<long>(kKinds), kMostGatherers, kIdBytes);
+    in.Skip(sizeof(uint32_t));
+}
+
+void VHCPResourceManager::ReadGatherers(VHCPBlockReader& in, bool apply)
+{
+    if (!apply) {
+        CheckGatherers(in);
+        return;
+    }
+    if (in.mResult != keseOK)
+        return;
+    for (std::vector<uint32_t>& ids : mSavedGatherers) {
+        const uint32_t count = in.Count(kMostGatherers, kIdBytes);
+        ids.clear();
+        ids.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+            ids.push_back(in.Id());
+    }
+    // Kept as the difference until Restore.
+    mNextFishingBoatTime = in.U32();
+    mGatherersLoaded = true;
 }

@@ -1,9 +1,10 @@
-// The computer player's saved block: the player's record, a mark, then the managers' blocks and
-// the own fields in the layout of the version pair (VHComputerPlayerFields.cpp); behind the
-// players, the running state that this program keeps besides, so that a loaded game plays on as
-// the saved one would. A block without the mark is the interim block of earlier builds: its
-// running state follows the record and its own fields lie behind the players. Flat
-// little-endian values: bools as one byte, times and counts as 32 bits.
+// The computer player's saved block: the player's record, a mark, then the managers' blocks, the
+// own fields in the layout of the version pair (VHComputerPlayerFields.cpp) and the resource
+// manager's gatherer lists; behind the players, the running state that this program keeps
+// besides, so that a loaded game plays on as the saved one would. A block behind the first mark
+// (earlier builds) ends without the gatherer lists. A block without a mark is the interim block
+// of earlier builds: its running state follows the record and its own fields lie behind the
+// players. Flat little-endian values: bools as one byte, times and counts as 32 bits.
 #include "VHComputerPlayer.h"
 
 #include <algorithm>
@@ -92,22 +93,26 @@ void VHComputerPlayer::SaveState(unsigned long major, unsigned long minor,
     if (HasExplorationBlock(major, minor))
         mExplorationManager->Save(major, minor, out);
     SaveOwnFields(out, now, major != 0 ? 231 : minor);
+    mCivilizationManager->GetResourceManager()->SaveGatherers(out);
 }
 
-ESResult VHComputerPlayer::LoadState(unsigned long major, unsigned long minor, FSFile& file)
+ESResult VHComputerPlayer::LoadState(unsigned long major, unsigned long minor, FSFile& file,
+                                     bool gatherers)
 {
     // The whole block is checked before any manager takes a value, so a block cut short
     // changes nothing.
-    const ESResult result = VHCPReadWhole(
-        file, [&](VHCPBlockReader& in, bool apply) { ReadState(major, minor, in, apply); });
+    const ESResult result = VHCPReadWhole(file, [&](VHCPBlockReader& in, bool apply) {
+        ReadState(major, minor, in, apply, gatherers);
+    });
     if (result == keseOK)
         mStateLoaded = true;
     return result;
 }
 
 void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPBlockReader& in,
-                                 bool apply)
+                                 bool apply, bool gatherers)
 {
+    VHCPResourceManager& resources = *mCivilizationManager->GetResourceManager();
     if (!apply) {
         // The managers' fixed runs are passed over with a check each; only their counts and the
         // own fields are looked at (the combat manager checks its office's counts).
@@ -116,6 +121,8 @@ void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPB
         if (HasExplorationBlock(major, minor))
             VHCPExplorationManager::Check(major, minor, in);
         ReadOwnFields(major != 0 ? 231 : minor, in, false);
+        if (gatherers)
+            VHCPResourceManager::CheckGatherers(in);
         return;
     }
     mCombatManager->Read(major, minor, in, apply);
@@ -123,6 +130,8 @@ void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPB
     if (HasExplorationBlock(major, minor))
         mExplorationManager->Read(major, minor, in, apply);
     ReadOwnFields(major != 0 ? 231 : minor, in, apply);
+    if (gatherers)
+        resources.ReadGatherers(in, apply);
 }
 
 ESResult VHComputerPlayer::RepairState(unsigned long major, unsigned long minor)
@@ -252,8 +261,8 @@ ESResult VHComputerPlayer::LoadBase(unsigned long major, unsigned long minor, FS
         result = file.Read(mark);
     if (result != keseOK)
         return result;
-    if (mark == kStateMark)
-        return LoadState(major, minor, file);
+    if (mark == kStateMark || mark == kFirstStateMark)
+        return LoadState(major, minor, file, mark == kStateMark);
     // No mark: the interim block, whose first four switches were just read.
     uint8_t first[sizeof mark];
     std::memcpy(first, &mark, sizeof mark);
@@ -383,10 +392,9 @@ ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBy
         ownResources.mResourceFlags[k] = resources.mResourceFlags[k];
     }
     ownResources.mStarted = resources.mStarted;
-    ownResources.mSpareTime = resources.mSpareTime;
-    ownResources.mNextWantedTime = resources.mNextWantedTime;
-    ownResources.mNextAssignTime = resources.mNextAssignTime;
-    ownResources.mNextRequeueTime = resources.mNextRequeueTime;
+    // Its clocks were saved as differences from the game time: a loaded game assigns, requeues
+    // and counts its wanted gatherers when the saving game went on to.
+    ownResources.TakeSavedClocks(resources);
     // The driver takes its rotation back when it collects the loaded game's computer players.
     gArtificialIntelligence.NoteLoadedRotation(static_cast<uint32_t>(values[9]),
                                                static_cast<uint32_t>(values[10]));

@@ -306,7 +306,14 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
             return false;
         }
     }
-    return in.AtEnd();
+    // The resource manager's gatherer lists (per kind the count and the units' ids) and its
+    // fishing-boat clock.
+    std::vector<unsigned char>& gatherers = piece("gatherers");
+    for (int kind = 0; kind < 7; ++kind) {
+        if (!in.Count(gatherers, count) || !in.Take(static_cast<size_t>(count) * 4, gatherers))
+            return false;
+    }
+    return in.Take(4, gatherers) && in.AtEnd();
 }
 
 std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned long minor)
@@ -362,6 +369,7 @@ std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned lo
             put(name);
         }
     }
+    put("gatherers");
     return out;
 }
 

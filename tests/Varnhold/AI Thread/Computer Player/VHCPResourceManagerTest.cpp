@@ -281,25 +281,37 @@ TEST(VHCPResourceManager, AGathererIsSentToTheFarthestActiveCentresResourceThatI
     }
 }
 
-// With gold wanted, an idle citizen is sent to the nearest mine while it has room for another
-// gatherer, and once it is full to the farthest active centre's mine it can reach.
-TEST(VHCPResourceManager, AnIdleCitizenGathersAtTheNearestMineElseAtTheFarthestCentre)
+// The update runs the assignment 10 s of game time after its first call and every 10 s after,
+// and the requeue of idle citizens every 15 s while the player explores; a player that does not
+// gather leaves both clocks as they stand.
+TEST(VHCPResourceManager, TheUpdateAssignsEveryTenSecondsAndRequeuesEveryFifteen)
 {
-    for (const auto& [users, found] : {std::pair<uint64_t, long>{4, 0}, {5, 1}}) {
-        SCOPED_TRACE(users);
-        CentreMap map;
-        map.world.mWorld.mResourceUsers[map.mines[0]] = users;
-        // The mines yield gold by their class, as the resources the manager chooses from do.
-        VHUnitClass* const mineClass = map.mines[0]->mUnitClass;
-        const int64_t kind = mineClass->mResourceType;
-        mineClass->mResourceType = kGold;
-        map.resources->Earn(kGold, 100);
-        map.resources->Update(0);
-        mineClass->mResourceType = kind;
-        const VHUGGather* const gather = dynamic_cast<VHUGGather*>(map.citizen->mCurrentGoal);
-        ASSERT_NE(gather, nullptr);
-        EXPECT_EQ(map.IndexOf(gather->GetResource()), found);
-    }
+    CentreMap map;
+    VHCPResourceManager& resources = *map.resources;
+    VHComplexUnit* const idle = map.Idle(8, 12);
+    resources.mWantedGatherers[kGold] = 1;
+    resources.Update(1000);
+    EXPECT_EQ(resources.mNextAssignTime, 11000u);
+    EXPECT_EQ(resources.mNextRequeueTime, 16000u);
+    resources.Update(10999);
+    EXPECT_EQ(CentreMap::Target(idle), nullptr);
+    map.player->mCanGather = false;
+    resources.Update(11000);
+    EXPECT_EQ(CentreMap::Target(idle), nullptr);
+    EXPECT_EQ(resources.mNextAssignTime, 11000u);
+    map.player->mCanGather = true;
+    resources.Update(11000);
+    EXPECT_EQ(CentreMap::Target(idle), map.mines[1]);
+    EXPECT_EQ(resources.mNextAssignTime, 21000u);
+    EXPECT_EQ(resources.mGatherers[kGold], (std::deque<VHComplexUnit*>{idle}));
+    // Its goal done, the citizen stands idle again: the requeue unsorts it.
+    idle->ClearAllGoalQueues();
+    idle->RefreshGoals();
+    idle->mAction = &map.idle;
+    resources.Update(16000);
+    EXPECT_EQ(resources.mGatherers[0], (std::deque<VHComplexUnit*>{idle}));
+    EXPECT_TRUE(resources.mGatherers[kGold].empty());
+    EXPECT_EQ(resources.mNextRequeueTime, 31000u);
 }
 
 // ---- The assignment and its searches.

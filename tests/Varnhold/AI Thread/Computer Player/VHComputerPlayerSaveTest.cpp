@@ -36,6 +36,17 @@ void DropTree(VHComputerPlayer& player)
     player.mTechTree = nullptr;
 }
 
+// The block from the player section and the running state behind the players, loaded and
+// repaired as a loaded game does.
+void LoadWhole(VHComputerPlayer& loaded, FSMemoryFile& file, FSMemoryFile& behind)
+{
+    file.SetPosition(0, 0, false);
+    behind.SetPosition(0, 0, false);
+    ASSERT_EQ(loaded.Load(kMajor, kMinor, file), keseOK);
+    ASSERT_EQ(loaded.LoadTrailingBlock(kMajor, kMinor, behind), keseOK);
+    ASSERT_EQ(loaded.RepairPointers(kMajor, kMinor), keseOK);
+}
+
 TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
 {
     VHCPTest::Behaviors rows;
@@ -78,11 +89,7 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
 
     VHComputerPlayer loaded;
     DropTree(loaded);
-    file.SetPosition(0, 0, false);
-    behind.SetPosition(0, 0, false);
-    ASSERT_EQ(loaded.Load(kMajor, kMinor, file), keseOK);
-    ASSERT_EQ(loaded.LoadTrailingBlock(kMajor, kMinor, behind), keseOK);
-    ASSERT_EQ(loaded.RepairPointers(kMajor, kMinor), keseOK);
+    ASSERT_NO_FATAL_FAILURE(LoadWhole(loaded, file, behind));
     EXPECT_TRUE(loaded.mInitialized);
     EXPECT_TRUE(loaded.mManagerTimeSet);
     EXPECT_EQ(loaded.mPopulationLimit, 120);
@@ -104,6 +111,40 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
     EXPECT_EQ(gArtificialIntelligence.mNextUpdateTime, 4050u);
     gArtificialIntelligence.CollectComputerPlayers();
     EXPECT_EQ(gArtificialIntelligence.mNextUpdateTime, 0u);
+}
+
+// The resource manager's clocks in the running state kept behind the players are saved as
+// differences from the game time: the loaded game, which goes on from the saved time, has them
+// due when the saving game had them (they once stayed differences, and the first update after a
+// load assigned the gatherers at once).
+TEST(VHComputerPlayerSave, TheRunningStateGivesTheResourceClocksBackAsGameTimes)
+{
+    VHCPTest::Behaviors rows;
+    VHCPTest::World world("");
+    VHCPTest::ScriptedSimulation simulation;
+    simulation.mTime = 30000;
+    VHComputerPlayer saved(UWideString("cp"), 2);
+    DropTree(saved);
+    VHCPResourceManager& gathering = *saved.GetCivilizationManager()->GetResourceManager();
+    gathering.mStarted = true;
+    gathering.mSpareTime = 50000;
+    gathering.mNextWantedTime = 32000;
+    gathering.mNextAssignTime = 40050;
+    gathering.mNextRequeueTime = 29000;
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(saved.Save(kMajor, kMinor, file), keseOK);
+    FSMemoryFile behind(0, true, 4096);
+    ASSERT_EQ(saved.SaveTrailingBlock(kMajor, kMinor, behind), keseOK);
+
+    VHComputerPlayer loaded;
+    DropTree(loaded);
+    ASSERT_NO_FATAL_FAILURE(LoadWhole(loaded, file, behind));
+    const VHCPResourceManager& clocks = *loaded.GetCivilizationManager()->GetResourceManager();
+    EXPECT_EQ(clocks.mSpareTime, 50000u);
+    EXPECT_EQ(clocks.mNextWantedTime, 32000u);
+    EXPECT_EQ(clocks.mNextAssignTime, 40050u);
+    // One overdue at saving is due at once.
+    EXPECT_EQ(clocks.mNextRequeueTime, 30000u);
 }
 
 TEST(VHComputerPlayerSave, ACutBlockIsRefusedAndLeavesTheTurnState)

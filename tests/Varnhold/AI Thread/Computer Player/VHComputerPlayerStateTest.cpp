@@ -12,6 +12,7 @@
 #include "FSVectorFile.h"
 #include "VHAIAnalysisTestMap.h"
 #include "VHCPAttackCommander.h"
+#include "VHCPBlockIO.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
@@ -29,6 +30,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHTechTree.h"
+#include "VHUGGather.h"
 
 using VHAIPathTest::PathWorld;
 
@@ -91,6 +93,11 @@ protected:
         VHCPCivilizationManager& civ = *p.GetCivilizationManager();
         civ.GetResourceManager()->mSettlementEnabled = true;
         civ.GetResourceManager()->mNeeded[5] = 70;
+        // The gatherer lists as a loaded block holds them: by id.
+        civ.GetResourceManager()->mSavedGatherers[0] = {63};
+        civ.GetResourceManager()->mSavedGatherers[3] = {62, 61};
+        civ.GetResourceManager()->mNextFishingBoatTime = 12000;
+        civ.GetResourceManager()->mGatherersLoaded = true;
         VHCPBuildManager& build = *civ.GetBuildManager();
         ASSERT_GE(build.mRequests.size(), 2u);
         build.mRequests.PushBack(1, VHCPBuildRequest{34, U2DPoint<long>(12, 14)});
@@ -208,12 +215,15 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     ASSERT_EQ(mSaved.GetCivilizationManager()->Save(0, 231, inOrder), keseOK);
     ASSERT_EQ(mSaved.GetExplorationManager()->Save(0, 231, inOrder), keseOK);
     ASSERT_EQ(mSaved.SaveOwnFields(inOrder, 0), keseOK);
+    VHCPBlockWriter gatherers(inOrder);
+    mSaved.GetCivilizationManager()->GetResourceManager()->SaveGatherers(gatherers);
+    ASSERT_EQ(gatherers.Finish(), keseOK);
     EXPECT_EQ(Bytes(whole), Bytes(inOrder));
     const std::vector<unsigned char> bytes = Bytes(whole);
     ASSERT_GT(bytes.size(), record + 4);
     EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(record),
                           bytes.begin() + static_cast<long>(record) + 4),
-              "CPSB");
+              "CPSC");
     std::vector<VHCPLayoutTool::Piece> pieces;
     ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(mSaved), Queues(), pieces));
 }
@@ -571,6 +581,46 @@ TEST_F(StateBlock, AnInterimBlockWithoutTheMarkStillLoads)
     EXPECT_EQ(loaded.GetCivilizationManager()->mNextGarrisonTime, 7000u);
 }
 
+// A block behind the first mark, written by earlier builds, ends without the gatherer lists: it
+// loads to its end and leaves the lists to the restore. Behind the current mark the same bytes
+// are cut short.
+TEST_F(StateBlock, ABlockBehindTheFirstMarkEndsWithoutTheGathererLists)
+{
+    delete mSaved.mTechTree;
+    mSaved.mTechTree = nullptr;
+    FSMemoryFile whole(0, true, 4096);
+    ASSERT_EQ(mSaved.Save(0, 231, whole), keseOK);
+    FSMemoryFile record(0, true, 4096);
+    ASSERT_EQ(mSaved.VHPlayer::Save(0, 231, record), keseOK);
+    const size_t mark = record.GetDataLength();
+    const size_t lists =
+        mSaved.GetCivilizationManager()->GetResourceManager()->GatherersSavedBytes();
+    std::vector<unsigned char> old = Bytes(whole);
+    ASSERT_GT(old.size(), mark + 4 + lists);
+    old.resize(old.size() - lists);
+    for (const uint32_t value : {VHComputerPlayer::kFirstStateMark, VHComputerPlayer::kStateMark}) {
+        std::memcpy(old.data() + mark, &value, sizeof value);
+        VHComputerPlayer loaded;
+        delete loaded.mTechTree;
+        loaded.mTechTree = nullptr;
+        FSMemoryFile in(0, true, 4096);
+        Fill(in, old, old.size());
+        const ESResult result = loaded.Load(0, 231, in);
+        if (value == VHComputerPlayer::kStateMark) {
+            EXPECT_NE(result, keseOK);
+            continue;
+        }
+        ASSERT_EQ(result, keseOK);
+        unsigned long position = 0;
+        in.GetPosition(position);
+        EXPECT_EQ(position, old.size());
+        const VHCPResourceManager& resources =
+            *loaded.GetCivilizationManager()->GetResourceManager();
+        EXPECT_FALSE(resources.mGatherersLoaded);
+        EXPECT_EQ(resources.mNeeded[5], 70);
+    }
+}
+
 // On a map: the resource centres and the garrison come back from their ids as the same units,
 // and the repaired player saves the same block again.
 TEST(StateBlockOnAMap, CentresAndTheGarrisonComeBackFromTheirIds)
@@ -616,6 +666,62 @@ TEST(StateBlockOnAMap, CentresAndTheGarrisonComeBackFromTheirIds)
     EXPECT_TRUE(back.IsActive());
     EXPECT_EQ(civ.mGarrison, settlement);
     EXPECT_EQ(StateOf(*player), first);
+}
+
+// The resource manager's gatherer lists come back in their saved order, which the assignment
+// walks, over what the unit manager's restore makes of them; a unit gone since is passed over. A
+// block behind the first mark, which ends without the lists, still loads to its end.
+TEST(StateBlockOnAMap, TheGathererListsComeBackInTheirSavedOrder)
+{
+    VHCPTest::Behaviors rows;
+    VHCPEconomyTest::ExtraClasses classes;
+    PathWorld world(VHAIPathTest::Land(24, 24));
+    VHComputerPlayer* const player = VHCPEconomyTest::AddComputerPlayer(world);
+    for (const long type : {20L, 72L, 242L, 300L}) {
+        if (gUnitClassTable[type] == nullptr)
+            classes.Unit(type, 5, true, false);
+    }
+    if (gUnitClassTable[kVHCPFirstCitizenClass] == nullptr)
+        classes.Citizen(kVHCPFirstCitizenClass);
+    VHComplexUnit* const mine = world.Place(300, 0, 4, 4);
+    mine->mResourceType = 5;
+    mine->mResourceAmount = 100;
+    VHComplexUnit* citizens[4] = {};
+    for (long k = 0; k < 4; ++k) {
+        citizens[k] = world.PlaceFor(player, kVHCPFirstCitizenClass, 8 + k, 8);
+        citizens[k]->SetGoal(new VHUGGather(mine, nullptr, false), false, 0);
+    }
+    VHCPResourceManager& resources = *player->GetCivilizationManager()->GetResourceManager();
+    for (const long k : {2L, 0L, 1L})
+        resources.AddGatherer(citizens[k], 5);
+    resources.AddGatherer(citizens[3], 0);
+    const std::vector<unsigned char> block = StateOf(*player);
+    const size_t listBytes = resources.GatherersSavedBytes();
+    ASSERT_GT(block.size(), listBytes);
+
+    const auto load = [&](size_t length, bool gatherers) {
+        for (VHComplexUnit* const citizen : citizens)
+            resources.RemoveGatherer(citizen);
+        FSMemoryFile in(0, true, 4096);
+        Fill(in, block, length);
+        ASSERT_EQ(player->LoadState(0, 231, in, gatherers), keseOK);
+        unsigned long position = 0;
+        in.GetPosition(position);
+        EXPECT_EQ(position, length);
+        ASSERT_EQ(player->RepairState(0, 231), keseOK);
+    };
+    // Without the lists the unit manager's restore sorts every citizen again: the working ones
+    // stand in no list.
+    load(block.size() - listBytes, false);
+    for (const std::deque<VHComplexUnit*>& list : resources.mGatherers)
+        EXPECT_TRUE(list.empty());
+    // Citizen 0 leaves the game before the current block is loaded.
+    citizens[0]->mQueuedForDelete = true;
+    load(block.size(), true);
+    EXPECT_EQ(resources.mGatherers[5], (std::deque<VHComplexUnit*>{citizens[2], citizens[1]}));
+    EXPECT_EQ(resources.mGatherers[0], std::deque<VHComplexUnit*>{citizens[3]});
+    EXPECT_EQ(StateOf(*player).size(), block.size() - 4);
+    citizens[0]->mQueuedForDelete = false;
 }
 
 } // namespace
