@@ -293,9 +293,7 @@ void VHCPCombatManager::Tick(unsigned long now)
             units->RequestUnits(military, 1, 0, 0);
     }
     mAttackCommander->Update(now);
-    // The defence commander's turn waits until all of its state goes into a saved game: run in
-    // play, a game saved and loaded went on otherwise within seconds of its load.
-    if (mRunsDefense && now >= mDefenseCommander->mNextUpdateTime)
+    if (now >= mDefenseCommander->mNextUpdateTime)
         mDefenseCommander->Update(now);
     if (mPersonnel->IsDue(now))
         mPersonnel->Update(now);

@@ -243,8 +243,6 @@ public:
     VHCPPersonnel* mPersonnel;               // owned
     bool mImprovementEnabled = false;
     bool mNoteThreats = true;
-    // Whether the tick runs the defence commander: off until all of its state is saved.
-    bool mRunsDefense = false;
     // The defence commander's switch (its mEnabled), saved with the two above.
     bool mDefenseEnabled = false;
     long mThreatsNoted = 0;

@@ -11,6 +11,7 @@
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroup.h"
 #include "VHCPCombatFilters.h"
+#include "VHCPDefenseCommander.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -233,6 +234,8 @@ void VHCPCombatManager::AttackPlayer(VHPlayer* player)
     VHComplexUnit* const target = ChooseTargetUnit(player);
     if (target != nullptr && target->mPlayer != nullptr && !target->mPlayer->mOutOfGame)
         AttackUnit(target);
+    // A war declared: the defence's next planning and reinforcements come sooner.
+    mDefenseCommander->HurryAid();
 }
 
 void VHCPCombatManager::DefendPlayer(VHPlayer* player)
@@ -240,8 +243,10 @@ void VHCPCombatManager::DefendPlayer(VHPlayer* player)
     if (player == nullptr || player->mOutOfGame)
         return;
     VHComplexUnit* const target = ChooseTargetUnit(player);
-    if (target != nullptr)
-        DefendUnit(target);
+    if (target == nullptr)
+        return;
+    DefendUnit(target);
+    mDefenseCommander->HurryAid();
 }
 
 void VHCPCombatManager::RespondToUnit(VHComplexUnit* unit)

@@ -144,7 +144,7 @@ bool VHCPDefenseCommander::SendBestSubGroup(const std::vector<VHCPAttackSubGroup
     }
     if (best == nullptr)
         return false;
-    best->mLandTaskValue = kAidValue;
+    best->mMode = kAidValue;
     package->mSubGroups.push_back(best->mID);
     return true;
 }
@@ -193,7 +193,7 @@ bool VHCPDefenseCommander::CounterAttack(VHCPMilitaryAidPackage* package)
     if (group == nullptr)
         return false;
     for (size_t k = group->mSubGroups.size(); k-- > 0;) {
-        group->mSubGroups[k]->mLandTaskValue = kAidValue;
+        group->mSubGroups[k]->mMode = kAidValue;
         package->mSubGroups.push_back(group->mSubGroups[k]->mID);
     }
     return true;
@@ -216,7 +216,7 @@ void VHCPDefenseCommander::CreateDefendGroup()
     if (group == nullptr)
         return;
     for (VHCPAttackSubGroup* const subGroup : group->mSubGroups)
-        subGroup->mLandTaskValue = kGuardValue;
+        subGroup->mMode = kGuardValue;
 }
 
 void VHCPDefenseCommander::SetNextAidTime(unsigned long now)

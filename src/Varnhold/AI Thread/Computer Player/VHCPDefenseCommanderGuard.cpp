@@ -181,7 +181,7 @@ void VHCPDefenseCommander::AssignSubGroupTask(VHCPAttackSubGroup* subGroup, VHCP
             if (town != nullptr) {
                 if (VHCPMilitaryAidPackage* const package = GetPackage(id))
                     package->mSubGroups.push_back(subGroup->mID);
-                subGroup->mLandTaskValue = kAidValue;
+                subGroup->mMode = kAidValue;
                 task.mLocation.Clear();
                 task.mLocation.mKind = kVHAIAreaTown;
                 task.mLocation.mAreaID = town->mAreaID;
@@ -200,5 +200,5 @@ void VHCPDefenseCommander::AssignSubGroupTask(VHCPAttackSubGroup* subGroup, VHCP
     if (!task.mIsValid && continent != nullptr)
         SetGuardTask(task, kVHAIAreaContinent, continent, false);
     if (task.mIsValid && !toTown)
-        subGroup->mLandTaskValue = kGuardValue;
+        subGroup->mMode = kGuardValue;
 }

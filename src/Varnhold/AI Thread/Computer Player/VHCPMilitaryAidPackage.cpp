@@ -133,7 +133,7 @@ void VHCPMilitaryAidPackage::Recall()
         VHCPAttackSubGroup* const subGroup = GetSubGroup(mSubGroups[k]);
         if (subGroup == nullptr || subGroup->mUnits.empty())
             continue;
-        if (subGroup->mLandTaskValue == kAidValue)
+        if (subGroup->mMode == kAidValue)
             subGroup->mTask.mMode = 2;
         else
             subGroup->mTask.mIsValid = false;

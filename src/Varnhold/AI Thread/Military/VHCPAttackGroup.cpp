@@ -151,9 +151,20 @@ long VHCPAttackGroup::Restore(unsigned long major, unsigned long minor)
             result = code;
     }
     const bool noPlayer = mTask.mPlayer == nullptr;
+    // An empty subgroup that a queued order names stays: in play its order removes it at the
+    // group's next tick, and the loaded game does the same then, so that both games hold the
+    // same groups until that tick (and the running state kept beside the records, which goes
+    // only onto groups of the saved shape, still fits).
+    const auto awaitsOrder = [this](const VHCPAttackSubGroup* subGroup) {
+        for (const VHCPAGOrder& order : mOrders)
+            if (order.mIsActive && order.mSubGroup == subGroup)
+                return true;
+        return false;
+    };
     for (size_t i = 0; i < mSubGroups.size();) {
         VHCPAttackSubGroup* const subGroup = mSubGroups[i];
-        if (noPlayer || (subGroup->mUnits.empty() && subGroup->mRequest == nullptr)) {
+        if (noPlayer || (subGroup->mUnits.empty() && subGroup->mRequest == nullptr &&
+                         !awaitsOrder(subGroup))) {
             RemoveSubGroup(subGroup);
             i = 0;
             continue;

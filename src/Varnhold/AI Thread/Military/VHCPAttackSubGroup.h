@@ -297,9 +297,9 @@ public:
     int64_t mSplitReason = 0;
     int64_t mState = 0;
     int64_t mKind = 0;
+    // The land task value, saved with the record: 0 none, 1 a defending plan or a guard task
+    // the defence gave, 2 an attacking plan or a land target, 3 aid to a town (a package's).
     int64_t mMode = 0;
-    // What the defence gave the subgroup: 1 a guard task, 3 aid to a town (its package), 0 none.
-    int64_t mLandTaskValue = 0;
     uint8_t mFlags[3] = {};
     uint8_t mOutOfFight = 0;
     uint8_t mHasAreaEffect = 0;

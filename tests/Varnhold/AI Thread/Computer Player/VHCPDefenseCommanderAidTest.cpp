@@ -54,7 +54,7 @@ TEST_F(Aid, TheBestLandSubGroupIsTheNearestInStrengthOrInPlace)
     // No threat: the land subgroup nearest to the town's centre.
     EXPECT_TRUE(mDefense->SendBestSubGroup(candidates, package));
     EXPECT_EQ(package->mSubGroups, std::vector<uint64_t>{near->mID});
-    EXPECT_EQ(near->mLandTaskValue, 3);
+    EXPECT_EQ(near->mMode, 3);
     // A threat of about three soldiers inside: the land subgroup whose strength is nearest.
     package->mSubGroups.clear();
     Army(1, mWorld.Tile(8, 8).mX, mWorld.Tile(8, 8).mY, static_cast<uint64_t>(2 * each));
@@ -84,7 +84,7 @@ TEST_F(Aid, SendAidAddsToAKnownPackageAndMakesNoneWithoutAnEnemy)
     // With counter-attacks only, the idle subgroup is not taken.
     VHCPAttackSubGroup* const other = Idle(0, 16, 8);
     EXPECT_FALSE(mDefense->SendAid(mPlayer, 7, true));
-    EXPECT_EQ(other->mLandTaskValue, 0);
+    EXPECT_EQ(other->mMode, 0);
     // Nobody is an enemy: no package for the other town.
     const U2DPoint<long> c = mWorld.Tile(25, 25);
     Square(mPlayer, 8, c.mX, c.mY, c.mX + 5, c.mY + 5);
@@ -163,7 +163,7 @@ TEST_F(Guard, WithNothingToGuardASubGroupGuardsItsOwnContinent)
     EXPECT_EQ(task.mLocation.mKind, kVHAIAreaContinent);
     EXPECT_EQ(task.mKind, kVHCPTaskGoTo);
     EXPECT_EQ(task.mMode, 7);
-    EXPECT_EQ(subGroup->mLandTaskValue, 1);
+    EXPECT_EQ(subGroup->mMode, 1);
     const VHAIContinent* const continent =
         gContinentManager->GetContinentByID(subGroup->GetMainContinent());
     ASSERT_NE(continent, nullptr);
@@ -190,7 +190,7 @@ TEST_F(Guard, ASubGroupSentToAThreatenedTownJoinsItsPackage)
     ASSERT_TRUE(task.mIsValid);
     EXPECT_EQ(task.mLocation.mKind, kVHAIAreaTown);
     EXPECT_EQ(task.mMode, 1);
-    EXPECT_EQ(subGroup->mLandTaskValue, 3);
+    EXPECT_EQ(subGroup->mMode, 3);
     EXPECT_EQ(package->mSubGroups, std::vector<uint64_t>{subGroup->mID});
     mDefense->FreePackages();
 }

@@ -24,7 +24,7 @@ protected:
     {
         VHCPAttackSubGroup* const subGroup = NewLand();
         subGroup->AddUnit(Own(VHCPMilitaryTest::kMelee, column, row));
-        subGroup->mLandTaskValue = landValue;
+        subGroup->mMode = landValue;
         subGroup->mTask.mIsValid = true;
         subGroup->mTask.mMode = 1;
         mPackage->mSubGroups.push_back(subGroup->mID);

@@ -391,6 +391,53 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     mCommander->DeleteGroups();
 }
 
+// A subgroup whose last unit another group took stays, empty, until its group's tick carries out
+// the removal it queued. A game saved in between and loaded goes on alike: the restore keeps the
+// subgroup for its order, so the running state still finds the saved shape, and after the tick
+// the loaded group saves what the saving game's group saves after its tick.
+TEST_F(Commanders, ASubgroupLeftEmptyInPlayWaitsForItsGroupsTickInTheLoadedGameToo)
+{
+    VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    VHCPAttackSubGroup* const land = AddLandGroup(false);
+    VHCPAttackGroup* const group = land->mAttackGroup;
+    VHCPAttackSubGroup* const emptied = VHCPCreateSubGroup(group, 0);
+    group->AddSubGroup(emptied);
+    VHComplexUnit* const taken = Own(kMelee, 4, 2);
+    emptied->AddUnit(taken);
+    ASSERT_TRUE(group->RemoveUnit(taken));
+    ASSERT_EQ(group->mSubGroups.size(), 2u);
+    const unsigned long now = mWorld.mSimulation.mTime;
+    land->mNextUpdateTime = emptied->mNextUpdateTime = now + 100000;
+    FSMemoryFile block(0, true, 4096);
+    ASSERT_EQ(combat->Save(0, 231, block), keseOK);
+    const Bytes saved(block.GetData(), block.GetData() + block.GetDataLength());
+    FSMemoryFile running(0, true, 1024);
+    ASSERT_EQ(mCommander->SaveRunning(running), keseOK);
+    const Bytes runningSaved(running.GetData(), running.GetData() + running.GetDataLength());
+    group->Tick(now);
+    ASSERT_EQ(group->mSubGroups.size(), 1u);
+    FSMemoryFile after(0, true, 4096);
+    ASSERT_EQ(combat->Save(0, 231, after), keseOK);
+    const Bytes played(after.GetData(), after.GetData() + after.GetDataLength());
+
+    mCommander->DeleteGroups();
+    std::unique_ptr<FSMemoryFile> in(Battlefield::Reading(saved));
+    ASSERT_EQ(combat->Load(0, 231, *in), keseOK);
+    ASSERT_EQ(combat->Restore(0, 231), 0);
+    ASSERT_EQ(mCommander->mGroups.size(), 1u);
+    VHCPAttackGroup* const loaded = mCommander->mGroups.front();
+    ASSERT_EQ(loaded->mSubGroups.size(), 2u);
+    EXPECT_FALSE(loaded->mIsSpent);
+    std::unique_ptr<FSMemoryFile> runningIn(Battlefield::Reading(runningSaved));
+    EXPECT_EQ(mCommander->LoadRunning(*runningIn), keseOK);
+    loaded->Tick(now);
+    EXPECT_EQ(loaded->mSubGroups.size(), 1u);
+    FSMemoryFile again(0, true, 4096);
+    ASSERT_EQ(combat->Save(0, 231, again), keseOK);
+    EXPECT_EQ(Bytes(again.GetData(), again.GetData() + again.GetDataLength()), played);
+    mCommander->DeleteGroups();
+}
+
 // The combat manager's attack raises a task group on the target's place; the unit selector
 // sizes it by the enemy's army (two units per enemy unit here) and fills it with the favourite
 // class, which the idle units of that class answer first: loose ones and those of area groups,

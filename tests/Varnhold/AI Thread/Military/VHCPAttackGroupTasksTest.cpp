@@ -68,10 +68,11 @@ TEST_F(SubgroupTasks, ALandSubgroupAttacksTheNearestTownItCanReachAndOtherwiseGo
         int64_t mode;
     };
     // Without a town to attack the defence commander gives the subgroup a guard task: a random
-    // point of its own continent (no forest, hill or choke point lies near it).
+    // point of its own continent (no forest, hill or choke point lies near it), and the land task
+    // value of a guard (1).
     const Case cases[] = {
-        {"none known", {}, kVHCPTaskGoTo, {3, 3}, 0},
-        {"only across the water", {{20, 5}}, kVHCPTaskGoTo, {3, 3}, 0},
+        {"none known", {}, kVHCPTaskGoTo, {3, 3}, 1},
+        {"only across the water", {{20, 5}}, kVHCPTaskGoTo, {3, 3}, 1},
         {"the nearer of two on its island",
          {{7, 20}, {5, 6}, {20, 4}},
          kVHCPTaskAttackPlace,

@@ -146,13 +146,14 @@ TEST_F(Groups, RestoreDropsSubgroupsWithNothingToDoAndAllOfATaskWithoutAPlayer)
     mGroup->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
     mGroup->mContinent = 2;
     Holding(0, kMelee, 2);
+    // An empty subgroup with nothing queued for it, and one whose removal is queued (in play it
+    // goes at the group's next tick).
+    VHCPAttackSubGroup* const idle = VHCPCreateSubGroup(mGroup, 0);
+    mGroup->AddSubGroup(idle);
     VHCPAttackSubGroup* const empty = VHCPCreateSubGroup(mGroup, 0);
     mGroup->AddSubGroup(empty);
-    VHCPAGOrder order;
-    order.mKind = kVHCPOrderRemove;
-    order.SetSubGroup(empty);
-    order.mIsActive = true;
-    mGroup->PostOrder(order);
+    Post(kVHCPOrderRemove, idle, false);
+    Post(kVHCPOrderRemove, empty, true);
     const Bytes withPlayer = Saved(*mGroup);
     mGroup->mTask.mPlayer = nullptr;
     const Bytes withoutPlayer = Saved(*mGroup);
@@ -161,12 +162,20 @@ TEST_F(Groups, RestoreDropsSubgroupsWithNothingToDoAndAllOfATaskWithoutAPlayer)
     VHCPAttackGroup* kept = nullptr;
     ASSERT_EQ(LoadGroup(withPlayer, kept), keseOK);
     ASSERT_EQ(kept->Restore(0, 231), 0);
-    ASSERT_EQ(kept->mSubGroups.size(), 1u);
+    ASSERT_EQ(kept->mSubGroups.size(), 2u);
     EXPECT_FALSE(kept->mSubGroups[0]->mUnits.empty());
-    // The order of the dropped subgroup stays queued but is no longer carried out.
-    ASSERT_EQ(kept->mOrders.size(), 1u);
+    EXPECT_TRUE(kept->mSubGroups[1]->mUnits.empty());
+    // The order of the dropped subgroup stays queued but is no longer carried out; the one
+    // waiting removes its subgroup at the tick.
+    ASSERT_EQ(kept->mOrders.size(), 2u);
     EXPECT_FALSE(kept->mOrders[0].mIsActive);
+    EXPECT_TRUE(kept->mOrders[1].mIsActive);
+    EXPECT_EQ(kept->mOrders[1].mSubGroup, kept->mSubGroups[1]);
     EXPECT_EQ(kept->mContinent, 2);
+    EXPECT_FALSE(kept->mIsSpent);
+    kept->mSubGroups[0]->mNextUpdateTime = mWorld.mSimulation.mTime + 100000;
+    kept->Tick(mWorld.mSimulation.mTime);
+    EXPECT_EQ(kept->mSubGroups.size(), 1u);
     EXPECT_FALSE(kept->mIsSpent);
     mCommander->mGroups.pop_back();
     delete kept;

@@ -6,6 +6,8 @@
 
 #include "VHCPCombatFilters.h"
 #include "VHCPCombatStrategy.h"
+#include "VHCPDefenseCommander.h"
+#include "VHCPMilitaryAidPackage.h"
 #include "VHCPPersonnel.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHTechTreeNode.h"
@@ -166,9 +168,16 @@ TEST_F(CombatTasks, ChooseTargetUnitPrefersAStandingBuildingAndLeavesWondersOut)
     gUnitClassTable[kRider]->mInfluence = 0;
 }
 
+// An attack or a defence that goes ahead also hurries the defence's aid planning: the next
+// planning time and every package's reassign time are halved; a refused one changes neither.
 TEST_F(CombatTasks, AttackPlayerGoesOnlyAgainstAHostilePlayerStillInTheGame)
 {
     const std::vector<VHCPAttackSubGroup*> subGroups = Subgroups(2);
+    VHCPDefenseCommander* const defense = mCombat->GetDefenseCommander();
+    defense->mNextAidTime = 80000;
+    auto* const package = new VHCPMilitaryAidPackage(mPlayer);
+    package->mReassignTime = 40000;
+    defense->mPackages[7] = package;
     Enemy(kHall, 25, 25);
     Own(kHall, 5, 5);
     mCombat->AttackPlayer(mPlayer);
@@ -176,11 +185,17 @@ TEST_F(CombatTasks, AttackPlayerGoesOnlyAgainstAHostilePlayerStillInTheGame)
     mWorld.mWorld.GetPlayer(1)->mOutOfGame = true;
     mCombat->AttackPlayer(mWorld.mWorld.GetPlayer(1));
     EXPECT_EQ(Tasked(subGroups, kVHCPTaskAttackOneUnit), 0u);
+    EXPECT_EQ(defense->mNextAidTime, 80000u);
     mWorld.mWorld.GetPlayer(1)->mOutOfGame = false;
     mCombat->AttackPlayer(mWorld.mWorld.GetPlayer(1));
     EXPECT_EQ(Tasked(subGroups, kVHCPTaskAttackOneUnit), 2u);
+    EXPECT_EQ(defense->mNextAidTime, 40000u);
+    EXPECT_EQ(package->mReassignTime, 20000u);
     mCombat->DefendPlayer(mPlayer);
     EXPECT_EQ(Tasked(subGroups, kVHCPTaskDefendUnit), 2u);
+    EXPECT_EQ(defense->mNextAidTime, 20000u);
+    EXPECT_EQ(package->mReassignTime, 10000u);
+    defense->FreePackages();
 }
 
 TEST_F(CombatTasks, TheWonderResponseShareFollowsTheDifficulty)
