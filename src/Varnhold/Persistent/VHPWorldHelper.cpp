@@ -45,6 +45,8 @@ constexpr std::uint32_t kContactMark = 0x43544E43u;
 constexpr std::uint32_t kActiveMark = 0x56544341u;
 // "PUSH": the pushes units take in their next move.
 constexpr std::uint32_t kPushMark = 0x48535550u;
+// "IGNR": the targets units ignore for a while.
+constexpr std::uint32_t kIgnoredMark = 0x524E4749u;
 // "CHAT": the chat log's block.
 constexpr std::uint32_t kChatMark = 0x54414843u;
 
@@ -64,7 +66,7 @@ VHPWorldHelper::VHPWorldHelper(const VHWorld& world)
       mTownIDCounter(static_cast<std::int32_t>(world.mTownIDCounter)),
       mHerdIDCounter(world.mHerdIDCounter), mSortedUnitIDs(world.GetSortedUnitIDs()),
       mContactLists(VHWorldContactListsOf(world)), mActiveLists(VHWorldActiveListsOf(world)),
-      mPushes(VHWorldPushesOf(world))
+      mPushes(VHWorldPushesOf(world)), mIgnoredTargets(VHWorldIgnoredTargetsOf(world))
 {
     VHPresentation().GetChatLog(mChatLog);
 }
@@ -74,6 +76,7 @@ ESResult VHPWorldHelper::LoadBase(unsigned long major, unsigned long minor, FSFi
     mContactLists.reset();
     mActiveLists.reset();
     mPushes.clear();
+    mIgnoredTargets.clear();
     unsigned int count = 0;
     ESResult result = file.Read(count);
     if (result != keseOK)
@@ -210,9 +213,32 @@ ESResult VHPWorldHelper::LoadBase(unsigned long major, unsigned long minor, FSFi
         push.mY = pushes.Float();
         readPushes.push_back(push);
     }
-    if (pushes.Ok())
-        mPushes = std::move(readPushes);
-    return pushes.Result();
+    if (!pushes.Ok())
+        return pushes.Result();
+    mPushes = std::move(readPushes);
+    // A chunk of a program that kept no ignored targets ends with the pushes.
+    VHRecordReader ignored(file);
+    if (ignored.U32() != kIgnoredMark || !ignored.Ok())
+        return keseOK;
+    // The unit's id, four tiles, the target's id and the expiry time's two halves.
+    const std::uint32_t entries = ignored.Count(32);
+    std::vector<VHWorldIgnoredTarget> readIgnored;
+    for (std::uint32_t i = 0; i < entries && ignored.Ok(); ++i) {
+        VHWorldIgnoredTarget entry;
+        entry.mUnitID = ignored.U32();
+        entry.mOwnTileX = ignored.I32();
+        entry.mOwnTileY = ignored.I32();
+        entry.mTargetTileX = ignored.I32();
+        entry.mTargetTileY = ignored.I32();
+        entry.mTargetID = static_cast<std::int64_t>(ignored.U32());
+        const std::uint64_t low = ignored.U32();
+        const std::uint64_t high = ignored.U32();
+        entry.mExpiryTime = static_cast<std::int64_t>((high << 32) | low);
+        readIgnored.push_back(entry);
+    }
+    if (ignored.Ok())
+        mIgnoredTargets = std::move(readIgnored);
+    return ignored.Result();
 }
 
 ESResult VHPWorldHelper::SaveBase(unsigned long major, unsigned long minor, FSFile& file)
@@ -311,6 +337,19 @@ ESResult VHPWorldHelper::SaveBase(unsigned long major, unsigned long minor, FSFi
         contacts.Float(push.mX);
         contacts.Float(push.mY);
     }
+    contacts.U32(kIgnoredMark);
+    contacts.U32(mIgnoredTargets.size());
+    for (const VHWorldIgnoredTarget& entry : mIgnoredTargets) {
+        contacts.U32(entry.mUnitID);
+        contacts.I32(entry.mOwnTileX);
+        contacts.I32(entry.mOwnTileY);
+        contacts.I32(entry.mTargetTileX);
+        contacts.I32(entry.mTargetTileY);
+        contacts.U32(static_cast<std::uint64_t>(entry.mTargetID));
+        const std::uint64_t expiry = static_cast<std::uint64_t>(entry.mExpiryTime);
+        contacts.U32(expiry & 0xFFFFFFFFu);
+        contacts.U32(expiry >> 32);
+    }
     return contacts.Result();
 }
 
@@ -333,6 +372,7 @@ void VHPWorldHelper::Restore(VHGameState& state) const
     gVHLoadedContactLists = mContactLists;
     gVHLoadedActiveLists = mActiveLists;
     gVHLoadedPushes = mPushes;
+    gVHLoadedIgnoredTargets = mIgnoredTargets;
     VHPresentation().SetChatLog(mChatLog);
 }
 

@@ -68,6 +68,9 @@ public:
     std::optional<VHWorldActiveLists> mActiveLists;
     // Behind the active lists and their own mark: the pushes units take in their next move.
     std::vector<VHWorldPush> mPushes;
+    // Behind the pushes and their own mark: the targets units ignore for a while
+    // (gVHLoadedIgnoredTargets on restoring).
+    std::vector<VHWorldIgnoredTarget> mIgnoredTargets;
     bool mKeepsOrder = true;
     // The chat log's lines, written behind their mark right after the settings in a chunk that
     // keeps the order (a chunk written before the log was kept goes on with the order's mark

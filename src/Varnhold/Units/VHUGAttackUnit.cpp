@@ -394,9 +394,11 @@ ESResult VHUGAttackUnit::SaveBase(unsigned long major, unsigned long minor, FSFi
     ESResult result = VHUnitGoal::Save(major, minor, file);
     if (result != keseOK)
         return result;
-    const unsigned int target = mTarget != nullptr && mTarget->mHitPoints >= 1
-                                    ? static_cast<uint32_t>(mTarget->mUnitID)
-                                    : kNoUnit;
+    // The target is saved while it has no hit points too: a unit's attack on a body left on the
+    // map (a killed animal that stays to be gathered) goes on in the running game until its
+    // script ends it, so a loaded game must keep the goal to go on alike.
+    const unsigned int target =
+        mTarget != nullptr ? static_cast<uint32_t>(mTarget->mUnitID) : kNoUnit;
     const unsigned int owner = mOwner != nullptr ? static_cast<uint32_t>(mOwner->mUnitID) : kNoUnit;
     const int tileX = static_cast<int>(mTargetTileX);
     const int tileY = static_cast<int>(mTargetTileY);

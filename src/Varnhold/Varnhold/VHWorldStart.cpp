@@ -345,6 +345,9 @@ ESResult VHWorld::StartGameBase(VHWorldGameState* state, bool lockHeld)
     if (state->mLoadedGame && !VHRestoreWorldPushes(*this, gVHLoadedPushes))
         ESReportMessage("The saved pushes name units that the game does not have.\n");
     gVHLoadedPushes.clear();
+    if (state->mLoadedGame && !VHRestoreWorldIgnoredTargets(*this, gVHLoadedIgnoredTargets))
+        ESReportMessage("The saved ignored targets name units that the game does not have.\n");
+    gVHLoadedIgnoredTargets.clear();
     if (game.IsEditorOpen() && mGameScreenActive)
         SetNumPlayers(static_cast<unsigned long>(mMaxPlayers));
     if (state->mLoadedGame) {

@@ -1,5 +1,6 @@
 // The world's unit lists that a saved game keeps besides the units: each placed unit's contact
-// list and the active list the physics tick walks, with its request queues. Both come from the
+// list and the active list the physics tick walks, with its request queues, the pushes units take
+// in their next move and the targets units ignore for a while. Both come from the
 // units' history: a contact enters a list at its head when either unit enters a tile, and in play
 // a unit enters the active list at its back when it is made, while a load's placements find the
 // contacts afresh and make the active list from the x-sorted list.
@@ -39,6 +40,21 @@ struct VHWorldPush
     bool operator==(const VHWorldPush&) const = default;
 };
 
+// A target a unit ignores for a while (a target it found no way to): the unit's id and the
+// entry as the unit keeps it, the two tiles it was ignored from and at, the target's id and the
+// game time the entry runs out.
+struct VHWorldIgnoredTarget
+{
+    uint64_t mUnitID = 0;
+    int64_t mOwnTileX = 0;
+    int64_t mOwnTileY = 0;
+    int64_t mTargetTileX = 0;
+    int64_t mTargetTileY = 0;
+    int64_t mTargetID = 0;
+    int64_t mExpiryTime = 0;
+    bool operator==(const VHWorldIgnoredTarget&) const = default;
+};
+
 // The contact lists of the x-sorted list's units that have contacts, in list order.
 std::vector<VHWorldContactList> VHWorldContactListsOf(const VHWorld& world);
 // Gives every placed unit its saved list, or an empty one when none is saved. False (and the
@@ -54,8 +70,15 @@ std::vector<VHWorldPush> VHWorldPushesOf(const VHWorld& world);
 // Gives each named complex unit its push; false, with nothing changed, when an id names none.
 bool VHRestoreWorldPushes(VHWorld& world, const std::vector<VHWorldPush>& pushes);
 
+// The ignored targets of the x-sorted list's units, in list order and each unit's in its own.
+std::vector<VHWorldIgnoredTarget> VHWorldIgnoredTargetsOf(const VHWorld& world);
+// Gives each named complex unit its ignored targets in the saved order (after those it has);
+// false, with nothing changed, when an id names none.
+bool VHRestoreWorldIgnoredTargets(VHWorld& world, const std::vector<VHWorldIgnoredTarget>& targets);
+
 // What a loaded game's world chunk read, waiting for the loaded units to be placed; none when the
 // file kept none.
 inline std::optional<std::vector<VHWorldContactList>> gVHLoadedContactLists;
 inline std::optional<VHWorldActiveLists> gVHLoadedActiveLists;
 inline std::vector<VHWorldPush> gVHLoadedPushes;
+inline std::vector<VHWorldIgnoredTarget> gVHLoadedIgnoredTargets;

@@ -696,6 +696,45 @@ std::vector<VHWorldPush> VHWorldPushesOf(const VHWorld& world)
     return pushes;
 }
 
+std::vector<VHWorldIgnoredTarget> VHWorldIgnoredTargetsOf(const VHWorld& world)
+{
+    std::vector<VHWorldIgnoredTarget> targets;
+    for (const RTSUnit* unit = world.GetFirstSortedUnit(); unit != nullptr;
+         unit = NextSorted(unit)) {
+        const VHComplexUnit* const complex = static_cast<const VHUnit*>(unit)->mComplexUnit;
+        if (complex == nullptr)
+            continue;
+        for (const VHComplexUnitAttacker& entry : complex->mIgnoredTargets)
+            targets.push_back({unit->mUnitID, entry.mOwnTileX, entry.mOwnTileY, entry.mTargetTileX,
+                               entry.mTargetTileY, entry.mTargetID, entry.mExpiryTime});
+    }
+    return targets;
+}
+
+bool VHRestoreWorldIgnoredTargets(VHWorld& world, const std::vector<VHWorldIgnoredTarget>& targets)
+{
+    std::vector<VHComplexUnit*> units;
+    for (const VHWorldIgnoredTarget& target : targets) {
+        const VHUnit* const unit =
+            static_cast<const VHUnit*>(world.GetUnit(static_cast<unsigned long>(target.mUnitID)));
+        if (unit == nullptr || unit->mComplexUnit == nullptr)
+            return false;
+        units.push_back(unit->mComplexUnit);
+    }
+    for (size_t i = 0; i < units.size(); ++i) {
+        const VHWorldIgnoredTarget& target = targets[i];
+        VHComplexUnitAttacker entry;
+        entry.mOwnTileX = target.mOwnTileX;
+        entry.mOwnTileY = target.mOwnTileY;
+        entry.mTargetTileX = target.mTargetTileX;
+        entry.mTargetTileY = target.mTargetTileY;
+        entry.mTargetID = target.mTargetID;
+        entry.mExpiryTime = target.mExpiryTime;
+        units[i]->mIgnoredTargets.push_back(entry);
+    }
+    return true;
+}
+
 bool VHRestoreWorldPushes(VHWorld& world, const std::vector<VHWorldPush>& pushes)
 {
     std::vector<VHComplexUnit*> units;

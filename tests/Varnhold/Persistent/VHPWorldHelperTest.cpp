@@ -85,13 +85,13 @@ TEST(VHPWorldHelperTest, TheSortedOrderAndThePathServiceFollowTheSettings)
 
     // Every cut within the new part after its mark is refused, but for a chunk that ends where
     // a program that kept less ended it: with the path service, the regrowth times, the waiting
-    // repairs, the unseen blockers, the sub-sector layout, the contact lists or the active
-    // lists. From the end, each empty block is its mark and its counts: the pushes 8 bytes, the
-    // active lists 16, the contact lists 8, the sub-sector layout 14 (its last id is 2 bytes),
+    // repairs, the unseen blockers, the sub-sector layout, the contact lists, the active lists or
+    // the pushes. From the end, each empty block is its mark and its counts: the ignored targets
+    // and the pushes 8 bytes each, the active lists 16, the contact lists 8, the sub-sector layout 14 (its last id is 2 bytes),
     // the unseen blockers, the waiting repairs and the regrowth times 8 each.
     std::vector<size_t> ends;
     size_t end = current.size();
-    for (const size_t block : {8, 16, 8, 14, 8, 8, 8}) {
+    for (const size_t block : {8, 8, 16, 8, 14, 8, 8, 8}) {
         end -= block;
         ends.push_back(end);
     }
@@ -166,4 +166,40 @@ TEST(VHPWorldHelperTest, TheChatLogTravelsAfterTheSettingsAndABadBlockFailsTheCh
     bad[old.size() + 4 + 3] = 0x40;
     VHPWorldHelper refused;
     EXPECT_EQ(refused.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(bad)), keseBadData);
+}
+
+TEST(VHPWorldHelperTest, TheIgnoredTargetsTravelBehindThePushesInTheirOrder)
+{
+    VHPWorldHelper helper;
+    helper.mPushes = {{0x02000003, 0.25f, -0.5f}};
+    // Two entries of one unit (the newer first) and one of another; an expiry past 32 bits and
+    // a tile off the map keep their values.
+    helper.mIgnoredTargets = {{0x02000003, 10, 11, 14, 15, 0x01000007, 64000},
+                              {0x02000003, 10, 11, 20, 21, 0x01000002, 40000},
+                              {0x02000004, -10000, 3, 4, 5, 0x01000009, (int64_t{5} << 32) + 9}};
+    const Bytes bytes = Saved(helper);
+    VHPWorldHelper loaded;
+    ASSERT_EQ(loaded.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(bytes)), keseOK);
+    EXPECT_EQ(loaded.mPushes, helper.mPushes);
+    EXPECT_EQ(loaded.mIgnoredTargets, helper.mIgnoredTargets);
+    EXPECT_EQ(Saved(loaded), bytes);
+    VHGameState state;
+    loaded.Restore(state);
+    EXPECT_EQ(gVHLoadedIgnoredTargets, helper.mIgnoredTargets);
+    gVHLoadedIgnoredTargets.clear();
+    gVHLoadedPushes.clear();
+    gVHLoadedContactLists.reset();
+    gVHLoadedActiveLists.reset();
+
+    // A chunk that ends with the pushes (an older program's) loads without ignored targets; a
+    // count the bytes left cannot hold fails the chunk.
+    const Bytes withoutIgnored(bytes.begin(), bytes.end() - 8 - 3 * 32);
+    VHPWorldHelper older;
+    ASSERT_EQ(older.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(withoutIgnored)), keseOK);
+    EXPECT_EQ(older.mPushes, helper.mPushes);
+    EXPECT_TRUE(older.mIgnoredTargets.empty());
+    const Bytes shortened(bytes.begin(), bytes.end() - 32);
+    VHPWorldHelper cut;
+    EXPECT_NE(cut.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(shortened)), keseOK);
+    EXPECT_TRUE(cut.mIgnoredTargets.empty());
 }

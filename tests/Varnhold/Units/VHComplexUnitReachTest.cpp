@@ -10,6 +10,7 @@
 #include "VHUUModelPoints.h"
 #include "VHUnitReach.h"
 #include "VHUnitTestSupport.h"
+#include "VHWorldUnitLists.h"
 
 namespace {
 
@@ -147,6 +148,35 @@ TEST_F(VHComplexUnitReachTest, IgnoredTargetsExpireAfterThirtySecondsOfGameTime)
     mSimulation.mTime = 65000;
     EXPECT_FALSE(mA->IsTargetIgnored(mB, false));
     EXPECT_TRUE(mA->mIgnoredTargets.empty());
+}
+
+TEST_F(VHComplexUnitReachTest, ASavedGameGivesEveryUnitBackTheTargetsItIgnoresInTheirOrder)
+{
+    VHComplexUnit* const c = mWorld.Make(kFixtureSwordsman, 2, 12.5f, 9.5f);
+    mSimulation.mTime = 1000;
+    mA->IgnoreTarget(mB);
+    mSimulation.mTime = 5000;
+    mA->IgnoreTarget(c);
+    c->IgnoreTarget(mA);
+    const std::vector<VHWorldIgnoredTarget> saved = VHWorldIgnoredTargetsOf(mWorld.mWorld);
+    ASSERT_EQ(saved.size(), 3u);
+    // A loaded game's units begin with none.
+    const auto before = mA->mIgnoredTargets;
+    mA->mIgnoredTargets.clear();
+    c->mIgnoredTargets.clear();
+    ASSERT_TRUE(VHRestoreWorldIgnoredTargets(mWorld.mWorld, saved));
+    EXPECT_EQ(VHWorldIgnoredTargetsOf(mWorld.mWorld), saved);
+    ASSERT_EQ(mA->mIgnoredTargets.size(), 2u);
+    EXPECT_EQ(mA->mIgnoredTargets[0].mTargetID, static_cast<int64_t>(c->mUnitID));
+    EXPECT_EQ(mA->mIgnoredTargets[1].mExpiryTime, before[1].mExpiryTime);
+    mSimulation.mTime = 30999;
+    EXPECT_TRUE(mA->IsTargetIgnored(mB, true));
+    EXPECT_TRUE(c->IsTargetIgnored(mA, true));
+    // An entry of a unit the game does not have changes nothing.
+    std::vector<VHWorldIgnoredTarget> unknown = saved;
+    unknown.push_back({0x0200FFFF, 1, 1, 2, 2, static_cast<int64_t>(mA->mUnitID), 9000});
+    EXPECT_FALSE(VHRestoreWorldIgnoredTargets(mWorld.mWorld, unknown));
+    EXPECT_EQ(mA->mIgnoredTargets.size(), 2u);
 }
 
 TEST_F(VHComplexUnitReachTest, ReachFollowsTheMeleeRangedAndHealRules)

@@ -374,22 +374,30 @@ TEST_F(AttackGoalTest, AttackUnitRecordSavesLoadsRepairsAndSavesTheSameBytes)
     }
 }
 
-TEST_F(AttackGoalTest, AGoalAgainstADeadTargetSavesNoTargetAndIsDroppedOnLoad)
+TEST_F(AttackGoalTest, AGoalAgainstATargetWithoutHitPointsKeepsItThroughASave)
 {
+    // A killed animal stays on the map to be gathered, and an attack on it goes on until the
+    // attacker's script ends it: the loaded goal must go on alike, so the target is kept.
     VHComplexUnit* const unit = Make(kFixtureSoldier, 1, 20.5f, 20.5f);
     VHComplexUnit* const target = Make(kFixtureSoldier, 2, 24.5f, 26.5f);
     VHUGAttackUnit goal(unit, target, true, false);
     target->mHitPoints = 0;
-    FSMemoryFile file(64, false, 1);
-    ASSERT_EQ(goal.Save(2, 0, file), keseOK);
-    const std::vector<uint8_t> bytes = FileBytes(file);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 18, bytes.begin() + 22),
-              std::vector<uint8_t>(4, 0xFF));
+    FSMemoryFile first(64, false, 1);
+    ASSERT_EQ(goal.Save(2, 0, first), keseOK);
+    const std::vector<uint8_t> bytes = FileBytes(first);
+    const uint32_t id = static_cast<uint32_t>(target->mUnitID);
+    EXPECT_EQ(
+        std::vector<uint8_t>(bytes.begin() + 18, bytes.begin() + 22),
+        std::vector<uint8_t>({static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                              static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)}));
     std::unique_ptr<VHUnitGoal> loaded(VHUnitGoal::CreateGoal(kVHGoalAttackUnit));
     auto reader = BytesReader(bytes);
     ASSERT_EQ(loaded->Load(2, 0, *reader), keseOK);
-    EXPECT_EQ(loaded->RepairPointers(2, 0), keseNotFound);
-    EXPECT_EQ(loaded->GetTargetUnit(), nullptr);
+    ASSERT_EQ(loaded->RepairPointers(2, 0), keseOK);
+    EXPECT_EQ(loaded->GetTargetUnit(), target);
+    FSMemoryFile second(64, false, 1);
+    ASSERT_EQ(loaded->Save(2, 0, second), keseOK);
+    EXPECT_EQ(FileBytes(second), bytes);
 }
 
 TEST_F(AttackGoalTest, AttackGroundRecordSavesLoadsAndSavesTheSameBytes)
