@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "UResourceFile.h"
 #include "UWideString.h"
 #include "VHABootClientFromCanceledGame.h"
+#include "VHHeadlessForm.h"
 #include "VHPSaveGameHeader.h"
 #include "VHOnlinePassword.h"
 #include "VHPreferences.h"
@@ -107,14 +109,19 @@ void OnStartLoading(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
     const VHUIGraphicsPause pause;
     ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, true);
-    UIForm* const loading = FormByID(kLoadingForm);
-    const UIForm* const top = TopForm();
-    const long topID = top != nullptr ? top->GetID() : -1;
-    if (loading != nullptr) {
-        if (topID == kGameSetupForm || topID == 13 || topID == 19)
-            gUIManager->SwapForm(loading);
-        else
-            gUIManager->Push(loading);
+    {
+        // The swap closes the set-up form and deletes its controls, which the test fixture's
+        // thread reads under the stack's lock: the stack changes under it too.
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        UIForm* const loading = FormByID(kLoadingForm);
+        const UIForm* const top = TopForm();
+        const long topID = top != nullptr ? top->GetID() : -1;
+        if (loading != nullptr) {
+            if (topID == kGameSetupForm || topID == 13 || topID == 19)
+                gUIManager->SwapForm(loading);
+            else
+                gUIManager->Push(loading);
+        }
     }
     {
         const VHWorldWriteHold world;
