@@ -457,6 +457,26 @@ fail() {
     exit 1
 }
 
+# A test with a display plays on an X server of its own: the window system has one pointer per
+# server and the game reads the pointer's position from the server, so another test's game on a
+# shared server, warping that pointer, moved this game's pointer in the middle of a click (the
+# click became a drag). The server picks a free display number itself and ends with the test.
+if [ -n "${DISPLAY:-}" ] && [ -z "${VH_OWN_DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
+    display_file=$(mktemp) || fail "no file for the display number"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    own_server=$!
+    trap 'kill "$own_server" 2>/dev/null' EXIT
+    for _ in $(seq 1 200); do
+        [ -s "$display_file" ] && break
+        kill -0 "$own_server" 2>/dev/null || break
+        sleep 0.05
+    done
+    display_number=$(tr -dc 0-9 <"$display_file")
+    rm -f "$display_file"
+    [ -n "$display_number" ] || fail "the test's own X server did not start"
+    export DISPLAY=":$display_number" VH_OWN_DISPLAY=1
+fi
+
 # Runs a command in a private network namespace with its loopback up when the machine allows it
 # (a hosted game listens on the game's port, which one run at a time may hold); else as it is.
 private_network() {
@@ -5755,6 +5775,41 @@ select)
             ui_command "ldrag 11 $1 $2 $3 $4"
         fi
     }
+    # Clicks the first unit of the list $1 (ids, in order of preference) that stands in view above
+    # the saved-group buttons' row (350 of 480) and 60 pixels or more from every other player's
+    # unit in the newest state, and waits until that unit is the selection. A fight's units come
+    # and go among the player's: when the click met another unit, or none, it is tried again at a
+    # fresher state, 4 times at most. Sets clicked and clicked_at; false when no click selected
+    # one of the units.
+    click_unit() {
+        wanted="$1"
+        for attempt in 1 2 3 4; do
+            set -- $(awk -v ids="$wanted" 'BEGIN { n = split(ids, list, " "); for (i = 1; i <= n; i++) rank[list[i]] = i }
+                $1 == "other" && $(NF - 1) >= 0 { o++; ox[o] = $(NF - 1); oy[o] = $NF }
+                $1 == "unit" && ($2 in rank) && $(NF - 1) >= 0 && $NF < 350 { m++; id[m] = $2; x[m] = $(NF - 1); y[m] = $NF }
+                END { best = 0
+                      for (i = 1; i <= m; i++) { near = 0
+                          for (j = 1; j <= o; j++) if ((x[i] - ox[j]) ^ 2 + (y[i] - oy[j]) ^ 2 < 3600) near = 1
+                          if (!near && (!best || rank[id[i]] < rank[id[best]])) best = i }
+                      if (best) print id[best], x[best], y[best] }' "$state")
+            if [ $# -ne 3 ]; then
+                wait_for_frames 4
+                continue
+            fi
+            # The selection is the game's: its message takes effect some ticks after the click.
+            # An attempt ends when the unit is selected or 20 ticks have passed.
+            at=$(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state")
+            click 1 "$2" "$3"
+            wait_until "grep -aq '^selected $1\$' '$state' ||
+                [ \"\$(sed -n 's/^game ms [0-9]* ticks \\([0-9]*\\) .*/\\1/p' '$state')\" -gt $((${at:-0} + 20)) ] 2>/dev/null" \
+                "$state" "$folder/ready"
+            if grep -aq "^selected $1$" "$state"; then
+                clicked=$1 clicked_at="$2 $3"
+                return 0
+            fi
+        done
+        return 1
+    }
     # A drag around the points of the file $1 ("ID X Y" lines), $2 pixels beyond them, kept below
     # the status line (to 0.08 of 480 down, whose labels would take the press), inside the view
     # and above row $3: it selects two units or more.
@@ -5823,14 +5878,16 @@ select)
         click 3 "$1" "$2"
         wait_until "grep -aq '^[0-9]* msg 004d' '$folder/record'" "$state" "$folder/ready" ||
             { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
-        # Every soldier of the group walks 3 tiles or more within 100 ticks of the click: the
-        # wait ends at the first state where all have or past those ticks.
+        # Every soldier of the group walks 3 tiles or more within 100 ticks of the click (one the
+        # other player's army kills on the way walks no more; one at least lives): the wait ends
+        # at the first state where all living have or past those ticks.
         rm -f "$folder/walked"
-        wait_until "awk -v walked='$folder/walked' 'NR == FNR { x[\$1] = \$2; y[\$1] = \$3; n++; next }
+        wait_until "awk -v walked='$folder/walked' 'NR == FNR { x[\$1] = \$2; y[\$1] = \$3; next }
             \$1 == \"game\" { ticks = \$5 }
+            \$1 == \"unit\" && (\$2 in x) { n++ }
             \$1 == \"unit\" && (\$2 in x) && (\$(NF - 4) - x[\$2]) ^ 2 + (\$(NF - 3) - y[\$2]) ^ 2 >= 9 { far++ }
-            END { if (far == n && ticks <= $ordered + 100) print ticks >walked
-                  exit !(far == n || ticks > $ordered + 100) }' '$folder/before' '$state'" "$state" "$folder/ready"
+            END { if (n && far == n && ticks <= $ordered + 100) print ticks >walked
+                  exit !((n && far == n) || ticks > $ordered + 100) }' '$folder/before' '$state'" "$state" "$folder/ready"
         [ -s "$folder/walked" ] ||
             { end_game; cat "$folder/before" "$state" >&2; fail "the soldiers ordered at tick $ordered did not all walk 3 tiles within 100 ticks"; }
         # The order's answer: command confirmations (effect type 65) mark where the group goes.
@@ -5841,31 +5898,25 @@ select)
         exit 0
     fi
     # A unit near the middle of those in view, clicked at its point (above the saved-group
-    # buttons' row, 365 of 480, like every click on the map) and 60 pixels or more from every
-    # other player's unit in view (a fight's units come and go among the player's).
-    set -- $(awk 'NR == FNR { if ($1 == "other") { o++; ox[o] = $(NF - 1); oy[o] = $NF } next }
-        { x[FNR] = $2; y[FNR] = $3; id[FNR] = $1; sx += $2; sy += $3; n = FNR }
-        END { mx = sx / n; my = sy / n; best = -1
-              for (i = 1; i <= n; i++) { if (y[i] >= 350) continue
-                  near = 0
-                  for (j = 1; j <= o; j++) if ((x[i] - ox[j]) ^ 2 + (y[i] - oy[j]) ^ 2 < 3600) near = 1
-                  if (near) continue
-                  d = (x[i] - mx) ^ 2 + (y[i] - my) ^ 2
-                  if (best < 0 || d < best) { best = d; pick = i } }
-              if (best >= 0) print id[pick], x[pick], y[pick] }' "$state" "$folder/points")
-    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no unit of the player in view away from the other players' units"; }
-    clicked=$1
+    # buttons' row, like every click on the map) and 60 pixels or more from every other player's
+    # unit in view: the units in view, nearest to their middle first.
+    nearest=$(awk '{ x[NR] = $2; y[NR] = $3; id[NR] = $1; sx += $2; sy += $3; n = NR }
+        END { for (i = 1; i <= n; i++) printf "%d %s\n", (x[i] - sx / n) ^ 2 + (y[i] - sy / n) ^ 2, id[i] }' \
+        "$folder/points" | sort -n -k 1,1 -k 2,2 | cut -d ' ' -f 2 | tr '\n' ' ')
+    # The groups run clicks the player's town centre first: the other player's army soon kills the
+    # units standing in the field, and the town centre neither walks nor falls in the run.
+    centre=$(awk '$1 == "unit" && $4 == "towncentre" { print $2; exit }' "$state")
+    [ "$pointer" = groups ] && nearest="$centre $nearest"
     # The selection sound (the demo units' own sample) started so far: none, nothing being
     # selected yet.
     selections=$(selection_sounds "$state")
-    click 1 "$2" "$3"
-    wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $clicked at $2 $3 did not select it"; }
+    click_unit "$nearest" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "no click on one of the units $nearest in view away from the other players' units selected it"; }
     # The selection is heard: the sound engine starts the unit's selection sound once more.
+    [ "$clicked" = "$centre" ] ||
     wait_until "awk '\$1 == \"sound\" && \$2 == \"select.wav\" && \$3 == \"started\" && \$4 > $selections { n = 1 }
         END { exit !n }' '$state'" "$state" "$folder/ready" ||
         { end_game; grep '^sound' "$state" >&2; fail "the click's selection started no selection sound"; }
-    clicked_at="$2 $3"
     if [ "$pointer" = groups ]; then
         # The icon bar (control 222) shows one icon, the portrait (control 42) the unit.
         for control in 222 42; do
@@ -5902,54 +5953,50 @@ select)
         awk -v id="$id" '$1 == "unit" && $2 == id { print $2, $(NF - 4), $(NF - 3) }' "$state"
     done >"$folder/before"
     if [ "$pointer" = groups ]; then
-        # The icon bar shows the drag's units in the selection's order.
-        wait_for_state "$state" "^units 222 $selected$" "$folder/ready" ||
-            { end_game; cat "$state" >&2; fail "the icon bar does not show the drag's units $selected"; }
+        # The icon bar shows the selection's units in its order, all of them the drag's (one the
+        # fight has killed meanwhile has left both).
+        wait_until "awk -v drag='$selected' 'BEGIN { n = split(drag, list, \" \"); for (i = 1; i <= n; i++) in_drag[list[i]] = 1 }
+            \$1 == \"selected\" { sel = \$0; sub(/^selected ?/, \"\", sel); for (i = 2; i <= NF; i++) if (!(\$i in in_drag)) bad = 1 }
+            \$1 == \"units\" && \$2 == 222 { bar = \$0; sub(/^units 222 ?/, \"\", bar) }
+            END { exit !(!bad && sel != \"\" && sel == bar) }' '$state'" "$state" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the icon bar does not show the selection of the drag's units $selected"; }
         # The first saved-group button (slot 212, group 0) in its cell of the row from 0.3 to
         # 0.82 across and 0.76 to 0.8 down (VHInterfaceRoot.h): a click creates the group.
         group_at="$(awk 'BEGIN { printf "%d %d\n", 640 * (0.3 + 0.052 / 2), 480 * 0.78 }')"
         click 1 $group_at
         wait_until "grep -aq '^[0-9]* msg 0083' '$folder/record'" "$state" "$folder/ready" ||
             { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group creation"; }
-        saved_group_picture "${selected%% *}"
-        # The one unit again, at its point now (it may have stepped aside in the fight; when the
-        # other side's army has killed it meanwhile, another unit of the group that lives), then
-        # the button selects the group.
-        now_at=$(awk -v id="$clicked" '$1 == "unit" && $2 == id { print $(NF - 1), $NF }' "$state")
-        if [ -z "$now_at" ]; then
-            for id in $selected; do
-                now_at=$(awk -v id="$id" '$1 == "unit" && $2 == id { print $(NF - 1), $NF }' "$state")
-                [ -z "$now_at" ] || { clicked=$id; break; }
-            done
-        fi
-        if [ -z "$now_at" ]; then
-            # Every unit of the group has fallen: its button still sends the group's selection,
-            # which selects nobody.
-            click 1 $group_at
-            wait_until "grep -aq '^[0-9]* msg 0084' '$folder/record'" "$state" "$folder/ready" ||
-                { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group selection"; }
-            end_game
-            awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -q '^48 4e 83 84 $' ||
-                { cat "$folder/record" >&2; fail "the record is not the selections and the group's creation and selection"; }
-            echo "groups: unit $clicked shown in the icon bar and the portrait, the drag's units $selected in the bar; group 0 created, and selected by its button after all its units fell"
-            exit 0
-        fi
-        click 1 $now_at
-        wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
-            { end_game; cat "$state" >&2; fail "a click on unit $clicked did not select it again"; }
+        # The button shows the group's first unit, the first of the selection (which is the
+        # group's units in the group's order).
+        first=$(sed -n 's/^selected \([0-9]*\).*/\1/p' "$state")
+        [ -n "$first" ] || { end_game; cat "$state" >&2; fail "every unit of the new group fell before its picture was seen"; }
+        saved_group_picture "$first"
+        # Another selection (the town centre, or a unit of the group that lives), then the button
+        # selects the group again.
+        living=""
+        for id in $selected; do
+            awk -v id="$id" '$1 == "unit" && $2 == id { found = 1 } END { exit !found }' "$state" &&
+                living="$living $id"
+        done
+        click_unit "$centre$living" ||
+            { end_game; cat "$state" >&2; fail "no click on the town centre or a unit of the group ($living) selected it"; }
         click 1 $group_at
         wait_until "grep -aq '^[0-9]* msg 0084' '$folder/record'" "$state" "$folder/ready" ||
             { end_game; cat "$folder/record" >&2; fail "the saved-group button sent no group selection"; }
-        # The group keeps its units in an order of its own: the selection and the icon bar
-        # show the drag's units in some order.
-        members=$(echo $selected | tr ' ' '\n' | sort | tr '\n' ' ')
+        # The group keeps its units in an order of its own: the selection and the icon bar show
+        # the drag's units that still live, in some order (none when the fight has killed them all).
         for line in "selected" "units 222"; do
-            wait_until "[ \"\$(sed -n 's/^$line //p' '$state' | tr ' ' '\\n' | sort | tr '\\n' ' ')\" = '$members' ]" \
-                "$state" "$folder/ready" ||
-                { end_game; cat "$state" >&2; fail "'$line' does not show the group's units $members"; }
+            wait_until "awk -v drag='$selected' -v line='$line' 'BEGIN { n = split(drag, list, \" \"); for (i = 1; i <= n; i++) member[list[i]] = 1 }
+                \$1 == \"unit\" && (\$2 in member) { alive[\$2] = 1; living++ }
+                index(\$0, line) == 1 { rest = substr(\$0, length(line) + 1); shown = split(rest, ids, \" \")
+                    for (i = 1; i <= shown; i++) got[ids[i]] = 1 }
+                END { for (id in got) if (!(id in alive)) exit 1
+                      for (id in alive) if (!(id in got)) exit 1
+                      exit 0 }' '$state'" "$state" "$folder/ready" ||
+                { end_game; cat "$state" >&2; fail "'$line' does not show the living units of the group $selected"; }
         done
         end_game
-        awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -q '^48 4e 83 48 84 $' ||
+        awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -Eq '^(4[8e] )+83 (4[8e] )+84 $' ||
             { cat "$folder/record" >&2; fail "the record is not the selections and the group's creation and selection"; }
         echo "groups: unit $clicked shown in the icon bar and the portrait, the drag's units $selected in the bar; group 0 created and selected by its button"
         exit 0
@@ -5995,14 +6042,15 @@ select)
         "TEST UI released ldrag at" "TEST UI clicked rclick at $ordered_at on form 11"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
-    awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -q '^48 4e 4d $' ||
+    awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -Eq '^(4[8e] )+4d $' ||
         { cat "$folder/record" >&2; fail "the record is not the click's, the drag's and the move's messages"; }
     play "$folder/replayed" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
         VH_TEST_REPLAY="$folder/record" VH_TEST_QUIT_AT_PT=$ticks \
         timeout -s KILL 200 "$program" -randommap 0 7
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/replayed/game.log" >&2; fail "the replayed game ended with $code"; }
-    grep -aq "^TEST replay finished at physics tick [0-9]*: 3 inputs given, 0 late" "$folder/replayed/game.log" ||
+    inputs=$(wc -l <"$folder/record")
+    grep -aq "^TEST replay finished at physics tick [0-9]*: $inputs inputs given, 0 late" "$folder/replayed/game.log" ||
         { cat "$folder/replayed/game.log" >&2; fail "the record was not replayed on time"; }
     check_ticks "$folder/sync.log" $ticks
     check_ticks "$folder/replayed/sync.log" $ticks
