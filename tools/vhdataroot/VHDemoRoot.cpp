@@ -166,7 +166,9 @@ std::string DemoWeaponToHitRows()
 // civilization of the data root costs, so one can be bought in a game; row 0's are the points of
 // the civilization builder that the editors menu opens, enough for four of the root's upgrades.
 // Rows 81 and 82 are the speed factors of the game speeds (slow and normal, fast and fastest):
-// at normal speed the world's game speed is 1, by which the weather times its steps.
+// at normal speed the world's game speed is 1, by which the weather times its steps. Row 49 lets
+// a group moving together (a move dragged with a facing) go at up to 1.5 times its slowest
+// member's speed: without it the factor is 0 and such a group never sets off.
 std::string DemoWorldRows()
 {
     return "# synthetic table\n#vhdata dbworld\n#format 2\n\n"
@@ -174,6 +176,7 @@ std::string DemoWorldRows()
            "0,9.5,,200,\n"
            "22,,,5,\n"
            "42,1.5,,,\n"
+           "49,1.5,,,\n"
            "53,1,,,\n"
            "54,1,,,\n"
            "55,1.25,,,\n"

@@ -5711,6 +5711,8 @@ select)
     # selects them, and a right click on open ground about 5 tiles from them sends them there:
     # each walks 3 tiles or more within 100 ticks of the click, and the order makes command
     # confirmations (effect type 65, the fixture's count of order markers); the run ends there.
+    # With a fourth argument "facing" the same, the right button dragged to give a facing: the
+    # group moves together at its shared speed.
     # With a fourth argument "xdotool" the clicks and the drag are the X server's own pointer
     # events (xdotool on the game's window, skipped without it) instead of the fixture's: the
     # window system's path from the X events on. The window is scaled from the game's 640 x 480
@@ -5844,7 +5846,7 @@ select)
     done
     [ "$(wc -l <"$folder/points")" -ge 3 ] ||
         { end_game; cat "$state" >&2; fail "fewer than 3 of the player's units in view"; }
-    if [ "$pointer" = soldiers ]; then
+    if [ "$pointer" = soldiers ] || [ "$pointer" = facing ]; then
         # A drag around the player's soldiers and archers in view, where the state shows them
         # last (they fight the other player's, who stand among them), selects them.
         awk '$1 == "unit" && ($(NF - 6) == "soldier" || $(NF - 6) == "archer") && $(NF - 1) >= 0 {
@@ -5875,9 +5877,19 @@ select)
         [ $# -eq 2 ] || { end_game; fail "no open ground in view far from the soldiers"; }
         ordered_at="$1 $2"
         ordered=$(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state")
-        click 3 "$1" "$2"
+        if [ "$pointer" = facing ]; then
+            # The right button dragged 80 pixels on from the point gives the group a facing: the
+            # move is one of a group moving together at its shared speed (the move's last byte).
+            ui_command "rdrag 11 $1 $2 $(($1 + 80)) $2"
+            together=01
+        else
+            click 3 "$1" "$2"
+            together=00
+        fi
         wait_until "grep -aq '^[0-9]* msg 004d' '$folder/record'" "$state" "$folder/ready" ||
             { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
+        grep -aq "^[0-9]* msg 004d.*$together\$" "$folder/record" ||
+            { end_game; cat "$folder/record" >&2; fail "the move's group flag is not $together"; }
         # Every soldier of the group walks 3 tiles or more within 100 ticks of the click (one the
         # other player's army kills on the way walks no more; one at least lives): the wait ends
         # at the first state where all living have or past those ticks.
@@ -5894,7 +5906,7 @@ select)
         grep -q "^marker type 65 made [1-9]" "$state" ||
             { end_game; cat "$state" >&2; fail "the move made no command confirmation"; }
         end_game
-        echo "soldiers: $(wc -l <"$folder/before") soldiers selected by a drag walked 3 tiles from tick $ordered to tick $(cat "$folder/walked") after a right click at $ordered_at, which made a command confirmation"
+        echo "$pointer: $(wc -l <"$folder/before") soldiers selected by a drag walked 3 tiles from tick $ordered to tick $(cat "$folder/walked") after a right click at $ordered_at (moving together: $together), which made a command confirmation"
         exit 0
     fi
     # A unit near the middle of those in view, clicked at its point (above the saved-group
