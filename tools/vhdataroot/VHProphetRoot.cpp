@@ -26,6 +26,9 @@ constexpr std::size_t kLabelColumn = 0;
 constexpr std::size_t kIdColumn = 1;
 constexpr std::size_t kKindColumn = 2;
 constexpr std::size_t kProtectiveColumn = 22;
+constexpr std::size_t kRangeColumn = 24;
+// The casting range of the rows made, in tiles: a caster casts at a building from beside it.
+constexpr const char* kCastingRange = "8";
 
 // Calamity kinds of the class registry.
 constexpr long kEarthquake = 3;
@@ -91,7 +94,7 @@ std::string Join(const std::vector<std::string>& parts, char separator)
 const std::vector<std::string>* Model(const std::vector<std::vector<std::string>>& rows, long kind)
 {
     for (const std::vector<std::string>& row : rows) {
-        if (row.size() > kProtectiveColumn && row[kKindColumn] == std::to_string(kind))
+        if (row.size() > kRangeColumn && row[kKindColumn] == std::to_string(kind))
             return &row;
     }
     return nullptr;
@@ -138,6 +141,7 @@ std::string CalamityRows(const std::string& rows)
         fields[kLabelColumn] = row.mLabel;
         fields[kIdColumn] = std::to_string(row.mNumber);
         fields[kProtectiveColumn] = row.mProtective ? "true" : "false";
+        fields[kRangeColumn] = kCastingRange;
         const std::size_t at = static_cast<std::size_t>(row.mNumber);
         if (made.size() <= at)
             made.resize(at + 1);

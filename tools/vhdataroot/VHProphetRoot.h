@@ -16,7 +16,8 @@ long CalamityTechnology(long calamity);
 // name a class of the kind their analyser expects: 3 earthquake, 4 hurricane, 7 plague, 8 famine,
 // 10 fire, 13 shield battery (a protective morale), 14 and 20 to 22 negative morale, 15 time
 // warp, 16 teleport, 17 inferno and 18 anti-matter storm (area effects) and 19 nano virus (an
-// extra damage); rows 0 to 12 otherwise as in `rows`. Empty when `rows` has no header line.
+// extra damage), each cast from 8 tiles; rows 0 to 12 otherwise as in `rows`. Empty when `rows`
+// has no header line.
 std::string CalamityRows(const std::string& rows);
 // Adds the above to the prophets' root already written in `folder`: rewrites its calamity table,
 // adds the calamity technologies (kind 5, cast by the three casters) and the two researched ones

@@ -181,7 +181,7 @@ bool VHCPASGUProphetCalamityAnalyzerBase::IsApplicable()
 void VHCPASGUProphetCalamityAnalyzerBase::ReleaseUnit()
 {
     if (mTargetUnit != nullptr)
-        mTargetUnit->Dereference();
+        mTargetUnit->Release();
     mTargetUnit = nullptr;
 }
 

@@ -65,7 +65,7 @@ VHCPASGUPCAllyAnalyzer::~VHCPASGUPCAllyAnalyzer()
 void VHCPASGUPCAllyAnalyzer::ReleaseAlly()
 {
     if (mAlly != nullptr)
-        mAlly->Dereference();
+        mAlly->Release();
     mAlly = nullptr;
 }
 

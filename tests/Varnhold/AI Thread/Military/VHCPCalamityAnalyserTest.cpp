@@ -368,3 +368,4 @@ TEST_F(AreaAnalysers, ThePicksFallBackInTheirOrder)
 }
 
 } // namespace
+
