@@ -42,6 +42,12 @@ protected:
         ally->mIsMelee = true;
         mClasses.Unit(kCountered, 5, true, false)->mCounterKind1 = 5;
     }
+    // A mechanical prophet with the teleport, in the subgroup, and its analyser.
+    VHCPASGUProphetCalamityAnalyzerTeleport* Teleporter()
+    {
+        VHCPASGUProphet* const mech = Caster(kMechProphet, {kTeleport});
+        return dynamic_cast<VHCPASGUProphetCalamityAnalyzerTeleport*>(Analyser(mech, kTeleport));
+    }
     // The unit attacks the other (its current goal).
     static void Attacks(VHComplexUnit* attacker, VHComplexUnit* target)
     {
@@ -187,9 +193,7 @@ TEST_F(UnitAnalysers, TheTeleportWeighsTheEnemyAndTheDistance)
 {
     gUnitClassTable[kMechProphet]->mRange = 2.0f;
     gUnitClassTable[kStrong]->mRange = 11.0f;
-    VHCPASGUProphet* const mech = Caster(kMechProphet, {kTeleport});
-    auto* const teleport =
-        dynamic_cast<VHCPASGUProphetCalamityAnalyzerTeleport*>(Analyser(mech, kTeleport));
+    VHCPASGUProphetCalamityAnalyzerTeleport* const teleport = Teleporter();
     ASSERT_NE(teleport, nullptr);
     // The prophet stands at 10, 10; each enemy 10 tiles to the right (d² = 100, R = 4).
     const float closing = std::max(std::min(1.0f - 4.0f / 100.0f, 1.0f), 0.1f) * 0.35f;
@@ -222,9 +226,7 @@ TEST_F(UnitAnalysers, TheTeleportWeighsTheEnemyAndTheDistance)
 // evaluation that makes the ally the cast's target unit on the enemy's tile.
 TEST_F(UnitAnalysers, TheTeleportSendsTheBestAllyThatMayGo)
 {
-    VHCPASGUProphet* const mech = Caster(kMechProphet, {kTeleport});
-    auto* const teleport =
-        dynamic_cast<VHCPASGUProphetCalamityAnalyzerTeleport*>(Analyser(mech, kTeleport));
+    VHCPASGUProphetCalamityAnalyzerTeleport* const teleport = Teleporter();
     ASSERT_NE(teleport, nullptr);
     VHComplexUnit* const enemy = Target(kCountered, 30, 30);
     enemy->mKillCount = 25;
@@ -284,13 +286,11 @@ TEST_F(UnitAnalysers, TheTeleportSendsTheBestAllyThatMayGo)
     EXPECT_GT(teleport->Evaluate(), 0.0f);
 }
 
-// The teleport places its ally on the enemy's tile when it can stand there, else around it as
-// far as the teleport's placement radius.
+// The teleport's ally can go to the enemy's tile once there is an enemy; without one it has no
+// place to go.
 TEST_F(UnitAnalysers, TheTeleportPlacesTheAllyOnOrAroundTheEnemysTile)
 {
-    VHCPASGUProphet* const mech = Caster(kMechProphet, {kTeleport});
-    auto* const teleport =
-        dynamic_cast<VHCPASGUProphetCalamityAnalyzerTeleport*>(Analyser(mech, kTeleport));
+    VHCPASGUProphetCalamityAnalyzerTeleport* const teleport = Teleporter();
     ASSERT_NE(teleport, nullptr);
     VHComplexUnit* const enemy = Target(kPlain, 30, 30);
     enemy->mKillCount = 5;
