@@ -488,6 +488,81 @@ TEST_F(Prophets, ACastingProphetStepsAwayFromItsCast)
     EXPECT_EQ(prophet->mUnit->mCurrentGoal->GetKind(), kVHGoalLocation);
 }
 
+// The hero's condition 1 is its target's life while it does not cast and its cast's while it
+// does; a casting hero that should retreat is in danger, which is asked first: it goes to the
+// choice (800), not to the retreat.
+TEST_F(Prophets, TheHeroAsksForItsCastOnlyWhileCasting)
+{
+    VHCPASGUProphet* const hero = Caster(kHero, {kFire});
+    VHComplexUnit* const enemy = Target(kMelee, 30, 30);
+    hero->SetTarget(enemy);
+    EXPECT_TRUE(hero->CheckCondition(1, 0));
+    enemy->mHitPoints = 0;
+    EXPECT_FALSE(hero->CheckCondition(1, 0));
+    enemy->mHitPoints = enemy->GetMaxHitPoints();
+    hero->ReleaseTarget();
+    for (long k = 0; k < 4; ++k)
+        Target(kBuilding, 20 + 2 * k, 20);
+    hero->SetState(kVHCPProphetCasting, 1000);
+    ASSERT_NE(hero->mUnit->mCurrentGoal, nullptr);
+    ASSERT_EQ(hero->mUnit->mCurrentGoal->GetKind(), kVHGoalCastCalamity);
+    EXPECT_TRUE(hero->CheckCondition(1, 1000));
+    for (const auto& entry : mFake)
+        entry.second->mRefuseAll = true;
+    EXPECT_FALSE(hero->CheckCondition(1, 1000));
+    for (const auto& entry : mFake)
+        entry.second->mRefuseAll = false;
+    // Hurt, with an enemy beside it.
+    hero->mUnit->mHitPoints = hero->mUnit->GetMaxHitPoints() / 5;
+    Target(kMelee, 11, 10);
+    ASSERT_TRUE(hero->ShouldRetreat());
+    hero->Update(1001);
+    EXPECT_EQ(hero->mState, 800);
+}
+
+// An analyser of a fixed score and tile.
+class FixedAnalyser : public VHCPASGUProphetCalamityAnalyzerBase
+{
+public:
+    FixedAnalyser(VHCPASGUProphet* prophet, int64_t technology, float score, int64_t x, int64_t y)
+        : VHCPASGUProphetCalamityAnalyzerBase(prophet, technology), mFixed(score), mX(x), mY(y)
+    {}
+    float Evaluate() override
+    {
+        mTargetX = mX;
+        mTargetY = mY;
+        return mScore = mFixed;
+    }
+    float mFixed;
+    int64_t mX;
+    int64_t mY;
+};
+
+// The best calamity whose tile lies off the map is still the choice: no goal is given, and the
+// retargeting answers that it cast.
+TEST_F(Prophets, ACastOffTheMapGivesNoGoalButCounts)
+{
+    VHCPASGUProphet* const prophet = Caster(kProphet, {});
+    const VHUnitGoal* const before = prophet->mUnit->mCurrentGoal;
+    const U2DPoint<long> tile = mWorld.Tile(20, 20);
+    prophet->mAnalyzers.push_back(
+        new FixedAnalyser(prophet, mTechnology[kFire], 0.5f, tile.mX, tile.mY));
+    prophet->mAnalyzers.push_back(
+        new FixedAnalyser(prophet, mTechnology[kPlague], 0.9f, -3, 100000));
+    EXPECT_TRUE(prophet->Retarget());
+    EXPECT_EQ(prophet->mUnit->mCurrentGoal, before);
+    // Without it, the next best is cast where it aims.
+    delete prophet->mAnalyzers.back();
+    prophet->mAnalyzers.pop_back();
+    EXPECT_TRUE(prophet->Retarget());
+    ASSERT_NE(prophet->mUnit->mCurrentGoal, nullptr);
+    ASSERT_EQ(prophet->mUnit->mCurrentGoal->GetKind(), kVHGoalCastCalamity);
+    const auto* const cast = static_cast<const VHUGCastCalamity*>(prophet->mUnit->mCurrentGoal);
+    EXPECT_EQ(cast->mCalamityType, mTechnology[kFire]);
+    EXPECT_EQ(cast->mTargetTileX, tile.mX);
+    EXPECT_EQ(cast->mTargetTileY, tile.mY);
+}
+
 // The simulation's flight after a cast reaches the computer player's prophet through its host:
 // a prophet of a subgroup answers, a plain member does not.
 TEST_F(Prophets, TheHostFindsTheProphetThatMovesAwayFromItsCast)
