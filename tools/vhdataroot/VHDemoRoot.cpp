@@ -10,6 +10,7 @@
 #include "VHDataRootSounds.h"
 #include "VHElevationMapRoot.h"
 #include "VHStoryRoot.h"
+#include "VHProphetRoot.h"
 #include "VHRandomMapRoot.h"
 #include "VHSideScreenForms.h"
 
@@ -1160,7 +1161,8 @@ bool WriteProphets(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Explorer.tai", kDemoExplorerScript,
                                       error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-prophets.replay",
-                                      DemoProphetReplay(), error);
+                                      DemoProphetReplay(), error) &&
+           VHProphetRoot::WriteCalamities(folder, error);
 }
 
 bool WriteEditorUnits(const std::string& folder, std::string& error)

@@ -164,7 +164,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error);
 
 // Adds to the demo root in `folder` what its computer player's prophets and explorers need: a
 // prophet (type 216), a mechanical prophet (217, of unit set 56) and a hero (218, AI kind 27),
-// each casting the priest's call of the volcano; swordsmen whose script holds the explore action;
+// each casting the priest's call of the volcano and the calamities of VHProphetRoot (with the
+// technologies 2023 and 10008 researched); swordsmen whose script holds the explore action;
 // the exploration job switched on; and demo-prophets.replay, the demo's orders with the three
 // casters set down for player 2 on the second turn.
 bool WriteProphets(const std::string& folder, std::string& error);

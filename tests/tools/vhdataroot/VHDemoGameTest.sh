@@ -174,8 +174,9 @@
 #       time from demo-prophets.replay, which sets a prophet, a mechanical prophet and a hero of
 #       player 2, the computer player, down beside player 1's town: the sync logs' simulated
 #       fields and the computer player's debug lines are equal on both runs, the three casters
-#       are in the out-of-sync dump of the last tick; the explorer requests and casts the
-#       computer player's log names are counted;
+#       are in the out-of-sync dump of the last tick; the computer player ordered a cast and a
+#       caster of player 2 went through it (its script past the cast action); the explorer
+#       requests the computer player's log names are counted;
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, its frames of two
@@ -2557,9 +2558,21 @@ prophets)
         "$folder/first.cp")
     explored=$(grep -c '^VHCPExplorationManager::TakeExplorer' "$folder/first.cp")
     casts=$(grep -c '^VHCPASGUProphet::CastBest' "$folder/first.cp")
+    [ "$casts" -ge 1 ] || fail "the computer player's casters ordered no cast"
+    # A caster that cast: its cast goal still current and its script past the cast, in the state
+    # that follows the cast calamity action (Stop, 10006).
+    awk '/Unit ID: / { id = $(NF - 1); type = ""; action = "" }
+        /Object Type:/ && type == "" { type = $NF }
+        /^OUT OF SYNCH DUMP:  Action:/ && action == "" { action = $NF }
+        /Current Goal:/ && id != "" { print id, type, action, $NF; id = "" }' "$dump" \
+        >"$folder/goals"
+    cast=$(awk '$1 ~ /^02/ && ($2 == 216 || $2 == 217 || $2 == 218) && $3 == 10006 && $4 == 11' \
+        "$folder/goals" | head -n 1)
+    [ -n "$cast" ] || { cat "$folder/goals" >&2; fail "no caster of player 2 cast by tick $ticks"; }
     echo "prophets: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines; player 2's prophet, mechanical prophet and hero" \
-        "in play; $requested explorer requests, $explored explorers taken, $casts casts ordered"
+        "in play; $requested explorer requests, $explored explorers taken, $casts casts ordered," \
+        "caster ${cast%% *} cast"
     ;;
 computerplayer)
     program="$1" generator="$2" folder="$3" size="${4:-0}"

@@ -27,6 +27,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitGoal.h"
 #include "VHWorld.h"
+#include "USort.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr int64_t kFewWaypoints = 900;
 constexpr int64_t kShouldRetreat = 904;
 constexpr int64_t kOffMapState = 700;
 constexpr int64_t kWithdrawState = 800;
+constexpr unsigned long kMemberUpdateInterval = 1000;
 
 const VHTechTreeNode* NodeOf(const VHComplexUnit* unit, int64_t technology)
 {
@@ -194,6 +196,16 @@ long VHCPASGUProphet::ChooseCast(const std::vector<Candidate>& candidates, const
     return -1;
 }
 
+void VHCPASGUProphet::SortCandidates(std::vector<Candidate>& candidates)
+{
+    // Highest score first; among equal scores the one entered first.
+    USort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.mScore != b.mScore)
+            return a.mScore > b.mScore;
+        return a.mEntry < b.mEntry;
+    });
+}
+
 bool VHCPASGUProphet::CastBest()
 {
     if (mUnit == nullptr || mUnit->mPower < 1 || !VHCPASGIsPlaced(mUnit))
@@ -208,13 +220,12 @@ bool VHCPASGUProphet::CastBest()
         const float score = analyser->Evaluate();
         if (score > 0.0f)
             candidates.push_back(Candidate{analyser, score, analyser->mTechnology,
-                                           analyser->mTargetX, analyser->mTargetY});
+                                           analyser->mTargetX, analyser->mTargetY,
+                                           static_cast<long>(candidates.size())});
     }
     if (candidates.empty())
         return false;
-    // Among equal scores the one entered first stays first.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.mScore > b.mScore; });
+    SortCandidates(candidates);
     VHUGCastCalamity* const goal = CastGoalOf(mUnit);
     Candidate current;
     const bool casting = goal != nullptr && CanStillCast(goal);
@@ -295,8 +306,6 @@ void VHCPASGUProphet::SetState(int64_t state, unsigned long now)
         return;
     }
     VHCPAttackSubGroupUnit::SetState(state, now);
-    if (state == kVHCPProphetRetreating)
-        Retreat();
 }
 
 bool VHCPASGUProphet::CheckCondition(int64_t condition, unsigned long now)
@@ -321,29 +330,24 @@ bool VHCPASGUProphet::CanAttack(const VHCPASTargetUnit* target) const
 
 void VHCPASGUProphet::UpdateCasting(unsigned long now, bool retreatFirst)
 {
-    if (!CheckCondition(kNoTargets, now)) {
+    // The retreat decision passes over low-scored analysers once, so it is asked only where its
+    // turn comes.
+    if (!CheckCondition(kNoTargets, now))
         SetState(0, now);
-        return;
-    }
-    const bool retreat = CheckCondition(kShouldRetreat, now);
-    if (retreatFirst && retreat) {
+    else if (retreatFirst && CheckCondition(kShouldRetreat, now))
         SetState(kVHCPProphetRetreating, now);
-        return;
-    }
-    if (!CheckCondition(1, now) || CheckCondition(kInDanger, now)) {
+    else if (!CheckCondition(1, now) || CheckCondition(kInDanger, now))
         SetState(kWithdrawState, now);
-        return;
-    }
-    if (!retreatFirst && retreat) {
+    else if (!retreatFirst && CheckCondition(kShouldRetreat, now))
         SetState(kVHCPProphetRetreating, now);
-        return;
-    }
-    if (CheckCondition(kRetargetDue, now))
+    else if (CheckCondition(kRetargetDue, now))
         SetState(kVHCPProphetCasting, now);
 }
 
 void VHCPASGUProphet::Update(unsigned long now)
 {
+    // The one-second clock of every member, in the prophet's own states too.
+    mNextUpdateTime = now + kMemberUpdateInterval;
     if (mAnalyzers.empty())
         MakeAnalyzers();
     if (mUnit != nullptr && mUnit->mTileX == kRTSOffMap && mState != kOffMapState)
@@ -475,6 +479,7 @@ bool VHCPASGUMechProphet::Retarget()
 
 void VHCPASGUMechProphet::Update(unsigned long now)
 {
+    mNextUpdateTime = now + kMemberUpdateInterval;
     if (mUnit != nullptr && mUnit->mTileX == kRTSOffMap && mState != kOffMapState)
         SetState(kOffMapState, now);
     if (mState != kVHCPProphetCasting) {

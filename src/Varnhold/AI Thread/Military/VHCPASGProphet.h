@@ -58,7 +58,11 @@ public:
         int64_t mTechnology = 0;
         int64_t mX = 0;
         int64_t mY = 0;
+        // The order in which the candidate was entered, which decides among equal scores.
+        long mEntry = 0;
     };
+    // By descending score, the one entered first among equals.
+    static void SortCandidates(std::vector<Candidate>& candidates);
     // The candidate to cast among those sorted by descending score, or -1 to go on with the
     // current cast (null for none).
     static long ChooseCast(const std::vector<Candidate>& candidates, const Candidate* current);

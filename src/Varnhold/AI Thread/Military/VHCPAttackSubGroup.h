@@ -66,6 +66,9 @@ public:
     int64_t mTotalMaxHitPoints = 0;
     int64_t mMembers = 0;
     int64_t mCasters = 0;
+    // The AI kind that the members' classes are countered by most often (0 for none); the
+    // unit-scored calamity analysers favour enemies of that kind.
+    int64_t mAIKind = 0;
 };
 
 // The subgroup states that the base acts on when they are entered.

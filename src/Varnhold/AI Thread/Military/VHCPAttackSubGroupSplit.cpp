@@ -72,6 +72,39 @@ void VHCPASGStats::Clear()
     *this = VHCPASGStats();
 }
 
+namespace {
+
+// The AI kind that the members' classes name most often as their first counter kind (the
+// smallest among equals; 0 when none names one): enemies of that kind are those the subgroup most
+// needs gone.
+int64_t CounteringKind(const std::vector<VHCPAttackSubGroupUnit*>& members)
+{
+    std::vector<std::pair<int64_t, long>> counts; // kind, members; by ascending kind
+    for (const VHCPAttackSubGroupUnit* const member : members) {
+        const VHUnitClass* const unitClass =
+            member->mUnit != nullptr ? member->mUnit->mUnitClass : nullptr;
+        if (unitClass == nullptr || unitClass->mCounterKind1 == 0)
+            continue;
+        auto at = counts.begin();
+        while (at != counts.end() && at->first < unitClass->mCounterKind1)
+            ++at;
+        if (at == counts.end() || at->first != unitClass->mCounterKind1)
+            at = counts.insert(at, {unitClass->mCounterKind1, 0});
+        ++at->second;
+    }
+    int64_t kind = 0;
+    long most = 0;
+    for (const auto& [candidate, count] : counts) {
+        if (count > most) {
+            most = count;
+            kind = candidate;
+        }
+    }
+    return kind;
+}
+
+} // namespace
+
 void VHCPASGStats::Compute(const std::vector<VHCPAttackSubGroupUnit*>& members)
 {
     Clear();
@@ -102,6 +135,7 @@ void VHCPASGStats::Compute(const std::vector<VHCPAttackSubGroupUnit*>& members)
         if (unitClass->mHasCalamityCommand)
             ++mCasters;
     }
+    mAIKind = CounteringKind(members);
 }
 
 void VHCPAttackSubGroup::RankUnits()

@@ -34,6 +34,20 @@ int64_t DistanceSquared(const VHComplexUnit* unit, int64_t x, int64_t y)
     return dx * dx + dy * dy;
 }
 
+// Targets equal by a pick's order stand by their unit ids, so that every machine walks them alike.
+bool IdBefore(const VHCPASTargetUnit* a, const VHCPASTargetUnit* b)
+{
+    return a->mUnit->mUnitID < b->mUnit->mUnitID;
+}
+
+// Nearest to the tile first.
+bool NearerTo(const VHCPASTargetUnit* a, const VHCPASTargetUnit* b, int64_t x, int64_t y)
+{
+    const int64_t da = DistanceSquared(a->mUnit, x, y);
+    const int64_t db = DistanceSquared(b->mUnit, x, y);
+    return da != db ? da < db : IdBefore(a, b);
+}
+
 VHUnitClass* ClassOf(const VHCPASTargetUnit* target)
 {
     return target != nullptr && target->mUnit != nullptr ? target->mUnit->mUnitClass : nullptr;
@@ -167,7 +181,7 @@ bool VHCPASGUProphetCalamityAnalyzerBase::IsApplicable()
 void VHCPASGUProphetCalamityAnalyzerBase::ReleaseUnit()
 {
     if (mTargetUnit != nullptr)
-        mTargetUnit->Dereference();
+        mTargetUnit->Release();
     mTargetUnit = nullptr;
 }
 
@@ -233,8 +247,7 @@ VHComplexUnit* VHCPASGUProphetCalamityAnalyzerBase::PickTarget()
     if (list.empty() || caster == nullptr)
         return nullptr;
     USort(list.begin(), list.end(), [caster](const VHCPASTargetUnit* a, const VHCPASTargetUnit* b) {
-        return DistanceSquared(a->mUnit, caster->mTileX, caster->mTileY) <
-               DistanceSquared(b->mUnit, caster->mTileX, caster->mTileY);
+        return NearerTo(a, b, caster->mTileX, caster->mTileY);
     });
     return list.front()->mUnit;
 }
@@ -256,7 +269,7 @@ VHCPASGUProphetCalamityAnalyzerBase::PriorityPick(const VHCPASGUPCTargetIsUnitSe
               [x, y](const VHCPASTargetUnit* l, const VHCPASTargetUnit* r) {
                   if (l->mNeighbors != r->mNeighbors)
                       return l->mNeighbors > r->mNeighbors;
-                  return DistanceSquared(l->mUnit, x, y) > DistanceSquared(r->mUnit, x, y);
+                  return NearerTo(r, l, x, y);
               });
         if (VHComplexUnit* const unit = AcceptFromEnd(list))
             return unit;
@@ -311,7 +324,7 @@ VHComplexUnit* VHCPASGUProphetCalamityAnalyzerBase::FarthestWonderPick(
     std::vector<VHCPASTargetUnit*> list;
     Gather(list, screen);
     USort(list.begin(), list.end(), [x, y](const VHCPASTargetUnit* l, const VHCPASTargetUnit* r) {
-        return DistanceSquared(l->mUnit, x, y) < DistanceSquared(r->mUnit, x, y);
+        return NearerTo(l, r, x, y);
     });
     return AcceptFromEnd(list);
 }

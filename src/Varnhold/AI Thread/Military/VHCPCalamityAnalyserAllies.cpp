@@ -1,6 +1,7 @@
 // The calamity analysers that move an ally: teleport and shield battery.
 #include <algorithm>
 
+#include "GE3DPoint.h"
 #include "GETransformation.h"
 #include "U2DPoint.h"
 #include "VHCCTeleport.h"
@@ -14,6 +15,7 @@
 #include "VHUGAttackUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitGoal.h"
+#include "VHPlacementSearch.h"
 #include "VHUnitStanding.h"
 
 namespace {
@@ -63,7 +65,7 @@ VHCPASGUPCAllyAnalyzer::~VHCPASGUPCAllyAnalyzer()
 void VHCPASGUPCAllyAnalyzer::ReleaseAlly()
 {
     if (mAlly != nullptr)
-        mAlly->Dereference();
+        mAlly->Release();
     mAlly = nullptr;
 }
 
@@ -191,10 +193,16 @@ bool VHCPASGUProphetCalamityAnalyzerTeleport::CanPlace(VHComplexUnit* unit) cons
     const U2DPoint<long> tile(static_cast<long>(mTargetX), static_cast<long>(mTargetY));
     if (VHCanStandOn(tile, unit))
         return true;
+    // Around the target's footprint, as far as the teleport's placement radius reaches.
     const auto* const teleport = dynamic_cast<const VHCCTeleport*>(mCalamityClass);
+    const long radius = teleport != nullptr ? static_cast<long>(teleport->mSearchRange) : 0;
+    const VHUnitClass* const targetClass = mTargetUnit->mUnitClass;
+    const long size = targetClass != nullptr ? static_cast<long>(targetClass->mTileSize) : 1;
+    const GE3DPoint face(static_cast<float>(tile.mX) + 0.5f, static_cast<float>(tile.mY) + 0.5f,
+                         0.0f);
     GETransformation placement;
-    return VHFindCalamityPlacement(unit, tile.mX, tile.mY,
-                                   teleport != nullptr ? teleport->mSearchRange : 0, placement);
+    return VHFindPlacement(face, unit, unit->mUnitClass, tile.mX, tile.mY, size, radius, true, true,
+                           false, false, placement, nullptr);
 }
 
 bool VHCPASGUProphetCalamityAnalyzerTeleport::Qualifies(const VHCPAttackSubGroupUnit* member)

@@ -1,6 +1,5 @@
 // The unit-scored calamity analysers: negative morale and time warp.
 #include <algorithm>
-#include <map>
 
 #include "VHCPASGDomain.h"
 #include "VHCPASGProphet.h"
@@ -16,28 +15,6 @@
 namespace {
 
 constexpr int64_t kNavalBuildingCategory = 21;
-
-// The AI kind that the subgroup's own members are countered by most often (their classes' first
-// counter kind; the smallest kind among equals; 0 without members): enemies of that kind are
-// the ones the subgroup most needs gone.
-int64_t CounteringKind(const VHCPAttackSubGroup* subGroup)
-{
-    std::map<int64_t, long> counts;
-    for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits) {
-        if (member->mUnit != nullptr && member->mUnit->mUnitClass != nullptr &&
-            member->mUnit->mUnitClass->mCounterKind1 != 0)
-            ++counts[member->mUnit->mUnitClass->mCounterKind1];
-    }
-    int64_t kind = 0;
-    long most = 0;
-    for (const auto& [candidate, count] : counts) {
-        if (count > most) {
-            most = count;
-            kind = candidate;
-        }
-    }
-    return kind;
-}
 
 // The subgroup member whose unit the unit's current attack-unit goal aims at, or null.
 const VHCPAttackSubGroupUnit* MemberAttackedBy(const VHCPAttackSubGroup* subGroup,
@@ -68,22 +45,22 @@ float VHCPASGUPCUnitScoredAnalyzer::PickBest(VHComplexUnit*& unit)
     unit = nullptr;
     std::vector<VHCPASTargetUnit*> list;
     Gather(list, VHCPASGUPCTargetIsUnitSetScreenBase(this, true));
-    std::vector<std::pair<float, VHComplexUnit*>> scored;
+    // The highest score, scored from the end of the gathered list; among equal scores the one
+    // scored first.
+    float best = 0.0f;
     for (size_t k = list.size(); k-- > 0;) {
         const float score = ScoreTarget(list[k]->mUnit);
-        if (score != 0.0f)
-            scored.emplace_back(score, list[k]->mUnit);
+        if (score != 0.0f && (unit == nullptr || score > best)) {
+            best = score;
+            unit = list[k]->mUnit;
+        }
     }
-    if (scored.empty())
+    if (unit == nullptr)
         return 0.0f;
-    // Highest score first; equal scores keep the target list's order, so every machine picks alike.
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    unit = scored.front().second;
     mTargetX = unit->mTileX;
     mTargetY = unit->mTileY;
     SetUnit(unit);
-    return scored.front().first;
+    return best;
 }
 
 float VHCPASGUPCUnitScoredAnalyzer::EvaluateBest(float low, float high, float weight,
@@ -111,7 +88,8 @@ float VHCPASGUPCUnitScoredAnalyzer::ScoreWith(VHComplexUnit* unit, const Weights
         score += w.mCategory21;
     if (unitClass->mHasCalamityCommand)
         score += w.mCaster;
-    const int64_t countering = subGroup != nullptr ? CounteringKind(subGroup) : 0;
+    // The kind that counters the subgroup's members most, kept by its statistics (0 for none).
+    const int64_t countering = subGroup != nullptr ? subGroup->mStats.mAIKind : 0;
     if (countering != 0 && unitClass->mAIKind == countering)
         score += w.mStatsKind;
     const VHCPAttackSubGroupUnit* const attacked =

@@ -8,7 +8,7 @@
 #include "VHCPASGProphet.h"
 #include "VHCPCalamityAnalyserKinds.h"
 #include "VHCPMilitaryTestSupport.h"
-#include "VHCPProphetTestSupport.h"
+#include "VHCPProphetFixture.h"
 #include "VHCalamityClass.h"
 #include "VHCalamityManager.h"
 #include "VHCPComputerPlayerHost.h"
@@ -17,125 +17,10 @@
 #include "VHUnitAction.h"
 #include "VHUnitGoal.h"
 
-using namespace VHCPMilitaryTest;
-using VHCPProphetTest::FakeCalamity;
+
+using namespace VHCPProphetTest;
 
 namespace {
-
-constexpr long kProphet = 216;
-constexpr long kMechProphet = 611;
-constexpr long kHero = 612;
-constexpr long kCitizen = 613;
-constexpr long kBuilding = 614;
-// The calamity numbers of the tests and the tile their class refuses.
-constexpr int64_t kFire = 10;
-constexpr int64_t kHurricane = 4;
-constexpr int64_t kPlague = 7;
-constexpr int64_t kInferno = 17;
-constexpr int64_t kTimeWarp = 15;
-constexpr int64_t kTeleport = 16;
-constexpr int64_t kMorale = 14;
-
-// The draws of the scores, scripted: each float draw takes the next answer (the low bound when
-// none is left).
-class ScriptedDraws : public VHUnitTest::DrivenSimulation
-{
-public:
-    float GetRandom(float low, float high) override
-    {
-        mBounds.push_back({low, high});
-        if (mAnswers.empty())
-            return low;
-        const float answer = mAnswers.front();
-        mAnswers.pop_front();
-        return answer;
-    }
-    using VHUnitTest::DrivenSimulation::GetRandom;
-    std::deque<float> mAnswers;
-    std::vector<std::pair<float, float>> mBounds;
-};
-
-class Prophets : public Battlefield
-{
-protected:
-    Prophets()
-    {
-        for (const long type : {kProphet, kMechProphet, kHero}) {
-            VHUnitClass* const caster = mClasses.Unit(type, 5, true, false);
-            caster->mMaxVelocity = 1.0f;
-            caster->mHasCalamityCommand = type != kHero;
-            caster->mAIKind = type == kHero ? 27 : 0;
-            caster->mInSet56 = type == kMechProphet;
-        }
-        mClasses.Unit(kCitizen, 6, true, false);
-        mClasses.Building(kBuilding, 1);
-        for (const int64_t calamity :
-             {kFire, kHurricane, kPlague, kInferno, kTimeWarp, kTeleport, kMorale}) {
-            auto* const fake = new FakeCalamity();
-            mCalamities.push_back(fake);
-            VHCalamityManager::Get().SetCalamityClass(static_cast<uint64_t>(calamity), fake);
-            RTSTechTreeNodeData& node = mTree.Add(0, gUnitClassTable[kCitizen], 5);
-            node.mMakesUnit = false;
-            node.mCalamity = calamity;
-            mTechnology[calamity] = node.mID;
-        }
-        mTree.GiveTo(mPlayer, 0);
-        mSubGroup = NewLand();
-    }
-    ~Prophets() override
-    {
-        mSubGroup->ClearTargets();
-        mSubGroup->ReleaseUnits();
-        // The units read the tree's records to their end, and the tree goes before the world.
-        mWorld.mWorld.RemoveAllUnits();
-        for (const auto& entry : mTechnology)
-            VHCalamityManager::Get().SetCalamityClass(static_cast<uint64_t>(entry.first), nullptr);
-        VHCalamityManager::Delete();
-    }
-    // A caster of the class with the calamities' technologies, as a member of the subgroup.
-    VHCPASGUProphet* Caster(long type, const std::vector<int64_t>& calamities, long column = 10)
-    {
-        std::vector<int64_t>& list = gUnitClassTable[type]->mAttributes;
-        list.clear();
-        for (const int64_t calamity : calamities)
-            list.push_back(mTechnology[calamity]);
-        VHComplexUnit* const unit = Own(type, column, 10);
-        unit->mPower = 20;
-        mSubGroup->AddUnit(unit);
-        auto* const prophet = dynamic_cast<VHCPASGUProphet*>(mSubGroup->mUnits.back());
-        EXPECT_NE(prophet, nullptr);
-        return prophet;
-    }
-    VHComplexUnit* Target(long type, long column, long row, int64_t neighbours = 0)
-    {
-        VHComplexUnit* const unit = Enemy(type, column, row);
-        VHCPASTargetUnit* const record = VHCPAttackSubGroup::NewTarget(unit);
-        record->mNeighbors = neighbours;
-        mSubGroup->mTargets.push_back(record);
-        mSubGroup->CountTargets();
-        return unit;
-    }
-    VHCPASGUProphetCalamityAnalyzerBase* Analyser(VHCPASGUProphet* prophet, int64_t calamity)
-    {
-        if (prophet->mAnalyzers.empty())
-            prophet->MakeAnalyzers();
-        for (VHCPASGUProphetCalamityAnalyzerBase* const analyser : prophet->mAnalyzers) {
-            if (analyser->mCalamity == calamity)
-                return analyser;
-        }
-        return nullptr;
-    }
-
-    // The scores' tech tree and calamity classes outlive the world's units.
-    VHCPEconomyTest::Tree mTree{1};
-    std::vector<FakeCalamity*> mCalamities; // owned by the calamity manager
-    std::map<int64_t, int64_t> mTechnology;
-    ScriptedDraws mDraws;
-    // A script with the initial attack state, living as long as the units that may run it.
-    VHUnitAction mAttackState{2016};
-    VHUnitScript mAttackScript;
-    VHCPAttackSubGroup* mSubGroup = nullptr;
-};
 
 // The switch rule: the current cast goes on unless another calamity scores more than 2.59 times
 // its own; the same calamity at the same tile stops the choice; a current cast without a score
@@ -215,8 +100,8 @@ TEST_F(Prophets, TheAreaScoresFollowTheirTables)
     EXPECT_EQ(mDraws.mBounds[0], (std::pair<float, float>(0.6f, 1.0f)));
     EXPECT_EQ(mDraws.mBounds[1], (std::pair<float, float>(0.45f, 0.9f)));
     // With no castable tile there is no target and no score.
-    for (FakeCalamity* const fake : mCalamities)
-        fake->mRefuseAll = true;
+    for (const auto& entry : mFake)
+        entry.second->mRefuseAll = true;
     mDraws.mAnswers = {0.9f};
     EXPECT_EQ(Analyser(prophet, kFire)->Evaluate(), 0.0f);
 }
@@ -248,7 +133,7 @@ TEST_F(Prophets, ThePriorityPickTakesTheFewestNeighboursFirst)
     VHCPASGUProphetCalamityAnalyzerBase* const fire = Analyser(prophet, kFire);
     EXPECT_EQ(fire->PickTarget(), lonely);
     EXPECT_EQ(fire->mTargetX, lonely->mTileX);
-    mCalamities[0]->mRefused.insert({lonely->mTileX, lonely->mTileY});
+    mFake[kFire]->mRefused.insert({lonely->mTileX, lonely->mTileY});
     EXPECT_EQ(fire->PickTarget(), crowded);
 }
 
@@ -277,7 +162,7 @@ TEST_F(Prophets, TheBestCalamityIsCastAtItsTarget)
     EXPECT_GE(prophet->mRetargetTime, 11000u);
     EXPECT_LE(prophet->mRetargetTime, 21000u);
     EXPECT_TRUE(prophet->CanStillCast(nullptr));
-    mCalamities[0]->mRefuseAll = true;
+    mFake[kFire]->mRefuseAll = true;
     EXPECT_FALSE(prophet->CheckCondition(1, 1000));
 }
 
@@ -386,6 +271,296 @@ TEST_F(Prophets, NegativeMoraleCountsVeterancyUpTo27)
     const float capped = scoreAt(27);
     EXPECT_FLOAT_EQ(scoreAt(40), capped);
     EXPECT_NEAR(capped - scoreAt(26), 0.06f, 1e-5f);
+}
+
+// Each kind builds one analyser per calamity it weighs: the prophet its ten, the mechanical
+// prophet all sixteen; a class technology that is no calamity's gives none.
+TEST_F(Prophets, TheKindsBuildTheirAnalysersOfEveryCalamity)
+{
+    const std::vector<int64_t> every(std::begin(kEveryCalamity), std::end(kEveryCalamity));
+    VHCPASGUProphet* const prophet = Caster(kProphet, every);
+    prophet->MakeAnalyzers();
+    std::vector<int64_t> built;
+    for (const VHCPASGUProphetCalamityAnalyzerBase* const analyser : prophet->mAnalyzers)
+        built.push_back(analyser->mCalamity);
+    EXPECT_EQ(built, (std::vector<int64_t>{22, 21, 20, 14, 10, 9, 8, 7, 4, 3}));
+    VHCPASGUProphet* const mech = Caster(kMechProphet, every, 12);
+    mech->MakeAnalyzers();
+    EXPECT_EQ(mech->mAnalyzers.size(), every.size());
+    // The hero weighs the prophet's.
+    VHCPASGUProphet* const hero = Caster(kHero, every, 14);
+    hero->MakeAnalyzers();
+    EXPECT_EQ(hero->mAnalyzers.size(), 10u);
+    // A rebuilt list replaces the old one.
+    prophet->MakeAnalyzers();
+    EXPECT_EQ(prophet->mAnalyzers.size(), 10u);
+}
+
+// A target the prophet's calamities affect is one it can attack, whatever the base says.
+TEST_F(Prophets, ATargetOfACalamitysUnitSetIsAttackable)
+{
+    VHCPASGUProphet* const prophet = Caster(kProphet, {kFire});
+    Target(kBuilding, 20, 20);
+    prophet->MakeAnalyzers();
+    VHCPASTargetUnit* const record = mSubGroup->mTargets.front();
+    AffectOnly(prophet->mAnalyzers.front(), {kCitizen});
+    const bool base = prophet->VHCPAttackSubGroupUnit::CanAttack(record);
+    EXPECT_EQ(prophet->CanAttack(record), base);
+    AffectOnly(prophet->mAnalyzers.front(), {kBuilding});
+    EXPECT_TRUE(prophet->CanAttack(record));
+}
+
+// The casting state (300) and the retreating state (905), one condition at a time: no targets
+// go idle, a cast that can no longer be cast or danger go to the choice (800), a retreat goes to
+// 905, a due retarget enters 300 again with a new time 10 to 20 s ahead.
+TEST_F(Prophets, TheCastingAndRetreatingStatesFollowTheirConditions)
+{
+    VHCPASGUProphet* const prophet = Caster(kProphet, {kFire});
+    VHComplexUnit* const building = Target(kBuilding, 20, 20);
+    const unsigned long start = 1000;
+    const auto cast = [&] {
+        prophet->mUnit->mPower = 20;
+        mFake[kFire]->mRefuseAll = false;
+        mDraws.mWholeBounds.clear();
+        prophet->SetState(kVHCPProphetCasting, start);
+        ASSERT_NE(prophet->mUnit->mCurrentGoal, nullptr);
+        ASSERT_EQ(prophet->mUnit->mCurrentGoal->GetKind(), kVHGoalCastCalamity);
+        ASSERT_FALSE(mDraws.mWholeBounds.empty());
+        EXPECT_EQ(mDraws.mWholeBounds.back(), (std::pair<long, long>(10000, 20000)));
+    };
+    cast();
+    const unsigned long due = prophet->mRetargetTime;
+    EXPECT_GE(due, start + 10000);
+    EXPECT_LE(due, start + 20000);
+    // Not yet due: nothing changes.
+    prophet->Update(due - 1);
+    EXPECT_EQ(prophet->mState, kVHCPProphetCasting);
+    EXPECT_EQ(prophet->mRetargetTime, due);
+    // Due: the state is entered again and the time drawn again from then.
+    prophet->Update(due);
+    EXPECT_EQ(prophet->mState, kVHCPProphetCasting);
+    EXPECT_GE(prophet->mRetargetTime, due + 10000);
+    EXPECT_EQ(prophet->mNextUpdateTime, due + 1000);
+    // The cast's tile refused: to the choice.
+    mFake[kFire]->mRefuseAll = true;
+    prophet->Update(due + 1);
+    EXPECT_EQ(prophet->mState, 800);
+    // In danger: to the choice.
+    cast();
+    prophet->mUnit->mHitPoints = prophet->mUnit->GetMaxHitPoints() / 5;
+    prophet->mUnit->SetLastAttacker(building);
+    prophet->Update(start + 1);
+    EXPECT_EQ(prophet->mState, 800);
+    prophet->mUnit->SetLastAttacker(nullptr);
+    prophet->mUnit->mHitPoints = prophet->mUnit->GetMaxHitPoints();
+    // Nothing left to cast (no power) and a threat it cannot answer beside it: to 905.
+    cast();
+    prophet->mUnit->mPower = 0;
+    Target(kMelee, 12, 10);
+    prophet->Update(start + 1);
+    EXPECT_EQ(prophet->mState, kVHCPProphetRetreating);
+    // Retreating: still threatened, it stays; the threat gone, to the choice; no targets, idle.
+    prophet->Update(start + 2);
+    EXPECT_EQ(prophet->mState, kVHCPProphetRetreating);
+    mSubGroup->ClearTargets();
+    Target(kMelee, 30, 30);
+    prophet->Update(start + 3);
+    EXPECT_EQ(prophet->mState, 800);
+    prophet->SetState(kVHCPProphetRetreating, start + 4);
+    mSubGroup->ClearTargets();
+    prophet->Update(start + 5);
+    EXPECT_EQ(prophet->mState, 0);
+    // Casting with no targets: idle.
+    Target(kBuilding, 22, 20);
+    cast();
+    mSubGroup->ClearTargets();
+    prophet->Update(start + 6);
+    EXPECT_EQ(prophet->mState, 0);
+}
+
+// The mechanical prophet asks for the retreat before the cast and the danger, the prophet after
+// them: with a refused cast and a threat it cannot answer, one retreats and the other chooses.
+TEST_F(Prophets, TheMechanicalProphetRetreatsBeforeItChecksItsCast)
+{
+    VHCPASGUProphet* const prophet = Caster(kProphet, {kFire});
+    VHCPASGUProphet* const mech = Caster(kMechProphet, {kFire}, 10, 12);
+    // Enough targets for the fire to apply beside two members.
+    for (long k = 0; k < 5; ++k)
+        Target(kBuilding, 20 + 2 * k, 20);
+    for (VHCPASGUProphet* const caster : {prophet, mech}) {
+        mFake[kFire]->mRefuseAll = false;
+        caster->SetState(kVHCPProphetCasting, 1000);
+        ASSERT_NE(caster->mUnit->mCurrentGoal, nullptr);
+        ASSERT_EQ(caster->mUnit->mCurrentGoal->GetKind(), kVHGoalCastCalamity);
+        caster->mUnit->mPower = 0;
+    }
+    Target(kMelee, 12, 11);
+    mFake[kFire]->mRefuseAll = true;
+    prophet->Update(1001);
+    mech->Update(1001);
+    EXPECT_EQ(prophet->mState, 800);
+    EXPECT_EQ(mech->mState, kVHCPProphetRetreating);
+}
+
+// The three phases of the retreat decision, a case each: something left to cast keeps the
+// prophet; a near threat it cannot answer sends it back; one it can answer leaves the decision to
+// its health and its attackers.
+TEST_F(Prophets, TheRetreatIsDecidedInThreePhases)
+{
+    constexpr long kWeak = 616;
+    constexpr long kStrong = 617;
+    constexpr long kEqual = 618;
+    constexpr long kCounter = 619;
+    constexpr long kFarReach = 620;
+    for (const auto& [type, attack] : {std::pair<long, int64_t>{kWeak, 1}, {kStrong, 9},
+                                       {kEqual, 3}, {kCounter, 1}, {kFarReach, 1}})
+        mClasses.Unit(type, 5, true, false)->mAttack = attack;
+    gUnitClassTable[kCounter]->mAIKind = 7;
+    gUnitClassTable[kFarReach]->mRange = 30.0f;
+    gUnitClassTable[kProphet]->mCounterKind1 = 7;
+    enum Fight { kCannot, kCan };
+    const struct
+    {
+        const char* name;
+        bool castable;       // a building target for the prophet's fire, with power
+        Fight fight;         // the prophet's attack (0 or 3)
+        long attacker;       // the one threat, attacking the prophet
+        long column;         // where it stands (the prophet at 10, 10)
+        float health;        // the prophet's share of its hit points
+        float personality;   // its first personality value
+        int64_t attackerHit; // the attacker's hit points (the prophet has its share of 100)
+        bool retreats;
+    } cases[] = {
+        {"something to cast", true, kCannot, kStrong, 11, 1.0f, 0.5f, 100, false},
+        {"a threat it cannot answer", false, kCannot, kWeak, 16, 1.0f, 0.5f, 100, true},
+        {"a threat 7 tiles off", false, kCannot, kWeak, 17, 1.0f, 0.5f, 100, false},
+        // 49 is within twice its range of 30.
+        {"a threat reaching from afar", false, kCannot, kFarReach, 17, 1.0f, 0.5f, 100, true},
+        {"answerable, healthy", false, kCan, kStrong, 11, 1.0f, 0.5f, 100, false},
+        {"answerable, hurt, a weaker attacker", false, kCan, kWeak, 11, 0.3f, 0.5f, 100, false},
+        {"answerable, hurt, a stronger attacker", false, kCan, kStrong, 11, 0.3f, 0.5f, 100, true},
+        {"answerable, hurt, an equal attacker with more hit points", false, kCan, kEqual, 11, 0.3f,
+         0.5f, 100, true},
+        {"answerable, hurt, an equal attacker with fewer hit points", false, kCan, kEqual, 11,
+         0.3f, 0.5f, 20, false},
+        {"answerable, hurt, countered by the attacker", false, kCan, kCounter, 11, 0.3f, 0.5f, 100,
+         true},
+        // Above 0.4 but not above 1 - 0.5: its attackers are weighed.
+        {"answerable, 45 %, a timid prophet", false, kCan, kStrong, 11, 0.45f, 0.5f, 100, true},
+        {"answerable, 45 %, a bold prophet", false, kCan, kStrong, 11, 0.45f, 0.7f, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gUnitClassTable[kProphet]->mAttack = c.fight == kCan ? 3 : 0;
+        mSubGroup->ClearTargets();
+        mSubGroup->ReleaseUnits();
+        VHCPASGUProphet* const prophet = Caster(kProphet, {kFire});
+        prophet->MakeAnalyzers();
+        prophet->mPersonality[0] = c.personality;
+        prophet->mUnit->mHitPoints =
+            static_cast<int64_t>(static_cast<float>(prophet->mUnit->GetMaxHitPoints()) * c.health);
+        if (c.castable)
+            Target(kBuilding, 30, 30);
+        else
+            prophet->mUnit->mPower = 0;
+        VHComplexUnit* const attacker = Target(c.attacker, c.column, 10);
+        attacker->mHitPoints = c.attackerHit;
+        attacker->SetGoal(new VHUGAttackUnit(attacker, prophet->mUnit, false, false), false, 0);
+        EXPECT_EQ(prophet->ShouldRetreat(), c.retreats);
+    }
+    gUnitClassTable[kProphet]->mAttack = 0;
+    gUnitClassTable[kProphet]->mCounterKind1 = 0;
+}
+
+// A casting prophet asked to step away is sent ahead of itself through the subgroup; one that is
+// not casting stays.
+TEST_F(Prophets, ACastingProphetStepsAwayFromItsCast)
+{
+    VHCPASGUProphet* const prophet = Caster(kProphet, {kFire});
+    const VHUnitGoal* const before = prophet->mUnit->mCurrentGoal;
+    prophet->MoveAwayFromCast();
+    EXPECT_EQ(prophet->mUnit->mCurrentGoal, before);
+    Target(kBuilding, 20, 20);
+    ASSERT_TRUE(prophet->Retarget());
+    ASSERT_EQ(prophet->mUnit->mCurrentGoal->GetKind(), kVHGoalCastCalamity);
+    prophet->MoveAwayFromCast();
+    ASSERT_NE(prophet->mUnit->mCurrentGoal, nullptr);
+    EXPECT_EQ(prophet->mUnit->mCurrentGoal->GetKind(), kVHGoalLocation);
+}
+
+// The hero's condition 1 is its target's life while it does not cast and its cast's while it
+// does; a casting hero that should retreat is in danger, which is asked first: it goes to the
+// choice (800), not to the retreat.
+TEST_F(Prophets, TheHeroAsksForItsCastOnlyWhileCasting)
+{
+    VHCPASGUProphet* const hero = Caster(kHero, {kFire});
+    VHComplexUnit* const enemy = Target(kMelee, 30, 30);
+    hero->SetTarget(enemy);
+    EXPECT_TRUE(hero->CheckCondition(1, 0));
+    enemy->mHitPoints = 0;
+    EXPECT_FALSE(hero->CheckCondition(1, 0));
+    enemy->mHitPoints = enemy->GetMaxHitPoints();
+    hero->ReleaseTarget();
+    for (long k = 0; k < 4; ++k)
+        Target(kBuilding, 20 + 2 * k, 20);
+    hero->SetState(kVHCPProphetCasting, 1000);
+    ASSERT_NE(hero->mUnit->mCurrentGoal, nullptr);
+    ASSERT_EQ(hero->mUnit->mCurrentGoal->GetKind(), kVHGoalCastCalamity);
+    EXPECT_TRUE(hero->CheckCondition(1, 1000));
+    for (const auto& entry : mFake)
+        entry.second->mRefuseAll = true;
+    EXPECT_FALSE(hero->CheckCondition(1, 1000));
+    for (const auto& entry : mFake)
+        entry.second->mRefuseAll = false;
+    // Hurt, with an enemy beside it.
+    hero->mUnit->mHitPoints = hero->mUnit->GetMaxHitPoints() / 5;
+    Target(kMelee, 11, 10);
+    ASSERT_TRUE(hero->ShouldRetreat());
+    hero->Update(1001);
+    EXPECT_EQ(hero->mState, 800);
+}
+
+// An analyser of a fixed score and tile.
+class FixedAnalyser : public VHCPASGUProphetCalamityAnalyzerBase
+{
+public:
+    FixedAnalyser(VHCPASGUProphet* prophet, int64_t technology, float score, int64_t x, int64_t y)
+        : VHCPASGUProphetCalamityAnalyzerBase(prophet, technology), mFixed(score), mX(x), mY(y)
+    {}
+    float Evaluate() override
+    {
+        mTargetX = mX;
+        mTargetY = mY;
+        return mScore = mFixed;
+    }
+    float mFixed;
+    int64_t mX;
+    int64_t mY;
+};
+
+// The best calamity whose tile lies off the map is still the choice: no goal is given, and the
+// retargeting answers that it cast.
+TEST_F(Prophets, ACastOffTheMapGivesNoGoalButCounts)
+{
+    VHCPASGUProphet* const prophet = Caster(kProphet, {});
+    const VHUnitGoal* const before = prophet->mUnit->mCurrentGoal;
+    const U2DPoint<long> tile = mWorld.Tile(20, 20);
+    prophet->mAnalyzers.push_back(
+        new FixedAnalyser(prophet, mTechnology[kFire], 0.5f, tile.mX, tile.mY));
+    prophet->mAnalyzers.push_back(
+        new FixedAnalyser(prophet, mTechnology[kPlague], 0.9f, -3, 100000));
+    EXPECT_TRUE(prophet->Retarget());
+    EXPECT_EQ(prophet->mUnit->mCurrentGoal, before);
+    // Without it, the next best is cast where it aims.
+    delete prophet->mAnalyzers.back();
+    prophet->mAnalyzers.pop_back();
+    EXPECT_TRUE(prophet->Retarget());
+    ASSERT_NE(prophet->mUnit->mCurrentGoal, nullptr);
+    ASSERT_EQ(prophet->mUnit->mCurrentGoal->GetKind(), kVHGoalCastCalamity);
+    const auto* const cast = static_cast<const VHUGCastCalamity*>(prophet->mUnit->mCurrentGoal);
+    EXPECT_EQ(cast->mCalamityType, mTechnology[kFire]);
+    EXPECT_EQ(cast->mTargetTileX, tile.mX);
+    EXPECT_EQ(cast->mTargetTileY, tile.mY);
 }
 
 // The simulation's flight after a cast reaches the computer player's prophet through its host:
