@@ -281,16 +281,25 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
 namespace {
 
 // The world table with row 48, the citizens a player starts with: the scripts' citizens are
-// placed up to that number.
+// placed up to that number. The row goes before the first row numbered above it (the table's
+// rows ascend).
 std::string WithStartingCitizens(std::string rows)
 {
     const std::string row = "48,,,3,\n";
-    const size_t at = rows.find("\n53,");
-    if (at != std::string::npos)
-        rows.insert(at + 1, row);
-    else
-        rows += row;
-    return rows;
+    size_t at = 0;
+    while (at < rows.size()) {
+        const size_t end = rows.find('\n', at);
+        const size_t next = end == std::string::npos ? rows.size() : end + 1;
+        const char first = rows[at];
+        if (first >= '0' && first <= '9' && std::stol(rows.substr(at)) > 48) {
+            rows.insert(at, row);
+            return rows;
+        }
+        at = next;
+    }
+    if (!rows.empty() && rows.back() != '\n')
+        rows += '\n';
+    return rows + row;
 }
 
 // The animal table with the scripts' deer and boar: the animals a script places form herds of the
