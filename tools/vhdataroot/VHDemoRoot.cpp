@@ -815,6 +815,28 @@ std::string DemoReplay()
     return text;
 }
 
+std::string DemoDefenceReplay()
+{
+    // Player 1's archer and swordsmen are sent against player 2's town centre, one a turn.
+    const uint32_t player2 = 1u << 24;
+    const uint32_t townCentre = kDemoFirstUnitID + player2;
+    std::string text;
+    unsigned long tick = kDemoTicksPerTurn;
+    for (const uint32_t unit :
+         {kDemoFirstUnitID + kVHRMArcher, kDemoFirstUnitID + kVHRMFirstSwordsman,
+          kDemoFirstUnitID + kVHRMFirstSwordsman + 1}) {
+        std::vector<uint8_t> select = Message(kSelectUnit);
+        AppendU32(select, unit);
+        text += ReplayLine(tick, select);
+        std::vector<uint8_t> attack = Message(kAttackUnit);
+        AppendU32(attack, townCentre);
+        attack.push_back(0);
+        text += ReplayLine(tick, attack);
+        tick += kDemoTicksPerTurn;
+    }
+    return text;
+}
+
 std::string DemoEventReplay()
 {
     std::vector<uint8_t> select = Message(kSelectUnit);
@@ -994,6 +1016,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());
     root.Write("demo-resign.replay", DemoResignReplay());
+    root.Write("demo-defence.replay", DemoDefenceReplay());
     root.Write("demo-volcano.replay", DemoVolcanoReplay());
     VHInterfaceRoot::WriteInterfaceTables(root);
     for (const auto& [name, bytes] : DemoTextures())
