@@ -787,20 +787,13 @@ std::string DemoRandomMapImage(const std::vector<std::string>& extra)
     return std::string(image.begin(), image.end());
 }
 
-std::string DemoReplay()
+namespace {
+
+// Each unit selected and sent against its target, one order a turn from the first turn on: the
+// orders fall on turn boundaries of the pinned rate, so the host gives them on time.
+std::string AttackOrders(const std::vector<std::pair<uint32_t, uint32_t>>& orders)
 {
-    // Player 2's unit ids follow player 1's by one player number (2^24). Player 1's archer is
-    // sent against player 2's archer, then its swordsmen against player 2's first swordsman.
-    const uint32_t player2 = 1u << 24;
-    const uint32_t ownArcher = kDemoFirstUnitID + kVHRMArcher;
-    const uint32_t ownSwordsman = kDemoFirstUnitID + kVHRMFirstSwordsman;
-    const std::pair<uint32_t, uint32_t> orders[] = {
-        {ownArcher, ownArcher + player2},
-        {ownSwordsman, ownSwordsman + player2},
-        {ownSwordsman + 1, ownSwordsman + player2},
-    };
     std::string text;
-    // The orders fall on turn boundaries of the pinned rate, so the host gives them on time.
     unsigned long tick = kDemoTicksPerTurn;
     for (const auto& [unit, target] : orders) {
         std::vector<uint8_t> select = Message(kSelectUnit);
@@ -815,26 +808,27 @@ std::string DemoReplay()
     return text;
 }
 
+} // namespace
+
+std::string DemoReplay()
+{
+    // Player 2's unit ids follow player 1's by one player number (2^24). Player 1's archer is
+    // sent against player 2's archer, then its swordsmen against player 2's first swordsman.
+    const uint32_t player2 = 1u << 24;
+    const uint32_t ownArcher = kDemoFirstUnitID + kVHRMArcher;
+    const uint32_t ownSwordsman = kDemoFirstUnitID + kVHRMFirstSwordsman;
+    return AttackOrders({{ownArcher, ownArcher + player2},
+                         {ownSwordsman, ownSwordsman + player2},
+                         {ownSwordsman + 1, ownSwordsman + player2}});
+}
+
 std::string DemoDefenceReplay()
 {
-    // Player 1's archer and swordsmen are sent against player 2's town centre, one a turn.
-    const uint32_t player2 = 1u << 24;
-    const uint32_t townCentre = kDemoFirstUnitID + player2;
-    std::string text;
-    unsigned long tick = kDemoTicksPerTurn;
-    for (const uint32_t unit :
-         {kDemoFirstUnitID + kVHRMArcher, kDemoFirstUnitID + kVHRMFirstSwordsman,
-          kDemoFirstUnitID + kVHRMFirstSwordsman + 1}) {
-        std::vector<uint8_t> select = Message(kSelectUnit);
-        AppendU32(select, unit);
-        text += ReplayLine(tick, select);
-        std::vector<uint8_t> attack = Message(kAttackUnit);
-        AppendU32(attack, townCentre);
-        attack.push_back(0);
-        text += ReplayLine(tick, attack);
-        tick += kDemoTicksPerTurn;
-    }
-    return text;
+    // Player 1's archer and swordsmen are sent against player 2's town centre.
+    const uint32_t townCentre = kDemoFirstUnitID + (1u << 24);
+    return AttackOrders({{kDemoFirstUnitID + kVHRMArcher, townCentre},
+                         {kDemoFirstUnitID + kVHRMFirstSwordsman, townCentre},
+                         {kDemoFirstUnitID + kVHRMFirstSwordsman + 1, townCentre}});
 }
 
 std::string DemoEventReplay()

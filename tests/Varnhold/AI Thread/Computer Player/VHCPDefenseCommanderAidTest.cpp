@@ -162,6 +162,16 @@ class Guard : public DefenseField
 {
 protected:
     Guard() : mAnalysis(mWorld) {}
+    // The player's town 7 on its continent with an enemy army of strength 30 inside.
+    VHTown* ThreatenedTown()
+    {
+        const U2DPoint<long> a = mWorld.Tile(15, 15);
+        VHTown* const town = Square(mPlayer, 7, a.mX, a.mY, a.mX + 6, a.mY + 6);
+        town->mContinentID = gContinentManager->GetContinentID(a.mX, a.mY);
+        File(3);
+        Army(1, a.mX + 3, a.mY + 3, 30);
+        return town;
+    }
     VHAIAnalysisTest::Analysis mAnalysis;
 };
 
@@ -189,11 +199,7 @@ TEST_F(Guard, WithNothingToGuardASubGroupGuardsItsOwnContinent)
 
 TEST_F(Guard, ASubGroupSentToAThreatenedTownJoinsItsPackage)
 {
-    const U2DPoint<long> a = mWorld.Tile(15, 15);
-    VHTown* const town = Square(mPlayer, 7, a.mX, a.mY, a.mX + 6, a.mY + 6);
-    town->mContinentID = gContinentManager->GetContinentID(a.mX, a.mY);
-    File(3);
-    Army(1, a.mX + 3, a.mY + 3, 30);
+    ThreatenedTown();
     auto* const package = new VHCPMilitaryAidPackage(mPlayer);
     package->mAidedPlayer = mPlayer;
     package->mTownID = 7;
@@ -267,11 +273,7 @@ TEST_F(Guard, APendingDefendTaskGoesToTheKindsThatMayTakeIt)
 // continent, with one above every draw it goes to the threatened town.
 TEST_F(Guard, ALandSubGroupGuardsAThreatenedTownByItsPlayersTownShare)
 {
-    const U2DPoint<long> a = mWorld.Tile(15, 15);
-    VHTown* const town = Square(mPlayer, 7, a.mX, a.mY, a.mX + 6, a.mY + 6);
-    town->mContinentID = gContinentManager->GetContinentID(a.mX, a.mY);
-    File(3);
-    Army(1, a.mX + 3, a.mY + 3, 30);
+    ThreatenedTown();
     mPlayer->mTuning.mGuardChokepointPercentage = 0.0f;
     for (const float share : {0.0f, 1.5f}) {
         SCOPED_TRACE(share);
