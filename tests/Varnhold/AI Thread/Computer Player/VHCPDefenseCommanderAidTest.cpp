@@ -290,6 +290,67 @@ TEST_F(Guard, ALandSubGroupGuardsAThreatenedTownByItsPlayersTownShare)
     }
 }
 
+// A land subgroup weighs the choke-point guard by its player's share: with none it guards its
+// continent; with one above every draw it guards one of its continent's choke points, and in a
+// group with a home continent one of the nearest L (here the nearest one).
+TEST_F(Guard, ALandSubGroupGuardsAChokePointByItsPlayersShareAndTheNearestWithAHome)
+{
+    const U2DPoint<long> at = mWorld.Tile(20, 20);
+    const uint16_t main = gContinentManager->GetContinentID(at.mX, at.mY);
+    VHAIContinent* const continent = gContinentManager->GetContinentByID(main);
+    ASSERT_NE(continent, nullptr);
+    const size_t first = std::max<size_t>(gContinentManager->mChokePoints.size(), 1);
+    gContinentManager->mChokePoints.resize(first);
+    std::vector<uint64_t> areas;
+    // Far, near and farther from the subgroup's soldier.
+    for (const long column : {4, 23, 33}) {
+        const U2DPoint<long> a = mWorld.Tile(column, column);
+        const U2DPoint<long> b = mWorld.Tile(column + 2, column + 2);
+        const std::vector<U2DPoint<long>> outline = {
+            U2DPoint<long>(std::min(a.mX, b.mX), std::min(a.mY, b.mY)),
+            U2DPoint<long>(std::max(a.mX, b.mX), std::min(a.mY, b.mY)),
+            U2DPoint<long>(std::max(a.mX, b.mX), std::max(a.mY, b.mY)),
+            U2DPoint<long>(std::min(a.mX, b.mX), std::max(a.mY, b.mY))};
+        auto* const choke = new VHAIChokePoint();
+        choke->mAreaID = 0x5A5B00 + static_cast<uint64_t>(column);
+        choke->mHull.SetPoints(outline, false);
+        choke->mTiles.Create(outline);
+        continent->mChokePointIDs.push_back(
+            static_cast<int64_t>(gContinentManager->mChokePoints.size()));
+        gContinentManager->mChokePoints.push_back(choke);
+        areas.push_back(choke->mAreaID);
+    }
+    mPlayer->mTuning.mGuardTownPercentage = 0.0f;
+    mPlayer->mTuning.mDefenseAssignValue = 1;
+    const struct
+    {
+        float share;
+        bool home;
+        int64_t kind;
+        bool nearest;
+    } cases[] = {{0.0f, false, kVHAIAreaContinent, false},
+                 {1.5f, false, kVHAIAreaChokePoint, false},
+                 {1.5f, true, kVHAIAreaChokePoint, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.share << (c.home ? " with a home" : ""));
+        mPlayer->mTuning.mGuardChokepointPercentage = c.share;
+        auto* const subGroup = new VHCPASGLand(mGroup, 0);
+        mGroup->AddSubGroup(subGroup);
+        subGroup->AddUnit(Own(VHCPMilitaryTest::kMelee, 20, 20));
+        VHCPAGTask task;
+        mDefense->AssignSubGroupTask(subGroup, task, c.home);
+        ASSERT_TRUE(task.mIsValid);
+        EXPECT_EQ(task.mLocation.mKind, c.kind);
+        if (c.kind == kVHAIAreaChokePoint) {
+            EXPECT_NE(std::find(areas.begin(), areas.end(), task.mLocation.mAreaID), areas.end());
+        }
+        if (c.nearest) {
+            EXPECT_EQ(task.mLocation.mAreaID, areas[1]);
+        }
+        EXPECT_EQ(subGroup->mMode, 1);
+    }
+}
+
 namespace {
 
 class LastStand : public DefenseField
