@@ -16,7 +16,6 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
-#include "VHCPASGDomain.h"
 #include "VHSimulationHost.h"
 #include "VHUGLocation.h"
 #include "VHUUUnitValues.h"
