@@ -840,6 +840,9 @@ void ComputerPlayerBlockSeeds()
     defense.mPackages[5] = package;
     defense.mNextAidTime = 240000;
     defense.mNextNavalTime = 120000;
+    // The last stand's clock and the build-ups at the block's end.
+    defense.mNextRaidTime = 360000;
+    defense.mBuildUps = 3;
     // A wall record as loaded: a plan and two foundations by id, a run, a kept run near gates,
     // the attempt and the wait.
     VHCPWallManager& wall = *saved.GetCivilizationManager()->GetWallManager();

@@ -791,20 +791,13 @@ std::string DemoRandomMapImage(const std::vector<std::string>& extra)
     return std::string(image.begin(), image.end());
 }
 
-std::string DemoReplay()
+namespace {
+
+// Each unit selected and sent against its target, one order a turn from the first turn on: the
+// orders fall on turn boundaries of the pinned rate, so the host gives them on time.
+std::string AttackOrders(const std::vector<std::pair<uint32_t, uint32_t>>& orders)
 {
-    // Player 2's unit ids follow player 1's by one player number (2^24). Player 1's archer is
-    // sent against player 2's archer, then its swordsmen against player 2's first swordsman.
-    const uint32_t player2 = 1u << 24;
-    const uint32_t ownArcher = kDemoFirstUnitID + kVHRMArcher;
-    const uint32_t ownSwordsman = kDemoFirstUnitID + kVHRMFirstSwordsman;
-    const std::pair<uint32_t, uint32_t> orders[] = {
-        {ownArcher, ownArcher + player2},
-        {ownSwordsman, ownSwordsman + player2},
-        {ownSwordsman + 1, ownSwordsman + player2},
-    };
     std::string text;
-    // The orders fall on turn boundaries of the pinned rate, so the host gives them on time.
     unsigned long tick = kDemoTicksPerTurn;
     for (const auto& [unit, target] : orders) {
         std::vector<uint8_t> select = Message(kSelectUnit);
@@ -817,6 +810,29 @@ std::string DemoReplay()
         tick += kDemoTicksPerTurn;
     }
     return text;
+}
+
+} // namespace
+
+std::string DemoReplay()
+{
+    // Player 2's unit ids follow player 1's by one player number (2^24). Player 1's archer is
+    // sent against player 2's archer, then its swordsmen against player 2's first swordsman.
+    const uint32_t player2 = 1u << 24;
+    const uint32_t ownArcher = kDemoFirstUnitID + kVHRMArcher;
+    const uint32_t ownSwordsman = kDemoFirstUnitID + kVHRMFirstSwordsman;
+    return AttackOrders({{ownArcher, ownArcher + player2},
+                         {ownSwordsman, ownSwordsman + player2},
+                         {ownSwordsman + 1, ownSwordsman + player2}});
+}
+
+std::string DemoDefenceReplay()
+{
+    // Player 1's archer and swordsmen are sent against player 2's town centre.
+    const uint32_t townCentre = kDemoFirstUnitID + (1u << 24);
+    return AttackOrders({{kDemoFirstUnitID + kVHRMArcher, townCentre},
+                         {kDemoFirstUnitID + kVHRMFirstSwordsman, townCentre},
+                         {kDemoFirstUnitID + kVHRMFirstSwordsman + 1, townCentre}});
 }
 
 std::string DemoEventReplay()
@@ -998,6 +1014,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());
     root.Write("demo-resign.replay", DemoResignReplay());
+    root.Write("demo-defence.replay", DemoDefenceReplay());
     root.Write("demo-volcano.replay", DemoVolcanoReplay());
     VHInterfaceRoot::WriteInterfaceTables(root);
     for (const auto& [name, bytes] : DemoTextures())

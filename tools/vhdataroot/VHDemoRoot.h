@@ -82,6 +82,8 @@ std::string DemoReplay();
 // summary of a game that ended at a known tick can be shown.
 constexpr unsigned long kDemoResignTick = 140;
 std::string DemoResignReplay();
+// The replay of the defence's test: player 1's soldiers sent against player 2's town centre.
+std::string DemoDefenceReplay();
 
 // config.ini of the demo: the tick rate pinned ("Max PTs per Second" equal to "Min PTs per
 // Second", "Max CT Send Interval" at the base interval), the intro movies skipped.

@@ -2715,6 +2715,39 @@ computerplayer)
         "($army) in its town area; epoch advance due at $due, ordered at" \
         "$advanced, epoch $entered entered$expanded"
     ;;
+defence)
+    program="$1" generator="$2" folder="$3"
+    # The defence's replay sends player 1's archer and swordsmen at player 2's town centre. The
+    # computer player's defence keeps a package for its town from its first update on, holding
+    # the idle land subgroup nearest to the town. (The demo's aid threshold is the highest threat,
+    # so the package never gathers: its deployments to threat points are counted, not asked for.)
+    ticks=800
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo-defence.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 0 7 &
+    done
+    wait
+    for run in first second; do
+        grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
+            { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
+        check_ticks "$folder/$run/sync.log" $ticks
+        grep -a '^VHCP' "$folder/$run/root/Users/default/ComputerPlayer.log" >"$folder/$run.cp"
+    done
+    same_simulation "$folder" first second "two runs with the same seed gave different sync logs"
+    cmp -s "$folder/first.cp" "$folder/second.cp" ||
+        { diff "$folder/first.cp" "$folder/second.cp" | head -n 10 >&2
+          fail "two runs with the same seed gave different computer-player debug lines"; }
+    package=$(grep -a '^VHCPDefenseCommander::SendAid  package for town [0-9]* of player 2 against player 1 with [1-9][0-9]* subgroups at time' \
+        "$folder/first.cp" | head -n 1)
+    [ -n "$package" ] || { cat "$folder/first.cp" >&2; fail "the computer player made no aid package for its town"; }
+    deployed=$(grep -ac '^VHCPMilitaryAidPackage::Deploy  subgroup [0-9]* of town [0-9]* to ([0-9-]*, [0-9-]*) at time' \
+        "$folder/first.cp")
+    echo "defence: $ticks ticks twice with equal sync logs; ${package#VHCPDefenseCommander::SendAid  };" \
+        "$deployed deployments to threat points"
+    ;;
 twoislands)
     program="$1" generator="$2" folder="$3"
     ticks=2400

@@ -398,3 +398,19 @@ long VHCPDefenseCommander::Restore(unsigned long, unsigned long)
     mFreedSubGroups.clear();
     return static_cast<long>(result);
 }
+
+void VHCPDefenseCommander::SaveClocks(VHCPBlockWriter& out) const
+{
+    out.Put(static_cast<uint32_t>(mNextRaidTime));
+    out.Put(static_cast<uint32_t>(mBuildUps));
+}
+
+void VHCPDefenseCommander::ReadClocks(VHCPBlockReader& in, bool apply)
+{
+    const uint32_t raid = in.U32();
+    const uint32_t buildUps = in.U32();
+    if (!apply || in.mResult != keseOK)
+        return;
+    mNextRaidTime = raid;
+    mBuildUps = static_cast<long>(buildUps);
+}

@@ -131,6 +131,9 @@ public:
     void CheckRaids();
     void Retaliate(VHPlayer* enemy);
     void RetaliateBase(VHPlayer* enemy);
+    // The citizens follow the army to the target's tile: those that can fight move there as
+    // ordered, the others are forced there.
+    void SendCitizensAfter(VHComplexUnit* target);
     unsigned long CheckNaval(unsigned long now);
     unsigned long CheckNavalBase(unsigned long now);
 
@@ -145,6 +148,12 @@ public:
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file);
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     virtual long Restore(unsigned long major, unsigned long minor);
+    // The last stand's clock and the count of death-match build-ups, saved behind the gatherer
+    // lists at the computer player's block's end (blocks of earlier builds end before them and
+    // leave both as made). The check pass changes nothing.
+    void SaveClocks(VHCPBlockWriter& out) const;
+    void ReadClocks(VHCPBlockReader& in, bool apply);
+    static constexpr size_t kClockBytes = 2 * sizeof(uint32_t);
     static constexpr unsigned long kFirstMinorWithNavalTime = 208;
     static constexpr uint32_t kMostPackages = 4096;
     static constexpr uint32_t kMostFreedSubGroups = 1u << 16;

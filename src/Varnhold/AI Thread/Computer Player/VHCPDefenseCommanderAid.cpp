@@ -12,6 +12,7 @@
 #include "VHCPAttackSubGroup.h"
 #include "VHCPCombatManager.h"
 #include "VHCPCombatStrategy.h"
+#include "VHCPDebugLog.h"
 #include "VHCPMilitaryAidPackage.h"
 #include "VHComputerPlayer.h"
 #include "VHMap.h"
@@ -82,6 +83,11 @@ bool VHCPDefenseCommander::SendAid(VHPlayer* player, int64_t townID, bool counte
     if (!ok)
         return false;
     const int64_t id = package->mTownID;
+    VHCPDebugOut("VHCPDefenseCommander::SendAid  package for town %lld of player %ld against "
+                 "player %lld with %lu subgroups at time %lu\n",
+                 static_cast<long long>(id), static_cast<long>(player->mPlayerNumber),
+                 static_cast<long long>(package->mEnemy),
+                 static_cast<unsigned long>(package->mSubGroups.size()), VHSimulation().GetGameTime());
     mPackages[id] = package.release();
     return true;
 }

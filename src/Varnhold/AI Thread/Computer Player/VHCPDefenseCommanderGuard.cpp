@@ -20,12 +20,35 @@
 
 namespace {
 
+constexpr float kTaskChanceStep = 0.05f;
+constexpr float kLeastTaskChance = 0.9f;
 constexpr float kForestChance = 0.8f;
 constexpr float kContinentChance = 0.45f;
 constexpr float kHillChance = 0.35f;
 constexpr long kNearRange = 1226;
 constexpr int64_t kAidValue = 3;
 constexpr int64_t kGuardValue = 1;
+
+// The kinds of tile a subgroup's kind may take a defend task on.
+struct GuardDomains
+{
+    bool mLand;
+    bool mWater;
+    bool mSpace;
+};
+
+GuardDomains DomainsOf(int64_t kind)
+{
+    switch (kind) {
+    case 0: return {true, false, false};
+    case 1:
+    case 3:
+    case 6: return {false, true, false};
+    case 9:
+    case 10: return {false, false, true};
+    default: return {true, true, false};
+    }
+}
 
 bool IsNear(VHAIArea* area, const U2DPoint<long>& p)
 {
@@ -79,18 +102,25 @@ void VHCPDefenseCommander::AssignSubGroupTask(VHCPAttackSubGroup* subGroup, VHCP
     const U2DPoint<long> p = here.mPoint;
     task.mIsValid = false;
     VHCPMilitaryAidPackage scratch(mPlayer);
-    // Step 1: a pending combat task. The combat manager's choice among its tasks comes with its
-    // full form; until then the chance is drawn and no task is chosen.
-    const VHCPCombatManager* const combat = GetCombatManager();
-    const size_t pending =
-        combat != nullptr ? combat->mDefendTasks.size() + combat->mAttackTasks.size() : 0;
+    // Step 1: a pending defend task of the combat manager's, the more likely the more there are
+    // (always from ten on), on the subgroup's continent unless it roams.
+    VHCPCombatManager* const combat = GetCombatManager();
+    const size_t pending = combat != nullptr ? combat->mDefendTasks.size() : 0;
+    bool chosen = false;
     if (pending >= 1) {
-        const float chance = std::max(0.5f + 0.05f * static_cast<float>(pending), 0.9f);
-        VHSimulation().GetRandom();
-        (void)chance;
+        const float chance =
+            std::max(0.5f + kTaskChanceStep * static_cast<float>(pending), kLeastTaskChance);
+        if (VHSimulation().GetRandom() < static_cast<double>(chance)) {
+            const GuardDomains domains = DomainsOf(subGroup->mKind);
+            chosen = combat->ChooseTask(task, domains.mLand, domains.mWater, domains.mSpace,
+                                        pc > static_cast<float>(r) ? 0 : main);
+            task.mIsValid = chosen;
+        }
     }
     if (subGroup->mAttackGroup != nullptr)
         task.mPlayer = subGroup->mAttackGroup->mTask.mPlayer;
+    if (chosen)
+        return;
     VHAIContinentManager* const analysis = gContinentManager;
     VHAIContinent* const continent =
         analysis != nullptr ? analysis->GetContinentByID(main) : nullptr;

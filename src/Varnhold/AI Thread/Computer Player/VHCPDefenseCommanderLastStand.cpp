@@ -12,11 +12,13 @@
 #include "VHCPCombatManager.h"
 #include "VHCPCombatStrategy.h"
 #include "VHCPCivilizationManager.h"
-#include "VHCPUnitCounters.h"
+#include "VHCPDCLastStandScreens.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHSimulationHost.h"
+#include "VHUGLocation.h"
+#include "VHUUUnitValues.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
 
@@ -26,31 +28,6 @@ constexpr int64_t kMostBuildUp = 20;
 constexpr unsigned long kRaidCheckInterval = 80000;
 constexpr unsigned long kRetaliationInterval = 300000;
 constexpr int64_t kLeastWaterTiles = 50;
-
-// The player's standing land buildings, one by one.
-class BuildingCount : public VHCPUMGatherUnitsScreenBase
-{
-public:
-    BuildingCount() : VHCPUMGatherUnitsScreenBase(true, false, true) {}
-    bool Accepts(VHUnitClass* unitClass) const override
-    {
-        return unitClass != nullptr && unitClass->IsLandBuilding();
-    }
-};
-
-// The player's warships, standing and requested: ships that are no transports and no citizens.
-class NavalCount : public VHCPUMGatherUnitsScreenBase
-{
-public:
-    NavalCount() : VHCPUMGatherUnitsScreenBase(true, true, false) {}
-    bool Accepts(VHUnitClass* unitClass) const override
-    {
-        if (unitClass == nullptr || VHCPIsCitizenClass(unitClass) || unitClass->IsTransport())
-            return false;
-        const int64_t kind = VHCPAttackGroup::GetSubGroupKind(unitClass);
-        return kind == 1 || kind == 6;
-    }
-};
 
 VHCPUnitManager* UnitsOf(const VHComputerPlayer* player)
 {
@@ -75,17 +52,23 @@ int64_t ShipsToMaintain(const VHComputerPlayer* player)
 void VHCPDefenseCommander::BuildUp()
 {
     ++mBuildUps;
-    VHCPCombatManager* const combat = GetCombatManager();
     VHCPAttackCommander* const commander = GetAttackCommander();
-    if (mPlayer == nullptr || combat == nullptr || commander == nullptr)
+    if (mPlayer == nullptr || GetCombatManager() == nullptr || commander == nullptr)
         return;
     if (mPlayer->GetPopulationLimit(0) == 0)
         mPlayer->WorkOutPopulation();
-    // The type the player trains for its army stands in for a draw among the buildable
-    // defensive types.
-    const long type = combat->ChooseMilitaryClass();
-    if (type == 0)
+    // One of the defensive types the player can build now, drawn over all lines joined in line
+    // order.
+    VHAIFOGatherAllDeathMatchDefenseBuildUpUnits screen(mPlayer);
+    std::map<long, std::vector<long>> lines;
+    VHComputerPlayer::GetScreenedTypesByLine(lines, screen);
+    std::vector<long> types;
+    for (const auto& line : lines)
+        types.insert(types.end(), line.second.begin(), line.second.end());
+    if (types.empty())
         return;
+    const long type = types[static_cast<size_t>(
+        VHSimulation().GetRandom(0L, static_cast<long>(types.size()) - 1))];
     const int64_t allowance = GetUnitAllowance();
     if (allowance < 1)
         return;
@@ -118,7 +101,7 @@ void VHCPDefenseCommander::CheckRaids()
             static_cast<unsigned long>(mPlayer->mTuning.mInitialAttackDelayMaxMinutes) * 60000ul;
     if (!mPlayer->mAttackTimeRescheduled || now < mNextRaidTime)
         return;
-    BuildingCount count;
+    VHCPUGatherBuildingUnitsCount count;
     if (const VHCPUnitManager* const units = UnitsOf(mPlayer))
         units->GatherUnits(count);
     mNextRaidTime = now + kRaidCheckInterval;
@@ -141,6 +124,35 @@ void VHCPDefenseCommander::RetaliateBase(VHPlayer* enemy)
     if (target == nullptr)
         return;
     combat->AttackUnit(target);
+    SendCitizensAfter(target);
+}
+
+void VHCPDefenseCommander::SendCitizensAfter(VHComplexUnit* target)
+{
+    if (target == nullptr)
+        return;
+    VHCPUGatherCitizenUnits citizens;
+    if (const VHCPUnitManager* const units = UnitsOf(mPlayer))
+        units->GatherUnits(citizens);
+    if (citizens.mUnits.empty())
+        return;
+    const float x = static_cast<float>(target->mTileX) + 0.5f;
+    const float y = static_cast<float>(target->mTileY) + 0.5f;
+    VHUGLocation model(x, y, 0.0f, true, false, false, 0.0f, false, 0);
+    for (size_t k = citizens.mUnits.size(); k-- > 0;) {
+        VHComplexUnit* const citizen = citizens.mUnits[k];
+        if (citizen == nullptr || citizen->mHitPoints <= 0 || citizen->mTileX == kRTSOffMap ||
+            citizen->mDisabled)
+            continue;
+        VHUnitGoal* const goal =
+            VHUUGetAttack(citizen) > 0.0f
+                ? model.Clone()
+                : new VHUGLocation(x, y, 0.0f, false, true, false, 0.0f, false, 0);
+        citizen->SetGoal(goal, false, 0);
+        citizen->StartAction(kVHActionPrepareToMove);
+        if (citizen->mUnitClass != nullptr)
+            citizen->mUnitClass->ActionChanged(citizen);
+    }
 }
 
 unsigned long VHCPDefenseCommander::CheckNavalBase(unsigned long now)
@@ -151,12 +163,21 @@ unsigned long VHCPDefenseCommander::CheckNavalBase(unsigned long now)
     if (gContinentManager != nullptr && gContinentManager->mNumWaterTiles > kLeastWaterTiles &&
         commander != nullptr) {
         const int64_t target = ShipsToMaintain(mPlayer);
-        NavalCount count;
+        VHCPUGatherNavalUnitsCount count;
         if (const VHCPUnitManager* const units = UnitsOf(mPlayer))
             units->GatherUnits(count);
         const int64_t have = count.mExisting + count.mRequested;
         if (have < target) {
             const int64_t missing = target - have;
+            // Without room for the ships, citizens make it.
+            const VHCPCombatManager* const combat = GetCombatManager();
+            const int64_t available = combat != nullptr ? combat->GetUnitsAvailable() : 0;
+            if (missing > available) {
+                VHAIFOUnitsToKillForNavalMaintenance scoring(
+                    mPlayer, static_cast<long>(missing - available),
+                    VHAIFOUnitsToKillScoringBase::GetCitizensToKill(mPlayer));
+                mPlayer->ChooseUnitsToKill(scoring, false);
+            }
             VHCPCombatStrategy strategy;
             strategy.Reset();
             strategy.mFavoriteUnits = true;

@@ -5,6 +5,7 @@
 #include "VHCPAttackSubGroup.h"
 #include "VHCPBlockIO.h"
 #include "VHCPCombatManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPDefenseCommander.h"
 #include "VHComputerPlayer.h"
 #include "VHPlayer.h"
@@ -315,6 +316,11 @@ void VHCPMilitaryAidPackage::Deploy(const std::vector<VHCPDCTownThreat>& worst)
         if (!KeepsDestination(subGroup->mState) &&
             VHAIDistanceSquared(target.mPoint, p) >= kAtPoint + 1)
             subGroup->SetDestination(location);
+        VHCPDebugOut("VHCPMilitaryAidPackage::Deploy  subgroup %llu of town %lld to (%ld, %ld) "
+                     "at time %lu\n",
+                     static_cast<unsigned long long>(subGroup->mID),
+                     static_cast<long long>(mTownID), target.mPoint.mX, target.mPoint.mY,
+                     VHSimulation().GetGameTime());
         ++placed;
     }
 }

@@ -1,8 +1,9 @@
 // The computer player's saved block: the player's record, a mark, then the managers' blocks, the
 // own fields in the layout of the version pair (VHComputerPlayerFields.cpp) and the resource
-// manager's gatherer lists; behind the players, the running state that this program keeps
-// besides, so that a loaded game plays on as the saved one would. A block behind the first mark
-// (earlier builds) ends without the gatherer lists. A block without a mark is the interim block
+// manager's gatherer lists and the defence commander's raid clock and build-up count; behind the
+// players, the running state that this program keeps besides, so that a loaded game plays on as
+// the saved one would. A block behind an earlier mark (earlier builds) ends without the defence
+// commander's values ("CPSC") or without the gatherer lists too ("CPSB"). A block without a mark is the interim block
 // of earlier builds: its running state follows the record and its own fields lie behind the
 // players. Flat little-endian values: bools as one byte, times and counts as 32 bits.
 #include "VHComputerPlayer.h"
@@ -94,23 +95,23 @@ void VHComputerPlayer::SaveState(unsigned long major, unsigned long minor,
         mExplorationManager->Save(major, minor, out);
     SaveOwnFields(out, now, major != 0 ? 231 : minor);
     mCivilizationManager->GetResourceManager()->SaveGatherers(out);
+    mCombatManager->GetDefenseCommander()->SaveClocks(out);
 }
 
 ESResult VHComputerPlayer::LoadState(unsigned long major, unsigned long minor, FSFile& file,
-                                     bool gatherers)
+                                     int form)
 {
     // The whole block is checked before any manager takes a value, so a block cut short
     // changes nothing.
-    const ESResult result = VHCPReadWhole(file, [&](VHCPBlockReader& in, bool apply) {
-        ReadState(major, minor, in, apply, gatherers);
-    });
+    const ESResult result = VHCPReadWhole(
+        file, [&](VHCPBlockReader& in, bool apply) { ReadState(major, minor, in, apply, form); });
     if (result == keseOK)
         mStateLoaded = true;
     return result;
 }
 
 void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPBlockReader& in,
-                                 bool apply, bool gatherers)
+                                 bool apply, int form)
 {
     VHCPResourceManager& resources = *mCivilizationManager->GetResourceManager();
     if (!apply) {
@@ -121,8 +122,10 @@ void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPB
         if (HasExplorationBlock(major, minor))
             VHCPExplorationManager::Check(major, minor, in);
         ReadOwnFields(major != 0 ? 231 : minor, in, false);
-        if (gatherers)
+        if (form >= kTailGatherers)
             VHCPResourceManager::CheckGatherers(in);
+        if (form >= kTailWithDefense)
+            mCombatManager->GetDefenseCommander()->ReadClocks(in, false);
         return;
     }
     mCombatManager->Read(major, minor, in, apply);
@@ -130,8 +133,10 @@ void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPB
     if (HasExplorationBlock(major, minor))
         mExplorationManager->Read(major, minor, in, apply);
     ReadOwnFields(major != 0 ? 231 : minor, in, apply);
-    if (gatherers)
+    if (form >= kTailGatherers)
         resources.ReadGatherers(in, apply);
+    if (form >= kTailWithDefense)
+        mCombatManager->GetDefenseCommander()->ReadClocks(in, apply);
 }
 
 ESResult VHComputerPlayer::RepairState(unsigned long major, unsigned long minor)
@@ -261,8 +266,12 @@ ESResult VHComputerPlayer::LoadBase(unsigned long major, unsigned long minor, FS
         result = file.Read(mark);
     if (result != keseOK)
         return result;
-    if (mark == kStateMark || mark == kFirstStateMark)
-        return LoadState(major, minor, file, mark == kStateMark);
+    if (mark == kStateMark)
+        return LoadState(major, minor, file, kTailWithDefense);
+    if (mark == kGatherersStateMark)
+        return LoadState(major, minor, file, kTailGatherers);
+    if (mark == kFirstStateMark)
+        return LoadState(major, minor, file, kTailNone);
     // No mark: the interim block, whose first four switches were just read.
     uint8_t first[sizeof mark];
     std::memcpy(first, &mark, sizeof mark);

@@ -618,3 +618,25 @@ long VHCPASGLand::Restore(unsigned long major, unsigned long minor)
     }
     return result;
 }
+
+// ---- The guard shares the defence commander weighs a guard task by.
+
+float VHCPASGLand::GetGuardChokepointPercentage() const
+{
+    return mComputerPlayer != nullptr ? mComputerPlayer->mTuning.mGuardChokepointPercentage : 0.0f;
+}
+
+float VHCPASGLand::GetGuardHighGroundPercentage() const
+{
+    return mComputerPlayer != nullptr ? mComputerPlayer->mTuning.mGuardHighGroundPercentage : 0.0f;
+}
+
+float VHCPASGLand::GetGuardContinentPercentage() const
+{
+    return mComputerPlayer != nullptr ? mComputerPlayer->mTuning.mGuardContinentPercentage : 0.0f;
+}
+
+float VHCPASGLand::GetGuardTownPercentage() const
+{
+    return mComputerPlayer != nullptr ? mComputerPlayer->mTuning.mGuardTownPercentage : 0.0f;
+}

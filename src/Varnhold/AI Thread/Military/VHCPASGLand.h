@@ -46,6 +46,12 @@ public:
     void PickSplitUnits(std::vector<VHComplexUnit*>& units) override;
     bool SplitInto(VHCPAttackSubGroup* other, const std::vector<VHComplexUnit*>& units) override;
     bool CanReach(const VHCPILocation& location) override;
+    // The computer player's guard shares for choke points, high ground, continents and towns;
+    // 0 without a computer player.
+    float GetGuardChokepointPercentage() const override;
+    float GetGuardHighGroundPercentage() const override;
+    float GetGuardContinentPercentage() const override;
+    float GetGuardTownPercentage() const override;
     void SetState(int64_t state, unsigned long now) override;
     bool TestCondition(int64_t code, unsigned long now) override;
     void RequestPathToTask() override;

@@ -46,6 +46,26 @@ protected:
             bytes, [&](FSFile& file) { return mDefense->Load(0, minor, file); });
     }
     unsigned long Now() const { return mWorld.mSimulation.mTime; }
+    // The computer player's whole block, and the block loaded back and restored.
+    Bytes State() const
+    {
+        FSMemoryFile file(0, true, 4096);
+        EXPECT_EQ(mPlayer->SaveState(0, 231, file), keseOK);
+        const unsigned char* const data = file.GetData();
+        return data == nullptr ? Bytes() : Bytes(data, data + file.GetDataLength());
+    }
+    // The commander's clocks at the block's end.
+    static Bytes Clocks(const Bytes& block)
+    {
+        const size_t n = std::min(block.size(), VHCPDefenseCommander::kClockBytes);
+        return Bytes(block.end() - static_cast<long>(n), block.end());
+    }
+    ESResult LoadState(const Bytes& bytes)
+    {
+        const ESResult loaded = VHCPEconomyTest::LoadFromBytes(
+            bytes, [&](FSFile& file) { return mPlayer->LoadState(0, 231, file); });
+        return loaded != keseOK ? loaded : mPlayer->RepairState(0, 231);
+    }
 };
 
 } // namespace
@@ -213,4 +233,37 @@ TEST_F(Defense, ACutOrOverlongRecordFailsAndChangesNothing)
     }
     EXPECT_EQ(mDefense->mPackages.size(), 1u);
     EXPECT_EQ(Saved(231), saved);
+}
+
+// The last stand's clock and the count of build-ups come back with the computer player's block
+// (its last bytes): loaded into a player as made at the time of saving, the game goes on as the
+// saved one.
+TEST_F(Defense, TheRaidClockAndTheBuildUpsComeBackAndTheGameGoesOnAlike)
+{
+    mPlayer->mTuning.mInitialAttackDelayMaxMinutes = 2;
+    mPlayer->mTuning.mBonzaiAttackLevel = 0;
+    mPlayer->mAttackTimeRescheduled = true;
+    mPlayer->mNextAttackTime = 90000000;
+    mPlayer->mNextExpansionTime = 90000000;
+    Advance(150000);
+    mDefense->CheckRaids();
+    ASSERT_EQ(mDefense->mNextRaidTime, Now() + 80000u);
+    mDefense->mBuildUps = 2;
+    const unsigned long savedAt = Now();
+    const Bytes saved = State();
+    // The saved game goes on: 50 s later nothing is due.
+    Advance(50000);
+    mDefense->CheckRaids();
+    const unsigned long due = mDefense->mNextRaidTime;
+    const Bytes ticked = State();
+    mWorld.mSimulation.mTime = savedAt;
+    mDefense->mNextRaidTime = 0;
+    mDefense->mBuildUps = 0;
+    ASSERT_EQ(LoadState(saved), keseOK);
+    EXPECT_EQ(Clocks(State()), Clocks(saved));
+    Advance(50000);
+    mDefense->CheckRaids();
+    EXPECT_EQ(mDefense->mNextRaidTime, due);
+    EXPECT_EQ(mDefense->mBuildUps, 2);
+    EXPECT_EQ(Clocks(State()), Clocks(ticked));
 }

@@ -307,13 +307,15 @@ bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<P
         }
     }
     // The resource manager's gatherer lists (per kind the count and the units' ids) and its
-    // fishing-boat clock.
+    // fishing-boat clock; then the defence commander's raid clock and build-up count.
     std::vector<unsigned char>& gatherers = piece("gatherers");
     for (int kind = 0; kind < 7; ++kind) {
         if (!in.Count(gatherers, count) || !in.Take(static_cast<size_t>(count) * 4, gatherers))
             return false;
     }
-    return in.Take(4, gatherers) && in.AtEnd();
+    if (!in.Take(4, gatherers))
+        return false;
+    return in.Take(4 + 4, piece("clocks")) && in.AtEnd();
 }
 
 std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned long minor)
@@ -370,6 +372,7 @@ std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned lo
         }
     }
     put("gatherers");
+    put("clocks");
     return out;
 }
 

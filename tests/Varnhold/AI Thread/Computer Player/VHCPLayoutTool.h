@@ -14,8 +14,8 @@ namespace VHCPLayoutTool {
 
 struct Piece
 {
-    // "personnel", "commander", "combat", "wonders", "threats", "civ1", "update", "civ2", "wall",
-    // "civ3", "explore", "f1" to "f195", "gatherers"
+    // "personnel", "commander", "defense", "combat", "wonders", "threats", "civ1", "update",
+    // "civ2", "wall", "civ3", "explore", "f1" to "f195", "gatherers", "clocks"
     std::string mName;
     std::vector<unsigned char> mBytes;
 };

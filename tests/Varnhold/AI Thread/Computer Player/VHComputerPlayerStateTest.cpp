@@ -77,6 +77,8 @@ protected:
         combat.mImprovementEnabled = true;
         combat.mNoteThreats = false;
         combat.GetDefenseCommander()->mEnabled = true;
+        combat.GetDefenseCommander()->mNextRaidTime = 420000;
+        combat.GetDefenseCommander()->mBuildUps = 3;
         // The office as a loaded block holds it: its units by id.
         VHCPPersonnel& office = *combat.GetPersonnel();
         office.ClearAll();
@@ -217,13 +219,14 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     ASSERT_EQ(mSaved.SaveOwnFields(inOrder, 0), keseOK);
     VHCPBlockWriter gatherers(inOrder);
     mSaved.GetCivilizationManager()->GetResourceManager()->SaveGatherers(gatherers);
+    mSaved.GetCombatManager()->GetDefenseCommander()->SaveClocks(gatherers);
     ASSERT_EQ(gatherers.Finish(), keseOK);
     EXPECT_EQ(Bytes(whole), Bytes(inOrder));
     const std::vector<unsigned char> bytes = Bytes(whole);
     ASSERT_GT(bytes.size(), record + 4);
     EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(record),
                           bytes.begin() + static_cast<long>(record) + 4),
-              "CPSC");
+              "CPSD");
     std::vector<VHCPLayoutTool::Piece> pieces;
     ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(mSaved), Queues(), pieces));
 }
@@ -581,10 +584,11 @@ TEST_F(StateBlock, AnInterimBlockWithoutTheMarkStillLoads)
     EXPECT_EQ(loaded.GetCivilizationManager()->mNextGarrisonTime, 7000u);
 }
 
-// A block behind the first mark, written by earlier builds, ends without the gatherer lists: it
-// loads to its end and leaves the lists to the restore. Behind the current mark the same bytes
-// are cut short.
-TEST_F(StateBlock, ABlockBehindTheFirstMarkEndsWithoutTheGathererLists)
+// Blocks behind the earlier marks, written by earlier builds, end before the defence
+// commander's clocks ("CPSC") or before the gatherer lists too ("CPSB"): each loads to its end and
+// leaves what it lacks as made (the lists to the restore). Behind a later mark the same bytes are
+// cut short.
+TEST_F(StateBlock, ABlockBehindAnEarlierMarkEndsWithoutWhatLaterBuildsAdded)
 {
     delete mSaved.mTechTree;
     mSaved.mTechTree = nullptr;
@@ -595,29 +599,48 @@ TEST_F(StateBlock, ABlockBehindTheFirstMarkEndsWithoutTheGathererLists)
     const size_t mark = record.GetDataLength();
     const size_t lists =
         mSaved.GetCivilizationManager()->GetResourceManager()->GatherersSavedBytes();
-    std::vector<unsigned char> old = Bytes(whole);
-    ASSERT_GT(old.size(), mark + 4 + lists);
-    old.resize(old.size() - lists);
-    for (const uint32_t value : {VHComputerPlayer::kFirstStateMark, VHComputerPlayer::kStateMark}) {
-        std::memcpy(old.data() + mark, &value, sizeof value);
-        VHComputerPlayer loaded;
-        delete loaded.mTechTree;
-        loaded.mTechTree = nullptr;
-        FSMemoryFile in(0, true, 4096);
-        Fill(in, old, old.size());
-        const ESResult result = loaded.Load(0, 231, in);
-        if (value == VHComputerPlayer::kStateMark) {
-            EXPECT_NE(result, keseOK);
-            continue;
+    const size_t clocks = VHCPDefenseCommander::kClockBytes;
+    const struct
+    {
+        uint32_t mark;
+        size_t cut;
+        bool gatherers;
+    } cases[] = {{VHComputerPlayer::kFirstStateMark, lists + clocks, false},
+                 {VHComputerPlayer::kGatherersStateMark, clocks, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        std::vector<unsigned char> old = Bytes(whole);
+        ASSERT_GT(old.size(), mark + 4 + c.cut);
+        old.resize(old.size() - c.cut);
+        for (const uint32_t value :
+             {VHComputerPlayer::kFirstStateMark, VHComputerPlayer::kGatherersStateMark,
+              VHComputerPlayer::kStateMark}) {
+            std::memcpy(old.data() + mark, &value, sizeof value);
+            VHComputerPlayer loaded;
+            delete loaded.mTechTree;
+            loaded.mTechTree = nullptr;
+            FSMemoryFile in(0, true, 4096);
+            Fill(in, old, old.size());
+            const ESResult result = loaded.Load(0, 231, in);
+            if (value != c.mark) {
+                // A later mark reads past the end; an earlier one leaves bytes unread.
+                unsigned long position = 0;
+                in.GetPosition(position);
+                EXPECT_TRUE(result != keseOK || position < old.size()) << value;
+                continue;
+            }
+            ASSERT_EQ(result, keseOK);
+            unsigned long position = 0;
+            in.GetPosition(position);
+            EXPECT_EQ(position, old.size());
+            const VHCPResourceManager& resources =
+                *loaded.GetCivilizationManager()->GetResourceManager();
+            EXPECT_EQ(resources.mGatherersLoaded, c.gatherers);
+            EXPECT_EQ(resources.mNeeded[5], 70);
+            const VHCPDefenseCommander& defense = *loaded.GetCombatManager()->GetDefenseCommander();
+            EXPECT_EQ(defense.mNextRaidTime, 0u);
+            EXPECT_EQ(defense.mBuildUps, 0);
         }
-        ASSERT_EQ(result, keseOK);
-        unsigned long position = 0;
-        in.GetPosition(position);
-        EXPECT_EQ(position, old.size());
-        const VHCPResourceManager& resources =
-            *loaded.GetCivilizationManager()->GetResourceManager();
-        EXPECT_FALSE(resources.mGatherersLoaded);
-        EXPECT_EQ(resources.mNeeded[5], 70);
     }
 }
 
@@ -699,12 +722,12 @@ TEST(StateBlockOnAMap, TheGathererListsComeBackInTheirSavedOrder)
     const size_t listBytes = resources.GatherersSavedBytes();
     ASSERT_GT(block.size(), listBytes);
 
-    const auto load = [&](size_t length, bool gatherers) {
+    const auto load = [&](size_t length, int form) {
         for (VHComplexUnit* const citizen : citizens)
             resources.RemoveGatherer(citizen);
         FSMemoryFile in(0, true, 4096);
         Fill(in, block, length);
-        ASSERT_EQ(player->LoadState(0, 231, in, gatherers), keseOK);
+        ASSERT_EQ(player->LoadState(0, 231, in, form), keseOK);
         unsigned long position = 0;
         in.GetPosition(position);
         EXPECT_EQ(position, length);
@@ -712,12 +735,12 @@ TEST(StateBlockOnAMap, TheGathererListsComeBackInTheirSavedOrder)
     };
     // Without the lists the unit manager's restore sorts every citizen again: the working ones
     // stand in no list.
-    load(block.size() - listBytes, false);
+    load(block.size() - listBytes - VHCPDefenseCommander::kClockBytes, VHComputerPlayer::kTailNone);
     for (const std::deque<VHComplexUnit*>& list : resources.mGatherers)
         EXPECT_TRUE(list.empty());
     // Citizen 0 leaves the game before the current block is loaded.
     citizens[0]->mQueuedForDelete = true;
-    load(block.size(), true);
+    load(block.size(), VHComputerPlayer::kTailWithDefense);
     EXPECT_EQ(resources.mGatherers[5], (std::deque<VHComplexUnit*>{citizens[2], citizens[1]}));
     EXPECT_EQ(resources.mGatherers[0], std::deque<VHComplexUnit*>{citizens[3]});
     EXPECT_EQ(StateOf(*player).size(), block.size() - 4);
