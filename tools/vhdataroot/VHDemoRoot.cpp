@@ -41,6 +41,7 @@ constexpr uint8_t kResign = 163;
 constexpr uint8_t kHackANewUnit = 107;
 constexpr uint8_t kCastCalamity = 117;
 constexpr uint8_t kLoadOrSaveGame = 100;
+constexpr uint8_t kAttackPlayers = 112;
 constexpr uint8_t kEveryMachine = 255;
 
 std::string Hex(const std::vector<uint8_t>& bytes)
@@ -1221,6 +1222,26 @@ bool WriteEditorPictures(const std::string& folder, std::string& error)
         if (!VHRandomMapRoot::WriteFile(data / name, bytes, error))
             return false;
     return true;
+}
+
+std::string DemoChallengeReplay()
+{
+    // Player 1 calls on every computer player not allied to it to attack it (the attack-players
+    // message names its sender's own index); not a call to defend.
+    std::vector<uint8_t> challenge = Message(kAttackPlayers);
+    AppendU32(challenge, kDemoChallenger);
+    challenge.push_back(0);
+    return DemoReplay() + ReplayLine(kDemoChallengeTick, challenge);
+}
+
+bool WriteChallenge(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path root = std::filesystem::path(folder);
+    if (!std::filesystem::exists(root / "demo.replay")) {
+        error = "no demo root in " + folder + " (demo.replay is missing)";
+        return false;
+    }
+    return VHRandomMapRoot::WriteFile(root / "demo-challenge.replay", DemoChallengeReplay(), error);
 }
 
 bool WriteTwoIslands(const std::string& folder, std::string& error)

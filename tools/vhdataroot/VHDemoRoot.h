@@ -112,6 +112,15 @@ constexpr unsigned long kDemoReloadTick = 58 * kDemoTicksPerTurn;
 constexpr const char* kDemoReloadName = "harness.vhs";
 std::string DemoReloadReplay();
 
+// The demo's replay with player 1's challenge (demo-challenge.replay, vhdataroot --challenge):
+// after the orders of DemoReplay, at kDemoChallengeTick, a turn boundary, player 1 sends the
+// attack-players message naming itself (kDemoChallenger), so that the computer player, its enemy,
+// takes the challenge up and answers it in the chat.
+constexpr unsigned long kDemoChallengeTick = 6 * kDemoTicksPerTurn;
+constexpr uint32_t kDemoChallenger = 1;
+std::string DemoChallengeReplay();
+bool WriteChallenge(const std::string& folder, std::string& error);
+
 // vhdataroot --event-tech: the first technology of the demo's starting epoch
 // (kDemoEventTechnology, not researched at the start) is researched at the town centre in 2 s and
 // has event row kDemoCitizenEvent, whose one effect raises the citizens' hit points of the

@@ -164,11 +164,13 @@
 #       expands: its citizens raise a settlement, a drop site of their own, by a mine far from
 #       its town centre;
 #   VHDemoGameTest.sh cpchat <program> <generator> <folder>
-#       the demo played twice from its replay with the UI fixture on the headless rasterizer
-#       until the computer player's army goes out against player 1, the local player: the chat
+#       the demo played twice with the UI fixture on the headless rasterizer from the replay of
+#       player 1's challenge (vhdataroot --challenge: player 1, the local player, calls the
+#       computer player, its enemy, to attack it) until the computer player answers: the chat
 #       log (form 29, opened from the options menu's Previous Messages) holds the computer
-#       player's line, one wording of its army-sent family, once; both runs play on to their
-#       quit tick with equal sync logs and the same line;
+#       player's line, one wording of the challenge's answer, once; both runs play on to their
+#       quit tick with equal sync logs, the same line and the same chat in the computer
+#       player's log;
 #   VHDemoGameTest.sh prophets <program> <generator> <folder>
 #       the demo root with the generator's prophets (--prophets) played twice for a minute of game
 #       time from demo-prophets.replay, which sets a prophet, a mechanical prophet and a hero of
@@ -2456,29 +2458,31 @@ failedjoin)
 cpchat)
     program="$1" generator="$2" base="$3"
     ticks=900
-    # The wordings of the army-sent family (texts 12300 to 12309 of the built-in table).
-    wordings='Very well\. I shall send troops to your aid\.|Our army is marching to join you\.'
-    wordings="$wordings|Hold on, our soldiers are coming\.|Reinforcements are on the way\."
-    wordings="$wordings|We send our troops to stand with you\.|Our regiments march to your side\."
-    wordings="$wordings|Help is coming\. Keep fighting\.|We will not leave you alone in this fight\."
-    wordings="$wordings|Our men are already on the road to you\.|Expect our army soon\."
+    # The wordings of the challenge's answer (texts 12500 to 12509 of the built-in table).
+    wordings="OK\\.  It's your funeral\\.|So be it\\. Prepare yourself\\.|You will regret this challenge\\."
+    wordings="$wordings|We accept\\. Ready your defences\\.|Then let us settle it in battle\\."
+    wordings="$wordings|Bold words\\. We are coming\\.|Very well, we will meet you on the field\\."
+    wordings="$wordings|A poor choice\\. We march at once\\.|You asked for this\\.|Your challenge is accepted\\."
     rm -rf "$base"
     for run in first second; do
         folder="$base/$run"
         number=0
         make_root "$folder"
+        "$generator" --challenge "$folder/root" >/dev/null ||
+            fail "the generator did not write the challenge into $folder/root"
         mkdir -p "$folder/ui" || fail "no folder $folder/ui"
         state="$folder/ui/ui-state.txt"
         cplog="$folder/root/Users/default/ComputerPlayer.log"
         play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-            VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+            VH_TEST_REPLAY="$folder/root/demo-challenge.replay" VH_TEST_QUIT_AT_PT=$ticks \
             timeout -s KILL 200 "$program" -randommap 0 7 &
         game=$!
         wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
             { end_game; cat "$folder/game.log" >&2; fail "the $run run's game never ran"; }
-        # The army goes out at the computer player's first turns; the line follows at once.
-        wait_until "grep -aq '^VHCPCombatManager::Attack  group' \"$cplog\"" "$state" "$folder/ready" ||
-            { end_game; cat "$cplog" >&2; fail "the $run run's computer player raised no army"; }
+        # Player 1 challenges the computer player a few turns in; the answer follows at once.
+        wait_until "grep -aq '^VHCPPlayerInteractionManager::SendChat  family 12500 ' \"$cplog\"" \
+            "$state" "$folder/ready" ||
+            { end_game; cat "$cplog" >&2; fail "the $run run's computer player did not answer the challenge"; }
         ui_command "event 26"
         wait_for_state "$state" "^control 4 event-rva 0$" "$folder/ready" ||
             { end_game; fail "the options menu has no Previous Messages"; }
@@ -2499,16 +2503,20 @@ cpchat)
         # The line is the computer player's ("[name] wording"), and it is said once.
         said=$(printf '%s\n' "$line" | grep -Eo "\\[[^]]*\\] ($wordings)" | head -n 1)
         [ -n "$said" ] || { printf '%s\n' "$line" >&2
-            fail "the $run run's chat log holds no line of the computer player's army"; }
+            fail "the $run run's chat log holds no answer of the computer player to the challenge"; }
         [ "$(printf '%s\n' "$line" | grep -Eo "($wordings)" | wc -l)" -eq 1 ] ||
-            { printf '%s\n' "$line" >&2; fail "the $run run's chat log repeats the army's line"; }
+            { printf '%s\n' "$line" >&2; fail "the $run run's chat log repeats the answer"; }
+        # The computer player said it once, and the same wording on both runs.
+        grep -a '^VHCPPlayerInteractionManager::SendChat ' "$cplog" >"$base/$run.chat"
         printf '%s\n' "$said" >"$base/$run.said"
     done
     same_simulation "$base" first second "two runs with the same seed gave different sync logs"
     cmp -s "$base/first.said" "$base/second.said" ||
         fail "the two runs said $(cat "$base/first.said") and $(cat "$base/second.said")"
-    echo "cpchat: the computer player said \"$(cat "$base/first.said")\" in the chat log on" \
-        "both runs, which played $ticks ticks with equal sync logs"
+    cmp -s "$base/first.chat" "$base/second.chat" ||
+        fail "the two runs' computer players chatted otherwise: $(cat "$base/first.chat") and $(cat "$base/second.chat")"
+    echo "cpchat: the computer player answered the challenge with \"$(cat "$base/first.said")\" in" \
+        "the chat log on both runs, which played $ticks ticks with equal sync logs"
     ;;
 prophets)
     program="$1" generator="$2" folder="$3"
