@@ -20,7 +20,8 @@
 // makes it the loose scenarios of the root's "Scenarios" folder; vhdataroot --event-tech
 // <folder> gives a technology of the starting epoch an event that raises the citizens' hit
 // points; vhdataroot --challenge <folder> writes demo-challenge.replay, the demo's orders and
-// player 1's challenge to the computer player; vhdataroot --editor-units <folder> offers the
+// player 1's challenge to the computer player; vhdataroot --explorers <folder> adds explorer
+// classes of land, sea and air; vhdataroot --editor-units <folder> offers the
 // scenario editor's swordsman, spearman,
 // wall and gate; vhdataroot --editor-pictures <folder> adds the scenario editor's panel and
 // full-window pictures; vhdataroot --two-islands <folder> adds the random-map row "Two Islands"
@@ -63,6 +64,7 @@ const AddedFiles kAddedFiles[] = {
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
     {"--event-tech", VHDemoRoot::WriteEventTechnology, "the citizens' event"},
     {"--challenge", VHDemoRoot::WriteChallenge, "player 1's challenge"},
+    {"--explorers", VHDemoRoot::WriteExplorers, "the explorers of land, sea and air"},
     {"--favourite-units", VHDemoRoot::WriteFavouriteUnits, "the favourite units' classes"},
     {"--editor-units", VHDemoRoot::WriteEditorUnits, "the scenario editor's units and walls"},
     {"--editor-pictures", VHDemoRoot::WriteEditorPictures, "the scenario editor's pictures"},
@@ -119,6 +121,7 @@ int main(int argc, char** argv)
                              "vhdataroot --prophets <folder> | "
                              "vhdataroot --event-tech <folder> | "
                              "vhdataroot --challenge <folder> | "
+                             "vhdataroot --explorers <folder> | "
                              "vhdataroot --favourite-units <folder> | "
                              "vhdataroot --editor-units <folder> | "
                              "vhdataroot --editor-pictures <folder> | "

@@ -171,6 +171,12 @@
 #       player's line, one wording of the challenge's answer, once; both runs play on to their
 #       quit tick with equal sync logs, the same line and the same chat in the computer
 #       player's log;
+#   VHDemoGameTest.sh explorers <program> <generator> <folder>
+#       the demo root with the generator's explorers (--explorers) played twice from its replay:
+#       the sync logs and the computer player's debug lines are equal on both runs; the computer
+#       player asks once for its land explorer, trains it, takes it over and sends it exploring
+#       at each of the exploration manager's updates (every 30 s), and the explorer stands on
+#       the map at the last tick;
 #   VHDemoGameTest.sh prophets <program> <generator> <folder>
 #       the demo root with the generator's prophets (--prophets) played twice for a minute of game
 #       time from demo-prophets.replay, which sets a prophet, a mechanical prophet and a hero of
@@ -2517,6 +2523,38 @@ cpchat)
         fail "the two runs' computer players chatted otherwise: $(cat "$base/first.chat") and $(cat "$base/second.chat")"
     echo "cpchat: the computer player answered the challenge with \"$(cat "$base/first.said")\" in" \
         "the chat log on both runs, which played $ticks ticks with equal sync logs"
+    ;;
+explorers)
+    program="$1" generator="$2" folder="$3"
+    ticks=1900
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --explorers "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the explorers to $folder/$run/root"
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 0 7 &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "with the same seed"
+    # The land explorer (type 236, the fastest explorer class of land) is asked for once, trained,
+    # taken over and sent exploring at each of the manager's updates after that.
+    cp="$folder/first.cp"
+    [ "$(grep -c '^VHCPExplorationManager::RequestExplorer  requesting an explorer of class 236$' "$cp")" -eq 1 ] ||
+        { grep '^VHCPExplorationManager' "$cp" >&2; fail "the computer player did not ask for one land explorer"; }
+    explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cp" | head -n 1)
+    [ -n "$explorer" ] || { grep '^VHCPExplorationManager' "$cp" >&2; fail "no explorer was taken over"; }
+    sent=$(grep -c "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cp")
+    [ "$sent" -ge 3 ] ||
+        { grep '^VHCPExplorationManager' "$cp" >&2; fail "the explorer was sent exploring $sent times, not at every update"; }
+    # It is player 2's (ids of player 2 start at 2^24 x 2) and stands on the map at the end.
+    unit_tiles "$dump" "$folder/units"
+    hex=$(printf '%08x' "$explorer")
+    awk -v id="$hex" 'tolower($1) == id && $2 == 236 && $5 > 0' "$folder/units" | grep -q . ||
+        { grep -i "^$hex" "$folder/units" >&2; fail "the explorer $hex is not on the map at tick $ticks"; }
+    echo "explorers: $ticks ticks twice with equal sync logs and computer-player lines; the land" \
+        "explorer $hex was sent exploring $sent times and stands at $(awk -v id="$hex" 'tolower($1) == id { print $3, $4 }' "$folder/units")"
     ;;
 prophets)
     program="$1" generator="$2" folder="$3"
