@@ -1242,7 +1242,7 @@ struct DemoExplorer
 constexpr DemoExplorer kDemoExplorers[] = {
     {kDemoLandExplorer, "scout", kDemoSwordsman, "4", kDemoLandExplorerTechnology, kDemoTownCentre},
     {kDemoSeaExplorer, "seascout", VHDbDataRoot::kFixtureWarship, "5", kDemoSeaExplorerTechnology,
-     VHDbDataRoot::kFixtureSeaDock},
+     VHDbDataRoot::kFixtureDock},
     {kDemoAirExplorer, "airscout", VHDbDataRoot::kFixtureBomber, "7", kDemoAirExplorerTechnology,
      kDemoTownCentre}};
 
@@ -1321,7 +1321,8 @@ bool WriteExplorers(const std::string& folder, std::string& error)
         return false;
     }
     // The exploration job goes on (its threshold, row 62, back to the synthetic root's), unless
-    // another mode put it on already.
+    // another mode put it on already; one sea explorer and one air explorer are wanted ("Number
+    // of Sea Explorers", row 9, and "Number of Air Explorers", row 10), as one of land is.
     const std::string off = "\n62,100000,0,0,1,";
     const std::size_t job = behaviour.find(off);
     if (job != std::string::npos)
@@ -1329,6 +1330,15 @@ bool WriteExplorers(const std::string& folder, std::string& error)
     else if (behaviour.find("\n62,0,0,0,1,") == std::string::npos) {
         error = "the root's computer-player rows lack the exploration job";
         return false;
+    }
+    for (const char* const row : {"\n9,0,0,0,", "\n10,0,0,0,"}) {
+        const std::size_t at = behaviour.find(row);
+        if (at == std::string::npos) {
+            error = "the root's computer-player rows lack the numbers of explorers";
+            return false;
+        }
+        behaviour.replace(at, std::string(row).size(),
+                          std::string(row).substr(0, std::string(row).find(',') + 1) + "1,0,0,");
     }
     return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(db / "dbtechtree.yaml", tree, error) &&

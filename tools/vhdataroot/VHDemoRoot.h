@@ -113,7 +113,7 @@ constexpr const char* kDemoReloadName = "harness.vhs";
 std::string DemoReloadReplay();
 
 // vhdataroot --explorers: explorer classes for land (kDemoLandExplorer, a faster swordsman),
-// sea (kDemoSeaExplorer, from the warship, trained at the sea dock) and air (kDemoAirExplorer,
+// sea (kDemoSeaExplorer, from the warship, trained at the dock) and air (kDemoAirExplorer,
 // from the bomber), each counting one toward the population, without attack, and sent exploring
 // by the explorer's script; their trainings are technologies of kDemoExplorerEpoch, the epoch before the one the
 // demo's games start in. The technologies that open the sea (kDemoSeaExplorerGate) and the air
