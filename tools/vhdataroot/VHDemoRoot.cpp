@@ -1306,17 +1306,21 @@ bool WriteExplorers(const std::string& folder, std::string& error)
             else
                 AddRowFields(table, explorer.name, "  " + std::string(field) + ": " + value + "\n");
         }
-        trained += DemoNode(std::string("train ") + explorer.name, explorer.technology,
-                            explorer.type, explorer.producer);
+        if (tree.find("    mID: " + std::to_string(explorer.technology) + "\n") ==
+            std::string::npos)
+            trained += DemoNode(std::string("train ") + explorer.name, explorer.technology,
+                                explorer.type, explorer.producer);
     }
     // The trainings belong to the epoch before the one the demo's games start in, so that the
     // explorer screen counts them current; the sea's and the air's technologies stand in their
-    // own epochs (their ids name them), researched at the town centre.
+    // own epochs (their ids name them), researched at the town centre, unless another mode gave
+    // the tree them already.
+    const auto gate = [&tree](const char* label, long id) {
+        return tree.find("    mID: " + std::to_string(id) + "\n") != std::string::npos ||
+               AddEpochNodes(tree, id / 1000 - 1, DemoNode(label, id, -1, kDemoTownCentre));
+    };
     if (!AddEpochNodes(tree, kDemoExplorerEpoch, trained) ||
-        !AddEpochNodes(tree, kDemoSeaExplorerGate / 1000 - 1,
-                       DemoNode("sea charts", kDemoSeaExplorerGate, -1, kDemoTownCentre)) ||
-        !AddEpochNodes(tree, kDemoAirExplorerGate / 1000 - 1,
-                       DemoNode("flight", kDemoAirExplorerGate, -1, kDemoTownCentre))) {
+        !gate("sea charts", kDemoSeaExplorerGate) || !gate("flight", kDemoAirExplorerGate)) {
         error = "the root's technology tree lacks the epochs of the explorers";
         return false;
     }
@@ -1331,14 +1335,14 @@ bool WriteExplorers(const std::string& folder, std::string& error)
         error = "the root's computer-player rows lack the exploration job";
         return false;
     }
-    for (const char* const row : {"\n9,0,0,0,", "\n10,0,0,0,"}) {
-        const std::size_t at = behaviour.find(row);
-        if (at == std::string::npos) {
+    for (const std::string row : {"\n9,", "\n10,"}) {
+        const std::size_t at = behaviour.find(row + "0,0,0,");
+        if (at != std::string::npos)
+            behaviour.replace(at, row.size() + 6, row + "1,0,0,");
+        else if (behaviour.find(row + "1,0,0,") == std::string::npos) {
             error = "the root's computer-player rows lack the numbers of explorers";
             return false;
         }
-        behaviour.replace(at, std::string(row).size(),
-                          std::string(row).substr(0, std::string(row).find(',') + 1) + "1,0,0,");
     }
     return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(db / "dbtechtree.yaml", tree, error) &&
