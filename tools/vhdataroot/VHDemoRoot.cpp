@@ -42,6 +42,7 @@ constexpr uint8_t kResign = 163;
 constexpr uint8_t kHackANewUnit = 107;
 constexpr uint8_t kCastCalamity = 117;
 constexpr uint8_t kLoadOrSaveGame = 100;
+constexpr uint8_t kAttackPlayers = 112;
 constexpr uint8_t kEveryMachine = 255;
 
 std::string Hex(const std::vector<uint8_t>& bytes)
@@ -1243,6 +1244,154 @@ bool WriteEditorPictures(const std::string& folder, std::string& error)
         if (!VHRandomMapRoot::WriteFile(data / name, bytes, error))
             return false;
     return true;
+}
+
+namespace {
+
+// The explorers' classes by domain, on rows the fixture leaves unused: a copy of the swordsman
+// (land), of the warship (sea) and of the bomber (air), each sent exploring by the explorer's
+// script, counting one toward the population and trained by a technology of its own. They do not
+// fight (defence units without attack), so that the computer player's army never takes them.
+struct DemoExplorer
+{
+    long type;
+    const char* name;
+    long from;
+    const char* speed;
+    long technology;
+    long producer;
+};
+constexpr DemoExplorer kDemoExplorers[] = {
+    {kDemoLandExplorer, "scout", kDemoSwordsman, "4", kDemoLandExplorerTechnology, kDemoTownCentre},
+    {kDemoSeaExplorer, "seascout", VHDbDataRoot::kFixtureWarship, "5", kDemoSeaExplorerTechnology,
+     VHDbDataRoot::kFixtureDock},
+    {kDemoAirExplorer, "airscout", VHDbDataRoot::kFixtureBomber, "7", kDemoAirExplorerTechnology,
+     kDemoTownCentre}};
+
+// Inserts `nodes` at the end of epoch `epoch`'s nodes of the tree; false when the tree has no
+// such epoch.
+bool AddEpochNodes(std::string& tree, long epoch, const std::string& nodes)
+{
+    const std::size_t header =
+        tree.find("- epoch:\n    label: Epoch " + std::to_string(epoch) + " Age\n");
+    if (header == std::string::npos)
+        return false;
+    const std::size_t next = tree.find("- epoch:\n", header + 1);
+    tree.insert(next == std::string::npos ? tree.size() : next, nodes);
+    return true;
+}
+
+// A technology node: trains `unitClass` at the producer when `unitClass` is not -1.
+std::string DemoNode(const std::string& label, long id, long unitClass, long parent)
+{
+    std::string node =
+        "  - label: " + label + "\n    mID: " + std::to_string(id) + "\n    mBuildTime: 4\n";
+    if (unitClass >= 0)
+        node += "    mMakesUnit: 1\n    mUnitClass: " + std::to_string(unitClass) +
+                "\n    mCost5: 10\n";
+    return node + "    mObsoleteEpoch: 13\n    parents: [" + std::to_string(parent) + "]\n";
+}
+
+} // namespace
+
+bool WriteExplorers(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    std::string table;
+    std::string tree;
+    std::string behaviour;
+    if (!VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error) ||
+        !VHRandomMapRoot::ReadFile(db / "dbtechtree.yaml", tree, error) ||
+        !VHRandomMapRoot::ReadFile(db / "dbcpbehavior.csv", behaviour, error))
+        return false;
+    std::string trained;
+    for (const DemoExplorer& explorer : kDemoExplorers) {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        if (!RowAt(table, explorer.from, begin, end) || !RowAt(table, explorer.type, begin, end)) {
+            error = std::string("the root's unit classes lack the rows of the ") + explorer.name;
+            return false;
+        }
+        CopyRow(table, explorer.from, explorer.type, explorer.name);
+        for (const auto& [field, value] : {std::pair<const char*, std::string>{
+                                               "mTechnology", std::to_string(explorer.technology)},
+                                           {"mMaxVelocity", explorer.speed},
+                                           {"mTransportSize", "1"},
+                                           {"mAIKind", "2"},
+                                           {"mAttack", "0"},
+                                           {"mIsAttackUnit", "0"},
+                                           {"mIsDefenseUnit", "1"},
+                                           {"mIsVital", "0"},
+                                           {"mAIScriptName", "Explorer"}}) {
+            if (HasRowField(table, explorer.name, field))
+                SetRowField(table, explorer.name, field, value);
+            else
+                AddRowFields(table, explorer.name, "  " + std::string(field) + ": " + value + "\n");
+        }
+        if (tree.find("    mID: " + std::to_string(explorer.technology) + "\n") ==
+            std::string::npos)
+            trained += DemoNode(std::string("train ") + explorer.name, explorer.technology,
+                                explorer.type, explorer.producer);
+    }
+    // The trainings belong to the epoch before the one the demo's games start in, so that the
+    // explorer screen counts them current; the sea's and the air's technologies stand in their
+    // own epochs (their ids name them), researched at the town centre, unless another mode gave
+    // the tree them already.
+    const auto gate = [&tree](const char* label, long id) {
+        return tree.find("    mID: " + std::to_string(id) + "\n") != std::string::npos ||
+               AddEpochNodes(tree, id / 1000 - 1, DemoNode(label, id, -1, kDemoTownCentre));
+    };
+    if (!AddEpochNodes(tree, kDemoExplorerEpoch, trained) ||
+        !gate("sea charts", kDemoSeaExplorerGate) || !gate("flight", kDemoAirExplorerGate)) {
+        error = "the root's technology tree lacks the epochs of the explorers";
+        return false;
+    }
+    // The exploration job goes on (its threshold, row 62, back to the synthetic root's), unless
+    // another mode put it on already; one sea explorer and one air explorer are wanted ("Number
+    // of Sea Explorers", row 9, and "Number of Air Explorers", row 10), as one of land is.
+    const std::string off = "\n62,100000,0,0,1,";
+    const std::size_t job = behaviour.find(off);
+    if (job != std::string::npos)
+        behaviour.replace(job, off.size(), "\n62,0,0,0,1,");
+    else if (behaviour.find("\n62,0,0,0,1,") == std::string::npos) {
+        error = "the root's computer-player rows lack the exploration job";
+        return false;
+    }
+    for (const std::string row : {"\n9,", "\n10,"}) {
+        const std::size_t at = behaviour.find(row + "0,0,0,");
+        if (at != std::string::npos)
+            behaviour.replace(at, row.size() + 6, row + "1,0,0,");
+        else if (behaviour.find(row + "1,0,0,") == std::string::npos) {
+            error = "the root's computer-player rows lack the numbers of explorers";
+            return false;
+        }
+    }
+    return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbcpbehavior.csv", behaviour, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) /
+                                          "Data/Unit AI Scripts/Explorer.tai",
+                                      kDemoExplorerScript, error);
+}
+
+std::string DemoChallengeReplay()
+{
+    // Player 1 calls on every computer player not allied to it to attack it (the attack-players
+    // message names its sender's own index); not a call to defend.
+    std::vector<uint8_t> challenge = Message(kAttackPlayers);
+    AppendU32(challenge, kDemoChallenger);
+    challenge.push_back(0);
+    return DemoReplay() + ReplayLine(kDemoChallengeTick, challenge);
+}
+
+bool WriteChallenge(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path root = std::filesystem::path(folder);
+    if (!std::filesystem::exists(root / "demo.replay")) {
+        error = "no demo root in " + folder + " (demo.replay is missing)";
+        return false;
+    }
+    return VHRandomMapRoot::WriteFile(root / "demo-challenge.replay", DemoChallengeReplay(), error);
 }
 
 bool WriteTwoIslands(const std::string& folder, std::string& error)

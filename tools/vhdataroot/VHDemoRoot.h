@@ -114,6 +114,33 @@ constexpr unsigned long kDemoReloadTick = 58 * kDemoTicksPerTurn;
 constexpr const char* kDemoReloadName = "harness.vhs";
 std::string DemoReloadReplay();
 
+// vhdataroot --explorers: explorer classes for land (kDemoLandExplorer, a faster swordsman),
+// sea (kDemoSeaExplorer, from the warship, trained at the dock) and air (kDemoAirExplorer,
+// from the bomber), each counting one toward the population, without attack, and sent exploring
+// by the explorer's script; their trainings are technologies of kDemoExplorerEpoch, the epoch before the one the
+// demo's games start in. The technologies that open the sea (kDemoSeaExplorerGate) and the air
+// (kDemoAirExplorerGate) to explorers stand in the epochs their ids name; the exploration job is
+// switched on.
+constexpr long kDemoLandExplorer = 236;
+constexpr long kDemoSeaExplorer = 237;
+constexpr long kDemoAirExplorer = 238;
+constexpr long kDemoExplorerEpoch = 5;
+constexpr long kDemoLandExplorerTechnology = 6901;
+constexpr long kDemoSeaExplorerTechnology = 6902;
+constexpr long kDemoAirExplorerTechnology = 6903;
+constexpr long kDemoSeaExplorerGate = 2023;
+constexpr long kDemoAirExplorerGate = 10008;
+bool WriteExplorers(const std::string& folder, std::string& error);
+
+// The demo's replay with player 1's challenge (demo-challenge.replay, vhdataroot --challenge):
+// after the orders of DemoReplay, at kDemoChallengeTick, a turn boundary, player 1 sends the
+// attack-players message naming itself (kDemoChallenger), so that the computer player, its enemy,
+// takes the challenge up and answers it in the chat.
+constexpr unsigned long kDemoChallengeTick = 6 * kDemoTicksPerTurn;
+constexpr uint32_t kDemoChallenger = 1;
+std::string DemoChallengeReplay();
+bool WriteChallenge(const std::string& folder, std::string& error);
+
 // vhdataroot --event-tech: the first technology of the demo's starting epoch
 // (kDemoEventTechnology, not researched at the start) is researched at the town centre in 2 s and
 // has event row kDemoCitizenEvent, whose one effect raises the citizens' hit points of the

@@ -19,7 +19,10 @@
 // editor's triggers-only file into the folder; vhdataroot --loose-scenarios <folder> <saved game>
 // makes it the loose scenarios of the root's "Scenarios" folder; vhdataroot --event-tech
 // <folder> gives a technology of the starting epoch an event that raises the citizens' hit
-// points; vhdataroot --editor-units <folder> offers the scenario editor's swordsman, spearman,
+// points; vhdataroot --challenge <folder> writes demo-challenge.replay, the demo's orders and
+// player 1's challenge to the computer player; vhdataroot --explorers <folder> adds explorer
+// classes of land, sea and air; vhdataroot --editor-units <folder> offers the
+// scenario editor's swordsman, spearman,
 // wall and gate; vhdataroot --editor-pictures <folder> adds the scenario editor's panel and
 // full-window pictures; vhdataroot --two-islands <folder> adds the random-map row "Two Islands"
 // (two islands, a dock on each) after the demo's. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
@@ -60,6 +63,8 @@ const AddedFiles kAddedFiles[] = {
     {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
     {"--event-tech", VHDemoRoot::WriteEventTechnology, "the citizens' event"},
+    {"--challenge", VHDemoRoot::WriteChallenge, "player 1's challenge"},
+    {"--explorers", VHDemoRoot::WriteExplorers, "the explorers of land, sea and air"},
     {"--favourite-units", VHDemoRoot::WriteFavouriteUnits, "the favourite units' classes"},
     {"--editor-units", VHDemoRoot::WriteEditorUnits, "the scenario editor's units and walls"},
     {"--editor-pictures", VHDemoRoot::WriteEditorPictures, "the scenario editor's pictures"},
@@ -115,6 +120,8 @@ int main(int argc, char** argv)
                              "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "
                              "vhdataroot --event-tech <folder> | "
+                             "vhdataroot --challenge <folder> | "
+                             "vhdataroot --explorers <folder> | "
                              "vhdataroot --favourite-units <folder> | "
                              "vhdataroot --editor-units <folder> | "
                              "vhdataroot --editor-pictures <folder> | "

@@ -164,11 +164,19 @@
 #       expands: its citizens raise a settlement, a drop site of their own, by a mine far from
 #       its town centre;
 #   VHDemoGameTest.sh cpchat <program> <generator> <folder>
-#       the demo played twice from its replay with the UI fixture on the headless rasterizer
-#       until the computer player's army goes out against player 1, the local player: the chat
+#       the demo played twice with the UI fixture on the headless rasterizer from the replay of
+#       player 1's challenge (vhdataroot --challenge: player 1, the local player, calls the
+#       computer player, its enemy, to attack it) until the computer player answers: the chat
 #       log (form 29, opened from the options menu's Previous Messages) holds the computer
-#       player's line, one wording of its army-sent family, once; both runs play on to their
-#       quit tick with equal sync logs and the same line;
+#       player's line, one wording of the challenge's answer, once; both runs play on to their
+#       quit tick with equal sync logs, the same line and the same chat in the computer
+#       player's log;
+#   VHDemoGameTest.sh explorers <program> <generator> <folder>
+#       the demo root with the generator's explorers (--explorers) played twice from its replay:
+#       the sync logs and the computer player's debug lines are equal on both runs; the computer
+#       player asks once for its land explorer, trains it, takes it over and sends it exploring
+#       at each of the exploration manager's updates (every 30 s), and the explorer stands on
+#       the map at the last tick;
 #   VHDemoGameTest.sh prophets <program> <generator> <folder>
 #       the demo root with the generator's prophets (--prophets) played twice for a minute of game
 #       time from demo-prophets.replay, which sets a prophet, a mechanical prophet and a hero of
@@ -2477,29 +2485,31 @@ failedjoin)
 cpchat)
     program="$1" generator="$2" base="$3"
     ticks=900
-    # The wordings of the army-sent family (texts 12300 to 12309 of the built-in table).
-    wordings='Very well\. I shall send troops to your aid\.|Our army is marching to join you\.'
-    wordings="$wordings|Hold on, our soldiers are coming\.|Reinforcements are on the way\."
-    wordings="$wordings|We send our troops to stand with you\.|Our regiments march to your side\."
-    wordings="$wordings|Help is coming\. Keep fighting\.|We will not leave you alone in this fight\."
-    wordings="$wordings|Our men are already on the road to you\.|Expect our army soon\."
+    # The wordings of the challenge's answer (texts 12500 to 12509 of the built-in table).
+    wordings="OK\\.  It's your funeral\\.|So be it\\. Prepare yourself\\.|You will regret this challenge\\."
+    wordings="$wordings|We accept\\. Ready your defences\\.|Then let us settle it in battle\\."
+    wordings="$wordings|Bold words\\. We are coming\\.|Very well, we will meet you on the field\\."
+    wordings="$wordings|A poor choice\\. We march at once\\.|You asked for this\\.|Your challenge is accepted\\."
     rm -rf "$base"
     for run in first second; do
         folder="$base/$run"
         number=0
         make_root "$folder"
+        "$generator" --challenge "$folder/root" >/dev/null ||
+            fail "the generator did not write the challenge into $folder/root"
         mkdir -p "$folder/ui" || fail "no folder $folder/ui"
         state="$folder/ui/ui-state.txt"
         cplog="$folder/root/Users/default/ComputerPlayer.log"
         play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-            VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+            VH_TEST_REPLAY="$folder/root/demo-challenge.replay" VH_TEST_QUIT_AT_PT=$ticks \
             timeout -s KILL 200 "$program" -randommap 0 7 &
         game=$!
         wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
             { end_game; cat "$folder/game.log" >&2; fail "the $run run's game never ran"; }
-        # The army goes out at the computer player's first turns; the line follows at once.
-        wait_until "grep -aq '^VHCPCombatManager::Attack  group' \"$cplog\"" "$state" "$folder/ready" ||
-            { end_game; cat "$cplog" >&2; fail "the $run run's computer player raised no army"; }
+        # Player 1 challenges the computer player a few turns in; the answer follows at once.
+        wait_until "grep -aq '^VHCPPlayerInteractionManager::SendChat  family 12500 ' \"$cplog\"" \
+            "$state" "$folder/ready" ||
+            { end_game; cat "$cplog" >&2; fail "the $run run's computer player did not answer the challenge"; }
         ui_command "event 26"
         wait_for_state "$state" "^control 4 event-rva 0$" "$folder/ready" ||
             { end_game; fail "the options menu has no Previous Messages"; }
@@ -2520,16 +2530,52 @@ cpchat)
         # The line is the computer player's ("[name] wording"), and it is said once.
         said=$(printf '%s\n' "$line" | grep -Eo "\\[[^]]*\\] ($wordings)" | head -n 1)
         [ -n "$said" ] || { printf '%s\n' "$line" >&2
-            fail "the $run run's chat log holds no line of the computer player's army"; }
+            fail "the $run run's chat log holds no answer of the computer player to the challenge"; }
         [ "$(printf '%s\n' "$line" | grep -Eo "($wordings)" | wc -l)" -eq 1 ] ||
-            { printf '%s\n' "$line" >&2; fail "the $run run's chat log repeats the army's line"; }
+            { printf '%s\n' "$line" >&2; fail "the $run run's chat log repeats the answer"; }
+        # The computer player said it once, and the same wording on both runs.
+        grep -a '^VHCPPlayerInteractionManager::SendChat ' "$cplog" >"$base/$run.chat"
         printf '%s\n' "$said" >"$base/$run.said"
     done
     same_simulation "$base" first second "two runs with the same seed gave different sync logs"
     cmp -s "$base/first.said" "$base/second.said" ||
         fail "the two runs said $(cat "$base/first.said") and $(cat "$base/second.said")"
-    echo "cpchat: the computer player said \"$(cat "$base/first.said")\" in the chat log on" \
-        "both runs, which played $ticks ticks with equal sync logs"
+    cmp -s "$base/first.chat" "$base/second.chat" ||
+        fail "the two runs' computer players chatted otherwise: $(cat "$base/first.chat") and $(cat "$base/second.chat")"
+    echo "cpchat: the computer player answered the challenge with \"$(cat "$base/first.said")\" in" \
+        "the chat log on both runs, which played $ticks ticks with equal sync logs"
+    ;;
+explorers)
+    program="$1" generator="$2" folder="$3"
+    ticks=1900
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --explorers "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the explorers to $folder/$run/root"
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 0 7 &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "with the same seed"
+    # The land explorer (type 236, the fastest explorer class of land) is asked for once, trained,
+    # taken over and sent exploring at each of the manager's updates after that.
+    cp="$folder/first.cp"
+    [ "$(grep -c '^VHCPExplorationManager::RequestExplorer  requesting an explorer of class 236$' "$cp")" -eq 1 ] ||
+        { grep '^VHCPExplorationManager' "$cp" >&2; fail "the computer player did not ask for one land explorer"; }
+    explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cp" | head -n 1)
+    [ -n "$explorer" ] || { grep '^VHCPExplorationManager' "$cp" >&2; fail "no explorer was taken over"; }
+    sent=$(grep -c "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cp")
+    [ "$sent" -ge 3 ] ||
+        { grep '^VHCPExplorationManager' "$cp" >&2; fail "the explorer was sent exploring $sent times, not at every update"; }
+    # It is player 2's (ids of player 2 start at 2^24 x 2) and stands on the map at the end.
+    unit_tiles "$dump" "$folder/units"
+    hex=$(printf '%08x' "$explorer")
+    awk -v id="$hex" 'tolower($1) == id && $2 == 236 && $5 > 0' "$folder/units" | grep -q . ||
+        { grep -i "^$hex" "$folder/units" >&2; fail "the explorer $hex is not on the map at tick $ticks"; }
+    echo "explorers: $ticks ticks twice with equal sync logs and computer-player lines; the land" \
+        "explorer $hex was sent exploring $sent times and stands at $(awk -v id="$hex" 'tolower($1) == id { print $3, $4 }' "$folder/units")"
     ;;
 prophets)
     program="$1" generator="$2" folder="$3"

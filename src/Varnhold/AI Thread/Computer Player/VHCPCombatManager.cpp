@@ -266,9 +266,7 @@ long VHCPCombatManager::Attack(VHUnit* target, const VHPlayer* announceTo)
 
 bool VHCPCombatManager::SendChat(int64_t family, long recipient) const
 {
-    VHCPPlayerInteractionManager* const chat =
-        mPlayer != nullptr ? mPlayer->GetPlayerInteractionManager() : nullptr;
-    return chat != nullptr && chat->SendChat(family, kVHChatDisplayTime, recipient);
+    return VHCPSendChat(mPlayer, family, recipient);
 }
 
 void VHCPCombatManager::Tick(unsigned long now)

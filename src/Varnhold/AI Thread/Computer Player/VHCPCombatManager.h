@@ -122,7 +122,9 @@ public:
     // mode begins and five groups are raised against a wonder.
     void AttackUnit(VHComplexUnit* unit);
     void DefendUnit(VHComplexUnit* unit);
-    // Attacks (defends) the player's unit that ChooseTargetUnit finds.
+    // Attacks (defends) the player's unit that ChooseTargetUnit finds. A challenge taken up (an
+    // enemy still in the game) is answered in the chat to the challenged player, whether or not a
+    // target was found.
     void AttackPlayer(VHPlayer* player);
     void DefendPlayer(VHPlayer* player);
     // The number of subgroups of n that answer a wonder at the difficulty: a share drawn from

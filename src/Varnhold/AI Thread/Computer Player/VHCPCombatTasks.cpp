@@ -12,6 +12,7 @@
 #include "VHCPAttackSubGroup.h"
 #include "VHCPCombatFilters.h"
 #include "VHCPDefenseCommander.h"
+#include "VHCPPlayerInteractionManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -234,6 +235,8 @@ void VHCPCombatManager::AttackPlayer(VHPlayer* player)
     VHComplexUnit* const target = ChooseTargetUnit(player);
     if (target != nullptr && target->mPlayer != nullptr && !target->mPlayer->mOutOfGame)
         AttackUnit(target);
+    // The challenge is answered to the challenger, on its own machine.
+    SendChat(kVHChatChallengeAnswer, static_cast<long>(player->mPlayerNumber));
     // A war declared: the defence's next planning and reinforcements come sooner.
     mDefenseCommander->HurryAid();
 }

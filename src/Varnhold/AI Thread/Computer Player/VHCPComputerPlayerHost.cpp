@@ -107,6 +107,20 @@ bool VHCPComputerPlayerHost::IsTakenBackByHuman(VHPlayer* player)
     return computer != nullptr && computer->mReplaceOnLoad;
 }
 
+void VHCPComputerPlayerHost::AttackPlayer(VHPlayer* player, VHPlayer* target)
+{
+    const VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    if (computer != nullptr && computer->GetCombatManager() != nullptr)
+        computer->GetCombatManager()->AttackPlayer(target);
+}
+
+void VHCPComputerPlayerHost::DefendPlayer(VHPlayer* player, VHPlayer* target)
+{
+    const VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    if (computer != nullptr && computer->GetCombatManager() != nullptr)
+        computer->GetCombatManager()->DefendPlayer(target);
+}
+
 bool VHCPComputerPlayerHost::BuildSettlementFor(VHPlayer* player, VHComplexUnit* citizen)
 {
     VHComputerPlayer* const computer = ComputerPlayerOf(player);

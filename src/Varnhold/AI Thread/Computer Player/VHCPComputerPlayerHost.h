@@ -19,6 +19,9 @@ public:
     void EndDebugLog() override;
     void RefreshResourceCenters(VHPlayer* player) override;
     bool IsTakenBackByHuman(VHPlayer* player) override;
+    // A player's call to arms (the attack-players message) reaches the combat manager.
+    void AttackPlayer(VHPlayer* player, VHPlayer* target) override;
+    void DefendPlayer(VHPlayer* player, VHPlayer* target) override;
     bool BuildSettlementFor(VHPlayer* player, VHComplexUnit* citizen) override;
     void AddGates(VHPlayer* player, VHComplexUnit* building) override;
     void CatchUpEpoch(VHPlayer* player, VHPlayer* human) override;

@@ -286,6 +286,8 @@ void VHCPExplorationManager::KeepExploring()
         unit->SetGoal(new VHUGExplore(false), false, 0);
         unit->StartAction(kVHCPExploreAction);
         unitClass->ActionChanged(unit);
+        VHCPDebugOut("VHCPExplorationManager::KeepExploring  unit %llu sent exploring\n",
+                     static_cast<unsigned long long>(unit->mUnitID));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "VHCPPlayerInteractionManager.h"
 
 #include "UWideString.h"
+#include "VHCPDebugLog.h"
 #include "VHComputerPlayer.h"
 #include "VHGameUtilities.h"
 #include "VHPresentationHost.h"
@@ -59,6 +60,8 @@ bool VHCPPlayerInteractionManager::SendChat(int64_t family, unsigned long displa
     const UWideString text = VHGetText(static_cast<long>(family + last));
     if (text.IsEmpty())
         return false;
+    VHCPDebugOut("VHCPPlayerInteractionManager::SendChat  family %lld says wording %lld to %ld\n",
+                 static_cast<long long>(family), static_cast<long long>(last), recipient);
     return SendChat(family, displayTime, text, recipient);
 }
 
@@ -75,4 +78,11 @@ bool VHCPPlayerInteractionManager::SendChat(int64_t family, unsigned long displa
     record.mSilentUntil = static_cast<int64_t>(VHComputerPlayer::GetNow() + kVHChatSilence);
     record.mLocalPlayer = local;
     return true;
+}
+
+bool VHCPSendChat(const VHComputerPlayer* player, int64_t family, long recipient)
+{
+    VHCPPlayerInteractionManager* const chat =
+        player != nullptr ? player->GetPlayerInteractionManager() : nullptr;
+    return chat != nullptr && chat->SendChat(family, kVHChatDisplayTime, recipient);
 }

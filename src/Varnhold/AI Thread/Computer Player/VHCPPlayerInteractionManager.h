@@ -71,3 +71,9 @@ public:
     VHComputerPlayer* mPlayer;
     int64_t mChatSeed = 0;
 };
+
+// Says a line of the family through the player's chat manager, shown for the usual display time
+// on the machine of the recipient (a player index, or kVHChatEveryone); false when none went out
+// (no player, a silent family or no text). The combat manager and the defence commander speak
+// through it.
+bool VHCPSendChat(const VHComputerPlayer* player, int64_t family, long recipient);

@@ -403,4 +403,67 @@ TEST(ExplorerList, ALoadThatFailsReportsItAndKeepsNothing)
     }
 }
 
+// A memory file whose write number `failing` (counted from 0) fails with keseFailed; the others
+// are written.
+class OneFailingWrite : public FSMemoryFile
+{
+public:
+    explicit OneFailingWrite(long failing) : FSMemoryFile(64, true, 1), mFailing(failing) {}
+    ESResult Write(const unsigned char* source, unsigned long n, unsigned long& count) override
+    {
+        if (mWrites++ == mFailing) {
+            count = 0;
+            return keseFailed;
+        }
+        return FSMemoryFile::Write(source, n, count);
+    }
+    using FSMemoryFile::Write;
+    long mFailing;
+    long mWrites = 0;
+};
+
+// Whichever write of the list fails, the save reports that failure and writes nothing after it
+// (the later writes of the file would succeed). The manager's record fails alike.
+TEST_F(Exploration, ASaveReportsItsFirstFailingWrite)
+{
+    const std::vector<uint64_t> ids = {5, 6, 7};
+    for (long failing = 0; failing < 4; ++failing) {
+        OneFailingWrite file(failing);
+        EXPECT_EQ(FSSaveVector(file, ids, "explorers"), keseFailed) << failing;
+        EXPECT_EQ(file.GetDataLength(), static_cast<unsigned long>(failing) * 4) << failing;
+        EXPECT_EQ(file.mWrites, failing + 1) << failing;
+    }
+    Manager().mExplorers = ids;
+    OneFailingWrite file(0);
+    EXPECT_EQ(Manager().Save(0, 231, file), keseFailed);
+}
+
+// A record whose explorer or request count is more than the bytes left can hold is damaged data
+// (9): nothing is sized by it, and the manager keeps what it held.
+TEST_F(Exploration, ALoadRefusesACountTheBytesLeftCannotHold)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"explorers", {3, 0, 0, 0, 5, 0, 0, 0, 1, 1, 0, 0, 0, 0}},
+        {"huge explorers", {0xFF, 0xFF, 0xFF, 0x0F, 5, 0, 0, 0}},
+        {"requests", {1, 0, 0, 0, 5, 0, 0, 0, 1, 1, 2, 0, 0, 0, 9, 0, 0, 0}},
+        {"huge requests", {0, 0, 0, 0, 1, 1, 0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        auto* const buffer = new unsigned char[c.bytes.size()];
+        std::copy(c.bytes.begin(), c.bytes.end(), buffer);
+        FSMemoryFile file(buffer, static_cast<unsigned long>(c.bytes.size()), 64, true);
+        VHCPExplorationManager loaded(mPlayer);
+        loaded.mExplorers = {42};
+        EXPECT_EQ(loaded.Load(0, 231, file), keseBadData) << c.what;
+        EXPECT_EQ(loaded.mExplorers, std::vector<uint64_t>{42}) << c.what;
+        EXPECT_TRUE(loaded.mSavedRequests.empty()) << c.what;
+        EXPECT_FALSE(loaded.mEnabled) << c.what;
+    }
+}
+
 } // namespace

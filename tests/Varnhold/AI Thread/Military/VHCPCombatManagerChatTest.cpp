@@ -5,6 +5,8 @@
 
 #include "../Computer Player/VHCPChatTestSupport.h"
 #include "UResourceFile.h"
+#include "VHCPComputerPlayerHost.h"
+#include "VHCPDefenseCommander.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHCPPlayerInteractionManager.h"
 #include "VHCPSelectorTestSupport.h"
@@ -74,6 +76,56 @@ TEST_F(CombatChat, TheAttackTellsThePlayerWhoAskedWhetherTheArmyComes)
     EXPECT_EQ(combat->Attack(target), 0);
     mWorld.mWorld.mLocalPlayer = 0;
     EXPECT_EQ(combat->Attack(target, asking), 0);
+    EXPECT_EQ(mLog.mLines.size(), 2u);
+}
+
+// A challenge (the attack-players message, through the computer players' host) is taken up by
+// an enemy and answered to the challenger on its machine, with the answer's wording by game time
+// and chat seed; the family then stays silent. On another machine nothing shows, the silence and
+// wording memory move alike. A challenge from the computer player itself is not taken up.
+TEST_F(CombatChat, AChallengeIsAnsweredToTheChallengerOnItsMachine)
+{
+    VHCPComputerPlayerHost host;
+    VHCPDefenseCommander* const defence = mPlayer->GetCombatManager()->GetDefenseCommander();
+    VHPlayer* const challenger = mWorld.mWorld.GetPlayer(1);
+    ASSERT_NE(Enemy(kMelee, 30, 30), nullptr);
+    ASSERT_NE(Own(kMelee, 2, 2), nullptr);
+    ASSERT_TRUE(mPlayer->IsEnemyOf(challenger));
+    mWorld.mWorld.mLocalPlayer = static_cast<uint64_t>(challenger->mPlayerNumber);
+    mPlayer->GetPlayerInteractionManager()->mChatSeed = 3;
+    mWorld.mSimulation.mTime = 25000;
+    defence->mNextAidTime = 64000;
+
+    host.AttackPlayer(mPlayer, challenger);
+    const std::string name = mPlayer->GetName().GetText();
+    EXPECT_EQ(mLog.mLines, (std::vector<std::string>{name + ": w12503"}));
+    EXPECT_EQ(mLog.mTimes, (std::vector<unsigned long>{kVHChatDisplayTime}));
+    EXPECT_EQ(defence->mNextAidTime, 32000u);
+    // Silent for 5000 ms; the war is hurried again all the same.
+    Advance(kVHChatSilence);
+    host.AttackPlayer(mPlayer, challenger);
+    EXPECT_EQ(mLog.mLines.size(), 1u);
+    EXPECT_EQ(defence->mNextAidTime, 16000u);
+
+    // Later, on the machine of another player: nothing shows, but the wording memory moved, so
+    // the next answer here does not repeat the hidden one.
+    mWorld.mSimulation.mTime = 40000;
+    mWorld.mWorld.mLocalPlayer = 0;
+    host.AttackPlayer(mPlayer, challenger);
+    EXPECT_EQ(mLog.mLines.size(), 1u);
+    mWorld.mSimulation.mTime = 50001;
+    mWorld.mWorld.mLocalPlayer = static_cast<uint64_t>(challenger->mPlayerNumber);
+    host.AttackPlayer(mPlayer, challenger);
+    EXPECT_EQ(mLog.mLines, (std::vector<std::string>{name + ": w12503", name + ": w12505"}));
+
+    // The computer player does not take up a challenge of its own.
+    mWorld.mSimulation.mTime = 80000;
+    defence->mNextAidTime = 64000;
+    host.AttackPlayer(mPlayer, mPlayer);
+    EXPECT_EQ(defence->mNextAidTime, 64000u);
+    EXPECT_EQ(mLog.mLines.size(), 2u);
+    // A player no computer player plays answers nothing.
+    host.AttackPlayer(challenger, mPlayer);
     EXPECT_EQ(mLog.mLines.size(), 2u);
 }
 
