@@ -14,10 +14,8 @@
 
 #include "lua.hpp"
 
-#include "UResourceFile.h"
-#include "UWideString.h"
 #include "VHModDatabase.h"
-#include "VHModJoin.h"
+#include "VHModReplacements.h"
 #include "VHModScript.h"
 #include "VHModScriptCivilizations.h"
 #include "VHModScriptData.h"
@@ -298,31 +296,15 @@ private:
     bool mPlacesMade = false;
 };
 
-// The string id that names an upgrade into the new unit: the string "<its name key>_upgrade" when
-// there is one, else a new string of that key with the game's "mod_upgrade_to" text filled with the
-// unit's name; 0 when no id is left.
+// The string id that names an upgrade into the new unit: the string of its upgrade key when
+// there is one, else a new string of that key with the upgrade text; 0 when no id is left.
 long UpgradeNameID(const long nameStringID, const long newType)
 {
-    std::string key = nameStringID > 0 ? VHModGetStringKey(nameStringID) : std::string();
-    if (key.empty())
-        key = "unit_" + std::to_string(newType);
-    key += "_upgrade";
+    const std::string key = VHModUpgradeKey(nameStringID, newType);
     const long known = VHModFindString(key);
     if (known >= 0)
         return known;
-    std::string name;
-    if (nameStringID > 0) {
-        UWideString text;
-        if (gResource != nullptr)
-            gResource->GetString(nameStringID, text);
-        else
-            UResourceFile().GetString(nameStringID, text);
-        name = VHModScriptText(text.GetText() != nullptr ? text.GetText() : "");
-    }
-    const std::string format = VHModScriptText(VHModGameString("mod_upgrade_to").c_str());
-    const std::string text =
-        VHModFilledText(format == "mod_upgrade_to" ? std::string("Upgrade to %s") : format, name);
-    const long made = VHModSetTextOfKind(key, text, true);
+    const long made = VHModSetTextOfKind(key, VHModUpgradeText(nameStringID), true);
     return made >= 0 ? made : 0;
 }
 
