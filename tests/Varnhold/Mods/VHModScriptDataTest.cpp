@@ -493,7 +493,8 @@ TEST_F(VHModScriptDataTest, ChangesAreMadeOnlyInTheFirstRunAndReadsWorkInHandler
                         "function read() vh.log(kept.mHitPoints) end\n"
                         "function write() kept.mHitPoints = 1 end\n"
                         "function remove() kept:remove() end\n"
-                        "function block() kept { mHitPoints = 1 } end\n"),
+                        "function block() kept { mHitPoints = 1 } end\n"
+                        "function line() vh.upgrade_line(kept, 'Galley', { cost = {} }) end\n"),
               "");
     const std::pair<const char*, const char*> calls[] = {
         {"read", "M1: 45"},
@@ -502,6 +503,8 @@ TEST_F(VHModScriptDataTest, ChangesAreMadeOnlyInTheFirstRunAndReadsWorkInHandler
         {"remove",
          "thing:remove() from the handler of tick: only while the mod's scripts first run"},
         {"block", "a block from the handler of tick: only while the mod's scripts first run"},
+        {"line", "vh.upgrade_line from the handler of tick: only while the mod's scripts first "
+                 "run"},
     };
     for (const auto& [function, text] : calls) {
         VHModHandler handler;
