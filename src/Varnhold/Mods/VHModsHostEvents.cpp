@@ -262,7 +262,8 @@ void VHModsHost::SplitNamedUpgrades(std::vector<unsigned short>& ids,
 
 bool VHModsHost::IsFixedCivilizationCategory(const unsigned long category)
 {
-    return VHModIsFixedCategory(category);
+    // Without categories of the mods every category is the game's, made or not.
+    return !VHModAddsCivilizationCategories() || VHModIsFixedCategory(category);
 }
 
 void VHModsHost::StartBuilderTags(const long player)
