@@ -912,13 +912,9 @@ std::string WrittenCivilization(const char* const name, const std::vector<unsign
 // The upgrades the game's reader finds in a civilization file's bytes.
 std::vector<unsigned short> ReadCivilization(const std::string& bytes)
 {
-    unsigned char* const buffer = new unsigned char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    FSMemoryFile file(buffer, static_cast<unsigned long>(bytes.size()), 64, true);
-    file.Open(kfsaRead);
     UWideString name;
     std::vector<unsigned short> ids;
-    EXPECT_EQ(VHReadCivilizationFile(file, name, ids), keseOK);
+    EXPECT_EQ(VHModReadCivilizationBytes(bytes, name, ids), keseOK);
     return ids;
 }
 
