@@ -22,11 +22,11 @@ bool WriteMods(const std::string& folder, std::string& error);
 // The data mod of the data root (vhdataroot --mods-data <folder>): under Mods, the simulation mod
 // Data whose main.lua makes the unit "Clubman II" on the row of Clubman with the fighting values of
 // Slinger (the root's two spare unit rows, named and given values for it), a name key of its own
-// Strings file and hit points of its own,
-// the epoch bronze_age after the third epoch with the technology "bronze working" in it, puts
-// the unit in that epoch, gives the technology the prerequisite tech1000, makes a button and a
-// control with a text run of its own, changes an effect's value and an event's effects, takes the
-// sixth epoch out of the chain and logs the chain's order.
+// Strings file and hit points of its own, and an upgrade line from the citizen to it from the
+// second epoch on; the epoch bronze_age after the third epoch with the technology "bronze working"
+// in it, puts the unit in that epoch, gives the technology the prerequisite tech1000, makes a
+// button and a control with a text run of its own, changes an effect's value and an event's
+// effects, takes the sixth epoch out of the chain and logs the chain's order.
 std::vector<std::pair<std::string, std::string>> DataModFiles();
 bool WriteDataMod(const std::string& folder, std::string& error);
 // The event fixture (vhdataroot --event-mods <folder>): N, whose native module's C source
@@ -56,9 +56,9 @@ bool WriteTraitModVersion2(const std::string& folder, std::string& error);
 // The civilization fixture (vhdataroot --civilization-mod <folder>): Civs, whose script adds the
 // builder's category "Mod Powers" with the powers Iron Will (150 points, the settler in place of
 // the citizen) and Keen Eyes (80 points), the premade civilization IronFolk (its upgrade Iron Will,
-// the tag iron, taken by computer players in the first epoch), FileFolk (two of the game's
-// upgrades, from its own civilization file), and asks for PremadeA again,
-// which stays the game's.
+// the tag iron, taken by computer players in 6_age, the epoch the demo's games start in), FileFolk
+// (two of the game's upgrades, from its own civilization file, taken by computer players in the
+// first epoch only), and asks for PremadeA again, which stays the game's.
 std::vector<std::pair<std::string, std::string>> CivilizationModFiles();
 bool WriteCivilizationMod(const std::string& folder, std::string& error);
 

@@ -1,9 +1,9 @@
 // The players' civilization state as a loaded game and a civilization file hand it over: the
 // input's first byte chooses what the rest is. 0: the tags block after a .civ file's upgrades,
-// whose tags and names are never longer than 255 bytes and which writes again to a block that
-// reads back to the same lists. 1: section 2 of a saved game's mods block, whose records (all or
-// none) write again to a payload that reads back to the very same bytes, and which a failed load
-// gives back to the running game.
+// whose tags and names are never longer than 255 bytes, whose named upgrades are found at most
+// once each, and which writes again to a block that reads back to the same lists. 1: section 2 of
+// a saved game's mods block, whose records (all or none) write again to a payload that reads back
+// to the very same bytes, and which a failed load gives back to the running game.
 #include "VHFuzzSupport.h"
 #include "VHModManager.h"
 
@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (tag.size() > 255)
                 std::abort();
         if (!named.empty() && tags.size() > rest.size())
+            std::abort();
+        // The named upgrades found: each once, never more than the table has levels.
+        std::vector<unsigned short> ids;
+        VHModFindNamedUpgrades(named, ids);
+        if (ids.size() > kVHModMostNamedUpgrades)
             std::abort();
         const std::vector<uint8_t> again = VHModCivilizationBlock(tags, named);
         std::vector<std::string> readTags;

@@ -106,6 +106,11 @@ bool VHIsPlainCivilizationFileName(const UString& name)
 ESResult VHWriteCivilizationFile(FSFile& file, const UWideString& name,
                                  const std::vector<unsigned short>& ids)
 {
+    // Upgrades of the categories mods add are stored by name after the numbered ones: their
+    // numbers may differ in a game with other mods.
+    std::vector<unsigned short> numbered = ids;
+    std::vector<unsigned short> named;
+    VHMod().SplitNamedUpgrades(numbered, named);
     const unsigned int length = static_cast<unsigned int>(name.GetByteLength());
     ESResult result = file.Write(length);
     unsigned long written = 0;
@@ -114,12 +119,12 @@ ESResult VHWriteCivilizationFile(FSFile& file, const UWideString& name,
     if (result == keseOK && length > 0 && written != length)
         result = keseFailed;
     if (result == keseOK)
-        result = file.Write(static_cast<unsigned int>(ids.size()));
-    for (size_t i = 0; result == keseOK && i < ids.size(); ++i)
-        result = file.Write(static_cast<unsigned int>(ids[i]));
-    // The builder's civilization tags follow, when a mod gave it any.
+        result = file.Write(static_cast<unsigned int>(numbered.size()));
+    for (size_t i = 0; result == keseOK && i < numbered.size(); ++i)
+        result = file.Write(static_cast<unsigned int>(numbered[i]));
+    // The builder's civilization tags and the named upgrades follow, when there are any.
     if (result == keseOK)
-        result = VHMod().WriteCivilizationBlock(file);
+        result = VHMod().WriteCivilizationBlock(file, named);
     return result;
 }
 
@@ -146,7 +151,8 @@ ESResult VHReadCivilizationFile(FSFile& file, UWideString& name, std::vector<uns
         result = file.Read(id);
         if (result != keseOK)
             break;
-        if (id <= 0xFFFFu && gCivilizationManager.GetCategory(id >> 6, nullptr)) {
+        if (id <= 0xFFFFu && gCivilizationManager.GetCategory(id >> 6, nullptr) &&
+            VHMod().IsFixedCivilizationCategory(id >> 6)) {
             ids.push_back(static_cast<unsigned short>(id));
             continue;
         }
@@ -160,7 +166,7 @@ ESResult VHReadCivilizationFile(FSFile& file, UWideString& name, std::vector<uns
     if (result != keseOK)
         return result;
     // The mod block belongs to the mods; without one (or with another magic) nothing follows.
-    VHMod().ReadCivilizationBlock(file);
+    VHMod().ReadCivilizationBlock(file, ids);
     return keseOK;
 }
 

@@ -2,10 +2,12 @@
 
 #include "VHModCivilizationTags.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
 #include "NESynchronousCommunications.h"
+#include "VHModCivilizationCategories.h"
 #include "VHModCivilizations.h"
 #include "VHPlayer.h"
 #include "VHWorld.h"
@@ -249,6 +251,54 @@ void VHModReadCivilizationFileBlock(FSFile& file, std::vector<std::string>& tags
     while (bytes.size() < kMostBlockBytes && file.Read(&byte, 1, count) == keseOK && count == 1)
         bytes.push_back(byte);
     VHModParseCivilizationBlock(bytes.data(), bytes.size(), tags, named);
+}
+
+void VHModSplitNamedUpgrades(std::vector<unsigned short>& upgrades,
+                             std::vector<unsigned short>& named)
+{
+    std::vector<unsigned short> numbered;
+    for (const unsigned short id : upgrades) {
+        std::string category;
+        std::string level;
+        (VHModGetUpgradeName(id, category, level) ? named : numbered).push_back(id);
+    }
+    upgrades = numbered;
+}
+
+std::vector<VHModNamedUpgrade> VHModNameUpgrades(const std::vector<unsigned short>& named)
+{
+    std::vector<VHModNamedUpgrade> names;
+    for (const unsigned short id : named) {
+        VHModNamedUpgrade upgrade;
+        if (VHModGetUpgradeName(id, upgrade.mCategory, upgrade.mLevel))
+            names.push_back(upgrade);
+    }
+    return names;
+}
+
+void VHModFindNamedUpgrades(const std::vector<VHModNamedUpgrade>& named,
+                            std::vector<unsigned short>& upgrades)
+{
+    size_t found = 0;
+    for (const VHModNamedUpgrade& upgrade : named) {
+        unsigned short id = 0;
+        if (!VHModFindUpgrade(upgrade.mCategory, upgrade.mLevel, id)) {
+            gModManager.Log("a civilization file's upgrade %s of the category \"%s\" left out: no "
+                            "running mod has it",
+                            upgrade.mLevel.c_str(), upgrade.mCategory.c_str());
+            continue;
+        }
+        if (std::find(upgrades.begin(), upgrades.end(), id) != upgrades.end())
+            continue;
+        // A file of sense names each level once; a damaged one names no more than the table has.
+        if (++found > kVHModMostNamedUpgrades) {
+            gModManager.Log("a civilization file names more than %lu upgrades: the rest are left "
+                            "out",
+                            static_cast<unsigned long>(kVHModMostNamedUpgrades));
+            return;
+        }
+        upgrades.push_back(id);
+    }
 }
 
 void VHModSetBuilderTags(const std::vector<std::string>& tags)

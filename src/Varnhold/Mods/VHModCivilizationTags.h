@@ -64,5 +64,16 @@ ESResult VHModWriteCivilizationFileBlock(FSFile& file, const std::vector<std::st
 void VHModReadCivilizationFileBlock(FSFile& file, std::vector<std::string>& tags,
                                     std::vector<VHModNamedUpgrade>& named);
 
+// The upgrades a civilization file names by category and level: VHModSplitNamedUpgrades moves,
+// in order, those that VHModGetUpgradeName names from `upgrades` to `named`; VHModNameUpgrades
+// gives their names; VHModFindNamedUpgrades appends the ids of named upgrades as this game numbers
+// them (each once, at most kVHModMostNamedUpgrades), logging those no running mod has.
+constexpr size_t kVHModMostNamedUpgrades = 35 * 63;
+void VHModSplitNamedUpgrades(std::vector<unsigned short>& upgrades,
+                             std::vector<unsigned short>& named);
+std::vector<VHModNamedUpgrade> VHModNameUpgrades(const std::vector<unsigned short>& named);
+void VHModFindNamedUpgrades(const std::vector<VHModNamedUpgrade>& named,
+                            std::vector<unsigned short>& upgrades);
+
 void VHModSetBuilderTags(const std::vector<std::string>& tags);
 const std::vector<std::string>& VHModGetBuilderTags();

@@ -61,11 +61,7 @@ bool ReadCivilizationFile(const std::string& path, std::vector<unsigned short>& 
     }
     std::vector<VHModNamedUpgrade> named;
     VHModParseCivilizationBlock(bytes.data() + at, bytes.size() - at, tags, named);
-    for (const VHModNamedUpgrade& upgrade : named) {
-        unsigned short id = 0;
-        if (VHModFindUpgrade(upgrade.mCategory, upgrade.mLevel, id))
-            upgrades.push_back(id);
-    }
+    VHModFindNamedUpgrades(named, upgrades);
     return true;
 }
 

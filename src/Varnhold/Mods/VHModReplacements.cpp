@@ -64,36 +64,44 @@ bool IsUpgradeInto(const RTSTechTreeNodeData& data, const long from)
     return converts;
 }
 
-// The text id an upgrade into `to` is named by: the text of the key "<to's name key>_upgrade"
-// when there is one, else the game's "mod_upgrade_to" text filled with to's name, declared under
-// that key as an interface text (the name is what the player reads; the simulation never reads
-// it). -1 when to has no name or no id is left.
+// The text id an upgrade into `to` is named by: the text of its upgrade key when there is one,
+// else the upgrade text, declared under that key as an interface text (the name is what the
+// player reads; the simulation never reads it). -1 when to has no name or no id is left.
 long UpgradeNameID(const long to)
 {
-    const int64_t nameID = gUnitClassTable[to]->mNameStringID;
+    const long nameID = static_cast<long>(gUnitClassTable[to]->mNameStringID);
     if (nameID <= 0)
         return -1;
-    std::string key = VHModGetStringKey(static_cast<long>(nameID));
-    if (key.empty())
-        key = "unit_" + std::to_string(to);
-    key += "_upgrade";
+    const std::string key = VHModUpgradeKey(nameID, to);
     const long known = VHModFindString(key);
-    if (known >= 0)
-        return known;
-    UWideString name;
-    if (gResource != nullptr)
-        gResource->GetString(static_cast<long>(nameID), name);
-    else
-        UResourceFile().GetString(static_cast<long>(nameID), name);
-    const char* const shown = name.GetText();
-    const std::string format = VHModScriptText(VHModGameString("mod_upgrade_to").c_str());
-    const std::string filled =
-        VHModFilledText(format == "mod_upgrade_to" ? std::string("Upgrade to %s") : format,
-                        VHModScriptText(shown != nullptr ? shown : ""));
-    return VHModSetInterfaceText(key, filled);
+    return known >= 0 ? known : VHModSetInterfaceText(key, VHModUpgradeText(nameID));
 }
 
 } // namespace
+
+std::string VHModUpgradeKey(const long nameStringID, const long type)
+{
+    std::string key = nameStringID > 0 ? VHModGetStringKey(nameStringID) : std::string();
+    if (key.empty())
+        key = "unit_" + std::to_string(type);
+    return key + "_upgrade";
+}
+
+std::string VHModUpgradeText(const long nameStringID)
+{
+    std::string name;
+    if (nameStringID > 0) {
+        UWideString text;
+        if (gResource != nullptr)
+            gResource->GetString(nameStringID, text);
+        else
+            UResourceFile().GetString(nameStringID, text);
+        name = VHModScriptText(text.GetText() != nullptr ? text.GetText() : "");
+    }
+    const std::string format = VHModScriptText(VHModGameString("mod_upgrade_to").c_str());
+    return VHModFilledText(format == "mod_upgrade_to" ? std::string("Upgrade to %s") : format,
+                           name);
+}
 
 std::vector<VHModTechnologyCopy> VHModRenameUpgrades(VHPlayer* const player, const long from,
                                                      const long to)

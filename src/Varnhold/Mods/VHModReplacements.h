@@ -21,6 +21,12 @@ VHModTechnologyCopy VHModReplaceTechnology(VHPlayer* player, long from, long to)
 // units into `from` and into no other class) after `to`, each from a copy of its data with the
 // name of the text key "<to's name key>_upgrade"; the copies, in the tree's order of ids.
 std::vector<VHModTechnologyCopy> VHModRenameUpgrades(VHPlayer* player, long from, long to);
+// The key of the string that names an upgrade into a unit: its name's key followed by "_upgrade"
+// ("unit_<type>_upgrade" when the name has no key); and the text such a string is given, the
+// game's "mod_upgrade_to" text ("Upgrade to %s" without one) filled with the unit's name, in UTF-8
+// (an empty name for no name).
+std::string VHModUpgradeKey(long nameStringID, long type);
+std::string VHModUpgradeText(long nameStringID);
 // The button with the look button's art at the base button's position and hot key, made once
 // per pair.
 VHButtonObject* VHModReplacingButton(VHButtonObject* look, VHButtonObject* base);

@@ -20,6 +20,7 @@
 #include "VHModManager.h"
 #include "VHModScriptData.h"
 #include "VHModScriptNames.h"
+#include "VHModUpgradeLines.h"
 
 // Lua raises its errors by longjmp through the host's frames, so no C++ object with a destructor
 // may be alive in a host function when it raises: each does its C++ work in a scope that ends
@@ -379,6 +380,7 @@ lua_State* NewState(const VHMod& mod)
     VHModScriptAddFunctions(state);
     VHModScriptAddProperties(state);
     VHModScriptAddCivilizations(state);
+    VHModScriptAddUpgradeLine(state);
     lua_setglobal(state, "vh");
     VHModOpenDataAPI(state);
 
@@ -576,6 +578,7 @@ void VHModCloseScripts()
 {
     VHModDropScriptProperties();
     VHModDropScriptCivilizations();
+    VHModDropUpgradeLines();
     VHModDropScriptHandlers();
     sHandlerFailures.clear();
     for (const auto& entry : sStates)

@@ -79,6 +79,7 @@ public:
     void AnnounceCivilizationApplied(VHPlayer* player) override;
     void AnnounceTriggerFired(long trigger) override;
     void AddComputerCivilizations(long epoch, std::vector<std::string>& names) override;
+    void ComputerCivilizationApplied(VHPlayer* player, const char* file) override;
     bool AddsCivilizationCategories() override;
     void MakeCivilizationCategories(long lastDatabaseID, long lastIndex) override;
     bool ApplyCivilizationLevel(unsigned long category, VHUnitClassUpgrade* upgrade,
@@ -88,8 +89,12 @@ public:
     void MakeDeclaredCivilizations(std::vector<VHDTRecords::VHCivilizationEntry>& entries) override;
     bool LoadDeclaredCivilization(const char* file, UWideString& name,
                                   std::vector<unsigned short>& upgrades) override;
-    void ReadCivilizationBlock(FSFile& file) override;
-    ESResult WriteCivilizationBlock(FSFile& file) override;
+    void ReadCivilizationBlock(FSFile& file, std::vector<unsigned short>& ids) override;
+    ESResult WriteCivilizationBlock(FSFile& file,
+                                    const std::vector<unsigned short>& named) override;
+    void SplitNamedUpgrades(std::vector<unsigned short>& ids,
+                            std::vector<unsigned short>& named) override;
+    bool IsFixedCivilizationCategory(unsigned long category) override;
     void StartBuilderTags(long player) override;
     void AnnouncePlayersCreated() override;
     void AnnouncePlayerTick() override;

@@ -3,12 +3,16 @@
 #include "VHModManager.h"
 #include "VHModCivilizationCategories.h"
 #include "VHModCivilizationTags.h"
+#include "VHModCivilizations.h"
 #include "VHModEvents.h"
 #include "VHModPremadeCivilizations.h"
 
 #include "VHModsHost.h"
 
+#include <cstdlib>
+
 #include "VHComplexUnit.h"
+#include "VHPlayer.h"
 
 bool VHModsHost::HandlesEvent(const long event)
 {
@@ -178,7 +182,24 @@ void VHModsHost::AnnounceTriggerFired(const long trigger)
 
 void VHModsHost::AddComputerCivilizations(const long epoch, std::vector<std::string>& names)
 {
+    // A program test has the computer players choose among the mods' civilizations alone, so that
+    // their choice falls on a script's.
+    static const bool sModsOnly = std::getenv("VH_TEST_MOD_COMPUTER_CIVILIZATIONS") != nullptr;
+    if (sModsOnly)
+        names.clear();
     VHModAddComputerCivilizations(epoch, names);
+}
+
+void VHModsHost::ComputerCivilizationApplied(VHPlayer* const player, const char* const file)
+{
+    if (player == nullptr || file == nullptr)
+        return;
+    if (VHModUsesCivilizationTags()) {
+        std::vector<std::string> tags;
+        VHModGetPremadeTags(file, tags);
+        VHModSetPlayerFileTags(static_cast<long>(player->mPlayerNumber), tags);
+    }
+    VHModAnnounceCivilizationApplied(player);
 }
 
 bool VHModsHost::AddsCivilizationCategories()
@@ -219,17 +240,30 @@ bool VHModsHost::LoadDeclaredCivilization(const char* const file, UWideString& n
     return true;
 }
 
-void VHModsHost::ReadCivilizationBlock(FSFile& file)
+void VHModsHost::ReadCivilizationBlock(FSFile& file, std::vector<unsigned short>& ids)
 {
     std::vector<std::string> tags;
     std::vector<VHModNamedUpgrade> named;
     VHModReadCivilizationFileBlock(file, tags, named);
     VHModSetBuilderTags(tags);
+    VHModFindNamedUpgrades(named, ids);
 }
 
-ESResult VHModsHost::WriteCivilizationBlock(FSFile& file)
+ESResult VHModsHost::WriteCivilizationBlock(FSFile& file, const std::vector<unsigned short>& named)
 {
-    return VHModWriteCivilizationFileBlock(file, VHModGetBuilderTags(), {});
+    return VHModWriteCivilizationFileBlock(file, VHModGetBuilderTags(), VHModNameUpgrades(named));
+}
+
+void VHModsHost::SplitNamedUpgrades(std::vector<unsigned short>& ids,
+                                    std::vector<unsigned short>& named)
+{
+    VHModSplitNamedUpgrades(ids, named);
+}
+
+bool VHModsHost::IsFixedCivilizationCategory(const unsigned long category)
+{
+    // Without categories of the mods every category is the game's, made or not.
+    return !VHModAddsCivilizationCategories() || VHModIsFixedCategory(category);
 }
 
 void VHModsHost::StartBuilderTags(const long player)

@@ -230,6 +230,8 @@ void VHModHost::AnnounceTriggerFired(long) {}
 
 void VHModHost::AddComputerCivilizations(long, std::vector<std::string>&) {}
 
+void VHModHost::ComputerCivilizationApplied(VHPlayer*, const char*) {}
+
 bool VHModHost::AddsCivilizationCategories()
 {
     return false;
@@ -255,11 +257,18 @@ bool VHModHost::LoadDeclaredCivilization(const char*, UWideString&, std::vector<
     return false;
 }
 
-void VHModHost::ReadCivilizationBlock(FSFile&) {}
+void VHModHost::ReadCivilizationBlock(FSFile&, std::vector<unsigned short>&) {}
+
+void VHModHost::SplitNamedUpgrades(std::vector<unsigned short>&, std::vector<unsigned short>&) {}
+
+bool VHModHost::IsFixedCivilizationCategory(unsigned long)
+{
+    return true;
+}
 
 void VHModHost::StartBuilderTags(long) {}
 
-ESResult VHModHost::WriteCivilizationBlock(FSFile&)
+ESResult VHModHost::WriteCivilizationBlock(FSFile&, const std::vector<unsigned short>&)
 {
     return keseOK;
 }

@@ -206,6 +206,10 @@ public:
     // VHModAddComputerCivilizations: the running mods append the civilization names a computer
     // player of a random map may take in the epoch index (the null host adds none).
     virtual void AddComputerCivilizations(long epoch, std::vector<std::string>& names);
+    // A computer player took the civilization of that file name: the mods give the player the
+    // premade civilization's tags and announce its civilization applied, as the civilization
+    // choice's message does for a human player (the null host has nothing to tell).
+    virtual void ComputerCivilizationApplied(VHPlayer* player, const char* file);
     // The civilization manager's questions. Categories that mods add (VHModAddsCivilizationCategories,
     // VHModMakeCivilizationCategories after the game's last row, VHModApplyCivilizationLevel: true
     // when the mods applied the level themselves, VHModGetCivilizationLevelNameID: -1 for none) and
@@ -222,13 +226,24 @@ public:
     virtual bool LoadDeclaredCivilization(const char* file, UWideString& name,
                                           std::vector<unsigned short>& upgrades);
     // VHModReadCivilizationFile's tags block: the rest of a civilization file read after its
-    // numbered upgrades, whose tags become the civilization builder's tags (the null host reads
-    // nothing).
-    virtual void ReadCivilizationBlock(FSFile& file);
+    // numbered upgrades, whose tags become the civilization builder's tags and whose upgrades
+    // named by category and level (those of categories that mods add) are appended to `ids` as
+    // this game numbers them (the null host reads nothing).
+    virtual void ReadCivilizationBlock(FSFile& file, std::vector<unsigned short>& ids);
     // VHModWriteCivilizationFileBlock: the tags block after the numbered upgrades of a civilization
-    // file the builder writes, with the builder's tags; nothing when it has none (the null host
-    // writes nothing). The file's write error, keseOK when all was written.
-    virtual ESResult WriteCivilizationBlock(FSFile& file);
+    // file the builder writes, with the builder's tags and the `named` upgrades by category and
+    // level; nothing when there are neither (the null host writes nothing). The file's write
+    // error, keseOK when all was written.
+    virtual ESResult WriteCivilizationBlock(FSFile& file, const std::vector<unsigned short>& named);
+    // VHModSplitNamedUpgrades: moves the upgrades a civilization file stores by name (those of
+    // categories that mods add, whose numbers may differ between games) from `ids` to `named`, in
+    // order (the null host names none).
+    virtual void SplitNamedUpgrades(std::vector<unsigned short>& ids,
+                                    std::vector<unsigned short>& named);
+    // VHModIsFixedCategory: whether a civilization file's numbered upgrade of the category is
+    // kept (a category of the game's file, or one a mod placed at the number it asked for; the
+    // null host, which adds none, keeps every category).
+    virtual bool IsFixedCivilizationCategory(unsigned long category);
     // VHModSetBuilderTags as the civilization builder starts a civilization: the builder's tags
     // become those of the player of that number (the null host keeps none).
     virtual void StartBuilderTags(long player);

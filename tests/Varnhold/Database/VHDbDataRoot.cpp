@@ -105,6 +105,60 @@ std::string TechTree()
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> UpgradeLineTables()
+{
+    std::string tree = "vhdata: dbtechtree\nformat: 2\nepochs:\n";
+    for (long e = 0; e < 3; ++e) {
+        const std::string id = std::to_string(e);
+        tree += "- epoch:\n    label: Epoch " + id + "\n    mID: " + id +
+                "\n    mNextEpoch: " + std::to_string(e < 2 ? e + 1 : -1) +
+                "\n    mFirstNodeID: " + std::to_string((e + 1) * 1000) + "\n  nodes:\n";
+        if (e == 0)
+            tree += "  - label: train clubman\n    mID: 1001\n    mKind: 4\n    mMakesUnit: 1\n"
+                    "    mUnitClass: 20\n    mCost2: 50\n    mBuildTime: 20\n    mButton: 1\n"
+                    "    mHotKey: 67\n    parents: [10]\n"
+                    "  - label: train spearman\n    mID: 1002\n    mKind: 4\n    mMakesUnit: 1\n"
+                    "    mUnitClass: 23\n    mButton: 2\n    mHotKey: 83\n    parents: [10]\n"
+                    "  - label: spearman upgrade\n    mID: 1003\n    mKind: 7\n    mCost2: 60\n"
+                    "    mCost3: 40\n    mBuildTime: 45\n    mButton: 3\n    mHotKey: -1\n"
+                    "    mResearchedEvent: 1\n    parents: [10]\n"
+                    "  - label: train archer\n    mID: 1004\n    mKind: 4\n    mMakesUnit: 1\n"
+                    "    mUnitClass: 24\n    mButton: 1\n    parents: [11]\n";
+        if (e == 1)
+            tree += "  - label: train pikeman\n    mID: 2001\n    mKind: 4\n    mMakesUnit: 1\n"
+                    "    mUnitClass: 22\n    mButton: 2\n    parents: [10]\n"
+                    "  - label: train scout\n    mID: 2002\n    mKind: 4\n    mMakesUnit: 1\n"
+                    "    mUnitClass: 25\n    mButton: 1\n    parents: [10]\n";
+        if (e == 2)
+            tree += "  - label: late work\n    mID: 3001\n";
+    }
+    const auto unit = [](const std::string& name, long type, long technology) {
+        return "- mName: " + name + "\n  mUnitType: " + std::to_string(type) +
+               "\n  mTechnology: " + std::to_string(technology) + "\n";
+    };
+    std::string objects = "vhdata: dbobjects\nrecords:\n";
+    objects += unit("Barracks", 10, 0) + "  mNumAttributes: 2\n  mAttributes: [1001, 1002]\n";
+    objects += unit("Clubman", 20, 1001) + unit("Swordsman", 21, 0) + unit("Pikeman", 22, 2001) +
+               unit("Spearman", 23, 1002);
+    objects += unit("Hut", 11, 0) + "  mNumAttributes: 199\n";
+    objects +=
+        unit("Archer", 24, 1004) + unit("Scout", 25, 2002) + unit(std::string(97, 'L'), 26, 0);
+    return {
+        {"db/dbtechtree.yaml", tree},
+        {"db/dbobjects.yaml", objects},
+        {"db/dbevents.yaml", "vhdata: dbevents\nrecords:\n- label: none\n"
+                             "- label: spearman upgrade researched\n  effects: [1]\n"},
+        {"db/dbeffects.csv", Csv("dbeffects", "mKind,mTechnology,mUnitClass,mNewUnitClass,mValue\n"
+                                              "0,0,0,0,0\n"
+                                              "19,1002,20,23,0\n")},
+        {"db/dbbuttons.csv", Csv("dbbuttons", "label,mFileName,mID,mPosition,mHotKey\n"
+                                              "none,buttons_a,0,0,0\n"
+                                              "clubman,buttons_a,1,3,67\n"
+                                              "spearman,buttons_a,2,4,83\n"
+                                              "upgrade,buttons_b,3,20,-1\n")},
+    };
+}
+
 std::string TechTreeText(bool fifteenth, bool inserted)
 {
     std::string text = "vhdata: dbtechtree\nformat: 2\nepochs:\n";

@@ -263,6 +263,18 @@ inline long TechTreeNodeCount(long epoch)
 {
     return 2 + epoch % 3 + (epoch == 4 ? 1 : 0);
 }
+// The upgrade lines' tables, by file name under Data ("db/dbtechtree.yaml", ...): three epochs
+// (ids 0, 1, 2 chained in order, first node ids 1000, 2000, 3000) and the units, by dbobjects row:
+// 0 Barracks (type 10, researches 1001 and 1002), 1 Clubman (type 20, trained by 1001: food 50,
+// button 1 at position 3, hot key 67), 2 Swordsman (type 21, no technology), 3 Pikeman (type 22,
+// its own 2001 in epoch 1), 4 Spearman (type 23, trained by 1002, button 2), 5 Hut (type 11, its
+// research list full but one), 6 Archer (type 24, trained by 1004 in the hut), 7 Scout (type 25,
+// trained by 2002 in epoch 1), 8 a unit of a name too long to take " Upgrade" (type 26, no
+// technology). Technology 1003 (kind 7, researched in the barracks, food 60, wood 40, build time
+// 45, button 3) turns clubmen into spearmen: its event (dbevents row 1) lists the conversion
+// (dbeffects row 1, kind 19). dbbuttons row 0 and dbevents and dbeffects rows 0 are the models.
+std::vector<std::pair<std::string, std::string>> UpgradeLineTables();
+
 // The unit tests' dbobjects: kUnitFixtureRows rows, each unit type equal to its row; only the rows
 // of the constants below are enabled (each named after its kind, hit points as given):
 // a tree (resource, forest, obstacle, 100 wood of kind 3, 10 hit points), a citizen (land citizen,

@@ -380,13 +380,9 @@ TEST_F(VHModCivilizationsTest, TheGamesCivilizationReaderGivesTheFilesTagsToTheB
     bytes.append(block.begin(), block.end());
     for (const bool withBlock : {true, false}) {
         const std::string text = withBlock ? bytes : VHDbDataRoot::CivilizationFile("Celts", {});
-        unsigned char* const buffer = new unsigned char[text.size()];
-        std::copy(text.begin(), text.end(), buffer);
-        FSMemoryFile file(buffer, static_cast<unsigned long>(text.size()), 64, true);
-        file.Open(kfsaRead);
         UWideString name;
         std::vector<unsigned short> ids;
-        ASSERT_EQ(VHReadCivilizationFile(file, name, ids), keseOK);
+        ASSERT_EQ(VHModReadCivilizationBytes(text, name, ids), keseOK);
         EXPECT_STREQ(name.GetText(), "Celts");
         const std::vector<std::string> expected =
             withBlock ? std::vector<std::string>{"celtic", "Iron"} : std::vector<std::string>{};

@@ -12,9 +12,12 @@
 #include <map>
 #include <set>
 
+#include "FSMemoryFile.h"
 #include "FSPath.h"
 #include "VHDbDataRoot.h"
+#include "VHCivilizationFile.h"
 #include "VHCivilizationManager.h"
+#include "VHModCivilizationTags.h"
 #include "VHModCivilizationCategories.h"
 #include "VHModCivilizations.h"
 #include "VHModPremadeCivilizations.h"
@@ -27,89 +30,10 @@
 #include "VHWorld.h"
 #include "VHUnitRoles.h"
 
-// Last: the seam's VHMod() hides the record's name.
-#include "VHModsHost.h"
+// Last: the seam's VHMod() hides the record's name (the fixture includes the seam last).
+#include "VHModScriptDataFixture.h"
 
 namespace {
-
-class VHModScriptDataTest : public VHModRoot
-{
-protected:
-    void SetUp() override
-    {
-        VHModRoot::SetUp();
-        for (const auto& [name, text] : VHDbDataRoot::TableTexts())
-            mData.Write(name, text);
-        mPath = new FSPath();
-        mPath->AddDirectory(FSFileSpec(mData.GameFolder()), true);
-        gModDatabase.mSearchPath = mPath;
-        gModDatabase.mModsFound = true;
-        VHInstallMods();
-    }
-    void TearDown() override
-    {
-        VHModCloseScripts();
-        VHModClearUnitRoles();
-        VHRemoveMods();
-        gModDatabase.Reset();
-        gModManager = VHModManager();
-        VHModRoot::TearDown();
-    }
-
-    // Runs `script` as the main.lua of a new running mod; the error without its place in the
-    // script ("" when the script ran).
-    std::string RunScript(const std::string& script)
-    {
-        const std::string folder = "M" + std::to_string(++mMods);
-        Write("Mods/" + folder + "/main.lua", script);
-        gModManager.mRoot = GameRoot() + "Mods\\";
-        struct VHMod mod;
-        mod.mFolder = folder;
-        mod.mPath = gModManager.mRoot + folder + "\\";
-        mod.mID = "id." + folder;
-        mod.mName = folder;
-        gModManager.mRunning.push_back(mod);
-        std::string error;
-        int64_t count = 0;
-        if (VHModRunScripts(gModManager.mRunning.back(), error, count))
-            return std::string();
-        const std::string place = folder + "/main.lua:";
-        if (error.rfind(place, 0) == 0) {
-            const size_t colon = error.find(": ", place.size());
-            if (colon != std::string::npos)
-                error.erase(0, colon + 2);
-        }
-        return error;
-    }
-    VHModTable& Table(const char* const name)
-    {
-        std::string error;
-        VHModTable* const table = gModDatabase.GetTable(name, error);
-        EXPECT_NE(table, nullptr) << error;
-        return *table;
-    }
-    // Every open table's saved image, by name.
-    std::map<std::string, std::vector<uint8_t>> Images() const
-    {
-        std::map<std::string, std::vector<uint8_t>> images;
-        for (const auto& [name, table] : gModDatabase.mTables)
-            table->Save(images[name]);
-        return images;
-    }
-    // The mods log's lines written by the script (those of the mod's folder).
-    std::vector<std::string> Said() const
-    {
-        std::vector<std::string> said;
-        for (const std::string& line : LogLines())
-            if (line.rfind("M", 0) == 0 && line.find(": ") != std::string::npos)
-                said.push_back(line.substr(line.find(": ") + 2));
-        return said;
-    }
-
-    VHDbDataRoot::Folder mData;
-    FSPath* mPath = nullptr; // the database's
-    int mMods = 0;
-};
 
 TEST_F(VHModScriptDataTest, KindsFindCountAndWalkTheirRows)
 {
@@ -569,7 +493,8 @@ TEST_F(VHModScriptDataTest, ChangesAreMadeOnlyInTheFirstRunAndReadsWorkInHandler
                         "function read() vh.log(kept.mHitPoints) end\n"
                         "function write() kept.mHitPoints = 1 end\n"
                         "function remove() kept:remove() end\n"
-                        "function block() kept { mHitPoints = 1 } end\n"),
+                        "function block() kept { mHitPoints = 1 } end\n"
+                        "function line() vh.upgrade_line(kept, 'Galley', { cost = {} }) end\n"),
               "");
     const std::pair<const char*, const char*> calls[] = {
         {"read", "M1: 45"},
@@ -578,6 +503,8 @@ TEST_F(VHModScriptDataTest, ChangesAreMadeOnlyInTheFirstRunAndReadsWorkInHandler
         {"remove",
          "thing:remove() from the handler of tick: only while the mod's scripts first run"},
         {"block", "a block from the handler of tick: only while the mod's scripts first run"},
+        {"line", "vh.upgrade_line from the handler of tick: only while the mod's scripts first "
+                 "run"},
     };
     for (const auto& [function, text] : calls) {
         VHModHandler handler;
@@ -965,6 +892,77 @@ TEST_F(VHModScriptDataTest, APremadeCivilizationIsAddedOnceAndResolvedIntoItsUpg
     EXPECT_TRUE(names.empty());
     VHModDropScriptCivilizations();
     EXPECT_EQ(VHModGetCivilizationDeclarer("vikings"), "");
+    gCivilizationManager.Clear();
+}
+
+// A civilization file's bytes, written by the game's writer.
+std::string WrittenCivilization(const char* const name, const std::vector<unsigned short>& ids)
+{
+    FSMemoryFile out(64, true, 1);
+    EXPECT_EQ(VHWriteCivilizationFile(out, UWideString(name), ids), keseOK);
+    unsigned long length = 0;
+    out.GetLength(length);
+    std::string bytes(length, '\0');
+    unsigned long count = 0;
+    out.SetPosition(0, kfsoStart, false);
+    out.Read(bytes.data(), length, count);
+    return bytes;
+}
+
+// The upgrades the game's reader finds in a civilization file's bytes.
+std::vector<unsigned short> ReadCivilization(const std::string& bytes)
+{
+    UWideString name;
+    std::vector<unsigned short> ids;
+    EXPECT_EQ(VHModReadCivilizationBytes(bytes, name, ids), keseOK);
+    return ids;
+}
+
+TEST_F(VHModScriptDataTest, ACivilizationFileNamesTheModsUpgradesAndAnotherGameFindsThemByName)
+{
+    ASSERT_EQ(
+        RunScript("vh.civ_builder.category('Sea Folk')\n"
+                  "  :power('Iron Will', { cost = 150 }):power('Keen Eyes', { cost = 80 })\n"),
+        "");
+    GameCategories(25);
+    VHModMakeCivilizationCategories(25, 25);
+    VHModSetBuilderTags({});
+    // The game's upgrades by number, the mod's power by its category's name and level key.
+    const unsigned short keen = 25 * 64 + 39;
+    const std::string file = WrittenCivilization("Sailors", {65, keen, 130});
+    std::string expected = VHDbDataRoot::CivilizationFile("Sailors", {65, 130});
+    const std::vector<uint8_t> block =
+        VHModCivilizationBlock({}, {{"Sea Folk", "civ_power_keen_eyes"}});
+    expected.append(block.begin(), block.end());
+    EXPECT_EQ(file, expected);
+    EXPECT_EQ(ReadCivilization(file), (std::vector<unsigned short>{65, 130, keen}));
+
+    // In a game with two more categories of its own the mod's category is number 27: the named
+    // power is found there; a number stored for a category that mods place is not trusted.
+    std::string old = VHDbDataRoot::CivilizationFile("Old", {65, 25 * 64 + 38, 130});
+    const std::vector<uint8_t> named =
+        VHModCivilizationBlock({"sea"}, {{"SEA FOLK", "civ_power_keen_eyes"},
+                                         {"Nobody", "civ_power_x"},
+                                         {"sea folk", "civ_power_keen_eyes"},
+                                         {"Sea Folk", "civ_power_iron_will"}});
+    old.append(named.begin(), named.end());
+    EXPECT_EQ(ReadCivilization(old), (std::vector<unsigned short>{65, 130, keen, 25 * 64 + 38}));
+    GameCategories(27);
+    VHModMakeCivilizationCategories(27, 27);
+    EXPECT_EQ(ReadCivilization(file), (std::vector<unsigned short>{65, 130, 27 * 64 + 39}));
+    EXPECT_EQ(VHModGetBuilderTags(), std::vector<std::string>{});
+    EXPECT_EQ(ReadCivilization(old),
+              (std::vector<unsigned short>{65, 25 * 64 + 38, 130, 27 * 64 + 39, 27 * 64 + 38}));
+    EXPECT_EQ(VHModGetBuilderTags(), std::vector<std::string>{"sea"});
+    const std::vector<std::string> log = LogLines();
+    for (const char* const line :
+         {"a civilization file's upgrade 1638 left out: its category is not there, or not at the "
+          "number its file has",
+          "a civilization file's upgrade civ_power_x of the category \"Nobody\" left out: no "
+          "running mod has it"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    VHModClearCivilizations();
+    VHModDropScriptCivilizations();
     gCivilizationManager.Clear();
 }
 

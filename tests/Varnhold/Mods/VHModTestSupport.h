@@ -1,17 +1,21 @@
 // The mod tests' data root: a temporary folder whose Mods folder the test fills, with the
-// player's configuration file in it; a manager started on it; and a locale whose decimal mark is a
-// comma.
+// player's configuration file in it; a manager started on it; a locale whose decimal mark is a
+// comma; and the game's reader over a civilization file's bytes.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "FSMemoryFile.h"
 #include "PlatConfigStore.h"
+#include "VHCivilizationFile.h"
 #include "VHDbDataRoot.h"
 #include "VHModManager.h"
 #include "VHModTable.h"
@@ -133,4 +137,15 @@ inline long VHModNumberOf(const VHModTable& table, const size_t row, const char*
     std::string refusal;
     EXPECT_TRUE(table.Get(row, field, 0, value, refusal)) << refusal;
     return static_cast<long>(value.mNumber);
+}
+
+// Reads a civilization file's bytes with the game's reader.
+inline ESResult VHModReadCivilizationBytes(const std::string& bytes, UWideString& name,
+                                           std::vector<unsigned short>& ids)
+{
+    unsigned char* const buffer = new unsigned char[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    FSMemoryFile file(buffer, static_cast<unsigned long>(bytes.size()), 64, true);
+    file.Open(kfsaRead);
+    return VHReadCivilizationFile(file, name, ids);
 }

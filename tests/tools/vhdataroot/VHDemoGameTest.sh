@@ -96,8 +96,9 @@
 #       is B's text of its key (VH_TEST_TEXT);
 #   VHDemoGameTest.sh moddata <program> <generator> <folder> [other program]
 #       two short games on a root with the data mod (vhdataroot --mods-data), whose script makes a
-#       unit, an epoch after the third with a technology in it and takes the sixth epoch out of
-#       the chain: mods.log gives the new rows and the chain's order, the exported dbobjects holds
+#       unit, an upgrade line from the citizen to it, an epoch after the third with a technology
+#       in it and takes the sixth epoch out of the chain: mods.log gives the new rows, the line
+#       and the chain's order, the exported dbobjects holds
 #       the new unit, the tech tree's start log (VH_TEST_START_DUMP) gives the epochs in the
 #       script's order and the new technology in the new epoch, and both
 #       runs export byte-identical tables and play the same game; another build of the program
@@ -308,7 +309,10 @@
 #       modciv (vhdataroot --civilization-mod) the list holds the mod's premade civilizations too,
 #       and IronFolk's one upgrade, the power of the mod's category, is bought: the player has
 #       the civilization's tags (its file name and the mod's tag iron) as it applies, and the
-#       power's trait replaces the citizen with the settler;
+#       power's trait replaces the citizen with the settler; the computer player, choosing among
+#       the mods' civilizations alone (VH_TEST_MOD_COMPUTER_CIVILIZATIONS), takes IronFolk, which
+#       the script offers computer players in the game's starting epoch (FileFolk is offered in
+#       the first epoch only), with its tags and its power;
 #   VHDemoGameTest.sh editors <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's editors event opens the game tools menu (form 9); its
 #       Editors button opens the editors menu (form 24) over it, whose Back and then the game
@@ -673,12 +677,22 @@ civmodciv() {
     # The tags, put in force before the request, are the player's when its civilization applies.
     wait_until "grep -aq '^Civs: player	1	tags IronFolk	true	iron	true' \"$log\"" "$1" "$2/ready" ||
         { end_game; cat "$log" >&2; fail "the local player does not have the premade civilization's tags"; }
+    # The computer player, offered IronFolk alone in the starting epoch, took it at its first
+    # turn: it has the civilization's tags as it applies, and the power bought with it replaced
+    # its citizen.
+    wait_until "grep -aq '^Civs: player	[2-9]	tags IronFolk	true	iron	true' \"$log\"" "$1" "$2/ready" ||
+        { end_game; cat "$log" >&2; fail "the computer player did not take the script's civilization with its tags"; }
+    computer=$(sed -n 's/^Civs: player	\([2-9]\)	tags IronFolk	true	iron	true.\{0,1\}$/\1/p' "$log" | head -n 1)
+    wait_until "grep -aq '^player $computer (.*) has unit 480 in place of unit 32' \"$log\"" "$1" "$2/ready" ||
+        { end_game; cat "$log" >&2; fail "the power of the computer player's civilization did not replace its citizen"; }
+    grep -aq "^player $computer has the civilization IronFolk, its tags: IronFolk, Iron.\?\$" "$log" ||
+        { end_game; cat "$log" >&2; fail "the computer player's civilization is not logged with its tags"; }
     end_game
     grep -aq '^civilization category 3 "Mod Powers": civ_power_iron_will, civ_power_keen_eyes' "$log" ||
         { cat "$log" >&2; fail "the mod's category is not logged with its powers"; }
     grep -aqF "Civs: its civilization premadea is left out: the game's data has it" "$log" ||
         { cat "$log" >&2; fail "the mod's premadea was not left to the game"; }
-    echo "civchoice: the mod's premade civilization IronFolk was listed, chosen and bought; the player had its tags and its power's trait replaced the citizen"
+    echo "civchoice: the mod's premade civilization IronFolk was listed, chosen and bought; the player had its tags and its power's trait replaced the citizen, and the computer player took it too"
 }
 
 make_root() {
@@ -2127,6 +2141,14 @@ moddata)
     grep -aq "^Data: block${tab}5\(\.0\)\?${tab}2${tab}clubman_ii.\?\$" "$log" ||
         { cat "$log" >&2; fail "the new unit's block: based_on, stats_of or its name key"; }
     grep -aq "^Data: its scripts took [0-9]* ms.\?\$" "$log" || { cat "$log" >&2; fail "no script time in mods.log"; }
+    # The upgrade line from the citizen to the new unit: its technology of kind 7 at the given
+    # costs, logged with its event, and in the exported tech tree.
+    grep -aq "^Data: upgrade line${tab}Clubman II Upgrade${tab}7${tab}20${tab}10.\?\$" "$log" ||
+        { cat "$log" >&2; fail "the upgrade line's technology"; }
+    grep -aq "^Data: vh.upgrade_line: citizen -> Clubman II, upgrade [0-9]* (Clubman II Upgrade), event [0-9]*.\?\$" "$log" ||
+        { cat "$log" >&2; fail "no upgrade line in mods.log"; }
+    grep -aq "Clubman II Upgrade Researched" "$folder/first/tables/dbevents.dat" ||
+        fail "the exported dbevents has no event of the upgrade line"
     # A button of the mod's own, an effect's value, an event's list grown, a control's text run.
     grep -aq "^Data: rows${tab}66${tab}2.5${tab}0,1,1${tab}food${tab}gold.\?\$" "$log" ||
         { cat "$log" >&2; fail "the button, effect, event or control the mod wrote"; }
@@ -4074,13 +4096,16 @@ messagebox)
 civchoice)
     program="$1" generator="$2" folder="$3" variant="${4:-}"
     make_root "$folder"
+    choice=""
     if [ "$variant" = modciv ]; then
         "$generator" --civilization-mod "$folder/root" >/dev/null || fail "no civilization mod"
+        # The computer player chooses among the mods' civilizations alone.
+        choice=VH_TEST_MOD_COMPUTER_CIVILIZATIONS=1
     fi
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
-    play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_RECORD="$folder/record" \
+    play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_RECORD="$folder/record" $choice \
         VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 100 "$program" -randommap 0 7 &
     game=$!
     wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||

@@ -240,4 +240,6 @@ void VHComputerPlayer::ChooseCivilizationBase()
     // either way, so the game's result lines name it.
     VHApplyCivilizationFile(UString(name.c_str()), this, nullptr);
     mCivilization.SetName(UWideString(name.c_str()));
+    // The mods give the player the civilization's tags and apply its traits.
+    VHMod().ComputerCivilizationApplied(this, name.c_str());
 }
