@@ -473,11 +473,13 @@ fail() {
 # A test with a display plays on an X server of its own: the window system has one pointer per
 # server and the game reads the pointer's position from the server, so another test's game on a
 # shared server, warping that pointer, moved this game's pointer in the middle of a click (the
-# click became a drag). The server picks a free display number itself and ends with the test.
+# click became a drag). The server picks a free display number itself and ends with the test. It
+# is started from a subshell, so that it is no child of this shell, whose modes wait for all their
+# children.
 if [ -n "${DISPLAY:-}" ] && [ -z "${VH_OWN_DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
     display_file=$(mktemp) || fail "no file for the display number"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-    own_server=$!
+    own_server=$(Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" \
+        >/dev/null 2>&1 </dev/null & echo $!)
     trap 'kill "$own_server" 2>/dev/null' EXIT
     for _ in $(seq 1 200); do
         [ -s "$display_file" ] && break
