@@ -40,7 +40,7 @@
 #       scripts/run's headless demo (no display) with the built programs;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
 #       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
-#   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [mods] [<saved tick> <quit tick>]
+#   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [mods] [prophets] [<saved tick> <quit tick>]
 #       a run that saves at a tick (60 unless given) and goes on (to tick 120 unless given), then
 #       a new process on a copy of its data root that loads the save (-loadgame): the loaded
 #       run's sync log equals the first run's from the saved tick on; the save is loaded under a
@@ -50,6 +50,9 @@
 #       with "windowed" the loading run draws its game in a window of the X display (skipped
 #       without one or without a WebGPU adapter); with "mods" the root has the saved-property mod
 #       (vhdataroot --property-mods), whose counts the loaded run goes on with as the saving run did;
+#       with "prophets" the root has the prophets and explorers (vhdataroot --prophets), whose
+#       swordsmen the computer player chooses its favourite land class from as its tech tree
+#       reaches its saved epoch again in the loaded game;
 #   VHDemoGameTest.sh modreload <program> <generator> <folder>
 #       the saved-property mod's root (vhdataroot --property-mods) saves at tick 300 and its
 #       replay (demo-reload.replay) loads that save again in the running game at tick 406: the
@@ -1571,6 +1574,14 @@ saveload)
         mods=mods
         shift
     fi
+    # "prophets": the root gains the prophets and explorers, whose swordsmen are of an AI kind of
+    # their own: the computer player's favourite land class is chosen among them whenever it
+    # reaches an epoch, also when the loaded game's tech trees come back to their saved epochs.
+    prophets=""
+    if [ "${1:-}" = prophets ]; then
+        prophets=prophets
+        shift
+    fi
     saved="${1:-60}" ticks="${2:-120}"
     # Flags 0x79: without the rolling map block (0x4), whose cursor the save does not hold, and
     # without the motion block (0x2), which counts the units' membership of the active groups
@@ -1580,6 +1591,9 @@ saveload)
     make_root "$folder/save"
     if [ "$mods" = mods ]; then
         "$generator" --property-mods "$folder/save/root" >/dev/null || fail "the generator wrote no property mod"
+    fi
+    if [ "$prophets" = prophets ]; then
+        "$generator" --prophets "$folder/save/root" >/dev/null || fail "the generator did not add the prophets"
     fi
     saving_run "$folder/save" "$folder/save/root/demo.replay" $saved $ticks 200
     [ -s "$folder/save/root/Data/Saved Games/harness.vhs" ] || fail "no saved game in the data root"
