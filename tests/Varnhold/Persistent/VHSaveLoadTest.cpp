@@ -154,7 +154,8 @@ TEST_F(VHSaveLoadFolderTest, ASavedGameValidatesAndLoadsByName)
 class StartDrawingSimulation : public VHPhysicsSimulationHost
 {
 public:
-    StartDrawingSimulation(TestGame& game) : VHPhysicsSimulationHost(game.mPhysics), mGame(game)
+    explicit StartDrawingSimulation(TestGame& game)
+        : VHPhysicsSimulationHost(game.mPhysics), mGame(game)
     {
         VHSetSimulationHost(this);
     }
