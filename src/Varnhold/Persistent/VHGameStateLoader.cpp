@@ -28,6 +28,7 @@
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHScenarioManagerBase.h"
+#include "VHSimulationHost.h"
 #include "VHWorld.h"
 
 namespace {
@@ -235,7 +236,12 @@ ESResult VHGameStateLoader::RestoreOne(FSPersistent* object, bool& keep)
         }
         return keseNotFound;
     case kVHPMultiplayerHelperTag:
-        return As<VHPMultiplayerHelper>(object) != nullptr ? keseOK : keseNotFound;
+        if (As<VHPMultiplayerHelper>(object) == nullptr)
+            return keseNotFound;
+        // The simulation's record has just put the saved generator back.
+        state.mKeepsSavedGenerator = !sLoadingScenario;
+        state.mSavedGenerator = VHSimulation().GetGenerator().mState;
+        return keseOK;
     case kVHPEffectManagerTag:
         if (VHPEffectManagerHolder* const holder = As<VHPEffectManagerHolder>(object)) {
             if (state.mEffectManager != nullptr)

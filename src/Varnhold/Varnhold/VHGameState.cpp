@@ -198,6 +198,8 @@ void VHGameState::Init()
     mTownIDCounter = 0;
     mHerdIDCounter = 0;
     mSortedUnitIDs.clear();
+    mKeepsSavedGenerator = false;
+    mSavedGenerator = 0;
     mWaterLevel = 0;
     mLoadedGame = false;
     mLoadedInEditor = false;

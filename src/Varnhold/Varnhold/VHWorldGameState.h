@@ -59,6 +59,13 @@ public:
     uint16_t mHerdIDCounter = 0;
     // A loaded game's order of the x-sorted unit list (empty: the order of the placements).
     std::vector<uint64_t> mSortedUnitIDs;
+    // A saved game's simulation generator as its file left it. Clearing the running world and
+    // starting the loaded one draw from the generator (a computer player reaching its saved epoch
+    // again chooses its favourite classes, then takes its saved ones back from its record): the
+    // started game goes on from this state, as the game that was saved did. Not kept for a
+    // scenario, which starts a new game.
+    bool mKeepsSavedGenerator = false;
+    uint32_t mSavedGenerator = 0;
     // The user interface's identifying value of the game.
     unsigned long mInterfaceValue = 0;
     VHWorldGameOptions mOptions;

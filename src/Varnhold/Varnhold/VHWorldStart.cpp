@@ -359,6 +359,8 @@ ESResult VHWorld::StartGameBase(VHWorldGameState* state, bool lockHeld)
     mLoadingPlayerMedia = false;
     mUserPaused = false;
     mLagStatus = 0;
+    if (state->mLoadedGame && state->mKeepsSavedGenerator)
+        VHSimulation().GetGenerator().mState = state->mSavedGenerator;
 
     if (!lockHeld)
         mLock->WriteUnlock();

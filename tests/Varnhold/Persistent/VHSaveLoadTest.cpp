@@ -14,6 +14,7 @@
 #include "VHGameOptions.h"
 #include "VHGameState.h"
 #include "VHPersistentTestSupport.h"
+#include "VHPhysicsSimulationHost.h"
 #include "VHSaveLoad.h"
 
 namespace {
@@ -144,6 +145,71 @@ TEST_F(VHSaveLoadFolderTest, ASavedGameValidatesAndLoadsByName)
     EXPECT_FALSE(gLoadingSavedGame);
     // The loaded units belong to the game's unit classes: they go before the classes do.
     gGameState.Clear();
+}
+
+// The program's simulation over the test game's physics: its draws come from the generator that
+// the saved game's simulation record holds. Starting a game draws from it twice, as a computer
+// player does that chooses its favourite land class again when its tech tree reaches its saved
+// epoch.
+class StartDrawingSimulation : public VHPhysicsSimulationHost
+{
+public:
+    explicit StartDrawingSimulation(TestGame& game)
+        : VHPhysicsSimulationHost(game.mPhysics), mGame(game)
+    {
+        VHSetSimulationHost(this);
+    }
+    ~StartDrawingSimulation() override { VHSetSimulationHost(&mGame.mSimulation); }
+    void GameStarted() override
+    {
+        VHPhysicsSimulationHost::GameStarted();
+        GetRandom(0L, 9L);
+        GetRandom(0L, 9L);
+        ++mStarts;
+    }
+    TestGame& mGame;
+    int mStarts = 0;
+};
+
+// A saved game goes on from the generator it was saved with, whatever clearing the running world
+// and starting the loaded one draw; a scenario starts a new game, whose start's draws stand.
+TEST_F(VHSaveLoadFolderTest, ASavedGameStartsWithTheGeneratorItWasSavedWith)
+{
+    struct Case
+    {
+        const char* name;
+        bool keeps;
+    };
+    const Case cases[] = {{"Kept.vhs", true}, {"Story.scn", false}};
+    for (const Case& c : cases) {
+        TestGame game;
+        StartDrawingSimulation simulation(game);
+        URandom& generator = game.mPhysics.GetGenerator();
+        generator.mState = 0x2468ace1u;
+        FSFileSpec file;
+        ASSERT_EQ(OpenSaveFile(file, false, UString(c.name), UString(gSavedGamesFolder)), keseOK)
+            << c.name;
+        ASSERT_EQ(SaveGameToFile(file, 55), keseOK) << c.name;
+        const uint32_t saved = generator.mState;
+        // The saving game plays on.
+        for (int i = 0; i < 5; ++i)
+            generator.Generate();
+        ASSERT_NE(generator.mState, saved);
+
+        FSFileSpec reading;
+        ASSERT_EQ(OpenSaveFile(reading, true, UString(c.name), UString(gSavedGamesFolder)), keseOK);
+        ASSERT_EQ(LoadGameState(gGameState, reading), keseOK) << c.name;
+        EXPECT_EQ(generator.mState, saved) << c.name << ": the simulation's record";
+        game.mWorld.Clear();
+        ASSERT_EQ(game.mWorld.StartGame(&gGameState, false), keseOK) << c.name;
+        gGameState.Reset();
+        EXPECT_EQ(simulation.mStarts, 1) << c.name;
+        if (c.keeps)
+            EXPECT_EQ(generator.mState, saved) << c.name;
+        else
+            EXPECT_NE(generator.mState, saved) << c.name;
+        gGameState.Clear();
+    }
 }
 
 TEST_F(VHSaveLoadFolderTest, SavingIntoAFolderThatCannotBeWrittenWritesNothing)

@@ -40,7 +40,7 @@
 #       scripts/run's headless demo (no display) with the built programs;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
 #       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
-#   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [mods] [<saved tick> <quit tick>]
+#   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [mods] [prophets] [<saved tick> <quit tick>]
 #       a run that saves at a tick (60 unless given) and goes on (to tick 120 unless given), then
 #       a new process on a copy of its data root that loads the save (-loadgame): the loaded
 #       run's sync log equals the first run's from the saved tick on; the save is loaded under a
@@ -50,6 +50,9 @@
 #       with "windowed" the loading run draws its game in a window of the X display (skipped
 #       without one or without a WebGPU adapter); with "mods" the root has the saved-property mod
 #       (vhdataroot --property-mods), whose counts the loaded run goes on with as the saving run did;
+#       with "prophets" the root has the prophets and explorers (vhdataroot --prophets), whose
+#       swordsmen the computer player chooses its favourite land class from as its tech tree
+#       reaches its saved epoch again in the loaded game;
 #   VHDemoGameTest.sh modreload <program> <generator> <folder>
 #       the saved-property mod's root (vhdataroot --property-mods) saves at tick 300 and its
 #       replay (demo-reload.replay) loads that save again in the running game at tick 406: the
@@ -427,13 +430,15 @@
 #       Import's question answered Yes reads it back, and the Hints box shows the edited hint;
 #   VHDemoGameTest.sh e2escenario <program> <generator> <folder>
 #       with VH_TEST_UI the editor opened from the game tools makes a scenario: a blank 60 x 60
-#       map, the sea painted and a hill raised, three players, a soldier of player 1 placed, a
+#       map, the sea painted and a hill raised, three players (the "CPU Only" boxes of players 2
+#       and 3, who have computer players, shown and checked), a soldier of player 1 placed, a
 #       hint on the Story tab, and on the Triggers tab two objects of the soldier (the guard, and
 #       one next to it), "Reinforcements" (after 10 s of game time: a create of the second
 #       object, which copies the soldier beside the guard, and a chat message), "Guard Falls"
 #       (after 20 s: a kill of the guard) and "Ford Held" (the guard no longer there: a victory
 #       of player 1); Save writes "e2e.scn" into the scenario folder. A new editor run on a new
-#       root loads it through the load screen (the map, the soldier and the triggers back), and
+#       root loads it through the load screen (the map, the soldier, players 2 and 3 computer
+#       only and the triggers back), and
 #       Control+S reports its triggers as the made scenario's, line for line; its Test plays it:
 #       a second soldier after the first trigger, and the victory that ends the game after the
 #       guard's death; Return to Editor brings the triggers back, and Save writes it over
@@ -449,8 +454,8 @@
 #       mod hears the first trigger fire after 10 s of game time, when the unit count grows,
 #       grants player 1 100 of resource 2 then and 50 of resource 3 at its 250th tick (the
 #       stocks are the plain run's and the grants); the saved game loaded in a new process goes
-#       on with an equal sync log, the mod's properties (its tick count and the trigger's count)
-#       kept;
+#       on with an equal sync log and the saving run's last computer-player lines, the mod's
+#       properties (its tick count and the trigger's count) kept;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -1616,6 +1621,14 @@ saveload)
         mods=mods
         shift
     fi
+    # "prophets": the root gains the prophets and explorers, whose swordsmen are of an AI kind of
+    # their own: the computer player's favourite land class is chosen among them whenever it
+    # reaches an epoch, also when the loaded game's tech trees come back to their saved epochs.
+    prophets=""
+    if [ "${1:-}" = prophets ]; then
+        prophets=prophets
+        shift
+    fi
     saved="${1:-60}" ticks="${2:-120}"
     # Flags 0x79: without the rolling map block (0x4), whose cursor the save does not hold, and
     # without the motion block (0x2), which counts the units' membership of the active groups
@@ -1625,6 +1638,9 @@ saveload)
     make_root "$folder/save"
     if [ "$mods" = mods ]; then
         "$generator" --property-mods "$folder/save/root" >/dev/null || fail "the generator wrote no property mod"
+    fi
+    if [ "$prophets" = prophets ]; then
+        "$generator" --prophets "$folder/save/root" >/dev/null || fail "the generator did not add the prophets"
     fi
     saving_run "$folder/save" "$folder/save/root/demo.replay" $saved $ticks 200
     [ -s "$folder/save/root/Data/Saved Games/harness.vhs" ] || fail "no saved game in the data root"
@@ -6566,12 +6582,41 @@ e2escenario)
     wait_for_state "$state" "^map size 60 60 raised [1-9]" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "painting a hill raised no ground"; }
     made_frame VHScenarioMadeMap.png
-    # The Players tab: three players.
+    # The second page of the Players tab (its tab of id 349) shows the "CPU Only" boxes of players
+    # 2 and 3, who have computer players, and not player 1's. A player's box is its row's
+    # eleventh control (the All Players row takes ids 400 to 417, each player's row the next 22):
+    # 428, 450 and 472. With $1 "mark" the fixture checks the two boxes; then both show checked.
+    computer_only_page() {
+        page=$(sed -n 's/^radio \([0-9]*\) id 349$/\1/p' "$state")
+        [ -n "$page" ] || { end_game; grep '^radio' "$state" >&2; fail "the Players tab has no second page"; }
+        send "click $editor $page"
+        wait_for_state "$state" "^radio-checked $page 1\$" "$folder/ready" ||
+            { end_game; fail "the Players tab's second page was not chosen"; }
+        human=$(slot_of 428) second=$(slot_of 450) third=$(slot_of 472)
+        [ -n "$human" ] && [ -n "$second" ] && [ -n "$third" ] ||
+            { end_game; grep '^id' "$state" >&2; fail "the players' rows lack their CPU Only boxes"; }
+        grep -q "^hidden $human\$" "$state" ||
+            { end_game; fail "player 1's CPU Only box shows, though player 1 has no computer player"; }
+        for box in $second $third; do
+            ! grep -q "^hidden $box\$" "$state" ||
+                { end_game; grep '^hidden\|^check' "$state" >&2; fail "a computer player's CPU Only box (slot $box) is hidden"; }
+        done
+        if [ "$1" = mark ]; then
+            send "check $editor $second 1"
+            send "check $editor $third 1"
+        fi
+        for box in $second $third; do
+            wait_for_state "$state" "^check $box 1\$" "$folder/ready" ||
+                { end_game; grep '^check' "$state" >&2; fail "the CPU Only box of slot $box is not checked"; }
+        done
+    }
+    # The Players tab: three players, players 2 and 3 computer only.
     send "click $editor 225"
     max=$(sed -n 's/^combo \([0-9]*\) sel [0-9]* lines 15 2 Players|.*16 Players$/\1/p' "$state" | head -n 1)
     send "select $editor $max 1"
     wait_for_state "$state" "^combo [0-9]* sel 0 lines 3 Human|Player 2|Player 3\$" "$folder/ready" ||
         { end_game; grep '^combo' "$state" >&2; fail "the player box does not list three players"; }
+    computer_only_page mark
     # The Units tab: a soldier of player 1 placed at the view's middle.
     send "click $editor 223"
     list=$(($(sed -n 's/^radio \([0-9]*\) id 1006$/\1/p' "$state") - 1))
@@ -6796,6 +6841,9 @@ e2escenario)
         { end_game; grep '^stack' "$state" >&2; fail "the loaded scenario did not return to the editor"; }
     wait_for_state "$state" "^unit [0-9]* class swordsman " "$folder/ready" ||
         { end_game; grep '^unit' "$state" >&2; fail "the loaded scenario has no soldier"; }
+    # Players 2 and 3 are computer only in the loaded scenario.
+    send "click $editor 225"
+    computer_only_page kept
     command_line "$((number + 1)) click $editor 224"
     number=$((number + 1))
     taken "the Triggers tab"
@@ -6985,13 +7033,21 @@ e2escenario)
     cmp -s "$base/save.counts" "$base/load.counts" ||
         { diff "$base/save.counts" "$base/load.counts" >&2; fail "the loaded run's TestMod counts are not the saving run's"; }
     [ "$(stocks load)" = "$expected" ] || fail "the loaded run's stocks are $(stocks load), not $expected"
+    # And its computer players' lines are the saving run's last ones: both played alike after the
+    # save.
+    grep -a '^VHCP' "$base/load/root/Users/default/ComputerPlayer.log" >"$base/load.cp"
+    [ -s "$base/load.cp" ] || fail "the loaded run logged no computer-player line"
+    tail -n "$(wc -l <"$base/load.cp")" "$base/save.cp" >"$base/save-after.cp"
+    cmp -s "$base/save-after.cp" "$base/load.cp" ||
+        { diff "$base/save-after.cp" "$base/load.cp" | head -n 10 >&2
+          fail "the loaded run's computer-player lines are not the saving run's after the save"; }
     # This machine's speeds: the editor's interface pass on the 60 x 60 map and the scenario's
     # tick with two computer players and TestMod.
     echo "e2escenario: the editor's $(sed -n 's/^TEST times: \([0-9]* interface passes.*\)/\1/p' "$base/make/game.log")"
     echo "e2escenario: the windowed run with TestMod: $windowed"
     echo "e2escenario: the editor's frames: ${frames_compared:-equal to their goldens}"
     echo "e2escenario: the scenario with TestMod: $(sed -n 's/^TEST times: \([0-9]* ticks.*\)/\1/p' "$base/second/game.log")"
-    echo "e2escenario: the editor made e2e.scn with three triggers; a new run loaded it with its map, soldier and triggers, saved it again and test-played it to the victory at $ended ms; the single-player road played it and its briefing showed the hint; with TestMod Reinforcements fired at tick $fired, two headless runs are alike (with $(wc -l <"$base/save.cp") equal computer-player lines) and a save at tick 230 goes on alike"
+    echo "e2escenario: the editor made e2e.scn with three triggers and players 2 and 3 computer only; a new run loaded it with its map, soldier, computer-only players and triggers, saved it again and test-played it to the victory at $ended ms; the single-player road played it and its briefing showed the hint; with TestMod Reinforcements fired at tick $fired, two headless runs are alike (with $(wc -l <"$base/save.cp") equal computer-player lines) and a save at tick 230 goes on alike (with the saving run's last $(wc -l <"$base/load.cp") computer-player lines)"
     ;;
 *)
     fail "unknown mode $mode"
