@@ -1,11 +1,14 @@
 // What a player file counts of the observed player's live units, and the targets it offers for
-// attacks. Every list is walked in the player's unit order (by id) and sorted stably, so every
+// attacks. Every list is walked in the player's unit order (by id) and sorted by a full key, so every
 // machine of a game counts and ranks alike; the file is rebuilt from the world only, so a saved
 // and loaded game reads what the game that saved it reads.
 #include "VHCPIntelligence.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
+#include "USort.h"
 #include "VHAIContinentManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -59,6 +62,24 @@ void Widen(U2DRectangle<long>& box, long x, long y)
     box.mRight = std::max(box.mRight, x);
     box.mBottom = std::min(box.mBottom, y);
     box.mTop = std::max(box.mTop, y);
+}
+
+// Sorts the entries by the key that `keyOf` gives each, then by their place in the list: a full
+// key, so that every machine orders alike.
+template <class Entry, class KeyOf>
+void SortByKey(std::vector<Entry>& entries, KeyOf keyOf)
+{
+    using Key = std::pair<std::array<int64_t, 2>, size_t>;
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k)
+        keys.emplace_back(keyOf(entries[k]), k);
+    USort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a < b; });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const Key& key : keys)
+        sorted.push_back(entries[key.second]);
+    entries.swap(sorted);
 }
 
 } // namespace
@@ -132,23 +153,23 @@ void VHCPIntelligencePlayerFile::Count(const VHPlayer* player,
         if (IsCombatClass(unitClass))
             ++mCounts[DomainOf(unitClass)];
     }
-    std::stable_sort(
-        mFamilyCounts.begin(), mFamilyCounts.end(),
-        [](const VHCPIFamilyCount& a, const VHCPIFamilyCount& b) { return a.mCount > b.mCount; });
+    // Most numerous first; kinds of one count keep the order they were first met in.
+    SortByKey(mFamilyCounts, [](const VHCPIFamilyCount& entry) {
+        return std::array<int64_t, 2>{-entry.mCount, 0};
+    });
     // The rank of an AI kind among the families, most numerous first.
     auto rank = [this](int64_t kind) {
         for (size_t k = 0; k < mFamilyCounts.size(); ++k) {
             if (mFamilyCounts[k].mAIKind == kind)
-                return k;
+                return static_cast<int64_t>(k);
         }
-        return mFamilyCounts.size();
+        return static_cast<int64_t>(mFamilyCounts.size());
     };
-    std::stable_sort(mUnitTypeCounts.begin(), mUnitTypeCounts.end(),
-                     [&rank](const VHCPIUnitTypeCount& a, const VHCPIUnitTypeCount& b) {
-                         if (a.mAIKind == b.mAIKind)
-                             return a.mCount < b.mCount;
-                         return rank(a.mAIKind) > rank(b.mAIKind);
-                     });
+    // The least numerous kind first, and within a kind the rarest type; types of one count keep
+    // the order they were first met in.
+    SortByKey(mUnitTypeCounts, [&rank](const VHCPIUnitTypeCount& entry) {
+        return std::array<int64_t, 2>{-rank(entry.mAIKind), entry.mCount};
+    });
 }
 
 int64_t VHCPIntelligencePlayerFile::GetFamilyCount(long aiKind) const
@@ -216,12 +237,10 @@ void VHCPIntelligencePlayerFile::GetTargets(const VHPlayer* player, const VHPlay
                               static_cast<long>(c.mUnit->mTileY) / size);
     };
     // One candidate per region: region rows ascending, columns descending, the first of each.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&region](const Candidate& a, const Candidate& b) {
-                         const U2DPoint<long> ra = region(a);
-                         const U2DPoint<long> rb = region(b);
-                         return ra.mY != rb.mY ? ra.mY < rb.mY : ra.mX > rb.mX;
-                     });
+    SortByKey(candidates, [&region](const Candidate& c) {
+        const U2DPoint<long> r = region(c);
+        return std::array<int64_t, 2>{r.mY, -static_cast<int64_t>(r.mX)};
+    });
     candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                  [&region](const Candidate& a, const Candidate& b) {
                                      return region(a) == region(b);
@@ -237,14 +256,10 @@ void VHCPIntelligencePlayerFile::GetTargets(const VHPlayer* player, const VHPlay
         if (bonus && gContinentManager->GetContinentID(c.mUnit) == ours->mContinentID)
             c.mScore += theirs->mUnitCount;
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) {
-                         const bool firstA = a.mUnit->mUnitClass->mCategory == kTargetFirstCategory;
-                         const bool firstB = b.mUnit->mUnitClass->mCategory == kTargetFirstCategory;
-                         if (firstA != firstB)
-                             return firstA;
-                         return a.mScore > b.mScore;
-                     });
+    SortByKey(candidates, [](const Candidate& c) {
+        const bool first = c.mUnit->mUnitClass->mCategory == kTargetFirstCategory;
+        return std::array<int64_t, 2>{first ? 0 : 1, -c.mScore};
+    });
     for (const Candidate& c : candidates)
         targets.emplace_back(static_cast<long>(c.mUnit->mTileX),
                              static_cast<long>(c.mUnit->mTileY));

@@ -100,6 +100,45 @@ TEST_F(IntelligenceWorld, TheFileCountsTheLiveUnitsByKindTypeAndDomain)
     EXPECT_EQ(none.mBounds, U2DRectangle<long>());
 }
 
+// Kinds of one count and types of one count keep the order in which the player's units (in id
+// order) first showed them, whatever their numbers: the lists are the same on every machine.
+TEST_F(IntelligenceWorld, EqualCountsKeepTheOrderTheyWereFirstMetIn)
+{
+    struct Case
+    {
+        long mPlayer;
+        std::vector<long> mPlaced;
+        std::vector<int64_t> mKinds;
+        std::vector<int64_t> mTypes;
+    };
+    // The fighters' kind (20) holds two units, the others one each.
+    const Case cases[] = {
+        {1, {kScout, kHouse, kSpearman, kArcher}, {20, 30, 40}, {kScout, kSpearman, kArcher}},
+        {2,
+         {kHouse, kArcher, kCitizen, kScout, kSpearman},
+         {20, 40, 1, 30},
+         {kScout, kArcher, kSpearman}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mPlayer);
+        long column = 2;
+        for (const long type : c.mPlaced) {
+            mWorld.Place(type, c.mPlayer, column, 2 * c.mPlayer);
+            column += 2;
+        }
+        VHCPIntelligencePlayerFile file;
+        file.Update(mWorld.mPlayers[c.mPlayer]);
+        std::vector<int64_t> kinds;
+        for (const VHCPIFamilyCount& entry : file.mFamilyCounts)
+            kinds.push_back(entry.mAIKind);
+        std::vector<int64_t> types;
+        for (const VHCPIUnitTypeCount& entry : file.mUnitTypeCounts)
+            types.push_back(entry.mUnitType);
+        EXPECT_EQ(kinds, c.mKinds);
+        EXPECT_EQ(types, c.mTypes);
+    }
+}
+
 // One land building per influence region is a target, category 19 first whatever its score;
 // a player without land buildings offers its units instead.
 TEST_F(IntelligenceWorld, TargetsAreOneBuildingPerRegionTemplesFirst)
