@@ -1245,14 +1245,15 @@ bool WriteWalls(const std::string& folder, std::string& error)
     bool rows = RowAt(table, VHDbDataRoot::kFixtureWall, begin, end) &&
                 RowAt(table, VHDbDataRoot::kFixtureGate, begin, end);
     for (const DemoWalls& walls : kDemoWalls)
-        rows = rows && RowAt(table, walls.mWall, begin, end) && RowAt(table, walls.mGate, begin, end);
+        rows =
+            rows && RowAt(table, walls.mWall, begin, end) && RowAt(table, walls.mGate, begin, end);
     if (!rows) {
         error = "the root's unit classes lack the rows of the walls and gates";
         return false;
     }
-    const std::string figure = "  mGraphic: " +
-                               std::to_string(DemoFigureGraphic("fig_watchtower")) +
-                               "\n  mScale: 1\n  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";
+    const std::string figure =
+        "  mGraphic: " + std::to_string(DemoFigureGraphic("fig_watchtower")) +
+        "\n  mScale: 1\n  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";
     // The town centre stands on land, as the demo's other buildings do: the wall's line along an
     // enemy's route is traced over the terrain the town may stand on.
     if (!HasRowField(table, "towncentre", "mCanMoveOnLand"))
@@ -1266,6 +1267,8 @@ bool WriteWalls(const std::string& folder, std::string& error)
         CopyRow(table, VHDbDataRoot::kFixtureGate, walls.mGate, "gate" + epoch);
         AddTypeFields(table, walls.mWall,
                       figure + "  mTechnology: " + std::to_string(walls.mWallTechnology) + "\n");
+        // A piece is raised in a few seconds, so that a test sees a wall finished.
+        SetRowField(table, "wall" + epoch, "mHitPoints", "100");
         AddTypeFields(table, walls.mGate,
                       figure + "  mTechnology: " + std::to_string(walls.mGateTechnology) +
                           "\n  mAIScriptName: Gate\n");

@@ -215,9 +215,10 @@ void VHCPWallManager::StartNextWall()
             enemy, TileOf(center), TileOf(plan.mTown), flags, 2, -1, planner, true);
         planner->Dereference();
         if (request != nullptr) {
-            VHCPDebugOut("VHCPWallManager::StartNextWall  town %08lx against player %ld at time %ld\n",
-                         static_cast<unsigned long>(plan.mTown->mUnitID),
-                         static_cast<long>(plan.mEnemy->mPlayerNumber), static_cast<long>(Now()));
+            VHCPDebugOut(
+                "VHCPWallManager::StartNextWall  town %08lx against player %ld at time %ld\n",
+                static_cast<unsigned long>(plan.mTown->mUnitID),
+                static_cast<long>(plan.mEnemy->mPlayerNumber), static_cast<long>(Now()));
             mPathRequest = request;
             mWallPath.clear();
             mPlanning = true;
@@ -374,9 +375,21 @@ void VHCPWallManager::BuildWall(const U2DPoint<long>& from, const U2DPoint<long>
     if (mPlayer == nullptr || units == nullptr || wallClass == nullptr)
         return;
     const long builders = BuildersFor(from, to);
+    // Builders are sought at the start, or at the first tile of the line from the start in whose
+    // path area one can work: the end of a run lies next to the obstacle that closes it, often on
+    // a shore or a slope that forms a path area of its own.
+    std::vector<U2DPoint<long>> line;
+    VHGetWallLine(from, to, line);
+    U2DPoint<long> site = from;
+    for (const U2DPoint<long>& tile : line) {
+        if (units->FindBuilderForTile(tile, classId) != nullptr) {
+            site = tile;
+            break;
+        }
+    }
     std::vector<VHComplexUnit*> selected;
     for (long k = 0; k < builders; ++k) {
-        VHComplexUnit* const builder = units->FindBuilderForTile(from, classId);
+        VHComplexUnit* const builder = units->FindBuilderForTile(site, classId);
         if (builder == nullptr)
             continue;
         mPlayer->TrySelectUnit(builder, false);
@@ -393,8 +406,8 @@ void VHCPWallManager::BuildWall(const U2DPoint<long>& from, const U2DPoint<long>
     for (VHComplexUnit* const builder : selected)
         builder->mAIDetached = false;
     if (selected.empty()) {
-        VHCPDebugOut("VHCPWallManager::BuildWall  no builder for (%ld, %ld) at time %ld\n",
-                     from.mX, from.mY, static_cast<long>(Now()));
+        VHCPDebugOut("VHCPWallManager::BuildWall  no builder for (%ld, %ld) at time %ld\n", from.mX,
+                     from.mY, static_cast<long>(Now()));
         return;
     }
     mBuildingWall = collect;

@@ -201,9 +201,8 @@ bool VHCPWallManager::ChooseRun(const std::vector<RTSMapTileRun>& runs, U2DPoint
     return TakeAffordable(sorted, node, start, end);
 }
 
-void VHCPWallManager::OrderRuns(const std::vector<RTSMapTileRun>& runs,
-                                const U2DPoint<long>& town, int64_t width,
-                                std::vector<RTSMapTileRun>& sorted)
+void VHCPWallManager::OrderRuns(const std::vector<RTSMapTileRun>& runs, const U2DPoint<long>& town,
+                                int64_t width, std::vector<RTSMapTileRun>& sorted)
 {
     // Each run's key: its middle's band of squared distance (the band as wide as the width
     // squared), its line's length and its place in the list.
@@ -217,7 +216,8 @@ void VHCPWallManager::OrderRuns(const std::vector<RTSMapTileRun>& runs,
     std::vector<Keyed> keys;
     keys.reserve(runs.size());
     for (size_t k = 0; k < runs.size(); ++k)
-        keys.push_back(Keyed{SquaredDistance(MiddleOf(runs[k]), town) / band, LineLength(runs[k]), k});
+        keys.push_back(
+            Keyed{SquaredDistance(MiddleOf(runs[k]), town) / band, LineLength(runs[k]), k});
     USort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
         if (a.mBand != b.mBand)
             return a.mBand < b.mBand;
