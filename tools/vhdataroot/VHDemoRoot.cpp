@@ -1296,31 +1296,25 @@ bool WriteWalls(const std::string& folder, std::string& error)
     }
     // They are of the wall set (unit set 9) beside the fixture's wall: the table gains the columns
     // of unit types they need, empty in every other row.
-    constexpr std::size_t kColumns = 1 + 2 * std::size(kDemoWalls);
     const std::string header = "mName,mID,mUnitTypes[0],mUnitTypes[1]\n";
-    const std::string wallSet = "set9,9," + std::to_string(VHDbDataRoot::kFixtureWall) + ",";
-    const std::size_t headerAt = sets.find(header);
-    if (headerAt == std::string::npos || sets.find("\n" + wallSet + "\n") == std::string::npos) {
+    const std::string wallSet = "\nset9,9," + std::to_string(VHDbDataRoot::kFixtureWall) + ",";
+    std::string columns;
+    std::string empty;
+    for (std::size_t k = 2; k < 1 + 2 * std::size(kDemoWalls); ++k) {
+        columns += ",mUnitTypes[" + std::to_string(k) + "]";
+        empty += ",";
+    }
+    const std::string widened = VHRandomMapRoot::WithColumns(sets, columns, empty);
+    const std::size_t setAt = widened.find(wallSet + empty + "\n");
+    if (sets.find(header) == std::string::npos || setAt == std::string::npos) {
         error = "the root's unit sets lack the wall set";
         return false;
     }
-    std::string widened = sets.substr(0, headerAt) + "mName,mID";
-    for (std::size_t k = 0; k < kColumns; ++k)
-        widened += ",mUnitTypes[" + std::to_string(k) + "]";
-    widened += "\n";
-    for (std::size_t at = headerAt + header.size(); at < sets.size();) {
-        std::size_t stop = sets.find('\n', at);
-        stop = stop == std::string::npos ? sets.size() : stop;
-        const std::string row = sets.substr(at, stop - at);
-        if (row == wallSet)
-            widened += "set9,9," + members + "\n";
-        else if (!row.empty())
-            widened += row + std::string(kColumns - 2, ',') + "\n";
-        at = stop + 1;
-    }
+    sets = widened;
+    sets.replace(setAt, wallSet.size() + empty.size() + 1, "\nset9,9," + members + "\n");
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
-           VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", widened, error);
+           VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error);
 }
 
 bool WriteEditorPictures(const std::string& folder, std::string& error)

@@ -254,9 +254,19 @@ VHComplexUnit* VHCPUnitManager::FindBuilderForTile(const U2DPoint<long>& tile, l
         const int64_t dy = unit->mTileY - tile.mY;
         return dx * dx + dy * dy;
     };
-    std::stable_sort(
-        candidates.begin(), candidates.end(),
-        [&](const VHComplexUnit* a, const VHComplexUnit* b) { return distance(a) < distance(b); });
+    std::vector<std::pair<int64_t, size_t>> keys;
+    keys.reserve(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k)
+        keys.emplace_back(distance(candidates[k]), k);
+    USort(keys.begin(), keys.end(),
+          [](const std::pair<int64_t, size_t>& a, const std::pair<int64_t, size_t>& b) {
+              return a < b;
+          });
+    std::vector<VHComplexUnit*> nearest;
+    nearest.reserve(candidates.size());
+    for (const auto& key : keys)
+        nearest.push_back(candidates[key.second]);
+    candidates.swap(nearest);
     const VHUnitClass* const unitClass =
         unitType > 0 && static_cast<unsigned long>(unitType) < gUnitClassTableSize
             ? gUnitClassTable[unitType]

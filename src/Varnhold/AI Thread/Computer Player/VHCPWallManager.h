@@ -54,7 +54,8 @@ public:
     VHCPWallManager& operator=(const VHCPWallManager&) = delete;
 
     virtual void Update(unsigned long now);
-    // The player's land buildings and wall pieces gained and lost (the flag set: nothing is done).
+    // The player's land buildings and wall pieces (classes of the wall set, unit set 9, other
+    // than the towers of types 461 to 466 and 47) gained and lost (the flag set: nothing is done).
     void UnitAdded(VHComplexUnit* unit);
     void UnitLost(VHComplexUnit* unit, bool flag);
     // A replaced foundation is replaced in the list of the wall being built.
@@ -65,7 +66,8 @@ public:
     // Queues one plan per enemy with a centre for the town, the nearest enemy served first.
     void AddWalls(VHComplexUnit* town);
     // A wall of the class from one tile to another, laid by ceil(distance / 10) builders near
-    // the start; with `collect` its foundations make the wall that gets the gate.
+    // the start (or the first tile of its line in whose path area a builder can work); with
+    // `collect` its foundations make the wall that gets the gate.
     void BuildWall(const U2DPoint<long>& from, const U2DPoint<long>& to, long classId,
                    bool collect);
     // The builders of a wall between the two tiles: a tenth of its length rounded up, at least 1.
