@@ -1082,6 +1082,22 @@ bool ReplaceRow(std::string& table, long type, const std::string& name, const st
     return true;
 }
 
+// The computer player's walls and gates of the demo's start epoch and of the next (it asks for
+// the classes of its current epoch): the epoch's stable id, the wall and gate classes and their
+// technologies.
+struct DemoWalls
+{
+    long mEpoch;
+    long mWall;
+    long mGate;
+    long mWallTechnology;
+    long mGateTechnology;
+};
+constexpr DemoWalls kDemoWalls[] = {
+    {6, 469, 444, 7911, 7912},
+    {7, 470, 443, 8911, 8912},
+};
+
 // The prophets' replay: the demo's orders, and on the second turn the unit-hack tool sets a
 // prophet, a mechanical prophet and a hero of player 2 down beside player 1's town, where the
 // computer player's army finds them idle.
@@ -1235,6 +1251,93 @@ bool WriteEditorUnits(const std::string& folder, std::string& error)
                     std::to_string(VHDbDataRoot::kFixtureWall) + "]\n");
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error);
+}
+
+bool WriteWalls(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    std::string tree;
+    std::string sets;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) ||
+        !VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error) ||
+        !VHRandomMapRoot::ReadFile(data / "db/dbunitset.csv", sets, error))
+        return false;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool rows = RowAt(table, VHDbDataRoot::kFixtureWall, begin, end) &&
+                RowAt(table, VHDbDataRoot::kFixtureGate, begin, end);
+    for (const DemoWalls& walls : kDemoWalls)
+        rows =
+            rows && RowAt(table, walls.mWall, begin, end) && RowAt(table, walls.mGate, begin, end);
+    if (!rows) {
+        error = "the root's unit classes lack the rows of the walls and gates";
+        return false;
+    }
+    const std::string figure =
+        "  mGraphic: " + std::to_string(DemoFigureGraphic("fig_watchtower")) +
+        "\n  mScale: 1\n  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";
+    // The town centre stands on land, as the demo's other buildings do: the wall's line along an
+    // enemy's route is traced over the terrain the town may stand on.
+    if (!HasRowField(table, "towncentre", "mCanMoveOnLand"))
+        AddRowFields(table, "towncentre", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
+    std::string members = std::to_string(VHDbDataRoot::kFixtureWall);
+    for (const DemoWalls& walls : kDemoWalls) {
+        const std::string epoch = std::to_string(walls.mEpoch);
+        // Each epoch's wall and gate copy the fixture's wall and gate: they stand on land, show
+        // the watchtower's figure and name their technologies.
+        CopyRow(table, VHDbDataRoot::kFixtureWall, walls.mWall, "wall" + epoch);
+        CopyRow(table, VHDbDataRoot::kFixtureGate, walls.mGate, "gate" + epoch);
+        AddTypeFields(table, walls.mWall,
+                      figure + "  mTechnology: " + std::to_string(walls.mWallTechnology) + "\n");
+        // A piece is raised in a few seconds, so that a test sees a wall finished.
+        SetRowField(table, "wall" + epoch, "mHitPoints", "100");
+        AddTypeFields(table, walls.mGate,
+                      figure + "  mTechnology: " + std::to_string(walls.mGateTechnology) +
+                          "\n  mAIScriptName: Gate\n");
+        members += "," + std::to_string(walls.mWall) + "," + std::to_string(walls.mGate);
+        // The technologies, at the end of the epoch's nodes: the wall's of the wall kind (6),
+        // raised by citizens for a little wood a piece in a second; the gate's offered by the
+        // wall's pieces.
+        const std::size_t next =
+            tree.find("- epoch:\n    label: Epoch " + std::to_string(walls.mEpoch + 1) + " Age");
+        if (next == std::string::npos) {
+            error = "the root's technology tree lacks the epoch after " + epoch;
+            return false;
+        }
+        tree.insert(next,
+                    "  - label: build wall " + epoch +
+                        "\n    mID: " + std::to_string(walls.mWallTechnology) +
+                        "\n    mKind: 6\n    mBuildTime: 1\n    mMakesUnit: 1\n    mUnitClass: " +
+                        std::to_string(walls.mWall) +
+                        "\n    mCost3: 2\n    mObsoleteEpoch: 13\n    parents: [" +
+                        std::to_string(kDemoCitizen) + "]\n" + "  - label: build gate " + epoch +
+                        "\n    mID: " + std::to_string(walls.mGateTechnology) +
+                        "\n    mBuildTime: 1\n    mMakesUnit: 1\n    mUnitClass: " +
+                        std::to_string(walls.mGate) + "\n    mObsoleteEpoch: 13\n    parents: [" +
+                        std::to_string(walls.mWall) + "]\n");
+    }
+    // They are of the wall set (unit set 9) beside the fixture's wall: the table gains the columns
+    // of unit types they need, empty in every other row.
+    const std::string header = "mName,mID,mUnitTypes[0],mUnitTypes[1]\n";
+    const std::string wallSet = "\nset9,9," + std::to_string(VHDbDataRoot::kFixtureWall) + ",";
+    std::string columns;
+    std::string empty;
+    for (std::size_t k = 2; k < 1 + 2 * std::size(kDemoWalls); ++k) {
+        columns += ",mUnitTypes[" + std::to_string(k) + "]";
+        empty += ",";
+    }
+    const std::string widened = VHRandomMapRoot::WithColumns(sets, columns, empty);
+    const std::size_t setAt = widened.find(wallSet + empty + "\n");
+    if (sets.find(header) == std::string::npos || setAt == std::string::npos) {
+        error = "the root's unit sets lack the wall set";
+        return false;
+    }
+    sets = widened;
+    sets.replace(setAt, wallSet.size() + empty.size() + 1, "\nset9,9," + members + "\n");
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error);
 }
 
 bool WriteEditorPictures(const std::string& folder, std::string& error)

@@ -210,6 +210,12 @@ constexpr long kDemoGateTechnology = 1912;
 // (type 48) classes with the watchtower's figure, each made by a technology of its own, the
 // wall's of the wall kind.
 bool WriteEditorUnits(const std::string& folder, std::string& error);
+// Adds to the demo root in `folder` the classes the computer player walls its towns with in the
+// demo's start epoch (stable id 6: wall 469, gate 444) and the next (7: wall 470, gate 443):
+// copies of the fixture's wall and gate in the wall set (unit set 9) with the watchtower's figure,
+// each made by a technology at the end of its epoch's nodes (the wall's of the wall kind, raised
+// by citizens). The demo's other rows, its map and its replay stay as they are.
+bool WriteWalls(const std::string& folder, std::string& error);
 // Adds to the demo root in `folder` the scenario editor's panel and full-window pictures
 // (EditorPictures).
 bool WriteEditorPictures(const std::string& folder, std::string& error);

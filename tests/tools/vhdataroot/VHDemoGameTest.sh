@@ -82,6 +82,17 @@
 #       line with equal sync logs and equal computer-player debug lines, each player's town centre
 #       stands on its own side of the channel with a dock (type 36) of its own, and the line says
 #       how many of player 2's land units stand on player 1's island at the end;
+#   VHDemoGameTest.sh walls <program> <generator> <folder>
+#       the demo on a root with the computer player's wall and gate (vhdataroot --walls) played
+#       on the Settlers script's map (vhdataroot --random-maps, -randommap 2 7 Settlers) twice,
+#       each saving at tick 1600 while the wall is being raised: the computer player plans a wall
+#       across player 1's route to its town,
+#       orders it with the game's wall message and, when its last piece stands, fits a gate into
+#       it with the gate message; both runs give equal sync logs and computer-player debug lines,
+#       player 2 owns pieces of the wall (type 469 or 470) and the gate's five parts (type 444 or
+#       443) at the end,
+#       and the save, loaded in a new process (-loadgame), plays on with the saving run's sync log
+#       and fits the same gate at the same time;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
 #       a short game names the program's installed hosts (the simulation's, the headless screens and
 #       the application's game layer; no seam the line names has "none", its do-nothing base or a
@@ -2833,6 +2844,69 @@ defence)
         "$folder/first.cp")
     echo "defence: $ticks ticks twice with equal sync logs; ${package#VHCPDefenseCommander::SendAid  };" \
         "$deployed deployments to threat points"
+    ;;
+walls)
+    program="$1" generator="$2" folder="$3"
+    # Two and a half minutes of the Settlers script's map of size 2 (the demo's own map leaves no
+    # stretch between obstacles across the route between the towns): the wall is ordered half a
+    # minute in, its builders walk to it and raise it, and the gate follows a little after two
+    # minutes. The save falls while the wall's pieces are being raised.
+    ticks=3000 saved=1600
+    # Without the rolling map block and the motion block, which the save does not hold (as in
+    # saveload).
+    flags=79
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --random-maps "$folder/$run/root" >/dev/null &&
+            "$generator" --walls "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the scripts and the walls to $folder/$run/root"
+        play "$folder/$run" VH_TEST_SAVE_AT_PT=$saved VH_TEST_QUIT_AT_PT=$ticks \
+            VH_TEST_SYNC_DUMP=$ticks VH_TEST_SYNC_FLAGS=$flags \
+            timeout -s KILL 280 "$program" -randommap 2 7 Settlers &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "with walls"
+    grep -aq "^TEST save-pinned at PT $saved as harness.vhs$" "$folder/first/game.log" ||
+        { cat "$folder/first/game.log" >&2; fail "no save at tick $saved"; }
+    cplog="$folder/first.cp"
+    # The wall: ordered once its route is planned, its foundations laid by the wall message; then
+    # the gate, ordered when the last of them stands.
+    line='^VHCPWallManager::BuildWall  class \(469\|470\) from (\([0-9]*\), \([0-9]*\)) to (\([0-9]*\), \([0-9]*\)) by [1-9][0-9]* builders, \([1-9][0-9]*\) foundations at time \([0-9]*\)$'
+    wall=$(sed -n "s/$line/\2 \3 \4 \5 \6 \7/p" "$cplog" | head -n 1)
+    [ -n "$wall" ] || { grep -a '^VHCPWallManager' "$cplog" >&2; fail "the computer player ordered no wall"; }
+    ordered=${wall##* }
+    line='^VHCPWallManager::AddGates  gate of class \(444\|443\) at (\([0-9]*\), \([0-9]*\)) turned [1-4] at time \([0-9]*\)$'
+    gate=$(sed -n "s/$line/\2 \3 \4/p" "$cplog" | head -n 1)
+    [ -n "$gate" ] || { grep -a '^VHCPWallManager' "$cplog" >&2; fail "the computer player ordered no gate"; }
+    fitted=${gate##* }
+    # The save falls between the two orders, while the wall is being raised (20 ticks a second).
+    [ $((saved * 50)) -gt "$ordered" ] && [ $((saved * 50)) -lt "$fitted" ] ||
+        fail "the save at tick $saved ($((saved * 50)) ms) is not between the wall at $ordered ms and the gate at $fitted ms"
+    unit_tiles "$dump" "$folder/tiles"
+    pieces=$(awk '$1 ~ /^02/ && ($2 == 469 || $2 == 470) && $5 > 1' "$folder/tiles" | wc -l)
+    parts=$(awk '$1 ~ /^02/ && ($2 == 444 || $2 == 443)' "$folder/tiles" | wc -l)
+    [ "$pieces" -gt 0 ] || { grep '^02' "$folder/tiles" >&2; fail "player 2 owns no standing piece of wall"; }
+    [ "$parts" -eq 5 ] || { grep '^02' "$folder/tiles" >&2; fail "player 2's gate has $parts parts, not 5"; }
+    # The gate's parts stand on the tile the gate was ordered at and its neighbours in the wall.
+    set -- $gate
+    near=$(awk -v x="$1" -v y="$2" '$1 ~ /^02/ && ($2 == 444 || $2 == 443) &&
+        ($3 - x) * ($3 - x) <= 4 && ($4 - y) * ($4 - y) <= 4' "$folder/tiles" | wc -l)
+    [ "$near" -eq 5 ] || fail "the gate's parts do not stand around ($1, $2)"
+    # The save, loaded in a new process, goes on as the saving run did.
+    load_in_new_process "$folder/first/root" "$folder/load" \
+        "$folder/first/root/Data/Saved Games/harness.vhs" walls-1 $ticks VH_TEST_SYNC_FLAGS=$flags
+    mkdir -p "$folder/save" && cp "$folder/first/sync.log" "$folder/save/sync.log" ||
+        fail "the saving run's sync log was not copied"
+    same_after_load "$folder" $saved $ticks
+    # The loaded game serves the wall as saved: its computer player fits the same gate.
+    grep -aq "^VHCPWallManager::AddGates  gate of class [0-9]* at ($1, $2) turned [1-4] at time $fitted$" \
+        "$folder/load/root/Users/default/ComputerPlayer.log" ||
+        fail "the loaded game's computer player fitted no gate at ($1, $2) at $fitted ms"
+    echo "walls: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+        "computer-player debug lines; a wall of ${wall% *} (from, to, foundations) ordered at" \
+        "$ordered ms, its gate at ${gate% *} at $fitted ms; $pieces pieces and $parts gate parts" \
+        "of player 2 stand at the end; the save at tick $saved loaded in a new process plays on alike"
     ;;
 twoislands)
     program="$1" generator="$2" folder="$3"

@@ -323,10 +323,11 @@ long VHCPCivilizationManager::Restore(unsigned long major, unsigned long minor)
     return 0;
 }
 
-// Land buildings and wall pieces are the wall manager's to know of.
+// Land buildings and the classes of the wall set other than the towers are the wall manager's
+// to know of.
 bool VHCPCivilizationManager::IsWallManagerUnit(VHUnitClass* unitClass)
 {
-    return unitClass->IsLandBuilding() || unitClass->mIsWallPiece;
+    return unitClass->IsLandBuilding() || (unitClass->mInSet9 && !unitClass->mIsWallPiece);
 }
 
 void VHCPCivilizationManager::UnitAdded(VHUnit* unit)

@@ -2,25 +2,12 @@
 
 #include "VHCPAttackGroup.h"
 #include "VHCPCombatManager.h"
-#include "VHCPDCTownThreat.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHPlayer.h"
 #include "VHSimulationHost.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
-
-namespace {
-
-struct Cell
-{
-    long mSumX = 0;
-    long mSumY = 0;
-    long mUnits = 0;
-    uint64_t mStrength = 0;
-};
-
-} // namespace
 
 // The domain total a subgroup kind counts in: land, sea, air, other.
 int VHCPIntelligencePlayerFile::DomainOf(const VHUnitClass* unitClass)
@@ -44,34 +31,7 @@ void VHCPIntelligencePlayerFile::Update(const VHPlayer* player)
         total = 0;
     std::vector<VHComplexUnit*> units;
     VHCPGetUnitsInIdOrder(player, units);
-    Count(player, units);
-    if (player == nullptr)
-        return;
-    std::map<U2DPoint<long>, Cell, VHCPDCPointOrder> cells;
-    for (const VHComplexUnit* const unit : units) {
-        if (!VHCPIsLiveUnit(unit) || !VHCPCombatManager::IsMilitaryClass(unit->mUnitClass))
-            continue;
-        const uint64_t influence = unit->mUnitClass->mInfluence > 0
-                                       ? static_cast<uint64_t>(unit->mUnitClass->mInfluence)
-                                       : 0;
-        mInfluence[DomainOf(unit->mUnitClass)] += influence;
-        const long x = static_cast<long>(unit->mTileX);
-        const long y = static_cast<long>(unit->mTileY);
-        if (x < 0 || y < 0)
-            continue;
-        Cell& cell = cells[U2DPoint<long>(x / kArmyCell, y / kArmyCell)];
-        cell.mSumX += x;
-        cell.mSumY += y;
-        ++cell.mUnits;
-        cell.mStrength += influence;
-    }
-    for (const auto& entry : cells) {
-        VHCPIArmy army;
-        army.mCenter = U2DPoint<long>(entry.second.mSumX / entry.second.mUnits,
-                                      entry.second.mSumY / entry.second.mUnits);
-        army.mStrength = entry.second.mStrength;
-        mArmies.push_back(army);
-    }
+    Tally(player, units, true);
 }
 
 uint64_t VHCPIntelligencePlayerFile::GetTotalInfluence() const

@@ -53,6 +53,9 @@ public:
     void Count(const VHPlayer* player);
     // The same over the player's live units in id order.
     void Count(const VHPlayer* player, const std::vector<VHComplexUnit*>& units);
+    // Count, and with `armies` also the armies and the domain totals, in one walk over the units
+    // (the cells over the map's grid; none without a map).
+    void Tally(const VHPlayer* player, const std::vector<VHComplexUnit*>& units, bool armies);
     // The live units of the AI kind; 0 when none.
     int64_t GetFamilyCount(long aiKind) const;
     // The combat units weighted by the one and the citizens by the other, in double precision.

@@ -1,12 +1,16 @@
 // What a player file counts of the observed player's live units, and the targets it offers for
-// attacks. Every list is walked in the player's unit order (by id) and sorted stably, so every
+// attacks. Every list is walked in the player's unit order (by id) and sorted by a full key, so every
 // machine of a game counts and ranks alike; the file is rebuilt from the world only, so a saved
 // and loaded game reads what the game that saved it reads.
 #include "VHCPIntelligence.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
+#include "USort.h"
 #include "VHAIContinentManager.h"
+#include "VHCPCombatManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHInfluenceTable.h"
@@ -15,6 +19,8 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassServices.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHMap.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -61,6 +67,24 @@ void Widen(U2DRectangle<long>& box, long x, long y)
     box.mTop = std::max(box.mTop, y);
 }
 
+// Sorts the entries by the key that `keyOf` gives each, then by their place in the list: a full
+// key, so that every machine orders alike.
+template <class Entry, class KeyOf>
+void SortByKey(std::vector<Entry>& entries, KeyOf keyOf)
+{
+    using Key = std::pair<std::array<int64_t, 2>, size_t>;
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k)
+        keys.emplace_back(keyOf(entries[k]), k);
+    USort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a < b; });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const Key& key : keys)
+        sorted.push_back(entries[key.second]);
+    entries.swap(sorted);
+}
+
 } // namespace
 
 void VHCPIntelligencePlayerFile::Count(const VHPlayer* player)
@@ -73,6 +97,12 @@ void VHCPIntelligencePlayerFile::Count(const VHPlayer* player)
 void VHCPIntelligencePlayerFile::Count(const VHPlayer* player,
                                        const std::vector<VHComplexUnit*>& units)
 {
+    Tally(player, units, false);
+}
+
+void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
+                                       const std::vector<VHComplexUnit*>& units, bool armies)
+{
     mUnitTypeCounts.clear();
     mFamilyCounts.clear();
     for (int64_t& count : mCounts)
@@ -83,25 +113,100 @@ void VHCPIntelligencePlayerFile::Count(const VHPlayer* player,
     mBounds = U2DRectangle<long>();
     if (player == nullptr)
         return;
-    bool boxed = false;
-    for (const VHComplexUnit* const unit : units) {
+    // The armies' cells of 16 by 16 tiles over the map's grid, in row order.
+    const VHMap* const map = armies && gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    const long side = map != nullptr ? static_cast<long>(map->mGridSize) / kArmyCell + 1 : 0;
+    struct Cell
+    {
+        long mSumX = 0;
+        long mSumY = 0;
+        long mUnits = 0;
+        uint64_t mStrength = 0;
+    };
+    std::vector<Cell> cells(static_cast<size_t>(side * side));
+    // What a unit adds depends on its class and owner only: worked out once for each pair met
+    // (a player has few classes), the entries of the two lists found then too.
+    constexpr size_t kNone = ~size_t{0};
+    struct Facts
+    {
+        const VHUnitClass* mClass = nullptr;
+        const VHPlayer* mOwner = nullptr;
+        int64_t mAttack = 0;
+        // The entries of the two lists; kNone for a class not counted by type.
+        size_t mFamily = kNone;
+        size_t mType = kNone;
+        int mDomain = 0;
+        bool mCitizen = false;
+        bool mBuilding = false;
+        bool mCombat = false;
+        // Military (VHCPCombatManager::IsMilitaryClass): its domain and influence.
+        bool mMilitary = false;
+        int mMilitaryDomain = 0;
+        uint64_t mInfluence = 0;
+    };
+    std::vector<Facts> known;
+    size_t last = kNone;
+    auto factsOf = [&](const VHComplexUnit* unit) -> const Facts& {
         const VHUnitClass* const unitClass = unit->mUnitClass;
-        if (unitClass == nullptr || unit->mHitPoints < 1)
-            continue;
+        const VHPlayer* const owner = unit->mPlayer;
+        if (last != kNone && known[last].mClass == unitClass && known[last].mOwner == owner)
+            return known[last];
+        for (size_t k = 0; k < known.size(); ++k) {
+            if (known[k].mClass == unitClass && known[k].mOwner == owner) {
+                last = k;
+                return known[k];
+            }
+        }
+        Facts facts;
+        facts.mClass = unitClass;
+        facts.mOwner = owner;
+        facts.mMilitary = VHCPCombatManager::IsMilitaryClass(unitClass);
+        if (facts.mMilitary) {
+            facts.mMilitaryDomain = DomainOf(unitClass);
+            facts.mInfluence =
+                unitClass->mInfluence > 0 ? static_cast<uint64_t>(unitClass->mInfluence) : 0;
+        }
         const VHUnitClassUpgrade* const upgrade =
-            unit->mPlayer != nullptr
-                ? unit->mPlayer->GetUnitClassUpgrade(static_cast<long>(unitClass->mUnitType))
-                : nullptr;
-        mTotalAttack += upgrade != nullptr ? static_cast<int64_t>(upgrade->mAttack)
+            owner != nullptr ? owner->GetUnitClassUpgrade(static_cast<long>(unitClass->mUnitType))
+                             : nullptr;
+        facts.mAttack = upgrade != nullptr ? static_cast<int64_t>(upgrade->mAttack)
                                            : static_cast<int64_t>(unitClass->mAttack);
-        const auto family = std::find_if(mFamilyCounts.rbegin(), mFamilyCounts.rend(),
+        const auto family = std::find_if(mFamilyCounts.begin(), mFamilyCounts.end(),
                                          [unitClass](const VHCPIFamilyCount& entry) {
                                              return entry.mAIKind == unitClass->mAIKind;
                                          });
-        if (family != mFamilyCounts.rend())
-            ++family->mCount;
-        else
-            mFamilyCounts.push_back(VHCPIFamilyCount{1, unitClass->mAIKind});
+        facts.mFamily = static_cast<size_t>(family - mFamilyCounts.begin());
+        if (family == mFamilyCounts.end())
+            mFamilyCounts.push_back(VHCPIFamilyCount{0, unitClass->mAIKind});
+        facts.mCitizen = IsCitizen(unitClass);
+        if (!facts.mCitizen) {
+            facts.mBuilding = unitClass->mFamily == kBuildingFamily &&
+                              !VHUnitSetContains(kBuildingSetExcluded,
+                                                 static_cast<unsigned long>(unitClass->mUnitType));
+            if (IsCountedFamily(unitClass->mFamily)) {
+                const auto type = std::find_if(mUnitTypeCounts.begin(), mUnitTypeCounts.end(),
+                                               [unitClass](const VHCPIUnitTypeCount& entry) {
+                                                   return entry.mUnitType == unitClass->mUnitType;
+                                               });
+                facts.mType = static_cast<size_t>(type - mUnitTypeCounts.begin());
+                if (type == mUnitTypeCounts.end())
+                    mUnitTypeCounts.push_back(
+                        VHCPIUnitTypeCount{0, unitClass->mUnitType, unitClass->mAIKind});
+                facts.mCombat = IsCombatClass(unitClass);
+                facts.mDomain = DomainOf(unitClass);
+            }
+        }
+        known.push_back(facts);
+        last = known.size() - 1;
+        return known[last];
+    };
+    bool boxed = false;
+    for (const VHComplexUnit* const unit : units) {
+        if (unit->mUnitClass == nullptr || unit->mHitPoints < 1)
+            continue;
+        const Facts& facts = factsOf(unit);
+        mTotalAttack += facts.mAttack;
+        ++mFamilyCounts[facts.mFamily].mCount;
         const long x = static_cast<long>(unit->mTileX);
         const long y = static_cast<long>(unit->mTileY);
         if (x >= 0 && y >= 0) {
@@ -110,45 +215,55 @@ void VHCPIntelligencePlayerFile::Count(const VHPlayer* player,
             boxed = true;
             Widen(mBounds, x, y);
         }
-        if (IsCitizen(unitClass)) {
+        if (armies && facts.mMilitary) {
+            mInfluence[facts.mMilitaryDomain] += facts.mInfluence;
+            const long column = x / kArmyCell;
+            const long row = y / kArmyCell;
+            if (x >= 0 && y >= 0 && column < side && row < side) {
+                Cell& cell = cells[static_cast<size_t>(row * side + column)];
+                cell.mSumX += x;
+                cell.mSumY += y;
+                ++cell.mUnits;
+                cell.mStrength += facts.mInfluence;
+            }
+        }
+        if (facts.mCitizen) {
             ++mCitizenCount;
             continue;
         }
-        if (unitClass->mFamily == kBuildingFamily &&
-            !VHUnitSetContains(kBuildingSetExcluded,
-                               static_cast<unsigned long>(unitClass->mUnitType)))
+        if (facts.mBuilding)
             ++mBuildingCount;
-        if (!IsCountedFamily(unitClass->mFamily))
+        if (facts.mType == kNone)
             continue;
-        const auto type = std::find_if(mUnitTypeCounts.rbegin(), mUnitTypeCounts.rend(),
-                                       [unitClass](const VHCPIUnitTypeCount& entry) {
-                                           return entry.mUnitType == unitClass->mUnitType;
-                                       });
-        if (type != mUnitTypeCounts.rend())
-            ++type->mCount;
-        else
-            mUnitTypeCounts.push_back(
-                VHCPIUnitTypeCount{1, unitClass->mUnitType, unitClass->mAIKind});
-        if (IsCombatClass(unitClass))
-            ++mCounts[DomainOf(unitClass)];
+        ++mUnitTypeCounts[facts.mType].mCount;
+        if (facts.mCombat)
+            ++mCounts[facts.mDomain];
     }
-    std::stable_sort(
-        mFamilyCounts.begin(), mFamilyCounts.end(),
-        [](const VHCPIFamilyCount& a, const VHCPIFamilyCount& b) { return a.mCount > b.mCount; });
+    for (const Cell& cell : cells) {
+        if (cell.mUnits == 0)
+            continue;
+        VHCPIArmy army;
+        army.mCenter = U2DPoint<long>(cell.mSumX / cell.mUnits, cell.mSumY / cell.mUnits);
+        army.mStrength = cell.mStrength;
+        mArmies.push_back(army);
+    }
+    // Most numerous first; kinds of one count keep the order they were first met in.
+    SortByKey(mFamilyCounts, [](const VHCPIFamilyCount& entry) {
+        return std::array<int64_t, 2>{-entry.mCount, 0};
+    });
     // The rank of an AI kind among the families, most numerous first.
     auto rank = [this](int64_t kind) {
         for (size_t k = 0; k < mFamilyCounts.size(); ++k) {
             if (mFamilyCounts[k].mAIKind == kind)
-                return k;
+                return static_cast<int64_t>(k);
         }
-        return mFamilyCounts.size();
+        return static_cast<int64_t>(mFamilyCounts.size());
     };
-    std::stable_sort(mUnitTypeCounts.begin(), mUnitTypeCounts.end(),
-                     [&rank](const VHCPIUnitTypeCount& a, const VHCPIUnitTypeCount& b) {
-                         if (a.mAIKind == b.mAIKind)
-                             return a.mCount < b.mCount;
-                         return rank(a.mAIKind) > rank(b.mAIKind);
-                     });
+    // The least numerous kind first, and within a kind the rarest type; types of one count keep
+    // the order they were first met in.
+    SortByKey(mUnitTypeCounts, [&rank](const VHCPIUnitTypeCount& entry) {
+        return std::array<int64_t, 2>{-rank(entry.mAIKind), entry.mCount};
+    });
 }
 
 int64_t VHCPIntelligencePlayerFile::GetFamilyCount(long aiKind) const
@@ -216,12 +331,10 @@ void VHCPIntelligencePlayerFile::GetTargets(const VHPlayer* player, const VHPlay
                               static_cast<long>(c.mUnit->mTileY) / size);
     };
     // One candidate per region: region rows ascending, columns descending, the first of each.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&region](const Candidate& a, const Candidate& b) {
-                         const U2DPoint<long> ra = region(a);
-                         const U2DPoint<long> rb = region(b);
-                         return ra.mY != rb.mY ? ra.mY < rb.mY : ra.mX > rb.mX;
-                     });
+    SortByKey(candidates, [&region](const Candidate& c) {
+        const U2DPoint<long> r = region(c);
+        return std::array<int64_t, 2>{r.mY, -static_cast<int64_t>(r.mX)};
+    });
     candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                  [&region](const Candidate& a, const Candidate& b) {
                                      return region(a) == region(b);
@@ -237,14 +350,10 @@ void VHCPIntelligencePlayerFile::GetTargets(const VHPlayer* player, const VHPlay
         if (bonus && gContinentManager->GetContinentID(c.mUnit) == ours->mContinentID)
             c.mScore += theirs->mUnitCount;
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) {
-                         const bool firstA = a.mUnit->mUnitClass->mCategory == kTargetFirstCategory;
-                         const bool firstB = b.mUnit->mUnitClass->mCategory == kTargetFirstCategory;
-                         if (firstA != firstB)
-                             return firstA;
-                         return a.mScore > b.mScore;
-                     });
+    SortByKey(candidates, [](const Candidate& c) {
+        const bool first = c.mUnit->mUnitClass->mCategory == kTargetFirstCategory;
+        return std::array<int64_t, 2>{first ? 0 : 1, -c.mScore};
+    });
     for (const Candidate& c : candidates)
         targets.emplace_back(static_cast<long>(c.mUnit->mTileX),
                              static_cast<long>(c.mUnit->mTileY));

@@ -102,22 +102,50 @@ void VHCPGetUnitsInIdOrder(const VHPlayer* player, std::vector<VHComplexUnit*>& 
     units.clear();
     if (player == nullptr)
         return;
+    // Each id is read once, beside its unit, so that the sort reads no unit.
+    using Keyed = std::pair<uint64_t, VHComplexUnit*>;
+    std::vector<Keyed> keyed;
+    bool rising = true;
+    bool falling = true;
+    uint64_t all = ~uint64_t{0};
+    uint64_t any = 0;
     for (VHComplexUnit* unit = player->GetNextComplexUnit(nullptr); unit != nullptr;
          unit = player->GetNextComplexUnit(unit)) {
-        if (VHCPIsLiveUnit(unit))
-            units.push_back(unit);
+        if (!VHCPIsLiveUnit(unit))
+            continue;
+        const auto id = static_cast<uint64_t>(unit->mUnitID);
+        if (!keyed.empty()) {
+            rising = rising && keyed.back().first < id;
+            falling = falling && keyed.back().first > id;
+        }
+        keyed.emplace_back(id, unit);
+        all &= id;
+        any |= id;
     }
-    const auto byId = [](const VHComplexUnit* a, const VHComplexUnit* b) {
-        return a->mUnitID < b->mUnitID;
-    };
-    // A player's list usually runs in id order or against it, which needs no sort (ids are
-    // unique, so either gives the one order).
-    if (std::is_sorted(units.begin(), units.end(), byId))
+    units.resize(keyed.size());
+    // A player's list usually runs in id order or against it, which needs no sort.
+    if (rising || falling) {
+        for (size_t k = 0; k < keyed.size(); ++k)
+            units[rising ? k : keyed.size() - 1 - k] = keyed[k].second;
         return;
-    if (std::is_sorted(units.rbegin(), units.rend(), byId))
-        std::reverse(units.begin(), units.end());
-    else
-        USort(units.begin(), units.end(), byId);
+    }
+    // Otherwise a radix sort by bytes, from the lowest, leaving out the bytes that all ids share
+    // (ids are unique, so the order is the one by id whatever the sort).
+    std::vector<Keyed> spare(keyed.size());
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        if ((((all ^ any) >> shift) & 0xFFu) == 0)
+            continue;
+        size_t starts[257] = {};
+        for (const Keyed& entry : keyed)
+            ++starts[((entry.first >> shift) & 0xFFu) + 1];
+        for (size_t b = 1; b < 257; ++b)
+            starts[b] += starts[b - 1];
+        for (const Keyed& entry : keyed)
+            spare[starts[(entry.first >> shift) & 0xFFu]++] = entry;
+        keyed.swap(spare);
+    }
+    for (size_t k = 0; k < keyed.size(); ++k)
+        units[k] = keyed[k].second;
 }
 
 long VHCPFirstTrainedClass(const VHPlayer* player, bool (*accepts)(const VHUnitClass*))
@@ -226,9 +254,19 @@ VHComplexUnit* VHCPUnitManager::FindBuilderForTile(const U2DPoint<long>& tile, l
         const int64_t dy = unit->mTileY - tile.mY;
         return dx * dx + dy * dy;
     };
-    std::stable_sort(
-        candidates.begin(), candidates.end(),
-        [&](const VHComplexUnit* a, const VHComplexUnit* b) { return distance(a) < distance(b); });
+    std::vector<std::pair<int64_t, size_t>> keys;
+    keys.reserve(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k)
+        keys.emplace_back(distance(candidates[k]), k);
+    USort(keys.begin(), keys.end(),
+          [](const std::pair<int64_t, size_t>& a, const std::pair<int64_t, size_t>& b) {
+              return a < b;
+          });
+    std::vector<VHComplexUnit*> nearest;
+    nearest.reserve(candidates.size());
+    for (const auto& key : keys)
+        nearest.push_back(candidates[key.second]);
+    candidates.swap(nearest);
     const VHUnitClass* const unitClass =
         unitType > 0 && static_cast<unsigned long>(unitType) < gUnitClassTableSize
             ? gUnitClassTable[unitType]

@@ -16,6 +16,7 @@
 #include "VHCPCivilizationManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
+#include "VHCPDebugLog.h"
 #include "VHComputerPlayer.h"
 #include "VHEpochNumber.h"
 #include "VHMConstructionOrders.h"
@@ -25,6 +26,7 @@
 #include "VHTechTree.h"
 #include "VHUCGate.h"
 #include "VHUUPlacement.h"
+#include "VHUUTileGeometry.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
 #include "VHWalls.h"
@@ -51,16 +53,16 @@ bool IsGate(const VHUnitClass* unitClass)
     return unitClass != nullptr && unitClass->mCategory == kGateCategory;
 }
 
-// The gate parts and the capitol's special pieces count as no wall of their own.
+// The towers (unit types 461 to 466 and 47) stand in walls but count as no wall of their own.
 bool IsSpecialType(const VHUnitClass* unitClass)
 {
-    const int64_t type = unitClass != nullptr ? static_cast<int64_t>(unitClass->mUnitType) : 0;
-    return (type >= 461 && type <= 466) || type == 47;
+    return unitClass != nullptr && unitClass->mIsWallPiece;
 }
 
+// A class of the wall set (unit set 9): walls, gates and the towers set into them.
 bool IsWallPiece(const VHUnitClass* unitClass)
 {
-    return unitClass != nullptr && unitClass->mIsWallPiece;
+    return unitClass != nullptr && unitClass->mInSet9;
 }
 
 U2DPoint<long> TileOf(const VHUnit* unit)
@@ -171,14 +173,18 @@ void VHCPWallManager::AddWalls(VHComplexUnit* town)
         enemies.push_back(other);
     }
     // The farthest first: the queue's last plan is served first, so the nearest enemy is.
+    // Enemies at one distance keep their slot order.
     const U2DPoint<long> home = TileOf(town);
-    std::stable_sort(enemies.begin(), enemies.end(), [&home](VHPlayer* a, VHPlayer* b) {
-        return SquaredDistance(home, TileOf(GetCenter(a))) >
-               SquaredDistance(home, TileOf(GetCenter(b)));
-    });
-    for (VHPlayer* const enemy : enemies) {
+    std::vector<std::pair<int64_t, size_t>> keys;
+    for (size_t k = 0; k < enemies.size(); ++k)
+        keys.emplace_back(SquaredDistance(home, TileOf(GetCenter(enemies[k]))), k);
+    USort(keys.begin(), keys.end(),
+          [](const std::pair<int64_t, size_t>& a, const std::pair<int64_t, size_t>& b) {
+              return a.first != b.first ? a.first > b.first : a.second < b.second;
+          });
+    for (const auto& key : keys) {
         town->Reference();
-        mWalls.push_back(VHCPWMWall{town, enemy});
+        mWalls.push_back(VHCPWMWall{town, enemies[key.second]});
     }
     mNextTime = Now() + kPlanInterval;
 }
@@ -209,6 +215,10 @@ void VHCPWallManager::StartNextWall()
             enemy, TileOf(center), TileOf(plan.mTown), flags, 2, -1, planner, true);
         planner->Dereference();
         if (request != nullptr) {
+            VHCPDebugOut(
+                "VHCPWallManager::StartNextWall  town %08lx against player %ld at time %ld\n",
+                static_cast<unsigned long>(plan.mTown->mUnitID),
+                static_cast<long>(plan.mEnemy->mPlayerNumber), static_cast<long>(Now()));
             mPathRequest = request;
             mWallPath.clear();
             mPlanning = true;
@@ -269,8 +279,10 @@ void VHCPWallManager::Update(unsigned long now)
         if (IsPathUsable()) {
             VHCPUnitManager* const units =
                 mCivilizationManager != nullptr ? mCivilizationManager->GetUnitManager() : nullptr;
-            if (units == nullptr ||
-                units->FindBuilderForTile(TileOf(mTownUnit), WallClass()) == nullptr) {
+            if (units == nullptr || WallNode() == nullptr ||
+                units->FindBuilderForTile(BuilderTile(), WallClass()) == nullptr) {
+                VHCPDebugOut("VHCPWallManager::Update  no builder of class %ld at time %ld\n",
+                             WallClass(), static_cast<long>(time));
                 Requeue();
                 mNextTime = time + kNoBuilderDelay;
             } else if (PlanWall()) {
@@ -278,15 +290,19 @@ void VHCPWallManager::Update(unsigned long now)
                 mAttempt = 0;
                 mRunsNearGates.clear();
                 AddWalls(mTownUnit);
-            } else if (++mAttempt >= kAttempts) {
-                mAttempt = 0;
-                if (ChooseRunNearGates(mRunsNearGates, mRunStart, mRunEnd)) {
-                    BuildWall(mRunStart, mRunEnd, WallClass(), true);
-                    mRunsNearGates.clear();
-                    AddWalls(mTownUnit);
-                }
             } else {
-                Requeue();
+                VHCPDebugOut("VHCPWallManager::Update  attempt %ld found no run at time %ld\n",
+                             mAttempt, static_cast<long>(time));
+                if (++mAttempt >= kAttempts) {
+                    mAttempt = 0;
+                    if (ChooseRunNearGates(mRunsNearGates, mRunStart, mRunEnd)) {
+                        BuildWall(mRunStart, mRunEnd, WallClass(), true);
+                        mRunsNearGates.clear();
+                        AddWalls(mTownUnit);
+                    }
+                } else {
+                    Requeue();
+                }
             }
         }
         ClearRequest();
@@ -321,6 +337,27 @@ void VHCPWallManager::Update(unsigned long now)
     StartNextWall();
 }
 
+U2DPoint<long> VHCPWallManager::BuilderTile() const
+{
+    const U2DPoint<long> town = TileOf(mTownUnit);
+    if (gContinentManager == nullptr || mPlayer == nullptr)
+        return town;
+    const long region = mPlayer->GetObjectRegion(mTownUnit);
+    const long reach = mTownUnit->mUnitClass != nullptr
+                           ? static_cast<long>(mTownUnit->mUnitClass->mTileSize) + 1
+                           : 1;
+    for (long ring = 1; ring <= reach; ++ring) {
+        VHTileList tiles;
+        VHGetSquareRingTiles(town.mX, town.mY, ring, tiles);
+        for (const U2DPoint<long>& tile : tiles) {
+            if (gContinentManager->GetPathAreaAt(tile) != nullptr &&
+                (region == 0 || gContinentManager->GetContinent(tile, 1) == region))
+                return tile;
+        }
+    }
+    return town;
+}
+
 long VHCPWallManager::BuildersFor(const U2DPoint<long>& from, const U2DPoint<long>& to)
 {
     const double dx = static_cast<double>(static_cast<float>(to.mX) - static_cast<float>(from.mX));
@@ -338,9 +375,21 @@ void VHCPWallManager::BuildWall(const U2DPoint<long>& from, const U2DPoint<long>
     if (mPlayer == nullptr || units == nullptr || wallClass == nullptr)
         return;
     const long builders = BuildersFor(from, to);
+    // Builders are sought at the start, or at the first tile of the line from the start in whose
+    // path area one can work: the end of a run lies next to the obstacle that closes it, often on
+    // a shore or a slope that forms a path area of its own.
+    std::vector<U2DPoint<long>> line;
+    VHGetWallLine(from, to, line);
+    U2DPoint<long> site = from;
+    for (const U2DPoint<long>& tile : line) {
+        if (units->FindBuilderForTile(tile, classId) != nullptr) {
+            site = tile;
+            break;
+        }
+    }
     std::vector<VHComplexUnit*> selected;
     for (long k = 0; k < builders; ++k) {
-        VHComplexUnit* const builder = units->FindBuilderForTile(from, classId);
+        VHComplexUnit* const builder = units->FindBuilderForTile(site, classId);
         if (builder == nullptr)
             continue;
         mPlayer->TrySelectUnit(builder, false);
@@ -356,8 +405,11 @@ void VHCPWallManager::BuildWall(const U2DPoint<long>& from, const U2DPoint<long>
     }
     for (VHComplexUnit* const builder : selected)
         builder->mAIDetached = false;
-    if (selected.empty())
+    if (selected.empty()) {
+        VHCPDebugOut("VHCPWallManager::BuildWall  no builder for (%ld, %ld) at time %ld\n", from.mX,
+                     from.mY, static_cast<long>(Now()));
         return;
+    }
     mBuildingWall = collect;
     const VHTechTreeNode* const node = VHCPTechnologyOf(mPlayer, wallClass);
     const auto technology =
@@ -366,12 +418,17 @@ void VHCPWallManager::BuildWall(const U2DPoint<long>& from, const U2DPoint<long>
                        static_cast<float>(to.mX), static_cast<float>(to.mY), technology,
                        static_cast<int32_t>(mPlayer->mPlayerNumber));
     order.mLocalSender = mPlayer;
+    const size_t before = mFoundations.size();
     order.Execute();
     mPlayer->UnselectAllUnits();
     mPlayer->AddPendingUnits(false, true);
     if (gWorld != nullptr)
         gWorld->FlushQueuedPlacements();
     mBuildingWall = false;
+    VHCPDebugOut("VHCPWallManager::BuildWall  class %ld from (%ld, %ld) to (%ld, %ld) by %zu "
+                 "builders, %zu foundations at time %ld\n",
+                 classId, from.mX, from.mY, to.mX, to.mY, selected.size(),
+                 mFoundations.size() - before, static_cast<long>(Now()));
 }
 
 void VHCPWallManager::UnitAdded(VHComplexUnit* unit)
@@ -437,17 +494,17 @@ void VHCPWallManager::AddGates(VHComplexUnit* unit)
     VHGetWallLine(mRunStart, mRunEnd, line);
     if (!line.empty()) {
         const U2DPoint<long> middle = line[line.size() / 2];
-        std::vector<int64_t> keys(line.size());
+        // Nearest the middle first; tiles at one distance keep the line's order.
+        std::vector<std::pair<int64_t, size_t>> keys;
         for (size_t k = 0; k < line.size(); ++k)
-            keys[k] = SquaredDistance(line[k], middle);
-        std::vector<size_t> order(line.size());
-        for (size_t k = 0; k < order.size(); ++k)
-            order[k] = k;
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+            keys.emplace_back(SquaredDistance(line[k], middle), k);
+        USort(keys.begin(), keys.end(),
+              [](const std::pair<int64_t, size_t>& a, const std::pair<int64_t, size_t>& b) {
+                  return a < b;
+              });
         std::vector<U2DPoint<long>> sorted;
-        for (const size_t k : order)
-            sorted.push_back(line[k]);
+        for (const auto& key : keys)
+            sorted.push_back(line[key.second]);
         long orientation = 0;
         size_t index = 0;
         VHUnitClass* const gateClass = VHGetUnitClass(GateClass());
@@ -461,8 +518,15 @@ void VHCPWallManager::AddGates(VHComplexUnit* unit)
                                static_cast<int32_t>(mPlayer->mPlayerNumber));
             order.mLocalSender = mPlayer;
             order.Execute();
+            VHCPDebugOut("VHCPWallManager::AddGates  gate of class %ld at (%ld, %ld) turned %ld "
+                         "at time %ld\n",
+                         GateClass(), mGateTile.mX, mGateTile.mY, orientation,
+                         static_cast<long>(Now()));
         } else {
             mGateTile = middle;
+            VHCPDebugOut("VHCPWallManager::AddGates  no gate fits the wall at (%ld, %ld) at "
+                         "time %ld\n",
+                         middle.mX, middle.mY, static_cast<long>(Now()));
         }
     }
     mRunStart = U2DPoint<long>(0, 0);

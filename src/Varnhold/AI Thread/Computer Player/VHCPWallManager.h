@@ -54,7 +54,8 @@ public:
     VHCPWallManager& operator=(const VHCPWallManager&) = delete;
 
     virtual void Update(unsigned long now);
-    // The player's land buildings and wall pieces gained and lost (the flag set: nothing is done).
+    // The player's land buildings and wall pieces (classes of the wall set, unit set 9, other
+    // than the towers of types 461 to 466 and 47) gained and lost (the flag set: nothing is done).
     void UnitAdded(VHComplexUnit* unit);
     void UnitLost(VHComplexUnit* unit, bool flag);
     // A replaced foundation is replaced in the list of the wall being built.
@@ -65,7 +66,8 @@ public:
     // Queues one plan per enemy with a centre for the town, the nearest enemy served first.
     void AddWalls(VHComplexUnit* town);
     // A wall of the class from one tile to another, laid by ceil(distance / 10) builders near
-    // the start; with `collect` its foundations make the wall that gets the gate.
+    // the start (or the first tile of its line in whose path area a builder can work); with
+    // `collect` its foundations make the wall that gets the gate.
     void BuildWall(const U2DPoint<long>& from, const U2DPoint<long>& to, long classId,
                    bool collect);
     // The builders of a wall between the two tiles: a tenth of its length rounded up, at least 1.
@@ -74,9 +76,15 @@ public:
     // The stretch across the route of the finished request for the size row of the attempt;
     // true with mRunStart and mRunEnd set.
     bool PlanWall();
-    // The nearest affordable run (ties within the width squared: the shorter first).
+    // The first affordable run in OrderRuns' order for the town and the attempt's width.
     bool ChooseRun(const std::vector<RTSMapTileRun>& runs, U2DPoint<long>& start,
                    U2DPoint<long>& end);
+    // The runs nearest the town first, by bands of the squared distance of their middle tiles
+    // (each band as wide as the width squared, so that runs of nearly one distance fall together);
+    // within a band the shorter line first, then the list's order. A full key: every machine
+    // orders alike.
+    static void OrderRuns(const std::vector<RTSMapTileRun>& runs, const U2DPoint<long>& town,
+                          int64_t width, std::vector<RTSMapTileRun>& sorted);
     // The affordable run nearest a gate of the player, else nearest the home tile.
     bool ChooseRunNearGates(const std::vector<RTSMapTileRun>& runs, U2DPoint<long>& start,
                             U2DPoint<long>& end);
@@ -163,6 +171,11 @@ public:
 private:
     void Requeue();
     void RemovePlansFor(const VHComplexUnit* town);
+    // Where a builder of the plan's wall must be able to work: the first tile with a path area of
+    // the town's region on the rings around the town (as far as its size and one more), else the
+    // town's own tile. A tile next to the town, not a drawn point of the region: the town's own
+    // tiles are its building's and lie in no path area.
+    U2DPoint<long> BuilderTile() const;
     // The wall class's technology node in the player's tree; null for none.
     VHTechTreeNode* WallNode() const;
     long WallClass() const;

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "USort.h"
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathGoalModifier.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -139,7 +141,7 @@ bool VHCPWallManager::IsPathBlocked(const std::vector<U2DPoint<long>>& tiles) co
     for (VHUnit* const unit : units) {
         if (unit == nullptr || unit->mUnitClass == nullptr || !unit->mUnitClass->IsLandBuilding())
             continue;
-        const bool ownPiece = unit->mPlayer == mPlayer && unit->mUnitClass->mIsWallPiece &&
+        const bool ownPiece = unit->mPlayer == mPlayer && unit->mUnitClass->mInSet9 &&
                               unit->mUnitClass->mCategory != kGateCategory;
         const U2DPoint<long> at = TileOf(unit);
         const bool onLine = std::any_of(tiles.begin(), tiles.end(),
@@ -193,19 +195,39 @@ bool VHCPWallManager::ChooseRun(const std::vector<RTSMapTileRun>& runs, U2DPoint
     VHTechTreeNode* const node = WallNode();
     if (node == nullptr || mTownUnit == nullptr)
         return false;
-    const U2DPoint<long> town = TileOf(mTownUnit);
-    const int64_t width = mSizes[std::clamp(mAttempt, 0L, kAttempts - 1)].mWidth;
-    const auto tolerance = static_cast<float>(width * width);
-    std::vector<RTSMapTileRun> sorted = runs;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const RTSMapTileRun& a, const RTSMapTileRun& b) {
-                         const int64_t da = SquaredDistance(MiddleOf(a), town);
-                         const int64_t db = SquaredDistance(MiddleOf(b), town);
-                         if (static_cast<float>(da > db ? da - db : db - da) < tolerance)
-                             return LineLength(a) < LineLength(b);
-                         return da < db;
-                     });
+    std::vector<RTSMapTileRun> sorted;
+    OrderRuns(runs, TileOf(mTownUnit), mSizes[std::clamp(mAttempt, 0L, kAttempts - 1)].mWidth,
+              sorted);
     return TakeAffordable(sorted, node, start, end);
+}
+
+void VHCPWallManager::OrderRuns(const std::vector<RTSMapTileRun>& runs, const U2DPoint<long>& town,
+                                int64_t width, std::vector<RTSMapTileRun>& sorted)
+{
+    // Each run's key: its middle's band of squared distance (the band as wide as the width
+    // squared), its line's length and its place in the list.
+    struct Keyed
+    {
+        int64_t mBand;
+        size_t mLength;
+        size_t mIndex;
+    };
+    const int64_t band = std::max<int64_t>(width * width, 1);
+    std::vector<Keyed> keys;
+    keys.reserve(runs.size());
+    for (size_t k = 0; k < runs.size(); ++k)
+        keys.push_back(
+            Keyed{SquaredDistance(MiddleOf(runs[k]), town) / band, LineLength(runs[k]), k});
+    USort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.mBand != b.mBand)
+            return a.mBand < b.mBand;
+        if (a.mLength != b.mLength)
+            return a.mLength < b.mLength;
+        return a.mIndex < b.mIndex;
+    });
+    sorted.clear();
+    for (const Keyed& key : keys)
+        sorted.push_back(runs[key.mIndex]);
 }
 
 bool VHCPWallManager::TakeAffordable(const std::vector<RTSMapTileRun>& runs, VHTechTreeNode* node,
@@ -228,11 +250,18 @@ bool VHCPWallManager::ChooseRunNearGates(const std::vector<RTSMapTileRun>& runs,
     if (node == nullptr || mPlayer == nullptr)
         return false;
     auto nearest = [&](const U2DPoint<long>& to) {
-        std::vector<RTSMapTileRun> sorted = runs;
-        std::stable_sort(
-            sorted.begin(), sorted.end(), [&to](const RTSMapTileRun& a, const RTSMapTileRun& b) {
-                return SquaredDistance(MiddleOf(a), to) < SquaredDistance(MiddleOf(b), to);
-            });
+        // Nearest first; runs at one distance keep their list order.
+        std::vector<std::pair<int64_t, size_t>> keys;
+        keys.reserve(runs.size());
+        for (size_t k = 0; k < runs.size(); ++k)
+            keys.emplace_back(SquaredDistance(MiddleOf(runs[k]), to), k);
+        USort(keys.begin(), keys.end(),
+              [](const std::pair<int64_t, size_t>& a, const std::pair<int64_t, size_t>& b) {
+                  return a < b;
+              });
+        std::vector<RTSMapTileRun> sorted;
+        for (const auto& key : keys)
+            sorted.push_back(runs[key.second]);
         return TakeAffordable(sorted, node, start, end);
     };
     VHUnitList gates;
@@ -287,12 +316,17 @@ bool VHCPWallManager::PlanWall()
     std::vector<RTSMapTileRun> candidates;
     std::vector<U2DPoint<long>> line;
     std::vector<std::pair<size_t, size_t>> runs;
+    long blocked = 0;
+    size_t cut = 0;
     for (long i = std::max(from, 0L); i < to && i + 1 < static_cast<long>(mWallPath.size()); ++i) {
         CrossLine(mWallPath[static_cast<size_t>(i)], mWallPath[static_cast<size_t>(i + 1)], h,
                   line);
-        if (IsPathBlocked(line))
+        if (IsPathBlocked(line)) {
+            ++blocked;
             continue;
+        }
         CutRuns(line, runs);
+        cut += runs.size();
         auto gateNear = [build](const U2DPoint<long>& t) {
             return build != nullptr && build->HasGateNear(t.mX, t.mY, kGateRadius);
         };
@@ -341,5 +375,9 @@ bool VHCPWallManager::PlanWall()
                 mRunsNearGates.push_back(tileRun);
         }
     }
+    VHCPDebugOut("VHCPWallManager::PlanWall  route of %zu tiles, lines %ld to %ld of width %ld: "
+                 "%ld blocked, %zu runs, %zu taking a gate, %zu kept\n",
+                 mWallPath.size(), from, to, static_cast<long>(size.mWidth), blocked, cut,
+                 candidates.size(), mRunsNearGates.size());
     return !candidates.empty() && ChooseRun(candidates, mRunStart, mRunEnd);
 }

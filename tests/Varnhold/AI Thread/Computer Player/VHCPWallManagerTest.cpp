@@ -55,8 +55,9 @@ public:
             if (gUnitClassTable[type] == nullptr)
                 mClasses.Building(type, 1);
         }
-        mClasses.Unit(kWallClass, 2, true, false)->mIsWallPiece = true;
-        mClasses.Unit(kGateClass, 25, true, false);
+        // The wall and the gate are of the wall set (unit set 9).
+        mClasses.Unit(kWallClass, 2, true, false)->mInSet9 = true;
+        mClasses.Unit(kGateClass, 25, true, false)->mInSet9 = true;
         mTree.Add(2, gUnitClassTable[kWallClass]);
         mTree.Add(2, gUnitClassTable[kGateClass]);
         mPlayer = VHCPEconomyTest::AddComputerPlayer(mWorld);
@@ -217,6 +218,38 @@ TEST(WallManager, TheLastFoundationSettlesTheGateTile)
     EXPECT_EQ(wall.mRunEnd, U2DPoint<long>(0, 0));
 }
 
+// The wall set's own pieces are the wall's: while a wall is ordered a foundation of the wall
+// class joins it, a tower of the set (a special type) or a finished piece does not; a finished
+// tower queues no plans, and a finished piece of the wall leaves the list.
+TEST(WallManager, OnlyTheWallSetsOwnFoundationsJoinTheWall)
+{
+    constexpr long kTowerClass = 461;
+    struct Case
+    {
+        long mClass;
+        bool mFoundation;
+        bool mJoins;
+    };
+    for (const Case c : {Case{kWallClass, true, true}, Case{kTowerClass, true, false},
+                         Case{kWallClass, false, false}}) {
+        SCOPED_TRACE(c.mClass * 10 + (c.mFoundation ? 1 : 0));
+        WallWorld world(VHAIPathTest::Land(20, 20));
+        VHUnitClass* const tower = world.mClasses.Unit(kTowerClass, 2, true, false);
+        tower->mInSet9 = true;
+        tower->mIsWallPiece = true;
+        VHCPWallManager& wall = *world.mWall;
+        VHComplexUnit* const piece = world.mWorld.PlaceFor(world.mPlayer, c.mClass, 6, 8);
+        piece->SetFoundation(c.mFoundation);
+        wall.mBuildingWall = true;
+        world.mPlayer->GetCivilizationManager()->UnitAdded(piece);
+        wall.mBuildingWall = false;
+        ASSERT_EQ(wall.mFoundations.size(), c.mJoins ? 1u : 0u);
+        wall.AddGates(piece);
+        EXPECT_TRUE(wall.mFoundations.empty());
+        EXPECT_TRUE(wall.mWalls.empty());
+    }
+}
+
 // A lost piece on the wall being built gives the wall up; one elsewhere is queued again at its
 // tile.
 TEST(WallManager, ALostPieceGivesTheWallUpOrIsRebuilt)
@@ -287,6 +320,43 @@ TEST(WallManager, PlanWallClosesTheGapAcrossTheRoute)
         }
         wall.ClearRequest();
     }
+}
+
+// Runs nearest the town first by bands of squared distance as wide as the width squared (20 x 20
+// here), within a band the shorter line first, and runs of one band and length in the order they
+// came in: the order is the same whichever machine sorts.
+TEST(WallManager, RunsGoByDistanceBandThenLengthThenListOrder)
+{
+    const U2DPoint<long> town(0, 0);
+    // Middles (2, 10), (1, 12), (1, 15), (1, 19) and (0, 25): squared distances 104, 145, 226,
+    // 362 (band 0) and 625 (band 1); lines of 5, 3, 3, 2 and 1 tiles.
+    const RTSMapTileRun a(U2DPoint<long>(0, 10), U2DPoint<long>(4, 10));
+    const RTSMapTileRun b(U2DPoint<long>(0, 12), U2DPoint<long>(2, 12));
+    const RTSMapTileRun c(U2DPoint<long>(0, 15), U2DPoint<long>(2, 15));
+    const RTSMapTileRun d(U2DPoint<long>(0, 19), U2DPoint<long>(1, 19));
+    const RTSMapTileRun e(U2DPoint<long>(0, 25), U2DPoint<long>(0, 25));
+    struct Case
+    {
+        std::vector<RTSMapTileRun> mRuns;
+        std::vector<RTSMapTileRun> mOrder;
+    };
+    const Case cases[] = {
+        {{a, e, c, b, d}, {d, c, b, a, e}},
+        {{e, d, b, c, a}, {d, b, c, a, e}},
+        {{b, c}, {b, c}},
+        {{c, b}, {c, b}},
+        {{}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mRuns.size());
+        std::vector<RTSMapTileRun> sorted;
+        VHCPWallManager::OrderRuns(k.mRuns, town, 20, sorted);
+        EXPECT_EQ(sorted, k.mOrder);
+    }
+    // A width of 0 puts every distance in a band of its own.
+    std::vector<RTSMapTileRun> sorted;
+    VHCPWallManager::OrderRuns({d, a, b}, town, 0, sorted);
+    EXPECT_EQ(sorted, (std::vector<RTSMapTileRun>{a, b, d}));
 }
 
 // The record saved, loaded into a new manager and restored saves the same bytes; loaded and
