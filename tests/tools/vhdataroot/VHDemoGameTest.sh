@@ -77,8 +77,9 @@
 #       the root's two islands (vhdataroot --two-islands) played headless against the computer
 #       player from -randommap 1 7 "Two Islands" twice, 2400 ticks each: both play to their quit
 #       line with equal sync logs and equal computer-player debug lines, each player's town centre
-#       stands on its own side of the channel with a dock (type 36) of its own, and the line says
-#       how many of player 2's land units stand on player 1's island at the end;
+#       stands on its own side of the channel with a dock (type 36) of its own, the computer
+#       player's army asks a sea transport, is carried aboard its ship and put ashore, and some of
+#       its soldiers and archers stand alive on player 1's island at the end;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
 #       a short game names the program's installed hosts (the simulation's, the headless screens and
 #       the application's game layer; no seam the line names has "none", its do-nothing base or a
@@ -2707,12 +2708,24 @@ twoislands)
         docks=$(awk -v p="$player" 'substr($1, 1, 2) == p && $2 == 36' "$folder/tiles" | wc -l)
         [ "$docks" -eq 1 ] || fail "player $player has $docks docks, not one"
     done
-    # Player 2's units (no building: the citizens, soldiers and archers) on player 1's island.
-    landed=$(awk '$1 ~ /^02/ && $2 !~ /^(41|36|34|54|39|60|62|47|43)$/ && $3 < 56' "$folder/tiles" |
-        wc -l)
+    # The army crosses: its land subgroup asks a sea transport, boards its ship, is carried and
+    # put ashore; some of player 2's soldiers and archers (types 140 and 141) stand on player 1's
+    # island at the end, alive.
+    cplog="$folder/first.cp"
+    for step in "VHCPAttackGroup::FindLandTransport  subgroup [0-9]* needs [1-9][0-9]* places: sea transport" \
+        "VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units enters 2006 at [0-9]*, [1-9][0-9]* aboard" \
+        "VHCPASGSeaTransport::SetState  subgroup [0-9]* of [1-9][0-9]* ships enters 8002"; do
+        grep -aq "^$step" "$cplog" || { grep -a 'Transport\|PrunePath\|SetState' "$cplog" >&2
+            fail "no computer-player line '$step'"; }
+    done
+    landed=$(awk '$1 ~ /^02/ && ($2 == 140 || $2 == 141) && $3 >= 0 && $3 < 56 && $5 > 0' \
+        "$folder/tiles" | wc -l)
+    [ "$landed" -gt 0 ] || { grep '^02' "$folder/tiles" >&2
+        fail "no soldier or archer of player 2 stands on player 1's island"; }
     echo "twoislands: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines; town centres at columns $left and $right with a dock" \
-        "each; $landed of player 2's units on player 1's island"
+        "each; the army crossed by ship: $landed of player 2's soldiers and archers on player 1's" \
+        "island"
     ;;
 settings)
     program="$1" generator="$2" folder="$3"
