@@ -13,6 +13,7 @@
 #include "VHDbDataRoot.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGKinds.h"
+#include "VHCPASGAirTransport.h"
 #include "VHCPASGSeaTransport.h"
 #include "VHCPASTargetUnit.h"
 #include "VHCPAttackCommander.h"
@@ -554,6 +555,51 @@ TEST_F(ShoredLand, ACarriedSubgroupInDangerOfThreeQuartersLandsAtTheNearestShore
         if (ship->mLastAttacker != nullptr)
             ship->mLastAttacker->Release();
         ship->mLastAttacker = nullptr;
+    }
+}
+
+// The air transport's unload point: a usable one is kept; one in the water is chosen anew on the
+// task's island where a transport may land; a task on the water, where no aircraft may put units
+// down, is given up for a point of a land continent.
+TEST_F(ShoredLand, TheAirUnloadPointIsKeptWhileUsableAndElseChosenOnTheTasksLand)
+{
+    Add(2, 3);
+    auto* const transport = new VHCPASGAirTransport(mGroup, 4);
+    mGroup->AddSubGroup(transport);
+    transport->SetLand(mLand);
+    mLand->SetTransport(transport);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    const auto continentAt = [](const U2DPoint<long>& point) {
+        return gContinentManager->GetContinentID(point.mX, point.mY);
+    };
+    const uint16_t right = continentAt(mWorld.Tile(20, 12));
+    const struct
+    {
+        long mTaskColumn;
+        long mUnloadColumn;
+        bool mChanged;
+        bool mTaskKept;
+    } cases[] = {
+        {20, 18, false, true},
+        {20, 11, true, true},
+        {12, 11, true, false},
+    };
+    for (const auto& c : cases) {
+        mLand->mTask.mIsValid = true;
+        mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(c.mTaskColumn, 12));
+        const U2DPoint<long> before = mWorld.Tile(c.mUnloadColumn, 6);
+        mLand->mUnloadLocation = VHCPILocation(before);
+        EXPECT_EQ(mLand->ChooseUnloadPoint(), c.mChanged) << c.mTaskColumn << " " << c.mUnloadColumn;
+        EXPECT_EQ(mLand->mTask.mIsValid, c.mTaskKept);
+        const U2DPoint<long> chosen = mLand->mUnloadLocation.mPoint;
+        EXPECT_TRUE(mLand->CanTransportLandAt(chosen));
+        if (!c.mChanged)
+            EXPECT_EQ(chosen, before);
+        else if (c.mTaskKept)
+            EXPECT_EQ(continentAt(chosen), right);
+        else
+            EXPECT_EQ(gContinentManager->GetContinentByID(continentAt(chosen))->mContinentKind,
+                      kVHContinentLand);
     }
 }
 
