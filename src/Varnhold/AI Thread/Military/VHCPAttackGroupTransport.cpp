@@ -123,7 +123,7 @@ bool ChooseTransports(VHCPAttackCommander& commander, VHPlayer* player, const VH
 
 VHCPASGTransport* VHCPAttackGroup::FindLandTransport(VHCPASGLand* land)
 {
-    if (land == nullptr || mCommander == nullptr || gContinentManager == nullptr)
+    if (land == nullptr || mCommander == nullptr)
         return nullptr;
     VHComputerPlayer* const player = mCommander->GetPlayer();
     VHCPCivilizationManager* const civilization =
@@ -131,8 +131,11 @@ VHCPASGTransport* VHCPAttackGroup::FindLandTransport(VHCPASGLand* land)
     if (civilization == nullptr)
         return nullptr;
     const U2DPoint<long> request = land->mTransportRequestLocation.mPoint;
-    const uint16_t continentID = gContinentManager->GetContinentID(request.mX, request.mY);
-    const VHAIContinent* const continent = gContinentManager->GetContinentByID(continentID);
+    const VHAIContinent* const continent =
+        gContinentManager != nullptr
+            ? gContinentManager->GetContinentByID(
+                  gContinentManager->GetContinentID(request.mX, request.mY))
+            : nullptr;
     int64_t landNeed = 0;
     int64_t seaNeed = 0;
     int64_t airNeed = 0;
@@ -167,7 +170,7 @@ VHCPASGTransport* VHCPAttackGroup::FindLandTransport(VHCPASGLand* land)
         if (airborne && aircraft != 0)
             land->mAirTransportRefused = true;
     }
-    if (seaNeed < 1 || gContinentManager->mNumWaterTiles < 1 ||
+    if (seaNeed < 1 || gContinentManager == nullptr || gContinentManager->mNumWaterTiles < 1 ||
         (continent != nullptr && continent->mContinentKind == kSpaceContinent))
         return nullptr;
     if (!ChooseTransports(*mCommander, player, mTask,

@@ -7,6 +7,8 @@
 #include "VHCPASGAirTransport.h"
 #include "VHCPASGLand.h"
 #include "VHCPMilitaryTestSupport.h"
+#include "VHCPPersonnel.h"
+#include "VHTechTree.h"
 #include "VHUnitGoal.h"
 
 using namespace VHCPMilitaryTest;
@@ -175,6 +177,73 @@ TEST_F(AirTransports, ALostAircraftRestartsTheLoadingExceptWhileTheWorldIsCleare
     EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportLoad);
     EXPECT_EQ(mTransport->mUnits.size(), 1u);
     EXPECT_EQ(mTransport->GetDangerRatio(0), 0.0);
+}
+
+// A land subgroup that may be flown, of a player with an airport from the epoch of stable number
+// 11, gets an air transport subgroup asking ceil(need / capacity) aircraft: 7 places aboard
+// aircraft of capacity 3 ask for 3. Before that epoch, and on a map without water, it gets none.
+TEST_F(AirTransports, ALandSubgroupOfTheAirEpochsGetsAnAirTransportForItsNeed)
+{
+    // The player's air transport class of those epochs stands for the fixture's airplane.
+    constexpr long kAirTransportClass = 376;
+    constexpr long kAirportType = 66;
+    ASSERT_GT(gUnitClassTableSize, static_cast<unsigned long>(kAirTransportClass));
+    VHUnitClass* const plane = gUnitClassTable[kPlane];
+    struct Stand
+    {
+        VHUnitClass* mKept = gUnitClassTable[kAirTransportClass];
+        int64_t mCapacity;
+        VHUnitClass* mPlane;
+        explicit Stand(VHUnitClass* unitClass) : mCapacity(unitClass->mTransportCapacity), mPlane(unitClass)
+        {
+            gUnitClassTable[kAirTransportClass] = unitClass;
+            unitClass->mTransportCapacity = 3;
+        }
+        ~Stand()
+        {
+            gUnitClassTable[kAirTransportClass] = mKept;
+            mPlane->mTransportCapacity = mCapacity;
+        }
+    } stand(plane);
+    ASSERT_NE(plane->mPathFlags & kVHPathAir, 0);
+    VHUnitClass* const melee = gUnitClassTable[kMelee];
+    const bool couldRide = melee->mCanEnterAirTransports;
+    const int64_t size = melee->mTransportSize;
+    melee->mCanEnterAirTransports = true;
+    melee->mTransportSize = 1;
+    ASSERT_NE(gUnitClassTable[kAirportType], nullptr);
+    Own(kAirportType, 30, 30);
+    for (long i = 0; i < 7; ++i)
+        Soldier(5 + i, 5);
+    const struct
+    {
+        long mEpoch;
+        bool mFlown;
+    } cases[] = {{10, false}, {11, true}};
+    for (const auto& c : cases) {
+        mPlayer->GetTechTree()->mCurrentEpoch = c.mEpoch;
+        const size_t before = mGroup->mSubGroups.size();
+        mLand->mTask.mIsValid = true;
+        EXPECT_EQ(mLand->RequestTransport(mWorld.Tile(6, 5)), c.mFlown) << c.mEpoch;
+        if (!c.mFlown) {
+            EXPECT_EQ(mGroup->mSubGroups.size(), before);
+            EXPECT_EQ(mLand->mTransport, nullptr);
+            EXPECT_FALSE(mLand->mTask.mIsValid);
+            continue;
+        }
+        ASSERT_EQ(mGroup->mSubGroups.size(), before + 1);
+        auto* const made = dynamic_cast<VHCPASGAirTransport*>(mGroup->mSubGroups.back());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->mKind, 4);
+        EXPECT_EQ(made->mLand, mLand);
+        EXPECT_EQ(mLand->mTransport, static_cast<VHCPASGTransport*>(made));
+        ASSERT_NE(made->mRequest, nullptr);
+        EXPECT_EQ(made->mRequest->mUnits.size(), 3u);
+        EXPECT_FALSE(mLand->mAirTransportRefused);
+        mLand->DropTransport();
+    }
+    melee->mCanEnterAirTransports = couldRide;
+    melee->mTransportSize = size;
 }
 
 } // namespace
