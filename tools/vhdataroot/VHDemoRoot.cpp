@@ -1344,8 +1344,8 @@ bool WriteTwoIslands(const std::string& folder, std::string& error)
     for (const DemoNumberedClass& numbered : kDemoIslandTransports) {
         CopyRow(classes, kDemoFirstTransport, numbered.type, numbered.name);
         SetRowField(classes, numbered.name, "mTechnology", std::to_string(numbered.technology));
-        const std::string node = "  - label: make " + std::string(numbered.name) + "\n    mID: " +
-                                 std::to_string(numbered.technology) +
+        const std::string node = "  - label: make " + std::string(numbered.name) +
+                                 "\n    mID: " + std::to_string(numbered.technology) +
                                  "\n    mBuildTime: 10\n    mMakesUnit: 1\n    mUnitClass: " +
                                  std::to_string(numbered.type) +
                                  "\n    mCost3: 50\n    mObsoleteEpoch: 13\n    parents: [" +
@@ -1364,7 +1364,8 @@ bool WriteTwoIslands(const std::string& folder, std::string& error)
         SetRowField(classes, transport, "mAIScriptName", "Transport");
         SetRowField(classes, transport, "mLoadRange", "4");
     }
-    const std::filesystem::path scripts = std::filesystem::path(folder) / "Data" / "Unit AI Scripts";
+    const std::filesystem::path scripts =
+        std::filesystem::path(folder) / "Data" / "Unit AI Scripts";
     return VHRandomMapRoot::WriteFile(objects, classes, error) &&
            VHRandomMapRoot::WriteFile(treeFile, tree, error) &&
            VHRandomMapRoot::WriteFile(scripts / "Rider.tai", kDemoRiderScript, error) &&

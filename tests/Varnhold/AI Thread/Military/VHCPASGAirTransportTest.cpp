@@ -194,7 +194,8 @@ TEST_F(AirTransports, ALandSubgroupOfTheAirEpochsGetsAnAirTransportForItsNeed)
         VHUnitClass* mKept = gUnitClassTable[kAirTransportClass];
         int64_t mCapacity;
         VHUnitClass* mPlane;
-        explicit Stand(VHUnitClass* unitClass) : mCapacity(unitClass->mTransportCapacity), mPlane(unitClass)
+        explicit Stand(VHUnitClass* unitClass)
+            : mCapacity(unitClass->mTransportCapacity), mPlane(unitClass)
         {
             gUnitClassTable[kAirTransportClass] = unitClass;
             unitClass->mTransportCapacity = 3;

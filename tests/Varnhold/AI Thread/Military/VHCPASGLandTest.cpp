@@ -589,7 +589,8 @@ TEST_F(ShoredLand, TheAirUnloadPointIsKeptWhileUsableAndElseChosenOnTheTasksLand
         mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(c.mTaskColumn, 12));
         const U2DPoint<long> before = mWorld.Tile(c.mUnloadColumn, 6);
         mLand->mUnloadLocation = VHCPILocation(before);
-        EXPECT_EQ(mLand->ChooseUnloadPoint(), c.mChanged) << c.mTaskColumn << " " << c.mUnloadColumn;
+        EXPECT_EQ(mLand->ChooseUnloadPoint(), c.mChanged)
+            << c.mTaskColumn << " " << c.mUnloadColumn;
         EXPECT_EQ(mLand->mTask.mIsValid, c.mTaskKept);
         const U2DPoint<long> chosen = mLand->mUnloadLocation.mPoint;
         EXPECT_TRUE(mLand->CanTransportLandAt(chosen));
