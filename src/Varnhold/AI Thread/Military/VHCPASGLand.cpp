@@ -90,6 +90,12 @@ void VHCPASGLand::SetState(int64_t state, unsigned long now)
         UnloadFromTransport(now);
         return;
     case kSplitOffUncarriable: RequestSplit(false); break;
+    case kVHCPASGChoose:
+        // Choosing anew starts without a transport.
+        if (mTransport != nullptr)
+            DropTransport();
+        VHCPAttackSubGroup::SetState(state, now);
+        return;
     case kVHCPASGLandRouteRequested:
         mState = state;
         RequestPathToTask();
@@ -402,6 +408,21 @@ void VHCPASGLand::Update(unsigned long now)
     }
     mNextUpdateTime =
         now + (mState == kVHCPASGLandRouteRequested ? kRouteInterval : kUpdateInterval);
+}
+
+void VHCPASGLand::SetTask(const VHCPAGTask& task)
+{
+    if (mState != kCarried && mTransport != nullptr)
+        DropTransport();
+    VHCPAttackSubGroup::SetTask(task);
+}
+
+bool VHCPASGLand::CheckTaskArrival(unsigned long now)
+{
+    const bool arrived = VHCPAttackSubGroup::CheckTaskArrival(now);
+    if (arrived)
+        DropTransport();
+    return arrived;
 }
 
 double VHCPASGLand::GetDangerRatio(unsigned long now) const

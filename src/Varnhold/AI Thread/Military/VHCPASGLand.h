@@ -47,6 +47,10 @@ public:
     void PickSplitUnits(std::vector<VHComplexUnit*>& units) override;
     bool SplitInto(VHCPAttackSubGroup* other, const std::vector<VHComplexUnit*>& units) override;
     bool CanReach(const VHCPILocation& location) override;
+    // A new task drops the bound transport unless the subgroup is aboard (state 2006).
+    void SetTask(const VHCPAGTask& task) override;
+    // Arrived at the task, the subgroup needs its transport no longer.
+    bool CheckTaskArrival(unsigned long now) override;
     // Aboard (state 2006) with a transport bound: the transport's danger; otherwise the base's.
     double GetDangerRatio(unsigned long now) const override;
     void SetState(int64_t state, unsigned long now) override;

@@ -333,6 +333,38 @@ TEST_F(SeaTransports, UnitsLoadedIntoTheShipCountAsAboard)
     }
 }
 
+// A new task drops the land subgroup's transport unless it is aboard (2006); choosing anew (0)
+// drops it too; both let the transport go as well.
+TEST_F(SeaTransports, ANewTaskOrANewChoiceDropsTheTransportExceptAboard)
+{
+    Ship(27, 10);
+    Soldier(31, 10);
+    const struct
+    {
+        int64_t mState;
+        bool mChoose;
+        bool mKept;
+    } cases[] = {{8000, false, false},
+                 {2005, false, false},
+                 {kVHCPASGAboard, false, true},
+                 {kVHCPASGAboard, true, false}};
+    for (const auto& c : cases) {
+        Bind();
+        mLand->mState = c.mState;
+        if (c.mChoose) {
+            mLand->SetState(kVHCPASGChoose, 0);
+        } else {
+            VHCPAGTask task;
+            task.mKind = kVHCPTaskGoTo;
+            task.mIsValid = true;
+            task.mLocation.mPoint = mWorld.Tile(40, 10);
+            mLand->SetTask(task);
+        }
+        EXPECT_EQ(mLand->mTransport != nullptr, c.mKept) << c.mState << " " << c.mChoose;
+        EXPECT_EQ(mTransport->mLand != nullptr, c.mKept) << c.mState << " " << c.mChoose;
+    }
+}
+
 TEST_F(SeaTransports, ALandSubgroupAtTheWaterGetsASeaTransportForItsNeedBoundBothWays)
 {
     // The player's transport class of its first epoch stands for the fixture's ship.
