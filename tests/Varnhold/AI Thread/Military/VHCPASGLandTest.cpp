@@ -544,11 +544,12 @@ TEST_F(ShoredLand, ACarriedSubgroupInDangerOfThreeQuartersLandsAtTheNearestShore
         const bool changed = mLand->ChooseUnloadPoint();
         EXPECT_EQ(changed, c.mNearest) << c.mState << " " << c.mEndangered << " " << c.mCarrying;
         EXPECT_EQ(transport->mState == kVHCPASGTransportUnloading, c.mNearest);
-        if (c.mNearest)
+        if (c.mNearest) {
             // The left island's shore beside the ships, not the planned tile across the channel.
             EXPECT_EQ(mWorld.Ascii(mLand->mUnloadLocation.mPoint).mX, 9);
-        else
+        } else {
             EXPECT_EQ(mLand->mUnloadLocation.mPoint, planned);
+        }
     }
     for (VHComplexUnit* const ship : ships) {
         ship->mCargo.clear();
@@ -594,13 +595,14 @@ TEST_F(ShoredLand, TheAirUnloadPointIsKeptWhileUsableAndElseChosenOnTheTasksLand
         EXPECT_EQ(mLand->mTask.mIsValid, c.mTaskKept);
         const U2DPoint<long> chosen = mLand->mUnloadLocation.mPoint;
         EXPECT_TRUE(mLand->CanTransportLandAt(chosen));
-        if (!c.mChanged)
+        if (!c.mChanged) {
             EXPECT_EQ(chosen, before);
-        else if (c.mTaskKept)
+        } else if (c.mTaskKept) {
             EXPECT_EQ(continentAt(chosen), right);
-        else
+        } else {
             EXPECT_EQ(gContinentManager->GetContinentByID(continentAt(chosen))->mContinentKind,
                       kVHContinentLand);
+        }
     }
 }
 

@@ -321,8 +321,9 @@ TEST_F(SeaTransports, UnitsLoadedIntoTheShipCountAsAboard)
         bool mAll;
     } steps[] = {{nullptr, 0, false}, {first, 1, false}, {second, 2, true}};
     for (const auto& step : steps) {
-        if (step.mBoarding != nullptr)
+        if (step.mBoarding != nullptr) {
             ASSERT_EQ(ship->LoadCargo(step.mBoarding, false, false), keseOK);
+        }
         EXPECT_EQ(mLand->CountUnitsAboard(), step.mAboard);
         std::vector<VHComplexUnit*> ashore;
         mLand->GetUnitsNotAboard(ashore);
