@@ -119,6 +119,85 @@ constexpr const char* kDemoFighterScript =
     "UnitRotting { UnitRottedAway true(Dead) }\n"
     "Dead { }\n";
 
+// The riders of the two islands: the demo's fighters, which also board a transport under a load
+// order: they walk to where they meet it, board once it is within reach, wait beside the meeting
+// place (walking there again every two seconds, as the transport moves) and give the order up
+// when the transport no longer expects them.
+constexpr const char* kDemoRiderScript =
+    "Idle {\n"
+    "  GoalIsLoadContainer true(PrepareToMove)\n"
+    "  UnitHasGoal true(InitialAttackState)\n"
+    "}\n"
+    "InitialAttackState {\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  UnitInWeaponRange true(AttackEnemyUnit)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
+    "PrepareToMove {\n"
+    "  ContainerInRange true(LoadIntoContainer)\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  MovePreparationComplete true(GetNextMoveWaypoint)\n"
+    "  allof(GoalIsLoadContainer,TwoSecondsElapsed) true(WaitForTransport)\n"
+    "}\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(CheckRange) }\n"
+    "Advance {\n"
+    "  ContainerInRange true(LoadIntoContainer)\n"
+    "  EnemyUnitDestroyed true(Stop)\n"
+    "  UnitInWeaponRange true(Stop)\n"
+    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "Stop { AlwaysTrue true(CheckRange) }\n"
+    "CheckRange {\n"
+    "  ContainerInRange true(LoadIntoContainer)\n"
+    "  GoalIsLoadContainer true(WaitForTransport)\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  UnitInWeaponRange true(AttackEnemyUnit)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
+    "LoadIntoContainer { AlwaysTrue true(WaitForTransport) }\n"
+    "WaitForTransport {\n"
+    "  ContainerInRange true(LoadIntoContainer)\n"
+    "  ContainerIsDead true(Idle)\n"
+    "  ContainerHasLostGoal true(Idle)\n"
+    "  TwoSecondsElapsed true(PrepareToMove)\n"
+    "}\n"
+    "AttackEnemyUnit { EnemyUnitDestroyed true(Idle) Reloaded true(CheckRange) }\n"
+    "Dying { AlwaysTrue true(UnitRotting) }\n"
+    "UnitRotting { UnitRottedAway true(Dead) }\n"
+    "Dead { }\n";
+
+// The transports of the two islands: under a load order a ship sails to where it meets its riders
+// and waits until none is expected any more or its hold is full; under an unload order it sails to
+// the shore and puts its cargo down once within reach (else it gives the order up); a ship that
+// meets an obstacle stops a second and asks its way again. Sunk, it leaves the world.
+constexpr const char* kDemoTransportScript =
+    "Idle { UnitHasGoal true(PrepareToMove) }\n"
+    "PrepareToMove {\n"
+    "  MovePreparationComplete true(GetNextMoveWaypoint)\n"
+    "  TwoSecondsElapsed true(GetContainerProgress)\n"
+    "}\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(GetContainerProgress) }\n"
+    "Advance {\n"
+    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+    "  ObstacleDetected true(Stop)\n"
+    "}\n"
+    "Stop { OneSecondElapsed true(PrepareToMove) }\n"
+    "GetContainerProgress {\n"
+    "  ContainerInRange true(UnloadTransport)\n"
+    "  GoalIsUnloadTransport true(Idle)\n"
+    "  GoalIsLoadContainer true(WaitForPassengers)\n"
+    "  AlwaysTrue true(Idle)\n"
+    "}\n"
+    "UnloadTransport { AlwaysTrue true(Idle) }\n"
+    "WaitForPassengers {\n"
+    "  NoMoreLoadableUnitsToPickUp true(Idle)\n"
+    "  ContainerIsFull true(Idle)\n"
+    "}\n"
+    "Dying { DyingAnimationFinished true(Dead) }\n"
+    "ResourcesRotting { AlwaysTrue true(ResourcesRotting) }\n"
+    "UnitRotting { UnitRottedAway true(Dead) }\n"
+    "Dead { }\n";
+
 // The states of a killed unit: it rots away, then leaves the world.
 constexpr const char* kDemoDyingStates = "Dying { AlwaysTrue true(UnitRotting) }\n"
                                          "UnitRotting { UnitRottedAway true(Dead) }\n"
@@ -409,6 +488,13 @@ constexpr DemoNumberedClass kDemoNumberedClasses[] = {
     {kDemoFirstTransport, "ferry", VHDbDataRoot::kFixtureTroopShip, 0, 1903, kDemoDock},
     {kDemoThirdEpochTransport, "transportship", VHDbDataRoot::kFixtureTroopShip, 2, 3901,
      kDemoDock},
+};
+// The sea transports that vhdataroot --two-islands adds for the later epochs.
+constexpr DemoNumberedClass kDemoIslandTransports[] = {
+    {111, "troopship3", kDemoFirstTransport, 3, 4901, kDemoDock},
+    {112, "troopship7", kDemoFirstTransport, 7, 8901, kDemoDock},
+    {113, "troopship9", kDemoFirstTransport, 9, 10901, kDemoDock},
+    {114, "troopship13", kDemoFirstTransport, 13, 14901, kDemoDock},
 };
 long DemoSettlementTechnology()
 {
@@ -1505,7 +1591,59 @@ bool WriteTwoIslands(const std::string& folder, std::string& error)
         error = "no demo root in " + folder + " (" + table.string() + " is missing)";
         return false;
     }
-    return VHRandomMapRoot::WriteFile(table, DemoRandomMapImage({kDemoIslandsMapName}), error);
+    if (!VHRandomMapRoot::WriteFile(table, DemoRandomMapImage({kDemoIslandsMapName}), error))
+        return false;
+    // The armies cross the channel aboard ships: the soldiers and archers may ride them.
+    const std::filesystem::path objects =
+        std::filesystem::path(folder) / "Data" / "db" / "dbobjects.yaml";
+    std::string classes;
+    if (!VHRandomMapRoot::ReadFile(objects, classes, error))
+        return false;
+    for (const char* const rider : {"soldier", "archer"}) {
+        if (!HasRowField(classes, rider, "mTransportSize")) {
+            error = std::string("the root's unit classes lack the ") + rider;
+            return false;
+        }
+        AddRowFields(classes, rider, "  mCanEnterSeaTransports: 1\n");
+        SetRowField(classes, rider, "mAIScriptName", "Rider");
+    }
+    // The computer player's sea transports of the later epochs (the numbers it asks for from the
+    // fourth epoch on) are the first epochs' ferry, each made at the dock by a technology of its
+    // own at the end of its epoch's nodes.
+    const std::filesystem::path treeFile =
+        std::filesystem::path(folder) / "Data" / "db" / "dbtechtree.yaml";
+    std::string tree;
+    if (!VHRandomMapRoot::ReadFile(treeFile, tree, error))
+        return false;
+    for (const DemoNumberedClass& numbered : kDemoIslandTransports) {
+        CopyRow(classes, kDemoFirstTransport, numbered.type, numbered.name);
+        SetRowField(classes, numbered.name, "mTechnology", std::to_string(numbered.technology));
+        const std::string node = "  - label: make " + std::string(numbered.name) +
+                                 "\n    mID: " + std::to_string(numbered.technology) +
+                                 "\n    mBuildTime: 10\n    mMakesUnit: 1\n    mUnitClass: " +
+                                 std::to_string(numbered.type) +
+                                 "\n    mCost3: 50\n    mObsoleteEpoch: 13\n    parents: [" +
+                                 std::to_string(numbered.producer) + "]\n";
+        const std::size_t end =
+            tree.find("- epoch:\n    label: Epoch " + std::to_string(numbered.epoch + 1) + " Age");
+        if (end == std::string::npos)
+            tree += node;
+        else
+            tree.insert(end, node);
+    }
+    // Every sea transport sails and loads by the transports' script; its riders board within 4
+    // tiles, from the shore beside the water it reaches.
+    for (const char* const transport :
+         {"ferry", "transportship", "troopship3", "troopship7", "troopship9", "troopship13"}) {
+        SetRowField(classes, transport, "mAIScriptName", "Transport");
+        SetRowField(classes, transport, "mLoadRange", "4");
+    }
+    const std::filesystem::path scripts =
+        std::filesystem::path(folder) / "Data" / "Unit AI Scripts";
+    return VHRandomMapRoot::WriteFile(objects, classes, error) &&
+           VHRandomMapRoot::WriteFile(treeFile, tree, error) &&
+           VHRandomMapRoot::WriteFile(scripts / "Rider.tai", kDemoRiderScript, error) &&
+           VHRandomMapRoot::WriteFile(scripts / "Transport.tai", kDemoTransportScript, error);
 }
 
 } // namespace VHDemoRoot

@@ -220,7 +220,9 @@ bool WriteWalls(const std::string& folder, std::string& error);
 // (EditorPictures).
 bool WriteEditorPictures(const std::string& folder, std::string& error);
 // Adds to the random-map table of the demo root in `folder` the row kDemoIslandsMapName after the
-// demo's own (whose rows and map stay as they are).
+// demo's own (whose rows and map stay as they are); the soldiers and archers may ride ships, and
+// the sea transports the computer player asks for from the fourth epoch on (types 111 to 114) are
+// the ferry's, made at the dock.
 bool WriteTwoIslands(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

@@ -80,8 +80,9 @@
 #       the root's two islands (vhdataroot --two-islands) played headless against the computer
 #       player from -randommap 1 7 "Two Islands" twice, 2400 ticks each: both play to their quit
 #       line with equal sync logs and equal computer-player debug lines, each player's town centre
-#       stands on its own side of the channel with a dock (type 36) of its own, and the line says
-#       how many of player 2's land units stand on player 1's island at the end;
+#       stands on its own side of the channel with a dock (type 36) of its own, the computer
+#       player's army asks a sea transport, is carried aboard its ship and put ashore, and some of
+#       its soldiers and archers stand alive on player 1's island at the end;
 #   VHDemoGameTest.sh walls <program> <generator> <folder>
 #       the demo on a root with the computer player's wall and gate (vhdataroot --walls) played
 #       on the Settlers script's map (vhdataroot --random-maps, -randommap 2 7 Settlers) twice,
@@ -93,6 +94,10 @@
 #       443) at the end,
 #       and the save, loaded in a new process (-loadgame), plays on with the saving run's sync log
 #       and fits the same gate at the same time;
+#   VHDemoGameTest.sh twoislandssave <program> <generator> <folder>
+#       the two islands saved at tick 600, while the computer player's army is aboard its ship,
+#       and loaded with -loadgame in a new process: the loaded game's sync log from the save on
+#       equals the saving run's and its ship puts the army ashore at the same game time;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
 #       a short game names the program's installed hosts (the simulation's, the headless screens and
 #       the application's game layer; no seam the line names has "none", its do-nothing base or a
@@ -2933,12 +2938,69 @@ twoislands)
         docks=$(awk -v p="$player" 'substr($1, 1, 2) == p && $2 == 36' "$folder/tiles" | wc -l)
         [ "$docks" -eq 1 ] || fail "player $player has $docks docks, not one"
     done
-    # Player 2's units (no building: the citizens, soldiers and archers) on player 1's island.
-    landed=$(awk '$1 ~ /^02/ && $2 !~ /^(41|36|34|54|39|60|62|47|43)$/ && $3 < 56' "$folder/tiles" |
-        wc -l)
+    # The army crosses: its land subgroup asks a sea transport, boards its ship, is carried and
+    # put ashore; some of player 2's soldiers and archers (types 140 and 141) stand on player 1's
+    # island at the end, alive.
+    cplog="$folder/first.cp"
+    for step in "VHCPAttackGroup::FindLandTransport  subgroup [0-9]* needs [1-9][0-9]* places: sea transport" \
+        "VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units enters 2006 at [0-9]*, [1-9][0-9]* aboard" \
+        "VHCPASGSeaTransport::SetState  subgroup [0-9]* of [1-9][0-9]* ships enters 8002"; do
+        grep -aq "^$step" "$cplog" || { grep -a 'Transport\|PrunePath\|SetState' "$cplog" >&2
+            fail "no computer-player line '$step'"; }
+    done
+    landed=$(awk '$1 ~ /^02/ && ($2 == 140 || $2 == 141) && $3 >= 0 && $3 < 56 && $5 > 0' \
+        "$folder/tiles" | wc -l)
+    [ "$landed" -gt 0 ] || { grep '^02' "$folder/tiles" >&2
+        fail "no soldier or archer of player 2 stands on player 1's island"; }
     echo "twoislands: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines; town centres at columns $left and $right with a dock" \
-        "each; $landed of player 2's units on player 1's island"
+        "each; the army crossed by ship: $landed of player 2's soldiers and archers on player 1's" \
+        "island"
+    ;;
+twoislandssave)
+    # The two islands saved at tick $saved while the computer player's army is carried across the
+    # channel aboard its ship, loaded in a new process with -loadgame: the loaded game plays on
+    # alike to tick $ticks, and there too the army is put ashore on player 1's island.
+    program="$1" generator="$2" folder="$3"
+    saved=600 ticks=1000 flags=79
+    rm -rf "$folder"
+    make_root "$folder/save"
+    "$generator" --two-islands "$folder/save/root" >/dev/null ||
+        fail "the generator did not add the two islands to $folder/save/root"
+    play "$folder/save" VH_TEST_SAVE_AT_PT=$saved VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
+        timeout -s KILL 250 "$program" -randommap 1 7 Two Islands
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/save/game.log" >&2; fail "the saving run ended with $code"; }
+    grep -aq "^TEST save-pinned at PT $saved as harness.vhs$" "$folder/save/game.log" ||
+        { cat "$folder/save/game.log" >&2; fail "no save at tick $saved"; }
+    check_ticks "$folder/save/sync.log" $ticks
+    # At the save (game time $saved / 20 s) the army is aboard: it boarded before and is put
+    # ashore after.
+    cplog="$folder/save/root/Users/default/ComputerPlayer.log"
+    at=$((saved * 50))
+    aboard=$(sed -n 's/^VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units enters 2006 at \([0-9]*\), [1-9][0-9]* aboard.*/\1/p' \
+        "$cplog" | head -n 1)
+    ashore=$(sed -n 's/^VHCPASGSeaTransport::SetState  subgroup [0-9]* of [1-9][0-9]* ships enters 8002 at \([0-9]*\) .*/\1/p' \
+        "$cplog" | head -n 1)
+    [ -n "$aboard" ] && [ -n "$ashore" ] && [ "$aboard" -lt "$at" ] && [ "$ashore" -gt "$at" ] ||
+        { grep -a 'Transport\|SetState' "$cplog" >&2
+          fail "the army was not aboard at the save ($at ms): aboard at '$aboard', ashore at '$ashore'"; }
+    mkdir -p "$folder/load/home" "$folder/load/tmp" || fail "no folder $folder/load"
+    cp -R "$folder/save/root" "$folder/load/root" || fail "the data root was not copied"
+    rm -f "$folder/load/root/"OOS*.log "$folder/load/root/Users/default/ComputerPlayer.log"
+    play "$folder/load" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
+        timeout -s KILL 250 "$program" -loadgame harness
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "the loading run ended with $code"; }
+    same_after_load "$folder" $saved $ticks
+    # The loaded computer player goes on with the crossing it saved: its ship puts the army ashore
+    # at the saving run's time.
+    grep -aq "^VHCPASGSeaTransport::SetState  subgroup [0-9]* of [1-9][0-9]* ships enters 8002 at $ashore " \
+        "$folder/load/root/Users/default/ComputerPlayer.log" ||
+        { grep -a 'Transport\|SetState' "$folder/load/root/Users/default/ComputerPlayer.log" >&2
+          fail "the loaded game did not put the army ashore at $ashore ms"; }
+    echo "twoislandssave: saved at tick $saved with the army aboard (since $aboard ms), loaded in a" \
+        "new process and played to tick $ticks alike; put ashore at $ashore ms in both"
     ;;
 settings)
     program="$1" generator="$2" folder="$3"

@@ -135,7 +135,7 @@ VHComplexUnit* VHCPAirBase(const VHComplexUnit* unit)
 {
     if (unit == nullptr)
         return nullptr;
-    return unit->mHolder != nullptr ? unit->mHolder : unit->mHomeBase;
+    return unit->mTransport != nullptr ? unit->mTransport : unit->mHomeBase;
 }
 
 bool VHCPAirIsParked(const VHComplexUnit* unit)
@@ -164,7 +164,7 @@ bool VHCPAirInGroundPhase(const VHComplexUnit* unit)
 bool VHCPASGAir::GiveGoal(VHComplexUnit* unit, VHUnitGoal* goal, bool, long action)
 {
     if (unit == nullptr || goal == nullptr || unit->GetHitPoints() < 1 || unit->mDisabled ||
-        (unit->mTileX == kOffMapTile && unit->mHolder == nullptr))
+        (unit->mTileX == kOffMapTile && unit->mTransport == nullptr))
         return false;
     unit->SetGoal(goal, false, 0);
     unit->StartAction(action);
@@ -176,8 +176,8 @@ bool VHCPASGAir::GiveGoal(VHComplexUnit* unit, VHUnitGoal* goal, bool, long acti
 void VHCPASGAir::AttackWith(VHCPAttackSubGroupUnit* member, VHComplexUnit* target,
                             const U2DPoint<long>&)
 {
-    if (target != nullptr && target->mHolder != nullptr)
-        target = target->mHolder;
+    if (target != nullptr && target->mTransport != nullptr)
+        target = target->mTransport;
     if (member == nullptr || target == nullptr || member->IsDone())
         return;
     member->SetTarget(target);
@@ -292,7 +292,7 @@ void VHCPASGAir::Disband()
         if (unit == nullptr)
             continue;
         unit->ClearGoalQueue(0);
-        VHComplexUnit* const base = unit->mHomeBase != nullptr ? unit->mHomeBase : unit->mHolder;
+        VHComplexUnit* const base = unit->mHomeBase != nullptr ? unit->mHomeBase : unit->mTransport;
         if (base != nullptr) {
             for (unsigned long queue = base->GetNumGoalQueues(); queue-- > 0;)
                 base->ClearGoalQueue(queue);
@@ -314,8 +314,8 @@ void VHCPASGAir::GroundMembers(bool onlyWithFlightTime)
         if (member->IsDone() || (onlyWithFlightTime && VHCPAirFlightTime(member->mUnit) == 0))
             continue;
         VHComplexUnit* const unit = member->mUnit;
-        if (unit->mHolder != nullptr)
-            unit->mHolder->ClearGoalQueue(0);
+        if (unit->mTransport != nullptr)
+            unit->mTransport->ClearGoalQueue(0);
         else if (unit->mFlightTime != 0)
             unit->mFlightTime = 0;
         unit->ClearGoalQueue(0);

@@ -16,6 +16,7 @@
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHCPDebugLog.h"
 #include "VHPathManager.h"
 #include "VHRecordStream.h"
 #include "VHTile.h"
@@ -42,6 +43,12 @@ bool IsNoPoint(const U2DPoint<long>& point)
     return point.mX == 0 && point.mY == 0;
 }
 
+bool IsCrossingState(int64_t state)
+{
+    return state == kWaitForTransport || state == kLoad || state == kCarried ||
+           state == kUnloading || state == kPartlyUnloaded || state == kSplitOffUncarriable;
+}
+
 // The owner has explored the tile (or sees everything).
 bool IsExploredBy(const VHPlayer* player, const U2DPoint<long>& point)
 {
@@ -57,6 +64,13 @@ bool IsExploredBy(const VHPlayer* player, const U2DPoint<long>& point)
 
 void VHCPASGLand::SetState(int64_t state, unsigned long now)
 {
+    // The crossing's steps go to the debug log as they begin.
+    if (state != mState && IsCrossingState(state))
+        VHCPDebugOut("VHCPASGLand::SetState  subgroup %llu of %zu units enters %lld at %lu, %ld "
+                     "aboard, unload point (%ld, %ld)\n",
+                     static_cast<unsigned long long>(mID), mUnits.size(),
+                     static_cast<long long>(state), now, CountUnitsAboard(),
+                     mUnloadLocation.mPoint.mX, mUnloadLocation.mPoint.mY);
     switch (state) {
     case kVHCPASGLandRouteWanted:
     case 1005:
@@ -76,6 +90,12 @@ void VHCPASGLand::SetState(int64_t state, unsigned long now)
         UnloadFromTransport(now);
         return;
     case kSplitOffUncarriable: RequestSplit(false); break;
+    case kVHCPASGChoose:
+        // Choosing anew starts without a transport.
+        if (mTransport != nullptr)
+            DropTransport();
+        VHCPAttackSubGroup::SetState(state, now);
+        return;
     case kVHCPASGLandRouteRequested:
         mState = state;
         RequestPathToTask();
@@ -390,6 +410,29 @@ void VHCPASGLand::Update(unsigned long now)
         now + (mState == kVHCPASGLandRouteRequested ? kRouteInterval : kUpdateInterval);
 }
 
+void VHCPASGLand::SetTask(const VHCPAGTask& task)
+{
+    if (mState != kCarried && mTransport != nullptr)
+        DropTransport();
+    VHCPAttackSubGroup::SetTask(task);
+}
+
+bool VHCPASGLand::CheckTaskArrival(unsigned long now)
+{
+    const bool arrived = VHCPAttackSubGroup::CheckTaskArrival(now);
+    if (arrived)
+        DropTransport();
+    return arrived;
+}
+
+double VHCPASGLand::GetDangerRatio(unsigned long now) const
+{
+    const VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    if (mState == kCarried && transport != nullptr)
+        return transport->GetDangerRatio(0);
+    return VHCPAttackSubGroup::GetDangerRatio(now);
+}
+
 // ---- Targets.
 
 void VHCPASGLand::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy)
@@ -435,7 +478,7 @@ void VHCPASGLand::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEn
 void VHCPASGLand::AttackWith(VHCPAttackSubGroupUnit* member, VHComplexUnit* unit,
                              const U2DPoint<long>& point)
 {
-    if (member != nullptr && member->mUnit != nullptr && member->mUnit->mHolder != nullptr)
+    if (member != nullptr && member->mUnit != nullptr && member->mUnit->mTransport != nullptr)
         return;
     VHCPAttackSubGroup::AttackWith(member, unit, point);
 }
@@ -463,7 +506,7 @@ void VHCPASGLand::PickSplitUnits(std::vector<VHComplexUnit*>& units)
     if (mSplitReason == kSplitReasonUnload) {
         for (size_t i = mUnits.size(); i-- > 0;) {
             VHComplexUnit* const unit = mUnits[i]->mUnit;
-            if (unit != nullptr && unit->mHolder == nullptr)
+            if (unit != nullptr && unit->mTransport == nullptr)
                 units.push_back(unit);
         }
     }

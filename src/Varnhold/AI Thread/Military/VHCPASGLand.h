@@ -2,9 +2,10 @@
 // weighted routes of its own planner, prunes them (cutting at water, dropping points behind
 // friendly walls and gates), marches from path point to path point, stops before an enemy wall
 // or gate that blocks the way near it and fights it, and falls back to a town. Its targets come
-// through the land filter; it splits off the units that stand on other continents. Transport by
-// sea and air is not yet part of it: a route that needs one ends at the water and the task is
-// given up for a new one. Simulation thread; draws from the simulation's generator.
+// through the land filter; it splits off the units that stand on other continents. A route that
+// needs a transport ends at the water: the subgroup asks its group for ships or aircraft, boards
+// them by a load plan and is put ashore at an unload point it chooses. Simulation thread; draws
+// from the simulation's generator.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,12 @@ public:
     float GetGuardHighGroundPercentage() const override;
     float GetGuardContinentPercentage() const override;
     float GetGuardTownPercentage() const override;
+    // A new task drops the bound transport unless the subgroup is aboard (state 2006).
+    void SetTask(const VHCPAGTask& task) override;
+    // Arrived at the task, the subgroup needs its transport no longer.
+    bool CheckTaskArrival(unsigned long now) override;
+    // Aboard (state 2006) with a transport bound: the transport's danger; otherwise the base's.
+    double GetDangerRatio(unsigned long now) const override;
     void SetState(int64_t state, unsigned long now) override;
     bool TestCondition(int64_t code, unsigned long now) override;
     void RequestPathToTask() override;
@@ -147,6 +154,12 @@ public:
     // else a crossing tile of the target continent. A point no transport can use gives the task
     // up (GiveUpLanding). True when it changed.
     bool ChooseShoreUnloadPoint(bool space = false);
+    // The air transport's unload point: kept while a transport may land there; else, in a drawn
+    // order, a farm of the task player's on the task's continent (one time in five) or one of 16
+    // random points of it where a transport may land; else the nearest usable shore tile of it,
+    // else its point nearest the subgroup (the task given up when no transport can land there
+    // either). True when it changed.
+    bool ChooseAirUnloadPoint();
     // The shore nearest the transport: a crossing tile of a land continent beside its water, or of
     // its own land; the transport then makes for it (state 8003). False when there is none.
     bool ChooseNearestUnloadPoint(bool space = false);

@@ -15,6 +15,7 @@
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHCPDebugLog.h"
 #include "VHEpochNumber.h"
 #include "VHModOverridables.h"
 #include "VHPathManager.h"
@@ -266,6 +267,10 @@ void VHCPASGLand::PrunePathBase()
                 }
             }
             mPath.erase(mPath.begin() + static_cast<long>(j), mPath.end());
+            VHCPDebugOut("VHCPASGLand::PrunePath  subgroup %llu of %zu units crosses from (%ld, "
+                         "%ld) to (%ld, %ld)\n",
+                         static_cast<unsigned long long>(mID), mUnits.size(), mCrossingStart.mX,
+                         mCrossingStart.mY, mCrossingEnd.mX, mCrossingEnd.mY);
             if (IsNoPoint(mCrossingEnd) || !RequestTransport(mCrossingStart)) {
                 mTask.mIsValid = false;
                 return;

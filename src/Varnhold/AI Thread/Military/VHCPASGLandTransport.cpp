@@ -9,6 +9,7 @@
 #include "VHCPAttackGroup.h"
 #include "VHCPCombatManager.h"
 #include "VHComputerPlayer.h"
+#include "VHCPDebugLog.h"
 #include "VHWorld.h"
 #include "VHCPASGLand.h"
 #include "VHCPASGTransport.h"
@@ -72,7 +73,7 @@ bool PlanLoad(std::vector<VHComplexUnit*>& candidates,
         const int64_t capacity = transport->mUnitClass->mTransportCapacity;
         while (!candidates.empty() && !(skipHurt && transport->GetHitPoints() < 1)) {
             VHComplexUnit* const candidate = candidates.back();
-            if (candidate->mHolder != nullptr) {
+            if (candidate->mTransport != nullptr) {
                 candidates.pop_back();
                 continue;
             }
@@ -154,7 +155,7 @@ bool VHCPASGLand::GetUncarriableUnits(std::vector<VHComplexUnit*>& units) const
     std::vector<VHComplexUnit*> candidates;
     for (size_t i = mUnits.size(); i-- > 0;) {
         VHComplexUnit* const unit = mUnits[i]->mUnit;
-        if (!mUnits[i]->IsDone() && unit != nullptr && unit->mHolder == nullptr &&
+        if (!mUnits[i]->IsDone() && unit != nullptr && unit->mTransport == nullptr &&
             dynamic_cast<VHUGLoadTransport*>(unit->mCurrentGoal) == nullptr)
             candidates.push_back(unit);
     }
@@ -195,7 +196,7 @@ void VHCPASGLand::GetUnitsNotCarriable(std::vector<VHComplexUnit*>& units) const
         return;
     for (size_t i = mUnits.size(); i-- > 0;) {
         VHComplexUnit* const unit = mUnits[i]->mUnit;
-        if (mUnits[i]->IsDone() || unit == nullptr || unit->mHolder != nullptr)
+        if (mUnits[i]->IsDone() || unit == nullptr || unit->mTransport != nullptr)
             continue;
         const VHUnitClass* const unitClass = unit->mUnitClass;
         if (unitClass->mTransportCapacity > 0) {
@@ -232,6 +233,9 @@ bool VHCPASGLand::RequestTransport(const U2DPoint<long>& point)
     VHCPASGTransport* const transport =
         mAttackGroup != nullptr ? mAttackGroup->FindLandTransport(this) : nullptr;
     if (transport == nullptr) {
+        VHCPDebugOut("VHCPASGLand::RequestTransport  subgroup %llu at (%ld, %ld) gets no "
+                     "transport\n",
+                     static_cast<unsigned long long>(mID), point.mX, point.mY);
         mTask.mIsValid = false;
         return false;
     }
@@ -343,9 +347,9 @@ long VHCPASGLand::CountUnitsAboard() const
     long count = 0;
     for (const VHCPAttackSubGroupUnit* const member : mUnits) {
         const VHComplexUnit* const unit = member->mUnit;
-        if (unit == nullptr || unit->mHolder == nullptr)
+        if (unit == nullptr || unit->mTransport == nullptr)
             continue;
-        const std::vector<VHComplexUnit*>& cargo = unit->mHolder->mCargo;
+        const std::vector<VHComplexUnit*>& cargo = unit->mTransport->mCargo;
         if (std::find(cargo.begin(), cargo.end(), unit) != cargo.end())
             ++count;
     }
@@ -356,7 +360,7 @@ void VHCPASGLand::GetUnitsNotAboard(std::vector<VHComplexUnit*>& units) const
 {
     for (size_t i = mUnits.size(); i-- > 0;) {
         VHComplexUnit* const unit = mUnits[i]->mUnit;
-        if (unit != nullptr && unit->mHolder == nullptr)
+        if (unit != nullptr && unit->mTransport == nullptr)
             units.push_back(unit);
     }
 }
@@ -368,7 +372,7 @@ bool VHCPASGLand::BoardTransports(const std::vector<VHComplexUnit*>& transports)
     std::vector<VHComplexUnit*> candidates;
     for (size_t i = mUnits.size(); i-- > 0;) {
         VHComplexUnit* const unit = mUnits[i]->mUnit;
-        if (!mUnits[i]->IsDone() && unit != nullptr && unit->mHolder == nullptr &&
+        if (!mUnits[i]->IsDone() && unit != nullptr && unit->mTransport == nullptr &&
             unit->mTileX != -10000)
             candidates.push_back(unit);
     }

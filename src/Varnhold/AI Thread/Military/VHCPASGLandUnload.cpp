@@ -13,10 +13,15 @@
 #include "VHCPCombatManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHCPDefenseCommander.h"
+#include "VHCPIntelligence.h"
+#include "VHCPUnitManager.h"
 #include "VHPathManager.h"
 #include "VHSimulationHost.h"
 #include "VHTile.h"
 #include "VHUnitClass.h"
+#include "VHUnitRoles.h"
+#include "USort.h"
 #include "VHWorld.h"
 
 namespace {
@@ -51,10 +56,51 @@ bool HasTile(const U2DPoint<long>& point)
 // Tiles farther from the reference first, ties in the list's order: the nearest is the last.
 void SortFartherFirst(std::vector<U2DPoint<long>>& tiles, const U2DPoint<long>& reference)
 {
-    std::stable_sort(tiles.begin(), tiles.end(),
-                     [&reference](const U2DPoint<long>& a, const U2DPoint<long>& b) {
-                         return SquaredDistance(a, reference) > SquaredDistance(b, reference);
-                     });
+    struct Entry
+    {
+        int64_t mDistance;
+        size_t mIndex;
+        U2DPoint<long> mTile;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(tiles.size());
+    for (size_t i = 0; i < tiles.size(); ++i)
+        entries.push_back({SquaredDistance(tiles[i], reference), i, tiles[i]});
+    USort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.mDistance != b.mDistance ? a.mDistance > b.mDistance : a.mIndex < b.mIndex;
+    });
+    for (size_t i = 0; i < entries.size(); ++i)
+        tiles[i] = entries[i].mTile;
+}
+
+// The nearest of the tiles (in the order SortFartherFirst gives, from its end) where the
+// subgroup's transport may land; false when there is none.
+bool NearestLanding(const VHCPASGLand& land, std::vector<U2DPoint<long>> tiles,
+                    const U2DPoint<long>& reference, U2DPoint<long>& out)
+{
+    SortFartherFirst(tiles, reference);
+    for (size_t i = tiles.size(); i-- > 0;) {
+        if (land.CanTransportLandAt(tiles[i])) {
+            out = tiles[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+// The intelligence's file of the task's player, or null.
+VHCPIntelligencePlayerFile* TaskPlayerFile(const VHCPAttackSubGroup& subGroup)
+{
+    const VHCPAttackGroup* const group = subGroup.mAttackGroup;
+    VHCPCombatManager* const combat = group != nullptr && group->mCommander != nullptr
+                                          ? group->mCommander->mCombatManager
+                                          : nullptr;
+    VHCPDefenseCommander* const defense =
+        combat != nullptr ? combat->GetDefenseCommander() : nullptr;
+    const VHPlayer* const player = subGroup.mTask.mPlayer;
+    if (defense == nullptr || player == nullptr)
+        return nullptr;
+    return defense->GetIntelligence().GetFile(static_cast<long>(player->mPlayerNumber));
 }
 
 } // namespace
@@ -115,14 +161,8 @@ bool VHCPASGLand::FindCrossingTile(uint16_t from, uint16_t to, const U2DPoint<lo
     // the shore's tiles may then be the landing.
     if (tiles.empty())
         tiles = continent->mShoreTiles;
-    SortFartherFirst(tiles, from == to ? out : point);
-    for (size_t i = tiles.size(); i-- > 0;) {
-        if (CanTransportLandAt(tiles[i])) {
-            out = tiles[i];
-            return true;
-        }
-    }
-    return false;
+    const U2DPoint<long> reference = from == to ? out : point;
+    return NearestLanding(*this, std::move(tiles), reference, out);
 }
 
 uint16_t VHCPASGLand::GetTargetContinent(uint16_t main, uint16_t taskContinent) const
@@ -149,9 +189,8 @@ bool VHCPASGLand::ChooseUnloadPoint()
         return false;
     switch (transport->mKind) {
     case kSeaTransportKind: return ChooseShoreUnloadPoint(false);
-    // The air transport's own chooser comes with the air transport subgroup; the fourth kind
-    // cannot be made by the factories.
-    case kAirTransportKind:
+    case kAirTransportKind: return ChooseAirUnloadPoint();
+    // The fourth kind cannot be made by the factories.
     case kSpaceTransportKind:
     default: return false;
     }
@@ -308,4 +347,77 @@ bool VHCPASGLand::ChooseNearestUnloadPoint(bool space)
     mUnloadLocation = VHCPILocation(best);
     transport->SetState(kNearestUnloadState, VHSimulation().GetGameTime());
     return true;
+}
+
+bool VHCPASGLand::ChooseAirUnloadPoint()
+{
+    const U2DPoint<long> old = mUnloadLocation.mPoint;
+    if (GetTransportSubGroup() == nullptr || gContinentManager == nullptr)
+        return false;
+    VHAIContinent* const target = gContinentManager->GetContinentByID(
+        gContinentManager->GetContinentID(mTask.mLocation.mPoint.mX, mTask.mLocation.mPoint.mY));
+    if (HasTile(old) && CanTransportLandAt(old))
+        return false;
+    U2DPoint<long> position;
+    if (!FindPosition(position, true, false) || target == nullptr)
+        return false;
+    VHSimulationHost& simulation = VHSimulation();
+    // The farm choice and the random-point choice, in a drawn order.
+    bool farmFirst = true;
+    if (simulation.GetRandom(0L, 1L) != 0)
+        farmFirst = false;
+    const auto farm = [this, target](U2DPoint<long>& out) {
+        const VHPlayer* const player = mTask.mPlayer;
+        if (player == nullptr)
+            return false;
+        static const long sFarmRole = VHUnitRoleFind("farm");
+        std::vector<VHComplexUnit*> units;
+        VHCPGetUnitsInIdOrder(player, units);
+        for (size_t i = units.size(); i-- > 0;) {
+            const VHComplexUnit* const unit = units[i];
+            if (unit->mHitPoints < 1 || unit->mTileX == -10000 || unit->mUnitClass == nullptr ||
+                !unit->mUnitClass->HasRole(sFarmRole) ||
+                gContinentManager->GetContinentID(unit->mTileX, unit->mTileY) !=
+                    target->mContinentID)
+                continue;
+            out = U2DPoint<long>(unit->mTileX, unit->mTileY);
+            return true;
+        }
+        return false;
+    };
+    const auto randomPoint = [this, target](U2DPoint<long>& out) {
+        if (target->mContinentKind == kVHContinentWater ||
+            target->mContinentKind == kVHContinentSpace)
+            return false;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const U2DPoint<long> point = target->GetRandomPoint();
+            if (HasTile(point) && CanTransportLandAt(point)) {
+                out = point;
+                return true;
+            }
+        }
+        return false;
+    };
+    U2DPoint<long> chosen;
+    bool found = false;
+    if (TaskPlayerFile(*this) != nullptr) {
+        for (int choice = 0; choice < 2 && !found; ++choice) {
+            const double draw = simulation.GetRandom();
+            const bool isFarm = (choice == 0) == farmFirst;
+            found = isFarm ? draw <= 0.2 && farm(chosen) : randomPoint(chosen);
+        }
+    }
+    mUnloadLocation.Clear();
+    mUnloadLocation.mAreaID = target->mAreaID;
+    mUnloadLocation.mKind = 1;
+    if (found) {
+        mUnloadLocation.mPoint = chosen;
+    } else if (NearestLanding(*this, target->mShoreTiles, position, chosen)) {
+        mUnloadLocation.mPoint = chosen;
+    } else {
+        mUnloadLocation.mPoint = target->GetClosestPoint(position);
+        if (!CanTransportLandAt(mUnloadLocation.mPoint))
+            GiveUpLanding(false);
+    }
+    return mUnloadLocation.mPoint != old;
 }

@@ -17,6 +17,7 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHCPDebugLog.h"
 #include "VHCPCivilizationManager.h"
 #include "VHGameLayerHost.h"
 #include "VHSimulationHost.h"
@@ -234,6 +235,11 @@ bool VHCPASGSeaTransport::TestCondition(int64_t code, unsigned long now)
 
 void VHCPASGSeaTransport::SetState(int64_t state, unsigned long now)
 {
+    if (state != mState)
+        VHCPDebugOut("VHCPASGSeaTransport::SetState  subgroup %llu of %zu ships enters %lld at "
+                     "%lu carrying %ld\n",
+                     static_cast<unsigned long long>(mID), mUnits.size(),
+                     static_cast<long long>(state), now, CountCargo());
     switch (state) {
     // The choice and the move to the destination are the fleet's.
     case kVHCPASGGiveUp:

@@ -94,7 +94,7 @@ float DistanceSquared(const VHComplexUnit* a, const VHComplexUnit* b)
 bool VHCPASGUAirPatrol::IsFreeToPatrol() const
 {
     return mUnit->mCurrentGoal == nullptr && mUnit->GetActionID() != kCircle &&
-           (mUnit->mFlightTime > 0 || mUnit->mHolder != nullptr) && mSubGroup != nullptr &&
+           (mUnit->mFlightTime > 0 || mUnit->mTransport != nullptr) && mSubGroup != nullptr &&
            mSubGroup->mTask.mIsValid;
 }
 
@@ -117,7 +117,7 @@ void VHCPASGUAirPatrol::Update(unsigned long now)
             Patrol();
         break;
     case kOffMap:
-        if (mUnit->mHolder != nullptr || OnTile(mUnit)) {
+        if (mUnit->mTransport != nullptr || OnTile(mUnit)) {
             if (IsFreeToPatrol())
                 FlyToTask();
             SetState(kIdle, now);

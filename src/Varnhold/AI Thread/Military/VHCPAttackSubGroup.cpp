@@ -146,7 +146,7 @@ const VHCPILocation& VHCPAttackSubGroup::GetRallyPoint(bool) const
 
 VHComplexUnit* VHCPAttackSubGroup::PlacedUnitOf(VHComplexUnit* unit)
 {
-    return unit != nullptr && unit->mHolder != nullptr ? unit->mHolder : unit;
+    return unit != nullptr && unit->mTransport != nullptr ? unit->mTransport : unit;
 }
 
 void VHCPAttackSubGroup::AddUnit(VHComplexUnit* unit)
@@ -161,16 +161,16 @@ void VHCPAttackSubGroup::AddUnit(VHComplexUnit* unit)
     member->Virtual48();
     mUnits.push_back(member);
     RankUnits();
-    if (unit->mHolder != nullptr) {
+    if (unit->mTransport != nullptr) {
         const VHUnitClass* const unitClass = unit->mUnitClass;
         const bool flies = VHCPASGIsAir(unitClass) ||
                            (unitClass != nullptr && unitClass->HasRole(kRoleBetweenPlanets));
         if (flies && mTask.mIsValid && mTask.mLocation.IsOnMap()) {
             SendUnitTo(member, mTask.mLocation, true);
-        } else if (flies && VHCPASGIsPlaced(unit->mHolder)) {
+        } else if (flies && VHCPASGIsPlaced(unit->mTransport)) {
             // A free tile near the container, on its continent and reachable from it.
-            const long x = static_cast<long>(unit->mHolder->mTileX);
-            const long y = static_cast<long>(unit->mHolder->mTileY);
+            const long x = static_cast<long>(unit->mTransport->mTileX);
+            const long y = static_cast<long>(unit->mTransport->mTileY);
             const U2DRectangle<long> around(y + 10, std::max(x - 10, 0L), x + 10,
                                             std::max(y - 10, 0L));
             const uint16_t continent = gContinentManager != nullptr
@@ -286,10 +286,10 @@ bool VHCPAttackSubGroup::RegroupHere()
     FindPosition(point, true, false);
     if ((point.mX == 0 && point.mY == 0) || !HasTileAt(point)) {
         const VHComplexUnit* const unit = mUnits.front()->mUnit;
-        if (unit != nullptr && unit->mHolder != nullptr) {
-            if (VHCPASGIsPlaced(unit->mHolder))
-                point = U2DPoint<long>(static_cast<long>(unit->mHolder->mTileX),
-                                       static_cast<long>(unit->mHolder->mTileY));
+        if (unit != nullptr && unit->mTransport != nullptr) {
+            if (VHCPASGIsPlaced(unit->mTransport))
+                point = U2DPoint<long>(static_cast<long>(unit->mTransport->mTileX),
+                                       static_cast<long>(unit->mTransport->mTileY));
         } else if (unit != nullptr) {
             point =
                 U2DPoint<long>(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY));

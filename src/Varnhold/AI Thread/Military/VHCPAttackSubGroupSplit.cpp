@@ -258,7 +258,7 @@ void VHCPAttackSubGroup::PickSplitUnits(std::vector<VHComplexUnit*>& units)
         if (picked.size() == n)
             picked.pop_back();
         for (const VHCPAttackSubGroupUnit* const member : picked)
-            if (member->mUnit != nullptr && member->mUnit->mHolder == nullptr)
+            if (member->mUnit != nullptr && member->mUnit->mTransport == nullptr)
                 units.push_back(member->mUnit);
         break;
     }
@@ -287,7 +287,7 @@ void VHCPAttackSubGroup::PickSplitUnits(std::vector<VHComplexUnit*>& units)
     default:
         for (size_t i = h; i-- > 0;) {
             VHComplexUnit* const unit = mUnits[i]->mUnit;
-            if (unit != nullptr && unit->mHolder == nullptr)
+            if (unit != nullptr && unit->mTransport == nullptr)
                 units.push_back(unit);
         }
         break;
@@ -372,7 +372,7 @@ long VHCPAttackSubGroup::GroupUnitsByContinent(Groups& groups, bool skipCarried)
         return static_cast<long>(groups.size());
     for (VHCPAttackSubGroupUnit* const member : mUnits) {
         VHComplexUnit* const unit = member->mUnit;
-        if (unit == nullptr || (skipCarried && unit->mHolder != nullptr))
+        if (unit == nullptr || (skipCarried && unit->mTransport != nullptr))
             continue;
         const uint16_t id = gContinentManager->GetContinentID(PlacedUnitOf(unit));
         auto& list = groups[id];
@@ -394,7 +394,7 @@ long VHCPAttackSubGroup::GroupUnitsByWaterArea(Groups& groups, long waterKind, b
         return static_cast<long>(groups.size());
     for (VHCPAttackSubGroupUnit* const member : mUnits) {
         VHComplexUnit* const unit = member->mUnit;
-        if (unit == nullptr || (skipCarried && unit->mHolder != nullptr))
+        if (unit == nullptr || (skipCarried && unit->mTransport != nullptr))
             continue;
         const uint16_t id = gContinentManager->GetContinent(PlacedUnitOf(unit), waterKind);
         auto& list = groups[id];

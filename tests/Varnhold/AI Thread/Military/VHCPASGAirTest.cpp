@@ -166,13 +166,13 @@ TEST_F(AirSubGroups, AParkedAirplaneStartsTheInitialAttackState)
     mWorld.Lift(plane->mUnit);
     plane->mUnit->mTileX = -10000;
     airport->Reference();
-    plane->mUnit->mHolder = airport;
+    plane->mUnit->mTransport = airport;
     mAir->AttackWith(plane, enemy, U2DPoint<long>());
     EXPECT_TRUE(plane->mNewOrders);
     EXPECT_EQ(plane->mUnit->GetActionID(), 2016);
     ASSERT_NE(GoalOf(plane), nullptr);
     EXPECT_EQ(GoalOf(plane)->GetKind(), kVHGoalAttackUnit);
-    plane->mUnit->mHolder = nullptr;
+    plane->mUnit->mTransport = nullptr;
     airport->Release();
 }
 

@@ -7,6 +7,12 @@
 #include "VHCPASGAirTransport.h"
 #include "VHCPASGLand.h"
 #include "VHCPMilitaryTestSupport.h"
+#include "VHCPPersonnel.h"
+#include "VHTechTree.h"
+#include "VHAIContinent.h"
+#include "VHAIContinentManager.h"
+#include "VHUCTransport.h"
+#include "VHUGUnloadTransport.h"
 #include "VHUnitGoal.h"
 
 using namespace VHCPMilitaryTest;
@@ -175,6 +181,162 @@ TEST_F(AirTransports, ALostAircraftRestartsTheLoadingExceptWhileTheWorldIsCleare
     EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportLoad);
     EXPECT_EQ(mTransport->mUnits.size(), 1u);
     EXPECT_EQ(mTransport->GetDangerRatio(0), 0.0);
+}
+
+// The fixture's airplane stands for the player's air transport class of the air epochs (376),
+// carrying 3, and the soldiers may be flown, one place each; all as before afterwards.
+constexpr long kAirTransportClass = 376;
+constexpr long kAirportType = 66;
+class AirEpochs
+{
+public:
+    explicit AirEpochs(Battlefield&)
+        : mKept(gUnitClassTable[kAirTransportClass]), mPlane(gUnitClassTable[kPlane]),
+          mMelee(gUnitClassTable[kMelee]), mCapacity(mPlane->mTransportCapacity),
+          mRides(mMelee->mCanEnterAirTransports), mSize(mMelee->mTransportSize)
+    {
+        gUnitClassTable[kAirTransportClass] = mPlane;
+        mPlane->mTransportCapacity = 3;
+        mMelee->mCanEnterAirTransports = true;
+        mMelee->mTransportSize = 1;
+    }
+    ~AirEpochs()
+    {
+        gUnitClassTable[kAirTransportClass] = mKept;
+        mPlane->mTransportCapacity = mCapacity;
+        mMelee->mCanEnterAirTransports = mRides;
+        mMelee->mTransportSize = mSize;
+    }
+
+private:
+    VHUnitClass* mKept;
+    VHUnitClass* mPlane;
+    VHUnitClass* mMelee;
+    int64_t mCapacity;
+    bool mRides;
+    int64_t mSize;
+};
+
+// A land subgroup that may be flown, of a player with an airport from the epoch of stable number
+// 11, gets an air transport subgroup asking ceil(need / capacity) aircraft: 7 places aboard
+// aircraft of capacity 3 ask for 3. Before that epoch, and on a map without water, it gets none.
+TEST_F(AirTransports, ALandSubgroupOfTheAirEpochsGetsAnAirTransportForItsNeed)
+{
+    AirEpochs epochs(*this);
+    VHUnitClass* const plane = gUnitClassTable[kPlane];
+    ASSERT_NE(plane->mPathFlags & kVHPathAir, 0);
+    Own(kAirportType, 30, 30);
+    for (long i = 0; i < 7; ++i)
+        Soldier(5 + i, 5);
+    const struct
+    {
+        long mEpoch;
+        bool mFlown;
+    } cases[] = {{10, false}, {11, true}};
+    for (const auto& c : cases) {
+        mPlayer->GetTechTree()->mCurrentEpoch = c.mEpoch;
+        const size_t before = mGroup->mSubGroups.size();
+        mLand->mTask.mIsValid = true;
+        EXPECT_EQ(mLand->RequestTransport(mWorld.Tile(6, 5)), c.mFlown) << c.mEpoch;
+        if (!c.mFlown) {
+            EXPECT_EQ(mGroup->mSubGroups.size(), before);
+            EXPECT_EQ(mLand->mTransport, nullptr);
+            EXPECT_FALSE(mLand->mTask.mIsValid);
+            continue;
+        }
+        ASSERT_EQ(mGroup->mSubGroups.size(), before + 1);
+        auto* const made = dynamic_cast<VHCPASGAirTransport*>(mGroup->mSubGroups.back());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->mKind, 4);
+        EXPECT_EQ(made->mLand, mLand);
+        EXPECT_EQ(mLand->mTransport, static_cast<VHCPASGTransport*>(made));
+        ASSERT_NE(made->mRequest, nullptr);
+        EXPECT_EQ(made->mRequest->mUnits.size(), 3u);
+        EXPECT_FALSE(mLand->mAirTransportRefused);
+        mLand->DropTransport();
+    }
+}
+
+// Land with a lake in its middle (columns 15 to 24 of rows 5 to 34).
+VHAIPathTest::Rows LakeLand()
+{
+    VHAIPathTest::Rows rows(40, std::string(40, '.'));
+    for (size_t r = 5; r < 35; ++r)
+        for (size_t c = 15; c < 25; ++c)
+            rows[r][c] = '~';
+    return rows;
+}
+
+class LakeAirTransports : public Battlefield
+{
+protected:
+    LakeAirTransports() : Battlefield(LakeLand(), true) {}
+    ~LakeAirTransports() override { mCommander->DeleteGroups(); }
+};
+
+// A land subgroup west of the lake with a task east of it is flown: it asks its group for aircraft,
+// the air transport launches and hands its aircraft to the land subgroup's boarding, the land
+// units board, the transport waits loaded (8001) and the land subgroup, all aboard, is carried
+// (2006): its unload point off the map is chosen anew on land where an aircraft may put units
+// down, and the transport is told to unload there.
+TEST_F(LakeAirTransports, ALandSubgroupIsFlownAcrossTheLake)
+{
+    AirEpochs epochs(*this);
+    mPlayer->GetTechTree()->mCurrentEpoch = 11;
+    Own(kAirportType, 2, 2);
+    auto* const land = new VHCPASGLand(mGroup, 0);
+    mGroup->AddSubGroup(land);
+    std::vector<VHComplexUnit*> soldiers;
+    for (const long row : {19L, 20L, 21L}) {
+        soldiers.push_back(Own(kMelee, 6, row));
+        land->AddUnit(soldiers.back());
+    }
+    land->mTask.mIsValid = true;
+    land->mTask.mKind = kVHCPTaskAttackPlace;
+    land->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    land->mTask.mLocation = VHCPILocation(mWorld.Tile(32, 20));
+    ASSERT_TRUE(land->RequestTransport(mWorld.Tile(7, 20)));
+    auto* const transport = dynamic_cast<VHCPASGAirTransport*>(mGroup->mSubGroups.back());
+    ASSERT_NE(transport, nullptr);
+    VHComplexUnit* const aircraft = Own(kPlane, 8, 22);
+    transport->AddUnit(aircraft);
+    aircraft->ClearAllGoalQueues();
+    const auto step = [this, transport]() {
+        transport->Update(mWorld.mSimulation.mTime);
+        Advance(2000);
+    };
+    step();
+    EXPECT_EQ(transport->mState, kVHCPASGAirLaunch);
+    step();
+    EXPECT_EQ(transport->mState, kVHCPASGAirTransportLoad);
+    EXPECT_EQ(transport->mLoadPhase, kVHCPTransportLoading);
+    // Aboard: the engine's boarding puts each soldier into the aircraft.
+    for (VHComplexUnit* const soldier : soldiers)
+        ASSERT_EQ(aircraft->LoadCargo(soldier, false, false), keseOK);
+    EXPECT_EQ(land->CountUnitsAboard(), 3);
+    step();
+    EXPECT_EQ(transport->mState, kVHCPASGAirTransportLoaded);
+    land->mState = 2005;
+    land->mUnloadLocation = VHCPILocation(U2DPoint<long>(-5, -5));
+    land->Update(mWorld.mSimulation.mTime);
+    EXPECT_EQ(land->mState, kVHCPASGAboard);
+    EXPECT_EQ(land->mTransportPhase, 2);
+    EXPECT_EQ(transport->mLoadPhase, kVHCPTransportUnloaded);
+    const U2DPoint<long> unload = land->mUnloadLocation.mPoint;
+    const VHAIContinent* const there = gContinentManager->GetContinentByID(
+        gContinentManager->GetContinentID(unload.mX, unload.mY));
+    ASSERT_NE(there, nullptr);
+    EXPECT_EQ(there->mContinentKind, kVHContinentLand);
+    EXPECT_EQ(land->mUnloadLocation.mKind, 1);
+    EXPECT_TRUE(land->mTask.mIsValid);
+    // An aircraft of a transport class is told to unload there; the fixture's airplane is none,
+    // so it reports the tile for the land subgroup to avoid and is sent around it.
+    if (dynamic_cast<VHUCTransport*>(aircraft->mUnitClass) != nullptr) {
+        ASSERT_NE(aircraft->mCurrentGoal, nullptr);
+        EXPECT_EQ(aircraft->mCurrentGoal->GetKind(), kVHGoalUnloadTransport);
+    } else {
+        EXPECT_TRUE(land->IsTileAvoided(unload));
+    }
 }
 
 } // namespace

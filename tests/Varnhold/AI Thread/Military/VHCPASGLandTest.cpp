@@ -13,6 +13,7 @@
 #include "VHDbDataRoot.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGKinds.h"
+#include "VHCPASGAirTransport.h"
 #include "VHCPASGSeaTransport.h"
 #include "VHCPASTargetUnit.h"
 #include "VHCPAttackCommander.h"
@@ -487,6 +488,122 @@ TEST_F(ShoredLand, TheCrossingTileIsTheShoreTileNearestThePointAndTheUnloadPoint
     EXPECT_TRUE(mLand->mTask.mIsValid);
     // Kept while it is usable and nobody waits.
     EXPECT_FALSE(mLand->ChooseUnloadPoint());
+}
+
+// Carried across with a transport bound, the landing's danger is the transport's: at 0.75 or more
+// (an endangered ship with troops aboard counts 0.75 however few) the transport makes for the
+// nearest shore instead, at less the unload point stays.
+TEST_F(ShoredLand, ACarriedSubgroupInDangerOfThreeQuartersLandsAtTheNearestShore)
+{
+    VHComplexUnit* const soldier = Add(2, 3);
+    auto* const transport = new VHCPASGSeaTransport(mGroup, 3);
+    mGroup->AddSubGroup(transport);
+    std::vector<VHComplexUnit*> ships;
+    for (const long row : {8L, 9L, 10L, 11L}) {
+        ships.push_back(
+            mWorld.PlaceFor(mPlayer, VHDbDataRoot::kFixtureMilitaryTransportShip, 10, row));
+        transport->AddUnit(ships.back());
+    }
+    VHComplexUnit* const enemy = Enemy(VHDbDataRoot::kFixtureMilitaryShip, 13, 20);
+    transport->SetLand(mLand);
+    mLand->SetTransport(transport);
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(20, 12));
+    const U2DPoint<long> planned = mWorld.Tile(14, 12);
+    const struct
+    {
+        int64_t mState;
+        long mEndangered;
+        bool mCarrying;
+        bool mNearest;
+    } cases[] = {
+        {kVHCPASGAboard, 1, true, true},   {kVHCPASGAboard, 3, false, true},
+        {kVHCPASGAboard, 1, false, false}, {kVHCPASGAboard, 2, false, false},
+        {kVHCPASGAboard, 0, false, false}, {kVHCPASGChoose, 1, true, false},
+    };
+    for (const auto& c : cases) {
+        mLand->mState = c.mState;
+        transport->mState = kVHCPASGChoose;
+        mLand->mCrossingEnd = planned;
+        mLand->mUnloadLocation = VHCPILocation(planned);
+        for (size_t i = 0; i < ships.size(); ++i) {
+            VHComplexUnit* const ship = ships[i];
+            const bool endangered = static_cast<long>(i) < c.mEndangered;
+            ship->mHitPoints = endangered ? 1 : ship->GetMaxHitPoints();
+            if (ship->mLastAttacker != nullptr)
+                ship->mLastAttacker->Release();
+            ship->mLastAttacker = nullptr;
+            if (endangered) {
+                enemy->Reference();
+                ship->mLastAttacker = enemy;
+            }
+            ship->mCargo.clear();
+            if (endangered && c.mCarrying && i == 0)
+                ship->mCargo.push_back(soldier);
+        }
+        const bool changed = mLand->ChooseUnloadPoint();
+        EXPECT_EQ(changed, c.mNearest) << c.mState << " " << c.mEndangered << " " << c.mCarrying;
+        EXPECT_EQ(transport->mState == kVHCPASGTransportUnloading, c.mNearest);
+        if (c.mNearest) {
+            // The left island's shore beside the ships, not the planned tile across the channel.
+            EXPECT_EQ(mWorld.Ascii(mLand->mUnloadLocation.mPoint).mX, 9);
+        } else {
+            EXPECT_EQ(mLand->mUnloadLocation.mPoint, planned);
+        }
+    }
+    for (VHComplexUnit* const ship : ships) {
+        ship->mCargo.clear();
+        if (ship->mLastAttacker != nullptr)
+            ship->mLastAttacker->Release();
+        ship->mLastAttacker = nullptr;
+    }
+}
+
+// The air transport's unload point: a usable one is kept; one in the water is chosen anew on the
+// task's island where a transport may land; a task on the water, where no aircraft may put units
+// down, is given up for a point of a land continent.
+TEST_F(ShoredLand, TheAirUnloadPointIsKeptWhileUsableAndElseChosenOnTheTasksLand)
+{
+    Add(2, 3);
+    auto* const transport = new VHCPASGAirTransport(mGroup, 4);
+    mGroup->AddSubGroup(transport);
+    transport->SetLand(mLand);
+    mLand->SetTransport(transport);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    const auto continentAt = [](const U2DPoint<long>& point) {
+        return gContinentManager->GetContinentID(point.mX, point.mY);
+    };
+    const uint16_t right = continentAt(mWorld.Tile(20, 12));
+    const struct
+    {
+        long mTaskColumn;
+        long mUnloadColumn;
+        bool mChanged;
+        bool mTaskKept;
+    } cases[] = {
+        {20, 18, false, true},
+        {20, 11, true, true},
+        {12, 11, true, false},
+    };
+    for (const auto& c : cases) {
+        mLand->mTask.mIsValid = true;
+        mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(c.mTaskColumn, 12));
+        const U2DPoint<long> before = mWorld.Tile(c.mUnloadColumn, 6);
+        mLand->mUnloadLocation = VHCPILocation(before);
+        EXPECT_EQ(mLand->ChooseUnloadPoint(), c.mChanged)
+            << c.mTaskColumn << " " << c.mUnloadColumn;
+        EXPECT_EQ(mLand->mTask.mIsValid, c.mTaskKept);
+        const U2DPoint<long> chosen = mLand->mUnloadLocation.mPoint;
+        EXPECT_TRUE(mLand->CanTransportLandAt(chosen));
+        if (!c.mChanged) {
+            EXPECT_EQ(chosen, before);
+        } else if (c.mTaskKept) {
+            EXPECT_EQ(continentAt(chosen), right);
+        } else {
+            EXPECT_EQ(gContinentManager->GetContinentByID(continentAt(chosen))->mContinentKind,
+                      kVHContinentLand);
+        }
+    }
 }
 
 } // namespace

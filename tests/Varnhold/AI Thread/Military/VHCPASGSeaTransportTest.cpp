@@ -306,6 +306,66 @@ TEST_F(SeaTransports, ALandSubgroupWaitsForItsShipsLoadsAndIsPutAshoreAtTheUnloa
     EXPECT_EQ(mLand->mState, kVHCPASGChoose);
 }
 
+// Units the ship has loaded (the engine's own boarding) count as aboard: their container is the
+// ship that carries them.
+TEST_F(SeaTransports, UnitsLoadedIntoTheShipCountAsAboard)
+{
+    VHComplexUnit* const ship = Ship(27, 10);
+    VHComplexUnit* const first = Soldier(28, 10);
+    VHComplexUnit* const second = Soldier(28, 11);
+    Bind();
+    const struct
+    {
+        VHComplexUnit* mBoarding;
+        long mAboard;
+        bool mAll;
+    } steps[] = {{nullptr, 0, false}, {first, 1, false}, {second, 2, true}};
+    for (const auto& step : steps) {
+        if (step.mBoarding != nullptr) {
+            ASSERT_EQ(ship->LoadCargo(step.mBoarding, false, false), keseOK);
+        }
+        EXPECT_EQ(mLand->CountUnitsAboard(), step.mAboard);
+        std::vector<VHComplexUnit*> ashore;
+        mLand->GetUnitsNotAboard(ashore);
+        EXPECT_EQ(static_cast<long>(ashore.size()), 2 - step.mAboard);
+        EXPECT_EQ(mLand->TestCondition(4000, 0), step.mAll);
+        EXPECT_EQ(mLand->TestCondition(4004, 0), step.mAboard > 0);
+        EXPECT_EQ(mTransport->TestCondition(4000, 0), step.mAll);
+    }
+}
+
+// A new task drops the land subgroup's transport unless it is aboard (2006); choosing anew (0)
+// drops it too; both let the transport go as well.
+TEST_F(SeaTransports, ANewTaskOrANewChoiceDropsTheTransportExceptAboard)
+{
+    Ship(27, 10);
+    Soldier(31, 10);
+    const struct
+    {
+        int64_t mState;
+        bool mChoose;
+        bool mKept;
+    } cases[] = {{8000, false, false},
+                 {2005, false, false},
+                 {kVHCPASGAboard, false, true},
+                 {kVHCPASGAboard, true, false}};
+    for (const auto& c : cases) {
+        Bind();
+        mLand->mState = c.mState;
+        if (c.mChoose) {
+            mLand->SetState(kVHCPASGChoose, 0);
+        } else {
+            VHCPAGTask task;
+            task.mKind = kVHCPTaskGoTo;
+            task.mIsValid = true;
+            task.mLocation.mPoint = mWorld.Tile(40, 10);
+            mLand->SetTask(task);
+        }
+        EXPECT_EQ(mLand->mTransport != nullptr, c.mKept) << c.mState << " " << c.mChoose;
+        EXPECT_EQ(mTransport->mLand != nullptr, c.mKept) << c.mState << " " << c.mChoose;
+    }
+}
+
 TEST_F(SeaTransports, ALandSubgroupAtTheWaterGetsASeaTransportForItsNeedBoundBothWays)
 {
     // The player's transport class of its first epoch stands for the fixture's ship.

@@ -477,7 +477,7 @@ TEST_F(SubGroups, ASpeedSplitTakesTheFastestOrTheSlowestAndLeavesCarriedUnits)
     subGroup->AddUnit(fast);
     subGroup->AddUnit(carried);
     VHComplexUnit* const transport = Own(kShip, 6, 12);
-    VHSetCounted(carried->mHolder, transport);
+    VHSetCounted(carried->mTransport, transport);
     subGroup->mSplitReason = 4;
     bool sawFast = false;
     bool sawSlow = false;
@@ -506,14 +506,14 @@ TEST_F(SubGroups, ASpeedSplitTakesTheFastestOrTheSlowestAndLeavesCarriedUnits)
     subGroup->mSplitReason = 0;
     for (size_t first = 0; first < 2; ++first) {
         VHComplexUnit* const held = subGroup->mUnits[first]->mUnit;
-        VHSetCounted(carried->mHolder, static_cast<VHComplexUnit*>(nullptr));
-        VHSetCounted(held->mHolder, transport);
+        VHSetCounted(carried->mTransport, static_cast<VHComplexUnit*>(nullptr));
+        VHSetCounted(held->mTransport, transport);
         std::vector<VHComplexUnit*> leaving;
         subGroup->PickSplitUnits(leaving);
         EXPECT_EQ(leaving, std::vector<VHComplexUnit*>{subGroup->mUnits[1 - first]->mUnit});
-        VHSetCounted(held->mHolder, static_cast<VHComplexUnit*>(nullptr));
+        VHSetCounted(held->mTransport, static_cast<VHComplexUnit*>(nullptr));
     }
-    VHSetCounted(carried->mHolder, static_cast<VHComplexUnit*>(nullptr));
+    VHSetCounted(carried->mTransport, static_cast<VHComplexUnit*>(nullptr));
 }
 
 TEST_F(SubGroups, APriestLeavesUnitsThatCannotBeConvertedAlone)
