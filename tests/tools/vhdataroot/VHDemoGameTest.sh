@@ -5931,10 +5931,20 @@ sys.exit(0 if sky(named) and count >= 8 else 1)' "$@" ||
         set -- $(cat "$folder/camera")
         camera "scroll 11 $step" "(f1 - $3) ^ 2 + (f2 - $4) ^ 2 > 25" "!inside"
     done
-    # Followed from afar, a swordsman of the player's draws the focus to itself.
-    swordsman=16777219
+    # Followed from afar, a fighter of the player's draws the focus to itself: of the player's
+    # living soldiers, swordsmen and archers the one farthest from the other players' units, so
+    # that the fight among them does not end it while the camera comes.
+    followed=$(awk '$1 == "other" { o++; ox[o] = $(NF - 4); oy[o] = $(NF - 3) }
+        $1 == "unit" && ($(NF - 6) == "soldier" || $(NF - 6) == "swordsman" || $(NF - 6) == "archer") {
+            n++; id[n] = $2; x[n] = $(NF - 4); y[n] = $(NF - 3) }
+        END { best = -1
+              for (i = 1; i <= n; i++) { d = 1e9
+                  for (j = 1; j <= o; j++) { e = (x[i] - ox[j]) ^ 2 + (y[i] - oy[j]) ^ 2; if (e < d) d = e }
+                  if (d > best) { best = d; pick = id[i] } }
+              if (best >= 0) print pick }' "$state")
+    [ -n "$followed" ] || { end_game; cat "$state" >&2; fail "the player has no soldier, swordsman or archer left to follow"; }
     camera "look 11 60 30" "f1 > 60.4 && f1 < 60.6 && f2 > 30.4 && f2 < 30.6"
-    camera "follow 11 $swordsman" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 $swordsman
+    camera "follow 11 $followed" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 $followed
     set -- $(cat "$folder/light1")
     wait_for_light "$state" $(($1 + 60000)) "$folder/ready" >"$folder/light2" ||
         { end_game; cat "$state" >&2; fail "no light a minute of game time later"; }
@@ -5959,7 +5969,7 @@ sys.exit(0 if sky(named) and count >= 8 else 1)' "$@" ||
             }
         }' >&2 || { end_game; fail "the frames' light does not follow the time of day"; }
     end_game
-    grep -aq "^TEST UI moved follow $swordsman 0 on form 11" "$folder/game.log" ||
+    grep -aq "^TEST UI moved follow $followed 0 on form 11" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "the follow was not given"; }
     echo "camera: zoomed, pitched by mode, kept within the map and following in the running drawn demo"
     ;;

@@ -9,7 +9,9 @@
 // the largest time of an iteration in microseconds (every subgroup attacks player 1's town centre,
 // and the simulation's tick runs between the commander ticks, untimed, so that the subgroups
 // scan, march in formation, fight and give goals); the commander's tick should take under a
-// quarter of the simulation tick.
+// quarter of the simulation tick. A third benchmark times the whole combat manager's tick of the
+// same players (the commander's update with the manager's own attack cycle, threats, wonder race
+// and defence), against the same baseline.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ public:
             enemy->mDiplomaticStance[slot] = kWar;
             VHCPAttackCommander* const commander = player->GetCombatManager()->GetAttackCommander();
             mCommanders.push_back(commander);
+            mManagers.push_back(player->GetCombatManager());
             // Bands of 28 rows from row 2 on, skipping the middle where player 1 stands.
             const long band = 2 + 28 * k + (k >= 3 ? 28 : 0);
             long block = 0;
@@ -131,6 +134,7 @@ public:
     VHUnitTest::CombatTables mTables;
     VHCPEconomyTest::ExtraClasses mClasses;
     std::vector<VHCPAttackCommander*> mCommanders;
+    std::vector<VHCPCombatManager*> mManagers;
 };
 
 // Runs `untimed` and then `step` in each iteration, times `step` alone (the benchmark's manual
@@ -207,5 +211,30 @@ void BM_AttackCommanderTickOfSevenPlayers(benchmark::State& state)
     state.counters["subgroups_past_choosing"] = static_cast<double>(moved);
 }
 BENCHMARK(BM_AttackCommanderTickOfSevenPlayers)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Every player's combat manager ticks at one game time, the simulation's tick between (untimed).
+void BM_CombatManagerTickOfSevenPlayers(benchmark::State& state)
+{
+    Scene scene;
+    BenchPhysics physics;
+    const auto tick = [&]() {
+        physics.UpdateUnits();
+        scene.mWorld.mSimulation.mTime += scene.mWorld.mSimulation.mTickLength;
+    };
+    const auto managers = [&]() {
+        for (VHCPCombatManager* const manager : scene.mManagers)
+            manager->Tick(scene.mWorld.mSimulation.mTime);
+    };
+    for (long i = 0; i < kGroupsEach; ++i) {
+        tick();
+        managers();
+    }
+    TimeIterations(state, tick, managers);
+    long groups = 0;
+    for (VHCPAttackCommander* const commander : scene.mCommanders)
+        groups += static_cast<long>(commander->mGroups.size());
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_CombatManagerTickOfSevenPlayers)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,8 +1,10 @@
 // The attack groups' running state that their saved records leave out, kept by this program in
 // the computer player's trailing block so that a loaded game plays on as the saved one would:
 // each subgroup's target records and which of them its members attack, its cached position and
-// its clocks that the record does not hold, and the values of its kind. It is read whole before
-// any subgroup takes a value, and only onto groups of the same shape as those saved.
+// its clocks that the record does not hold, and the values of its kind; behind them, under a
+// mark, how each member's last target choice ended (a failed one makes its next choice a flight).
+// It is read whole before any subgroup takes a value, and only onto groups of the same shape as
+// those saved.
 #include <vector>
 
 #include "FSFile.h"
@@ -23,6 +25,8 @@ constexpr int32_t kNoTarget = -1;
 constexpr int32_t kSecondary = 0x10000;
 // A record: the unit's id, the neighbours and the attackable mark.
 constexpr uint64_t kRecordBytes = 3 * sizeof(uint32_t);
+// "CHOS": the members' target choices follow, one a member in the groups' order.
+constexpr uint32_t kChoiceMark = 0x534F4843u;
 
 struct Record
 {
@@ -173,6 +177,11 @@ ESResult VHCPAttackCommander::SaveRunning(FSFile& file) const
                 out.I32(value);
         }
     }
+    out.U32(kChoiceMark);
+    for (const VHCPAttackGroup* const group : mGroups)
+        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
+            for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
+                out.I32(static_cast<int32_t>(member->mTargetChoice));
     return out.Result();
 }
 
@@ -215,8 +224,32 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
     }
     if (!in.Ok())
         return in.Result();
+    // A state of a program that kept no target choices ends with the subgroups' values: every
+    // member then starts as one whose last choice found a target. Anything else there must be
+    // the mark and a choice for every member.
+    std::vector<int32_t> choices;
+    FSMemoryFile* const memory = VHRecordMemoryFile(file);
+    if (memory == nullptr || memory->GetBytesLeft() > 0) {
+        VHRecordReader marked(file);
+        const uint32_t mark = marked.U32();
+        if (marked.Ok() && mark == kChoiceMark) {
+            for (const VHCPAttackGroup* const group : mGroups)
+                for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
+                    for (size_t m = 0; m < subGroup->mUnits.size() && marked.Ok(); ++m) {
+                        const int32_t choice = marked.I32();
+                        if (marked.Ok() && (choice < -1 || choice > 1))
+                            return keseBadData;
+                        choices.push_back(choice);
+                    }
+            if (!marked.Ok())
+                return marked.Result();
+        } else if (memory != nullptr) {
+            return marked.Ok() ? keseBadData : marked.Result();
+        }
+    }
     // Every value checked: the subgroups take theirs, front first.
     size_t at = 0;
+    size_t chosen = 0;
     for (VHCPAttackGroup* const group : mGroups) {
         for (VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
             const SubGroupState& state = states[at++];
@@ -231,6 +264,8 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
                 else if (index != kNoTarget)
                     target = subGroup->mTargets[static_cast<size_t>(index)];
                 subGroup->mUnits[m]->mTarget = target;
+                if (chosen < choices.size())
+                    subGroup->mUnits[m]->mTargetChoice = choices[chosen++];
             }
             DropNulls(subGroup->mTargets);
             DropNulls(subGroup->mSecondaryTargets);

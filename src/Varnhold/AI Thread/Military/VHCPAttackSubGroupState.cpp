@@ -127,9 +127,22 @@ bool VHCPAttackSubGroup::CheckTask(unsigned long)
 {
     if (!mTask.mIsValid)
         return false;
-    if (mTask.mKind == kVHCPTaskAttackUnit || mTask.mKind == kVHCPTaskAttackOneUnit)
-        return IsUnitTaskValid();
-    return true;
+    // The check of the task's kind; its answer becomes the task's active flag, so that a task
+    // found spent stays so for every later test.
+    bool valid = true;
+    switch (mTask.mKind) {
+    case kVHCPTaskGoTo:
+    case kVHCPTaskAttackAtPoint:
+    case kVHCPTaskDefendUnit: valid = IsLocationTaskValid(); break;
+    case kVHCPTaskAttackPlace: valid = IsTerritoryTaskValid(); break;
+    case 4: valid = Virtual1D0(); break;
+    case 5: valid = Virtual1C8(); break;
+    case kVHCPTaskAttackUnit:
+    case kVHCPTaskAttackOneUnit: valid = IsUnitTaskValid(); break;
+    default: break;
+    }
+    mTask.mIsValid = valid;
+    return valid;
 }
 
 bool VHCPAttackSubGroup::CheckTaskArrival(unsigned long now)
@@ -330,7 +343,7 @@ bool VHCPAttackSubGroup::IsTerritoryTaskValid()
 }
 bool VHCPAttackSubGroup::Virtual1C8()
 {
-    return false;
+    return true;
 }
 bool VHCPAttackSubGroup::IsLocationTaskValid()
 {

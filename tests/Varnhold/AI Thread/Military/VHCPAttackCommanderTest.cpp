@@ -351,15 +351,19 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     land->mGatherDeadline = 67890;
     land->mMoveMask.mWord = 0x123456789ull;
     land->mMoveMask.mKinds[16] = 1;
+    // The second member's last target choice failed: its next choice is a flight.
+    land->mUnits[1]->mTargetChoice = -1;
     FSMemoryFile file(0, true, 1024);
     ASSERT_EQ(mCommander->SaveRunning(file), keseOK);
     const Bytes saved(file.GetData(), file.GetData() + file.GetDataLength());
+    const size_t members = land->mUnits.size();
 
     land->ClearTargets();
     land->mLastPosition = U2DPoint<long>(0, 0);
     land->mNextPositionTime = 0;
     land->mGatherDeadline = 0;
     land->mMoveMask = VHCPASGFlags();
+    land->mUnits[1]->mTargetChoice = 0;
     std::unique_ptr<FSMemoryFile> in(Battlefield::Reading(saved));
     ASSERT_EQ(mCommander->LoadRunning(*in), keseOK);
     ASSERT_EQ(land->mTargets.size(), 1u);
@@ -374,16 +378,34 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     EXPECT_EQ(land->mGatherDeadline, 67890u);
     EXPECT_EQ(land->mMoveMask.mWord, 0x123456789ull);
     EXPECT_EQ(land->mMoveMask.mKinds[16], 1);
+    EXPECT_EQ(land->mUnits[0]->mTargetChoice, 0);
+    EXPECT_EQ(land->mUnits[1]->mTargetChoice, -1);
     FSMemoryFile again(0, true, 1024);
     ASSERT_EQ(mCommander->SaveRunning(again), keseOK);
     EXPECT_EQ(Bytes(again.GetData(), again.GetData() + again.GetDataLength()), saved);
 
-    // One member fewer: another shape, refused; every cut of the bytes fails.
+    // The state of a program that kept no choices ends before the mark: it loads and leaves the
+    // members' choices alone. A choice that no choice ends with is refused and changes nothing.
+    const size_t choices = saved.size() - sizeof(uint32_t) - members * sizeof(int32_t);
+    land->mUnits[1]->mTargetChoice = 0;
+    std::unique_ptr<FSMemoryFile> older(
+        Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(choices))));
+    ASSERT_EQ(mCommander->LoadRunning(*older), keseOK);
+    EXPECT_EQ(land->mUnits[1]->mTargetChoice, 0);
+    Bytes strange = saved;
+    strange[saved.size() - sizeof(int32_t)] = 2;
+    std::unique_ptr<FSMemoryFile> wrong(Battlefield::Reading(strange));
+    EXPECT_EQ(mCommander->LoadRunning(*wrong), keseBadData);
+    EXPECT_EQ(land->mUnits[1]->mTargetChoice, 0);
+
+    // One member fewer: another shape, refused; every other cut of the bytes fails.
     land->RemoveUnit(land->mUnits[0]->mUnit);
     std::unique_ptr<FSMemoryFile> other(Battlefield::Reading(saved));
     EXPECT_EQ(mCommander->LoadRunning(*other), keseBadData);
     EXPECT_EQ(land->mTargets.size(), 1u);
     for (size_t cut = 0; cut < saved.size(); ++cut) {
+        if (cut == choices)
+            continue;
         std::unique_ptr<FSMemoryFile> part(
             Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(cut))));
         EXPECT_NE(mCommander->LoadRunning(*part), keseOK) << cut;

@@ -255,6 +255,60 @@ TEST_F(SubGroups, AnInvalidTaskBecomesAReturnHome)
     EXPECT_EQ(subGroup->mTask.mLocation, subGroup->mGatherPoint);
 }
 
+struct TaskCheckCase
+{
+    const char* mName;
+    int32_t mKind;
+    bool mActive;
+    // The task's unit: none, a living one or a killed one.
+    int mUnit;
+    bool mValid;
+};
+
+// The check of a task's kind decides whether it is still worth following, and its answer stays
+// with the task: a task found spent is inactive for every later test, and an inactive one is
+// never checked again.
+TEST_F(SubGroups, TheTaskCheckKeepsItsAnswerInTheTask)
+{
+    const TaskCheckCase cases[] = {
+        {"an inactive task", kVHCPTaskAttackUnit, false, 1, false},
+        {"a unit to attack that lives", kVHCPTaskAttackUnit, true, 1, true},
+        {"a unit to attack that fell", kVHCPTaskAttackUnit, true, 2, false},
+        {"one chosen unit that fell", kVHCPTaskAttackOneUnit, true, 2, false},
+        {"a unit to attack, none named", kVHCPTaskAttackUnit, true, 0, false},
+        {"a place to go to", kVHCPTaskGoTo, true, 0, true},
+        {"a place to attack", kVHCPTaskAttackPlace, true, 0, true},
+        {"home", kVHCPTaskHome, true, 2, true},
+        {"kind 4, refused by its check", 4, true, 0, false},
+        {"kind 5, kept by its check", 5, true, 0, true},
+    };
+    VHCPAttackSubGroup* const subGroup = Squad({2});
+    VHComplexUnit* const living = Enemy(kMelee, 12, 10);
+    VHComplexUnit* const fallen = Enemy(kMelee, 13, 10);
+    fallen->mHitPoints = 0;
+    VHComplexUnit* const units[] = {nullptr, living, fallen};
+    for (const TaskCheckCase& c : cases) {
+        SCOPED_TRACE(c.mName);
+        VHCPAGTask task;
+        task.mKind = c.mKind;
+        task.mLocation = VHCPILocation(mWorld.Tile(14, 10));
+        task.mPlayer = mWorld.mWorld.GetPlayer(1);
+        task.SetUnit(units[c.mUnit]);
+        task.mIsValid = c.mActive;
+        subGroup->mTask = task;
+        EXPECT_EQ(subGroup->CheckTask(1000), c.mValid);
+        EXPECT_EQ(subGroup->mTask.mIsValid, c.mValid);
+        EXPECT_EQ(subGroup->TestCondition(1002, 2000), c.mValid);
+        // A spent task stays spent though its unit lives again.
+        if (c.mUnit == 2 && !c.mValid) {
+            fallen->mHitPoints = 10;
+            EXPECT_FALSE(subGroup->CheckTask(3000));
+            fallen->mHitPoints = 0;
+        }
+    }
+    subGroup->mTask = VHCPAGTask();
+}
+
 TEST_F(SubGroups, GatheringEndsAtItsDeadlineAndTenSecondsAfterALoad)
 {
     VHCPAttackSubGroup* const subGroup = Squad({2, 3});
