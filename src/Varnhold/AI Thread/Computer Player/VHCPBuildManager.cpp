@@ -45,10 +45,12 @@ VHUnitClass* ClassOf(long classId)
     return gUnitClassTable[classId];
 }
 
+// A class of the wall set (unit set 9) that is neither one of the towers set into walls (unit types
+// 461 to 466 and 47, which are raised as buildings) nor a gate: the wall manager lays it.
 bool IsWallClass(long classId)
 {
     VHUnitClass* const unitClass = ClassOf(classId);
-    return unitClass != nullptr && unitClass->mIsWallPiece &&
+    return unitClass != nullptr && unitClass->mInSet9 && !unitClass->mIsWallPiece &&
            dynamic_cast<VHUCGate*>(unitClass) == nullptr;
 }
 

@@ -119,7 +119,9 @@ bool NeedsRepair(VHComplexUnit* unit)
     if (unit->mHolder != nullptr || unitClass->mUnitType == kUnrepairedClass ||
         (unitClass->mBuildFlags & 1) != 0)
         return false;
-    return !(unitClass->mIsWallPiece && unit->mHitPoints <= 1);
+    // A wall piece (of the wall set, not a tower) left at 1 hit point is not repaired.
+    const bool wall = unitClass->mInSet9 && !unitClass->mIsWallPiece;
+    return !(wall && unit->mHitPoints <= 1);
 }
 
 // The part of a gate a citizen repairs: the end of its chain of linked parts or that end's

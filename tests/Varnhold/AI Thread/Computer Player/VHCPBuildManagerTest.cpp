@@ -453,6 +453,30 @@ TEST_F(Builders, ARequestWithASiteBecomesAFoundationWithItsBuilder)
     EXPECT_FALSE(mBuild->StartBuilding(second));
 }
 
+// The wall set (unit set 9) holds the wall pieces and the towers set into walls (unit types 461 to
+// 466 and 47): a wall piece is left to the wall manager, a tower is raised as any building.
+TEST_F(Builders, ATowerOfTheWallSetIsRaisedByACitizenAndAWallPieceIsLeftToTheWallManager)
+{
+    PathWorld world(VHAIPathTest::Land(20, 20));
+    for (const long type : {47L, 469L}) {
+        mClasses.Building(type, 1);
+        mTree.Add(0, gUnitClassTable[type]);
+        gUnitClassTable[type]->mInSet9 = true;
+    }
+    gUnitClassTable[47]->mIsWallPiece = true;
+    gUnitClassTable[469]->mIsWallPiece = false;
+    Start(world);
+    VHComplexUnit* const citizen = Citizen(world, 9, 9);
+    VHCPBuildRequest piece{469, world.Tile(12, 12)};
+    EXPECT_TRUE(mBuild->StartBuilding(piece));
+    EXPECT_EQ(BuildTarget(citizen), nullptr);
+    VHCPBuildRequest tower{47, world.Tile(10, 10)};
+    ASSERT_TRUE(mBuild->StartBuilding(tower));
+    VHUnit* const site = BuildTarget(citizen);
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->mUnitClass->mUnitType, 47);
+}
+
 TEST_F(Builders, ALostBuilderIsReplacedOrItsWorkQueuedAgain)
 {
     PathWorld world(VHAIPathTest::Land(20, 20));
