@@ -2832,16 +2832,7 @@ defence)
             timeout -s KILL 280 "$program" -randommap 0 7 &
     done
     wait
-    for run in first second; do
-        grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
-            { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
-        check_ticks "$folder/$run/sync.log" $ticks
-        grep -a '^VHCP' "$folder/$run/root/Users/default/ComputerPlayer.log" >"$folder/$run.cp"
-    done
-    same_simulation "$folder" first second "two runs with the same seed gave different sync logs"
-    cmp -s "$folder/first.cp" "$folder/second.cp" ||
-        { diff "$folder/first.cp" "$folder/second.cp" | head -n 10 >&2
-          fail "two runs with the same seed gave different computer-player debug lines"; }
+    same_computer_runs "$folder" $ticks "with the same seed"
     package=$(grep -a '^VHCPDefenseCommander::SendAid  package for town [0-9]* of player 2 against player 1 with [1-9][0-9]* subgroups at time' \
         "$folder/first.cp" | head -n 1)
     [ -n "$package" ] || { cat "$folder/first.cp" >&2; fail "the computer player made no aid package for its town"; }
