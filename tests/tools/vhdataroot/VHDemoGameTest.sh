@@ -4921,7 +4921,8 @@ scenarioplayers)
     grep -q "^combo $row4 sel 1 " "$state" ||
         { end_game; grep "^combo $row4 " "$state" >&2; fail "the test file does not give player 4 its civilization"; }
     # The editor's world holds all sixteen players again, the tested game's four among them.
-    grep -q "^game ms [0-9]* ticks [0-9]* over 0 players 17 " "$state" ||
+    # The fixture's state file shows the world a pass after the page: wait for it.
+    wait_for_state "$state" "^game ms [0-9]* ticks [0-9]* over 0 players 17 " "$folder/ready" ||
         { end_game; grep '^game ms' "$state" >&2; fail "the editor's world came back without all its players"; }
     end_game
     grep -aq "^start 7 player 2 tech " "$folder/start.log" ||

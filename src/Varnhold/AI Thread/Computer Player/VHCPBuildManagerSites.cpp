@@ -850,7 +850,9 @@ bool VHCPBuildManager::FindAntiAirSite(U2DPoint<long>& site)
         if (unitClass == nullptr || !unitClass->IsLandBuilding())
             continue;
         const long type = static_cast<long>(unitClass->mUnitType);
-        if (type == kAntiAirA || type == kAntiAirB || unitClass->mIsWallPiece)
+        // Anti-air buildings and the wall set's pieces (not its towers) make no cluster.
+        if (type == kAntiAirA || type == kAntiAirB ||
+            (unitClass->mInSet9 && !unitClass->mIsWallPiece))
             continue;
         // Wonders first, as the capitols: each without anti-air near it.
         const VHTechTreeNode* const node =

@@ -116,7 +116,8 @@ bool NeedsRepair(VHComplexUnit* unit)
     const int64_t most = unit->GetMaxHitPoints();
     if (!(static_cast<double>(unit->mHitPoints) < kRepairBelow * static_cast<double>(most)))
         return false;
-    if (unit->mHolder != nullptr || unitClass->mUnitType == kUnrepairedClass ||
+    // A building carried by a transport (its container link) is not repaired.
+    if (unit->mTransport != nullptr || unitClass->mUnitType == kUnrepairedClass ||
         (unitClass->mBuildFlags & 1) != 0)
         return false;
     // A wall piece (of the wall set, not a tower) left at 1 hit point is not repaired.

@@ -546,3 +546,31 @@ TEST(SiteKinds, NoKindFindsASiteOnACrowdedMap)
 }
 
 } // namespace
+
+// Five pieces of a wall far from the town make no cluster for anti-air (the search goes to the
+// town's buildings); the same five as towers set into the wall are a cluster, the largest, and
+// the anti-air building goes by them.
+TEST(SiteKinds, TheAntiAirClustersLeaveOutTheWallSetsPiecesButNotItsTowers)
+{
+    constexpr long kWallPiece = 469;
+    const P wall(45, 15);
+    for (const bool towers : {false, true}) {
+        std::unique_ptr<Scene> scene = CoastScene();
+        scene->mPlayer->GetTechTree()->mCurrentEpoch = 9;
+        VHUnitClass* const piece = scene->mClasses.Building(kWallPiece, 1);
+        piece->mInSet9 = true;
+        piece->mIsWallPiece = towers;
+        // The capitol already has its anti-air building: the search goes on to the clusters.
+        scene->mWorld.PlaceFor(scene->mPlayer, kAntiAir, 14, 44)->mIsComplete = true;
+        for (long k = 0; k < 5; ++k)
+            scene->mWorld.PlaceFor(scene->mPlayer, kWallPiece, wall.mX + k, wall.mY)->mIsComplete =
+                true;
+        P found(-1, -1);
+        ASSERT_TRUE(scene->mBuild->FindSite(kAntiAir, found)) << towers;
+        const P at = scene->mWorld.Ascii(found);
+        if (towers)
+            EXPECT_LE(Chebyshev(at, wall), 7) << at.mX << "," << at.mY;
+        else
+            EXPECT_GT(Chebyshev(at, wall), 7) << at.mX << "," << at.mY;
+    }
+}

@@ -118,11 +118,17 @@ TEST_F(Garrisons, DamagedBuildingsGetTheNearestIdleCitizenOfTheirContinent)
         // Which citizen repairs: 0 the near one across the sea, 1 the far one on the building's
         // side, -1 none.
         int repairer;
+        // The building is carried by a transport (not repaired), or its young-animal link (which
+        // says nothing of being carried) is set.
+        bool aboard = false;
+        bool mothered = false;
     };
     const Case cases[] = {
         {"a dock at 70 %, from across the sea", kDock, 0.7, 0},
         {"a barracks at 79 %, from its own side", kBarracks, 0.79, 1},
         {"a barracks at 80 %", kBarracks, 0.8, -1},
+        {"a barracks at 70 % inside a transport", kBarracks, 0.7, -1, true},
+        {"a barracks at 70 % with a mother link", kBarracks, 0.7, 1, false, true},
     };
     for (const Case& c : cases) {
         PathWorld world(TwoShores());
@@ -130,7 +136,12 @@ TEST_F(Garrisons, DamagedBuildingsGetTheNearestIdleCitizenOfTheirContinent)
         VHAIAnalysisTest::Analysis analysis(world);
         VHComplexUnit* const building = Building(world, c.type, 17, 10, c.health);
         VHComplexUnit* const citizens[] = {Citizen(world, 10, 10), Citizen(world, 22, 22)};
+        VHComplexUnit* const carrier =
+            c.aboard || c.mothered ? Building(world, kBarracks, 20, 5, 1.0) : nullptr;
+        (c.aboard ? building->mTransport : building->mHolder) = carrier;
         EXPECT_EQ(mCivilization->RepairBuildings(), c.repairer < 0 ? 0 : 1) << c.name;
+        building->mTransport = nullptr;
+        building->mHolder = nullptr;
         for (int k = 0; k < 2; ++k)
             EXPECT_EQ(RepairTarget(citizens[k]), k == c.repairer ? building : nullptr)
                 << c.name << " " << k;
