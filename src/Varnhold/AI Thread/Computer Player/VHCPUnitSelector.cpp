@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "USort.h"
@@ -74,25 +75,38 @@ float Clamp01(float value)
     return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
 }
 
-// Whether a subgroup of a task group holds the unit or asked for it by its id.
-bool HeldByTaskGroup(const VHCPAttackCommander& commander, const VHComplexUnit* unit)
+// The units that the subgroups of task groups hold or asked for (by the unit or by its id),
+// gathered once for a selection: membership only, never walked in its order.
+struct HeldByTaskGroups
 {
-    for (const VHCPAttackGroup* const group : commander.mGroups) {
-        if (group->mContinent != 0)
-            continue;
-        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
-            if (subGroup->HasUnit(unit))
-                return true;
-            if (subGroup->mRequest == nullptr)
+    explicit HeldByTaskGroups(const VHCPAttackCommander& commander)
+    {
+        for (const VHCPAttackGroup* const group : commander.mGroups) {
+            if (group->mContinent != 0)
                 continue;
-            for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits) {
-                if (slot.mUnit == unit || (slot.WantsParticular() && slot.mUnitID == unit->mUnitID))
-                    return true;
+            for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
+                for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits) {
+                    if (member->mUnit != nullptr)
+                        mUnits.insert(member->mUnit);
+                }
+                if (subGroup->mRequest == nullptr)
+                    continue;
+                for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits) {
+                    if (slot.mUnit != nullptr)
+                        mUnits.insert(slot.mUnit);
+                    if (slot.WantsParticular())
+                        mIDs.insert(slot.mUnitID);
+                }
             }
         }
     }
-    return false;
-}
+    bool Holds(const VHComplexUnit* unit) const
+    {
+        return mUnits.count(unit) != 0 || mIDs.count(unit->mUnitID) != 0;
+    }
+    std::set<const VHComplexUnit*> mUnits;
+    std::set<decltype(VHCPPersonnelRequest::Unit::mUnitID)> mIDs;
+};
 
 using ComputeDomainSharesFunction = void (*)(VHCPUnitSelector*, VHCPUnitSelectionGroup&);
 VHModOverridable* const sComputeDomainShares =
@@ -226,11 +240,10 @@ void VHCPUnitSelector::GatherCandidates(VHCPUnitSelectionGroup& group)
         std::vector<VHComplexUnit*> units;
         VHCPGetUnitsInIdOrder(mPlayer, units);
         const VHCPPersonnel* const office = combat->GetPersonnel();
-        const VHCPAttackCommander& commander = *combat->GetAttackCommander();
+        const HeldByTaskGroups held(*combat->GetAttackCommander());
         for (VHComplexUnit* const unit : units) {
             if (!unit->mIsComplete || unit->mAIDetached || unit->mUnitClass == nullptr ||
-                !VHCPCombatManager::IsMilitaryClass(unit->mUnitClass) ||
-                HeldByTaskGroup(commander, unit))
+                !VHCPCombatManager::IsMilitaryClass(unit->mUnitClass) || held.Holds(unit))
                 continue;
             if (!office->InPool(unit))
                 group.mPool.AddUnit({static_cast<long>(unit->mUnitClass->mUnitType), unit});
@@ -244,13 +257,13 @@ void VHCPUnitSelector::GatherCandidates(VHCPUnitSelectionGroup& group)
     // The idle units may be drawn as defence groups' units are: a player whose army already
     // fills its share of the population, and so may raise no new unit, still sends the idle
     // ones.
+    std::set<const VHComplexUnit*> pooled(group.mPool.mPooled.begin(), group.mPool.mPooled.end());
+    const std::set<uint64_t> chosen(group.mUnits.begin(), group.mUnits.end());
     for (VHComplexUnit* const unit : group.mIdleUnits) {
-        if (std::find(group.mPool.mPooled.begin(), group.mPool.mPooled.end(), unit) ==
-                group.mPool.mPooled.end() &&
-            std::find(group.mUnits.begin(), group.mUnits.end(), unit->mUnitID) ==
-                group.mUnits.end()) {
+        if (pooled.count(unit) == 0 && chosen.count(unit->mUnitID) == 0) {
             unit->Reference();
             group.mPool.mPooled.push_back(unit);
+            pooled.insert(unit);
         }
     }
     KeepBestClasses(group.mCandidates);
