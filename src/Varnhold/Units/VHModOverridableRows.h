@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0x74204D81
+// 430 rows, FNV-1a 0x1140F528
 #pragma once
 
 #include "VHModOverridables.h"
@@ -265,14 +265,14 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {"_Z20VHSetGraphicsQualityR6UIForml", "VHSetGraphicsQuality", kVHOverridablePresentation},
     {"_Z15VHApplySettingsR6UIFormRl", "VHApplySettings", kVHOverridablePresentation},
     {"_Z14VHShowGraphicsR6UIFormRK14VHGameSettings", "VHShowGraphics", kVHOverridablePresentation},
-    {nullptr, "VHUIEPCECampaign1::ProcessEvent", kVHOverridablePresentation},
-    {nullptr, "VHUIEPCECampaign2::ProcessEvent", kVHOverridablePresentation},
-    {nullptr, "VHUIEPCECampaign3::ProcessEvent", kVHOverridablePresentation},
-    {nullptr, "VHUIEPCECampaign4::ProcessEvent", kVHOverridablePresentation},
-    {nullptr, "VHUIEPCEMouseOver::ProcessEvent", kVHOverridablePresentation},
-    {nullptr, "VHUIEPCEFormOpen::ProcessEvent", kVHOverridablePresentation},
-    {nullptr, "VHUIESPECampaign::ProcessEvent", kVHOverridablePresentation},
-    {nullptr, "VHUIESPECivCampaign::ProcessEvent", kVHOverridablePresentation},
+    {"_ZN17VHUIEPCECampaign112ProcessEventEP6UIFormP8UIEntity", "VHUIEPCECampaign1::ProcessEvent", kVHOverridablePresentation},
+    {"_ZN17VHUIEPCECampaign212ProcessEventEP6UIFormP8UIEntity", "VHUIEPCECampaign2::ProcessEvent", kVHOverridablePresentation},
+    {"_ZN17VHUIEPCECampaign312ProcessEventEP6UIFormP8UIEntity", "VHUIEPCECampaign3::ProcessEvent", kVHOverridablePresentation},
+    {"_ZN17VHUIEPCECampaign412ProcessEventEP6UIFormP8UIEntity", "VHUIEPCECampaign4::ProcessEvent", kVHOverridablePresentation},
+    {"_ZN17VHUIEPCEMouseOver12ProcessEventEP6UIFormP8UIEntity", "VHUIEPCEMouseOver::ProcessEvent", kVHOverridablePresentation},
+    {"_ZN16VHUIEPCEFormOpen12ProcessEventEP6UIFormP8UIEntity", "VHUIEPCEFormOpen::ProcessEvent", kVHOverridablePresentation},
+    {"_ZN16VHUIESPECampaign12ProcessEventEP6UIFormP8UIEntity", "VHUIESPECampaign::ProcessEvent", kVHOverridablePresentation},
+    {"_ZN19VHUIESPECivCampaign12ProcessEventEP6UIFormP8UIEntity", "VHUIESPECivCampaign::ProcessEvent", kVHOverridablePresentation},
     {"_ZN16VHUIESPEMainMenu12ProcessEventEP6UIFormP8UIEntity", "VHUIESPEMainMenu::ProcessEvent", kVHOverridablePresentation},
     {"_ZN20VHUIEHKUnitSelection12ProcessEventEP6UIFormP8UIEntity", "VHUIEHKUnitSelection::ProcessEvent", kVHOverridableSimulation},
     {nullptr, "IsSelectableAircraft", kVHOverridablePresentation},
