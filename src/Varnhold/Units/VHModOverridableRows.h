@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0x1140F528
+// 430 rows, FNV-1a 0xA881E447
 #pragma once
 
 #include "VHModOverridables.h"
@@ -212,8 +212,8 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {"_ZN16VHAQuickSaveLoad10SaveToFileERK7UString", "VHAQuickSaveLoad::SaveToFile", kVHOverridablePresentation},
     {"_ZN15VHSEADeleteUnit8Virtual4Ev", "VHSEADeleteUnit::Virtual4", kVHOverridableSimulation},
     {"_ZN14VHSEAPlaceUnit8Virtual4Ev", "VHSEAPlaceUnit::Virtual4", kVHOverridableSimulation},
-    {nullptr, "VHSEAPlacedUnit::VHSEAPlacedUnit", kVHOverridablePresentation},
-    {nullptr, "VHSEAPlacedUnit::VHSEAPlacedUnit", kVHOverridablePresentation},
+    {"_ZN15VHSEAPlacedUnitC2Ev", "VHSEAPlacedUnit::VHSEAPlacedUnit", kVHOverridablePresentation},
+    {"_ZN15VHSEAPlacedUnitC1Ev", "VHSEAPlacedUnit::VHSEAPlacedUnit", kVHOverridablePresentation},
     {"_ZN17VHScenarioManager14MoveObjectDownEm", "VHScenarioManager::MoveObjectDown", kVHOverridableSimulation},
     {"_ZN13VHSMCondition14GetPlayerValueElm", "GetPlayerValue", kVHOverridableSimulation},
     {"_ZN10VHSMEffect11BuildObjectEv", "VHSMEffect::BuildObject", kVHOverridableSimulation},
