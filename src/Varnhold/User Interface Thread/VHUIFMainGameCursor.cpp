@@ -268,16 +268,17 @@ unsigned long MilitaryCommand(const Context& c)
     return range;
 }
 
-// The rules' context for the local player's selection, false without a selection.
-bool LocalContext(VHUnit* target, unsigned long targetFlags, unsigned long selectionFlags,
-                  bool notSeen, Context& c)
+// A rule's kind for the local player's selection on the target: the plain pointer without a
+// selection or a target.
+int64_t LocalRule(unsigned long (*rule)(const Context&), VHUnit* target, unsigned long targetFlags,
+                  unsigned long selectionFlags, bool notSeen)
 {
     VHPlayer* const local = VHLocalPlayer();
     VHSelectedGroup* const selection = local != nullptr ? local->mSyncedSelection : nullptr;
     if (target == nullptr || selection == nullptr || selection->GetNumUnits() == 0)
-        return false;
-    c = Context{local, selection, target, targetFlags, selectionFlags, notSeen};
-    return true;
+        return static_cast<int64_t>(kPlain);
+    return static_cast<int64_t>(
+        rule(Context{local, selection, target, targetFlags, selectionFlags, notSeen}));
 }
 
 } // namespace
@@ -292,10 +293,7 @@ int64_t VHUIFMainGame::GetCommandOnUnit(VHUnit* target, unsigned long targetFlag
 int64_t VHUIFMainGame::GetCommandOnUnitBase(VHUnit* target, unsigned long targetFlags,
                                             unsigned long selectionFlags, bool notSeen)
 {
-    Context c{};
-    if (!LocalContext(target, targetFlags, selectionFlags, notSeen, c))
-        return static_cast<int64_t>(kPlain);
-    return static_cast<int64_t>(CitizenCommand(c));
+    return LocalRule(&CitizenCommand, target, targetFlags, selectionFlags, notSeen);
 }
 
 int64_t VHUIFMainGame::GetTransportCommand(VHUnit* target, unsigned long targetFlags,
@@ -308,10 +306,7 @@ int64_t VHUIFMainGame::GetTransportCommand(VHUnit* target, unsigned long targetF
 int64_t VHUIFMainGame::GetTransportCommandBase(VHUnit* target, unsigned long targetFlags,
                                                unsigned long selectionFlags, bool notSeen)
 {
-    Context c{};
-    if (!LocalContext(target, targetFlags, selectionFlags, notSeen, c))
-        return static_cast<int64_t>(kPlain);
-    return static_cast<int64_t>(PriestCommand(c));
+    return LocalRule(&PriestCommand, target, targetFlags, selectionFlags, notSeen);
 }
 
 unsigned long VHUIFMainGame::ComputeCursorKind(const GE2DPoint& pointer)
