@@ -3,10 +3,18 @@
 
 #include <cmath>
 
+#include "VHModOverridables.h"
 #include "VHRMScript.h"
 #include "VHRandomMap.h"
 
 namespace {
+
+typedef void (*DefinesFunction)();
+typedef void (*MapTypesFunction)(const VHRandomMap&);
+VHModOverridable* const sInitializeDefines = gVHModOverridables.Add(
+    "VHRMInitializeDefines", kVHOverridableSimulation, &VHRMInitializeDefinesBody);
+VHModOverridable* const sInitializeMapTypes = gVHModOverridables.Add(
+    "VHRMInitializeMapTypes", kVHOverridableSimulation, &VHRMInitializeMapTypesBody);
 
 struct Attribute
 {
@@ -417,11 +425,21 @@ void ApplyList(VHRandomMap* m, int64_t token, const std::vector<int64_t>& v,
 
 void VHRMInitializeDefines()
 {
+    sInitializeDefines->Get<DefinesFunction>()();
+}
+
+void VHRMInitializeDefinesBody()
+{
     for (const Attribute& attribute : kAttributes)
         VHRMAddDefine(UString(attribute.mName), attribute.mToken, attribute.mType);
 }
 
 void VHRMInitializeMapTypes(const VHRandomMap& map)
+{
+    sInitializeMapTypes->Get<MapTypesFunction>()(map);
+}
+
+void VHRMInitializeMapTypesBody(const VHRandomMap& map)
 {
     for (const Named& named : kFixedMapTypes)
         VHRMAddMapType(UString(named.mName), UString(named.mText));

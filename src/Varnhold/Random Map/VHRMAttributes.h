@@ -19,8 +19,12 @@ constexpr unsigned long kVHRMMaxHerdSlots = 4096;
 
 // Reads the script into the record: tables, defaults, the script, then the work after it. 0.
 int64_t VHRMSetRandomMapValues(VHRandomMap* map, const UString& script);
+// The attribute table and the map types; both are overridable (simulation) and call through their
+// slots, which start at the Body functions.
 void VHRMInitializeDefines();
 void VHRMInitializeMapTypes(const VHRandomMap& map);
+void VHRMInitializeDefinesBody();
+void VHRMInitializeMapTypesBody(const VHRandomMap& map);
 void VHRMInitializeKeywords();
 void VHRMSetDefaults(VHRandomMap& map);
 // What an attribute line does with its value list (integers or reals by the attribute's type).

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "PlatText.h"
+#include "VHModOverridables.h"
 #include "VHRMAttributes.h"
 #include "VHRMNumbers.h"
 #include "VHRandomMap.h"
@@ -12,6 +13,10 @@
 bool gVHRMReportErrors = false;
 
 namespace {
+
+typedef void (*ParseLineFunction)(VHRandomMap*, const UString&);
+VHModOverridable* const sParseLine =
+    gVHModOverridables.Add("VHRMParseLine", kVHOverridableSimulation, &VHRMParseLineBody);
 
 struct DefineEntry
 {
@@ -264,6 +269,11 @@ void VHRMReadScriptText(VHRandomMap* map, const UString& name, const std::string
 }
 
 void VHRMParseLine(VHRandomMap* map, const UString& line)
+{
+    sParseLine->Get<ParseLineFunction>()(map, line);
+}
+
+void VHRMParseLineBody(VHRandomMap* map, const UString& line)
 {
     std::vector<UString> split;
     line.NestedTokenize(kLineSeparators, kParentheses, split);

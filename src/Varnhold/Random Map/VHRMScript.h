@@ -54,8 +54,10 @@ void VHRMSetScriptLoader(VHRMScriptLoader loader);
 void VHRMReadScript(VHRandomMap* map, const UString& name);
 // Reads the lines of a script's text as the script `name`.
 void VHRMReadScriptText(VHRandomMap* map, const UString& name, const std::string& text);
-// Interprets one line.
+// Interprets one line; overridable (simulation): it calls through its slot, which starts at the
+// Body.
 void VHRMParseLine(VHRandomMap* map, const UString& line);
+void VHRMParseLineBody(VHRandomMap* map, const UString& line);
 // A flat condition: 1 or 0, or the number of a lone number.
 int64_t VHRMEvaluateCondition(VHRandomMap* map, const UString& text);
 // Between(min, max) or OneOf(n1, n2, ...): kind kVHRMIntegerList writes an int64_t (size 8),

@@ -19,6 +19,10 @@ namespace {
 // The placing of a unit in the editor is overridable: the member forwards through its slot.
 VHModOverridable* const sVirtual4Slot = VHModMemberSlot<&VHSEAPlaceUnit::Virtual4Base>::Add(
     "VHSEAPlaceUnit::Virtual4", kVHOverridableSimulation);
+using ConstructFunction = void (*)(VHSEAPlacedUnit*);
+VHModOverridable* const sPlacedUnitSlot =
+    gVHModOverridables.Add("VHSEAPlacedUnit::VHSEAPlacedUnit", kVHOverridablePresentation,
+                           &VHSEAPlacedUnit::ConstructBody);
 
 // The media flags a placement asks for: every part of the class.
 constexpr long kAllMedia = 127;
@@ -29,6 +33,20 @@ VHPlayer* PlayerOf(const int64_t index)
 }
 
 } // namespace
+
+VHSEAPlacedUnit::VHSEAPlacedUnit()
+{
+    sPlacedUnitSlot->Get<ConstructFunction>()(this);
+}
+
+void VHSEAPlacedUnit::ConstructBody(VHSEAPlacedUnit* record)
+{
+    record->mContainer = nullptr;
+    record->mTransformation = GETransformation();
+    record->mPlayerIndex = 0;
+    record->mUnitType = 0;
+    record->mAnimation = 0;
+}
 
 VHComplexUnit* VHSECargoContainer(VHUnit* underPointer, VHUnitClass* placed,
                                   const int64_t playerIndex)

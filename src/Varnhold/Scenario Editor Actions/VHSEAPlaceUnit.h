@@ -27,7 +27,10 @@ constexpr int64_t kVHSECloakedType = 359;
 
 struct VHSEAPlacedUnit
 {
-    VHSEAPlacedUnit() = default;
+    // No container, the default transformation and the three numbers 0. Overridable
+    // (presentation): both of its entries call through one slot, which starts at ConstructBody.
+    VHSEAPlacedUnit();
+    static void ConstructBody(VHSEAPlacedUnit* record);
 
     VHComplexUnit* mContainer = nullptr; // counted
     GETransformation mTransformation;

@@ -29,6 +29,21 @@ namespace {
 VHModOverridable* const sSelectDifficultyLevelSlot =
     VHModMemberSlot<&VHUIECSSESelectDifficultyLevel::ProcessEventBase>::Add(
         "VHUIECSSESelectDifficultyLevel::ProcessEvent", kVHOverridableSimulation);
+// The campaign screen's events are overridable (presentation): each forwards through its slot.
+using CampaignSlot = VHModMemberSlot<&VHUIEPCECampaign::ProcessEventBase>;
+VHModOverridable* const sCampaignSlots[4] = {
+    CampaignSlot::Add("VHUIEPCECampaign1::ProcessEvent", kVHOverridablePresentation),
+    CampaignSlot::Add("VHUIEPCECampaign2::ProcessEvent", kVHOverridablePresentation),
+    CampaignSlot::Add("VHUIEPCECampaign3::ProcessEvent", kVHOverridablePresentation),
+    CampaignSlot::Add("VHUIEPCECampaign4::ProcessEvent", kVHOverridablePresentation),
+};
+VHModOverridable* const sScreenOpenSlot = VHModMemberSlot<&VHUIEPCEFormOpen::ProcessEventBase>::Add(
+    "VHUIEPCEFormOpen::ProcessEvent", kVHOverridablePresentation);
+VHModOverridable* const sMouseOverSlot = VHModMemberSlot<&VHUIEPCEMouseOver::ProcessEventBase>::Add(
+    "VHUIEPCEMouseOver::ProcessEvent", kVHOverridablePresentation);
+
+// The built-in campaigns' descriptions, as the campaign screen's open event loaded them.
+UWideString sButtonDescriptions[4];
 
 constexpr long kDifficultyTexts[3] = {30269, 30248, 30270};
 
@@ -385,7 +400,32 @@ const char* VHUIEPCECampaign::GetClassName() const
     return mButton >= 0 && mButton < 4 ? kNames[mButton] : "VHUIEPCELearningCampaign";
 }
 
-ESResult VHUIEPCECampaign::ProcessEvent(UIForm*, UIEntity*)
+ESResult VHUIEPCECampaign::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return ProcessEventBase(form, entity);
+}
+
+ESResult VHUIEPCECampaign1::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return CampaignSlot::Call(sCampaignSlots[0], this, form, entity);
+}
+
+ESResult VHUIEPCECampaign2::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return CampaignSlot::Call(sCampaignSlots[1], this, form, entity);
+}
+
+ESResult VHUIEPCECampaign3::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return CampaignSlot::Call(sCampaignSlots[2], this, form, entity);
+}
+
+ESResult VHUIEPCECampaign4::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return CampaignSlot::Call(sCampaignSlots[3], this, form, entity);
+}
+
+ESResult VHUIEPCECampaign::ProcessEventBase(UIForm*, UIEntity*)
 {
     const bool learning = mButton < 0 || mButton > 3;
     const UWideString name(learning ? kVHLearningCampaignName : kVHCampaignButtonNames[mButton]);
@@ -393,6 +433,51 @@ ESResult VHUIEPCECampaign::ProcessEvent(UIForm*, UIEntity*)
     UWideString requiredCiv;
     VHLoadCampaignInfo(name, description, requiredCiv);
     VHStartCampaign(name, description, requiredCiv, learning);
+    return keseOK;
+}
+
+const UWideString& VHCampaignButtonDescription(long button)
+{
+    static const UWideString kNone;
+    return button >= 0 && button < 4 ? sButtonDescriptions[button] : kNone;
+}
+
+ESResult VHUIEPCEFormOpen::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return VHModMemberSlot<&VHUIEPCEFormOpen::ProcessEventBase>::Call(sScreenOpenSlot, this, form,
+                                                                      entity);
+}
+
+ESResult VHUIEPCEFormOpen::ProcessEventBase(UIForm* form, UIEntity*)
+{
+    for (long button = 0; button < 4; ++button) {
+        UWideString requiredCiv;
+        VHLoadCampaignInfo(UWideString(kVHCampaignButtonNames[button]), sButtonDescriptions[button],
+                           requiredCiv);
+    }
+    if (form == nullptr)
+        return keseOK;
+    for (unsigned long id = kVHTextFirstCampaignButton; id < kVHTextFirstCampaignButton + 4; ++id)
+        AttachEvents(form, {{id, kUITriggerMouseEnter, new VHUIEPCEMouseOver()}});
+    return keseOK;
+}
+
+ESResult VHUIEPCEMouseOver::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return VHModMemberSlot<&VHUIEPCEMouseOver::ProcessEventBase>::Call(sMouseOverSlot, this, form,
+                                                                       entity);
+}
+
+ESResult VHUIEPCEMouseOver::ProcessEventBase(UIForm*, UIEntity* entity)
+{
+    const auto* const control = dynamic_cast<const UIControl*>(entity);
+    const uint64_t id = control != nullptr ? control->GetID() : 0;
+    const bool button = id >= kVHTextFirstCampaignButton && id < kVHTextFirstCampaignButton + 4;
+    UIForm* const screen =
+        gUIManager != nullptr ? gUIManager->GetFormByID(kVHCampaignScreenForm) : nullptr;
+    if (auto* const label = Control<UITextLabel>(screen, kVHCampaignScreenDescription))
+        label->SetText(
+            button ? sButtonDescriptions[id - kVHTextFirstCampaignButton] : UWideString(), true);
     return keseOK;
 }
 
@@ -506,10 +591,10 @@ ESResult VHUIECCCEOk::ProcessEvent(UIForm*, UIEntity*)
 UIEvent* VHCreatePlayCampaignControlEvent(unsigned long id)
 {
     switch (id) {
-    case 86:
-    case 87:
-    case 88:
-    case 89: return new VHUIEPCECampaign(static_cast<long>(id) - 86);
+    case 86: return new VHUIEPCECampaign1();
+    case 87: return new VHUIEPCECampaign2();
+    case 88: return new VHUIEPCECampaign3();
+    case 89: return new VHUIEPCECampaign4();
     case 92: return new VHUIEPCECustomCampaign();
     case 93: return new VHUIEPCECampaign(-1);
     default: return nullptr;

@@ -118,6 +118,9 @@ void VHStartCampaign(const UWideString& name, const UWideString& description,
 void VHLoadCampaignInfo(const UWideString& name, UWideString& description,
                         UWideString& requiredCiv);
 
+// The campaign screen's text label that shows the description of the button under the pointer.
+constexpr unsigned long kVHCampaignScreenDescription = 2;
+
 // Button 0 to 3 of the campaign screen, or the learning campaign (any order).
 class VHUIEPCECampaign : public VHUINamedEvent
 {
@@ -125,9 +128,60 @@ public:
     explicit VHUIEPCECampaign(long button) : mButton(button) {}
     const char* GetClassName() const override;
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    // Starts the button's campaign: the body of every button's event.
+    ESResult ProcessEventBase(UIForm* form, UIEntity* entity);
     // 0 to 3, or -1 for the learning campaign.
     long mButton;
 };
+
+// The four built-in campaigns' buttons (events 86 to 89); each is overridable (presentation) and
+// forwards through its slot to the campaign's start.
+class VHUIEPCECampaign1 : public VHUIEPCECampaign
+{
+public:
+    VHUIEPCECampaign1() : VHUIEPCECampaign(0) {}
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+class VHUIEPCECampaign2 : public VHUIEPCECampaign
+{
+public:
+    VHUIEPCECampaign2() : VHUIEPCECampaign(1) {}
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+class VHUIEPCECampaign3 : public VHUIEPCECampaign
+{
+public:
+    VHUIEPCECampaign3() : VHUIEPCECampaign(2) {}
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+class VHUIEPCECampaign4 : public VHUIEPCECampaign
+{
+public:
+    VHUIEPCECampaign4() : VHUIEPCECampaign(3) {}
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// The campaign screen's open event: the four built-in campaigns' texts are loaded and each of
+// their buttons (controls 3 to 6) shows its campaign's description when the pointer enters it.
+// Overridable (presentation), as the mouse-over event is.
+class VHUIEPCEFormOpen : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEPCEFormOpen"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    ESResult ProcessEventBase(UIForm* form, UIEntity* entity);
+};
+// The pointer entered a control of the campaign screen: a campaign button's description, or an
+// empty text for any other control, replaces the text of form 8's label 2.
+class VHUIEPCEMouseOver : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEPCEMouseOver"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    ESResult ProcessEventBase(UIForm* form, UIEntity* entity);
+};
+// The description the campaign screen's open event loaded for button 0 to 3 (empty before).
+const UWideString& VHCampaignButtonDescription(long button);
 
 class VHUIEPCECustomCampaign : public VHUINamedEvent
 {

@@ -15,8 +15,11 @@
 #include "VHPreferences.h"
 #include "VHServer.h"
 #include "VHSmallTables.h"
+#include "VHUIECampaignSelect.h"
 #include "VHUIELobby.h"
 #include "VHUIELobbyControls.h"
+#include "VHUIEOptionsMenu.h"
+#include "VHUIESaveLoad.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
@@ -28,6 +31,11 @@ namespace {
 // through its slot.
 VHModOverridable* const sMainMenuSlot = VHModMemberSlot<&VHUIESPEMainMenu::ProcessEventBase>::Add(
     "VHUIESPEMainMenu::ProcessEvent", kVHOverridablePresentation);
+VHModOverridable* const sCampaignSlot = VHModMemberSlot<&VHUIESPECampaign::ProcessEventBase>::Add(
+    "VHUIESPECampaign::ProcessEvent", kVHOverridablePresentation);
+VHModOverridable* const sCivCampaignSlot =
+    VHModMemberSlot<&VHUIESPECivCampaign::ProcessEventBase>::Add(
+        "VHUIESPECivCampaign::ProcessEvent", kVHOverridablePresentation);
 
 constexpr long kHumanText = 20552;
 constexpr long kComputerText = 30241;
@@ -106,6 +114,41 @@ ESResult VHUIESPEMainMenu::ProcessEventBase(UIForm* form, UIEntity*)
 {
     if (form != nullptr && form->GetManager() != nullptr)
         form->GetManager()->Pop();
+    return keseOK;
+}
+
+ESResult VHUIESPECampaign::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return VHModMemberSlot<&VHUIESPECampaign::ProcessEventBase>::Call(sCampaignSlot, this, form,
+                                                                      entity);
+}
+
+ESResult VHUIESPECampaign::ProcessEventBase(UIForm*, UIEntity*)
+{
+    UIForm* const screen =
+        gUIManager != nullptr ? gUIManager->GetFormByID(kVHCampaignScreenForm) : nullptr;
+    if (screen == nullptr)
+        return keseOK;
+    UIEvent* const open = new VHUIEPCEFormOpen();
+    screen->SetFormEvent(kUIFormOpenEvent, open);
+    open->Dereference();
+    if (gUserInterface != nullptr)
+        gUserInterface->SwitchToForm(screen);
+    return keseOK;
+}
+
+ESResult VHUIESPECivCampaign::ProcessEvent(UIForm* form, UIEntity* entity)
+{
+    return VHModMemberSlot<&VHUIESPECivCampaign::ProcessEventBase>::Call(sCivCampaignSlot, this,
+                                                                         form, entity);
+}
+
+ESResult VHUIESPECivCampaign::ProcessEventBase(UIForm*, UIEntity*)
+{
+    gVHSavedMainGameForm = nullptr;
+    if (gUIManager != nullptr)
+        if (UIForm* const list = gUIManager->GetFormByID(kVHScenarioListForm))
+            gUIManager->Push(list);
     return keseOK;
 }
 

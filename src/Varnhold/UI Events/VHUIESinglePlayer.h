@@ -30,6 +30,26 @@ public:
     ESResult ProcessEventBase(UIForm* form, UIEntity*);
 };
 
+// Campaign (event 35): the campaign screen (form 8) with its open event, in place of this one.
+// Overridable (presentation): it forwards through its slot.
+class VHUIESPECampaign : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIESPECampaign"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    ESResult ProcessEventBase(UIForm* form, UIEntity*);
+};
+
+// Civilization campaigns (event 36): the main game form saved for the scenario intro is
+// forgotten and the scenario list (form 20) is pushed. Overridable (presentation).
+class VHUIESPECivCampaign : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIESPECivCampaign"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    ESResult ProcessEventBase(UIForm* form, UIEntity*);
+};
+
 // Random Map (event 40): a single-player random-map game prepared from the remembered options,
 // the local server started and this machine's player seated; the game-setup screen takes over.
 class VHUIESPERandomMap : public VHUINamedEvent

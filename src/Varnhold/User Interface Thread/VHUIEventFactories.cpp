@@ -367,6 +367,8 @@ UIEvent* VHCreateScenarioLoadEvent(UIForm* form, unsigned long id)
 UIEvent* VHCreateSinglePlayerEvent(UIForm*, unsigned long id)
 {
     switch (id) {
+    case 35: return new VHUIESPECampaign();
+    case 36: return new VHUIESPECivCampaign();
     case 39: return new VHUIESPEMainMenu();
     case 40: return new VHUIESPERandomMap();
     default: return MakeFromTable(kSinglePlayerEvents, id);

@@ -27,6 +27,7 @@ class VHACalamity;
 class VHALasso;
 class VHAMouseClick;
 class VHUICChatLine;
+class VHUnit;
 struct GEColor;
 class UITLScrolling;
 class VHUIFMainGame;
@@ -204,6 +205,18 @@ public:
     void UpdateCursorKind();
     // The kind UpdateCursorKind stores, for the pointer at a window point.
     unsigned long ComputeCursorKind(const GE2DPoint& pointer);
+    // Two of its rules for the local player's selection on the target (its command flags, the
+    // selection's and whether the local player does not see it), each a cursor kind: the land
+    // citizens' (GetCommandOnUnit) and the priests' and healers' (GetTransportCommand). Both are
+    // overridable (presentation): they forward through their slots to their own bodies.
+    int64_t GetCommandOnUnit(VHUnit* target, unsigned long targetFlags,
+                             unsigned long selectionFlags, bool notSeen);
+    int64_t GetCommandOnUnitBase(VHUnit* target, unsigned long targetFlags,
+                                 unsigned long selectionFlags, bool notSeen);
+    int64_t GetTransportCommand(VHUnit* target, unsigned long targetFlags,
+                                unsigned long selectionFlags, bool notSeen);
+    int64_t GetTransportCommandBase(VHUnit* target, unsigned long targetFlags,
+                                    unsigned long selectionFlags, bool notSeen);
 
     // Set while the status refresh leaves the pointer's cursor kind alone.
     bool GetCursorKindHeld() const { return mCursorKindHeld; }

@@ -5,6 +5,7 @@
 #include "VHALocalInput.h"
 #include "VHComplexUnit.h"
 #include "VHMapView.h"
+#include "VHModOverridables.h"
 #include "VHPathLength.h"
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
@@ -18,6 +19,14 @@
 #include "VHUnitClassServices.h"
 
 namespace {
+
+// Overridable (presentation): the members forward through their slots to their own bodies.
+VHModOverridable* const sGetCommandOnUnitSlot =
+    VHModMemberSlot<&VHUIFMainGame::GetCommandOnUnitBase>::Add("VHUIFMainGame::GetCommandOnUnit",
+                                                               kVHOverridablePresentation);
+VHModOverridable* const sGetTransportCommandSlot =
+    VHModMemberSlot<&VHUIFMainGame::GetTransportCommandBase>::Add(
+        "VHUIFMainGame::GetTransportCommand", kVHOverridablePresentation);
 
 // The selection's command flags.
 constexpr uint64_t kLandCitizen = 0x1;
@@ -259,7 +268,46 @@ unsigned long MilitaryCommand(const Context& c)
     return range;
 }
 
+// A rule's kind for the local player's selection on the target: the plain pointer without a
+// selection or a target.
+int64_t LocalRule(unsigned long (*rule)(const Context&), VHUnit* target, unsigned long targetFlags,
+                  unsigned long selectionFlags, bool notSeen)
+{
+    VHPlayer* const local = VHLocalPlayer();
+    VHSelectedGroup* const selection = local != nullptr ? local->mSyncedSelection : nullptr;
+    if (target == nullptr || selection == nullptr || selection->GetNumUnits() == 0)
+        return static_cast<int64_t>(kPlain);
+    return static_cast<int64_t>(
+        rule(Context{local, selection, target, targetFlags, selectionFlags, notSeen}));
+}
+
 } // namespace
+
+int64_t VHUIFMainGame::GetCommandOnUnit(VHUnit* target, unsigned long targetFlags,
+                                        unsigned long selectionFlags, bool notSeen)
+{
+    return VHModMemberSlot<&VHUIFMainGame::GetCommandOnUnitBase>::Call(
+        sGetCommandOnUnitSlot, this, target, targetFlags, selectionFlags, notSeen);
+}
+
+int64_t VHUIFMainGame::GetCommandOnUnitBase(VHUnit* target, unsigned long targetFlags,
+                                            unsigned long selectionFlags, bool notSeen)
+{
+    return LocalRule(&CitizenCommand, target, targetFlags, selectionFlags, notSeen);
+}
+
+int64_t VHUIFMainGame::GetTransportCommand(VHUnit* target, unsigned long targetFlags,
+                                           unsigned long selectionFlags, bool notSeen)
+{
+    return VHModMemberSlot<&VHUIFMainGame::GetTransportCommandBase>::Call(
+        sGetTransportCommandSlot, this, target, targetFlags, selectionFlags, notSeen);
+}
+
+int64_t VHUIFMainGame::GetTransportCommandBase(VHUnit* target, unsigned long targetFlags,
+                                               unsigned long selectionFlags, bool notSeen)
+{
+    return LocalRule(&PriestCommand, target, targetFlags, selectionFlags, notSeen);
+}
 
 unsigned long VHUIFMainGame::ComputeCursorKind(const GE2DPoint& pointer)
 {
@@ -300,11 +348,13 @@ unsigned long VHUIFMainGame::ComputeCursorKind(const GE2DPoint& pointer)
     if ((selectionFlags & kPriest) != 0 ||
         (firstClass != nullptr &&
          VHUnitSetContains(kHealerUnitSet, static_cast<unsigned long>(firstClass->mUnitType))))
-        apply(PriestCommand(c));
+        apply(static_cast<unsigned long>(
+            GetTransportCommand(target, c.mTargetFlags, c.mSelectionFlags, c.mNotSeen)));
     if ((selectionFlags & kNavalCitizen) != 0)
         apply(NavalCommand(c));
     if ((selectionFlags & kLandCitizen) != 0)
-        apply(CitizenCommand(c));
+        apply(static_cast<unsigned long>(
+            GetCommandOnUnit(target, c.mTargetFlags, c.mSelectionFlags, c.mNotSeen)));
     if ((selectionFlags & kMilitary) != 0)
         apply(MilitaryCommand(c));
     return kind;

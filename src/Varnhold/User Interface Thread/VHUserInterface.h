@@ -97,6 +97,14 @@ public:
     // (null removes it).
     void SetMessageHandler(unsigned long id, VHUIMessageHandler handler);
 
+    // The editor's test play of the scenario being edited (message 1045), and the same after
+    // saving it under the test name (1039); both are overridable and forward through their slots
+    // to their own bodies.
+    void TestScenario();
+    void SaveAndTestScenario();
+    void TestScenarioBase();
+    void SaveAndTestScenarioBase();
+
     // Posts a message to the interface thread (any thread); false when there is no queue.
     bool Post(unsigned long id, uintptr_t first = 0, uintptr_t second = 0)
     {

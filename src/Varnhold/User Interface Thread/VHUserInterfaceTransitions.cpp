@@ -17,6 +17,7 @@
 #include "UWideString.h"
 #include "VHABootClientFromCanceledGame.h"
 #include "VHHeadlessForm.h"
+#include "VHModOverridables.h"
 #include "VHPSaveGameHeader.h"
 #include "VHOnlinePassword.h"
 #include "VHPreferences.h"
@@ -313,14 +314,21 @@ void TestPlay(VHUserInterface& ui, bool save)
     services.StartMusic();
 }
 
+VHModOverridable* const sTestScenarioSlot =
+    VHModMemberSlot<&VHUserInterface::TestScenarioBase>::Add("VHUserInterface::TestScenario",
+                                                             kVHOverridableSimulation);
+VHModOverridable* const sSaveAndTestScenarioSlot =
+    VHModMemberSlot<&VHUserInterface::SaveAndTestScenarioBase>::Add(
+        "VHUserInterface::SaveAndTestScenario", kVHOverridableSimulation);
+
 void OnTestScenario(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
-    TestPlay(ui, false);
+    ui.TestScenario();
 }
 
 void OnSaveAndTestScenario(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
-    TestPlay(ui, true);
+    ui.SaveAndTestScenario();
 }
 
 // 1055 (from the button, no civilization) and 1056 (a civilization and a flag). The builder
@@ -419,6 +427,27 @@ void OnLagStatus(VHUserInterface&, uintptr_t first, uintptr_t second)
 }
 
 } // namespace
+
+void VHUserInterface::TestScenario()
+{
+    VHModMemberSlot<&VHUserInterface::TestScenarioBase>::Call(sTestScenarioSlot, this);
+}
+
+void VHUserInterface::TestScenarioBase()
+{
+    TestPlay(*this, false);
+}
+
+void VHUserInterface::SaveAndTestScenario()
+{
+    VHModMemberSlot<&VHUserInterface::SaveAndTestScenarioBase>::Call(sSaveAndTestScenarioSlot,
+                                                                     this);
+}
+
+void VHUserInterface::SaveAndTestScenarioBase()
+{
+    TestPlay(*this, true);
+}
 
 bool VHIsScenarioFileName(const UString& name)
 {

@@ -12,12 +12,14 @@
 #include "PlatConfig.h"
 #include "PlatLibrary.h"
 #include "PlatMessage.h"
+#include "VHCPUnitCounters.h"
 #include "VHModEvents.h"
 #include "VHModManager.h"
 #include "VHModOverridables.h"
 #include "VHModSha256.h"
 #include "VHModRunningMods.h"
 #include "VHTestProbes.h"
+#include "VHUIFMainGame.h"
 
 namespace {
 
@@ -231,6 +233,9 @@ static long Free(long n) { return 2 * n + 1001; }
 static void Construct(struct Probe* p, long v) { p->value = v + 100; }
 static long Get(const struct Probe* p) { return 1000 + p->value; }
 static long Add(struct Probe* p, long n) { return 1000 + p->value + n; }
+static _Bool CountUnit(void* screen, void* unit) { (void)screen; return unit == 0; }
+static int64_t Command(void* form, void* target, unsigned long t, unsigned long s, _Bool unseen) {
+  (void)form; (void)target; (void)s; (void)unseen; return 40 + (int64_t)t; }
 typedef struct { const char* name; void* function; } Entry;
 static const Entry kEntries[] = {
   {"_Z23VHTestOverrideProbeFreel", (void*)Free},
@@ -238,8 +243,10 @@ static const Entry kEntries[] = {
   {"_ZN19VHTestOverrideProbeC1El", (void*)Construct},
   {"_ZNK19VHTestOverrideProbe3GetEv", (void*)Get},
   {"_ZN19VHTestOverrideProbe3AddEl", (void*)Add},
+  {"_ZN29VHCPUGatherMilitaryUnitsCount9CountUnitEP13VHComplexUnit", (void*)CountUnit},
+  {"_ZN13VHUIFMainGame16GetCommandOnUnitEP6VHUnitmmb", (void*)Command},
 };
-const struct { uint64_t count; const Entry* entries; } VHModOverrides = {5, kEntries};
+const struct { uint64_t count; const Entry* entries; } VHModOverrides = {7, kEntries};
 int64_t VHModMain(const void* const* host, const void* mod) { (void)host; (void)mod; return 0; }
 )";
 
@@ -256,6 +263,12 @@ TEST_F(VHModNativeTest, OverridesFillTheSlotsTheFirstModKeepsAndACosmeticModOnly
     EXPECT_EQ(probe.mValue, 107);
     EXPECT_EQ(probe.Get(), 1107);
     EXPECT_EQ(probe.Add(5), 1112);
+    // A computer-player row and an interface row: what the game's callers call is the module's.
+    VHCPUGatherMilitaryUnitsCount military(nullptr, true, true, false);
+    VHCPUMGatherUnitsScreenBase& screen = military;
+    EXPECT_TRUE(screen.CountUnit(nullptr)) << "the game's own count refuses no unit";
+    VHUIFMainGame form(11);
+    EXPECT_EQ(form.GetCommandOnUnit(nullptr, 2, 0, false), 42);
     EXPECT_EQ(
         LinesWith("B: NOT RUNNING"),
         std::vector<std::string>{"B: NOT RUNNING, its native module module.dylib overrides "
@@ -268,6 +281,8 @@ TEST_F(VHModNativeTest, OverridesFillTheSlotsTheFirstModKeepsAndACosmeticModOnly
                                  "already (the first in the load order keeps it)"});
     VHModDropOverrides("ID.A");
     EXPECT_EQ(VHTestOverrideProbeFree(20), 41) << "the game's own again";
+    EXPECT_FALSE(screen.CountUnit(nullptr));
+    EXPECT_EQ(form.GetCommandOnUnit(nullptr, 2, 0, false), 0);
 
     // A cosmetic mod alone is refused a simulation row.
     VHMod cosmetic = gModManager.mRunning.front();

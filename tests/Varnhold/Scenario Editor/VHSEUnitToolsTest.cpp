@@ -11,6 +11,7 @@
 #include "TSCriticalSection.h"
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
+#include "VHModOverridables.h"
 #include "VHGhostUnit.h"
 #include "VHOrderTestSupport.h"
 #include "VHSEADeleteUnit.h"
@@ -115,6 +116,33 @@ TEST_F(VHSEUnitToolsTest, PlacingFromGhostsMakesTheUnitsAndBalancesTheMediaUses)
         tool->Dereference();
         gWorld->ClearGhostUnits();
     }
+}
+
+// A placed unit's record starts empty through its constructor's slot; a module's body stored in the
+// slot is what both of the constructor's entries run until the defaults come back.
+TEST(VHSEAPlacedUnitTest, TheRecordsConstructorRunsThroughItsSlot)
+{
+    const VHSEAPlacedUnit plain;
+    EXPECT_EQ(plain.mContainer, nullptr);
+    EXPECT_EQ(plain.mPlayerIndex, 0);
+    EXPECT_EQ(plain.mUnitType, 0);
+    EXPECT_EQ(plain.mAnimation, 0);
+    VHModOverridable* const c1 = gVHModOverridables.FindMangled("_ZN15VHSEAPlacedUnitC1Ev");
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(c1->mKind, kVHOverridablePresentation);
+    const auto replaced = [](VHSEAPlacedUnit* record) {
+        VHSEAPlacedUnit::ConstructBody(record);
+        record->mPlayerIndex = 3;
+        record->mAnimation = 7;
+    };
+    void (*const body)(VHSEAPlacedUnit*) = replaced;
+    gVHModOverridables.Install(*c1, reinterpret_cast<VHModFunction>(body));
+    const VHSEAPlacedUnit made;
+    EXPECT_EQ(made.mPlayerIndex, 3);
+    EXPECT_EQ(made.mAnimation, 7);
+    gVHModOverridables.RestoreDefaults();
+    const VHSEAPlacedUnit again;
+    EXPECT_EQ(again.mAnimation, 0);
 }
 
 TEST_F(VHSEUnitToolsTest, ABuildingStandsHalfItsFootprintBeforeItsGhostsTile)

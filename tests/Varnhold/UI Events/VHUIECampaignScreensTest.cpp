@@ -29,6 +29,8 @@
 #include "VHPreferences.h"
 #include "VHUIECampaignSelect.h"
 #include "VHUIEOptionsMenu.h"
+#include "VHUIESaveLoad.h"
+#include "VHUIEventFactories.h"
 #include "VHUIFError.h"
 #include "VHUIManager.h"
 #include "VHUISCIFormManager.h"
@@ -69,6 +71,12 @@ UWideString Text(long id)
     UWideString text;
     UResourceFile().GetString(id, text);
     return text;
+}
+
+const char* NameOf(const UIEvent* event)
+{
+    const auto* const named = dynamic_cast<const VHUINamedEvent*>(event);
+    return named != nullptr ? named->GetClassName() : "";
 }
 
 class VHUIECampaignScreensTest : public VHUserInterfaceTest
@@ -320,6 +328,80 @@ TEST_F(VHUIECampaignScreensTest, TheCustomListLeavesOutTheBuiltInCampaigns)
     for (const UWideString& name : VHListCustomCampaigns())
         names.emplace_back(name.GetText());
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Zulu"}));
+}
+
+// The single-player screen's Campaign event opens the campaign screen with its open event, which
+// loads the four built-in campaigns' descriptions and makes each button show its own when the
+// pointer enters it; the buttons' events start their campaigns in order; Civilization Campaigns
+// forgets the saved main game form and pushes the scenario list.
+TEST_F(VHUIECampaignScreensTest, TheCampaignScreenShowsEachButtonsDescriptionAndStartsItsCampaign)
+{
+    WriteCampaign("VHTheGreeks");
+    UIForm* const screen = mManager->GetFormByID(kVHCampaignScreenForm);
+    screen->SetControlCount(8);
+    auto* const label =
+        Put(screen, std::make_unique<UITextLabel>(kVHCampaignScreenDescription, Cell(), screen,
+                                                  kVHCampaignScreenDescription, 0));
+    for (const unsigned long id : {3ul, 4ul, 5ul, 6ul, 7ul})
+        Put(screen,
+            std::make_unique<UIButton>(id, nullptr, nullptr, nullptr, Cell(), screen, id, 0));
+    UIEvent* const campaign = VHCreateSinglePlayerEvent(nullptr, 35);
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_STREQ(NameOf(campaign), "VHUIESPECampaign");
+    campaign->ProcessEvent(nullptr, nullptr);
+    campaign->Dereference();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"form 8"}));
+    UIEvent* const open = screen->GetFormEvent(kUIFormOpenEvent);
+    ASSERT_NE(open, nullptr);
+    EXPECT_STREQ(NameOf(open), "VHUIEPCEFormOpen");
+    open->ProcessEvent(screen, nullptr);
+    EXPECT_EQ(VHCampaignButtonDescription(0), UWideString("Two battles"));
+    EXPECT_EQ(VHCampaignButtonDescription(1), Text(kVHTextNoDescription))
+        << "a campaign that does not load";
+
+    const struct
+    {
+        unsigned long mControl;
+        UWideString mShown;
+    } overs[] = {{3, UWideString("Two battles")}, {4, Text(kVHTextNoDescription)}};
+    for (const auto& over : overs) {
+        UIControl* const button = screen->GetControl(over.mControl);
+        UIEvent* const entered = button->GetTriggerEvent(kUITriggerMouseEnter);
+        ASSERT_NE(entered, nullptr) << over.mControl;
+        entered->ProcessEvent(screen, button);
+        EXPECT_EQ(label->GetText(), over.mShown) << over.mControl;
+    }
+    EXPECT_EQ(screen->GetControl(7)->GetTriggerEvent(kUITriggerMouseEnter), nullptr);
+    VHUIEPCEMouseOver elsewhere;
+    elsewhere.ProcessEvent(screen, screen->GetControl(7));
+    EXPECT_TRUE(label->GetText().IsEmpty()) << "another control shows no description";
+
+    const char* const names[] = {"VHUIEPCECampaign1", "VHUIEPCECampaign2", "VHUIEPCECampaign3",
+                                 "VHUIEPCECampaign4"};
+    for (unsigned long id = 86; id <= 89; ++id) {
+        UIEvent* const button = VHCreatePlayCampaignControlEvent(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_STREQ(NameOf(button), names[id - 86]);
+        EXPECT_EQ(dynamic_cast<VHUIEPCECampaign*>(button)->mButton, static_cast<long>(id) - 86);
+        if (id == 86) {
+            button->ProcessEvent(nullptr, nullptr);
+            EXPECT_STREQ(VHCampaignFormManager::Get().mCampaignName.GetText(), "VHTheGreeks");
+            EXPECT_FALSE(VHCampaignFormManager::Get().mAnyOrder);
+            EXPECT_EQ(Messages().back(), "form 33");
+        }
+        button->Dereference();
+    }
+
+    UIForm* const list = new UIForm(kVHScenarioListForm);
+    mManager->AddForm(list);
+    UIForm mainGame(99);
+    gVHSavedMainGameForm = &mainGame;
+    UIEvent* const civilizations = VHCreateSinglePlayerEvent(nullptr, 36);
+    EXPECT_STREQ(NameOf(civilizations), "VHUIESPECivCampaign");
+    civilizations->ProcessEvent(nullptr, nullptr);
+    civilizations->Dereference();
+    EXPECT_EQ(gVHSavedMainGameForm, nullptr);
+    EXPECT_EQ(mManager->GetTopForm(), list);
 }
 
 } // namespace

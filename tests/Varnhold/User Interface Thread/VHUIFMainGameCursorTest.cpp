@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VHMapViewTestSupport.h"
+#include "VHModOverridables.h"
 #include "VHOrderTestSupport.h"
 #include "VHUIFMainGame.h"
 #include "VHUnitClass.h"
@@ -96,6 +97,40 @@ TEST_F(VHUIFMainGameCursorTest, TheKindSaysWhatARightClickWouldOrder)
         Select(row.mSelection);
         EXPECT_EQ(KindOver(row.mUnder), row.mKind);
     }
+}
+
+int64_t ModsCitizenRule(VHUIFMainGame*, VHUnit*, unsigned long targetFlags, unsigned long, bool)
+{
+    return 40 + static_cast<int64_t>(targetFlags != 0);
+}
+
+int64_t ModsHealerRule(VHUIFMainGame*, VHUnit*, unsigned long, unsigned long, bool)
+{
+    return 43;
+}
+
+// The citizens' and the healers' rules are the form's overridable rows: bodies stored in their
+// slots decide the kinds the pointer shows, until the defaults come back.
+TEST_F(VHUIFMainGameCursorTest, TheCitizensAndHealersRulesAreTheOnesInTheirSlots)
+{
+    VHComplexUnit* const citizen = mWorld.Unit(kFixtureCitizen, 1, 0, 0);
+    VHComplexUnit* const priest = mWorld.Unit(kFixturePriest, 1, 2, 0);
+    VHComplexUnit* const hurt = mWorld.Unit(kFixtureSoldier, 1, 3, 0);
+    VHUnit* const tree = mWorld.Simple(VHDbDataRoot::kFixtureTree, 0, 4, 10);
+    VHOrderTest::HurtForHealer(priest, hurt, kFixtureSoldier);
+    ASSERT_TRUE(gVHModOverridables.Replace("VHUIFMainGame::GetCommandOnUnit",
+                                           reinterpret_cast<VHModFunction>(&ModsCitizenRule)));
+    ASSERT_TRUE(gVHModOverridables.Replace("VHUIFMainGame::GetTransportCommand",
+                                           reinterpret_cast<VHModFunction>(&ModsHealerRule)));
+    Select({citizen});
+    EXPECT_EQ(KindOver(tree), 41u);
+    Select({priest});
+    EXPECT_EQ(KindOver(hurt), 43u);
+    gVHModOverridables.RestoreDefaults();
+    Select({citizen});
+    EXPECT_EQ(KindOver(tree), 4u);
+    Select({priest});
+    EXPECT_EQ(KindOver(hurt), 18u);
 }
 
 TEST_F(VHUIFMainGameCursorTest, AnAirBasesAircraftAttackFromWhereTheyAreWithTheirOwnRange)

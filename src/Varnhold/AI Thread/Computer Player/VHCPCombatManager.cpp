@@ -22,11 +22,16 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHModOverridables.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): the member forwards through its slot to its own body.
+VHModOverridable* const sUpdateSlot = VHModMemberSlot<&VHCPCombatManager::UpdateBase>::Add(
+    "VHCPCombatManager::Update", kVHOverridableComputerPlayer);
 
 int64_t SquaredDistance(const VHComplexUnit* unit, long x, long y)
 {
@@ -295,10 +300,20 @@ void VHCPCombatManager::Tick(unsigned long now)
         mDefenseCommander->Update(now);
     if (mPersonnel->IsDue(now))
         mPersonnel->Update(now);
-    if (mPlayer->IsAttackDue(now))
-        AttackCycle(now);
+    Update(now);
     if (mWonderRace)
         UpdateWonderRace(now);
+}
+
+void VHCPCombatManager::Update(unsigned long now)
+{
+    VHModMemberSlot<&VHCPCombatManager::UpdateBase>::Call(sUpdateSlot, this, now);
+}
+
+void VHCPCombatManager::UpdateBase(unsigned long now)
+{
+    if (mPlayer->IsAttackDue(now))
+        AttackCycle(now);
 }
 
 void VHCPCombatManager::AttackCycle(unsigned long now)

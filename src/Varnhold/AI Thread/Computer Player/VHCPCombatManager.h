@@ -50,6 +50,10 @@ public:
     virtual void Tick(unsigned long now);
     // The attack cycle of a due attack: a group against the enemy building nearest the army.
     void AttackCycle(unsigned long now);
+    // The tick's attack step, overridable (computer player): through its slot, the attack cycle
+    // when the player's attack is due.
+    void Update(unsigned long now);
+    void UpdateBase(unsigned long now);
     void DeleteGroups();
     // Adds the unit's threat to its cell (5 at the place its goal leads to when asked and it has
     // one, else 1 at its tile); a cell whose weight passes 20 is attacked at the unit's tile and

@@ -29,6 +29,10 @@ VHModOverridable* const sRetaliateSlot = VHModMemberSlot<&VHCPDefenseCommander::
 VHModOverridable* const sCheckNavalSlot =
     VHModMemberSlot<&VHCPDefenseCommander::CheckNavalBase>::Add("VHCPDefenseCommander::CheckNaval",
                                                                 kVHOverridableComputerPlayer);
+VHModOverridable* const sSaveSlot = VHModMemberSlot<&VHCPDefenseCommander::SaveBase>::Add(
+    "VHCPDefenseCommander::Save", kVHOverridableComputerPlayer);
+VHModOverridable* const sLoadSlot = VHModMemberSlot<&VHCPDefenseCommander::LoadBase>::Add(
+    "VHCPDefenseCommander::Load", kVHOverridableComputerPlayer);
 
 constexpr unsigned long kFirstUpdate = 5000;
 constexpr unsigned long kStagger = 1000;
@@ -354,12 +358,24 @@ void VHCPDefenseCommander::Read(unsigned long major, unsigned long minor, VHCPBl
 
 ESResult VHCPDefenseCommander::Save(unsigned long major, unsigned long minor, FSFile& file)
 {
+    return VHModMemberSlot<&VHCPDefenseCommander::SaveBase>::Call(sSaveSlot, this, major, minor,
+                                                                  file);
+}
+
+ESResult VHCPDefenseCommander::SaveBase(unsigned long major, unsigned long minor, FSFile& file)
+{
     VHCPBlockWriter out(file);
     Save(major, minor, out);
     return out.Finish();
 }
 
 ESResult VHCPDefenseCommander::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    return VHModMemberSlot<&VHCPDefenseCommander::LoadBase>::Call(sLoadSlot, this, major, minor,
+                                                                  file);
+}
+
+ESResult VHCPDefenseCommander::LoadBase(unsigned long major, unsigned long minor, FSFile& file)
 {
     VHCPBlockReader in(file);
     Read(major, minor, in, true);

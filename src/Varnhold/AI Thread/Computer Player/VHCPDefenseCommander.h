@@ -145,8 +145,12 @@ public:
     // of the subgroups freed.
     virtual void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out);
     virtual void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
+    // The record in a file of its own; both are overridable (computer player) and forward
+    // through their slots to their own bodies.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file);
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    ESResult SaveBase(unsigned long major, unsigned long minor, FSFile& file);
+    ESResult LoadBase(unsigned long major, unsigned long minor, FSFile& file);
     virtual long Restore(unsigned long major, unsigned long minor);
     // The last stand's clock and the count of death-match build-ups, saved behind the gatherer
     // lists at the computer player's block's end (blocks of earlier builds end before them and

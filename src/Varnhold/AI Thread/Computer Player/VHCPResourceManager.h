@@ -95,6 +95,8 @@ public:
     void Start(unsigned long now);
 
     // ---- The assignment (VHCPResourceManagerAssign.cpp), run by Update every 10 s of game time;
+    // AssignGatherers and the five searches and sends with a Base body are overridable (computer
+    // player): each forwards through its slot to its own body.
     // every 15 s spent animals and fish leave their lists and idle citizens are unsorted again.
     // Reads the map's forests (nearest the home tile first), nature's harmless huntable animals
     // (nearest first) and its fish again. Refresh is the same.
@@ -107,25 +109,31 @@ public:
     // wood at the nearest forest, minerals at the resource centres), the ones left to gold,
     // iron, stone or wood, and idle fishing boats to fish by their docks.
     virtual void AssignGatherers();
+    void AssignGatherersBase();
     void AssignIdleGatherers(std::deque<VHComplexUnit*>& idle);
     void AssignIdleBoats(std::deque<VHComplexUnit*>& boats);
     // A tree of the first forest (nearest home) on the unit's continent; a one-tile forest only
     // for a batch of at most 7.
     virtual VHUnit* FindForestTarget(long count, VHComplexUnit* unit);
+    VHUnit* FindForestTargetBase(long count, VHComplexUnit* unit);
     // The first resource centre's food source (class 55) on the right continent that has room,
     // within (2r)^2 of home when near, else (6r)^2; the search ends at the first one not seen.
     virtual VHUnit* FindFarm(bool needDropSite, bool near, VHComplexUnit* unit);
+    VHUnit* FindFarmBase(bool needDropSite, bool near, VHComplexUnit* unit);
     // Complete farms with no gatherer, and unfinished farms, of the unit manager's registry.
     void GetIdleFarms(size_t count, std::vector<VHComplexUnit*>& out) const;
     virtual void GetUnfinishedFarms(size_t count, std::vector<VHComplexUnit*>& out) const;
+    void GetUnfinishedFarmsBase(size_t count, std::vector<VHComplexUnit*>& out) const;
     // Huntable animals near a town centre of the player (within (2r)^2 when near, else (6r)^2).
     virtual void FindMines(size_t count, bool near, std::vector<VHComplexUnit*>& out);
+    void FindMinesBase(size_t count, bool near, std::vector<VHComplexUnit*>& out);
     VHComplexUnit* FindNearestTownCenter(const VHUnit* unit) const;
     VHComplexUnit* FindNearestDock(const VHUnit* unit) const;
     // The nearest fish to the dock with room, preferring one away from every own dock.
     VHUnit* FindFish(const VHUnit* dock);
     // Gives a gatherer its gather goal at the resource (nothing across the water).
     virtual void SendToGather(VHComplexUnit* unit, VHUnit* resource, VHUnit* storage);
+    void SendToGatherBase(VHComplexUnit* unit, VHUnit* resource, VHUnit* storage);
 
     // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
     // or nothing: the drop-site classes per kind, the needs, the wanted counts, the resource

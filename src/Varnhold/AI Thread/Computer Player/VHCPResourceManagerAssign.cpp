@@ -14,6 +14,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHSimulationHost.h"
 #include "VHTile.h"
 #include "VHUGAttackUnit.h"
@@ -25,6 +26,24 @@
 #include "VHWorld.h"
 
 namespace {
+
+// The assignment's searches and sends are overridable: the members forward through their slots.
+VHModOverridable* const sAssignGatherersSlot =
+    VHModMemberSlot<&VHCPResourceManager::AssignGatherersBase>::Add(
+        "VHCPResourceManager::AssignGatherers", kVHOverridableComputerPlayer);
+VHModOverridable* const sFindMinesSlot = VHModMemberSlot<&VHCPResourceManager::FindMinesBase>::Add(
+    "VHCPResourceManager::FindMines", kVHOverridableComputerPlayer);
+VHModOverridable* const sFindFarmSlot = VHModMemberSlot<&VHCPResourceManager::FindFarmBase>::Add(
+    "VHCPResourceManager::FindFarm", kVHOverridableComputerPlayer);
+VHModOverridable* const sGetUnfinishedFarmsSlot =
+    VHModMemberSlot<&VHCPResourceManager::GetUnfinishedFarmsBase>::Add(
+        "VHCPResourceManager::GetUnfinishedFarms", kVHOverridableComputerPlayer);
+VHModOverridable* const sFindForestTargetSlot =
+    VHModMemberSlot<&VHCPResourceManager::FindForestTargetBase>::Add(
+        "VHCPResourceManager::FindForestTarget", kVHOverridableComputerPlayer);
+VHModOverridable* const sSendToGatherSlot =
+    VHModMemberSlot<&VHCPResourceManager::SendToGatherBase>::Add(
+        "VHCPResourceManager::SendToGather", kVHOverridableComputerPlayer);
 
 constexpr long kFood = 2;
 constexpr long kWood = 3;
@@ -228,6 +247,11 @@ long VHCPResourceManager::SendWhileRoom(std::deque<VHComplexUnit*>& idle, long s
 
 void VHCPResourceManager::AssignGatherers()
 {
+    VHModMemberSlot<&VHCPResourceManager::AssignGatherersBase>::Call(sAssignGatherersSlot, this);
+}
+
+void VHCPResourceManager::AssignGatherersBase()
+{
     if (mPlayer == nullptr || gWorld == nullptr)
         return;
     // The forests, animals and fish are read as they stand now, so that a loaded game, which
@@ -384,6 +408,12 @@ void VHCPResourceManager::AssignIdleBoats(std::deque<VHComplexUnit*>& boats)
 
 VHUnit* VHCPResourceManager::FindForestTarget(long count, VHComplexUnit* unit)
 {
+    return VHModMemberSlot<&VHCPResourceManager::FindForestTargetBase>::Call(sFindForestTargetSlot,
+                                                                             this, count, unit);
+}
+
+VHUnit* VHCPResourceManager::FindForestTargetBase(long count, VHComplexUnit* unit)
+{
     if (mPlayer == nullptr || !mPlayer->HasHome() || mForests.empty() ||
         gContinentManager == nullptr || gWorld == nullptr || gWorld->GetMap() == nullptr)
         return nullptr;
@@ -411,6 +441,12 @@ VHUnit* VHCPResourceManager::FindForestTarget(long count, VHComplexUnit* unit)
 }
 
 VHUnit* VHCPResourceManager::FindFarm(bool needDropSite, bool near, VHComplexUnit* unit)
+{
+    return VHModMemberSlot<&VHCPResourceManager::FindFarmBase>::Call(sFindFarmSlot, this,
+                                                                     needDropSite, near, unit);
+}
+
+VHUnit* VHCPResourceManager::FindFarmBase(bool needDropSite, bool near, VHComplexUnit* unit)
 {
     if (mPlayer == nullptr || gWorld == nullptr || mPlayer->mResourceCenters.empty() ||
         (near && !mPlayer->HasHome()))
@@ -486,10 +522,23 @@ void VHCPResourceManager::GetIdleFarms(size_t count, std::vector<VHComplexUnit*>
 
 void VHCPResourceManager::GetUnfinishedFarms(size_t count, std::vector<VHComplexUnit*>& out) const
 {
+    VHModMemberSlot<&VHCPResourceManager::GetUnfinishedFarmsBase>::Call(sGetUnfinishedFarmsSlot,
+                                                                        this, count, out);
+}
+
+void VHCPResourceManager::GetUnfinishedFarmsBase(size_t count,
+                                                 std::vector<VHComplexUnit*>& out) const
+{
     ListFarms(mPlayer, count, out, [](const VHComplexUnit* farm) { return !farm->mIsComplete; });
 }
 
 void VHCPResourceManager::FindMines(size_t count, bool near, std::vector<VHComplexUnit*>& out)
+{
+    VHModMemberSlot<&VHCPResourceManager::FindMinesBase>::Call(sFindMinesSlot, this, count, near,
+                                                               out);
+}
+
+void VHCPResourceManager::FindMinesBase(size_t count, bool near, std::vector<VHComplexUnit*>& out)
 {
     out.clear();
     if (mPlayer == nullptr)
@@ -591,6 +640,12 @@ VHUnit* VHCPResourceManager::FindFish(const VHUnit* dock)
 }
 
 void VHCPResourceManager::SendToGather(VHComplexUnit* unit, VHUnit* resource, VHUnit* storage)
+{
+    VHModMemberSlot<&VHCPResourceManager::SendToGatherBase>::Call(sSendToGatherSlot, this, unit,
+                                                                  resource, storage);
+}
+
+void VHCPResourceManager::SendToGatherBase(VHComplexUnit* unit, VHUnit* resource, VHUnit* storage)
 {
     if (unit == nullptr || resource == nullptr)
         return;

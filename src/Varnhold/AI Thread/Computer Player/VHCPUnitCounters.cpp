@@ -3,9 +3,21 @@
 #include "VHCPCombatManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
+#include "VHModOverridables.h"
 #include "VHUnitClass.h"
 
 namespace {
+
+// The military count's three counts are overridable (computer player).
+VHModOverridable* const sCountUnitsSlot =
+    VHModMemberSlot<&VHCPUGatherMilitaryUnitsCount::CountUnitsBase>::Add(
+        "VHCPUGatherMilitaryUnitsCount::CountUnits", kVHOverridableComputerPlayer);
+VHModOverridable* const sCountUnitSlot =
+    VHModMemberSlot<&VHCPUGatherMilitaryUnitsCount::CountUnitBase>::Add(
+        "VHCPUGatherMilitaryUnitsCount::CountUnit", kVHOverridableComputerPlayer);
+VHModOverridable* const sCountRequestSlot =
+    VHModMemberSlot<&VHCPUGatherMilitaryUnitsCount::CountRequestBase>::Add(
+        "VHCPUGatherMilitaryUnitsCount::CountRequest", kVHOverridableComputerPlayer);
 
 constexpr int64_t kNavalBuildingCategory = 21;
 constexpr int64_t kHeroKind = 27;
@@ -73,6 +85,41 @@ VHCPUGatherMilitaryUnitsCount::VHCPUGatherMilitaryUnitsCount(VHComputerPlayer* p
     : VHCPUMGatherUnitsScreenBase(countExisting, countRequested, false), mPlayer(player),
       mWeighByPopulation(weighByPopulation)
 {}
+
+bool VHCPUGatherMilitaryUnitsCount::CountUnits(VHUnitClass* unitClass,
+                                               std::deque<VHComplexUnit*>* units)
+{
+    return VHModMemberSlot<&VHCPUGatherMilitaryUnitsCount::CountUnitsBase>::Call(
+        sCountUnitsSlot, this, unitClass, units);
+}
+
+bool VHCPUGatherMilitaryUnitsCount::CountUnitsBase(VHUnitClass* unitClass,
+                                                   std::deque<VHComplexUnit*>* units)
+{
+    return VHCPUMGatherUnitsScreenBase::CountUnits(unitClass, units);
+}
+
+bool VHCPUGatherMilitaryUnitsCount::CountUnit(VHComplexUnit* unit)
+{
+    return VHModMemberSlot<&VHCPUGatherMilitaryUnitsCount::CountUnitBase>::Call(sCountUnitSlot,
+                                                                                this, unit);
+}
+
+bool VHCPUGatherMilitaryUnitsCount::CountUnitBase(VHComplexUnit* unit)
+{
+    return VHCPUMGatherUnitsScreenBase::CountUnit(unit);
+}
+
+bool VHCPUGatherMilitaryUnitsCount::CountRequest(VHUnitClass* unitClass, VHCPUMRequest* request)
+{
+    return VHModMemberSlot<&VHCPUGatherMilitaryUnitsCount::CountRequestBase>::Call(
+        sCountRequestSlot, this, unitClass, request);
+}
+
+bool VHCPUGatherMilitaryUnitsCount::CountRequestBase(VHUnitClass* unitClass, VHCPUMRequest* request)
+{
+    return VHCPUMGatherUnitsScreenBase::CountRequest(unitClass, request);
+}
 
 bool VHCPUGatherMilitaryUnitsCount::Accepts(VHUnitClass* unitClass) const
 {

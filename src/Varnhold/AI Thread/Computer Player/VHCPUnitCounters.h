@@ -55,6 +55,13 @@ class VHCPUGatherMilitaryUnitsCount : public VHCPUMGatherUnitsScreenBase
 public:
     VHCPUGatherMilitaryUnitsCount(VHComputerPlayer* player, bool countExisting, bool countRequested,
                                   bool weighByPopulation);
+    // Overridable (computer player): each forwards through its slot to the base's count.
+    bool CountUnits(VHUnitClass* unitClass, std::deque<VHComplexUnit*>* units) override;
+    bool CountUnit(VHComplexUnit* unit) override;
+    bool CountRequest(VHUnitClass* unitClass, VHCPUMRequest* request) override;
+    bool CountUnitsBase(VHUnitClass* unitClass, std::deque<VHComplexUnit*>* units);
+    bool CountUnitBase(VHComplexUnit* unit);
+    bool CountRequestBase(VHUnitClass* unitClass, VHCPUMRequest* request);
     bool Accepts(VHUnitClass* unitClass) const override;
     int64_t Weight(VHUnitClass* unitClass) const override;
 

@@ -118,6 +118,7 @@ public:
     // a water continent or home; air subgroups strike a target place or go home. Every task
     // starts with the group task's player.
     virtual void AssignTask(VHCPAttackSubGroup* subGroup);
+    void AssignTaskBase(VHCPAttackSubGroup* subGroup);
     virtual void AssignLandTask(VHCPAttackSubGroup* subGroup);
     virtual void AssignSeaTask(VHCPAttackSubGroup* subGroup);
     virtual void AssignAirTask(VHCPAttackSubGroup* subGroup);
@@ -138,6 +139,7 @@ public:
     // transport subgroup, which is bound to the land subgroup and appended; its transport part,
     // or null when none was made.
     virtual VHCPASGTransport* FindLandTransport(VHCPASGLand* land);
+    VHCPASGTransport* FindLandTransportBase(VHCPASGLand* land);
     VHCPAGTask NewSubGroupTask() const;
     // Order kind 10: the unit, when it still exists, leaves the order's subgroup, which goes when
     // it is left empty; the unit or null.

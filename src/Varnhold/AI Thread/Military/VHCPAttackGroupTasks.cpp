@@ -16,11 +16,16 @@
 #include "VHCPDefenseCommander.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
+#include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHSimulationHost.h"
 #include "VHWorld.h"
 
 namespace {
+
+// Overridable (computer player): the member forwards through its slot to its own body.
+VHModOverridable* const sAssignTaskSlot = VHModMemberSlot<&VHCPAttackGroup::AssignTaskBase>::Add(
+    "VHCPAttackGroup::AssignTask", kVHOverridableComputerPlayer);
 
 constexpr uint8_t kWaterContinent = 2;
 constexpr int64_t kContinentArea = 1;
@@ -126,6 +131,11 @@ VHCPAGTask VHCPAttackGroup::NewSubGroupTask() const
 }
 
 void VHCPAttackGroup::AssignTask(VHCPAttackSubGroup* subGroup)
+{
+    VHModMemberSlot<&VHCPAttackGroup::AssignTaskBase>::Call(sAssignTaskSlot, this, subGroup);
+}
+
+void VHCPAttackGroup::AssignTaskBase(VHCPAttackSubGroup* subGroup)
 {
     if (subGroup == nullptr)
         return;

@@ -22,9 +22,15 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHCPDebugLog.h"
+#include "VHModOverridables.h"
 #include "VHUnitClass.h"
 
 namespace {
+
+// Overridable (computer player): the member forwards through its slot to its own body.
+VHModOverridable* const sFindLandTransportSlot =
+    VHModMemberSlot<&VHCPAttackGroup::FindLandTransportBase>::Add(
+        "VHCPAttackGroup::FindLandTransport", kVHOverridableComputerPlayer);
 
 constexpr int64_t kTransportRole = 3;
 constexpr int64_t kSeaTransportKindCode = 18;
@@ -122,6 +128,12 @@ bool ChooseTransports(VHCPAttackCommander& commander, VHPlayer* player, const VH
 } // namespace
 
 VHCPASGTransport* VHCPAttackGroup::FindLandTransport(VHCPASGLand* land)
+{
+    return VHModMemberSlot<&VHCPAttackGroup::FindLandTransportBase>::Call(sFindLandTransportSlot,
+                                                                          this, land);
+}
+
+VHCPASGTransport* VHCPAttackGroup::FindLandTransportBase(VHCPASGLand* land)
 {
     if (land == nullptr || mCommander == nullptr)
         return nullptr;
