@@ -71,11 +71,25 @@ public:
     // explore, the requeue every 15 s, each once its time has come.
     virtual void Update(unsigned long now);
     // A citizen that finished its goals leaves its list and, with no goal queued, stands idle
-    // (kind 0); a transport that finished its goals (not built yet); swapped units leave their
-    // lists, and a new one that gathers joins its kind's.
+    // (kind 0); swapped units leave their lists, and a new one that gathers joins its kind's.
     virtual void AddIdleGatherer(VHComplexUnit* citizen);
-    virtual void TransportIdle(VHComplexUnit* transport);
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
+
+    // ---- The ferries (VHCPResourceManagerFerry.cpp). Asks the personnel office for a transport
+    // of the class the civilization manager chooses: a free one is detached from the computer
+    // player (state 290007) and ferries the gatherers to the resource, and the next island
+    // expansion is timed; without one a transport is ordered while the player has at most 3 of
+    // the class and none is on order or in training.
+    void RequestFerry(const std::vector<VHComplexUnit*>& gatherers, VHUnit* resource);
+    // The transport's goals become: load as many of the gatherers as it has room for (in list
+    // order, by the first one's size), then unload them at the resource, where each gathers.
+    // False, nothing given, when the transport cannot unload there.
+    bool FerryGatherers(const std::vector<VHComplexUnit*>& gatherers, VHComplexUnit* transport,
+                        VHUnit* resource);
+    // A transport done with its goal: a load goal lets its citizens stand idle (unloading what
+    // it carries at its meeting tile when it has come there) and the transport's goals go; a
+    // detached transport still carrying units after an unload tries the unload again.
+    virtual void TransportIdle(VHComplexUnit* transport);
 
     // ---- The gatherers, per resource kind (0 idle or not yet sorted, 2 food to 6 iron): a unit
     // stands in at most one list, which holds a counted reference on it.
@@ -109,6 +123,8 @@ public:
     virtual void AssignGatherers();
     void AssignIdleGatherers(std::deque<VHComplexUnit*>& idle);
     void AssignIdleBoats(std::deque<VHComplexUnit*>& boats);
+    // Whether the player fishes: it owns a dock, where its fishing boats bring their catch.
+    bool IsFishing() const;
     // A tree of the first forest (nearest home) on the unit's continent; a one-tile forest only
     // for a batch of at most 7.
     virtual VHUnit* FindForestTarget(long count, VHComplexUnit* unit);

@@ -43,8 +43,13 @@ constexpr long kBuildAction = 8017;
 constexpr long kDeepWaterTerrain = 1;
 constexpr long kLandContinent = 2;
 constexpr long kNoHome = -10000;
+// The random-map flag of an island map.
+constexpr long kIslandsMapFlag = 1;
 // A one-tile forest serves batches of at most this many gatherers.
 constexpr long kLargestBatchForOneTree = 7;
+// Fishing boats are ordered at most this often, and not while more than this many stand idle.
+constexpr uint64_t kFishingBoatInterval = 30000;
+constexpr size_t kMostIdleBoatsToOrderFor = 7;
 // A fish this near an own dock (squared tiles) is taken last.
 constexpr float kDockFishDistanceSquared = 64.0f;
 
@@ -270,12 +275,32 @@ void VHCPResourceManager::AssignGatherers()
             }
         }
     }
+    // On an island map gatherers find minerals across the water by ferry, from the home
+    // continent (any continent when the home is on none).
+    const VHMap* const map = gWorld->GetMap();
+    const bool islands = map != nullptr && (map->mRandomMapFlags & kIslandsMapFlag) != 0;
+    uint16_t homeContinent = 0;
+    if (islands && mPlayer->HasHome() && gContinentManager != nullptr) {
+        const U2DPoint<long> home = mPlayer->GetHomeTile();
+        homeContinent = gContinentManager->FindContinentID(home.mX, home.mY);
+    }
+    const bool fishing = IsFishing();
+    const uint64_t now = VHSimulation().GetGameTime();
+    // One fishing boat is ordered at a time, at most every 30 s, and not while many stand idle.
+    const auto orderBoat = [this, &boats, now]() {
+        if (boats.size() > kMostIdleBoatsToOrderFor || now < mNextFishingBoatTime)
+            return;
+        mPlayer->GetCivilizationManager()->GetUnitManager()->RequestFishingBoats(1);
+        mNextFishingBoatTime = now + kFishingBoatInterval;
+    };
     // 3. The kinds that lack gatherers.
     for (long k = kFirstResource; k <= kLastResource && !idle.empty(); ++k) {
         const uint64_t size = mGatherers[k].size();
         if (mWantedGatherers[k] <= size)
             continue;
         const uint64_t deficit = mWantedGatherers[k] - size;
+        if (k == kFood && fishing)
+            orderBoat();
         long n = static_cast<long>(std::min<uint64_t>(deficit, idle.size() + boats.size()));
         if (n == 0 && !(k >= kStone && mPlayer->IsIslandExpansionDue()))
             continue;
@@ -321,8 +346,20 @@ void VHCPResourceManager::AssignGatherers()
                 n -= SendWhileRoom(idle, sends(), farm(false, false));
             if (n > 0)
                 hunt(false);
-            // The player builds the farms it has begun (it fishes with none of its own boats).
-            if (n > 0 && mPlayer->CanProduceUnitType(kFarmClass, kVHCPFirstCitizenClass, nullptr)) {
+            // A player that fishes sends its idle boats to the fish by their docks; the others
+            // build the farms they have begun.
+            if (n > 0 && fishing) {
+                if (deficit > boats.size())
+                    orderBoat();
+                for (size_t times = boats.size(); times > 0 && !boats.empty(); --times) {
+                    VHComplexUnit* const dock = FindNearestDock(boats.front());
+                    VHUnit* const fish = dock != nullptr ? FindFish(dock) : nullptr;
+                    if (fish == nullptr)
+                        break;
+                    SendToGather(TakeFront(boats), fish, nullptr);
+                }
+            } else if (n > 0 &&
+                       mPlayer->CanProduceUnitType(kFarmClass, kVHCPFirstCitizenClass, nullptr)) {
                 std::vector<VHComplexUnit*> unfinished;
                 GetUnfinishedFarms(static_cast<size_t>(sends()), unfinished);
                 for (VHComplexUnit* const site : unfinished) {
@@ -344,9 +381,24 @@ void VHCPResourceManager::AssignGatherers()
             const auto centre = [this, k](VHComplexUnit* first) -> VHUnit* {
                 return FindResourceTarget(k, first, true);
             };
-            // On islands the gatherers left would be ferried to a centre across the water; the
-            // ferry is not built, so they stay for the pass over the idle ones.
-            SendWhileRoom(idle, std::min<long>(n, static_cast<long>(idle.size())), centre);
+            n -= SendWhileRoom(idle, std::min<long>(n, static_cast<long>(idle.size())), centre);
+            // On islands the citizens left of the home continent are ferried to the centre
+            // across the water; none is left for the kinds after.
+            if (islands && (n > 0 || mPlayer->IsIslandExpansionDue())) {
+                VHUnit* const across = FindResourceTarget(k, nullptr, true);
+                if (across != nullptr) {
+                    std::vector<VHComplexUnit*> ferried;
+                    for (VHComplexUnit* const unit : idle) {
+                        if (homeContinent == 0 ||
+                            (gContinentManager != nullptr &&
+                             gContinentManager->GetContinentID(unit) == homeContinent))
+                            ferried.push_back(unit);
+                    }
+                    idle.clear();
+                    if (!ferried.empty())
+                        RequestFerry(ferried, across);
+                }
+            }
         }
     }
     if (!idle.empty())
@@ -369,6 +421,15 @@ void VHCPResourceManager::AssignIdleGatherers(std::deque<VHComplexUnit*>& idle)
         if (target != nullptr)
             SendToGather(unit, target, nullptr);
     }
+}
+
+bool VHCPResourceManager::IsFishing() const
+{
+    if (mPlayer == nullptr)
+        return false;
+    VHUnitList docks;
+    VHGetPlayerUnitsOfType(kDockClass, static_cast<long>(mPlayer->mPlayerNumber), docks);
+    return !docks.empty();
 }
 
 void VHCPResourceManager::AssignIdleBoats(std::deque<VHComplexUnit*>& boats)
