@@ -138,7 +138,10 @@ public:
     virtual void FindMines(size_t count, bool near, std::vector<VHComplexUnit*>& out);
     VHComplexUnit* FindNearestTownCenter(const VHUnit* unit) const;
     VHComplexUnit* FindNearestDock(const VHUnit* unit) const;
-    // The nearest fish to the dock with room, preferring one away from every own dock.
+    // The nearest fish to the dock with room, preferring one away from every own dock. The fish
+    // are sorted by their distance to the dock's tile only when they were not sorted by that tile
+    // since they were last read (the order is a full key, so sorting again would give the same);
+    // `mSortFishEachCall` sorts them at every call.
     VHUnit* FindFish(const VHUnit* dock);
     // Gives a gatherer its gather goal at the resource (nothing across the water).
     virtual void SendToGather(VHComplexUnit* unit, VHUnit* resource, VHUnit* storage);
@@ -211,6 +214,11 @@ public:
     std::vector<uint16_t> mForests;
     std::vector<VHComplexUnit*> mAnimals;
     std::vector<VHUnit*> mFish;
+    // Whether `mFish` stands sorted by the distance to a tile and which, and the switch of the
+    // form that sorts at every call (for a benchmark's comparison).
+    bool mFishSorted = false;
+    U2DPoint<long> mFishSortedAt{0, 0};
+    bool mSortFishEachCall = false;
 
 private:
     void ReleaseNature();

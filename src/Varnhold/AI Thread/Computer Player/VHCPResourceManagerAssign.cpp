@@ -9,6 +9,7 @@
 #include "VHAIContinentManager.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -132,6 +133,7 @@ void VHCPResourceManager::ReleaseNature()
         fish->Release();
     mAnimals.clear();
     mFish.clear();
+    mFishSorted = false;
 }
 
 void VHCPResourceManager::DropSpentNature()
@@ -144,6 +146,7 @@ void VHCPResourceManager::DropSpentNature()
     };
     std::erase_if(mAnimals, spent);
     std::erase_if(mFish, spent);
+    mFishSorted = false;
 }
 
 void VHCPResourceManager::RefreshResources()
@@ -275,6 +278,21 @@ void VHCPResourceManager::AssignGatherers()
             }
         }
     }
+    // The pass's report: the wanted and working gatherers of each kind and the idle ones.
+    VHCPDebugOut("VHCPResourceManager::AssignGatherers  pass at %llu: wanted food %llu wood %llu "
+                 "stone %llu gold %llu iron %llu, gathering %zu %zu %zu %zu %zu, idle %zu "
+                 "citizens %zu boats, needs %lld %lld %lld %lld %lld\n",
+                 static_cast<unsigned long long>(VHSimulation().GetGameTime()),
+                 static_cast<unsigned long long>(mWantedGatherers[kFood]),
+                 static_cast<unsigned long long>(mWantedGatherers[kWood]),
+                 static_cast<unsigned long long>(mWantedGatherers[kStone]),
+                 static_cast<unsigned long long>(mWantedGatherers[kGold]),
+                 static_cast<unsigned long long>(mWantedGatherers[kIron]), mGatherers[kFood].size(),
+                 mGatherers[kWood].size(), mGatherers[kStone].size(), mGatherers[kGold].size(),
+                 mGatherers[kIron].size(), idle.size(), boats.size(),
+                 static_cast<long long>(mNeeded[kFood]), static_cast<long long>(mNeeded[kWood]),
+                 static_cast<long long>(mNeeded[kStone]), static_cast<long long>(mNeeded[kGold]),
+                 static_cast<long long>(mNeeded[kIron]));
     // On an island map gatherers find minerals across the water by ferry, from the home
     // continent (any continent when the home is on none).
     const VHMap* const map = gWorld->GetMap();
@@ -624,7 +642,11 @@ VHUnit* VHCPResourceManager::FindFish(const VHUnit* dock)
 {
     if (dock == nullptr || mPlayer == nullptr || gWorld == nullptr)
         return nullptr;
-    SortNearest(mFish, TileOf(dock));
+    if (mSortFishEachCall || !mFishSorted || mFishSortedAt != TileOf(dock)) {
+        SortNearest(mFish, TileOf(dock));
+        mFishSorted = true;
+        mFishSortedAt = TileOf(dock);
+    }
     const uint64_t limit =
         static_cast<uint64_t>(std::max<int64_t>(mPlayer->mMaxGatherersPerResource, 0));
     const auto hasRoom = [&limit](VHUnit* fish) {

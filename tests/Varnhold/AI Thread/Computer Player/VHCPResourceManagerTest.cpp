@@ -606,6 +606,40 @@ TEST(VHCPResourceManager, AFreeTransportFerriesTheCitizensItHasRoomForToTheIslan
         EXPECT_TRUE(FerryMap::Goals(map.citizens[k]).empty());
 }
 
+// What the resource manager holds by forest id it reads again at every pass, so that a loaded
+// game, whose map analysis is built afresh from the map, works from the same forests as the
+// saving game went on with: the forests in the same order by their tiles, and the forest search
+// finding the same tree. Felled trees: the lone tree (its forest gone, its id a hole in the
+// running game's table, the fresh table numbered anew) and the far end of the forest of three.
+TEST(VHCPResourceManager, TheForestsReadAfterTheAnalysisIsBuiltAfreshAreTheRunningGames)
+{
+    const long felled[][2] = {{3, 3}, {12, 20}};
+    for (const auto& at : felled) {
+        SCOPED_TRACE(at[0]);
+        CentreMap map(true);
+        VHUnit* const tree = map.world.UnitAt(at[0], at[1]);
+        ASSERT_NE(tree, nullptr);
+        tree->mResourceAmount = 0;
+        map.world.Lift(tree);
+        gContinentManager->RemoveForestTile(tree);
+        const auto read = [&map]() {
+            map.resources->RefreshResources();
+            std::vector<std::vector<U2DPoint<long>>> forests;
+            for (const uint16_t id : map.resources->mForests) {
+                std::vector<U2DPoint<long>> tiles;
+                gContinentManager->mForests[id]->mTiles.BuildPointList(tiles, 1);
+                forests.push_back(tiles);
+            }
+            return std::make_tuple(forests, map.resources->FindForestTarget(1, map.citizen),
+                                   map.resources->FindForestTarget(8, map.citizen));
+        };
+        const auto running = read();
+        EXPECT_FALSE(std::get<0>(running).empty());
+        ASSERT_TRUE(map.analysis->Build());
+        EXPECT_EQ(read(), running);
+    }
+}
+
 // ---- The wanted gatherers, lost citizens and the saved block.
 
 // Five gatherers (the fixture's citizen and four more) and a limit of 3 per resource; the centre's
