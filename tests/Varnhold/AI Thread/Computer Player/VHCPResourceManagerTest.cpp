@@ -209,6 +209,14 @@ struct CentreMap
             trees[3][3] = trees[20][10] = trees[20][11] = trees[20][12] = 'T';
         return trees;
     }
+    // The classes of a dock and of fish (nature's food of family 18).
+    void Fishing()
+    {
+        classes.Building(kDock, 1);
+        VHUnitClass* const fish = classes.Unit(kFish, 1, false, true);
+        fish->mFamily = 18;
+        fish->mResourceType = 2;
+    }
     // An idle citizen in the unsorted list.
     VHComplexUnit* Idle(long column, long row)
     {
@@ -395,10 +403,7 @@ TEST(VHCPResourceManager, TheRequeueSortsIdleCitizensBackIntoTheUnsortedList)
 TEST(VHCPResourceManager, AFishBesideAnOwnDockIsTakenLast)
 {
     CentreMap map;
-    map.classes.Building(kDock, 1);
-    VHUnitClass* const fishClass = map.classes.Unit(kFish, 1, false, true);
-    fishClass->mFamily = 18;
-    fishClass->mResourceType = 2;
+    map.Fishing();
     VHComplexUnit* const dock = map.world.PlaceFor(map.player, kDock, 20, 10);
     VHUnit* const near = map.world.PlaceSimple(kFish, 0, 21, 10);
     VHUnit* const far = map.world.PlaceSimple(kFish, 0, 10, 10);
@@ -420,10 +425,7 @@ TEST(VHCPResourceManager, AFishBesideAnOwnDockIsTakenLast)
 TEST(VHCPResourceManager, APlayerWithADockSendsItsIdleBoatsToFishAndOrdersBoatsEveryThirtySeconds)
 {
     CentreMap map;
-    map.classes.Building(kDock, 1);
-    VHUnitClass* const fishClass = map.classes.Unit(kFish, 1, false, true);
-    fishClass->mFamily = 18;
-    fishClass->mResourceType = 2;
+    map.Fishing();
     map.classes.Unit(kFishingBoat, 22, false, true);
     VHUnit* const fish = map.world.PlaceSimple(kFish, 0, 20, 12);
     fish->mResourceAmount = 50;
