@@ -597,6 +597,8 @@ void VHTestFixture::ReportDeliveries()
     if (gWorld == nullptr)
         return;
     static const char* const kKindNames[] = {"food", "wood", "stone", "gold", "iron"};
+    // The statistic each kind's deliveries are counted in: gold's stands before stone's.
+    static const long kKindStatistics[] = {7, 8, 10, 9, 11};
     std::string line = "TEST delivered:";
     std::string stocks = "TEST stocks:";
     std::string kinds = "TEST delivered kinds:";
@@ -609,7 +611,7 @@ void VHTestFixture::ReportDeliveries()
         int64_t delivered = 0;
         kinds += name;
         for (unsigned long kind = 0; kind < std::size(kKindNames); ++kind) {
-            const int64_t value = player->mStatistics.GetValue(7 + kind);
+            const int64_t value = player->mStatistics.GetValue(kKindStatistics[kind]);
             delivered += value;
             kinds += std::string(" ") + kKindNames[kind] + " " + std::to_string(value);
         }

@@ -2716,6 +2716,17 @@ computerplayer)
     delivered=$(sed -n 's/^TEST delivered: .*player 2 \([0-9]*\).*$/\1/p' "$log")
     [ -n "$delivered" ] || { cat "$log" >&2; fail "no delivery line for player 2"; }
     [ "$delivered" -gt 0 ] || fail "player 2's citizens delivered nothing in $ticks ticks"
+    # By kind: the demo prices everything in gold, so the computer player's needs send its
+    # citizens to the gold first, and gold is what they deliver most of.
+    kinds=$(sed -n 's/^TEST delivered kinds: .*player 2 \(food [0-9]* wood [0-9]* stone [0-9]* gold [0-9]* iron [0-9]*\).*$/\1/p' "$log")
+    [ -n "$kinds" ] || { cat "$log" >&2; fail "no delivery line by kind for player 2"; }
+    printf '%s\n' "$kinds" | awk '{ for (i = 2; i <= 10; i += 2) if ($i > $8) bad = 1
+            exit bad || $8 == 0 }' ||
+        fail "player 2 delivered $kinds: not gold the most"
+    # The resource manager's assignment pass, every 10 seconds from the first update: its report
+    # names the gatherers wanted by need (of gold, the demo's one price) and those at work.
+    passes=$(grep -ac '^VHCPResourceManager::AssignGatherers  pass at [0-9]*: wanted food [0-9]* wood [0-9]* stone [0-9]* gold [1-9][0-9]* iron [0-9]*, gathering ' "$cplog")
+    [ "$passes" -ge 5 ] || fail "$passes assignment passes wanting gold gatherers, not five or more"
     # The research clock: started at the first update and run out again and again (the demo's
     # research interval is a few seconds), each time with a random research attempted.
     grep -aq '^VHCPResearchManager::SetNextRandomResearchTime  setting next research time to [0-9]* (' \
@@ -2811,7 +2822,7 @@ computerplayer)
     fi
     echo "computerplayer: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines on map size $size; player 2" \
-        "delivered $delivered, trained $citizens citizens and $swordsmen swordsmen, raised" \
+        "delivered $delivered ($kinds), trained $citizens citizens and $swordsmen swordsmen, raised" \
         "$raised buildings ($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points, $inside units of the attack group" \
         "($army) in its town area; epoch advance due at $due, ordered at" \

@@ -71,11 +71,25 @@ public:
     // explore, the requeue every 15 s, each once its time has come.
     virtual void Update(unsigned long now);
     // A citizen that finished its goals leaves its list and, with no goal queued, stands idle
-    // (kind 0); a transport that finished its goals (not built yet); swapped units leave their
-    // lists, and a new one that gathers joins its kind's.
+    // (kind 0); swapped units leave their lists, and a new one that gathers joins its kind's.
     virtual void AddIdleGatherer(VHComplexUnit* citizen);
-    virtual void TransportIdle(VHComplexUnit* transport);
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
+
+    // ---- The ferries (VHCPResourceManagerFerry.cpp). Asks the personnel office for a transport
+    // of the class the civilization manager chooses: a free one is detached from the computer
+    // player (state 290007) and ferries the gatherers to the resource, and the next island
+    // expansion is timed; without one a transport is ordered while the player has at most 3 of
+    // the class and none is on order or in training.
+    void RequestFerry(const std::vector<VHComplexUnit*>& gatherers, VHUnit* resource);
+    // The transport's goals become: load as many of the gatherers as it has room for (in list
+    // order, by the first one's size), then unload them at the resource, where each gathers.
+    // False, nothing given, when the transport cannot unload there.
+    bool FerryGatherers(const std::vector<VHComplexUnit*>& gatherers, VHComplexUnit* transport,
+                        VHUnit* resource);
+    // A transport done with its goal: a load goal lets its citizens stand idle (unloading what
+    // it carries at its meeting tile when it has come there) and the transport's goals go; a
+    // detached transport still carrying units after an unload tries the unload again.
+    virtual void TransportIdle(VHComplexUnit* transport);
 
     // ---- The gatherers, per resource kind (0 idle or not yet sorted, 2 food to 6 iron): a unit
     // stands in at most one list, which holds a counted reference on it.
@@ -112,6 +126,8 @@ public:
     void AssignGatherersBase();
     void AssignIdleGatherers(std::deque<VHComplexUnit*>& idle);
     void AssignIdleBoats(std::deque<VHComplexUnit*>& boats);
+    // Whether the player fishes: it owns a dock, where its fishing boats bring their catch.
+    bool IsFishing() const;
     // A tree of the first forest (nearest home) on the unit's continent; a one-tile forest only
     // for a batch of at most 7.
     virtual VHUnit* FindForestTarget(long count, VHComplexUnit* unit);
@@ -129,7 +145,10 @@ public:
     void FindMinesBase(size_t count, bool near, std::vector<VHComplexUnit*>& out);
     VHComplexUnit* FindNearestTownCenter(const VHUnit* unit) const;
     VHComplexUnit* FindNearestDock(const VHUnit* unit) const;
-    // The nearest fish to the dock with room, preferring one away from every own dock.
+    // The nearest fish to the dock with room, preferring one away from every own dock. The fish
+    // are sorted by their distance to the dock's tile only when they were not sorted by that tile
+    // since they were last read (the order is a full key, so sorting again would give the same);
+    // `mSortFishEachCall` sorts them at every call.
     VHUnit* FindFish(const VHUnit* dock);
     // Gives a gatherer its gather goal at the resource (nothing across the water).
     virtual void SendToGather(VHComplexUnit* unit, VHUnit* resource, VHUnit* storage);
@@ -203,6 +222,11 @@ public:
     std::vector<uint16_t> mForests;
     std::vector<VHComplexUnit*> mAnimals;
     std::vector<VHUnit*> mFish;
+    // Whether `mFish` stands sorted by the distance to a tile and which, and the switch of the
+    // form that sorts at every call (for a benchmark's comparison).
+    bool mFishSorted = false;
+    U2DPoint<long> mFishSortedAt{0, 0};
+    bool mSortFishEachCall = false;
 
 private:
     void ReleaseNature();

@@ -9,6 +9,7 @@
 #include "VHAIContinentManager.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -62,8 +63,13 @@ constexpr long kBuildAction = 8017;
 constexpr long kDeepWaterTerrain = 1;
 constexpr long kLandContinent = 2;
 constexpr long kNoHome = -10000;
+// The random-map flag of an island map.
+constexpr long kIslandsMapFlag = 1;
 // A one-tile forest serves batches of at most this many gatherers.
 constexpr long kLargestBatchForOneTree = 7;
+// Fishing boats are ordered at most this often, and not while more than this many stand idle.
+constexpr uint64_t kFishingBoatInterval = 30000;
+constexpr size_t kMostIdleBoatsToOrderFor = 7;
 // A fish this near an own dock (squared tiles) is taken last.
 constexpr float kDockFishDistanceSquared = 64.0f;
 
@@ -146,6 +152,7 @@ void VHCPResourceManager::ReleaseNature()
         fish->Release();
     mAnimals.clear();
     mFish.clear();
+    mFishSorted = false;
 }
 
 void VHCPResourceManager::DropSpentNature()
@@ -158,6 +165,7 @@ void VHCPResourceManager::DropSpentNature()
     };
     std::erase_if(mAnimals, spent);
     std::erase_if(mFish, spent);
+    mFishSorted = false;
 }
 
 void VHCPResourceManager::RefreshResources()
@@ -294,12 +302,47 @@ void VHCPResourceManager::AssignGatherersBase()
             }
         }
     }
+    // The pass's report: the wanted and working gatherers of each kind and the idle ones.
+    VHCPDebugOut("VHCPResourceManager::AssignGatherers  pass at %llu: wanted food %llu wood %llu "
+                 "stone %llu gold %llu iron %llu, gathering %zu %zu %zu %zu %zu, idle %zu "
+                 "citizens %zu boats, needs %lld %lld %lld %lld %lld\n",
+                 static_cast<unsigned long long>(VHSimulation().GetGameTime()),
+                 static_cast<unsigned long long>(mWantedGatherers[kFood]),
+                 static_cast<unsigned long long>(mWantedGatherers[kWood]),
+                 static_cast<unsigned long long>(mWantedGatherers[kStone]),
+                 static_cast<unsigned long long>(mWantedGatherers[kGold]),
+                 static_cast<unsigned long long>(mWantedGatherers[kIron]), mGatherers[kFood].size(),
+                 mGatherers[kWood].size(), mGatherers[kStone].size(), mGatherers[kGold].size(),
+                 mGatherers[kIron].size(), idle.size(), boats.size(),
+                 static_cast<long long>(mNeeded[kFood]), static_cast<long long>(mNeeded[kWood]),
+                 static_cast<long long>(mNeeded[kStone]), static_cast<long long>(mNeeded[kGold]),
+                 static_cast<long long>(mNeeded[kIron]));
+    // On an island map gatherers find minerals across the water by ferry, from the home
+    // continent (any continent when the home is on none).
+    const VHMap* const map = gWorld->GetMap();
+    const bool islands = map != nullptr && (map->mRandomMapFlags & kIslandsMapFlag) != 0;
+    uint16_t homeContinent = 0;
+    if (islands && mPlayer->HasHome() && gContinentManager != nullptr) {
+        const U2DPoint<long> home = mPlayer->GetHomeTile();
+        homeContinent = gContinentManager->FindContinentID(home.mX, home.mY);
+    }
+    const bool fishing = IsFishing();
+    const uint64_t now = VHSimulation().GetGameTime();
+    // One fishing boat is ordered at a time, at most every 30 s, and not while many stand idle.
+    const auto orderBoat = [this, &boats, now]() {
+        if (boats.size() > kMostIdleBoatsToOrderFor || now < mNextFishingBoatTime)
+            return;
+        mPlayer->GetCivilizationManager()->GetUnitManager()->RequestFishingBoats(1);
+        mNextFishingBoatTime = now + kFishingBoatInterval;
+    };
     // 3. The kinds that lack gatherers.
     for (long k = kFirstResource; k <= kLastResource && !idle.empty(); ++k) {
         const uint64_t size = mGatherers[k].size();
         if (mWantedGatherers[k] <= size)
             continue;
         const uint64_t deficit = mWantedGatherers[k] - size;
+        if (k == kFood && fishing)
+            orderBoat();
         long n = static_cast<long>(std::min<uint64_t>(deficit, idle.size() + boats.size()));
         if (n == 0 && !(k >= kStone && mPlayer->IsIslandExpansionDue()))
             continue;
@@ -345,8 +388,20 @@ void VHCPResourceManager::AssignGatherersBase()
                 n -= SendWhileRoom(idle, sends(), farm(false, false));
             if (n > 0)
                 hunt(false);
-            // The player builds the farms it has begun (it fishes with none of its own boats).
-            if (n > 0 && mPlayer->CanProduceUnitType(kFarmClass, kVHCPFirstCitizenClass, nullptr)) {
+            // A player that fishes sends its idle boats to the fish by their docks; the others
+            // build the farms they have begun.
+            if (n > 0 && fishing) {
+                if (deficit > boats.size())
+                    orderBoat();
+                for (size_t times = boats.size(); times > 0 && !boats.empty(); --times) {
+                    VHComplexUnit* const dock = FindNearestDock(boats.front());
+                    VHUnit* const fish = dock != nullptr ? FindFish(dock) : nullptr;
+                    if (fish == nullptr)
+                        break;
+                    SendToGather(TakeFront(boats), fish, nullptr);
+                }
+            } else if (n > 0 &&
+                       mPlayer->CanProduceUnitType(kFarmClass, kVHCPFirstCitizenClass, nullptr)) {
                 std::vector<VHComplexUnit*> unfinished;
                 GetUnfinishedFarms(static_cast<size_t>(sends()), unfinished);
                 for (VHComplexUnit* const site : unfinished) {
@@ -368,9 +423,24 @@ void VHCPResourceManager::AssignGatherersBase()
             const auto centre = [this, k](VHComplexUnit* first) -> VHUnit* {
                 return FindResourceTarget(k, first, true);
             };
-            // On islands the gatherers left would be ferried to a centre across the water; the
-            // ferry is not built, so they stay for the pass over the idle ones.
-            SendWhileRoom(idle, std::min<long>(n, static_cast<long>(idle.size())), centre);
+            n -= SendWhileRoom(idle, std::min<long>(n, static_cast<long>(idle.size())), centre);
+            // On islands the citizens left of the home continent are ferried to the centre
+            // across the water; none is left for the kinds after.
+            if (islands && (n > 0 || mPlayer->IsIslandExpansionDue())) {
+                VHUnit* const across = FindResourceTarget(k, nullptr, true);
+                if (across != nullptr) {
+                    std::vector<VHComplexUnit*> ferried;
+                    for (VHComplexUnit* const unit : idle) {
+                        if (homeContinent == 0 ||
+                            (gContinentManager != nullptr &&
+                             gContinentManager->GetContinentID(unit) == homeContinent))
+                            ferried.push_back(unit);
+                    }
+                    idle.clear();
+                    if (!ferried.empty())
+                        RequestFerry(ferried, across);
+                }
+            }
         }
     }
     if (!idle.empty())
@@ -393,6 +463,15 @@ void VHCPResourceManager::AssignIdleGatherers(std::deque<VHComplexUnit*>& idle)
         if (target != nullptr)
             SendToGather(unit, target, nullptr);
     }
+}
+
+bool VHCPResourceManager::IsFishing() const
+{
+    if (mPlayer == nullptr)
+        return false;
+    VHUnitList docks;
+    VHGetPlayerUnitsOfType(kDockClass, static_cast<long>(mPlayer->mPlayerNumber), docks);
+    return !docks.empty();
 }
 
 void VHCPResourceManager::AssignIdleBoats(std::deque<VHComplexUnit*>& boats)
@@ -612,7 +691,11 @@ VHUnit* VHCPResourceManager::FindFish(const VHUnit* dock)
 {
     if (dock == nullptr || mPlayer == nullptr || gWorld == nullptr)
         return nullptr;
-    SortNearest(mFish, TileOf(dock));
+    if (mSortFishEachCall || !mFishSorted || mFishSortedAt != TileOf(dock)) {
+        SortNearest(mFish, TileOf(dock));
+        mFishSorted = true;
+        mFishSortedAt = TileOf(dock);
+    }
     const uint64_t limit =
         static_cast<uint64_t>(std::max<int64_t>(mPlayer->mMaxGatherersPerResource, 0));
     const auto hasRoom = [&limit](VHUnit* fish) {

@@ -206,8 +206,6 @@ void VHCPResourceManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
     }
 }
 
-void VHCPResourceManager::TransportIdle(VHComplexUnit*) {}
-
 namespace {
 
 // A difference from the game time saved as signed 32 bits made a game time again; one overdue at

@@ -108,6 +108,8 @@ public:
     // the class trains it now or holds it in its queue.
     bool IsRequested(long unitType) const;
     bool IsInProduction(long unitType) const;
+    // Orders count fishing boats of the player's epoch when none is on order.
+    void RequestFishingBoats(long count);
     // The units still on order of the class.
     long GetRequested(long unitType) const;
     // The order of the class, null when none waits.

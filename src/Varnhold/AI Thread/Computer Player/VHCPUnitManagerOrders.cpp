@@ -10,6 +10,7 @@
 #include "VHCPCombatManager.h"
 #include "VHCPPersonnel.h"
 #include "VHCPResourceManager.h"
+#include "VHCPUnitCounters.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -259,6 +260,19 @@ std::vector<VHCPUMRequest> VHCPUnitManager::GetRequests() const
 bool VHCPUnitManager::IsRequested(long unitType) const
 {
     return FindRequest(unitType) != nullptr;
+}
+
+void VHCPUnitManager::RequestFishingBoats(long count)
+{
+    const VHCPCivilizationManager* const civilization =
+        mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
+    const long boat = civilization != nullptr ? civilization->GetFishingBoatClass() : 0;
+    if (boat == 0)
+        return;
+    VHCPUGatherSpecialUnitsCount ordered(boat, 0, false, true);
+    GatherUnits(ordered);
+    if (ordered.mExisting == 0 && ordered.mRequested == 0)
+        RequestUnits(boat, count, 0, 0);
 }
 
 long VHCPUnitManager::GetRequested(long unitType) const

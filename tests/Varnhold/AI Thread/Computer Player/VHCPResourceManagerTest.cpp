@@ -27,6 +27,11 @@
 #include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
 #include "VHUGLoadGarrison.h"
+#include "VHUGLoadTransport.h"
+#include "VHUGUnloadTransport.h"
+#include "VHUCTransport.h"
+#include "VHCPCombatManager.h"
+#include "VHCPPersonnel.h"
 #include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
@@ -46,6 +51,8 @@ constexpr long kIdleAction = 5000;
 constexpr long kDock = 36;
 // An empty row of the fixture class table for the fish.
 constexpr long kFish = 118;
+constexpr long kFishingBoat = 108;
+constexpr long kTransport = 313;
 
 // A 30 x 30 land map with a gold mine at (15, 15) in a resource centre of a computer player whose
 // drop-off distance is 6 and whose home is (5, 5), far from the mine; a citizen of the player (a
@@ -201,6 +208,14 @@ struct CentreMap
         if (forests)
             trees[3][3] = trees[20][10] = trees[20][11] = trees[20][12] = 'T';
         return trees;
+    }
+    // The classes of a dock and of fish (nature's food of family 18).
+    void Fishing()
+    {
+        classes.Building(kDock, 1);
+        VHUnitClass* const fish = classes.Unit(kFish, 1, false, true);
+        fish->mFamily = 18;
+        fish->mResourceType = 2;
     }
     // An idle citizen in the unsorted list.
     VHComplexUnit* Idle(long column, long row)
@@ -388,10 +403,7 @@ TEST(VHCPResourceManager, TheRequeueSortsIdleCitizensBackIntoTheUnsortedList)
 TEST(VHCPResourceManager, AFishBesideAnOwnDockIsTakenLast)
 {
     CentreMap map;
-    map.classes.Building(kDock, 1);
-    VHUnitClass* const fishClass = map.classes.Unit(kFish, 1, false, true);
-    fishClass->mFamily = 18;
-    fishClass->mResourceType = 2;
+    map.Fishing();
     VHComplexUnit* const dock = map.world.PlaceFor(map.player, kDock, 20, 10);
     VHUnit* const near = map.world.PlaceSimple(kFish, 0, 21, 10);
     VHUnit* const far = map.world.PlaceSimple(kFish, 0, 10, 10);
@@ -405,6 +417,229 @@ TEST(VHCPResourceManager, AFishBesideAnOwnDockIsTakenLast)
     EXPECT_EQ(map.resources->FindFish(dock), near);
     near->mResourceAmount = 0;
     EXPECT_EQ(map.resources->FindFish(dock), nullptr);
+}
+
+// A player that owns a dock fishes: its idle boats go to the fish by the dock before anything
+// else of the food pass, and a boat is ordered at most every 30 s while few boats stand idle; a
+// player without a dock sends no boat and orders none.
+TEST(VHCPResourceManager, APlayerWithADockSendsItsIdleBoatsToFishAndOrdersBoatsEveryThirtySeconds)
+{
+    CentreMap map;
+    map.Fishing();
+    map.classes.Unit(kFishingBoat, 22, false, true);
+    VHUnit* const fish = map.world.PlaceSimple(kFish, 0, 20, 12);
+    fish->mResourceAmount = 50;
+    VHComplexUnit* const boat = map.world.PlaceFor(map.player, kFishingBoat, 20, 14);
+    boat->mAction = &map.idle;
+    map.resources->AddGatherer(boat, 0);
+    // A citizen stands idle too, with no gold to go to: the pass runs only with one.
+    for (VHUnit* const mine : map.mines)
+        mine->mResourceAmount = 0;
+    map.Idle(8, 12);
+    map.resources->mWantedGatherers[2] = 4;
+    map.world.mSimulation.mTime = 5000;
+    map.resources->AssignGatherers();
+    EXPECT_EQ(CentreMap::Target(boat), nullptr) << "no dock: no fishing";
+    EXPECT_EQ(map.resources->mNextFishingBoatTime, 0u);
+
+    VHComplexUnit* const dock = map.world.PlaceFor(map.player, kDock, 20, 10);
+    dock->mIsComplete = true;
+    ASSERT_TRUE(map.resources->IsFishing());
+    map.resources->AssignGatherers();
+    EXPECT_EQ(CentreMap::Target(boat), fish);
+    EXPECT_EQ(map.resources->mGatherers[2], (std::deque<VHComplexUnit*>{boat}));
+    EXPECT_EQ(map.resources->mNextFishingBoatTime, 35000u);
+    // Within the 30 s no second order; after them one, and none while eight boats stand idle.
+    map.world.mSimulation.mTime = 34999;
+    map.resources->AssignGatherers();
+    EXPECT_EQ(map.resources->mNextFishingBoatTime, 35000u);
+    map.world.mSimulation.mTime = 35000;
+    map.resources->AssignGatherers();
+    EXPECT_EQ(map.resources->mNextFishingBoatTime, 65000u);
+    for (long k = 0; k < 8; ++k) {
+        VHComplexUnit* const idle = map.world.PlaceFor(map.player, kFishingBoat, 2 + k, 20);
+        idle->mAction = &map.idle;
+        map.resources->AddGatherer(idle, 0);
+    }
+    map.world.mSimulation.mTime = 70000;
+    map.resources->AssignGatherers();
+    EXPECT_EQ(map.resources->mNextFishingBoatTime, 65000u);
+}
+
+// The centre map's land with the player's one gold centre on the island (columns 26 to 29), by
+// the water at (26, 15); the player owns a dock at home, where it trains transports (class 313,
+// room for 8) that sail the water, and the map is an island map. Citizens (size 3) stand idle at
+// home, where no gold lies: the gold pass ferries them.
+struct FerryMap
+{
+    FerryMap() : world(CentreMap::Terrain(), Gold())
+    {
+        classes.Citizen(kCitizen)->mTransportSize = 3;
+        classes.Building(kDock, 1);
+        const VHUnitClassRecord record = VHUnitClassTest::Record(kTransport, 18);
+        VHUnitClass* const transport = new VHUCTransport(1, &record, nullptr);
+        transport->mUnitType = kTransport;
+        transport->mMaxVelocity = 1.0f;
+        transport->mTransportCapacity = 8;
+        transport->mCanMoveOn[kDeepWater] = true;
+        transport->mCanMoveOn[kShallowWater] = true;
+        EXPECT_EQ(gUnitClassTable[kTransport], nullptr);
+        gUnitClassTable[kTransport] = transport;
+        tree.Add(0, gUnitClassTable[kDock]);
+        tree.Add(0, gUnitClassTable[kCitizen], 0, {kDock});
+        tree.Add(0, transport, 0, {kDock});
+        player = AddComputerPlayer(world);
+        player->mSaveVisMap = false;
+        player->mWorldVisible = true;
+        player->mMaxGatherersPerResource = 5;
+        tree.GiveTo(player, 0);
+        world.Map().mRandomMapFlags |= 1;
+        analysis = std::make_unique<VHAIAnalysisTest::Analysis>(world);
+        BuildManagerOf(player)->mTownCenter = world.Tile(2, 2);
+        mine = world.UnitAt(26, 15);
+        mine->mResourceType = kGold;
+        mine->mResourceAmount = 100;
+        VHCPResourceCenter* const center = new VHCPResourceCenter(player, mine);
+        center->SetActive(true, 0);
+        player->mResourceCenters.push_back(center);
+        dock = world.PlaceFor(player, kDock, 20, 15);
+        dock->mIsComplete = true;
+        resources = player->GetCivilizationManager()->GetResourceManager();
+        resources->mWantedGatherers[kGold] = 3;
+        for (long k = 0; k < 3; ++k) {
+            citizens[k] = world.PlaceFor(player, kCitizen, 8, 10 + k);
+            citizens[k]->mAction = &idle;
+            resources->AddGatherer(citizens[k], 0);
+        }
+    }
+    ~FerryMap() { world.mWorld.mResourceUsers.clear(); }
+    static Rows Gold()
+    {
+        Rows trees(30, std::string(30, ' '));
+        trees[15][26] = 'T';
+        return trees;
+    }
+    // The goals of a unit's first queue, current first.
+    static std::vector<VHUnitGoal*> Goals(const VHComplexUnit* unit)
+    {
+        std::vector<VHUnitGoal*> goals;
+        if (unit->mCurrentGoal != nullptr)
+            goals.push_back(unit->mCurrentGoal);
+        if (unit->GetNumGoalQueues() > 0) {
+            for (VHUnitGoal* const goal : unit->GetQueueGoals(0)) {
+                if (goal != unit->mCurrentGoal)
+                    goals.push_back(goal);
+            }
+        }
+        return goals;
+    }
+    VHCPUnitManager* Units() const { return player->GetCivilizationManager()->GetUnitManager(); }
+
+    VHCPTest::Behaviors rows;
+    ExtraClasses classes;
+    Tree tree{1};
+    VHUnitAction idle{kIdleAction};
+    PathWorld world;
+    VHComputerPlayer* player = nullptr;
+    std::unique_ptr<VHAIAnalysisTest::Analysis> analysis;
+    VHUnit* mine = nullptr;
+    VHComplexUnit* dock = nullptr;
+    VHComplexUnit* citizens[3] = {};
+    VHCPResourceManager* resources = nullptr;
+};
+
+// Without a free transport the ferry orders one (once: not again while it is on order) and the
+// citizens stay where they are; on a map that is no island map nothing is ordered.
+TEST(VHCPResourceManager, AFerryWithoutAFreeTransportOrdersOneAndTheCitizensStay)
+{
+    {
+        FerryMap map;
+        map.world.Map().mRandomMapFlags = 0;
+        map.resources->AssignGatherers();
+        EXPECT_FALSE(map.Units()->IsRequested(kTransport));
+    }
+    FerryMap map;
+    map.resources->AssignGatherers();
+    EXPECT_TRUE(map.Units()->IsRequested(kTransport));
+    EXPECT_EQ(map.Units()->GetRequested(kTransport), 1);
+    map.resources->AssignGatherers();
+    EXPECT_EQ(map.Units()->GetRequested(kTransport), 1);
+    for (const VHComplexUnit* const citizen : map.citizens)
+        EXPECT_TRUE(FerryMap::Goals(citizen).empty());
+}
+
+// A free transport of the office is taken out of the computer player's hands and ferries as many
+// citizens as it has room for (8 / 3: two of the three) to the island's gold: it loads them and
+// then unloads at the mine, and each of the two boards and then gathers there. Done loading, the
+// transport lets its citizens go and drops its goals.
+TEST(VHCPResourceManager, AFreeTransportFerriesTheCitizensItHasRoomForToTheIslandsGold)
+{
+    FerryMap map;
+    VHComplexUnit* const transport = map.world.PlaceFor(map.player, kTransport, 24, 15);
+    map.player->GetCombatManager()->GetPersonnel()->ReturnUnit(transport);
+    ASSERT_TRUE(map.player->GetCombatManager()->GetPersonnel()->InPool(transport));
+    map.resources->AssignGatherers();
+    EXPECT_TRUE(transport->mAIDetached);
+    EXPECT_EQ(transport->mPersonnelSlot, 290007);
+    EXPECT_FALSE(map.player->GetCombatManager()->GetPersonnel()->InPool(transport));
+    EXPECT_FALSE(map.Units()->IsRequested(kTransport));
+    const std::vector<VHUnitGoal*> goals = FerryMap::Goals(transport);
+    ASSERT_EQ(goals.size(), 2u);
+    const VHUGLoadTransport* const load = dynamic_cast<const VHUGLoadTransport*>(goals[0]);
+    ASSERT_NE(load, nullptr);
+    const VHUGUnloadTransport* const unload = dynamic_cast<const VHUGUnloadTransport*>(goals[1]);
+    ASSERT_NE(unload, nullptr);
+    EXPECT_EQ(unload->mUnloadTile, U2DPoint<long>(map.mine->mTileX, map.mine->mTileY));
+    EXPECT_EQ(load->GetLoadableUnits(),
+              (std::vector<VHComplexUnit*>{map.citizens[0], map.citizens[1]}));
+    for (long k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<VHUnitGoal*> own = FerryMap::Goals(map.citizens[k]);
+        ASSERT_EQ(own.size(), 2u);
+        EXPECT_NE(dynamic_cast<const VHUGLoadTransport*>(own[0]), nullptr);
+        const VHUGGather* const gather = dynamic_cast<const VHUGGather*>(own[1]);
+        ASSERT_NE(gather, nullptr);
+        EXPECT_EQ(gather->GetResource(), map.mine);
+    }
+    EXPECT_TRUE(FerryMap::Goals(map.citizens[2]).empty());
+    map.resources->TransportIdle(transport);
+    EXPECT_TRUE(FerryMap::Goals(transport).empty());
+    for (long k = 0; k < 2; ++k)
+        EXPECT_TRUE(FerryMap::Goals(map.citizens[k]).empty());
+}
+
+// What the resource manager holds by forest id it reads again at every pass, so that a loaded
+// game, whose map analysis is built afresh from the map, works from the same forests as the
+// saving game went on with: the forests in the same order by their tiles, and the forest search
+// finding the same tree. Felled trees: the lone tree (its forest gone, its id a hole in the
+// running game's table, the fresh table numbered anew) and the far end of the forest of three.
+TEST(VHCPResourceManager, TheForestsReadAfterTheAnalysisIsBuiltAfreshAreTheRunningGames)
+{
+    const long felled[][2] = {{3, 3}, {12, 20}};
+    for (const auto& at : felled) {
+        SCOPED_TRACE(at[0]);
+        CentreMap map(true);
+        VHUnit* const tree = map.world.UnitAt(at[0], at[1]);
+        ASSERT_NE(tree, nullptr);
+        tree->mResourceAmount = 0;
+        map.world.Lift(tree);
+        gContinentManager->RemoveForestTile(tree);
+        const auto read = [&map]() {
+            map.resources->RefreshResources();
+            std::vector<std::vector<U2DPoint<long>>> forests;
+            for (const uint16_t id : map.resources->mForests) {
+                std::vector<U2DPoint<long>> tiles;
+                gContinentManager->mForests[id]->mTiles.BuildPointList(tiles, 1);
+                forests.push_back(tiles);
+            }
+            return std::make_tuple(forests, map.resources->FindForestTarget(1, map.citizen),
+                                   map.resources->FindForestTarget(8, map.citizen));
+        };
+        const auto running = read();
+        EXPECT_FALSE(std::get<0>(running).empty());
+        ASSERT_TRUE(map.analysis->Build());
+        EXPECT_EQ(read(), running);
+    }
 }
 
 // ---- The wanted gatherers, lost citizens and the saved block.
