@@ -194,11 +194,13 @@ float VHCPMilitaryAidPackage::MeasureThreat(VHTown* town)
     VHCPDefenseCommander* const defense = DefenseOf(mPlayer);
     int64_t enemy = 0;
     mThreat = defense != nullptr ? defense->GetTownThreat(town, enemy) : 0.0f;
-    VHCPDebugOut("VHCPMilitaryAidPackage::MeasureThreat  town %lld in state %lld: threat %.3f "
-                 "against %.3f at time %lu\n",
-                 static_cast<long long>(mTownID), static_cast<long long>(mState),
-                 static_cast<double>(mThreat), static_cast<double>(mPlayer->mTuning.mMilitaryAidValue),
-                 VHSimulation().GetGameTime());
+    VHCPDebugOut(
+        "VHCPMilitaryAidPackage::MeasureThreat  town %lld in state %lld: threat %.3f "
+        "against %.3f at time %lu\n",
+        static_cast<long long>(mTownID), static_cast<long long>(mState),
+        static_cast<double>(mThreat),
+        static_cast<double>(mPlayer != nullptr ? mPlayer->mTuning.mMilitaryAidValue : 0.0f),
+        VHSimulation().GetGameTime());
     return mThreat;
 }
 
@@ -315,7 +317,8 @@ void VHCPMilitaryAidPackage::Deploy(const std::vector<VHCPDCTownThreat>& worst)
             continue;
         // A subgroup standing at a worst point, or already sent to one, keeps its place.
         const bool atPoint = distance <= kAtPoint && isWorstPoint(vertex);
-        if (atPoint || (subGroup->mTask.mIsValid && isWorstPoint(subGroup->mTask.mLocation.mPoint))) {
+        if (atPoint ||
+            (subGroup->mTask.mIsValid && isWorstPoint(subGroup->mTask.mLocation.mPoint))) {
             const U2DPoint<long>& held = atPoint ? vertex : subGroup->mTask.mLocation.mPoint;
             VHCPDebugOut("VHCPMilitaryAidPackage::Deploy  subgroup %llu of town %lld holds (%ld, "
                          "%ld) at time %lu\n",

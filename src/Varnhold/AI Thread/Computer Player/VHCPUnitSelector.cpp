@@ -211,7 +211,8 @@ void VHCPUnitSelector::Select(VHCPUnitSelectionGroup& group)
                  "%zu classes to raise, %s\n",
                  static_cast<long>(group.mStrategy->mGroupSize),
                  static_cast<double>(group.mEnemyFile.mForce), group.mUnits.size(),
-                 group.mClasses.size(), asTheyStand ? "the idle units as they stand" : "by the tables");
+                 group.mClasses.size(),
+                 asTheyStand ? "the idle units as they stand" : "by the tables");
     FreeUnits(group);
 }
 
