@@ -14,7 +14,9 @@
 #include "VHRandomMapRoot.h"
 #include "VHSideScreenForms.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1719,6 +1721,27 @@ bool WriteDefenceAid(const std::string& folder, std::string& error)
     return VHRandomMapRoot::WriteFile(file, behaviour, error) &&
            VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-aid.replay", replay,
+                                      error);
+}
+
+bool WriteWalledTown(const std::string& folder, std::string& error)
+{
+    // The demo's orders, and on the first turn a ring of the start epoch's wall pieces set down
+    // for player 1 around its town centre.
+    std::string replay = DemoReplay();
+    for (long dy = -kDemoWalledTownRadius; dy <= kDemoWalledTownRadius; ++dy) {
+        for (long dx = -kDemoWalledTownRadius; dx <= kDemoWalledTownRadius; ++dx) {
+            if (std::max(std::labs(dx), std::labs(dy)) != kDemoWalledTownRadius)
+                continue;
+            std::vector<uint8_t> hack = Message(kHackANewUnit);
+            AppendI32(hack, static_cast<int32_t>(kDemoWalls[0].mWall));
+            AppendFloat(hack, static_cast<float>(kDemoWalledTownCentre[0] + dx) + 0.5f);
+            AppendFloat(hack, static_cast<float>(kDemoWalledTownCentre[1] + dy) + 0.5f);
+            hack.push_back(1);
+            replay += ReplayLine(kDemoTicksPerTurn, hack);
+        }
+    }
+    return VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-walled.replay", replay,
                                       error);
 }
 

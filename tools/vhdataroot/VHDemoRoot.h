@@ -247,4 +247,12 @@ constexpr long kDemoAidThresholdRow = 69;
 constexpr const char* kDemoAidThreshold = "0.05";
 bool WriteDefenceAid(const std::string& folder, std::string& error);
 
+// Writes demo-walled.replay into the root in `folder`: the demo's orders, and on the first turn
+// a ring of wall pieces of the start epoch (WriteWalls' class 469, so the root needs --walls)
+// set down for player 1 at kDemoWalledTownRadius tiles around its town centre, so that the
+// computer player's army meets an enemy wall on its way to the town.
+constexpr long kDemoWalledTownCentre[2] = {36, 42};
+constexpr long kDemoWalledTownRadius = 5;
+bool WriteWalledTown(const std::string& folder, std::string& error);
+
 } // namespace VHDemoRoot
