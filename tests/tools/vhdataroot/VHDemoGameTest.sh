@@ -1293,6 +1293,17 @@ same_after_load() {
         { diff "$1/save.cut" "$1/load.cut" | head -n 20 >&2; fail "the sync logs differ after the load"; }
 }
 
+# The save harness.vhs of the run "first" in folder $1, which saved at tick $3 and quit at $4 with
+# the sync flags $flags, loaded in a new process as $2 in $1/load: it plays to tick $4 with the
+# saving run's sync log from its first tick on (else fail).
+first_run_goes_on_after_load() {
+    load_in_new_process "$1/first/root" "$1/load" "$1/first/root/Data/Saved Games/harness.vhs" \
+        "$2" "$4" VH_TEST_SYNC_FLAGS=$flags
+    mkdir -p "$1/save" && cp "$1/first/sync.log" "$1/save/sync.log" ||
+        fail "the saving run's sync log was not copied"
+    same_after_load "$1" "$3" "$4"
+}
+
 # Waits until the game has drawn $1 more frames than the state file shows now.
 wait_for_frames() {
     frames=$(sed -n 's/^frames //p' "$state")
@@ -2948,11 +2959,7 @@ selector)
     [ -n "$out" ] || { grep '^02' "$folder/tiles" >&2; cat "$folder/goals" >&2
         fail "no unit of the selector's attack group ($army) is out fighting near player 1's town at tick $saved"; }
     # The save, loaded in a new process, goes on as the saving run did.
-    load_in_new_process "$folder/first/root" "$folder/load" \
-        "$folder/first/root/Data/Saved Games/harness.vhs" selector-1 $ticks VH_TEST_SYNC_FLAGS=$flags
-    mkdir -p "$folder/save" && cp "$folder/first/sync.log" "$folder/save/sync.log" ||
-        fail "the saving run's sync log was not copied"
-    same_after_load "$folder" $saved $ticks
+    first_run_goes_on_after_load "$folder" selector-1 $saved $ticks
     echo "selector: two runs with equal sync logs and $(wc -l <"$cplog") equal computer-player" \
         "debug lines; ${selected#VHCPUnitSelector::Select  }; the group ($army) is out at tick" \
         "$saved ($out); the save loaded in a new process plays on alike to tick $ticks"
@@ -3006,11 +3013,7 @@ walls)
         ($3 - x) * ($3 - x) <= 4 && ($4 - y) * ($4 - y) <= 4' "$folder/tiles" | wc -l)
     [ "$near" -eq 5 ] || fail "the gate's parts do not stand around ($1, $2)"
     # The save, loaded in a new process, goes on as the saving run did.
-    load_in_new_process "$folder/first/root" "$folder/load" \
-        "$folder/first/root/Data/Saved Games/harness.vhs" walls-1 $ticks VH_TEST_SYNC_FLAGS=$flags
-    mkdir -p "$folder/save" && cp "$folder/first/sync.log" "$folder/save/sync.log" ||
-        fail "the saving run's sync log was not copied"
-    same_after_load "$folder" $saved $ticks
+    first_run_goes_on_after_load "$folder" walls-1 $saved $ticks
     # The loaded game serves the wall as saved: its computer player fits the same gate.
     grep -aq "^VHCPWallManager::AddGates  gate of class [0-9]* at ($1, $2) turned [1-4] at time $fitted$" \
         "$folder/load/root/Users/default/ComputerPlayer.log" ||
