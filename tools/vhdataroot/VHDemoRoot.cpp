@@ -14,7 +14,9 @@
 #include "VHRandomMapRoot.h"
 #include "VHSideScreenForms.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1644,6 +1646,103 @@ bool WriteTwoIslands(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(treeFile, tree, error) &&
            VHRandomMapRoot::WriteFile(scripts / "Rider.tai", kDemoRiderScript, error) &&
            VHRandomMapRoot::WriteFile(scripts / "Transport.tai", kDemoTransportScript, error);
+}
+
+bool WriteSelectorArmy(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error))
+        return false;
+    if (table.find("- mName: soldier\n") == std::string::npos) {
+        error = "the root's unit classes lack the soldier";
+        return false;
+    }
+    // A line of its own (AI kind 2; kind 0 opens no line to choose from), as an attack unit; the
+    // fighting script stays the demo's.
+    for (const auto& [field, value] :
+         {std::pair<const char*, const char*>{"mAIKind", "2"}, {"mIsAttackUnit", "1"}}) {
+        if (HasRowField(table, "soldier", field))
+            SetRowField(table, "soldier", field, value);
+        else
+            AddRowFields(table, "soldier", "  " + std::string(field) + ": " + value + "\n");
+    }
+    return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error);
+}
+
+bool WriteDefenceAid(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    const std::filesystem::path file = db / "dbcpbehavior.csv";
+    std::string behaviour;
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(file, behaviour, error) ||
+        !VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error))
+        return false;
+    // An army's strength, and so a town's threat, is the sum of its classes' influence, which the
+    // demo's classes leave at 0.
+    for (const auto& [name, influence] : kDemoFighterInfluence) {
+        if (table.find("- mName: " + std::string(name) + "\n") == std::string::npos) {
+            error = std::string("the root's unit classes lack the ") + name;
+            return false;
+        }
+        if (HasRowField(table, name, "mInfluence"))
+            SetRowField(table, name, "mInfluence", influence);
+        else
+            AddRowFields(table, name, "  mInfluence: " + std::string(influence) + "\n");
+    }
+    const std::string row = "\n" + std::to_string(kDemoAidThresholdRow) + ",";
+    const std::size_t begin = behaviour.find(row);
+    if (begin == std::string::npos) {
+        error = "the root's computer-player rows lack the aid threshold";
+        return false;
+    }
+    // The float is the row's fourth column.
+    std::size_t at = begin + 1;
+    for (int column = 0; column < 3 && at != std::string::npos; ++column)
+        at = behaviour.find(',', at) + 1;
+    const std::size_t end = at == std::string::npos ? at : behaviour.find(',', at);
+    if (end == std::string::npos) {
+        error = "the root's aid threshold row is cut short";
+        return false;
+    }
+    behaviour.replace(at, end - at, kDemoAidThreshold);
+    // The replay: the defence's orders, and soldiers of player 1 set down in player 2's town
+    // shortly before its package first measures the threat there.
+    std::string replay = DemoDefenceReplay();
+    for (long k = 0; k < kDemoAidRaiders; ++k) {
+        std::vector<uint8_t> hack = Message(kHackANewUnit);
+        AppendI32(hack, static_cast<int32_t>(VHRMStartingUnit::kSwordsman));
+        AppendFloat(hack, static_cast<float>(kDemoAidRaidTile[0] + k) + 0.5f);
+        AppendFloat(hack, static_cast<float>(kDemoAidRaidTile[1]) + 0.5f);
+        hack.push_back(1);
+        replay += ReplayLine(kDemoAidRaidTick, hack);
+    }
+    return VHRandomMapRoot::WriteFile(file, behaviour, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-aid.replay", replay,
+                                      error);
+}
+
+bool WriteWalledTown(const std::string& folder, std::string& error)
+{
+    // The demo's orders, and on the first turn a ring of the start epoch's wall pieces set down
+    // for player 1 around its town centre.
+    std::string replay = DemoReplay();
+    for (long dy = -kDemoWalledTownRadius; dy <= kDemoWalledTownRadius; ++dy) {
+        for (long dx = -kDemoWalledTownRadius; dx <= kDemoWalledTownRadius; ++dx) {
+            if (std::max(std::labs(dx), std::labs(dy)) != kDemoWalledTownRadius)
+                continue;
+            std::vector<uint8_t> hack = Message(kHackANewUnit);
+            AppendI32(hack, static_cast<int32_t>(kDemoWalls[0].mWall));
+            AppendFloat(hack, static_cast<float>(kDemoWalledTownCentre[0] + dx) + 0.5f);
+            AppendFloat(hack, static_cast<float>(kDemoWalledTownCentre[1] + dy) + 0.5f);
+            hack.push_back(1);
+            replay += ReplayLine(kDemoTicksPerTurn, hack);
+        }
+    }
+    return VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-walled.replay", replay,
+                                      error);
 }
 
 } // namespace VHDemoRoot

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VHDbDataRoot.h"
@@ -224,5 +225,34 @@ bool WriteEditorPictures(const std::string& folder, std::string& error);
 // the sea transports the computer player asks for from the fourth epoch on (types 111 to 114) are
 // the ferry's, made at the dock.
 bool WriteTwoIslands(const std::string& folder, std::string& error);
+
+// The root's soldiers (type 140) become a line of their own for the computer player's unit
+// selector (AI kind 2) and attack units, so that its attack groups are filled from the selector's
+// tables rather than from its idle units as they stand.
+bool WriteSelectorArmy(const std::string& folder, std::string& error);
+// The demo's fighters with an influence (an army's strength is its classes' influence, which the
+// demo leaves at 0, so that no town is ever threatened) and the computer player's aid threshold
+// ("Military Aid Value", behaviour row 69, a threat from 0 to 1) lowered from the demo's 1, which
+// no threat exceeds: a threatened town's aid package gathers its subgroups and sends them to the
+// worst threat points while the threat lasts, and lets them go when it has passed.
+constexpr std::pair<const char*, const char*> kDemoFighterInfluence[] = {
+    {"soldier", "10"}, {"archer", "6"}, {"swordsman", "10"}, {"spearman", "8"}};
+// It also writes demo-aid.replay: the defence's orders (demo-defence.replay), and at
+// kDemoAidRaidTick (35 s, a turn boundary) kDemoAidRaiders soldiers of player 1 set down in a row
+// from kDemoAidRaidTile, inside player 2's town, which its package first measures at 37 s.
+constexpr unsigned long kDemoAidRaidTick = 100 * kDemoTicksPerTurn;
+constexpr long kDemoAidRaiders = 4;
+constexpr long kDemoAidRaidTile[2] = {47, 44};
+constexpr long kDemoAidThresholdRow = 69;
+constexpr const char* kDemoAidThreshold = "0.05";
+bool WriteDefenceAid(const std::string& folder, std::string& error);
+
+// Writes demo-walled.replay into the root in `folder`: the demo's orders, and on the first turn
+// a ring of wall pieces of the start epoch (WriteWalls' class 469, so the root needs --walls)
+// set down for player 1 at kDemoWalledTownRadius tiles around its town centre, so that the
+// computer player's army meets an enemy wall on its way to the town.
+constexpr long kDemoWalledTownCentre[2] = {36, 42};
+constexpr long kDemoWalledTownRadius = 5;
+bool WriteWalledTown(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

@@ -26,7 +26,11 @@
 // wall and gate; vhdataroot --editor-pictures <folder> adds the scenario editor's panel and
 // full-window pictures; vhdataroot --two-islands <folder> adds the random-map row "Two Islands"
 // (two islands, a dock on each) after the demo's; vhdataroot --walls <folder> the computer
-// player's wall and gate of the epoch after the demo's start. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
+// player's wall and gate of the epoch after the demo's start; vhdataroot --selector-army <folder>
+// gives the soldiers a line of the computer player's unit selector; vhdataroot --defence-aid
+// <folder> gives the fighters an influence and lowers the computer player's aid threshold, so
+// that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
+// that walls player 1's town. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -71,6 +75,9 @@ const AddedFiles kAddedFiles[] = {
     {"--editor-pictures", VHDemoRoot::WriteEditorPictures, "the scenario editor's pictures"},
     {"--two-islands", VHDemoRoot::WriteTwoIslands, "the two islands' map row"},
     {"--walls", VHDemoRoot::WriteWalls, "the computer player's walls and gates"},
+    {"--selector-army", VHDemoRoot::WriteSelectorArmy, "the selector's soldiers"},
+    {"--walled-town", VHDemoRoot::WriteWalledTown, "player 1's walled town"},
+    {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -129,6 +136,9 @@ int main(int argc, char** argv)
                              "vhdataroot --editor-pictures <folder> | "
                              "vhdataroot --two-islands <folder> | "
                              "vhdataroot --walls <folder> | "
+                             "vhdataroot --selector-army <folder> | "
+                             "vhdataroot --defence-aid <folder> | "
+                             "vhdataroot --walled-town <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

@@ -83,6 +83,22 @@
 #       stands on its own side of the channel with a dock (type 36) of its own, the computer
 #       player's army asks a sea transport, is carried aboard its ship and put ashore, and some of
 #       its soldiers and archers stand alive on player 1's island at the end;
+#   VHDemoGameTest.sh defence <program> <generator> <folder> [aid]
+#       the demo played twice from demo-defence.replay, which sends player 1's archer and
+#       swordsmen at player 2's town, 800 ticks each: equal sync logs and computer-player debug
+#       lines, and an aid package for player 2's town; with "aid" on the root whose fighters have
+#       an influence and whose aid threshold is low (vhdataroot --defence-aid), from
+#       demo-aid.replay, 1600 ticks each: the package's threat rises above the threshold, it
+#       gathers and deploys its subgroup at once, gathers while the threat lasts, and lets its
+#       subgroup go and is recalled when the threat has fallen;
+#   VHDemoGameTest.sh selector <program> <generator> <folder>
+#       the demo on a root whose swordsmen are a line of the computer player's unit selector
+#       (vhdataroot --selector-army) played twice from demo.replay, each saving at tick 100 and
+#       quitting at 700: both give equal sync logs and computer-player debug lines; the computer
+#       player's first attack group is filled by the selector's tables (not from its idle units
+#       as they stand) and sent at player 1's town, and at the save its units are out, moving or
+#       attacking within 10 tiles of player 1's town centre and hurt by the fight; and the save,
+#       loaded in a new process (-loadgame), plays on with the saving run's sync log;
 #   VHDemoGameTest.sh walls <program> <generator> <folder>
 #       the demo on a root with the computer player's wall and gate (vhdataroot --walls) played
 #       on the Settlers script's map (vhdataroot --random-maps, -randommap 2 7 Settlers) twice,
@@ -1275,6 +1291,17 @@ same_after_load() {
     cut -d ' ' -f 1-6,9- "$1/load/sync.log" >"$1/load.cut"
     cmp -s "$1/save.cut" "$1/load.cut" ||
         { diff "$1/save.cut" "$1/load.cut" | head -n 20 >&2; fail "the sync logs differ after the load"; }
+}
+
+# The save harness.vhs of the run "first" in folder $1, which saved at tick $3 and quit at $4 with
+# the sync flags $flags, loaded in a new process as $2 in $1/load: it plays to tick $4 with the
+# saving run's sync log from its first tick on (else fail).
+first_run_goes_on_after_load() {
+    load_in_new_process "$1/first/root" "$1/load" "$1/first/root/Data/Saved Games/harness.vhs" \
+        "$2" "$4" VH_TEST_SYNC_FLAGS=$flags
+    mkdir -p "$1/save" && cp "$1/first/sync.log" "$1/save/sync.log" ||
+        fail "the saving run's sync log was not copied"
+    same_after_load "$1" "$3" "$4"
 }
 
 # Waits until the game has drawn $1 more frames than the state file shows now.
@@ -2829,28 +2856,124 @@ computerplayer)
         "$advanced, epoch $entered entered$expanded"
     ;;
 defence)
-    program="$1" generator="$2" folder="$3"
+    program="$1" generator="$2" folder="$3" aid="${4:-}"
     # The defence's replay sends player 1's archer and swordsmen at player 2's town centre. The
     # computer player's defence keeps a package for its town from its first update on, holding
     # the idle land subgroup nearest to the town. (The demo's aid threshold is the highest threat,
     # so the package never gathers: its deployments to threat points are counted, not asked for.)
     ticks=800
+    replay=demo-defence.replay
+    if [ "$aid" = aid ]; then
+        # With the fighters' influence and a lower threshold (vhdataroot --defence-aid) player 1's
+        # raiders, set down in player 2's town at 35 s, raise its threat above the threshold when
+        # the package first measures it (37 s): the package gathers, holds its subgroup at the
+        # worst point while the threat lasts and lets it go once the raiders have fallen (77 s).
+        ticks=1600
+        replay=demo-aid.replay
+    fi
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
-        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo-defence.replay" \
+        if [ "$aid" = aid ]; then
+            "$generator" --defence-aid "$folder/$run/root" >/dev/null ||
+                fail "the generator did not add the defence's aid to $folder/$run/root"
+        fi
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/$replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
             timeout -s KILL 280 "$program" -randommap 0 7 &
     done
     wait
     same_computer_runs "$folder" $ticks "with the same seed"
+    cp="$folder/first.cp"
     package=$(grep -a '^VHCPDefenseCommander::SendAid  package for town [0-9]* of player 2 against player 1 with [1-9][0-9]* subgroups at time' \
-        "$folder/first.cp" | head -n 1)
-    [ -n "$package" ] || { cat "$folder/first.cp" >&2; fail "the computer player made no aid package for its town"; }
+        "$cp" | head -n 1)
+    [ -n "$package" ] || { cat "$cp" >&2; fail "the computer player made no aid package for its town"; }
     deployed=$(grep -ac '^VHCPMilitaryAidPackage::Deploy  subgroup [0-9]* of town [0-9]* to ([0-9-]*, [0-9-]*) at time' \
-        "$folder/first.cp")
+        "$cp")
+    if [ "$aid" = aid ]; then
+        town=$(printf '%s\n' "$package" | sed 's/^.*package for town \([0-9]*\) .*$/\1/')
+        # Measured above the threshold in the recalled state, the package gathers at once; it
+        # deploys its subgroups to the worst points (or finds them holding one) while it gathers;
+        # measured at or below the threshold later, it lets them go and is recalled.
+        line='^VHCPMilitaryAidPackage::MeasureThreat  town '$town' in state \([0-9]*\): threat \([0-9.]*\) against \([0-9.]*\) at time \([0-9]*\)$'
+        sed -n "s/$line/\1 \2 \3 \4/p" "$cp" >"$folder/threats"
+        rose=$(awk '$1 == 0 && $2 > $3 { print $4; exit }' "$folder/threats")
+        [ -n "$rose" ] || { cat "$folder/threats" >&2; fail "town $town's threat never rose above the threshold"; }
+        grep -aq "^VHCPMilitaryAidPackage::Gather  town $town: [1-9][0-9]* subgroups, [1-3] worst points at time $rose$" "$cp" ||
+            { grep -a '^VHCPMilitaryAidPackage' "$cp" >&2; fail "the package of town $town did not gather at $rose ms"; }
+        placed=$(grep -a "^VHCPMilitaryAidPackage::Deploy  subgroup [0-9]* of town $town \(to\|holds\) ([0-9-]*, [0-9-]*) at time $rose$" "$cp" | head -n 1)
+        [ -n "$placed" ] || { grep -a '^VHCPMilitaryAidPackage' "$cp" >&2; fail "the package of town $town deployed no subgroup at $rose ms"; }
+        fell=$(awk -v rose="$rose" '$4 > rose && $2 <= $3 { print $4; exit }' "$folder/threats")
+        [ -n "$fell" ] || { cat "$folder/threats" >&2; fail "town $town's threat never fell back to the threshold"; }
+        awk -v rose="$rose" -v fell="$fell" '$4 > rose && $4 < fell && $1 != 1 { bad = 1 } END { exit bad }' \
+            "$folder/threats" || { cat "$folder/threats" >&2; fail "the package left its gathering before the threat fell"; }
+        grep -aq "^VHCPMilitaryAidPackage::LetGo  town $town lets [1-9][0-9]* subgroups go at time $fell$" "$cp" ||
+            { grep -a '^VHCPMilitaryAidPackage' "$cp" >&2; fail "the package of town $town did not let its subgroups go at $fell ms"; }
+        awk -v fell="$fell" '$4 > fell && $1 != 0 { bad = 1 } END { exit bad }' "$folder/threats" ||
+            { cat "$folder/threats" >&2; fail "the package was not recalled after $fell ms"; }
+        echo "defence aid: $ticks ticks twice with equal sync logs; ${package#VHCPDefenseCommander::SendAid  };" \
+            "its threat rose above the threshold at $rose ms, it gathered and" \
+            "${placed#VHCPMilitaryAidPackage::Deploy  }, and let go and was recalled at $fell ms"
+        exit 0
+    fi
     echo "defence: $ticks ticks twice with equal sync logs; ${package#VHCPDefenseCommander::SendAid  };" \
         "$deployed deployments to threat points"
+    ;;
+selector)
+    program="$1" generator="$2" folder="$3"
+    # The first attack group goes out at the computer player's first turn and meets player 1's
+    # soldiers on its way to player 1's town within a few seconds; the save falls while it fights
+    # them.
+    ticks=700 saved=100
+    # Without the rolling map block and the motion block, which the save does not hold (as in
+    # saveload).
+    flags=79
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --selector-army "$folder/$run/root" >/dev/null ||
+            fail "the generator did not give $folder/$run/root the selector's soldiers"
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
+            VH_TEST_SAVE_AT_PT=$saved VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$saved \
+            VH_TEST_SYNC_FLAGS=$flags timeout -s KILL 200 "$program" -randommap 0 7 &
+    done
+    wait
+    # Each run's dump is of the save's tick.
+    same_computer_runs "$folder" $ticks "with the selector's soldiers"
+    cplog="$folder/first.cp"
+    grep -aq "^TEST save-pinned at PT $saved as harness.vhs$" "$folder/first/game.log" ||
+        { cat "$folder/first/game.log" >&2; fail "no save at tick $saved"; }
+    # The first selection is the tables', and the attack group made from it names its units.
+    selected=$(grep -a '^VHCPUnitSelector::Select ' "$cplog" | head -n 1)
+    case "$selected" in
+    *", by the tables") ;;
+    *) grep -a '^VHCPUnitSelector' "$cplog" >&2; fail "the first group was not filled by the selector's tables: $selected" ;;
+    esac
+    attack='^VHCPCombatManager::Attack  group [0-9]* of [1-9][0-9]* subgroups with [1-9][0-9]* units against player 1 at'
+    raisedline=$(grep -a "$attack" "$cplog" | head -n 1)
+    [ -n "$raisedline" ] || { grep -a 'Attack\|Select' "$cplog" >&2
+        fail "the computer player raised no attack group against player 1"; }
+    army=${raisedline##*:}
+    # At the save the group's units are out: alive, each with a goal of moving or attacking (1 or
+    # 2), within 10 tiles of player 1's town centre, and hurt by the fight.
+    unit_tiles "$dump" "$folder/tiles"
+    awk '/Unit ID: / { id = $(NF - 1) } /Current Goal:/ && id != "" { print id, $NF; id = "" }' \
+        "$dump" >"$folder/goals"
+    town=$(awk '$1 == "01000000" { print $3, $4 }' "$folder/tiles")
+    [ -n "$town" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
+    out=$(awk -v town="$town" -v army="$army" 'BEGIN { split(town, h, " ")
+            n = split(army, ids, " "); for (i = 1; i <= n; i++) wanted[ids[i]] = 1 }
+        FNR == NR { goal[$1] = $2; next }
+        ($1 in wanted) && $5 > 0 && $5 < 100 && (goal[$1] == 1 || goal[$1] == 2) &&
+        ($3 - h[1]) * ($3 - h[1]) + ($4 - h[2]) * ($4 - h[2]) <= 100 { print $1 " at " $3 "," $4 }' \
+        "$folder/goals" "$folder/tiles")
+    [ -n "$out" ] || { grep '^02' "$folder/tiles" >&2; cat "$folder/goals" >&2
+        fail "no unit of the selector's attack group ($army) is out fighting near player 1's town at tick $saved"; }
+    # The save, loaded in a new process, goes on as the saving run did.
+    first_run_goes_on_after_load "$folder" selector-1 $saved $ticks
+    echo "selector: two runs with equal sync logs and $(wc -l <"$cplog") equal computer-player" \
+        "debug lines; ${selected#VHCPUnitSelector::Select  }; the group ($army) is out at tick" \
+        "$saved ($out); the save loaded in a new process plays on alike to tick $ticks"
     ;;
 walls)
     program="$1" generator="$2" folder="$3"
@@ -2901,11 +3024,7 @@ walls)
         ($3 - x) * ($3 - x) <= 4 && ($4 - y) * ($4 - y) <= 4' "$folder/tiles" | wc -l)
     [ "$near" -eq 5 ] || fail "the gate's parts do not stand around ($1, $2)"
     # The save, loaded in a new process, goes on as the saving run did.
-    load_in_new_process "$folder/first/root" "$folder/load" \
-        "$folder/first/root/Data/Saved Games/harness.vhs" walls-1 $ticks VH_TEST_SYNC_FLAGS=$flags
-    mkdir -p "$folder/save" && cp "$folder/first/sync.log" "$folder/save/sync.log" ||
-        fail "the saving run's sync log was not copied"
-    same_after_load "$folder" $saved $ticks
+    first_run_goes_on_after_load "$folder" walls-1 $saved $ticks
     # The loaded game serves the wall as saved: its computer player fits the same gate.
     grep -aq "^VHCPWallManager::AddGates  gate of class [0-9]* at ($1, $2) turned [1-4] at time $fitted$" \
         "$folder/load/root/Users/default/ComputerPlayer.log" ||

@@ -143,6 +143,8 @@ void VHCPMilitaryAidPackage::Recall()
 
 void VHCPMilitaryAidPackage::LetGo()
 {
+    VHCPDebugOut("VHCPMilitaryAidPackage::LetGo  town %lld lets %zu subgroups go at time %lu\n",
+                 static_cast<long long>(mTownID), mSubGroups.size(), VHSimulation().GetGameTime());
     mState = 0;
     Recall();
 }
@@ -192,6 +194,13 @@ float VHCPMilitaryAidPackage::MeasureThreat(VHTown* town)
     VHCPDefenseCommander* const defense = DefenseOf(mPlayer);
     int64_t enemy = 0;
     mThreat = defense != nullptr ? defense->GetTownThreat(town, enemy) : 0.0f;
+    VHCPDebugOut(
+        "VHCPMilitaryAidPackage::MeasureThreat  town %lld in state %lld: threat %.3f "
+        "against %.3f at time %lu\n",
+        static_cast<long long>(mTownID), static_cast<long long>(mState),
+        static_cast<double>(mThreat),
+        static_cast<double>(mPlayer != nullptr ? mPlayer->mTuning.mMilitaryAidValue : 0.0f),
+        VHSimulation().GetGameTime());
     return mThreat;
 }
 
@@ -252,6 +261,10 @@ void VHCPMilitaryAidPackage::Gather()
     VHCPDCThreatPoints points;
     std::vector<VHCPDCTownThreat> worst;
     defense->GetWorstThreats(mAidedPlayer, mTownID, points, worst);
+    VHCPDebugOut("VHCPMilitaryAidPackage::Gather  town %lld: %zu subgroups, %zu worst points at "
+                 "time %lu\n",
+                 static_cast<long long>(mTownID), mSubGroups.size(), worst.size(),
+                 VHSimulation().GetGameTime());
     if (worst.empty())
         return;
     const unsigned long now = VHSimulation().GetGameTime();
@@ -302,10 +315,18 @@ void VHCPMilitaryAidPackage::Deploy(const std::vector<VHCPDCTownThreat>& worst)
         const long distance = VHAIDistanceSquared(vertex, p);
         if (!(distance < kDeployRange || VHCPDefenseCommander::IsInside(town, p)))
             continue;
-        if (distance <= kAtPoint && isWorstPoint(vertex))
+        // A subgroup standing at a worst point, or already sent to one, keeps its place.
+        const bool atPoint = distance <= kAtPoint && isWorstPoint(vertex);
+        if (atPoint ||
+            (subGroup->mTask.mIsValid && isWorstPoint(subGroup->mTask.mLocation.mPoint))) {
+            const U2DPoint<long>& held = atPoint ? vertex : subGroup->mTask.mLocation.mPoint;
+            VHCPDebugOut("VHCPMilitaryAidPackage::Deploy  subgroup %llu of town %lld holds (%ld, "
+                         "%ld) at time %lu\n",
+                         static_cast<unsigned long long>(subGroup->mID),
+                         static_cast<long long>(mTownID), held.mX, held.mY,
+                         VHSimulation().GetGameTime());
             continue;
-        if (subGroup->mTask.mIsValid && isWorstPoint(subGroup->mTask.mLocation.mPoint))
-            continue;
+        }
         const VHCPDCTownThreat& target = worst[placed % n];
         VHCPILocation location = subGroup->mTask.mLocation;
         location.Clear();

@@ -213,17 +213,20 @@ void VHCPUnitSelector::Select(VHCPUnitSelectionGroup& group)
     AllocateRequirements(group);
     // A player whose classes open no line to choose from (all of AI kind 0) is given nothing by
     // the tables: its idle units go, as they are.
-    if (group.mClasses.empty() && group.mCandidates.empty() && group.mUnits.empty()) {
+    const bool asTheyStand =
+        group.mClasses.empty() && group.mCandidates.empty() && group.mUnits.empty();
+    if (asTheyStand) {
         for (const VHComplexUnit* const unit : group.mIdleUnits)
             group.mUnits.push_back(unit->mUnitID);
         group.mIdleUnits.clear();
     }
     ClaimIdleUnits(group);
     VHCPDebugOut("VHCPUnitSelector::Select  a group of %ld against a force of %.2f: %zu units and "
-                 "%zu classes to raise\n",
+                 "%zu classes to raise, %s\n",
                  static_cast<long>(group.mStrategy->mGroupSize),
                  static_cast<double>(group.mEnemyFile.mForce), group.mUnits.size(),
-                 group.mClasses.size());
+                 group.mClasses.size(),
+                 asTheyStand ? "the idle units as they stand" : "by the tables");
     FreeUnits(group);
 }
 

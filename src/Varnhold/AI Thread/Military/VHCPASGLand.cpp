@@ -71,6 +71,12 @@ void VHCPASGLand::SetState(int64_t state, unsigned long now)
                      static_cast<unsigned long long>(mID), mUnits.size(),
                      static_cast<long long>(state), now, CountUnitsAboard(),
                      mUnloadLocation.mPoint.mX, mUnloadLocation.mPoint.mY);
+    // So does a stop before an enemy wall or gate that blocks the way.
+    if (state != mState && state == kVHCPASGLandBreakThrough)
+        VHCPDebugOut("VHCPASGLand::SetState  subgroup %llu of %zu units stops before a wall at "
+                     "%lu, next point (%ld, %ld)\n",
+                     static_cast<unsigned long long>(mID), mUnits.size(), now,
+                     mNextSubSectorPoint.mX, mNextSubSectorPoint.mY);
     switch (state) {
     case kVHCPASGLandRouteWanted:
     case 1005:
