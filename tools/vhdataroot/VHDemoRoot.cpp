@@ -1707,6 +1707,8 @@ bool WriteAir(const std::string& folder, std::string& error)
     // (the swordsman's figure, which has one), until its load is spent; its flight time brings
     // it home within a minute.
     SetRowField(table, "bomber", "mFlightTime", "40");
+    // Its bombs fall as the arrows fly, by the projectiles' script, and strike where they land.
+    AddRowFields(table, "airbomb", "  mAIScriptName: Projectile\n  mRottingTime: 0.3\n");
     AddRowFields(table, "bomber",
                  "  mUsesAmmunition: 1\n  mGraphic: " +
                      std::to_string(DemoFigureGraphic("fig_soldier")) + "\n  mScale: 1\n");

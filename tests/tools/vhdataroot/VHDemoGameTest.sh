@@ -100,7 +100,8 @@
 #       the air epoch, with demo-air.replay (an airport of player 2 set down beside its town):
 #       equal sync logs and computer-player debug lines; the computer player's air subgroup
 #       launches its parked bomber at player 1's island and sends it against a unit of player 1,
-#       the bomber drops bombs of its load there and, its flight time spent, turns home to land;
+#       the bomber drops bombs of its load there (they fall and leave the world) and, its flight
+#       time spent, turns home to land;
 #   VHDemoGameTest.sh twoislandssave <program> <generator> <folder>
 #       the two islands saved at tick 600, while the computer player's army is aboard its ship,
 #       and loaded with -loadgame in a new process: the loaded game's sync log from the save on
@@ -2991,6 +2992,9 @@ airstrike)
     [ -n "$state" ] || fail "the bomber $bomber is not in the dump of tick $ticks"
     set -- $state
     [ "$4" -lt 4 ] || fail "the bomber $bomber dropped no bomb (ammunition $4)"
+    # Its bombs (type 182) fell: none hangs in the air at the end.
+    ! grep -aq '^OUT OF SYNCH DUMP:  Object Type:  *182$' "$dump" ||
+        fail "a bomb of the bomber $bomber still hangs in the air at tick $ticks"
     case "$3" in
     1008 | 1009 | 1011 | 1012 | 1013 | 1014 | 1015 | 1020 | 1021) ;;
     *) [ "$2" -eq -10000 ] || fail "the bomber $bomber is not on its way home (action $3)" ;;
