@@ -1339,15 +1339,26 @@ bool WriteEditorUnits(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error);
 }
 
+namespace {
+
+// The unit classes, the technology tree and the unit sets of the root's data folder.
+bool ReadClassTables(const std::filesystem::path& data, std::string& table, std::string& tree,
+                     std::string& sets, std::string& error)
+{
+    return VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::ReadFile(data / "db/dbunitset.csv", sets, error);
+}
+
+} // namespace
+
 bool WriteWalls(const std::string& folder, std::string& error)
 {
     const std::filesystem::path data = std::filesystem::path(folder) / "Data";
     std::string table;
     std::string tree;
     std::string sets;
-    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) ||
-        !VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error) ||
-        !VHRandomMapRoot::ReadFile(data / "db/dbunitset.csv", sets, error))
+    if (!ReadClassTables(data, table, tree, sets, error))
         return false;
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -1671,9 +1682,7 @@ bool WriteAir(const std::string& folder, std::string& error)
     std::string table;
     std::string tree;
     std::string sets;
-    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) ||
-        !VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error) ||
-        !VHRandomMapRoot::ReadFile(data / "db/dbunitset.csv", sets, error))
+    if (!ReadClassTables(data, table, tree, sets, error))
         return false;
     std::size_t begin = 0;
     std::size_t end = 0;
