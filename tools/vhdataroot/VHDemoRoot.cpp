@@ -1341,15 +1341,26 @@ bool WriteEditorUnits(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error);
 }
 
+namespace {
+
+// The unit classes, the technology tree and the unit sets of the root's data folder.
+bool ReadClassTables(const std::filesystem::path& data, std::string& table, std::string& tree,
+                     std::string& sets, std::string& error)
+{
+    return VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::ReadFile(data / "db/dbunitset.csv", sets, error);
+}
+
+} // namespace
+
 bool WriteWalls(const std::string& folder, std::string& error)
 {
     const std::filesystem::path data = std::filesystem::path(folder) / "Data";
     std::string table;
     std::string tree;
     std::string sets;
-    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) ||
-        !VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error) ||
-        !VHRandomMapRoot::ReadFile(data / "db/dbunitset.csv", sets, error))
+    if (!ReadClassTables(data, table, tree, sets, error))
         return false;
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -1563,6 +1574,176 @@ bool WriteExplorers(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) /
                                           "Data/Unit AI Scripts/Explorer.tai",
                                       kDemoExplorerScript, error);
+}
+
+namespace {
+
+// The computer player's aircraft (vhdataroot --air): the fixture's air rows with the values its
+// selector and attack subgroups read, each made by a technology of the air epoch (the first whose
+// players may raise an air army) at its producer: an airport raised by citizens; a bomber (AI
+// kind 14), a fighter (AI kind 12, which flies to its target's tile), a helicopter, a converting
+// flying priest, a mechanical flying priest (unit set 56, casting) and a flying transport, all
+// made at the airport; and a carrier made at the dock.
+struct DemoAircraft
+{
+    long type;
+    const char* name;
+    long technology;
+    long producer;
+    const char* fields;
+};
+constexpr long kDemoMechanicalFlyingPriest = 189;
+constexpr DemoAircraft kDemoAircraft[] = {
+    {VHDbDataRoot::kFixtureAirport, "airport", kDemoAirportTechnology, kDemoCitizen,
+     "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n  mInnerCollisionSphere: 2\n"
+     "  mTransportCapacity: 8\n  mIsVital: 0\n"},
+    {VHDbDataRoot::kFixtureBomber, "bomber", kDemoBomberTechnology, VHDbDataRoot::kFixtureAirport,
+     "  mAIKind: 14\n  mIsAttackUnit: 1\n  mLineOfSight: 12\n  mAcceleration: 4\n"
+     "  mAngularAcceleration: 3\n"},
+    {VHDbDataRoot::kFixtureAirplane, "airplane", kDemoFighterTechnology,
+     VHDbDataRoot::kFixtureAirport,
+     "  mAIKind: 12\n  mIsAttackUnit: 1\n  mAttack: 10\n  mRange: 3\n  mLineOfSight: 12\n"
+     "  mAcceleration: 4\n  mAngularAcceleration: 3\n"},
+    {VHDbDataRoot::kFixtureHelicopter, "helicopter", kDemoHelicopterTechnology,
+     VHDbDataRoot::kFixtureAirport,
+     "  mIsAttackUnit: 1\n  mAttack: 8\n  mRange: 3\n  mLineOfSight: 8\n"
+     "  mAcceleration: 2.5\n  mAngularAcceleration: 4\n  mAIScriptName: Fighter\n"},
+    {VHDbDataRoot::kFixtureHelicopterPriest, "flyingpriest", kDemoFlyingPriestTechnology,
+     VHDbDataRoot::kFixtureAirport,
+     "  mIsAttackUnit: 1\n  mConversionRate: 1\n  mRange: 3\n  mLineOfSight: 8\n"
+     "  mAcceleration: 2\n  mAngularAcceleration: 4\n"},
+    {kDemoMechanicalFlyingPriest, "mechanicalflyingpriest", kDemoMechanicalPriestTechnology,
+     VHDbDataRoot::kFixtureAirport,
+     "  mIsAttackUnit: 1\n  mConversionRate: 1\n  mRange: 3\n  mLineOfSight: 8\n"
+     "  mAcceleration: 2\n  mAngularAcceleration: 4\n"},
+    {VHDbDataRoot::kFixtureHelicopterTransport, "flyingtransport", kDemoAirTransportTechnology,
+     VHDbDataRoot::kFixtureAirport, "  mLineOfSight: 8\n  mAcceleration: 2\n"},
+    {VHDbDataRoot::kFixtureCarrier, "carrier", kDemoCarrierTechnology, VHDbDataRoot::kFixtureDock,
+     "  mIsDefenseUnit: 1\n  mLineOfSight: 8\n  mAcceleration: 2\n"
+     "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1\n"},
+};
+
+// The bombers' and fighters' script: an attack or move order takes the plane off (a parked one
+// through InitialAttackState) along its way's waypoints, one after the other; in flight it strikes
+// what comes into its weapon's range, and from the way's end on it flies at its order's target;
+// when its flight time runs out it turns home, asks to land and lands.
+constexpr const char* kDemoBomberScript =
+    "Idle { UnitHasGoal true(Takeoff) }\n"
+    "InitialAttackState { AlwaysTrue true(Takeoff) }\n"
+    "Takeoff { MovePreparationComplete true(Fly) }\n"
+    "PrepareToMove { MovePreparationComplete true(Fly) }\n"
+    "Fly {\n"
+    "  FlightTimeAlarm true(RequestLanding)\n"
+    "  UnitInWeaponRange true(AttackEnemyUnit)\n"
+    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Fly) false(ContinueToFly) }\n"
+    "ContinueToFly {\n"
+    "  FlightTimeAlarm true(RequestLanding)\n"
+    "  UnitInWeaponRange true(AttackEnemyUnit)\n"
+    "}\n"
+    "AttackEnemyUnit { FlightTimeAlarm true(RequestLanding) }\n"
+    "RequestLanding { LandingClearanceGranted true(Land) false(Circle) }\n"
+    "Circle { LandingClearanceGranted true(Land) }\n"
+    "HoldingPattern { HoldingPatternComputed true(Circle) }\n"
+    "Land { AirportDestroyed true(EmergencyTakeoff) }\n"
+    "EmergencyTakeoff { AlwaysTrue true(RequestLanding) }\n"
+    "BoardTransport { AlwaysTrue true(Idle) }\n"
+    "Dying { AlwaysTrue true(UnitRotting) }\n"
+    "UnitRotting { UnitRottedAway true(Dead) }\n"
+    "Dead { }\n";
+
+// The air replay: on the first turn the unit-hack tool sets an airport of player 2 down beside its
+// town on the two islands.
+std::string DemoAirReplay()
+{
+    std::vector<uint8_t> hack = Message(kHackANewUnit);
+    AppendI32(hack, static_cast<int32_t>(VHDbDataRoot::kFixtureAirport));
+    AppendFloat(hack, static_cast<float>(kDemoAirportTile[0]));
+    AppendFloat(hack, static_cast<float>(kDemoAirportTile[1]));
+    hack.push_back(2);
+    return ReplayLine(kDemoTicksPerTurn, hack);
+}
+
+// The airport's script: a held airplane with an order waits for its take-off clearance and is
+// launched, one after the other.
+constexpr const char* kDemoAirportScript =
+    "Idle { AlwaysTrue true(AirportOpen) }\n"
+    "AirportOpen { AirplaneAvailableToLaunch true(WaitForTakeoffClearance) }\n"
+    "WaitForTakeoffClearance {\n"
+    "  TakeoffClearanceGranted true(LaunchNextAirplane)\n"
+    "  NoLaunchRequests true(AirportOpen)\n"
+    "}\n"
+    "LaunchNextAirplane { LaunchedAirplane true(AirportOpen) }\n";
+
+} // namespace
+
+bool WriteAir(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    std::string tree;
+    std::string sets;
+    if (!ReadClassTables(data, table, tree, sets, error))
+        return false;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!RowAt(table, VHDbDataRoot::kFixtureHelicopterPriest, begin, end) ||
+        !RowAt(table, kDemoMechanicalFlyingPriest, begin, end)) {
+        error = "the root's unit classes lack the rows of the aircraft";
+        return false;
+    }
+    CopyRow(table, VHDbDataRoot::kFixtureHelicopterPriest, kDemoMechanicalFlyingPriest,
+            "mechanicalflyingpriest");
+    for (const DemoAircraft& aircraft : kDemoAircraft) {
+        if (!RowAt(table, aircraft.type, begin, end)) {
+            error = std::string("the root's unit classes lack the ") + aircraft.name;
+            return false;
+        }
+        AddTypeFields(table, aircraft.type,
+                      "  mTechnology: " + std::to_string(aircraft.technology) + "\n" +
+                          aircraft.fields);
+        // Each technology at the end of the epoch its id names.
+        if (!AddEpochNodes(tree, aircraft.technology / 1000 - 1,
+                           DemoNode(std::string("make ") + aircraft.name, aircraft.technology,
+                                    aircraft.type, aircraft.producer))) {
+            error = "the root's technology tree lacks the epochs of the aircraft";
+            return false;
+        }
+    }
+    SetRowField(table, "bomber", "mAIScriptName", "Bomber");
+    SetRowField(table, "airplane", "mAIScriptName", "Bomber");
+    AddRowFields(table, "airport", "  mAIScriptName: Airport\n");
+    // The bomber drops one bomb of its stick at each pass of its attack animation's firing frame
+    // (the swordsman's figure, which has one), until its load is spent; its flight time brings
+    // it home within a minute.
+    SetRowField(table, "bomber", "mFlightTime", "40");
+    // Its bombs fall as the arrows fly, by the projectiles' script, and strike where they land.
+    AddRowFields(table, "airbomb", "  mAIScriptName: Projectile\n  mRottingTime: 0.3\n");
+    AddRowFields(table, "bomber",
+                 "  mUsesAmmunition: 1\n  mGraphic: " +
+                     std::to_string(DemoFigureGraphic("fig_soldier")) + "\n  mScale: 1\n");
+    // The mechanical priest casts the priest's call of the volcano and is of unit set 56.
+    const std::string parents = "    parents: [" + std::to_string(kDemoCaster);
+    const std::size_t call = tree.find("    mCalamity: " + std::to_string(kDemoVolcanoCalamity));
+    const std::size_t list = call == std::string::npos ? call : tree.find(parents, call);
+    if (list == std::string::npos) {
+        error = "the root's technology tree lacks the call of the volcano";
+        return false;
+    }
+    tree.insert(list + parents.size(), ", " + std::to_string(kDemoMechanicalFlyingPriest));
+    if (!sets.empty() && sets.back() != '\n')
+        sets += '\n';
+    sets += "mechanical flying priests,56," + std::to_string(kDemoMechanicalFlyingPriest) + ",\n";
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Bomber.tai", kDemoBomberScript,
+                                      error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Airport.tai", kDemoAirportScript,
+                                      error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-air.replay",
+                                      DemoAirReplay(), error);
 }
 
 std::string DemoChallengeReplay()

@@ -133,6 +133,25 @@ constexpr long kDemoSeaExplorerGate = 2023;
 constexpr long kDemoAirExplorerGate = 10008;
 bool WriteExplorers(const std::string& folder, std::string& error);
 
+// vhdataroot --air: the computer player's aircraft, each made by a technology of the air epoch
+// (stable id 9, the first in which the computer player's armies take aircraft; the epoch its id
+// names): an airport (type 66) raised by citizens, and made there a bomber (181, AI kind 14, the
+// script "Bomber"; the only air class of the epoch that the computer player may choose as its
+// favourite), a fighter (180, AI kind 12) of the next epoch, a helicopter (184), a converting flying priest (185), a mechanical
+// flying priest (189, unit set 56, casting the priest's call of the volcano) and a flying
+// transport (186); a carrier (183) made at the dock. demo-air.replay sets an airport of player 2
+// down at kDemoAirportTile on the first turn, beside its town on the two islands.
+constexpr long kDemoAirportTile[2] = {74, 61};
+constexpr long kDemoAirportTechnology = 10911;
+constexpr long kDemoBomberTechnology = 10912;
+constexpr long kDemoFighterTechnology = 11913;
+constexpr long kDemoHelicopterTechnology = 10914;
+constexpr long kDemoFlyingPriestTechnology = 10915;
+constexpr long kDemoMechanicalPriestTechnology = 10916;
+constexpr long kDemoAirTransportTechnology = 10917;
+constexpr long kDemoCarrierTechnology = 10918;
+bool WriteAir(const std::string& folder, std::string& error);
+
 // The demo's replay with player 1's challenge (demo-challenge.replay, vhdataroot --challenge):
 // after the orders of DemoReplay, at kDemoChallengeTick, a turn boundary, player 1 sends the
 // attack-players message naming itself (kDemoChallenger), so that the computer player, its enemy,

@@ -30,7 +30,8 @@
 // gives the soldiers a line of the computer player's unit selector; vhdataroot --defence-aid
 // <folder> gives the fighters an influence and lowers the computer player's aid threshold, so
 // that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
-// that walls player 1's town. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
+// that walls player 1's town; vhdataroot --air <folder> the computer player's airport, aircraft
+// and carrier. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -78,6 +79,7 @@ const AddedFiles kAddedFiles[] = {
     {"--selector-army", VHDemoRoot::WriteSelectorArmy, "the selector's soldiers"},
     {"--walled-town", VHDemoRoot::WriteWalledTown, "player 1's walled town"},
     {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
+    {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -139,6 +141,7 @@ int main(int argc, char** argv)
                              "vhdataroot --selector-army <folder> | "
                              "vhdataroot --defence-aid <folder> | "
                              "vhdataroot --walled-town <folder> | "
+                             "vhdataroot --air <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

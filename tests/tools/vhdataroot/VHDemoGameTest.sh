@@ -110,6 +110,14 @@
 #       443) at the end,
 #       and the save, loaded in a new process (-loadgame), plays on with the saving run's sync log
 #       and fits the same gate at the same time;
+#   VHDemoGameTest.sh airstrike <program> <generator> <folder>
+#       the root's two islands with the computer player's aircraft (vhdataroot --two-islands,
+#       then --air) played headless twice, 1200 ticks each, from the seed whose players start in
+#       the air epoch, with demo-air.replay (an airport of player 2 set down beside its town):
+#       equal sync logs and computer-player debug lines; the computer player's air subgroup
+#       launches its parked bomber at player 1's island and sends it against a unit of player 1,
+#       the bomber drops bombs of its load there (they fall and leave the world) and, its flight
+#       time spent, turns home to land;
 #   VHDemoGameTest.sh twoislandssave <program> <generator> <folder>
 #       the two islands saved at tick 600, while the computer player's army is aboard its ship,
 #       and loaded with -loadgame in a new process: the loaded game's sync log from the save on
@@ -3077,6 +3085,53 @@ twoislands)
         "equal computer-player debug lines; town centres at columns $left and $right with a dock" \
         "each; the army crossed by ship: $landed of player 2's soldiers and archers on player 1's" \
         "island"
+    ;;
+airstrike)
+    program="$1" generator="$2" folder="$3"
+    # Seed 6090 starts the players in the air epoch (stable id 9), the first whose armies the
+    # computer player makes of aircraft.
+    ticks=1200
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --two-islands "$folder/$run/root" >/dev/null &&
+            "$generator" --air "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the two islands and the aircraft to $folder/$run/root"
+        play "$folder/$run" VH_TEST_SEED=6090 VH_TEST_REPLAY="$folder/$run/root/demo-air.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 1 7 Two Islands &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "of the air strike"
+    cplog="$folder/first.cp"
+    # The air subgroup launches a parked airplane and sends a bomber (type 181) against a unit of
+    # player 1 (ids of player 1 start at 2^24).
+    grep -aq '^VHCPASGAir::Launch  subgroup [0-9]* launches [1-9][0-9]* airplanes, [1-9][0-9]* parked' \
+        "$cplog" || { grep -a '^VHCPASGAir' "$cplog" >&2; fail "the air subgroup launched no parked airplane"; }
+    bomber=$(sed -n 's/^VHCPASGAir::AttackWith  subgroup [0-9]* sends unit \(02[0-9a-f]*\) of class 181 against unit 01[0-9a-f]* .*/\1/p' \
+        "$cplog" | head -n 1)
+    [ -n "$bomber" ] || { grep -a '^VHCPASGAir' "$cplog" >&2; fail "no bomber of player 2 was sent against player 1"; }
+    # At the end the bomber has dropped bombs of its load of 4 and, its flight time spent, is on
+    # its way home: asking to land, circling for a clearance, landing, braking or parked.
+    awk '/Unit ID: / { id = $(NF - 1); n = 0; action = ""; ammo = "" } { n++ }
+        /Tile \(x\):/ && n < 7 { x = $NF }
+        /^OUT OF SYNCH DUMP:  Action:/ && action == "" { action = $NF }
+        /^OUT OF SYNCH DUMP:  Ammunition:/ && ammo == "" { ammo = $NF; print id, x, action, ammo }' \
+        "$dump" >"$folder/aircraft"
+    state=$(awk -v id="$bomber" 'tolower($1) == id' "$folder/aircraft")
+    [ -n "$state" ] || fail "the bomber $bomber is not in the dump of tick $ticks"
+    set -- $state
+    [ "$4" -lt 4 ] || fail "the bomber $bomber dropped no bomb (ammunition $4)"
+    # Its bombs (type 182) fell: none hangs in the air at the end.
+    ! grep -aq '^OUT OF SYNCH DUMP:  Object Type:  *182$' "$dump" ||
+        fail "a bomb of the bomber $bomber still hangs in the air at tick $ticks"
+    case "$3" in
+    1008 | 1009 | 1011 | 1012 | 1013 | 1014 | 1015 | 1020 | 1021) ;;
+    *) [ "$2" -eq -10000 ] || fail "the bomber $bomber is not on its way home (action $3)" ;;
+    esac
+    echo "airstrike: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+        "computer-player debug lines; the parked bomber $bomber was launched against player 1," \
+        "dropped $((4 - $4)) bombs and is on its way home (action $3)"
     ;;
 twoislandssave)
     # The two islands saved at tick $saved while the computer player's army is carried across the

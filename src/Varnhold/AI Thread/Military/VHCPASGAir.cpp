@@ -15,6 +15,7 @@
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroupUnit.h"
 #include "VHCPCombatManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPPersonnel.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -206,8 +207,17 @@ void VHCPASGAir::AttackWith(VHCPAttackSubGroupUnit* member, VHComplexUnit* targe
             goal = new VHUGAttackUnit(unit, target, true, false);
         action = StartActionFor(unit);
     }
-    if (!GiveGoal(unit, goal, false, action))
+    if (!GiveGoal(unit, goal, false, action)) {
         delete goal;
+        return;
+    }
+    VHCPDebugOut("VHCPASGAir::AttackWith  subgroup %llu sends unit %08lx of class %lld against "
+                 "unit %08lx at (%ld, %ld)\n",
+                 static_cast<unsigned long long>(mID), static_cast<unsigned long>(unit->mUnitID),
+                 static_cast<long long>(unit->mUnitClass != nullptr ? unit->mUnitClass->mUnitType
+                                                                    : -1),
+                 static_cast<unsigned long>(target->mUnitID), static_cast<long>(target->mTileX),
+                 static_cast<long>(target->mTileY));
 }
 
 void VHCPASGAir::GiveLocationGoal(VHCPAttackSubGroupUnit* member, float x, float y, bool flag,
@@ -277,6 +287,13 @@ bool VHCPASGAir::RegroupHere()
 
 void VHCPASGAir::Launch(unsigned long now)
 {
+    long parked = 0;
+    for (const VHCPAttackSubGroupUnit* const member : mUnits)
+        parked += VHCPAirIsParked(member->mUnit) ? 1 : 0;
+    VHCPDebugOut("VHCPASGAir::Launch  subgroup %llu launches %zu airplanes, %ld parked, at (%ld, "
+                 "%ld) at %lu\n",
+                 static_cast<unsigned long long>(mID), mUnits.size(), parked,
+                 mTask.mLocation.mPoint.mX, mTask.mLocation.mPoint.mY, now);
     for (VHCPAttackSubGroupUnit* const member : mUnits) {
         member->mRetargetTime = now;
         member->mNewOrders = true;
@@ -632,6 +649,10 @@ bool VHCPASGAir::IsLocationTaskValid()
 
 void VHCPASGAir::SetState(int64_t state, unsigned long now)
 {
+    if (state != mState)
+        VHCPDebugOut("VHCPASGAir::SetState  subgroup %llu of %zu airplanes enters %lld at %lu\n",
+                     static_cast<unsigned long long>(mID), mUnits.size(),
+                     static_cast<long long>(state), now);
     switch (state) {
     case kVHCPASGChoose:
         mState = state;
