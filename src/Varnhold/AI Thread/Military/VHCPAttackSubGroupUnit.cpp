@@ -402,10 +402,6 @@ bool VHCPAttackSubGroupUnit::ShouldRetreat() const
 {
     return false;
 }
-void VHCPAttackSubGroupUnit::Retreat()
-{
-    Flee();
-}
 
 ESResult VHCPAttackSubGroupUnit::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {

@@ -208,6 +208,20 @@ void VHCPAttackSubGroupUnit::Flee()
         FleeFrom(PositionOf(nearest));
 }
 
+void VHCPAttackSubGroupUnit::Retreat()
+{
+    if (mUnit != nullptr) {
+        const GE3DPoint at = PositionOf(mUnit);
+        VHCPDebugOut("VHCPAttackSubGroupUnit::Retreat  unit %llu of type %ld retreats from %.2f "
+                     "%.2f\n",
+                     static_cast<unsigned long long>(mUnit->mUnitID),
+                     mUnit->mUnitClass != nullptr ? static_cast<long>(mUnit->mUnitClass->mUnitType)
+                                                  : -1L,
+                     static_cast<double>(at.x), static_cast<double>(at.y));
+    }
+    Flee();
+}
+
 bool VHCPAttackSubGroupUnit::IsInDanger() const
 {
     if (mUnit == nullptr || mUnit->GetHitPoints() * 4 >= mUnit->GetMaxHitPoints())

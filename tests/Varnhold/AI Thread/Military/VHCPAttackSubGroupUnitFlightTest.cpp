@@ -8,6 +8,8 @@
 #include "VHCPMilitaryTestSupport.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGLocation.h"
+#include "VHUnitAction.h"
+#include "VHUnitClass.h"
 
 using namespace VHCPMilitaryTest;
 
@@ -145,6 +147,39 @@ TEST_F(Flight, AFleeingMemberIsSentAwayFromThePointItFlees)
                   U2DPoint<long>(static_cast<long>(std::floor(move->mLocation.x)),
                                  static_cast<long>(std::floor(move->mLocation.y)))),
               nullptr);
+}
+
+// A member whose class stands idle after its own flight (no pursuer) is sent away from the
+// nearest target: a badly hurt, attacked member in the flight state flees again each second, and
+// a retreating member (state 905, the prophets' retreat) flees alike.
+TEST_F(Flight, AHurtAttackedMemberAndARetreatingOneWalkAwayFromTheNearestTarget)
+{
+    VHCPAttackSubGroupUnit* const member = Facing();
+    VHUnitClass* const unitClass = member->mUnit->mUnitClass;
+    VHUnitScript* const script = unitClass->mScript;
+    VHUnitAction idle(5000);
+    VHUnitScript standing{{5000, &idle}};
+    unitClass->mScript = &standing;
+    const GE3DPoint start = At(member->mUnit);
+    for (const int64_t state : {105, 905}) {
+        SCOPED_TRACE(state);
+        member->mUnit->ClearGoals(0);
+        Hurt(member->mUnit, state == 105 ? 0.1f : 1.0f);
+        member->mUnit->SetLastAttacker(state == 105 ? mEnemy : nullptr);
+        if (state == 105) {
+            member->mState = 105;
+            member->Update(1000);
+            EXPECT_EQ(member->mState, 105);
+        } else {
+            member->SetState(905, 1000);
+        }
+        const VHUGLocation* const move = MoveOf(member->mUnit);
+        ASSERT_NE(move, nullptr);
+        EXPECT_GT(Squared(move->mLocation, At(mEnemy)), Squared(start, At(mEnemy)));
+        EXPECT_GE(Squared(move->mLocation, start), 2.9f * 2.9f);
+    }
+    member->mUnit->SetLastAttacker(nullptr);
+    unitClass->mScript = script;
 }
 
 // Without targets an idle member has nothing to flee from and is given no move.
