@@ -100,6 +100,9 @@ public:
     std::deque<VHCPAttackGroup*> mGroups;
     unsigned long mNextDropTime = 0;
     int32_t mReserved = 0;
+    // While a block of an earlier build is read: its subgroup members hold the earlier record
+    // (VHCPAttackSubGroupUnit::LoadEarlier).
+    bool mEarlierMemberRecords = false;
     // The unit goals given since the current update began, and the budget after which it stops.
     int64_t mGoalsThisUpdate = 0;
     int64_t mGoalBudget = kGoalBudget;

@@ -419,13 +419,13 @@ void VHCPCombatManager::ReadTasks(unsigned long major, unsigned long minor, VHCP
 }
 
 void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlockReader& in,
-                             bool apply)
+                             bool apply, bool earlierMembers)
 {
     const int form = SavedForm(major, minor);
     // The first two forms were written with children of major 0.
     const unsigned long childMajor = form == 3 ? major : 0;
     mPersonnel->Read(childMajor, minor, in, apply);
-    ReadCommander(childMajor, minor, in, apply);
+    ReadCommander(childMajor, minor, in, apply, earlierMembers);
     mDefenseCommander->Read(childMajor, minor, in, apply);
     const uint32_t legacy1 = in.U32();
     const uint32_t legacy2 = in.U32();
@@ -465,8 +465,8 @@ void VHCPCombatManager::Read(unsigned long major, unsigned long minor, VHCPBlock
         mThreatMap.swap(threats);
 }
 
-void VHCPCombatManager::ReadCommander(unsigned long major, unsigned long minor,
-                                      VHCPBlockReader& in, bool apply)
+void VHCPCombatManager::ReadCommander(unsigned long major, unsigned long minor, VHCPBlockReader& in,
+                                      bool apply, bool earlierMembers)
 {
     if (in.mResult != keseOK)
         return;
@@ -476,10 +476,13 @@ void VHCPCombatManager::ReadCommander(unsigned long major, unsigned long minor,
         // The check reads the groups into a commander of no combat manager, which draws no ids
         // and touches no office, and lets them go.
         VHCPAttackCommander check(nullptr);
+        check.mEarlierMemberRecords = earlierMembers;
         result = check.Load(major, minor, file);
     } else {
         mAttackCommander->DeleteGroups();
+        mAttackCommander->mEarlierMemberRecords = earlierMembers;
         result = mAttackCommander->Load(major, minor, file);
+        mAttackCommander->mEarlierMemberRecords = false;
     }
     // A record that reads short or holds a kind without a factory is a damaged block.
     if (result != keseOK)

@@ -214,11 +214,15 @@ public:
     // The same block written to and read from the buffer of the whole saved block (VHCPBlockIO.h);
     // the first pass of a read only checks the bytes.
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
-    void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
+    // `earlierMembers`: a block of an earlier build, whose subgroup members hold their earlier
+    // record.
+    void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply,
+              bool earlierMembers = false);
     long Restore(unsigned long major, unsigned long minor);
     // The attack commander's record inside the block: the check pass reads it into a commander of
     // its own and drops it; the second pass gives the player's commander the groups.
-    void ReadCommander(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
+    void ReadCommander(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply,
+                       bool earlierMembers = false);
     // A task list of the block; the check pass reads the tasks and drops them.
     static void ReadTasks(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply,
                           std::vector<VHCPAGTask>& tasks);

@@ -75,6 +75,18 @@ VHCPAGTask UnitTask(VHComplexUnit* unit, VHPlayer* player, int32_t kind, int32_t
     return task;
 }
 
+// A special game sends no wonder lines.
+bool SpecialGame()
+{
+    return gWorld != nullptr && gWorld->mGameOptions.mScenarioGame;
+}
+
+// The player of this machine, or none.
+VHPlayer* LocalPlayer()
+{
+    return gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
+}
+
 } // namespace
 
 bool VHCPCombatManager::IsWonder(const VHComplexUnit* unit)
@@ -203,6 +215,17 @@ void VHCPCombatManager::AttackUnit(VHComplexUnit* unit)
     const int groups = wonder && !limited ? kWonderGroups : 1;
     for (int k = 0; k < groups; ++k)
         mAttackCommander->CreateGroup(task, 0);
+    // The threat against a wonder, before the race's first attack: on the owner's machine, and on
+    // the machine of a player at peace with the owner while the race is on. Every machine speaks
+    // the line, so that the silence and wording move alike; the others do not show it.
+    if (wonder && mWonderAttackTimes.empty() && !SpecialGame() && unit->mPlayer != nullptr) {
+        VHPlayer* const local = LocalPlayer();
+        const bool shown = unit->mPlayer == local ||
+                           (local != nullptr && !local->IsEnemyOf(unit->mPlayer) && mWonderRace);
+        SendChat(kVHChatWonderThreat,
+                 static_cast<long>(shown && local != nullptr ? local->mPlayerNumber
+                                                             : unit->mPlayer->mPlayerNumber));
+    }
 }
 
 void VHCPCombatManager::DefendUnit(VHComplexUnit* unit)
@@ -225,6 +248,9 @@ void VHCPCombatManager::DefendUnit(VHComplexUnit* unit)
     for (size_t k = taken; k-- > 0;)
         collected[k]->SetTask(task);
     mAttackCommander->CreateGroup(task, 1);
+    // The promise to defend a wonder, shown to its owner.
+    if (IsWonderTarget(unit) && !SpecialGame() && unit->mPlayer != nullptr)
+        SendChat(kVHChatDefendWonder, static_cast<long>(unit->mPlayer->mPlayerNumber));
 }
 
 void VHCPCombatManager::AttackPlayer(VHPlayer* player)

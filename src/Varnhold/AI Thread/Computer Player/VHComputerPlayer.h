@@ -411,29 +411,33 @@ public:
     // The block after the player's record and the mark, in the layout of the version pair: what
     // the layout tool and the saved-block tests read and write.
     ESResult SaveState(unsigned long major, unsigned long minor, FSFile& file) const;
-    // `form`: what the block holds at its end, by the mark before it: the gatherer lists' block
-    // and the defence commander's clocks behind them (the current mark, kTailWithDefense), the
+    // `form`: what the block holds, by the mark before it: the members' record and at the end
+    // the gatherer lists' block and the defence commander's clocks behind them (the current
+    // mark, kMembersRecord), the same with the members' earlier record (kTailWithDefense), the
     // gatherer lists alone (kTailGatherers) or neither (the first mark, kTailNone).
     ESResult LoadState(unsigned long major, unsigned long minor, FSFile& file,
-                       int form = kTailWithDefense);
+                       int form = kMembersRecord);
     void SaveState(unsigned long major, unsigned long minor, VHCPBlockWriter& out) const;
     void ReadState(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply,
-                   int form = kTailWithDefense);
+                   int form = kMembersRecord);
     ESResult RepairState(unsigned long major, unsigned long minor);
     // The running state behind the players, and the interim block before the mark came: the
     // switches, timers, the driver's rotation and the managers' counters. The first four bytes
     // of a block being read may already be taken.
     ESResult SaveRunningState(FSFile& file) const;
     ESResult LoadRunningState(FSFile& file, const uint8_t* firstBytes, size_t firstCount);
-    // The mark behind the player's record: "CPSD" in the file's bytes. Blocks of earlier builds
-    // carry "CPSC" and end with the resource manager's gatherer lists, or "CPSB" and end
-    // without them.
-    static constexpr uint32_t kStateMark = 0x44535043u;
+    // The mark behind the player's record: "CPSE" in the file's bytes. Blocks of earlier builds
+    // carry "CPSD" and hold the subgroup members' earlier record, "CPSC" and end without the
+    // defence commander's clocks, or "CPSB" and end without the gatherer lists too.
+    static constexpr uint32_t kStateMark = 0x45535043u;
+    static constexpr uint32_t kDefenseStateMark = 0x44535043u;
     static constexpr uint32_t kGatherersStateMark = 0x43535043u;
     static constexpr uint32_t kFirstStateMark = 0x42535043u;
     static constexpr int kTailNone = 0;
     static constexpr int kTailGatherers = 1;
     static constexpr int kTailWithDefense = 2;
+    // The current form: the defence commander's clocks at the end and the members' record.
+    static constexpr int kMembersRecord = 3;
 
     // The behaviour rows of this player: the game's table (a scenario may later give a player
     // rows of its own).

@@ -117,7 +117,7 @@ void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPB
     if (!apply) {
         // The managers' fixed runs are passed over with a check each; only their counts and the
         // own fields are looked at (the combat manager checks its office's counts).
-        mCombatManager->Read(major, minor, in, false);
+        mCombatManager->Read(major, minor, in, false, form < kMembersRecord);
         VHCPCivilizationManager::Check(major, minor, in);
         if (HasExplorationBlock(major, minor))
             VHCPExplorationManager::Check(major, minor, in);
@@ -128,7 +128,7 @@ void VHComputerPlayer::ReadState(unsigned long major, unsigned long minor, VHCPB
             mCombatManager->GetDefenseCommander()->ReadClocks(in, false);
         return;
     }
-    mCombatManager->Read(major, minor, in, apply);
+    mCombatManager->Read(major, minor, in, apply, form < kMembersRecord);
     mCivilizationManager->Read(major, minor, in, apply);
     if (HasExplorationBlock(major, minor))
         mExplorationManager->Read(major, minor, in, apply);
@@ -267,6 +267,8 @@ ESResult VHComputerPlayer::LoadBase(unsigned long major, unsigned long minor, FS
     if (result != keseOK)
         return result;
     if (mark == kStateMark)
+        return LoadState(major, minor, file, kMembersRecord);
+    if (mark == kDefenseStateMark)
         return LoadState(major, minor, file, kTailWithDefense);
     if (mark == kGatherersStateMark)
         return LoadState(major, minor, file, kTailGatherers);

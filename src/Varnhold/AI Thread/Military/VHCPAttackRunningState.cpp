@@ -2,7 +2,8 @@
 // the computer player's trailing block so that a loaded game plays on as the saved one would:
 // each subgroup's target records and which of them its members attack, its cached position and
 // its clocks that the record does not hold, and the values of its kind; behind them, under a
-// mark, how each member's last target choice ended (a failed one makes its next choice a flight).
+// mark, how each member's last target choice ended (a failed one makes its next choice a flight),
+// and under another each member's next update time, which the member's record leaves out.
 // It is read whole before any subgroup takes a value, and only onto groups of the same shape as
 // those saved.
 #include <vector>
@@ -27,6 +28,8 @@ constexpr int32_t kSecondary = 0x10000;
 constexpr uint64_t kRecordBytes = 3 * sizeof(uint32_t);
 // "CHOS": the members' target choices follow, one a member in the groups' order.
 constexpr uint32_t kChoiceMark = 0x534F4843u;
+// "NEXT": the members' next update times follow, one a member in the groups' order.
+constexpr uint32_t kNextUpdateMark = 0x5458454Eu;
 
 struct Record
 {
@@ -182,6 +185,11 @@ ESResult VHCPAttackCommander::SaveRunning(FSFile& file) const
         for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
             for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
                 out.I32(static_cast<int32_t>(member->mTargetChoice));
+    out.U32(kNextUpdateMark);
+    for (const VHCPAttackGroup* const group : mGroups)
+        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
+            for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
+                out.U32(member->mNextUpdateTime);
     return out.Result();
 }
 
@@ -228,6 +236,9 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
     // member then starts as one whose last choice found a target. Anything else there must be
     // the mark and a choice for every member.
     std::vector<int32_t> choices;
+    // A state of a program that kept the next update times in the members' records ends with
+    // the choices: the members keep the times their records gave.
+    std::vector<uint32_t> nextUpdates;
     FSMemoryFile* const memory = VHRecordMemoryFile(file);
     if (memory == nullptr || memory->GetBytesLeft() > 0) {
         VHRecordReader marked(file);
@@ -243,6 +254,19 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
                     }
             if (!marked.Ok())
                 return marked.Result();
+            if (memory == nullptr || memory->GetBytesLeft() > 0) {
+                const uint32_t next = marked.U32();
+                if (marked.Ok() && next == kNextUpdateMark) {
+                    for (const VHCPAttackGroup* const group : mGroups)
+                        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
+                            for (size_t m = 0; m < subGroup->mUnits.size() && marked.Ok(); ++m)
+                                nextUpdates.push_back(marked.U32());
+                    if (!marked.Ok())
+                        return marked.Result();
+                } else if (memory != nullptr) {
+                    return marked.Ok() ? keseBadData : marked.Result();
+                }
+            }
         } else if (memory != nullptr) {
             return marked.Ok() ? keseBadData : marked.Result();
         }
@@ -264,6 +288,8 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
                 else if (index != kNoTarget)
                     target = subGroup->mTargets[static_cast<size_t>(index)];
                 subGroup->mUnits[m]->mTarget = target;
+                if (chosen < nextUpdates.size())
+                    subGroup->mUnits[m]->mNextUpdateTime = nextUpdates[chosen];
                 if (chosen < choices.size())
                     subGroup->mUnits[m]->mTargetChoice = choices[chosen++];
             }

@@ -557,14 +557,18 @@ ESResult VHCPAttackSubGroup::Save(unsigned long major, unsigned long minor, FSFi
 ESResult VHCPAttackSubGroup::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
     VHRecordReader in(file);
-    const uint32_t members = in.Count(kMemberBytes + VHCPAttackSubGroupUnit::kSavedBytes);
+    const bool earlier = mAttackGroup != nullptr && mAttackGroup->mCommander != nullptr &&
+                         mAttackGroup->mCommander->mEarlierMemberRecords;
+    const uint32_t members =
+        in.Count(kMemberBytes + (earlier ? VHCPAttackSubGroupUnit::kEarlierSavedBytes
+                                         : VHCPAttackSubGroupUnit::kSavedBytes));
     for (uint32_t i = 0; i < members && in.Ok(); ++i) {
         const int32_t kind = in.I32();
         if (!in.Ok())
             break;
         VHCPAttackSubGroupUnit* const member = VHCPCreateSubGroupUnitOfKind(nullptr, this, kind);
         mUnits.push_back(member);
-        in.Take(member->Load(major, minor, file));
+        in.Take(earlier ? member->LoadEarlier(file) : member->Load(major, minor, file));
     }
     const uint32_t points = in.Count(kPathPointBytes);
     mPath.resize(points);
@@ -628,6 +632,9 @@ long VHCPAttackSubGroup::Restore(unsigned long major, unsigned long minor)
         member->Dereference();
     }
     if (membersRestored) {
+        // Each escort is one of the members kept, found by its unit once all are restored.
+        for (VHCPAttackSubGroupUnit* const member : mUnits)
+            member->RestoreEscort();
         result = mDestination.Restore(major, minor);
         if (result == 0)
             result = mGatherPoint.Restore(major, minor);

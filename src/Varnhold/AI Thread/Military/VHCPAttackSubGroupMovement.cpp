@@ -356,8 +356,10 @@ bool VHCPAttackSubGroup::SendUnitTo(VHCPAttackSubGroupUnit* member, const VHCPIL
     VHUnitGoal* const goal = new VHUGLocation(static_cast<float>(place.mPoint.mX) + 0.5f,
                                               static_cast<float>(place.mPoint.mY) + 0.5f, 0.0f,
                                               false, true, false, 0.0f, false, 0);
-    if (GiveGoal(member->mUnit, goal, queue, kPrepareToMove))
+    if (GiveGoal(member->mUnit, goal, queue, kPrepareToMove)) {
+        member->mLocation = place;
         return true;
+    }
     delete goal;
     return false;
 }

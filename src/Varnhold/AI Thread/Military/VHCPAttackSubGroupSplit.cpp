@@ -243,9 +243,12 @@ void VHCPAttackSubGroup::PickSplitUnits(std::vector<VHComplexUnit*>& units)
         // Highest priority first; equal priorities keep the members' order.
         std::stable_sort(copy.begin(), copy.end(),
                          [](const VHCPAttackSubGroupUnit* x, const VHCPAttackSubGroupUnit* y) {
-                             return x->mPriority > y->mPriority;
+                             return x->mPersonality[VHCPAttackSubGroupUnit::kPriority] >
+                                    y->mPersonality[VHCPAttackSubGroupUnit::kPriority];
                          });
-        for (size_t i = 0; i < copy.size() && units.size() < h && copy[i]->mPriority >= 0.7f; ++i)
+        for (size_t i = 0; i < copy.size() && units.size() < h &&
+                           copy[i]->mPersonality[VHCPAttackSubGroupUnit::kPriority] >= 0.7f;
+             ++i)
             if (copy[i]->mUnit != nullptr)
                 units.push_back(copy[i]->mUnit);
         break;

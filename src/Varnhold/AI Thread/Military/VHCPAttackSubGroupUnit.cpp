@@ -1,6 +1,7 @@
 // The subgroup unit's base: it holds its unit and target and runs the members' state machine on a
-// one-second clock: choose (800), attack and retarget (300), flee (105, 901), spread a contagion
-// (301), retreat (905) and wait while off the map (700). Its target choice is still the first of
+// one-second clock: choose (800), attack and retarget (300), follow the escort (101), flee (105,
+// 901), spread a contagion (301), retreat (905) and wait while off the map (700); its flight is in
+// VHCPAttackSubGroupUnitFlight.cpp. Its target choice is still the first of
 // its subgroup's targets that it can hurt; the kinds' scoring comes with their full forms.
 #include "VHCPAttackSubGroupUnit.h"
 
@@ -31,6 +32,7 @@ VHModOverridable* const sScoreTargetSlot = VHModMemberSlot<&VHCPAttackSubGroupUn
 constexpr unsigned long kUpdateInterval = 1000;
 // The member states.
 constexpr int64_t kIdle = 0;
+constexpr int64_t kFollowEscort = 101;
 constexpr int64_t kFlee = 105;
 constexpr int64_t kAttack = 300;
 constexpr int64_t kContagion = 301;
@@ -93,6 +95,7 @@ VHCPAttackSubGroupUnit::VHCPAttackSubGroupUnit(VHCPAttackSubGroup* subGroup) : m
 
 VHCPAttackSubGroupUnit::~VHCPAttackSubGroupUnit()
 {
+    ReleaseEscort();
     Drop(mTargetUnit);
     Drop(mUnit);
     if (mSubGroup != nullptr)
@@ -122,6 +125,7 @@ void VHCPAttackSubGroupUnit::ReleaseTarget()
 
 void VHCPAttackSubGroupUnit::ReleaseUnit()
 {
+    ReleaseEscort();
     Drop(mUnit);
 }
 
@@ -174,7 +178,6 @@ bool VHCPAttackSubGroupUnit::RetargetBase()
 }
 
 void VHCPAttackSubGroupUnit::Virtual18() {}
-void VHCPAttackSubGroupUnit::Flee() {}
 void VHCPAttackSubGroupUnit::RandomizePersonality()
 {
     for (float& value : mPersonality)
@@ -190,10 +193,12 @@ void VHCPAttackSubGroupUnit::SetState(int64_t state, unsigned long now)
     mState = state;
     switch (state) {
     case kIdle:
+        ReleaseEscort();
         ReleaseTarget();
         mRetargetTime = 0;
         mOutcome = 0;
         break;
+    case kFollowEscort: MoveTo(mEscort != nullptr ? mEscort->mUnit : nullptr, true, false); break;
     case kFlee:
     case kCalamityFlee: Flee(); break;
     case kAttack: {
@@ -240,17 +245,7 @@ bool VHCPAttackSubGroupUnit::CanAttack(const VHCPASTargetUnit* target) const
     return VHCPASGToHit(targetClass->mFamily, ownClass->mAmmoType) != 0.0f;
 }
 
-bool VHCPAttackSubGroupUnit::IsInDanger() const
-{
-    return mUnit != nullptr && mUnit->GetHitPoints() * 4 < mUnit->GetMaxHitPoints() &&
-           mUnit->mLastAttacker != nullptr;
-}
-
 void VHCPAttackSubGroupUnit::ApplyPrejudices(VHCPASTargetUnit*) {}
-bool VHCPAttackSubGroupUnit::MoveTo(const U2DPoint<long>&)
-{
-    return false;
-}
 void VHCPAttackSubGroupUnit::Virtual48() {}
 bool VHCPAttackSubGroupUnit::IsContagionTargetLost() const
 {
@@ -263,8 +258,8 @@ bool VHCPAttackSubGroupUnit::CheckCondition(int64_t condition, unsigned long now
     case 0: return true;
     case 1: return mTargetUnit != nullptr && mTargetUnit->GetHitPoints() > 0;
     case 2:
-        return mTarget != nullptr && mTarget->mUnit != nullptr &&
-               mTarget->mUnit->GetHitPoints() > 0;
+        return mEscort != nullptr && mEscort->mUnit != nullptr &&
+               mEscort->mUnit->GetHitPoints() > 0;
     case 3: return mSubGroup != nullptr && mSubGroup->GetNumTargets() > 0;
     case 5: return now >= mRetargetTime;
     case 6: return IsInDanger();
@@ -281,10 +276,6 @@ bool VHCPAttackSubGroupUnit::CheckCondition(int64_t condition, unsigned long now
     }
 }
 
-bool VHCPAttackSubGroupUnit::IsFarFromEscort() const
-{
-    return false;
-}
 bool VHCPAttackSubGroupUnit::IsTargetValid(const VHCPASTargetUnit* target) const
 {
     return target != nullptr && target->mUnit != nullptr && target->mUnit->GetHitPoints() > 0;
@@ -411,37 +402,61 @@ bool VHCPAttackSubGroupUnit::ShouldRetreat() const
 {
     return false;
 }
-void VHCPAttackSubGroupUnit::Retreat()
-{
-    Flee();
-}
 
-ESResult VHCPAttackSubGroupUnit::Save(unsigned long, unsigned long, FSFile& file) const
+ESResult VHCPAttackSubGroupUnit::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
     VHRecordWriter out(file);
+    out.Take(mLocation.Save(major, minor, file));
     out.U32(mUnit != nullptr ? static_cast<uint32_t>(mUnit->mUnitID) : kNone);
-    out.I32(mState);
+    out.U32(mTargetUnit != nullptr ? static_cast<uint32_t>(mTargetUnit->mUnitID) : kNone);
+    out.U32(mRetargetTime);
     out.U32(mValue);
-    out.Float(mPriority);
     out.Bool(mIsImportant);
     out.Bool(mNewOrders);
     out.Bool(mOutOfFight);
+    out.I32(mKind);
+    for (const int k : {kTraitD, kPriority, kCourage, kTraitC})
+        out.Float(mPersonality[k]);
+    out.U32(mEscort != nullptr && mEscort->mUnit != nullptr
+                ? static_cast<uint32_t>(mEscort->mUnit->mUnitID)
+                : kNone);
+    out.I32(mState);
     out.I32(mOutcome);
-    for (const float value : mPersonality)
-        out.Float(value);
-    out.U32(mNextUpdateTime);
-    out.U32(mRetargetTime);
-    out.U32(mTargetUnit != nullptr ? static_cast<uint32_t>(mTargetUnit->mUnitID) : kNone);
     return out.Result();
 }
 
-ESResult VHCPAttackSubGroupUnit::Load(unsigned long, unsigned long, FSFile& file)
+ESResult VHCPAttackSubGroupUnit::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    VHRecordReader in(file);
+    in.Take(mLocation.Load(major, minor, file));
+    mSavedUnit = in.U32();
+    mSavedTarget = in.U32();
+    mRetargetTime = in.U32();
+    mValue = in.U32();
+    mIsImportant = in.Bool();
+    mNewOrders = in.Bool();
+    mOutOfFight = in.Bool();
+    const int32_t kind = in.I32();
+    // The kind was read before the record too; a record of another kind is damaged.
+    if (in.Ok() && kind != mKind)
+        return keseBadData;
+    for (const int k : {kTraitD, kPriority, kCourage, kTraitC})
+        mPersonality[k] = in.Float();
+    mSavedEscort = in.U32();
+    mState = in.I32();
+    mOutcome = in.I32();
+    return in.Result();
+}
+
+ESResult VHCPAttackSubGroupUnit::LoadEarlier(FSFile& file)
 {
     VHRecordReader in(file);
     mSavedUnit = in.U32();
     mState = in.I32();
     mValue = in.U32();
-    mPriority = in.Float();
+    // The separate priority of that form was never set; the second personality value below is
+    // the one the members are ranked by.
+    in.Float();
     mIsImportant = in.Bool();
     mNewOrders = in.Bool();
     mOutOfFight = in.Bool();
@@ -454,7 +469,7 @@ ESResult VHCPAttackSubGroupUnit::Load(unsigned long, unsigned long, FSFile& file
     return in.Result();
 }
 
-long VHCPAttackSubGroupUnit::Restore(unsigned long, unsigned long)
+long VHCPAttackSubGroupUnit::Restore(unsigned long major, unsigned long minor)
 {
     Drop(mUnit);
     Drop(mTargetUnit);
@@ -466,5 +481,5 @@ long VHCPAttackSubGroupUnit::Restore(unsigned long, unsigned long)
     Hold(mTargetUnit);
     mSavedUnit = kNone;
     mSavedTarget = kNone;
-    return 0;
+    return mLocation.Restore(major, minor);
 }

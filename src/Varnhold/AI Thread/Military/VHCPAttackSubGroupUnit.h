@@ -2,8 +2,11 @@
 // priority for ranking, its target, its state and personality. The base of every subgroup-unit
 // kind (bombers, fighters, carriers, priests, prophets and the others). A member runs the state
 // machine of every kind on a one-second clock; its target choice, least form, is the first of the
-// subgroup's targets that it can attack. The member holds a counted reference on its subgroup; the subgroup's
-// Disband and Shutdown drop the members, which breaks the cycle. Simulation thread.
+// subgroup's targets that it can attack. When hurt and attacked, or retreating, it flees: back
+// toward its subgroup when far from it, else by its class's own flight, else away from the nearest
+// target. It may stay with another member, its escort. The member holds a counted reference on its
+// subgroup (and on its escort); the subgroup's Disband and Shutdown drop the members, which breaks
+// the cycles. Simulation thread.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +14,10 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "GEGeometry.h"
 #include "U2DPoint.h"
 #include "UReferenceCounter.h"
+#include "VHCPILocation.h"
 
 class FSFile;
 class VHCPASTargetUnit;
@@ -59,13 +64,17 @@ public:
     virtual bool IsInDanger() const;
     virtual void ApplyPrejudices(VHCPASTargetUnit* target);
     virtual ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
-    virtual bool MoveTo(const U2DPoint<long>& point);
+    // Sends the unit to the other unit's tile (or its last waypoint when asked and it has some),
+    // arriving when asked; nothing for no unit or one inside a transport.
+    virtual void MoveTo(VHComplexUnit* unit, bool arrive, bool toLastWaypoint);
     virtual long Restore(unsigned long major, unsigned long minor);
     virtual ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     virtual void Virtual48();
     virtual bool IsContagionTargetLost() const;
     virtual bool CheckCondition(int64_t condition, unsigned long now);
-    virtual bool IsFarFromEscort() const;
+    // Whether the squared distance from this unit's last waypoint (its position without one) to
+    // the escort's unit exceeds the limit; false without an escort.
+    virtual bool IsFarFromEscort(float limit) const;
     virtual bool IsTargetValid(const VHCPASTargetUnit* target) const;
     virtual void Virtual5C();
     virtual float GetCounterFactor(const VHCPASTargetUnit* target) const;
@@ -81,19 +90,42 @@ public:
     // Makes the unit the target (counted); the retarget time goes back to 0.
     void SetTarget(VHComplexUnit* unit);
     void ReleaseTarget();
+    // Lets go of the unit and of the escort: the member no longer acts.
     void ReleaseUnit();
+    // The member this one stays with (counted), or none.
+    void SetEscort(VHCPAttackSubGroupUnit* escort);
+    void ReleaseEscort();
+    // After every member of the subgroup is restored: the escort again from its unit's saved id.
+    void RestoreEscort();
+    // Flees from the point: a flee point 3 to 8 tiles away on this unit's own path area, given as
+    // a move with the subgroup's priority. False when none is found or the goal is refused.
+    bool FleeFrom(const GE3DPoint& from);
 
-    // ---- The member's saved form behind its kind: its unit's id, its state, value, priority,
-    // marks, outcome, personality, next update and retarget times and its target unit's id.
-    static constexpr size_t kSavedBytes = 12 * sizeof(uint32_t) + 3;
+    // ---- The member's saved form behind its kind: its location, its unit's and target unit's
+    // ids, the retarget time, its value, its three marks, its kind, its personality (fourth,
+    // second, first and third value), its escort's unit's id, its state and its choice outcome.
+    // The next update time and the last choice travel in the attack groups' running state.
+    static constexpr size_t kSavedBytes = VHCPILocation::kSavedBytes + 12 * sizeof(uint32_t) + 3;
+    // The form of earlier builds: the unit's id, state, value, priority, marks, outcome,
+    // personality, next update and retarget times and the target unit's id.
+    static constexpr size_t kEarlierSavedBytes = 12 * sizeof(uint32_t) + 3;
+    ESResult LoadEarlier(FSFile& file);
+    // The personality values by place: the first is the courage to stay in danger, the second
+    // the priority by which the subgroup picks its members.
+    static constexpr int kCourage = 0;
+    static constexpr int kPriority = 1;
+    static constexpr int kTraitC = 2;
+    static constexpr int kTraitD = 3;
 
     VHComplexUnit* mUnit = nullptr;          // counted
     VHComplexUnit* mTargetUnit = nullptr;    // counted
     VHCPAttackSubGroup* mSubGroup = nullptr; // counted
     VHCPASTargetUnit* mTarget = nullptr;     // the subgroup's record, not owned
+    VHCPAttackSubGroupUnit* mEscort = nullptr; // counted
+    // Where the subgroup sends the unit.
+    VHCPILocation mLocation;
     int64_t mKind = 0;
     uint64_t mValue = 0;
-    float mPriority = 0.0f;
     bool mIsImportant = false;
     bool mNewOrders = false;
     bool mOutOfFight = false;
@@ -109,4 +141,5 @@ public:
     // Between Load and Restore: the saved ids.
     uint32_t mSavedUnit = 0xFFFFFFFFu;
     uint32_t mSavedTarget = 0xFFFFFFFFu;
+    uint32_t mSavedEscort = 0xFFFFFFFFu;
 };

@@ -226,7 +226,7 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     ASSERT_GT(bytes.size(), record + 4);
     EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(record),
                           bytes.begin() + static_cast<long>(record) + 4),
-              "CPSD");
+              "CPSE");
     std::vector<VHCPLayoutTool::Piece> pieces;
     ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(mSaved), Queues(), pieces));
 }
@@ -585,7 +585,8 @@ TEST_F(StateBlock, AnInterimBlockWithoutTheMarkStillLoads)
 }
 
 // Blocks behind the earlier marks, written by earlier builds, end before the defence
-// commander's clocks ("CPSC") or before the gatherer lists too ("CPSB"): each loads to its end and
+// commander's clocks ("CPSC") or before the gatherer lists too ("CPSB"); a block behind "CPSD"
+// differs only in its subgroup members' record, of which this player has none. Each loads to its end and
 // leaves what it lacks as made (the lists to the restore). Behind a later mark the same bytes are
 // cut short.
 TEST_F(StateBlock, ABlockBehindAnEarlierMarkEndsWithoutWhatLaterBuildsAdded)
@@ -614,7 +615,7 @@ TEST_F(StateBlock, ABlockBehindAnEarlierMarkEndsWithoutWhatLaterBuildsAdded)
         old.resize(old.size() - c.cut);
         for (const uint32_t value :
              {VHComputerPlayer::kFirstStateMark, VHComputerPlayer::kGatherersStateMark,
-              VHComputerPlayer::kStateMark}) {
+              VHComputerPlayer::kDefenseStateMark, VHComputerPlayer::kStateMark}) {
             std::memcpy(old.data() + mark, &value, sizeof value);
             VHComputerPlayer loaded;
             delete loaded.mTechTree;

@@ -353,6 +353,7 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     land->mMoveMask.mKinds[16] = 1;
     // The second member's last target choice failed: its next choice is a flight.
     land->mUnits[1]->mTargetChoice = -1;
+    land->mUnits[0]->mNextUpdateTime = 4321;
     FSMemoryFile file(0, true, 1024);
     ASSERT_EQ(mCommander->SaveRunning(file), keseOK);
     const Bytes saved(file.GetData(), file.GetData() + file.GetDataLength());
@@ -364,6 +365,7 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     land->mGatherDeadline = 0;
     land->mMoveMask = VHCPASGFlags();
     land->mUnits[1]->mTargetChoice = 0;
+    land->mUnits[0]->mNextUpdateTime = 0;
     std::unique_ptr<FSMemoryFile> in(Battlefield::Reading(saved));
     ASSERT_EQ(mCommander->LoadRunning(*in), keseOK);
     ASSERT_EQ(land->mTargets.size(), 1u);
@@ -380,20 +382,30 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     EXPECT_EQ(land->mMoveMask.mKinds[16], 1);
     EXPECT_EQ(land->mUnits[0]->mTargetChoice, 0);
     EXPECT_EQ(land->mUnits[1]->mTargetChoice, -1);
+    EXPECT_EQ(land->mUnits[0]->mNextUpdateTime, 4321u);
     FSMemoryFile again(0, true, 1024);
     ASSERT_EQ(mCommander->SaveRunning(again), keseOK);
     EXPECT_EQ(Bytes(again.GetData(), again.GetData() + again.GetDataLength()), saved);
 
+    // The state of a program that kept the next update times in the members' records ends
+    // before their mark: it loads and leaves the members' times alone.
+    const size_t nexts = saved.size() - sizeof(uint32_t) - members * sizeof(uint32_t);
+    land->mUnits[0]->mNextUpdateTime = 99;
+    std::unique_ptr<FSMemoryFile> withoutTimes(
+        Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(nexts))));
+    ASSERT_EQ(mCommander->LoadRunning(*withoutTimes), keseOK);
+    EXPECT_EQ(land->mUnits[0]->mNextUpdateTime, 99u);
+    EXPECT_EQ(land->mUnits[1]->mTargetChoice, -1);
     // The state of a program that kept no choices ends before the mark: it loads and leaves the
     // members' choices alone. A choice that no choice ends with is refused and changes nothing.
-    const size_t choices = saved.size() - sizeof(uint32_t) - members * sizeof(int32_t);
+    const size_t choices = nexts - sizeof(uint32_t) - members * sizeof(int32_t);
     land->mUnits[1]->mTargetChoice = 0;
     std::unique_ptr<FSMemoryFile> older(
         Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(choices))));
     ASSERT_EQ(mCommander->LoadRunning(*older), keseOK);
     EXPECT_EQ(land->mUnits[1]->mTargetChoice, 0);
     Bytes strange = saved;
-    strange[saved.size() - sizeof(int32_t)] = 2;
+    strange[nexts - sizeof(int32_t)] = 2;
     std::unique_ptr<FSMemoryFile> wrong(Battlefield::Reading(strange));
     EXPECT_EQ(mCommander->LoadRunning(*wrong), keseBadData);
     EXPECT_EQ(land->mUnits[1]->mTargetChoice, 0);
@@ -404,7 +416,7 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     EXPECT_EQ(mCommander->LoadRunning(*other), keseBadData);
     EXPECT_EQ(land->mTargets.size(), 1u);
     for (size_t cut = 0; cut < saved.size(); ++cut) {
-        if (cut == choices)
+        if (cut == choices || cut == nexts)
             continue;
         std::unique_ptr<FSMemoryFile> part(
             Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(cut))));

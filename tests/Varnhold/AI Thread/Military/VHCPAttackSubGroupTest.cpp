@@ -345,7 +345,7 @@ TEST_F(SubGroups, TheRecordRoundTripsByteForByteAndRaisesTheIdCounter)
     subGroup->mOutOfFight = 1;
     subGroup->mTimer4 = 4444;
     subGroup->mID = 40;
-    subGroup->mUnits[1]->mPriority = 0.75f;
+    subGroup->mUnits[1]->mPersonality[VHCPAttackSubGroupUnit::kPriority] = 0.75f;
     const Bytes saved = Saved(*subGroup);
     VHCPAttackSubGroup* const loaded = NewLand();
     std::unique_ptr<FSMemoryFile> in(Reading(saved));
@@ -509,7 +509,7 @@ TEST_F(SubGroups, APrioritySplitTakesAtMostHalfOfTheMembersOfSevenTenthsOrMore)
         row += 3;
         ASSERT_EQ(subGroup->mUnits.size(), c.priorities.size());
         for (size_t i = 0; i < c.priorities.size(); ++i)
-            subGroup->mUnits[i]->mPriority = c.priorities[i];
+            subGroup->mUnits[i]->mPersonality[VHCPAttackSubGroupUnit::kPriority] = c.priorities[i];
         subGroup->mSplitReason = 2;
         std::vector<VHComplexUnit*> leaving;
         subGroup->PickSplitUnits(leaving);

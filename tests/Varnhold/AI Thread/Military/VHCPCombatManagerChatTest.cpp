@@ -129,4 +129,54 @@ TEST_F(CombatChat, AChallengeIsAnsweredToTheChallengerOnItsMachine)
     EXPECT_EQ(mLog.mLines.size(), 2u);
 }
 
+// An attack on a wonder (a class with no technology of its owner's) threatens the owner before
+// the race's first attack, shown on the owner's machine and not on an enemy's; a defence of a
+// wonder promises help, shown to its owner alone. Every machine speaks the lines, so the silence
+// holds on a machine that did not show them. A special game and a race already under way say
+// nothing.
+TEST_F(CombatChat, AWondersAttackerThreatensAndItsDefenderPromisesHelpToItsOwner)
+{
+    VHCPCombatManager* const combat = mPlayer->GetCombatManager();
+    VHComplexUnit* const wonder = Enemy(kMelee, 30, 30);
+    ASSERT_NE(wonder, nullptr);
+    const VHPlayer* const owner = wonder->mPlayer;
+    mWorld.mWorld.mLocalPlayer = static_cast<uint64_t>(owner->mPlayerNumber);
+    mWorld.mSimulation.mTime = 10000;
+    // No team is short of victory: the race is on.
+    mWorld.mWorld.mGameOptions.mWondersForVictory = 0;
+
+    combat->AttackUnit(wonder);
+    EXPECT_TRUE(combat->mWonderRace);
+    EXPECT_EQ(Families(), (std::vector<long>{kVHChatWonderThreat}));
+    EXPECT_EQ(mLog.mTimes, (std::vector<unsigned long>{kVHChatDisplayTime}));
+    combat->DefendUnit(wonder);
+    EXPECT_EQ(Families(), (std::vector<long>{kVHChatWonderThreat, kVHChatDefendWonder}));
+
+    // On the computer player's own machine (an enemy of the owner) neither line shows, and the
+    // families fall silent all the same.
+    Advance(kVHChatSilence + 1);
+    mWorld.mWorld.mLocalPlayer = static_cast<uint64_t>(mPlayer->mPlayerNumber);
+    combat->AttackUnit(wonder);
+    combat->DefendUnit(wonder);
+    EXPECT_EQ(mLog.mLines.size(), 2u);
+    mWorld.mWorld.mLocalPlayer = static_cast<uint64_t>(owner->mPlayerNumber);
+    combat->AttackUnit(wonder);
+    combat->DefendUnit(wonder);
+    EXPECT_EQ(mLog.mLines.size(), 2u);
+
+    // A special game, and a race whose attacks are already timed, say nothing.
+    Advance(kVHChatSilence + 1);
+    mWorld.mWorld.mGameOptions.mScenarioGame = true;
+    combat->AttackUnit(wonder);
+    combat->DefendUnit(wonder);
+    EXPECT_EQ(mLog.mLines.size(), 2u);
+    mWorld.mWorld.mGameOptions.mScenarioGame = false;
+    combat->mWonderAttackTimes.push_back(mWorld.mSimulation.mTime + 150000);
+    combat->AttackUnit(wonder);
+    EXPECT_EQ(mLog.mLines.size(), 2u);
+    combat->DefendUnit(wonder);
+    EXPECT_EQ(Families(),
+              (std::vector<long>{kVHChatWonderThreat, kVHChatDefendWonder, kVHChatDefendWonder}));
+}
+
 } // namespace
