@@ -4,9 +4,11 @@
 
 #include "VHALocalInput.h"
 #include "VHCameraControl.h"
+#include "VHInterfaceHelpers.h"
 #include "VHComplexUnit.h"
 #include "VHMGroupMessages.h"
 #include "VHMSelectionMessages.h"
+#include "VHMap.h"
 #include "VHMapView.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
@@ -15,6 +17,7 @@
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -23,7 +26,13 @@ VHModOverridable* const sUnitSelectionSlot =
     VHModMemberSlot<&VHUIEHKUnitSelection::ProcessEventBase>::Add(
         "VHUIEHKUnitSelection::ProcessEvent", kVHOverridableSimulation);
 
+using IsSelectableAircraftFunction = bool (*)(VHUnit*, long);
+VHModOverridable* const sSelectableAircraftSlot = gVHModOverridables.Add(
+    "IsSelectableAircraft", kVHOverridablePresentation, &VHIsSelectableAircraftBody);
+
 constexpr unsigned long kShift = 1;
+// The sound object played when no aircraft of the kind is there.
+constexpr unsigned long kNoAircraftSound = 962;
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kNavalCitizenCategory = 22;
 // The "Idle" and "WaitForOpenPosition" unit actions.
@@ -134,6 +143,88 @@ ESResult VHUIEHKUnitSelection::ProcessEventBase(UIForm*, UIEntity*)
     return keseOK;
 }
 
+bool IsSelectableAircraft(VHUnit* unit, const long kind)
+{
+    return sSelectableAircraftSlot->Get<IsSelectableAircraftFunction>()(unit, kind);
+}
+
+bool VHIsSelectableAircraftBody(VHUnit* unit, const long kind)
+{
+    VHComplexUnit* const acting = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    const VHUnitClass* const unitClass = unit != nullptr ? unit->GetUnitClass() : nullptr;
+    if (acting == nullptr || unitClass == nullptr || !unitClass->mCanFly ||
+        unit->GetHitPoints() < 1 || !acting->mIsComplete || acting->mDisabled ||
+        acting->mLinkedPart != nullptr)
+        return false;
+    if (acting->mTransport != nullptr && unit->GetHitPoints() != acting->GetMaxHitPoints())
+        return false;
+    const int64_t family = unitClass->mFamily;
+    const int64_t ammo = unitClass->mAmmoType;
+    switch (kind) {
+    case 0: return family == 20 && ammo == 31;
+    case 1: return family == 42 && ammo == 31;
+    case 2: return family == 5 && ammo == 12;
+    case 3: return family == 5 && (ammo == 30 || ammo == 40 || ammo == 41);
+    default: return false;
+    }
+}
+
+ESResult VHUIESelectClosestAircraft::ProcessEvent(UIForm*, UIEntity*)
+{
+    VHPlayer* const local = VHLocalPlayer();
+    if (local == nullptr)
+        return keseOK;
+    const bool shift = (VHMapViewServices().GetModifiers() & kShift) != 0;
+    // The ground under the view's centre, else the middle of the tile under it.
+    GE3DPoint centre(0.0f, 0.0f, 0.0f);
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (map != nullptr) {
+        const GE2DPoint middle(gViewport.mCenterX, gViewport.mCenterY);
+        GE3DPoint hit;
+        long column = 0;
+        long row = 0;
+        if (map->GetLocationAt(middle, hit, true) != nullptr)
+            centre = GE3DPoint(hit.x, hit.y, 0.0f);
+        else if (map->GetTileAt(middle, column, row) != nullptr)
+            centre =
+                GE3DPoint(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f, 0.0f);
+    }
+    VHSelectedGroup* const selection = local->mSyncedSelection;
+    VHUnit* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (RTSUnit* entry = local->GetFirstUnit(); entry != nullptr; entry = entry->mNextInPlayer) {
+        VHUnit* const unit = static_cast<VHUnit*>(entry);
+        if (!IsSelectableAircraft(unit, mKind))
+            continue;
+        VHComplexUnit* const acting = unit->GetComplexUnit();
+        if (shift && selection != nullptr && selection->Contains(acting))
+            continue;
+        // A parked aircraft stands where the unit holding it stands.
+        GE3DPoint position;
+        if (acting->mTransport != nullptr)
+            acting->mTransport->GetPosition(position);
+        else
+            unit->GetPosition(position);
+        const float dx = position.x - centre.x;
+        const float dy = position.y - centre.y;
+        const float distance = dx * dx + dy * dy;
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = unit;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest == nullptr) {
+        VHPlayInterfaceSound(kNoAircraftSound);
+        return keseOK;
+    }
+    const uint32_t id = static_cast<uint32_t>(nearest->mUnitID);
+    if (shift)
+        Send(new VHMAlwaysAddUnitToSelectedGroup(id));
+    else
+        Send(new VHMSelectUnit(id));
+    return keseOK;
+}
+
 const char* VHUIEHKGroup::GetClassName() const
 {
     switch (mKind) {
@@ -176,6 +267,8 @@ UIEvent* VHCreateSelectionHotKeyEvent(const char* className, long value)
         if (std::strcmp(className, group.mName) == 0)
             return new VHUIEHKGroup(group.mKind, value);
     // Type 32 stands for the builders: its key (Tab) cycles through the idle citizens.
+    if (std::strcmp(className, "VHUIESelectClosestAircraft") == 0)
+        return new VHUIESelectClosestAircraft(value);
     if (std::strcmp(className, "VHUIEHKUnitSelection") == 0)
         return new VHUIEHKUnitSelection(value, value == kIdleCitizenKeyType, false);
     return nullptr;

@@ -8,6 +8,8 @@
 
 #include "VHUIEventFactories.h"
 
+class VHUnit;
+
 // A unit the cycling may choose: its id and whether it is in the current selection.
 struct VHSelectionCandidate
 {
@@ -34,6 +36,28 @@ public:
     long mUnitType;
     bool mIdleCitizens;
     bool mIdleMilitary;
+};
+
+// Whether a unit is an aircraft the closest-aircraft keys of kind 0 to 3 may select: an acting
+// unit of a flying class with at least 1 hit point, built, not disabled and without a linked part,
+// whose class matches the kind (0 family 20 and ammunition 31, 1 family 42 and 31, 2 family 5 and
+// 12, 3 family 5 and 30, 40 or 41); one inside another unit (parked in its hangar) only at its
+// full hit points. Overridable (presentation).
+bool IsSelectableAircraft(VHUnit* unit, long kind);
+// Its own body, which the function reaches through its slot.
+bool VHIsSelectableAircraftBody(VHUnit* unit, long kind);
+
+// A closest-aircraft key: selects the local player's aircraft of the kind nearest the ground under
+// the view's centre (with Shift the nearest one not yet selected, added to the selection); with
+// none plays the interface's "none" sound.
+class VHUIESelectClosestAircraft : public VHUINamedEvent
+{
+public:
+    explicit VHUIESelectClosestAircraft(long kind) : mKind(kind) {}
+    const char* GetClassName() const override { return "VHUIESelectClosestAircraft"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+
+    long mKind;
 };
 
 // The numbered groups: what a digit key does with group mGroup.

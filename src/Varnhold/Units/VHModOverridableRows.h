@@ -1,6 +1,6 @@
 // Made by scripts/gen/gen_mod_overridables.py from scripts/gen/mod_overridables.txt; do not
 // edit by hand.
-// 430 rows, FNV-1a 0xA881E447
+// 430 rows, FNV-1a 0x378613D2
 #pragma once
 
 #include "VHModOverridables.h"
@@ -275,7 +275,7 @@ inline constexpr VHModOverridableRow kVHModOverridableRows[] = {
     {"_ZN19VHUIESPECivCampaign12ProcessEventEP6UIFormP8UIEntity", "VHUIESPECivCampaign::ProcessEvent", kVHOverridablePresentation},
     {"_ZN16VHUIESPEMainMenu12ProcessEventEP6UIFormP8UIEntity", "VHUIESPEMainMenu::ProcessEvent", kVHOverridablePresentation},
     {"_ZN20VHUIEHKUnitSelection12ProcessEventEP6UIFormP8UIEntity", "VHUIEHKUnitSelection::ProcessEvent", kVHOverridableSimulation},
-    {nullptr, "IsSelectableAircraft", kVHOverridablePresentation},
+    {"_Z20IsSelectableAircraftP6VHUnitl", "IsSelectableAircraft", kVHOverridablePresentation},
     {"_ZN13VHActiveGroup15LayOutFormationEv", "VHActiveGroup::LayOutFormation", kVHOverridableSimulation},
     {"_ZN13VHActiveGroup4PlanEv", "VHActiveGroup::Plan", kVHOverridableSimulation},
     {"_ZN13VHComplexUnit4LoadEmmR6FSFile", "VHComplexUnit::Load", kVHOverridableSimulation},

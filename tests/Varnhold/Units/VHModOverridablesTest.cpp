@@ -45,7 +45,7 @@ TEST(VHModOverridablesTest, TheRowsStillMissingAreNamed)
         ++count;
         missing += "\n  row " + std::to_string(i) + ": " + kVHModOverridableRows[i].mKey;
     }
-    EXPECT_EQ(count, 1u) << "rows missing:" << missing;
+    EXPECT_EQ(count, 0u) << "rows missing:" << missing;
 }
 
 // A member routed through its slot runs a module's replacement until the defaults come back;
@@ -94,7 +94,7 @@ TEST(VHModOverridablesTest, TheGeneratedRowsAreAsDescribed)
         add(row.mMangled != nullptr ? row.mMangled : "");
         add(row.mKey);
     }
-    EXPECT_EQ(hash, 0xA881E447u);
+    EXPECT_EQ(hash, 0x378613D2u);
 }
 
 TEST(VHModOverridablesTest, TheTableKeepsTheRowsOrderAndTheOwnersKinds)
