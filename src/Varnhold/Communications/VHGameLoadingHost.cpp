@@ -35,6 +35,11 @@ long VHGameLoadingHost::GetGameKind()
     return static_cast<long>(gGameOptions->mGameType);
 }
 
+void VHGameLoadingHost::SetLoadingSavedGame(const bool loading)
+{
+    gLoadingSavedGame = loading;
+}
+
 bool VHGameLoadingHost::CreateGameState(UWideString& error)
 {
     if (gGameOptions == nullptr) {

@@ -14,6 +14,9 @@ class VHGameLoadingHost : public VHTechTreePreLoadingHost
 public:
     void SetLoadProgress(float progress) override;
     long GetGameKind() override;
+    // While a game read from a file (a scenario, a saved game, a campaign's scenario) is created,
+    // the world knows it is loading one: the epochs its players start in are replayed, not reached.
+    void SetLoadingSavedGame(bool loading) override;
     bool CreateGameState(UWideString& error) override;
     void ClearWorld() override;
     void ClearServerMessages() override;

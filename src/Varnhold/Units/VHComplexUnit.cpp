@@ -307,12 +307,16 @@ void VHComplexUnit::Init(VHUnitClass* unitClass, const GETransformation& placeme
     mIsCitizen = category == kVHCategoryLandCitizen || category == kVHCategoryNavalCitizen;
     mDeletable = unitClass->mIsDeletable;
     if (mPlayerUnitClass != nullptr) {
+        // A new effect stands at its unit from the start, as a loaded one does, not at the
+        // origin until the area-effect manager's next pass moves it there.
+        const GE3DPoint centre = transformation.GetPosition();
         for (const int64_t id : mPlayerUnitClass->mAreaEffectTemplate) {
             if (id <= 0)
                 continue;
             VHAreaEffect* const effect =
                 gAEManager.CreateAreaEffect(static_cast<unsigned long>(id), this);
             if (effect != nullptr) {
+                effect->mPosition = GE2DPoint(centre.x, centre.y);
                 mAreaEffectsGenerated.Add(effect);
                 effect->Dereference();
             }

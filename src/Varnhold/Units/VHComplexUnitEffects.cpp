@@ -210,6 +210,10 @@ void VHComplexUnit::MakeAreaEffects()
     mAreaEffectCount = 0;
     if (mPlayerUnitClass == nullptr)
         return;
+    // The effects are made where the unit stands: in the game that makes them and in a loaded
+    // one alike, whatever the area-effect manager's clock.
+    GE3DPoint position;
+    GetPosition(position);
     for (const int64_t index : mPlayerUnitClass->mAreaEffectTemplate) {
         if (index < 1)
             continue;
@@ -217,6 +221,7 @@ void VHComplexUnit::MakeAreaEffects()
             gAEManager.CreateAreaEffect(static_cast<unsigned long>(index), this);
         if (effect == nullptr)
             continue;
+        effect->mPosition = GE2DPoint(position.x, position.y);
         mAreaEffectsGenerated.Add(effect);
         effect->Dereference();
         ++mAreaEffectCount;

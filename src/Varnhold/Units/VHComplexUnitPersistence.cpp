@@ -863,16 +863,10 @@ ESResult VHComplexUnit::RepairPointersBase(unsigned long major, unsigned long mi
     RestartShotBeyondMuzzles(*this);
     if (RTSUnit* const last = WorldUnit(saved.mLastResource))
         SetLastResource(last);
-    // A unit saved without hit points has no effects to give; the others make theirs again, where
-    // the unit stands: the effects of the saving game stood there since the last pass of the
-    // area-effect manager moved them to their unit, and the next pass moves them again.
-    if (mLoadedHitPointFraction != 0.0f) {
+    // A unit saved without hit points has no effects to give; the others make theirs again, at
+    // the unit, as a new unit makes them.
+    if (mLoadedHitPointFraction != 0.0f)
         MakeAreaEffects();
-        GE3DPoint position;
-        GetPosition(position);
-        for (VHAreaEffect* const effect : mAreaEffectsGenerated.mEffects)
-            effect->mPosition = GE2DPoint(position.x, position.y);
-    }
     RefreshGoals();
     RefreshActiveGoal();
     // Location goals that group planning laid ahead of an order that is no longer there.

@@ -1,12 +1,15 @@
 // The game's side of a load reports progress to the other machines only in a session of several
 // humans, once per fifth of the load, with the row of this machine's own entry; a load that fails
-// gives the loader's text to the interface as a load failure, which shows it in a modal box.
+// gives the loader's text to the interface as a load failure, which shows it in a modal box; a
+// game read from a file is created and started with the world's loading flag up.
 #include <gtest/gtest.h>
 
+#include "VHDataPreLoading.h"
 #include "VHGameLoadingHost.h"
 #include "VHGameOptions.h"
 #include "VHMessageTestSupport.h"
 #include "VHSessionTestSupport.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -78,6 +81,45 @@ TEST_F(VHGameLoadingHostTest, AMissingSavedGameFailsWithTheLoadersTextAsALoadFai
     host.DisplayLoadFailure(error, nullptr);
     EXPECT_EQ(ui.Calls(), (std::vector<std::string>{"load failure The file couldn't be opened.",
                                                     "modal The file couldn't be opened."}));
+}
+
+// The game's host with a game that is made without a file: it notes whether the world is told it
+// loads a saved game while the game starts.
+class StartNotingHost : public VHGameLoadingHost
+{
+public:
+    void LoadGameMedia() override {}
+    bool CreateGameState(UWideString&) override { return true; }
+    void StartGame() override { mLoadingAtStart.push_back(gLoadingSavedGame.load()); }
+    bool ModHasProperties() override { return false; }
+    void ResumeGraphics() override {}
+    void ResetGameState() override {}
+    bool HasMoreThanOnePlayer() override { return false; }
+    void SendStartLoadingResponse() override {}
+    bool IsClient() override { return false; }
+
+    std::vector<bool> mLoadingAtStart;
+};
+
+TEST_F(VHGameLoadingHostTest, AGameReadFromAFileStartsWithTheLoadingFlagUpAndARandomMapWithItDown)
+{
+    // The world replays the epochs a loaded game's players are in while it starts: only the flag
+    // tells a computer player that these are not new epochs reached.
+    StartNotingHost host;
+    VHDataPreLoadingSetHost(&host);
+    {
+        VHDataPreLoading loading(0);
+        for (const uint64_t kind : {0u, 1u, 2u, 4u, 5u}) {
+            gGameOptions->mGameType = kind;
+            ASSERT_EQ(loading.PostLoadGame(true, false), keseOK);
+            ASSERT_EQ(loading.WaitForMessageQueue(), keseOK);
+            EXPECT_FALSE(gLoadingSavedGame.load()) << kind;
+        }
+        ASSERT_EQ(loading.PostQuit(), keseOK);
+        ASSERT_EQ(loading.WaitForThreadDone(), keseOK);
+    }
+    VHDataPreLoadingSetHost(nullptr);
+    EXPECT_EQ(host.mLoadingAtStart, (std::vector<bool>{false, true, true, true, false}));
 }
 
 } // namespace

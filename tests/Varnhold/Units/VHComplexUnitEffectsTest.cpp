@@ -320,6 +320,16 @@ TEST_F(VHComplexUnitEffectsTest, AreaEffectsAreMadeLaidFeltAndRemoved)
     mUnit->MakeAreaEffects();
     EXPECT_EQ(mUnit->mAreaEffectCount, 2);
     EXPECT_EQ(mUnit->mAreaEffectsGenerated.GetCount(), 2u);
+    // Made effects stand at their unit before any pass of the manager, and so do those of a
+    // unit made with them.
+    for (const VHAreaEffect* const effect : mUnit->mAreaEffectsGenerated.mEffects)
+        EXPECT_EQ(effect->mPosition, GE2DPoint(32.5f, 32.5f));
+    VHComplexUnit* const made = mWorld.Make(kFixtureSwordsman, 1, 30.5f, 34.5f);
+    ASSERT_EQ(made->mAreaEffectsGenerated.GetCount(), 2u);
+    for (const VHAreaEffect* const effect : made->mAreaEffectsGenerated.mEffects)
+        EXPECT_EQ(effect->mPosition, GE2DPoint(30.5f, 34.5f));
+    // Its effects hold it: they go first, so that the world's end lets it go.
+    made->mAreaEffectsGenerated.Release();
 
     // Under construction the unit lays nothing.
     mUnit->mIsComplete = false;

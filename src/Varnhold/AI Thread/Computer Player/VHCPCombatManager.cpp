@@ -33,6 +33,19 @@ namespace {
 VHModOverridable* const sUpdateSlot = VHModMemberSlot<&VHCPCombatManager::UpdateBase>::Add(
     "VHCPCombatManager::Update", kVHOverridableComputerPlayer);
 
+// The categories of the military kinds: soldiers, riders, siege, ships, aircraft and the
+// transports among them, whatever their attack.
+bool IsMilitaryCategory(int64_t category)
+{
+    constexpr int64_t kCategories[] = {3,  4,  5,  7,  8,  10, 13, 14, 15, 16, 17,
+                                       18, 21, 23, 26, 27, 28, 31, 32, 33, 34};
+    for (const int64_t military : kCategories) {
+        if (category == military)
+            return true;
+    }
+    return false;
+}
+
 int64_t SquaredDistance(const VHComplexUnit* unit, long x, long y)
 {
     const int64_t dx = unit->mTileX - x;
@@ -125,13 +138,17 @@ bool VHCPCombatManager::OfferUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit
 
 bool VHCPCombatManager::IsMilitaryType(int64_t classID)
 {
+    // By category alone: a transport without a weapon is of a military type too, so that the
+    // groups and requests of a loaded game keep their ships and aircraft that carry the army.
     return classID > 0 && static_cast<unsigned long>(classID) < gUnitClassTableSize &&
-           IsMilitaryClass(gUnitClassTable[classID]);
+           gUnitClassTable[classID] != nullptr &&
+           IsMilitaryCategory(gUnitClassTable[classID]->mCategory);
 }
 
 bool VHCPCombatManager::IsMilitaryTypeUnit(const VHComplexUnit* unit)
 {
-    return unit != nullptr && IsMilitaryClass(unit->mUnitClass);
+    return unit != nullptr && unit->mUnitClass != nullptr &&
+           IsMilitaryCategory(unit->mUnitClass->mCategory);
 }
 
 bool VHCPCombatManager::IsPersonnelUnit(const VHComplexUnit* unit)

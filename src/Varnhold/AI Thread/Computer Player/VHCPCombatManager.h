@@ -196,7 +196,8 @@ public:
     // A unit that changed hands to the player (old, new); true when the combat manager took the
     // new one itself.
     virtual bool OfferUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
-    // Whether the class (by id), or the unit's class, is military.
+    // Whether the class (by id), or the unit's class, is of a military category (a transport
+    // among them).
     static bool IsMilitaryType(int64_t classID);
     static bool IsMilitaryTypeUnit(const VHComplexUnit* unit);
     // The units the personnel office follows: those that are neither citizens nor buildings.

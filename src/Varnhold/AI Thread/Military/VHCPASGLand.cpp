@@ -509,15 +509,34 @@ bool VHCPASGLand::TakeRequestedUnits()
 void VHCPASGLand::PickSplitUnits(std::vector<VHComplexUnit*>& units)
 {
     units.clear();
-    if (mSplitReason == kSplitReasonUnload) {
+    const VHCPAttackSubGroup* const transport = GetTransportSubGroup();
+    bool transportLive = false;
+    if (transport != nullptr) {
+        for (const VHCPAttackSubGroupUnit* const member : transport->mUnits)
+            transportLive = transportLive || !member->IsDone();
+    }
+    // Bound to a transport, the units it cannot take leave: every unit that cannot be carried
+    // while the transport has no ships or aircraft left, else those its transports refuse.
+    if (transport != nullptr && mSplitReason != kSplitReasonUnload) {
+        if (transportLive)
+            GetUncarriableUnits(units);
+        else
+            GetUnitsNotCarriable(units);
+    }
+    if (units.empty() && mSplitReason == kSplitReasonUnload) {
+        // The landed part: the members no longer aboard.
         for (size_t i = mUnits.size(); i-- > 0;) {
             VHComplexUnit* const unit = mUnits[i]->mUnit;
             if (unit != nullptr && unit->mTransport == nullptr)
                 units.push_back(unit);
         }
     }
-    if (units.empty())
-        VHCPAttackSubGroup::PickSplitUnits(units);
+    if (units.empty()) {
+        if (!transportLive)
+            VHCPAttackSubGroup::PickSplitUnits(units);
+        else
+            GetUnitsLeftBehind(units);
+    }
     // A split never takes every member.
     if (!units.empty() && units.size() >= mUnits.size())
         units.pop_back();

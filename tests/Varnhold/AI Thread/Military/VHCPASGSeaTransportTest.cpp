@@ -217,6 +217,9 @@ TEST_F(SeaTransports, TheTransportsRecordNamesItsLandSubgroupAndALostOneLeavesIt
     mGroup->AddSubGroup(loaded);
     loaded->Restore(0, 231);
     EXPECT_EQ(loaded->mLand, mLand);
+    // Its ship, which carries no weapon, is still of a military kind: it stays a member.
+    ASSERT_EQ(loaded->mUnits.size(), 1u);
+    EXPECT_EQ(loaded->mUnits[0]->mUnit, mTransport->mUnits[0]->mUnit);
     const std::vector<unsigned char> again = saved(*loaded);
     EXPECT_EQ(std::vector<unsigned char>(again.end() - 8, again.end()),
               std::vector<unsigned char>(bytes.end() - 8, bytes.end()));
@@ -331,6 +334,74 @@ TEST_F(SeaTransports, UnitsLoadedIntoTheShipCountAsAboard)
         EXPECT_EQ(mLand->TestCondition(4000, 0), step.mAll);
         EXPECT_EQ(mLand->TestCondition(4004, 0), step.mAboard > 0);
         EXPECT_EQ(mTransport->TestCondition(4000, 0), step.mAll);
+    }
+}
+
+// The units a land subgroup bound to a transport splits off: those its ships refuse while a ship
+// is afloat, those that cannot ride at all once none is, the landed part when it lands (reason
+// 11), those the load plan leaves behind; without a transport, or when its ships are gone and
+// everybody could ride, the most valuable half as any subgroup.
+TEST_F(SeaTransports, TheSplitOfABoundLandSubgroupTakesTheUnitsItsTransportCannotCarry)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mBound;
+        bool mSunk;
+        int64_t mReason;
+        long mSoldiers;
+        bool mArcher;          // an archer, who may not ride ships, is the last member
+        bool mFirstUnloadable; // the first soldier may not be loaded
+        long mAboard;          // the first soldiers, this many, are aboard the ship
+        int64_t mSize;         // the soldiers' transport size
+        std::vector<long> mPicked; // members by index, the archer being the last
+    };
+    const Case cases[] = {
+        {"afloat: what the ship refuses", true, false, 0, 3, true, true, 0, 1, {3, 0}},
+        {"sunk: what cannot ride", true, true, 0, 3, true, true, 0, 1, {3}},
+        {"landing: who is ashore", true, false, 11, 3, true, false, 2, 1, {3, 2}},
+        {"afloat, too small: who is left behind", true, false, 0, 5, false, false, 0, 2, {4, 3}},
+        {"no transport: the first half", false, false, 0, 4, false, false, 0, 1, {1, 0}},
+        {"sunk, all could ride: the first half", true, true, 0, 4, false, false, 0, 1, {1, 0}},
+    };
+    long row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mTransport = new VHCPASGSeaTransport(mGroup, 3);
+        mGroup->AddSubGroup(mTransport);
+        mLand = new VHCPASGLand(mGroup, 0);
+        mGroup->AddSubGroup(mLand);
+        gUnitClassTable[VHCPMilitaryTest::kMelee]->mTransportSize = c.mSize;
+        VHComplexUnit* const ship = Ship(27, row);
+        std::vector<VHComplexUnit*> members;
+        for (long i = 0; i < c.mSoldiers; ++i)
+            members.push_back(Soldier(31 + i, row));
+        if (c.mArcher) {
+            VHComplexUnit* const archer =
+                mWorld.PlaceFor(mPlayer, VHCPMilitaryTest::kRanged, 31 + c.mSoldiers, row);
+            mLand->AddUnit(archer);
+            members.push_back(archer);
+        }
+        members.front()->mLoadable = !c.mFirstUnloadable;
+        for (long i = 0; i < c.mAboard; ++i)
+            ASSERT_EQ(ship->LoadCargo(members[static_cast<size_t>(i)], false, false), keseOK);
+        if (c.mBound)
+            Bind();
+        if (c.mSunk)
+            ship->SetHitPoints(0);
+        mLand->mSplitReason = c.mReason;
+        std::vector<VHComplexUnit*> picked;
+        mLand->PickSplitUnits(picked);
+        std::vector<long> indices;
+        for (VHComplexUnit* const unit : picked) {
+            long index = 0;
+            while (index < static_cast<long>(members.size()) &&
+                   members[static_cast<size_t>(index)] != unit)
+                ++index;
+            indices.push_back(index);
+        }
+        EXPECT_EQ(indices, c.mPicked);
+        row += 6;
     }
 }
 
