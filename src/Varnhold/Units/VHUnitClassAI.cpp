@@ -396,6 +396,12 @@ void VHUnitClass::ActionChangedBody(VHUnitClass& unitClass, VHComplexUnit* unit)
         unitClass.PathToGoal(unit);
     } else if (id == 2013 || id == 2024) {
         NoteInitialContact(unit);
+        // The range check ends an approach to an attack's target: the path that group planning
+        // or a route asked for that approach is spent, so the next move asks for its own (the
+        // target may have moved). Without this the unit waits for a path nobody asks for.
+        if (id == kVHActionCheckRange && goal != nullptr &&
+            (goal->mKind == kVHGoalAttackUnit || goal->mKind == kVHGoalAttackGround))
+            goal->mPathPlanned = false;
     } else if (id == 2021) {
         if ((unitClass.mPathFlags & kVHPathAir) == 0 && unit->mAnimation != kVHAnimationStand &&
             !(unit->mAnimation == kVHAnimationIdleAlternate && VHUUCanFireOverWalls(unit))) {

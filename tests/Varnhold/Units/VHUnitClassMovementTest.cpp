@@ -12,6 +12,7 @@
 #include "VHUGAttackUnit.h"
 #include "VHUGLocation.h"
 #include "VHUUTileGeometry.h"
+#include "VHUnitAction.h"
 #include "VHUnitTestSupport.h"
 
 namespace {
@@ -475,3 +476,41 @@ TEST_F(VHUnitClassMovementTest, OnlyAGoalThatIsNoRouteLegAsksForARoute)
 }
 
 } // namespace
+
+// An attack's approach whose path group planning (or a route) asked for takes that path without
+// asking again; once the range check ends the approach, the next move asks for a path of its own,
+// else the attacker would wait for ever for a path nobody asks for (as it did at a wall, where
+// both sides' soldiers stood in the move action next to each other). Other goals keep the mark.
+TEST_F(VHUnitClassMovementTest, AnAttackAsksForItsOwnPathOnceTheRangeCheckEndsAPlannedApproach)
+{
+    VHComplexUnit* const enemy = mWorld.Make(kFixtureSpearman, 2, 72.5f, 64.5f);
+    const struct
+    {
+        bool attack;
+        long requests; // after the range check
+    } cases[] = {{true, 1}, {false, 0}};
+    // The actions are entered as the unit's script enters them.
+    VHUnitAction action(0);
+    const auto enter = [&](long id) {
+        action.mID = id;
+        mUnit->mAction = &action;
+        Class().ActionChanged(mUnit);
+    };
+    for (const auto& c : cases) {
+        VHUnitGoal* const goal =
+            c.attack ? static_cast<VHUnitGoal*>(new VHUGAttackUnit(mUnit, enemy, false, false))
+                     : new VHUGLocation(72.5f, 64.5f, 0.0f, false, false, false, 0.0f, false,
+                                        static_cast<unsigned char>(0));
+        mUnit->SetGoal(goal, false, 0);
+        goal->mPathPlanned = true;
+        mPaths.mRequests = 0;
+        enter(kVHActionPrepareToMove);
+        EXPECT_EQ(mPaths.mRequests, 0) << c.attack;
+        enter(kVHActionCheckRange);
+        EXPECT_EQ(goal->mPathPlanned, !c.attack);
+        enter(kVHActionPrepareToMove);
+        EXPECT_EQ(mPaths.mRequests, c.requests) << c.attack;
+        mUnit->mAction = nullptr;
+        mUnit->ClearGoals(0);
+    }
+}
