@@ -127,19 +127,6 @@ void DropNulls(std::vector<VHCPASTargetUnit*>& records)
     records.swap(kept);
 }
 
-void Write64(VHRecordWriter& out, uint64_t value)
-{
-    out.U32(value & 0xFFFFFFFFu);
-    out.U32(value >> 32);
-}
-
-uint64_t Read64(VHRecordReader& in)
-{
-    const uint64_t low = in.U32();
-    const uint64_t high = in.U32();
-    return low | (high << 32);
-}
-
 void WriteRoute(VHRecordWriter& out, const VHAutoPathRequest* request)
 {
     // A request still searching is not kept: its subgroup asks for the route again after loading.
@@ -148,8 +135,11 @@ void WriteRoute(VHRecordWriter& out, const VHAutoPathRequest* request)
         return;
     }
     out.U32(kRouteHeld);
-    Write64(out, static_cast<uint64_t>(request->mID));
-    Write64(out, request->mPlayer);
+    // The id and the player as two 32-bit words each, the low one first.
+    for (const uint64_t value : {static_cast<uint64_t>(request->mID), request->mPlayer}) {
+        out.U32(value & 0xFFFFFFFFu);
+        out.U32(value >> 32);
+    }
     for (const long value : {request->mStartTile.mX, request->mStartTile.mY,
                              request->mGoalTile.mX, request->mGoalTile.mY})
         out.I32(value);
@@ -171,8 +161,11 @@ bool ReadRoute(VHRecordReader& in, Route& route)
     if (held != kRouteHeld)
         return false;
     route.mHeld = true;
-    route.mID = static_cast<int64_t>(Read64(in));
-    route.mPlayer = Read64(in);
+    uint64_t words[4] = {};
+    for (uint64_t& word : words)
+        word = in.U32();
+    route.mID = static_cast<int64_t>(words[0] | (words[1] << 32));
+    route.mPlayer = words[2] | (words[3] << 32);
     route.mStart.mX = in.I32();
     route.mStart.mY = in.I32();
     route.mGoal.mX = in.I32();
