@@ -73,6 +73,7 @@
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
 #include "VHCPAttackSubGroupUnit.h"
+#include "VHPathManager.h"
 #include "VHComputerPlayer.h"
 #include "VHAnimal.h"
 #include "VHHumanPlayer.h"
@@ -950,6 +951,18 @@ void MilitaryBlockSeeds()
     if (commander.SaveRunning(record) != keseOK)
         gFailed = true;
     Seed("cp_military_block", "commander-running", Prefixed(4, FileBytes(record)));
+    // Again with a finished route the first subgroup has not read yet.
+    uint8_t routeFlags[kVHAutoPathFlagCount] = {};
+    routeFlags[2] = 1;
+    auto* const route =
+        new VHAutoPathRequest(7, 2, U2DPoint<long>(1, 2), U2DPoint<long>(9, 8), routeFlags);
+    route->mRoute = {U2DPoint<long>(1, 2), U2DPoint<long>(5, 5), U2DPoint<long>(9, 8)};
+    route->mDone = true;
+    group.mSubGroups[0]->mPathRequest = route;
+    FSMemoryFile routed(256, true, 256);
+    if (commander.Save(0, 231, routed) != keseOK || commander.SaveRunning(routed) != keseOK)
+        gFailed = true;
+    Seed("cp_military_block", "commander-running-route", Prefixed(4, FileBytes(routed)));
     // The group is this function's own.
     commander.mGroups.clear();
 }

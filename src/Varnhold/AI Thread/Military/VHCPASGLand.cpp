@@ -660,7 +660,8 @@ ESResult VHCPASGLand::Load(unsigned long major, unsigned long minor, FSFile& fil
     }
     if (!in.Ok())
         return in.Result();
-    // Open route requests are not saved: the route is asked for again on every machine alike.
+    // A route request still searching is not saved: the route is asked for again on every
+    // machine alike. A finished one comes back with the attack groups' running state.
     if (pending && !mUnits.empty())
         mState = kVHCPASGLandRouteWanted;
     return keseOK;

@@ -3,12 +3,16 @@
 // each subgroup's target records and which of them its members attack, its cached position and
 // its clocks that the record does not hold, and the values of its kind; behind them, under a
 // mark, how each member's last target choice ended (a failed one makes its next choice a flight),
-// and under another each member's next update time, which the member's record leaves out.
+// under another each member's next update time, which the member's record leaves out, and
+// behind a third the finished routes the subgroups hold and have not read yet (route searches
+// end with the tick that started them, so a subgroup that waits for its route has it at saving
+// already, and reads it at the same tick after loading as without the save).
 // It is read whole before any subgroup takes a value, and only onto groups of the same shape as
 // those saved.
 #include <vector>
 
 #include "FSFile.h"
+#include "VHPathManager.h"
 #include "VHCPASGLand.h"
 #include "VHCPASTargetUnit.h"
 #include "VHCPAttackCommander.h"
@@ -30,12 +34,32 @@ constexpr uint64_t kRecordBytes = 3 * sizeof(uint32_t);
 constexpr uint32_t kChoiceMark = 0x534F4843u;
 // "NEXT": the members' next update times follow, one a member in the groups' order.
 constexpr uint32_t kNextUpdateMark = 0x5458454Eu;
+// "ROUT": each subgroup's finished route request follows, in the groups' order.
+constexpr uint32_t kRouteMark = 0x54554F52u;
+// A subgroup without a finished route, and one with: its request follows.
+constexpr uint32_t kNoRoute = 0;
+constexpr uint32_t kRouteHeld = 1;
+// A route point: two 32-bit coordinates.
+constexpr uint64_t kRoutePointBytes = 2 * sizeof(int32_t);
 
 struct Record
 {
     uint32_t mUnitID = 0;
     int32_t mNeighbors = 0;
     int32_t mAttackable = 0;
+};
+
+// A finished route request as a subgroup holds it: the request's id, player, ends, flags and
+// route.
+struct Route
+{
+    bool mHeld = false;
+    int64_t mID = 0;
+    uint64_t mPlayer = 0;
+    U2DPoint<long> mStart;
+    U2DPoint<long> mGoal;
+    uint8_t mFlags[kVHAutoPathFlagCount] = {};
+    std::vector<U2DPoint<long>> mPoints;
 };
 
 struct SubGroupState
@@ -101,6 +125,77 @@ void DropNulls(std::vector<VHCPASTargetUnit*>& records)
             kept.push_back(record);
     }
     records.swap(kept);
+}
+
+void WriteRoute(VHRecordWriter& out, const VHAutoPathRequest* request)
+{
+    // A request still searching is not kept: its subgroup asks for the route again after loading.
+    if (request == nullptr || !request->mDone) {
+        out.U32(kNoRoute);
+        return;
+    }
+    out.U32(kRouteHeld);
+    // The id and the player as two 32-bit words each, the low one first.
+    for (const uint64_t value : {static_cast<uint64_t>(request->mID), request->mPlayer}) {
+        out.U32(value & 0xFFFFFFFFu);
+        out.U32(value >> 32);
+    }
+    for (const long value : {request->mStartTile.mX, request->mStartTile.mY,
+                             request->mGoalTile.mX, request->mGoalTile.mY})
+        out.I32(value);
+    for (const uint8_t flag : request->mFlags)
+        out.U16(flag);
+    out.U32(request->mRoute.size());
+    for (const U2DPoint<long>& point : request->mRoute) {
+        out.I32(point.mX);
+        out.I32(point.mY);
+    }
+}
+
+// False for a value no saved route holds.
+bool ReadRoute(VHRecordReader& in, Route& route)
+{
+    const uint32_t held = in.U32();
+    if (!in.Ok() || held == kNoRoute)
+        return true;
+    if (held != kRouteHeld)
+        return false;
+    route.mHeld = true;
+    uint64_t words[4] = {};
+    for (uint64_t& word : words)
+        word = in.U32();
+    route.mID = static_cast<int64_t>(words[0] | (words[1] << 32));
+    route.mPlayer = words[2] | (words[3] << 32);
+    route.mStart.mX = in.I32();
+    route.mStart.mY = in.I32();
+    route.mGoal.mX = in.I32();
+    route.mGoal.mY = in.I32();
+    for (uint8_t& flag : route.mFlags) {
+        const uint16_t value = in.U16();
+        if (in.Ok() && value > 0xFF)
+            return false;
+        flag = static_cast<uint8_t>(value);
+    }
+    const uint32_t count = in.Count(kRoutePointBytes);
+    for (uint32_t i = 0; i < count && in.Ok(); ++i) {
+        const long x = in.I32();
+        const long y = in.I32();
+        route.mPoints.emplace_back(x, y);
+    }
+    return true;
+}
+
+// The subgroup's request again, finished with its route; a request it holds goes first.
+void PutRouteBack(VHCPAttackSubGroup& subGroup, const Route& route)
+{
+    if (!route.mHeld)
+        return;
+    subGroup.CancelPath();
+    auto* const request =
+        new VHAutoPathRequest(route.mID, route.mPlayer, route.mStart, route.mGoal, route.mFlags);
+    request->mRoute = route.mPoints;
+    request->mDone = true;
+    subGroup.mPathRequest = request;
 }
 
 } // namespace
@@ -190,6 +285,10 @@ ESResult VHCPAttackCommander::SaveRunning(FSFile& file) const
         for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
             for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
                 out.U32(member->mNextUpdateTime);
+    out.U32(kRouteMark);
+    for (const VHCPAttackGroup* const group : mGroups)
+        for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
+            WriteRoute(out, subGroup->mPathRequest);
     return out.Result();
 }
 
@@ -239,11 +338,14 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
     // A state of a program that kept the next update times in the members' records ends with
     // the choices: the members keep the times their records gave.
     std::vector<uint32_t> nextUpdates;
+    bool choicesRead = false;
+    bool nextRead = false;
     FSMemoryFile* const memory = VHRecordMemoryFile(file);
     if (memory == nullptr || memory->GetBytesLeft() > 0) {
         VHRecordReader marked(file);
         const uint32_t mark = marked.U32();
         if (marked.Ok() && mark == kChoiceMark) {
+            choicesRead = true;
             for (const VHCPAttackGroup* const group : mGroups)
                 for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
                     for (size_t m = 0; m < subGroup->mUnits.size() && marked.Ok(); ++m) {
@@ -257,6 +359,7 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
             if (memory == nullptr || memory->GetBytesLeft() > 0) {
                 const uint32_t next = marked.U32();
                 if (marked.Ok() && next == kNextUpdateMark) {
+                    nextRead = true;
                     for (const VHCPAttackGroup* const group : mGroups)
                         for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups)
                             for (size_t m = 0; m < subGroup->mUnits.size() && marked.Ok(); ++m)
@@ -267,6 +370,27 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
                     return marked.Ok() ? keseBadData : marked.Result();
                 }
             }
+        } else if (memory != nullptr) {
+            return marked.Ok() ? keseBadData : marked.Result();
+        }
+    }
+    // A state of a program that kept no routes ends with the next update times: every subgroup
+    // then holds the route it held after its record was read. Anything else there must be the
+    // mark and a route entry for every subgroup.
+    std::vector<Route> routes;
+    if (choicesRead && nextRead && (memory == nullptr || memory->GetBytesLeft() > 0)) {
+        VHRecordReader marked(file);
+        const uint32_t mark = marked.U32();
+        if (marked.Ok() && mark == kRouteMark) {
+            for (const VHCPAttackGroup* const group : mGroups)
+                for (size_t s = 0; s < group->mSubGroups.size() && marked.Ok(); ++s) {
+                    Route route;
+                    if (!ReadRoute(marked, route))
+                        return keseBadData;
+                    routes.push_back(std::move(route));
+                }
+            if (!marked.Ok())
+                return marked.Result();
         } else if (memory != nullptr) {
             return marked.Ok() ? keseBadData : marked.Result();
         }
@@ -297,6 +421,8 @@ ESResult VHCPAttackCommander::LoadRunning(FSFile& file)
             DropNulls(subGroup->mSecondaryTargets);
             subGroup->CountTargets();
             subGroup->SetRunningValues(state.mValues);
+            if (at - 1 < routes.size())
+                PutRouteBack(*subGroup, routes[at - 1]);
         }
     }
     return keseOK;

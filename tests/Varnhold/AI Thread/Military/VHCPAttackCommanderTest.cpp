@@ -10,6 +10,7 @@
 #include "VHCPCombatStrategy.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHCPSelectorTestSupport.h"
+#include "VHPathManager.h"
 #include "VHTown.h"
 
 using namespace VHCPMilitaryTest;
@@ -389,7 +390,13 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
 
     // The state of a program that kept the next update times in the members' records ends
     // before their mark: it loads and leaves the members' times alone.
-    const size_t nexts = saved.size() - sizeof(uint32_t) - members * sizeof(uint32_t);
+    // Behind the next update times come the routes' mark and one entry (none held) for every
+    // subgroup.
+    size_t subGroups = 0;
+    for (const VHCPAttackGroup* const group : mCommander->mGroups)
+        subGroups += group->mSubGroups.size();
+    const size_t withoutRoutes = saved.size() - sizeof(uint32_t) - subGroups * sizeof(uint32_t);
+    const size_t nexts = withoutRoutes - sizeof(uint32_t) - members * sizeof(uint32_t);
     land->mUnits[0]->mNextUpdateTime = 99;
     std::unique_ptr<FSMemoryFile> withoutTimes(
         Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(nexts))));
@@ -416,12 +423,83 @@ TEST_F(Commanders, TheRunningStateBringsBackTargetsAndClocksOnlyOntoGroupsOfTheS
     EXPECT_EQ(mCommander->LoadRunning(*other), keseBadData);
     EXPECT_EQ(land->mTargets.size(), 1u);
     for (size_t cut = 0; cut < saved.size(); ++cut) {
-        if (cut == choices || cut == nexts)
+        if (cut == choices || cut == nexts || cut == withoutRoutes)
             continue;
         std::unique_ptr<FSMemoryFile> part(
             Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(cut))));
         EXPECT_NE(mCommander->LoadRunning(*part), keseOK) << cut;
     }
+    mCommander->DeleteGroups();
+}
+
+// Route searches end with the tick that started them, so a subgroup that waits for its route holds
+// it finished where a game is saved, and reads it at its next step. The running state keeps that
+// route, so the loaded subgroup reads it at the same step; a request still searching is not kept.
+TEST_F(Commanders, AFinishedRouteTheSubgroupHasNotReadYetComesBackWithTheRunningState)
+{
+    VHCPAttackSubGroup* const land = AddLandGroup(false);
+    uint8_t flags[kVHAutoPathFlagCount] = {};
+    flags[2] = 1;
+    flags[16] = 1;
+    auto* const request = new VHAutoPathRequest(41, 2, U2DPoint<long>(3, 4),
+                                                U2DPoint<long>(30, 40), flags);
+    const std::vector<U2DPoint<long>> route = {U2DPoint<long>(5, 6), U2DPoint<long>(7, 8),
+                                               U2DPoint<long>(9, 10)};
+    request->mRoute = route;
+    request->mDone = true;
+    land->mPathRequest = request;
+    FSMemoryFile file(0, true, 1024);
+    ASSERT_EQ(mCommander->SaveRunning(file), keseOK);
+    const Bytes saved(file.GetData(), file.GetData() + file.GetDataLength());
+
+    land->CancelPath();
+    std::unique_ptr<FSMemoryFile> in(Battlefield::Reading(saved));
+    ASSERT_EQ(mCommander->LoadRunning(*in), keseOK);
+    const VHAutoPathRequest* const loaded = land->mPathRequest;
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->mDone);
+    EXPECT_EQ(loaded->mID, 41);
+    EXPECT_EQ(loaded->mPlayer, 2u);
+    EXPECT_EQ(loaded->mStartTile, U2DPoint<long>(3, 4));
+    EXPECT_EQ(loaded->mGoalTile, U2DPoint<long>(30, 40));
+    EXPECT_TRUE(std::equal(flags, flags + kVHAutoPathFlagCount, loaded->mFlags));
+    EXPECT_EQ(loaded->mRoute, route);
+    FSMemoryFile again(0, true, 1024);
+    ASSERT_EQ(mCommander->SaveRunning(again), keseOK);
+    EXPECT_EQ(Bytes(again.GetData(), again.GetData() + again.GetDataLength()), saved);
+    // The loaded subgroup reads its route at its next step, as the saving one does.
+    EXPECT_TRUE(land->TestCondition(1004, 0));
+    EXPECT_EQ(land->mPathRequest, nullptr);
+    EXPECT_FALSE(land->mPath.empty());
+
+    // The entry: held, id, player, both ends, the flags one a 16-bit value, the route. Another
+    // held value and a flag above a byte are refused; the subgroup keeps what it held.
+    const size_t entry = saved.size() - (4 + 8 + 8 + 16 + 2 * kVHAutoPathFlagCount + 4 + 3 * 8);
+    for (const size_t at : {entry, entry + 4 + 8 + 8 + 16 + 1}) {
+        Bytes strange = saved;
+        strange[at] = 2;
+        std::unique_ptr<FSMemoryFile> wrong(Battlefield::Reading(strange));
+        EXPECT_EQ(mCommander->LoadRunning(*wrong), keseBadData) << at;
+        EXPECT_EQ(land->mPathRequest, nullptr) << at;
+    }
+    for (size_t cut = entry; cut < saved.size(); ++cut) {
+        std::unique_ptr<FSMemoryFile> part(
+            Battlefield::Reading(Bytes(saved.begin(), saved.begin() + static_cast<long>(cut))));
+        EXPECT_NE(mCommander->LoadRunning(*part), keseOK) << cut;
+    }
+
+    // A request still searching is left out: the loaded subgroup asks for its route again.
+    auto* const searching = new VHAutoPathRequest(42, 2, U2DPoint<long>(3, 4),
+                                                  U2DPoint<long>(30, 40), flags);
+    land->mPathRequest = searching;
+    FSMemoryFile open(0, true, 1024);
+    ASSERT_EQ(mCommander->SaveRunning(open), keseOK);
+    land->mPathRequest = nullptr;
+    searching->Dereference();
+    std::unique_ptr<FSMemoryFile> openIn(
+        Battlefield::Reading(Bytes(open.GetData(), open.GetData() + open.GetDataLength())));
+    ASSERT_EQ(mCommander->LoadRunning(*openIn), keseOK);
+    EXPECT_EQ(land->mPathRequest, nullptr);
     mCommander->DeleteGroups();
 }
 
