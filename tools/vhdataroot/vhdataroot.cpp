@@ -26,7 +26,8 @@
 // wall and gate; vhdataroot --editor-pictures <folder> adds the scenario editor's panel and
 // full-window pictures; vhdataroot --two-islands <folder> adds the random-map row "Two Islands"
 // (two islands, a dock on each) after the demo's; vhdataroot --walls <folder> the computer
-// player's wall and gate of the epoch after the demo's start. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
+// player's wall and gate of the epoch after the demo's start; vhdataroot --retirement <folder> the
+// classes the computer player retires when obsolete and demo-retirement.replay. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -71,6 +72,7 @@ const AddedFiles kAddedFiles[] = {
     {"--editor-pictures", VHDemoRoot::WriteEditorPictures, "the scenario editor's pictures"},
     {"--two-islands", VHDemoRoot::WriteTwoIslands, "the two islands' map row"},
     {"--walls", VHDemoRoot::WriteWalls, "the computer player's walls and gates"},
+    {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -129,6 +131,7 @@ int main(int argc, char** argv)
                              "vhdataroot --editor-pictures <folder> | "
                              "vhdataroot --two-islands <folder> | "
                              "vhdataroot --walls <folder> | "
+                             "vhdataroot --retirement <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");
