@@ -28,14 +28,18 @@ public:
     ~VHCPIArmy() override = default;
 
     // A land unit (or its carrier, when it is loaded) on the map joins: the box widens to its
-    // tile (an army without tiles takes the tile as its box), the tile joins the set, the class's
-    // influence is added. A unit off the map adds nothing.
+    // tile (an army without tiles takes the tile as its box), the tile joins the set (at the next
+    // Finish), the class's influence is added. A unit off the map adds nothing.
     void AddUnit(const VHComplexUnit* unit);
     // The other army's tiles and influence join this one; the box stays.
     void Merge(const VHCPIArmy& other);
+    // The tiles that joined go into the tile set at once (each tile once), the hull is rebuilt
+    // from the set, and the centre and strength follow.
+    void Finish();
     // The unit (its carrier, when loaded) moves on land and stands in the box, or within
     // mNearDistanceSquared of its outline; an army without tiles is near every land unit.
     bool IsNear(const VHComplexUnit* unit) const;
+    bool HasTiles() const { return mTiles.GetCount() > 0 || !mJoined.empty(); }
 
     // Largest y, smallest x, largest x, smallest y.
     U2DRectangle<long> mBox;
@@ -44,6 +48,11 @@ public:
     // What the defence reads once the file's update is done: the hull's centre and the influence.
     U2DPoint<long> mCenter;
     uint64_t mStrength = 0;
+
+private:
+    // The tiles of the units that joined since the last Finish, repeats and all: the set is
+    // filled once, in tile order, rather than a tile at a time.
+    std::vector<U2DPoint<long>> mJoined;
 };
 
 // Live units of one AI kind, and of one unit type with its AI kind.

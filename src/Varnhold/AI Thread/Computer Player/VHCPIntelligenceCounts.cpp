@@ -256,18 +256,16 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
         if (kind >= 0 && kind < static_cast<int64_t>(std::size(mGatheredResources)))
             ++mGatheredResources[kind];
     }
-    // Each army's hull from its tiles, from the last army to the first; the centre and strength
-    // the defence reads come from them.
-    for (auto army = mArmyWork.rbegin(); army != mArmyWork.rend(); ++army) {
-        (*army)->UpdateHull();
-        (*army)->mCenter = (*army)->mHull.mCenter;
-        (*army)->mStrength = (*army)->mInfluence > 0 ? static_cast<uint64_t>((*army)->mInfluence) : 0;
-    }
+    // The armies take their places (their tile sets still empty, so cheap to copy); then each
+    // one's tile set and hull, from the last army to the first, with the centre and strength the
+    // defence reads.
     if (armies) {
         mArmies.clear();
         mArmies.reserve(mArmyWork.size());
         for (const std::unique_ptr<VHCPIArmy>& army : mArmyWork)
             mArmies.push_back(*army);
+        for (auto army = mArmies.rbegin(); army != mArmies.rend(); ++army)
+            army->Finish();
     }
     mArmyWork.clear();
     // Most numerous first; kinds of one count keep the order they were first met in.
@@ -334,7 +332,7 @@ bool VHCPIArmy::IsNear(const VHComplexUnit* unit) const
     const VHComplexUnit* const carrier = CarrierOrSelf(unit);
     if (carrier->mUnitClass == nullptr || (carrier->mUnitClass->mPathFlags & kVHPathLand) == 0)
         return false;
-    if (mTiles.GetCount() == 0)
+    if (!HasTiles())
         return true;
     const U2DPoint<long> tile = VHAIUnitTile(carrier);
     if (mBox.Contains(tile))
@@ -348,11 +346,11 @@ void VHCPIArmy::AddUnit(const VHComplexUnit* unit)
     if (static_cast<long>(unit->mTileX) == kOffMapTile || carrier->mUnitClass == nullptr)
         return;
     const U2DPoint<long> tile = VHAIUnitTile(carrier);
-    if (mTiles.GetCount() == 0)
+    if (!HasTiles())
         mBox = U2DRectangle<long>(tile.mY, tile.mX, tile.mX, tile.mY);
     else
         Widen(mBox, tile.mX, tile.mY);
-    mTiles.Insert(tile);
+    mJoined.push_back(tile);
     mInfluence += carrier->mUnitClass->mInfluence;
 }
 
@@ -360,9 +358,25 @@ void VHCPIArmy::Merge(const VHCPIArmy& other)
 {
     std::vector<U2DPoint<long>> tiles;
     other.mTiles.BuildPointList(tiles, 1);
-    for (const U2DPoint<long>& tile : tiles)
-        mTiles.Insert(tile);
+    mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
+    mJoined.insert(mJoined.end(), other.mJoined.begin(), other.mJoined.end());
     mInfluence += other.mInfluence;
+}
+
+void VHCPIArmy::Finish()
+{
+    if (!mJoined.empty()) {
+        std::vector<U2DPoint<long>> tiles;
+        mTiles.BuildPointList(tiles, 1);
+        mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
+        U2DSortUniquePoints(mJoined);
+        mTiles.Create(mJoined);
+        mJoined.clear();
+        mJoined.shrink_to_fit();
+    }
+    UpdateHull();
+    mCenter = mHull.mCenter;
+    mStrength = mInfluence > 0 ? static_cast<uint64_t>(mInfluence) : 0;
 }
 
 int64_t VHCPIntelligencePlayerFile::GetWonderCountdown(const VHPlayer* player)
