@@ -19,13 +19,12 @@
 #include "VHPlayer.h"
 #include "VHSmallTables.h"
 #include "VHTeam.h"
-#include "VHUGGather.h"
-#include "VHVictoryCondition.h"
 #include "VHTown.h"
+#include "VHUGGather.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassServices.h"
 #include "VHUnitClassUpgrade.h"
-#include "VHMap.h"
+#include "VHVictoryCondition.h"
 #include "VHWorld.h"
 
 namespace {
@@ -246,7 +245,7 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
             ++mCounts[facts.mDomain];
     }
     mWonderCountdown = GetWonderCountdown(player);
-    // Each resource unit counts once, whoever many gather it.
+    // Each resource unit counts once, however many gather it.
     USort(gathered.begin(), gathered.end(),
           [](const VHUnit* a, const VHUnit* b) { return a->mUnitID < b->mUnitID; });
     for (size_t k = 0; k < gathered.size(); ++k) {
