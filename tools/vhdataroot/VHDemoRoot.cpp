@@ -1186,6 +1186,43 @@ constexpr DemoWalls kDemoWalls[] = {
     {7, 470, 443, 8911, 8912},
 };
 
+// The classes the computer player retires once obsolete (when it enters an epoch from the ninth
+// on, unseen by every human player) that the root leaves unused, and beside them a class of no
+// such list. Each is a copy of the barracks, made at the dock by a first-epoch technology that is
+// obsolete after the ninth epoch: a standing building is neither drafted nor sent anywhere, so
+// only the retirement takes it away. On the second turn the unit-hack tool sets one of each down
+// for player 2, out of the sight of player 1's units.
+constexpr long kDemoRetiredClasses[] = {14, 16, 17, 64, 96, 105, 107, 139, 309, 311, 312, 368};
+constexpr long kDemoKeptClass = 310;
+constexpr long kDemoRetiredObsoleteEpoch = 9;
+constexpr long kDemoRetiredTechnology = 1911;
+// The buildings stand in two columns of six, 3 tiles apart (from kDemoRetiredTile), on the far
+// side of player 2's town from player 1's as the set-up screen's game lays them out; the kept
+// one nearer the town.
+constexpr long kDemoRetiredTile[2] = {72, 40};
+constexpr long kDemoKeptTile[2] = {66, 50};
+
+std::string DemoRetirementReplay()
+{
+    std::string text = DemoReplay();
+    long k = 0;
+    for (const long type : kDemoRetiredClasses) {
+        std::vector<uint8_t> hack = Message(kHackANewUnit);
+        AppendI32(hack, static_cast<int32_t>(type));
+        AppendFloat(hack, static_cast<float>(kDemoRetiredTile[0] - k / 6 * 3) + 0.5f);
+        AppendFloat(hack, static_cast<float>(kDemoRetiredTile[1] + k % 6 * 3) + 0.5f);
+        hack.push_back(2);
+        text += ReplayLine(kDemoProphetTick, hack);
+        ++k;
+    }
+    std::vector<uint8_t> hack = Message(kHackANewUnit);
+    AppendI32(hack, static_cast<int32_t>(kDemoKeptClass));
+    AppendFloat(hack, static_cast<float>(kDemoKeptTile[0]) + 0.5f);
+    AppendFloat(hack, static_cast<float>(kDemoKeptTile[1]) + 0.5f);
+    hack.push_back(2);
+    return text + ReplayLine(kDemoProphetTick, hack);
+}
+
 // The prophets' replay: the demo's orders, and on the second turn the unit-hack tool sets a
 // prophet, a mechanical prophet and a hero of player 2 down beside player 1's town, where the
 // computer player's army finds them idle.
@@ -1437,6 +1474,50 @@ bool WriteWalls(const std::string& folder, std::string& error)
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error);
+}
+
+bool WriteRetirement(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    std::string tree;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) ||
+        !VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error))
+        return false;
+    std::vector<long> types(std::begin(kDemoRetiredClasses), std::end(kDemoRetiredClasses));
+    types.push_back(kDemoKeptClass);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    const std::size_t next = tree.find("- epoch:\n    label: Epoch 2 Age");
+    if (!RowAt(table, kDemoBuildings[0].type, begin, end) || next == std::string::npos) {
+        error = "the root lacks the barracks or the second epoch";
+        return false;
+    }
+    std::string nodes;
+    long technology = kDemoRetiredTechnology;
+    for (const long type : types) {
+        if (!RowAt(table, type, begin, end)) {
+            error = "the root's unit classes lack the row of type " + std::to_string(type);
+            return false;
+        }
+        const std::string name = "retired" + std::to_string(type);
+        CopyRow(table, kDemoBuildings[0].type, type, name);
+        if (HasRowField(table, name, "mTechnology"))
+            SetRowField(table, name, "mTechnology", std::to_string(technology));
+        else
+            AddRowFields(table, name, "  mTechnology: " + std::to_string(technology) + "\n");
+        nodes +=
+            "  - label: raise " + name + "\n    mID: " + std::to_string(technology) +
+            "\n    mBuildTime: 10\n    mMakesUnit: 1\n    mUnitClass: " + std::to_string(type) +
+            "\n    mCost5: 50\n    mObsoleteEpoch: " + std::to_string(kDemoRetiredObsoleteEpoch) +
+            "\n    parents: [" + std::to_string(kDemoDock) + "]\n";
+        ++technology;
+    }
+    tree.insert(next, nodes);
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-retirement.replay",
+                                      DemoRetirementReplay(), error);
 }
 
 bool WriteEditorPictures(const std::string& folder, std::string& error)

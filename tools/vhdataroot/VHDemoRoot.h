@@ -236,6 +236,12 @@ bool WriteEditorUnits(const std::string& folder, std::string& error);
 // each made by a technology at the end of its epoch's nodes (the wall's of the wall kind, raised
 // by citizens). The demo's other rows, its map and its replay stay as they are.
 bool WriteWalls(const std::string& folder, std::string& error);
+// Adds to the demo root in `folder` the classes the computer player retires once they are
+// obsolete, in the rows of that list the root leaves unused, and a class of no such list: copies
+// of the barracks, each made at the dock by a first-epoch technology obsolete after the ninth
+// epoch; and demo-retirement.replay, the demo's orders with one building of each class set down
+// for player 2 on the second turn. The demo's other rows and its map stay as they are.
+bool WriteRetirement(const std::string& folder, std::string& error);
 // Adds to the demo root in `folder` the scenario editor's panel and full-window pictures
 // (EditorPictures).
 bool WriteEditorPictures(const std::string& folder, std::string& error);

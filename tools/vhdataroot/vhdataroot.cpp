@@ -31,7 +31,9 @@
 // <folder> gives the fighters an influence and lowers the computer player's aid threshold, so
 // that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
 // that walls player 1's town; vhdataroot --air <folder> the computer player's airport, aircraft
-// and carrier. Exit 0 when written, 1 when it could not be, 2 on a wrong command line.
+// and carrier; vhdataroot --retirement <folder> the classes the computer player retires when
+// obsolete and demo-retirement.replay. Exit 0 when written, 1 when it could not be, 2 on a wrong
+// command line.
 #include <cstdio>
 #include <string>
 
@@ -80,6 +82,7 @@ const AddedFiles kAddedFiles[] = {
     {"--walled-town", VHDemoRoot::WriteWalledTown, "player 1's walled town"},
     {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
     {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
+    {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -142,6 +145,7 @@ int main(int argc, char** argv)
                              "vhdataroot --defence-aid <folder> | "
                              "vhdataroot --walled-town <folder> | "
                              "vhdataroot --air <folder> | "
+                             "vhdataroot --retirement <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

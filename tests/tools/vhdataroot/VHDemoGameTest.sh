@@ -3042,6 +3042,66 @@ walls)
         "$ordered ms, its gate at ${gate% *} at $fitted ms; $pieces pieces and $parts gate parts" \
         "of player 2 stand at the end; the save at tick $saved loaded in a new process plays on alike"
     ;;
+retirement)
+    # A random map from the single-player road (its map not revealed, as the command line's is),
+    # started in the epoch of number 10 (the options of config.ini): the computer player enters
+    # the next epoch within the first minute, and then retires its obsolete buildings of the retirement list that
+    # player 1 does not see. The unit-hack tool sets one building of each class of the list the
+    # root leaves unused and one of another class down for player 2 on the second turn, out of
+    # player 1's sight; all are made by a technology that is obsolete from the eleventh epoch.
+    program="$1" generator="$2" base="$3" ticks=1400
+    rm -rf "$base"
+    for run in first second; do
+        folder="$base/$run"
+        make_root "$folder"
+        "$generator" --retirement "$folder/root" >/dev/null ||
+            fail "the generator did not add the retired classes to $folder/root"
+        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+        printf '[Game Options]\nStarting Epoch = 10\n' >>"$folder/root/config.ini"
+        play "$folder" VH_TEST_UI="$folder/ui" \
+            VH_TEST_REPLAY="$folder/root/demo-retirement.replay" VH_TEST_QUIT_AT_PT=$ticks \
+            VH_TEST_SYNC_DUMP=$ticks VH_TEST_START_DUMP="$folder/epochs.log" \
+            timeout -s KILL 250 "$program" &
+        echo $! >"$folder/game"
+    done
+    for run in first second; do
+        folder="$base/$run"
+        state="$folder/ui/ui-state.txt"
+        game=$(cat "$folder/game")
+        number=0
+        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+            { end_game; fail "the fixture never saw the main screen"; }
+        step "1 click 12 1" "^stack 12 6\$" "Single Player did not open form 6"
+        step "2 click 6 1" "^stack 12 6 26\$" "Random Map did not open form 26"
+        command_line "3 click 26 10"
+        number=3
+        taken "Start"
+    done
+    for run in first second; do
+        wait "$(cat "$base/$run/game")" || fail "the $run game ended with $?"
+    done
+    same_computer_runs "$base" $ticks "of the retirement"
+    unit_tiles "$dump" "$base/tiles"
+    epochs="$base/first/epochs.log"
+    start=$(sed -n 's/^start \([0-9]*\) player 2 .*$/\1/p' "$epochs" | head -n 1)
+    entered=$(sed -n 's/^epoch researched: player 2 number \([0-9]*\) .*$/\1/p' "$epochs" | tail -n 1)
+    [ -n "$start" ] && [ -n "$entered" ] && [ "$entered" -gt "$start" ] ||
+        fail "player 2 entered no epoch after its start epoch ${start:-none} (last ${entered:-none})"
+    kept=$(awk '$1 ~ /^02/ && $2 == 310 && $5 > 0' "$base/tiles" | wc -l)
+    [ "$kept" -eq 1 ] || { grep '^02' "$base/tiles" >&2
+        fail "player 2's building of a class outside the list does not stand ($kept)"; }
+    # Retired as it enters the epoch, they are dead in the dump (killed units stay there at 0
+    # hit points until they are gone).
+    line="^VHCPPersonnel::RetireObsoleteUnits  epoch $entered: 12 obsolete units of the list, 12 of them unseen and retired\$"
+    grep -aq "$line" "$base/first.cp" || { grep -a 'RetireObsoleteUnits' "$base/first.cp" >&2
+        fail "the computer player did not retire its 12 obsolete buildings as it entered epoch $entered"; }
+    left=$(awk '$1 ~ /^02/ && $2 ~ /^(14|16|17|64|96|105|107|139|309|311|312|368)$/ && $5 > 0' "$base/tiles")
+    [ -z "$left" ] || { printf '%s\n' "$left" >&2
+        fail "the computer player kept obsolete buildings of the retirement list"; }
+    echo "retirement: $ticks ticks twice with equal sync logs and $(wc -l <"$base/first.cp")" \
+        "equal computer-player debug lines; player 2 went from epoch $start to $entered and" \
+        "retired its 12 obsolete buildings of the list, keeping the one of another class"
+    ;;
 twoislands)
     program="$1" generator="$2" folder="$3"
     ticks=2400

@@ -37,6 +37,7 @@ struct Scene
         fighter->mAttack = 5;
         fighter->mMaxVelocity = 1.0f;
         fighter->mInfluence = 3;
+        fighter->mPathFlags = kVHPathLand;
         mClasses.Citizen(kCitizen)->mAIKind = 1;
         mClasses.Building(kHouse, 1)->mFamily = 3;
         // Units scattered over a lattice of every other tile of every other row (7 is prime to

@@ -1,25 +1,58 @@
-// What a computer player knows of the armies of every player, least form: a player's file lists
-// its military units grouped into armies by 16-tile cells of the map (the cells in row order, the
-// centre the mean tile of the cell's units, the strength the sum of their classes' influence),
-// and the player's military influence per movement domain. A file is built from the world when it
-// is first asked for at a game time, so that a game and its saved and loaded copy read alike.
-// Simulation thread.
+// What a computer player knows of every player: a player's file counts its live units by AI kind,
+// by unit type and by domain, the wonder countdown of its team, the resources its citizens gather,
+// and groups its mobile land fighters into armies (a unit within 12 tiles of an army's box joins
+// it; one near several armies joins them into the one of most influence). A file is built from the
+// world when it is first asked for at a game time, so that a game and its saved and loaded copy
+// read alike. Simulation thread.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "U2DPoint.h"
+#include "VHAIArea.h"
 
 class VHComplexUnit;
 class VHPlayer;
 class VHUnitClass;
 
-struct VHCPIArmy
+// An army of a player (area kind 6): the distinct tiles its units stand on with their hull, the
+// box widened by each unit that joins, and the summed influence of their classes. Created empty:
+// no tiles, a box of zeros.
+class VHCPIArmy : public VHAIArea
 {
+public:
+    VHCPIArmy() : VHAIArea(kVHAIAreaArmy) {}
+    ~VHCPIArmy() override = default;
+
+    // A land unit (or its carrier, when it is loaded) on the map joins: the box widens to its
+    // tile (an army without tiles takes the tile as its box), the tile joins the set (at the next
+    // Finish), the class's influence is added. A unit off the map adds nothing.
+    void AddUnit(const VHComplexUnit* unit);
+    // The other army's tiles and influence join this one; the box stays.
+    void Merge(const VHCPIArmy& other);
+    // The tiles that joined go into the tile set at once (each tile once), the hull is rebuilt
+    // from the set, and the centre and strength follow.
+    void Finish();
+    // The unit (its carrier, when loaded) moves on land and stands in the box, or within
+    // mNearDistanceSquared of its outline; an army without tiles is near every land unit.
+    bool IsNear(const VHComplexUnit* unit) const;
+    bool HasTiles() const { return mTiles.GetCount() > 0 || !mJoined.empty(); }
+
+    // Largest y, smallest x, largest x, smallest y.
+    U2DRectangle<long> mBox;
+    int64_t mInfluence = 0;
+    int64_t mNearDistanceSquared = 144;
+    // What the defence reads once the file's update is done: the hull's centre and the influence.
     U2DPoint<long> mCenter;
     uint64_t mStrength = 0;
+
+private:
+    // The tiles of the units that joined since the last Finish, repeats and all: the set is
+    // filled once, in tile order, rather than a tile at a time.
+    std::vector<U2DPoint<long>> mJoined;
 };
 
 // Live units of one AI kind, and of one unit type with its AI kind.
@@ -39,8 +72,14 @@ struct VHCPIUnitTypeCount
 class VHCPIntelligencePlayerFile
 {
 public:
-    // Builds the armies and the domain totals from the player's live military units in id order.
+    // Builds the counts, the domain totals, the wonder countdown, the gathered resources and the
+    // armies from the player's live units in id order.
     void Update(const VHPlayer* player);
+    // One unit joins the armies (only mobile land fighters other than citizens take part).
+    void AddToArmies(const VHComplexUnit* unit);
+    // The largest share (percent) of a running wonder countdown among the player's teams; 0 when
+    // none runs.
+    static int64_t GetWonderCountdown(const VHPlayer* player);
     // The sum of the four domain totals.
     uint64_t GetTotalInfluence() const;
     // The domain a class counts in (0 land, 1 sea, 2 air, 3 other), by its subgroup kind.
@@ -80,12 +119,18 @@ public:
     int64_t mBuildingCount = 0;
     int64_t mCitizenCount = 0;
     int64_t mTotalAttack = 0;
+    // The largest remaining share (percent) of a wonder countdown of the player's teams.
+    int64_t mWonderCountdown = 0;
+    // The distinct resource units the player's land citizens gather, by resource kind.
+    int64_t mGatheredResources[7] = {};
     // Largest y, smallest x, largest x, smallest y of the placed units' tiles.
     U2DRectangle<long> mBounds;
     unsigned long mBuiltAt = 0;
     bool mBuilt = false;
 
-    static constexpr long kArmyCell = 16;
+private:
+    // The armies while an update builds them.
+    std::vector<std::unique_ptr<VHCPIArmy>> mArmyWork;
 };
 
 class VHCPIntelligence

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <memory>
 #include <utility>
 
 #include "USort.h"
@@ -15,16 +17,21 @@
 #include "VHComplexUnit.h"
 #include "VHInfluenceTable.h"
 #include "VHPlayer.h"
+#include "VHSmallTables.h"
+#include "VHTeam.h"
 #include "VHTown.h"
+#include "VHUGGather.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassServices.h"
 #include "VHUnitClassUpgrade.h"
-#include "VHMap.h"
+#include "VHVictoryCondition.h"
 #include "VHWorld.h"
 
 namespace {
 
 constexpr int64_t kLandCitizenCategory = 6;
+// The tile x of a unit off the map.
+constexpr long kOffMapTile = -10000;
 constexpr int64_t kSeaCitizenCategory = 22;
 constexpr int64_t kTargetFirstCategory = 19;
 constexpr int64_t kBuildingFamily = 3;
@@ -111,19 +118,14 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
     mCitizenCount = 0;
     mTotalAttack = 0;
     mBounds = U2DRectangle<long>();
+    mWonderCountdown = 0;
+    for (int64_t& gathered : mGatheredResources)
+        gathered = 0;
+    mArmyWork.clear();
     if (player == nullptr)
         return;
-    // The armies' cells of 16 by 16 tiles over the map's grid, in row order.
-    const VHMap* const map = armies && gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    const long side = map != nullptr ? static_cast<long>(map->mGridSize) / kArmyCell + 1 : 0;
-    struct Cell
-    {
-        long mSumX = 0;
-        long mSumY = 0;
-        long mUnits = 0;
-        uint64_t mStrength = 0;
-    };
-    std::vector<Cell> cells(static_cast<size_t>(side * side));
+    // The resource units the land citizens gather.
+    std::vector<const VHUnit*> gathered;
     // What a unit adds depends on its class and owner only: worked out once for each pair met
     // (a player has few classes), the entries of the two lists found then too.
     constexpr size_t kNone = ~size_t{0};
@@ -139,6 +141,9 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
         bool mCitizen = false;
         bool mBuilding = false;
         bool mCombat = false;
+        // A mobile land fighter that joins the armies.
+        bool mArmy = false;
+        bool mLandCitizen = false;
         // Military (VHCPCombatManager::IsMilitaryClass): its domain and influence.
         bool mMilitary = false;
         int mMilitaryDomain = 0;
@@ -179,6 +184,9 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
         if (family == mFamilyCounts.end())
             mFamilyCounts.push_back(VHCPIFamilyCount{0, unitClass->mAIKind});
         facts.mCitizen = IsCitizen(unitClass);
+        facts.mLandCitizen = unitClass->mCategory == kLandCitizenCategory;
+        facts.mArmy = !facts.mCitizen && (unitClass->mPathFlags & kVHPathLand) != 0 &&
+                      unitClass->mAttack != 0.0f && unitClass->mMaxVelocity != 0.0f;
         if (!facts.mCitizen) {
             facts.mBuilding = unitClass->mFamily == kBuildingFamily &&
                               !VHUnitSetContains(kBuildingSetExcluded,
@@ -215,17 +223,14 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
             boxed = true;
             Widen(mBounds, x, y);
         }
-        if (armies && facts.mMilitary) {
+        if (armies && facts.mMilitary)
             mInfluence[facts.mMilitaryDomain] += facts.mInfluence;
-            const long column = x / kArmyCell;
-            const long row = y / kArmyCell;
-            if (x >= 0 && y >= 0 && column < side && row < side) {
-                Cell& cell = cells[static_cast<size_t>(row * side + column)];
-                cell.mSumX += x;
-                cell.mSumY += y;
-                ++cell.mUnits;
-                cell.mStrength += facts.mInfluence;
-            }
+        if (armies && facts.mArmy)
+            AddToArmies(unit);
+        if (facts.mLandCitizen) {
+            const VHUGGather* const gather = dynamic_cast<const VHUGGather*>(unit->mCurrentGoal);
+            if (gather != nullptr && gather->GetResource() != nullptr)
+                gathered.push_back(gather->GetResource());
         }
         if (facts.mCitizen) {
             ++mCitizenCount;
@@ -239,14 +244,29 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
         if (facts.mCombat)
             ++mCounts[facts.mDomain];
     }
-    for (const Cell& cell : cells) {
-        if (cell.mUnits == 0)
+    mWonderCountdown = GetWonderCountdown(player);
+    // Each resource unit counts once, however many gather it.
+    USort(gathered.begin(), gathered.end(),
+          [](const VHUnit* a, const VHUnit* b) { return a->mUnitID < b->mUnitID; });
+    for (size_t k = 0; k < gathered.size(); ++k) {
+        if (k > 0 && gathered[k]->mUnitID == gathered[k - 1]->mUnitID)
             continue;
-        VHCPIArmy army;
-        army.mCenter = U2DPoint<long>(cell.mSumX / cell.mUnits, cell.mSumY / cell.mUnits);
-        army.mStrength = cell.mStrength;
-        mArmies.push_back(army);
+        const int64_t kind = gathered[k]->mResourceType;
+        if (kind >= 0 && kind < static_cast<int64_t>(std::size(mGatheredResources)))
+            ++mGatheredResources[kind];
     }
+    // The armies take their places (their tile sets still empty, so cheap to copy); then each
+    // one's tile set and hull, from the last army to the first, with the centre and strength the
+    // defence reads.
+    if (armies) {
+        mArmies.clear();
+        mArmies.reserve(mArmyWork.size());
+        for (const std::unique_ptr<VHCPIArmy>& army : mArmyWork)
+            mArmies.push_back(*army);
+        for (auto army = mArmies.rbegin(); army != mArmies.rend(); ++army)
+            army->Finish();
+    }
+    mArmyWork.clear();
     // Most numerous first; kinds of one count keep the order they were first met in.
     SortByKey(mFamilyCounts, [](const VHCPIFamilyCount& entry) {
         return std::array<int64_t, 2>{-entry.mCount, 0};
@@ -264,6 +284,119 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
     SortByKey(mUnitTypeCounts, [&rank](const VHCPIUnitTypeCount& entry) {
         return std::array<int64_t, 2>{-rank(entry.mAIKind), entry.mCount};
     });
+}
+
+void VHCPIntelligencePlayerFile::AddToArmies(const VHComplexUnit* unit)
+{
+    // The armies near the unit, from the last to the first.
+    std::vector<size_t> near;
+    for (size_t k = mArmyWork.size(); k-- > 0;) {
+        if (mArmyWork[k]->IsNear(unit))
+            near.push_back(k);
+    }
+    if (near.empty()) {
+        mArmyWork.push_back(std::make_unique<VHCPIArmy>());
+        mArmyWork.back()->AddUnit(unit);
+        return;
+    }
+    // The main army: the most influence, of equals the earliest.
+    size_t main = near.front();
+    for (const size_t k : near) {
+        if (mArmyWork[k]->mInfluence > mArmyWork[main]->mInfluence ||
+            (mArmyWork[k]->mInfluence == mArmyWork[main]->mInfluence && k < main))
+            main = k;
+    }
+    // The others join it and go; the near list runs from the last army to the first, so each
+    // removal leaves the indices still to come in place.
+    VHCPIArmy* const army = mArmyWork[main].get();
+    for (const size_t k : near) {
+        if (k != main)
+            army->Merge(*mArmyWork[k]);
+    }
+    for (const size_t k : near) {
+        if (k != main)
+            mArmyWork.erase(mArmyWork.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    army->AddUnit(unit);
+}
+
+// The unit's carrier when it is loaded, else the unit.
+static const VHComplexUnit* CarrierOrSelf(const VHComplexUnit* unit)
+{
+    return unit->mTransport != nullptr ? unit->mTransport : unit;
+}
+
+bool VHCPIArmy::IsNear(const VHComplexUnit* unit) const
+{
+    const VHComplexUnit* const carrier = CarrierOrSelf(unit);
+    if (carrier->mUnitClass == nullptr || (carrier->mUnitClass->mPathFlags & kVHPathLand) == 0)
+        return false;
+    if (!HasTiles())
+        return true;
+    const U2DPoint<long> tile = VHAIUnitTile(carrier);
+    if (mBox.Contains(tile))
+        return true;
+    return VHAIDistanceSquared(tile, mBox.GetClosestPoint(tile)) <= mNearDistanceSquared;
+}
+
+void VHCPIArmy::AddUnit(const VHComplexUnit* unit)
+{
+    const VHComplexUnit* const carrier = CarrierOrSelf(unit);
+    if (static_cast<long>(unit->mTileX) == kOffMapTile || carrier->mUnitClass == nullptr)
+        return;
+    const U2DPoint<long> tile = VHAIUnitTile(carrier);
+    if (!HasTiles())
+        mBox = U2DRectangle<long>(tile.mY, tile.mX, tile.mX, tile.mY);
+    else
+        Widen(mBox, tile.mX, tile.mY);
+    mJoined.push_back(tile);
+    mInfluence += carrier->mUnitClass->mInfluence;
+}
+
+void VHCPIArmy::Merge(const VHCPIArmy& other)
+{
+    std::vector<U2DPoint<long>> tiles;
+    other.mTiles.BuildPointList(tiles, 1);
+    mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
+    mJoined.insert(mJoined.end(), other.mJoined.begin(), other.mJoined.end());
+    mInfluence += other.mInfluence;
+}
+
+void VHCPIArmy::Finish()
+{
+    if (!mJoined.empty()) {
+        std::vector<U2DPoint<long>> tiles;
+        mTiles.BuildPointList(tiles, 1);
+        mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
+        U2DSortUniquePoints(mJoined);
+        mTiles.Create(mJoined);
+        mJoined.clear();
+        mJoined.shrink_to_fit();
+    }
+    UpdateHull();
+    mCenter = mHull.mCenter;
+    mStrength = mInfluence > 0 ? static_cast<uint64_t>(mInfluence) : 0;
+}
+
+int64_t VHCPIntelligencePlayerFile::GetWonderCountdown(const VHPlayer* player)
+{
+    if (gWorld == nullptr || player == nullptr)
+        return 0;
+    const VHDTRecords::VHWorldTableEntry* const entry = gWorldTable.GetEntry(kVHWonderDelayEntry);
+    const int64_t length = entry != nullptr ? static_cast<int64_t>(entry->mLongValue) : 0;
+    if (length <= 0)
+        return 0;
+    int64_t largest = 0;
+    for (const VHTeam& team : gWorld->mTeams) {
+        const VHVCWonder* const condition = team.GetVictoryCondition();
+        if (condition == nullptr || !team.ContainsPlayer(player->mPlayerNumber))
+            continue;
+        unsigned long seconds = 0;
+        if (condition->GetWonderCountdown(seconds) == nullptr)
+            continue;
+        largest = std::max(largest, 100 * static_cast<int64_t>(seconds) / length);
+    }
+    return largest;
 }
 
 int64_t VHCPIntelligencePlayerFile::GetFamilyCount(long aiKind) const

@@ -9,6 +9,7 @@
 #include "VHAIFOUnitScreeners.h"
 #include "VHAIFOUnitsToKillScoring.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPPersonnel.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -129,8 +130,13 @@ void VHCPPersonnel::RetireObsoleteUnits()
         if (other != nullptr && other->IsHuman())
             humans.push_back(other);
     }
-    if (humans.empty() || epoch < VHEpochFrom(kRetirementEpoch))
+    if (humans.empty() || epoch < VHEpochFrom(kRetirementEpoch)) {
+        VHCPDebugOut("VHCPPersonnel::RetireObsoleteUnits  epoch %ld, %ld human players: none "
+                     "retired\n",
+                     epoch, static_cast<long>(humans.size()));
         return;
+    }
+    long obsolete = 0;
     std::vector<VHComplexUnit*> chosen;
     for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
          unit = mPlayer->GetNextComplexUnit(unit)) {
@@ -139,12 +145,16 @@ void VHCPPersonnel::RetireObsoleteUnits()
         if (node == nullptr || !node->GetIsObsolete() || !IsRetiredClass(VHCPClassIDOf(unit)) ||
             unit->mHitPoints < 1)
             continue;
+        ++obsolete;
         bool unseen = false;
         for (size_t k = humans.size(); k-- > 0 && !unseen;)
             unseen = !VHIsSeenBy(unit, humans[k], true);
         if (unseen)
             chosen.push_back(unit);
     }
+    VHCPDebugOut("VHCPPersonnel::RetireObsoleteUnits  epoch %ld: %ld obsolete units of the list, "
+                 "%ld of them unseen and retired\n",
+                 epoch, obsolete, static_cast<long>(chosen.size()));
     for (size_t k = chosen.size(); k-- > 0;)
         chosen[k]->Kill(true, false, false);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "VHAIPathTestWorld.h"
@@ -11,6 +12,10 @@
 #include "VHComplexUnit.h"
 #include "VHInfluenceTable.h"
 #include "VHMap.h"
+#include "VHSmallTables.h"
+#include "VHTeam.h"
+#include "VHUGGather.h"
+#include "VHVictoryCondition.h"
 #include "VHUnitClass.h"
 
 using VHAIPathTest::PathWorld;
@@ -23,13 +28,13 @@ constexpr long kArcher = 612;
 constexpr long kScout = 613;
 constexpr long kHouse = 614;
 constexpr long kTemple = 615;
+constexpr long kShip = 616;
 
 // Player 1's classes: a citizen, three land fighters of two AI kinds and two buildings, the
-// second of category 19.
-class IntelligenceWorld : public ::testing::Test
+// second of category 19, and a ship; a world of land 30 tiles on a side.
+struct IntelligenceScene
 {
-protected:
-    IntelligenceWorld() : mWorld(VHAIPathTest::Land(30, 30))
+    IntelligenceScene() : mWorld(VHAIPathTest::Land(30, 30))
     {
         Configure(mClasses.Unit(kCitizen, 6, true, false), 7, 1, 0);
         Configure(mClasses.Unit(kSpearman, 5, true, false), 2, 20, 5);
@@ -38,6 +43,8 @@ protected:
         Configure(mClasses.Building(kHouse, 1), 3, 40, 0);
         Configure(mClasses.Building(kTemple, 1), 3, 41, 0);
         gUnitClassTable[kTemple]->mCategory = 19;
+        Configure(mClasses.Unit(kShip, 5, false, true), 2, 50, 6);
+        gUnitClassTable[kShip]->mPathFlags = kVHPathWater;
     }
     static void Configure(VHUnitClass* unitClass, int64_t family, int64_t aiKind, int64_t attack)
     {
@@ -45,6 +52,7 @@ protected:
         unitClass->mAIKind = aiKind;
         unitClass->mAttack = attack;
         unitClass->mMaxVelocity = attack > 0 ? 1.0f : 0.0f;
+        unitClass->mPathFlags = kVHPathLand;
     }
     VHPlayer* Observed() const { return mWorld.mPlayers[1]; }
 
@@ -52,6 +60,9 @@ protected:
     VHCPEconomyTest::ExtraClasses mClasses;
     PathWorld mWorld;
 };
+
+class IntelligenceWorld : public ::testing::Test, protected IntelligenceScene
+{};
 
 } // namespace
 
@@ -141,50 +152,189 @@ TEST_F(IntelligenceWorld, EqualCountsKeepTheOrderTheyWereFirstMetIn)
     }
 }
 
-// The military units gather into one army per cell of 16 by 16 tiles, the cells in row order,
-// each at the mean tile of its units with the sum of their influence; citizens and buildings are
-// in none, and the land total holds every fighter's influence.
-TEST_F(IntelligenceWorld, ArmiesAreTheFightersOfEachCellInRowOrder)
+namespace {
+
+// The influence of the land fighters' classes.
+void SetInfluences(long spearman, long archer, long scout)
 {
-    gUnitClassTable[kSpearman]->mInfluence = 2;
-    gUnitClassTable[kArcher]->mInfluence = 3;
-    gUnitClassTable[kScout]->mInfluence = 4;
-    // `a` is the ASCII column (and row) of a tile whose coordinate starts a cell; `o` one in the
-    // cell before it, or in the cell after it when there is none before.
-    const long origin = mWorld.Tile(0, 0).mX;
-    const long a =
-        (VHCPIntelligencePlayerFile::kArmyCell - origin % VHCPIntelligencePlayerFile::kArmyCell) %
-        VHCPIntelligencePlayerFile::kArmyCell;
-    const bool before = a > 0;
-    const long o = before ? a - 1 : a + VHCPIntelligencePlayerFile::kArmyCell;
-    mWorld.Place(kSpearman, 1, a, a);
-    mWorld.Place(kSpearman, 1, a + 3, a + 1);
-    mWorld.Place(kArcher, 1, o, a);
-    mWorld.Place(kScout, 1, a, o);
-    mWorld.Place(kCitizen, 1, a + 1, a + 1);
-    mWorld.Place(kHouse, 1, a + 2, a + 2);
+    gUnitClassTable[kSpearman]->mInfluence = spearman;
+    gUnitClassTable[kArcher]->mInfluence = archer;
+    gUnitClassTable[kScout]->mInfluence = scout;
+}
+
+// A box from two ASCII tiles of the world.
+U2DRectangle<long> BoxOf(const U2DPoint<long>& a, const U2DPoint<long>& b)
+{
+    return U2DRectangle<long>(std::max(a.mY, b.mY), std::min(a.mX, b.mX), std::max(a.mX, b.mX),
+                              std::min(a.mY, b.mY));
+}
+
+} // namespace
+
+// A land fighter joins the army whose box lies within 12 tiles of it (a squared distance of 144
+// is near, 145 is not); citizens, buildings and fighters that do not move on land are in none.
+TEST(IntelligenceArmies, AFighterWithin12TilesOfAnArmysBoxJoinsIt)
+{
+    struct Case
+    {
+        long mColumn;
+        long mRow;
+        size_t mArmies;
+    };
+    const Case cases[] = {{14, 2, 1}, {14, 3, 2}, {2, 14, 1}, {3, 14, 2}, {10, 9, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mColumn << ", " << c.mRow);
+        IntelligenceScene scene;
+        SetInfluences(2, 3, 4);
+        PathWorld& world = scene.mWorld;
+        world.Place(kSpearman, 1, 2, 2);
+        world.Place(kCitizen, 1, 3, 3);
+        world.Place(kHouse, 1, 5, 5);
+        world.Place(kShip, 1, 4, 4);
+        world.Place(kSpearman, 1, c.mColumn, c.mRow);
+        VHCPIntelligencePlayerFile file;
+        file.Update(world.mPlayers[1]);
+        ASSERT_EQ(file.mArmies.size(), c.mArmies);
+        const VHCPIArmy& first = file.mArmies.front();
+        EXPECT_EQ(first.mAreaKind, kVHAIAreaArmy);
+        if (c.mArmies == 1) {
+            EXPECT_EQ(first.mTiles.GetCount(), 2);
+            EXPECT_EQ(first.mStrength, 4u);
+            EXPECT_EQ(first.mBox, BoxOf(world.Tile(2, 2), world.Tile(c.mColumn, c.mRow)));
+        } else {
+            EXPECT_EQ(first.mTiles.GetCount(), 1);
+            EXPECT_EQ(first.mCenter, world.Tile(2, 2));
+            EXPECT_EQ(file.mArmies[1].mCenter, world.Tile(c.mColumn, c.mRow));
+            EXPECT_EQ(file.mArmies[1].mStrength, 2u);
+        }
+    }
+}
+
+// Three armies apart (a spearman, a scout and an archer 14 tiles or more from one another) and a
+// spearman near all three: the one of most influence (of equals the earliest) keeps its box,
+// widened to the spearman, and takes the others' tiles and influence.
+TEST(IntelligenceArmies, ThreeArmiesNearOneFighterJoinTheOneOfMostInfluence)
+{
+    struct Case
+    {
+        long mScout;
+        long mArcher;
+        // The kept army's first unit.
+        long mColumn;
+        long mRow;
+    };
+    const Case cases[] = {{4, 3, 5, 19}, {3, 3, 5, 19}, {3, 5, 19, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mScout << ", " << c.mArcher);
+        IntelligenceScene scene;
+        SetInfluences(2, c.mArcher, c.mScout);
+        PathWorld& world = scene.mWorld;
+        world.Place(kSpearman, 1, 5, 5);
+        world.Place(kScout, 1, 5, 19);
+        world.Place(kArcher, 1, 19, 12);
+        world.Place(kSpearman, 1, 10, 12);
+        VHCPIntelligencePlayerFile file;
+        file.Update(world.mPlayers[1]);
+        ASSERT_EQ(file.mArmies.size(), 1u);
+        const VHCPIArmy& army = file.mArmies.front();
+        EXPECT_EQ(army.mInfluence, 2 + c.mScout + c.mArcher + 2);
+        EXPECT_EQ(army.mStrength, static_cast<uint64_t>(army.mInfluence));
+        EXPECT_EQ(army.mTiles.GetCount(), 4);
+        EXPECT_EQ(army.mBox, BoxOf(world.Tile(c.mColumn, c.mRow), world.Tile(10, 12)));
+        // The centre is the hull's of the four tiles.
+        VHAIArea area;
+        area.Create({world.Tile(5, 5), world.Tile(5, 19), world.Tile(19, 12), world.Tile(10, 12)});
+        EXPECT_EQ(army.mCenter, area.mHull.mCenter);
+    }
+}
+
+// A fighter off the map adds nothing but leaves an empty army behind, which is near every land
+// unit: the next fighter, far away, joins it. Without armies asked for, the file keeps none.
+TEST_F(IntelligenceWorld, AFighterOffTheMapLeavesAnEmptyArmyTheNextJoins)
+{
+    SetInfluences(2, 3, 4);
+    VHComplexUnit* const away = mWorld.Place(kSpearman, 1, 3, 3);
+    mWorld.Place(kArcher, 1, 25, 25);
+    const auto tile = away->mTileX;
+    away->mTileX = -10000;
     VHCPIntelligencePlayerFile file;
     file.Update(Observed());
-    struct Army
+    away->mTileX = tile;
+    ASSERT_EQ(file.mArmies.size(), 1u);
+    EXPECT_EQ(file.mArmies[0].mTiles.GetCount(), 1);
+    EXPECT_EQ(file.mArmies[0].mStrength, 3u);
+    EXPECT_EQ(file.mArmies[0].mCenter, mWorld.Tile(25, 25));
+    EXPECT_EQ(file.mInfluence[0], 2u + 3u);
+    EXPECT_EQ(file.GetTotalInfluence(), 5u);
+    file.Count(Observed());
+    EXPECT_EQ(file.mArmies.size(), 1u);
+}
+
+// Each resource unit that land citizens gather counts once in its kind, however many gather it;
+// a fighter's gathering does not count.
+TEST_F(IntelligenceWorld, EachGatheredResourceCountsOnceInItsKind)
+{
+    VHComplexUnit* const mine = mWorld.Place(kHouse, 1, 10, 10);
+    VHComplexUnit* const tree = mWorld.Place(kHouse, 2, 20, 20);
+    VHComplexUnit* const field = mWorld.Place(kHouse, 2, 25, 10);
+    mine->mResourceType = 4;
+    tree->mResourceType = 3;
+    field->mResourceType = 0;
+    for (VHComplexUnit* const resource : {mine, tree, mine})
+        mWorld.Place(kCitizen, 1, 2, 2)->SetGoal(new VHUGGather(resource, nullptr, false), false, 0);
+    mWorld.Place(kSpearman, 1, 4, 4)->SetGoal(new VHUGGather(field, nullptr, false), false, 0);
+    mWorld.Place(kCitizen, 1, 6, 6);
+    VHCPIntelligencePlayerFile file;
+    file.Update(Observed());
+    const std::vector<int64_t> counts(std::begin(file.mGatheredResources),
+                                      std::end(file.mGatheredResources));
+    EXPECT_EQ(counts, (std::vector<int64_t>{0, 0, 0, 1, 1, 0, 0}));
+}
+
+// The wonder countdown is the largest share left of a countdown running for a team of the player,
+// in percent of the wonder delay; 0 without a team, without a countdown or without a delay.
+TEST_F(IntelligenceWorld, TheWonderCountdownIsTheLargestShareLeftOfTheTeams)
+{
+    VHCPTest::ScriptedSimulation simulation;
+    simulation.mTime = 35000;
+    const std::vector<VHTeam> teams = gWorld->mTeams;
+    const uint64_t wonders = gWorld->mNumberOfWondersToWin;
+    gWorld->mNumberOfWondersToWin = 1;
+    mWorld.mPlayers[1]->mWonderTimes = {10000};
+    mWorld.mPlayers[2]->mWonderTimes = {0};
+    struct Case
     {
-        U2DPoint<long> mCenter;
-        uint64_t mStrength;
+        int32_t mDelay;
+        std::vector<std::vector<unsigned long>> mTeams;
+        int64_t mFirst;
+        int64_t mSecond;
     };
-    const Army archer{mWorld.Tile(o, a), 3};
-    const Army scout{mWorld.Tile(a, o), 4};
-    // The mean of (a, a) and (a + 3, a + 1), rounded toward zero.
-    const U2DPoint<long> first = mWorld.Tile(a, a);
-    const Army mean{U2DPoint<long>((2 * first.mX + 3) / 2, (2 * first.mY + 1) / 2), 4};
-    const std::vector<Army> expected =
-        before ? std::vector<Army>{scout, archer, mean} : std::vector<Army>{mean, archer, scout};
-    ASSERT_EQ(file.mArmies.size(), expected.size());
-    for (size_t k = 0; k < expected.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(file.mArmies[k].mCenter, expected[k].mCenter);
-        EXPECT_EQ(file.mArmies[k].mStrength, expected[k].mStrength);
+    // 25 s of 100 have passed on player 1's wonder, 35 on player 2's (the older of a team's).
+    const Case cases[] = {
+        {100, {{1}, {1, 2}}, 75, 65},
+        {100, {{1, 2}}, 65, 65},
+        {100, {{2}}, 0, 65},
+        {0, {{1}, {2}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mTeams.size());
+        gWorldTable.mEntries.assign(kVHWonderDelayEntry + 1, VHDTRecords::VHWorldTableEntry{});
+        gWorldTable.mEntries[kVHWonderDelayEntry].mLongValue = c.mDelay;
+        gWorld->mTeams.clear();
+        for (const std::vector<unsigned long>& members : c.mTeams)
+            gWorld->mTeams.emplace_back(members);
+        VHCPIntelligencePlayerFile first;
+        first.Update(mWorld.mPlayers[1]);
+        VHCPIntelligencePlayerFile second;
+        second.Update(mWorld.mPlayers[2]);
+        EXPECT_EQ(first.mWonderCountdown, c.mFirst);
+        EXPECT_EQ(second.mWonderCountdown, c.mSecond);
     }
-    EXPECT_EQ(file.mInfluence[0], 2u + 2u + 3u + 4u);
-    EXPECT_EQ(file.GetTotalInfluence(), 11u);
+    gWorldTable.mEntries.clear();
+    gWorld->mTeams = teams;
+    gWorld->mNumberOfWondersToWin = wonders;
+    mWorld.mPlayers[1]->mWonderTimes.clear();
+    mWorld.mPlayers[2]->mWonderTimes.clear();
 }
 
 // The files walk a player's live units in id order, whatever the order of the player's list: a
