@@ -77,7 +77,9 @@ public:
     void CreateScenarioAreas(VHMap* map);
 
     // A tree taken off the map: its tile leaves its forest unless a stocked resource stays on
-    // it, the tile values around it drop by 10, and an emptied forest is deleted.
+    // it, the tile values around it drop by 10, and an emptied forest is deleted. A forest that
+    // the tile parted is split, and the forests are numbered again in the build's order when
+    // their ids no longer follow it (SplitForest, OrderForests).
     void RemoveForestTile(VHUnit* tree);
     // Records a land tile next to a water shore tile; false when it recorded it or `from` lies
     // outside the analysis.
@@ -301,6 +303,14 @@ public:
     // a message reported, when an id space overflowed (here or in Clear).
     bool BuildRegions(VHMap* map);
     static bool BuildRegionsBody(VHAIContinentManager* manager, VHMap* map);
+    // A forest that lost the tile `removed` is split into its 8-connected pieces when that tile
+    // joined them, as a new build makes them: the forest keeps the piece the build's scan meets
+    // first, each other piece becomes a forest with the next id, and every piece counts its
+    // trees again. False when the forest stayed in one piece.
+    bool SplitForest(VHAIForest* forest, const U2DPoint<long>& removed);
+    // Numbers the forests 1, 2, ... in the order a new build's scan meets them (from the highest
+    // x, then the highest y) unless their ids already rise in that order.
+    void OrderForests();
     // The choke-point steps alone: detection with the pass count of the map's height, pruning.
     void Build(VHMap* map);
     // Deletes the choke points that touch the map's border continents and separate areas that

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "VHAIAnalysisTestMap.h"
@@ -316,4 +317,105 @@ TEST(VHAIContinentManagerBuildTest, CuttingTreesShrinksAndDeletesTheForest)
     const VHAIContinent* const island =
         analysis.GetContinentByID(analysis.GetContinentID(at.mX, at.mY));
     EXPECT_TRUE(island->mForestIDs.empty());
+}
+
+// Trees cut one after another leave the same forests (their order, tiles, counts, kinds, the
+// continent's lists, the registry) as a build made afresh afterwards, as a loaded game builds
+// it: a cut that parts a forest splits it, and the ids follow the build's order. An emptied
+// forest leaves its slot empty, so the forests are compared by their places in the id order.
+TEST(VHAIContinentManagerBuildTest, CutForestsAreTheForestsOfANewBuild)
+{
+    // Land from column and row 3 to 8.
+    const Rows wide = {
+        "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~,,,,,,,,~~", "~~,......,~~",
+        "~~,......,~~", "~~,......,~~", "~~,......,~~", "~~,......,~~",
+        "~~,......,~~", "~~,,,,,,,,~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~",
+    };
+    struct Case
+    {
+        const char* name;
+        Rows units;
+        std::vector<U2DPoint<long>> cuts;
+        size_t forests;
+    };
+    const Case cases[] = {
+        {"a cut in the middle of a row parts it", {"", "", "", "", "...TTT"}, {{4, 4}}, 2},
+        {"a diagonal still joins the tiles around the cut",
+         {"", "", "", "....T", "...TTT"},
+         {{4, 4}},
+         1},
+        {"a ring stays whole when one tile goes",
+         {"", "", "", "...TTT", "...T.T", "...TTT"},
+         {{3, 4}},
+         1},
+        {"a ring cut twice parts in two",
+         {"", "", "", "...TTT", "...T.T", "...TTT"},
+         {{3, 4}, {5, 4}},
+         2},
+        {"a cross cut in its middle stays whole",
+         {"", "", "", "....T", "...TTT", "....T"},
+         {{4, 4}, {5, 4}},
+         1},
+        {"a cut that parts three ways, then pieces shrink and go",
+         {"", "", "", "...T.T", "....T", "....T", "....T"},
+         {{4, 4}, {4, 5}, {5, 3}},
+         2},
+        {"a piece met after another forest is numbered after it",
+         {"", "", "", "...TTTTT", "", "", "...T"},
+         {{6, 3}},
+         3},
+        {"a forest that loses its first tile in the scan moves behind another",
+         {"", "", "", "...TTT", "", "", "", "", "....T"},
+         {{5, 3}},
+         2},
+    };
+    using Forest =
+        std::tuple<size_t, uint16_t, std::vector<U2DPoint<long>>, std::vector<int64_t>, long, long>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathWorld world(wide, c.units);
+        Analysis analysis(world);
+        VHMap* const map = &world.Map();
+        ASSERT_TRUE(analysis.Clear(map));
+        ASSERT_TRUE(analysis.CreatePathAreas(map));
+        for (const U2DPoint<long>& at : c.cuts) {
+            VHUnit* const tree = world.UnitAt(at.mX, at.mY);
+            ASSERT_NE(tree, nullptr);
+            tree->mResourceAmount = 0;
+            world.Lift(tree);
+            analysis.RemoveForestTile(tree);
+        }
+        const auto read = [&analysis]() {
+            std::vector<Forest> forests;
+            std::vector<size_t> places(analysis.mForests.size(), 0);
+            for (const VHAIForest* const forest : analysis.mForests) {
+                if (forest == nullptr)
+                    continue;
+                places[forest->mForestID] = forests.size() + 1;
+                std::vector<U2DPoint<long>> tiles;
+                forest->mTiles.BuildPointList(tiles, 1);
+                for (const U2DPoint<long>& tile : tiles)
+                    EXPECT_EQ(analysis.GetForestAt(tile), forest);
+                EXPECT_EQ(analysis.mAreas.count(forest->mAreaID), 1u);
+                forests.emplace_back(places[forest->mForestID], forest->mContinentID, tiles,
+                                     std::vector<int64_t>(std::begin(forest->mTreeCounts),
+                                                          std::end(forest->mTreeCounts)),
+                                     forest->mKind, forest->mTreeCount);
+            }
+            std::vector<std::vector<size_t>> lists;
+            for (const VHAIContinent* const continent : analysis.mContinents) {
+                if (continent == nullptr)
+                    continue;
+                lists.emplace_back();
+                for (const uint16_t id : continent->mForestIDs)
+                    lists.back().push_back(id < places.size() ? places[id] : 0);
+            }
+            return std::make_pair(forests, lists);
+        };
+        const auto running = read();
+        EXPECT_EQ(running.first.size(), c.forests);
+        ASSERT_TRUE(analysis.Clear(map));
+        ASSERT_TRUE(analysis.CreatePathAreas(map));
+        EXPECT_EQ(read(), running);
+    }
 }

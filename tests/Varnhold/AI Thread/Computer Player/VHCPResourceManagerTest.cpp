@@ -615,7 +615,7 @@ TEST(VHCPResourceManager, AFreeTransportFerriesTheCitizensItHasRoomForToTheIslan
 // running game's table, the fresh table numbered anew) and the far end of the forest of three.
 TEST(VHCPResourceManager, TheForestsReadAfterTheAnalysisIsBuiltAfreshAreTheRunningGames)
 {
-    const long felled[][2] = {{3, 3}, {12, 20}};
+    const long felled[][2] = {{3, 3}, {12, 20}, {11, 20}};
     for (const auto& at : felled) {
         SCOPED_TRACE(at[0]);
         CentreMap map(true);
