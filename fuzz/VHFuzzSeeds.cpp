@@ -872,7 +872,7 @@ void MilitaryBlockSeeds()
     VHCPAttackSubGroup* const busy = new VHCPASGLand(nullptr, 0);
     for (const int64_t kind : {0, 3, 11})
         busy->mUnits.push_back(VHCPCreateSubGroupUnitOfKind(nullptr, busy, kind));
-    busy->mUnits[1]->mPriority = 0.75f;
+    busy->mUnits[1]->mPersonality[1] = 0.75f;
     busy->mPath.push_back({3, 4, 5});
     busy->mPath.push_back({6, 7, 13});
     busy->mTask.mKind = kVHCPTaskAttackPlace;
