@@ -168,6 +168,11 @@ void VHAIContinentManager::RemoveForestTile(VHUnit* tree)
     // The player takes the tree off its tile before it calls here, so the forest's RemoveTile
     // finds no tree to count down: the tree's own kind is counted down instead.
     const bool treeGone = tile == nullptr || FirstResourceUnit(tile) == nullptr;
+    // Only a split or the loss of the tile the scan meets first moves a forest in the scan's
+    // order; the others keep their places, so the order is looked at only then.
+    const U2DPoint<long> first =
+        forest->mTiles.GetCount() != 0 ? FirstMetTile(*forest) : U2DPoint<long>(-1, -1);
+    const bool firstLost = first.mX == p.mX && first.mY == p.mY;
     if (forest->RemoveTile(p) && treeGone) {
         const long kind = VHAIGetResourceKind(tree->GetUnitClass());
         if (kind >= 1 && kind <= 3) {
@@ -184,8 +189,8 @@ void VHAIContinentManager::RemoveForestTile(VHUnit* tree)
         }
     }
     if (forest->mTiles.GetCount() != 0) {
-        SplitForest(forest, p);
-        OrderForests();
+        if (SplitForest(forest, p) || firstLost)
+            OrderForests();
         return;
     }
     if (VHAIContinent* const continent = GetContinentByID(forest->mContinentID))
