@@ -134,6 +134,15 @@ public:
     virtual void UnloadMedia();
     virtual void Recount(long milliseconds);
     virtual void Tick(VHComplexUnit* unit, float milliseconds);
+    // The count a recomputation keeps between passes and whether it is to be counted again, for
+    // saved games: 0 and clean for the kinds that keep none, which ignore a restore.
+    virtual int64_t GetKeptCount() const { return 0; }
+    virtual bool IsCountDirty() const { return false; }
+    virtual void RestoreCount(int64_t count, bool dirty)
+    {
+        (void)count;
+        (void)dirty;
+    }
 
     // The generating unit's area-effect scale (its class upgrade's value), 1 without a unit.
     float GetScale() const;
@@ -175,6 +184,10 @@ public:
     int64_t GetLevel() const override;
     void MarkDirty() override;
     void Recount(long milliseconds) override;
+    int64_t GetKeptCount() const override { return mCount; }
+    bool IsCountDirty() const override { return mDirty; }
+    // A saved count is clamped as a recount clamps it.
+    void RestoreCount(int64_t count, bool dirty) override;
 
     bool mDirty;
     int64_t mMaxCount;

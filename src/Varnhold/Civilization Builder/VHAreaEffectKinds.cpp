@@ -154,6 +154,12 @@ void VHAEMoraleFromBuildings::Recount(long milliseconds)
     mDirty = false;
 }
 
+void VHAEMoraleFromBuildings::RestoreCount(int64_t count, bool dirty)
+{
+    mCount = count < 0 ? 0 : (count > mMaxCount ? mMaxCount : count);
+    mDirty = dirty;
+}
+
 int64_t VHAEMoraleFromMilitaryHeroes::GetLevel() const
 {
     if (mUnit == nullptr || mUnit->mHitPoints < 1 || mUnit->mPlayerUnitClass == nullptr)

@@ -12,6 +12,7 @@
 #include "VHPresentationHost.h"
 #include "VHRecordStream.h"
 #include "VHWorld.h"
+#include "VHWorldAreaEffects.h"
 #include "VHModOverridables.h"
 
 namespace {
@@ -47,6 +48,8 @@ constexpr std::uint32_t kActiveMark = 0x56544341u;
 constexpr std::uint32_t kPushMark = 0x48535550u;
 // "IGNR": the targets units ignore for a while.
 constexpr std::uint32_t kIgnoredMark = 0x524E4749u;
+// "AEFX": the area effects as the last recomputation left them.
+constexpr std::uint32_t kAreaEffectMark = 0x58464541u;
 // "CHAT": the chat log's block.
 constexpr std::uint32_t kChatMark = 0x54414843u;
 
@@ -66,7 +69,8 @@ VHPWorldHelper::VHPWorldHelper(const VHWorld& world)
       mTownIDCounter(static_cast<std::int32_t>(world.mTownIDCounter)),
       mHerdIDCounter(world.mHerdIDCounter), mSortedUnitIDs(world.GetSortedUnitIDs()),
       mContactLists(VHWorldContactListsOf(world)), mActiveLists(VHWorldActiveListsOf(world)),
-      mPushes(VHWorldPushesOf(world)), mIgnoredTargets(VHWorldIgnoredTargetsOf(world))
+      mPushes(VHWorldPushesOf(world)), mIgnoredTargets(VHWorldIgnoredTargetsOf(world)),
+      mAreaEffects(VHWorldAreaEffectsOf(world))
 {
     VHPresentation().GetChatLog(mChatLog);
 }
@@ -77,6 +81,7 @@ ESResult VHPWorldHelper::LoadBase(unsigned long major, unsigned long minor, FSFi
     mActiveLists.reset();
     mPushes.clear();
     mIgnoredTargets.clear();
+    mAreaEffects.reset();
     unsigned int count = 0;
     ESResult result = file.Read(count);
     if (result != keseOK)
@@ -236,9 +241,48 @@ ESResult VHPWorldHelper::LoadBase(unsigned long major, unsigned long minor, FSFi
         entry.mExpiryTime = static_cast<std::int64_t>((high << 32) | low);
         readIgnored.push_back(entry);
     }
-    if (ignored.Ok())
-        mIgnoredTargets = std::move(readIgnored);
-    return ignored.Result();
+    if (!ignored.Ok())
+        return ignored.Result();
+    mIgnoredTargets = std::move(readIgnored);
+    // A chunk of a program that kept no area effects ends with the ignored targets.
+    VHRecordReader effects(file);
+    if (effects.U32() != kAreaEffectMark || !effects.Ok())
+        return keseOK;
+    VHWorldAreaEffects readEffects;
+    // A unit's id, the effect's place, its position, its count and the dirty flag.
+    const std::uint32_t generated = effects.Count(21);
+    for (std::uint32_t i = 0; i < generated && effects.Ok(); ++i) {
+        VHWorldGeneratedEffect entry;
+        entry.mUnitID = effects.U32();
+        entry.mIndex = effects.U32();
+        entry.mX = effects.Float();
+        entry.mY = effects.Float();
+        entry.mCount = effects.I32();
+        entry.mDirty = effects.Bool();
+        readEffects.mGenerated.push_back(entry);
+    }
+    auto readRef = [&effects]() {
+        VHWorldEffectRef ref;
+        ref.mUnitID = effects.U32();
+        ref.mIndex = effects.U32();
+        return ref;
+    };
+    const std::uint32_t region = effects.Count(8);
+    for (std::uint32_t i = 0; i < region && effects.Ok(); ++i)
+        readEffects.mRegion.push_back(readRef());
+    // A unit's id and its count of covering effects; each effect's reference.
+    const std::uint32_t covered = effects.Count(8);
+    for (std::uint32_t i = 0; i < covered && effects.Ok(); ++i) {
+        VHWorldCoveredUnit unit;
+        unit.mUnitID = effects.U32();
+        const std::uint32_t refs = effects.Count(8);
+        for (std::uint32_t j = 0; j < refs && effects.Ok(); ++j)
+            unit.mEffects.push_back(readRef());
+        readEffects.mCovered.push_back(std::move(unit));
+    }
+    if (effects.Ok())
+        mAreaEffects = std::move(readEffects);
+    return effects.Result();
 }
 
 ESResult VHPWorldHelper::SaveBase(unsigned long major, unsigned long minor, FSFile& file)
@@ -350,6 +394,35 @@ ESResult VHPWorldHelper::SaveBase(unsigned long major, unsigned long minor, FSFi
         contacts.U32(expiry & 0xFFFFFFFFu);
         contacts.U32(expiry >> 32);
     }
+    // A helper that read a chunk without area effects writes none, so that it saves the bytes it
+    // read.
+    if (!mAreaEffects)
+        return contacts.Result();
+    const VHWorldAreaEffects& areaEffects = *mAreaEffects;
+    contacts.U32(kAreaEffectMark);
+    contacts.U32(areaEffects.mGenerated.size());
+    for (const VHWorldGeneratedEffect& entry : areaEffects.mGenerated) {
+        contacts.U32(entry.mUnitID);
+        contacts.U32(entry.mIndex);
+        contacts.Float(entry.mX);
+        contacts.Float(entry.mY);
+        contacts.I32(entry.mCount);
+        contacts.Bool(entry.mDirty);
+    }
+    auto writeRef = [&contacts](const VHWorldEffectRef& ref) {
+        contacts.U32(ref.mUnitID);
+        contacts.U32(ref.mIndex);
+    };
+    contacts.U32(areaEffects.mRegion.size());
+    for (const VHWorldEffectRef& ref : areaEffects.mRegion)
+        writeRef(ref);
+    contacts.U32(areaEffects.mCovered.size());
+    for (const VHWorldCoveredUnit& unit : areaEffects.mCovered) {
+        contacts.U32(unit.mUnitID);
+        contacts.U32(unit.mEffects.size());
+        for (const VHWorldEffectRef& ref : unit.mEffects)
+            writeRef(ref);
+    }
     return contacts.Result();
 }
 
@@ -373,6 +446,7 @@ void VHPWorldHelper::Restore(VHGameState& state) const
     gVHLoadedActiveLists = mActiveLists;
     gVHLoadedPushes = mPushes;
     gVHLoadedIgnoredTargets = mIgnoredTargets;
+    gVHLoadedAreaEffects = mAreaEffects;
     VHPresentation().SetChatLog(mChatLog);
 }
 

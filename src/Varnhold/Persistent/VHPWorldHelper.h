@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "VHWorldAreaEffects.h"
 #include "VHWorldUnitLists.h"
 
 #include <cstdint>
@@ -71,6 +72,10 @@ public:
     // Behind the pushes and their own mark: the targets units ignore for a while
     // (gVHLoadedIgnoredTargets on restoring).
     std::vector<VHWorldIgnoredTarget> mIgnoredTargets;
+    // Behind the ignored targets and their own mark: the area effects as the last recomputation
+    // left them (gVHLoadedAreaEffects on restoring); none from a chunk that ends before, and then
+    // none is written.
+    std::optional<VHWorldAreaEffects> mAreaEffects;
     bool mKeepsOrder = true;
     // The chat log's lines, written behind their mark right after the settings in a chunk that
     // keeps the order (a chunk written before the log was kept goes on with the order's mark

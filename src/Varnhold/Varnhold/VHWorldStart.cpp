@@ -10,6 +10,7 @@
 #include "VHAIForestRegrowthState.h"
 #include "VHAIPendingRepairState.h"
 #include "VHAISubSectorLayout.h"
+#include "VHWorldAreaEffects.h"
 #include "VHWorldUnitLists.h"
 #include "VHComputerPlayerHost.h"
 #include "VHDoppelgangerManager.h"
@@ -348,6 +349,11 @@ ESResult VHWorld::StartGameBase(VHWorldGameState* state, bool lockHeld)
     if (state->mLoadedGame && !VHRestoreWorldIgnoredTargets(*this, gVHLoadedIgnoredTargets))
         ESReportMessage("The saved ignored targets name units that the game does not have.\n");
     gVHLoadedIgnoredTargets.clear();
+    if (state->mLoadedGame && gVHLoadedAreaEffects &&
+        !VHRestoreWorldAreaEffects(*this, *gVHLoadedAreaEffects))
+        ESReportMessage(
+            "The saved area effects name units or effects that the game does not have.\n");
+    gVHLoadedAreaEffects.reset();
     if (game.IsEditorOpen() && mGameScreenActive)
         SetNumPlayers(static_cast<unsigned long>(mMaxPlayers));
     if (state->mLoadedGame) {

@@ -8,6 +8,7 @@
 
 #include "VHAreaEffectTestSupport.h"
 #include "VHPhysicsTestSupport.h"
+#include "VHWorldAreaEffects.h"
 
 namespace {
 
@@ -346,6 +347,77 @@ TEST_F(VHAEManagerTest, TwoRunsGiveTheSameChecksums)
     for (FakePlayer* const player : mWorld.mPlayers)
         player->mCounter = 0;
     EXPECT_EQ(run(), first);
+}
+
+// A saved game keeps the effects as the last recomputation left them: a generator that walked on
+// since still leaves its effect where the pass put it, a building morale keeps its count, and the
+// units it covered stay covered. A load remakes every effect at its unit with nothing covered;
+// the restore puts the rest back so that a loaded game answers as the running one.
+TEST_F(VHAEManagerTest, ALoadedGameGetsTheEffectsAsTheLastRecomputationLeftThem)
+{
+    VHComplexUnit* const leader = Make(kFixtureSwordsman, 1, 10.5f, 10.5f);
+    VHComplexUnit* const soldier = Make(kFixtureArcher, 1, 11.5f, 10.5f);
+    VHComplexUnit* const shrine = Make(kFixtureTower, 1, 20.5f, 20.5f);
+    VHComplexUnit* const fallen = Make(kFixtureCitizen, 1, 30.5f, 10.5f);
+    GiveEffects(leader, {kAreaEffectMorale, kAreaEffectBuildingMorale});
+    GiveEffects(shrine, {kAreaEffectOwnersImmunity});
+    GiveEffects(fallen, {kAreaEffectHealing});
+    gAEManager.Tick(2000.0f);
+    // Between two passes: the leader walks away, its building morale has counted three, and a
+    // generator falls (a load remakes no effect of it).
+    leader->SetLocationXY(static_cast<float>(kOrigin) + 40.5f, static_cast<float>(kOrigin) + 40.5f,
+                          true);
+    auto* temples = static_cast<VHAEMoraleFromBuildings*>(leader->mAreaEffectsGenerated.mEffects[1]);
+    temples->mCount = 3;
+    fallen->mHitPoints = 0;
+    const long at = 10 + kOrigin;
+    const auto answers = [&]() {
+        long taken = 0;
+        soldier->mAreaEffectsAffecting.ApplyModifiers(kVHAreaEffectDamageTaken, 20, taken, soldier);
+        return std::vector<long>{
+            taken,
+            gAEManager.HasAreaEffect(kVHAreaEffectMorale, at, at, 1),
+            gAEManager.HasAreaEffect(kVHAreaEffectMorale, at + 30, at + 30, 1),
+            gAEManager.HasAreaEffect2(kVHAreaEffectCalamityImmunity, at + 10, at + 10, 2),
+            static_cast<long>(temples->GetLevel()),
+            static_cast<long>(soldier->GetChecksum(8) + leader->GetChecksum(8))};
+    };
+    const std::vector<long> running = answers();
+    EXPECT_EQ(running[0], 14);
+    EXPECT_EQ(running[1], 1);
+    EXPECT_EQ(running[2], 0);
+    EXPECT_EQ(running[3], 1);
+    const VHWorldAreaEffects saved = VHWorldAreaEffectsOf(mWorld.mWorld);
+    // The fallen unit's effect is in the region list but cannot be named after a load.
+    EXPECT_EQ(saved.mGenerated.size(), 3u);
+    EXPECT_EQ(saved.mRegion.size(), 3u);
+
+    // What a load leaves: effects remade at their units, no region list, nobody covered.
+    for (VHComplexUnit* const unit : {leader, soldier, shrine, fallen})
+        unit->mAreaEffectsAffecting.Release();
+    gAEManager.ClearEffects();
+    fallen->mAreaEffectsGenerated.Release();
+    leader->MakeAreaEffects();
+    shrine->MakeAreaEffects();
+    temples = static_cast<VHAEMoraleFromBuildings*>(leader->mAreaEffectsGenerated.mEffects[1]);
+    EXPECT_NE(answers(), running);
+
+    // An entry naming a unit the game lacks, or an effect past its unit's list, changes nothing.
+    VHWorldAreaEffects unknown = saved;
+    unknown.mCovered.push_back({0x0200FFFF, {}});
+    EXPECT_FALSE(VHRestoreWorldAreaEffects(mWorld.mWorld, unknown));
+    VHWorldAreaEffects past = saved;
+    past.mRegion.push_back({leader->mUnitID, 2});
+    EXPECT_FALSE(VHRestoreWorldAreaEffects(mWorld.mWorld, past));
+    EXPECT_EQ(gAEManager.mRegionList.GetCount(), 0u);
+
+    ASSERT_TRUE(VHRestoreWorldAreaEffects(mWorld.mWorld, saved));
+    EXPECT_EQ(answers(), running);
+    EXPECT_EQ(VHWorldAreaEffectsOf(mWorld.mWorld), saved);
+    for (VHComplexUnit* const unit : {leader, shrine})
+        GiveEffects(unit, {});
+    for (VHComplexUnit* const unit : {leader, soldier, shrine, fallen})
+        unit->RemoveAffectingAreaEffects();
 }
 
 // The simulation's clock: every tick adds its length, and at 2000 ms one recomputation runs and

@@ -203,3 +203,51 @@ TEST(VHPWorldHelperTest, TheIgnoredTargetsTravelBehindThePushesInTheirOrder)
     EXPECT_NE(cut.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(shortened)), keseOK);
     EXPECT_TRUE(cut.mIgnoredTargets.empty());
 }
+
+TEST(VHPWorldHelperTest, TheAreaEffectsTravelBehindTheIgnoredTargets)
+{
+    VHPWorldHelper helper;
+    helper.mIgnoredTargets = {{0x02000003, 10, 11, 14, 15, 0x01000007, 64000}};
+    VHWorldAreaEffects effects;
+    effects.mGenerated = {{0x02000003, 0, 10.5f, -2.25f, 0, false},
+                          {0x02000003, 1, 10.5f, -2.25f, 4, true},
+                          {0x02000009, 0, 30.75f, 31.0f, 0, false}};
+    effects.mRegion = {{0x02000009, 0}, {0x02000003, 1}};
+    effects.mCovered = {{0x02000004, {{0x02000003, 1}, {0x02000009, 0}}},
+                        {0x02000003, {{0x02000009, 0}}}};
+    helper.mAreaEffects = effects;
+    const Bytes bytes = Saved(helper);
+    VHPWorldHelper loaded;
+    ASSERT_EQ(loaded.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(bytes)), keseOK);
+    ASSERT_TRUE(loaded.mAreaEffects.has_value());
+    EXPECT_EQ(*loaded.mAreaEffects, effects);
+    EXPECT_EQ(loaded.mIgnoredTargets, helper.mIgnoredTargets);
+    EXPECT_EQ(Saved(loaded), bytes);
+    VHGameState state;
+    loaded.Restore(state);
+    ASSERT_TRUE(gVHLoadedAreaEffects.has_value());
+    EXPECT_EQ(*gVHLoadedAreaEffects, effects);
+    gVHLoadedAreaEffects.reset();
+    gVHLoadedIgnoredTargets.clear();
+    gVHLoadedPushes.clear();
+    gVHLoadedContactLists.reset();
+    gVHLoadedActiveLists.reset();
+
+    // The block: mark, three generated effects of 21 bytes, two references, two covered units
+    // with three references. A chunk that ends before it loads none and saves the same bytes; a
+    // block cut short fails the chunk and keeps none.
+    const size_t block = 4 + 4 + 3 * 21 + 4 + 2 * 8 + 4 + (8 + 2 * 8) + (8 + 8);
+    const Bytes without(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(block));
+    VHPWorldHelper older;
+    ASSERT_EQ(older.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(without)), keseOK);
+    EXPECT_FALSE(older.mAreaEffects.has_value());
+    EXPECT_EQ(older.mIgnoredTargets, helper.mIgnoredTargets);
+    EXPECT_EQ(Saved(older), without);
+    for (const size_t cut : {size_t{4}, size_t{8}, block - 20}) {
+        const Bytes shortened(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(cut));
+        VHPWorldHelper refused;
+        EXPECT_NE(refused.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(shortened)), keseOK)
+            << cut;
+        EXPECT_FALSE(refused.mAreaEffects.has_value()) << cut;
+    }
+}
