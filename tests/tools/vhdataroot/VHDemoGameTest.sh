@@ -126,6 +126,12 @@
 #       fighter flies to its target's tile instead of attacking it), and at the end the fighter
 #       flies on player 1's side of the channel with that tile as its goal, its flight time partly
 #       spent;
+#   VHDemoGameTest.sh airhelicopters <program> <generator> <folder>
+#       the air epoch's two islands with the computer player's air army made of helicopters
+#       (vhdataroot --helicopters after --air): equal sync logs and computer-player debug lines;
+#       helicopters (type 184) of player 2, released beside its airport, fly across the channel
+#       and attack a unit of player 1, and a unit of player 1 on its island ends below its full
+#       hit points;
 #   VHDemoGameTest.sh twoislandssave <program> <generator> <folder>
 #       the two islands saved at tick 600, while the computer player's army is aboard its ship,
 #       and loaded with -loadgame in a new process: the loaded game's sync log from the save on
@@ -3154,18 +3160,19 @@ twoislands)
         "each; the army crossed by ship: $landed of player 2's soldiers and archers on player 1's" \
         "island"
     ;;
-airstrike | airfighter)
+airstrike | airfighter | airhelicopters)
     program="$1" generator="$2" folder="$3"
     # Seed 6090 starts the players in the air epoch (stable id 9), the first whose armies the
-    # computer player makes of aircraft, a bomber; seed 6810 in the next, whose air army is a
-    # fighter.
+    # computer player makes of aircraft, a bomber (or the helicopters); seed 6810 in the next,
+    # whose air army is a fighter.
     ticks=1200 seed=6090 class=181
-    [ "$mode" = airstrike ] || seed=6810 class=180
+    [ "$mode" != airfighter ] || seed=6810 class=180
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
         "$generator" --two-islands "$folder/$run/root" >/dev/null &&
-            "$generator" --air "$folder/$run/root" >/dev/null ||
+            "$generator" --air "$folder/$run/root" >/dev/null &&
+            { [ "$mode" != airhelicopters ] || "$generator" --helicopters "$folder/$run/root" >/dev/null; } ||
             fail "the generator did not add the two islands and the aircraft to $folder/$run/root"
         play "$folder/$run" VH_TEST_SEED=$seed VH_TEST_REPLAY="$folder/$run/root/demo-air.replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
@@ -3174,6 +3181,30 @@ airstrike | airfighter)
     wait
     same_computer_runs "$folder" $ticks "of the air $mode"
     cplog="$folder/first.cp"
+    # A unit of player 1 (ids of player 1 start at 2^24) on its island, west of column 56, that
+    # ends below its full hit points.
+    struck=$(awk '/Unit ID: / { id = $(NF - 1); n = 0; hp = "" } { n++ }
+        /Tile \(x\):/ && n < 7 { x = $NF }
+        /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { hp = $NF }
+        /^OUT OF SYNCH DUMP:  Base Hit Points:/ && hp != "" {
+            if (id ~ /^01/ && x >= 0 && x < 56 && hp + 0 < $NF + 0) print id; hp = "" }' "$dump" |
+        head -n 1)
+    if [ "$mode" = airhelicopters ]; then
+        # The attack goals of player 2's helicopters, as "helicopter target".
+        sed -n 's/^VHUGAttackUnit::DumpOOSInformation - The attacking unit #\(02[0-9a-f]*\) is a helicopter$/\1/p
+            s/^VHUGAttackUnit::DumpOOSInformation - The target unit #\([0-9a-f]*\)$/target \1/p' "$dump" |
+            awk '$1 == "target" { if (h != "") print h, $2; h = ""; next } { h = $1 }' | sort -u >"$folder/helicopters"
+        attack=$(awk '$2 ~ /^01/' "$folder/helicopters" | head -n 1)
+        [ -n "$attack" ] || { cat "$folder/helicopters" >&2; fail "no helicopter of player 2 attacks a unit of player 1"; }
+        awk '/Object Type:/ { type = $NF } /Tile \(x\):/ && type == 184 { print $NF; type = "" }' "$dump" |
+            awk '$1 < 60 { found = 1 } END { exit !found }' ||
+            fail "no helicopter of player 2 crossed the channel"
+        [ -n "$struck" ] || fail "no unit of player 1 on its island was hurt by the helicopters"
+        echo "airhelicopters: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+            "computer-player debug lines; $(wc -l <"$folder/helicopters") helicopter attacks, among" \
+            "them $attack, and unit $struck of player 1 hurt"
+        exit 0
+    fi
     # The air subgroup launches a parked airplane and sends the bomber (type 181) or the fighter
     # (type 180) against a unit of player 1 (ids of player 1 start at 2^24).
     grep -aq '^VHCPASGAir::Launch  subgroup [0-9]* launches [1-9][0-9]* airplanes, [1-9][0-9]* parked' \
@@ -3219,14 +3250,7 @@ airstrike | airfighter)
     1008 | 1009 | 1011 | 1012 | 1013 | 1014 | 1015 | 1020 | 1021) ;;
     *) [ "$2" -eq -10000 ] || fail "the bomber $bomber is not on its way home (action $3)" ;;
     esac
-    # A bomb struck player 1 on its island (west of column 56): one of its units there ends below
-    # its full hit points.
-    struck=$(awk '/Unit ID: / { id = $(NF - 1); n = 0; hp = "" } { n++ }
-        /Tile \(x\):/ && n < 7 { x = $NF }
-        /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { hp = $NF }
-        /^OUT OF SYNCH DUMP:  Base Hit Points:/ && hp != "" {
-            if (id ~ /^01/ && x >= 0 && x < 56 && hp + 0 < $NF + 0) print id; hp = "" }' "$dump" |
-        head -n 1)
+    # A bomb struck player 1 on its island.
     [ -n "$struck" ] || fail "no unit of player 1 on its island was hurt by the bomber $bomber"
     echo "airstrike: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
         "computer-player debug lines; the parked bomber $bomber was launched against player 1," \
