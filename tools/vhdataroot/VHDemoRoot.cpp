@@ -1706,10 +1706,9 @@ constexpr DemoAircraft kDemoAircraft[] = {
 
 // The fliers that their producer releases onto a tile beside it (the airplanes wait in the
 // airport instead) stand on land and sand and fly over water.
-constexpr long kDemoReleasedFliers[] = {VHDbDataRoot::kFixtureHelicopter,
-                                        VHDbDataRoot::kFixtureHelicopterPriest,
-                                        kDemoMechanicalFlyingPriest,
-                                        VHDbDataRoot::kFixtureHelicopterTransport};
+constexpr long kDemoReleasedFliers[] = {
+    VHDbDataRoot::kFixtureHelicopter, VHDbDataRoot::kFixtureHelicopterPriest,
+    kDemoMechanicalFlyingPriest, VHDbDataRoot::kFixtureHelicopterTransport};
 constexpr const char* kDemoFlierTerrain = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n"
                                           "  mCanMoveOnShallowWater: 1\n  mCanMoveOnDeepWater: 1\n";
 
@@ -1845,7 +1844,8 @@ bool WriteHelicopters(const std::string& folder, std::string& error)
     std::string table;
     if (!VHRandomMapRoot::ReadFile(objects, table, error))
         return false;
-    if (!HasRowField(table, "bomber", "mAIKind") || !HasRowField(table, "helicopter", "mAIScriptName")) {
+    if (!HasRowField(table, "bomber", "mAIKind") ||
+        !HasRowField(table, "helicopter", "mAIScriptName")) {
         error = "no aircraft in " + folder + " (vhdataroot --air first)";
         return false;
     }
