@@ -1704,6 +1704,14 @@ constexpr DemoAircraft kDemoAircraft[] = {
      "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1\n"},
 };
 
+// The fliers that their producer releases onto a tile beside it (the airplanes wait in the
+// airport instead) stand on land and sand and fly over water.
+constexpr long kDemoReleasedFliers[] = {
+    VHDbDataRoot::kFixtureHelicopter, VHDbDataRoot::kFixtureHelicopterPriest,
+    kDemoMechanicalFlyingPriest, VHDbDataRoot::kFixtureHelicopterTransport};
+constexpr const char* kDemoFlierTerrain = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n"
+                                          "  mCanMoveOnShallowWater: 1\n  mCanMoveOnDeepWater: 1\n";
+
 // The bombers' and fighters' script: an attack or move order takes the plane off (a parked one
 // through InitialAttackState) along its way's waypoints, one after the other; in flight it strikes
 // what comes into its weapon's range, and from the way's end on it flies at its order's target;
@@ -1792,6 +1800,8 @@ bool WriteAir(const std::string& folder, std::string& error)
             return false;
         }
     }
+    for (const long flier : kDemoReleasedFliers)
+        AddTypeFields(table, flier, kDemoFlierTerrain);
     SetRowField(table, "bomber", "mAIScriptName", "Bomber");
     SetRowField(table, "airplane", "mAIScriptName", "Bomber");
     AddRowFields(table, "airport", "  mAIScriptName: Airport\n");
@@ -1825,6 +1835,24 @@ bool WriteAir(const std::string& folder, std::string& error)
                                       error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-air.replay",
                                       DemoAirReplay(), error);
+}
+
+bool WriteHelicopters(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path objects =
+        std::filesystem::path(folder) / "Data" / "db" / "dbobjects.yaml";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(objects, table, error))
+        return false;
+    if (!HasRowField(table, "bomber", "mAIKind") ||
+        !HasRowField(table, "helicopter", "mAIScriptName")) {
+        error = "no aircraft in " + folder + " (vhdataroot --air first)";
+        return false;
+    }
+    // The helicopter takes the bomber's line of the unit selector, which the bomber leaves.
+    SetRowField(table, "bomber", "mAIKind", "0");
+    AddRowFields(table, "helicopter", "  mAIKind: 14\n");
+    return VHRandomMapRoot::WriteFile(objects, table, error);
 }
 
 std::string DemoChallengeReplay()

@@ -151,6 +151,9 @@ constexpr long kDemoMechanicalPriestTechnology = 10916;
 constexpr long kDemoAirTransportTechnology = 10917;
 constexpr long kDemoCarrierTechnology = 10918;
 bool WriteAir(const std::string& folder, std::string& error);
+// vhdataroot --helicopters (after --air): the computer player's air army of the air epoch is made
+// of helicopters instead of bombers.
+bool WriteHelicopters(const std::string& folder, std::string& error);
 
 // The demo's replay with player 1's challenge (demo-challenge.replay, vhdataroot --challenge):
 // after the orders of DemoReplay, at kDemoChallengeTick, a turn boundary, player 1 sends the

@@ -31,7 +31,8 @@
 // <folder> gives the fighters an influence and lowers the computer player's aid threshold, so
 // that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
 // that walls player 1's town; vhdataroot --air <folder> the computer player's airport, aircraft
-// and carrier; vhdataroot --retirement <folder> the classes the computer player retires when
+// and carrier; vhdataroot --helicopters <folder> (after --air) makes its air army of the air
+// epoch helicopters; vhdataroot --retirement <folder> the classes the computer player retires when
 // obsolete and demo-retirement.replay. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
@@ -82,6 +83,7 @@ const AddedFiles kAddedFiles[] = {
     {"--walled-town", VHDemoRoot::WriteWalledTown, "player 1's walled town"},
     {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
     {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
+    {"--helicopters", VHDemoRoot::WriteHelicopters, "the computer player's helicopters"},
     {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
 };
 

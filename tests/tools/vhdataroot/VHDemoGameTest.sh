@@ -117,7 +117,21 @@
 #       equal sync logs and computer-player debug lines; the computer player's air subgroup
 #       launches its parked bomber at player 1's island and sends it against a unit of player 1,
 #       the bomber drops bombs of its load there (they fall and leave the world) and, its flight
-#       time spent, turns home to land;
+#       time spent, turns home to land; one of its bombs strikes player 1 there: a unit of player
+#       1 on its island ends below its full hit points;
+#   VHDemoGameTest.sh airfighter <program> <generator> <folder>
+#       the same two islands from the seed whose players start in the epoch after it, whose air
+#       army is a fighter: equal sync logs and computer-player debug lines; the air subgroup
+#       launches its parked fighter (type 180) and sends it to the tile of a unit of player 1 (a
+#       fighter flies to its target's tile instead of attacking it), and at the end the fighter
+#       flies on player 1's side of the channel with that tile as its goal, its flight time partly
+#       spent;
+#   VHDemoGameTest.sh airhelicopters <program> <generator> <folder>
+#       the air epoch's two islands with the computer player's air army made of helicopters
+#       (vhdataroot --helicopters after --air): equal sync logs and computer-player debug lines;
+#       helicopters (type 184) of player 2, released beside its airport, fly across the channel
+#       and attack a unit of player 1, and a unit of player 1 on its island ends below its full
+#       hit points;
 #   VHDemoGameTest.sh twoislandssave <program> <generator> <folder>
 #       the two islands saved at tick 600, while the computer player's army is aboard its ship,
 #       and loaded with -loadgame in a new process: the loaded game's sync log from the save on
@@ -3146,41 +3160,88 @@ twoislands)
         "each; the army crossed by ship: $landed of player 2's soldiers and archers on player 1's" \
         "island"
     ;;
-airstrike)
+airstrike | airfighter | airhelicopters)
     program="$1" generator="$2" folder="$3"
     # Seed 6090 starts the players in the air epoch (stable id 9), the first whose armies the
-    # computer player makes of aircraft.
-    ticks=1200
+    # computer player makes of aircraft, a bomber (or the helicopters); seed 6810 in the next,
+    # whose air army is a fighter.
+    ticks=1200 seed=6090 class=181
+    [ "$mode" != airfighter ] || seed=6810 class=180
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
         "$generator" --two-islands "$folder/$run/root" >/dev/null &&
-            "$generator" --air "$folder/$run/root" >/dev/null ||
+            "$generator" --air "$folder/$run/root" >/dev/null &&
+            { [ "$mode" != airhelicopters ] || "$generator" --helicopters "$folder/$run/root" >/dev/null; } ||
             fail "the generator did not add the two islands and the aircraft to $folder/$run/root"
-        play "$folder/$run" VH_TEST_SEED=6090 VH_TEST_REPLAY="$folder/$run/root/demo-air.replay" \
+        play "$folder/$run" VH_TEST_SEED=$seed VH_TEST_REPLAY="$folder/$run/root/demo-air.replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
             timeout -s KILL 280 "$program" -randommap 1 7 Two Islands &
     done
     wait
-    same_computer_runs "$folder" $ticks "of the air strike"
+    same_computer_runs "$folder" $ticks "of the air $mode"
     cplog="$folder/first.cp"
-    # The air subgroup launches a parked airplane and sends a bomber (type 181) against a unit of
-    # player 1 (ids of player 1 start at 2^24).
+    # A unit of player 1 (ids of player 1 start at 2^24) on its island, west of column 56, that
+    # ends below its full hit points.
+    struck=$(awk '/Unit ID: / { id = $(NF - 1); n = 0; hp = "" } { n++ }
+        /Tile \(x\):/ && n < 7 { x = $NF }
+        /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { hp = $NF }
+        /^OUT OF SYNCH DUMP:  Base Hit Points:/ && hp != "" {
+            if (id ~ /^01/ && x >= 0 && x < 56 && hp + 0 < $NF + 0) print id; hp = "" }' "$dump" |
+        head -n 1)
+    if [ "$mode" = airhelicopters ]; then
+        # The attack goals of player 2's helicopters, as "helicopter target".
+        sed -n 's/^VHUGAttackUnit::DumpOOSInformation - The attacking unit #\(02[0-9a-f]*\) is a helicopter$/\1/p
+            s/^VHUGAttackUnit::DumpOOSInformation - The target unit #\([0-9a-f]*\)$/target \1/p' "$dump" |
+            awk '$1 == "target" { if (h != "") print h, $2; h = ""; next } { h = $1 }' | sort -u >"$folder/helicopters"
+        attack=$(awk '$2 ~ /^01/' "$folder/helicopters" | head -n 1)
+        [ -n "$attack" ] || { cat "$folder/helicopters" >&2; fail "no helicopter of player 2 attacks a unit of player 1"; }
+        awk '/Object Type:/ { type = $NF } /Tile \(x\):/ && type == 184 { print $NF; type = "" }' "$dump" |
+            awk '$1 < 60 { found = 1 } END { exit !found }' ||
+            fail "no helicopter of player 2 crossed the channel"
+        [ -n "$struck" ] || fail "no unit of player 1 on its island was hurt by the helicopters"
+        echo "airhelicopters: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+            "computer-player debug lines; $(wc -l <"$folder/helicopters") helicopter attacks, among" \
+            "them $attack, and unit $struck of player 1 hurt"
+        exit 0
+    fi
+    # The air subgroup launches a parked airplane and sends the bomber (type 181) or the fighter
+    # (type 180) against a unit of player 1 (ids of player 1 start at 2^24).
     grep -aq '^VHCPASGAir::Launch  subgroup [0-9]* launches [1-9][0-9]* airplanes, [1-9][0-9]* parked' \
         "$cplog" || { grep -a '^VHCPASGAir' "$cplog" >&2; fail "the air subgroup launched no parked airplane"; }
-    bomber=$(sed -n 's/^VHCPASGAir::AttackWith  subgroup [0-9]* sends unit \(02[0-9a-f]*\) of class 181 against unit 01[0-9a-f]* .*/\1/p' \
+    sent=$(sed -n "s/^VHCPASGAir::AttackWith  subgroup [0-9]* sends unit \(02[0-9a-f]*\) of class $class against unit 01[0-9a-f]* at (\([0-9]*\), \([0-9]*\)).*/\1 \2 \3/p" \
         "$cplog" | head -n 1)
-    [ -n "$bomber" ] || { grep -a '^VHCPASGAir' "$cplog" >&2; fail "no bomber of player 2 was sent against player 1"; }
-    # At the end the bomber has dropped bombs of its load of 4 and, its flight time spent, is on
-    # its way home: asking to land, circling for a clearance, landing, braking or parked.
-    awk '/Unit ID: / { id = $(NF - 1); n = 0; action = ""; ammo = "" } { n++ }
+    [ -n "$sent" ] || { grep -a '^VHCPASGAir' "$cplog" >&2; fail "no airplane of class $class of player 2 was sent against player 1"; }
+    set -- $sent
+    plane=$1 aimx=$2 aimy=$3
+    # Each aircraft of the dump as "id x action ammunition flight-time goal-x goal-y".
+    awk '/Unit ID: / { id = $(NF - 1); n = 0; action = ""; ammo = ""; gx = "-"; gy = "-"; current = 0; done = 0 } { n++ }
         /Tile \(x\):/ && n < 7 { x = $NF }
         /^OUT OF SYNCH DUMP:  Action:/ && action == "" { action = $NF }
-        /^OUT OF SYNCH DUMP:  Ammunition:/ && ammo == "" { ammo = $NF; print id, x, action, ammo }' \
+        /^OUT OF SYNCH DUMP:  Current Goal:/ { current = 1 }
+        /^OUT OF SYNCH DUMP:  Goal Location \(x\):/ && current { gx = $NF }
+        /^OUT OF SYNCH DUMP:  Goal Location \(y\):/ && current { gy = $NF; current = 0 }
+        /^OUT OF SYNCH DUMP:  Ammunition:/ && ammo == "" { ammo = $NF }
+        /^OUT OF SYNCH DUMP:  Flight Time:/ && !done { done = 1; print id, x, action, ammo, $NF, gx, gy }' \
         "$dump" >"$folder/aircraft"
-    state=$(awk -v id="$bomber" 'tolower($1) == id' "$folder/aircraft")
-    [ -n "$state" ] || fail "the bomber $bomber is not in the dump of tick $ticks"
+    state=$(awk -v id="$plane" 'tolower($1) == id' "$folder/aircraft")
+    [ -n "$state" ] || fail "the airplane $plane is not in the dump of tick $ticks"
     set -- $state
+    if [ "$mode" = airfighter ]; then
+        # The fighter flies to the tile, past the channel (player 1's island lies west of column
+        # 56), in the air with flight time left but not all of it.
+        [ "${6%%.*}" = "$aimx" ] && [ "${7%%.*}" = "$aimy" ] ||
+            fail "the fighter $plane does not fly to the tile ($aimx, $aimy) (its goal $6 $7)"
+        [ "$2" -ge 0 ] && [ "$2" -lt 56 ] || fail "the fighter $plane is not over player 1's side (column $2)"
+        [ "$5" -gt 0 ] && [ "$5" -lt 60000 ] || fail "the fighter $plane is not in flight (flight time $5)"
+        echo "airfighter: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+            "computer-player debug lines; the parked fighter $plane was launched to player 1's tile" \
+            "($aimx, $aimy) and flies at column $2 with $5 ms of flight left"
+        exit 0
+    fi
+    bomber=$plane
+    # At the end the bomber has dropped bombs of its load of 4 and, its flight time spent, is on
+    # its way home: asking to land, circling for a clearance, landing, braking or parked.
     [ "$4" -lt 4 ] || fail "the bomber $bomber dropped no bomb (ammunition $4)"
     # Its bombs (type 182) fell: none hangs in the air at the end.
     ! grep -aq '^OUT OF SYNCH DUMP:  Object Type:  *182$' "$dump" ||
@@ -3189,9 +3250,11 @@ airstrike)
     1008 | 1009 | 1011 | 1012 | 1013 | 1014 | 1015 | 1020 | 1021) ;;
     *) [ "$2" -eq -10000 ] || fail "the bomber $bomber is not on its way home (action $3)" ;;
     esac
+    # A bomb struck player 1 on its island.
+    [ -n "$struck" ] || fail "no unit of player 1 on its island was hurt by the bomber $bomber"
     echo "airstrike: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
         "computer-player debug lines; the parked bomber $bomber was launched against player 1," \
-        "dropped $((4 - $4)) bombs and is on its way home (action $3)"
+        "dropped $((4 - $4)) bombs, struck unit $struck and is on its way home (action $3)"
     ;;
 twoislandssave)
     # The two islands saved at tick $saved while the computer player's army is carried across the
