@@ -110,6 +110,11 @@
 #       443) at the end,
 #       and the save, loaded in a new process (-loadgame), plays on with the saving run's sync log
 #       and fits the same gate at the same time;
+#   VHDemoGameTest.sh walledtown <program> <generator> <folder>
+#       the demo played twice from demo-walled.replay (vhdataroot --walled-town: a ring of wall
+#       pieces round player 1's town centre), 2400 ticks each: equal sync logs and computer-player
+#       debug lines; a land subgroup of the computer player stops before the ring, and at the end
+#       a piece of the ring has lost hit points;
 #   VHDemoGameTest.sh airstrike <program> <generator> <folder>
 #       the root's two islands with the computer player's aircraft (vhdataroot --two-islands,
 #       then --air) played headless twice, 1200 ticks each, from the seed whose players start in
@@ -3041,6 +3046,41 @@ walls)
         "computer-player debug lines; a wall of ${wall% *} (from, to, foundations) ordered at" \
         "$ordered ms, its gate at ${gate% *} at $fitted ms; $pieces pieces and $parts gate parts" \
         "of player 2 stand at the end; the save at tick $saved loaded in a new process plays on alike"
+    ;;
+walledtown)
+    program="$1" generator="$2" folder="$3"
+    # The ring stands from the first turn and the analysis takes it in within seconds; the town's
+    # people inside are out of the army's reach, so it marches on to the ring, stops before it
+    # and strikes its pieces until one falls, about a minute and a half in.
+    ticks=2400
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --walled-town "$folder/$run/root" >/dev/null ||
+            fail "the generator did not write demo-walled.replay into $folder/$run/root"
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo-walled.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 380 "$program" -randommap 0 7 &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "with a walled town"
+    line='^VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units stops before a wall at [0-9]*, next point (\([0-9]*\), \([0-9]*\))$'
+    stop=$(sed -n "s/$line/\1 \2/p" "$folder/first.cp" | head -n 1)
+    [ -n "$stop" ] || { grep -a '^VHCPASGLand' "$folder/first.cp" >&2; fail "no land subgroup stopped before the wall"; }
+    unit_tiles "$dump" "$folder/tiles"
+    # The ring's pieces (the fixture's wall, type 25, 300 hit points) stand on the tiles 5 from
+    # player 1's town centre (36, 42); the stop's point lies on the ring or next to it.
+    pieces=$(awk '$1 ~ /^01/ && $2 == 25' "$folder/tiles" | wc -l)
+    [ "$pieces" -eq 40 ] || { grep '^01' "$folder/tiles" >&2; fail "the dump lists $pieces pieces of the ring, not 40"; }
+    set -- $stop
+    awk -v x="$1" -v y="$2" 'BEGIN { dx = x - 36; dy = y - 42; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
+        d = dx > dy ? dx : dy; exit !(d >= 4 && d <= 6) }' ||
+        fail "the stop's point ($1, $2) is not by the ring round (36, 42)"
+    struck=$(awk '$1 ~ /^01/ && $2 == 25 && $5 < 300 { print $3 "," $4 ":" $5 }' "$folder/tiles" | tr '\n' ' ')
+    [ -n "$struck" ] || { grep '^01' "$folder/tiles" >&2; fail "no piece of the ring lost hit points"; }
+    echo "walledtown: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
+        "equal computer-player debug lines; a land subgroup stopped before the ring at ($1, $2);" \
+        "struck pieces (tile:hit points): $struck"
     ;;
 retirement)
     # A random map from the single-player road (its map not revealed, as the command line's is),
