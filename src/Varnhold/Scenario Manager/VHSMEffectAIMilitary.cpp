@@ -4,7 +4,6 @@
 // over.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,6 @@
 #include "VHAIContinentManager.h"
 #include "VHCPAGTask.h"
 #include "VHCPAttackGroup.h"
-#include "VHCPAttackSubGroup.h"
-#include "VHCPAttackSubGroupUnit.h"
 #include "VHCPDebugLog.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPCombatManager.h"
@@ -177,27 +174,8 @@ void RaiseGroup(VHComputerPlayer& computer, const VHCPAGTask& task,
         combat->GetAttackCommander()->CreateGroupFromStrategy(task, strategy, units);
     if (group == nullptr)
         return;
-    // The units the subgroups lead or asked the personnel office for.
     std::string led;
-    const auto note = [&led](uint64_t unitID) {
-        char id[24];
-        std::snprintf(id, sizeof id, " %08lx", static_cast<unsigned long>(unitID));
-        led += id;
-    };
-    for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
-        for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits) {
-            if (member->mUnit != nullptr)
-                note(member->mUnit->mUnitID);
-        }
-        if (subGroup->mRequest == nullptr)
-            continue;
-        for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits) {
-            if (slot.mUnit != nullptr)
-                note(slot.mUnit->mUnitID);
-            else if (slot.WantsParticular())
-                note(slot.mUnitID);
-        }
-    }
+    VHCPAttackGroupUnitIDs(*group, led);
     VHCPDebugOut("VHSMEffect::CreateAIMilitaryGroup  group %ld of %zu subgroups for player %lu "
                  "against player %ld at time %lu, with units:%s\n",
                  static_cast<long>(group->mID), group->mSubGroups.size(),
