@@ -24,6 +24,7 @@
 #include "VHCPCombatManager.h"
 #include "VHComputerPlayer.h"
 #include "VHUUVisibility.h"
+#include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitTestSupport.h"
 #include "../Computer Player/VHCPEconomyTestSupport.h"
@@ -528,6 +529,46 @@ TEST_F(RingedLand, ASubgroupBesideAWallThatShutsItsTaskInHasNotArrived)
         EXPECT_EQ(mLand->CheckTaskArrival(1000), c.mArrived) << c.mPoint.mX << "," << c.mPoint.mY;
         EXPECT_EQ(mLand->mState == 6002, c.mArrived);
     }
+}
+
+// The wall across row 12 with a gate of player 1 at its end.
+class GatedLand : public Land
+{
+protected:
+    GatedLand() : Land(Gated()) {}
+    static VHAIPathTest::Rows Gated()
+    {
+        VHAIPathTest::Rows rows(24, std::string(24, ' '));
+        rows[12] = std::string(9, 'W') + "G" + std::string(14, ' ');
+        return rows;
+    }
+};
+
+// An enemy's closed gate shuts the way as the wall does, and is fought from beside it; an open
+// gate lets the members walk through to what lies behind.
+TEST_F(GatedLand, AClosedEnemyGateShutsTheWayAndAnOpenOneLetsTheMembersThrough)
+{
+    Add(4, 8);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->BuildMoveMask();
+    VHComplexUnit* const gate = mWorld.UnitAt(9, 12)->GetComplexUnit();
+    ASSERT_NE(gate, nullptr);
+    const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(mWorld.Tile(9, 12));
+    ASSERT_NE(sector, nullptr);
+    ASSERT_EQ(sector->mKind, 14);
+    const VHComplexUnit* const behind = Enemy(kSoldier, 4, 16);
+    VHUnitAction closed(15001);
+    VHUnitAction* const before = gate->mAction;
+    mWorld.mWorld.GetPlayer(1)->mDiplomaticStance[mPlayer->mPlayerNumber] = 1;
+    const U2DRectangle<long> box(mWorld.Tile(0, 23).mY, mWorld.Tile(0, 0).mX, mWorld.Tile(23, 0).mX,
+                                 mWorld.Tile(0, 0).mY);
+    for (const bool shut : {true, false}) {
+        gate->mAction = shut ? &closed : before;
+        const VHCPASGLandReach reach(*mLand, box);
+        EXPECT_EQ(reach.Reaches(behind), !shut) << shut;
+        EXPECT_TRUE(reach.Reaches(gate)) << shut;
+    }
+    gate->mAction = before;
 }
 
 TEST_F(Land, ALandSubgroupBoardingItsFilledTransportTakesOnlyNearlyDeadTargetsNearIt)
