@@ -113,9 +113,52 @@ std::string TriggerChunk(unsigned long major, unsigned long minor)
     return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
 }
 
+// The scenario manager's chunk of the computer player's raid: once the game has run 2 s, every
+// computer player raises an attack group of its soldiers (the object kRaidersName) against player
+// 1's town centre (the object kRaidTargetName).
+std::string RaidChunk(unsigned long major, unsigned long minor)
+{
+    VHScenarioManager manager;
+    const auto at = [](const auto& list, const auto* record) {
+        return static_cast<unsigned long>(std::find(list.begin(), list.end(), record) -
+                                          list.begin());
+    };
+    VHSMObject* const raiders = manager.NewObject();
+    raiders->SetName(UWideString(kRaidersName));
+    raiders->mIsFixed = true;
+    raiders->SetUnits(std::vector<uint64_t>(std::begin(kRaiders), std::end(kRaiders)));
+    VHSMObject* const target = manager.NewObject();
+    target->SetName(UWideString(kRaidTargetName));
+    target->mIsFixed = true;
+    target->SetUnits({kRaidTarget});
+    VHSMCondition* const time = manager.NewCondition();
+    time->mKind = kVHSMConditionGame;
+    time->mUseTimeWindow = true;
+    time->mMinSeconds = kRaidSeconds;
+    time->mMaxSeconds = 100000;
+    VHSMEffect* const raid = manager.NewEffect();
+    raid->mType = kVHSMEffectAI;
+    raid->mAIAction = kVHSMAIMilitaryGroup;
+    raid->mPlayers = kVHSMAllComputer;
+    raid->mUseArea = false;
+    raid->mOptionA = true;
+    raid->mOptionB = false;
+    raid->mAIObject = at(manager.mObjects, target);
+    raid->mGroupObjects = {at(manager.mObjects, raiders)};
+    VHSMTrigger* const trigger = manager.NewTrigger();
+    trigger->SetCondition(0, false, at(manager.mConditions, time));
+    trigger->SetEffect(0, 0, at(manager.mEffects, raid));
+    FSMemoryFile file(4096, true, 1);
+    manager.Save(major, minor, file);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
+}
+
+using ChunkMaker = std::string (*)(unsigned long major, unsigned long minor);
+
 // The chunks of a game block from `at` on with the scenario manager's (tag 6) data replaced by
-// the trigger chunk. A chunk is its 16-byte header (major, minor, tag, size) and its data.
-bool WithTriggerChunk(const std::string& chunks, std::string& out)
+// the chunk that `chunk` makes. A chunk is its 16-byte header (major, minor, tag, size) and its
+// data.
+bool WithTriggerChunk(const std::string& chunks, std::string& out, ChunkMaker chunk)
 {
     constexpr int32_t kScenarioTag = 6;
     out.clear();
@@ -126,7 +169,7 @@ bool WithTriggerChunk(const std::string& chunks, std::string& out)
         if (size > chunks.size() - at - 16)
             return false;
         if (static_cast<int32_t>(Little32(chunks, at + 8)) == kScenarioTag) {
-            const std::string data = TriggerChunk(Little32(chunks, at), Little32(chunks, at + 4));
+            const std::string data = chunk(Little32(chunks, at), Little32(chunks, at + 4));
             out.append(chunks, at, 12);
             PutLittle32(out, static_cast<uint32_t>(data.size()));
             out += data;
@@ -144,7 +187,7 @@ bool WithTriggerChunk(const std::string& chunks, std::string& out)
 // block (the header, then the chunks) and what follows the block; the header and the scenario
 // manager's chunk change.
 bool ScenarioOf(const std::string& saved, const std::string& name, std::string& scenario,
-                std::string& error)
+                std::string& error, ChunkMaker chunk = TriggerChunk)
 {
     if (saved.size() < 4 || Little32(saved, 0) > saved.size() - 4) {
         error = "the saved game holds no complete game block";
@@ -179,7 +222,7 @@ bool ScenarioOf(const std::string& saved, const std::string& name, std::string& 
     }
     std::string body(reinterpret_cast<const char*>(written.GetData()), written.GetDataLength());
     std::string chunks;
-    if (!WithTriggerChunk(saved.substr(4 + headerEnd, length - headerEnd), chunks)) {
+    if (!WithTriggerChunk(saved.substr(4 + headerEnd, length - headerEnd), chunks, chunk)) {
         error = "the saved game's chunks hold no scenario manager";
         return false;
     }
@@ -340,6 +383,23 @@ bool WriteTriggersFixture(const std::string& folder, std::string& error)
         return false;
     }
     return true;
+}
+
+bool WriteRaidScenario(const std::string& nativeRoot, const std::string& savedGame,
+                       std::string& error)
+{
+    std::string saved;
+    std::string scenario;
+    if (!ReadSavedGame(savedGame, saved, error))
+        return false;
+    if (!ScenarioOf(saved, kRaidScenario, scenario, error, RaidChunk)) {
+        error = savedGame + ": " + error;
+        return false;
+    }
+    const std::string folder = nativeRoot + "/Data/Saved Games/";
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    return WriteFile(folder + kRaidScenario + ".vhs", scenario, error);
 }
 
 bool WriteLooseScenarios(const std::string& nativeRoot, const std::string& savedGame,

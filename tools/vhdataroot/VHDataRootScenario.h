@@ -46,6 +46,22 @@ inline constexpr const char* kObjectNames[] = {"Ford Guards", "Player 2 Raiders"
 // it cannot be written.
 bool WriteTriggersFixture(const std::string& folder, std::string& error);
 
+// The computer player's raid: a game the program saved, whose scenario manager holds one trigger
+// that, once the game has run kRaidSeconds, has every computer player raise an attack group of
+// the scenario object kRaidersName (player 2's three starting soldiers) against the object
+// kRaidTargetName (player 1's town centre) through the effect Create AI Military Group. Written
+// as the saved game kRaidScenario (".vhs") of the root's "Saved Games" folder, which the program
+// loads by name.
+inline constexpr const char* kRaidScenario = "raid";
+inline constexpr const char* kRaidersName = "Raiders";
+inline constexpr const char* kRaidTargetName = "Their Hall";
+inline constexpr uint64_t kRaiders[] = {0x02000003, 0x02000004, 0x02000005};
+inline constexpr uint64_t kRaidTarget = 0x01000000;
+inline constexpr uint64_t kRaidSeconds = 2;
+// False with the error set when the saved game cannot be read or the file cannot be written.
+bool WriteRaidScenario(const std::string& nativeRoot, const std::string& savedGame,
+                       std::string& error);
+
 // The loose scenarios of the data root's "Scenarios" folder that the campaign editor offers, in
 // the scenario form above, each with its map picture (a JPEG) beside it.
 inline constexpr const char* kLooseScenarios[] = {"Relief", "Siege"};

@@ -2016,15 +2016,15 @@ bool WriteDefenceAid(const std::string& folder, std::string& error)
 
 bool WriteWalledTown(const std::string& folder, std::string& error)
 {
-    // The demo's orders, and on the first turn a ring of the start epoch's wall pieces set down
-    // for player 1 around its town centre.
+    // The demo's orders, and on the first turn a ring of wall pieces set down for player 1
+    // around its town centre.
     std::string replay = DemoReplay();
     for (long dy = -kDemoWalledTownRadius; dy <= kDemoWalledTownRadius; ++dy) {
         for (long dx = -kDemoWalledTownRadius; dx <= kDemoWalledTownRadius; ++dx) {
             if (std::max(std::labs(dx), std::labs(dy)) != kDemoWalledTownRadius)
                 continue;
             std::vector<uint8_t> hack = Message(kHackANewUnit);
-            AppendI32(hack, static_cast<int32_t>(kDemoWalls[0].mWall));
+            AppendI32(hack, static_cast<int32_t>(VHDbDataRoot::kFixtureWall));
             AppendFloat(hack, static_cast<float>(kDemoWalledTownCentre[0] + dx) + 0.5f);
             AppendFloat(hack, static_cast<float>(kDemoWalledTownCentre[1] + dy) + 0.5f);
             hack.push_back(1);

@@ -276,9 +276,10 @@ constexpr const char* kDemoAidThreshold = "0.05";
 bool WriteDefenceAid(const std::string& folder, std::string& error);
 
 // Writes demo-walled.replay into the root in `folder`: the demo's orders, and on the first turn
-// a ring of wall pieces of the start epoch (WriteWalls' class 469, so the root needs --walls)
-// set down for player 1 at kDemoWalledTownRadius tiles around its town centre, so that the
-// computer player's army meets an enemy wall on its way to the town.
+// a ring of the root's own wall pieces (the wall set's class of the fixture, which every root
+// has) set down for player 1 at kDemoWalledTownRadius tiles around its town centre, so that the
+// computer player's army meets an enemy wall on its way to the town. The computer player's
+// economy is the demo's: a root with its walls (--walls) would send its gatherers to wood.
 constexpr long kDemoWalledTownCentre[2] = {36, 42};
 constexpr long kDemoWalledTownRadius = 5;
 bool WriteWalledTown(const std::string& folder, std::string& error);

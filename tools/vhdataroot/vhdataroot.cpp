@@ -17,7 +17,8 @@
 // scenario of the root's campaign; vhdataroot --favourite-units <folder> offers a class of each
 // domain to the scenario editor; vhdataroot --scenario-triggers <folder> writes the scenario
 // editor's triggers-only file into the folder; vhdataroot --loose-scenarios <folder> <saved game>
-// makes it the loose scenarios of the root's "Scenarios" folder; vhdataroot --event-tech
+// makes it the loose scenarios of the root's "Scenarios" folder (--raid-scenario the saved game
+// "raid" whose trigger raises the computer player's group); vhdataroot --event-tech
 // <folder> gives a technology of the starting epoch an event that raises the citizens' hit
 // points; vhdataroot --challenge <folder> writes demo-challenge.replay, the demo's orders and
 // player 1's challenge to the computer player; vhdataroot --explorers <folder> adds explorer
@@ -116,6 +117,10 @@ int main(int argc, char** argv)
         return Finish(VHDataRootScenario::WriteTriggersFixture(argv[2], error), error,
                       "the editor's triggers-only file", argv[2]);
     }
+    if (argc == 4 && std::string(argv[1]) == "--raid-scenario" && argv[2][0] != '\0') {
+        return Finish(VHDataRootScenario::WriteRaidScenario(argv[2], argv[3], error), error,
+                      "the computer player's raid", argv[2]);
+    }
     if (argc == 4 && std::string(argv[1]) == "--loose-scenarios" && argv[2][0] != '\0') {
         return Finish(VHDataRootScenario::WriteLooseScenarios(argv[2], argv[3], error), error,
                       "the loose scenarios", argv[2]);
@@ -150,7 +155,8 @@ int main(int argc, char** argv)
                              "vhdataroot --retirement <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
-                             "vhdataroot --loose-scenarios <folder> <saved game>\n");
+                             "vhdataroot --loose-scenarios <folder> <saved game> | "
+                             "vhdataroot --raid-scenario <folder> <saved game>\n");
         return 2;
     }
     return Finish(VHDemoRoot::WriteDemoRoot(argv[1], error), error, "the demo data root", argv[1]);

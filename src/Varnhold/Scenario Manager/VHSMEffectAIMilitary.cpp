@@ -4,12 +4,15 @@
 // over.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "VHAIArea.h"
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
 #include "VHCPAGTask.h"
+#include "VHCPAttackGroup.h"
+#include "VHCPDebugLog.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPCombatManager.h"
 #include "VHCPCombatStrategy.h"
@@ -159,13 +162,25 @@ void AddObjectRequirement(const VHSMObject& object, const VHComputerPlayer& play
     strategy.mRemaining = strategy.mGroupSize + count;
 }
 
-// The group is raised when the combat manager takes the task.
+// The group is raised when the combat manager takes the task; the computer player's log names
+// it and the units its subgroups lead.
 void RaiseGroup(VHComputerPlayer& computer, const VHCPAGTask& task,
                 const VHCPCombatStrategy& strategy, const std::vector<uint64_t>& units)
 {
     VHCPCombatManager* const combat = computer.GetCombatManager();
-    if (combat->IsValidTask(task, strategy, units))
+    if (!combat->IsValidTask(task, strategy, units))
+        return;
+    const VHCPAttackGroup* const group =
         combat->GetAttackCommander()->CreateGroupFromStrategy(task, strategy, units);
+    if (group == nullptr)
+        return;
+    std::string led;
+    VHCPAttackGroupUnitIDs(*group, led);
+    VHCPDebugOut("VHSMEffect::CreateAIMilitaryGroup  group %ld of %zu subgroups for player %lu "
+                 "against player %ld at time %lu, with units:%s\n",
+                 static_cast<long>(group->mID), group->mSubGroups.size(),
+                 static_cast<unsigned long>(computer.mPlayerNumber),
+                 static_cast<long>(task.GetPlayerID()), VHSimulation().GetGameTime(), led.c_str());
 }
 
 } // namespace

@@ -110,6 +110,18 @@
 #       443) at the end,
 #       and the save, loaded in a new process (-loadgame), plays on with the saving run's sync log
 #       and fits the same gate at the same time;
+#   VHDemoGameTest.sh walledtown <program> <generator> <folder>
+#       the demo played twice from demo-walled.replay (vhdataroot --walled-town: a ring of wall
+#       pieces round player 1's town centre), 2400 ticks each: equal sync logs and computer-player
+#       debug lines; a land subgroup of the computer player stops before the ring, and at the end
+#       a piece of the ring has lost hit points;
+#   VHDemoGameTest.sh raid <program> <generator> <folder>
+#       the demo saved at tick 20 becomes the saved game "raid" (vhdataroot --raid-scenario), whose
+#       scenario trigger has the computer player raise a group of its three soldiers against
+#       player 1's town centre at 2 s (Create AI Military Group); loaded twice in new processes
+#       (-loadgame) to tick 400: equal sync logs and computer-player debug lines, the effect's line
+#       names the group and its units, and at the end they stand nearer the town centre than when
+#       they were raised;
 #   VHDemoGameTest.sh airstrike <program> <generator> <folder>
 #       the root's two islands with the computer player's aircraft (vhdataroot --two-islands,
 #       then --air) played headless twice, 1200 ticks each, from the seed whose players start in
@@ -1288,6 +1300,25 @@ same_computer_runs() {
           fail "two runs $3 gave different computer-player debug lines"; }
     dump=$(ls "$1/first/root/"OOS*.log 2>/dev/null | head -n 1)
     [ -n "$dump" ] || fail "no out-of-sync dump of tick $2"
+}
+
+# Two runs side by side in $folder/first and $folder/second, each on a root that the generator's
+# switch $1 extends (it names "$2" when it fails), to the quit tick $ticks with its sync dump;
+# the remaining arguments start the program, from the root's replay $replay when it is set. Then
+# as same_computer_runs with $3.
+two_extended_runs() {
+    switch="$1" what="$2" alike="$3"
+    shift 3
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" "$switch" "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add $what to $folder/$run/root"
+        play "$folder/$run" ${replay:+VH_TEST_REPLAY="$folder/$run/root/$replay"} \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks "$@" &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "$alike"
 }
 
 # Every unit of the out-of-sync dump $1 as "id type x y hit-points" into the file $2.
@@ -3056,6 +3087,83 @@ walls)
         "$ordered ms, its gate at ${gate% *} at $fitted ms; $pieces pieces and $parts gate parts" \
         "of player 2 stand at the end; the save at tick $saved loaded in a new process plays on alike"
     ;;
+walledtown)
+    program="$1" generator="$2" folder="$3"
+    # The ring stands from the first turn and the analysis takes it in within seconds; the town's
+    # people inside are out of the army's reach, so it marches on to the ring, stops before it
+    # and strikes its pieces until one falls, about a minute and a half in.
+    ticks=2400
+    replay=demo-walled.replay
+    two_extended_runs --walled-town demo-walled.replay "with a walled town" \
+        timeout -s KILL 380 "$program" -randommap 0 7
+    line='^VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units stops before a wall at [0-9]*, next point (\([0-9]*\), \([0-9]*\))$'
+    stop=$(sed -n "s/$line/\1 \2/p" "$folder/first.cp" | head -n 1)
+    [ -n "$stop" ] || { grep -a '^VHCPASGLand' "$folder/first.cp" >&2; fail "no land subgroup stopped before the wall"; }
+    unit_tiles "$dump" "$folder/tiles"
+    # The ring's pieces (the fixture's wall, type 25, 300 hit points) stand on the tiles 5 from
+    # player 1's town centre (36, 42); the stop's point lies on the ring or next to it.
+    pieces=$(awk '$1 ~ /^01/ && $2 == 25' "$folder/tiles" | wc -l)
+    [ "$pieces" -eq 40 ] || { grep '^01' "$folder/tiles" >&2; fail "the dump lists $pieces pieces of the ring, not 40"; }
+    set -- $stop
+    awk -v x="$1" -v y="$2" 'BEGIN { dx = x - 36; dy = y - 42; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
+        d = dx > dy ? dx : dy; exit !(d >= 4 && d <= 6) }' ||
+        fail "the stop's point ($1, $2) is not by the ring round (36, 42)"
+    struck=$(awk '$1 ~ /^01/ && $2 == 25 && $5 < 300 { print $3 "," $4 ":" $5 }' "$folder/tiles" | tr '\n' ' ')
+    [ -n "$struck" ] || { grep '^01' "$folder/tiles" >&2; fail "no piece of the ring lost hit points"; }
+    echo "walledtown: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
+        "equal computer-player debug lines; a land subgroup stopped before the ring at ($1, $2);" \
+        "struck pieces (tile:hit points): $struck"
+    ;;
+raid)
+    program="$1" generator="$2" folder="$3"
+    ticks=400
+    rm -rf "$folder"
+    make_root "$folder"
+    saved="$folder/root/Data/Saved Games/harness.vhs"
+    play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 VH_TEST_SYNC_DUMP=20 \
+        timeout -s KILL 100 "$program" -randommap 0 7
+    [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the raid"; }
+    "$generator" --raid-scenario "$folder/root" "$saved" >/dev/null ||
+        fail "the generator did not make the raid of $saved"
+    unit_tiles "$(ls "$folder/root/"OOS*.log | head -n 1)" "$folder/start"
+    rm -f "$folder/root/"OOS*.log "$folder/root/Users/default/ComputerPlayer.log"
+    for run in first second; do
+        load_in_new_process "$folder/root" "$folder/$run" "$folder/root/Data/Saved Games/raid.vhs" \
+            raid $ticks VH_TEST_SYNC_DUMP=$ticks &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "of the raid"
+    # The trigger's evaluation after 2 s raises the group; its units are the scenario object's.
+    line='^VHSMEffect::CreateAIMilitaryGroup  group [0-9]* of [1-9][0-9]* subgroups for player 2 against player 1 at time \([0-9]*\), with units:\(.*\)$'
+    cplog="$folder/first/root/Users/default/ComputerPlayer.log"
+    raised=$(sed -n "s/$line/\1 \2/p" "$cplog" | head -n 1)
+    [ -n "$raised" ] || { cat "$cplog" >&2; fail "the scenario's effect raised no group"; }
+    cmp -s "$cplog" "$folder/second/root/Users/default/ComputerPlayer.log" ||
+        fail "the two loads wrote different computer-player logs"
+    set -- $raised
+    at=$1
+    [ "$at" -ge 2000 ] || fail "the group was raised at $at ms, before the trigger's 2 s"
+    shift
+    [ $# -gt 0 ] || fail "the raised group names no unit"
+    units="$*"
+    for id in 02000003 02000004 02000005; do
+        case " $units " in *" $id "*) ;; *) fail "the raised group ($units) lacks the object's unit $id";; esac
+    done
+    unit_tiles "$dump" "$folder/end"
+    # Each unit's squared distance to player 1's town centre at the save and at the end.
+    town=$(awk '$1 == "01000000" { print $3, $4 }' "$folder/end")
+    [ -n "$town" ] || fail "the dump lists no town centre of player 1"
+    closer=$(awk -v town="$town" -v units="$units" 'BEGIN { split(town, h, " ")
+            n = split(units, ids, " "); for (i = 1; i <= n; i++) wanted[ids[i]] = 1 }
+        ($1 in wanted) { d = ($3 - h[1]) ^ 2 + ($4 - h[2]) ^ 2
+            if (FILENAME ~ /start$/) before[$1] = d; else if ($1 in before && d < before[$1]) print $1 }' \
+        "$folder/start" "$folder/end" | wc -l)
+    [ "$closer" -gt 0 ] || { grep '^0200000[345]' "$folder/start" "$folder/end" >&2
+        fail "no unit of the raised group came nearer player 1's town centre"; }
+    echo "raid: the saved game's trigger raised the computer player's group at $at ms with the" \
+        "units $units; two loads to tick $ticks gave equal sync logs and computer-player lines," \
+        "and $closer of its units came nearer player 1's town centre at $town"
+    ;;
 retirement)
     # A random map from the single-player road (its map not revealed, as the command line's is),
     # started in the epoch of number 10 (the options of config.ini): the computer player enters
@@ -3119,16 +3227,8 @@ retirement)
 twoislands)
     program="$1" generator="$2" folder="$3"
     ticks=2400
-    rm -rf "$folder"
-    for run in first second; do
-        make_root "$folder/$run"
-        "$generator" --two-islands "$folder/$run/root" >/dev/null ||
-            fail "the generator did not add the two islands to $folder/$run/root"
-        play "$folder/$run" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
-            timeout -s KILL 280 "$program" -randommap 1 7 Two Islands &
-    done
-    wait
-    same_computer_runs "$folder" $ticks "of the two islands"
+    two_extended_runs --two-islands "the two islands" "of the two islands" \
+        timeout -s KILL 280 "$program" -randommap 1 7 Two Islands
     unit_tiles "$dump" "$folder/tiles"
     # The map of size 1 is 58 tiles on a side; its channel runs along column 58, 2 tiles to
     # either side. Player 1 starts on the island left of it, player 2 on the right.

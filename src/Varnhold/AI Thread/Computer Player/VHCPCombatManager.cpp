@@ -257,27 +257,7 @@ long VHCPCombatManager::Attack(VHUnit* target, const VHPlayer* announceTo)
         return 0;
     // The units the group holds or asked for, by id, for the log.
     std::string ids;
-    long sent = 0;
-    auto note = [&](uint64_t id) {
-        char text[24];
-        std::snprintf(text, sizeof text, " %08lx", static_cast<unsigned long>(id));
-        ids += text;
-        ++sent;
-    };
-    for (const VHCPAttackSubGroup* const subGroup : group->mSubGroups) {
-        for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits) {
-            if (member->mUnit != nullptr)
-                note(member->mUnit->mUnitID);
-        }
-        if (subGroup->mRequest == nullptr)
-            continue;
-        for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits) {
-            if (slot.mUnit != nullptr)
-                note(slot.mUnit->mUnitID);
-            else if (slot.WantsParticular())
-                note(slot.mUnitID);
-        }
-    }
+    const long sent = VHCPAttackGroupUnitIDs(*group, ids);
     VHCPDebugOut("VHCPCombatManager::Attack  group %ld of %zu subgroups with %ld units against "
                  "player %ld at (%ld, %ld):%s\n",
                  static_cast<long>(group->mID), group->mSubGroups.size(), sent,

@@ -5,6 +5,8 @@
 #include "GE3DPoint.h"
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
+#include "VHCPASGLand.h"
+#include "VHCPASGLandReach.h"
 #include "VHCPAttackSubGroup.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -27,6 +29,11 @@ constexpr int64_t kNoTargetType = 240;
 constexpr uint8_t kAttackUnitGoal = 2;
 constexpr uint8_t kBuildRepairGoal = 4;
 constexpr int32_t kWonderMode = 3;
+// A land subgroup boarding its transport (phase 1) within squared distance 100 of it takes only
+// targets at 15 % of their hit points or less.
+constexpr int64_t kBoardingPhase = 1;
+constexpr int64_t kBoardingNearSquared = 100;
+constexpr float kBoardingTargetShare = 0.15f;
 
 bool IsSpecialWallType(int64_t type)
 {
@@ -263,6 +270,20 @@ bool VHCPALandTargetFilter::AcceptWall(const VHUnit* unit) const
                gContinentManager->GetPathSubSectorID(static_cast<long>(mX), static_cast<long>(mY));
 }
 
+bool VHCPALandTargetFilter::AcceptWhileBoarding(const VHUnit* unit) const
+{
+    const auto* const land = dynamic_cast<const VHCPASGLand*>(mSubGroup);
+    if (land == nullptr || land->mTransport == nullptr || land->mTransportPhase != kBoardingPhase)
+        return true;
+    VHCPAttackSubGroup* const transport = land->GetTransportSubGroup();
+    if (transport == nullptr || !transport->IsRequestFilled())
+        return true;
+    if (const_cast<VHCPASGLand*>(land)->DistanceSquaredTo(transport) >= kBoardingNearSquared)
+        return true;
+    return static_cast<float>(unit->GetHitPoints()) <=
+           kBoardingTargetShare * static_cast<float>(unit->GetMaxHitPoints());
+}
+
 bool VHCPALandTargetFilter::Accept(const VHUnit* unit) const
 {
     const auto rule = [](const VHCPASGFilterBase& base, const VHUnit* candidate) {
@@ -271,7 +292,8 @@ bool VHCPALandTargetFilter::Accept(const VHUnit* unit) const
             return false;
         return !VHCPASGIsWallClass(candidate->GetUnitClass()) || filter.AcceptWall(candidate);
     };
-    if (!Common(unit, rule))
+    if (!Common(unit, rule) || (mReach != nullptr && !mReach->Reaches(unit)) ||
+        !AcceptWhileBoarding(unit))
         return false;
     const VHCPAGTask& task = mSubGroup->mTask;
     const int first = WonderFirstSteps(task, unit);

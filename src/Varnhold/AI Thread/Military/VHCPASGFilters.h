@@ -4,11 +4,14 @@
 // disabled unit, a player that is neither the task's nor (with any-enemy) an enemy, an untargetable
 // class, the domain's rule for land buildings, gaia units that do not attack, and units the
 // computer player does not see (unless its difficulty is 2 and the unit is not cloaked) are
-// refused. Land and helicopter filters also narrow a wonder attack. Simulation thread.
+// refused. The land filter then refuses targets its members cannot walk up to (VHCPASGLandReach)
+// and, beside a filled transport it boards, all but nearly dead ones. Land and helicopter filters
+// also narrow a wonder attack. Simulation thread.
 #pragma once
 
 #include <cstdint>
 
+class VHCPASGLandReach;
 class VHCPAttackSubGroup;
 class VHComplexUnit;
 class VHComputerPlayer;
@@ -80,7 +83,11 @@ public:
     bool Accept(const VHUnit* unit) const;
     // A wall or gate as the flags allow, near the reference tile when only near ones count.
     bool AcceptWall(const VHUnit* unit) const;
+    // Next to a filled transport that it boards, a land subgroup takes only nearly dead targets.
+    bool AcceptWhileBoarding(const VHUnit* unit) const;
 
+    // Where the members can walk; without it every target counts as reachable.
+    const VHCPASGLandReach* mReach = nullptr;
     int64_t mX;
     int64_t mY;
     bool mWalls;

@@ -1,6 +1,7 @@
 // The land attack subgroup's state machine, targets, splits and saved form.
 #include "VHCPASGLand.h"
 
+#include <algorithm>
 #include <map>
 
 #include "FSFile.h"
@@ -9,6 +10,7 @@
 #include "VHCPAGOrder.h"
 #include "VHCPASGFactories.h"
 #include "VHCPASGFilters.h"
+#include "VHCPASGLandReach.h"
 #include "VHCPASGTargets.h"
 #include "VHCPASGTransport.h"
 #include "VHCPAttackCommander.h"
@@ -425,10 +427,24 @@ void VHCPASGLand::SetTask(const VHCPAGTask& task)
 
 bool VHCPASGLand::CheckTaskArrival(unsigned long now)
 {
+    // Beside a wall that shuts the task's place in, the subgroup has not arrived: it marches on
+    // and breaks through.
+    if (mTask.mIsValid && IsAt(mTask.mLocation) && IsShutOut(mTask.mLocation.mPoint))
+        return false;
     const bool arrived = VHCPAttackSubGroup::CheckTaskArrival(now);
     if (arrived)
         DropTransport();
     return arrived;
+}
+
+bool VHCPASGLand::IsShutOut(const U2DPoint<long>& tile) const
+{
+    const U2DRectangle<long> box(static_cast<long>(std::max<int64_t>(mBoundsTop, tile.mY)),
+                                 static_cast<long>(std::min<int64_t>(mBoundsLeft, tile.mX)),
+                                 static_cast<long>(std::max<int64_t>(mBoundsRight, tile.mX)),
+                                 static_cast<long>(std::min<int64_t>(mBoundsBottom, tile.mY)));
+    const VHCPASGLandReach reach(*this, box);
+    return !reach.ReachesTile(tile);
 }
 
 double VHCPASGLand::GetDangerRatio(unsigned long now) const
@@ -448,11 +464,14 @@ void VHCPASGLand::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEn
         gContinentManager != nullptr
             ? gContinentManager->GetPathSubSectorID(mNextSubSectorPoint.mX, mNextSubSectorPoint.mY)
             : 0;
+    // Targets the members cannot walk up to (a town behind a closed wall) are left to the march,
+    // which stops before the wall and breaks through it.
+    const VHCPASGLandReach reach(*this, rectangle);
+    VHCPALandTargetFilter filter(mNextSubSectorPoint.mX, mNextSubSectorPoint.mY, this, anyEnemy,
+                                 true, true, explored);
+    filter.mReach = &reach;
     std::vector<VHUnit*> units;
-    VHCollectASGTargets(rectangle, units,
-                        VHCPALandTargetFilter(mNextSubSectorPoint.mX, mNextSubSectorPoint.mY, this,
-                                              anyEnemy, true, true, explored),
-                        true);
+    VHCollectASGTargets(rectangle, units, filter, true);
     if (units.empty())
         return;
     mTargets.reserve(mTargets.size() + units.size());

@@ -57,6 +57,8 @@ public:
     void SetTask(const VHCPAGTask& task) override;
     // Arrived at the task, the subgroup needs its transport no longer.
     bool CheckTaskArrival(unsigned long now) override;
+    // Whether the members cannot walk up to the tile (a wall shuts it in); see VHCPASGLandReach.
+    bool IsShutOut(const U2DPoint<long>& tile) const;
     // Aboard (state 2006) with a transport bound: the transport's danger; otherwise the base's.
     double GetDangerRatio(unsigned long now) const override;
     void SetState(int64_t state, unsigned long now) override;

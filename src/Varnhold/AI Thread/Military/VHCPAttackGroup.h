@@ -5,6 +5,8 @@
 // its continent. Simulation thread.
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -166,3 +168,7 @@ public:
     // Nothing left to do: the commander drops the group.
     bool mIsSpent = false;
 };
+
+// The ids (" %08lx" each) of the units the group's subgroups lead or asked the personnel office
+// for, appended to `out` for a log line; returns how many.
+long VHCPAttackGroupUnitIDs(const VHCPAttackGroup& group, std::string& out);

@@ -1,5 +1,6 @@
 // The attack group's membership, queries and running: units joining, leaving and moving between
 // subgroups, the order queue and the notices about the target player.
+#include <cstdio>
 #include <map>
 
 #include "VHCPASGFactories.h"
@@ -236,4 +237,30 @@ VHComplexUnit* VHCPAttackGroup::CheckUnit(VHCPAGOrder& order)
     if (subGroup->mUnits.empty())
         RemoveSubGroup(subGroup);
     return unit;
+}
+
+long VHCPAttackGroupUnitIDs(const VHCPAttackGroup& group, std::string& out)
+{
+    long count = 0;
+    const auto note = [&](uint64_t id) {
+        char text[24];
+        std::snprintf(text, sizeof text, " %08lx", static_cast<unsigned long>(id));
+        out += text;
+        ++count;
+    };
+    for (const VHCPAttackSubGroup* const subGroup : group.mSubGroups) {
+        for (const VHCPAttackSubGroupUnit* const member : subGroup->mUnits) {
+            if (member->mUnit != nullptr)
+                note(member->mUnit->mUnitID);
+        }
+        if (subGroup->mRequest == nullptr)
+            continue;
+        for (const VHCPPersonnelRequest::Unit& slot : subGroup->mRequest->mUnits) {
+            if (slot.mUnit != nullptr)
+                note(slot.mUnit->mUnitID);
+            else if (slot.WantsParticular())
+                note(slot.mUnitID);
+        }
+    }
+    return count;
 }

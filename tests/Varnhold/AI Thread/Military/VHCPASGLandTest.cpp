@@ -12,6 +12,7 @@
 #include "VHCPASGFactories.h"
 #include "VHDbDataRoot.h"
 #include "VHCPASGFilters.h"
+#include "VHCPASGLandReach.h"
 #include "VHCPASGKinds.h"
 #include "VHCPASGAirTransport.h"
 #include "VHCPASGSeaTransport.h"
@@ -23,6 +24,7 @@
 #include "VHCPCombatManager.h"
 #include "VHComputerPlayer.h"
 #include "VHUUVisibility.h"
+#include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitTestSupport.h"
 #include "../Computer Player/VHCPEconomyTestSupport.h"
@@ -423,6 +425,192 @@ TEST_F(WalledLand, TheMarchStopsBeforeAnExploredWallNearItsUnitsFightsItAndGoesO
         static_cast<VHComplexUnit*>(mWorld.UnitAt(column, 12))->mHitPoints = 0;
     mLand->Update(4500);
     EXPECT_EQ(mLand->mState, kVHCPASGChoose);
+}
+
+// The first island cut by player 1's wall across row 12, with a house of player 1 on either side.
+class RingedLand : public Land
+{
+protected:
+    RingedLand() : Land(Ringed()) {}
+    static VHAIPathTest::Rows Ringed()
+    {
+        VHAIPathTest::Rows rows(24, std::string(24, ' '));
+        rows[12] = std::string(10, 'W') + std::string(14, ' ');
+        rows[3][6] = 'H';
+        rows[17][2] = 'H';
+        return rows;
+    }
+};
+
+// Members north of the wall walk up to what stands north of it and to the wall itself, never to
+// what it shuts in: those targets are left to the march, which breaks through.
+TEST_F(RingedLand, TheLandFilterTakesOnlyTargetsTheMembersCanWalkUpTo)
+{
+    Add(4, 8);
+    Add(5, 8);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->BuildMoveMask();
+    VHUnit* const wall = mWorld.UnitAt(4, 12);
+    VHUnit* const nearHouse = mWorld.UnitAt(6, 3);
+    VHUnit* const farHouse = mWorld.UnitAt(2, 17);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(nearHouse, nullptr);
+    ASSERT_NE(farHouse, nullptr);
+    const struct
+    {
+        const char* mWhat;
+        const VHUnit* mUnit;
+        bool mReached;
+    } cases[] = {
+        {"a soldier on the members' side", Enemy(kSoldier, 7, 9), true},
+        {"a soldier beside the wall", Enemy(kSoldier, 8, 11), true},
+        {"a soldier behind the wall", Enemy(kSoldier, 4, 16), false},
+        {"a soldier at the island's far end", Enemy(kSoldier, 8, 22), false},
+        {"a wall piece", wall, true},
+        {"the wall's last piece", mWorld.UnitAt(9, 12), true},
+        {"a house on the members' side", nearHouse, true},
+        {"a house behind the wall", farHouse, false},
+    };
+    const U2DRectangle<long> box(mWorld.Tile(0, 23).mY, mWorld.Tile(0, 0).mX, mWorld.Tile(23, 0).mX,
+                                 mWorld.Tile(0, 0).mY);
+    const VHCPASGLandReach reach(*mLand, box);
+    ASSERT_TRUE(reach.IsKnown());
+    VHCPALandTargetFilter filter(0, 0, mLand, false, true, true, false);
+    filter.mReach = &reach;
+    for (const auto& c : cases) {
+        EXPECT_EQ(reach.Reaches(c.mUnit), c.mReached) << c.mWhat;
+        EXPECT_EQ(filter(c.mUnit), c.mReached) << c.mWhat;
+    }
+    // Without members nothing is known and nothing is refused.
+    auto* const empty = VHCPCreateSubGroup(mGroup, 0);
+    mGroup->AddSubGroup(empty);
+    const VHCPASGLandReach none(*empty, box);
+    EXPECT_FALSE(none.IsKnown());
+    EXPECT_TRUE(none.Reaches(farHouse));
+    // The scan of a choosing subgroup: the shut-in soldier and house are no targets, the wall's
+    // pieces only secondary ones, so the subgroup marches instead of fighting.
+    mLand->mState = kVHCPASGChoose;
+    mLand->mScanMargin = 20;
+    mLand->ScanTargets(true);
+    bool nearFound = false;
+    for (const VHCPASTargetUnit* const record : mLand->mTargets) {
+        nearFound = nearFound || record->mUnit == cases[0].mUnit;
+        EXPECT_NE(record->mUnit, farHouse);
+        EXPECT_NE(record->mUnit, wall);
+        EXPECT_NE(record->mUnit, cases[2].mUnit);
+    }
+    bool wallSecondary = false;
+    for (const VHCPASTargetUnit* const record : mLand->mSecondaryTargets)
+        wallSecondary = wallSecondary || record->mUnit == wall;
+    EXPECT_TRUE(wallSecondary);
+    EXPECT_TRUE(nearFound);
+}
+
+// Within reach of the task's point by distance, the subgroup has arrived only where it can walk
+// up to the point: beside the wall that shuts the point in it marches on.
+TEST_F(RingedLand, ASubgroupBesideAWallThatShutsItsTaskInHasNotArrived)
+{
+    Add(4, 10);
+    Add(5, 10);
+    mLand->BuildMoveMask();
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    const struct
+    {
+        U2DPoint<long> mPoint;
+        bool mArrived;
+    } cases[] = {{mWorld.Tile(4, 14), false}, {mWorld.Tile(7, 9), true}};
+    for (const auto& c : cases) {
+        mLand->mState = kVHCPASGChoose;
+        mLand->mTask.mLocation = VHCPILocation(c.mPoint);
+        ASSERT_TRUE(mLand->IsAt(mLand->mTask.mLocation));
+        EXPECT_EQ(mLand->IsShutOut(c.mPoint), !c.mArrived);
+        EXPECT_EQ(mLand->CheckTaskArrival(1000), c.mArrived) << c.mPoint.mX << "," << c.mPoint.mY;
+        EXPECT_EQ(mLand->mState == 6002, c.mArrived);
+    }
+}
+
+// The wall across row 12 with a gate of player 1 at its end.
+class GatedLand : public Land
+{
+protected:
+    GatedLand() : Land(Gated()) {}
+    static VHAIPathTest::Rows Gated()
+    {
+        VHAIPathTest::Rows rows(24, std::string(24, ' '));
+        rows[12] = std::string(9, 'W') + "G" + std::string(14, ' ');
+        return rows;
+    }
+};
+
+// An enemy's closed gate shuts the way as the wall does, and is fought from beside it; an open
+// gate lets the members walk through to what lies behind.
+TEST_F(GatedLand, AClosedEnemyGateShutsTheWayAndAnOpenOneLetsTheMembersThrough)
+{
+    Add(4, 8);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->BuildMoveMask();
+    VHComplexUnit* const gate = mWorld.UnitAt(9, 12)->GetComplexUnit();
+    ASSERT_NE(gate, nullptr);
+    const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(mWorld.Tile(9, 12));
+    ASSERT_NE(sector, nullptr);
+    ASSERT_EQ(sector->mKind, 14);
+    const VHComplexUnit* const behind = Enemy(kSoldier, 4, 16);
+    VHUnitAction closed(15001);
+    VHUnitAction* const before = gate->mAction;
+    mWorld.mWorld.GetPlayer(1)->mDiplomaticStance[mPlayer->mPlayerNumber] = 1;
+    const U2DRectangle<long> box(mWorld.Tile(0, 23).mY, mWorld.Tile(0, 0).mX, mWorld.Tile(23, 0).mX,
+                                 mWorld.Tile(0, 0).mY);
+    for (const bool shut : {true, false}) {
+        gate->mAction = shut ? &closed : before;
+        const VHCPASGLandReach reach(*mLand, box);
+        EXPECT_EQ(reach.Reaches(behind), !shut) << shut;
+        EXPECT_TRUE(reach.Reaches(gate)) << shut;
+    }
+    gate->mAction = before;
+}
+
+TEST_F(Land, ALandSubgroupBoardingItsFilledTransportTakesOnlyNearlyDeadTargetsNearIt)
+{
+    Add(2, 3);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    // A transport whose ship lies beside the members (squared distance 68) and one whose ship
+    // lies far from them (353); each has its ship, so its request counts as filled.
+    VHCPASGSeaTransport* transports[2] = {};
+    for (const long row : {5L, 20L}) {
+        auto* const transport = new VHCPASGSeaTransport(mGroup, 3);
+        mGroup->AddSubGroup(transport);
+        transport->AddUnit(
+            mWorld.PlaceFor(mPlayer, VHDbDataRoot::kFixtureMilitaryTransportShip, 10, row));
+        transports[row == 5 ? 0 : 1] = transport;
+    }
+    VHComplexUnit* const enemy = Enemy(kSoldier, 4, 4);
+    const int64_t most = enemy->GetMaxHitPoints();
+    const VHCPALandTargetFilter filter(0, 0, mLand, false, true, true, false);
+    const struct
+    {
+        int64_t mPhase;
+        bool mNear;
+        int64_t mHitPoints;
+        bool mAccepted;
+    } cases[] = {
+        // Boarding beside the ship: only a target at 15 % or less.
+        {1, true, most, false},
+        {1, true, most * 15 / 100, true},
+        // Farther than squared distance 100 from the ship, or not boarding: any target.
+        {1, false, most, true},
+        {0, true, most, true},
+        {2, true, most, true},
+    };
+    for (const auto& c : cases) {
+        VHCPASGSeaTransport* const transport = transports[c.mNear ? 0 : 1];
+        transport->SetLand(mLand);
+        mLand->SetTransport(transport);
+        mLand->mTransportPhase = c.mPhase;
+        enemy->mHitPoints = c.mHitPoints;
+        EXPECT_EQ(filter(enemy), c.mAccepted) << c.mPhase << " " << c.mNear << " " << c.mHitPoints;
+    }
 }
 
 TEST_F(Land, ATransportLandsOnDryUnblockedTilesThatAreNotAvoided)
