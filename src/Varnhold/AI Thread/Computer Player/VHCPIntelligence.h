@@ -129,8 +129,9 @@ public:
     bool mBuilt = false;
 
 private:
-    // The armies while an update builds them.
+    // The armies while an update builds them, and those near the unit joining them.
     std::vector<std::unique_ptr<VHCPIArmy>> mArmyWork;
+    std::vector<size_t> mNearArmies;
 };
 
 class VHCPIntelligence

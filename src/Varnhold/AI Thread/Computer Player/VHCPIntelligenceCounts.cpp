@@ -288,8 +288,10 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
 
 void VHCPIntelligencePlayerFile::AddToArmies(const VHComplexUnit* unit)
 {
-    // The armies near the unit, from the last to the first.
-    std::vector<size_t> near;
+    // The armies near the unit, from the last to the first (a list kept for the next unit, so a
+    // walk over thousands of fighters allocates it once).
+    std::vector<size_t>& near = mNearArmies;
+    near.clear();
     for (size_t k = mArmyWork.size(); k-- > 0;) {
         if (mArmyWork[k]->IsNear(unit))
             near.push_back(k);
@@ -355,9 +357,11 @@ void VHCPIArmy::AddUnit(const VHComplexUnit* unit)
 
 void VHCPIArmy::Merge(const VHCPIArmy& other)
 {
-    std::vector<U2DPoint<long>> tiles;
-    other.mTiles.BuildPointList(tiles, 1);
-    mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
+    if (other.mTiles.GetCount() > 0) {
+        std::vector<U2DPoint<long>> tiles;
+        other.mTiles.BuildPointList(tiles, 1);
+        mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
+    }
     mJoined.insert(mJoined.end(), other.mJoined.begin(), other.mJoined.end());
     mInfluence += other.mInfluence;
 }
@@ -365,9 +369,11 @@ void VHCPIArmy::Merge(const VHCPIArmy& other)
 void VHCPIArmy::Finish()
 {
     if (!mJoined.empty()) {
-        std::vector<U2DPoint<long>> tiles;
-        mTiles.BuildPointList(tiles, 1);
-        mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
+        if (mTiles.GetCount() > 0) {
+            std::vector<U2DPoint<long>> tiles;
+            mTiles.BuildPointList(tiles, 1);
+            mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
+        }
         U2DSortUniquePoints(mJoined);
         mTiles.Create(mJoined);
         mJoined.clear();
