@@ -231,6 +231,10 @@ void VHUnitClass::PathToGoalBody(VHUnitClass& unitClass, VHComplexUnit* unit)
             position.z == destination.z) {
             if (gPathManager != nullptr)
                 gPathManager->CancelPaths(unit, true);
+            // Standing on the destination already, the unit takes it as its one waypoint, as a
+            // path to its own tile would end: the move's preparation completes and it arrives.
+            // Without a waypoint it would wait in its preparation for a path nobody asks for.
+            unit->AddWaypoint(destination, false);
         } else if (moves) {
             if (unit->mInitialYaw == kVHNoInitialYaw) {
                 unit->mInitialContactLocation = GE3DPoint(position.x, position.y, 0.0f);

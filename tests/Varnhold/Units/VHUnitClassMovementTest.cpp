@@ -475,6 +475,36 @@ TEST_F(VHUnitClassMovementTest, OnlyAGoalThatIsNoRouteLegAsksForARoute)
     }
 }
 
+// A move to the very point the unit stands on asks for no path: the unit takes that point as its
+// one waypoint, so that its move's preparation completes and it arrives, instead of waiting in
+// the preparation for ever (an explorer sent to its own tile's centre stood so).
+TEST_F(VHUnitClassMovementTest, AMoveToThePointTheUnitStandsOnCompletesAtOnce)
+{
+    GE3DPoint position;
+    mUnit->GetPosition(position);
+    VHUnitGoal* const goal = new VHUGLocation(position.x, position.y, position.z, false, false,
+                                              false, 0.0f, false, static_cast<unsigned char>(0));
+    mUnit->SetGoal(goal, false, 0);
+    GE3DPoint destination;
+    goal->GetDestination(mUnit, destination);
+    ASSERT_EQ(destination.x, position.x);
+    ASSERT_EQ(destination.y, position.y);
+    ASSERT_EQ(destination.z, position.z);
+    Class().PathToGoal(mUnit);
+    EXPECT_EQ(mPaths.mRequests, 0);
+    ASSERT_EQ(mUnit->mWaypoints.size(), 1u);
+    EXPECT_EQ(mUnit->mWaypoints.front().mPoint.x, position.x);
+    EXPECT_EQ(mUnit->mWaypoints.front().mPoint.y, position.y);
+    EXPECT_NE(mUnit->mPhysicsAction, 4); // stopped
+    EXPECT_TRUE(Class().HasArrived(mUnit, 0.0));
+    // A step off the point asks for a path as before.
+    mUnit->DropPath();
+    mUnit->SetLocationXY(position.x + 0.25f, position.y, true);
+    Class().PathToGoal(mUnit);
+    EXPECT_EQ(mPaths.mRequests, 1);
+    mUnit->ClearGoals(0);
+}
+
 } // namespace
 
 // An attack's approach whose path group planning (or a route) asked for takes that path without
