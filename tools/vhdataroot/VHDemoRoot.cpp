@@ -2007,4 +2007,101 @@ bool WriteWalledTown(const std::string& folder, std::string& error)
                                       error);
 }
 
+
+namespace {
+
+// The three kinds' prices: the demo's technologies by label, each price in gold replaced by
+// prices in food, wood and stone.
+constexpr std::pair<const char*, const char*> kThreeKindsPrices[] = {
+    {"train citizen", "    mCost2: 10\n"},
+    {"train swordsman", "    mCost2: 10\n    mCost3: 10\n"},
+    {"build barracks", "    mCost3: 80\n    mCost4: 70\n"},
+    {"build archeryrange", "    mCost3: 80\n    mCost4: 70\n"},
+    {"build shrine", "    mCost3: 50\n    mCost4: 50\n"},
+    {"build university", "    mCost3: 50\n    mCost4: 50\n"},
+    {"build hospital", "    mCost3: 50\n    mCost4: 50\n"},
+    {"build watchtower", "    mCost4: 60\n"},
+    {"build farm", "    mCost3: 50\n"},
+    {"study the next age", "    mCost2: 10\n    mCost4: 10\n"},
+    {"build granary", "    mCost3: 100\n"},
+};
+
+// The map the three kinds are gathered on: the Settlers' town and citizens, with stone quarries,
+// berry bushes (the food source), gold, a herd of deer, fish in the water and a forest on each
+// player's land.
+constexpr const char* kThreeKindsScript =
+    "// Three Kinds: a town and its citizens on each player's land, food, wood and stone near it.\n"
+    "UseMapGenerator \"Default\"\n"
+    "PercentLand 0.8\n"
+    "DefineForest (0, 5, OakTree)\n"
+    "AvailableForests (0)\n"
+    "ForestsPerPlayer 2\n"
+    "ResourcePerPlayer (Stone, 2)\n"
+    "ResourcePerPlayer (Berry, 3)\n"
+    "ResourcePerPlayer (Gold, 1)\n"
+    "ResourcePlacementLimit (Stone, 5, 12)\n"
+    "ResourcePlacementLimit (Berry, 4, 10)\n"
+    "ResourcePlacementLimit (Gold, 5, 12)\n"
+    "DefineHerd (1, WildDeer, 3, 6, 12)\n"
+    "HerdPerPlayer (1, 1)\n"
+    "DeclareRandomMapTerrain (1, Grass)\n"
+    "RandomMapTerrainRange (1, -10, -1, Water)\n"
+    "TerrainRegion (0, 100, 1)\n"
+    "PlaceResourceInRing (Fish, 10, 14)\n"
+    "PlaceUnit (towncentre, -3, -3)\n"
+    "PlaceUnitInRing (citizen, 3, 5)\n"
+    "PlaceUnitInRing (citizen, 3, 5)\n"
+    "PlaceUnitInRing (citizen, 3, 5)\n";
+
+} // namespace
+
+bool WriteThreeKinds(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    std::string tree;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) ||
+        !VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error))
+        return false;
+    for (const long type : {VHRandomMapRoot::kStoneQuarry, VHRandomMapRoot::kBerryBush,
+                            VHRandomMapRoot::kFishSchool, kDemoGranary}) {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        if (!RowAt(table, type, begin, end) ||
+            table.compare(begin, 15, "- mName: unused") == 0) {
+            error = "the root has no class " + std::to_string(type) +
+                    " (add the random maps first)";
+            return false;
+        }
+    }
+    for (const auto& [label, prices] : kThreeKindsPrices) {
+        const std::string head = "  - label: " + std::string(label) + "\n";
+        for (std::size_t at = tree.find(head); at != std::string::npos;
+             at = tree.find(head, at + 1)) {
+            const std::size_t next = tree.find("  - label: ", at + head.size());
+            const std::size_t cost = tree.find("    mCost5: ", at);
+            if (cost == std::string::npos || (next != std::string::npos && cost > next)) {
+                error = "the technology '" + std::string(label) + "' has no price in gold";
+                return false;
+            }
+            tree.replace(cost, tree.find('\n', cost) + 1 - cost, prices);
+        }
+    }
+    // The citizens quarry stone, pick berries and hunt as they dig gold, and reach the quarries,
+    // deposits and bushes as they reach the gold mine: within their radii.
+    for (const char* const gatherer : {"citizen", "settler"})
+        AddRowFields(table, gatherer,
+                     "  mStoneGatherTime: 200\n  mForageGatherTime: 200\n  mHuntGatherTime: 200\n");
+    for (const auto& [name, radius] : {std::pair<const char*, const char*>{"Stone Quarry", "2"},
+                                       {"Gold Deposit", "2"},
+                                       {"Iron Deposit", "2"},
+                                       {"Berry Bush", "1"}})
+        AddRowFields(table, name, "  mInnerCollisionSphere: " + std::string(radius) + "\n");
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(data / VHRandomMapRoot::kScriptsFolder /
+                                          (std::string(kDemoThreeKindsMapName) + ".rmv"),
+                                      kThreeKindsScript, error);
+}
+
 } // namespace VHDemoRoot

@@ -272,6 +272,14 @@ constexpr long kDemoAidThresholdRow = 69;
 constexpr const char* kDemoAidThreshold = "0.05";
 bool WriteDefenceAid(const std::string& folder, std::string& error);
 
+// Adds to the demo root in `folder`, once the random maps are there (vhdataroot --random-maps),
+// the map kDemoThreeKindsMapName, a script giving each player's land stone quarries, berry bushes
+// (the food source), a herd, fish and a forest near its town, and prices the demo's technologies
+// in food, wood and stone instead of gold: the citizens' training in food, the buildings in wood
+// and stone, the epochs' studies in food and stone. The citizens quarry, pick and hunt.
+constexpr const char* kDemoThreeKindsMapName = "Three Kinds";
+bool WriteThreeKinds(const std::string& folder, std::string& error);
+
 // Writes demo-walled.replay into the root in `folder`: the demo's orders, and on the first turn
 // a ring of wall pieces of the start epoch (WriteWalls' class 469, so the root needs --walls)
 // set down for player 1 at kDemoWalledTownRadius tiles around its town centre, so that the

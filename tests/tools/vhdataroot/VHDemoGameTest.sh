@@ -83,6 +83,13 @@
 #       stands on its own side of the channel with a dock (type 36) of its own, the computer
 #       player's army asks a sea transport, is carried aboard its ship and put ashore, and some of
 #       its soldiers and archers stand alive on player 1's island at the end;
+#   VHDemoGameTest.sh threekinds <program> <generator> <folder>
+#       the map "Three Kinds" (vhdataroot --random-maps, then --three-kinds: stone, berry bushes,
+#       a herd, fish and forests by each town, the demo's prices in food, wood and stone) played
+#       headless against the computer player twice, 1800 ticks each, with equal sync logs and
+#       computer-player debug lines: every assignment pass wants at least as many food and wood
+#       gatherers as of a kind of a smaller need, one pass wants all three, and player 2 delivers food,
+#       wood and stone, food the most;
 #   VHDemoGameTest.sh defence <program> <generator> <folder> [aid]
 #       the demo played twice from demo-defence.replay, which sends player 1's archer and
 #       swordsmen at player 2's town, 800 ticks each: equal sync logs and computer-player debug
@@ -3101,6 +3108,40 @@ retirement)
     echo "retirement: $ticks ticks twice with equal sync logs and $(wc -l <"$base/first.cp")" \
         "equal computer-player debug lines; player 2 went from epoch $start to $entered and" \
         "retired its 12 obsolete buildings of the list, keeping the one of another class"
+    ;;
+threekinds)
+    program="$1" generator="$2" folder="$3" ticks=1800
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --random-maps "$folder/$run/root" >/dev/null &&
+            "$generator" --three-kinds "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the scripts and the three kinds to $folder/$run/root"
+        play "$folder/$run" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 0 7 Three Kinds &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "of the three kinds"
+    # Each assignment pass wants its gatherers by the needs it names: food and wood, which no
+    # count of resources caps, at least as many as a kind of a smaller need; and some pass wants
+    # all three kinds, the demo's prices now.
+    line='^VHCPResourceManager::AssignGatherers  pass at [0-9]*: wanted food \([0-9]*\) wood \([0-9]*\) stone \([0-9]*\) gold [0-9]* iron [0-9]*, gathering .*, needs \([0-9-]*\) \([0-9-]*\) \([0-9-]*\) [0-9-]* [0-9-]*$'
+    sed -n "s/$line/\1 \2 \3 \4 \5 \6/p" "$folder/first.cp" >"$folder/passes"
+    [ "$(wc -l <"$folder/passes")" -ge 5 ] ||
+        { grep -a 'AssignGatherers' "$folder/first.cp" >&2; fail "fewer than five assignment passes"; }
+    awk '{ for (i = 1; i <= 2; i++) for (j = 1; j <= 3; j++)
+               if ($(i + 3) > $(j + 3) && $i < $j) { print "wanted " $1 " " $2 " " $3 " for needs " $4 " " $5 " " $6; bad = 1 } }
+        $1 > 0 && $2 > 0 && $3 > 0 { all = 1 }
+        END { if (!all) print "no pass wanted food, wood and stone gatherers"; exit bad || !all }' \
+        "$folder/passes" >&2 || fail "the assignment passes did not want gatherers as the needs ask"
+    kinds=$(sed -n 's/^TEST delivered kinds: .*player 2 \(food [0-9]* wood [0-9]* stone [0-9]* gold [0-9]* iron [0-9]*\).*$/\1/p' \
+        "$folder/first/game.log")
+    [ -n "$kinds" ] || { cat "$folder/first/game.log" >&2; fail "no delivery line by kind for player 2"; }
+    printf '%s\n' "$kinds" | awk '{ exit !($2 > 0 && $4 > 0 && $6 > 0 && $2 >= $4 && $2 >= $6) }' ||
+        fail "player 2 delivered $kinds: not food, wood and stone, food the most"
+    echo "threekinds: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
+        "equal computer-player debug lines; $(wc -l <"$folder/passes") assignment passes wanting" \
+        "gatherers by their needs; player 2 delivered $kinds"
     ;;
 twoislands)
     program="$1" generator="$2" folder="$3"
