@@ -2007,7 +2007,6 @@ bool WriteWalledTown(const std::string& folder, std::string& error)
                                       error);
 }
 
-
 namespace {
 
 // The three kinds' prices: the demo's technologies by label, each price in gold replaced by
@@ -2067,10 +2066,9 @@ bool WriteThreeKinds(const std::string& folder, std::string& error)
                             VHRandomMapRoot::kFishSchool, kDemoGranary}) {
         std::size_t begin = 0;
         std::size_t end = 0;
-        if (!RowAt(table, type, begin, end) ||
-            table.compare(begin, 15, "- mName: unused") == 0) {
-            error = "the root has no class " + std::to_string(type) +
-                    " (add the random maps first)";
+        if (!RowAt(table, type, begin, end) || table.compare(begin, 15, "- mName: unused") == 0) {
+            error =
+                "the root has no class " + std::to_string(type) + " (add the random maps first)";
             return false;
         }
     }

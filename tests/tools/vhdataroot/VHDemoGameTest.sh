@@ -89,7 +89,8 @@
 #       headless against the computer player twice, 1800 ticks each, with equal sync logs and
 #       computer-player debug lines: every assignment pass wants at least as many food and wood
 #       gatherers as of a kind of a smaller need, one pass wants all three, and player 2 delivers food,
-#       wood and stone, food the most;
+#       wood and stone, food the most; it researches on its clock, and the second run (-aidebug)
+#       writes its research lines to standard error too;
 #   VHDemoGameTest.sh defence <program> <generator> <folder> [aid]
 #       the demo played twice from demo-defence.replay, which sends player 1's archer and
 #       swordsmen at player 2's town, 800 ticks each: equal sync logs and computer-player debug
@@ -3112,16 +3113,26 @@ retirement)
 threekinds)
     program="$1" generator="$2" folder="$3" ticks=1800
     rm -rf "$folder"
+    # The second run also writes the computer player's debug lines to standard error.
     for run in first second; do
         make_root "$folder/$run"
         "$generator" --random-maps "$folder/$run/root" >/dev/null &&
             "$generator" --three-kinds "$folder/$run/root" >/dev/null ||
             fail "the generator did not add the scripts and the three kinds to $folder/$run/root"
+        asked=""
+        [ "$run" = first ] || asked=-aidebug
         play "$folder/$run" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
-            timeout -s KILL 280 "$program" -randommap 0 7 Three Kinds &
+            timeout -s KILL 280 "$program" -randommap 0 7 Three Kinds $asked &
     done
     wait
     same_computer_runs "$folder" $ticks "of the three kinds"
+    # Its research clock runs out again and again, each time with a random research attempted,
+    # on standard error as in its log.
+    research='^VHCPResearchManager::Update  attempting random research at [0-9]*$'
+    attempts=$(grep -ac "$research" "$folder/first.cp")
+    [ "$attempts" -ge 2 ] || fail "the research manager attempted $attempts random researches, not two or more"
+    [ "$(grep -ac "$research" "$folder/second/game.log")" -eq "$attempts" ] ||
+        fail "-aidebug did not send the $attempts research lines to standard error"
     # Each assignment pass wants its gatherers by the needs it names: food and wood, which no
     # count of resources caps, at least as many as a kind of a smaller need; and some pass wants
     # all three kinds, the demo's prices now.
@@ -3141,7 +3152,8 @@ threekinds)
         fail "player 2 delivered $kinds: not food, wood and stone, food the most"
     echo "threekinds: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines; $(wc -l <"$folder/passes") assignment passes wanting" \
-        "gatherers by their needs; player 2 delivered $kinds"
+        "gatherers by their needs; player 2 delivered $kinds; $attempts random researches, on" \
+        "standard error with -aidebug"
     ;;
 twoislands)
     program="$1" generator="$2" folder="$3"
