@@ -2102,4 +2102,111 @@ bool WriteThreeKinds(const std::string& folder, std::string& error)
                                       kThreeKindsScript, error);
 }
 
+namespace {
+
+// The ferry's islands: the players' lands, split by water, keep their food, wood and gold; the
+// stone lies on the islands between them, which only a ferry reaches.
+constexpr const char* kFerryIslandsScript =
+    "// Ferry Islands: each player's island, and stone on the islands between them.\n"
+    "UseMapGenerator \"Default\"\n"
+    "MapCharacteristics (IslandMap)\n"
+    "PercentLand 0.3\n"
+    "RiverWidth 8\n"
+    "WaterBorder 5\n"
+    "DefineForest (0, 5, OakTree)\n"
+    "AvailableForests (0)\n"
+    "ResourcePerPlayer (Berry, 3)\n"
+    "ResourcePerPlayer (Gold, 1)\n"
+    "ResourcePerNeutralLand (Stone, 3)\n"
+    "ResourcePerNeutralLand (Gold, 2)\n"
+    "DeclareRandomMapTerrain (1, Grass)\n"
+    "RandomMapTerrainRange (1, -10, -1, Water)\n"
+    "TerrainRegion (0, 100, 1)\n"
+    "PlaceUnit (towncentre, -3, -3)\n"
+    "PlaceUnitInRing (citizen, 3, 5)\n"
+    "PlaceUnitInRing (citizen, 3, 5)\n"
+    "PlaceUnitInRing (citizen, 3, 5)\n";
+
+// The citizens' script with boarding: a citizen told to load into a transport walks to it,
+// boards once in reach and waits aboard; put ashore, it goes on with its goals as before.
+const std::string kBoardingCitizenScript =
+    "Idle {\n"
+    "  BuildingInBuildQueue true(MoveToRepairSite)\n"
+    "  UnitHasGoal true(PrepareToMove)\n"
+    "}\n"
+    "PrepareToMove {\n"
+    "  ContainerInRange true(LoadIntoContainer)\n"
+    "  MovePreparationComplete true(Advance)\n"
+    "  allof(GoalIsLoadContainer,TwoSecondsElapsed) true(WaitForTransport)\n"
+    "  ThreeSecondsElapsed true(HasResourceGoal)\n"
+    "}\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(HasResourceGoal) }\n"
+    "Advance {\n"
+    "  ContainerInRange true(LoadIntoContainer)\n"
+    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "HasResourceGoal {\n"
+    "  GoalIsLoadContainer true(WaitForTransport)\n"
+    "  allof(GoalIsResource,ResourceInRange) true(GatherResource)\n"
+    "  allof(GoalIsStorage,StorageInRange) true(AddResourceToStorage)\n"
+    "  allof(GoalIsWaitingArea,WaitingAreaInRange) true(MoveToWaitingArea)\n"
+    "  allof(GoalIsRepairSite,RepairSiteInRange) true(RepairBuilding)\n"
+    "  AlwaysTrue true(Idle)\n"
+    "}\n"
+    "LoadIntoContainer { AlwaysTrue true(WaitForTransport) }\n"
+    "WaitForTransport {\n"
+    "  ContainerInRange true(LoadIntoContainer)\n"
+    "  ContainerIsDead true(Idle)\n"
+    "  ContainerHasLostGoal true(Idle)\n"
+    "  TwoSecondsElapsed true(PrepareToMove)\n"
+    "}\n"
+    "MoveToWaitingArea {\n"
+    "  GoalIsWaitingArea true(PrepareToMove)\n"
+    "  AlwaysTrue true(MoveToResource)\n"
+    "}\n"
+    "MoveToResource { ResourceInRange true(GatherResource) AlwaysTrue true(PrepareToMove) }\n"
+    "GatherResource {\n"
+    "  ResourceCapacityFilled true(NotifyWaitingCitizen)\n"
+    "  ResourceDepleted true(FindNewResource)\n"
+    "}\n"
+    "NotifyWaitingCitizen { StorageFound true(MoveToStorage) AlwaysTrue true(FindStorage) }\n"
+    "FindStorage { StorageFound true(MoveToStorage) AlwaysTrue true(Idle) }\n"
+    "MoveToStorage { StorageInRange true(AddResourceToStorage) AlwaysTrue true(PrepareToMove) }\n"
+    "AddResourceToStorage { ResourceCapacityEmpty true(MoveToResource) }\n"
+    "FindNewResource { NewResourceFound true(MoveToWaitingArea) AlwaysTrue true(FindStorage) }\n"
+    "MoveToRepairSite { RepairSiteInRange true(RepairBuilding) AlwaysTrue true(PrepareToMove) }\n"
+    "RepairBuilding { BuildingRepaired true(Idle) }\n" +
+    std::string(kDemoDyingStates);
+
+} // namespace
+
+bool WriteFerryIslands(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error))
+        return false;
+    if (!HasRowField(table, "troopship3", "mLoadRange") ||
+        !HasRowField(table, "citizen", "mStoneGatherTime")) {
+        error = "the root lacks the two islands' transports or the three kinds (add them first)";
+        return false;
+    }
+    for (const char* const rider : {"citizen", "settler"})
+        AddRowFields(table, rider, "  mCanEnterSeaTransports: 1\n");
+    // Player 2's dock, set down on its island's shore on the first turn, trains its transports.
+    std::vector<uint8_t> hack = Message(kHackANewUnit);
+    AppendI32(hack, static_cast<int32_t>(kDemoDock));
+    AppendFloat(hack, static_cast<float>(kDemoFerryDockTile[0]) + 0.5f);
+    AppendFloat(hack, static_cast<float>(kDemoFerryDockTile[1]) + 0.5f);
+    hack.push_back(2);
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Citizen.tai", kBoardingCitizenScript,
+                                      error) &&
+           VHRandomMapRoot::WriteFile(data / VHRandomMapRoot::kScriptsFolder /
+                                          (std::string(kDemoFerryIslandsMapName) + ".rmv"),
+                                      kFerryIslandsScript, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-ferry.replay",
+                                      ReplayLine(kDemoTicksPerTurn, hack), error);
+}
+
 } // namespace VHDemoRoot

@@ -280,6 +280,15 @@ bool WriteDefenceAid(const std::string& folder, std::string& error);
 constexpr const char* kDemoThreeKindsMapName = "Three Kinds";
 bool WriteThreeKinds(const std::string& folder, std::string& error);
 
+// Adds to a root with the two islands' transports and the three kinds (vhdataroot --random-maps,
+// --three-kinds, --two-islands) the map kDemoFerryIslandsMapName: each player's island with its
+// food, wood and gold, and the stone on islands between them; citizens that board transports;
+// and demo-ferry.replay, which sets a dock of player 2 down on its island's shore at
+// kDemoFerryDockTile on the first turn, so that the computer player can ferry citizens to stone.
+constexpr const char* kDemoFerryIslandsMapName = "Ferry Islands";
+constexpr long kDemoFerryDockTile[2] = {46, 29};
+bool WriteFerryIslands(const std::string& folder, std::string& error);
+
 // Writes demo-walled.replay into the root in `folder`: the demo's orders, and on the first turn
 // a ring of wall pieces of the start epoch (WriteWalls' class 469, so the root needs --walls)
 // set down for player 1 at kDemoWalledTownRadius tiles around its town centre, so that the
