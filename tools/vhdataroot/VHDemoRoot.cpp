@@ -2128,55 +2128,41 @@ constexpr const char* kFerryIslandsScript =
     "PlaceUnitInRing (citizen, 3, 5)\n";
 
 // The citizens' script with boarding: a citizen told to load into a transport walks to it,
-// boards once in reach and waits aboard; put ashore, it goes on with its goals as before.
-const std::string kBoardingCitizenScript =
-    "Idle {\n"
-    "  BuildingInBuildQueue true(MoveToRepairSite)\n"
-    "  UnitHasGoal true(PrepareToMove)\n"
-    "}\n"
-    "PrepareToMove {\n"
-    "  ContainerInRange true(LoadIntoContainer)\n"
-    "  MovePreparationComplete true(Advance)\n"
-    "  allof(GoalIsLoadContainer,TwoSecondsElapsed) true(WaitForTransport)\n"
-    "  ThreeSecondsElapsed true(HasResourceGoal)\n"
-    "}\n"
-    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(HasResourceGoal) }\n"
-    "Advance {\n"
-    "  ContainerInRange true(LoadIntoContainer)\n"
-    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
-    "}\n"
-    "HasResourceGoal {\n"
-    "  GoalIsLoadContainer true(WaitForTransport)\n"
-    "  allof(GoalIsResource,ResourceInRange) true(GatherResource)\n"
-    "  allof(GoalIsStorage,StorageInRange) true(AddResourceToStorage)\n"
-    "  allof(GoalIsWaitingArea,WaitingAreaInRange) true(MoveToWaitingArea)\n"
-    "  allof(GoalIsRepairSite,RepairSiteInRange) true(RepairBuilding)\n"
-    "  AlwaysTrue true(Idle)\n"
-    "}\n"
-    "LoadIntoContainer { AlwaysTrue true(WaitForTransport) }\n"
-    "WaitForTransport {\n"
-    "  ContainerInRange true(LoadIntoContainer)\n"
-    "  ContainerIsDead true(Idle)\n"
-    "  ContainerHasLostGoal true(Idle)\n"
-    "  TwoSecondsElapsed true(PrepareToMove)\n"
-    "}\n"
-    "MoveToWaitingArea {\n"
-    "  GoalIsWaitingArea true(PrepareToMove)\n"
-    "  AlwaysTrue true(MoveToResource)\n"
-    "}\n"
-    "MoveToResource { ResourceInRange true(GatherResource) AlwaysTrue true(PrepareToMove) }\n"
-    "GatherResource {\n"
-    "  ResourceCapacityFilled true(NotifyWaitingCitizen)\n"
-    "  ResourceDepleted true(FindNewResource)\n"
-    "}\n"
-    "NotifyWaitingCitizen { StorageFound true(MoveToStorage) AlwaysTrue true(FindStorage) }\n"
-    "FindStorage { StorageFound true(MoveToStorage) AlwaysTrue true(Idle) }\n"
-    "MoveToStorage { StorageInRange true(AddResourceToStorage) AlwaysTrue true(PrepareToMove) }\n"
-    "AddResourceToStorage { ResourceCapacityEmpty true(MoveToResource) }\n"
-    "FindNewResource { NewResourceFound true(MoveToWaitingArea) AlwaysTrue true(FindStorage) }\n"
-    "MoveToRepairSite { RepairSiteInRange true(RepairBuilding) AlwaysTrue true(PrepareToMove) }\n"
-    "RepairBuilding { BuildingRepaired true(Idle) }\n" +
-    std::string(kDemoDyingStates);
+// boards once in reach and waits aboard; put ashore, it goes on with its goals as before. The
+// fixture's script gains the boarding conditions in its moving states and the two states of the
+// riders.
+bool BoardingCitizenScript(std::string& script)
+{
+    for (const auto& [name, text] : VHDbDataRoot::UnitAIScripts())
+        if (name == "Citizen.tai")
+            script = text;
+    const std::pair<const char*, const char*> insertions[] = {
+        {"  MovePreparationComplete true(Advance)\n",
+         "  ContainerInRange true(LoadIntoContainer)\n"
+         "  MovePreparationComplete true(Advance)\n"
+         "  allof(GoalIsLoadContainer,TwoSecondsElapsed) true(WaitForTransport)\n"},
+        {"Advance { ArrivedAtMoveWaypoint true(GetNextMoveWaypoint) }\n",
+         "Advance {\n  ContainerInRange true(LoadIntoContainer)\n"
+         "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n}\n"},
+        {"HasResourceGoal {\n",
+         "HasResourceGoal {\n  GoalIsLoadContainer true(WaitForTransport)\n"},
+    };
+    for (const auto& [from, to] : insertions) {
+        const std::size_t at = script.find(from);
+        if (at == std::string::npos)
+            return false;
+        script.replace(at, std::strlen(from), to);
+    }
+    script += "LoadIntoContainer { AlwaysTrue true(WaitForTransport) }\n"
+              "WaitForTransport {\n"
+              "  ContainerInRange true(LoadIntoContainer)\n"
+              "  ContainerIsDead true(Idle)\n"
+              "  ContainerHasLostGoal true(Idle)\n"
+              "  TwoSecondsElapsed true(PrepareToMove)\n"
+              "}\n" +
+              std::string(kDemoDyingStates);
+    return true;
+}
 
 } // namespace
 
@@ -2191,6 +2177,11 @@ bool WriteFerryIslands(const std::string& folder, std::string& error)
         error = "the root lacks the two islands' transports or the three kinds (add them first)";
         return false;
     }
+    std::string script;
+    if (!BoardingCitizenScript(script)) {
+        error = "the fixture's citizens' script has not the states boarding extends";
+        return false;
+    }
     for (const char* const rider : {"citizen", "settler"})
         AddRowFields(table, rider, "  mCanEnterSeaTransports: 1\n");
     // Player 2's dock, set down on its island's shore on the first turn, trains its transports.
@@ -2200,8 +2191,7 @@ bool WriteFerryIslands(const std::string& folder, std::string& error)
     AppendFloat(hack, static_cast<float>(kDemoFerryDockTile[1]) + 0.5f);
     hack.push_back(2);
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
-           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Citizen.tai", kBoardingCitizenScript,
-                                      error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Citizen.tai", script, error) &&
            VHRandomMapRoot::WriteFile(data / VHRandomMapRoot::kScriptsFolder /
                                           (std::string(kDemoFerryIslandsMapName) + ".rmv"),
                                       kFerryIslandsScript, error) &&
