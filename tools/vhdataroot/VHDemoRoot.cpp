@@ -2028,7 +2028,13 @@ constexpr std::pair<const char*, const char*> kThreeKindsPrices[] = {
 // The map the three kinds are gathered on: the Settlers' town and citizens, with stone quarries,
 // berry bushes (the food source), gold, a herd of deer, fish in the water and a forest on each
 // player's land.
-constexpr const char* kThreeKindsScript =
+// Every player's town and its three citizens, as the Settlers' script places them.
+constexpr const char* kScriptTownAndCitizens = "PlaceUnit (towncentre, -3, -3)\n"
+                                               "PlaceUnitInRing (citizen, 3, 5)\n"
+                                               "PlaceUnitInRing (citizen, 3, 5)\n"
+                                               "PlaceUnitInRing (citizen, 3, 5)\n";
+
+const std::string kThreeKindsScript =
     "// Three Kinds: a town and its citizens on each player's land, food, wood and stone near it.\n"
     "UseMapGenerator \"Default\"\n"
     "PercentLand 0.8\n"
@@ -2046,11 +2052,8 @@ constexpr const char* kThreeKindsScript =
     "DeclareRandomMapTerrain (1, Grass)\n"
     "RandomMapTerrainRange (1, -10, -1, Water)\n"
     "TerrainRegion (0, 100, 1)\n"
-    "PlaceResourceInRing (Fish, 10, 14)\n"
-    "PlaceUnit (towncentre, -3, -3)\n"
-    "PlaceUnitInRing (citizen, 3, 5)\n"
-    "PlaceUnitInRing (citizen, 3, 5)\n"
-    "PlaceUnitInRing (citizen, 3, 5)\n";
+    "PlaceResourceInRing (Fish, 10, 14)\n" +
+    std::string(kScriptTownAndCitizens);
 
 } // namespace
 
@@ -2106,7 +2109,7 @@ namespace {
 
 // The ferry's islands: the players' lands, split by water, keep their food, wood and gold; the
 // stone lies on the islands between them, which only a ferry reaches.
-constexpr const char* kFerryIslandsScript =
+const std::string kFerryIslandsScript =
     "// Ferry Islands: each player's island, and stone on the islands between them.\n"
     "UseMapGenerator \"Default\"\n"
     "MapCharacteristics (IslandMap)\n"
@@ -2121,11 +2124,8 @@ constexpr const char* kFerryIslandsScript =
     "ResourcePerNeutralLand (Gold, 2)\n"
     "DeclareRandomMapTerrain (1, Grass)\n"
     "RandomMapTerrainRange (1, -10, -1, Water)\n"
-    "TerrainRegion (0, 100, 1)\n"
-    "PlaceUnit (towncentre, -3, -3)\n"
-    "PlaceUnitInRing (citizen, 3, 5)\n"
-    "PlaceUnitInRing (citizen, 3, 5)\n"
-    "PlaceUnitInRing (citizen, 3, 5)\n";
+    "TerrainRegion (0, 100, 1)\n" +
+    std::string(kScriptTownAndCitizens);
 
 // The citizens' script with boarding: a citizen told to load into a transport walks to it,
 // boards once in reach and waits aboard; put ashore, it goes on with its goals as before. The
