@@ -2035,4 +2035,196 @@ bool WriteWalledTown(const std::string& folder, std::string& error)
                                       error);
 }
 
+namespace {
+
+// The three kinds' prices: the demo's technologies by label, each price in gold replaced by
+// prices in food, wood and stone.
+constexpr std::pair<const char*, const char*> kThreeKindsPrices[] = {
+    {"train citizen", "    mCost2: 10\n"},
+    {"train swordsman", "    mCost2: 10\n    mCost3: 10\n"},
+    {"build barracks", "    mCost3: 80\n    mCost4: 70\n"},
+    {"build archeryrange", "    mCost3: 80\n    mCost4: 70\n"},
+    {"build shrine", "    mCost3: 50\n    mCost4: 50\n"},
+    {"build university", "    mCost3: 50\n    mCost4: 50\n"},
+    {"build hospital", "    mCost3: 50\n    mCost4: 50\n"},
+    {"build watchtower", "    mCost4: 60\n"},
+    {"build farm", "    mCost3: 50\n"},
+    {"study the next age", "    mCost2: 10\n    mCost4: 10\n"},
+    {"build granary", "    mCost3: 100\n"},
+};
+
+// The map the three kinds are gathered on: the Settlers' town and citizens, with stone quarries,
+// berry bushes (the food source), gold, a herd of deer, fish in the water and a forest on each
+// player's land.
+// Every player's town and its three citizens, as the Settlers' script places them.
+constexpr const char* kScriptTownAndCitizens = "PlaceUnit (towncentre, -3, -3)\n"
+                                               "PlaceUnitInRing (citizen, 3, 5)\n"
+                                               "PlaceUnitInRing (citizen, 3, 5)\n"
+                                               "PlaceUnitInRing (citizen, 3, 5)\n";
+
+const std::string kThreeKindsScript =
+    "// Three Kinds: a town and its citizens on each player's land, food, wood and stone near it.\n"
+    "UseMapGenerator \"Default\"\n"
+    "PercentLand 0.8\n"
+    "DefineForest (0, 5, OakTree)\n"
+    "AvailableForests (0)\n"
+    "ForestsPerPlayer 2\n"
+    "ResourcePerPlayer (Stone, 2)\n"
+    "ResourcePerPlayer (Berry, 3)\n"
+    "ResourcePerPlayer (Gold, 1)\n"
+    "ResourcePlacementLimit (Stone, 5, 12)\n"
+    "ResourcePlacementLimit (Berry, 4, 10)\n"
+    "ResourcePlacementLimit (Gold, 5, 12)\n"
+    "DefineHerd (1, WildDeer, 3, 6, 12)\n"
+    "HerdPerPlayer (1, 1)\n"
+    "DeclareRandomMapTerrain (1, Grass)\n"
+    "RandomMapTerrainRange (1, -10, -1, Water)\n"
+    "TerrainRegion (0, 100, 1)\n"
+    "PlaceResourceInRing (Fish, 10, 14)\n" +
+    std::string(kScriptTownAndCitizens);
+
+} // namespace
+
+bool WriteThreeKinds(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    std::string tree;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error) ||
+        !VHRandomMapRoot::ReadFile(data / "db/dbtechtree.yaml", tree, error))
+        return false;
+    for (const long type : {VHRandomMapRoot::kStoneQuarry, VHRandomMapRoot::kBerryBush,
+                            VHRandomMapRoot::kFishSchool, kDemoGranary}) {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        if (!RowAt(table, type, begin, end) || table.compare(begin, 15, "- mName: unused") == 0) {
+            error =
+                "the root has no class " + std::to_string(type) + " (add the random maps first)";
+            return false;
+        }
+    }
+    for (const auto& [label, prices] : kThreeKindsPrices) {
+        const std::string head = "  - label: " + std::string(label) + "\n";
+        for (std::size_t at = tree.find(head); at != std::string::npos;
+             at = tree.find(head, at + 1)) {
+            const std::size_t next = tree.find("  - label: ", at + head.size());
+            const std::size_t cost = tree.find("    mCost5: ", at);
+            if (cost == std::string::npos || (next != std::string::npos && cost > next)) {
+                error = "the technology '" + std::string(label) + "' has no price in gold";
+                return false;
+            }
+            tree.replace(cost, tree.find('\n', cost) + 1 - cost, prices);
+        }
+    }
+    // The citizens quarry stone, pick berries and hunt as they dig gold, and reach the quarries,
+    // deposits and bushes as they reach the gold mine: within their radii.
+    for (const char* const gatherer : {"citizen", "settler"})
+        AddRowFields(table, gatherer,
+                     "  mStoneGatherTime: 200\n  mForageGatherTime: 200\n  mHuntGatherTime: 200\n");
+    for (const auto& [name, radius] : {std::pair<const char*, const char*>{"Stone Quarry", "2"},
+                                       {"Gold Deposit", "2"},
+                                       {"Iron Deposit", "2"},
+                                       {"Berry Bush", "1"}})
+        AddRowFields(table, name, "  mInnerCollisionSphere: " + std::string(radius) + "\n");
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(data / VHRandomMapRoot::kScriptsFolder /
+                                          (std::string(kDemoThreeKindsMapName) + ".rmv"),
+                                      kThreeKindsScript, error);
+}
+
+namespace {
+
+// The ferry's islands: the players' lands, split by water, keep their food, wood and gold; the
+// stone lies on the islands between them, which only a ferry reaches.
+const std::string kFerryIslandsScript =
+    "// Ferry Islands: each player's island, and stone on the islands between them.\n"
+    "UseMapGenerator \"Default\"\n"
+    "MapCharacteristics (IslandMap)\n"
+    "PercentLand 0.3\n"
+    "RiverWidth 8\n"
+    "WaterBorder 5\n"
+    "DefineForest (0, 5, OakTree)\n"
+    "AvailableForests (0)\n"
+    "ResourcePerPlayer (Berry, 3)\n"
+    "ResourcePerPlayer (Gold, 1)\n"
+    "ResourcePerNeutralLand (Stone, 3)\n"
+    "ResourcePerNeutralLand (Gold, 2)\n"
+    "DeclareRandomMapTerrain (1, Grass)\n"
+    "RandomMapTerrainRange (1, -10, -1, Water)\n"
+    "TerrainRegion (0, 100, 1)\n" +
+    std::string(kScriptTownAndCitizens);
+
+// The citizens' script with boarding: a citizen told to load into a transport walks to it,
+// boards once in reach and waits aboard; put ashore, it goes on with its goals as before. The
+// fixture's script gains the boarding conditions in its moving states and the two states of the
+// riders.
+bool BoardingCitizenScript(std::string& script)
+{
+    for (const auto& [name, text] : VHDbDataRoot::UnitAIScripts())
+        if (name == "Citizen.tai")
+            script = text;
+    const std::pair<const char*, const char*> insertions[] = {
+        {"  MovePreparationComplete true(Advance)\n",
+         "  ContainerInRange true(LoadIntoContainer)\n"
+         "  MovePreparationComplete true(Advance)\n"
+         "  allof(GoalIsLoadContainer,TwoSecondsElapsed) true(WaitForTransport)\n"},
+        {"Advance { ArrivedAtMoveWaypoint true(GetNextMoveWaypoint) }\n",
+         "Advance {\n  ContainerInRange true(LoadIntoContainer)\n"
+         "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n}\n"},
+        {"HasResourceGoal {\n",
+         "HasResourceGoal {\n  GoalIsLoadContainer true(WaitForTransport)\n"},
+    };
+    for (const auto& [from, to] : insertions) {
+        const std::size_t at = script.find(from);
+        if (at == std::string::npos)
+            return false;
+        script.replace(at, std::strlen(from), to);
+    }
+    script += "LoadIntoContainer { AlwaysTrue true(WaitForTransport) }\n"
+              "WaitForTransport {\n"
+              "  ContainerInRange true(LoadIntoContainer)\n"
+              "  ContainerIsDead true(Idle)\n"
+              "  ContainerHasLostGoal true(Idle)\n"
+              "  TwoSecondsElapsed true(PrepareToMove)\n"
+              "}\n" +
+              std::string(kDemoDyingStates);
+    return true;
+}
+
+} // namespace
+
+bool WriteFerryIslands(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error))
+        return false;
+    if (!HasRowField(table, "troopship3", "mLoadRange") ||
+        !HasRowField(table, "citizen", "mStoneGatherTime")) {
+        error = "the root lacks the two islands' transports or the three kinds (add them first)";
+        return false;
+    }
+    std::string script;
+    if (!BoardingCitizenScript(script)) {
+        error = "the fixture's citizens' script has not the states boarding extends";
+        return false;
+    }
+    for (const char* const rider : {"citizen", "settler"})
+        AddRowFields(table, rider, "  mCanEnterSeaTransports: 1\n");
+    // Player 2's dock, set down on its island's shore on the first turn, trains its transports.
+    std::vector<uint8_t> hack = Message(kHackANewUnit);
+    AppendI32(hack, static_cast<int32_t>(kDemoDock));
+    AppendFloat(hack, static_cast<float>(kDemoFerryDockTile[0]) + 0.5f);
+    AppendFloat(hack, static_cast<float>(kDemoFerryDockTile[1]) + 0.5f);
+    hack.push_back(2);
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Citizen.tai", script, error) &&
+           VHRandomMapRoot::WriteFile(data / VHRandomMapRoot::kScriptsFolder /
+                                          (std::string(kDemoFerryIslandsMapName) + ".rmv"),
+                                      kFerryIslandsScript, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-ferry.replay",
+                                      ReplayLine(kDemoTicksPerTurn, hack), error);
+}
+
 } // namespace VHDemoRoot

@@ -275,6 +275,23 @@ constexpr long kDemoAidThresholdRow = 69;
 constexpr const char* kDemoAidThreshold = "0.05";
 bool WriteDefenceAid(const std::string& folder, std::string& error);
 
+// Adds to the demo root in `folder`, once the random maps are there (vhdataroot --random-maps),
+// the map kDemoThreeKindsMapName, a script giving each player's land stone quarries, berry bushes
+// (the food source), a herd, fish and a forest near its town, and prices the demo's technologies
+// in food, wood and stone instead of gold: the citizens' training in food, the buildings in wood
+// and stone, the epochs' studies in food and stone. The citizens quarry, pick and hunt.
+constexpr const char* kDemoThreeKindsMapName = "Three Kinds";
+bool WriteThreeKinds(const std::string& folder, std::string& error);
+
+// Adds to a root with the two islands' transports and the three kinds (vhdataroot --random-maps,
+// --three-kinds, --two-islands) the map kDemoFerryIslandsMapName: each player's island with its
+// food, wood and gold, and the stone on islands between them; citizens that board transports;
+// and demo-ferry.replay, which sets a dock of player 2 down on its island's shore at
+// kDemoFerryDockTile on the first turn, so that the computer player can ferry citizens to stone.
+constexpr const char* kDemoFerryIslandsMapName = "Ferry Islands";
+constexpr long kDemoFerryDockTile[2] = {46, 29};
+bool WriteFerryIslands(const std::string& folder, std::string& error);
+
 // Writes demo-walled.replay into the root in `folder`: the demo's orders, and on the first turn
 // a ring of the root's own wall pieces (the wall set's class of the fixture, which every root
 // has) set down for player 1 at kDemoWalledTownRadius tiles around its town centre, so that the

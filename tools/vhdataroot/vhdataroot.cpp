@@ -34,8 +34,11 @@
 // that walls player 1's town; vhdataroot --air <folder> the computer player's airport, aircraft
 // and carrier; vhdataroot --helicopters <folder> (after --air) makes its air army of the air
 // epoch helicopters; vhdataroot --retirement <folder> the classes the computer player retires when
-// obsolete and demo-retirement.replay. Exit 0 when written, 1 when it could not be, 2 on a wrong
-// command line.
+// obsolete and demo-retirement.replay; vhdataroot --three-kinds <folder> (after --random-maps) the
+// map "Three Kinds" and the demo's prices in food, wood and stone; vhdataroot --ferry-islands
+// <folder> (after those and --two-islands) the map "Ferry Islands", citizens that board ships and
+// demo-ferry.replay, which gives player 2 a dock. Exit 0 when written, 1 when it could not be, 2
+// on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -86,6 +89,8 @@ const AddedFiles kAddedFiles[] = {
     {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
     {"--helicopters", VHDemoRoot::WriteHelicopters, "the computer player's helicopters"},
     {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
+    {"--three-kinds", VHDemoRoot::WriteThreeKinds, "the map and prices of food, wood and stone"},
+    {"--ferry-islands", VHDemoRoot::WriteFerryIslands, "the ferry's islands and dock"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -153,6 +158,8 @@ int main(int argc, char** argv)
                              "vhdataroot --walled-town <folder> | "
                              "vhdataroot --air <folder> | "
                              "vhdataroot --retirement <folder> | "
+                             "vhdataroot --three-kinds <folder> | "
+                             "vhdataroot --ferry-islands <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game> | "

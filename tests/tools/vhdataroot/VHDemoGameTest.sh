@@ -83,6 +83,22 @@
 #       stands on its own side of the channel with a dock (type 36) of its own, the computer
 #       player's army asks a sea transport, is carried aboard its ship and put ashore, and some of
 #       its soldiers and archers stand alive on player 1's island at the end;
+#   VHDemoGameTest.sh threekinds <program> <generator> <folder>
+#       the map "Three Kinds" (vhdataroot --random-maps, then --three-kinds: stone, berry bushes,
+#       a herd, fish and forests by each town, the demo's prices in food, wood and stone) played
+#       headless against the computer player twice, 1800 ticks each, with equal sync logs and
+#       computer-player debug lines: every assignment pass wants at least as many food and wood
+#       gatherers as of a kind of a smaller need, one pass wants all three, and player 2 delivers food,
+#       wood and stone, food the most; it researches on its clock, and the second run (-aidebug)
+#       writes its research lines to standard error too;
+#   VHDemoGameTest.sh ferry <program> <generator> <folder>
+#       the map "Ferry Islands" (vhdataroot --random-maps, --three-kinds, --two-islands, then
+#       --ferry-islands: the stone lies on islands between the players', player 2 gets a dock)
+#       played headless against the computer player twice, 2800 ticks each, with equal sync logs
+#       and computer-player debug lines: short of stone at home, the computer player orders a
+#       transport, takes it when trained, loads citizens, is told to unload again while it still
+#       carries some, and sets them ashore on the stone's island, where some of its citizens
+#       stand at the end;
 #   VHDemoGameTest.sh defence <program> <generator> <folder> [aid]
 #       the demo played twice from demo-defence.replay, which sends player 1's archer and
 #       swordsmen at player 2's town, 800 ticks each: equal sync logs and computer-player debug
@@ -3223,6 +3239,93 @@ retirement)
     echo "retirement: $ticks ticks twice with equal sync logs and $(wc -l <"$base/first.cp")" \
         "equal computer-player debug lines; player 2 went from epoch $start to $entered and" \
         "retired its 12 obsolete buildings of the list, keeping the one of another class"
+    ;;
+threekinds)
+    program="$1" generator="$2" folder="$3" ticks=1800
+    rm -rf "$folder"
+    # The second run also writes the computer player's debug lines to standard error.
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --random-maps "$folder/$run/root" >/dev/null &&
+            "$generator" --three-kinds "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the scripts and the three kinds to $folder/$run/root"
+        asked=""
+        [ "$run" = first ] || asked=-aidebug
+        play "$folder/$run" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 0 7 Three Kinds $asked &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "of the three kinds"
+    # Its research clock runs out again and again, each time with a random research attempted,
+    # on standard error as in its log.
+    research='^VHCPResearchManager::Update  attempting random research at [0-9]*$'
+    attempts=$(grep -ac "$research" "$folder/first.cp")
+    [ "$attempts" -ge 2 ] || fail "the research manager attempted $attempts random researches, not two or more"
+    [ "$(grep -ac "$research" "$folder/second/game.log")" -eq "$attempts" ] ||
+        fail "-aidebug did not send the $attempts research lines to standard error"
+    # Each assignment pass wants its gatherers by the needs it names: food and wood, which no
+    # count of resources caps, at least as many as a kind of a smaller need; and some pass wants
+    # all three kinds, the demo's prices now.
+    line='^VHCPResourceManager::AssignGatherers  pass at [0-9]*: wanted food \([0-9]*\) wood \([0-9]*\) stone \([0-9]*\) gold [0-9]* iron [0-9]*, gathering .*, needs \([0-9-]*\) \([0-9-]*\) \([0-9-]*\) [0-9-]* [0-9-]*$'
+    sed -n "s/$line/\1 \2 \3 \4 \5 \6/p" "$folder/first.cp" >"$folder/passes"
+    [ "$(wc -l <"$folder/passes")" -ge 5 ] ||
+        { grep -a 'AssignGatherers' "$folder/first.cp" >&2; fail "fewer than five assignment passes"; }
+    awk '{ for (i = 1; i <= 2; i++) for (j = 1; j <= 3; j++)
+               if ($(i + 3) > $(j + 3) && $i < $j) { print "wanted " $1 " " $2 " " $3 " for needs " $4 " " $5 " " $6; bad = 1 } }
+        $1 > 0 && $2 > 0 && $3 > 0 { all = 1 }
+        END { if (!all) print "no pass wanted food, wood and stone gatherers"; exit bad || !all }' \
+        "$folder/passes" >&2 || fail "the assignment passes did not want gatherers as the needs ask"
+    kinds=$(sed -n 's/^TEST delivered kinds: .*player 2 \(food [0-9]* wood [0-9]* stone [0-9]* gold [0-9]* iron [0-9]*\).*$/\1/p' \
+        "$folder/first/game.log")
+    [ -n "$kinds" ] || { cat "$folder/first/game.log" >&2; fail "no delivery line by kind for player 2"; }
+    printf '%s\n' "$kinds" | awk '{ exit !($2 > 0 && $4 > 0 && $6 > 0 && $2 >= $4 && $2 >= $6) }' ||
+        fail "player 2 delivered $kinds: not food, wood and stone, food the most"
+    echo "threekinds: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
+        "equal computer-player debug lines; $(wc -l <"$folder/passes") assignment passes wanting" \
+        "gatherers by their needs; player 2 delivered $kinds; $attempts random researches, on" \
+        "standard error with -aidebug"
+    ;;
+ferry)
+    program="$1" generator="$2" folder="$3" ticks=2800
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        for option in --random-maps --three-kinds --two-islands --ferry-islands; do
+            "$generator" $option "$folder/$run/root" >/dev/null ||
+                fail "the generator did not add $option to $folder/$run/root"
+        done
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo-ferry.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 1 7 Ferry Islands &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "of the ferry"
+    cplog="$folder/first.cp"
+    # No transport at first: one is ordered; then, trained, it is taken and loads citizens for the
+    # stone, and a later pass finds it still carrying some and has it unload again.
+    line='^VHCPResourceManager::RequestFerry  no free transport for [1-9][0-9]* gatherers: one of class 11[0-4] ordered at'
+    grep -aq "$line" "$cplog" || { grep -a 'Ferry' "$cplog" >&2; fail "no transport ordered for a ferry"; }
+    line='^VHCPResourceManager::RequestFerry  transport \(02[0-9a-f]*\) of class 11[0-4] ferries [1-9][0-9]* gatherers to (\([0-9]*\), \([0-9]*\)) at [0-9]*$'
+    taken=$(sed -n "s/$line/\1 \2 \3/p" "$cplog" | head -n 1)
+    [ -n "$taken" ] || { grep -a 'Ferry' "$cplog" >&2; fail "no transport taken for a ferry"; }
+    set -- $taken
+    grep -aq "^VHCPResourceManager::FerryGatherers  transport $1 loads [1-9][0-9]* of [1-9][0-9]* gatherers to unload at ($2, $3)\$" \
+        "$cplog" || { grep -a 'Ferry' "$cplog" >&2; fail "the transport $1 loaded no gatherers"; }
+    grep -aq "^VHCPResourceManager::TransportIdle  transport $1 with [1-9][0-9]* aboard unloads again at " \
+        "$cplog" || { grep -a 'Ferry\|Transport' "$cplog" >&2; fail "the transport $1 was not told to unload again"; }
+    # Put ashore: citizens of player 2 stand on the stone's island, nearer the stone than its
+    # own town centre is.
+    unit_tiles "$dump" "$folder/tiles"
+    home=$(awk '$1 == "02000000" { print $3, $4 }' "$folder/tiles")
+    ashore=$(awk -v home="$home" -v x="$2" -v y="$3" 'BEGIN { split(home, h, " ")
+            far = (h[1] - x) * (h[1] - x) + (h[2] - y) * (h[2] - y) }
+        $1 ~ /^02/ && ($2 == 32 || $2 == 480) && ($3 - x) * ($3 - x) + ($4 - y) * ($4 - y) < far / 2' \
+        "$folder/tiles" | wc -l)
+    [ "$ashore" -gt 0 ] || { grep '^02' "$folder/tiles" >&2
+        fail "no citizen of player 2 was put ashore by the stone at ($2, $3)"; }
+    echo "ferry: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+        "computer-player debug lines; transport $1 loaded citizens for the stone at ($2, $3);" \
+        "$ashore of player 2's citizens stand ashore there"
     ;;
 twoislands)
     program="$1" generator="$2" folder="$3"

@@ -7,6 +7,7 @@
 
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPPersonnel.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -15,6 +16,7 @@
 #include "VHUGLoadTransport.h"
 #include "VHUGUnloadTransport.h"
 #include "VHUnitAction.h"
+#include "VHSimulationHost.h"
 #include "VHUnitClass.h"
 
 namespace {
@@ -65,6 +67,12 @@ void VHCPResourceManager::RequestFerry(const std::vector<VHComplexUnit*>& gather
                 VHCPSetUnitState(transport, kFerryState);
                 request->PopSlot();
                 mPlayer->DetachUnitFromAI(transport);
+                VHCPDebugOut("VHCPResourceManager::RequestFerry  transport %08x of class %ld "
+                             "ferries %zu gatherers to (%ld, %ld) at %llu\n",
+                             static_cast<unsigned>(transport->mUnitID), transportClass,
+                             gatherers.size(), static_cast<long>(resource->mTileX),
+                             static_cast<long>(resource->mTileY),
+                             static_cast<unsigned long long>(VHSimulation().GetGameTime()));
                 FerryGatherers(gatherers, transport, resource);
                 mPlayer->SetNextIslandExpansionTime();
                 transport->Release();
@@ -77,8 +85,13 @@ void VHCPResourceManager::RequestFerry(const std::vector<VHComplexUnit*>& gather
         }
     }
     if (!filled && (existing == nullptr || existing->size() <= kMostTransportsToOrderFor) &&
-        !units->IsRequested(transportClass) && !units->IsInProduction(transportClass))
+        !units->IsRequested(transportClass) && !units->IsInProduction(transportClass)) {
+        VHCPDebugOut("VHCPResourceManager::RequestFerry  no free transport for %zu gatherers: "
+                     "one of class %ld ordered at %llu\n",
+                     gatherers.size(), transportClass,
+                     static_cast<unsigned long long>(VHSimulation().GetGameTime()));
         units->RequestUnits(transportClass, 1, 0, 0);
+    }
 }
 
 bool VHCPResourceManager::FerryGatherers(const std::vector<VHComplexUnit*>& gatherers,
@@ -106,6 +119,11 @@ bool VHCPResourceManager::FerryGatherers(const std::vector<VHComplexUnit*>& gath
     VHUGLoadTransport* const load = new VHUGLoadTransport(transport, chosen, true);
     transport->SetGoal(load, true, 0);
     StartAndTell(transport, kMoveAction);
+    VHCPDebugOut("VHCPResourceManager::FerryGatherers  transport %08x loads %zu of %zu "
+                 "gatherers to unload at (%ld, %ld)\n",
+                 static_cast<unsigned>(transport->mUnitID), load->GetLoadableUnits().size(),
+                 gatherers.size(), static_cast<long>(resource->mTileX),
+                 static_cast<long>(resource->mTileY));
     VHUGGather gather(resource, nullptr, true);
     for (VHComplexUnit* const gatherer : load->GetLoadableUnits()) {
         gatherer->ClearGoalQueue(0);
@@ -147,9 +165,13 @@ void VHCPResourceManager::TransportIdle(VHComplexUnit* transport)
     if (unload != nullptr && !transport->mCargo.empty() && transport->mAIDetached) {
         VHUGUnloadTransport* const again =
             new VHUGUnloadTransport(transport, unload->mUnloadTile.mX, unload->mUnloadTile.mY, true);
-        if (again->CanUnloadAtDestination())
+        if (again->CanUnloadAtDestination()) {
+            VHCPDebugOut("VHCPResourceManager::TransportIdle  transport %08x with %zu aboard "
+                         "unloads again at (%ld, %ld)\n",
+                         static_cast<unsigned>(transport->mUnitID), transport->mCargo.size(),
+                         unload->mUnloadTile.mX, unload->mUnloadTile.mY);
             transport->QueueGoal(again, 0);
-        else
+        } else
             delete again;
     }
 }

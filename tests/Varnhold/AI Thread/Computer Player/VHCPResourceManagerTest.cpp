@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "VHAIAnalysisTestMap.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPResourceManager.h"
@@ -559,11 +561,21 @@ TEST(VHCPResourceManager, AFerryWithoutAFreeTransportOrdersOneAndTheCitizensStay
         EXPECT_FALSE(map.Units()->IsRequested(kTransport));
     }
     FerryMap map;
+    VHCPSetDebugToStandardError(true);
+    testing::internal::CaptureStderr();
     map.resources->AssignGatherers();
+    const std::string ordered = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(map.Units()->IsRequested(kTransport));
     EXPECT_EQ(map.Units()->GetRequested(kTransport), 1);
+    testing::internal::CaptureStderr();
     map.resources->AssignGatherers();
+    const std::string again = testing::internal::GetCapturedStderr();
+    VHCPSetDebugToStandardError(false);
     EXPECT_EQ(map.Units()->GetRequested(kTransport), 1);
+    const std::string line = "VHCPResourceManager::RequestFerry  no free transport for 3 gatherers: "
+                             "one of class 313 ordered at ";
+    EXPECT_NE(ordered.find(line), std::string::npos) << ordered;
+    EXPECT_EQ(again.find("RequestFerry"), std::string::npos) << "the transport is on order";
     for (const VHComplexUnit* const citizen : map.citizens)
         EXPECT_TRUE(FerryMap::Goals(citizen).empty());
 }
@@ -578,7 +590,23 @@ TEST(VHCPResourceManager, AFreeTransportFerriesTheCitizensItHasRoomForToTheIslan
     VHComplexUnit* const transport = map.world.PlaceFor(map.player, kTransport, 24, 15);
     map.player->GetCombatManager()->GetPersonnel()->ReturnUnit(transport);
     ASSERT_TRUE(map.player->GetCombatManager()->GetPersonnel()->InPool(transport));
+    VHCPSetDebugToStandardError(true);
+    testing::internal::CaptureStderr();
     map.resources->AssignGatherers();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    VHCPSetDebugToStandardError(false);
+    char id[9];
+    std::snprintf(id, sizeof id, "%08x", static_cast<unsigned>(transport->mUnitID));
+    const std::string mine = "(" + std::to_string(static_cast<long>(map.mine->mTileX)) + ", " +
+                             std::to_string(static_cast<long>(map.mine->mTileY)) + ")";
+    EXPECT_NE(lines.find("VHCPResourceManager::RequestFerry  transport " + std::string(id) +
+                         " of class 313 ferries 3 gatherers to " + mine + " at "),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("VHCPResourceManager::FerryGatherers  transport " + std::string(id) +
+                         " loads 2 of 3 gatherers to unload at " + mine + "\n"),
+              std::string::npos)
+        << lines;
     EXPECT_TRUE(transport->mAIDetached);
     EXPECT_EQ(transport->mPersonnelSlot, 290007);
     EXPECT_FALSE(map.player->GetCombatManager()->GetPersonnel()->InPool(transport));
