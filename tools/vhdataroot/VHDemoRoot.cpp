@@ -42,6 +42,8 @@ constexpr uint8_t kResearchTechnology = 82;
 constexpr uint8_t kAttackUnit = 76;
 constexpr uint8_t kResign = 163;
 constexpr uint8_t kHackANewUnit = 107;
+constexpr uint8_t kBuildGate = 134;
+constexpr uint8_t kLockUnlock = 140;
 constexpr uint8_t kCastCalamity = 117;
 constexpr uint8_t kLoadOrSaveGame = 100;
 constexpr uint8_t kAttackPlayers = 112;
@@ -2014,10 +2016,12 @@ bool WriteDefenceAid(const std::string& folder, std::string& error)
                                       error);
 }
 
-bool WriteWalledTown(const std::string& folder, std::string& error)
+namespace {
+
+// The demo's orders, and on the first turn a ring of wall pieces set down for player 1 around
+// its town centre.
+std::string WalledTownReplay()
 {
-    // The demo's orders, and on the first turn a ring of wall pieces set down for player 1
-    // around its town centre.
     std::string replay = DemoReplay();
     for (long dy = -kDemoWalledTownRadius; dy <= kDemoWalledTownRadius; ++dy) {
         for (long dx = -kDemoWalledTownRadius; dx <= kDemoWalledTownRadius; ++dx) {
@@ -2031,7 +2035,53 @@ bool WriteWalledTown(const std::string& folder, std::string& error)
             replay += ReplayLine(kDemoTicksPerTurn, hack);
         }
     }
-    return VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-walled.replay", replay,
+    return replay;
+}
+
+} // namespace
+
+bool WriteWalledTown(const std::string& folder, std::string& error)
+{
+    return VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-walled.replay",
+                                      WalledTownReplay(), error);
+}
+
+bool WriteGatedTown(const std::string& folder, std::string& error)
+{
+    // The gate's technology names the fixture's gate class and is offered by the wall's pieces.
+    const std::filesystem::path tree = std::filesystem::path(folder) / "Data/db/dbtechtree.yaml";
+    std::string text;
+    if (!VHRandomMapRoot::ReadFile(tree, text, error))
+        return false;
+    const std::size_t second = text.find("- epoch:\n    label: Epoch 1 Age");
+    if (second == std::string::npos) {
+        error = "the root's technology tree lacks its second epoch";
+        return false;
+    }
+    text.insert(second, "  - label: build gate\n    mID: " + std::to_string(kDemoGateTechnology) +
+                            "\n    mBuildTime: 8\n    mMakesUnit: 1\n    mUnitClass: " +
+                            std::to_string(VHDbDataRoot::kFixtureGate) +
+                            "\n    mObsoleteEpoch: 13\n    parents: [" +
+                            std::to_string(VHDbDataRoot::kFixtureWall) + "]\n");
+    // On the second turn player 1 fits the gate on the five pieces of the ring's side at x = 41
+    // around (41, 42), along the column (orientation 2).
+    std::vector<uint8_t> gate = Message(kBuildGate);
+    AppendFloat(gate, static_cast<float>(kDemoGatedTownGate[0]));
+    AppendFloat(gate, static_cast<float>(kDemoGatedTownGate[1]));
+    AppendI32(gate, static_cast<int32_t>(kDemoGateTechnology));
+    AppendI32(gate, 2);
+    AppendI32(gate, 1);
+    // On the third turn player 1 selects the gate's last part and locks it, so that its own
+    // people inside do not open it for the army.
+    std::vector<uint8_t> select = Message(kSelectUnit);
+    AppendU32(select, kDemoGatedTownGateID);
+    std::vector<uint8_t> lock = Message(kLockUnlock);
+    lock.push_back(1);
+    const std::string replay = WalledTownReplay() + ReplayLine(2 * kDemoTicksPerTurn, gate) +
+                               ReplayLine(3 * kDemoTicksPerTurn, select) +
+                               ReplayLine(3 * kDemoTicksPerTurn, lock);
+    return VHRandomMapRoot::WriteFile(tree, text, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-gated.replay", replay,
                                       error);
 }
 

@@ -300,5 +300,13 @@ bool WriteFerryIslands(const std::string& folder, std::string& error);
 constexpr long kDemoWalledTownCentre[2] = {36, 42};
 constexpr long kDemoWalledTownRadius = 5;
 bool WriteWalledTown(const std::string& folder, std::string& error);
+// Writes demo-gated.replay into the root in `folder` and a technology of the fixture's gate
+// class into its tree: the walled town's ring, on whose side towards player 2 player 1 fits a
+// gate around kDemoGatedTownGate on the second turn and locks it on the third, closed to the
+// computer player's army. The gate's last part, which carries its lock, is the third unit the
+// fitting makes, after player 1's units of the demo and its ring.
+constexpr long kDemoGatedTownGate[2] = {41, 42};
+constexpr uint32_t kDemoGatedTownGateID = 0x0100005a;
+bool WriteGatedTown(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

@@ -31,7 +31,8 @@
 // gives the soldiers a line of the computer player's unit selector; vhdataroot --defence-aid
 // <folder> gives the fighters an influence and lowers the computer player's aid threshold, so
 // that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
-// that walls player 1's town; vhdataroot --air <folder> the computer player's airport, aircraft
+// that walls player 1's town; vhdataroot --gated-town <folder> one that walls it with a gate in
+// the ring and the gate's technology; vhdataroot --air <folder> the computer player's airport, aircraft
 // and carrier; vhdataroot --helicopters <folder> (after --air) makes its air army of the air
 // epoch helicopters; vhdataroot --retirement <folder> the classes the computer player retires when
 // obsolete and demo-retirement.replay; vhdataroot --three-kinds <folder> (after --random-maps) the
@@ -85,6 +86,7 @@ const AddedFiles kAddedFiles[] = {
     {"--walls", VHDemoRoot::WriteWalls, "the computer player's walls and gates"},
     {"--selector-army", VHDemoRoot::WriteSelectorArmy, "the selector's soldiers"},
     {"--walled-town", VHDemoRoot::WriteWalledTown, "player 1's walled town"},
+    {"--gated-town", VHDemoRoot::WriteGatedTown, "player 1's walled town with a gate"},
     {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
     {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
     {"--helicopters", VHDemoRoot::WriteHelicopters, "the computer player's helicopters"},
@@ -156,6 +158,7 @@ int main(int argc, char** argv)
                              "vhdataroot --selector-army <folder> | "
                              "vhdataroot --defence-aid <folder> | "
                              "vhdataroot --walled-town <folder> | "
+                             "vhdataroot --gated-town <folder> | "
                              "vhdataroot --air <folder> | "
                              "vhdataroot --retirement <folder> | "
                              "vhdataroot --three-kinds <folder> | "

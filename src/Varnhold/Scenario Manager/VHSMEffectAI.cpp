@@ -281,6 +281,12 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
             t.mSpareTuning13A = v.Low();
             t.mSpareTuning13B = v.High();
             break;
+        // The range of 16 is held by the two values that follow each other in the saved block,
+        // the minimum in 16's and the maximum in 17's.
+        case 16:
+            t.mSpareTuning16 = v.Low();
+            t.mSpareTuning17 = v.High();
+            break;
         case 19:
             t.mAttackFrequencyMin = v.Low();
             t.mInitialAttackDelayMin = v.Low();
@@ -355,6 +361,7 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
             break;
         // R.
         case 20: t.mDefensiveUnitCap = v.r; break;
+        case 48: t.mMaxAttackResponseRangeSquared = v.r; break;
         case 22: t.mAttackFrequencyPerEpoch = v.r; break;
         case 43: t.mMilitaryUnitPercentage = v.r; break;
         case 45: t.mSpecializedUnitPercentage = v.r; break;
@@ -393,6 +400,20 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
         case 50:
         case 51:
         case 52: SetUsage(t, effect->mAIVariable, v); break;
+        // The building counts that the civilization manager reads beside those of 30 to 42;
+        // they are not set again when a saved game starts.
+        case 95:
+            computer->mBuildingsPerTower = v.p;
+            computer->mTowerValue2 = v.Rounded();
+            break;
+        case 108:
+            t.mUnitsPerTankFactory = v.p;
+            t.mMaxTankFactories = v.Rounded();
+            break;
+        case 109:
+            computer->mUnitsPerAntiAirBuilding = v.p;
+            computer->mMaxAntiAirBuildings = v.Rounded();
+            break;
         // Operations of the computer player.
         case 121:
             computer->SetIslandExpansionTimer(
@@ -400,7 +421,8 @@ void VHSMEffect::SetAIVariableBody(VHSMEffect* effect)
             break;
         case 122: computer->SetDMAttackFrequencyModifier(v.r); break;
         case 123: computer->SetDMInitialAttackModifier(v.r); break;
-        // The variables the computer player holds no value for yet change nothing.
+        // The variables the computer player holds no value for change nothing: 21 among them,
+        // which has no behaviour row and no place in the saved block.
         default: break;
         }
         if (effect->mAIVariable < kFirstBuildingCount || effect->mAIVariable > kLastBuildingCount)

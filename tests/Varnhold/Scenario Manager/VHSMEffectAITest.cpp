@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "VHCPASGFactories.h"
@@ -203,6 +204,8 @@ TEST(VHSMEffectAITest, AVariableTakesItsOperandsByItsTreatment)
     set(95, 4, 0, 2.5f, kComputerSlot);
     set(38, 9, 0, 1.0f, kHumanSlot);
     EXPECT_EQ(world.Manager().mReplayEffects.size(), replays + 1);
+    EXPECT_EQ(world.mComputer->mBuildingsPerTower, 4);
+    EXPECT_EQ(world.mComputer->mTowerValue2, 2);
     // A mod's replacement takes the effect over: the tuning stays as it was.
     ASSERT_TRUE(gVHModOverridables.Replace("VHSMEffect::SetAIVariable",
                                            reinterpret_cast<VHModFunction>(&RecordVariable)));
@@ -251,6 +254,23 @@ TEST(VHSMEffectAITest, MoreVariablesTakeTheirConversions)
     EXPECT_FLOAT_EQ(p.mTuning.mGuardPercentage75, 0.45f);
     set(105, 50, 0, 0.0f);
     EXPECT_FLOAT_EQ(p.mTuning.mGroupSizeFraction, 0.5f);
+    // The range of 16 across its two values, R of 48, and the building counts that no saved
+    // game replays: P and R rounded half to even.
+    set(16, 8, 5, 0.0f);
+    EXPECT_EQ(p.mTuning.mSpareTuning16, 5);
+    EXPECT_EQ(p.mTuning.mSpareTuning17, 8);
+    set(48, 0, 0, 900.0f);
+    EXPECT_FLOAT_EQ(p.mTuning.mMaxAttackResponseRangeSquared, 900.0f);
+    set(108, 6, 0, 3.5f);
+    EXPECT_EQ(p.mTuning.mUnitsPerTankFactory, 6);
+    EXPECT_EQ(p.mTuning.mMaxTankFactories, 4);
+    set(109, 2, 0, 0.5f);
+    EXPECT_EQ(p.mUnitsPerAntiAirBuilding, 2);
+    EXPECT_EQ(p.mMaxAntiAirBuildings, 0);
+    // 21 has no value in the computer player: the tuning is left as it was, byte for byte.
+    const VHCPSavedTuning before = p.mTuning;
+    set(21, 3, 9, 1.0f);
+    EXPECT_EQ(std::memcmp(&before, &p.mTuning, sizeof before), 0);
 }
 
 // A favourite is taken only when its class qualifies: the spearman walks, the house is a

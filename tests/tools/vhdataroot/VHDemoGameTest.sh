@@ -130,7 +130,9 @@
 #       the demo played twice from demo-walled.replay (vhdataroot --walled-town: a ring of wall
 #       pieces round player 1's town centre), 2400 ticks each: equal sync logs and computer-player
 #       debug lines; a land subgroup of the computer player stops before the ring, and at the end
-#       a piece of the ring has lost hit points;
+#       a piece of the ring has lost hit points; with a fifth argument "gate" the ring's side
+#       towards player 2 holds a gate that player 1 fits and locks on its first turns (vhdataroot
+#       --gated-town, demo-gated.replay): the subgroup stops before the gate, which loses hit points;
 #   VHDemoGameTest.sh raid <program> <generator> <folder>
 #       the demo saved at tick 20 becomes the saved game "raid" (vhdataroot --raid-scenario), whose
 #       scenario trigger has the computer player raise a group of its three soldiers against
@@ -3107,10 +3109,11 @@ walledtown)
     program="$1" generator="$2" folder="$3"
     # The ring stands from the first turn and the analysis takes it in within seconds; the town's
     # people inside are out of the army's reach, so it marches on to the ring, stops before it
-    # and strikes its pieces until one falls, about a minute and a half in.
-    ticks=2400
-    replay=demo-walled.replay
-    two_extended_runs --walled-town demo-walled.replay "with a walled town" \
+    # and strikes its pieces until one falls, about a minute and a half in. The gate (five parts
+    # of type 48, 300 hit points) faces the army's way in.
+    ticks=2400 kind=25 switch=--walled-town replay=demo-walled.replay
+    [ "${4:-}" = gate ] && kind=48 switch=--gated-town replay=demo-gated.replay
+    two_extended_runs $switch $replay "with a walled town" \
         timeout -s KILL 380 "$program" -randommap 0 7
     line='^VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units stops before a wall at [0-9]*, next point (\([0-9]*\), \([0-9]*\))$'
     stop=$(sed -n "s/$line/\1 \2/p" "$folder/first.cp" | head -n 1)
@@ -3124,8 +3127,8 @@ walledtown)
     awk -v x="$1" -v y="$2" 'BEGIN { dx = x - 36; dy = y - 42; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
         d = dx > dy ? dx : dy; exit !(d >= 4 && d <= 6) }' ||
         fail "the stop's point ($1, $2) is not by the ring round (36, 42)"
-    struck=$(awk '$1 ~ /^01/ && $2 == 25 && $5 < 300 { print $3 "," $4 ":" $5 }' "$folder/tiles" | tr '\n' ' ')
-    [ -n "$struck" ] || { grep '^01' "$folder/tiles" >&2; fail "no piece of the ring lost hit points"; }
+    struck=$(awk -v type=$kind '$1 ~ /^01/ && $2 == type && $5 < 300 { print $3 "," $4 ":" $5 }' "$folder/tiles" | tr '\n' ' ')
+    [ -n "$struck" ] || { grep '^01' "$folder/tiles" >&2; fail "no piece of type $kind of the ring lost hit points"; }
     echo "walledtown: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines; a land subgroup stopped before the ring at ($1, $2);" \
         "struck pieces (tile:hit points): $struck"
