@@ -1855,6 +1855,53 @@ bool WriteHelicopters(const std::string& folder, std::string& error)
     return VHRandomMapRoot::WriteFile(objects, table, error);
 }
 
+// The flying priests' script: an attack order starts the conversion, which the priest's class
+// moves to its target; a converted or lost target ends the work.
+constexpr long kDemoFlyingPriestsTile[2] = {48, 62};
+constexpr const char* kDemoFlyingPriestScript =
+    "Idle { UnitHasGoal true(ConvertEnemyUnit) }\n"
+    "ConvertEnemyUnit {\n"
+    "  EnemyUnitConverted true(Idle)\n"
+    "  ConvertGoalStillValid false(Idle)\n"
+    "}\n"
+    "Dying { AlwaysTrue true(UnitRotting) }\n"
+    "UnitRotting { UnitRottedAway true(Dead) }\n"
+    "Dead { }\n";
+
+bool WriteFlyingPriests(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error))
+        return false;
+    if (!HasRowField(table, "mechanicalflyingpriest", "mTechnology")) {
+        error = "no aircraft in " + folder + " (vhdataroot --air first)";
+        return false;
+    }
+    for (const char* const priest : {"flyingpriest", "mechanicalflyingpriest"})
+        AddRowFields(table, priest, "  mAIScriptName: Priest\n");
+    // The bomber leaves the unit selector's lines, so that the priests are the computer player's
+    // only aircraft.
+    SetRowField(table, "bomber", "mAIKind", "0");
+    // The priests stand in a row on player 1's island, near its shore, the mechanical one last,
+    // from the turn the airport is set down.
+    std::string replay = DemoAirReplay();
+    for (long k = 0; k < 4; ++k) {
+        std::vector<uint8_t> hack = Message(kHackANewUnit);
+        AppendI32(hack, static_cast<int32_t>(k < 3 ? VHDbDataRoot::kFixtureHelicopterPriest
+                                                   : kDemoMechanicalFlyingPriest));
+        AppendFloat(hack, static_cast<float>(kDemoFlyingPriestsTile[0] + k));
+        AppendFloat(hack, static_cast<float>(kDemoFlyingPriestsTile[1]));
+        hack.push_back(2);
+        replay += ReplayLine(kDemoTicksPerTurn, hack);
+    }
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Priest.tai",
+                                      kDemoFlyingPriestScript, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-air-priests.replay",
+                                      replay, error);
+}
+
 std::string DemoChallengeReplay()
 {
     // Player 1 calls on every computer player not allied to it to attack it (the attack-players

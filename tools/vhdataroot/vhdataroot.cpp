@@ -32,7 +32,8 @@
 // that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
 // that walls player 1's town; vhdataroot --air <folder> the computer player's airport, aircraft
 // and carrier; vhdataroot --helicopters <folder> (after --air) makes its air army of the air
-// epoch helicopters; vhdataroot --retirement <folder> the classes the computer player retires when
+// epoch helicopters; vhdataroot --flying-priests <folder> (after --air) gives it flying priests
+// at work; vhdataroot --retirement <folder> the classes the computer player retires when
 // obsolete and demo-retirement.replay. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
@@ -84,6 +85,7 @@ const AddedFiles kAddedFiles[] = {
     {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
     {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
     {"--helicopters", VHDemoRoot::WriteHelicopters, "the computer player's helicopters"},
+    {"--flying-priests", VHDemoRoot::WriteFlyingPriests, "the computer player's flying priests"},
     {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
 };
 
