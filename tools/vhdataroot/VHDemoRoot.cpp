@@ -1742,6 +1742,20 @@ constexpr const char* kDemoBomberScript =
     "UnitRotting { UnitRottedAway true(Dead) }\n"
     "Dead { }\n";
 
+// The fighter's script: the bomber's, except that at the end of a move order's way it circles
+// over the place until its flight time runs out.
+std::string DemoInterceptorScript()
+{
+    std::string script = kDemoBomberScript;
+    const std::string way = "NextWaypointRetrieved true(Fly) false(ContinueToFly)";
+    const std::string circle = "Circle { LandingClearanceGranted true(Land) }";
+    script.replace(script.find(way), way.size(), "NextWaypointRetrieved true(Fly) false(Circle)");
+    script.replace(script.find(circle), circle.size(),
+                   "Circle {\n  LandingClearanceGranted true(Land)\n"
+                   "  FlightTimeAlarm true(RequestLanding)\n}");
+    return script;
+}
+
 // The air replay: on the first turn the unit-hack tool sets an airport of player 2 down beside its
 // town on the two islands.
 std::string DemoAirReplay()
@@ -1803,7 +1817,7 @@ bool WriteAir(const std::string& folder, std::string& error)
     for (const long flier : kDemoReleasedFliers)
         AddTypeFields(table, flier, kDemoFlierTerrain);
     SetRowField(table, "bomber", "mAIScriptName", "Bomber");
-    SetRowField(table, "airplane", "mAIScriptName", "Bomber");
+    SetRowField(table, "airplane", "mAIScriptName", "Interceptor");
     AddRowFields(table, "airport", "  mAIScriptName: Airport\n");
     // The bomber drops one bomb of its stick at each pass of its attack animation's firing frame
     // (the swordsman's figure, which has one), until its load is spent; its flight time brings
@@ -1831,6 +1845,8 @@ bool WriteAir(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&
            VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Bomber.tai", kDemoBomberScript,
                                       error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Interceptor.tai",
+                                      DemoInterceptorScript(), error) &&
            VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Airport.tai", kDemoAirportScript,
                                       error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-air.replay",

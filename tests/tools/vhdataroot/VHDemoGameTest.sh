@@ -124,8 +124,7 @@
 #       army is a fighter: equal sync logs and computer-player debug lines; the air subgroup
 #       launches its parked fighter (type 180) and sends it to the tile of a unit of player 1 (a
 #       fighter flies to its target's tile instead of attacking it), and at the end the fighter
-#       flies on player 1's side of the channel with that tile as its goal, its flight time partly
-#       spent;
+#       circles on player 1's side of the channel over that tile, its flight time partly spent;
 #   VHDemoGameTest.sh airpriests <program> <generator> <folder>
 #       the air epoch's two islands with flying priests of player 2 set down on player 1's island
 #       (vhdataroot --flying-priests after --air): equal sync logs and computer-player debug
@@ -3252,15 +3251,16 @@ airstrike | airfighter | airhelicopters | airpriests)
     [ -n "$state" ] || fail "the airplane $plane is not in the dump of tick $ticks"
     set -- $state
     if [ "$mode" = airfighter ]; then
-        # The fighter flies to the tile, past the channel (player 1's island lies west of column
-        # 56), in the air with flight time left but not all of it.
-        [ "${6%%.*}" = "$aimx" ] && [ "${7%%.*}" = "$aimy" ] ||
-            fail "the fighter $plane does not fly to the tile ($aimx, $aimy) (its goal $6 $7)"
-        [ "$2" -ge 0 ] && [ "$2" -lt 56 ] || fail "the fighter $plane is not over player 1's side (column $2)"
+        # The fighter flew to the tile, past the channel (player 1's island lies west of column
+        # 56), and circles (action 1008) over it, within 10 columns, in the air with flight time
+        # left but not all of it.
+        [ "$3" = 1008 ] || fail "the fighter $plane does not circle at the end of its way (action $3)"
+        [ "$2" -ge 0 ] && [ "$2" -lt 56 ] && [ "$2" -ge $((aimx - 10)) ] && [ "$2" -le $((aimx + 10)) ] ||
+            fail "the fighter $plane is not over player 1's tile ($aimx, $aimy) (column $2)"
         [ "$5" -gt 0 ] && [ "$5" -lt 60000 ] || fail "the fighter $plane is not in flight (flight time $5)"
         echo "airfighter: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
             "computer-player debug lines; the parked fighter $plane was launched to player 1's tile" \
-            "($aimx, $aimy) and flies at column $2 with $5 ms of flight left"
+            "($aimx, $aimy) and circles at column $2 with $5 ms of flight left"
         exit 0
     fi
     bomber=$plane
