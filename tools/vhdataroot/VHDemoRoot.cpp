@@ -1744,6 +1744,20 @@ constexpr const char* kDemoBomberScript =
     "UnitRotting { UnitRottedAway true(Dead) }\n"
     "Dead { }\n";
 
+// The fighter's script: the bomber's, except that at the end of a move order's way it circles
+// over the place until its flight time runs out.
+std::string DemoInterceptorScript()
+{
+    std::string script = kDemoBomberScript;
+    const std::string way = "NextWaypointRetrieved true(Fly) false(ContinueToFly)";
+    const std::string circle = "Circle { LandingClearanceGranted true(Land) }";
+    script.replace(script.find(way), way.size(), "NextWaypointRetrieved true(Fly) false(Circle)");
+    script.replace(script.find(circle), circle.size(),
+                   "Circle {\n  LandingClearanceGranted true(Land)\n"
+                   "  FlightTimeAlarm true(RequestLanding)\n}");
+    return script;
+}
+
 // The air replay: on the first turn the unit-hack tool sets an airport of player 2 down beside its
 // town on the two islands.
 std::string DemoAirReplay()
@@ -1805,7 +1819,7 @@ bool WriteAir(const std::string& folder, std::string& error)
     for (const long flier : kDemoReleasedFliers)
         AddTypeFields(table, flier, kDemoFlierTerrain);
     SetRowField(table, "bomber", "mAIScriptName", "Bomber");
-    SetRowField(table, "airplane", "mAIScriptName", "Bomber");
+    SetRowField(table, "airplane", "mAIScriptName", "Interceptor");
     AddRowFields(table, "airport", "  mAIScriptName: Airport\n");
     // The bomber drops one bomb of its stick at each pass of its attack animation's firing frame
     // (the swordsman's figure, which has one), until its load is spent; its flight time brings
@@ -1833,6 +1847,8 @@ bool WriteAir(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&
            VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Bomber.tai", kDemoBomberScript,
                                       error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Interceptor.tai",
+                                      DemoInterceptorScript(), error) &&
            VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Airport.tai", kDemoAirportScript,
                                       error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-air.replay",
@@ -1855,6 +1871,53 @@ bool WriteHelicopters(const std::string& folder, std::string& error)
     SetRowField(table, "bomber", "mAIKind", "0");
     AddRowFields(table, "helicopter", "  mAIKind: 14\n");
     return VHRandomMapRoot::WriteFile(objects, table, error);
+}
+
+// The flying priests' script: an attack order starts the conversion, which the priest's class
+// moves to its target; a converted or lost target ends the work.
+constexpr long kDemoFlyingPriestsTile[2] = {48, 62};
+constexpr const char* kDemoFlyingPriestScript =
+    "Idle { UnitHasGoal true(ConvertEnemyUnit) }\n"
+    "ConvertEnemyUnit {\n"
+    "  EnemyUnitConverted true(Idle)\n"
+    "  ConvertGoalStillValid false(Idle)\n"
+    "}\n"
+    "Dying { AlwaysTrue true(UnitRotting) }\n"
+    "UnitRotting { UnitRottedAway true(Dead) }\n"
+    "Dead { }\n";
+
+bool WriteFlyingPriests(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(data / "db/dbobjects.yaml", table, error))
+        return false;
+    if (!HasRowField(table, "mechanicalflyingpriest", "mTechnology")) {
+        error = "no aircraft in " + folder + " (vhdataroot --air first)";
+        return false;
+    }
+    for (const char* const priest : {"flyingpriest", "mechanicalflyingpriest"})
+        AddRowFields(table, priest, "  mAIScriptName: Priest\n");
+    // The bomber leaves the unit selector's lines, so that the priests are the computer player's
+    // only aircraft.
+    SetRowField(table, "bomber", "mAIKind", "0");
+    // The priests stand in a row on player 1's island, near its shore, the mechanical one last,
+    // from the turn the airport is set down.
+    std::string replay = DemoAirReplay();
+    for (long k = 0; k < 4; ++k) {
+        std::vector<uint8_t> hack = Message(kHackANewUnit);
+        AppendI32(hack, static_cast<int32_t>(k < 3 ? VHDbDataRoot::kFixtureHelicopterPriest
+                                                   : kDemoMechanicalFlyingPriest));
+        AppendFloat(hack, static_cast<float>(kDemoFlyingPriestsTile[0] + k));
+        AppendFloat(hack, static_cast<float>(kDemoFlyingPriestsTile[1]));
+        hack.push_back(2);
+        replay += ReplayLine(kDemoTicksPerTurn, hack);
+    }
+    return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Priest.tai",
+                                      kDemoFlyingPriestScript, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-air-priests.replay",
+                                      replay, error);
 }
 
 std::string DemoChallengeReplay()

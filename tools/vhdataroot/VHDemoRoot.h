@@ -154,6 +154,10 @@ bool WriteAir(const std::string& folder, std::string& error);
 // vhdataroot --helicopters (after --air): the computer player's air army of the air epoch is made
 // of helicopters instead of bombers.
 bool WriteHelicopters(const std::string& folder, std::string& error);
+// vhdataroot --flying-priests (after --air): the flying priests convert by the script "Priest";
+// no class is left to the unit selector's lines, and demo-air-priests.replay sets three flying
+// priests and a mechanical one of player 2 down on player 1's island.
+bool WriteFlyingPriests(const std::string& folder, std::string& error);
 
 // The demo's replay with player 1's challenge (demo-challenge.replay, vhdataroot --challenge):
 // after the orders of DemoReplay, at kDemoChallengeTick, a turn boundary, player 1 sends the

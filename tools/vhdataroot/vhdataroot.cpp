@@ -34,7 +34,8 @@
 // that walls player 1's town; vhdataroot --gated-town <folder> one that walls it with a gate in
 // the ring and the gate's technology; vhdataroot --air <folder> the computer player's airport, aircraft
 // and carrier; vhdataroot --helicopters <folder> (after --air) makes its air army of the air
-// epoch helicopters; vhdataroot --retirement <folder> the classes the computer player retires when
+// epoch helicopters; vhdataroot --flying-priests <folder> (after --air) gives it flying priests
+// at work; vhdataroot --retirement <folder> the classes the computer player retires when
 // obsolete and demo-retirement.replay; vhdataroot --three-kinds <folder> (after --random-maps) the
 // map "Three Kinds" and the demo's prices in food, wood and stone; vhdataroot --ferry-islands
 // <folder> (after those and --two-islands) the map "Ferry Islands", citizens that board ships and
@@ -90,6 +91,7 @@ const AddedFiles kAddedFiles[] = {
     {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
     {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
     {"--helicopters", VHDemoRoot::WriteHelicopters, "the computer player's helicopters"},
+    {"--flying-priests", VHDemoRoot::WriteFlyingPriests, "the computer player's flying priests"},
     {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
     {"--three-kinds", VHDemoRoot::WriteThreeKinds, "the map and prices of food, wood and stone"},
     {"--ferry-islands", VHDemoRoot::WriteFerryIslands, "the ferry's islands and dock"},

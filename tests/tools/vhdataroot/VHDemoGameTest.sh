@@ -154,8 +154,12 @@
 #       army is a fighter: equal sync logs and computer-player debug lines; the air subgroup
 #       launches its parked fighter (type 180) and sends it to the tile of a unit of player 1 (a
 #       fighter flies to its target's tile instead of attacking it), and at the end the fighter
-#       flies on player 1's side of the channel with that tile as its goal, its flight time partly
-#       spent;
+#       circles on player 1's side of the channel over that tile, its flight time partly spent;
+#   VHDemoGameTest.sh airpriests <program> <generator> <folder>
+#       the air epoch's two islands with flying priests of player 2 set down on player 1's island
+#       (vhdataroot --flying-priests after --air): equal sync logs and computer-player debug
+#       lines; a flying priest converts (action ConvertEnemyUnit) the unit of player 1 that its
+#       attack goal names
 #   VHDemoGameTest.sh airhelicopters <program> <generator> <folder>
 #       the air epoch's two islands with the computer player's air army made of helicopters
 #       (vhdataroot --helicopters after --air): equal sync logs and computer-player debug lines;
@@ -3366,7 +3370,7 @@ twoislands)
         "each; the army crossed by ship: $landed of player 2's soldiers and archers on player 1's" \
         "island"
     ;;
-airstrike | airfighter | airhelicopters)
+airstrike | airfighter | airhelicopters | airpriests)
     program="$1" generator="$2" folder="$3"
     # Seed 6090 starts the players in the air epoch (stable id 9), the first whose armies the
     # computer player makes of aircraft, a bomber (or the helicopters); seed 6810 in the next,
@@ -3378,9 +3382,12 @@ airstrike | airfighter | airhelicopters)
         make_root "$folder/$run"
         "$generator" --two-islands "$folder/$run/root" >/dev/null &&
             "$generator" --air "$folder/$run/root" >/dev/null &&
-            { [ "$mode" != airhelicopters ] || "$generator" --helicopters "$folder/$run/root" >/dev/null; } ||
+            { [ "$mode" != airhelicopters ] || "$generator" --helicopters "$folder/$run/root" >/dev/null; } &&
+            { [ "$mode" != airpriests ] || "$generator" --flying-priests "$folder/$run/root" >/dev/null; } ||
             fail "the generator did not add the two islands and the aircraft to $folder/$run/root"
-        play "$folder/$run" VH_TEST_SEED=$seed VH_TEST_REPLAY="$folder/$run/root/demo-air.replay" \
+        replay=demo-air.replay
+        [ "$mode" != airpriests ] || replay=demo-air-priests.replay
+        play "$folder/$run" VH_TEST_SEED=$seed VH_TEST_REPLAY="$folder/$run/root/$replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
             timeout -s KILL 280 "$program" -randommap 1 7 Two Islands &
     done
@@ -3395,6 +3402,22 @@ airstrike | airfighter | airhelicopters)
         /^OUT OF SYNCH DUMP:  Base Hit Points:/ && hp != "" {
             if (id ~ /^01/ && x >= 0 && x < 56 && hp + 0 < $NF + 0) print id; hp = "" }' "$dump" |
         head -n 1)
+    if [ "$mode" = airpriests ]; then
+        # Each flying priest of player 2 (type 185) as "priest action target", its target the
+        # unit of its current attack goal.
+        awk '/Unit ID: / { id = $(NF - 1); n = 0; type = ""; action = ""; target = "" } { n++ }
+            /Object Type:/ && n < 6 { type = $NF }
+            /^OUT OF SYNCH DUMP:  Action:/ && action == "" { action = $NF }
+            /The target unit #/ && target == "" { sub(/.*#/, ""); target = $0 }
+            /Current Goal:/ && type == 185 && id ~ /^02/ { print id, action, target; type = "" }' \
+            "$dump" >"$folder/priests"
+        working=$(awk '$2 == 2004 && $3 ~ /^01/' "$folder/priests" | wc -l)
+        [ "$working" -gt 0 ] || { cat "$folder/priests" >&2
+            fail "no flying priest of player 2 converts a unit of player 1"; }
+        echo "airpriests: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+            "computer-player debug lines; $working flying priests of player 2 convert units of player 1"
+        exit 0
+    fi
     if [ "$mode" = airhelicopters ]; then
         # The attack goals of player 2's helicopters, as "helicopter target".
         sed -n 's/^VHUGAttackUnit::DumpOOSInformation - The attacking unit #\(02[0-9a-f]*\) is a helicopter$/\1/p
@@ -3434,15 +3457,16 @@ airstrike | airfighter | airhelicopters)
     [ -n "$state" ] || fail "the airplane $plane is not in the dump of tick $ticks"
     set -- $state
     if [ "$mode" = airfighter ]; then
-        # The fighter flies to the tile, past the channel (player 1's island lies west of column
-        # 56), in the air with flight time left but not all of it.
-        [ "${6%%.*}" = "$aimx" ] && [ "${7%%.*}" = "$aimy" ] ||
-            fail "the fighter $plane does not fly to the tile ($aimx, $aimy) (its goal $6 $7)"
-        [ "$2" -ge 0 ] && [ "$2" -lt 56 ] || fail "the fighter $plane is not over player 1's side (column $2)"
+        # The fighter flew to the tile, past the channel (player 1's island lies west of column
+        # 56), and circles (action 1008) over it, within 10 columns, in the air with flight time
+        # left but not all of it.
+        [ "$3" = 1008 ] || fail "the fighter $plane does not circle at the end of its way (action $3)"
+        [ "$2" -ge 0 ] && [ "$2" -lt 56 ] && [ "$2" -ge $((aimx - 10)) ] && [ "$2" -le $((aimx + 10)) ] ||
+            fail "the fighter $plane is not over player 1's tile ($aimx, $aimy) (column $2)"
         [ "$5" -gt 0 ] && [ "$5" -lt 60000 ] || fail "the fighter $plane is not in flight (flight time $5)"
         echo "airfighter: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
             "computer-player debug lines; the parked fighter $plane was launched to player 1's tile" \
-            "($aimx, $aimy) and flies at column $2 with $5 ms of flight left"
+            "($aimx, $aimy) and circles at column $2 with $5 ms of flight left"
         exit 0
     fi
     bomber=$plane
