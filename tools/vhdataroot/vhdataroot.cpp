@@ -32,7 +32,8 @@
 // that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
 // that walls player 1's town; vhdataroot --air <folder> the computer player's airport, aircraft
 // and carrier; vhdataroot --retirement <folder> the classes the computer player retires when
-// obsolete and demo-retirement.replay. Exit 0 when written, 1 when it could not be, 2 on a wrong
+// obsolete and demo-retirement.replay; vhdataroot --military-kinds <folder> the computer
+// player's army of every subgroup kind. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
 #include <string>
@@ -83,6 +84,7 @@ const AddedFiles kAddedFiles[] = {
     {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
     {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
     {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
+    {"--military-kinds", VHDemoRoot::WriteMilitaryKinds, "the army of every subgroup kind"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -146,6 +148,7 @@ int main(int argc, char** argv)
                              "vhdataroot --walled-town <folder> | "
                              "vhdataroot --air <folder> | "
                              "vhdataroot --retirement <folder> | "
+                             "vhdataroot --military-kinds <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game>\n");

@@ -51,7 +51,11 @@ public:
     virtual void SpreadContagion();
     virtual float ScoreTarget(VHCPASTargetUnit* target);
     float ScoreTargetBase(VHCPASTargetUnit* target);
-    virtual VHComplexUnit* PickContagionTarget();
+    // A target this unit may pass its contagion to, walking the subgroup's targets from the last:
+    // one that lacks one of this unit's calamities and is affected by it, outside the immunity of
+    // this unit's owner. Unweighted the first found; weighted the best of a draw that favours
+    // near and crowded targets. None when this unit carries no calamity.
+    virtual VHComplexUnit* PickContagionTarget(bool weighted);
     virtual VHCPASTargetUnit* ChooseTarget(bool forceNew, U2DPoint<long>& point);
     virtual bool Retarget();
     bool RetargetBase();
