@@ -1,8 +1,9 @@
 // The subgroup unit's base: it holds its unit and target and runs the members' state machine on a
 // one-second clock: choose (800), attack and retarget (300), follow the escort (101), flee (105,
 // 901), spread a contagion (301), retreat (905) and wait while off the map (700); its flight is in
-// VHCPAttackSubGroupUnitFlight.cpp. Its target choice is still the first of
-// its subgroup's targets that it can hurt; the kinds' scoring comes with their full forms.
+// VHCPAttackSubGroupUnitFlight.cpp, its contagions in VHCPAttackSubGroupUnitContagion.cpp. Its
+// target choice is still the first of its subgroup's targets that it can hurt; the kinds' scoring
+// comes with their full forms.
 #include "VHCPAttackSubGroupUnit.h"
 
 #include <algorithm>
@@ -90,7 +91,6 @@ VHCPAttackSubGroupUnit::VHCPAttackSubGroupUnit(VHComplexUnit* unit, VHCPAttackSu
 {
     Hold(unit);
     mUnit = unit;
-    RandomizePersonality();
 }
 
 VHCPAttackSubGroupUnit::VHCPAttackSubGroupUnit(VHCPAttackSubGroup* subGroup) : mSubGroup(subGroup)

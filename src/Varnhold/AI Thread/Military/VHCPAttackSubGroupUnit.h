@@ -61,6 +61,9 @@ public:
     bool RetargetBase();
     virtual void Virtual18();
     virtual void Flee();
+    // Draws the four personality values from the simulation's generator by the class's attack and
+    // melee and calamity marks, the unit's current speed and area effect and its kills. A new
+    // member keeps 0.5 for each until it is called.
     virtual void RandomizePersonality();
     virtual float GetTargetWeight(VHCPASTargetUnit* target);
     virtual void SetState(int64_t state, unsigned long now);
@@ -74,6 +77,8 @@ public:
     virtual long Restore(unsigned long major, unsigned long minor);
     virtual ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     virtual void Virtual48();
+    // The target this unit walks up to is gone, dead or aboard a transport, or, while this unit
+    // carries a calamity, stands in its owner's immunity.
     virtual bool IsContagionTargetLost() const;
     virtual bool CheckCondition(int64_t condition, unsigned long now);
     // Whether the squared distance from this unit's last waypoint (its position without one) to
@@ -85,6 +90,8 @@ public:
     virtual float GetTargetDamage(const VHCPASTargetUnit* target) const;
     virtual float GetImportanceRatio() const;
     virtual void Update(unsigned long now);
+    // Whether a target within 8 tiles carries a calamity this unit lacks and would catch, outside
+    // the carrier owner's immunity (only when the subgroup's targets hold a carrier).
     virtual bool IsExposedToCalamity() const;
     virtual bool ShouldRetreat() const;
     virtual void Retreat();

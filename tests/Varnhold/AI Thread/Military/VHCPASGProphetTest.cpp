@@ -71,8 +71,6 @@ TEST_F(Prophets, EachKindBuildsTheAnalysersOfItsCalamities)
 TEST_F(Prophets, TheAreaScoresFollowTheirTables)
 {
     VHCPASGUProphet* const prophet = Caster(kProphet, {kFire, kHurricane, kPlague});
-    // The draws of the analysers only, not those of the member's personality.
-    mDraws.mBounds.clear();
     struct Case
     {
         int64_t calamity;

@@ -161,10 +161,8 @@ TEST_F(SubgroupTasks,
             ->mContinentKind,
         2);
     // Air subgroups strike a target place whatever the water; without one they guard their
-    // continent as the defence commander tells them (from a generator state whose draws pass
-    // over the neighbouring continent, which the guard takes now and then).
+    // continent as the defence commander tells them.
     VHCPASGAir* const air = New<VHCPASGAir>(2, VHCPMilitaryTest::kPlane, 4, 4);
-    mWorld.mSimulation.mRandom.mState = 1;
     mGroup->AssignTask(air);
     EXPECT_EQ(air->mTask.mKind, kVHCPTaskGoTo);
     ExpectGuardsItsContinent(air->mTask, {4, 4});

@@ -383,6 +383,21 @@ TEST_F(SubGroups, AHugeMemberCountIsRefused)
     EXPECT_TRUE(subGroup->mUnits.empty());
 }
 
+// The route's count after no members: more points than the bytes left hold is refused before
+// any is made.
+TEST_F(SubGroups, AHugePathPointCountIsRefused)
+{
+    Bytes bytes(64, 0);
+    bytes[4] = 0xFF;
+    bytes[5] = 0xFF;
+    bytes[6] = 0xFF;
+    bytes[7] = 0x0F;
+    VHCPAttackSubGroup* const subGroup = NewLand();
+    std::unique_ptr<FSMemoryFile> in(Reading(bytes));
+    EXPECT_EQ(subGroup->Load(0, 231, *in), keseBadData);
+    EXPECT_TRUE(subGroup->mPath.empty());
+}
+
 TEST_F(SubGroups, SmallOrAreaSubgroupsNeverDecideToSplit)
 {
     VHCPAttackSubGroup* const pair = Squad({2, 30});

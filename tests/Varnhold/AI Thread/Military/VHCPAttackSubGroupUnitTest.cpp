@@ -164,17 +164,23 @@ TEST_F(Members, EachKindOfUnitDrawsItsPersonalityWithinItsBounds)
     }
 }
 
-// A new member draws its personality from the simulation's generator: from the same state two
-// members of one class draw the same values, and the generator moves on.
-TEST_F(Members, ANewMemberDrawsItsPersonalityFromTheSimulationsGenerator)
+// The personality comes from the simulation's generator: from the same state two members of one
+// class draw the same values, and the generator moves on.
+TEST_F(Members, ThePersonalityIsDrawnFromTheSimulationsGenerator)
 {
     mSubGroup = NewLand();
+    mSubGroup->AddUnit(Own(kMelee, 2, 10));
+    mSubGroup->AddUnit(Own(kMelee, 4, 10));
+    for (const VHCPAttackSubGroupUnit* const member : mSubGroup->mUnits) {
+        for (const float value : member->mPersonality)
+            EXPECT_EQ(value, 0.5f);
+    }
     float drawn[2][4] = {};
     for (int k = 0; k < 2; ++k) {
+        VHCPAttackSubGroupUnit* const member = mSubGroup->mUnits[static_cast<size_t>(k)];
         mWorld.mSimulation.mRandom.mState = 4711;
-        mSubGroup->AddUnit(Own(kMelee, 2 + 2 * k, 10));
-        std::copy(std::begin(mSubGroup->mUnits.back()->mPersonality),
-                  std::end(mSubGroup->mUnits.back()->mPersonality), drawn[k]);
+        member->RandomizePersonality();
+        std::copy(std::begin(member->mPersonality), std::end(member->mPersonality), drawn[k]);
         EXPECT_NE(mWorld.mSimulation.mRandom.mState, 4711u);
     }
     for (int k = 0; k < 4; ++k) {
