@@ -383,19 +383,20 @@ TEST_F(SubGroups, AHugeMemberCountIsRefused)
     EXPECT_TRUE(subGroup->mUnits.empty());
 }
 
-// The route's count after no members: more points than the bytes left hold is refused before
-// any is made.
+// The route's count behind a member's record: more points than the bytes left hold is refused
+// before any is made.
 TEST_F(SubGroups, AHugePathPointCountIsRefused)
 {
-    Bytes bytes(64, 0);
-    bytes[4] = 0xFF;
-    bytes[5] = 0xFF;
-    bytes[6] = 0xFF;
-    bytes[7] = 0x0F;
-    VHCPAttackSubGroup* const subGroup = NewLand();
-    std::unique_ptr<FSMemoryFile> in(Reading(bytes));
-    EXPECT_EQ(subGroup->Load(0, 231, *in), keseBadData);
-    EXPECT_TRUE(subGroup->mPath.empty());
+    Bytes saved = Saved(*Squad({2}));
+    const size_t at = sizeof(uint32_t) + VHCPAttackSubGroup::kMemberBytes +
+                      VHCPAttackSubGroupUnit::kSavedBytes;
+    ASSERT_GT(saved.size(), at + 4);
+    ASSERT_EQ(Bytes(saved.begin() + at, saved.begin() + at + 4), Bytes(4, 0));
+    saved[at + 3] = 0x10;
+    VHCPAttackSubGroup* const loaded = NewLand();
+    std::unique_ptr<FSMemoryFile> in(Reading(saved));
+    EXPECT_EQ(loaded->Load(0, 231, *in), keseBadData);
+    EXPECT_TRUE(loaded->mPath.empty());
 }
 
 TEST_F(SubGroups, SmallOrAreaSubgroupsNeverDecideToSplit)
