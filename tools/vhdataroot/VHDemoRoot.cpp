@@ -1150,6 +1150,8 @@ namespace {
 // explorers need, by unit type.
 constexpr long kDemoProphet = 216;
 constexpr long kDemoMechanicalProphet = 217;
+// The unit set of the mechanical casters.
+constexpr long kDemoMechanicalSet = 56;
 constexpr long kDemoHero = 218;
 constexpr unsigned long kDemoProphetTick = 2 * kDemoTicksPerTurn;
 
@@ -1301,9 +1303,10 @@ bool WriteProphets(const std::string& folder, std::string& error)
     std::string sets;
     if (!VHRandomMapRoot::ReadFile(data / "db/dbunitset.csv", sets, error))
         return false;
-    if (!sets.empty() && sets.back() != '\n')
-        sets += '\n';
-    sets += "mechanical prophets,56," + std::to_string(kDemoMechanicalProphet) + ",\n";
+    if (!AddToUnitSet(sets, kDemoMechanicalSet, kDemoMechanicalProphet)) {
+        error = "the root's unit sets lack set " + std::to_string(kDemoMechanicalSet);
+        return false;
+    }
     // The exploration job goes on (its threshold, row 62, back to the synthetic root's).
     std::string behaviour;
     if (!VHRandomMapRoot::ReadFile(data / "db/dbcpbehavior.csv", behaviour, error))
@@ -1839,9 +1842,13 @@ bool WriteAir(const std::string& folder, std::string& error)
         return false;
     }
     tree.insert(list + parents.size(), ", " + std::to_string(kDemoMechanicalFlyingPriest));
-    if (!sets.empty() && sets.back() != '\n')
-        sets += '\n';
-    sets += "mechanical flying priests,56," + std::to_string(kDemoMechanicalFlyingPriest) + ",\n";
+    AddTypeFields(table, kDemoMechanicalFlyingPriest,
+                  "  mNumAttributes: 1\n  mAttributes: [" + std::to_string(kDemoVolcanoTechnology) +
+                      "]\n");
+    if (!AddToUnitSet(sets, kDemoMechanicalSet, kDemoMechanicalFlyingPriest)) {
+        error = "the root's unit sets lack set " + std::to_string(kDemoMechanicalSet);
+        return false;
+    }
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&
@@ -2023,6 +2030,100 @@ bool WriteSelectorArmy(const std::string& folder, std::string& error)
             AddRowFields(table, "soldier", "  " + std::string(field) + ": " + value + "\n");
     }
     return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error);
+}
+
+namespace {
+
+// The cells of one line of a CSV table.
+std::vector<std::string> Cells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::size_t begin = 0;
+    for (std::size_t comma = line.find(','); comma != std::string::npos;
+         comma = line.find(',', begin)) {
+        cells.push_back(line.substr(begin, comma - begin));
+        begin = comma + 1;
+    }
+    cells.push_back(line.substr(begin));
+    return cells;
+}
+
+std::string Joined(const std::vector<std::string>& cells)
+{
+    std::string line;
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        line += (k == 0 ? "" : ",") + cells[k];
+    return line;
+}
+
+} // namespace
+
+bool AddToUnitSet(std::string& sets, long set, long type)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(sets);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    // The header is the first line that is no comment; the set manager reads the rows by place.
+    std::size_t header = 0;
+    while (header < lines.size() && (lines[header].empty() || lines[header][0] == '#'))
+        ++header;
+    const std::size_t row = header + 1 + static_cast<std::size_t>(set);
+    if (set < 1 || row >= lines.size())
+        return false;
+    std::vector<std::string> names = Cells(lines[header]);
+    std::vector<std::string> cells = Cells(lines[row]);
+    if (cells.size() < 2 || cells[1] != std::to_string(set))
+        return false;
+    cells.resize(std::max(cells.size(), names.size()));
+    std::size_t slot = names.size();
+    std::size_t types = 0;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (names[k].rfind("mUnitTypes[", 0) != 0)
+            continue;
+        ++types;
+        if (slot == names.size() && cells[k].empty())
+            slot = k;
+    }
+    if (slot == names.size()) {
+        // Every column is taken: the table gains one, empty in the other rows.
+        names.push_back("mUnitTypes[" + std::to_string(types) + "]");
+        for (std::size_t k = header + 1; k < lines.size(); ++k) {
+            if (!lines[k].empty() && lines[k][0] != '#')
+                lines[k] += ",";
+        }
+        cells.push_back("");
+    }
+    cells[slot] = std::to_string(type);
+    lines[header] = Joined(names);
+    lines[row] = Joined(cells);
+    sets.clear();
+    for (const std::string& line : lines)
+        sets += line + "\n";
+    return true;
+}
+
+bool WriteMilitaryKinds(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    std::string table;
+    std::string sets;
+    if (!VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error) ||
+        !VHRandomMapRoot::ReadFile(db / "dbunitset.csv", sets, error))
+        return false;
+    // The rows the demo leaves unused take the fixture's army.
+    for (const VHDbDataRoot::MilitaryClass& military : VHDbDataRoot::MilitaryClasses()) {
+        if (!ReplaceRow(table, military.mType, military.mName, military.mFields)) {
+            error = std::string("the root's unit classes lack the row of the ") + military.mName;
+            return false;
+        }
+    }
+    if (!AddToUnitSet(sets, kDemoFastUnitSet, VHDbDataRoot::kFixtureMilitaryFast)) {
+        error = "the root's unit sets lack set " + std::to_string(kDemoFastUnitSet);
+        return false;
+    }
+    return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbunitset.csv", sets, error);
 }
 
 bool WriteDefenceAid(const std::string& folder, std::string& error)

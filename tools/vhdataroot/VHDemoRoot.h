@@ -262,6 +262,17 @@ bool WriteTwoIslands(const std::string& folder, std::string& error);
 // selector (AI kind 2) and attack units, so that its attack groups are filled from the selector's
 // tables rather than from its idle units as they stand.
 bool WriteSelectorArmy(const std::string& folder, std::string& error);
+// vhdataroot --military-kinds: the computer player's army of every subgroup kind in rows the
+// demo leaves unused, none made by a technology (VHDbDataRoot::MilitaryClasses: a melee and a
+// ranged soldier, a fast rider, a support unit, a warship, a submarine of AI kind 21, a transport
+// ship and an airplane); the rider joins unit set kDemoFastUnitSet, whose fast units the attack
+// formation lines up apart.
+constexpr long kDemoFastUnitSet = 110;
+bool WriteMilitaryKinds(const std::string& folder, std::string& error);
+// Adds the unit type to the set of row `set` of a dbunitset table (the rows are found by place,
+// as the set manager reads them): into the row's first empty unit-type column, or into a column
+// that the table gains, empty in every other row. False when the table has no such set.
+bool AddToUnitSet(std::string& sets, long set, long type);
 // The demo's fighters with an influence (an army's strength is its classes' influence, which the
 // demo leaves at 0, so that no town is ever threatened) and the computer player's aid threshold
 // ("Military Aid Value", behaviour row 69, a threat from 0 to 1) lowered from the demo's 1, which

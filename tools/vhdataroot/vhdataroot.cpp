@@ -32,15 +32,16 @@
 // <folder> gives the fighters an influence and lowers the computer player's aid threshold, so
 // that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
 // that walls player 1's town; vhdataroot --gated-town <folder> one that walls it with a gate in
-// the ring and the gate's technology; vhdataroot --air <folder> the computer player's airport, aircraft
-// and carrier; vhdataroot --helicopters <folder> (after --air) makes its air army of the air
-// epoch helicopters; vhdataroot --flying-priests <folder> (after --air) gives it flying priests
+// the ring and the gate's technology; vhdataroot --air <folder> the computer player's airport,
+// aircraft and carrier; vhdataroot --helicopters <folder> (after --air) makes its air army of the
+// air epoch helicopters; vhdataroot --flying-priests <folder> (after --air) gives it flying priests
 // at work; vhdataroot --retirement <folder> the classes the computer player retires when
 // obsolete and demo-retirement.replay; vhdataroot --three-kinds <folder> (after --random-maps) the
 // map "Three Kinds" and the demo's prices in food, wood and stone; vhdataroot --ferry-islands
 // <folder> (after those and --two-islands) the map "Ferry Islands", citizens that board ships and
-// demo-ferry.replay, which gives player 2 a dock. Exit 0 when written, 1 when it could not be, 2
-// on a wrong command line.
+// demo-ferry.replay, which gives player 2 a dock; vhdataroot --military-kinds <folder> the computer
+// player's army of every subgroup kind. Exit 0 when written, 1 when it could not be, 2 on a wrong
+// command line.
 #include <cstdio>
 #include <string>
 
@@ -95,6 +96,7 @@ const AddedFiles kAddedFiles[] = {
     {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
     {"--three-kinds", VHDemoRoot::WriteThreeKinds, "the map and prices of food, wood and stone"},
     {"--ferry-islands", VHDemoRoot::WriteFerryIslands, "the ferry's islands and dock"},
+    {"--military-kinds", VHDemoRoot::WriteMilitaryKinds, "the army of every subgroup kind"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -163,8 +165,12 @@ int main(int argc, char** argv)
                              "vhdataroot --gated-town <folder> | "
                              "vhdataroot --air <folder> | "
                              "vhdataroot --retirement <folder> | "
+<<<<<<< HEAD
                              "vhdataroot --three-kinds <folder> | "
                              "vhdataroot --ferry-islands <folder> | "
+=======
+                             "vhdataroot --military-kinds <folder> | "
+>>>>>>> s167-k126
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game> | "

@@ -853,6 +853,44 @@ void DataRoot::WriteUnitClassTables() const
     WriteData("db/dbunitset.csv", UnitClassSets());
 }
 
+std::vector<MilitaryClass> MilitaryClasses()
+{
+    const std::string land = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";
+    const std::string water = "  mCanMoveOnDeepWater: 1\n  mCanMoveOnShallowWater: 1\n";
+    // No technology makes them.
+    const std::string none = "  mTileSize: 1\n  mTechnology: 100000\n";
+    return {
+        {kFixtureMilitaryMelee, "militarymelee",
+         "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 3\n  mRange: 1\n" +
+             none + land},
+        {kFixtureMilitaryRanged, "militaryranged",
+         "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 2\n  mRange: 6\n" +
+             none + land},
+        {kFixtureMilitaryFast, "militaryfast",
+         "  mCategory: 5\n  mHitPoints: 120\n  mMaxVelocity: 3\n  mAttack: 3\n  mRange: 1\n" +
+             none + land},
+        {kFixtureMilitarySupport, "militarysupport",
+         "  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 1\n  mAttack: 1\n  mRange: 4\n"
+         "  mAIKind: 6\n" +
+             none + land},
+        {kFixtureMilitaryShip, "militaryship",
+         "  mCategory: 4\n  mHitPoints: 200\n  mMaxVelocity: 3\n  mAttack: 4\n  mRange: 5\n"
+         "  mWaterKind: 1\n" +
+             none + water},
+        {kFixtureMilitarySubmarine, "militarysubmarine",
+         "  mCategory: 10\n  mHitPoints: 200\n  mMaxVelocity: 3\n  mAttack: 4\n  mRange: 4\n"
+         "  mAIKind: 21\n  mWaterKind: 2\n" +
+             none + water},
+        {kFixtureMilitaryTransportShip, "militarytransportship",
+         "  mCategory: 18\n  mHitPoints: 300\n  mMaxVelocity: 3\n  mTransportCapacity: 6\n"
+         "  mLoadRange: 2\n  mUnloadRange: 4\n  mWaterKind: 1\n" +
+             none + water},
+        {kFixtureMilitaryAirplane, "militaryairplane",
+         "  mCategory: 3\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 2\n  mRange: 1\n" +
+             none + land + water},
+    };
+}
+
 std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
                                bool economyRows, bool transportRows, bool airRows, bool navalRows,
                                bool militaryRows)
@@ -946,41 +984,10 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureGroupWalker, "groupwalker", pathFields[9].c_str()},
         {kFixtureGroupRunner, "grouprunner", pathFields[10].c_str()},
     };
-    // The military rows: no technology makes them.
-    const std::string militaryFields[] = {
-        std::string("  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 3\n"
-                    "  mRange: 1\n  mTileSize: 1\n  mTechnology: 100000\n") +
-            kLand,
-        std::string("  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 2\n"
-                    "  mRange: 6\n  mTileSize: 1\n  mTechnology: 100000\n") +
-            kLand,
-        std::string("  mCategory: 13\n  mHitPoints: 60\n  mMaxVelocity: 1\n  mTileSize: 1\n"
-                    "  mTechnology: 100000\n") +
-            kLand,
-        std::string("  mCategory: 4\n  mHitPoints: 200\n  mMaxVelocity: 3\n  mAttack: 4\n"
-                    "  mRange: 5\n  mTileSize: 1\n  mWaterKind: 1\n  mTechnology: 100000\n") +
-            kWater,
-        std::string("  mCategory: 10\n  mHitPoints: 200\n  mMaxVelocity: 3\n  mAttack: 4\n"
-                    "  mRange: 4\n  mAIKind: 21\n  mTileSize: 1\n  mWaterKind: 2\n"
-                    "  mTechnology: 100000\n") +
-            kWater,
-        std::string("  mCategory: 18\n  mHitPoints: 300\n  mMaxVelocity: 3\n"
-                    "  mTransportCapacity: 6\n  mLoadRange: 2\n  mUnloadRange: 4\n"
-                    "  mTileSize: 1\n  mWaterKind: 1\n  mTechnology: 100000\n") +
-            kWater,
-        std::string("  mCategory: 3\n  mHitPoints: 100\n  mMaxVelocity: 1\n  mAttack: 2\n"
-                    "  mRange: 1\n  mTileSize: 1\n  mTechnology: 100000\n") +
-            kLand + kWater,
-    };
-    const Row militaryRowList[] = {
-        {kFixtureMilitaryMelee, "militarymelee", militaryFields[0].c_str()},
-        {kFixtureMilitaryRanged, "militaryranged", militaryFields[1].c_str()},
-        {kFixtureMilitarySupport, "militarysupport", militaryFields[2].c_str()},
-        {kFixtureMilitaryShip, "militaryship", militaryFields[3].c_str()},
-        {kFixtureMilitarySubmarine, "militarysubmarine", militaryFields[4].c_str()},
-        {kFixtureMilitaryTransportShip, "militarytransportship", militaryFields[5].c_str()},
-        {kFixtureMilitaryAirplane, "militaryairplane", militaryFields[6].c_str()},
-    };
+    const std::vector<MilitaryClass> militaryClasses = MilitaryClasses();
+    std::vector<Row> militaryRowList;
+    for (const MilitaryClass& military : militaryClasses)
+        militaryRowList.push_back({military.mType, military.mName, military.mFields.c_str()});
     // The rows of unit creation and death.
     const Row lifeRowList[] = {
         {kFixtureBarracks, "barracks",
@@ -1160,7 +1167,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
     };
     const RowList lists[] = {
         {pathRows, std::begin(pathRowList), std::end(pathRowList)},
-        {militaryRows, std::begin(militaryRowList), std::end(militaryRowList)},
+        {militaryRows, militaryRowList.data(), militaryRowList.data() + militaryRowList.size()},
         {lifeRows, std::begin(lifeRowList), std::end(lifeRowList)},
         {combatRows, std::begin(combatRowList), std::end(combatRowList)},
         {ghostRows, std::begin(ghostRowList), std::end(ghostRowList)},

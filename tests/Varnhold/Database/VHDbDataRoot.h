@@ -317,13 +317,15 @@ constexpr long kFixtureGalley = 80;
 constexpr long kFixtureSubmarine = 81;
 constexpr long kFixtureFrigate = 82;
 // With `militaryRows` the computer player's army of the military tests, none of them made by a
-// technology: a melee soldier (category 5, velocity 1, attack 3, range 1) and an archer (attack 2,
-// range 6) on land and sand, a support unit (category 13, velocity 1), a warship (category 4,
-// velocity 3, attack 4, range 5), a submarine (category 10, AI kind 21, attack 4, range 4), a
-// transport ship (category 18, capacity 6) on deep and shallow water and an airplane (category 3,
-// velocity 1, attack 2, range 1) that moves on land and water.
+// technology: a melee soldier (category 5, velocity 1, attack 3, range 1), an archer (attack 2,
+// range 6), a fast rider (velocity 3, attack 3, range 1; vhdataroot --military-kinds puts it in
+// unit set 110) and a support unit (AI kind 6, velocity 1, attack 1, range 4) on land and sand, a
+// warship (category 4, velocity 3, attack 4, range 5), a submarine (category 10, AI kind 21,
+// attack 4, range 4), a transport ship (category 18, capacity 6) on deep and shallow water and an
+// airplane (category 3, velocity 1, attack 2, range 1) that moves on land and water.
 constexpr long kFixtureMilitaryMelee = 250;
 constexpr long kFixtureMilitaryRanged = 251;
+constexpr long kFixtureMilitaryFast = 252;
 constexpr long kFixtureMilitarySupport = 253;
 constexpr long kFixtureMilitaryShip = 254;
 constexpr long kFixtureMilitarySubmarine = 255;
@@ -502,6 +504,14 @@ constexpr long kFixtureWhale = 204;
 constexpr long kFixtureFishingGround = 205;
 constexpr long kFixtureSeaDock = 206;
 constexpr long kFixturePriestBoat = 207;
+// The military rows above: unit type, name and the row's fields (the dbobjects form).
+struct MilitaryClass
+{
+    long mType;
+    const char* mName;
+    std::string mFields;
+};
+std::vector<MilitaryClass> MilitaryClasses();
 std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false,
                                bool combatRows = false, bool ghostRows = false,
                                bool economyRows = false, bool transportRows = false,

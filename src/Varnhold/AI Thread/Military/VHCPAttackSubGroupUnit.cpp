@@ -1,9 +1,12 @@
 // The subgroup unit's base: it holds its unit and target and runs the members' state machine on a
 // one-second clock: choose (800), attack and retarget (300), follow the escort (101), flee (105,
 // 901), spread a contagion (301), retreat (905) and wait while off the map (700); its flight is in
-// VHCPAttackSubGroupUnitFlight.cpp. Its target choice is still the first of
-// its subgroup's targets that it can hurt; the kinds' scoring comes with their full forms.
+// VHCPAttackSubGroupUnitFlight.cpp, its contagions in VHCPAttackSubGroupUnitContagion.cpp. Its
+// target choice is still the first of its subgroup's targets that it can hurt; the kinds' scoring
+// comes with their full forms.
 #include "VHCPAttackSubGroupUnit.h"
+
+#include <algorithm>
 
 #include "FSFile.h"
 #include "VHCPASTargetUnit.h"
@@ -17,6 +20,7 @@
 #include "VHRecordStream.h"
 #include "VHSimulationHost.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
 #include "VHWorld.h"
 
 namespace {
@@ -45,6 +49,8 @@ constexpr int64_t kChooseFlee = 1;
 constexpr int64_t kChooseAttack = 2;
 constexpr int64_t kChooseOffMap = 5;
 constexpr int64_t kQuickRetargetKind = 10;
+// From this many kills on a unit counts as a veteran.
+constexpr long kVeteranKills = 11;
 
 VHCPAttackCommander* CommanderOf(const VHCPAttackSubGroup* subGroup)
 {
@@ -129,7 +135,6 @@ void VHCPAttackSubGroupUnit::ReleaseUnit()
     Drop(mUnit);
 }
 
-void VHCPAttackSubGroupUnit::SpreadContagion() {}
 float VHCPAttackSubGroupUnit::ScoreTarget(VHCPASTargetUnit* target)
 {
     return VHModMemberSlot<&VHCPAttackSubGroupUnit::ScoreTargetBase>::Call(sScoreTargetSlot, this,
@@ -140,11 +145,6 @@ float VHCPAttackSubGroupUnit::ScoreTargetBase(VHCPASTargetUnit*)
 {
     return 0.0f;
 }
-VHComplexUnit* VHCPAttackSubGroupUnit::PickContagionTarget()
-{
-    return nullptr;
-}
-
 VHCPASTargetUnit* VHCPAttackSubGroupUnit::ChooseTarget(bool, U2DPoint<long>& point)
 {
     point = U2DPoint<long>();
@@ -180,8 +180,59 @@ bool VHCPAttackSubGroupUnit::RetargetBase()
 void VHCPAttackSubGroupUnit::Virtual18() {}
 void VHCPAttackSubGroupUnit::RandomizePersonality()
 {
-    for (float& value : mPersonality)
-        value = VHSimulation().GetRandom(0.0f, 1.0f);
+    VHSimulationHost& simulation = VHSimulation();
+    const auto draw = [&simulation](float low, float high) {
+        return simulation.GetRandom(low, high);
+    };
+    float& courage = mPersonality[kCourage];
+    float& priority = mPersonality[kPriority];
+    float& traitC = mPersonality[kTraitC];
+    float& traitD = mPersonality[kTraitD];
+    traitC = draw(0.0f, 1.0f);
+    priority = draw(0.0f, 1.0f);
+    courage = draw(0.0f, 1.0f);
+    traitD = draw(0.0f, 1.0f);
+    VHUnitClass* const unitClass = mUnit != nullptr ? mUnit->mUnitClass : nullptr;
+    if (unitClass == nullptr)
+        return;
+    const long kills = static_cast<long>(mUnit->mKillCount);
+    const auto raise = [](float& value, double by) {
+        value = static_cast<float>(std::min(static_cast<double>(value) + by, 1.0));
+    };
+    if (unitClass->mAttack == 0) {
+        // No attack: a unit that never stays to fight, picked early.
+        traitC = 0.0f;
+        priority = draw(0.5f, 1.0f);
+        courage = 0.0f;
+        traitD = draw(0.0f, 1.0f);
+    } else if (unitClass->mIsMelee) {
+        traitC = draw(0.45f, 0.95f);
+        traitD = draw(0.01f, 0.1f);
+        courage = unitClass->mHasCalamityCommand ? draw(0.05f, 0.25f) : draw(0.75f, 1.0f);
+        const double u = simulation.GetRandom();
+        priority = u <= 0.1 ? draw(0.65f, 1.0f) : draw(0.45f, 0.95f);
+    } else {
+        // Ranged: by the current area effect and speed.
+        const VHUnitClassUpgrade* const upgrade = mUnit->GetUpgrade();
+        const float areaEffect = upgrade != nullptr ? upgrade->mAreaEffect : 0.0f;
+        const float speed = upgrade != nullptr ? upgrade->mMaxVelocity : 0.0f;
+        traitD = areaEffect != 0.0f ? draw(0.69f, 1.0f) : draw(0.35f, 0.7f);
+        if (speed > 0.5f) {
+            courage = draw(0.5f, 1.0f);
+            priority = speed > 0.75f ? draw(0.35f, 1.0f) : draw(0.35f, 0.55f);
+        } else {
+            priority = draw(0.05f, 0.8f);
+            courage = draw(0.25f, 0.75f);
+        }
+        if (kills >= kVeteranKills)
+            raise(traitD, 0.1);
+    }
+    // Veterans grow bolder by a hundredth a kill.
+    if (kills >= kVeteranKills) {
+        const double k = static_cast<double>(kills) * 0.01;
+        raise(traitD, k);
+        raise(courage, k);
+    }
 }
 float VHCPAttackSubGroupUnit::GetTargetWeight(VHCPASTargetUnit*)
 {
@@ -247,11 +298,6 @@ bool VHCPAttackSubGroupUnit::CanAttack(const VHCPASTargetUnit* target) const
 
 void VHCPAttackSubGroupUnit::ApplyPrejudices(VHCPASTargetUnit*) {}
 void VHCPAttackSubGroupUnit::Virtual48() {}
-bool VHCPAttackSubGroupUnit::IsContagionTargetLost() const
-{
-    return true;
-}
-
 bool VHCPAttackSubGroupUnit::CheckCondition(int64_t condition, unsigned long now)
 {
     switch (condition) {
@@ -263,7 +309,7 @@ bool VHCPAttackSubGroupUnit::CheckCondition(int64_t condition, unsigned long now
     case 3: return mSubGroup != nullptr && mSubGroup->GetNumTargets() > 0;
     case 5: return now >= mRetargetTime;
     case 6: return IsInDanger();
-    case 301: return PickContagionTarget() != nullptr;
+    case 301: return PickContagionTarget(false) != nullptr;
     case 302: return IsContagionTargetLost();
     case 700: return mUnit != nullptr && VHCPASGIsPlaced(mUnit);
     case 800: return mOutcome == kChooseAttack;
@@ -394,10 +440,6 @@ void VHCPAttackSubGroupUnit::Update(unsigned long now)
     mNextUpdateTime = now + kUpdateInterval;
 }
 
-bool VHCPAttackSubGroupUnit::IsExposedToCalamity() const
-{
-    return false;
-}
 bool VHCPAttackSubGroupUnit::ShouldRetreat() const
 {
     return false;

@@ -51,12 +51,19 @@ public:
     virtual void SpreadContagion();
     virtual float ScoreTarget(VHCPASTargetUnit* target);
     float ScoreTargetBase(VHCPASTargetUnit* target);
-    virtual VHComplexUnit* PickContagionTarget();
+    // A target this unit may pass its contagion to, walking the subgroup's targets from the last:
+    // one that lacks one of this unit's calamities and is affected by it, outside the immunity of
+    // this unit's owner. Unweighted the first found; weighted the best of a draw that favours
+    // near and crowded targets. None when this unit carries no calamity.
+    virtual VHComplexUnit* PickContagionTarget(bool weighted);
     virtual VHCPASTargetUnit* ChooseTarget(bool forceNew, U2DPoint<long>& point);
     virtual bool Retarget();
     bool RetargetBase();
     virtual void Virtual18();
     virtual void Flee();
+    // Draws the four personality values from the simulation's generator by the class's attack and
+    // melee and calamity marks, the unit's current speed and area effect and its kills. A new
+    // member keeps 0.5 for each until it is called.
     virtual void RandomizePersonality();
     virtual float GetTargetWeight(VHCPASTargetUnit* target);
     virtual void SetState(int64_t state, unsigned long now);
@@ -70,6 +77,8 @@ public:
     virtual long Restore(unsigned long major, unsigned long minor);
     virtual ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     virtual void Virtual48();
+    // The target this unit walks up to is gone, dead or aboard a transport, or, while this unit
+    // carries a calamity, stands in its owner's immunity.
     virtual bool IsContagionTargetLost() const;
     virtual bool CheckCondition(int64_t condition, unsigned long now);
     // Whether the squared distance from this unit's last waypoint (its position without one) to
@@ -81,6 +90,8 @@ public:
     virtual float GetTargetDamage(const VHCPASTargetUnit* target) const;
     virtual float GetImportanceRatio() const;
     virtual void Update(unsigned long now);
+    // Whether a target within 8 tiles carries a calamity this unit lacks and would catch, outside
+    // the carrier owner's immunity (only when the subgroup's targets hold a carrier).
     virtual bool IsExposedToCalamity() const;
     virtual bool ShouldRetreat() const;
     virtual void Retreat();

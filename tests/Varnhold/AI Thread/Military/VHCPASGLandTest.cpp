@@ -14,6 +14,7 @@
 #include "VHCPASGFilters.h"
 #include "VHCPASGLandReach.h"
 #include "VHCPASGKinds.h"
+#include "VHCPAttackFormation.h"
 #include "VHCPASGAirTransport.h"
 #include "VHCPASGSeaTransport.h"
 #include "VHCPASTargetUnit.h"
@@ -358,6 +359,67 @@ TEST_F(Land, AChoosingSubgroupWithATaskAsksARouteAndMarchesFromPointToPoint)
     EXPECT_TRUE(mLand->TestCondition(1018, 60000));
     mLand->mTask.mIsValid = false;
     EXPECT_FALSE(mLand->TestCondition(1018, 60000));
+}
+
+// Made by its kind's number through the registry, a land subgroup gathers at its rally point,
+// marches on its task in formation (every member given a slot of the formation's nodes) and
+// attacks the enemy that its scan finds on the way.
+TEST_F(Land, ASubgroupMadeByItsKindGathersMarchesInFormationAndAttacksWhatItScans)
+{
+    VHAIPathTest::InstalledPathManager paths;
+    std::vector<VHComplexUnit*> units;
+    for (long i = 0; i < 3; ++i)
+        units.push_back(Add(2 + i, 2));
+    mLand->mGatherPoint = VHCPILocation(mWorld.Tile(3, 3));
+    mLand->mTask.mIsValid = true;
+    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(5, 21));
+    mLand->BuildMoveMask();
+    unsigned long now = mWorld.mSimulation.mTime;
+    mLand->SetState(kVHCPASGGather, now);
+    // The members stand idle at the rally point: gathered, the subgroup chooses its way.
+    for (int step = 0; step < 3 && mLand->mState == kVHCPASGGather; ++step) {
+        now += 1000;
+        mWorld.mSimulation.mTime = now;
+        mLand->Update(now);
+    }
+    EXPECT_NE(mLand->mState, kVHCPASGGather);
+    bool marched = false;
+    for (int step = 0; step < 20 && !marched; ++step) {
+        now += 2500;
+        mWorld.mSimulation.mTime = now;
+        paths.CompleteAutoPaths();
+        for (VHComplexUnit* const unit : units)
+            Crowd(unit, 0);
+        mLand->Update(now);
+        marched = mLand->mState == kVHCPASGMoveToDestination;
+    }
+    ASSERT_TRUE(marched) << mLand->mState;
+    size_t placed = 0;
+    for (const VHCPAttackFormationNode* const node : mLand->mFormation->mNodes) {
+        EXPECT_TRUE(node->mIsPlaced);
+        placed += node->mUnits.size();
+    }
+    EXPECT_EQ(placed, units.size());
+    for (const VHComplexUnit* const unit : units)
+        EXPECT_NE(unit->mCurrentGoal, nullptr);
+    // An enemy on the way: the next scan finds it and every member attacks it.
+    VHComplexUnit* const enemy = Enemy(kSoldier, 4, 6);
+    for (int step = 0; step < 4 && mLand->mState != kVHCPASGFight; ++step) {
+        now += 2500;
+        mWorld.mSimulation.mTime = now;
+        mLand->Update(now);
+    }
+    ASSERT_EQ(mLand->mState, kVHCPASGFight);
+    ASSERT_EQ(mLand->GetNumTargets(), 1);
+    for (int step = 0; step < 3; ++step) {
+        now += 1000;
+        mWorld.mSimulation.mTime = now;
+        mLand->Update(now);
+    }
+    for (const VHCPAttackSubGroupUnit* const member : mLand->mUnits)
+        EXPECT_EQ(member->mTargetUnit, enemy);
 }
 
 // The first island walled off by player 1 across row 12.

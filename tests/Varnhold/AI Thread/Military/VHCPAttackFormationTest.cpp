@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "VHCPAttackFormation.h"
 #include "VHCPMilitaryTestSupport.h"
 #include "VHUnitClassTable.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHUnitSet.h"
+#include "VHUnitSetManager.h"
 
 using namespace VHCPMilitaryTest;
 
@@ -59,6 +62,45 @@ TEST_F(Formations, ALoneSupportUnitIsArrangedWithTheRanged)
     const VHCPAttackFormationUnitAnalysis analysis = Analysed(Squad(1, kRanged));
     EXPECT_TRUE(analysis.mSupport.empty());
     EXPECT_EQ(analysis.mRanged.size(), 1u);
+}
+
+// The lists by role: fast riders (unit set 110, faster than 1), melee, support (AI kind 6) and
+// ranged; a lone fast rider stands with the melee, a lone support unit with the ranged.
+TEST_F(Formations, EachUnitTakesTheListOfItsRoleAndALoneFastOrSupportUnitMoves)
+{
+    constexpr long kFast = VHDbDataRoot::kFixtureMilitaryFast;
+    constexpr long kSupport = VHDbDataRoot::kFixtureMilitarySupport;
+    auto* const fastSet = new VHUnitSet();
+    fastSet->AddUnitType(static_cast<unsigned long>(kFast));
+    gUnitSetManager.mSets.assign(111, nullptr);
+    gUnitSetManager.mSets[110] = fastSet;
+    const struct
+    {
+        const char* mName;
+        std::vector<long> mTypes;
+        // Fast, melee, support and ranged.
+        std::vector<size_t> mSizes;
+    } cases[] = {
+        {"two riders", {kFast, kFast, kMelee}, {2, 1, 0, 0}},
+        {"a lone rider", {kFast, kMelee, kRanged}, {0, 2, 0, 1}},
+        {"two support units", {kSupport, kSupport, kRanged}, {0, 0, 2, 1}},
+        {"a lone support unit", {kSupport, kRanged, kMelee}, {0, 1, 0, 2}},
+        {"one of each", {kFast, kSupport, kMelee, kRanged}, {0, 2, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        VHCPAttackSubGroup* const subGroup = NewLand();
+        long column = 2;
+        for (const long type : c.mTypes)
+            subGroup->AddUnit(Own(type, column++, 10));
+        const VHCPAttackFormationUnitAnalysis analysis = Analysed(subGroup);
+        EXPECT_TRUE(analysis.mProtected.empty());
+        EXPECT_EQ((std::vector<size_t>{analysis.mFast.size(), analysis.mMelee.size(),
+                                       analysis.mSupport.size(), analysis.mRanged.size()}),
+                  c.mSizes);
+        subGroup->ReleaseUnits();
+    }
+    gUnitSetManager.Clear();
 }
 
 // Whether an important unit is hurt was its hit points divided by its maximum, which a class of

@@ -383,6 +383,22 @@ TEST_F(SubGroups, AHugeMemberCountIsRefused)
     EXPECT_TRUE(subGroup->mUnits.empty());
 }
 
+// The route's count behind a member's record: more points than the bytes left hold is refused
+// before any is made.
+TEST_F(SubGroups, AHugePathPointCountIsRefused)
+{
+    Bytes saved = Saved(*Squad({2}));
+    const size_t at = sizeof(uint32_t) + VHCPAttackSubGroup::kMemberBytes +
+                      VHCPAttackSubGroupUnit::kSavedBytes;
+    ASSERT_GT(saved.size(), at + 4);
+    ASSERT_EQ(Bytes(saved.begin() + at, saved.begin() + at + 4), Bytes(4, 0));
+    saved[at + 3] = 0x10;
+    VHCPAttackSubGroup* const loaded = NewLand();
+    std::unique_ptr<FSMemoryFile> in(Reading(saved));
+    EXPECT_EQ(loaded->Load(0, 231, *in), keseBadData);
+    EXPECT_TRUE(loaded->mPath.empty());
+}
+
 TEST_F(SubGroups, SmallOrAreaSubgroupsNeverDecideToSplit)
 {
     VHCPAttackSubGroup* const pair = Squad({2, 30});
