@@ -164,13 +164,12 @@ int main(int argc, char** argv)
                              "vhdataroot --walled-town <folder> | "
                              "vhdataroot --gated-town <folder> | "
                              "vhdataroot --air <folder> | "
+                             "vhdataroot --helicopters <folder> | "
+                             "vhdataroot --flying-priests <folder> | "
                              "vhdataroot --retirement <folder> | "
-<<<<<<< HEAD
                              "vhdataroot --three-kinds <folder> | "
                              "vhdataroot --ferry-islands <folder> | "
-=======
                              "vhdataroot --military-kinds <folder> | "
->>>>>>> s167-k126
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game> | "
