@@ -34,7 +34,8 @@
 // that walls player 1's town; vhdataroot --air <folder> the computer player's airport, aircraft
 // and carrier; vhdataroot --helicopters <folder> (after --air) makes its air army of the air
 // epoch helicopters; vhdataroot --retirement <folder> the classes the computer player retires when
-// obsolete and demo-retirement.replay. Exit 0 when written, 1 when it could not be, 2 on a wrong
+// obsolete and demo-retirement.replay; vhdataroot --dock-tech <folder> the citizens'
+// technology of the dock. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
 #include <string>
@@ -86,6 +87,7 @@ const AddedFiles kAddedFiles[] = {
     {"--air", VHDemoRoot::WriteAir, "the computer player's aircraft"},
     {"--helicopters", VHDemoRoot::WriteHelicopters, "the computer player's helicopters"},
     {"--retirement", VHDemoRoot::WriteRetirement, "the classes the computer player retires"},
+    {"--dock-tech", VHDemoRoot::WriteDockTechnology, "the dock's technology"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -153,6 +155,7 @@ int main(int argc, char** argv)
                              "vhdataroot --walled-town <folder> | "
                              "vhdataroot --air <folder> | "
                              "vhdataroot --retirement <folder> | "
+                             "vhdataroot --dock-tech <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game> | "
