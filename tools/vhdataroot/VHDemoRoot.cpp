@@ -2441,4 +2441,57 @@ bool WriteFerryIslands(const std::string& folder, std::string& error)
                                       ReplayLine(kDemoTicksPerTurn, hack), error);
 }
 
+// The dock's technology: after the first epoch's numbered classes' technologies.
+constexpr long kDemoDockTechnology = 1904;
+// The computer player's row of the dock's count: units per dock in its first column, the most
+// docks in its float.
+constexpr const char* kDemoDockCountRow = "\n33,";
+constexpr const char* kDemoDockCounts = "\n33,1,0,2,";
+
+} // namespace
+
+bool WriteDockTechnology(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    std::string table;
+    std::string tree;
+    std::string behaviour;
+    if (!VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error) ||
+        !VHRandomMapRoot::ReadFile(db / "dbtechtree.yaml", tree, error) ||
+        !VHRandomMapRoot::ReadFile(db / "dbcpbehavior.csv", behaviour, error))
+        return false;
+    if (!HasRowField(table, "dock", "mTileSize") || HasRowField(table, "dock", "mTechnology")) {
+        error = "the root's unit classes lack the dock or already give it a technology";
+        return false;
+    }
+    // The dock stands on the land of the shore, as the demo's other buildings stand on land.
+    AddRowFields(table, "dock",
+                 "  mBlocksTile: 1\n  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n  mTechnology: " +
+                     std::to_string(kDemoDockTechnology) + "\n");
+    const std::string node =
+        "  - label: build dock\n    mID: " + std::to_string(kDemoDockTechnology) +
+        "\n    mBuildTime: 8\n    mMakesUnit: 1\n    mUnitClass: " + std::to_string(kDemoDock) +
+        "\n    mCost5: 50\n    mObsoleteEpoch: 13\n    parents: [" + std::to_string(kDemoCitizen) +
+        "]\n";
+    if (!AddEpochNodes(tree, 0, node)) {
+        error = "the root's technology tree lacks the first epoch";
+        return false;
+    }
+    // One dock per unit the dock makes, two at most: a player's second boat or settler asks for a
+    // second dock.
+    const std::size_t row = behaviour.find(kDemoDockCountRow);
+    std::size_t end = row;
+    for (int column = 0; column < 4 && end != std::string::npos; ++column)
+        end = behaviour.find(',', end + 1);
+    if (row == std::string::npos || end == std::string::npos ||
+        behaviour.find('\n', row + 1) < end) {
+        error = "the root's computer-player rows lack the dock's count";
+        return false;
+    }
+    behaviour.replace(row, end + 1 - row, kDemoDockCounts);
+    return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbtechtree.yaml", tree, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbcpbehavior.csv", behaviour, error);
+}
+
 } // namespace VHDemoRoot

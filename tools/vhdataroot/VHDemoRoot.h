@@ -249,6 +249,11 @@ bool WriteWalls(const std::string& folder, std::string& error);
 // epoch; and demo-retirement.replay, the demo's orders with one building of each class set down
 // for player 2 on the second turn. The demo's other rows and its map stay as they are.
 bool WriteRetirement(const std::string& folder, std::string& error);
+// Adds to the demo root in `folder` the dock's technology: citizens raise a dock (type 36) for a
+// little gold with a first-epoch technology of its own after the epoch's others, so that the
+// computer player's building counts keep the dock, one per unit the dock makes and two at most.
+// The demo's other rows and its map stay as they are.
+bool WriteDockTechnology(const std::string& folder, std::string& error);
 // Adds to the demo root in `folder` the scenario editor's panel and full-window pictures
 // (EditorPictures).
 bool WriteEditorPictures(const std::string& folder, std::string& error);

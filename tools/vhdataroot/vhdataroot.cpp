@@ -40,7 +40,8 @@
 // map "Three Kinds" and the demo's prices in food, wood and stone; vhdataroot --ferry-islands
 // <folder> (after those and --two-islands) the map "Ferry Islands", citizens that board ships and
 // demo-ferry.replay, which gives player 2 a dock; vhdataroot --military-kinds <folder> the computer
-// player's army of every subgroup kind. Exit 0 when written, 1 when it could not be, 2 on a wrong
+// player's army of every subgroup kind; vhdataroot --dock-tech <folder> the citizens' technology of
+// the dock. Exit 0 when written, 1 when it could not be, 2 on a wrong
 // command line.
 #include <cstdio>
 #include <string>
@@ -97,6 +98,7 @@ const AddedFiles kAddedFiles[] = {
     {"--three-kinds", VHDemoRoot::WriteThreeKinds, "the map and prices of food, wood and stone"},
     {"--ferry-islands", VHDemoRoot::WriteFerryIslands, "the ferry's islands and dock"},
     {"--military-kinds", VHDemoRoot::WriteMilitaryKinds, "the army of every subgroup kind"},
+    {"--dock-tech", VHDemoRoot::WriteDockTechnology, "the dock's technology"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -170,6 +172,7 @@ int main(int argc, char** argv)
                              "vhdataroot --three-kinds <folder> | "
                              "vhdataroot --ferry-islands <folder> | "
                              "vhdataroot --military-kinds <folder> | "
+                             "vhdataroot --dock-tech <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game> | "

@@ -166,6 +166,12 @@
 #       helicopters (type 184) of player 2, released beside its airport, fly across the channel
 #       and attack a unit of player 1, and a unit of player 1 on its island ends below its full
 #       hit points;
+#   VHDemoGameTest.sh docktech <program> <generator> <folder>
+#       the demo on the root whose citizens may raise a dock (vhdataroot --dock-tech) played
+#       headless against the computer player twice, 600 ticks each: equal sync logs and
+#       computer-player debug lines, and player 2, which starts without a dock, has its building
+#       counts queue one dock (type 36) at its first count check, as a military building none of
+#       which stands, while the plain demo's dock, which has no technology, is never queued;
 #   VHDemoGameTest.sh twoislandssave <program> <generator> <folder>
 #       the two islands saved at tick 600, while the computer player's army is aboard its ship,
 #       and loaded with -loadgame in a new process: the loaded game's sync log from the save on
@@ -3333,6 +3339,35 @@ ferry)
     echo "ferry: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
         "computer-player debug lines; transport $1 loaded citizens for the stone at ($2, $3);" \
         "$ashore of player 2's citizens stand ashore there"
+    ;;
+docktech)
+    program="$1" generator="$2" folder="$3"
+    # The first count check comes at the computer player's first turn; a few more follow.
+    ticks=600
+    two_extended_runs --dock-tech "the dock's technology" "with the dock's technology" \
+        timeout -s KILL 280 "$program" -randommap 0 7
+    cplog="$folder/first.cp"
+    ask='^VHCPCivilizationManager::CheckBuildingCounts  queueing 1 of class 36: 0 built for a count of 0$'
+    asked=$(grep -ac "$ask" "$cplog")
+    [ "$asked" -eq 1 ] || { grep -a 'CheckBuildingCounts' "$cplog" >&2
+        fail "the building counts queued a dock $asked times, not once"; }
+    # The barracks, the other military building the demo's citizens raise, is asked in the same
+    # check: the dock is counted among them.
+    grep -aq '^VHCPCivilizationManager::CheckBuildingCounts  queueing 1 of class 34: ' "$cplog" ||
+        fail "the building counts queued no barracks beside the dock"
+    # The plain demo: its dock has no technology, so the counts pass it by.
+    plain="$folder/plain"
+    make_root "$plain"
+    play "$plain" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 280 "$program" -randommap 0 7
+    grep -aq "^TEST quit at PT $ticks: units" "$plain/game.log" ||
+        { cat "$plain/game.log" >&2; fail "the plain demo did not play to its quit line"; }
+    plainlog="$plain/root/Users/default/ComputerPlayer.log"
+    grep -aq '^VHCPCivilizationManager::CheckBuildingCounts  queueing 1 of class 34: ' "$plainlog" ||
+        fail "the plain demo's building counts queued no barracks"
+    ! grep -aq '^VHCPCivilizationManager::CheckBuildingCounts  queueing [0-9]* of class 36: ' "$plainlog" ||
+        fail "the plain demo's building counts queued a dock that has no technology"
+    echo "docktech: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+        "computer-player debug lines; player 2's building counts queued one dock, the plain demo's none"
     ;;
 twoislands)
     program="$1" generator="$2" folder="$3"

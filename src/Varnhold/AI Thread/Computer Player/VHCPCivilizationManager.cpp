@@ -493,6 +493,10 @@ void VHCPCivilizationManager::CheckBuildingCountsBase()
                 mBuildManager->QueueBuilding(kGranaryClass, true, false);
             continue;
         }
+        VHCPDebugOut("VHCPCivilizationManager::CheckBuildingCounts  queueing %ld of class %ld: "
+                     "%ld built for a count of %ld\n",
+                     static_cast<long>(wanted), classId, static_cast<long>(have),
+                     static_cast<long>(count));
         for (int64_t k = 0; k < wanted; ++k)
             mBuildManager->QueueBuilding(static_cast<unsigned long>(classId), true, false);
     }

@@ -29,6 +29,8 @@ using namespace VHCPEconomyTest;
 namespace {
 
 constexpr long kSoldier = 500;
+// A boat made at the dock, as the fishing boats and sea transports are.
+constexpr long kBoat = 501;
 
 // A computer player in slot 1 and a human in slot 2 over the fixture classes, with the
 // buildings the civilization manager names and a tree of four epochs.
@@ -47,6 +49,8 @@ protected:
         mTree.Add(2, gUnitClassTable[461]);
         mClasses.Unit(kSoldier, 5, true, false);
         mTree.Add(0, gUnitClassTable[kSoldier], 0, {34, 54, 999});
+        mClasses.Unit(kBoat, 5, false, true);
+        mTree.Add(0, gUnitClassTable[kBoat], 0, {36});
         mTree.Add(0, gUnitClassTable[VHDbDataRoot::kFixtureHouse]);
         mTree.Add(0, gUnitClassTable[VHDbDataRoot::kFixtureFarm]);
         mPlayer = mWorld.Computer(1);
@@ -124,9 +128,13 @@ TEST_F(CivilizationTest, AUnitRaisesTheDemandForTheBuildingsItNeeds)
     std::map<int64_t, int64_t> soldier = service;
     soldier[34] = 1;
     soldier[54] = 1;
+    // A boat asks for the dock it is made at.
+    std::map<int64_t, int64_t> boat = service;
+    boat[36] = 1;
     const Case cases[] = {
         {32, 1, service},
         {kSoldier, 1, soldier},
+        {kBoat, 1, boat},
         {VHDbDataRoot::kFixtureHouse, 1, {{145, 1}}},
         {VHDbDataRoot::kFixtureFarm, 0, {}},
         {145, 0, {}},
