@@ -2441,6 +2441,8 @@ bool WriteFerryIslands(const std::string& folder, std::string& error)
                                       ReplayLine(kDemoTicksPerTurn, hack), error);
 }
 
+namespace {
+
 // The dock's technology: after the first epoch's numbered classes' technologies.
 constexpr long kDemoDockTechnology = 1904;
 // The computer player's row of the dock's count: units per dock in its first column, the most
