@@ -14,12 +14,19 @@ VHCPASGLandReach::VHCPASGLandReach(const VHCPAttackSubGroup& subGroup,
       mBox(rectangle.mTop + kVHCPLandReachMargin, rectangle.mLeft - kVHCPLandReachMargin,
            rectangle.mRight + kVHCPLandReachMargin, rectangle.mBottom - kVHCPLandReachMargin)
 {
+}
+
+void VHCPASGLandReach::Flood() const
+{
+    if (mFlooded)
+        return;
+    mFlooded = true;
     const VHAIContinentManager* const analysis = gContinentManager;
     if (analysis == nullptr || analysis->mPathSubSectors.empty())
         return;
     mReached.assign(analysis->mPathSubSectors.size(), 0);
     std::vector<const VHAIPathSubSector*> open;
-    for (const VHCPAttackSubGroupUnit* const member : subGroup.mUnits) {
+    for (const VHCPAttackSubGroupUnit* const member : mSubGroup.mUnits) {
         const VHComplexUnit* const unit = member->mUnit;
         if (unit == nullptr || unit->mTransport != nullptr)
             continue;
@@ -42,6 +49,12 @@ VHCPASGLandReach::VHCPASGLandReach(const VHCPAttackSubGroup& subGroup,
             open.push_back(neighbour);
         }
     }
+}
+
+bool VHCPASGLandReach::IsKnown() const
+{
+    Flood();
+    return mKnown;
 }
 
 bool VHCPASGLandReach::IsOpen(const VHAIPathSubSector* sector) const
@@ -72,6 +85,7 @@ bool VHCPASGLandReach::Reaches(const VHUnit* unit) const
 
 bool VHCPASGLandReach::ReachesTile(const U2DPoint<long>& tile) const
 {
+    Flood();
     if (!mKnown)
         return true;
     const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(tile);

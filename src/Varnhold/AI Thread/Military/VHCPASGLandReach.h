@@ -6,7 +6,8 @@
 // flood never reaches from outside, while the ring's pieces border the reached ones. The flood
 // keeps to the sub-sectors whose centre lies within kVHCPLandReachMargin tiles of the scan's
 // rectangle: a target counts as reachable when the members can walk up to it in that
-// neighbourhood. Simulation thread.
+// neighbourhood. The flood runs at the first question, so a scan that meets no unit pays nothing
+// for it. Simulation thread.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,8 @@ constexpr long kVHCPLandReachMargin = 16;
 class VHCPASGLandReach
 {
 public:
-    // Floods from the members' sub-sectors; without a map analysis, or with no member on a
-    // sub-sector, every unit counts as reachable.
+    // Floods, at the first question, from the members' sub-sectors; without a map analysis, or
+    // with no member on a sub-sector, every unit counts as reachable.
     VHCPASGLandReach(const VHCPAttackSubGroup& subGroup, const U2DRectangle<long>& rectangle);
 
     // True when the unit's sub-sector was reached, or when it is a closed one (a wall, a gate, a
@@ -34,15 +35,17 @@ public:
     // The same for a tile: its sub-sector reached, or closed and next to a reached one.
     bool ReachesTile(const U2DPoint<long>& tile) const;
     // Whether the flood ran (an analysis and a member on a sub-sector).
-    bool IsKnown() const { return mKnown; }
+    bool IsKnown() const;
 
 private:
+    void Flood() const;
     bool IsOpen(const VHAIPathSubSector* sector) const;
     bool IsReached(const VHAIPathSubSector* sector) const;
 
     const VHCPAttackSubGroup& mSubGroup;
     U2DRectangle<long> mBox;
-    bool mKnown = false;
+    mutable bool mFlooded = false;
+    mutable bool mKnown = false;
     // One mark per sub-sector id.
-    std::vector<uint8_t> mReached;
+    mutable std::vector<uint8_t> mReached;
 };
