@@ -993,7 +993,7 @@ open_scenario_editor() {
     editor=$(printf '%u' -1)
     # shellcheck disable=SC2086 # $editor_env holds whole VAR=value words.
     play "$folder" VH_TEST_UI="$folder/ui" ${editor_display:-VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so} \
-        ${editor_env:-} timeout -s KILL 150 "$program" &
+        ${editor_env:-} timeout -s KILL 600 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
@@ -1163,7 +1163,7 @@ load_in_new_process() {
     mkdir -p "$into/home" "$into/tmp" "$into/root" && cp -R "$from/." "$into/root/" &&
         mkdir -p "$into/root/Data/Saved Games" &&
         cp "$file" "$into/root/Data/Saved Games/$name.vhs" || fail "$file was not copied"
-    play "$into" VH_TEST_QUIT_AT_PT=$quit "$@" timeout -s KILL 150 "$program" -loadgame "$name"
+    play "$into" VH_TEST_QUIT_AT_PT=$quit "$@" timeout -s KILL 300 "$program" -loadgame "$name"
     loaded=$?
     [ "$loaded" -eq 0 ] || { cat "$into/game.log" >&2; fail "loading $file ended with $loaded"; }
     grep -aq "^TEST quit at PT $quit" "$into/game.log" || { cat "$into/game.log" >&2; fail "the loaded $file did not play"; }

@@ -1,8 +1,7 @@
 // The scan of the units around a subgroup: the map's unit cells that overlap the rectangle are
 // walked row by row, each row's cells from left to right and each cell from its last unit to its
 // first (cells outside the grid are skipped); every unit standing in the rectangle that the filter
-// accepts is appended. Only the cells on the rectangle's edge, and units larger than a tile, need
-// the test of a unit's tile. With `unique`, a list that met a unit larger than one tile (which
+// accepts is appended. With `unique`, a list that met a unit larger than one tile (which
 // stands in several cells) is sorted by id and kept free of repeats. Answers the list's size.
 #pragma once
 
@@ -31,38 +30,40 @@ long VHCollectASGTargets(const U2DRectangle<long>& rectangle, std::vector<VHUnit
         std::min(rectangle.mRight / side, static_cast<long>(table->mColumns) - 1);
     const long firstRow = std::max(rectangle.mBottom, 0L) / side;
     const long lastRow = std::min(rectangle.mTop / side, static_cast<long>(table->mRows) - 1);
-    bool large = false;
+    const size_t first = units.size();
+    const long left = rectangle.mLeft, right = rectangle.mRight;
+    const long bottom = rectangle.mBottom, top = rectangle.mTop;
     for (long row = firstRow; row <= lastRow; ++row) {
-        const bool rowInside =
-            row * side >= rectangle.mBottom && row * side + side - 1 <= rectangle.mTop;
         const std::vector<VHComplexUnit*>* cell =
             &table->mCells[static_cast<unsigned long>(row) * table->mColumns +
                            static_cast<unsigned long>(firstColumn)];
-        for (long column = firstColumn; column <= lastColumn; ++column, ++cell) {
-            if (cell->empty())
-                continue;
-            const bool inside = rowInside && column * side >= rectangle.mLeft &&
-                                column * side + side - 1 <= rectangle.mRight;
-            for (size_t i = cell->size(); i-- > 0;) {
-                VHUnit* const unit = (*cell)[i];
-                if (unit == nullptr)
-                    continue;
-                // A unit larger than a tile is listed in every cell its footprint touches, and
-                // its own tile may lie outside even an inner cell.
-                const bool wide =
-                    unit->GetUnitClass() != nullptr && unit->GetUnitClass()->mTileSize > 1;
-                if ((!inside || wide) &&
-                    (unit->mTileX < rectangle.mLeft || unit->mTileX > rectangle.mRight ||
-                     unit->mTileY < rectangle.mBottom || unit->mTileY > rectangle.mTop))
+        const std::vector<VHComplexUnit*>* const rowEnd = cell + (lastColumn - firstColumn + 1);
+        for (; cell != rowEnd; ++cell) {
+            VHComplexUnit* const* const begin = cell->data();
+            for (VHComplexUnit* const* entry = begin + cell->size(); entry != begin;) {
+                VHUnit* const unit = *--entry;
+                // Every unit's own tile is tested, also in a cell wholly inside: a unit larger
+                // than a tile is listed in every cell its footprint touches, and its own tile may
+                // lie outside even an inner cell.
+                if (unit == nullptr || unit->mTileX < left || unit->mTileX > right ||
+                    unit->mTileY < bottom || unit->mTileY > top)
                     continue;
                 if (!filter(unit))
                     continue;
                 units.push_back(unit);
-                large = large || wide;
             }
         }
     }
-    if (unique && large)
-        VHSortUnique(units);
+    // Only a unit larger than a tile can be met twice. Its class is read in a pass of its own over
+    // the units taken, which the scan's branches do not wait on.
+    if (unique) {
+        bool large = false;
+        for (size_t k = first; k < units.size(); ++k) {
+            const VHUnitClass* const unitClass = units[k]->GetUnitClass();
+            large = large || (unitClass != nullptr && unitClass->mTileSize > 1);
+        }
+        if (large)
+            VHSortUnique(units);
+    }
     return static_cast<long>(units.size());
 }

@@ -218,6 +218,36 @@ TEST_F(SubGroups, TheCellWalkFindsWhatALoopOverEveryUnitFinds)
     EXPECT_EQ(walked.size(), looped.size());
 }
 
+// A building of three tiles a side is listed in every cell its footprint touches: the walk
+// gives it once, and only when its own tile stands in the rectangle.
+TEST_F(SubGroups, TheCellWalkGivesALargeUnitOnceAndOnlyWhenItsOwnTileIsInside)
+{
+    constexpr long kHall = 640;
+    mClasses.Building(kHall, 3);
+    const U2DRectangle<long> r(mWorld.Tile(0, 20).mY, mWorld.Tile(6, 0).mX, mWorld.Tile(20, 0).mX,
+                               mWorld.Tile(0, 6).mY);
+    const struct
+    {
+        long mColumn, mRow;
+        size_t mFound;
+    } cases[] = {{12, 12, 1}, {20, 12, 1}, {21, 12, 0}, {12, 5, 0}, {5, 5, 0}};
+    for (const auto& c : cases) {
+        VHComplexUnit* const hall = Enemy(kHall, c.mColumn, c.mRow);
+        ASSERT_NE(hall, nullptr);
+        VHComplexUnit* const soldier = Enemy(kMelee, 9, 9);
+        std::vector<VHUnit*> walked;
+        VHCollectASGTargets(
+            r, walked, [](const VHUnit*) { return true; }, true);
+        EXPECT_EQ(std::count(walked.begin(), walked.end(), hall), static_cast<long>(c.mFound))
+            << c.mColumn << " " << c.mRow;
+        EXPECT_EQ(std::count(walked.begin(), walked.end(), soldier), 1)
+            << c.mColumn << " " << c.mRow;
+        EXPECT_EQ(std::set<VHUnit*>(walked.begin(), walked.end()).size(), walked.size());
+        mWorld.Lift(hall);
+        mWorld.Lift(soldier);
+    }
+}
+
 TEST_F(SubGroups, ASubgroupGathersMarchesInFormationAndAttacksWhatItScans)
 {
     VHCPAttackSubGroup* const subGroup = Squad({2, 3, 4});
