@@ -31,8 +31,11 @@ long VHCollectASGTargets(const U2DRectangle<long>& rectangle, std::vector<VHUnit
     const long firstRow = std::max(rectangle.mBottom, 0L) / side;
     const long lastRow = std::min(rectangle.mTop / side, static_cast<long>(table->mRows) - 1);
     const size_t first = units.size();
-    const long left = rectangle.mLeft, right = rectangle.mRight;
-    const long bottom = rectangle.mBottom, top = rectangle.mTop;
+    // A tile is inside when its offsets from the rectangle's low corner, taken unsigned, are at
+    // most the rectangle's extents: one test per axis, without a branch.
+    const long left = rectangle.mLeft, bottom = rectangle.mBottom;
+    const unsigned long width = static_cast<unsigned long>(rectangle.mRight - left);
+    const unsigned long height = static_cast<unsigned long>(rectangle.mTop - bottom);
     for (long row = firstRow; row <= lastRow; ++row) {
         const std::vector<VHComplexUnit*>* cell =
             &table->mCells[static_cast<unsigned long>(row) * table->mColumns +
@@ -45,8 +48,11 @@ long VHCollectASGTargets(const U2DRectangle<long>& rectangle, std::vector<VHUnit
                 // Every unit's own tile is tested, also in a cell wholly inside: a unit larger
                 // than a tile is listed in every cell its footprint touches, and its own tile may
                 // lie outside even an inner cell.
-                if (unit == nullptr || unit->mTileX < left || unit->mTileX > right ||
-                    unit->mTileY < bottom || unit->mTileY > top)
+                if (unit == nullptr)
+                    continue;
+                const bool inside = (static_cast<unsigned long>(unit->mTileX - left) <= width) &
+                                    (static_cast<unsigned long>(unit->mTileY - bottom) <= height);
+                if (!inside)
                     continue;
                 if (!filter(unit))
                     continue;
