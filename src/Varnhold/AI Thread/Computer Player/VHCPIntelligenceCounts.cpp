@@ -228,7 +228,7 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
         if (armies && facts.mArmy)
             AddToArmies(unit);
         if (facts.mLandCitizen) {
-            const VHUGGather* const gather = dynamic_cast<const VHUGGather*>(unit->mCurrentGoal);
+            const VHUGGather* const gather = VHAsGatherGoal(unit->mCurrentGoal);
             if (gather != nullptr && gather->GetResource() != nullptr)
                 gathered.push_back(gather->GetResource());
         }
