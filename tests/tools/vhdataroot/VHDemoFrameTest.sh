@@ -53,7 +53,7 @@ printf '[Graphics]\nShadow Quality = 2\nAmbient Occlusion = 1\nAnti Aliasing = 1
 # A hosted game listens on the game's port: a private network with its loopback up when the
 # machine allows one.
 set -- env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
-    TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0 VH_TEST_SEED=4242 \
+    TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 VH_TEST_SEED=4242 \
     VH_TEST_LOCKSTEP=1 VH_TEST_SYNC="$run/sync.log" VH_TEST_REPLAY="$run/root/demo.replay" \
     VH_TEST_QUIT_AT_PT=$quit VH_TEST_FRAMES=$frames VH_TEST_FRAME_FOLDER="$run/frames" \
     timeout -s KILL 200 "$program" -randommap 0 7

@@ -842,12 +842,13 @@ window_config() {
 }
 
 # Runs the program on the root of folder $1 with the remaining arguments; the output goes to
-# $1/game.log; the exit code is the program's.
+# $1/game.log; the exit code is the program's. The sanitizer keeps a quarter of its usual
+# quarantine of freed memory, so that the games of a full run side by side fit in memory.
 play() {
     run="$1"
     shift
     private_network env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
-        TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 \
+        TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 \
         VH_TEST_SEED=4242 VH_TEST_LOCKSTEP=1 VH_TEST_SYNC="$run/sync.log" \
         "$@" >"$run/game.log" 2>&1
 }

@@ -46,7 +46,7 @@ play() {
     printf '[Graphics]\nShadow Quality = 2\nAmbient Occlusion = 1\nAnti Aliasing = 1\nPixel Lighting = 1\nFire Light = 1\n' \
         >>"$run/root/config.ini"
     set -- env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
-        TMPDIR="$run/tmp" ASAN_OPTIONS=detect_leaks=0 VH_TEST_SEED=4242 VH_TEST_LOCKSTEP=1 \
+        TMPDIR="$run/tmp" ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 VH_TEST_SEED=4242 VH_TEST_LOCKSTEP=1 \
         VH_TEST_SYNC="$run/sync.log" VH_TEST_REPLAY="$run/root/demo-volcano.replay" \
         VH_TEST_STORM_AT_PT=$storm "$@" timeout -s KILL 200 "$program" -randommap 0 7
     # A hosted game listens on the game's port: a private network with its loopback up when

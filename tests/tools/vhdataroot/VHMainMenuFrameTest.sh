@@ -31,7 +31,7 @@ sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Wind
     "$run/root/config.ini"
 
 env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
-    TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0 VH_TEST_UI="$run/ui" \
+    TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 VH_TEST_UI="$run/ui" \
     VH_WINDOW_EVENT_LOG=1 timeout -s KILL 200 "$program" >"$run/game.log" 2>&1 &
 game=$!
 

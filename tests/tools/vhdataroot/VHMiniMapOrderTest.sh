@@ -53,7 +53,7 @@ command() {
 # A hosted game listens on the game's port: a private network with its loopback up when the
 # machine allows one.
 set -- env VH_DATA_ROOT="$folder/root" VH_CONFIG="$folder/root/config.ini" HOME="$folder/home" \
-    TMPDIR="$folder/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0 VH_TEST_SEED=4242 \
+    TMPDIR="$folder/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 VH_TEST_SEED=4242 \
     VH_TEST_LOCKSTEP=1 VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=600 \
     VH_TEST_RECORD="$folder/record" timeout -s KILL 200 "$program" -randommap 0 7
 if unshare -n true 2>/dev/null; then

@@ -73,7 +73,7 @@ make_run() {
 # Starts the program on the run folder with the environment given as arguments.
 start() {
     env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
-        TMPDIR="$run/tmp" ASAN_OPTIONS=detect_leaks=0 VH_TEST_UI="$run/ui" VH_TEST_RESTART=1 \
+        TMPDIR="$run/tmp" ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 VH_TEST_UI="$run/ui" VH_TEST_RESTART=1 \
         "$@" timeout -s KILL 200 "$program" >"$run/game.log" 2>&1 &
     game=$!
     wait_for "$run/ui/ui-state.txt" "^form 12 controls [1-9]" ||
