@@ -3,8 +3,11 @@
 // set that holds the melee soldiers only.
 #include <gtest/gtest.h>
 
+#include "VHAEManager.h"
+#include "VHAreaEffect.h"
 #include "VHCPASTargetUnit.h"
 #include "VHCPMilitaryTestSupport.h"
+#include "VHCalamityClass.h"
 #include "VHUnitSet.h"
 #include "VHUnitSetManager.h"
 
@@ -38,7 +41,11 @@ protected:
         set->AddUnitType(static_cast<unsigned long>(kMelee));
         gUnitSetManager.mSets = {nullptr, set};
     }
-    ~Contagion() override { gUnitSetManager.Clear(); }
+    ~Contagion() override
+    {
+        gAEManager.ClearEffects();
+        gUnitSetManager.Clear();
+    }
     // A subgroup of one own unit of the type at (2, 10), carrying the flags; its member.
     VHCPAttackSubGroupUnit* Member(long type, uint64_t flags)
     {
@@ -53,6 +60,22 @@ protected:
         VHComplexUnit* const unit = Enemy(type, column, row);
         unit->mCalamityFlags = flags;
         return unit;
+    }
+
+    // An immunity to calamities of the player, for its own units within two tiles of the tile.
+    void Immunity(const VHPlayer* player, long column, long row)
+    {
+        auto* const areaTemplate = new VHAreaEffectTemplate();
+        areaTemplate->mKind = kVHCalamityImmunityEffect;
+        areaTemplate->mMode = kVHAreaEffectOwnerOnly;
+        areaTemplate->mRadius = 2.0f;
+        VHAreaEffect* const effect = new VHAECalamityImmunity(areaTemplate);
+        areaTemplate->Dereference();
+        const U2DPoint<long> at = mWorld.Tile(column, row);
+        effect->mPlayer = static_cast<long>(player->mPlayerNumber);
+        effect->mPosition = GE2DPoint(static_cast<float>(at.mX), static_cast<float>(at.mY));
+        gAEManager.mRegionList.Add(effect);
+        effect->Dereference();
     }
 
     CalamitySimulation mSimulation;
@@ -152,6 +175,41 @@ TEST_F(Contagion, SpreadingWalksToTheTargetUntilItIsLost)
     EXPECT_TRUE(member->IsContagionTargetLost());
     member->SetTarget(nullptr);
     EXPECT_TRUE(member->IsContagionTargetLost());
+}
+
+// An immunity of the member's owner around it keeps it from being exposed; an immunity of the
+// enemy around a target keeps a carrier from choosing it, and a chosen target that comes under one
+// is lost. Another player's immunity changes nothing.
+TEST_F(Contagion, AnImmunityOfTheUnitsOwnerKeepsItOutOfTheContagion)
+{
+    VHCPAttackSubGroupUnit* const member = Member(kMelee, 0);
+    VHComplexUnit* const carrier = Carrier(kMelee, 6, 10, kCalamity);
+    mSubGroup->ScanTargets(true);
+    ASSERT_TRUE(member->IsExposedToCalamity());
+    Immunity(mWorld.mWorld.GetPlayer(1), 2, 10);
+    EXPECT_TRUE(member->IsExposedToCalamity());
+    Immunity(mPlayer, 2, 10);
+    EXPECT_FALSE(member->IsExposedToCalamity());
+    EXPECT_FALSE(member->CheckCondition(902, 0));
+    mSubGroup->ClearTargets();
+    mSubGroup->ReleaseUnits();
+    mWorld.Lift(carrier);
+    gAEManager.ClearEffects();
+
+    VHCPAttackSubGroupUnit* const sick = Member(kMelee, kCalamity);
+    VHComplexUnit* const guarded = Enemy(kMelee, 4, 10);
+    VHComplexUnit* const open = Enemy(kMelee, 12, 10);
+    mSubGroup->ScanTargets(true);
+    Immunity(mWorld.mWorld.GetPlayer(1), 4, 10);
+    for (int draw = 0; draw < 10; ++draw)
+        EXPECT_EQ(sick->PickContagionTarget(true), open);
+    EXPECT_EQ(sick->PickContagionTarget(false), open);
+    sick->SetTarget(open);
+    EXPECT_FALSE(sick->IsContagionTargetLost());
+    Immunity(mWorld.mWorld.GetPlayer(1), 12, 10);
+    EXPECT_TRUE(sick->IsContagionTargetLost());
+    EXPECT_EQ(sick->PickContagionTarget(false), nullptr);
+    EXPECT_NE(guarded, nullptr);
 }
 
 } // namespace
