@@ -1683,8 +1683,10 @@ constexpr DemoAircraft kDemoAircraft[] = {
     {VHDbDataRoot::kFixtureAirport, "airport", kDemoAirportTechnology, kDemoCitizen,
      "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n  mInnerCollisionSphere: 2\n"
      "  mTransportCapacity: 8\n  mIsVital: 0\n"},
+    // The bomber sees 20 tiles, as far as its subgroup's scan reaches round the place it keeps
+    // for five seconds, so that the bomber, flying fast, still sees the targets of that scan.
     {VHDbDataRoot::kFixtureBomber, "bomber", kDemoBomberTechnology, VHDbDataRoot::kFixtureAirport,
-     "  mAIKind: 14\n  mIsAttackUnit: 1\n  mLineOfSight: 12\n  mAcceleration: 4\n"
+     "  mAIKind: 14\n  mIsAttackUnit: 1\n  mLineOfSight: 20\n  mAcceleration: 4\n"
      "  mAngularAcceleration: 3\n"},
     {VHDbDataRoot::kFixtureAirplane, "airplane", kDemoFighterTechnology,
      VHDbDataRoot::kFixtureAirport,
@@ -1829,7 +1831,10 @@ bool WriteAir(const std::string& folder, std::string& error)
     // it home within a minute.
     SetRowField(table, "bomber", "mFlightTime", "40");
     // Its bombs fall as the arrows fly, by the projectiles' script, and strike where they land.
+    // A bomb leaves the bay at the bomber's own speed, so that it lands a few tiles ahead of the
+    // plane and a bomber sent from within its sight can still line up with its target.
     AddRowFields(table, "airbomb", "  mAIScriptName: Projectile\n  mRottingTime: 0.3\n");
+    SetRowField(table, "airbomb", "mMaxVelocity", "6");
     AddRowFields(table, "bomber",
                  "  mUsesAmmunition: 1\n  mGraphic: " +
                      std::to_string(DemoFigureGraphic("fig_soldier")) + "\n  mScale: 1\n");

@@ -499,6 +499,10 @@ void VHCPASGAir::FilterReachableLocations(const std::vector<VHCPILocation>& in,
 void VHCPASGAir::CollectTargets(const U2DRectangle<long>& rectangle, bool anyEnemy)
 {
     VHCPASGCollectPrimaryTargets(*this, rectangle, VHCPAAirTargetFilter(this, anyEnemy));
+    VHCPDebugOut("VHCPASGAir::CollectTargets  subgroup %llu finds %zu units in (%ld, %ld) to "
+                 "(%ld, %ld) at %lu\n",
+                 static_cast<unsigned long long>(mID), mTargets.size(), rectangle.mLeft,
+                 rectangle.mBottom, rectangle.mRight, rectangle.mTop, VHSimulation().GetGameTime());
 }
 
 bool VHCPASGAir::MatchTargetsToUnits(bool allTargets, bool oneMatch, bool dropUnmatched)

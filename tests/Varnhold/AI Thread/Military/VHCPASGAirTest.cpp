@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,68 @@ TEST_F(AirSubGroups, ABomberAttacksAndAnRPSFighterFliesToTheTargetsTile)
     // Airborne: it moves at once.
     EXPECT_EQ(fighter->mUnit->GetActionID(), 8000);
     EXPECT_FALSE(fighter->mNewOrders);
+}
+
+// The subgroup scans round the tiles its airplanes stood on when it last placed itself (a place
+// kept for 5 s), grown by its margin (its airplanes' sight, at most 20), and takes only what its
+// player sees: a bomber that flew on is scanned for where it was until it is placed again.
+TEST_F(AirSubGroups, TheScanLooksRoundThePlaceOfTheLastFiveSecondsAsFarAsTheMargin)
+{
+    mPlayer->mWorldVisible = true;
+    VHCPAttackSubGroupUnit* const bomber = Plane(5, 10);
+    Lift(bomber->mUnit, 5.0f, 6.0f);
+    mAir->mScanMargin = 20;
+    VHComplexUnit* const near = Enemy(kMelee, 25, 10);
+    VHComplexUnit* const far = Enemy(kMelee, 26, 10);
+    using Found = std::set<const VHComplexUnit*>;
+    const auto scan = [this]() {
+        mAir->ScanTargets(true);
+        Found found;
+        for (const VHCPASTargetUnit* const record : mAir->mTargets)
+            found.insert(record->mUnit);
+        return found;
+    };
+    EXPECT_EQ(scan(), Found{near});
+    // It flies ten tiles on.
+    bomber->mUnit->mTileX += 10;
+    Advance(4999);
+    EXPECT_EQ(scan(), Found{near});
+    Advance(1);
+    EXPECT_EQ(scan(), (Found{near, far}));
+    // What its player does not see it does not take.
+    mPlayer->mWorldVisible = false;
+    mPlayer->mDifficulty = 1;
+    Advance(5000);
+    EXPECT_EQ(scan(), Found{});
+}
+
+// What the scan found a bomber strikes: idle it chooses (800), on its next update it attacks
+// (300) and, airborne with flight time left, it gets an attack goal on the target and flies at
+// it at once.
+TEST_F(AirSubGroups, ABomberFliesAtWhatItsSubgroupsScanFound)
+{
+    mPlayer->mWorldVisible = true;
+    VHCPAttackSubGroupUnit* const bomber = Plane(5, 10);
+    Equip(bomber, 60000, 6.0f, 2, 8);
+    Lift(bomber->mUnit, 5.0f, 6.0f);
+    bomber->mUnit->mFlightTime = 30000;
+    mAir->mScanMargin = 20;
+    VHComplexUnit* const dock = Enemy(kMelee, 22, 14);
+    mAir->ScanTargets(true);
+    ASSERT_EQ(mAir->GetNumTargets(), 1);
+    unsigned long now = mWorld.mSimulation.mTime;
+    bomber->Update(now);
+    EXPECT_EQ(bomber->mState, 800);
+    EXPECT_EQ(GoalOf(bomber), nullptr);
+    now += 1000;
+    bomber->Update(now);
+    EXPECT_EQ(bomber->mState, 300);
+    EXPECT_EQ(bomber->mTargetUnit, dock);
+    const VHUnitGoal* const goal = GoalOf(bomber);
+    ASSERT_NE(goal, nullptr);
+    ASSERT_EQ(goal->GetKind(), kVHGoalAttackUnit);
+    EXPECT_EQ(static_cast<const VHUGAttackUnit*>(goal)->mTarget, dock);
+    EXPECT_EQ(bomber->mUnit->GetActionID(), 8000);
 }
 
 // An airplane taxiing or braking while moving and airborne is left alone by every order.

@@ -133,6 +133,20 @@ TEST_F(RootKinds, TheFastRiderAndTheMechanicalCastersStandInTheirSets)
     EXPECT_EQ(gUnitClassTable[VHDbDataRoot::kFixtureMilitarySubmarine]->mAIKind, 21);
 }
 
+// The bomber sees as far as its subgroup's scan reaches round it (20 tiles, the most a margin
+// counts), and its bomb leaves the bay at the bomber's own speed, so that it lands near the plane.
+TEST_F(RootKinds, TheBomberSeesAsFarAsItsScanAndItsBombsLeaveAtItsOwnSpeed)
+{
+    const VHUnitClass* const bomber = gUnitClassTable[VHDbDataRoot::kFixtureBomber];
+    const VHUnitClass* const bomb = gUnitClassTable[VHDbDataRoot::kFixtureAirBomb];
+    ASSERT_NE(bomber, nullptr);
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomber->mAIKind, 14);
+    EXPECT_EQ(bomber->mLineOfSight, 20.0f);
+    EXPECT_GT(bomber->mMaxVelocity, 0.0f);
+    EXPECT_EQ(bomb->mMaxVelocity, bomber->mMaxVelocity);
+}
+
 // A set whose unit-type columns are all taken gains a column, empty in the other rows; a set the
 // table does not have is refused.
 TEST(RootUnitSets, ATypeJoinsItsSetInTheFirstFreeColumnOrInANewOne)
