@@ -604,11 +604,13 @@ private_network() {
     fi
 }
 
-# Waits (without a clock) until the log $1 holds a line with $2; $3 names a scratch pipe.
+# Waits (without a clock) until the log $1 holds a line with $2; $3 names a scratch pipe. The log
+# is followed by its name, so that a wait that starts before the program in the background has
+# made its log waits for it instead of failing at once.
 wait_for_line() {
     rm -f "$3"
     mkfifo "$3" || return 1
-    tail -n +1 -f "$1" >"$3" 2>/dev/null &
+    tail -n +1 -F "$1" >"$3" 2>/dev/null &
     follower=$!
     grep -q -m 1 -- "$2" <"$3"
     found=$?
