@@ -601,6 +601,32 @@ TEST(VHAIContinentManagerRebuildTest, ATileWithOneNeighbouringAreaJoinsItWhenItI
 
 namespace {
 
+// On a 30 x 30 world: every `nth` tree (in row order) is felled, and a wall stands on the free
+// land of `row` from `first` to before `end`; the changed tiles.
+std::vector<U2DPoint<long>> FellTreesAndWall(PathWorld& world, const Rows& terrain, long nth,
+                                             long row, long first, long end)
+{
+    std::vector<U2DPoint<long>> changed;
+    long trees = 0;
+    for (long r = 0; r < 30; ++r) {
+        for (long column = 0; column < 30; ++column) {
+            VHUnit* const unit = world.UnitAt(column, r);
+            if (unit == nullptr || trees++ % nth != 0)
+                continue;
+            changed.push_back(world.Tile(column, r));
+            world.Lift(unit);
+        }
+    }
+    for (long column = first; column < end; ++column) {
+        if (terrain[static_cast<size_t>(row)][static_cast<size_t>(column)] != '.' ||
+            world.UnitAt(column, row))
+            continue;
+        world.Place(VHDbDataRoot::kFixtureWall, 1, column, row);
+        changed.push_back(world.Tile(column, row));
+    }
+    return changed;
+}
+
 // A sub-sector as it stands apart from its id: its tiles, centre, kind, continent and the first
 // tiles of its neighbours in list order; keyed by its first tile.
 struct SubSectorShape
@@ -663,25 +689,8 @@ TEST(VHAIContinentManagerRebuildTest, RepairedSubSectorsAreThoseAFreshBuildOfThe
         PathWorld world(terrain, VHAIPathTest::RandomTrees(terrain, seed + 1, 160));
         Analysis analysis(world, Analysis::Empty{});
         ASSERT_TRUE(analysis.Build());
-        std::vector<U2DPoint<long>> changed;
-        // Every third tree is felled.
-        long trees = 0;
-        for (long row = 0; row < 30; ++row) {
-            for (long column = 0; column < 30; ++column) {
-                VHUnit* const unit = world.UnitAt(column, row);
-                if (unit == nullptr || trees++ % 3 != 0)
-                    continue;
-                changed.push_back(world.Tile(column, row));
-                world.Lift(unit);
-            }
-        }
-        // A wall across free land, and a house.
-        for (long column = 4; column < 20; ++column) {
-            if (terrain[12][static_cast<size_t>(column)] != '.' || world.UnitAt(column, 12))
-                continue;
-            world.Place(VHDbDataRoot::kFixtureWall, 1, column, 12);
-            changed.push_back(world.Tile(column, 12));
-        }
+        // Every third tree is felled; a wall across free land.
+        std::vector<U2DPoint<long>> changed = FellTreesAndWall(world, terrain, 3, 12, 4, 20);
         analysis.AddSectorTiles(changed);
         while (!analysis.Rebuild()) {
         }
@@ -895,23 +904,7 @@ TEST(VHAIContinentManagerRebuildTest, RepairedAreasStayConnectedWhenWallsCutThem
         PathWorld world(terrain, VHAIPathTest::RandomTrees(terrain, seed + 1, 120));
         Analysis analysis(world, Analysis::Empty{});
         ASSERT_TRUE(analysis.Build());
-        std::vector<U2DPoint<long>> changed;
-        long trees = 0;
-        for (long row = 0; row < 30; ++row) {
-            for (long column = 0; column < 30; ++column) {
-                VHUnit* const unit = world.UnitAt(column, row);
-                if (unit == nullptr || trees++ % 2 != 0)
-                    continue;
-                changed.push_back(world.Tile(column, row));
-                world.Lift(unit);
-            }
-        }
-        for (long column = 0; column < 30; ++column) {
-            if (terrain[14][static_cast<size_t>(column)] != '.' || world.UnitAt(column, 14))
-                continue;
-            world.Place(VHDbDataRoot::kFixtureWall, 1, column, 14);
-            changed.push_back(world.Tile(column, 14));
-        }
+        std::vector<U2DPoint<long>> changed = FellTreesAndWall(world, terrain, 2, 14, 0, 30);
         analysis.AddSectorTiles(changed);
         while (!analysis.Rebuild()) {
         }
