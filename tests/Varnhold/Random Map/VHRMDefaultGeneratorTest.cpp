@@ -67,6 +67,8 @@ struct Made
     // Trees of the script's forests, and those of them on a cliff tile.
     size_t mTrees = 0;
     size_t mTreesOnCliffs = 0;
+    // Tree objects whose forest is not one of the script's available forests.
+    size_t mTreesOfOtherForests = 0;
     std::vector<size_t> mUnitsByPlayer;
     std::vector<VHRMPlayer> mAreas;
 };
@@ -229,6 +231,10 @@ protected:
         made.mLand = land.mValue;
         Hash objects;
         for (const VHRMObject& o : data.mObjects) {
+            const std::vector<int64_t>& available = data.mAvailableForests;
+            if (o.mKind == kVHRMTree &&
+                std::find(available.begin(), available.end(), o.mForest) == available.end())
+                ++made.mTreesOfOtherForests;
             objects.Add(o.mX);
             objects.Add(o.mY);
             objects.Add(o.mKind);
@@ -467,12 +473,15 @@ TEST_F(VHRMDefaultGeneratorTest, TheScriptsTexturesArePaintedAndGrassGrowsItsTuf
 }
 
 // The scripts' forests paint ground under their trees: no tree of Highlands or Settlers stands on
-// a cliff, where no gatherer could reach it and the map analysis would count it as cliffs.
+// a cliff, where no gatherer could reach it and the map analysis would count it as cliffs; and
+// every tree comes from a forest the script made available (Highlands names its forests' ids in
+// another order than it declares them).
 TEST_F(VHRMDefaultGeneratorTest, TheScriptsTreesStandOnGroundNotOnCliffs)
 {
     for (const char* script : {"Highlands", "Settlers"}) {
         const Made made = Make(script, 12345);
         EXPECT_GT(made.mTrees, 0u) << script;
         EXPECT_EQ(made.mTreesOnCliffs, 0u) << script << ": " << made.mTrees << " trees";
+        EXPECT_EQ(made.mTreesOfOtherForests, 0u) << script;
     }
 }
