@@ -38,6 +38,7 @@ namespace {
 
 // Message types and the header's reserved byte of the replayed orders.
 constexpr uint8_t kSelectUnit = 72;
+constexpr uint8_t kAlwaysAddToSelection = 118;
 constexpr uint8_t kResearchTechnology = 82;
 constexpr uint8_t kAttackUnit = 76;
 constexpr uint8_t kResign = 163;
@@ -2227,23 +2228,28 @@ bool WriteGatedTown(const std::string& folder, std::string& error)
                             std::to_string(VHDbDataRoot::kFixtureGate) +
                             "\n    mObsoleteEpoch: 13\n    parents: [" +
                             std::to_string(VHDbDataRoot::kFixtureWall) + "]\n");
-    // On the second turn player 1 fits the gate on the five pieces of the ring's side at x = 41
-    // around (41, 42), along the column (orientation 2).
+    // The game takes the replay's first inputs, the ring, on its third or fourth turn. On the
+    // sixth player 1 selects the three pieces that become the gate's doors and locks them, and on
+    // the seventh it fits the gate on the five pieces of the ring's side at x = 41 around
+    // (41, 42), along the column (orientation 2). The doors keep the pieces' lock, so the gate is
+    // locked from the tick it stands and its owner's people beside it never open it for the army;
+    // the gate's own parts could be selected and locked only a turn after they stand.
+    std::string replay = WalledTownReplay();
+    for (size_t k = 0; k < std::size(kDemoGatedTownDoorPieces); ++k) {
+        std::vector<uint8_t> select = Message(k == 0 ? kSelectUnit : kAlwaysAddToSelection);
+        AppendU32(select, kDemoGatedTownDoorPieces[k]);
+        replay += ReplayLine(6 * kDemoTicksPerTurn, select);
+    }
+    std::vector<uint8_t> lock = Message(kLockUnlock);
+    lock.push_back(1);
+    replay += ReplayLine(6 * kDemoTicksPerTurn, lock);
     std::vector<uint8_t> gate = Message(kBuildGate);
     AppendFloat(gate, static_cast<float>(kDemoGatedTownGate[0]));
     AppendFloat(gate, static_cast<float>(kDemoGatedTownGate[1]));
     AppendI32(gate, static_cast<int32_t>(kDemoGateTechnology));
     AppendI32(gate, 2);
     AppendI32(gate, 1);
-    // On the third turn player 1 selects the gate's last part and locks it, so that its own
-    // people inside do not open it for the army.
-    std::vector<uint8_t> select = Message(kSelectUnit);
-    AppendU32(select, kDemoGatedTownGateID);
-    std::vector<uint8_t> lock = Message(kLockUnlock);
-    lock.push_back(1);
-    const std::string replay = WalledTownReplay() + ReplayLine(2 * kDemoTicksPerTurn, gate) +
-                               ReplayLine(3 * kDemoTicksPerTurn, select) +
-                               ReplayLine(3 * kDemoTicksPerTurn, lock);
+    replay += ReplayLine(7 * kDemoTicksPerTurn, gate);
     return VHRandomMapRoot::WriteFile(tree, text, error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-gated.replay", replay,
                                       error);
