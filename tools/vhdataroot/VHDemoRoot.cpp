@@ -1423,11 +1423,12 @@ bool WriteWalls(const std::string& folder, std::string& error)
     // enemy's route is traced over the terrain the town may stand on.
     if (!HasRowField(table, "towncentre", "mCanMoveOnLand"))
         AddRowFields(table, "towncentre", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
-    std::string members = std::to_string(VHDbDataRoot::kFixtureWall);
+    std::string members = std::to_string(VHDbDataRoot::kFixtureWall) + "," +
+                          std::to_string(VHDbDataRoot::kFixtureGate);
     for (const DemoWalls& walls : kDemoWalls) {
         const std::string epoch = std::to_string(walls.mEpoch);
-        // Each epoch's wall and gate copy the fixture's wall and gate: they stand on land, show
-        // the watchtower's figure and name their technologies.
+        // Each epoch's wall and gate copy the fixture's wall and gate (the gate with its script):
+        // they stand on land, show the watchtower's figure and name their technologies.
         CopyRow(table, VHDbDataRoot::kFixtureWall, walls.mWall, "wall" + epoch);
         CopyRow(table, VHDbDataRoot::kFixtureGate, walls.mGate, "gate" + epoch);
         AddTypeFields(table, walls.mWall,
@@ -1435,8 +1436,7 @@ bool WriteWalls(const std::string& folder, std::string& error)
         // A piece is raised in a few seconds, so that a test sees a wall finished.
         SetRowField(table, "wall" + epoch, "mHitPoints", "100");
         AddTypeFields(table, walls.mGate,
-                      figure + "  mTechnology: " + std::to_string(walls.mGateTechnology) +
-                          "\n  mAIScriptName: Gate\n");
+                      figure + "  mTechnology: " + std::to_string(walls.mGateTechnology) + "\n");
         members += "," + std::to_string(walls.mWall) + "," + std::to_string(walls.mGate);
         // The technologies, at the end of the epoch's nodes: the wall's of the wall kind (6),
         // raised by citizens for a little wood a piece in a second; the gate's offered by the
@@ -1459,13 +1459,14 @@ bool WriteWalls(const std::string& folder, std::string& error)
                         std::to_string(walls.mGate) + "\n    mObsoleteEpoch: 13\n    parents: [" +
                         std::to_string(walls.mWall) + "]\n");
     }
-    // They are of the wall set (unit set 9) beside the fixture's wall: the table gains the columns
-    // of unit types they need, empty in every other row.
+    // They are of the wall set (unit set 9) beside the fixture's wall and gate: the table gains the
+    // columns of unit types they need, empty in every other row.
     const std::string header = "mName,mID,mUnitTypes[0],mUnitTypes[1]\n";
-    const std::string wallSet = "\nset9,9," + std::to_string(VHDbDataRoot::kFixtureWall) + ",";
+    const std::string wallSet = "\nset9,9," + std::to_string(VHDbDataRoot::kFixtureWall) + "," +
+                                std::to_string(VHDbDataRoot::kFixtureGate);
     std::string columns;
     std::string empty;
-    for (std::size_t k = 2; k < 1 + 2 * std::size(kDemoWalls); ++k) {
+    for (std::size_t k = 2; k < 2 + 2 * std::size(kDemoWalls); ++k) {
         columns += ",mUnitTypes[" + std::to_string(k) + "]";
         empty += ",";
     }

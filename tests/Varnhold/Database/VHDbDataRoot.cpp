@@ -818,8 +818,8 @@ std::string UnitClassUpgrades()
 
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers()
 {
-    return {{9, {25}},  {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
-            {134, {4}}, {138, {2}}, {150, {16}},    {151, {17}}};
+    return {{9, {25, 48}}, {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
+            {134, {4}},    {138, {2}}, {150, {16}},    {151, {17}}};
 }
 
 std::string UnitClassSets()

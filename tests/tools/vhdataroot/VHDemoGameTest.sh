@@ -134,7 +134,7 @@
 #       ring whole does a unit of player 2 stand inside it; with a fifth argument "gate" the
 #       ring's side towards player 2 holds a locked gate that player 1 fits on its first turns
 #       (vhdataroot --gated-town, demo-gated.replay): the subgroup stops before it and a part of
-#       the gate loses hit points;
+#       the gate or a piece of the wall loses hit points;
 #   VHDemoGameTest.sh raid <program> <generator> <folder>
 #       the demo saved at tick 20 becomes the saved game "raid" (vhdataroot --raid-scenario), whose
 #       scenario trigger has the computer player raise a group of its three soldiers against
@@ -3149,6 +3149,8 @@ walledtown)
     line='^VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units stops before a wall at [0-9]*, next point (\([0-9]*\), \([0-9]*\))$'
     stop=$(sed -n "s/$line/\1 \2/p" "$folder/first.cp" | head -n 1)
     [ -n "$stop" ] || { grep -a '^VHCPASGLand' "$folder/first.cp" >&2; fail "no land subgroup stopped before the wall"; }
+    # Before the gate the army may strike the gate or a piece of the wall beside it.
+    [ $kind != 48 ] || kind="25|48"
     unit_tiles "$dump" "$folder/tiles"
     # The ring's pieces (the fixture's wall, type 25, 300 hit points) stand on the tiles 5 from
     # player 1's town centre (36, 42); the stop's point lies on the ring or next to it.
@@ -3158,7 +3160,11 @@ walledtown)
     awk -v x="$1" -v y="$2" 'BEGIN { dx = x - 36; dy = y - 42; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
         d = dx > dy ? dx : dy; exit !(d >= 4 && d <= 6) }' ||
         fail "the stop's point ($1, $2) is not by the ring round (36, 42)"
-    struck=$(awk -v type=$kind '$1 ~ /^01/ && $2 == type && $5 < 300 { print $3 "," $4 ":" $5 }' "$folder/tiles" | tr '\n' ' ')
+    # (The pieces the gate replaced stay listed under its parts, without hit points.)
+    struck=$(awk -v types="^($kind)\$" '$1 ~ /^01/ { at[NR] = $3 "," $4; if ($2 == 48) gate[$3 "," $4] = 1 }
+        { line[NR] = $0 } END { for (k = 1; k <= NR; k++) { split(line[k], f, " ")
+            if (f[1] ~ /^01/ && f[2] ~ types && f[5] < 300 && !(f[2] == 25 && at[k] in gate))
+                print f[3] "," f[4] ":" f[5] } }' "$folder/tiles" | tr '\n' ' ')
     [ -n "$struck" ] || { grep '^01' "$folder/tiles" >&2; fail "no piece of type $kind of the ring lost hit points"; }
     echo "walledtown: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines; a land subgroup stopped before the ring at ($1, $2);" \
