@@ -38,6 +38,7 @@ namespace {
 
 // Message types and the header's reserved byte of the replayed orders.
 constexpr uint8_t kSelectUnit = 72;
+constexpr uint8_t kAlwaysAddToSelection = 118;
 constexpr uint8_t kResearchTechnology = 82;
 constexpr uint8_t kAttackUnit = 76;
 constexpr uint8_t kResign = 163;
@@ -1422,11 +1423,12 @@ bool WriteWalls(const std::string& folder, std::string& error)
     // enemy's route is traced over the terrain the town may stand on.
     if (!HasRowField(table, "towncentre", "mCanMoveOnLand"))
         AddRowFields(table, "towncentre", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
-    std::string members = std::to_string(VHDbDataRoot::kFixtureWall);
+    std::string members = std::to_string(VHDbDataRoot::kFixtureWall) + "," +
+                          std::to_string(VHDbDataRoot::kFixtureGate);
     for (const DemoWalls& walls : kDemoWalls) {
         const std::string epoch = std::to_string(walls.mEpoch);
-        // Each epoch's wall and gate copy the fixture's wall and gate: they stand on land, show
-        // the watchtower's figure and name their technologies.
+        // Each epoch's wall and gate copy the fixture's wall and gate (the gate with its script):
+        // they stand on land, show the watchtower's figure and name their technologies.
         CopyRow(table, VHDbDataRoot::kFixtureWall, walls.mWall, "wall" + epoch);
         CopyRow(table, VHDbDataRoot::kFixtureGate, walls.mGate, "gate" + epoch);
         AddTypeFields(table, walls.mWall,
@@ -1434,8 +1436,7 @@ bool WriteWalls(const std::string& folder, std::string& error)
         // A piece is raised in a few seconds, so that a test sees a wall finished.
         SetRowField(table, "wall" + epoch, "mHitPoints", "100");
         AddTypeFields(table, walls.mGate,
-                      figure + "  mTechnology: " + std::to_string(walls.mGateTechnology) +
-                          "\n  mAIScriptName: Gate\n");
+                      figure + "  mTechnology: " + std::to_string(walls.mGateTechnology) + "\n");
         members += "," + std::to_string(walls.mWall) + "," + std::to_string(walls.mGate);
         // The technologies, at the end of the epoch's nodes: the wall's of the wall kind (6),
         // raised by citizens for a little wood a piece in a second; the gate's offered by the
@@ -1458,13 +1459,14 @@ bool WriteWalls(const std::string& folder, std::string& error)
                         std::to_string(walls.mGate) + "\n    mObsoleteEpoch: 13\n    parents: [" +
                         std::to_string(walls.mWall) + "]\n");
     }
-    // They are of the wall set (unit set 9) beside the fixture's wall: the table gains the columns
-    // of unit types they need, empty in every other row.
+    // They are of the wall set (unit set 9) beside the fixture's wall and gate: the table gains the
+    // columns of unit types they need, empty in every other row.
     const std::string header = "mName,mID,mUnitTypes[0],mUnitTypes[1]\n";
-    const std::string wallSet = "\nset9,9," + std::to_string(VHDbDataRoot::kFixtureWall) + ",";
+    const std::string wallSet = "\nset9,9," + std::to_string(VHDbDataRoot::kFixtureWall) + "," +
+                                std::to_string(VHDbDataRoot::kFixtureGate);
     std::string columns;
     std::string empty;
-    for (std::size_t k = 2; k < 1 + 2 * std::size(kDemoWalls); ++k) {
+    for (std::size_t k = 2; k < 2 + 2 * std::size(kDemoWalls); ++k) {
         columns += ",mUnitTypes[" + std::to_string(k) + "]";
         empty += ",";
     }
@@ -2232,23 +2234,28 @@ bool WriteGatedTown(const std::string& folder, std::string& error)
                             std::to_string(VHDbDataRoot::kFixtureGate) +
                             "\n    mObsoleteEpoch: 13\n    parents: [" +
                             std::to_string(VHDbDataRoot::kFixtureWall) + "]\n");
-    // On the second turn player 1 fits the gate on the five pieces of the ring's side at x = 41
-    // around (41, 42), along the column (orientation 2).
+    // The game takes the replay's first inputs, the ring, on its third or fourth turn. On the
+    // sixth player 1 selects the three pieces that become the gate's doors and locks them, and on
+    // the seventh it fits the gate on the five pieces of the ring's side at x = 41 around
+    // (41, 42), along the column (orientation 2). The doors keep the pieces' lock, so the gate is
+    // locked from the tick it stands and its owner's people beside it never open it for the army;
+    // the gate's own parts could be selected and locked only a turn after they stand.
+    std::string replay = WalledTownReplay();
+    for (size_t k = 0; k < std::size(kDemoGatedTownDoorPieces); ++k) {
+        std::vector<uint8_t> select = Message(k == 0 ? kSelectUnit : kAlwaysAddToSelection);
+        AppendU32(select, kDemoGatedTownDoorPieces[k]);
+        replay += ReplayLine(6 * kDemoTicksPerTurn, select);
+    }
+    std::vector<uint8_t> lock = Message(kLockUnlock);
+    lock.push_back(1);
+    replay += ReplayLine(6 * kDemoTicksPerTurn, lock);
     std::vector<uint8_t> gate = Message(kBuildGate);
     AppendFloat(gate, static_cast<float>(kDemoGatedTownGate[0]));
     AppendFloat(gate, static_cast<float>(kDemoGatedTownGate[1]));
     AppendI32(gate, static_cast<int32_t>(kDemoGateTechnology));
     AppendI32(gate, 2);
     AppendI32(gate, 1);
-    // On the third turn player 1 selects the gate's last part and locks it, so that its own
-    // people inside do not open it for the army.
-    std::vector<uint8_t> select = Message(kSelectUnit);
-    AppendU32(select, kDemoGatedTownGateID);
-    std::vector<uint8_t> lock = Message(kLockUnlock);
-    lock.push_back(1);
-    const std::string replay = WalledTownReplay() + ReplayLine(2 * kDemoTicksPerTurn, gate) +
-                               ReplayLine(3 * kDemoTicksPerTurn, select) +
-                               ReplayLine(3 * kDemoTicksPerTurn, lock);
+    replay += ReplayLine(7 * kDemoTicksPerTurn, gate);
     return VHRandomMapRoot::WriteFile(tree, text, error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-gated.replay", replay,
                                       error);

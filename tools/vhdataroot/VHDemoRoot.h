@@ -321,12 +321,13 @@ constexpr long kDemoWalledTownCentre[2] = {36, 42};
 constexpr long kDemoWalledTownRadius = 5;
 bool WriteWalledTown(const std::string& folder, std::string& error);
 // Writes demo-gated.replay into the root in `folder` and a technology of the fixture's gate
-// class into its tree: the walled town's ring, on whose side towards player 2 player 1 fits a
-// gate around kDemoGatedTownGate on the second turn and locks it on the third, closed to the
-// computer player's army. The gate's last part, which carries its lock, is the third unit the
-// fitting makes, after player 1's units of the demo and its ring.
+// class into its tree: the walled town's ring, whose three pieces kDemoGatedTownDoorPieces, on
+// the side towards player 2, player 1 locks on the sixth turn and on the seventh replaces by a
+// gate around kDemoGatedTownGate, whose doors keep the lock: closed to the computer player's army
+// from the start. The pieces' ids are those the ring's orders give them after player 1's units of
+// the demo (the tiles (41, 42), (41, 41) and (41, 43)).
 constexpr long kDemoGatedTownGate[2] = {41, 42};
-constexpr uint32_t kDemoGatedTownGateID = 0x0100005a;
+constexpr uint32_t kDemoGatedTownDoorPieces[3] = {0x01000030, 0x0100002c, 0x01000034};
 bool WriteGatedTown(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

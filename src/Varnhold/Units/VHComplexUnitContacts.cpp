@@ -12,6 +12,7 @@
 #include "VHPlayer.h"
 #include "VHSimulationHost.h"
 #include "VHTile.h"
+#include "VHUCGate.h"
 #include "VHUnitClass.h"
 #include "VHUUModelPoints.h"
 #include "VHUnitClassUpgrade.h"
@@ -298,6 +299,10 @@ bool VHComplexUnit::IsPassableBy(VHComplexUnit* other)
         while (last->mLinkedPart != nullptr)
             last = last->mLinkedPart;
         if (last->mDisabled && last->mProtectionKind != 26 && last->mProtectionKind != 28)
+            return false;
+        // The posts at the gate's two ends stand like wall pieces, open or closed; only the
+        // doors between them open.
+        if (VHUCGate::IsSidePart(this))
             return false;
         if (mAction == nullptr || mAction->mID != kVHActionClosed)
             return true;

@@ -136,14 +136,18 @@ VHUnit* VHMakeUnitCopy(VHComplexUnit* unit, unsigned long playerSlot, VHUnitClas
     VHUnitClass* const copyClass = unitClass != nullptr ? unitClass : unit->mUnitClass;
     if (copyClass == nullptr)
         return nullptr;
+    // The creation's media flag is also the new unit's foundation flag: the copy is a foundation
+    // only when the unit was one. A finished wall piece replaced by a gate part, or a soldier
+    // converted, stands as a finished unit: it blocks its tile, the map analysis takes it in
+    // and it shows its own model.
+    const bool foundation = unit->IsFoundation();
     VHUnit* const copy =
         copyClass->CreateUnit(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY),
-                              playerSlot, true, nullptr);
+                              playerSlot, foundation, nullptr);
     VHComplexUnit* const complex = copy != nullptr ? copy->mComplexUnit : nullptr;
     if (complex == nullptr)
         return copy;
-    if (unit->IsFoundation())
-        complex->SetFoundation(true);
+    complex->SetFoundation(foundation);
     complex->CopyFrom(unit);
     if (complex->mTileX != kRTSOffMap && copyClass->IsLandBuilding() && complex->mIsComplete) {
         complex->SetBuilt(0, 0, 1);

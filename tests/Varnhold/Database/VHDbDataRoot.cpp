@@ -818,8 +818,8 @@ std::string UnitClassUpgrades()
 
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers()
 {
-    return {{9, {25}},  {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
-            {134, {4}}, {138, {2}}, {150, {16}},    {151, {17}}};
+    return {{9, {25, 48}}, {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
+            {134, {4}},    {138, {2}}, {150, {16}},    {151, {17}}};
 }
 
 std::string UnitClassSets()
@@ -942,7 +942,8 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         "  mCategory: 1\n  mHitPoints: 10\n  mResourceType: 3\n  mResourceAmount: 100\n"
         "  mIsObstacle: 1\n  mBlocksTile: 1\n  mTileSize: 1\n",
         "  mCategory: 2\n  mHitPoints: 300\n  mBlocksTile: 1\n  mTileSize: 1\n",
-        "  mCategory: 25\n  mHitPoints: 300\n  mBlocksTile: 1\n  mTileSize: 1\n",
+        "  mCategory: 25\n  mHitPoints: 300\n  mBlocksTile: 1\n  mTileSize: 1\n"
+        "  mAIScriptName: Gate\n",
         std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 3\n  mIsCollidable: 1\n"
                     "  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n") +
             kLand,
@@ -1357,11 +1358,14 @@ std::vector<std::pair<std::string, std::string>> UnitAIScripts()
          "PrepareToMove { MovePreparationComplete true(Idle) }\n"
          "CheckRange { UnitInWeaponRange true(AttackEnemyUnit) false(PrepareToMove) }\n"
          "AttackEnemyUnit { allof(UnitHasGoal,GoalIsUnit) false(Idle) }\n"},
-        {"Gate.tai", "Idle { AlwaysTrue true(Idle) }\n"
-                     "Closed { UnitInOpeningRange true(Opening) }\n"
-                     "Opening { IsOpen true(Open) }\n"
-                     "Open { UnitNotInOpeningRange true(Closing) }\n"
-                     "Closing { IsClosed true(Closed) }\n"},
+        {"Gate.tai",
+         "Idle { AlwaysTrue true(Idle) }\n"
+         "Closed {\n"
+         "  allof(UnitInOpeningRange,NotLocked,SpecialUnitNotInOpeningRange) true(Opening)\n"
+         "}\n"
+         "Opening { IsOpen true(Open) }\n"
+         "Open { anyof(UnitNotInOpeningRange,Locked,SpecialUnitInOpeningRange) true(Closing) }\n"
+         "Closing { IsClosed true(Closed) }\n"},
         {"Projectile.tai", "Advance {\n"
                            "  ProjectileHitUnit true(Dying)\n"
                            "  ProjectileHitGround true(Dying)\n"

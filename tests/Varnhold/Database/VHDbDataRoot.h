@@ -304,10 +304,11 @@ constexpr long kFixtureMoraleBuilding = 37;
 constexpr long kFixtureStorm = 230;
 constexpr long kFixtureVolcano = 231;
 // With `pathRows` the path-finding rows are enabled as well: a pine that blocks its tile (a tree of
-// resource type 3), a wall section (unit type 25, the wall set 9), a gate (category 25), a spearman
-// (infantry, inner collision sphere 0.3) and a giant (sphere 1.5) that move on land and sand, and
-// three ships that move on deep and shallow water: a galley (category 4, sphere 0.4, water kind 1),
-// a submarine (category 10, water kind 2) and a frigate (category 4, sphere 1.5).
+// resource type 3), a wall section (unit type 25, the wall set 9), a gate (category 25, the "Gate"
+// script), a spearman (infantry, inner collision sphere 0.3) and a giant (sphere 1.5) that move on
+// land and sand, and three ships that move on deep and shallow water: a galley (category 4, sphere
+// 0.4, water kind 1), a submarine (category 10, water kind 2) and a frigate (category 4, sphere
+// 1.5).
 constexpr long kFixturePine = 2;
 constexpr long kFixtureWall = 25;
 constexpr long kFixtureGate = 48;
@@ -347,8 +348,10 @@ constexpr long kFixtureGroupRunner = 262;
 // a list); "Self" (includes itself); "LoopA" and "LoopB" (include each other); "Escape" (includes
 // outside the script folder and with a token too short to name a script); and "Soldier", the
 // six-action script of the swordsman; "Fighter", the script of the soldier and the archer, with
-// the range check of an attack order; "Gate", the open-and-close cycle of a gate (Closed, Opening,
-// Open, Closing, each left by its gate trigger); "Aircraft", the flight cycle of the fixture's
+// the range check of an attack order; "Gate", the open-and-close cycle of the gate class's gate
+// (Closed, Opening, Open, Closing, each left by its gate triggers: it opens for a passer while
+// unlocked with no special enemy near, and closes when none is near, when locked or when a
+// special enemy comes); "Aircraft", the flight cycle of the fixture's
 // aircraft; "Mover", the move cycle of the group walkers (auto waypoints are left when near);
 // "Citizen", the worker's gather, drop-off and repair cycle (each walk ends in "HasResourceGoal",
 // which chooses the work by the goal's half of the cycle and what is in reach). The citizen uses

@@ -9,6 +9,7 @@
 #include "VHGhostUnit.h"
 #include "VHTechTreeNode.h"
 #include "VHTile.h"
+#include "VHUGBuildRepair.h"
 #include "VHUnitAction.h"
 #include "VHUnitTestSupport.h"
 #include "VHWalls.h"
@@ -247,6 +248,93 @@ TEST_F(VHUCGateTest, FriendlyUnitsThatCanMoveOpenTheGate)
     mScene.mWorld.Make(kFixtureSpearman, 1, 71.5f, 71.0f);
     EXPECT_TRUE(VHUCGate::IsPasserNear(tail));
     EXPECT_EQ(GateClass()->EvaluateCondition(tail, 17002), 1);
+}
+
+// The posts at the ends of a gate stand like wall pieces for everyone; the doors between them
+// let everyone through while open and, closed, only the owner's units while unlocked.
+TEST_F(VHUCGateTest, APostNeverLetsAUnitThroughAndAClosedDoorOnlyTheOwnersUnlocked)
+{
+    Run(68, 72, 70);
+    VHComplexUnit* const tail = BuildGate(Tile(70, 70));
+    ASSERT_NE(tail, nullptr);
+    // The parts stand finished, not as foundations, as the wall pieces they replace stood.
+    for (const long index : {4L, 0L, 3L, 1L, 2L})
+        EXPECT_FALSE(VHUCGate::GetPart(tail, index)->IsFoundation()) << index;
+    VHComplexUnit* const own = mScene.mWorld.Make(kFixtureSpearman, 1, 70.5f, 72.5f);
+    VHComplexUnit* const enemy = mScene.mWorld.Make(kFixtureSpearman, 2, 70.5f, 68.5f);
+    struct Case
+    {
+        long part;
+        long action;
+        bool locked;
+        VHComplexUnit* mover;
+        bool passable;
+    } cases[] = {
+        {4, kVHActionGateClosed, false, own, false},
+        {0, kVHActionGateClosed, false, own, false},
+        {4, kVHActionGateOpen, false, own, false},
+        {0, kVHActionGateOpen, false, enemy, false},
+        {0, kVHActionGateOpen, false, nullptr, false},
+        {2, kVHActionGateClosed, false, own, true},
+        {3, kVHActionGateClosed, false, own, true},
+        {1, kVHActionGateClosed, true, own, false},
+        {2, kVHActionGateClosed, false, enemy, false},
+        {3, kVHActionGateClosed, false, nullptr, false},
+        {2, kVHActionGateOpen, false, enemy, true},
+        {1, kVHActionGateOpen, true, enemy, true},
+    };
+    for (const Case& c : cases) {
+        tail->StartAction(c.action);
+        GateClass()->ActionChanged(tail);
+        for (const long index : {3L, 1L, 2L})
+            VHUCGate::GetPart(tail, index)->mIsLocked = c.locked;
+        EXPECT_EQ(VHUCGate::GetPart(tail, c.part)->IsPassableBy(c.mover), c.passable)
+            << "part " << c.part << " action " << c.action << " locked " << c.locked;
+    }
+}
+
+// The gate class's own script runs the cycle: the owner's unit near opens an unlocked gate, the
+// lock keeps it shut and closes it when open, and an enemy near never opens it.
+TEST_F(VHUCGateTest, TheGateClassesScriptOpensForTheOwnerOnlyWhileUnlocked)
+{
+    ASSERT_NE(GateClass()->mScript, nullptr);
+    Run(68, 72, 70);
+    VHComplexUnit* const tail = BuildGate(Tile(70, 70));
+    ASSERT_NE(tail, nullptr);
+    VHComplexUnit* const doors[] = {tail, VHUCGate::GetPart(tail, 1), VHUCGate::GetPart(tail, 3)};
+    const auto step = [&](long ticks) {
+        for (long tick = 0; tick < ticks; ++tick) {
+            GateClass()->Update(tail);
+            tail->AIStep();
+        }
+    };
+    const auto expectDoors = [&](long action, const char* when) {
+        for (VHComplexUnit* const door : doors)
+            EXPECT_EQ(ActionOf(door), action) << when;
+    };
+    expectDoors(kVHActionGateClosed, "built");
+    VHComplexUnit* const enemy = mScene.mWorld.Make(kFixtureSpearman, 2, 70.5f, 69.8f);
+    step(3);
+    expectDoors(kVHActionGateClosed, "with an enemy near");
+    enemy->SetLocationXY(60.5f, 60.5f, true);
+    VHComplexUnit* const own = mScene.mWorld.Make(kFixtureSpearman, 1, 71.5f, 71.0f);
+    tail->mIsLocked = true;
+    step(3);
+    expectDoors(kVHActionGateClosed, "locked with the owner's unit near");
+    tail->mIsLocked = false;
+    step(1);
+    expectDoors(kVHActionGateOpening, "unlocked");
+    step(6);
+    expectDoors(kVHActionGateOpen, "after six ticks of opening");
+    EXPECT_EQ(tail->mGateTimer, 1.0f);
+    EXPECT_TRUE(tail->IsPassableBy(enemy));
+    tail->mIsLocked = true;
+    step(1);
+    expectDoors(kVHActionGateClosing, "locked while open");
+    step(6);
+    expectDoors(kVHActionGateClosed, "after six ticks of closing");
+    EXPECT_FALSE(tail->IsPassableBy(enemy));
+    EXPECT_FALSE(tail->IsPassableBy(own));
 }
 
 TEST_F(VHUCGateTest, OnlyPlacesWhereAnOddNumberOfOrientationsFitAreHighlighted)

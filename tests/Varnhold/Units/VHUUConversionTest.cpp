@@ -75,6 +75,7 @@ TEST(ConversionTest, TheConvertedUnitStartsAfreshForItsNewOwnerAndTheOldOneLeave
         EXPECT_TRUE(converted->mProductionQueue.empty()) << c.name;
         EXPECT_EQ(converted->mTimeLeft, 0) << c.name;
         EXPECT_EQ(converted->mIsComplete, true) << c.name;
+        EXPECT_FALSE(converted->IsFoundation()) << c.name;
         ASSERT_EQ(fix.mSimulation.mSwaps.size(), 1u) << c.name;
         EXPECT_EQ(fix.mSimulation.mSwaps[0].mOldUnit, unit) << c.name;
         EXPECT_EQ(fix.mSimulation.mSwaps[0].mNewUnit, converted) << c.name;
@@ -218,6 +219,22 @@ TEST(ReplacementTest, TheReplacementKeepsTheHealthShareAndNeverHasZeroHitPoints)
         EXPECT_TRUE(InSavedGroup(fix.Player(2), 5, replaced));
         EXPECT_TRUE(unit->mQueuedForDelete);
         EXPECT_TRUE(fix.Player(2)->mStatistics.empty());
+    }
+}
+
+// The copy stands as the replaced unit stood: a finished unit stays finished (it blocks its tile
+// and the map analysis takes it in), a foundation stays a foundation.
+TEST(ReplacementTest, TheCopyIsAFoundationExactlyWhenTheReplacedUnitWasOne)
+{
+    for (const bool foundation : {false, true}) {
+        PriestWorld fix;
+        VHComplexUnit* const unit = fix.mWorld->Make(kFixtureHouse, 2, 16.5f, 16.5f);
+        unit->mIsComplete = !foundation;
+        unit->SetFoundation(foundation);
+        VHComplexUnit* const replaced = VHReplaceUnit(unit, 2, FixtureClasses::Get(kFixtureHouse));
+        ASSERT_NE(replaced, nullptr) << foundation;
+        EXPECT_EQ(replaced->IsFoundation(), foundation);
+        EXPECT_EQ(replaced->mIsComplete, !foundation);
     }
 }
 

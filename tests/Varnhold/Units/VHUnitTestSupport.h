@@ -1012,7 +1012,6 @@ public:
         FixtureClasses::Get(VHDbDataRoot::kFixtureWall)->mBuildsOnElevation = true;
         VHUnitClass* const gate = FixtureClasses::Get(VHDbDataRoot::kFixtureGate);
         gate->mInSet9 = true;
-        gate->mScript = VHUnitAction::GetScript(UString("Gate"));
     }
 
     VHMap* Map() { return mWorld.mWorld.GetMap(); }

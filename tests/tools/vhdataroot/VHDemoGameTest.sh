@@ -129,10 +129,12 @@
 #   VHDemoGameTest.sh walledtown <program> <generator> <folder>
 #       the demo played twice from demo-walled.replay (vhdataroot --walled-town: a ring of wall
 #       pieces round player 1's town centre), 2400 ticks each: equal sync logs and computer-player
-#       debug lines; a land subgroup of the computer player stops before the ring, and at the end
-#       a piece of the ring has lost hit points; with a fifth argument "gate" the ring's side
-#       towards player 2 holds a gate that player 1 fits and locks on its first turns (vhdataroot
-#       --gated-town, demo-gated.replay): the subgroup stops before the gate, which loses hit points;
+#       debug lines; a land subgroup of the computer player stops before the ring, at the end a
+#       piece of the ring has lost hit points, and at no dump of every 200 ticks that finds the
+#       ring whole does a unit of player 2 stand inside it; with a fifth argument "gate" the
+#       ring's side towards player 2 holds a locked gate that player 1 fits on its first turns
+#       (vhdataroot --gated-town, demo-gated.replay): the subgroup stops before it and a part of
+#       the gate or a piece of the wall loses hit points;
 #   VHDemoGameTest.sh raid <program> <generator> <folder>
 #       the demo saved at tick 20 becomes the saved game "raid" (vhdataroot --raid-scenario), whose
 #       scenario trigger has the computer player raise a group of its three soldiers against
@@ -3127,10 +3129,31 @@ walledtown)
     ticks=2400 kind=25 switch=--walled-town replay=demo-walled.replay
     [ "${4:-}" = gate ] && kind=48 switch=--gated-town replay=demo-gated.replay
     two_extended_runs $switch $replay "with a walled town" \
-        timeout -s KILL 380 "$program" -randommap 0 7
+        VH_TEST_SYNC_DUMP=$(seq -s , 200 200 $ticks) timeout -s KILL 380 "$program" -randommap 0 7
+    # The dumps of every 200 ticks, the last at the end: while each of the ring's 40 tiles holds
+    # a standing piece or gate part, no unit of player 2 stands inside it.
+    ls -tr "$folder/first/root/"OOS*.log >"$folder/dumps"
+    [ "$(wc -l <"$folder/dumps")" -eq $((ticks / 200)) ] || fail "the first run wrote $(wc -l <"$folder/dumps") dumps, not $((ticks / 200))"
+    at=0 whole=0
+    while IFS= read -r each; do
+        at=$((at + 200))
+        unit_tiles "$each" "$folder/at"
+        inside=$(awk '{ dx = $3 - 36; dy = $4 - 42; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
+                d = dx > dy ? dx : dy }
+            d == 5 && ($2 == 25 || $2 == 48) && $5 > 0 { stands[$3 "," $4] = 1 }
+            d < 5 && $1 ~ /^02/ && $5 > 0 { inside = inside " " $1 " at (" $3 ", " $4 ")" }
+            END { n = 0; for (tile in stands) n++; if (n == 40) print inside ? inside : "-" }' "$folder/at")
+        [ -z "$inside" ] && continue
+        [ "$inside" = - ] || fail "at tick $at, with the ring whole, player 2's units stand inside it:$inside"
+        whole=$((whole + 1))
+    done <"$folder/dumps"
+    [ "$whole" -gt 0 ] || fail "the ring was never whole at a dump"
+    dump=$(tail -n 1 "$folder/dumps")
     line='^VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units stops before a wall at [0-9]*, next point (\([0-9]*\), \([0-9]*\))$'
     stop=$(sed -n "s/$line/\1 \2/p" "$folder/first.cp" | head -n 1)
     [ -n "$stop" ] || { grep -a '^VHCPASGLand' "$folder/first.cp" >&2; fail "no land subgroup stopped before the wall"; }
+    # Before the gate the army may strike the gate or a piece of the wall beside it.
+    [ $kind != 48 ] || kind="25|48"
     unit_tiles "$dump" "$folder/tiles"
     # The ring's pieces (the fixture's wall, type 25, 300 hit points) stand on the tiles 5 from
     # player 1's town centre (36, 42); the stop's point lies on the ring or next to it.
@@ -3140,11 +3163,16 @@ walledtown)
     awk -v x="$1" -v y="$2" 'BEGIN { dx = x - 36; dy = y - 42; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
         d = dx > dy ? dx : dy; exit !(d >= 4 && d <= 6) }' ||
         fail "the stop's point ($1, $2) is not by the ring round (36, 42)"
-    struck=$(awk -v type=$kind '$1 ~ /^01/ && $2 == type && $5 < 300 { print $3 "," $4 ":" $5 }' "$folder/tiles" | tr '\n' ' ')
+    # (The pieces the gate replaced stay listed under its parts, without hit points.)
+    struck=$(awk -v types="^($kind)\$" '$1 ~ /^01/ { at[NR] = $3 "," $4; if ($2 == 48) gate[$3 "," $4] = 1 }
+        { line[NR] = $0 } END { for (k = 1; k <= NR; k++) { split(line[k], f, " ")
+            if (f[1] ~ /^01/ && f[2] ~ types && f[5] < 300 && !(f[2] == 25 && at[k] in gate))
+                print f[3] "," f[4] ":" f[5] } }' "$folder/tiles" | tr '\n' ' ')
     [ -n "$struck" ] || { grep '^01' "$folder/tiles" >&2; fail "no piece of type $kind of the ring lost hit points"; }
     echo "walledtown: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines; a land subgroup stopped before the ring at ($1, $2);" \
-        "struck pieces (tile:hit points): $struck"
+        "struck pieces (tile:hit points): $struck; the ring whole and nobody of player 2 inside" \
+        "at $whole of the $((ticks / 200)) dumps"
     ;;
 raid)
     program="$1" generator="$2" folder="$3"
