@@ -41,6 +41,7 @@ constexpr uint8_t kSelectUnit = 72;
 constexpr uint8_t kAlwaysAddToSelection = 118;
 constexpr uint8_t kResearchTechnology = 82;
 constexpr uint8_t kAttackUnit = 76;
+constexpr uint8_t kPathTo = 77;
 constexpr uint8_t kResign = 163;
 constexpr uint8_t kHackANewUnit = 107;
 constexpr uint8_t kBuildGate = 134;
@@ -2457,6 +2458,10 @@ namespace {
 
 // The dock's technology: after the first epoch's numbered classes' technologies.
 constexpr long kDemoDockTechnology = 1904;
+// Where the dock's replay sends player 1's starting units: west of player 1's town centre, out
+// of reach of the lake's shore between the two towns, where an armed unit of player 1 counts as
+// an enemy near every site of the dock.
+constexpr float kDemoDockArmyGoal[2] = {30.5f, 44.5f};
 // The computer player's row of the dock's count: units per dock in its first column, the most
 // docks in its float.
 constexpr const char* kDemoDockCountRow = "\n33,";
@@ -2478,9 +2483,14 @@ bool WriteDockTechnology(const std::string& folder, std::string& error)
         error = "the root's unit classes lack the dock or already give it a technology";
         return false;
     }
-    // The dock stands on the land of the shore, as the demo's other buildings stand on land.
+    // The dock stands at the water's edge: its corner tile is a water tile by the shore, so its
+    // footprint takes deep and shallow water as well as the land and sand of the shore, and the
+    // sloping bed of the water under it. Its builders work it from the shore within its collision
+    // sphere, as the shrine of its size.
     AddRowFields(table, "dock",
-                 "  mBlocksTile: 1\n  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n  mTechnology: " +
+                 "  mBlocksTile: 1\n  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n"
+                 "  mCanMoveOnDeepWater: 1\n  mCanMoveOnShallowWater: 1\n"
+                 "  mBuildsOnElevation: 1\n  mInnerCollisionSphere: 2\n  mTechnology: " +
                      std::to_string(kDemoDockTechnology) + "\n");
     const std::string node =
         "  - label: build dock\n    mID: " + std::to_string(kDemoDockTechnology) +
@@ -2503,9 +2513,24 @@ bool WriteDockTechnology(const std::string& folder, std::string& error)
         return false;
     }
     behaviour.replace(row, end + 1 - row, kDemoDockCounts);
+    // The replay walks player 1's starting units but the town centre away from the lake on the
+    // first turn.
+    std::string replay;
+    for (uint32_t unit = 1; unit < kVHRMStartingUnitCount; ++unit) {
+        std::vector<uint8_t> select = Message(kSelectUnit);
+        AppendU32(select, kDemoFirstUnitID + unit);
+        std::vector<uint8_t> path = Message(kPathTo);
+        AppendFloat(path, 0.0f);
+        AppendFloat(path, kDemoDockArmyGoal[0]);
+        AppendFloat(path, kDemoDockArmyGoal[1]);
+        path.insert(path.end(), {0, 0, 0, 0});
+        replay += ReplayLine(kDemoTicksPerTurn, select) + ReplayLine(kDemoTicksPerTurn, path);
+    }
     return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(db / "dbtechtree.yaml", tree, error) &&
-           VHRandomMapRoot::WriteFile(db / "dbcpbehavior.csv", behaviour, error);
+           VHRandomMapRoot::WriteFile(db / "dbcpbehavior.csv", behaviour, error) &&
+           VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-dock.replay", replay,
+                                      error);
 }
 
 } // namespace VHDemoRoot

@@ -252,7 +252,9 @@ bool WriteRetirement(const std::string& folder, std::string& error);
 // Adds to the demo root in `folder` the dock's technology: citizens raise a dock (type 36) for a
 // little gold with a first-epoch technology of its own after the epoch's others, so that the
 // computer player's building counts keep the dock, one per unit the dock makes and two at most.
-// The demo's other rows and its map stay as they are.
+// The dock stands at the water's edge, partly on water. demo-dock.replay walks player 1's starting
+// units but its town centre away from the lake between the towns on the first turn. The demo's
+// other rows and its map stay as they are.
 bool WriteDockTechnology(const std::string& folder, std::string& error);
 // Adds to the demo root in `folder` the scenario editor's panel and full-window pictures
 // (EditorPictures).

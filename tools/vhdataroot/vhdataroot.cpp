@@ -41,8 +41,8 @@
 // <folder> (after those and --two-islands) the map "Ferry Islands", citizens that board ships and
 // demo-ferry.replay, which gives player 2 a dock; vhdataroot --military-kinds <folder> the computer
 // player's army of every subgroup kind; vhdataroot --dock-tech <folder> the citizens' technology of
-// the dock. Exit 0 when written, 1 when it could not be, 2 on a wrong
-// command line.
+// the dock, which stands at the water's edge, and demo-dock.replay. Exit 0 when written, 1 when it
+// could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 

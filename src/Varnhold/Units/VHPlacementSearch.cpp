@@ -332,10 +332,11 @@ bool VHPickTileNearBody(const VHTileList& candidates, VHComplexUnit* unit, VHUni
 {
     if (target == nullptr || target->mUnitClass == nullptr)
         return false;
-    // The continent that holds the target: the one under it when it is a complex unit.
+    // The continent that holds the target, as its class reports it for a complex unit: the land
+    // beside it, so that a building standing on water is worked from the shore.
     const uint16_t containing =
         target->mComplexUnit != nullptr
-            ? ContinentAt(static_cast<long>(target->mTileX), static_cast<long>(target->mTileY))
+            ? target->mUnitClass->GetContainerContinent(target->mComplexUnit, nullptr)
             : 0;
     const long targetX = static_cast<long>(target->mTileX);
     const long targetY = static_cast<long>(target->mTileY);

@@ -86,6 +86,11 @@ public:
     virtual void Flee(VHComplexUnit* unit);
     virtual void GetSurroundingTiles(VHComplexUnit* unit, std::vector<U2DPoint<long>>& tiles,
                                      long ring, bool append);
+    // The land continent beside the unit (0 for none): of the tiles of ring 1 around it, from the
+    // last to the first, the first that is no cliff and lies on a land continent, which must be
+    // the container's continent when a container is given. A building standing partly on water,
+    // a dock, is so reached from the land it touches.
+    uint16_t GetContainerContinent(VHComplexUnit* unit, VHComplexUnit* container);
     virtual bool IsBuilding();
     virtual bool Virtual4C(unsigned long value);
     virtual void Virtual50(unsigned long value);

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "RTSTile.h"
+#include "VHAIContinent.h"
+#include "VHAIContinentManager.h"
 #include "UMFastMath.h"
 #include "VHCPASGFlags.h"
 #include "VHComplexUnit.h"
@@ -490,6 +492,31 @@ void VHUnitClass::GetSurroundingTiles(VHComplexUnit* unit, std::vector<U2DPoint<
     VHGetSquareBlockRing(ring != 0, static_cast<long>(unit->mTileX),
                          static_cast<long>(unit->mTileY), static_cast<long>(mTileSize), tiles,
                          append);
+}
+
+uint16_t VHUnitClass::GetContainerContinent(VHComplexUnit* unit, VHComplexUnit* container)
+{
+    constexpr long kCliffs = 9;
+    constexpr uint8_t kLandContinent = 1;
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (unit == nullptr || map == nullptr || gContinentManager == nullptr)
+        return 0;
+    const uint16_t wanted = container != nullptr ? gContinentManager->GetContinentID(container) : 0;
+    std::vector<U2DPoint<long>> tiles;
+    GetSurroundingTiles(unit, tiles, 1, false);
+    for (auto tile = tiles.rbegin(); tile != tiles.rend(); ++tile) {
+        const uint16_t id = gContinentManager->GetContinentID(tile->mX, tile->mY);
+        const VHAIContinent* const continent =
+            id != 0 ? gContinentManager->GetContinentByID(id) : nullptr;
+        const RTSTile* const record = map->GetTile(tile->mX, tile->mY);
+        if (continent == nullptr || continent->mContinentKind != kLandContinent ||
+            record == nullptr || record->mTerrainType == kCliffs)
+            continue;
+        if (container != nullptr && id != wanted)
+            continue;
+        return id;
+    }
+    return 0;
 }
 
 void VHUnitClass::GetTerrainFlags(VHComplexUnit* unit, VHCPASGFlags& flags)

@@ -170,10 +170,13 @@
 #       hit points;
 #   VHDemoGameTest.sh docktech <program> <generator> <folder>
 #       the demo on the root whose citizens may raise a dock (vhdataroot --dock-tech) played
-#       headless against the computer player twice, 600 ticks each: equal sync logs and
+#       headless against the computer player twice from its replay demo-dock.replay, which walks
+#       player 1's starting units away from the lake between the towns: equal sync logs and
 #       computer-player debug lines, and player 2, which starts without a dock, has its building
 #       counts queue one dock (type 36) at its first count check, as a military building none of
-#       which stands, while the plain demo's dock, which has no technology, is never queued;
+#       which stands, and raises it on the lake's shore (a dock of player 2 at full hit points in
+#       the dump of the last tick), while the plain demo's dock, which has no technology, is never
+#       queued;
 #   VHDemoGameTest.sh twoislandssave <program> <generator> <folder>
 #       the two islands saved at tick 600, while the computer player's army is aboard its ship,
 #       and loaded with -loadgame in a new process: the loaded game's sync log from the save on
@@ -3373,10 +3376,13 @@ ferry)
     ;;
 docktech)
     program="$1" generator="$2" folder="$3"
-    # The first count check comes at the computer player's first turn; a few more follow.
-    ticks=600
+    # The first count check comes at the computer player's first turn; a few more follow, and
+    # the dock is raised once a citizen is free. An armed unit of player 1 by the lake is an enemy
+    # near every site of the dock: the replay walks them away.
+    ticks=1200 replay=demo-dock.replay
     two_extended_runs --dock-tech "the dock's technology" "with the dock's technology" \
         timeout -s KILL 280 "$program" -randommap 0 7
+    replay=
     cplog="$folder/first.cp"
     ask='^VHCPCivilizationManager::CheckBuildingCounts  queueing 1 of class 36: 0 built for a count of 0$'
     asked=$(grep -ac "$ask" "$cplog")
@@ -3386,11 +3392,16 @@ docktech)
     # check: the dock is counted among them.
     grep -aq '^VHCPCivilizationManager::CheckBuildingCounts  queueing 1 of class 34: ' "$cplog" ||
         fail "the building counts queued no barracks beside the dock"
+    # The dock stands by the lake, finished: its full hit points (300) in the last tick's dump.
+    unit_tiles "$dump" "$folder/tiles"
+    docks=$(awk '$1 ~ /^02/ && $2 == 36 && $5 == 300' "$folder/tiles")
+    [ -n "$docks" ] || { awk '$2 == 36' "$folder/tiles" >&2
+        fail "player 2 has no finished dock at tick $ticks"; }
     # The plain demo: its dock has no technology, so the counts pass it by.
     plain="$folder/plain"
     make_root "$plain"
-    play "$plain" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 280 "$program" -randommap 0 7
-    grep -aq "^TEST quit at PT $ticks: units" "$plain/game.log" ||
+    play "$plain" VH_TEST_QUIT_AT_PT=600 timeout -s KILL 280 "$program" -randommap 0 7
+    grep -aq "^TEST quit at PT 600: units" "$plain/game.log" ||
         { cat "$plain/game.log" >&2; fail "the plain demo did not play to its quit line"; }
     plainlog="$plain/root/Users/default/ComputerPlayer.log"
     grep -aq '^VHCPCivilizationManager::CheckBuildingCounts  queueing 1 of class 34: ' "$plainlog" ||
@@ -3398,7 +3409,8 @@ docktech)
     ! grep -aq '^VHCPCivilizationManager::CheckBuildingCounts  queueing [0-9]* of class 36: ' "$plainlog" ||
         fail "the plain demo's building counts queued a dock that has no technology"
     echo "docktech: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
-        "computer-player debug lines; player 2's building counts queued one dock, the plain demo's none"
+        "computer-player debug lines; player 2's building counts queued one dock, raised at" \
+        "$(echo "$docks" | awk '{ print "(" $3 ", " $4 ")" }' | head -n 1); the plain demo's none"
     ;;
 twoislands)
     program="$1" generator="$2" folder="$3"

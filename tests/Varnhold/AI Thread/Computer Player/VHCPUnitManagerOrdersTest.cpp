@@ -24,6 +24,10 @@ constexpr long kArcher = 502;
 constexpr long kNoNode = 503;
 constexpr long kMissing = 777;
 constexpr long kBarracks = 504;
+constexpr long kBoat = 505;
+constexpr long kDock = 506;
+constexpr long kYard = 507;
+constexpr long kGold = 5;
 constexpr long kFood = 2;
 constexpr long kWood = 3;
 
@@ -41,6 +45,13 @@ protected:
         archer.mCosts[kWood] = 20;
         // The barracks can be built: an order of archers asks for one until one stands.
         mTree.Add(0, gUnitClassTable[kBarracks]);
+        // A boat is made at a dock or, dearer, at a yard; neither stands.
+        mClasses.Unit(kBoat, 4, false, true);
+        mClasses.Building(kDock, 2);
+        mClasses.Building(kYard, 3);
+        mTree.Add(0, gUnitClassTable[kBoat], 0, {kYard, kDock}).mCosts[kWood] = 40;
+        mTree.Add(0, gUnitClassTable[kDock]).mCosts[kGold] = 50;
+        mTree.Add(0, gUnitClassTable[kYard]).mCosts[kGold] = 200;
         mPlayer = AddComputerPlayer(mWorld);
         // Prices as the tree states them, without the difficulty's factor.
         mPlayer->mCheat = false;
@@ -96,6 +107,40 @@ TEST_F(UnitOrders, AClassWithoutANodeOrAProducerIsNotOrderedAndHasNothingReserve
     EXPECT_FALSE(BuildManagerOf(mPlayer)->HasRequests());
     EXPECT_EQ(Needed(kFood), food);
     EXPECT_EQ(Needed(kWood), wood);
+}
+
+TEST_F(UnitOrders, AnOrderWhoseProducersAreMissingAsksForEachAndIsFiled)
+{
+    const int64_t wood = Needed(kWood);
+    // No dock stands: the boats' order asks the build manager for the dock and the yard.
+    Units()->RequestUnits(kBoat, 2, 0, 0);
+    EXPECT_TRUE(Units()->IsRequested(kBoat));
+    EXPECT_EQ(Units()->GetRequested(kBoat), 2);
+    EXPECT_TRUE(BuildManagerOf(mPlayer)->IsQueued(kDock));
+    EXPECT_TRUE(BuildManagerOf(mPlayer)->IsQueued(kYard));
+    EXPECT_EQ(Needed(kWood), wood + 2 * 40);
+}
+
+TEST_F(UnitOrders, AnOrderAsksOnlyForTheProducersThatCanBeBuilt)
+{
+    mPlayer->GetTechTree()
+        ->Get(static_cast<long>(gUnitClassTable[kYard]->mTechnology))
+        ->mAvailable = 0;
+    Units()->RequestUnits(kBoat, 1, 0, 0);
+    EXPECT_TRUE(Units()->IsRequested(kBoat));
+    EXPECT_TRUE(BuildManagerOf(mPlayer)->IsQueued(kDock));
+    EXPECT_FALSE(BuildManagerOf(mPlayer)->IsQueued(kYard));
+}
+
+TEST_F(UnitOrders, AnOrderWithAStandingProducerAsksForNone)
+{
+    VHComplexUnit* const dock = mWorld.PlaceFor(mPlayer, kDock, 10, 10);
+    ASSERT_NE(dock, nullptr);
+    ASSERT_EQ(Units()->GetCount(kDock), 1);
+    Units()->RequestUnits(kBoat, 1, 0, 0);
+    EXPECT_TRUE(Units()->IsRequested(kBoat));
+    EXPECT_FALSE(BuildManagerOf(mPlayer)->IsQueued(kDock));
+    EXPECT_FALSE(BuildManagerOf(mPlayer)->IsQueued(kYard));
 }
 
 TEST_F(UnitOrders, ACancelReleasesWhatItTookOffTheOrder)
