@@ -496,8 +496,6 @@ void VHUnitClass::GetSurroundingTiles(VHComplexUnit* unit, std::vector<U2DPoint<
 
 uint16_t VHUnitClass::GetContainerContinent(VHComplexUnit* unit, VHComplexUnit* container)
 {
-    constexpr long kCliffs = 9;
-    constexpr uint8_t kLandContinent = 1;
     const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
     if (unit == nullptr || map == nullptr || gContinentManager == nullptr)
         return 0;
@@ -509,8 +507,8 @@ uint16_t VHUnitClass::GetContainerContinent(VHComplexUnit* unit, VHComplexUnit* 
         const VHAIContinent* const continent =
             id != 0 ? gContinentManager->GetContinentByID(id) : nullptr;
         const RTSTile* const record = map->GetTile(tile->mX, tile->mY);
-        if (continent == nullptr || continent->mContinentKind != kLandContinent ||
-            record == nullptr || record->mTerrainType == kCliffs)
+        if (continent == nullptr || continent->mContinentKind != kVHContinentLand ||
+            record == nullptr || record->mTerrainType == kRTSTerrainCliff)
             continue;
         if (container != nullptr && id != wanted)
             continue;
