@@ -77,6 +77,15 @@ protected:
     {
         return mWorld.PlaceFor(mWorld.mWorld.GetPlayer(slot), type, column, row);
     }
+    // The task: attack player 1 at the tile; then the members' movement mask.
+    void AttackAt(long column, long row)
+    {
+        mLand->mTask.mIsValid = true;
+        mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+        mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+        mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(column, row));
+        mLand->BuildMoveMask();
+    }
     static void Crowd(VHComplexUnit* unit, size_t waypoints)
     {
         unit->mWaypoints.assign(waypoints, VHComplexUnitWaypoint());
@@ -439,11 +448,7 @@ TEST_F(WalledLand, TheMarchStopsBeforeAnExploredWallNearItsUnitsFightsItAndGoesO
 {
     Add(4, 8);
     Add(5, 8);
-    mLand->mTask.mIsValid = true;
-    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
-    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
-    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(4, 20));
-    mLand->BuildMoveMask();
+    AttackAt(4, 20);
     VHUnit* const wall = mWorld.UnitAt(4, 12);
     ASSERT_NE(wall, nullptr);
     const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(mWorld.Tile(4, 12));
@@ -715,11 +720,7 @@ TEST_F(GateInWallLand, TheBreakThroughFightsTheGateItStoppedBeforeUntilTheGateFa
     VHAIPathTest::InstalledPathManager paths;
     Add(8, 9);
     Add(7, 9);
-    mLand->mTask.mIsValid = true;
-    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
-    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
-    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(8, 16));
-    mLand->BuildMoveMask();
+    AttackAt(8, 16);
     mPlayer->mWorldVisible = true;
     mLand->mScanMargin = 20;
     Lock();
