@@ -2235,9 +2235,10 @@ bool WriteGatedTown(const std::string& folder, std::string& error)
                             std::to_string(VHDbDataRoot::kFixtureGate) +
                             "\n    mObsoleteEpoch: 13\n    parents: [" +
                             std::to_string(VHDbDataRoot::kFixtureWall) + "]\n");
-    // The game takes the replay's first inputs, the ring, on its third or fourth turn. On the
-    // sixth player 1 selects the three pieces that become the gate's doors and locks them, and on
-    // the seventh it fits the gate on the five pieces of the ring's side at x = 41 around
+    // The replay's inputs start in file order: the ring's, behind the demo's orders of tick 21,
+    // start the turn of tick 21 on every run (a turn ends at the replay's next input). On the
+    // sixth turn player 1 selects the three pieces that become the gate's doors and locks them,
+    // and on the seventh it fits the gate on the five pieces of the ring's side at x = 41 around
     // (41, 42), along the column (orientation 2). The doors keep the pieces' lock, so the gate is
     // locked from the tick it stands and its owner's people beside it never open it for the army;
     // the gate's own parts could be selected and locked only a turn after they stand.

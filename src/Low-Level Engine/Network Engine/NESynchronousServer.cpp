@@ -19,6 +19,7 @@
 #include "UString.h"
 
 NETurnGate gNETestTurnGate = nullptr;
+NETurnTicks gNETestTurnTicks = nullptr;
 
 namespace {
 
@@ -823,6 +824,10 @@ void NESynchronousServer::SendCommunicationsTick(const bool checksumTurn, const 
     if (mGameState == kneGameRunning) {
         if (!(mOutOfSync || mWaitingForResponses || (mMultiplayer != 0 && ServerSlot28()))) {
             ticks = mTuning.mTicksPerTurn;
+            if (gNETestTurnTicks != nullptr && ticks != 0 && ticks != 255) {
+                const uint8_t taken = gNETestTurnTicks(this, ticks);
+                ticks = taken >= 1 && taken <= ticks ? taken : ticks;
+            }
             mPhysicsTicksIssued += ticks;
         }
     } else if (mGameState != kneGamePaused) {

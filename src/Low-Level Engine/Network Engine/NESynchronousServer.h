@@ -42,6 +42,12 @@ class TSThread;
 // block. The application's test fixture and tests install one to pace or step the host.
 typedef void (*NETurnGate)(NESynchronousServer* server);
 extern NETurnGate gNETestTurnGate;
+// Called, when set, with the ticks a running game's turn is about to take (after the gate, under
+// the turn's lock); its answer, from 1 to `ticks`, is what the turn takes. The test fixture's
+// replay ends a turn at its next input's tick, so that the input starts the turn of its tick
+// whatever length the tuning gives turns.
+typedef uint8_t (*NETurnTicks)(NESynchronousServer* server, uint8_t ticks);
+extern NETurnTicks gNETestTurnTicks;
 
 struct NESendToAllAndWaitRequest
 {

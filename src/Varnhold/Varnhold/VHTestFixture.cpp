@@ -855,6 +855,14 @@ void VHTestFixture::ReplayTurn(uint64_t ticksSent, const ReplayTarget& target)
     }
 }
 
+uint8_t VHTestFixture::ReplayTurnTicks(uint64_t ticksSent, uint8_t ticks) const
+{
+    if (mReplay.empty() || mReplay.front().mTick <= ticksSent)
+        return ticks;
+    const uint64_t left = mReplay.front().mTick - ticksSent;
+    return left < ticks ? static_cast<uint8_t>(left) : ticks;
+}
+
 unsigned long VHTestFixture::FilterInputs(std::deque<NEMessage*>& queue, unsigned long count)
 {
     if (!mShiftHeld)
@@ -968,6 +976,8 @@ void VHTestFixtureStart()
     const VHTestFixture::Gate gate = gTestFixture->Start();
     if (gate != nullptr)
         gNETestTurnGate = gate;
+    if (gate == ReplayGate)
+        gNETestTurnTicks = ReplayTurnTicks;
     if (AnySwitchSet())
         VHTestFixtureReportHosts();
 }
@@ -1121,6 +1131,14 @@ void ReplayGate(NESynchronousServer* host)
             PlatSleep(1);
     };
     fixture->ReplayTurn(host->mPhysicsTicksIssued, target);
+}
+
+uint8_t ReplayTurnTicks(NESynchronousServer* host, uint8_t ticks)
+{
+    const VHTestFixture* const fixture = gTestFixture;
+    if (fixture == nullptr || !host->IsServer())
+        return ticks;
+    return fixture->ReplayTurnTicks(host->mPhysicsTicksIssued, ticks);
 }
 
 void VHTestFixture::StartProbes()

@@ -69,6 +69,11 @@ public:
         std::function<void()> waitForRequests;
     };
     void ReplayTurn(uint64_t ticksSent, const ReplayTarget& target);
+    // The ticks of the turn that starts at `ticksSent` once ReplayTurn has handed on what is due:
+    // `ticks`, or fewer so that the turn ends at the next entry's tick. The entries then start
+    // the turns of their ticks (an entry behind a later one in the file, that of the later one)
+    // however long the host's tuning makes its turns, so that two runs take them alike.
+    uint8_t ReplayTurnTicks(uint64_t ticksSent, uint8_t ticks) const;
     // Loads the replay file once (later calls do nothing).
     void LoadReplay();
 
@@ -274,6 +279,8 @@ unsigned long VHTestFixtureReplayInputs(std::deque<NEMessage*>& queue, unsigned 
 // replay's gate also hands on the inputs due.
 void LockstepGate(NESynchronousServer* host);
 void ReplayGate(NESynchronousServer* host);
+// The replay's turn length (installed with its gate): the fixture's ReplayTurnTicks on the host.
+uint8_t ReplayTurnTicks(NESynchronousServer* host, uint8_t ticks);
 // On the host: a client's notice that it leaves the running game.
 void VHTestFixtureClientLeft();
 // The gate of a host that only holds at the quit tick (no lock-step, no replay).

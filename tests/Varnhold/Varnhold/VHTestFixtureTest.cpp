@@ -376,6 +376,60 @@ TEST(VHTestFixtureTest, TheReplayGivesInputsOnTimeAndReportsTheLate)
     EXPECT_EQ(fixture.GetReplayPending(), 0u);
 }
 
+// However long the host's tuning makes its turns, a turn ends at the replay's next input, so the
+// input starts the turn of its own tick (one behind a later input in the file, the later one's)
+// and two runs take every input at the same tick.
+TEST(VHTestFixtureTest, ATurnEndsAtTheReplaysNextInputSoThatEveryRunTakesItAtTheSameTick)
+{
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    const std::string exitShift = Hex(VHExportBytes(VHMExitShiftMode(9)));
+    TestFolder folder("turns");
+    const std::string path = folder.File("replay.txt");
+    {
+        std::ofstream out(path);
+        for (const unsigned long tick : {7ul, 14ul, 21ul, 7ul, 42ul})
+            out << tick << " msg " << exitShift << "\n";
+    }
+    VHTestFixture fixture(From({{"VH_TEST_REPLAY", path}}));
+    std::vector<uint64_t> takenAt;
+    uint64_t sent = 0;
+    VHTestFixture::ReplayTarget target;
+    target.give = [&](NEMessage* message) {
+        takenAt.push_back(sent);
+        message->Dereference();
+    };
+    testing::internal::CaptureStderr();
+    // Two hosts: one whose tuning gives turns of 7 ticks, one whose turns grow to 35 ticks
+    // after the first two.
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "long turns" : "turns of 7 ticks");
+        VHTestFixture each(From({{"VH_TEST_REPLAY", path}}));
+        takenAt.clear();
+        sent = 0;
+        for (int turn = 0; turn < 12; ++turn) {
+            each.ReplayTurn(sent, target);
+            const uint8_t tuned = slow && turn >= 2 ? 35 : 7;
+            const uint8_t ticks = each.ReplayTurnTicks(sent, tuned);
+            EXPECT_GE(ticks, 1);
+            EXPECT_LE(ticks, tuned);
+            sent += ticks;
+        }
+        EXPECT_EQ(takenAt, (std::vector<uint64_t>{7, 14, 21, 21, 42}));
+        EXPECT_EQ(each.GetReplayPending(), 0u);
+    }
+    // A turn that starts before the next input ends at it; without inputs left, or with a turn
+    // short of the input, the tuning's length stands.
+    fixture.LoadReplay();
+    EXPECT_EQ(fixture.ReplayTurnTicks(0, 35), 7);
+    EXPECT_EQ(fixture.ReplayTurnTicks(3, 35), 4);
+    EXPECT_EQ(fixture.ReplayTurnTicks(0, 5), 5);
+    EXPECT_EQ(fixture.ReplayTurnTicks(7, 35), 35); // due now: the gate hands it on first
+    testing::internal::GetCapturedStderr();
+    VHTestFixture none(From({}));
+    EXPECT_EQ(none.ReplayTurnTicks(0, 35), 35);
+}
+
 // The record writes each input of a turn as a replay line of the turn's first tick that the
 // replay reads back to the same bytes; the statistics reports the game sends by itself and the
 // messages past the turn's count are left out.

@@ -133,8 +133,9 @@
 #       piece of the ring has lost hit points, and at no dump of every 200 ticks that finds the
 #       ring whole does a unit of player 2 stand inside it; with a fifth argument "gate" the
 #       ring's side towards player 2 holds a locked gate that player 1 fits on its first turns
-#       (vhdataroot --gated-town, demo-gated.replay): the subgroup stops before it and a part of
-#       the gate or a piece of the wall loses hit points;
+#       (vhdataroot --gated-town, demo-gated.replay): the subgroup stops before it, a part of the
+#       gate loses hit points, and at the last dump, the gate broken, a unit of player 2 stands
+#       inside the ring;
 #   VHDemoGameTest.sh raid <program> <generator> <folder>
 #       the demo saved at tick 20 becomes the saved game "raid" (vhdataroot --raid-scenario), whose
 #       scenario trigger has the computer player raise a group of its three soldiers against
@@ -3128,7 +3129,8 @@ walledtown)
     # The ring stands from the first turn and the analysis takes it in within seconds; the town's
     # people inside are out of the army's reach, so it marches on to the ring, stops before it
     # and strikes its pieces until one falls, about a minute and a half in. The gate (five parts
-    # of type 48, 300 hit points) faces the army's way in.
+    # of type 48, 300 hit points) faces the army's way in: the army stops before it, breaks it
+    # about 100 s in and walks through.
     ticks=2400 kind=25 switch=--walled-town replay=demo-walled.replay
     [ "${4:-}" = gate ] && kind=48 switch=--gated-town replay=demo-gated.replay
     two_extended_runs $switch $replay "with a walled town" \
@@ -3155,8 +3157,6 @@ walledtown)
     line='^VHCPASGLand::SetState  subgroup [0-9]* of [1-9][0-9]* units stops before a wall at [0-9]*, next point (\([0-9]*\), \([0-9]*\))$'
     stop=$(sed -n "s/$line/\1 \2/p" "$folder/first.cp" | head -n 1)
     [ -n "$stop" ] || { grep -a '^VHCPASGLand' "$folder/first.cp" >&2; fail "no land subgroup stopped before the wall"; }
-    # Before the gate the army may strike the gate or a piece of the wall beside it.
-    [ $kind != 48 ] || kind="25|48"
     unit_tiles "$dump" "$folder/tiles"
     # The ring's pieces (the fixture's wall, type 25, 300 hit points) stand on the tiles 5 from
     # player 1's town centre (36, 42); the stop's point lies on the ring or next to it.
@@ -3172,10 +3172,19 @@ walledtown)
             if (f[1] ~ /^01/ && f[2] ~ types && f[5] < 300 && !(f[2] == 25 && at[k] in gate))
                 print f[3] "," f[4] ":" f[5] } }' "$folder/tiles" | tr '\n' ' ')
     [ -n "$struck" ] || { grep '^01' "$folder/tiles" >&2; fail "no piece of type $kind of the ring lost hit points"; }
+    # Through the broken gate the army goes on into the town.
+    entered=
+    if [ $kind = 48 ]; then
+        entered=$(awk '{ dx = $3 - 36; dy = $4 - 42; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
+                d = dx > dy ? dx : dy }
+            d < 5 && $1 ~ /^02/ && $5 > 0 { n++ } END { print n + 0 }' "$folder/tiles")
+        [ "$entered" -gt 0 ] || fail "with the gate broken no unit of player 2 stands inside the ring"
+        entered="; $entered units of player 2 inside the ring at the end"
+    fi
     echo "walledtown: $ticks ticks twice with equal sync logs and $(wc -l <"$folder/first.cp")" \
         "equal computer-player debug lines; a land subgroup stopped before the ring at ($1, $2);" \
         "struck pieces (tile:hit points): $struck; the ring whole and nobody of player 2 inside" \
-        "at $whole of the $((ticks / 200)) dumps"
+        "at $whole of the $((ticks / 200)) dumps$entered"
     ;;
 raid)
     program="$1" generator="$2" folder="$3"

@@ -30,6 +30,9 @@ constexpr int64_t kVHCPASGLandBreakThrough = 2002;
 constexpr int64_t kVHCPASGLandNextPoint = 2003;
 constexpr int64_t kVHCPASGLandRouteEnded = 2004;
 constexpr int64_t kVHCPASGLandNoPosition = 9001;
+// How far (in tiles, on either axis) from the sub-sector a break-through fights the walk along
+// that sub-sector's barrier goes.
+constexpr long kVHCPBarrierReach = 16;
 
 class VHCPASGLand : public VHCPASGLeastKind
 {
@@ -97,6 +100,11 @@ public:
     // sub-sector or link lies on it (`blocker` names it), else 0.
     int CheckShortRoute(const U2DPoint<long>& from, const U2DPoint<long>& to, long value,
                         const VHAIPathSubSector*& blocker);
+    // Whether `other` belongs to the barrier that `blocking` is part of: the same sub-sector, or
+    // one joined to it through neighbouring closed sub-sectors (enemy walls, closed gates and
+    // blocking buildings) whose centres lie within kVHCPBarrierReach tiles of `blocking`'s.
+    // A gate whose parts each make a sub-sector, and the wall pieces beside it, are one barrier.
+    bool IsSameBarrier(const VHAIPathSubSector* blocking, const VHAIPathSubSector* other) const;
     // Whether the sub-sector's centre lets the computer player's units through.
     bool IsGatePassable(const VHAIPathSubSector* subSector) const;
     // Settled: at least 0.7 of five or more members have under 7 waypoints left or stand idle

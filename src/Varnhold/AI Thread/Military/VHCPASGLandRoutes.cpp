@@ -2,6 +2,7 @@
 // planner, the pruning of the route it returns, the march from point to point and the walls and
 // gates that block it.
 #include <algorithm>
+#include <cstdlib>
 
 #include "GE3DPoint.h"
 #include "VHAIContinent.h"
@@ -515,8 +516,43 @@ bool VHCPASGLand::CheckNextSubSector(unsigned long now)
     const VHAIPathSubSector* blocker = nullptr;
     const int answer = CheckShortRoute(position, goal, 12, blocker);
     mNextSubSectorCheckTime = now + 5000;
-    // Still blocked without a route, or when the route meets the blocking sub-sector closed.
-    return answer < 0 || (answer == 1 && blocker == blocking);
+    // Still blocked without a route, or when the route meets the barrier being fought closed: a
+    // route through the next part of the same gate, or through the wall beside it, is no way in.
+    return answer < 0 || (answer == 1 && IsSameBarrier(blocking, blocker));
+}
+
+bool VHCPASGLand::IsSameBarrier(const VHAIPathSubSector* blocking,
+                                const VHAIPathSubSector* other) const
+{
+    if (blocking == nullptr || other == nullptr)
+        return false;
+    if (blocking == other)
+        return true;
+    if (!IsGateBlocked(blocking) || !IsGateBlocked(other))
+        return false;
+    const auto near = [blocking](const VHAIPathSubSector* sector) {
+        return std::labs(sector->mLocation.mX - blocking->mLocation.mX) <= kVHCPBarrierReach &&
+               std::labs(sector->mLocation.mY - blocking->mLocation.mY) <= kVHCPBarrierReach;
+    };
+    if (!near(other))
+        return false;
+    // Breadth first over the closed neighbours; the order of the walk changes nothing in what
+    // it reaches.
+    std::vector<const VHAIPathSubSector*> open = {blocking};
+    std::vector<uint16_t> seen = {blocking->mID};
+    for (size_t next = 0; next < open.size(); ++next) {
+        for (const VHAIPathSubSector* const neighbour : open[next]->mNeighbors) {
+            if (neighbour == nullptr || !near(neighbour) ||
+                std::find(seen.begin(), seen.end(), neighbour->mID) != seen.end() ||
+                !IsGateBlocked(neighbour))
+                continue;
+            if (neighbour == other)
+                return true;
+            seen.push_back(neighbour->mID);
+            open.push_back(neighbour);
+        }
+    }
+    return false;
 }
 
 bool VHCPASGLand::HasTargetsAtNextSubSector()

@@ -77,6 +77,15 @@ protected:
     {
         return mWorld.PlaceFor(mWorld.mWorld.GetPlayer(slot), type, column, row);
     }
+    // The task: attack player 1 at the tile; then the members' movement mask.
+    void AttackAt(long column, long row)
+    {
+        mLand->mTask.mIsValid = true;
+        mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
+        mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+        mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(column, row));
+        mLand->BuildMoveMask();
+    }
     static void Crowd(VHComplexUnit* unit, size_t waypoints)
     {
         unit->mWaypoints.assign(waypoints, VHComplexUnitWaypoint());
@@ -439,11 +448,7 @@ TEST_F(WalledLand, TheMarchStopsBeforeAnExploredWallNearItsUnitsFightsItAndGoesO
 {
     Add(4, 8);
     Add(5, 8);
-    mLand->mTask.mIsValid = true;
-    mLand->mTask.mKind = kVHCPTaskAttackAtPoint;
-    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
-    mLand->mTask.mLocation = VHCPILocation(mWorld.Tile(4, 20));
-    mLand->BuildMoveMask();
+    AttackAt(4, 20);
     VHUnit* const wall = mWorld.UnitAt(4, 12);
     ASSERT_NE(wall, nullptr);
     const VHAIPathSubSector* const sector = gContinentManager->GetPathSubSectorAt(mWorld.Tile(4, 12));
@@ -631,6 +636,134 @@ TEST_F(GatedLand, AClosedEnemyGateShutsTheWayAndAnOpenOneLetsTheMembersThrough)
         EXPECT_TRUE(reach.Reaches(gate)) << shut;
     }
     gate->mAction = before;
+}
+
+// The first island cut across row 12 by player 1's wall with a gate of three parts at columns 3
+// to 5 (each part a sub-sector of its own), and a wall piece of player 1 apart on row 20.
+class GateInWallLand : public Land
+{
+protected:
+    GateInWallLand() : Land(Rows()) {}
+    static VHAIPathTest::Rows Rows()
+    {
+        VHAIPathTest::Rows rows(24, std::string(24, ' '));
+        rows[12] = "WWWGGGWWWW" + std::string(14, ' ');
+        rows[20][1] = 'W';
+        return rows;
+    }
+    // Every part closed and locked against the computer player while the test runs.
+    void Lock()
+    {
+        mWorld.mWorld.GetPlayer(1)->mDiplomaticStance[mPlayer->mPlayerNumber] = 1;
+        for (long column = 3; column <= 5; ++column) {
+            VHComplexUnit* const part = Part(column);
+            mBefore.push_back(part->mAction);
+            part->mAction = &mClosed;
+            part->mIsLocked = true;
+        }
+    }
+    void TearDown() override
+    {
+        for (size_t k = 0; k < mBefore.size(); ++k)
+            Part(3 + static_cast<long>(k))->mAction = mBefore[k];
+    }
+    VHComplexUnit* Part(long column) { return mWorld.UnitAt(column, 12)->GetComplexUnit(); }
+    const VHAIPathSubSector* SectorAt(long column, long row)
+    {
+        return gContinentManager->GetPathSubSectorAt(mWorld.Tile(column, row));
+    }
+
+    VHUnitAction mClosed{15001};
+    std::vector<VHUnitAction*> mBefore;
+};
+
+// The barrier of a gate part: the gate's other parts and the walls on either side, joined through
+// standing closed sub-sectors; never open land, a wall apart, or what lies beyond a fallen part.
+TEST_F(GateInWallLand, AGatesPartsAndTheWallsBesideThemAreOneBarrier)
+{
+    Add(8, 9);
+    mLand->mTask.mPlayer = mWorld.mWorld.GetPlayer(1);
+    mLand->BuildMoveMask();
+    Lock();
+    const VHAIPathSubSector* const blocking = SectorAt(3, 12);
+    ASSERT_NE(blocking, nullptr);
+    ASSERT_EQ(blocking->mKind, 14);
+    ASSERT_NE(SectorAt(4, 12), blocking);
+    ASSERT_TRUE(mLand->IsGateBlocked(blocking));
+    const struct
+    {
+        const char* mWhat;
+        long mColumn;
+        long mRow;
+        bool mSame;
+    } cases[] = {
+        {"the part itself", 3, 12, true},       {"the next part", 4, 12, true},
+        {"the far part", 5, 12, true},          {"the wall on its left", 0, 12, true},
+        {"the wall on its right", 8, 12, true}, {"open land", 8, 9, false},
+        {"a wall piece apart", 1, 20, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(SectorAt(c.mColumn, c.mRow), nullptr) << c.mWhat;
+        EXPECT_EQ(mLand->IsSameBarrier(blocking, SectorAt(c.mColumn, c.mRow)), c.mSame) << c.mWhat;
+    }
+    // The middle part falls: the far part and the wall beyond it stand apart.
+    Part(4)->mHitPoints = 0;
+    EXPECT_TRUE(mLand->IsSameBarrier(blocking, SectorAt(0, 12)));
+    EXPECT_FALSE(mLand->IsSameBarrier(blocking, SectorAt(5, 12)));
+    EXPECT_FALSE(mLand->IsSameBarrier(blocking, SectorAt(8, 12)));
+}
+
+// Stopped before a locked gate part, the subgroup fights it while the short way to its goal runs
+// into the wall beside the gate, and chooses again once the gate has fallen.
+TEST_F(GateInWallLand, TheBreakThroughFightsTheGateItStoppedBeforeUntilTheGateFalls)
+{
+    VHAIPathTest::InstalledPathManager paths;
+    Add(8, 9);
+    Add(7, 9);
+    AttackAt(8, 16);
+    mPlayer->mWorldVisible = true;
+    mLand->mScanMargin = 20;
+    Lock();
+    const VHAIPathSubSector* const gate = SectorAt(3, 12);
+    ASSERT_NE(gate, nullptr);
+    // The route runs through the gate's left part; the march stops before it.
+    mLand->mPath.clear();
+    mLand->mPath.push_back({gate->mLocation.mX, gate->mLocation.mY, 14});
+    const U2DPoint<long> beyond = mWorld.Tile(8, 16);
+    mLand->mPath.push_back({beyond.mX, beyond.mY, 0});
+    mLand->mNextSubSectorPoint = U2DPoint<long>(0, 0);
+    ASSERT_FALSE(mLand->AdvanceSubSector());
+    ASSERT_EQ(gContinentManager->GetPathSubSectorAt(mLand->mNextSubSectorPoint), gate);
+    // The short way from the members to the goal crosses the wall on the right, not this part.
+    const VHAIPathSubSector* met = nullptr;
+    U2DPoint<long> position;
+    mLand->FindPosition(position, true, true);
+    ASSERT_EQ(mLand->CheckShortRoute(position, beyond, 12, met), 1);
+    ASSERT_NE(met, gate);
+    mLand->SetState(kVHCPASGLandBreakThrough, 1000);
+    unsigned long now = 1000;
+    for (int step = 0; step < 6; ++step) {
+        now += 2500;
+        mWorld.mSimulation.mTime = now;
+        mLand->Update(now);
+        ASSERT_EQ(mLand->mState, kVHCPASGLandBreakThrough) << "at " << now;
+    }
+    bool fought = false;
+    for (const VHCPASTargetUnit* const record : mLand->mTargets)
+        fought = fought || record->mUnit == Part(3);
+    EXPECT_TRUE(fought);
+    bool struck = false;
+    for (const VHCPAttackSubGroupUnit* const member : mLand->mUnits)
+        struck = struck || (member->mTargetUnit != nullptr &&
+                            member->mTargetUnit->mUnitClass->mCategory == kVHCategoryGate);
+    EXPECT_TRUE(struck);
+    // The gate falls: the way is open and the subgroup chooses again.
+    for (long column = 3; column <= 5; ++column)
+        Part(column)->mHitPoints = 0;
+    now += 2500;
+    mWorld.mSimulation.mTime = now;
+    mLand->Update(now);
+    EXPECT_EQ(mLand->mState, kVHCPASGChoose);
 }
 
 TEST_F(Land, ALandSubgroupBoardingItsFilledTransportTakesOnlyNearlyDeadTargetsNearIt)
