@@ -1888,11 +1888,34 @@ bool WriteHelicopters(const std::string& folder, std::string& error)
     return VHRandomMapRoot::WriteFile(objects, table, error);
 }
 
-// The flying priests' script: an attack order starts the conversion, which the priest's class
-// moves to its target; a converted or lost target ends the work.
+// The flying priests' script: an attack order flies the priest along its way until its target is
+// within its range (a way of one waypoint when it starts less than a step away), and there it
+// converts; a converted or lost target ends the work. A move order flies it to the way's end.
 constexpr long kDemoFlyingPriestsTile[2] = {48, 62};
 constexpr const char* kDemoFlyingPriestScript =
-    "Idle { UnitHasGoal true(ConvertEnemyUnit) }\n"
+    "Idle { UnitHasGoal true(InitialAttackState) }\n"
+    "InitialAttackState {\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  UnitInWeaponRange true(ConvertEnemyUnit)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
+    "PrepareToMove {\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  MovePreparationComplete true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(CheckRange) }\n"
+    "Advance {\n"
+    "  EnemyUnitDestroyed true(Stop)\n"
+    "  UnitInWeaponRange true(Stop)\n"
+    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "Stop { AlwaysTrue true(CheckRange) }\n"
+    "CheckRange {\n"
+    "  GoalIsConversion false(Idle)\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  UnitInWeaponRange true(ConvertEnemyUnit)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
     "ConvertEnemyUnit {\n"
     "  EnemyUnitConverted true(Idle)\n"
     "  ConvertGoalStillValid false(Idle)\n"
@@ -1911,8 +1934,12 @@ bool WriteFlyingPriests(const std::string& folder, std::string& error)
         error = "no aircraft in " + folder + " (vhdataroot --air first)";
         return false;
     }
-    for (const char* const priest : {"flyingpriest", "mechanicalflyingpriest"})
+    // They convert at their first roll (a rate of 100 %), so that a conversion ends within the
+    // game's first minutes.
+    for (const char* const priest : {"flyingpriest", "mechanicalflyingpriest"}) {
         AddRowFields(table, priest, "  mAIScriptName: Priest\n");
+        SetRowField(table, priest, "mConversionRate", "100");
+    }
     // The bomber leaves the unit selector's lines, so that the priests are the computer player's
     // only aircraft.
     SetRowField(table, "bomber", "mAIKind", "0");
