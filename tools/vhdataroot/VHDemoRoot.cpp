@@ -1671,8 +1671,9 @@ namespace {
 // selector and attack subgroups read, each made by a technology of the air epoch (the first whose
 // players may raise an air army) at its producer: an airport raised by citizens; a bomber (AI
 // kind 14), a fighter (AI kind 12, which flies to its target's tile), a helicopter, a converting
-// flying priest, a mechanical flying priest (unit set 56, casting) and a flying transport, all
-// made at the airport; and a carrier made at the dock.
+// flying priest, a mechanical flying priest (unit set 56, casting), a flying transport and the
+// air transport the computer player asks for by number, all made at the airport; and a carrier
+// and an aircraft carrier (AI kind 15, a warship) made at the dock.
 struct DemoAircraft
 {
     long type;
@@ -1712,13 +1713,19 @@ constexpr DemoAircraft kDemoAircraft[] = {
     {VHDbDataRoot::kFixtureCarrier, "carrier", kDemoCarrierTechnology, VHDbDataRoot::kFixtureDock,
      "  mIsDefenseUnit: 1\n  mLineOfSight: 8\n  mAcceleration: 2\n"
      "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1\n"},
+    {kDemoAirTransport, "airtransport", kDemoAirTransportClassTechnology,
+     VHDbDataRoot::kFixtureAirport, "  mLineOfSight: 8\n  mAcceleration: 2\n"},
+    {kDemoAircraftCarrier, "aircraftcarrier", kDemoAircraftCarrierTechnology,
+     VHDbDataRoot::kFixtureDock,
+     "  mAIKind: 15\n  mIsDefenseUnit: 1\n  mLineOfSight: 8\n  mAcceleration: 2\n"
+     "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1\n"},
 };
 
 // The fliers that their producer releases onto a tile beside it (the airplanes wait in the
 // airport instead) stand on land and sand and fly over water.
 constexpr long kDemoReleasedFliers[] = {
     VHDbDataRoot::kFixtureHelicopter, VHDbDataRoot::kFixtureHelicopterPriest,
-    kDemoMechanicalFlyingPriest, VHDbDataRoot::kFixtureHelicopterTransport};
+    kDemoMechanicalFlyingPriest, VHDbDataRoot::kFixtureHelicopterTransport, kDemoAirTransport};
 constexpr const char* kDemoFlierTerrain = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n"
                                           "  mCanMoveOnShallowWater: 1\n  mCanMoveOnDeepWater: 1\n";
 
@@ -1801,13 +1808,21 @@ bool WriteAir(const std::string& folder, std::string& error)
         return false;
     std::size_t begin = 0;
     std::size_t end = 0;
-    if (!RowAt(table, VHDbDataRoot::kFixtureHelicopterPriest, begin, end) ||
-        !RowAt(table, kDemoMechanicalFlyingPriest, begin, end)) {
-        error = "the root's unit classes lack the rows of the aircraft";
-        return false;
+    for (const long type : {VHDbDataRoot::kFixtureHelicopterPriest, kDemoMechanicalFlyingPriest,
+                            VHDbDataRoot::kFixtureHelicopterTransport, kDemoAirTransport,
+                            VHDbDataRoot::kFixtureCarrier, kDemoAircraftCarrier}) {
+        if (!RowAt(table, type, begin, end)) {
+            error = "the root's unit classes lack the rows of the aircraft";
+            return false;
+        }
     }
     CopyRow(table, VHDbDataRoot::kFixtureHelicopterPriest, kDemoMechanicalFlyingPriest,
             "mechanicalflyingpriest");
+    CopyRow(table, VHDbDataRoot::kFixtureHelicopterTransport, kDemoAirTransport, "airtransport");
+    // The aircraft carrier is the carrier's hull as a warship (a naval class that is no transport)
+    // whose deck keeps airplanes by air traffic.
+    CopyRow(table, VHDbDataRoot::kFixtureCarrier, kDemoAircraftCarrier, "aircraftcarrier");
+    SetRowField(table, "aircraftcarrier", "mCategory", "4");
     for (const DemoAircraft& aircraft : kDemoAircraft) {
         if (!RowAt(table, aircraft.type, begin, end)) {
             error = std::string("the root's unit classes lack the ") + aircraft.name;
@@ -2155,6 +2170,27 @@ bool WriteMilitaryKinds(const std::string& folder, std::string& error)
     }
     if (!AddToUnitSet(sets, kDemoFastUnitSet, VHDbDataRoot::kFixtureMilitaryFast)) {
         error = "the root's unit sets lack set " + std::to_string(kDemoFastUnitSet);
+        return false;
+    }
+    // The priests of the other two member kinds, made by no technology: one of family 6 and a
+    // mechanical one (unit set 56) that casts nothing.
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    for (const long type :
+         {VHDbDataRoot::kFixturePriest, kDemoFamilyPriest, kDemoMechanicalPriest}) {
+        if (!RowAt(table, type, begin, end)) {
+            error = "the root's unit classes lack the rows of the priests";
+            return false;
+        }
+    }
+    CopyRow(table, VHDbDataRoot::kFixturePriest, kDemoFamilyPriest, "familypriest");
+    CopyRow(table, VHDbDataRoot::kFixturePriest, kDemoMechanicalPriest, "mechanicalpriest");
+    for (const long type : {kDemoFamilyPriest, kDemoMechanicalPriest})
+        AddTypeFields(table, type,
+                      std::string("  mTechnology: 100000\n") +
+                          (type == kDemoFamilyPriest ? "  mFamily: 6\n" : ""));
+    if (!AddToUnitSet(sets, kDemoMechanicalSet, kDemoMechanicalPriest)) {
+        error = "the root's unit sets lack set " + std::to_string(kDemoMechanicalSet);
         return false;
     }
     return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
