@@ -108,6 +108,28 @@ TEST_F(AirTransports, AfterUnloadingItFliesHomeAndAsksToBeRemoved)
     EXPECT_EQ(mTransport->mState, kVHCPASGGiveUp);
 }
 
+// Loaded (8001) and unloading (8003) wait alike for the cargo to be set down and then leave
+// through 8002; while unloading the transport counts no danger.
+TEST_F(AirTransports, LoadedAndUnloadingBothLeaveOnceTheCargoIsDown)
+{
+    Aircraft(2, 10);
+    Soldier(4, 10);
+    Bind();
+    for (const int64_t state : {kVHCPASGAirTransportLoaded, kVHCPASGAirTransportUnloading}) {
+        SCOPED_TRACE(state);
+        mTransport->mState = state;
+        mTransport->mLoadPhase = kVHCPTransportLoading;
+        Step();
+        EXPECT_EQ(mTransport->mState, state);
+        mTransport->mLoadPhase = kVHCPTransportUnloaded;
+        Step();
+        EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportDone);
+        Bind();
+    }
+    mTransport->mState = kVHCPASGAirTransportUnloading;
+    EXPECT_EQ(mTransport->GetDangerRatio(0), 0.0);
+}
+
 // The rally point is a point of one of the own towns, or, when allies are asked too, of a town of
 // the own player or of an ally still in the game, the player drawn first (two allies here).
 TEST_F(AirTransports, TheRallyPointIsDrawnInAnOwnTownOrAnAlliedOne)
