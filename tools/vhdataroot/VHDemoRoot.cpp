@@ -1907,6 +1907,7 @@ bool WriteHelicopters(const std::string& folder, std::string& error)
 // within its range (a way of one waypoint when it starts less than a step away), and there it
 // converts; a converted or lost target ends the work. A move order flies it to the way's end.
 constexpr long kDemoFlyingPriestsTile[2] = {48, 62};
+constexpr long kDemoHomePriestTile[2] = {69, 63};
 constexpr const char* kDemoFlyingPriestScript =
     "Idle { UnitHasGoal true(InitialAttackState) }\n"
     "InitialAttackState {\n"
@@ -1970,6 +1971,13 @@ bool WriteFlyingPriests(const std::string& folder, std::string& error)
         hack.push_back(2);
         replay += ReplayLine(kDemoTicksPerTurn, hack);
     }
+    // And one at home beside player 2's airport, whom its first orders move a short way.
+    std::vector<uint8_t> home = Message(kHackANewUnit);
+    AppendI32(home, static_cast<int32_t>(VHDbDataRoot::kFixtureHelicopterPriest));
+    AppendFloat(home, static_cast<float>(kDemoHomePriestTile[0]));
+    AppendFloat(home, static_cast<float>(kDemoHomePriestTile[1]));
+    home.push_back(2);
+    replay += ReplayLine(kDemoTicksPerTurn, home);
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Priest.tai",
                                       kDemoFlyingPriestScript, error) &&

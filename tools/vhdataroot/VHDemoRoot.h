@@ -164,7 +164,8 @@ bool WriteAir(const std::string& folder, std::string& error);
 bool WriteHelicopters(const std::string& folder, std::string& error);
 // vhdataroot --flying-priests (after --air): the flying priests convert by the script "Priest";
 // no class is left to the unit selector's lines, and demo-air-priests.replay sets three flying
-// priests and a mechanical one of player 2 down on player 1's island.
+// priests and a mechanical one of player 2 down on player 1's island and one more flying priest
+// at home beside player 2's airport.
 bool WriteFlyingPriests(const std::string& folder, std::string& error);
 
 // The demo's replay with player 1's challenge (demo-challenge.replay, vhdataroot --challenge):

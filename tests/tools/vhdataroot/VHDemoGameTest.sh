@@ -162,7 +162,7 @@
 #       (vhdataroot --flying-priests after --air): equal sync logs and computer-player debug
 #       lines; the flying priests fly into their range of player 1's units and convert them (a
 #       unit of player 1 replaced by a unit of player 2 of its type on its tile, from the dump of
-#       the last tick)
+#       the last tick), and one more set down at home beside player 2's airport leaves its tile
 #   VHDemoGameTest.sh airhelicopters <program> <generator> <folder>
 #       the air epoch's two islands with the computer player's air army made of helicopters
 #       (vhdataroot --helicopters after --air): equal sync logs and computer-player debug lines;
@@ -3503,6 +3503,11 @@ airstrike | airfighter | airhelicopters | airpriests)
         awk '($2 == 185 || $2 == 189) && $1 ~ /^02/ && $3 != -10000 &&
             ($4 < 59 || $4 > 65 || $3 < 45 || $3 > 54) { found = 1 } END { exit !found }' \
             "$folder/units" || { cat "$folder/priests" >&2; fail "no flying priest of player 2 flew"; }
+        # The flying priest set down at home (69, 63), whose first orders move it less than a step
+        # of its flight, flew on: none of player 2's flying priests is still on that tile.
+        ! awk '($2 == 185 || $2 == 189) && $1 ~ /^02/ && $3 == 69 && $4 == 63 { found = 1 }
+            END { exit !found }' "$folder/units" ||
+            { cat "$folder/priests" >&2; fail "the flying priest at home stayed where it was set down"; }
         # A finished conversion: the unit of player 1 that a conversion replaces stays in the dump
         # with no hit points and no dying action, and a unit of player 2 of its type stands on its
         # tile.
