@@ -1671,8 +1671,9 @@ namespace {
 // selector and attack subgroups read, each made by a technology of the air epoch (the first whose
 // players may raise an air army) at its producer: an airport raised by citizens; a bomber (AI
 // kind 14), a fighter (AI kind 12, which flies to its target's tile), a helicopter, a converting
-// flying priest, a mechanical flying priest (unit set 56, casting) and a flying transport, all
-// made at the airport; and a carrier made at the dock.
+// flying priest, a mechanical flying priest (unit set 56, casting), a flying transport and the
+// air transport the computer player asks for by number, all made at the airport; and a carrier
+// and an aircraft carrier (AI kind 15, a warship) made at the dock.
 struct DemoAircraft
 {
     long type;
@@ -1712,13 +1713,19 @@ constexpr DemoAircraft kDemoAircraft[] = {
     {VHDbDataRoot::kFixtureCarrier, "carrier", kDemoCarrierTechnology, VHDbDataRoot::kFixtureDock,
      "  mIsDefenseUnit: 1\n  mLineOfSight: 8\n  mAcceleration: 2\n"
      "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1\n"},
+    {kDemoAirTransport, "airtransport", kDemoAirTransportClassTechnology,
+     VHDbDataRoot::kFixtureAirport, "  mLineOfSight: 8\n  mAcceleration: 2\n"},
+    {kDemoAircraftCarrier, "aircraftcarrier", kDemoAircraftCarrierTechnology,
+     VHDbDataRoot::kFixtureDock,
+     "  mAIKind: 15\n  mIsDefenseUnit: 1\n  mLineOfSight: 8\n  mAcceleration: 2\n"
+     "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1\n"},
 };
 
 // The fliers that their producer releases onto a tile beside it (the airplanes wait in the
 // airport instead) stand on land and sand and fly over water.
 constexpr long kDemoReleasedFliers[] = {
     VHDbDataRoot::kFixtureHelicopter, VHDbDataRoot::kFixtureHelicopterPriest,
-    kDemoMechanicalFlyingPriest, VHDbDataRoot::kFixtureHelicopterTransport};
+    kDemoMechanicalFlyingPriest, VHDbDataRoot::kFixtureHelicopterTransport, kDemoAirTransport};
 constexpr const char* kDemoFlierTerrain = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n"
                                           "  mCanMoveOnShallowWater: 1\n  mCanMoveOnDeepWater: 1\n";
 
@@ -1801,13 +1808,21 @@ bool WriteAir(const std::string& folder, std::string& error)
         return false;
     std::size_t begin = 0;
     std::size_t end = 0;
-    if (!RowAt(table, VHDbDataRoot::kFixtureHelicopterPriest, begin, end) ||
-        !RowAt(table, kDemoMechanicalFlyingPriest, begin, end)) {
-        error = "the root's unit classes lack the rows of the aircraft";
-        return false;
+    for (const long type : {VHDbDataRoot::kFixtureHelicopterPriest, kDemoMechanicalFlyingPriest,
+                            VHDbDataRoot::kFixtureHelicopterTransport, kDemoAirTransport,
+                            VHDbDataRoot::kFixtureCarrier, kDemoAircraftCarrier}) {
+        if (!RowAt(table, type, begin, end)) {
+            error = "the root's unit classes lack the rows of the aircraft";
+            return false;
+        }
     }
     CopyRow(table, VHDbDataRoot::kFixtureHelicopterPriest, kDemoMechanicalFlyingPriest,
             "mechanicalflyingpriest");
+    CopyRow(table, VHDbDataRoot::kFixtureHelicopterTransport, kDemoAirTransport, "airtransport");
+    // The aircraft carrier is the carrier's hull as a warship (a naval class that is no transport)
+    // whose deck keeps airplanes by air traffic.
+    CopyRow(table, VHDbDataRoot::kFixtureCarrier, kDemoAircraftCarrier, "aircraftcarrier");
+    SetRowField(table, "aircraftcarrier", "mCategory", "4");
     for (const DemoAircraft& aircraft : kDemoAircraft) {
         if (!RowAt(table, aircraft.type, begin, end)) {
             error = std::string("the root's unit classes lack the ") + aircraft.name;
@@ -1888,11 +1903,35 @@ bool WriteHelicopters(const std::string& folder, std::string& error)
     return VHRandomMapRoot::WriteFile(objects, table, error);
 }
 
-// The flying priests' script: an attack order starts the conversion, which the priest's class
-// moves to its target; a converted or lost target ends the work.
+// The flying priests' script: an attack order flies the priest along its way until its target is
+// within its range (a way of one waypoint when it starts less than a step away), and there it
+// converts; a converted or lost target ends the work. A move order flies it to the way's end.
 constexpr long kDemoFlyingPriestsTile[2] = {48, 62};
+constexpr long kDemoHomePriestTile[2] = {69, 63};
 constexpr const char* kDemoFlyingPriestScript =
-    "Idle { UnitHasGoal true(ConvertEnemyUnit) }\n"
+    "Idle { UnitHasGoal true(InitialAttackState) }\n"
+    "InitialAttackState {\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  UnitInWeaponRange true(ConvertEnemyUnit)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
+    "PrepareToMove {\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  MovePreparationComplete true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(CheckRange) }\n"
+    "Advance {\n"
+    "  EnemyUnitDestroyed true(Stop)\n"
+    "  UnitInWeaponRange true(Stop)\n"
+    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "Stop { AlwaysTrue true(CheckRange) }\n"
+    "CheckRange {\n"
+    "  GoalIsConversion false(Idle)\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  UnitInWeaponRange true(ConvertEnemyUnit)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
     "ConvertEnemyUnit {\n"
     "  EnemyUnitConverted true(Idle)\n"
     "  ConvertGoalStillValid false(Idle)\n"
@@ -1911,8 +1950,12 @@ bool WriteFlyingPriests(const std::string& folder, std::string& error)
         error = "no aircraft in " + folder + " (vhdataroot --air first)";
         return false;
     }
-    for (const char* const priest : {"flyingpriest", "mechanicalflyingpriest"})
+    // They convert at their first roll (a rate of 100 %), so that a conversion ends within the
+    // game's first minutes.
+    for (const char* const priest : {"flyingpriest", "mechanicalflyingpriest"}) {
         AddRowFields(table, priest, "  mAIScriptName: Priest\n");
+        SetRowField(table, priest, "mConversionRate", "100");
+    }
     // The bomber leaves the unit selector's lines, so that the priests are the computer player's
     // only aircraft.
     SetRowField(table, "bomber", "mAIKind", "0");
@@ -1928,6 +1971,13 @@ bool WriteFlyingPriests(const std::string& folder, std::string& error)
         hack.push_back(2);
         replay += ReplayLine(kDemoTicksPerTurn, hack);
     }
+    // And one at home beside player 2's airport, whom its first orders move a short way.
+    std::vector<uint8_t> home = Message(kHackANewUnit);
+    AppendI32(home, static_cast<int32_t>(VHDbDataRoot::kFixtureHelicopterPriest));
+    AppendFloat(home, static_cast<float>(kDemoHomePriestTile[0]));
+    AppendFloat(home, static_cast<float>(kDemoHomePriestTile[1]));
+    home.push_back(2);
+    replay += ReplayLine(kDemoTicksPerTurn, home);
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Priest.tai",
                                       kDemoFlyingPriestScript, error) &&
@@ -2128,6 +2178,27 @@ bool WriteMilitaryKinds(const std::string& folder, std::string& error)
     }
     if (!AddToUnitSet(sets, kDemoFastUnitSet, VHDbDataRoot::kFixtureMilitaryFast)) {
         error = "the root's unit sets lack set " + std::to_string(kDemoFastUnitSet);
+        return false;
+    }
+    // The priests of the other two member kinds, made by no technology: one of family 6 and a
+    // mechanical one (unit set 56) that casts nothing.
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    for (const long type :
+         {VHDbDataRoot::kFixturePriest, kDemoFamilyPriest, kDemoMechanicalPriest}) {
+        if (!RowAt(table, type, begin, end)) {
+            error = "the root's unit classes lack the rows of the priests";
+            return false;
+        }
+    }
+    CopyRow(table, VHDbDataRoot::kFixturePriest, kDemoFamilyPriest, "familypriest");
+    CopyRow(table, VHDbDataRoot::kFixturePriest, kDemoMechanicalPriest, "mechanicalpriest");
+    for (const long type : {kDemoFamilyPriest, kDemoMechanicalPriest})
+        AddTypeFields(table, type,
+                      std::string("  mTechnology: 100000\n") +
+                          (type == kDemoFamilyPriest ? "  mFamily: 6\n" : ""));
+    if (!AddToUnitSet(sets, kDemoMechanicalSet, kDemoMechanicalPriest)) {
+        error = "the root's unit sets lack set " + std::to_string(kDemoMechanicalSet);
         return false;
     }
     return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&

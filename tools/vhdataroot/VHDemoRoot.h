@@ -139,7 +139,11 @@ bool WriteExplorers(const std::string& folder, std::string& error);
 // script "Bomber"; the only air class of the epoch that the computer player may choose as its
 // favourite), a fighter (180, AI kind 12) of the next epoch, a helicopter (184), a converting flying priest (185), a mechanical
 // flying priest (189, unit set 56, casting the priest's call of the volcano) and a flying
-// transport (186); a carrier (183) made at the dock. demo-air.replay sets an airport of player 2
+// transport (186); a carrier (183) made at the dock; and, by technologies of the epoch of id 11
+// (from which the computer player asks for them by number), an aircraft carrier
+// (kDemoAircraftCarrier, a warship of AI kind 15 whose deck takes airplanes) made at the dock and
+// an air transport (kDemoAirTransport, the class that flies its land subgroups) made at the
+// airport. demo-air.replay sets an airport of player 2
 // down at kDemoAirportTile on the first turn, beside its town on the two islands.
 constexpr long kDemoAirportTile[2] = {74, 61};
 constexpr long kDemoAirportTechnology = 10911;
@@ -150,13 +154,18 @@ constexpr long kDemoFlyingPriestTechnology = 10915;
 constexpr long kDemoMechanicalPriestTechnology = 10916;
 constexpr long kDemoAirTransportTechnology = 10917;
 constexpr long kDemoCarrierTechnology = 10918;
+constexpr long kDemoAircraftCarrier = 126;
+constexpr long kDemoAircraftCarrierTechnology = 12919;
+constexpr long kDemoAirTransport = 376;
+constexpr long kDemoAirTransportClassTechnology = 12920;
 bool WriteAir(const std::string& folder, std::string& error);
 // vhdataroot --helicopters (after --air): the computer player's air army of the air epoch is made
 // of helicopters instead of bombers.
 bool WriteHelicopters(const std::string& folder, std::string& error);
 // vhdataroot --flying-priests (after --air): the flying priests convert by the script "Priest";
 // no class is left to the unit selector's lines, and demo-air-priests.replay sets three flying
-// priests and a mechanical one of player 2 down on player 1's island.
+// priests and a mechanical one of player 2 down on player 1's island and one more flying priest
+// at home beside player 2's airport.
 bool WriteFlyingPriests(const std::string& folder, std::string& error);
 
 // The demo's replay with player 1's challenge (demo-challenge.replay, vhdataroot --challenge):
@@ -273,8 +282,12 @@ bool WriteSelectorArmy(const std::string& folder, std::string& error);
 // demo leaves unused, none made by a technology (VHDbDataRoot::MilitaryClasses: a melee and a
 // ranged soldier, a fast rider, a support unit, a warship, a submarine of AI kind 21, a transport
 // ship and an airplane); the rider joins unit set kDemoFastUnitSet, whose fast units the attack
-// formation lines up apart.
+// formation lines up apart. Two copies of the priest join them: one of family 6
+// (kDemoFamilyPriest) and a mechanical one of unit set 56 that casts nothing
+// (kDemoMechanicalPriest).
 constexpr long kDemoFastUnitSet = 110;
+constexpr long kDemoFamilyPriest = 105;
+constexpr long kDemoMechanicalPriest = 106;
 bool WriteMilitaryKinds(const std::string& folder, std::string& error);
 // Adds the unit type to the set of row `set` of a dbunitset table (the rows are found by place,
 // as the set manager reads them): into the row's first empty unit-type column, or into a column

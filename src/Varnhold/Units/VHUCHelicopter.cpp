@@ -21,6 +21,8 @@ typedef void (*ActionBody)(VHUCHelicopter&, VHComplexUnit*);
 VHModOverridable* const sActionChanged = gVHModOverridables.Add(
     "VHUCHelicopter::ActionChanged", kVHOverridableSimulation, &VHUCHelicopter::ActionChangedBody);
 
+constexpr long kActionGetNextMoveWaypoint = 9000;
+
 // The aim point at the drop location of an attack on a unit.
 void AimAtTarget(VHComplexUnit* unit, GE3DPoint& destination)
 {
@@ -109,12 +111,23 @@ bool VHHelicopterActionChanged(VHUnitClass& unitClass, VHComplexUnit* unit, long
     case kVHActionPrepareToMove: {
         unit->mPhysicsAction = kVHFlightSearching;
         unit->DropPath();
+        // The new way's first waypoint lies ahead: it is not reached yet.
+        unit->mArrivedAtWaypoint = false;
         GE3DPoint target;
         if (GetDestination(unitClass, unit, destination, target))
             unitClass.PathToward(unit, VHFlightPosition(unit), target, false);
         unit->SetAnimation(kVHFlightAnimation, -1, false);
         return true;
     }
+    case kActionGetNextMoveWaypoint:
+        // A flight's way begins with the waypoint ahead of the unit (none for the place it starts
+        // from), so that waypoint is dropped only once it is reached: a helicopter sent less than
+        // one step away keeps its one waypoint and flies on to it instead of halting there with
+        // an empty way.
+        if (!unit->mArrivedAtWaypoint)
+            return true;
+        unit->mArrivedAtWaypoint = false;
+        return false;
     case kVHActionStop:
         unit->mPhysicsAction = kVHFlightStopping;
         unit->SetAnimation(kVHFlightAnimation, -1, false);

@@ -213,6 +213,37 @@ TEST_F(HelicopterTest, PreparingToMoveFliesToTheGoalAndStopHovers)
     }
 }
 
+// The way of a flight begins with the waypoint ahead: taking the next waypoint keeps it until the
+// unit has reached it, so a helicopter (or a flying priest going for a target in range) sent less
+// than one step away flies on to its one waypoint instead of dropping it and halting.
+TEST_F(HelicopterTest, TheNextWaypointIsTakenOnlyOnceTheOneAheadIsReached)
+{
+    constexpr long kGetNextMoveWaypoint = 9000;
+    constexpr unsigned long kNextWaypointRetrieved = 9005;
+    for (const long type :
+         {kFixtureHelicopter, kFixtureHelicopterPriest, kFixtureHelicopterTransport}) {
+        SCOPED_TRACE(type);
+        VHComplexUnit* const unit = Helicopter(type, 60.5f, 60.5f, 3.0f);
+        unit->SetGoal(new VHUGLocation(61.5f, 60.5f, 0.0f, true, false, false, 0.0f, false, 0),
+                      false, 0);
+        unit->RefreshGoals();
+        VHUnitClass* const c = unit->mUnitClass;
+        unit->mArrivedAtWaypoint = true; // left over from an earlier way
+        mAir.Start(unit, kVHActionPrepareToMove);
+        ASSERT_EQ(unit->mWaypoints.size(), 1u);
+        EXPECT_FALSE(unit->mArrivedAtWaypoint);
+        mAir.Start(unit, kGetNextMoveWaypoint);
+        ASSERT_EQ(unit->mWaypoints.size(), 1u);
+        EXPECT_FLOAT_EQ(unit->mWaypoints.front().mPoint.x, 61.5f);
+        EXPECT_EQ(c->EvaluateCondition(unit, kNextWaypointRetrieved), 1);
+        // Reached (as the flight's step finds on arriving): the waypoint is dropped.
+        unit->mArrivedAtWaypoint = true;
+        mAir.Start(unit, kGetNextMoveWaypoint);
+        EXPECT_TRUE(unit->mWaypoints.empty());
+        EXPECT_FALSE(unit->mArrivedAtWaypoint);
+    }
+}
+
 TEST_F(HelicopterTest, UpdateMovesKeepsTheHitPointsOfTheTickAndRegenerates)
 {
     StraightFlightModel model;

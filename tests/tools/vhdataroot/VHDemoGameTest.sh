@@ -161,8 +161,9 @@
 #   VHDemoGameTest.sh airpriests <program> <generator> <folder>
 #       the air epoch's two islands with flying priests of player 2 set down on player 1's island
 #       (vhdataroot --flying-priests after --air): equal sync logs and computer-player debug
-#       lines; a flying priest converts (action ConvertEnemyUnit) the unit of player 1 that its
-#       attack goal names
+#       lines; the flying priests fly into their range of player 1's units and convert them (a
+#       unit of player 1 replaced by a unit of player 2 of its type on its tile, from the dump of
+#       the last tick), and one more set down at home beside player 2's airport leaves its tile
 #   VHDemoGameTest.sh airhelicopters <program> <generator> <folder>
 #       the air epoch's two islands with the computer player's air army made of helicopters
 #       (vhdataroot --helicopters after --air): equal sync logs and computer-player debug lines;
@@ -3498,11 +3499,34 @@ airstrike | airfighter | airhelicopters | airpriests)
             /The target unit #/ && target == "" { sub(/.*#/, ""); target = $0 }
             /Current Goal:/ && type == 185 && id ~ /^02/ { print id, action, target; type = "" }' \
             "$dump" >"$folder/priests"
-        working=$(awk '$2 == 2004 && $3 ~ /^01/' "$folder/priests" | wc -l)
-        [ "$working" -gt 0 ] || { cat "$folder/priests" >&2
-            fail "no flying priest of player 2 converts a unit of player 1"; }
+        # Every unit of the dump as "id type x y hit-points action".
+        awk '/Unit ID: / { id = $(NF - 1); n = 0 } { n++ }
+            /Object Type:/ && n < 6 { type = $NF }
+            /Tile \(x\):/ && n < 7 { x = $NF }
+            /Tile \(y\):/ && n < 8 { y = $NF }
+            /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { hp = $NF }
+            /^OUT OF SYNCH DUMP:  Action:/ && n < 10 { print id, type, x, y, hp, $NF }' \
+            "$dump" >"$folder/units"
+        # The flying priests fly: one stands more than 3 tiles from the row they were set down in
+        # (columns 48 to 51 of row 62).
+        awk '($2 == 185 || $2 == 189) && $1 ~ /^02/ && $3 != -10000 &&
+            ($4 < 59 || $4 > 65 || $3 < 45 || $3 > 54) { found = 1 } END { exit !found }' \
+            "$folder/units" || { cat "$folder/priests" >&2; fail "no flying priest of player 2 flew"; }
+        # The flying priest set down at home (69, 63), whose first orders move it less than a step
+        # of its flight, flew on: none of player 2's flying priests is still on that tile.
+        ! awk '($2 == 185 || $2 == 189) && $1 ~ /^02/ && $3 == 69 && $4 == 63 { found = 1 }
+            END { exit !found }' "$folder/units" ||
+            { cat "$folder/priests" >&2; fail "the flying priest at home stayed where it was set down"; }
+        # A finished conversion: the unit of player 1 that a conversion replaces stays in the dump
+        # with no hit points and no dying action, and a unit of player 2 of its type stands on its
+        # tile.
+        converted=$(awk '$1 ~ /^02/ && $5 > 0 { live[$2 " " $3 " " $4] = 1; next }
+            $1 ~ /^01/ && $5 == 0 && ($6 < 6000 || $6 > 6003) { gone[$1] = $2 " " $3 " " $4 }
+            END { for (id in gone) if (gone[id] in live) print id }' "$folder/units" | sort)
+        [ -n "$converted" ] || { cat "$folder/priests" >&2
+            fail "no unit of player 1 was converted to player 2"; }
         echo "airpriests: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
-            "computer-player debug lines; $working flying priests of player 2 convert units of player 1"
+            "computer-player debug lines; units of player 1 converted to player 2:" $converted
         exit 0
     fi
     if [ "$mode" = airhelicopters ]; then

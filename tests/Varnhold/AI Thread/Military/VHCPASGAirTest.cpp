@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "GE3DPoint.h"
 #include "VHCPASGAir.h"
 #include "VHCPASGHelicopter.h"
@@ -461,6 +463,40 @@ TEST_F(AirOnAnAnalysedMap, AnIdleSubgroupWithATaskLaunchesOnAThreeSecondClock)
     mAir->mState = kVHCPASGChoose;
     mAir->Update(now + 3000);
     EXPECT_EQ(mAir->mState, kVHCPASGWaitForUnits);
+}
+
+// The air subgroup's record is the subgroup's: a bomber and a fighter on their way, with the
+// launch state and the task, come back as the same kinds and are written again byte for byte;
+// a record cut short is refused.
+TEST_F(AirSubGroups, TheRecordRoundTripsByteForByteWithItsBomberAndFighter)
+{
+    Plane(10, 10);
+    VHUnitClass* const plane = gUnitClassTable[kPlane];
+    plane->mAIKind = 0;
+    Plane(11, 10);
+    mAir->mState = kVHCPASGAirLaunch;
+    mAir->mTask.mKind = kVHCPTaskAttackAtPoint;
+    mAir->mTask.mLocation = At(30, 30);
+    mAir->mTask.mIsValid = true;
+    mAir->mID = 12;
+    const Bytes saved = Saved(*mAir);
+    auto* const loaded = new VHCPASGAir(mGroup, 2);
+    mGroup->AddSubGroup(loaded);
+    std::unique_ptr<FSMemoryFile> in(Reading(saved));
+    ASSERT_EQ(loaded->Load(0, 231, *in), keseOK);
+    ASSERT_EQ(loaded->Restore(0, 231), 0);
+    ASSERT_EQ(loaded->mUnits.size(), 2u);
+    EXPECT_EQ(loaded->mUnits[0]->mKind, 1);
+    EXPECT_EQ(loaded->mUnits[1]->mKind, 3);
+    EXPECT_EQ(loaded->mState, kVHCPASGAirLaunch);
+    EXPECT_EQ(loaded->mTask.mLocation.mPoint, mWorld.Tile(30, 30));
+    EXPECT_EQ(Saved(*loaded), saved);
+    for (size_t cut = 0; cut < saved.size(); cut += 7) {
+        auto* const partial = new VHCPASGAir(mGroup, 2);
+        mGroup->AddSubGroup(partial);
+        std::unique_ptr<FSMemoryFile> part(Reading(Bytes(saved.begin(), saved.begin() + cut)));
+        EXPECT_NE(partial->Load(0, 231, *part), keseOK) << cut;
+    }
 }
 
 // The air route weights: 0 but the space weight.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "FSMemoryFile.h"
 #include "GE3DPoint.h"
@@ -9,6 +12,7 @@
 #include "VHCPMilitaryTestSupport.h"
 #include "VHCPPersonnel.h"
 #include "VHTechTree.h"
+#include "VHTown.h"
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
 #include "VHUCTransport.h"
@@ -102,6 +106,88 @@ TEST_F(AirTransports, AfterUnloadingItFliesHomeAndAsksToBeRemoved)
     EXPECT_EQ(mTransport->mTask.mKind, kVHCPTaskHome);
     Step();
     EXPECT_EQ(mTransport->mState, kVHCPASGGiveUp);
+}
+
+// Loaded (8001) and unloading (8003) wait alike for the cargo to be set down and then leave
+// through 8002; while unloading the transport counts no danger.
+TEST_F(AirTransports, LoadedAndUnloadingBothLeaveOnceTheCargoIsDown)
+{
+    Aircraft(2, 10);
+    Soldier(4, 10);
+    Bind();
+    for (const int64_t state : {kVHCPASGAirTransportLoaded, kVHCPASGAirTransportUnloading}) {
+        SCOPED_TRACE(state);
+        mTransport->mState = state;
+        mTransport->mLoadPhase = kVHCPTransportLoading;
+        Step();
+        EXPECT_EQ(mTransport->mState, state);
+        mTransport->mLoadPhase = kVHCPTransportUnloaded;
+        Step();
+        EXPECT_EQ(mTransport->mState, kVHCPASGAirTransportDone);
+        Bind();
+    }
+    mTransport->mState = kVHCPASGAirTransportUnloading;
+    EXPECT_EQ(mTransport->GetDangerRatio(0), 0.0);
+}
+
+// The rally point is a point of one of the own towns, or, when allies are asked too, of a town of
+// the own player or of an ally still in the game, the player drawn first (two allies here).
+TEST_F(AirTransports, TheRallyPointIsDrawnInAnOwnTownOrAnAlliedOne)
+{
+    VHPlayer* const allies[] = {mWorld.mWorld.GetPlayer(2), mWorld.mWorld.GetPlayer(1)};
+    const auto town = [&](VHPlayer* player, long column, long row) {
+        auto* const made = new VHTown(player, static_cast<int64_t>(player->mTowns.size()) + 1);
+        std::vector<U2DPoint<long>> tiles;
+        for (long x = column - 1; x <= column + 1; ++x) {
+            for (long y = row - 1; y <= row + 1; ++y)
+                tiles.push_back(mWorld.Tile(x, y));
+        }
+        made->Create(tiles);
+        player->mTowns.push_back(made);
+    };
+    town(mPlayer, 5, 5);
+    town(allies[0], 30, 5);
+    town(allies[1], 30, 30);
+    for (VHPlayer* const ally : allies)
+        mPlayer->mAllies.push_back(ally);
+    // Whose town's square of 3 x 3 tiles the point lies in: 1 the own, 2 an ally's, 0 none.
+    const auto townOf = [&](const U2DPoint<long>& point) {
+        for (const auto& [column, row, which] :
+             {std::tuple<long, long, int>{5, 5, 1}, std::tuple<long, long, int>{30, 5, 2},
+              std::tuple<long, long, int>{30, 30, 2}}) {
+            const U2DPoint<long> centre = mWorld.Tile(column, row);
+            if (std::abs(point.mX - centre.mX) <= 1 && std::abs(point.mY - centre.mY) <= 1)
+                return which;
+        }
+        return 0;
+    };
+    const struct
+    {
+        bool mWithAllies;
+        bool mAlliesOut;
+        bool mAllySeen;
+    } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        for (VHPlayer* const ally : allies)
+            ally->mOutOfGame = c.mAlliesOut;
+        bool own = false;
+        bool allied = false;
+        for (int draw = 0; draw < 40; ++draw) {
+            const int which = townOf(mTransport->ChooseRallyPoint(c.mWithAllies).mPoint);
+            EXPECT_NE(which, 0) << c.mWithAllies;
+            own = own || which == 1;
+            allied = allied || which == 2;
+        }
+        EXPECT_TRUE(own) << c.mWithAllies << c.mAlliesOut;
+        EXPECT_EQ(allied, c.mAllySeen) << c.mWithAllies << c.mAlliesOut;
+    }
+    mPlayer->mAllies.clear();
+    for (VHPlayer* const player : {static_cast<VHPlayer*>(mPlayer), allies[0], allies[1]}) {
+        player->mOutOfGame = false;
+        for (VHTown* const made : player->mTowns)
+            delete made;
+        player->mTowns.clear();
+    }
 }
 
 // An aircraft that carries nothing is sent to a random tile within 7 of the unload point, never

@@ -88,6 +88,9 @@ TEST_F(RootKinds, EveryClassOfTheRootTakesTheKindsOfItsDomainAndRole)
         {VHDemoRoot::kDemoSwordsman, 0, 0},
         {VHDemoRoot::kDemoArcher, 0, 0},
         {VHDbDataRoot::kFixturePriest, 0, 0},
+        // The priests of family 6 and of unit set 56.
+        {VHDemoRoot::kDemoFamilyPriest, 0, 6},
+        {VHDemoRoot::kDemoMechanicalPriest, 0, 7},
         {VHDemoRoot::kDemoTownCentre, kVHCPASGNoKind, 0},
         {VHDbDataRoot::kFixtureDock, kVHCPASGNoKind, 0},
         // The prophets: a prophet, a mechanical prophet (unit set 56) and a hero, who all cast.
@@ -95,7 +98,8 @@ TEST_F(RootKinds, EveryClassOfTheRootTakesTheKindsOfItsDomainAndRole)
         {217, 0, 10},
         {218, 0, 9},
         // The aircraft: bomber, fighter, helicopter, the flying priests, the flying transport
-        // and the carrier, a ship that carries aircraft.
+        // and the air transport the computer player asks for, the carrier, a ship that carries
+        // aircraft, and the aircraft carrier, a warship of AI kind 15.
         {VHDbDataRoot::kFixtureBomber, 2, 1},
         {VHDbDataRoot::kFixtureAirplane, 2, 3},
         {VHDbDataRoot::kFixtureHelicopter, 5, 11},
@@ -103,6 +107,8 @@ TEST_F(RootKinds, EveryClassOfTheRootTakesTheKindsOfItsDomainAndRole)
         {189, 5, 10},
         {VHDbDataRoot::kFixtureHelicopterTransport, 4, 4},
         {VHDbDataRoot::kFixtureCarrier, 3, 4},
+        {VHDemoRoot::kDemoAirTransport, 4, 4},
+        {VHDemoRoot::kDemoAircraftCarrier, 1, 2},
     };
     for (const RootKindCase& c : cases) {
         SCOPED_TRACE(c.mType);
@@ -145,6 +151,23 @@ TEST_F(RootKinds, TheBomberSeesAsFarAsItsScanAndItsBombsLeaveAtItsOwnSpeed)
     EXPECT_EQ(bomber->mLineOfSight, 20.0f);
     EXPECT_GT(bomber->mMaxVelocity, 0.0f);
     EXPECT_EQ(bomb->mMaxVelocity, bomber->mMaxVelocity);
+}
+
+// The classes the computer player asks for by number: its unit selector's carrier line takes a
+// class of AI kind 15 and tests the purpose of type 126, a defender here, whose deck keeps
+// airplanes; its land subgroups ask for the air transport 376, which carries them.
+TEST_F(RootKinds, TheCarrierAndTheAirTransportAreTheNumbersTheComputerPlayerAsksFor)
+{
+    const VHUnitClass* const carrier = gUnitClassTable[VHDemoRoot::kDemoAircraftCarrier];
+    const VHUnitClass* const transport = gUnitClassTable[VHDemoRoot::kDemoAirTransport];
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(transport, nullptr);
+    EXPECT_EQ(carrier->mAIKind, 15);
+    EXPECT_TRUE(carrier->mIsDefenseUnit);
+    EXPECT_EQ(carrier->mAirTrafficType, 2);
+    EXPECT_FALSE(carrier->IsTransport());
+    EXPECT_TRUE(transport->IsTransport());
+    EXPECT_GT(transport->mTransportCapacity, 0);
 }
 
 // A set whose unit-type columns are all taken gains a column, empty in the other rows; a set the
