@@ -1872,6 +1872,19 @@ bool WriteAir(const std::string& folder, std::string& error)
         error = "the root's unit sets lack set " + std::to_string(kDemoMechanicalSet);
         return false;
     }
+    // The heavy bomber, made at the airport from the epoch of id 11 on: the bomber as it stands
+    // now, of family 36 and of unit set 150 (the bombers that drop their load where they can
+    // unload it). Its row is the unused type that the fixture's set 150 already names.
+    if (!RowAt(table, kDemoHeavyBomber, begin, end) ||
+        !AddEpochNodes(tree, kDemoHeavyBomberTechnology / 1000 - 1,
+                       DemoNode("make heavybomber", kDemoHeavyBomberTechnology, kDemoHeavyBomber,
+                                VHDbDataRoot::kFixtureAirport))) {
+        error = "the root lacks the row or the epochs of the heavy bomber";
+        return false;
+    }
+    CopyRow(table, VHDbDataRoot::kFixtureBomber, kDemoHeavyBomber, "heavybomber");
+    SetRowField(table, "heavybomber", "mTechnology", std::to_string(kDemoHeavyBomberTechnology));
+    AddRowFields(table, "heavybomber", "  mFamily: 36\n");
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&

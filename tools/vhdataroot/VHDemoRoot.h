@@ -142,8 +142,8 @@ bool WriteExplorers(const std::string& folder, std::string& error);
 // transport (186); a carrier (183) made at the dock; and, by technologies of the epoch of id 11
 // (from which the computer player asks for them by number), an aircraft carrier
 // (kDemoAircraftCarrier, a warship of AI kind 15 whose deck takes airplanes) made at the dock and
-// an air transport (kDemoAirTransport, the class that flies its land subgroups) made at the
-// airport. demo-air.replay sets an airport of player 2
+// an air transport (kDemoAirTransport, the class that flies its land subgroups) and a heavy
+// bomber (kDemoHeavyBomber, family 36, unit set 150) made at the airport. demo-air.replay sets an airport of player 2
 // down at kDemoAirportTile on the first turn, beside its town on the two islands.
 constexpr long kDemoAirportTile[2] = {74, 61};
 constexpr long kDemoAirportTechnology = 10911;
@@ -158,6 +158,9 @@ constexpr long kDemoAircraftCarrier = 126;
 constexpr long kDemoAircraftCarrierTechnology = 12919;
 constexpr long kDemoAirTransport = 376;
 constexpr long kDemoAirTransportClassTechnology = 12920;
+// The heavy bomber (a bomber of family 36 and of unit set 150) of the epoch of id 11.
+constexpr long kDemoHeavyBomber = 16;
+constexpr long kDemoHeavyBomberTechnology = 12921;
 bool WriteAir(const std::string& folder, std::string& error);
 // vhdataroot --helicopters (after --air): the computer player's air army of the air epoch is made
 // of helicopters instead of bombers.

@@ -109,6 +109,7 @@ TEST_F(RootKinds, EveryClassOfTheRootTakesTheKindsOfItsDomainAndRole)
         {VHDbDataRoot::kFixtureCarrier, 3, 4},
         {VHDemoRoot::kDemoAirTransport, 4, 4},
         {VHDemoRoot::kDemoAircraftCarrier, 1, 2},
+        {VHDemoRoot::kDemoHeavyBomber, 2, 1},
     };
     for (const RootKindCase& c : cases) {
         SCOPED_TRACE(c.mType);
@@ -151,6 +152,21 @@ TEST_F(RootKinds, TheBomberSeesAsFarAsItsScanAndItsBombsLeaveAtItsOwnSpeed)
     EXPECT_EQ(bomber->mLineOfSight, 20.0f);
     EXPECT_GT(bomber->mMaxVelocity, 0.0f);
     EXPECT_EQ(bomb->mMaxVelocity, bomber->mMaxVelocity);
+}
+
+// The heavy bomber is the bomber of family 36 and of unit set 150, whose members drop their load
+// by unload goals; the bomber itself is of neither.
+TEST_F(RootKinds, TheHeavyBomberIsTheBomberOfFamily36AndOfSet150)
+{
+    const VHUnitClass* const bomber = gUnitClassTable[VHDbDataRoot::kFixtureBomber];
+    const VHUnitClass* const heavy = gUnitClassTable[VHDemoRoot::kDemoHeavyBomber];
+    ASSERT_NE(heavy, nullptr);
+    EXPECT_EQ(heavy->mAIKind, 14);
+    EXPECT_EQ(heavy->mFamily, 36);
+    EXPECT_TRUE(heavy->mInSet150);
+    EXPECT_EQ(heavy->mTechnology, VHDemoRoot::kDemoHeavyBomberTechnology);
+    EXPECT_FALSE(bomber->mInSet150);
+    EXPECT_NE(bomber->mFamily, 36);
 }
 
 // The classes the computer player asks for by number: its unit selector's carrier line takes a
