@@ -3343,7 +3343,7 @@ threekinds)
         "standard error with -aidebug"
     ;;
 ferry)
-    program="$1" generator="$2" folder="$3" ticks=2800
+    program="$1" generator="$2" folder="$3" ticks=3600
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
@@ -3359,7 +3359,8 @@ ferry)
     same_computer_runs "$folder" $ticks "of the ferry"
     cplog="$folder/first.cp"
     # No transport at first: one is ordered; then, trained, it is taken and loads citizens for the
-    # stone, and a later pass finds it still carrying some and has it unload again.
+    # stone, and a later pass finds it still carrying some and has it unload again. The run is
+    # three minutes, so that the citizens put ashore reach the stone.
     line='^VHCPResourceManager::RequestFerry  no free transport for [1-9][0-9]* gatherers: one of class 11[0-4] ordered at'
     grep -aq "$line" "$cplog" || { grep -a 'Ferry' "$cplog" >&2; fail "no transport ordered for a ferry"; }
     line='^VHCPResourceManager::RequestFerry  transport \(02[0-9a-f]*\) of class 11[0-4] ferries [1-9][0-9]* gatherers to (\([0-9]*\), \([0-9]*\)) at [0-9]*$'
@@ -3380,9 +3381,26 @@ ferry)
         "$folder/tiles" | wc -l)
     [ "$ashore" -gt 0 ] || { grep '^02' "$folder/tiles" >&2
         fail "no citizen of player 2 was put ashore by the stone at ($2, $3)"; }
+    # Ashore they gather the stone: a later pass sends them to it from where they stand, and at
+    # the end one of them stands on the island working it.
+    line='^VHCPResourceManager::SendAwayFromHome  citizen \(02[0-9a-f]*\) on continent [0-9]* sent to gather 4 at ([0-9]*, [0-9]*)$'
+    sent=$(sed -n "s/$line/\1/p" "$cplog" | sort -u | tr '\n' ' ')
+    [ -n "$sent" ] || { grep -a 'SendAwayFromHome\|AssignGatherers' "$cplog" >&2
+        fail "no citizen put ashore was sent to the island's stone"; }
+    working=$(awk -v sent="$sent" 'BEGIN { n = split(sent, s, " "); for (i = 1; i <= n; i++) ids[s[i]] = 1 }
+        /Unit ID: / { id = $(NF - 1) } /VHUGGather - Gathering Flag 1$/ && (id in ids) { print id }' "$dump" |
+        sort -u)
+    near=0
+    for each in $working; do
+        awk -v id="$each" -v home="$home" -v x="$2" -v y="$3" 'BEGIN { split(home, h, " ")
+                far = (h[1] - x) * (h[1] - x) + (h[2] - y) * (h[2] - y) }
+            $1 == id && ($3 - x) * ($3 - x) + ($4 - y) * ($4 - y) < far / 2 { found = 1 }
+            END { exit !found }' "$folder/tiles" && near=$((near + 1))
+    done
+    [ "$near" -gt 0 ] || fail "no citizen sent to the stone ($sent) works it on the island at the end"
     echo "ferry: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
         "computer-player debug lines; transport $1 loaded citizens for the stone at ($2, $3);" \
-        "$ashore of player 2's citizens stand ashore there"
+        "$ashore of player 2's citizens stand ashore there, $near of them gathering its stone"
     ;;
 docktech)
     program="$1" generator="$2" folder="$3"

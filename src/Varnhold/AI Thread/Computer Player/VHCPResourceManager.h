@@ -240,6 +240,11 @@ private:
     // room, else a new search. The number sent.
     template <typename Search>
     long SendWhileRoom(std::deque<VHComplexUnit*>& idle, long sends, Search search);
+    // Up to `sends` idle citizens off the home continent (in queue order) are sent to a target
+    // of the kind on their own continent; the idle queue keeps those at home first, then the
+    // others away from home that were not sent. The number sent.
+    long SendAwayFromHome(std::deque<VHComplexUnit*>& idle, uint16_t homeContinent, long kind,
+                          long sends);
     // Whether the resource has fewer gatherers than the player's limit per resource.
     bool HasRoom(VHUnit* resource) const;
     // Whether a player whose stance toward this one is allied has an area whose hull comes

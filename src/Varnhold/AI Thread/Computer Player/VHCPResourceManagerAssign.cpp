@@ -423,6 +423,11 @@ void VHCPResourceManager::AssignGatherersBase()
             const auto centre = [this, k](VHComplexUnit* first) -> VHUnit* {
                 return FindResourceTarget(k, first, true);
             };
+            // Citizens put ashore away from the home continent look for the kind where they
+            // stand, each for itself, and wait behind those at home: a search from a citizen at
+            // home finds nothing they can reach.
+            if (islands && homeContinent != 0)
+                n -= SendAwayFromHome(idle, homeContinent, k, n);
             n -= SendWhileRoom(idle, std::min<long>(n, static_cast<long>(idle.size())), centre);
             // On islands the citizens left of the home continent are ferried to the centre
             // across the water; none is left for the kinds after.
@@ -430,13 +435,17 @@ void VHCPResourceManager::AssignGatherersBase()
                 VHUnit* const across = FindResourceTarget(k, nullptr, true);
                 if (across != nullptr) {
                     std::vector<VHComplexUnit*> ferried;
+                    std::deque<VHComplexUnit*> away;
                     for (VHComplexUnit* const unit : idle) {
                         if (homeContinent == 0 ||
                             (gContinentManager != nullptr &&
                              gContinentManager->GetContinentID(unit) == homeContinent))
                             ferried.push_back(unit);
+                        else
+                            away.push_back(unit);
                     }
-                    idle.clear();
+                    // Those away from home are not ferried back: they gather where they stand.
+                    idle = away;
                     if (!ferried.empty())
                         RequestFerry(ferried, across);
                 }
@@ -447,6 +456,39 @@ void VHCPResourceManager::AssignGatherersBase()
         AssignIdleGatherers(idle);
     if (!boats.empty())
         AssignIdleBoats(boats);
+}
+
+long VHCPResourceManager::SendAwayFromHome(std::deque<VHComplexUnit*>& idle, uint16_t homeContinent,
+                                           long kind, long sends)
+{
+    std::deque<VHComplexUnit*> home;
+    std::deque<VHComplexUnit*> away;
+    for (VHComplexUnit* const unit : idle) {
+        if (gContinentManager == nullptr ||
+            gContinentManager->GetContinentID(unit) == homeContinent)
+            home.push_back(unit);
+        else
+            away.push_back(unit);
+    }
+    long sent = 0;
+    std::deque<VHComplexUnit*> waiting;
+    for (VHComplexUnit* const unit : away) {
+        VHUnit* const target = sent < sends ? FindResourceTarget(kind, unit, true) : nullptr;
+        if (target == nullptr) {
+            waiting.push_back(unit);
+            continue;
+        }
+        VHCPDebugOut("VHCPResourceManager::SendAwayFromHome  citizen %08x on continent %u "
+                     "sent to gather %ld at (%ld, %ld)\n",
+                     static_cast<unsigned>(unit->mUnitID),
+                     static_cast<unsigned>(gContinentManager->GetContinentID(unit)), kind,
+                     static_cast<long>(target->mTileX), static_cast<long>(target->mTileY));
+        SendToGather(unit, target, nullptr);
+        ++sent;
+    }
+    idle = home;
+    idle.insert(idle.end(), waiting.begin(), waiting.end());
+    return sent;
 }
 
 void VHCPResourceManager::AssignIdleGatherers(std::deque<VHComplexUnit*>& idle)

@@ -636,6 +636,47 @@ TEST(VHCPResourceManager, AFreeTransportFerriesTheCitizensItHasRoomForToTheIslan
         EXPECT_TRUE(FerryMap::Goals(map.citizens[k]).empty());
 }
 
+// Citizens a ferry put ashore on the island stand idle behind the ones at home: the pass sends
+// each of them to the island's gold from where it stands, and the ones at home still wait for a
+// ferry (one is ordered) instead of taking the island's citizens' places.
+TEST(VHCPResourceManager, CitizensPutAshoreOnTheIslandGatherThereAndThoseAtHomeWaitForAFerry)
+{
+    FerryMap map;
+    VHComplexUnit* ashore[2] = {};
+    for (long k = 0; k < 2; ++k) {
+        ashore[k] = map.world.PlaceFor(map.player, kCitizen, 28, 12 + k);
+        ashore[k]->mAction = &map.idle;
+        map.resources->AddGatherer(ashore[k], 0);
+    }
+    ASSERT_NE(gContinentManager->GetContinentID(ashore[0]),
+              gContinentManager->GetContinentID(map.citizens[0]));
+    VHCPSetDebugToStandardError(true);
+    testing::internal::CaptureStderr();
+    map.resources->AssignGatherers();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    VHCPSetDebugToStandardError(false);
+    for (long k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<VHUnitGoal*> own = FerryMap::Goals(ashore[k]);
+        ASSERT_EQ(own.size(), 1u);
+        const VHUGGather* const gather = dynamic_cast<const VHUGGather*>(own[0]);
+        ASSERT_NE(gather, nullptr);
+        EXPECT_EQ(gather->GetResource(), map.mine);
+        char id[9];
+        std::snprintf(id, sizeof id, "%08x", static_cast<unsigned>(ashore[k]->mUnitID));
+        EXPECT_NE(lines.find("VHCPResourceManager::SendAwayFromHome  citizen " + std::string(id) +
+                             " on continent "),
+                  std::string::npos)
+            << lines;
+    }
+    EXPECT_NE(lines.find("VHCPResourceManager::RequestFerry  no free transport for 3 gatherers: "),
+              std::string::npos)
+        << lines;
+    EXPECT_TRUE(map.Units()->IsRequested(kTransport));
+    for (const VHComplexUnit* const citizen : map.citizens)
+        EXPECT_TRUE(FerryMap::Goals(citizen).empty());
+}
+
 // What the resource manager holds by forest id it reads again at every pass, so that a loaded
 // game, whose map analysis is built afresh from the map, works from the same forests as the
 // saving game went on with: the forests in the same order by their tiles, and the forest search
