@@ -397,6 +397,9 @@ public:
     // A completed building pushes the movable units standing in its footprint out: along their
     // way points when one leads out, else to the nearest free tile of the ring around it.
     void ClearFootprint(VHComplexUnit* building);
+    // Every player's unit whose current goal is an automatic waypoint on the finished building's
+    // footprint drops it and moves on to its next goal.
+    void DropWaypointsUnder(VHComplexUnit* building);
     std::vector<uint64_t> mLastAckSelection;
     uint32_t mLastAckTime = 0;
     bool mAcknowledged = false;

@@ -27,7 +27,9 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitStanding.h"
+#include "VHUUFootprints.h"
 #include "VHUUPlacement.h"
+#include "VHUUUnitSearch.h"
 #include "VHUUTileGeometry.h"
 #include "USort.h"
 #include "VHMap.h"
@@ -178,6 +180,8 @@ void VHPlayer::UnitCompletedBase(VHComplexUnit* unit)
         if (unitClass->mUnitType == kMoraleBuildingType)
             SuggestRecomputeAllAreaEffects();
         ClearFootprint(unit);
+        if (unitClass->mBlocksTile && !IsGate(unitClass))
+            DropWaypointsUnder(unit);
         if (IsConstructionSiteKind(unitClass))
             RemoveConstructionSite(unit);
     }
@@ -187,6 +191,33 @@ void VHPlayer::UnitCompletedBase(VHComplexUnit* unit)
     AddUnitToTown(unit);
     if (gContinentManager != nullptr && BlocksOrIsGate(unitClass))
         gContinentManager->UpdateWallUnit(unit, IsGate(unitClass));
+}
+
+void VHPlayer::DropWaypointsUnder(VHComplexUnit* building)
+{
+    // Routes planned while the site was a foundation, which units may cross, can lead through
+    // it; a unit walking to an automatic waypoint on the finished building would press against
+    // it for ever.
+    // The units are taken in id order: the paths they ask for queue in the order they ask, and
+    // the players' unit lists are ordered differently in a loaded game.
+    struct Collector : VHUUUnitFunctor
+    {
+        std::vector<VHComplexUnit*> mUnits;
+        void Apply(VHComplexUnit* unit) override
+        {
+            if (unit != nullptr && unit->mHitPoints >= 1)
+                mUnits.push_back(unit);
+        }
+    } collector;
+    VHTileList tiles;
+    VHGetFootprintTiles(building, tiles);
+    if (tiles.empty())
+        return;
+    VHForEachPlayersUnit(&collector);
+    USort(collector.mUnits.begin(), collector.mUnits.end(),
+          [](const VHComplexUnit* a, const VHComplexUnit* b) { return a->mUnitID < b->mUnitID; });
+    for (VHComplexUnit* const unit : collector.mUnits)
+        unit->DropAutoWaypointOn(tiles);
 }
 
 void VHPlayer::UnitTakenBase(RTSUnit* taken, bool)

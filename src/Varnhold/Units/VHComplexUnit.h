@@ -247,6 +247,10 @@ public:
     // linked before (null: the link is only released). The last release frees a group.
     void SetActiveGroup(VHActiveGroup* group);
     bool ShouldMoveToNextAutoWaypoint();
+    // When the current goal is an automatic waypoint on one of the tiles (a building just finished
+    // there, so the waypoint cannot be reached), it is dropped with the tile path and the unit
+    // prepares to move to its next goal (idles without one). Whether it was dropped.
+    bool DropAutoWaypointOn(const std::vector<U2DPoint<long>>& tiles);
     // This unit's waypoint marker on a tile (or among the queued placements), or null.
     VHUnit* FindWaypointMarker(long x, long y);
     void RemoveWaypointMarker(long x, long y);

@@ -2,6 +2,7 @@
 // found paths and group routes, and the test for moving on to the next automatic waypoint.
 #include "VHComplexUnit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "VHAIContinentManager.h"
@@ -324,6 +325,27 @@ bool VHComplexUnit::ShouldMoveToNextAutoWaypoint()
         }
     }
     return count <= limit && AreNeighbourCells(ownCell, lastCell);
+}
+
+bool VHComplexUnit::DropAutoWaypointOn(const std::vector<U2DPoint<long>>& tiles)
+{
+    VHUGLocation* const location = VHAsLocationGoal(mCurrentGoal);
+    if (location == nullptr || !location->mIsAutoWaypoint || mGoalQueues.empty() ||
+        mGoalQueues[0].IsEmpty() || mGoalQueues[0].GetFront() != mCurrentGoal)
+        return false;
+    const U2DPoint<long> at = TileOf(location->mLocation);
+    if (std::find(tiles.begin(), tiles.end(), at) == tiles.end())
+        return false;
+    mGoalQueues[0].GetFront()->Abandon(this);
+    mGoalQueues[0].PopFront();
+    RefreshGoals();
+    RefreshActiveGoal();
+    DropPath();
+    StartAction(
+        static_cast<long>(mCurrentGoal != nullptr ? kVHActionPrepareToMove : kVHActionIdle));
+    if (mUnitClass != nullptr)
+        mUnitClass->ActionChanged(this);
+    return true;
 }
 
 VHUnit* VHComplexUnit::FindWaypointMarker(long x, long y)

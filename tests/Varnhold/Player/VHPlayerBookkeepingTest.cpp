@@ -18,6 +18,7 @@
 #include "VHUnitSetManager.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHUGLocation.h"
 #include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitTestSupport.h"
@@ -595,4 +596,48 @@ TEST(VHPlayerBookkeepingTest, ACompletedBuildingClearsItsFootprint)
     EXPECT_EQ(dx * dx + dy * dy, 1) << x << ", " << y;
     EXPECT_TRUE(soldier->mAction != nullptr && soldier->mAction->mID == 5000);
     soldiers->mPathFlags = pathFlags;
+}
+
+// A finished building drops the automatic waypoints on its footprint (a route planned across its
+// foundation leads there): a unit walking to one moves on to its next goal at once; a waypoint
+// beside it, or a place of the unit's own order on it, stays.
+TEST(VHPlayerBookkeepingTest, ACompletedBuildingDropsTheAutomaticWaypointsOnIt)
+{
+    Bookkeeping b;
+    VHComplexUnit* const house = b.Make(kFixtureHouse, 30.5f, 30.5f);
+    const struct
+    {
+        const char* name;
+        float x;
+        float y;
+        bool automatic;
+        bool dropped;
+    } cases[] = {
+        {"an automatic waypoint on the building", 30.5f, 30.5f, true, true},
+        {"an automatic waypoint beside it", 26.5f, 30.5f, true, false},
+        {"a place of its own order on it", 30.5f, 30.5f, false, false},
+    };
+    std::vector<VHComplexUnit*> walkers;
+    for (const auto& c : cases) {
+        VHComplexUnit* const walker =
+            b.Make(kFixtureSwordsman, 20.5f, 20.5f + static_cast<float>(walkers.size()));
+        walker->SetGoal(new VHUGLocation(12.5f, 12.5f, 0.0f, false, true, false, 0.0f, false, 0),
+                        false, 0);
+        walker->SetGoal(new VHUGLocation(c.x, c.y, 0.0f, false, true, false, 0.0f, c.automatic, 0),
+                        true, 0);
+        walker->StartAction(10003);
+        walkers.push_back(walker);
+    }
+    house->mIsComplete = true;
+    b.Player().VHPlayer::UnitCompleted(house);
+    for (size_t k = 0; k < walkers.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        VHComplexUnit* const walker = walkers[k];
+        ASSERT_EQ(walker->GetQueueGoals(0).size(), cases[k].dropped ? 1u : 2u);
+        const VHUGLocation* const current = VHAsLocationGoal(walker->mCurrentGoal);
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->mLocation.x, cases[k].dropped ? 12.5f : cases[k].x);
+        ASSERT_NE(walker->mAction, nullptr);
+        EXPECT_EQ(walker->mAction->mID, cases[k].dropped ? kVHActionPrepareToMove : 10003);
+    }
 }
