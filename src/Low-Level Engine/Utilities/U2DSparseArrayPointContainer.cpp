@@ -30,6 +30,17 @@ long RandomIntegerBetween(URandom& random, long low, long high)
     return value;
 }
 
+// The smallest and largest x of points, of which there is one at least.
+void XRange(const std::vector<U2DPoint<long>>& points, long& smallest, long& largest)
+{
+    smallest = points[0].mX;
+    largest = points[0].mX;
+    for (const U2DPoint<long>& point : points) {
+        smallest = std::min(smallest, point.mX);
+        largest = std::max(largest, point.mX);
+    }
+}
+
 } // namespace
 
 // ---- one column ----
@@ -105,6 +116,19 @@ void U2DSparseArrayPointContainerListHeader::Insert(const U2DPoint<long>& point)
     if (AddToRuns(point.mY)) {
         ++mCount;
     }
+}
+
+RunNode* U2DSparseArrayPointContainerListHeader::Append(RunNode* last, long y)
+{
+    if (last != nullptr && y <= last->mValue.mLast) {
+        return last;
+    }
+    ++mCount;
+    if (last != nullptr && y == last->mValue.mLast + 1) {
+        last->mValue.mLast = y;
+        return last;
+    }
+    return mRuns.InsertAfter(last, U2DSparseArrayPointContainerNode{y, y});
 }
 
 bool U2DSparseArrayPointContainerListHeader::Remove(const U2DPoint<long>& point)
@@ -270,15 +294,39 @@ void U2DSparseArrayPointContainer::Create(const std::vector<U2DPoint<long>>& poi
     if (points.empty()) {
         return;
     }
-    long smallest = points[0].mX;
-    long largest = points[0].mX;
-    for (const U2DPoint<long>& point : points) {
-        smallest = std::min(smallest, point.mX);
-        largest = std::max(largest, point.mX);
-    }
+    long smallest = 0;
+    long largest = 0;
+    XRange(points, smallest, largest);
     mOrigin = smallest;
     mColumns.assign(static_cast<std::size_t>(largest - smallest + 1), nullptr);
     Insert(points);
+}
+
+void U2DSparseArrayPointContainer::CreateFromSorted(const std::vector<U2DPoint<long>>& points)
+{
+    SetPoolSize(2000, 65, 1);
+    Clear();
+    if (points.empty()) {
+        return;
+    }
+    long smallest = 0;
+    long largest = 0;
+    XRange(points, smallest, largest);
+    mOrigin = smallest;
+    const std::size_t width = static_cast<std::size_t>(largest - smallest + 1);
+    mColumns.assign(width, nullptr);
+    // Each column's last run; y rises through the points, so every one goes behind it.
+    std::vector<RunNode*> last(width, nullptr);
+    for (const U2DPoint<long>& point : points) {
+        const std::size_t column = static_cast<std::size_t>(point.mX - mOrigin);
+        U2DSparseArrayPointContainerListHeader*& header = mColumns[column];
+        if (header == nullptr) {
+            header = new U2DSparseArrayPointContainerListHeader;
+        }
+        const long before = header->GetCount();
+        last[column] = header->Append(last[column], point.mY);
+        mCount += header->GetCount() - before;
+    }
 }
 
 void U2DSparseArrayPointContainer::ExpandArrayForPoint(const U2DPoint<long>& point)

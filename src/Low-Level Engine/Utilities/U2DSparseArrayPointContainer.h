@@ -28,6 +28,10 @@ class U2DSparseArrayPointContainerListHeader
 public:
     // Adds y to the runs; the count goes up by one when y was not there yet.
     void Insert(const U2DPoint<long>& point);
+    // Adds y, which no point of the column lies above, behind `last` (the column's last run, null
+    // while it has none); answers the last run now.
+    UListNode<U2DSparseArrayPointContainerNode>* Append(
+        UListNode<U2DSparseArrayPointContainerNode>* last, long y);
     // Removes y from the runs; true (and the count goes down by one) when it was there.
     bool Remove(const U2DPoint<long>& point);
     bool Contains(const U2DPoint<long>& point) const;
@@ -70,6 +74,9 @@ public:
     void Insert(const std::vector<U2DPoint<long>>& points);
     // Empties the set and fills it with the points; columns from the smallest to the largest x.
     void Create(const std::vector<U2DPoint<long>>& points);
+    // The same for points in U2DPointLess order (repeats allowed), each column's runs built from
+    // its lowest y up without a search; the set is the one Create makes.
+    void CreateFromSorted(const std::vector<U2DPoint<long>>& points);
     // Sizes the run-node pool once per program; true when it made the request.
     static bool SetPoolSize(unsigned long objectsPerChunk, unsigned long maximumChunks,
                             unsigned long initialChunks);

@@ -95,9 +95,17 @@ void UList<T>::Remove(UListNode<T>* node)
 template <class T>
 void UList<T>::Clear()
 {
-    while (mHead != nullptr) {
-        Remove(mHead);
+    // Every node goes back to the pool; none is unlinked from the others first, as none stays.
+    UListNode<T>* node = mHead;
+    while (node != nullptr) {
+        UListNode<T>* const next = node->mNext;
+        node->mPrevious = nullptr;
+        node->mNext = nullptr;
+        sNodePool.Delete(node);
+        node = next;
     }
+    mHead = nullptr;
+    mCount = 0;
 }
 
 template <class T>

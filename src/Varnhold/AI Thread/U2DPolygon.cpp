@@ -1,6 +1,8 @@
 #include "U2DPolygon.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "FSFile.h"
 #include "FSFileSpec.h"
@@ -38,12 +40,65 @@ long Abs(long v)
     return v < 0 ? -v : v;
 }
 
+// Sorts many integer points of a small range (map tiles) into U2DPointLess order by two stable
+// counting passes, x descending and then y ascending; false, leaving them as they are, for few
+// points or a range much wider than their number.
+template <class T>
+bool CountingSortPoints(std::vector<U2DPoint<T>>& points)
+{
+    if constexpr (!std::is_integral_v<T>) {
+        return false;
+    } else {
+        constexpr size_t kFewest = 64;
+        const size_t n = points.size();
+        if (n < kFewest)
+            return false;
+        T lowX = points[0].mX;
+        T highX = lowX;
+        T lowY = points[0].mY;
+        T highY = lowY;
+        for (const U2DPoint<T>& p : points) {
+            lowX = std::min(lowX, p.mX);
+            highX = std::max(highX, p.mX);
+            lowY = std::min(lowY, p.mY);
+            highY = std::max(highY, p.mY);
+        }
+        // Distances in the unsigned type: defined for any two values.
+        using Wide = std::make_unsigned_t<T>;
+        const auto from = [](T value, T low) {
+            return static_cast<size_t>(static_cast<Wide>(value) - static_cast<Wide>(low));
+        };
+        const size_t widest = 4 * n + 256;
+        if (from(highX, lowX) >= widest || from(highY, lowY) >= widest)
+            return false;
+        std::vector<U2DPoint<T>> spare(n);
+        std::vector<size_t> starts;
+        const auto pass = [&](const std::vector<U2DPoint<T>>& source,
+                              std::vector<U2DPoint<T>>& target, size_t span, auto keyOf) {
+            starts.assign(span + 2, 0);
+            for (const U2DPoint<T>& p : source)
+                ++starts[keyOf(p) + 1];
+            for (size_t b = 1; b < starts.size(); ++b)
+                starts[b] += starts[b - 1];
+            for (const U2DPoint<T>& p : source)
+                target[starts[keyOf(p)]++] = p;
+        };
+        pass(points, spare, from(highX, lowX),
+             [&](const U2DPoint<T>& p) { return from(highX, p.mX); });
+        pass(spare, points, from(highY, lowY),
+             [&](const U2DPoint<T>& p) { return from(p.mY, lowY); });
+        return true;
+    }
+}
+
 } // namespace
 
 template <class T>
 void U2DSortUniquePoints(std::vector<U2DPoint<T>>& points)
 {
-    USort(points.begin(), points.end(), U2DPointLess());
+    // Equal points are alike, so any sort gives the same list.
+    if (!CountingSortPoints(points))
+        USort(points.begin(), points.end(), U2DPointLess());
     size_t kept = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         if (kept == 0 || points[i] != points[kept - 1])

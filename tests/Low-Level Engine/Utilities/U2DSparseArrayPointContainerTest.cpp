@@ -384,3 +384,43 @@ TEST(U2DSparseArrayPointContainerTest, BoundaryPoints)
     EXPECT_EQ(lowest, Point(1, 2)); // ties keep the one found first from the end
     EXPECT_EQ(highest, Point(4, 3));
 }
+
+// A set made from points in the analysis's sorted order, repeats and all, is the one Create makes
+// of them: the same columns, runs, count and run nodes.
+TEST(U2DSparseArrayPointContainerTest, CreateFromSortedPointsMakesTheSetCreateMakes)
+{
+    URandom random = Seeded(99);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<Point> points;
+        const long count = 1 + static_cast<long>(random.Generate() * 300.0);
+        const long range = 1 + static_cast<long>(random.Generate() * 40.0);
+        for (long i = 0; i < count; ++i) {
+            points.push_back(Point(static_cast<long>(random.Generate() * range) - 5,
+                                   static_cast<long>(random.Generate() * range) - 5));
+        }
+        std::stable_sort(points.begin(), points.end(), U2DPointLess());
+        U2DSparseArrayPointContainer made;
+        made.Create(points);
+        U2DSparseArrayPointContainer sorted;
+        sorted.Insert(Point(3, 3)); // emptied first
+        sorted.CreateFromSorted(points);
+        ASSERT_EQ(sorted.GetCount(), made.GetCount()) << "round " << round;
+        ASSERT_EQ(sorted.GetOrigin(), made.GetOrigin()) << "round " << round;
+        ASSERT_EQ(sorted.GetColumnCount(), made.GetColumnCount()) << "round " << round;
+        ASSERT_EQ(sorted.CountContainerNodes(), made.CountContainerNodes()) << "round " << round;
+        for (long x = made.GetOrigin(); x < made.GetOrigin() + made.GetColumnCount(); ++x) {
+            ASSERT_EQ(Runs(sorted, x), Runs(made, x)) << "round " << round << " column " << x;
+            const auto* column = sorted.GetColumn(x - sorted.GetOrigin());
+            const auto* reference = made.GetColumn(x - made.GetOrigin());
+            ASSERT_EQ(column == nullptr, reference == nullptr);
+            if (column != nullptr) {
+                EXPECT_EQ(column->GetCount(), reference->GetCount());
+            }
+        }
+    }
+    U2DSparseArrayPointContainer empty;
+    empty.Insert(Point(2, 2));
+    empty.CreateFromSorted({});
+    EXPECT_EQ(empty.GetCount(), 0);
+    EXPECT_EQ(empty.GetColumnCount(), 0);
+}

@@ -311,3 +311,39 @@ TEST(U2DPolygonTest, LoadRefusesCountsTheFileCannotHold)
         EXPECT_EQ(hull.mPoints, before) << c.name;
     }
 }
+
+// The sorted unique list is the ordered set's, whether the points are few, many in a small range
+// (sorted by counting) or many spread wide (sorted by comparison), and below zero too.
+TEST(U2DPolygonTest, SortedUniquePointsAreTheOrderedSetsWhateverTheirNumberAndSpread)
+{
+    struct Case
+    {
+        const char* name;
+        long count;
+        long range;
+        long offset;
+    };
+    const Case cases[] = {
+        {"few", 40, 12, 0},
+        {"many in a small range", 3000, 60, 0},
+        {"many below zero", 500, 30, -45},
+        {"many spread wide", 300, 1000000, -500000},
+        {"one column", 200, 1, 7},
+    };
+    URandom random = kURandomStandard;
+    random.mState = 4242;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Points points;
+        for (long i = 0; i < c.count; ++i) {
+            const long x = c.name[0] == 'o' ? c.offset
+                                            : c.offset + static_cast<long>(random.Generate() *
+                                                                           static_cast<double>(c.range));
+            points.push_back(U2DPoint<long>(
+                x, c.offset + static_cast<long>(random.Generate() * static_cast<double>(c.range))));
+        }
+        const std::set<U2DPoint<long>, U2DPointLess> ordered(points.begin(), points.end());
+        U2DSortUniquePoints(points);
+        EXPECT_EQ(points, Points(ordered.begin(), ordered.end()));
+    }
+}

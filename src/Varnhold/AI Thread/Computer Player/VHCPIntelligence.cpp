@@ -29,9 +29,9 @@ void VHCPIntelligencePlayerFile::Update(const VHPlayer* player)
     mArmies.clear();
     for (uint64_t& total : mInfluence)
         total = 0;
-    std::vector<VHComplexUnit*> units;
-    VHCPGetUnitsInIdOrder(player, units);
-    Tally(player, units, true);
+    Read(player);
+    TallySeen(player, mSeen, mOrder, true);
+    mSeen.clear();
 }
 
 uint64_t VHCPIntelligencePlayerFile::GetTotalInfluence() const

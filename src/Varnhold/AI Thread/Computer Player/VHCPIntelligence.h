@@ -17,6 +17,7 @@
 class VHComplexUnit;
 class VHPlayer;
 class VHUnitClass;
+class VHUnitGoal;
 
 // An army of a player (area kind 6): the distinct tiles its units stand on with their hull, the
 // box widened by each unit that joins, and the summed influence of their classes. Created empty:
@@ -25,12 +26,20 @@ class VHCPIArmy : public VHAIArea
 {
 public:
     VHCPIArmy() : VHAIArea(kVHAIAreaArmy) {}
+    VHCPIArmy(const VHCPIArmy&) = default;
+    // A move hands over the tiles that joined (the area itself is copied).
+    VHCPIArmy(VHCPIArmy&&) = default;
+    VHCPIArmy& operator=(const VHCPIArmy&) = default;
+    VHCPIArmy& operator=(VHCPIArmy&&) = default;
     ~VHCPIArmy() override = default;
 
     // A land unit (or its carrier, when it is loaded) on the map joins: the box widens to its
     // tile (an army without tiles takes the tile as its box), the tile joins the set (at the next
     // Finish), the class's influence is added. A unit off the map adds nothing.
     void AddUnit(const VHComplexUnit* unit);
+    // The same for a unit that is on the map or not, whose carrier (itself when not loaded) is of
+    // the class and stands on the tile.
+    void AddAt(const VHUnitClass* carrierClass, const U2DPoint<long>& tile, bool onMap);
     // The other army's tiles and influence join this one; the box stays.
     void Merge(const VHCPIArmy& other);
     // The tiles that joined go into the tile set at once (each tile once), the hull is rebuilt
@@ -39,6 +48,8 @@ public:
     // The unit (its carrier, when loaded) moves on land and stands in the box, or within
     // mNearDistanceSquared of its outline; an army without tiles is near every land unit.
     bool IsNear(const VHComplexUnit* unit) const;
+    // The same for a land unit standing on the tile.
+    bool IsNearTile(const U2DPoint<long>& tile) const;
     bool HasTiles() const { return mTiles.GetCount() > 0 || !mJoined.empty(); }
 
     // Largest y, smallest x, largest x, smallest y.
@@ -129,9 +140,37 @@ public:
     bool mBuilt = false;
 
 private:
+    // What the counts read of one unit, taken in one reading of it.
+    struct Seen
+    {
+        const VHUnitClass* mClass = nullptr;
+        const VHPlayer* mOwner = nullptr;
+        // The goal of a land citizen (of no other unit).
+        VHUnitGoal* mGoal = nullptr;
+        // Its carrier when it is loaded (the armies read the carrier's class and tile).
+        const VHComplexUnit* mCarrier = nullptr;
+        U2DPoint<long> mTile;
+        // It has a class and hit points.
+        bool mCounted = false;
+        bool mOnMap = false;
+    };
+    static void See(const VHComplexUnit* unit, Seen& seen);
+    // The player's live units read into mSeen (their ids into mIDs) in the order of its list,
+    // and mOrder their places there in id order (the records themselves are not moved).
+    void Read(const VHPlayer* player);
+    // Tally over what was read of the units, in the order of their places.
+    void TallySeen(const VHPlayer* player, const std::vector<Seen>& units,
+                   const std::vector<uint32_t>& order, bool armies);
+    // A unit whose carrier is of the class and stands on the tile joins the armies.
+    void JoinArmies(const VHUnitClass* carrierClass, const U2DPoint<long>& tile, bool onMap);
+
     // The armies while an update builds them, and those near the unit joining them.
     std::vector<std::unique_ptr<VHCPIArmy>> mArmyWork;
     std::vector<size_t> mNearArmies;
+    // The units an update reads (emptied after it; its room kept for the next).
+    std::vector<Seen> mSeen;
+    std::vector<uint64_t> mIDs;
+    std::vector<uint32_t> mOrder;
 };
 
 class VHCPIntelligence

@@ -13,6 +13,7 @@
 #include "USort.h"
 #include "VHAIContinentManager.h"
 #include "VHCPCombatManager.h"
+#include "VHCPLiveUnits.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHInfluenceTable.h"
@@ -61,6 +62,30 @@ bool IsCitizen(const VHUnitClass* unitClass)
            unitClass->mCategory == kSeaCitizenCategory;
 }
 
+// The unit's carrier when it is loaded, else the unit.
+const VHComplexUnit* CarrierOrSelf(const VHComplexUnit* unit)
+{
+    return unit->mTransport != nullptr ? unit->mTransport : unit;
+}
+
+// Whether a land unit on the tile is near an army of the box (with tiles, else near every one):
+// in the box, or within the distance of the outline point the box gives. That point lies on the
+// box, so it is never nearer than the box's own gap to the tile: a tile whose gap, less a tile
+// for rounding, passes the distance is not near, and the outline search is left out for it.
+bool IsNearBox(const U2DRectangle<long>& box, bool tiles, int64_t nearSquared,
+               const U2DPoint<long>& tile)
+{
+    if (!tiles || box.Contains(tile))
+        return true;
+    const long gapX = std::max({box.mLeft - tile.mX, tile.mX - box.mRight, 0L});
+    const long gapY = std::max({box.mBottom - tile.mY, tile.mY - box.mTop, 0L});
+    const int64_t shortX = std::max(gapX - 1, 0L);
+    const int64_t shortY = std::max(gapY - 1, 0L);
+    if (shortX * shortX + shortY * shortY > nearSquared)
+        return false;
+    return VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= nearSquared;
+}
+
 bool IsCombatClass(const VHUnitClass* unitClass)
 {
     return unitClass->mAttack > 0 || unitClass->mConversionRate != 0.0f;
@@ -107,8 +132,48 @@ void VHCPIntelligencePlayerFile::Count(const VHPlayer* player,
     Tally(player, units, false);
 }
 
+void VHCPIntelligencePlayerFile::See(const VHComplexUnit* unit, Seen& seen)
+{
+    const VHUnitClass* const unitClass = unit->mUnitClass;
+    seen.mClass = unitClass;
+    seen.mOwner = unit->mPlayer;
+    seen.mGoal = unitClass != nullptr && unitClass->mCategory == kLandCitizenCategory
+                     ? unit->mCurrentGoal
+                     : nullptr;
+    seen.mCarrier = unit->mTransport;
+    seen.mTile = VHAIUnitTile(unit);
+    seen.mCounted = unitClass != nullptr && unit->mHitPoints >= 1;
+    seen.mOnMap = static_cast<long>(unit->mTileX) != kOffMapTile;
+}
+
 void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
                                        const std::vector<VHComplexUnit*>& units, bool armies)
+{
+    std::vector<Seen> seen;
+    std::vector<uint32_t> order;
+    seen.reserve(units.size());
+    order.reserve(units.size());
+    for (const VHComplexUnit* const unit : units) {
+        order.push_back(static_cast<uint32_t>(seen.size()));
+        See(unit, seen.emplace_back());
+    }
+    TallySeen(player, seen, order, armies);
+}
+
+void VHCPIntelligencePlayerFile::Read(const VHPlayer* player)
+{
+    mSeen.clear();
+    mIDs.clear();
+    VHCPVisitLiveUnits(player, [this](const VHComplexUnit* unit) {
+        mIDs.push_back(static_cast<uint64_t>(unit->mUnitID));
+        See(unit, mSeen.emplace_back());
+    });
+    VHCPOrderByUnitID(
+        mIDs.size(), [this](size_t k) { return mIDs[k]; }, mOrder);
+}
+
+void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::vector<Seen>& units,
+                                           const std::vector<uint32_t>& order, bool armies)
 {
     mUnitTypeCounts.clear();
     mFamilyCounts.clear();
@@ -151,9 +216,9 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
     };
     std::vector<Facts> known;
     size_t last = kNone;
-    auto factsOf = [&](const VHComplexUnit* unit) -> const Facts& {
-        const VHUnitClass* const unitClass = unit->mUnitClass;
-        const VHPlayer* const owner = unit->mPlayer;
+    auto factsOf = [&](const Seen& unit) -> const Facts& {
+        const VHUnitClass* const unitClass = unit.mClass;
+        const VHPlayer* const owner = unit.mOwner;
         if (last != kNone && known[last].mClass == unitClass && known[last].mOwner == owner)
             return known[last];
         for (size_t k = 0; k < known.size(); ++k) {
@@ -209,14 +274,19 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
         return known[last];
     };
     bool boxed = false;
-    for (const VHComplexUnit* const unit : units) {
-        if (unit->mUnitClass == nullptr || unit->mHitPoints < 1)
+    // Units of one class and owner come in runs: their facts are looked up once for the run.
+    const Facts* current = nullptr;
+    for (const uint32_t place : order) {
+        const Seen& unit = units[place];
+        if (!unit.mCounted)
             continue;
-        const Facts& facts = factsOf(unit);
+        if (current == nullptr || current->mClass != unit.mClass || current->mOwner != unit.mOwner)
+            current = &factsOf(unit);
+        const Facts& facts = *current;
         mTotalAttack += facts.mAttack;
         ++mFamilyCounts[facts.mFamily].mCount;
-        const long x = static_cast<long>(unit->mTileX);
-        const long y = static_cast<long>(unit->mTileY);
+        const long x = unit.mTile.mX;
+        const long y = unit.mTile.mY;
         if (x >= 0 && y >= 0) {
             if (!boxed)
                 mBounds = U2DRectangle<long>(y, x, x, y);
@@ -226,9 +296,11 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
         if (armies && facts.mMilitary)
             mInfluence[facts.mMilitaryDomain] += facts.mInfluence;
         if (armies && facts.mArmy)
-            AddToArmies(unit);
-        if (facts.mLandCitizen) {
-            const VHUGGather* const gather = VHAsGatherGoal(unit->mCurrentGoal);
+            JoinArmies(unit.mCarrier != nullptr ? unit.mCarrier->mUnitClass : unit.mClass,
+                       unit.mCarrier != nullptr ? VHAIUnitTile(unit.mCarrier) : unit.mTile,
+                       unit.mOnMap);
+        if (facts.mLandCitizen && unit.mGoal != nullptr) {
+            const VHUGGather* const gather = VHAsGatherGoal(unit.mGoal);
             if (gather != nullptr && gather->GetResource() != nullptr)
                 gathered.push_back(gather->GetResource());
         }
@@ -255,14 +327,14 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
         if (kind >= 0 && kind < static_cast<int64_t>(std::size(mGatheredResources)))
             ++mGatheredResources[kind];
     }
-    // The armies take their places (their tile sets still empty, so cheap to copy); then each
+    // The armies take their places (moved, their tile sets still empty); then each
     // one's tile set and hull, from the last army to the first, with the centre and strength the
     // defence reads.
     if (armies) {
         mArmies.clear();
         mArmies.reserve(mArmyWork.size());
         for (const std::unique_ptr<VHCPIArmy>& army : mArmyWork)
-            mArmies.push_back(*army);
+            mArmies.push_back(std::move(*army));
         for (auto army = mArmies.rbegin(); army != mArmies.rend(); ++army)
             army->Finish();
     }
@@ -288,17 +360,28 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
 
 void VHCPIntelligencePlayerFile::AddToArmies(const VHComplexUnit* unit)
 {
+    const VHComplexUnit* const carrier = CarrierOrSelf(unit);
+    JoinArmies(carrier->mUnitClass, VHAIUnitTile(carrier),
+               static_cast<long>(unit->mTileX) != kOffMapTile);
+}
+
+void VHCPIntelligencePlayerFile::JoinArmies(const VHUnitClass* carrierClass,
+                                            const U2DPoint<long>& tile, bool onMap)
+{
     // The armies near the unit, from the last to the first (a list kept for the next unit, so a
-    // walk over thousands of fighters allocates it once).
+    // walk over thousands of fighters allocates it once). Only a unit (or carrier) that moves on
+    // land is near an army.
     std::vector<size_t>& near = mNearArmies;
     near.clear();
-    for (size_t k = mArmyWork.size(); k-- > 0;) {
-        if (mArmyWork[k]->IsNear(unit))
-            near.push_back(k);
+    if (carrierClass != nullptr && (carrierClass->mPathFlags & kVHPathLand) != 0) {
+        for (size_t k = mArmyWork.size(); k-- > 0;) {
+            if (mArmyWork[k]->IsNearTile(tile))
+                near.push_back(k);
+        }
     }
     if (near.empty()) {
         mArmyWork.push_back(std::make_unique<VHCPIArmy>());
-        mArmyWork.back()->AddUnit(unit);
+        mArmyWork.back()->AddAt(carrierClass, tile, onMap);
         return;
     }
     // The main army: the most influence, of equals the earliest.
@@ -319,13 +402,7 @@ void VHCPIntelligencePlayerFile::AddToArmies(const VHComplexUnit* unit)
         if (k != main)
             mArmyWork.erase(mArmyWork.begin() + static_cast<std::ptrdiff_t>(k));
     }
-    army->AddUnit(unit);
-}
-
-// The unit's carrier when it is loaded, else the unit.
-static const VHComplexUnit* CarrierOrSelf(const VHComplexUnit* unit)
-{
-    return unit->mTransport != nullptr ? unit->mTransport : unit;
+    army->AddAt(carrierClass, tile, onMap);
 }
 
 bool VHCPIArmy::IsNear(const VHComplexUnit* unit) const
@@ -333,26 +410,31 @@ bool VHCPIArmy::IsNear(const VHComplexUnit* unit) const
     const VHComplexUnit* const carrier = CarrierOrSelf(unit);
     if (carrier->mUnitClass == nullptr || (carrier->mUnitClass->mPathFlags & kVHPathLand) == 0)
         return false;
-    if (!HasTiles())
-        return true;
-    const U2DPoint<long> tile = VHAIUnitTile(carrier);
-    if (mBox.Contains(tile))
-        return true;
-    return VHAIDistanceSquared(tile, mBox.GetClosestPoint(tile)) <= mNearDistanceSquared;
+    return IsNearTile(VHAIUnitTile(carrier));
+}
+
+bool VHCPIArmy::IsNearTile(const U2DPoint<long>& tile) const
+{
+    return IsNearBox(mBox, HasTiles(), mNearDistanceSquared, tile);
 }
 
 void VHCPIArmy::AddUnit(const VHComplexUnit* unit)
 {
     const VHComplexUnit* const carrier = CarrierOrSelf(unit);
-    if (static_cast<long>(unit->mTileX) == kOffMapTile || carrier->mUnitClass == nullptr)
+    AddAt(carrier->mUnitClass, VHAIUnitTile(carrier),
+          static_cast<long>(unit->mTileX) != kOffMapTile);
+}
+
+void VHCPIArmy::AddAt(const VHUnitClass* carrierClass, const U2DPoint<long>& tile, bool onMap)
+{
+    if (!onMap || carrierClass == nullptr)
         return;
-    const U2DPoint<long> tile = VHAIUnitTile(carrier);
     if (!HasTiles())
         mBox = U2DRectangle<long>(tile.mY, tile.mX, tile.mX, tile.mY);
     else
         Widen(mBox, tile.mX, tile.mY);
     mJoined.push_back(tile);
-    mInfluence += carrier->mUnitClass->mInfluence;
+    mInfluence += carrierClass->mInfluence;
 }
 
 void VHCPIArmy::Merge(const VHCPIArmy& other)
@@ -375,7 +457,7 @@ void VHCPIArmy::Finish()
             mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
         }
         U2DSortUniquePoints(mJoined);
-        mTiles.Create(mJoined);
+        mTiles.CreateFromSorted(mJoined);
         mJoined.clear();
         mJoined.shrink_to_fit();
     }

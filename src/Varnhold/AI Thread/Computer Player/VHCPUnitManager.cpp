@@ -8,6 +8,7 @@
 #include "VHCPBlockIO.h"
 #include "USort.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPLiveUnits.h"
 #include "VHCPResourceManager.h"
 #include "VHCPRounding.h"
 #include "VHCPUnitCounters.h"
@@ -93,59 +94,24 @@ bool VHCPIsCitizenClass(const VHUnitClass* unitClass)
 
 bool VHCPIsLiveUnit(const VHComplexUnit* unit)
 {
-    return unit != nullptr && unit->mUnitClass != nullptr && unit->mHitPoints > 0 &&
-           unit->mIsValid && !unit->mQueuedForDelete && unit->mTransport == nullptr;
+    return VHCPStandsLive(unit);
 }
 
 void VHCPGetUnitsInIdOrder(const VHPlayer* player, std::vector<VHComplexUnit*>& units)
 {
     units.clear();
-    if (player == nullptr)
-        return;
     // Each id is read once, beside its unit, so that the sort reads no unit.
-    using Keyed = std::pair<uint64_t, VHComplexUnit*>;
-    std::vector<Keyed> keyed;
-    bool rising = true;
-    bool falling = true;
-    uint64_t all = ~uint64_t{0};
-    uint64_t any = 0;
-    for (VHComplexUnit* unit = player->GetNextComplexUnit(nullptr); unit != nullptr;
-         unit = player->GetNextComplexUnit(unit)) {
-        if (!VHCPIsLiveUnit(unit))
-            continue;
-        const auto id = static_cast<uint64_t>(unit->mUnitID);
-        if (!keyed.empty()) {
-            rising = rising && keyed.back().first < id;
-            falling = falling && keyed.back().first > id;
-        }
-        keyed.emplace_back(id, unit);
-        all &= id;
-        any |= id;
-    }
-    units.resize(keyed.size());
-    // A player's list usually runs in id order or against it, which needs no sort.
-    if (rising || falling) {
-        for (size_t k = 0; k < keyed.size(); ++k)
-            units[rising ? k : keyed.size() - 1 - k] = keyed[k].second;
-        return;
-    }
-    // Otherwise a radix sort by bytes, from the lowest, leaving out the bytes that all ids share
-    // (ids are unique, so the order is the one by id whatever the sort).
-    std::vector<Keyed> spare(keyed.size());
-    for (unsigned shift = 0; shift < 64; shift += 8) {
-        if ((((all ^ any) >> shift) & 0xFFu) == 0)
-            continue;
-        size_t starts[257] = {};
-        for (const Keyed& entry : keyed)
-            ++starts[((entry.first >> shift) & 0xFFu) + 1];
-        for (size_t b = 1; b < 257; ++b)
-            starts[b] += starts[b - 1];
-        for (const Keyed& entry : keyed)
-            spare[starts[(entry.first >> shift) & 0xFFu]++] = entry;
-        keyed.swap(spare);
-    }
-    for (size_t k = 0; k < keyed.size(); ++k)
-        units[k] = keyed[k].second;
+    std::vector<VHComplexUnit*> listed;
+    std::vector<uint64_t> ids;
+    VHCPVisitLiveUnits(player, [&](VHComplexUnit* unit) {
+        listed.push_back(unit);
+        ids.push_back(static_cast<uint64_t>(unit->mUnitID));
+    });
+    std::vector<uint32_t> order;
+    VHCPOrderByUnitID(ids.size(), [&ids](size_t k) { return ids[k]; }, order);
+    units.reserve(order.size());
+    for (const uint32_t place : order)
+        units.push_back(listed[place]);
 }
 
 long VHCPFirstTrainedClass(const VHPlayer* player, bool (*accepts)(const VHUnitClass*))

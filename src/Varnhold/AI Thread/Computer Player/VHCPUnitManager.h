@@ -223,7 +223,7 @@ bool VHCPIsCitizenClass(const VHUnitClass* unitClass);
 // centre training the first makes the second half of the time.
 constexpr long kVHCPFirstCitizenClass = 32;
 constexpr long kVHCPSecondCitizenClass = 480;
-// Whether the unit stands alive, on the map and not carried.
+// Whether the unit stands alive, on the map and not carried (VHCPLiveUnits.h walks them).
 bool VHCPIsLiveUnit(const VHComplexUnit* unit);
 // The player's living units on the map and not carried, in ascending unit id order.
 void VHCPGetUnitsInIdOrder(const VHPlayer* player, std::vector<VHComplexUnit*>& units);

@@ -4,9 +4,11 @@
 #include <iterator>
 #include <vector>
 
+#include "VHAIArea.h"
 #include "VHAIPathTestWorld.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPIntelligence.h"
+#include "VHCPLiveUnits.h"
 #include "VHCPTestSupport.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -399,3 +401,66 @@ TEST_F(IntelligenceWorld, TargetsAreOneBuildingPerRegionTemplesFirst)
     EXPECT_EQ(targets[0], mWorld.Tile(base + size, base + size));
     EXPECT_EQ(targets[1], mWorld.Tile(base, base));
 }
+
+namespace {
+
+// An army nears a tile as its box's outline point says: in the box, or that point within the
+// distance. Every tile round boxes of a point, a row, a column and a block answers so, the tiles
+// far off too, which are answered without the outline search.
+TEST(IntelligenceArmies, AnArmyIsNearTheTilesItsBoxOutlineReaches)
+{
+    const U2DRectangle<long> boxes[] = {U2DRectangle<long>(20, 20, 20, 20),
+                                        U2DRectangle<long>(20, 10, 30, 20),
+                                        U2DRectangle<long>(30, 20, 20, 10),
+                                        U2DRectangle<long>(31, 12, 27, 17)};
+    VHCPEconomyTest::ExtraClasses classes;
+    const VHUnitClass* const fighter = classes.Unit(700, 5, true, false);
+    for (const int64_t reach : {0, 1, 144, 150}) {
+        for (const U2DRectangle<long>& box : boxes) {
+            VHCPIArmy army;
+            army.AddAt(fighter, U2DPoint<long>(box.mLeft, box.mBottom), true);
+            ASSERT_TRUE(army.HasTiles());
+            army.mBox = box;
+            army.mNearDistanceSquared = reach;
+            for (long y = -5; y <= 55; ++y) {
+                for (long x = -5; x <= 55; ++x) {
+                    const U2DPoint<long> tile(x, y);
+                    const bool near =
+                        box.Contains(tile) ||
+                        VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= reach;
+                    ASSERT_EQ(army.IsNearTile(tile), near)
+                        << "tile " << x << " " << y << " reach " << reach;
+                }
+            }
+        }
+    }
+}
+
+// The places of entries in id order, whichever way their ids come: rising or falling (no sort),
+// scrambled within a narrow range (a table) or a wide one (a radix sort), and repeated ids of a
+// narrow range keep their order as the radix sort has it.
+TEST(IntelligenceOrder, EntriesAreOrderedByTheirIds)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint64_t> ids;
+        std::vector<uint32_t> order;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"rising", {5, 9, 40}, {0, 1, 2}},
+        {"falling", {40, 9, 5}, {2, 1, 0}},
+        {"narrow", {0x2000005, 0x2000001, 0x2000003, 0x2000002}, {1, 3, 2, 0}},
+        {"wide", {0x100000000ull, 7, 0x3000000000ull, 0x2000}, {1, 3, 0, 2}},
+        {"repeated", {8, 3, 8, 1}, {3, 1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> order = {99};
+        VHCPOrderByUnitID(c.ids.size(), [&c](size_t k) { return c.ids[k]; }, order);
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+} // namespace
