@@ -304,16 +304,16 @@ void U2DSparseArrayPointContainer::Create(const std::vector<U2DPoint<long>>& poi
 
 void U2DSparseArrayPointContainer::CreateFromSorted(const std::vector<U2DPoint<long>>& points)
 {
-    SetPoolSize(2000, 65, 1);
-    Clear();
+    // Emptied (and the pool sized) as Create does.
+    Create({});
     if (points.empty()) {
         return;
     }
     long smallest = 0;
     long largest = 0;
     XRange(points, smallest, largest);
-    mOrigin = smallest;
     const std::size_t width = static_cast<std::size_t>(largest - smallest + 1);
+    mOrigin = smallest;
     mColumns.assign(width, nullptr);
     // Each column's last run; y rises through the points, so every one goes behind it.
     std::vector<RunNode*> last(width, nullptr);
