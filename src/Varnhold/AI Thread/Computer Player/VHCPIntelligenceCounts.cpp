@@ -276,8 +276,13 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
     bool boxed = false;
     // Units of one class and owner come in runs: their facts are looked up once for the run.
     const Facts* current = nullptr;
-    for (const uint32_t place : order) {
-        const Seen& unit = units[place];
+    // The records are read out of their order in memory: those a few places on are asked for
+    // ahead (a hint only).
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size())
+            __builtin_prefetch(&units[order[k + kAhead]]);
+        const Seen& unit = units[order[k]];
         if (!unit.mCounted)
             continue;
         if (current == nullptr || current->mClass != unit.mClass || current->mOwner != unit.mOwner)
