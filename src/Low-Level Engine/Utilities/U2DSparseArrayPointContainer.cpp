@@ -476,12 +476,28 @@ U2DPoint<long> U2DSparseArrayPointContainer::ComputeCenterPoint(bool snapToMembe
 
 U2DPoint<long> U2DSparseArrayPointContainer::GetRandomPoint(URandom& random) const
 {
-    const long columnCount = static_cast<long>(mColumns.size());
-    if (columnCount == 0) {
+    if (mColumns.empty()) {
         return U2DPoint<long>();
     }
+    // The columns are drawn between the first and the last that hold points, not over the whole
+    // array: removing points never shrinks the array, so a set emptied at its edges keeps columns
+    // that a set built from the same points lacks, and the draw must not depend on that history.
+    // An emptied set draws over all its columns and finds none.
+    std::size_t first = 0;
+    while (first < mColumns.size() && mColumns[first] == nullptr) {
+        ++first;
+    }
+    std::size_t last = mColumns.size() - 1;
+    if (first == mColumns.size()) {
+        first = 0;
+    } else {
+        while (mColumns[last] == nullptr) {
+            --last;
+        }
+    }
+    const long columnCount = static_cast<long>(last - first + 1);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const long column = ScaledIndex(random.Generate(), columnCount);
+        const long column = static_cast<long>(first) + ScaledIndex(random.Generate(), columnCount);
         const U2DSparseArrayPointContainerListHeader* const header =
             mColumns[static_cast<std::size_t>(column)];
         if (header != nullptr && !header->IsEmpty()) {

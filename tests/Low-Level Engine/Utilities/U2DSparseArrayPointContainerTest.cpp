@@ -357,6 +357,57 @@ TEST(U2DSparseArrayPointContainerTest, RandomPointOfAnEmptiedSetTakesSixteenDraw
     EXPECT_EQ(untouched.mState, 1u);
 }
 
+// A set repaired point by point and one created afresh from the points it ends with draw the
+// same points: the columns it emptied at either edge take no part in the draw.
+TEST(U2DSparseArrayPointContainerTest, RandomPointsDoNotDependOnTheColumnsRemovalsEmptied)
+{
+    struct Case {
+        const char* name;
+        std::vector<long> emptiedColumns;
+        std::vector<Point> removed;
+    };
+    const std::vector<Case> cases = {
+        {"the left edge", {3}, {Point(4, 1)}},
+        {"the left two columns", {3, 4}, {}},
+        {"the right edge", {9}, {Point(8, 7)}},
+        {"both edges and a middle column", {3, 6, 9}, {Point(5, 2)}},
+        {"points only", {}, {Point(3, 0), Point(9, 6)}},
+    };
+    std::vector<Point> all;
+    for (long x = 3; x <= 9; ++x) {
+        for (long y = x % 3; y <= 7; y += 1 + x % 2) {
+            all.push_back(Point(x, y));
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        U2DSparseArrayPointContainer repaired;
+        repaired.Create(all);
+        for (const Point& p : all) {
+            if (std::find(c.emptiedColumns.begin(), c.emptiedColumns.end(), p.mX) !=
+                c.emptiedColumns.end()) {
+                ASSERT_TRUE(repaired.Remove(p));
+            }
+        }
+        for (const Point& p : c.removed) {
+            ASSERT_TRUE(repaired.Remove(p));
+        }
+        std::vector<Point> left;
+        repaired.BuildPointList(left, 1);
+        U2DSparseArrayPointContainer rebuilt;
+        rebuilt.Create(left);
+        ASSERT_EQ(rebuilt.GetCount(), repaired.GetCount());
+        URandom a = Seeded(7);
+        URandom b = Seeded(7);
+        for (int i = 0; i < 300; ++i) {
+            const Point p = repaired.GetRandomPoint(a);
+            ASSERT_EQ(p, rebuilt.GetRandomPoint(b)) << "draw " << i;
+            ASSERT_TRUE(rebuilt.Contains(p));
+            ASSERT_EQ(a.mState, b.mState) << "draw " << i;
+        }
+    }
+}
+
 TEST(U2DSparseArrayPointContainerTest, RandomIntegerStaysInItsRange)
 {
     U2DSparseArrayPointContainer set;
