@@ -198,21 +198,25 @@ void VHPlayer::DropWaypointsUnder(VHComplexUnit* building)
     // Routes planned while the site was a foundation, which units may cross, can lead through
     // it; a unit walking to an automatic waypoint on the finished building would press against
     // it for ever.
-    // The units are taken in id order: the paths they ask for queue in the order they ask, and
-    // the players' unit lists are ordered differently in a loaded game.
-    struct Collector : VHUUUnitFunctor
-    {
-        std::vector<VHComplexUnit*> mUnits;
-        void Apply(VHComplexUnit* unit) override
-        {
-            if (unit != nullptr && unit->mHitPoints >= 1)
-                mUnits.push_back(unit);
-        }
-    } collector;
+    // Only the units heading for such a waypoint are collected, and they are taken in id order:
+    // the paths they ask for queue in the order they ask, and the players' unit lists are
+    // ordered differently in a loaded game.
     VHTileList tiles;
     VHGetFootprintTiles(building, tiles);
     if (tiles.empty())
         return;
+    struct Collector : VHUUUnitFunctor
+    {
+        explicit Collector(const VHTileList& footprint) : mFootprint(footprint) {}
+        const VHTileList& mFootprint;
+        std::vector<VHComplexUnit*> mUnits;
+        void Apply(VHComplexUnit* unit) override
+        {
+            if (unit != nullptr && unit->mHitPoints >= 1 &&
+                unit->HeadsForAutoWaypointOn(mFootprint))
+                mUnits.push_back(unit);
+        }
+    } collector(tiles);
     VHForEachPlayersUnit(&collector);
     USort(collector.mUnits.begin(), collector.mUnits.end(),
           [](const VHComplexUnit* a, const VHComplexUnit* b) { return a->mUnitID < b->mUnitID; });

@@ -251,6 +251,9 @@ public:
     // there, so the waypoint cannot be reached), it is dropped with the tile path and the unit
     // prepares to move to its next goal (idles without one). Whether it was dropped.
     bool DropAutoWaypointOn(const std::vector<U2DPoint<long>>& tiles);
+    // Whether the current goal is an automatic waypoint, at the front of the first goal queue, on
+    // one of the tiles (what DropAutoWaypointOn drops).
+    bool HeadsForAutoWaypointOn(const std::vector<U2DPoint<long>>& tiles);
     // This unit's waypoint marker on a tile (or among the queued placements), or null.
     VHUnit* FindWaypointMarker(long x, long y);
     void RemoveWaypointMarker(long x, long y);

@@ -327,14 +327,19 @@ bool VHComplexUnit::ShouldMoveToNextAutoWaypoint()
     return count <= limit && AreNeighbourCells(ownCell, lastCell);
 }
 
-bool VHComplexUnit::DropAutoWaypointOn(const std::vector<U2DPoint<long>>& tiles)
+bool VHComplexUnit::HeadsForAutoWaypointOn(const std::vector<U2DPoint<long>>& tiles)
 {
     VHUGLocation* const location = VHAsLocationGoal(mCurrentGoal);
     if (location == nullptr || !location->mIsAutoWaypoint || mGoalQueues.empty() ||
         mGoalQueues[0].IsEmpty() || mGoalQueues[0].GetFront() != mCurrentGoal)
         return false;
     const U2DPoint<long> at = TileOf(location->mLocation);
-    if (std::find(tiles.begin(), tiles.end(), at) == tiles.end())
+    return std::find(tiles.begin(), tiles.end(), at) != tiles.end();
+}
+
+bool VHComplexUnit::DropAutoWaypointOn(const std::vector<U2DPoint<long>>& tiles)
+{
+    if (!HeadsForAutoWaypointOn(tiles))
         return false;
     mGoalQueues[0].GetFront()->Abandon(this);
     mGoalQueues[0].PopFront();
