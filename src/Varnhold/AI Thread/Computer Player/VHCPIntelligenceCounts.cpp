@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "U2DPolygon.h"
 #include "USort.h"
 #include "VHAIContinentManager.h"
 #include "VHCPCombatManager.h"
@@ -92,17 +93,11 @@ bool IsNearBox(const U2DRectangle<long>& box, bool tiles, int64_t nearSquared,
 // sorted instead.
 void OrderByRow(std::vector<U2DPoint<long>>& tiles, long& left, long& right)
 {
-    left = tiles.empty() ? 0 : tiles.front().mX;
-    right = left;
-    long low = tiles.empty() ? 0 : tiles.front().mY;
-    long high = low;
-    for (const U2DPoint<long>& tile : tiles) {
-        left = std::min(left, tile.mX);
-        right = std::max(right, tile.mX);
-        low = std::min(low, tile.mY);
-        high = std::max(high, tile.mY);
-    }
-    const auto span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+    const U2DRectangle<long> bounds = U2DBoundsOf(tiles);
+    left = bounds.mLeft;
+    right = bounds.mRight;
+    const long low = bounds.mBottom;
+    const auto span = static_cast<uint64_t>(bounds.mTop) - static_cast<uint64_t>(low);
     if (span >= 4 * static_cast<uint64_t>(tiles.size()) + 256) {
         USort(tiles.begin(), tiles.end(), U2DPointLess());
         return;
