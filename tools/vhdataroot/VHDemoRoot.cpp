@@ -2081,26 +2081,63 @@ bool WriteTwoIslands(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(scripts / "Transport.tai", kDemoTransportScript, error);
 }
 
+namespace {
+
+// Makes the class named `name` of the unit table `table` an attack unit of the selector's line
+// `kind`; false (with the error) when the table has no such class.
+bool MakeSelectorLine(std::string& table, const char* name, const char* kind, std::string& error)
+{
+    if (table.find("- mName: " + std::string(name) + "\n") == std::string::npos) {
+        error = "the root's unit classes lack the " + std::string(name);
+        return false;
+    }
+    for (const auto& [field, value] :
+         {std::pair<const char*, const char*>{"mAIKind", kind}, {"mIsAttackUnit", "1"}}) {
+        if (HasRowField(table, name, field))
+            SetRowField(table, name, field, value);
+        else
+            AddRowFields(table, name, "  " + std::string(field) + ": " + value + "\n");
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteSelectorArmy(const std::string& folder, std::string& error)
 {
     const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
     std::string table;
     if (!VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error))
         return false;
-    if (table.find("- mName: soldier\n") == std::string::npos) {
-        error = "the root's unit classes lack the soldier";
-        return false;
-    }
     // A line of its own (AI kind 2; kind 0 opens no line to choose from), as an attack unit; the
     // fighting script stays the demo's.
-    for (const auto& [field, value] :
-         {std::pair<const char*, const char*>{"mAIKind", "2"}, {"mIsAttackUnit", "1"}}) {
-        if (HasRowField(table, "soldier", field))
-            SetRowField(table, "soldier", field, value);
-        else
-            AddRowFields(table, "soldier", "  " + std::string(field) + ": " + value + "\n");
+    return MakeSelectorLine(table, "soldier", "2", error) &&
+           VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error);
+}
+
+bool WriteSelectorDemo(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error))
+        return false;
+    if (!MakeSelectorLine(table, "soldier", "2", error) ||
+        !MakeSelectorLine(table, "archer", "4", error))
+        return false;
+    // Row 13, the attack group's size as a share of the enemy's force: 400 to 600 % (the
+    // synthetic 1 to 2 % makes every group a single unit).
+    std::string rows;
+    if (!VHRandomMapRoot::ReadFile(db / "dbcpbehavior.csv", rows, error))
+        return false;
+    const std::string synthetic = "\n13,1,2,";
+    const std::size_t at = rows.find(synthetic);
+    if (at == std::string::npos) {
+        error = "the root's computer-player rows lack the synthetic row 13";
+        return false;
     }
-    return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error);
+    rows.replace(at, synthetic.size(), "\n13,400,600,");
+    return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbcpbehavior.csv", rows, error);
 }
 
 namespace {

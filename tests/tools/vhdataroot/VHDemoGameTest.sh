@@ -264,7 +264,9 @@
 #       the demo played twice with its seed for a minute of game time: the sync logs' simulated
 #       fields are equal, and so are the computer player's debug lines; player 2, the computer
 #       player, delivers what its citizens gather, trains citizens and swordsmen in its town
-#       centre, raises a building on a site it found with its citizens, counts its buildings about every 30 seconds (the log's lines), and its army
+#       centre, raises a building on a site it found with its citizens, counts its buildings about every 30 seconds (the log's lines), and its army,
+#       whose groups the unit selector fills by its tables (the root's soldiers and archers are
+#       lines of it and its groups several times the enemy's force: vhdataroot --selector-demo),
 #       strikes player 1's town centre; its epoch advance is due at the time it draws, where it
 #       orders the technology toward the next epoch and then the epoch itself (the log's
 #       lines), and its town centre researches the next epoch, which the player enters; on a map
@@ -2808,6 +2810,8 @@ computerplayer)
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
+        "$generator" --selector-demo "$folder/$run/root" >/dev/null ||
+            fail "the generator did not give $folder/$run/root the selector's demo army"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
             VH_TEST_START_DUMP="$folder/$run/epochs.log" \
@@ -2919,6 +2923,14 @@ computerplayer)
     [ -n "$raisedline" ] || { grep -a 'Attack' "$cplog" >&2
         fail "the computer player raised no attack group against player 1"; }
     army=${raisedline##*:}
+    # The groups are filled by the selector's tables: the first selection raises units or classes
+    # of the soldiers' and archers' lines.
+    selected=$(grep -a '^VHCPUnitSelector::Select ' "$cplog" | head -n 1)
+    case "$selected" in
+    *": 0 units and 0 classes to raise, by the tables") fail "the first selection raised nothing: $selected" ;;
+    *", by the tables") ;;
+    *) grep -a '^VHCPUnitSelector' "$cplog" >&2; fail "the first group was not filled by the selector's tables: $selected" ;;
+    esac
     town=$(awk '$1 == "01000000" { print $3, $4 }' "$folder/tiles")
     inside=$(awk -v town="$town" -v army="$army" 'BEGIN { split(town, h, " ")
             n = split(army, ids, " "); for (i = 1; i <= n; i++) wanted[ids[i]] = 1 }
@@ -2946,6 +2958,7 @@ computerplayer)
         "delivered $delivered ($kinds), trained $citizens citizens and $swordsmen swordsmen, raised" \
         "$raised buildings ($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points, $inside units of the attack group" \
+        "(${selected#VHCPUnitSelector::Select  })" \
         "($army) in its town area; epoch advance due at $due, ordered at" \
         "$advanced, epoch $entered entered$expanded"
     ;;
