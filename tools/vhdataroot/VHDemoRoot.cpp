@@ -361,6 +361,17 @@ bool HasRowField(const std::string& table, const std::string& name, const std::s
     return at != std::string::npos && (next == std::string::npos || at < next);
 }
 
+// Replaces the first occurrence of `from` in the text form `rows` (a CSV row's start, with its
+// line break before it) by `to`; false when `rows` has no such row.
+bool ReplaceRowStart(std::string& rows, const std::string& from, const std::string& to)
+{
+    const std::size_t at = rows.find(from);
+    if (at == std::string::npos)
+        return false;
+    rows.replace(at, from.size(), to);
+    return true;
+}
+
 // The bounds of the row of unit type `type` in the table: from its name line to the next row.
 bool RowAt(const std::string& table, long type, std::size_t& begin, std::size_t& end)
 {
@@ -1313,13 +1324,10 @@ bool WriteProphets(const std::string& folder, std::string& error)
     std::string behaviour;
     if (!VHRandomMapRoot::ReadFile(data / "db/dbcpbehavior.csv", behaviour, error))
         return false;
-    const std::string off = "\n62,100000,0,0,1,";
-    const std::size_t job = behaviour.find(off);
-    if (job == std::string::npos) {
+    if (!ReplaceRowStart(behaviour, "\n62,100000,0,0,1,", "\n62,0,0,0,1,")) {
         error = "the demo root's computer-player rows lack the exploration job";
         return false;
     }
-    behaviour.replace(job, off.size(), "\n62,0,0,0,1,");
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&
@@ -2129,13 +2137,10 @@ bool WriteSelectorDemo(const std::string& folder, std::string& error)
     std::string rows;
     if (!VHRandomMapRoot::ReadFile(db / "dbcpbehavior.csv", rows, error))
         return false;
-    const std::string synthetic = "\n13,1,2,";
-    const std::size_t at = rows.find(synthetic);
-    if (at == std::string::npos) {
+    if (!ReplaceRowStart(rows, "\n13,1,2,", "\n13,400,600,")) {
         error = "the root's computer-player rows lack the synthetic row 13";
         return false;
     }
-    rows.replace(at, synthetic.size(), "\n13,400,600,");
     return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(db / "dbcpbehavior.csv", rows, error);
 }
