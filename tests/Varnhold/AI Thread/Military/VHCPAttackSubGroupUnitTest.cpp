@@ -164,39 +164,29 @@ TEST_F(Members, EachKindOfUnitDrawsItsPersonalityWithinItsBounds)
     }
 }
 
-// The personality comes from the simulation's generator when a member is made: from the same
-// state two members of one class draw the same values, and the generator moves on; a member made
-// for loading draws nothing and keeps 0.5 until it loads.
+// The personality comes from the simulation's generator: from the same state two members of one
+// class draw the same values, and the generator moves on.
 TEST_F(Members, ThePersonalityIsDrawnFromTheSimulationsGenerator)
 {
     mSubGroup = NewLand();
-    VHComplexUnit* const units[2] = {Own(kMelee, 2, 10), Own(kMelee, 4, 10)};
-    for (VHComplexUnit* const unit : units) {
+    mSubGroup->AddUnit(Own(kMelee, 2, 10));
+    mSubGroup->AddUnit(Own(kMelee, 4, 10));
+    for (const VHCPAttackSubGroupUnit* const member : mSubGroup->mUnits) {
+        for (const float value : member->mPersonality)
+            EXPECT_EQ(value, 0.5f);
+    }
+    float drawn[2][4] = {};
+    for (int k = 0; k < 2; ++k) {
+        VHCPAttackSubGroupUnit* const member = mSubGroup->mUnits[static_cast<size_t>(k)];
         mWorld.mSimulation.mRandom.mState = 4711;
-        mSubGroup->AddUnit(unit);
+        member->RandomizePersonality();
+        std::copy(std::begin(member->mPersonality), std::end(member->mPersonality), drawn[k]);
         EXPECT_NE(mWorld.mSimulation.mRandom.mState, 4711u);
     }
-    ASSERT_EQ(mSubGroup->mUnits.size(), 2u);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(mSubGroup->mUnits[0]->mPersonality[k], mSubGroup->mUnits[1]->mPersonality[k])
-            << k;
-        EXPECT_NE(mSubGroup->mUnits[0]->mPersonality[k], 0.5f) << k;
+        EXPECT_EQ(drawn[0][k], drawn[1][k]) << k;
+        EXPECT_NE(drawn[0][k], 0.5f) << k;
     }
-    // Drawn again from the same state, the values are those drawn when the member was made.
-    VHCPAttackSubGroupUnit* const member = mSubGroup->mUnits[0];
-    float made[4] = {};
-    std::copy(std::begin(member->mPersonality), std::end(member->mPersonality), made);
-    mWorld.mSimulation.mRandom.mState = 4711;
-    member->RandomizePersonality();
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(member->mPersonality[k], made[k]) << k;
-
-    mWorld.mSimulation.mRandom.mState = 4711;
-    VHCPAttackSubGroupUnit* const loading = new VHCPAttackSubGroupUnit(mSubGroup);
-    EXPECT_EQ(mWorld.mSimulation.mRandom.mState, 4711u);
-    for (const float value : loading->mPersonality)
-        EXPECT_EQ(value, 0.5f);
-    loading->Dereference();
 }
 
 } // namespace
