@@ -168,8 +168,11 @@
 #       the air epoch's two islands with the computer player's air army made of helicopters
 #       (vhdataroot --helicopters after --air): equal sync logs and computer-player debug lines;
 #       helicopters (type 184) of player 2, released beside its airport, fly across the channel
-#       and attack a unit of player 1, and a unit of player 1 on its island ends below its full
-#       hit points;
+#       and attack units of player 1: the game is dumped every 100 ticks from tick 700 on, and
+#       in one of the dumps a helicopter attacks a unit of player 1, in one a unit of player 1
+#       on its island stands below its full hit points, and in the last a helicopter is west of
+#       the channel (the helicopters kill what they strike one unit after the other, so no one
+#       moment shows an attack under way);
 #   VHDemoGameTest.sh docktech <program> <generator> <folder>
 #       the demo on the root whose citizens may raise a dock (vhdataroot --dock-tech) played
 #       headless against the computer player twice from its replay demo-dock.replay, which walks
@@ -261,7 +264,9 @@
 #       the demo played twice with its seed for a minute of game time: the sync logs' simulated
 #       fields are equal, and so are the computer player's debug lines; player 2, the computer
 #       player, delivers what its citizens gather, trains citizens and swordsmen in its town
-#       centre, raises a building on a site it found with its citizens, counts its buildings about every 30 seconds (the log's lines), and its army
+#       centre, raises a building on a site it found with its citizens, counts its buildings about every 30 seconds (the log's lines), and its army,
+#       whose groups the unit selector fills by its tables (the root's soldiers and archers are
+#       lines of it and its groups several times the enemy's force: vhdataroot --selector-demo),
 #       strikes player 1's town centre; its epoch advance is due at the time it draws, where it
 #       orders the technology toward the next epoch and then the epoch itself (the log's
 #       lines), and its town centre researches the next epoch, which the player enters; on a map
@@ -2805,6 +2810,8 @@ computerplayer)
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
+        "$generator" --selector-demo "$folder/$run/root" >/dev/null ||
+            fail "the generator did not give $folder/$run/root the selector's demo army"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
             VH_TEST_START_DUMP="$folder/$run/epochs.log" \
@@ -2916,6 +2923,14 @@ computerplayer)
     [ -n "$raisedline" ] || { grep -a 'Attack' "$cplog" >&2
         fail "the computer player raised no attack group against player 1"; }
     army=${raisedline##*:}
+    # The groups are filled by the selector's tables: the first selection raises units or classes
+    # of the soldiers' and archers' lines.
+    selected=$(grep -a '^VHCPUnitSelector::Select ' "$cplog" | head -n 1)
+    case "$selected" in
+    *": 0 units and 0 classes to raise, by the tables") fail "the first selection raised nothing: $selected" ;;
+    *", by the tables") ;;
+    *) grep -a '^VHCPUnitSelector' "$cplog" >&2; fail "the first group was not filled by the selector's tables: $selected" ;;
+    esac
     town=$(awk '$1 == "01000000" { print $3, $4 }' "$folder/tiles")
     inside=$(awk -v town="$town" -v army="$army" 'BEGIN { split(town, h, " ")
             n = split(army, ids, " "); for (i = 1; i <= n; i++) wanted[ids[i]] = 1 }
@@ -2943,6 +2958,7 @@ computerplayer)
         "delivered $delivered ($kinds), trained $citizens citizens and $swordsmen swordsmen, raised" \
         "$raised buildings ($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points, $inside units of the attack group" \
+        "(${selected#VHCPUnitSelector::Select  })" \
         "($army) in its town area; epoch advance due at $due, ordered at" \
         "$advanced, epoch $entered entered$expanded"
     ;;
@@ -3481,8 +3497,9 @@ airstrike | airfighter | airhelicopters | airpriests)
     # Seed 6090 starts the players in the air epoch (stable id 9), the first whose armies the
     # computer player makes of aircraft, a bomber (or the helicopters); seed 6810 in the next,
     # whose air army is a fighter.
-    ticks=1200 seed=6090 class=181
+    ticks=1200 seed=6090 class=181 dumps=1200
     [ "$mode" != airfighter ] || seed=6810 class=180
+    [ "$mode" != airhelicopters ] || dumps=700,800,900,1000,1100,1200
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
@@ -3494,7 +3511,7 @@ airstrike | airfighter | airhelicopters | airpriests)
         replay=demo-air.replay
         [ "$mode" != airpriests ] || replay=demo-air-priests.replay
         play "$folder/$run" VH_TEST_SEED=$seed VH_TEST_REPLAY="$folder/$run/root/$replay" \
-            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$dumps \
             timeout -s KILL 280 "$program" -randommap 1 7 Two Islands &
     done
     wait
@@ -3548,19 +3565,36 @@ airstrike | airfighter | airhelicopters | airpriests)
         exit 0
     fi
     if [ "$mode" = airhelicopters ]; then
-        # The attack goals of player 2's helicopters, as "helicopter target".
-        sed -n 's/^VHUGAttackUnit::DumpOOSInformation - The attacking unit #\(02[0-9a-f]*\) is a helicopter$/\1/p
-            s/^VHUGAttackUnit::DumpOOSInformation - The target unit #\([0-9a-f]*\)$/target \1/p' "$dump" |
-            awk '$1 == "target" { if (h != "") print h, $2; h = ""; next } { h = $1 }' | sort -u >"$folder/helicopters"
-        attack=$(awk '$2 ~ /^01/' "$folder/helicopters" | head -n 1)
+        ls -tr "$folder/first/root/"OOS*.log >"$folder/dumps"
+        [ "$(wc -l <"$folder/dumps")" -eq 6 ] ||
+            fail "the first run wrote $(wc -l <"$folder/dumps") dumps, not 6"
+        # The attack goals of player 2's helicopters in every dump, as "tick helicopter target",
+        # and the units of player 1 on its island below their full hit points, as "tick unit".
+        at=600 struck=""
+        : >"$folder/helicopters"
+        while IFS= read -r each; do
+            at=$((at + 100))
+            sed -n 's/^VHUGAttackUnit::DumpOOSInformation - The attacking unit #\(02[0-9a-f]*\) is a helicopter$/\1/p
+                s/^VHUGAttackUnit::DumpOOSInformation - The target unit #\([0-9a-f]*\)$/target \1/p' "$each" |
+                awk -v at=$at '$1 == "target" { if (h != "") print at, h, $2; h = ""; next } { h = $1 }' |
+                sort -u >>"$folder/helicopters"
+            [ -n "$struck" ] || struck=$(awk -v at=$at '/Unit ID: / { id = $(NF - 1); n = 0; hp = "" } { n++ }
+                /Tile \(x\):/ && n < 7 { x = $NF }
+                /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { hp = $NF }
+                /^OUT OF SYNCH DUMP:  Base Hit Points:/ && hp != "" {
+                    if (id ~ /^01/ && x >= 0 && x < 56 && hp + 0 < $NF + 0) print id, "at tick", at; hp = "" }' \
+                "$each" | head -n 1)
+        done <"$folder/dumps"
+        attack=$(awk '$3 ~ /^01/' "$folder/helicopters" | head -n 1)
         [ -n "$attack" ] || { cat "$folder/helicopters" >&2; fail "no helicopter of player 2 attacks a unit of player 1"; }
+        dump=$(tail -n 1 "$folder/dumps")
         awk '/Object Type:/ { type = $NF } /Tile \(x\):/ && type == 184 { print $NF; type = "" }' "$dump" |
             awk '$1 < 60 { found = 1 } END { exit !found }' ||
             fail "no helicopter of player 2 crossed the channel"
         [ -n "$struck" ] || fail "no unit of player 1 on its island was hurt by the helicopters"
         echo "airhelicopters: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
-            "computer-player debug lines; $(wc -l <"$folder/helicopters") helicopter attacks, among" \
-            "them $attack, and unit $struck of player 1 hurt"
+            "computer-player debug lines; $(wc -l <"$folder/helicopters") helicopter attacks in the" \
+            "dumps, among them (tick, helicopter, target) $attack, and unit $struck of player 1 hurt"
         exit 0
     fi
     # The air subgroup launches a parked airplane and sends the bomber (type 181) or the fighter
