@@ -146,7 +146,7 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
         if (VHAIPathArea* const area = m.GetPathAreaAt(q))
             notes.push_back(Entry(q, area));
     }
-    // Merge candidates. Once a note fails the wall or the corner test, no later one qualifies.
+    // Merge candidates. Once a note fails the corner test, no later one qualifies.
     std::vector<Entry> candidates;
     VHAIPathArea* join = nullptr;
     if (notes.size() >= 2) {
@@ -157,8 +157,10 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
             const VHAIPathArea* const area = notes[i].second;
             if (area->mTileKind != kind || area->mContinentID != old->mContinentID)
                 continue;
+            // A blocked tile joins only the areas of its own building (a fresh build floods a
+            // blocked area over one blocking unit's tiles), not those of a building beside it.
             if (kind == kVHTileKindBlocked)
-                open = old->mWallID == wallID;
+                open = area->mWallID == wallID;
             if (!open)
                 continue;
             if (q.mX != tile.mX && q.mY != tile.mY && !JoinsDiagonally(kind)) {

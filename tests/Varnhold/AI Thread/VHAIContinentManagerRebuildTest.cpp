@@ -365,7 +365,7 @@ TEST(VHAIContinentManagerRebuildTest, WallAreasMeetingAtATileMergeIntoTheLargest
                                     smallID));
 }
 
-TEST(VHAIContinentManagerRebuildTest, BlockedTilesNeverMergeAndAnEmptiedAreaIsRemoved)
+TEST(VHAIContinentManagerRebuildTest, BlockedTilesOfOneBuildingMergeAndAnEmptiedAreaIsRemoved)
 {
     RepairFixture f;
     VHAIPathArea* const land = f.AreaAt(0, 0);
@@ -375,24 +375,19 @@ TEST(VHAIContinentManagerRebuildTest, BlockedTilesNeverMergeAndAnEmptiedAreaIsRe
         ASSERT_EQ(VHAIGetTileKind(f.world.Tile(c[0], c[1])), kVHTileKindBlocked);
         f.Repair(c[0], c[1]);
     }
-    // Four single-tile areas of the house: the old area's wall id (-1) is not the house's.
-    std::vector<VHAIPathArea*> areas;
-    for (const auto& c : corners) {
-        VHAIPathArea* const area = f.AreaAt(c[0], c[1]);
-        ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area->mTileKind, kVHTileKindBlocked);
-        EXPECT_EQ(area->mTiles.GetCount(), 1);
-        EXPECT_EQ(area->mWallID, static_cast<int64_t>(house->mUnitID));
-        areas.push_back(area);
-    }
-    for (size_t i = 0; i < areas.size(); ++i) {
-        for (size_t j = i + 1; j < areas.size(); ++j)
-            EXPECT_NE(areas[i], areas[j]);
-    }
-    // The house goes: each tile goes back to the land, and each emptied area is removed.
+    // One area of the house's four tiles, of the house's wall id (the first tile's area, which the
+    // others join; the old land area's wall id plays no part).
+    VHAIPathArea* const area = f.AreaAt(4, 4);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->mTileKind, kVHTileKindBlocked);
+    EXPECT_EQ(area->mTiles.GetCount(), 4);
+    EXPECT_EQ(area->mWallID, static_cast<int64_t>(house->mUnitID));
+    for (const auto& c : corners)
+        EXPECT_TRUE(area->mTiles.Contains(f.world.Tile(c[0], c[1])));
+    // The house goes: each tile goes back to the land, and the emptied area is removed.
     const size_t freed = f.analysis.mFreePathAreaIDs.size();
-    const uint16_t removed = areas[0]->mPathAreaID;
-    const uint64_t removedAreaID = areas[0]->mAreaID;
+    const uint16_t removed = area->mPathAreaID;
+    const uint64_t removedAreaID = area->mAreaID;
     f.world.Lift(house);
     for (const auto& c : corners)
         f.Repair(c[0], c[1]);
@@ -400,10 +395,9 @@ TEST(VHAIContinentManagerRebuildTest, BlockedTilesNeverMergeAndAnEmptiedAreaIsRe
         EXPECT_EQ(f.AreaAt(c[0], c[1]), land);
     EXPECT_EQ(f.analysis.mPathAreas[removed], nullptr);
     EXPECT_EQ(f.analysis.GetArea(removedAreaID), nullptr);
-    // The first tile's last neighbour of its kind lies across a house corner, which stops the
-    // walk: it starts a land area of its own, which the next tile merges into the land. The four
-    // house areas and that one are freed.
-    EXPECT_EQ(f.analysis.mFreePathAreaIDs.size(), freed + 5);
+    // A tile whose walk stops at a neighbour across a house corner starts a land area of its own,
+    // which a later tile merges into the land: the house area and three such areas are freed.
+    EXPECT_EQ(f.analysis.mFreePathAreaIDs.size(), freed + 4);
 }
 
 TEST(VHAIContinentManagerRebuildTest, ATileWhoseKindStillMatchesIsLeftAlone)
@@ -745,4 +739,168 @@ TEST(VHAIContinentManagerRebuildTest, AFelledTreesSectorIsRepairedAtOnceAsAFresh
     const auto repaired = Shapes(analysis);
     ASSERT_TRUE(analysis.Build());
     EXPECT_TRUE(repaired == Shapes(analysis));
+}
+
+namespace {
+
+// A building of one unit on a rectangle of tiles (the house's class, put on the tiles beyond its
+// own 2 x 2), or a wall section on one tile.
+struct Footprint
+{
+    long mType;
+    long mColumn;
+    long mRow;
+    long mWidth;
+    long mHeight;
+};
+
+std::vector<U2DPoint<long>> FootprintTiles(const PathWorld& world, const Footprint& footprint)
+{
+    std::vector<U2DPoint<long>> tiles;
+    for (long column = footprint.mColumn; column < footprint.mColumn + footprint.mWidth; ++column) {
+        for (long row = footprint.mRow; row < footprint.mRow + footprint.mHeight; ++row)
+            tiles.push_back(world.Tile(column, row));
+    }
+    return tiles;
+}
+
+VHComplexUnit* PutFootprint(PathWorld& world, const Footprint& footprint)
+{
+    VHComplexUnit* const unit = world.Place(footprint.mType, 1, footprint.mColumn, footprint.mRow);
+    world.Lift(unit);
+    for (const U2DPoint<long>& p : FootprintTiles(world, footprint)) {
+        VHTile* const tile = world.Map().GetTileAtLocation(p);
+        tile->mUnitList = tile->AddUnit(unit, tile->mUnitList);
+    }
+    return unit;
+}
+
+void TakeFootprint(PathWorld& world, VHComplexUnit* unit, const Footprint& footprint)
+{
+    for (const U2DPoint<long>& p : FootprintTiles(world, footprint))
+        world.Map().GetTileAtLocation(p)->RemoveUnit(unit);
+}
+
+// Every tile of the analysis as the place (in the scan, x then y) of the path area whose tiles hold
+// it, that area's tile kind, wall id and continent, and the place of its type-2 group; a tile held
+// by two areas, or whose lookup names another area, says so. Two analyses that agree here have
+// the same partition whatever their ids.
+std::vector<std::string> Partition(const VHAIContinentManager& analysis, const PathWorld& world)
+{
+    const long n = static_cast<long>(world.Map().mGridSize);
+    std::vector<const VHAIPathArea*> holder(static_cast<size_t>(n * n), nullptr);
+    std::vector<uint8_t> holders(holder.size(), 0);
+    std::vector<U2DPoint<long>> points;
+    for (const VHAIPathArea* area : analysis.mPathAreas) {
+        if (area == nullptr)
+            continue;
+        points.clear();
+        area->mTiles.BuildPointList(points, 1);
+        for (const U2DPoint<long>& p : points) {
+            if (p.mX < 0 || p.mY < 0 || p.mX >= n || p.mY >= n)
+                continue;
+            holder[static_cast<size_t>(p.mX * n + p.mY)] = area;
+            ++holders[static_cast<size_t>(p.mX * n + p.mY)];
+        }
+    }
+    std::vector<std::string> tiles;
+    std::vector<const VHAIPathArea*> areas;
+    std::vector<uint16_t> groups;
+    const auto place = [](auto& seen, auto value) {
+        const auto found = std::find(seen.begin(), seen.end(), value);
+        if (found != seen.end())
+            return static_cast<size_t>(found - seen.begin());
+        seen.push_back(value);
+        return seen.size() - 1;
+    };
+    for (long x = 0; x < n; ++x) {
+        for (long y = 0; y < n; ++y) {
+            const U2DPoint<long> p(x, y);
+            if (world.Map().GetTileAtLocation(p) == nullptr || !analysis.IsInside(x, y))
+                continue;
+            const size_t index = static_cast<size_t>(x * n + y);
+            const VHAIPathArea* const area = holder[index];
+            const U2DPoint<long> at = world.Ascii(p);
+            std::string line = "(" + std::to_string(at.mX) + "," + std::to_string(at.mY) + ") ";
+            if (area == nullptr) {
+                tiles.push_back(line + "none");
+                continue;
+            }
+            line += "area " + std::to_string(place(areas, area)) + " kind " +
+                    std::to_string(area->mTileKind) + " wall " + std::to_string(area->mWallID) +
+                    " continent " + std::to_string(area->mContinentID) + " group " +
+                    std::to_string(place(groups, area->GetGroupID(2)));
+            if (holders[index] > 1)
+                line += " held twice";
+            if (analysis.GetPathAreaAt(p) != area)
+                line += " looked up elsewhere";
+            tiles.push_back(line);
+        }
+    }
+    return tiles;
+}
+
+} // namespace
+
+TEST(VHAIContinentManagerRebuildTest, ARepairedAnalysisIsTheAnalysisBuiltAfreshFromTheSameTiles)
+{
+    constexpr long kHouse = VHDbDataRoot::kFixtureHouse;
+    constexpr long kWall = VHDbDataRoot::kFixtureWall;
+    struct Case
+    {
+        const char* mName;
+        std::vector<Footprint> mBuilt;
+        // Places in mBuilt of the buildings taken down again, after all stood.
+        std::vector<size_t> mTaken;
+    };
+    const Case cases[] = {
+        {"3 x 3", {{kHouse, 5, 5, 3, 3}}, {}},
+        {"2 x 3", {{kHouse, 5, 5, 2, 3}}, {}},
+        {"3 x 2", {{kHouse, 5, 5, 3, 2}}, {}},
+        {"2 x 2", {{kHouse, 5, 5, 2, 2}}, {}},
+        {"beside a wall",
+         {{kWall, 4, 4, 1, 1}, {kWall, 4, 5, 1, 1}, {kWall, 4, 6, 1, 1}, {kHouse, 5, 4, 3, 3}},
+         {}},
+        {"beside another building", {{kHouse, 5, 5, 3, 3}, {kHouse, 8, 5, 2, 3}}, {}},
+        {"touching another building at a corner", {{kHouse, 5, 5, 3, 3}, {kHouse, 8, 8, 2, 2}}, {}},
+        {"a building removed again", {{kHouse, 5, 5, 3, 3}, {kHouse, 8, 5, 2, 3}}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        PathWorld world(Land(16, 14));
+        std::vector<std::string> repaired;
+        {
+            Analysis analysis(world, Analysis::Empty{});
+            ASSERT_TRUE(analysis.Build());
+            // Each building finishes on its own and its tiles are repaired before the next stands.
+            const auto repair = [&](const Footprint& footprint) {
+                std::vector<U2DPoint<long>> tiles = FootprintTiles(world, footprint);
+                analysis.AddSectorTiles(tiles);
+                while (!analysis.Rebuild()) {
+                }
+            };
+            std::vector<VHComplexUnit*> units;
+            for (const Footprint& footprint : c.mBuilt) {
+                units.push_back(PutFootprint(world, footprint));
+                repair(footprint);
+            }
+            for (size_t taken : c.mTaken) {
+                TakeFootprint(world, units[taken], c.mBuilt[taken]);
+                repair(c.mBuilt[taken]);
+            }
+            ExpectConsistent(analysis, world.Map());
+            repaired = Partition(analysis, world);
+        }
+        Analysis fresh(world, Analysis::Empty{});
+        ASSERT_TRUE(fresh.Build());
+        const std::vector<std::string> built = Partition(fresh, world);
+        ASSERT_EQ(repaired.size(), built.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < built.size() && differing < 6; ++i) {
+            if (repaired[i] != built[i]) {
+                ++differing;
+                ADD_FAILURE() << "repaired " << repaired[i] << ", built " << built[i];
+            }
+        }
+    }
 }
