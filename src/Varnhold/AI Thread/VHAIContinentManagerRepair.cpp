@@ -1,7 +1,8 @@
 // The repair of one tile whose tile kind changed (a wall, gate or house built or taken): the tile
 // leaves its old path area and joins a neighbouring area of its new kind, merges several such
-// areas into the largest of them, or starts an area of its own. An area that loses a tile is
-// never split, even when the tile connected two parts of it.
+// areas into the largest of them, or starts an area of its own. An area that loses a tile which
+// alone joined two parts of it is split, and open ground rejoins the areas of its kind it steps
+// to (VHAIContinentManagerSplit.cpp).
 #include <algorithm>
 #include <utility>
 
@@ -225,6 +226,8 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
     old->RemoveTile(tile);
     if (old->mTiles.GetCount() == 0)
         m.RemovePathArea(old, into, sectorIDs);
+    else
+        m.SplitPathArea(old, tile);
     if (into == nullptr)
         return;
     if (m.IsInside(tile.mX, tile.mY)) {
@@ -243,4 +246,5 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
         sector->AddPathAreaID(into->mPathAreaID);
         into->AddSectorID(sectorID);
     }
+    m.RejoinPathAreas(into, tile);
 }
