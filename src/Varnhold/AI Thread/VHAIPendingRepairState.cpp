@@ -1,6 +1,5 @@
 #include "VHAIPendingRepairState.h"
 
-#include <set>
 #include <utility>
 
 #include "FSFile.h"
@@ -115,17 +114,12 @@ std::vector<U2DPoint<long>> VHAIUnseenBlockerTilesNow()
     VHMap* const map = VHAIWorldMap();
     if (gContinentManager == nullptr || map == nullptr || gContinentManager->mAreas.empty())
         return tiles;
-    std::set<std::pair<long, long>> waiting;
-    for (const auto& [sectorID, sectorTiles] : gContinentManager->mSectorTiles) {
-        for (const U2DPoint<long>& point : sectorTiles)
-            waiting.emplace(point.mX, point.mY);
-    }
     const long n = static_cast<long>(map->mGridSize);
     for (long x = 0; x < n; ++x) {
         for (long y = 0; y < n; ++y) {
             const U2DPoint<long> point(x, y);
             const long kind = VHAIGetTileKind(point);
-            if (!IsBlockingKind(kind) || waiting.count({x, y}) != 0)
+            if (!IsBlockingKind(kind))
                 continue;
             const VHAIPathArea* const area = gContinentManager->GetPathAreaAt(point);
             if (area != nullptr && area->mTileKind != kind && !IsBlockingKind(area->mTileKind))
@@ -163,7 +157,7 @@ ESResult VHAILoadUnseenBlockerTiles(FSFile& file, std::vector<U2DPoint<long>>& t
 }
 
 void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs,
-                            const std::vector<U2DPoint<long>>& unseen)
+                            const std::vector<U2DPoint<long>>& unseen, bool unseenListsWaiting)
 {
     if (gContinentManager == nullptr)
         return;
@@ -173,8 +167,10 @@ void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs,
     if (map == nullptr)
         return;
     for (const auto& [sectorID, tiles] : repairs) {
-        for (const U2DPoint<long>& point : tiles)
-            HoldUnitsOn(*map, point, false, held);
+        for (const U2DPoint<long>& point : tiles) {
+            if (!unseenListsWaiting)
+                HoldUnitsOn(*map, point, false, held);
+        }
     }
     for (const U2DPoint<long>& point : unseen)
         HoldUnitsOn(*map, point, true, held);

@@ -271,3 +271,63 @@ TEST(VHAIPendingRepairStateTest, ALoadedAnalysisTakesTheSavedSubSectorNumbersNei
         EXPECT_TRUE(cut.mSubSectors.empty()) << length;
     }
 }
+
+// A house whose builders had started when the sectors under it were rebuilt for another change is
+// in the saved analysis before it is finished; finished, it waits for its repair again. A wall
+// finished after the build waits as well and is not in the saved analysis. The loaded game builds
+// its analysis with the house and without the wall, as the saved one had them.
+TEST(VHAIPendingRepairStateTest, AWaitingHouseTheAnalysisTookInEarlyStandsInALoadedOne)
+{
+    PathWorld world(Land(14, 14));
+    Manager manager;
+    VHComplexUnit* const house = world.Place(VHDbDataRoot::kFixtureHouse, 1, 5, 5);
+    const U2DPoint<long> houseTiles[] = {world.Tile(5, 5), world.Tile(6, 5), world.Tile(5, 6),
+                                         world.Tile(6, 6)};
+    const U2DPoint<long> wallTile = world.Tile(11, 11);
+    VHAIPendingRepairs waiting;
+    std::vector<U2DPoint<long>> unseen;
+    {
+        Analysis analysis(world, Analysis::Empty());
+        house->SetFoundation(true);
+        ASSERT_TRUE(analysis.Build());
+        house->SetFoundation(false);
+        std::vector<U2DPoint<long>> rebuilt(std::begin(houseTiles), std::end(houseTiles));
+        analysis.AddSectorTiles(rebuilt);
+        while (!analysis.Rebuild()) {
+        }
+        for (const U2DPoint<long>& tile : houseTiles)
+            ASSERT_EQ(analysis.GetPathAreaAt(tile)->mTileKind, kVHTileKindBlocked);
+        VHComplexUnit* const wall = world.Place(VHDbDataRoot::kFixtureWall, 1, 11, 11);
+        analysis.UpdateWallUnit(house, false);
+        analysis.UpdateWallUnit(wall, false);
+        waiting = VHAIPendingRepairsNow();
+        unseen = VHAIUnseenBlockerTilesNow();
+        EXPECT_EQ(unseen, (std::vector<U2DPoint<long>>{wallTile}));
+        EXPECT_EQ(analysis.GetPathAreaAt(wallTile)->mTileKind, kVHTileKindLand);
+    }
+    const auto kindAt = [](const VHAIContinentManager& analysis, const U2DPoint<long>& tile) {
+        const VHAIPathArea* const area = analysis.GetPathAreaAt(tile);
+        return area != nullptr ? area->mTileKind : -1;
+    };
+    {
+        Analysis analysis(world, Analysis::Empty());
+        VHAIHoldPendingRepairs(waiting, unseen, true);
+        ASSERT_TRUE(analysis.Build());
+        VHAIRequeuePendingRepairs(waiting);
+        EXPECT_FALSE(house->IsFoundation());
+        for (const U2DPoint<long>& tile : houseTiles)
+            EXPECT_EQ(kindAt(analysis, tile), kVHTileKindBlocked);
+        EXPECT_EQ(kindAt(analysis, wallTile), kVHTileKindLand);
+        EXPECT_EQ(VHAIPendingRepairsNow(), waiting);
+        while (!analysis.Rebuild()) {
+        }
+        EXPECT_EQ(kindAt(analysis, wallTile), kVHTileKindWall);
+    }
+    // A file of the earlier layout holds every unit on the waiting tiles.
+    Analysis analysis(world, Analysis::Empty());
+    VHAIHoldPendingRepairs(waiting, {});
+    ASSERT_TRUE(analysis.Build());
+    VHAIRequeuePendingRepairs(waiting);
+    EXPECT_EQ(kindAt(analysis, houseTiles[0]), kVHTileKindLand);
+    EXPECT_EQ(kindAt(analysis, wallTile), kVHTileKindLand);
+}
