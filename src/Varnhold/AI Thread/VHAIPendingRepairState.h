@@ -34,14 +34,16 @@ std::vector<U2DPoint<long>> VHAIUnseenBlockerTilesNow();
 // Tile count, then each tile's x and y; the same refusals as the waiting sectors' block.
 ESResult VHAISaveUnseenBlockerTiles(const std::vector<U2DPoint<long>>& tiles, FSFile& file);
 ESResult VHAILoadUnseenBlockerTiles(FSFile& file, std::vector<U2DPoint<long>>& tiles);
-// Before the loaded game's analysis is built: the blocking units on the unseen tiles stand as
-// foundations, which the analysis passes over, until VHAIRequeuePendingRepairs. When the unseen
-// tiles leave the waiting tiles out (a file of the earlier layout), every unit on a waiting tile
-// stands as a foundation too.
+// Before the loaded game's analysis is built: the blocking units on the unseen tiles leave those
+// tiles' unit lists (on those tiles only), so that the analysis passes over them there, until
+// VHAIRequeuePendingRepairs puts them back in their places. When the unseen tiles leave the
+// waiting tiles out (a file of the earlier layout), every unit on a waiting tile stands as a
+// foundation too.
 void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs,
                             const std::vector<U2DPoint<long>>& unseen = {},
                             bool unseenListsWaiting = false);
-// Once it is built: the held units are finished again, and the sectors that exist wait again.
+// Once it is built: the taken units are back on their tiles, the held units are finished again,
+// and the sectors that exist wait again.
 void VHAIRequeuePendingRepairs(const VHAIPendingRepairs& repairs);
 
 // The waiting sectors and the unseen tiles a loaded game's world chunk read, waiting for its map

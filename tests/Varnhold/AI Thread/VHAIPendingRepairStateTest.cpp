@@ -331,3 +331,74 @@ TEST(VHAIPendingRepairStateTest, AWaitingHouseTheAnalysisTookInEarlyStandsInALoa
     EXPECT_EQ(kindAt(analysis, houseTiles[0]), kVHTileKindLand);
     EXPECT_EQ(kindAt(analysis, wallTile), kVHTileKindLand);
 }
+
+// A house across a sector boundary, raised after the build, taken into the analysis in the sector
+// of its west column only (that sector rebuilt for another change): a loaded game's analysis has
+// the west column blocked and the east column open, as the saved one, and its unit lists are
+// those of the saved game again once it is built.
+TEST(VHAIPendingRepairStateTest, AHouseTheAnalysisTookInOnPartOfItsTilesIsSoInALoadedOne)
+{
+    PathWorld world(Land(40, 40));
+    Manager manager;
+    long column = -1;
+    long row = -1;
+    std::vector<U2DPoint<long>> unseen;
+    VHComplexUnit* house = nullptr;
+    std::vector<std::vector<const VHUnit*>> lists;
+    const auto unitsOn = [&](long c, long r) {
+        std::vector<const VHUnit*> units;
+        for (const RTSTUnitList* node = world.Map().GetTileAtLocation(world.Tile(c, r))->mUnitList;
+             node != nullptr; node = node->mNext)
+            units.push_back(node->mUnit);
+        return units;
+    };
+    {
+        Analysis analysis(world, Analysis::Empty());
+        ASSERT_TRUE(analysis.Build());
+        // A column whose east neighbour lies in another sector, beside a row and the row after it
+        // in one sector.
+        for (long c = 2; c + 3 < 40 && column < 0; ++c) {
+            for (long r = 2; r + 3 < 40 && column < 0; ++r) {
+                const VHAIPathSector* const sector = analysis.GetPathSector(world.Tile(c, r));
+                if (sector != analysis.GetPathSector(world.Tile(c + 1, r)) &&
+                    sector == analysis.GetPathSector(world.Tile(c, r + 1)) &&
+                    analysis.GetPathSector(world.Tile(c + 1, r)) ==
+                        analysis.GetPathSector(world.Tile(c + 1, r + 1))) {
+                    column = c;
+                    row = r;
+                }
+            }
+        }
+        ASSERT_GE(column, 0);
+        house = world.Place(VHDbDataRoot::kFixtureHouse, 1, column, row);
+        world.Place(VHDbDataRoot::kFixtureSwordsman, 2, column + 1, row + 1);
+        std::vector<U2DPoint<long>> west = {world.Tile(column, row)};
+        analysis.AddSectorTiles(west);
+        while (!analysis.Rebuild()) {
+        }
+        ASSERT_EQ(analysis.GetPathAreaAt(world.Tile(column, row + 1))->mTileKind, kVHTileKindBlocked);
+        ASSERT_EQ(analysis.GetPathAreaAt(world.Tile(column + 1, row + 1))->mTileKind, kVHTileKindLand);
+        unseen = VHAIUnseenBlockerTilesNow();
+        EXPECT_EQ(unseen,
+                  (std::vector<U2DPoint<long>>{world.Tile(column + 1, row), world.Tile(column + 1, row + 1)}));
+    }
+    for (long c = column; c <= column + 1; ++c) {
+        for (long r = row; r <= row + 1; ++r)
+            lists.push_back(unitsOn(c, r));
+    }
+    Analysis analysis(world, Analysis::Empty());
+    VHAIHoldPendingRepairs({}, unseen, true);
+    ASSERT_TRUE(analysis.Build());
+    VHAIRequeuePendingRepairs({});
+    for (long r = row; r <= row + 1; ++r) {
+        EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(column, r))->mTileKind, kVHTileKindBlocked);
+        EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(column + 1, r))->mTileKind, kVHTileKindLand);
+    }
+    EXPECT_EQ(VHAIUnseenBlockerTilesNow(), unseen);
+    EXPECT_FALSE(house->IsFoundation());
+    size_t i = 0;
+    for (long c = column; c <= column + 1; ++c) {
+        for (long r = row; r <= row + 1; ++r)
+            EXPECT_EQ(unitsOn(c, r), lists[i++]) << c << "," << r;
+    }
+}
