@@ -111,6 +111,8 @@ void VHAIContinentManager::SplitPathArea(VHAIPathArea* area, const U2DPoint<long
     }
     std::vector<Flood> floods;
     std::vector<size_t> floodOfSeed(seeds.size(), 0);
+    // The flood each reached tile belongs to. Only looked up, never walked: the floods' own lists
+    // keep the order, so the map's order never reaches the areas.
     std::unordered_map<int64_t, size_t> labels;
     for (size_t i = 0; i < seeds.size(); ++i) {
         const size_t root = Root(seedParent, i);
