@@ -1947,7 +1947,9 @@ maptypes)
     done
     for map in $maps; do
         for run in first second; do
-            wait "$(cat "$base/$map/$run/game")" || fail "the $run game on $map ended with $?"
+            wait "$(cat "$base/$map/$run/game")" ||
+                { status=$?; tail -n 60 "$base/$map/$run/game.log" >&2
+                  fail "the $run game on $map ended with $status"; }
         done
     done
     for map in $maps; do
@@ -3289,7 +3291,8 @@ retirement)
         taken "Start"
     done
     for run in first second; do
-        wait "$(cat "$base/$run/game")" || fail "the $run game ended with $?"
+        wait "$(cat "$base/$run/game")" ||
+            { status=$?; tail -n 60 "$base/$run/game.log" >&2; fail "the $run game ended with $status"; }
     done
     same_computer_runs "$base" $ticks "of the retirement"
     unit_tiles "$dump" "$base/tiles"
