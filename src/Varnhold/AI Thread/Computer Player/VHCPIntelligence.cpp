@@ -24,16 +24,6 @@ int VHCPIntelligencePlayerFile::DomainOf(const VHUnitClass* unitClass)
     }
 }
 
-void VHCPIntelligencePlayerFile::Update(const VHPlayer* player)
-{
-    mArmies.clear();
-    for (uint64_t& total : mInfluence)
-        total = 0;
-    Read(player);
-    TallySeen(player, mSeen, mOrder, true);
-    mSeen.clear();
-}
-
 uint64_t VHCPIntelligencePlayerFile::GetTotalInfluence() const
 {
     return mInfluence[0] + mInfluence[1] + mInfluence[2] + mInfluence[3];

@@ -155,21 +155,30 @@ private:
         bool mOnMap = false;
     };
     static void See(const VHComplexUnit* unit, Seen& seen);
-    // The player's live units read into mSeen (their ids into mIDs) in the order of its list,
-    // and mOrder their places there in id order (the records themselves are not moved).
-    void Read(const VHPlayer* player);
-    // Tally over what was read of the units, in the order of their places.
-    void TallySeen(const VHPlayer* player, const std::vector<Seen>& units,
-                   const std::vector<uint32_t>& order, bool armies);
+    // Counts the units that feed(add) hands over, one add(seen, key) each, in any order: the keys
+    // are unique and rise in the units' id order (their ids, or their places in a list in id
+    // order), and whatever depends on the order (the lists' ties, the armies) is worked out by
+    // them, so every order of the same units counts alike.
+    template <class Feed>
+    void TallyUnits(const VHPlayer* player, bool armies, Feed feed);
     // A unit whose carrier is of the class and stands on the tile joins the armies.
     void JoinArmies(const VHUnitClass* carrierClass, const U2DPoint<long>& tile, bool onMap);
+
+    // A fighter that joins the armies once the walk is done, in the order of the keys.
+    struct ArmyUnit
+    {
+        uint64_t mKey = 0;
+        const VHUnitClass* mCarrierClass = nullptr;
+        U2DPoint<long> mTile;
+        bool mOnMap = false;
+    };
 
     // The armies while an update builds them, and those near the unit joining them.
     std::vector<std::unique_ptr<VHCPIArmy>> mArmyWork;
     std::vector<size_t> mNearArmies;
-    // The units an update reads (emptied after it; its room kept for the next).
-    std::vector<Seen> mSeen;
-    std::vector<uint64_t> mIDs;
+    // The fighters an update met and their places in key order (emptied after it; their room
+    // kept for the next).
+    std::vector<ArmyUnit> mArmyUnits;
     std::vector<uint32_t> mOrder;
 };
 

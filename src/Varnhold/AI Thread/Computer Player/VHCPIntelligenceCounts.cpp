@@ -8,6 +8,7 @@
 #include <array>
 #include <iterator>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "U2DPolygon.h"
@@ -130,16 +131,16 @@ void Widen(U2DRectangle<long>& box, long x, long y)
     box.mTop = std::max(box.mTop, y);
 }
 
-// Sorts the entries by the key that `keyOf` gives each, then by their place in the list: a full
-// key, so that every machine orders alike.
+// Sorts the entries by the key that `keyOf` gives each (from the entry and its place), then by
+// their place in the list: a full key, so that every machine orders alike.
 template <class Entry, class KeyOf>
 void SortByKey(std::vector<Entry>& entries, KeyOf keyOf)
 {
-    using Key = std::pair<std::array<int64_t, 2>, size_t>;
+    using Key = std::pair<decltype(keyOf(entries.front(), size_t{0})), size_t>;
     std::vector<Key> keys;
     keys.reserve(entries.size());
     for (size_t k = 0; k < entries.size(); ++k)
-        keys.emplace_back(keyOf(entries[k]), k);
+        keys.emplace_back(keyOf(entries[k], k), k);
     USort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a < b; });
     std::vector<Entry> sorted;
     sorted.reserve(entries.size());
@@ -180,31 +181,33 @@ void VHCPIntelligencePlayerFile::See(const VHComplexUnit* unit, Seen& seen)
 void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
                                        const std::vector<VHComplexUnit*>& units, bool armies)
 {
-    std::vector<Seen> seen;
-    std::vector<uint32_t> order;
-    seen.reserve(units.size());
-    order.reserve(units.size());
-    for (const VHComplexUnit* const unit : units) {
-        order.push_back(static_cast<uint32_t>(seen.size()));
-        See(unit, seen.emplace_back());
-    }
-    TallySeen(player, seen, order, armies);
-}
-
-void VHCPIntelligencePlayerFile::Read(const VHPlayer* player)
-{
-    mSeen.clear();
-    mIDs.clear();
-    VHCPVisitLiveUnits(player, [this](const VHComplexUnit* unit) {
-        mIDs.push_back(static_cast<uint64_t>(unit->mUnitID));
-        See(unit, mSeen.emplace_back());
+    TallyUnits(player, armies, [&units](auto add) {
+        Seen seen;
+        for (size_t k = 0; k < units.size(); ++k) {
+            See(units[k], seen);
+            add(seen, static_cast<uint64_t>(k));
+        }
     });
-    VHCPOrderByUnitID(
-        mIDs.size(), [this](size_t k) { return mIDs[k]; }, mOrder);
 }
 
-void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::vector<Seen>& units,
-                                           const std::vector<uint32_t>& order, bool armies)
+void VHCPIntelligencePlayerFile::Update(const VHPlayer* player)
+{
+    mArmies.clear();
+    for (uint64_t& total : mInfluence)
+        total = 0;
+    // The units are counted as the walk over the player's list meets them, keyed by their ids:
+    // the walk waits on memory, and the counting fills the wait.
+    TallyUnits(player, true, [player](auto add) {
+        Seen seen;
+        VHCPVisitLiveUnits(player, [&](const VHComplexUnit* unit) {
+            See(unit, seen);
+            add(seen, static_cast<uint64_t>(unit->mUnitID));
+        });
+    });
+}
+
+template <class Feed>
+void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies, Feed feed)
 {
     mUnitTypeCounts.clear();
     mFamilyCounts.clear();
@@ -218,6 +221,7 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
     for (int64_t& gathered : mGatheredResources)
         gathered = 0;
     mArmyWork.clear();
+    mArmyUnits.clear();
     if (player == nullptr)
         return;
     // The resource units the land citizens gather.
@@ -233,6 +237,8 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
         // The entries of the two lists; kNone for a class not counted by type.
         size_t mFamily = kNone;
         size_t mType = kNone;
+        // The least key of the units met with these facts.
+        uint64_t mFirst = ~uint64_t{0};
         int mDomain = 0;
         bool mCitizen = false;
         bool mBuilding = false;
@@ -247,7 +253,7 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
     };
     std::vector<Facts> known;
     size_t last = kNone;
-    auto factsOf = [&](const Seen& unit) -> const Facts& {
+    auto factsOf = [&](const Seen& unit) -> Facts& {
         const VHUnitClass* const unitClass = unit.mClass;
         const VHPlayer* const owner = unit.mOwner;
         if (last != kNone && known[last].mClass == unitClass && known[last].mOwner == owner)
@@ -306,19 +312,14 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
     };
     bool boxed = false;
     // Units of one class and owner come in runs: their facts are looked up once for the run.
-    const Facts* current = nullptr;
-    // The records are read out of their order in memory: those a few places on are asked for
-    // ahead (a hint only).
-    constexpr size_t kAhead = 8;
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size())
-            __builtin_prefetch(&units[order[k + kAhead]]);
-        const Seen& unit = units[order[k]];
+    Facts* current = nullptr;
+    feed([&](const Seen& unit, uint64_t key) {
         if (!unit.mCounted)
-            continue;
+            return;
         if (current == nullptr || current->mClass != unit.mClass || current->mOwner != unit.mOwner)
             current = &factsOf(unit);
-        const Facts& facts = *current;
+        Facts& facts = *current;
+        facts.mFirst = std::min(facts.mFirst, key);
         mTotalAttack += facts.mAttack;
         ++mFamilyCounts[facts.mFamily].mCount;
         const long x = unit.mTile.mX;
@@ -331,10 +332,14 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
         }
         if (armies && facts.mMilitary)
             mInfluence[facts.mMilitaryDomain] += facts.mInfluence;
-        if (armies && facts.mArmy)
-            JoinArmies(unit.mCarrier != nullptr ? unit.mCarrier->mUnitClass : unit.mClass,
-                       unit.mCarrier != nullptr ? VHAIUnitTile(unit.mCarrier) : unit.mTile,
-                       unit.mOnMap);
+        if (armies && facts.mArmy) {
+            ArmyUnit& fighter = mArmyUnits.emplace_back();
+            fighter.mKey = key;
+            fighter.mCarrierClass =
+                unit.mCarrier != nullptr ? unit.mCarrier->mUnitClass : unit.mClass;
+            fighter.mTile = unit.mCarrier != nullptr ? VHAIUnitTile(unit.mCarrier) : unit.mTile;
+            fighter.mOnMap = unit.mOnMap;
+        }
         if (facts.mLandCitizen && unit.mGoal != nullptr) {
             const VHUGGather* const gather = VHAsGatherGoal(unit.mGoal);
             if (gather != nullptr && gather->GetResource() != nullptr)
@@ -342,15 +347,32 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
         }
         if (facts.mCitizen) {
             ++mCitizenCount;
-            continue;
+            return;
         }
         if (facts.mBuilding)
             ++mBuildingCount;
         if (facts.mType == kNone)
-            continue;
+            return;
         ++mUnitTypeCounts[facts.mType].mCount;
         if (facts.mCombat)
             ++mCounts[facts.mDomain];
+    });
+    // The fighters join the armies in key order: an army's merges follow the order of its units.
+    VHCPOrderByUnitID(
+        mArmyUnits.size(), [this](size_t k) { return mArmyUnits[k].mKey; }, mOrder);
+    for (const uint32_t place : mOrder) {
+        const ArmyUnit& fighter = mArmyUnits[place];
+        JoinArmies(fighter.mCarrierClass, fighter.mTile, fighter.mOnMap);
+    }
+    mArmyUnits.clear();
+    // The least key of each list's entries: the entries of equal counts keep the order of their
+    // first units.
+    std::vector<uint64_t> familyFirst(mFamilyCounts.size(), ~uint64_t{0});
+    std::vector<uint64_t> typeFirst(mUnitTypeCounts.size(), ~uint64_t{0});
+    for (const Facts& facts : known) {
+        familyFirst[facts.mFamily] = std::min(familyFirst[facts.mFamily], facts.mFirst);
+        if (facts.mType != kNone)
+            typeFirst[facts.mType] = std::min(typeFirst[facts.mType], facts.mFirst);
     }
     mWonderCountdown = GetWonderCountdown(player);
     // Each resource unit counts once, however many gather it.
@@ -375,9 +397,9 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
             army->Finish();
     }
     mArmyWork.clear();
-    // Most numerous first; kinds of one count keep the order they were first met in.
-    SortByKey(mFamilyCounts, [](const VHCPIFamilyCount& entry) {
-        return std::array<int64_t, 2>{-entry.mCount, 0};
+    // Most numerous first; kinds of one count in the order of their first units.
+    SortByKey(mFamilyCounts, [&familyFirst](const VHCPIFamilyCount& entry, size_t place) {
+        return std::tuple<int64_t, uint64_t>{-entry.mCount, familyFirst[place]};
     });
     // The rank of an AI kind among the families, most numerous first.
     auto rank = [this](int64_t kind) {
@@ -387,10 +409,11 @@ void VHCPIntelligencePlayerFile::TallySeen(const VHPlayer* player, const std::ve
         }
         return static_cast<int64_t>(mFamilyCounts.size());
     };
-    // The least numerous kind first, and within a kind the rarest type; types of one count keep
-    // the order they were first met in.
-    SortByKey(mUnitTypeCounts, [&rank](const VHCPIUnitTypeCount& entry) {
-        return std::array<int64_t, 2>{-rank(entry.mAIKind), entry.mCount};
+    // The least numerous kind first, and within a kind the rarest type; types of one count in
+    // the order of their first units.
+    SortByKey(mUnitTypeCounts, [&rank, &typeFirst](const VHCPIUnitTypeCount& entry, size_t place) {
+        return std::tuple<int64_t, int64_t, uint64_t>{-rank(entry.mAIKind), entry.mCount,
+                                                      typeFirst[place]};
     });
 }
 
@@ -623,7 +646,7 @@ void VHCPIntelligencePlayerFile::GetTargets(const VHPlayer* player, const VHPlay
                               static_cast<long>(c.mUnit->mTileY) / size);
     };
     // One candidate per region: region rows ascending, columns descending, the first of each.
-    SortByKey(candidates, [&region](const Candidate& c) {
+    SortByKey(candidates, [&region](const Candidate& c, size_t) {
         const U2DPoint<long> r = region(c);
         return std::array<int64_t, 2>{r.mY, -static_cast<int64_t>(r.mX)};
     });
@@ -642,7 +665,7 @@ void VHCPIntelligencePlayerFile::GetTargets(const VHPlayer* player, const VHPlay
         if (bonus && gContinentManager->GetContinentID(c.mUnit) == ours->mContinentID)
             c.mScore += theirs->mUnitCount;
     }
-    SortByKey(candidates, [](const Candidate& c) {
+    SortByKey(candidates, [](const Candidate& c, size_t) {
         const bool first = c.mUnit->mUnitClass->mCategory == kTargetFirstCategory;
         return std::array<int64_t, 2>{first ? 0 : 1, -c.mScore};
     });
