@@ -1,6 +1,7 @@
 #include "U2DSparseArrayPointContainer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ESVerify.h"
 
@@ -240,6 +241,13 @@ U2DSparseArrayPointContainer::operator=(const U2DSparseArrayPointContainer& othe
 U2DSparseArrayPointContainer::~U2DSparseArrayPointContainer()
 {
     Clear();
+}
+
+void U2DSparseArrayPointContainer::Swap(U2DSparseArrayPointContainer& other) noexcept
+{
+    mColumns.swap(other.mColumns);
+    std::swap(mOrigin, other.mOrigin);
+    std::swap(mCount, other.mCount);
 }
 
 void U2DSparseArrayPointContainer::CopyFrom(const U2DSparseArrayPointContainer& other)

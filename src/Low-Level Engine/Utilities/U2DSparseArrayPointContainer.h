@@ -87,6 +87,9 @@ public:
     // when the point was already there, which the caller's increment cancels.
     void InsertIntoBucket(long column, const U2DPoint<long>& point);
 
+    // Exchanges the points (columns, origin and count) with the other set; no run is copied.
+    void Swap(U2DSparseArrayPointContainer& other) noexcept;
+
     // Removing. The columns never shrink and the origin never moves.
     bool Remove(const U2DPoint<long>& point);
     void Clear();

@@ -1,6 +1,8 @@
 // A player file rebuilt over 4,000 scattered units of one player (many small armies, citizens
 // and buildings between them) against a plain loop over the same units reading each one's owner,
 // class and tile, in the same run. The rebuild should stay within 4 times the plain loop.
+// Between two updates nothing moves, so the armies keep their tile sets; the update after a move
+// shows a rebuild of the army's tile set too.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -82,5 +84,30 @@ void BM_IntelligenceFileUpdate(benchmark::State& state)
     state.counters["types"] = static_cast<double>(file.mUnitTypeCounts.size());
 }
 BENCHMARK(BM_IntelligenceFileUpdate)->Unit(benchmark::kMicrosecond);
+
+// The same when a fighter has stepped to the next tile and back since each update: the army it
+// belongs to stands on other tiles and builds its tile set anew (the file reads only the tile).
+void BM_IntelligenceFileUpdateAfterAMove(benchmark::State& state)
+{
+    Scene scene;
+    const VHPlayer* const player = gWorld->GetPlayer(1);
+    VHComplexUnit* moved = nullptr;
+    for (RTSUnit* unit = player->GetFirstUnit(); unit != nullptr && moved == nullptr;
+         unit = unit->mNextInPlayer) {
+        VHComplexUnit* const own = dynamic_cast<VHComplexUnit*>(unit);
+        if (own != nullptr && own->mUnitClass != nullptr && own->mUnitClass->mUnitType == kFighter)
+            moved = own;
+    }
+    VHCPIntelligencePlayerFile file;
+    long step = 1;
+    for (auto _ : state) {
+        moved->mTileX += step;
+        step = -step;
+        file.Update(player);
+        benchmark::DoNotOptimize(file.mArmies.data());
+    }
+    state.counters["armies"] = static_cast<double>(file.mArmies.size());
+}
+BENCHMARK(BM_IntelligenceFileUpdateAfterAMove)->Unit(benchmark::kMicrosecond);
 
 } // namespace

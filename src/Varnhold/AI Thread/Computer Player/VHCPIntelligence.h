@@ -45,12 +45,22 @@ public:
     // The tiles that joined go into the tile set at once (each tile once), the hull is rebuilt
     // from the set, and the centre and strength follow.
     void Finish();
+    // The same for an army without a tile set yet, which takes over the tile set and hull of an
+    // earlier army that was finished from the same tiles in the same order (they are the ones
+    // it would build), leaving that one without them; an army of other tiles builds its own.
+    void Finish(std::vector<VHCPIArmy>& earlier);
     // The unit (its carrier, when loaded) moves on land and stands in the box, or within
     // mNearDistanceSquared of its outline; an army without tiles is near every land unit.
     bool IsNear(const VHComplexUnit* unit) const;
     // The same for a land unit standing on the tile.
     bool IsNearTile(const U2DPoint<long>& tile) const;
     bool HasTiles() const { return mTiles.GetCount() > 0 || !mJoined.empty(); }
+    // A set or hull changed otherwise than by Finish is no longer the one its finished tiles
+    // give: no later army takes it over.
+    void AddTiles(const std::vector<U2DPoint<long>>& tiles, bool updateHull) override;
+    void Create(const std::vector<U2DPoint<long>>& tiles) override;
+    bool RemoveTile(const U2DPoint<long>& p) override;
+    void UpdateHull() override;
 
     // Largest y, smallest x, largest x, smallest y.
     U2DRectangle<long> mBox;
@@ -64,6 +74,9 @@ private:
     // The tiles of the units that joined since the last Finish, repeats and all: the set is
     // filled once, in tile order, rather than a tile at a time.
     std::vector<U2DPoint<long>> mJoined;
+    // The tiles the last Finish filled the set from, in its order: what a later army finished
+    // from the same tiles compares.
+    std::vector<U2DPoint<long>> mFinished;
 };
 
 // Live units of one AI kind, and of one unit type with its AI kind.

@@ -192,7 +192,6 @@ void VHCPIntelligencePlayerFile::Tally(const VHPlayer* player,
 
 void VHCPIntelligencePlayerFile::Update(const VHPlayer* player)
 {
-    mArmies.clear();
     for (uint64_t& total : mInfluence)
         total = 0;
     // The units are counted as the walk over the player's list meets them, keyed by their ids:
@@ -222,8 +221,11 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
         gathered = 0;
     mArmyWork.clear();
     mArmyUnits.clear();
-    if (player == nullptr)
+    if (player == nullptr) {
+        if (armies)
+            mArmies.clear();
         return;
+    }
     // The resource units the land citizens gather.
     std::vector<const VHUnit*> gathered;
     // What a unit adds depends on its class and owner only: worked out once for each pair met
@@ -387,14 +389,16 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
     }
     // The armies take their places (moved, their tile sets still empty); then each
     // one's tile set and hull, from the last army to the first, with the centre and strength the
-    // defence reads.
+    // defence reads. An army finished from the tiles of one of the last update (it stands where
+    // that one stood) takes over that one's tile set and hull.
     if (armies) {
-        mArmies.clear();
+        std::vector<VHCPIArmy> earlier;
+        earlier.swap(mArmies);
         mArmies.reserve(mArmyWork.size());
         for (const std::unique_ptr<VHCPIArmy>& army : mArmyWork)
             mArmies.push_back(std::move(*army));
         for (auto army = mArmies.rbegin(); army != mArmies.rend(); ++army)
-            army->Finish();
+            army->Finish(earlier);
     }
     mArmyWork.clear();
     // Most numerous first; kinds of one count in the order of their first units.
@@ -513,12 +517,43 @@ void VHCPIArmy::Merge(const VHCPIArmy& other)
     mInfluence += other.mInfluence;
 }
 
+void VHCPIArmy::AddTiles(const std::vector<U2DPoint<long>>& tiles, bool updateHull)
+{
+    mFinished.clear();
+    VHAIArea::AddTiles(tiles, updateHull);
+}
+
+void VHCPIArmy::Create(const std::vector<U2DPoint<long>>& tiles)
+{
+    mFinished.clear();
+    VHAIArea::Create(tiles);
+}
+
+bool VHCPIArmy::RemoveTile(const U2DPoint<long>& p)
+{
+    mFinished.clear();
+    return VHAIArea::RemoveTile(p);
+}
+
+void VHCPIArmy::UpdateHull()
+{
+    mFinished.clear();
+    VHAIArea::UpdateHull();
+}
+
 void VHCPIArmy::Finish()
+{
+    std::vector<VHCPIArmy> none;
+    Finish(none);
+}
+
+void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
 {
     if (mJoined.empty()) {
         UpdateHull();
     } else {
-        if (mTiles.GetCount() > 0) {
+        const bool fresh = mTiles.GetCount() == 0;
+        if (!fresh) {
             std::vector<U2DPoint<long>> tiles;
             mTiles.BuildPointList(tiles, 1);
             mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
@@ -528,33 +563,46 @@ void VHCPIArmy::Finish()
         long left = 0;
         long right = 0;
         OrderByRow(mJoined, left, right);
-        mTiles.CreateFromSorted(mJoined);
-        // The hull of the columns' lowest and highest tiles (from the last column to the first, as
-        // the set gives them), which the rows give without a walk over the set's runs.
-        const size_t width = static_cast<size_t>(right - left) + 1;
-        std::vector<long> lowest(width, 0);
-        std::vector<long> highest(width, 0);
-        std::vector<bool> seen(width, false);
-        for (const U2DPoint<long>& tile : mJoined) {
-            const size_t column = static_cast<size_t>(tile.mX - left);
-            if (!seen[column])
-                lowest[column] = tile.mY;
-            seen[column] = true;
-            highest[column] = tile.mY;
+        // The set and the hull depend on the ordered tiles alone.
+        VHCPIArmy* same = nullptr;
+        for (size_t k = 0; fresh && same == nullptr && k < earlier.size(); ++k) {
+            if (earlier[k].mFinished == mJoined && earlier[k].mTiles.GetCount() > 0)
+                same = &earlier[k];
         }
-        std::vector<U2DPoint<long>> edges;
-        for (size_t column = width; column-- > 0;) {
-            if (!seen[column])
-                continue;
-            const long x = left + static_cast<long>(column);
-            edges.emplace_back(x, lowest[column]);
-            edges.emplace_back(x, highest[column]);
+        if (same != nullptr) {
+            mTiles.Swap(same->mTiles);
+            std::swap(mHull, same->mHull);
+            same->mFinished.clear();
+        } else {
+            mTiles.CreateFromSorted(mJoined);
+            // The hull of the columns' lowest and highest tiles (from the last column to the
+            // first, as the set gives them), which the rows give without a walk over the set's
+            // runs.
+            const size_t width = static_cast<size_t>(right - left) + 1;
+            std::vector<long> lowest(width, 0);
+            std::vector<long> highest(width, 0);
+            std::vector<bool> seen(width, false);
+            for (const U2DPoint<long>& tile : mJoined) {
+                const size_t column = static_cast<size_t>(tile.mX - left);
+                if (!seen[column])
+                    lowest[column] = tile.mY;
+                seen[column] = true;
+                highest[column] = tile.mY;
+            }
+            std::vector<U2DPoint<long>> edges;
+            for (size_t column = width; column-- > 0;) {
+                if (!seen[column])
+                    continue;
+                const long x = left + static_cast<long>(column);
+                edges.emplace_back(x, lowest[column]);
+                edges.emplace_back(x, highest[column]);
+            }
+            mHull.SetPoints(edges, false);
         }
-        mHull.SetPoints(edges, false);
         if (gInfluenceTable != nullptr)
             UpdateBounds(gInfluenceTable);
+        mFinished.swap(mJoined);
         mJoined.clear();
-        mJoined.shrink_to_fit();
     }
     mCenter = mHull.mCenter;
     mStrength = mInfluence > 0 ? static_cast<uint64_t>(mInfluence) : 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -484,6 +485,72 @@ TEST(IntelligenceArmies, AnArmysTilesAndHullAreThoseOfAnAreaOfItsTiles)
         }
         army.Finish();
         expectArea(army, more);
+    }
+}
+
+// A file updated again holds the armies a fresh file gives, whether they stand where they stood
+// (they keep their tile sets) or a fighter moved, died, or joined two armies into one.
+TEST_F(IntelligenceWorld, AFileUpdatedAgainHoldsTheArmiesOfAFreshFile)
+{
+    VHInfluenceTable table(&mWorld.Map(), 3);
+    table.Init();
+    struct Installed
+    {
+        explicit Installed(VHInfluenceTable* table) : mKept(gInfluenceTable)
+        {
+            gInfluenceTable = table;
+        }
+        ~Installed() { gInfluenceTable = mKept; }
+        VHInfluenceTable* mKept;
+    } installed(&table);
+    // A block of spearmen in the north-west and a column of archers 16 tiles east of it.
+    std::vector<VHComplexUnit*> fighters;
+    for (long k = 0; k < 6; ++k)
+        fighters.push_back(mWorld.Place(kSpearman, 1, 2 + k % 3, 2 + k / 3));
+    for (long k = 0; k < 4; ++k)
+        fighters.push_back(mWorld.Place(kArcher, 1, 20, 14 + k));
+    mWorld.Place(kCitizen, 1, 10, 10);
+    // The file reads only a unit's tile, so a move sets the tile alone.
+    struct Step
+    {
+        const char* mName;
+        std::function<void()> mChange;
+        size_t mArmies;
+    };
+    const Step steps[] = {
+        {"first", [] {}, 2},
+        {"unchanged", [] {}, 2},
+        {"a spearman moves two rows", [&] { fighters[4]->mTileY += 2; }, 2},
+        {"an archer dies", [&] { fighters[7]->mHitPoints = 0; }, 2},
+        {"a scout near both joins them", [&] { mWorld.Place(kScout, 1, 12, 9); }, 1},
+        {"unchanged again", [] {}, 1},
+    };
+    VHCPIntelligencePlayerFile kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mName);
+        step.mChange();
+        kept.Update(Observed());
+        VHCPIntelligencePlayerFile fresh;
+        fresh.Update(Observed());
+        ASSERT_EQ(fresh.mArmies.size(), step.mArmies);
+        ASSERT_EQ(kept.mArmies.size(), fresh.mArmies.size());
+        for (size_t k = 0; k < fresh.mArmies.size(); ++k) {
+            const VHCPIArmy& a = kept.mArmies[k];
+            const VHCPIArmy& b = fresh.mArmies[k];
+            std::vector<U2DPoint<long>> aTiles;
+            std::vector<U2DPoint<long>> bTiles;
+            a.mTiles.BuildPointList(aTiles, 1);
+            b.mTiles.BuildPointList(bTiles, 1);
+            EXPECT_EQ(aTiles, bTiles);
+            EXPECT_EQ(a.mTiles.CountContainerNodes(), b.mTiles.CountContainerNodes());
+            EXPECT_EQ(a.mHull.mPoints, b.mHull.mPoints);
+            EXPECT_EQ(a.mHull.mBounds, b.mHull.mBounds);
+            EXPECT_EQ(a.mCenter, b.mCenter);
+            EXPECT_EQ(a.mInfluenceBounds, b.mInfluenceBounds);
+            EXPECT_EQ(a.mBox, b.mBox);
+            EXPECT_EQ(a.mInfluence, b.mInfluence);
+            EXPECT_EQ(a.mStrength, b.mStrength);
+        }
     }
 }
 
