@@ -118,6 +118,22 @@ void OrderByRow(std::vector<U2DPoint<long>>& tiles, long& left, long& right)
     tiles.swap(ordered);
 }
 
+// Orders tiles ordered by rising y by their x from left to right, each column's tiles keeping
+// their order (one counting pass over the columns): a set filled in this order takes each
+// column's runs one after the other, so that they lie together in the run pool.
+void OrderByColumn(std::vector<U2DPoint<long>>& tiles, long left, long right)
+{
+    std::vector<uint32_t> starts(static_cast<size_t>(right - left) + 2, 0);
+    for (const U2DPoint<long>& tile : tiles)
+        ++starts[static_cast<size_t>(tile.mX - left) + 1];
+    for (size_t column = 1; column < starts.size(); ++column)
+        starts[column] += starts[column - 1];
+    std::vector<U2DPoint<long>> ordered(tiles.size());
+    for (const U2DPoint<long>& tile : tiles)
+        ordered[starts[static_cast<size_t>(tile.mX - left)]++] = tile;
+    tiles.swap(ordered);
+}
+
 bool IsCombatClass(const VHUnitClass* unitClass)
 {
     return unitClass->mAttack > 0 || unitClass->mConversionRate != 0.0f;
@@ -558,11 +574,12 @@ void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
             mTiles.BuildPointList(tiles, 1);
             mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
         }
-        // The set takes its tiles row by row: each column's runs are built from its lowest y up,
-        // repeats and all.
+        // The set takes its tiles column by column, each column's runs built from its lowest y
+        // up, repeats and all.
         long left = 0;
         long right = 0;
         OrderByRow(mJoined, left, right);
+        OrderByColumn(mJoined, left, right);
         // The set and the hull depend on the ordered tiles alone.
         VHCPIArmy* same = nullptr;
         for (size_t k = 0; fresh && same == nullptr && k < earlier.size(); ++k) {
@@ -576,8 +593,8 @@ void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
         } else {
             mTiles.CreateFromSorted(mJoined);
             // The hull of the columns' lowest and highest tiles (from the last column to the
-            // first, as the set gives them), which the rows give without a walk over the set's
-            // runs.
+            // first, as the set gives them), which the ordered tiles give without a walk over the
+            // set's runs.
             const size_t width = static_cast<size_t>(right - left) + 1;
             std::vector<long> lowest(width, 0);
             std::vector<long> highest(width, 0);

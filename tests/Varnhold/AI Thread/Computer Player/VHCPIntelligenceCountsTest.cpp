@@ -373,6 +373,57 @@ TEST_F(IntelligenceWorld, UnitsComeInIdOrderWhateverTheListsOrder)
     EXPECT_FALSE(std::is_sorted(listed.rbegin(), listed.rend()));
 }
 
+// A file counts a player whose list runs out of order as it counts the same units handed over in
+// id order: kinds and types of equal counts, and the armies' merges and boxes, follow the ids.
+TEST_F(IntelligenceWorld, AListOutOfOrderCountsAsItsUnitsInIdOrder)
+{
+    // Fifty units of each class: the fighters' kind holds a hundred, every other kind fifty.
+    const long classes[] = {kSpearman, kCitizen, kArcher, kHouse, kScout, kTemple};
+    for (long k = 0; k < 300; ++k) {
+        const long cell = k * 7 % (15 * 15);
+        mWorld.Place(classes[k % 6], 1, cell % 15 * 2, cell / 15 * 2);
+    }
+    std::vector<uint64_t> listed;
+    for (VHComplexUnit* unit = Observed()->GetNextComplexUnit(nullptr); unit != nullptr;
+         unit = Observed()->GetNextComplexUnit(unit))
+        listed.push_back(unit->mUnitID);
+    ASSERT_FALSE(std::is_sorted(listed.begin(), listed.end()));
+    ASSERT_FALSE(std::is_sorted(listed.rbegin(), listed.rend()));
+    VHCPIntelligencePlayerFile walked;
+    walked.Update(Observed());
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(Observed(), units);
+    VHCPIntelligencePlayerFile ordered;
+    ordered.Tally(Observed(), units, true);
+
+    auto kinds = [](const VHCPIntelligencePlayerFile& file) {
+        std::vector<std::pair<int64_t, int64_t>> out;
+        for (const VHCPIFamilyCount& entry : file.mFamilyCounts)
+            out.emplace_back(entry.mAIKind, entry.mCount);
+        return out;
+    };
+    auto types = [](const VHCPIntelligencePlayerFile& file) {
+        std::vector<std::pair<int64_t, int64_t>> out;
+        for (const VHCPIUnitTypeCount& entry : file.mUnitTypeCounts)
+            out.emplace_back(entry.mUnitType, entry.mCount);
+        return out;
+    };
+    ASSERT_EQ(walked.mFamilyCounts.size(), 5u);
+    EXPECT_EQ(kinds(walked), kinds(ordered));
+    ASSERT_EQ(walked.mUnitTypeCounts.size(), 3u);
+    EXPECT_EQ(types(walked), types(ordered));
+    ASSERT_FALSE(walked.mArmies.empty());
+    ASSERT_EQ(walked.mArmies.size(), ordered.mArmies.size());
+    for (size_t k = 0; k < walked.mArmies.size(); ++k) {
+        EXPECT_EQ(walked.mArmies[k].mBox, ordered.mArmies[k].mBox);
+        EXPECT_EQ(walked.mArmies[k].mInfluence, ordered.mArmies[k].mInfluence);
+        EXPECT_EQ(walked.mArmies[k].mCenter, ordered.mArmies[k].mCenter);
+        EXPECT_EQ(walked.mArmies[k].mTiles.GetCount(), ordered.mArmies[k].mTiles.GetCount());
+    }
+    EXPECT_EQ(walked.mBounds, ordered.mBounds);
+    EXPECT_EQ(walked.mTotalAttack, ordered.mTotalAttack);
+}
+
 // One land building per influence region is a target, category 19 first whatever its score;
 // a player without land buildings offers its units instead.
 TEST_F(IntelligenceWorld, TargetsAreOneBuildingPerRegionTemplesFirst)
@@ -437,6 +488,20 @@ TEST(IntelligenceArmies, AnArmyIsNearTheTilesItsBoxOutlineReaches)
     }
 }
 
+// The two areas hold the same tiles in the same runs, and the same hull and influence bounds.
+void ExpectSameArea(const VHAIArea& a, const VHAIArea& b)
+{
+    std::vector<U2DPoint<long>> aTiles;
+    std::vector<U2DPoint<long>> bTiles;
+    a.mTiles.BuildPointList(aTiles, 1);
+    b.mTiles.BuildPointList(bTiles, 1);
+    EXPECT_EQ(aTiles, bTiles);
+    EXPECT_EQ(a.mTiles.CountContainerNodes(), b.mTiles.CountContainerNodes());
+    EXPECT_EQ(a.mHull.mPoints, b.mHull.mPoints);
+    EXPECT_EQ(a.mHull.mBounds, b.mHull.mBounds);
+    EXPECT_EQ(a.mInfluenceBounds, b.mInfluenceBounds);
+}
+
 // An army's tile set, hull and centre are those of an area made from the tiles that joined it:
 // repeats, a crowd of tiles in a small square, and tiles far apart over many more rows than they
 // number; tiles that join an army already finished join its set.
@@ -459,16 +524,8 @@ TEST(IntelligenceArmies, AnArmysTilesAndHullAreThoseOfAnAreaOfItsTiles)
     auto expectArea = [](const VHCPIArmy& army, const Tiles& tiles) {
         VHAIArea area;
         area.Create(tiles);
-        Tiles armyTiles;
-        Tiles areaTiles;
-        army.mTiles.BuildPointList(armyTiles, 1);
-        area.mTiles.BuildPointList(areaTiles, 1);
-        EXPECT_EQ(armyTiles, areaTiles);
-        EXPECT_EQ(army.mTiles.CountContainerNodes(), area.mTiles.CountContainerNodes());
-        EXPECT_EQ(army.mHull.mPoints, area.mHull.mPoints);
-        EXPECT_EQ(army.mHull.mBounds, area.mHull.mBounds);
+        ExpectSameArea(army, area);
         EXPECT_EQ(army.mCenter, area.mHull.mCenter);
-        EXPECT_EQ(army.mInfluenceBounds, area.mInfluenceBounds);
     };
     for (const Tiles& tiles : cases) {
         SCOPED_TRACE(testing::Message() << tiles.size() << " tiles");
@@ -537,16 +594,8 @@ TEST_F(IntelligenceWorld, AFileUpdatedAgainHoldsTheArmiesOfAFreshFile)
         for (size_t k = 0; k < fresh.mArmies.size(); ++k) {
             const VHCPIArmy& a = kept.mArmies[k];
             const VHCPIArmy& b = fresh.mArmies[k];
-            std::vector<U2DPoint<long>> aTiles;
-            std::vector<U2DPoint<long>> bTiles;
-            a.mTiles.BuildPointList(aTiles, 1);
-            b.mTiles.BuildPointList(bTiles, 1);
-            EXPECT_EQ(aTiles, bTiles);
-            EXPECT_EQ(a.mTiles.CountContainerNodes(), b.mTiles.CountContainerNodes());
-            EXPECT_EQ(a.mHull.mPoints, b.mHull.mPoints);
-            EXPECT_EQ(a.mHull.mBounds, b.mHull.mBounds);
+            ExpectSameArea(a, b);
             EXPECT_EQ(a.mCenter, b.mCenter);
-            EXPECT_EQ(a.mInfluenceBounds, b.mInfluenceBounds);
             EXPECT_EQ(a.mBox, b.mBox);
             EXPECT_EQ(a.mInfluence, b.mInfluence);
             EXPECT_EQ(a.mStrength, b.mStrength);
