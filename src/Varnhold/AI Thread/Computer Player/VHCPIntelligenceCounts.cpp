@@ -1,7 +1,7 @@
 // What a player file counts of the observed player's live units, and the targets it offers for
-// attacks. Every list is walked in the player's unit order (by id) and sorted by a full key, so every
-// machine of a game counts and ranks alike; the file is rebuilt from the world only, so a saved
-// and loaded game reads what the game that saved it reads.
+// attacks. Whatever depends on the order of the units follows their ids, and every list is sorted
+// by a full key, so every machine of a game counts and ranks alike; the file is rebuilt from the
+// world only, so a saved and loaded game reads what the game that saved it reads.
 #include "VHCPIntelligence.h"
 
 #include <algorithm>
