@@ -537,12 +537,6 @@ void VHCPBuildManager::BuildingAbandoned(VHComplexUnit* building)
     }
     if (type == 35 || type == 41 || type == 43)
         return;
-    // A foundation of the wall being built stays for the wall's builders, who go on from piece
-    // to piece: destroyed, it would never be raised, and the wall manager would wait for it (and
-    // hold back the gate and every later wall) for the rest of the game.
-    if (mCivilizationManager->GetWallManager() != nullptr &&
-        mCivilizationManager->GetWallManager()->HoldsFoundation(building))
-        return;
     building->Kill(false, false, false);
     RefundCost(type);
     QueueBuilding(static_cast<unsigned long>(type), true, false);

@@ -237,12 +237,6 @@ void VHCPWallManager::StartNextWall()
         plan.mTown->Release();
 }
 
-bool VHCPWallManager::HoldsFoundation(const VHComplexUnit* unit) const
-{
-    return unit != nullptr &&
-           std::find(mFoundations.begin(), mFoundations.end(), unit) != mFoundations.end();
-}
-
 bool VHCPWallManager::IsRequestDone() const
 {
     return mPathRequest != nullptr && mPathRequest->mDone;

@@ -11,7 +11,6 @@
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPResourceManager.h"
 #include "VHCPTestSupport.h"
-#include "VHCPWallManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHDbDataRoot.h"
@@ -476,39 +475,6 @@ TEST_F(Builders, ATowerOfTheWallSetIsRaisedByACitizenAndAWallPieceIsLeftToTheWal
     VHUnit* const site = BuildTarget(citizen);
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->mUnitClass->mUnitType, 47);
-}
-
-// With no idle citizen at hand, a foundation of the wall being built is left for the wall's
-// builders: destroyed, it would never be raised and the gate would wait for it for ever. A wall
-// piece outside that wall is destroyed and queued again as any other building.
-TEST_F(Builders, AnAbandonedFoundationOfTheWallBeingBuiltStandsForItsBuilders)
-{
-    PathWorld world(VHAIPathTest::Land(20, 20));
-    mClasses.Building(469, 1);
-    mTree.Add(0, gUnitClassTable[469]);
-    gUnitClassTable[469]->mInSet9 = true;
-    Start(world);
-    VHCPWallManager* const wall = mPlayer->GetCivilizationManager()->GetWallManager();
-    VHComplexUnit* const held =
-        VHMakeBuilding(mPlayer, 469, world.Tile(8, 8).mX, world.Tile(8, 8).mY);
-    VHComplexUnit* const other =
-        VHMakeBuilding(mPlayer, 469, world.Tile(14, 14).mX, world.Tile(14, 14).mY);
-    ASSERT_NE(held, nullptr);
-    ASSERT_NE(other, nullptr);
-    held->SetHitPoints(1);
-    other->SetHitPoints(1);
-    held->Reference();
-    wall->mFoundations.push_back(held);
-    EXPECT_TRUE(wall->HoldsFoundation(held));
-    EXPECT_FALSE(wall->HoldsFoundation(other));
-    mBuild->BuildingAbandoned(held);
-    EXPECT_EQ(held->mHitPoints, 1);
-    EXPECT_FALSE(held->mQueuedForDelete);
-    EXPECT_FALSE(mBuild->IsQueued(469));
-    EXPECT_TRUE(wall->HoldsFoundation(held));
-    mBuild->BuildingAbandoned(other);
-    EXPECT_TRUE(other->mHitPoints <= 0 || other->mQueuedForDelete);
-    EXPECT_TRUE(mBuild->IsQueued(469));
 }
 
 TEST_F(Builders, ALostBuilderIsReplacedOrItsWorkQueuedAgain)
