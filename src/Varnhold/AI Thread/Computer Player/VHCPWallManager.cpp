@@ -308,6 +308,19 @@ void VHCPWallManager::Update(unsigned long now)
         ClearRequest();
         return;
     }
+    // A foundation of the wall being built that was destroyed before it was raised (an
+    // abandoned site the build manager gives up) stays in the world without hit points and
+    // never comes to UnitLost: the wall is given up as for any lost piece of its line, so that
+    // the manager does not wait for it, and hold back every later wall, for ever.
+    if (std::any_of(mFoundations.begin(), mFoundations.end(),
+                    [](const VHComplexUnit* foundation) { return foundation->mHitPoints < 1; })) {
+        VHCPDebugOut("VHCPWallManager::Update  %zu foundations of the wall given up, one "
+                     "destroyed, at time %ld\n",
+                     mFoundations.size(), static_cast<long>(time));
+        for (VHComplexUnit* const foundation : mFoundations)
+            foundation->Release();
+        mFoundations.clear();
+    }
     if (!mPlayer->mCanBuildRepair || !mFoundations.empty() || time < mNextTime)
         return;
     if (mWalls.empty()) {

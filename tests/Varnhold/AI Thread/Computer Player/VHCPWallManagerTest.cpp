@@ -275,6 +275,31 @@ TEST(WallManager, ALostPieceGivesTheWallUpOrIsRebuilt)
     EXPECT_TRUE(wall.mFoundations.empty());
 }
 
+// A foundation of the wall being built destroyed before it was raised stays in the world
+// without hit points: the next update gives the wall up, as for a lost piece of its line, and
+// the manager is free for its next wall; while all stand they are kept.
+TEST(WallManager, ADestroyedFoundationGivesTheWallUp)
+{
+    WallWorld world(VHAIPathTest::Land(20, 20));
+    VHCPWallManager& wall = *world.mWall;
+    wall.mRunStart = world.mWorld.Tile(4, 8);
+    wall.mRunEnd = world.mWorld.Tile(12, 8);
+    std::vector<VHComplexUnit*> pieces;
+    for (const long column : {4L, 5L}) {
+        VHComplexUnit* const piece = world.mWorld.PlaceFor(world.mPlayer, kWallClass, column, 8);
+        piece->SetHitPoints(1);
+        piece->Reference();
+        wall.mFoundations.push_back(piece);
+        pieces.push_back(piece);
+    }
+    wall.Update(1000);
+    EXPECT_EQ(wall.mFoundations.size(), 2u);
+    pieces[1]->Kill(false, false, false);
+    ASSERT_LT(pieces[1]->mHitPoints, 1);
+    wall.Update(2000);
+    EXPECT_TRUE(wall.mFoundations.empty());
+}
+
 // A stretch across the route: with a gap of seven open tiles in the band of cliffs the wall
 // closes the gap from cliff to cliff; with a gap of four no run takes a gate, and the runs are
 // kept for a wall near the gates.
