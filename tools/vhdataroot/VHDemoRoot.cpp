@@ -361,6 +361,17 @@ bool HasRowField(const std::string& table, const std::string& name, const std::s
     return at != std::string::npos && (next == std::string::npos || at < next);
 }
 
+// Replaces the first occurrence of `from` in the text form `rows` (a CSV row's start, with its
+// line break before it) by `to`; false when `rows` has no such row.
+bool ReplaceRowStart(std::string& rows, const std::string& from, const std::string& to)
+{
+    const std::size_t at = rows.find(from);
+    if (at == std::string::npos)
+        return false;
+    rows.replace(at, from.size(), to);
+    return true;
+}
+
 // The bounds of the row of unit type `type` in the table: from its name line to the next row.
 bool RowAt(const std::string& table, long type, std::size_t& begin, std::size_t& end)
 {
@@ -1313,13 +1324,10 @@ bool WriteProphets(const std::string& folder, std::string& error)
     std::string behaviour;
     if (!VHRandomMapRoot::ReadFile(data / "db/dbcpbehavior.csv", behaviour, error))
         return false;
-    const std::string off = "\n62,100000,0,0,1,";
-    const std::size_t job = behaviour.find(off);
-    if (job == std::string::npos) {
+    if (!ReplaceRowStart(behaviour, "\n62,100000,0,0,1,", "\n62,0,0,0,1,")) {
         error = "the demo root's computer-player rows lack the exploration job";
         return false;
     }
-    behaviour.replace(job, off.size(), "\n62,0,0,0,1,");
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbtechtree.yaml", tree, error) &&
            VHRandomMapRoot::WriteFile(data / "db/dbunitset.csv", sets, error) &&
@@ -2081,26 +2089,60 @@ bool WriteTwoIslands(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(scripts / "Transport.tai", kDemoTransportScript, error);
 }
 
+namespace {
+
+// Makes the class named `name` of the unit table `table` an attack unit of the selector's line
+// `kind`; false (with the error) when the table has no such class.
+bool MakeSelectorLine(std::string& table, const char* name, const char* kind, std::string& error)
+{
+    if (table.find("- mName: " + std::string(name) + "\n") == std::string::npos) {
+        error = "the root's unit classes lack the " + std::string(name);
+        return false;
+    }
+    for (const auto& [field, value] :
+         {std::pair<const char*, const char*>{"mAIKind", kind}, {"mIsAttackUnit", "1"}}) {
+        if (HasRowField(table, name, field))
+            SetRowField(table, name, field, value);
+        else
+            AddRowFields(table, name, "  " + std::string(field) + ": " + value + "\n");
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteSelectorArmy(const std::string& folder, std::string& error)
 {
     const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
     std::string table;
     if (!VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error))
         return false;
-    if (table.find("- mName: soldier\n") == std::string::npos) {
-        error = "the root's unit classes lack the soldier";
-        return false;
-    }
     // A line of its own (AI kind 2; kind 0 opens no line to choose from), as an attack unit; the
     // fighting script stays the demo's.
-    for (const auto& [field, value] :
-         {std::pair<const char*, const char*>{"mAIKind", "2"}, {"mIsAttackUnit", "1"}}) {
-        if (HasRowField(table, "soldier", field))
-            SetRowField(table, "soldier", field, value);
-        else
-            AddRowFields(table, "soldier", "  " + std::string(field) + ": " + value + "\n");
+    return MakeSelectorLine(table, "soldier", "2", error) &&
+           VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error);
+}
+
+bool WriteSelectorDemo(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    std::string table;
+    if (!VHRandomMapRoot::ReadFile(db / "dbobjects.yaml", table, error))
+        return false;
+    if (!MakeSelectorLine(table, "soldier", "2", error) ||
+        !MakeSelectorLine(table, "archer", "4", error))
+        return false;
+    // Row 13, the attack group's size as a share of the enemy's force: 400 to 600 % (the
+    // synthetic 1 to 2 % makes every group a single unit).
+    std::string rows;
+    if (!VHRandomMapRoot::ReadFile(db / "dbcpbehavior.csv", rows, error))
+        return false;
+    if (!ReplaceRowStart(rows, "\n13,1,2,", "\n13,400,600,")) {
+        error = "the root's computer-player rows lack the synthetic row 13";
+        return false;
     }
-    return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error);
+    return VHRandomMapRoot::WriteFile(db / "dbobjects.yaml", table, error) &&
+           VHRandomMapRoot::WriteFile(db / "dbcpbehavior.csv", rows, error);
 }
 
 namespace {

@@ -281,6 +281,11 @@ bool WriteTwoIslands(const std::string& folder, std::string& error);
 // selector (AI kind 2) and attack units, so that its attack groups are filled from the selector's
 // tables rather than from its idle units as they stand.
 bool WriteSelectorArmy(const std::string& folder, std::string& error);
+// The plain demo's army for the unit selector (vhdataroot --selector-demo): the soldiers (AI
+// kind 2) and the archers (type 141, AI kind 4) lines of their own and attack units, and attack
+// groups of 400 to 600 % of the enemy's force (behaviour row 13), so that the demo's groups are
+// filled by the selector's tables with units of both lines.
+bool WriteSelectorDemo(const std::string& folder, std::string& error);
 // vhdataroot --military-kinds: the computer player's army of every subgroup kind in rows the
 // demo leaves unused, none made by a technology (VHDbDataRoot::MilitaryClasses: a melee and a
 // ranged soldier, a fast rider, a support unit, a warship, a submarine of AI kind 21, a transport

@@ -28,7 +28,9 @@
 // full-window pictures; vhdataroot --two-islands <folder> adds the random-map row "Two Islands"
 // (two islands, a dock on each) after the demo's; vhdataroot --walls <folder> the computer
 // player's wall and gate of the epoch after the demo's start; vhdataroot --selector-army <folder>
-// gives the soldiers a line of the computer player's unit selector; vhdataroot --defence-aid
+// gives the soldiers a line of the computer player's unit selector; vhdataroot --selector-demo
+// <folder> gives the soldiers and archers lines of it and the plain demo's attack groups several
+// times the enemy's force; vhdataroot --defence-aid
 // <folder> gives the fighters an influence and lowers the computer player's aid threshold, so
 // that a threatened town's aid package gathers; vhdataroot --walled-town <folder> writes a replay
 // that walls player 1's town; vhdataroot --gated-town <folder> one that walls it with a gate in
@@ -88,6 +90,7 @@ const AddedFiles kAddedFiles[] = {
     {"--two-islands", VHDemoRoot::WriteTwoIslands, "the two islands' map row"},
     {"--walls", VHDemoRoot::WriteWalls, "the computer player's walls and gates"},
     {"--selector-army", VHDemoRoot::WriteSelectorArmy, "the selector's soldiers"},
+    {"--selector-demo", VHDemoRoot::WriteSelectorDemo, "the selector's demo army"},
     {"--walled-town", VHDemoRoot::WriteWalledTown, "player 1's walled town"},
     {"--gated-town", VHDemoRoot::WriteGatedTown, "player 1's walled town with a gate"},
     {"--defence-aid", VHDemoRoot::WriteDefenceAid, "the fighters' influence and the aid threshold"},
@@ -162,6 +165,7 @@ int main(int argc, char** argv)
                              "vhdataroot --two-islands <folder> | "
                              "vhdataroot --walls <folder> | "
                              "vhdataroot --selector-army <folder> | "
+                             "vhdataroot --selector-demo <folder> | "
                              "vhdataroot --defence-aid <folder> | "
                              "vhdataroot --walled-town <folder> | "
                              "vhdataroot --gated-town <folder> | "

@@ -74,8 +74,9 @@ public:
     void Insert(const std::vector<U2DPoint<long>>& points);
     // Empties the set and fills it with the points; columns from the smallest to the largest x.
     void Create(const std::vector<U2DPoint<long>>& points);
-    // The same for points in U2DPointLess order (repeats allowed), each column's runs built from
-    // its lowest y up without a search; the set is the one Create makes.
+    // The same for points whose y never falls within a column (U2DPointLess order, or any order by
+    // rising y; repeats allowed), each column's runs built from its lowest y up without a search;
+    // the set is the one Create makes.
     void CreateFromSorted(const std::vector<U2DPoint<long>>& points);
     // Sizes the run-node pool once per program; true when it made the request.
     static bool SetPoolSize(unsigned long objectsPerChunk, unsigned long maximumChunks,

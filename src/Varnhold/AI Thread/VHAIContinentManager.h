@@ -342,6 +342,13 @@ private:
     // A path area merged into `into` (or emptied) leaves its continent, sectors, sub-sectors, the
     // registry and its table slot, and is deleted; its sectors' ids are appended to sectorIDs.
     void RemovePathArea(VHAIPathArea* area, VHAIPathArea* into, std::vector<uint16_t>& sectorIDs);
+    // After `area` lost `tile`: each part of it that the tile alone joined to the rest moves to a
+    // new path area of the same kind, continent, wall and groups (ids as NewPathAreaID hands them
+    // out); the sectors and sub-sectors of its tiles name the new area.
+    void SplitPathArea(VHAIPathArea* area, const U2DPoint<long>& tile);
+    // After `tile` joined `area` (open ground only): each neighbouring area of its kind and
+    // continent that the tile steps to merges with it, into the larger.
+    void RejoinPathAreas(VHAIPathArea* area, const U2DPoint<long>& tile);
     // A new one-tile path area of a tile kind at a tile, registered; null when no id is left.
     VHAIPathArea* NewRepairedPathArea(const U2DPoint<long>& tile, long tileKind,
                                       uint16_t continent);

@@ -1,7 +1,8 @@
 // The repair of one tile whose tile kind changed (a wall, gate or house built or taken): the tile
 // leaves its old path area and joins a neighbouring area of its new kind, merges several such
-// areas into the largest of them, or starts an area of its own. An area that loses a tile is
-// never split, even when the tile connected two parts of it.
+// areas into the largest of them, or starts an area of its own. An area that loses a tile which
+// alone joined two parts of it is split, and open ground rejoins the areas of its kind it steps
+// to (VHAIContinentManagerSplit.cpp).
 #include <algorithm>
 #include <utility>
 
@@ -146,7 +147,7 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
         if (VHAIPathArea* const area = m.GetPathAreaAt(q))
             notes.push_back(Entry(q, area));
     }
-    // Merge candidates. Once a note fails the wall or the corner test, no later one qualifies.
+    // Merge candidates. Once a note fails the corner test, no later one qualifies.
     std::vector<Entry> candidates;
     VHAIPathArea* join = nullptr;
     if (notes.size() >= 2) {
@@ -157,8 +158,10 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
             const VHAIPathArea* const area = notes[i].second;
             if (area->mTileKind != kind || area->mContinentID != old->mContinentID)
                 continue;
+            // A blocked tile joins only the areas of its own building (a fresh build floods a
+            // blocked area over one blocking unit's tiles), not those of a building beside it.
             if (kind == kVHTileKindBlocked)
-                open = old->mWallID == wallID;
+                open = area->mWallID == wallID;
             if (!open)
                 continue;
             if (q.mX != tile.mX && q.mY != tile.mY && !JoinsDiagonally(kind)) {
@@ -223,6 +226,8 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
     old->RemoveTile(tile);
     if (old->mTiles.GetCount() == 0)
         m.RemovePathArea(old, into, sectorIDs);
+    else
+        m.SplitPathArea(old, tile);
     if (into == nullptr)
         return;
     if (m.IsInside(tile.mX, tile.mY)) {
@@ -241,4 +246,5 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
         sector->AddPathAreaID(into->mPathAreaID);
         into->AddSectorID(sectorID);
     }
+    m.RejoinPathAreas(into, tile);
 }

@@ -1,6 +1,5 @@
 #include "VHAIPendingRepairState.h"
 
-#include <set>
 #include <utility>
 
 #include "FSFile.h"
@@ -66,32 +65,10 @@ ESResult VHAILoadPendingRepairs(FSFile& file, VHAIPendingRepairs& repairs)
 
 namespace {
 
-VHComplexUnit* ComplexUnitOn(const VHTile* tile, int64_t unitID)
-{
-    for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr; node != nullptr;
-         node = node->mNext) {
-        if (node->mUnit != nullptr && static_cast<int64_t>(node->mUnit->mUnitID) == unitID)
-            return node->mUnit->GetComplexUnit();
-    }
-    return nullptr;
-}
-
-// Stands the finished units on the tile as foundations, or only those that block it (the first
-// blocking unit until none is left), and keeps them in the held list.
-void HoldUnitsOn(const VHMap& map, const U2DPoint<long>& point, bool blockersOnly,
-                 std::vector<VHComplexUnit*>& held)
+// Stands the finished units on a waiting tile as foundations and keeps them in the held list.
+void HoldUnitsOn(const VHMap& map, const U2DPoint<long>& point, std::vector<VHComplexUnit*>& held)
 {
     const VHTile* const tile = map.GetTileAtLocation(point);
-    if (blockersOnly) {
-        for (int64_t id = VHAIGetTileWallID(point); id != -1; id = VHAIGetTileWallID(point)) {
-            VHComplexUnit* const unit = ComplexUnitOn(tile, id);
-            if (unit == nullptr || unit->IsFoundation())
-                return;
-            unit->SetFoundation(true);
-            held.push_back(unit);
-        }
-        return;
-    }
     for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr; node != nullptr;
          node = node->mNext) {
         VHComplexUnit* const unit = node->mUnit != nullptr ? node->mUnit->GetComplexUnit() : nullptr;
@@ -100,6 +77,56 @@ void HoldUnitsOn(const VHMap& map, const U2DPoint<long>& point, bool blockersOnl
         unit->SetFoundation(true);
         held.push_back(unit);
     }
+}
+
+// A blocking unit's entry taken out of one tile's unit list while the analysis is built, with
+// the entry before it (null for the list's head).
+struct VHAIUnlinkedEntry
+{
+    VHTile* mTile;
+    RTSTUnitList* mPrevious;
+    RTSTUnitList* mEntry;
+};
+std::vector<VHAIUnlinkedEntry> sUnlinkedEntries;
+
+// Takes the blocking units out of the tile's unit list (the first blocking unit until none is
+// left): the analysis passes over them on this tile only. A building the analysis took in on
+// some of its tiles (its sector rebuilt for another change) and not on the others keeps the
+// tiles it was taken in on.
+void UnlinkBlockersOn(VHMap& map, const U2DPoint<long>& point)
+{
+    VHTile* const tile = map.GetTileAtLocation(point);
+    if (tile == nullptr)
+        return;
+    for (int64_t id = VHAIGetTileWallID(point); id != -1; id = VHAIGetTileWallID(point)) {
+        RTSTUnitList* previous = nullptr;
+        RTSTUnitList* entry = tile->mUnitList;
+        while (entry != nullptr &&
+               (entry->mUnit == nullptr || static_cast<int64_t>(entry->mUnit->mUnitID) != id)) {
+            previous = entry;
+            entry = entry->mNext;
+        }
+        if (entry == nullptr)
+            return;
+        if (previous == nullptr)
+            tile->mUnitList = entry->mNext;
+        else
+            previous->mNext = entry->mNext;
+        sUnlinkedEntries.push_back({tile, previous, entry});
+    }
+}
+
+// Puts the taken entries back where they stood, the last taken first.
+void RelinkBlockers()
+{
+    for (size_t i = sUnlinkedEntries.size(); i-- > 0;) {
+        const VHAIUnlinkedEntry& taken = sUnlinkedEntries[i];
+        RTSTUnitList*& link =
+            taken.mPrevious != nullptr ? taken.mPrevious->mNext : taken.mTile->mUnitList;
+        taken.mEntry->mNext = link;
+        link = taken.mEntry;
+    }
+    sUnlinkedEntries.clear();
 }
 
 bool IsBlockingKind(long kind)
@@ -115,17 +142,12 @@ std::vector<U2DPoint<long>> VHAIUnseenBlockerTilesNow()
     VHMap* const map = VHAIWorldMap();
     if (gContinentManager == nullptr || map == nullptr || gContinentManager->mAreas.empty())
         return tiles;
-    std::set<std::pair<long, long>> waiting;
-    for (const auto& [sectorID, sectorTiles] : gContinentManager->mSectorTiles) {
-        for (const U2DPoint<long>& point : sectorTiles)
-            waiting.emplace(point.mX, point.mY);
-    }
     const long n = static_cast<long>(map->mGridSize);
     for (long x = 0; x < n; ++x) {
         for (long y = 0; y < n; ++y) {
             const U2DPoint<long> point(x, y);
             const long kind = VHAIGetTileKind(point);
-            if (!IsBlockingKind(kind) || waiting.count({x, y}) != 0)
+            if (!IsBlockingKind(kind))
                 continue;
             const VHAIPathArea* const area = gContinentManager->GetPathAreaAt(point);
             if (area != nullptr && area->mTileKind != kind && !IsBlockingKind(area->mTileKind))
@@ -163,8 +185,9 @@ ESResult VHAILoadUnseenBlockerTiles(FSFile& file, std::vector<U2DPoint<long>>& t
 }
 
 void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs,
-                            const std::vector<U2DPoint<long>>& unseen)
+                            const std::vector<U2DPoint<long>>& unseen, bool unseenListsWaiting)
 {
+    RelinkBlockers();
     if (gContinentManager == nullptr)
         return;
     std::vector<VHComplexUnit*>& held = gContinentManager->mUnitsAwaitingRepair;
@@ -173,15 +196,18 @@ void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs,
     if (map == nullptr)
         return;
     for (const auto& [sectorID, tiles] : repairs) {
-        for (const U2DPoint<long>& point : tiles)
-            HoldUnitsOn(*map, point, false, held);
+        for (const U2DPoint<long>& point : tiles) {
+            if (!unseenListsWaiting)
+                HoldUnitsOn(*map, point, held);
+        }
     }
     for (const U2DPoint<long>& point : unseen)
-        HoldUnitsOn(*map, point, true, held);
+        UnlinkBlockersOn(*map, point);
 }
 
 void VHAIRequeuePendingRepairs(const VHAIPendingRepairs& repairs)
 {
+    RelinkBlockers();
     if (gContinentManager == nullptr)
         return;
     for (VHComplexUnit* const unit : gContinentManager->mUnitsAwaitingRepair)

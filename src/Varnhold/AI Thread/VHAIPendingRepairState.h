@@ -24,23 +24,31 @@ VHAIPendingRepairs VHAIPendingRepairsNow();
 // is left empty on either.
 ESResult VHAISavePendingRepairs(const VHAIPendingRepairs& repairs, FSFile& file);
 ESResult VHAILoadPendingRepairs(FSFile& file, VHAIPendingRepairs& repairs);
-// The tiles whose blocking units the analysis has not taken in, outside the waiting sectors: a
+// The tiles whose blocking units the analysis has not taken in, the waiting tiles among them: a
 // building whose builders have started is no foundation any more, yet the analysis takes it in
 // only when it is finished (or when its sector is rebuilt for another change), so an analysis
-// built afresh would see it early. In x-then-y order.
+// built afresh would see it early. A finished building whose sector was rebuilt for another
+// change before it was finished waits for its repair although the analysis has it already, and
+// is not listed. In x-then-y order.
 std::vector<U2DPoint<long>> VHAIUnseenBlockerTilesNow();
 // Tile count, then each tile's x and y; the same refusals as the waiting sectors' block.
 ESResult VHAISaveUnseenBlockerTiles(const std::vector<U2DPoint<long>>& tiles, FSFile& file);
 ESResult VHAILoadUnseenBlockerTiles(FSFile& file, std::vector<U2DPoint<long>>& tiles);
-// Before the loaded game's analysis is built: the units on the waiting tiles and the blocking
-// units on the unseen tiles stand as foundations, which the analysis passes over, until
-// VHAIRequeuePendingRepairs.
+// Before the loaded game's analysis is built: the blocking units on the unseen tiles leave those
+// tiles' unit lists (on those tiles only), so that the analysis passes over them there, until
+// VHAIRequeuePendingRepairs puts them back in their places. When the unseen tiles leave the
+// waiting tiles out (a file of the earlier layout), every unit on a waiting tile stands as a
+// foundation too.
 void VHAIHoldPendingRepairs(const VHAIPendingRepairs& repairs,
-                            const std::vector<U2DPoint<long>>& unseen = {});
-// Once it is built: the held units are finished again, and the sectors that exist wait again.
+                            const std::vector<U2DPoint<long>>& unseen = {},
+                            bool unseenListsWaiting = false);
+// Once it is built: the taken units are back on their tiles, the held units are finished again,
+// and the sectors that exist wait again.
 void VHAIRequeuePendingRepairs(const VHAIPendingRepairs& repairs);
 
 // The waiting sectors and the unseen tiles a loaded game's world chunk read, waiting for its map
 // analysis.
 inline VHAIPendingRepairs gVHAILoadedPendingRepairs;
 inline std::vector<U2DPoint<long>> gVHAILoadedUnseenBlockers;
+// Whether the loaded unseen tiles list the waiting tiles the saved analysis had not taken in.
+inline bool gVHAILoadedUnseenListsWaiting = false;

@@ -36,8 +36,10 @@ constexpr std::uint32_t kOrderMark = 0x5244524Fu;
 constexpr std::uint32_t kForestMark = 0x54535246u;
 // "RPRS": the path sectors whose repair waits.
 constexpr std::uint32_t kRepairMark = 0x53525052u;
-// "UNSN": the tiles whose blocking units the map analysis has not taken in.
+// "UNSN": the tiles whose blocking units the map analysis has not taken in, outside the waiting
+// sectors (the earlier layout); "UNSA": those tiles, the waiting ones among them.
 constexpr std::uint32_t kUnseenMark = 0x4E534E55u;
+constexpr std::uint32_t kUnseenAllMark = 0x41534E55u;
 // "SUBS": the path sub-sectors' numbering and links.
 constexpr std::uint32_t kSubSectorMark = 0x53425553u;
 // "CNTC": the placed units' contact lists.
@@ -157,6 +159,7 @@ ESResult VHPWorldHelper::LoadBase(unsigned long major, unsigned long minor, FSFi
     // A chunk of a program that kept no waiting repairs ends with the regrowth times.
     gVHAILoadedPendingRepairs.clear();
     gVHAILoadedUnseenBlockers.clear();
+    gVHAILoadedUnseenListsWaiting = false;
     gVHAILoadedSubSectorLayout = VHAISubSectorLayout();
     VHRecordReader repairs(file);
     if (result != keseOK || repairs.U32() != kRepairMark || !repairs.Ok())
@@ -164,8 +167,12 @@ ESResult VHPWorldHelper::LoadBase(unsigned long major, unsigned long minor, FSFi
     result = VHAILoadPendingRepairs(file, gVHAILoadedPendingRepairs);
     // A chunk of a program that kept no unseen blockers ends with the waiting repairs.
     VHRecordReader unseen(file);
-    if (result != keseOK || unseen.U32() != kUnseenMark || !unseen.Ok())
+    if (result != keseOK)
         return result;
+    const std::uint32_t unseenMark = unseen.U32();
+    if (!unseen.Ok() || (unseenMark != kUnseenMark && unseenMark != kUnseenAllMark))
+        return result;
+    gVHAILoadedUnseenListsWaiting = unseenMark == kUnseenAllMark;
     result = VHAILoadUnseenBlockerTiles(file, gVHAILoadedUnseenBlockers);
     // A chunk of a program that kept no sub-sector layout ends with the unseen blockers.
     VHRecordReader layout(file);
@@ -339,7 +346,7 @@ ESResult VHPWorldHelper::SaveBase(unsigned long major, unsigned long minor, FSFi
     if (waiting != keseOK)
         return waiting;
     VHRecordWriter unseen(file);
-    unseen.U32(kUnseenMark);
+    unseen.U32(kUnseenAllMark);
     if (!unseen.Ok())
         return unseen.Result();
     const ESResult blockers = VHAISaveUnseenBlockerTiles(VHAIUnseenBlockerTilesNow(), file);

@@ -633,12 +633,17 @@ void VHRMResolveForests(VHRandomMap& m)
     VHRandomMapData& data = m.mData;
     std::vector<int64_t> resolved;
     for (const int64_t id : data.mAvailableForests) {
-        for (size_t i = 0; i < data.mForests.size(); ++i) {
+        bool found = false;
+        for (size_t i = 0; i < data.mForests.size() && !found; ++i) {
             if (data.mForests[i].mId == id) {
                 resolved.push_back(static_cast<int64_t>(i));
-                break;
+                found = true;
             }
         }
+        if (!found)
+            VHRMScriptError("forest id %ld of AvailableForests names no defined forest; it is "
+                            "left out.",
+                            static_cast<long>(id));
     }
     data.mAvailableForests = resolved;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -492,6 +493,11 @@ void VHTestFixture::ReadTickSwitches()
         stormType >= kVHStormRain && stormType <= kVHStormBlizzard) {
         mStormType = static_cast<long>(stormType);
     }
+    long long stormSeed = -1;
+    if (IsSet("VH_TEST_STORM_SEED") && ReadDecimal(Get("VH_TEST_STORM_SEED"), stormSeed) &&
+        stormSeed >= 0 && stormSeed <= static_cast<long long>(UINT32_MAX)) {
+        mStormSeed = stormSeed;
+    }
     if (IsSet("VH_TEST_SYNC")) {
         const char* const path = Get("VH_TEST_SYNC");
         mSyncLog = std::fopen(path, "w");
@@ -577,7 +583,15 @@ void VHTestFixture::BeginStorm(VHPhysics& physics)
     // and steps its weather from then on.
     if (!environment->IsEnabled())
         environment->SetEnabled(true);
+    // A seeded storm draws from the simulation's generator set to its seed, which then goes back
+    // to the state it had: every machine given the same switches makes the same storm.
+    URandom& generator = VHSimulation().GetGenerator();
+    const uint32_t kept = generator.mState;
+    if (mStormSeed >= 0)
+        generator.mState = static_cast<uint32_t>(mStormSeed);
     VHEMStorm* const storm = new VHEMStorm(mStormType, environment);
+    if (mStormSeed >= 0)
+        generator.mState = kept;
     environment->mStorms.push_back(storm);
     const U2DRectangle<long>& b = storm->mBounds;
     ReplayReport("TEST storm %s begun at PT %lu: origin %ld %ld, goal %ld %ld, bounds %ld %ld %ld "

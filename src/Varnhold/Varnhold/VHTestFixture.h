@@ -130,7 +130,10 @@ public:
     // left it off. Games get their storms only from saved games; this one is simulated state, so
     // every machine of a game must be given the same switches. Reports "TEST storm %s begun at
     // PT %lu: origin %ld %ld, goal %ld %ld, bounds %ld %ld %ld %ld, effect %s" or "TEST storm not
-    // begun at PT %lu: no environment". -1 when unset.
+    // begun at PT %lu: no environment". -1 when unset. With VH_TEST_STORM_SEED (a number below
+    // 2^32) the storm's start draws its origin, goal and shape from the simulation's generator
+    // set to that seed, and the generator is then put back where it stood: the storm is the
+    // same whatever the game drew before it, and the game's sequence goes on as without it.
     long long GetStormTick() const { return mStormTick; }
     bool HasQuit() const { return mQuitReported.load(); }
     // Asks the program to end through its normal shut-down (the user interface's quit); the
@@ -188,6 +191,8 @@ private:
     std::atomic<bool> mQuitReported{false};
     long long mStormTick = -1;
     long mStormType = 1;
+    // The seed of the storm's start; -1 draws it from the game's sequence as it stands.
+    long long mStormSeed = -1;
     bool mStormBegun = false;
     unsigned long mStartPlayers = 1;
     long long mStopTick = -1;

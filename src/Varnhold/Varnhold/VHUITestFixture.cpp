@@ -267,7 +267,8 @@ void VHUITestFixture::Pass()
     // The game is read before the form manager's lock is taken: the world's lock is never taken
     // while that one is held.
     const VHUITestGameState game = mGameState != nullptr ? mGameState() : VHUITestGameState{};
-    mForms.Lock();
+    if (!mForms.Lock())
+        return;
     // A reader never sees half a file; without a state file no command is read either. Without
     // a form on the stack the top form is 0: the game view's commands name it.
     if (WriteState(game)) {

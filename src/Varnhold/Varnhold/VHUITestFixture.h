@@ -99,8 +99,9 @@ public:
     virtual ~VHUITestForms();
     // Whether the form manager exists (the fixture's passes do nothing while it does not).
     virtual bool Exists() const = 0;
-    // The form manager's lock, held for a whole pass.
-    virtual void Lock() = 0;
+    // The form manager's locks, held for a whole pass; false when they cannot be had now (that
+    // pass is left out, the next one tries again).
+    virtual bool Lock() = 0;
     virtual void Unlock() = 0;
     // The ids of the forms of the stack from the bottom.
     virtual std::vector<unsigned long> GetStack() const = 0;

@@ -14,6 +14,7 @@
 #include "GETransformation.h"
 #include "GEWindow.h"
 #include "PlatInput.h"
+#include "PlatTime.h"
 #include "PlatWindow.h"
 #include "TSReadWriteLock.h"
 #include "UIButton.h"
@@ -60,6 +61,9 @@ constexpr long kZoomThousandths = 1000;
 constexpr long kCameraModes = 4;
 // Reads of the frame's light before the fixture gives up on one pass.
 constexpr int kLightReadAttempts = 8;
+// Tries at the form manager's lock in one pass, and the wait between two.
+constexpr int kLockAttempts = 50;
+constexpr uint32_t kLockRetryMilliseconds = 2;
 
 // The top form of the stack when it has that id, else null.
 UIForm* TopFormWithID(unsigned long id)
@@ -396,8 +400,32 @@ class FormManagerView final : public VHUITestForms
 {
 public:
     bool Exists() const override { return gUIManager != nullptr; }
-    void Lock() override { VHFormStackLock().lock(); }
-    void Unlock() override { VHFormStackLock().unlock(); }
+    // The stack's lock, then the form manager's own: the interface thread changes the forms'
+    // controls (a combo box refilled as its form opens) under the manager's lock alone. That
+    // thread also waits on the stack's lock while it holds the manager's (an action that opens
+    // a form), so the manager's is only tried: when it is busy both are let go, which lets the
+    // interface thread finish, and tried again a little later.
+    bool Lock() override
+    {
+        for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+            if (attempt > 0)
+                PlatSleep(kLockRetryMilliseconds);
+            VHFormStackLock().lock();
+            mManagerLock = gUIManager != nullptr ? &gUIManager->GetLock() : nullptr;
+            if (mManagerLock == nullptr || mManagerLock->TryEnter())
+                return true;
+            mManagerLock = nullptr;
+            VHFormStackLock().unlock();
+        }
+        return false;
+    }
+    void Unlock() override
+    {
+        if (mManagerLock != nullptr)
+            mManagerLock->Leave();
+        mManagerLock = nullptr;
+        VHFormStackLock().unlock();
+    }
     std::vector<unsigned long> GetStack() const override
     {
         std::vector<unsigned long> stack;
@@ -638,6 +666,8 @@ public:
 
 private:
     std::vector<ToolkitControl> mControls;
+    // The form manager's lock while a pass holds it.
+    TSCriticalSection* mManagerLock = nullptr;
 };
 
 FormManagerView sView;

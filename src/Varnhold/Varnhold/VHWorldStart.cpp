@@ -264,7 +264,8 @@ ESResult VHWorld::StartGameBase(VHWorldGameState* state, bool lockHeld)
     // A loaded game's analysis leaves out what the saved one had not repaired or taken in yet,
     // and waits to repair it when the saved one would.
     if (state->mLoadedGame)
-        VHAIHoldPendingRepairs(gVHAILoadedPendingRepairs, gVHAILoadedUnseenBlockers);
+        VHAIHoldPendingRepairs(gVHAILoadedPendingRepairs, gVHAILoadedUnseenBlockers,
+                               gVHAILoadedUnseenListsWaiting);
     if (gContinentManager != nullptr)
         gContinentManager->BuildRegions(mMap);
     if (state->mLoadedGame)
@@ -275,6 +276,7 @@ ESResult VHWorld::StartGameBase(VHWorldGameState* state, bool lockHeld)
         ESReportMessage("The saved path sub-sectors do not match the rebuilt map analysis.\n");
     gVHAILoadedPendingRepairs.clear();
     gVHAILoadedUnseenBlockers.clear();
+    gVHAILoadedUnseenListsWaiting = false;
     gVHAILoadedSubSectorLayout = VHAISubSectorLayout();
     // A loaded game's forests wait to regrow as the saved ones did.
     if (state->mLoadedGame)

@@ -437,7 +437,8 @@ TEST(U2DSparseArrayPointContainerTest, BoundaryPoints)
 }
 
 // A set made from points in the analysis's sorted order, repeats and all, is the one Create makes
-// of them: the same columns, runs, count and run nodes.
+// of them: the same columns, runs, count and run nodes. So is one made from the points in rising
+// y alone, the columns of a row in the order they were drawn.
 TEST(U2DSparseArrayPointContainerTest, CreateFromSortedPointsMakesTheSetCreateMakes)
 {
     URandom random = Seeded(99);
@@ -449,23 +450,31 @@ TEST(U2DSparseArrayPointContainerTest, CreateFromSortedPointsMakesTheSetCreateMa
             points.push_back(Point(static_cast<long>(random.Generate() * range) - 5,
                                    static_cast<long>(random.Generate() * range) - 5));
         }
+        std::vector<Point> rows = points;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Point& a, const Point& b) { return a.mY < b.mY; });
         std::stable_sort(points.begin(), points.end(), U2DPointLess());
         U2DSparseArrayPointContainer made;
         made.Create(points);
-        U2DSparseArrayPointContainer sorted;
-        sorted.Insert(Point(3, 3)); // emptied first
-        sorted.CreateFromSorted(points);
-        ASSERT_EQ(sorted.GetCount(), made.GetCount()) << "round " << round;
-        ASSERT_EQ(sorted.GetOrigin(), made.GetOrigin()) << "round " << round;
-        ASSERT_EQ(sorted.GetColumnCount(), made.GetColumnCount()) << "round " << round;
-        ASSERT_EQ(sorted.CountContainerNodes(), made.CountContainerNodes()) << "round " << round;
-        for (long x = made.GetOrigin(); x < made.GetOrigin() + made.GetColumnCount(); ++x) {
-            ASSERT_EQ(Runs(sorted, x), Runs(made, x)) << "round " << round << " column " << x;
-            const auto* column = sorted.GetColumn(x - sorted.GetOrigin());
-            const auto* reference = made.GetColumn(x - made.GetOrigin());
-            ASSERT_EQ(column == nullptr, reference == nullptr);
-            if (column != nullptr) {
-                EXPECT_EQ(column->GetCount(), reference->GetCount());
+        for (const std::vector<Point>* const order : {&points, &rows}) {
+            const char* const name = order == &points ? "sorted" : "rows";
+            U2DSparseArrayPointContainer sorted;
+            sorted.Insert(Point(3, 3)); // emptied first
+            sorted.CreateFromSorted(*order);
+            ASSERT_EQ(sorted.GetCount(), made.GetCount()) << name << " round " << round;
+            ASSERT_EQ(sorted.GetOrigin(), made.GetOrigin()) << name << " round " << round;
+            ASSERT_EQ(sorted.GetColumnCount(), made.GetColumnCount()) << name << " round " << round;
+            ASSERT_EQ(sorted.CountContainerNodes(), made.CountContainerNodes())
+                << name << " round " << round;
+            for (long x = made.GetOrigin(); x < made.GetOrigin() + made.GetColumnCount(); ++x) {
+                ASSERT_EQ(Runs(sorted, x), Runs(made, x))
+                    << name << " round " << round << " column " << x;
+                const auto* column = sorted.GetColumn(x - sorted.GetOrigin());
+                const auto* reference = made.GetColumn(x - made.GetOrigin());
+                ASSERT_EQ(column == nullptr, reference == nullptr);
+                if (column != nullptr) {
+                    EXPECT_EQ(column->GetCount(), reference->GetCount());
+                }
             }
         }
     }

@@ -224,8 +224,7 @@ TEST(VHAIContinentManagerRebuildTest, AWallAcrossASectorSplitsItsSubSectorsAndKe
         EXPECT_EQ(analysis.Rebuild(), i + 1 == pending);
     ExpectConsistent(analysis, world.Map());
     // The wall tiles on each side of the gate make one wall area, the gate its own area; the land
-    // around stays one area
-    // (a path area that loses tiles is never split).
+    // is cut in two areas, north and south.
     const VHAIPathArea* const wallArea = analysis.GetPathAreaAt(world.Tile(0, 7));
     ASSERT_NE(wallArea, nullptr);
     EXPECT_EQ(wallArea->mTileKind, kVHTileKindWall);
@@ -234,7 +233,8 @@ TEST(VHAIContinentManagerRebuildTest, AWallAcrossASectorSplitsItsSubSectorsAndKe
     EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(7, 7)), eastWall);
     EXPECT_NE(eastWall, wallArea);
     EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(6, 7))->mTileKind, kVHTileKindGate);
-    EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(0, 0)), analysis.GetPathAreaAt(world.Tile(0, 13)));
+    EXPECT_NE(analysis.GetPathAreaAt(world.Tile(0, 0)), analysis.GetPathAreaAt(world.Tile(0, 13)));
+    EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(0, 0)), analysis.GetPathAreaAt(world.Tile(13, 6)));
     // Sub-sectors on the two sides of the wall in one sector are not neighbours, but each
     // touches the wall.
     const VHAIPathSubSector* const north = analysis.GetPathSubSectorAt(world.Tile(3, 6));
@@ -365,7 +365,7 @@ TEST(VHAIContinentManagerRebuildTest, WallAreasMeetingAtATileMergeIntoTheLargest
                                     smallID));
 }
 
-TEST(VHAIContinentManagerRebuildTest, BlockedTilesNeverMergeAndAnEmptiedAreaIsRemoved)
+TEST(VHAIContinentManagerRebuildTest, BlockedTilesOfOneBuildingMergeAndAnEmptiedAreaIsRemoved)
 {
     RepairFixture f;
     VHAIPathArea* const land = f.AreaAt(0, 0);
@@ -375,24 +375,19 @@ TEST(VHAIContinentManagerRebuildTest, BlockedTilesNeverMergeAndAnEmptiedAreaIsRe
         ASSERT_EQ(VHAIGetTileKind(f.world.Tile(c[0], c[1])), kVHTileKindBlocked);
         f.Repair(c[0], c[1]);
     }
-    // Four single-tile areas of the house: the old area's wall id (-1) is not the house's.
-    std::vector<VHAIPathArea*> areas;
-    for (const auto& c : corners) {
-        VHAIPathArea* const area = f.AreaAt(c[0], c[1]);
-        ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area->mTileKind, kVHTileKindBlocked);
-        EXPECT_EQ(area->mTiles.GetCount(), 1);
-        EXPECT_EQ(area->mWallID, static_cast<int64_t>(house->mUnitID));
-        areas.push_back(area);
-    }
-    for (size_t i = 0; i < areas.size(); ++i) {
-        for (size_t j = i + 1; j < areas.size(); ++j)
-            EXPECT_NE(areas[i], areas[j]);
-    }
-    // The house goes: each tile goes back to the land, and each emptied area is removed.
+    // One area of the house's four tiles, of the house's wall id (the first tile's area, which the
+    // others join; the old land area's wall id plays no part).
+    VHAIPathArea* const area = f.AreaAt(4, 4);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->mTileKind, kVHTileKindBlocked);
+    EXPECT_EQ(area->mTiles.GetCount(), 4);
+    EXPECT_EQ(area->mWallID, static_cast<int64_t>(house->mUnitID));
+    for (const auto& c : corners)
+        EXPECT_TRUE(area->mTiles.Contains(f.world.Tile(c[0], c[1])));
+    // The house goes: each tile goes back to the land, and the emptied area is removed.
     const size_t freed = f.analysis.mFreePathAreaIDs.size();
-    const uint16_t removed = areas[0]->mPathAreaID;
-    const uint64_t removedAreaID = areas[0]->mAreaID;
+    const uint16_t removed = area->mPathAreaID;
+    const uint64_t removedAreaID = area->mAreaID;
     f.world.Lift(house);
     for (const auto& c : corners)
         f.Repair(c[0], c[1]);
@@ -401,9 +396,9 @@ TEST(VHAIContinentManagerRebuildTest, BlockedTilesNeverMergeAndAnEmptiedAreaIsRe
     EXPECT_EQ(f.analysis.mPathAreas[removed], nullptr);
     EXPECT_EQ(f.analysis.GetArea(removedAreaID), nullptr);
     // The first tile's last neighbour of its kind lies across a house corner, which stops the
-    // walk: it starts a land area of its own, which the next tile merges into the land. The four
-    // house areas and that one are freed.
-    EXPECT_EQ(f.analysis.mFreePathAreaIDs.size(), freed + 5);
+    // walk: it starts a land area of its own, which rejoins the land it steps to. The house area
+    // and that one are freed.
+    EXPECT_EQ(f.analysis.mFreePathAreaIDs.size(), freed + 2);
 }
 
 TEST(VHAIContinentManagerRebuildTest, ATileWhoseKindStillMatchesIsLeftAlone)
@@ -601,6 +596,32 @@ TEST(VHAIContinentManagerRebuildTest, ATileWithOneNeighbouringAreaJoinsItWhenItI
 
 namespace {
 
+// On a 30 x 30 world: every `nth` tree (in row order) is felled, and a wall stands on the free
+// land of `row` from `first` to before `end`; the changed tiles.
+std::vector<U2DPoint<long>> FellTreesAndWall(PathWorld& world, const Rows& terrain, long nth,
+                                             long row, long first, long end)
+{
+    std::vector<U2DPoint<long>> changed;
+    long trees = 0;
+    for (long r = 0; r < 30; ++r) {
+        for (long column = 0; column < 30; ++column) {
+            VHUnit* const unit = world.UnitAt(column, r);
+            if (unit == nullptr || trees++ % nth != 0)
+                continue;
+            changed.push_back(world.Tile(column, r));
+            world.Lift(unit);
+        }
+    }
+    for (long column = first; column < end; ++column) {
+        if (terrain[static_cast<size_t>(row)][static_cast<size_t>(column)] != '.' ||
+            world.UnitAt(column, row))
+            continue;
+        world.Place(VHDbDataRoot::kFixtureWall, 1, column, row);
+        changed.push_back(world.Tile(column, row));
+    }
+    return changed;
+}
+
 // A sub-sector as it stands apart from its id: its tiles, centre, kind, continent and the first
 // tiles of its neighbours in list order; keyed by its first tile.
 struct SubSectorShape
@@ -663,25 +684,8 @@ TEST(VHAIContinentManagerRebuildTest, RepairedSubSectorsAreThoseAFreshBuildOfThe
         PathWorld world(terrain, VHAIPathTest::RandomTrees(terrain, seed + 1, 160));
         Analysis analysis(world, Analysis::Empty{});
         ASSERT_TRUE(analysis.Build());
-        std::vector<U2DPoint<long>> changed;
-        // Every third tree is felled.
-        long trees = 0;
-        for (long row = 0; row < 30; ++row) {
-            for (long column = 0; column < 30; ++column) {
-                VHUnit* const unit = world.UnitAt(column, row);
-                if (unit == nullptr || trees++ % 3 != 0)
-                    continue;
-                changed.push_back(world.Tile(column, row));
-                world.Lift(unit);
-            }
-        }
-        // A wall across free land, and a house.
-        for (long column = 4; column < 20; ++column) {
-            if (terrain[12][static_cast<size_t>(column)] != '.' || world.UnitAt(column, 12))
-                continue;
-            world.Place(VHDbDataRoot::kFixtureWall, 1, column, 12);
-            changed.push_back(world.Tile(column, 12));
-        }
+        // Every third tree is felled; a wall across free land.
+        std::vector<U2DPoint<long>> changed = FellTreesAndWall(world, terrain, 3, 12, 4, 20);
         analysis.AddSectorTiles(changed);
         while (!analysis.Rebuild()) {
         }
@@ -745,4 +749,344 @@ TEST(VHAIContinentManagerRebuildTest, AFelledTreesSectorIsRepairedAtOnceAsAFresh
     const auto repaired = Shapes(analysis);
     ASSERT_TRUE(analysis.Build());
     EXPECT_TRUE(repaired == Shapes(analysis));
+}
+
+namespace {
+
+// A building of one unit on a rectangle of tiles (the house's class, put on the tiles beyond its
+// own 2 x 2), or a wall section on one tile.
+struct Footprint
+{
+    long mType;
+    long mColumn;
+    long mRow;
+    long mWidth;
+    long mHeight;
+};
+
+std::vector<U2DPoint<long>> FootprintTiles(const PathWorld& world, const Footprint& footprint)
+{
+    std::vector<U2DPoint<long>> tiles;
+    for (long column = footprint.mColumn; column < footprint.mColumn + footprint.mWidth; ++column) {
+        for (long row = footprint.mRow; row < footprint.mRow + footprint.mHeight; ++row)
+            tiles.push_back(world.Tile(column, row));
+    }
+    return tiles;
+}
+
+VHComplexUnit* PutFootprint(PathWorld& world, const Footprint& footprint)
+{
+    VHComplexUnit* const unit = world.Place(footprint.mType, 1, footprint.mColumn, footprint.mRow);
+    world.Lift(unit);
+    for (const U2DPoint<long>& p : FootprintTiles(world, footprint)) {
+        VHTile* const tile = world.Map().GetTileAtLocation(p);
+        tile->mUnitList = tile->AddUnit(unit, tile->mUnitList);
+    }
+    return unit;
+}
+
+void TakeFootprint(PathWorld& world, VHComplexUnit* unit, const Footprint& footprint)
+{
+    for (const U2DPoint<long>& p : FootprintTiles(world, footprint))
+        world.Map().GetTileAtLocation(p)->RemoveUnit(unit);
+}
+
+// Every tile of the analysis as the place (in the scan, x then y) of the path area whose tiles hold
+// it, that area's tile kind, wall id and continent, and the place of its type-2 group; a tile held
+// by two areas, or whose lookup names another area, says so. Two analyses that agree here have
+// the same partition whatever their ids.
+std::vector<std::string> Partition(const VHAIContinentManager& analysis, const PathWorld& world)
+{
+    const long n = static_cast<long>(world.Map().mGridSize);
+    std::vector<const VHAIPathArea*> holder(static_cast<size_t>(n * n), nullptr);
+    std::vector<uint8_t> holders(holder.size(), 0);
+    std::vector<U2DPoint<long>> points;
+    for (const VHAIPathArea* area : analysis.mPathAreas) {
+        if (area == nullptr)
+            continue;
+        points.clear();
+        area->mTiles.BuildPointList(points, 1);
+        for (const U2DPoint<long>& p : points) {
+            if (p.mX < 0 || p.mY < 0 || p.mX >= n || p.mY >= n)
+                continue;
+            holder[static_cast<size_t>(p.mX * n + p.mY)] = area;
+            ++holders[static_cast<size_t>(p.mX * n + p.mY)];
+        }
+    }
+    std::vector<std::string> tiles;
+    std::vector<const VHAIPathArea*> areas;
+    std::vector<uint16_t> groups;
+    const auto place = [](auto& seen, auto value) {
+        const auto found = std::find(seen.begin(), seen.end(), value);
+        if (found != seen.end())
+            return static_cast<size_t>(found - seen.begin());
+        seen.push_back(value);
+        return seen.size() - 1;
+    };
+    for (long x = 0; x < n; ++x) {
+        for (long y = 0; y < n; ++y) {
+            const U2DPoint<long> p(x, y);
+            if (world.Map().GetTileAtLocation(p) == nullptr || !analysis.IsInside(x, y))
+                continue;
+            const size_t index = static_cast<size_t>(x * n + y);
+            const VHAIPathArea* const area = holder[index];
+            const U2DPoint<long> at = world.Ascii(p);
+            std::string line = "(" + std::to_string(at.mX) + "," + std::to_string(at.mY) + ") ";
+            if (area == nullptr) {
+                tiles.push_back(line + "none");
+                continue;
+            }
+            line += "area " + std::to_string(place(areas, area)) + " kind " +
+                    std::to_string(area->mTileKind) + " wall " + std::to_string(area->mWallID) +
+                    " continent " + std::to_string(area->mContinentID) + " group " +
+                    std::to_string(place(groups, area->GetGroupID(2)));
+            if (holders[index] > 1)
+                line += " held twice";
+            if (analysis.GetPathAreaAt(p) != area)
+                line += " looked up elsewhere";
+            tiles.push_back(line);
+        }
+    }
+    return tiles;
+}
+
+// The parts of an area's tiles connected by the build's steps: sideways, and diagonally for the
+// kinds that join across corners or past a side tile of the area.
+size_t CountConnectedParts(const VHAIPathArea& area)
+{
+    std::vector<U2DPoint<long>> tiles;
+    area.mTiles.BuildPointList(tiles, 1);
+    const bool corners = area.mTileKind == kVHTileKindCliffs ||
+                         area.mTileKind == kVHTileKindResource ||
+                         area.mTileKind == kVHTileKindBorder ||
+                         area.mTileKind >= kVHTileKindBlocked;
+    std::map<U2DPoint<long>, bool, U2DPointLess> seen;
+    for (const U2DPoint<long>& t : tiles)
+        seen[t] = false;
+    size_t parts = 0;
+    for (const U2DPoint<long>& start : tiles) {
+        if (seen[start])
+            continue;
+        ++parts;
+        std::vector<U2DPoint<long>> open = {start};
+        seen[start] = true;
+        while (!open.empty()) {
+            const U2DPoint<long> p = open.back();
+            open.pop_back();
+            for (const auto& step : kVHAINeighbourOffsets) {
+                const U2DPoint<long> q(p.mX + step[0], p.mY + step[1]);
+                const auto found = seen.find(q);
+                if (found == seen.end() || found->second)
+                    continue;
+                if (step[0] != 0 && step[1] != 0 && !corners &&
+                    !area.mTiles.Contains(U2DPoint<long>(p.mX, q.mY)) &&
+                    !area.mTiles.Contains(U2DPoint<long>(q.mX, p.mY)))
+                    continue;
+                found->second = true;
+                open.push_back(q);
+            }
+        }
+    }
+    return parts;
+}
+
+// Every live path area is one connected part, and every tile's sector and its area list each
+// other.
+void ExpectAreasConnected(VHAIContinentManager& analysis)
+{
+    for (const VHAIPathArea* area : analysis.mPathAreas) {
+        if (area == nullptr)
+            continue;
+        EXPECT_EQ(CountConnectedParts(*area), 1u) << "path area " << area->mPathAreaID;
+        std::vector<U2DPoint<long>> tiles;
+        area->mTiles.BuildPointList(tiles, 1);
+        for (const U2DPoint<long>& t : tiles) {
+            const VHAIPathSector* const sector = analysis.GetPathSector(t);
+            ASSERT_NE(sector, nullptr);
+            EXPECT_TRUE(std::binary_search(sector->mPathAreaIDs.begin(),
+                                           sector->mPathAreaIDs.end(), area->mPathAreaID));
+            EXPECT_TRUE(std::binary_search(area->mSectorIDs.begin(), area->mSectorIDs.end(),
+                                           sector->mSectorID));
+        }
+    }
+}
+
+// Every tile of a sub-sector lies in the area the sub-sector names.
+void ExpectSubSectorsNamed(VHAIContinentManager& analysis)
+{
+    for (const VHAIPathSubSector* s : analysis.mPathSubSectors) {
+        if (s == nullptr)
+            continue;
+        ASSERT_LT(s->mPathAreaID, analysis.mPathAreas.size());
+        const VHAIPathArea* const area = analysis.mPathAreas[s->mPathAreaID];
+        ASSERT_NE(area, nullptr) << "sub-sector " << s->mID;
+        std::vector<U2DPoint<long>> tiles;
+        s->mTiles.BuildPointList(tiles, 1);
+        for (const U2DPoint<long>& t : tiles)
+            EXPECT_TRUE(area->mTiles.Contains(t)) << "sub-sector " << s->mID << " at " << t.mX << "," << t.mY;
+    }
+}
+
+} // namespace
+
+TEST(VHAIContinentManagerRebuildTest, ARepairedAnalysisIsTheAnalysisBuiltAfreshFromTheSameTiles)
+{
+    constexpr long kHouse = VHDbDataRoot::kFixtureHouse;
+    constexpr long kWall = VHDbDataRoot::kFixtureWall;
+    struct Case
+    {
+        const char* mName;
+        std::vector<Footprint> mBuilt;
+        // Places in mBuilt of the buildings taken down again, after all stood.
+        std::vector<size_t> mTaken;
+    };
+    const Case cases[] = {
+        {"3 x 3", {{kHouse, 5, 5, 3, 3}}, {}},
+        {"2 x 3", {{kHouse, 5, 5, 2, 3}}, {}},
+        {"3 x 2", {{kHouse, 5, 5, 3, 2}}, {}},
+        {"2 x 2", {{kHouse, 5, 5, 2, 2}}, {}},
+        {"beside a wall",
+         {{kWall, 4, 4, 1, 1}, {kWall, 4, 5, 1, 1}, {kWall, 4, 6, 1, 1}, {kHouse, 5, 4, 3, 3}},
+         {}},
+        {"beside another building", {{kHouse, 5, 5, 3, 3}, {kHouse, 8, 5, 2, 3}}, {}},
+        {"touching another building at a corner", {{kHouse, 5, 5, 3, 3}, {kHouse, 8, 8, 2, 2}}, {}},
+        {"a building removed again", {{kHouse, 5, 5, 3, 3}, {kHouse, 8, 5, 2, 3}}, {1}},
+        {"every building removed again", {{kHouse, 5, 5, 3, 3}, {kHouse, 9, 5, 2, 3}}, {0, 1}},
+        {"a wall closing a pocket", {{kHouse, 5, 5, 3, 3}, {kWall, 8, 6, 1, 1}, {kWall, 9, 6, 1, 1}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        PathWorld world(Land(16, 14));
+        std::vector<std::string> repaired;
+        {
+            Analysis analysis(world, Analysis::Empty{});
+            ASSERT_TRUE(analysis.Build());
+            // Each building finishes on its own and its tiles are repaired before the next stands.
+            const auto repair = [&](const Footprint& footprint) {
+                std::vector<U2DPoint<long>> tiles = FootprintTiles(world, footprint);
+                analysis.AddSectorTiles(tiles);
+                while (!analysis.Rebuild()) {
+                }
+            };
+            std::vector<VHComplexUnit*> units;
+            for (const Footprint& footprint : c.mBuilt) {
+                units.push_back(PutFootprint(world, footprint));
+                repair(footprint);
+            }
+            for (size_t taken : c.mTaken) {
+                TakeFootprint(world, units[taken], c.mBuilt[taken]);
+                repair(c.mBuilt[taken]);
+            }
+            ExpectConsistent(analysis, world.Map());
+            repaired = Partition(analysis, world);
+        }
+        Analysis fresh(world, Analysis::Empty{});
+        ASSERT_TRUE(fresh.Build());
+        const std::vector<std::string> built = Partition(fresh, world);
+        ASSERT_EQ(repaired.size(), built.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < built.size() && differing < 6; ++i) {
+            if (repaired[i] != built[i]) {
+                ++differing;
+                ADD_FAILURE() << "repaired " << repaired[i] << ", built " << built[i];
+            }
+        }
+    }
+}
+
+TEST(VHAIContinentManagerRebuildTest, AWallAcrossAnAreaSplitsOffTheClosedPartWithTheLastFreedId)
+{
+    RepairFixture f;
+    VHAIPathArea* const land = f.AreaAt(0, 0);
+    const int64_t landTiles = land->mTiles.GetCount();
+    const uint16_t next = f.analysis.mNextPathAreaID;
+    const std::vector<uint16_t> freed = {static_cast<uint16_t>(next + 10),
+                                         static_cast<uint16_t>(next + 20),
+                                         static_cast<uint16_t>(next + 30)};
+    f.analysis.mFreePathAreaIDs = freed;
+    // A wall down column 5, top to bottom: the land stays one area until the last section.
+    for (long row = 0; row < 7; ++row)
+        f.Wall(5, row);
+    EXPECT_EQ(f.AreaAt(0, 0), f.AreaAt(11, 7));
+    f.Wall(5, 7);
+    VHAIPathArea* const west = f.AreaAt(0, 0);
+    VHAIPathArea* const east = f.AreaAt(11, 7);
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(west, east);
+    // The wall took the last freed id, the cut-off west the one before; the open east keeps
+    // the area.
+    EXPECT_EQ(f.AreaAt(5, 0)->mPathAreaID, freed[2]);
+    EXPECT_EQ(west->mPathAreaID, freed[1]);
+    EXPECT_EQ(east, land);
+    EXPECT_EQ(f.analysis.mFreePathAreaIDs, (std::vector<uint16_t>{freed[0]}));
+    EXPECT_EQ(f.analysis.mNextPathAreaID, next);
+    EXPECT_EQ(west->mTiles.GetCount(), 5 * 8);
+    EXPECT_EQ(east->mTiles.GetCount(), landTiles - 6 * 8);
+    EXPECT_EQ(west->mTileKind, kVHTileKindLand);
+    EXPECT_EQ(west->mContinentID, land->mContinentID);
+    EXPECT_EQ(west->GetGroupID(2), land->GetGroupID(2));
+    EXPECT_EQ(f.analysis.GetArea(west->mAreaID), west);
+    EXPECT_EQ(f.analysis.mPathAreas[west->mPathAreaID], west);
+    for (long row = 0; row < 8; ++row) {
+        for (long column = 0; column < 12; ++column) {
+            if (column != 5) {
+                EXPECT_EQ(f.AreaAt(column, row), column < 5 ? west : east)
+                    << column << "," << row;
+            }
+        }
+    }
+    const VHAIContinent* const continent = f.analysis.GetContinentByID(land->mContinentID);
+    EXPECT_TRUE(std::binary_search(continent->mPathAreaIDs.begin(), continent->mPathAreaIDs.end(),
+                                   west->mPathAreaID));
+    ExpectAreasConnected(f.analysis);
+    // A section taken out again opens the wall: the tile joins the two sides, which merge into
+    // the larger (east); the west's id is freed last.
+    f.world.Lift(f.world.UnitAt(5, 3));
+    f.Repair(5, 3);
+    EXPECT_EQ(f.AreaAt(5, 3), east);
+    EXPECT_EQ(f.AreaAt(0, 0), east);
+    EXPECT_EQ(f.analysis.mPathAreas[freed[1]], nullptr);
+    ASSERT_FALSE(f.analysis.mFreePathAreaIDs.empty());
+    EXPECT_EQ(f.analysis.mFreePathAreaIDs.back(), freed[1]);
+}
+
+// Walls raised and trees felled after the build, repaired sector by sector: no path area is left
+// in parts (a unit sent within one area can get there), and the sub-sectors and sectors name the
+// split areas. A wall right across the map leaves the two sides in two areas.
+TEST(VHAIContinentManagerRebuildTest, RepairedAreasStayConnectedWhenWallsCutThem)
+{
+    for (const uint32_t seed : {3u, 19u, 77u}) {
+        SCOPED_TRACE(seed);
+        const Rows terrain = VHAIPathTest::RandomTerrain(30, seed, 60);
+        PathWorld world(terrain, VHAIPathTest::RandomTrees(terrain, seed + 1, 120));
+        Analysis analysis(world, Analysis::Empty{});
+        ASSERT_TRUE(analysis.Build());
+        std::vector<U2DPoint<long>> changed = FellTreesAndWall(world, terrain, 2, 14, 0, 30);
+        analysis.AddSectorTiles(changed);
+        while (!analysis.Rebuild()) {
+        }
+        ExpectConsistent(analysis, world.Map());
+        ExpectAreasConnected(analysis);
+        ExpectSubSectorsNamed(analysis);
+    }
+    PathWorld world(Land(20, 20));
+    Analysis analysis(world, Analysis::Empty{});
+    ASSERT_TRUE(analysis.Build());
+    std::vector<U2DPoint<long>> tiles;
+    for (long column = 0; column < 20; ++column) {
+        world.Place(VHDbDataRoot::kFixtureWall, 1, column, 10);
+        tiles.push_back(world.Tile(column, 10));
+    }
+    analysis.AddSectorTiles(tiles);
+    while (!analysis.Rebuild()) {
+    }
+    ExpectAreasConnected(analysis);
+    ExpectSubSectorsNamed(analysis);
+    const VHAIPathArea* const north = analysis.GetPathAreaAt(world.Tile(4, 2));
+    const VHAIPathArea* const south = analysis.GetPathAreaAt(world.Tile(15, 17));
+    ASSERT_NE(north, nullptr);
+    EXPECT_NE(north, south);
+    EXPECT_EQ(north, analysis.GetPathAreaAt(world.Tile(19, 9)));
+    EXPECT_EQ(south, analysis.GetPathAreaAt(world.Tile(0, 11)));
 }

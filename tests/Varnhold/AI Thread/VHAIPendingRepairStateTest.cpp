@@ -271,3 +271,134 @@ TEST(VHAIPendingRepairStateTest, ALoadedAnalysisTakesTheSavedSubSectorNumbersNei
         EXPECT_TRUE(cut.mSubSectors.empty()) << length;
     }
 }
+
+// A house whose builders had started when the sectors under it were rebuilt for another change is
+// in the saved analysis before it is finished; finished, it waits for its repair again. A wall
+// finished after the build waits as well and is not in the saved analysis. The loaded game builds
+// its analysis with the house and without the wall, as the saved one had them.
+TEST(VHAIPendingRepairStateTest, AWaitingHouseTheAnalysisTookInEarlyStandsInALoadedOne)
+{
+    PathWorld world(Land(14, 14));
+    Manager manager;
+    VHComplexUnit* const house = world.Place(VHDbDataRoot::kFixtureHouse, 1, 5, 5);
+    const U2DPoint<long> houseTiles[] = {world.Tile(5, 5), world.Tile(6, 5), world.Tile(5, 6),
+                                         world.Tile(6, 6)};
+    const U2DPoint<long> wallTile = world.Tile(11, 11);
+    VHAIPendingRepairs waiting;
+    std::vector<U2DPoint<long>> unseen;
+    {
+        Analysis analysis(world, Analysis::Empty());
+        house->SetFoundation(true);
+        ASSERT_TRUE(analysis.Build());
+        house->SetFoundation(false);
+        std::vector<U2DPoint<long>> rebuilt(std::begin(houseTiles), std::end(houseTiles));
+        analysis.AddSectorTiles(rebuilt);
+        while (!analysis.Rebuild()) {
+        }
+        for (const U2DPoint<long>& tile : houseTiles)
+            ASSERT_EQ(analysis.GetPathAreaAt(tile)->mTileKind, kVHTileKindBlocked);
+        VHComplexUnit* const wall = world.Place(VHDbDataRoot::kFixtureWall, 1, 11, 11);
+        analysis.UpdateWallUnit(house, false);
+        analysis.UpdateWallUnit(wall, false);
+        waiting = VHAIPendingRepairsNow();
+        unseen = VHAIUnseenBlockerTilesNow();
+        EXPECT_EQ(unseen, (std::vector<U2DPoint<long>>{wallTile}));
+        EXPECT_EQ(analysis.GetPathAreaAt(wallTile)->mTileKind, kVHTileKindLand);
+    }
+    const auto kindAt = [](const VHAIContinentManager& analysis, const U2DPoint<long>& tile) {
+        const VHAIPathArea* const area = analysis.GetPathAreaAt(tile);
+        return area != nullptr ? area->mTileKind : -1;
+    };
+    {
+        Analysis analysis(world, Analysis::Empty());
+        VHAIHoldPendingRepairs(waiting, unseen, true);
+        ASSERT_TRUE(analysis.Build());
+        VHAIRequeuePendingRepairs(waiting);
+        EXPECT_FALSE(house->IsFoundation());
+        for (const U2DPoint<long>& tile : houseTiles)
+            EXPECT_EQ(kindAt(analysis, tile), kVHTileKindBlocked);
+        EXPECT_EQ(kindAt(analysis, wallTile), kVHTileKindLand);
+        EXPECT_EQ(VHAIPendingRepairsNow(), waiting);
+        while (!analysis.Rebuild()) {
+        }
+        EXPECT_EQ(kindAt(analysis, wallTile), kVHTileKindWall);
+    }
+    // A file of the earlier layout holds every unit on the waiting tiles.
+    Analysis analysis(world, Analysis::Empty());
+    VHAIHoldPendingRepairs(waiting, {});
+    ASSERT_TRUE(analysis.Build());
+    VHAIRequeuePendingRepairs(waiting);
+    EXPECT_EQ(kindAt(analysis, houseTiles[0]), kVHTileKindLand);
+    EXPECT_EQ(kindAt(analysis, wallTile), kVHTileKindLand);
+}
+
+// A house across a sector boundary, raised after the build, taken into the analysis in the sector
+// of its west column only (that sector rebuilt for another change): a loaded game's analysis has
+// the west column blocked and the east column open, as the saved one, and its unit lists are
+// those of the saved game again once it is built.
+TEST(VHAIPendingRepairStateTest, AHouseTheAnalysisTookInOnPartOfItsTilesIsSoInALoadedOne)
+{
+    PathWorld world(Land(40, 40));
+    Manager manager;
+    long column = -1;
+    long row = -1;
+    std::vector<U2DPoint<long>> unseen;
+    VHComplexUnit* house = nullptr;
+    std::vector<std::vector<const VHUnit*>> lists;
+    const auto unitsOn = [&](long c, long r) {
+        std::vector<const VHUnit*> units;
+        for (const RTSTUnitList* node = world.Map().GetTileAtLocation(world.Tile(c, r))->mUnitList;
+             node != nullptr; node = node->mNext)
+            units.push_back(node->mUnit);
+        return units;
+    };
+    {
+        Analysis analysis(world, Analysis::Empty());
+        ASSERT_TRUE(analysis.Build());
+        // A column whose east neighbour lies in another sector, beside a row and the row after it
+        // in one sector.
+        for (long c = 2; c + 3 < 40 && column < 0; ++c) {
+            for (long r = 2; r + 3 < 40 && column < 0; ++r) {
+                const VHAIPathSector* const sector = analysis.GetPathSector(world.Tile(c, r));
+                if (sector != analysis.GetPathSector(world.Tile(c + 1, r)) &&
+                    sector == analysis.GetPathSector(world.Tile(c, r + 1)) &&
+                    analysis.GetPathSector(world.Tile(c + 1, r)) ==
+                        analysis.GetPathSector(world.Tile(c + 1, r + 1))) {
+                    column = c;
+                    row = r;
+                }
+            }
+        }
+        ASSERT_GE(column, 0);
+        house = world.Place(VHDbDataRoot::kFixtureHouse, 1, column, row);
+        world.Place(VHDbDataRoot::kFixtureSwordsman, 2, column + 1, row + 1);
+        std::vector<U2DPoint<long>> west = {world.Tile(column, row)};
+        analysis.AddSectorTiles(west);
+        while (!analysis.Rebuild()) {
+        }
+        ASSERT_EQ(analysis.GetPathAreaAt(world.Tile(column, row + 1))->mTileKind, kVHTileKindBlocked);
+        ASSERT_EQ(analysis.GetPathAreaAt(world.Tile(column + 1, row + 1))->mTileKind, kVHTileKindLand);
+        unseen = VHAIUnseenBlockerTilesNow();
+        EXPECT_EQ(unseen,
+                  (std::vector<U2DPoint<long>>{world.Tile(column + 1, row), world.Tile(column + 1, row + 1)}));
+    }
+    for (long c = column; c <= column + 1; ++c) {
+        for (long r = row; r <= row + 1; ++r)
+            lists.push_back(unitsOn(c, r));
+    }
+    Analysis analysis(world, Analysis::Empty());
+    VHAIHoldPendingRepairs({}, unseen, true);
+    ASSERT_TRUE(analysis.Build());
+    VHAIRequeuePendingRepairs({});
+    for (long r = row; r <= row + 1; ++r) {
+        EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(column, r))->mTileKind, kVHTileKindBlocked);
+        EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(column + 1, r))->mTileKind, kVHTileKindLand);
+    }
+    EXPECT_EQ(VHAIUnseenBlockerTilesNow(), unseen);
+    EXPECT_FALSE(house->IsFoundation());
+    size_t i = 0;
+    for (long c = column; c <= column + 1; ++c) {
+        for (long r = row; r <= row + 1; ++r)
+            EXPECT_EQ(unitsOn(c, r), lists[i++]) << c << "," << r;
+    }
+}

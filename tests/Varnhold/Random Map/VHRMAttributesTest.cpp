@@ -264,6 +264,11 @@ TEST(VHRMAttributesTest, AvailableForestsBecomeIndexesOfDeclaredForests)
     EXPECT_EQ(map->mData.mForests[0].mUnitTypes, (std::vector<uint64_t>{1, 2}));
     EXPECT_EQ(map->mData.mForests[0].mTexture, 4);
     EXPECT_EQ(map->mData.mAvailableForests, (std::vector<int64_t>{0, 1, 0}));
+    // Forest 4 names no tree and is no forest: the script's log says so once for its entry.
+    EXPECT_TRUE(HasError("Main (0) : ERROR, forest id 4 of AvailableForests names no defined "
+                         "forest; it is left out."));
+    EXPECT_FALSE(HasError("forest id 9"));
+    EXPECT_FALSE(HasError("forest id 7"));
 }
 
 TEST(VHRMAttributesTest, HerdSlotsStopAtTheirLimit)

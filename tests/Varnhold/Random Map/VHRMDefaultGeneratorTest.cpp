@@ -64,12 +64,19 @@ struct Made
     // Painted water on land or painted land on water.
     size_t mMispainted = 0;
     size_t mTufts = 0;
+    // Trees of the script's forests, and those of them on a cliff tile.
+    size_t mTrees = 0;
+    size_t mTreesOnCliffs = 0;
+    // Tree objects whose forest is not one of the script's available forests.
+    size_t mTreesOfOtherForests = 0;
     std::vector<size_t> mUnitsByPlayer;
     std::vector<VHRMPlayer> mAreas;
 };
 
 // The tile type of the root's first texture in this test (the map tests' own are below 10).
 constexpr long kFirstRootTileType = 20;
+// The tile type of cliffs, which no unit walks onto.
+constexpr long kCliffTerrainType = 9;
 
 
 PIMModule* DefaultModule()
@@ -224,6 +231,10 @@ protected:
         made.mLand = land.mValue;
         Hash objects;
         for (const VHRMObject& o : data.mObjects) {
+            const std::vector<int64_t>& available = data.mAvailableForests;
+            if (o.mKind == kVHRMTree &&
+                std::find(available.begin(), available.end(), o.mForest) == available.end())
+                ++made.mTreesOfOtherForests;
             objects.Add(o.mX);
             objects.Add(o.mY);
             objects.Add(o.mKind);
@@ -271,6 +282,15 @@ protected:
                 made.mUnitsByPlayer[static_cast<size_t>(player->mPlayerNumber)] += 1;
                 if (u->mUnitClass->mUnitType == VHRandomMapRoot::kGrassTuft)
                     ++made.mTufts;
+                // The root's oak and palm.
+                const int64_t type = u->mUnitClass->mUnitType;
+                if (type == 105 || type == 106) {
+                    ++made.mTrees;
+                    const RTSTile* const tile = map->GetTile(static_cast<long>(u->mTileX),
+                                                             static_cast<long>(u->mTileY));
+                    if (tile != nullptr && tile->mTerrainType == kCliffTerrainType)
+                        ++made.mTreesOnCliffs;
+                }
             }
         }
         made.mWorld = world.mValue;
@@ -450,4 +470,18 @@ TEST_F(VHRMDefaultGeneratorTest, TheScriptsTexturesArePaintedAndGrassGrowsItsTuf
     EXPECT_EQ(highlands.mMispainted, 0u);
     EXPECT_GE(highlands.mTufts * 100, grass * 2) << highlands.mTufts << " tufts on " << grass;
     EXPECT_LE(highlands.mTufts * 100, grass * 8) << highlands.mTufts << " tufts on " << grass;
+}
+
+// The scripts' forests paint ground under their trees: no tree of Highlands or Settlers stands on
+// a cliff, where no gatherer could reach it and the map analysis would count it as cliffs; and
+// every tree comes from a forest the script made available (Highlands names its forests' ids in
+// another order than it declares them).
+TEST_F(VHRMDefaultGeneratorTest, TheScriptsTreesStandOnGroundNotOnCliffs)
+{
+    for (const char* script : {"Highlands", "Settlers"}) {
+        const Made made = Make(script, 12345);
+        EXPECT_GT(made.mTrees, 0u) << script;
+        EXPECT_EQ(made.mTreesOnCliffs, 0u) << script << ": " << made.mTrees << " trees";
+        EXPECT_EQ(made.mTreesOfOtherForests, 0u) << script;
+    }
 }

@@ -88,7 +88,13 @@ class FakeForms final : public VHUITestForms
 {
 public:
     bool Exists() const override { return mExists; }
-    void Lock() override { ++mLocks; }
+    bool Lock() override
+    {
+        if (mLockRefused)
+            return false;
+        ++mLocks;
+        return true;
+    }
     void Unlock() override { --mLocks; }
     std::vector<unsigned long> GetStack() const override { return mStack; }
     unsigned long GetControlCount() const override { return mControlCount; }
@@ -133,6 +139,7 @@ public:
 
     bool mExists = true;
     int mLocks = 0;
+    bool mLockRefused = false;
     std::vector<unsigned long> mStack;
     unsigned long mControlCount = 0;
     std::map<unsigned long, std::unique_ptr<FakeControl>> mControls;
@@ -346,6 +353,28 @@ TEST(VHUITestFixtureTest, TheStateFileIsReplacedWhole)
     lost.Pass();
     EXPECT_EQ(lost.GetLastCommand(), 0u);
     EXPECT_EQ(screen.forms.mLocks, 0);
+}
+
+// While the form manager's locks cannot be had a pass reads no control and runs no command;
+// the command waits for the next pass that has them.
+TEST(VHUITestFixtureTest, APassWithoutTheLocksLeavesTheFormsAndTheCommandAlone)
+{
+    TestFolder folder("ui-busy");
+    Screen screen;
+    VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+    testing::internal::CaptureStderr();
+    WriteCommand(folder, "1 click 7 3");
+    screen.forms.mLockRefused = true;
+    fixture.Pass();
+    EXPECT_FALSE(std::filesystem::exists(folder.File("ui-state.txt")));
+    EXPECT_EQ(screen.button->mClicks, 0);
+    EXPECT_EQ(fixture.GetLastCommand(), 0u);
+    screen.forms.mLockRefused = false;
+    fixture.Pass();
+    EXPECT_EQ(screen.button->mClicks, 1);
+    EXPECT_EQ(fixture.GetLastCommand(), 1u);
+    EXPECT_EQ(screen.forms.mLocks, 0);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(VHUITestFixtureTest, ACommandIsHandledOnceBySequenceNumber)

@@ -168,8 +168,11 @@
 #       the air epoch's two islands with the computer player's air army made of helicopters
 #       (vhdataroot --helicopters after --air): equal sync logs and computer-player debug lines;
 #       helicopters (type 184) of player 2, released beside its airport, fly across the channel
-#       and attack a unit of player 1, and a unit of player 1 on its island ends below its full
-#       hit points;
+#       and attack units of player 1: the game is dumped every 100 ticks from tick 700 on, and
+#       in one of the dumps a helicopter attacks a unit of player 1, in one a unit of player 1
+#       on its island stands below its full hit points, and in the last a helicopter is west of
+#       the channel (the helicopters kill what they strike one unit after the other, so no one
+#       moment shows an attack under way);
 #   VHDemoGameTest.sh docktech <program> <generator> <folder>
 #       the demo on the root whose citizens may raise a dock (vhdataroot --dock-tech) played
 #       headless against the computer player twice from its replay demo-dock.replay, which walks
@@ -261,7 +264,9 @@
 #       the demo played twice with its seed for a minute of game time: the sync logs' simulated
 #       fields are equal, and so are the computer player's debug lines; player 2, the computer
 #       player, delivers what its citizens gather, trains citizens and swordsmen in its town
-#       centre, raises a building on a site it found with its citizens, counts its buildings about every 30 seconds (the log's lines), and its army
+#       centre, raises a building on a site it found with its citizens, counts its buildings about every 30 seconds (the log's lines), and its army,
+#       whose groups the unit selector fills by its tables (the root's soldiers and archers are
+#       lines of it and its groups several times the enemy's force: vhdataroot --selector-demo),
 #       strikes player 1's town centre; its epoch advance is due at the time it draws, where it
 #       orders the technology toward the next epoch and then the epoch itself (the log's
 #       lines), and its town centre researches the next epoch, which the player enters; on a map
@@ -1942,7 +1947,9 @@ maptypes)
     done
     for map in $maps; do
         for run in first second; do
-            wait "$(cat "$base/$map/$run/game")" || fail "the $run game on $map ended with $?"
+            wait "$(cat "$base/$map/$run/game")" ||
+                { status=$?; tail -n 60 "$base/$map/$run/game.log" >&2
+                  fail "the $run game on $map ended with $status"; }
         done
     done
     for map in $maps; do
@@ -2805,6 +2812,8 @@ computerplayer)
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
+        "$generator" --selector-demo "$folder/$run/root" >/dev/null ||
+            fail "the generator did not give $folder/$run/root the selector's demo army"
         # A dump every 10 seconds, the last at the end: where the army stands as it strikes.
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$(seq -s , 200 200 $ticks) \
@@ -2921,6 +2930,14 @@ computerplayer)
     [ -n "$raisedline" ] || { grep -a 'Attack' "$cplog" >&2
         fail "the computer player raised no attack group against player 1"; }
     army=${raisedline##*:}
+    # The groups are filled by the selector's tables: the first selection raises units or classes
+    # of the soldiers' and archers' lines.
+    selected=$(grep -a '^VHCPUnitSelector::Select ' "$cplog" | head -n 1)
+    case "$selected" in
+    *": 0 units and 0 classes to raise, by the tables") fail "the first selection raised nothing: $selected" ;;
+    *", by the tables") ;;
+    *) grep -a '^VHCPUnitSelector' "$cplog" >&2; fail "the first group was not filled by the selector's tables: $selected" ;;
+    esac
     town=$(awk '$1 == "01000000" { print $3, $4 }' "$folder/tiles")
     inside=0 at=0
     while IFS= read -r each; do
@@ -2954,6 +2971,7 @@ computerplayer)
         "delivered $delivered ($kinds), trained $citizens citizens and $swordsmen swordsmen, raised" \
         "$raised buildings ($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points, $inside units of the attack group" \
+        "(${selected#VHCPUnitSelector::Select  })" \
         "($army) in its town area at tick $at; epoch advance due at $due, ordered at" \
         "$advanced, epoch $entered entered$expanded"
     ;;
@@ -3284,7 +3302,8 @@ retirement)
         taken "Start"
     done
     for run in first second; do
-        wait "$(cat "$base/$run/game")" || fail "the $run game ended with $?"
+        wait "$(cat "$base/$run/game")" ||
+            { status=$?; tail -n 60 "$base/$run/game.log" >&2; fail "the $run game ended with $status"; }
     done
     same_computer_runs "$base" $ticks "of the retirement"
     unit_tiles "$dump" "$base/tiles"
@@ -3512,12 +3531,9 @@ airstrike | airfighter | airhelicopters | airpriests)
     # Seed 6090 starts the players in the air epoch (stable id 9), the first whose armies the
     # computer player makes of aircraft, a bomber (or the helicopters); seed 6810 in the next,
     # whose air army is a fighter.
-    ticks=1200 seed=6090 class=181
+    ticks=1200 seed=6090 class=181 dumps=1200
     [ "$mode" != airfighter ] || seed=6810 class=180
-    # The helicopters' runs dump every 5 seconds from the twentieth on, the last at the end: the
-    # helicopters strike one unit of player 1 after another, each strike a few seconds apart.
-    dumps=$ticks
-    [ "$mode" != airhelicopters ] || dumps=$(seq -s , 400 100 $ticks)
+    [ "$mode" != airhelicopters ] || dumps=700,800,900,1000,1100,1200
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
@@ -3585,23 +3601,36 @@ airstrike | airfighter | airhelicopters | airpriests)
         exit 0
     fi
     if [ "$mode" = airhelicopters ]; then
-        [ "$(wc -l <"$folder/dumps")" -eq 9 ] || fail "the first run wrote $(wc -l <"$folder/dumps") dumps, not 9"
-        # The attack goals of player 2's helicopters in the dumps, as "helicopter target".
+        ls -tr "$folder/first/root/"OOS*.log >"$folder/dumps"
+        [ "$(wc -l <"$folder/dumps")" -eq 6 ] ||
+            fail "the first run wrote $(wc -l <"$folder/dumps") dumps, not 6"
+        # The attack goals of player 2's helicopters in every dump, as "tick helicopter target",
+        # and the units of player 1 on its island below their full hit points, as "tick unit".
+        at=600 struck=""
+        : >"$folder/helicopters"
         while IFS= read -r each; do
+            at=$((at + 100))
             sed -n 's/^VHUGAttackUnit::DumpOOSInformation - The attacking unit #\(02[0-9a-f]*\) is a helicopter$/\1/p
                 s/^VHUGAttackUnit::DumpOOSInformation - The target unit #\([0-9a-f]*\)$/target \1/p' "$each" |
-                awk '$1 == "target" { if (h != "") print h, $2; h = ""; next } { h = $1 }'
-        done <"$folder/dumps" | sort -u >"$folder/helicopters"
-        attack=$(awk '$2 ~ /^01/' "$folder/helicopters" | head -n 1)
+                awk -v at=$at '$1 == "target" { if (h != "") print at, h, $2; h = ""; next } { h = $1 }' |
+                sort -u >>"$folder/helicopters"
+            [ -n "$struck" ] || struck=$(awk -v at=$at '/Unit ID: / { id = $(NF - 1); n = 0; hp = "" } { n++ }
+                /Tile \(x\):/ && n < 7 { x = $NF }
+                /^OUT OF SYNCH DUMP:  Hit Points:/ && n < 9 { hp = $NF }
+                /^OUT OF SYNCH DUMP:  Base Hit Points:/ && hp != "" {
+                    if (id ~ /^01/ && x >= 0 && x < 56 && hp + 0 < $NF + 0) print id, "at tick", at; hp = "" }' \
+                "$each" | head -n 1)
+        done <"$folder/dumps"
+        attack=$(awk '$3 ~ /^01/' "$folder/helicopters" | head -n 1)
         [ -n "$attack" ] || { cat "$folder/helicopters" >&2; fail "no helicopter of player 2 attacks a unit of player 1"; }
-        # At the end a helicopter stands across the channel.
+        dump=$(tail -n 1 "$folder/dumps")
         awk '/Object Type:/ { type = $NF } /Tile \(x\):/ && type == 184 { print $NF; type = "" }' "$dump" |
             awk '$1 < 60 { found = 1 } END { exit !found }' ||
             fail "no helicopter of player 2 crossed the channel"
         [ -n "$struck" ] || fail "no unit of player 1 on its island was hurt by the helicopters"
         echo "airhelicopters: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
-            "computer-player debug lines; $(wc -l <"$folder/helicopters") helicopter attacks, among" \
-            "them $attack, and unit $struck of player 1 hurt"
+            "computer-player debug lines; $(wc -l <"$folder/helicopters") helicopter attacks in the" \
+            "dumps, among them (tick, helicopter, target) $attack, and unit $struck of player 1 hurt"
         exit 0
     fi
     # The air subgroup launches a parked airplane and sends the bomber (type 181) or the fighter

@@ -2,7 +2,9 @@
 # A storm and a calamity in the demo: the demo's replay with the volcano that player 1's priest
 # calls down (demo-volcano.replay: the unit-hack tool sets the priest down, it is selected and
 # told to cast, walks into range and casts), and a rain storm that begins in the world's
-# environment at tick 70 (VH_TEST_STORM_AT_PT; the environment is switched on then).
+# environment at tick 70 (VH_TEST_STORM_AT_PT; the environment is switched on then), its start
+# drawn from a seed of its own (VH_TEST_STORM_SEED): the storm follows only the world the game
+# made by then, not the draws it made, and falls where the frame looks.
 #   VHDemoWeatherTest.sh headless <program> <generator> <folder>
 #       the game played twice to tick 240 with the same seed: the sync logs' simulated fields
 #       are equal (the storm's shape, its route and its steps are simulated state, and so is the
@@ -23,6 +25,7 @@
 set -u
 mode="$1" program="$2" generator="$3" folder="$4" goldens="${5:-}"
 storm=70
+stormseed=70
 tick=200
 
 fail() {
@@ -48,7 +51,7 @@ play() {
     set -- env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
         TMPDIR="$run/tmp" ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 VH_TEST_SEED=4242 VH_TEST_LOCKSTEP=1 \
         VH_TEST_SYNC="$run/sync.log" VH_TEST_REPLAY="$run/root/demo-volcano.replay" \
-        VH_TEST_STORM_AT_PT=$storm "$@" timeout -s KILL 200 "$program" -randommap 0 7
+        VH_TEST_STORM_AT_PT=$storm VH_TEST_STORM_SEED=$stormseed "$@" timeout -s KILL 200 "$program" -randommap 0 7
     # A hosted game listens on the game's port: a private network with its loopback up when
     # the machine allows one.
     if unshare -n true 2>/dev/null; then

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "U2DPolygon.h"
 #include "USort.h"
 #include "VHAIContinentManager.h"
 #include "VHCPCombatManager.h"
@@ -84,6 +85,36 @@ bool IsNearBox(const U2DRectangle<long>& box, bool tiles, int64_t nearSquared,
     if (shortX * shortX + shortY * shortY > nearSquared)
         return false;
     return VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= nearSquared;
+}
+
+// Orders the tiles by rising y (repeats kept; the order within a row is left as it falls) and
+// gives their smallest and largest x. The rows of a map are few beside its tiles, so one counting
+// pass over the rows does it; over a range much wider than the number of tiles the tiles are
+// sorted instead.
+void OrderByRow(std::vector<U2DPoint<long>>& tiles, long& left, long& right)
+{
+    const U2DRectangle<long> bounds = U2DBoundsOf(tiles);
+    left = bounds.mLeft;
+    right = bounds.mRight;
+    const long low = bounds.mBottom;
+    const auto span = static_cast<uint64_t>(bounds.mTop) - static_cast<uint64_t>(low);
+    if (span >= 4 * static_cast<uint64_t>(tiles.size()) + 256) {
+        USort(tiles.begin(), tiles.end(), U2DPointLess());
+        return;
+    }
+    // Distances in the unsigned type: defined for any two values.
+    const auto rowOf = [low](const U2DPoint<long>& tile) {
+        return static_cast<size_t>(static_cast<uint64_t>(tile.mY) - static_cast<uint64_t>(low));
+    };
+    std::vector<uint32_t> starts(static_cast<size_t>(span) + 2, 0);
+    for (const U2DPoint<long>& tile : tiles)
+        ++starts[rowOf(tile) + 1];
+    for (size_t row = 1; row < starts.size(); ++row)
+        starts[row] += starts[row - 1];
+    std::vector<U2DPoint<long>> ordered(tiles.size());
+    for (const U2DPoint<long>& tile : tiles)
+        ordered[starts[rowOf(tile)]++] = tile;
+    tiles.swap(ordered);
 }
 
 bool IsCombatClass(const VHUnitClass* unitClass)
@@ -380,9 +411,15 @@ void VHCPIntelligencePlayerFile::JoinArmies(const VHUnitClass* carrierClass,
     near.clear();
     if (carrierClass != nullptr && (carrierClass->mPathFlags & kVHPathLand) != 0) {
         for (size_t k = mArmyWork.size(); k-- > 0;) {
-            if (mArmyWork[k]->IsNearTile(tile))
+            const VHCPIArmy& army = *mArmyWork[k];
+            if (IsNearBox(army.mBox, army.HasTiles(), army.mNearDistanceSquared, tile))
                 near.push_back(k);
         }
+    }
+    // Most units join the one army they stand by.
+    if (near.size() == 1) {
+        mArmyWork[near.front()]->AddAt(carrierClass, tile, onMap);
+        return;
     }
     if (near.empty()) {
         mArmyWork.push_back(std::make_unique<VHCPIArmy>());
@@ -455,18 +492,47 @@ void VHCPIArmy::Merge(const VHCPIArmy& other)
 
 void VHCPIArmy::Finish()
 {
-    if (!mJoined.empty()) {
+    if (mJoined.empty()) {
+        UpdateHull();
+    } else {
         if (mTiles.GetCount() > 0) {
             std::vector<U2DPoint<long>> tiles;
             mTiles.BuildPointList(tiles, 1);
             mJoined.insert(mJoined.end(), tiles.begin(), tiles.end());
         }
-        U2DSortUniquePoints(mJoined);
+        // The set takes its tiles row by row: each column's runs are built from its lowest y up,
+        // repeats and all.
+        long left = 0;
+        long right = 0;
+        OrderByRow(mJoined, left, right);
         mTiles.CreateFromSorted(mJoined);
+        // The hull of the columns' lowest and highest tiles (from the last column to the first, as
+        // the set gives them), which the rows give without a walk over the set's runs.
+        const size_t width = static_cast<size_t>(right - left) + 1;
+        std::vector<long> lowest(width, 0);
+        std::vector<long> highest(width, 0);
+        std::vector<bool> seen(width, false);
+        for (const U2DPoint<long>& tile : mJoined) {
+            const size_t column = static_cast<size_t>(tile.mX - left);
+            if (!seen[column])
+                lowest[column] = tile.mY;
+            seen[column] = true;
+            highest[column] = tile.mY;
+        }
+        std::vector<U2DPoint<long>> edges;
+        for (size_t column = width; column-- > 0;) {
+            if (!seen[column])
+                continue;
+            const long x = left + static_cast<long>(column);
+            edges.emplace_back(x, lowest[column]);
+            edges.emplace_back(x, highest[column]);
+        }
+        mHull.SetPoints(edges, false);
+        if (gInfluenceTable != nullptr)
+            UpdateBounds(gInfluenceTable);
         mJoined.clear();
         mJoined.shrink_to_fit();
     }
-    UpdateHull();
     mCenter = mHull.mCenter;
     mStrength = mInfluence > 0 ? static_cast<uint64_t>(mInfluence) : 0;
 }

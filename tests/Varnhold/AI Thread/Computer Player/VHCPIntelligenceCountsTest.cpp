@@ -436,6 +436,57 @@ TEST(IntelligenceArmies, AnArmyIsNearTheTilesItsBoxOutlineReaches)
     }
 }
 
+// An army's tile set, hull and centre are those of an area made from the tiles that joined it:
+// repeats, a crowd of tiles in a small square, and tiles far apart over many more rows than they
+// number; tiles that join an army already finished join its set.
+TEST(IntelligenceArmies, AnArmysTilesAndHullAreThoseOfAnAreaOfItsTiles)
+{
+    using Tiles = std::vector<U2DPoint<long>>;
+    Tiles crowd;
+    uint32_t draw = 12345;
+    for (int k = 0; k < 300; ++k) {
+        draw = draw * 1103515245u + 12345u;
+        crowd.emplace_back(static_cast<long>(draw >> 16) % 23 + 4,
+                           static_cast<long>(draw >> 8) % 19 + 30);
+    }
+    const Tiles cases[] = {{{5, 5}},
+                           {{5, 5}, {5, 5}, {6, 5}, {5, 9}, {2, 7}, {6, 5}, {5, 8}},
+                           crowd,
+                           {{0, 0}, {3, 700}, {9, 1400}, {3, 701}, {0, 0}, {8, 2}}};
+    VHCPEconomyTest::ExtraClasses classes;
+    const VHUnitClass* const fighter = classes.Unit(700, 5, true, false);
+    auto expectArea = [](const VHCPIArmy& army, const Tiles& tiles) {
+        VHAIArea area;
+        area.Create(tiles);
+        Tiles armyTiles;
+        Tiles areaTiles;
+        army.mTiles.BuildPointList(armyTiles, 1);
+        area.mTiles.BuildPointList(areaTiles, 1);
+        EXPECT_EQ(armyTiles, areaTiles);
+        EXPECT_EQ(army.mTiles.CountContainerNodes(), area.mTiles.CountContainerNodes());
+        EXPECT_EQ(army.mHull.mPoints, area.mHull.mPoints);
+        EXPECT_EQ(army.mHull.mBounds, area.mHull.mBounds);
+        EXPECT_EQ(army.mCenter, area.mHull.mCenter);
+        EXPECT_EQ(army.mInfluenceBounds, area.mInfluenceBounds);
+    };
+    for (const Tiles& tiles : cases) {
+        SCOPED_TRACE(testing::Message() << tiles.size() << " tiles");
+        VHCPIArmy army;
+        for (const U2DPoint<long>& tile : tiles)
+            army.AddAt(fighter, tile, true);
+        army.Finish();
+        expectArea(army, tiles);
+        // More tiles join the finished army.
+        Tiles more = tiles;
+        for (const U2DPoint<long>& tile : tiles) {
+            more.emplace_back(tile.mX + 1, tile.mY + 2);
+            army.AddAt(fighter, more.back(), true);
+        }
+        army.Finish();
+        expectArea(army, more);
+    }
+}
+
 // The places of entries in id order, whichever way their ids come: rising or falling (no sort),
 // scrambled within a narrow range (a table) or a wide one (a radix sort), and repeated ids of a
 // narrow range keep their order as the radix sort has it.
