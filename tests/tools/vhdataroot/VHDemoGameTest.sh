@@ -94,11 +94,11 @@
 #   VHDemoGameTest.sh ferry <program> <generator> <folder>
 #       the map "Ferry Islands" (vhdataroot --random-maps, --three-kinds, --two-islands, then
 #       --ferry-islands: the stone lies on islands between the players', player 2 gets a dock)
-#       played headless against the computer player twice, 2800 ticks each, with equal sync logs
+#       played headless against the computer player twice, 4400 ticks each, with equal sync logs
 #       and computer-player debug lines: short of stone at home, the computer player orders a
-#       transport, takes it when trained, loads citizens, is told to unload again while it still
-#       carries some, and sets them ashore on the stone's island, where some of its citizens
-#       stand at the end;
+#       transport, takes it when trained and loads citizens; a transport of its ferries is told
+#       to unload again while it still carries some, and they are set ashore on the stone's
+#       island, where some of its citizens stand at the end;
 #   VHDemoGameTest.sh defence <program> <generator> <folder> [aid]
 #       the demo played twice from demo-defence.replay, which sends player 1's archer and
 #       swordsmen at player 2's town, 800 ticks each: equal sync logs and computer-player debug
@@ -2814,8 +2814,9 @@ computerplayer)
         make_root "$folder/$run"
         "$generator" --selector-demo "$folder/$run/root" >/dev/null ||
             fail "the generator did not give $folder/$run/root the selector's demo army"
+        # A dump every 10 seconds, the last at the end: where the army stands as it strikes.
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
-            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$(seq -s , 200 200 $ticks) \
             VH_TEST_START_DUMP="$folder/$run/epochs.log" \
             timeout -s KILL 280 "$program" -randommap "$size" 7 &
     done
@@ -2860,8 +2861,10 @@ computerplayer)
         "$cplog" || fail "the research manager started no research clock"
     [ "$(grep -ac '^VHCPResearchManager::Update  attempting random research at [0-9]*$' "$cplog")" -ge 2 ] ||
         fail "the research manager attempted fewer than two random researches"
-    dump=$(ls "$folder/first/root/"OOS*.log 2>/dev/null | head -n 1)
-    [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
+    ls -tr "$folder/first/root/"OOS*.log >"$folder/dumps" 2>/dev/null
+    [ "$(wc -l <"$folder/dumps")" -eq $((ticks / 200)) ] ||
+        fail "the first run wrote $(wc -l <"$folder/dumps") dumps, not $((ticks / 200))"
+    dump=$(tail -n 1 "$folder/dumps")
     # Every unit of the dump as "id type hit-points".
     awk '/Unit ID: / { id = $(NF - 1) } /Object Type:/ { type = $NF }
         /Hit Points:/ && id != "" { print id, type, $NF; id = "" }' "$dump" >"$folder/units"
@@ -2919,7 +2922,9 @@ computerplayer)
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
     unit_tiles "$dump" "$folder/tiles"
     # The army goes out as a task group of the attack commander, whose log line names its units;
-    # at the end some of them stand in player 1's town area, within 10 tiles of its town centre.
+    # some of them come to stand in player 1's town area, within 10 tiles of its town centre, at
+    # one of the dumps (where the few left stand once the town centre has fallen and nothing of
+    # player 1's is left to strike follows the other managers' later orders).
     attack='^VHCPCombatManager::Attack  group [0-9]* of [1-9][0-9]* subgroups with [1-9][0-9]* units against player 1 at'
     raisedline=$(grep -a "$attack" "$cplog" | head -n 1)
     [ -n "$raisedline" ] || { grep -a 'Attack' "$cplog" >&2
@@ -2934,12 +2939,18 @@ computerplayer)
     *) grep -a '^VHCPUnitSelector' "$cplog" >&2; fail "the first group was not filled by the selector's tables: $selected" ;;
     esac
     town=$(awk '$1 == "01000000" { print $3, $4 }' "$folder/tiles")
-    inside=$(awk -v town="$town" -v army="$army" 'BEGIN { split(town, h, " ")
-            n = split(army, ids, " "); for (i = 1; i <= n; i++) wanted[ids[i]] = 1 }
-        ($1 in wanted) && ($3 - h[1]) * ($3 - h[1]) + ($4 - h[2]) * ($4 - h[2]) <= 100' \
-        "$folder/tiles" | wc -l)
+    inside=0 at=0
+    while IFS= read -r each; do
+        at=$((at + 200))
+        unit_tiles "$each" "$folder/at"
+        inside=$(awk -v town="$town" -v army="$army" 'BEGIN { split(town, h, " ")
+                n = split(army, ids, " "); for (i = 1; i <= n; i++) wanted[ids[i]] = 1 }
+            ($1 in wanted) && $5 > 0 && ($3 - h[1]) * ($3 - h[1]) + ($4 - h[2]) * ($4 - h[2]) <= 100' \
+            "$folder/at" | wc -l)
+        [ "$inside" -gt 0 ] && break
+    done <"$folder/dumps"
     [ "$inside" -gt 0 ] || { grep '^02' "$folder/tiles" >&2
-        fail "no unit of the attack group ($army) stands in player 1's town area at $town"; }
+        fail "no unit of the attack group ($army) stood in player 1's town area at $town at a dump"; }
     expanded=""
     if [ "$size" -gt 0 ]; then
         # The expansion: a settlement (type 43) of player 2 raised to its full 400 hit points,
@@ -2961,7 +2972,7 @@ computerplayer)
         "$raised buildings ($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points, $inside units of the attack group" \
         "(${selected#VHCPUnitSelector::Select  })" \
-        "($army) in its town area; epoch advance due at $due, ordered at" \
+        "($army) in its town area at tick $at; epoch advance due at $due, ordered at" \
         "$advanced, epoch $entered entered$expanded"
     ;;
 defence)
@@ -3362,7 +3373,7 @@ threekinds)
         "standard error with -aidebug"
     ;;
 ferry)
-    program="$1" generator="$2" folder="$3" ticks=3600
+    program="$1" generator="$2" folder="$3" ticks=4400
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
@@ -3371,25 +3382,40 @@ ferry)
                 fail "the generator did not add $option to $folder/$run/root"
         done
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo-ferry.replay" \
-            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
-            timeout -s KILL 280 "$program" -randommap 1 7 Ferry Islands &
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$(seq -s , 3000 100 $ticks) \
+            timeout -s KILL 360 "$program" -randommap 1 7 Ferry Islands &
     done
     wait
     same_computer_runs "$folder" $ticks "of the ferry"
+    # A dump every 5 seconds from the hundred and fiftieth on, the last at the end.
+    ls -tr "$folder/first/root/"OOS*.log >"$folder/dumps" 2>/dev/null
+    [ "$(wc -l <"$folder/dumps")" -eq 15 ] || fail "the first run wrote $(wc -l <"$folder/dumps") dumps, not 15"
+    dump=$(tail -n 1 "$folder/dumps")
     cplog="$folder/first.cp"
     # No transport at first: one is ordered; then, trained, it is taken and loads citizens for the
-    # stone, and a later pass finds it still carrying some and has it unload again. The run is
-    # three minutes, so that the citizens put ashore reach the stone.
+    # stone, and a later pass finds a ferry's transport still carrying some and has it unload
+    # again (which of the ferries' transports sets its whole load ashore at the first try follows
+    # the landing, not the computer player). The run is three minutes and forty seconds, so that
+    # the citizens of a later ferry, put ashore and sent to the stone in the third minute, reach
+    # it too.
     line='^VHCPResourceManager::RequestFerry  no free transport for [1-9][0-9]* gatherers: one of class 11[0-4] ordered at'
     grep -aq "$line" "$cplog" || { grep -a 'Ferry' "$cplog" >&2; fail "no transport ordered for a ferry"; }
     line='^VHCPResourceManager::RequestFerry  transport \(02[0-9a-f]*\) of class 11[0-4] ferries [1-9][0-9]* gatherers to (\([0-9]*\), \([0-9]*\)) at [0-9]*$'
-    taken=$(sed -n "s/$line/\1 \2 \3/p" "$cplog" | head -n 1)
-    [ -n "$taken" ] || { grep -a 'Ferry' "$cplog" >&2; fail "no transport taken for a ferry"; }
-    set -- $taken
+    sed -n "s/$line/\1 \2 \3/p" "$cplog" >"$folder/ferries"
+    [ -s "$folder/ferries" ] || { grep -a 'Ferry' "$cplog" >&2; fail "no transport taken for a ferry"; }
+    set -- $(head -n 1 "$folder/ferries")
     grep -aq "^VHCPResourceManager::FerryGatherers  transport $1 loads [1-9][0-9]* of [1-9][0-9]* gatherers to unload at ($2, $3)\$" \
         "$cplog" || { grep -a 'Ferry' "$cplog" >&2; fail "the transport $1 loaded no gatherers"; }
-    grep -aq "^VHCPResourceManager::TransportIdle  transport $1 with [1-9][0-9]* aboard unloads again at " \
-        "$cplog" || { grep -a 'Ferry\|Transport' "$cplog" >&2; fail "the transport $1 was not told to unload again"; }
+    again=""
+    while read -r transport x y; do
+        grep -aq "^VHCPResourceManager::FerryGatherers  transport $transport loads [1-9][0-9]* of [1-9][0-9]* gatherers to unload at ($x, $y)\$" \
+            "$cplog" &&
+            grep -aq "^VHCPResourceManager::TransportIdle  transport $transport with [1-9][0-9]* aboard unloads again at " \
+                "$cplog" && { again="$transport $x $y"; break; }
+    done <"$folder/ferries"
+    [ -n "$again" ] || { grep -a 'Ferry\|Transport' "$cplog" >&2
+        fail "no transport that loaded gatherers for a ferry was told to unload again"; }
+    set -- $again
     # Put ashore: citizens of player 2 stand on the stone's island, nearer the stone than its
     # own town centre is.
     unit_tiles "$dump" "$folder/tiles"
@@ -3400,26 +3426,31 @@ ferry)
         "$folder/tiles" | wc -l)
     [ "$ashore" -gt 0 ] || { grep '^02' "$folder/tiles" >&2
         fail "no citizen of player 2 was put ashore by the stone at ($2, $3)"; }
-    # Ashore they gather the stone: a later pass sends them to it from where they stand, and at
-    # the end one of them stands on the island working it.
+    # Ashore they gather the stone: a later pass sends them to it from where they stand, and in
+    # the last minute one of them stands on the island working it (at one of the dumps: the
+    # island has no drop site, so a citizen with its load full stops).
     line='^VHCPResourceManager::SendAwayFromHome  citizen \(02[0-9a-f]*\) on continent [0-9]* sent to gather 4 at ([0-9]*, [0-9]*)$'
     sent=$(sed -n "s/$line/\1/p" "$cplog" | sort -u | tr '\n' ' ')
     [ -n "$sent" ] || { grep -a 'SendAwayFromHome\|AssignGatherers' "$cplog" >&2
         fail "no citizen put ashore was sent to the island's stone"; }
-    working=$(awk -v sent="$sent" 'BEGIN { n = split(sent, s, " "); for (i = 1; i <= n; i++) ids[s[i]] = 1 }
-        /Unit ID: / { id = $(NF - 1) } /VHUGGather - Gathering Flag 1$/ && (id in ids) { print id }' "$dump" |
-        sort -u)
     near=0
-    for each in $working; do
-        awk -v id="$each" -v home="$home" -v x="$2" -v y="$3" 'BEGIN { split(home, h, " ")
-                far = (h[1] - x) * (h[1] - x) + (h[2] - y) * (h[2] - y) }
-            $1 == id && ($3 - x) * ($3 - x) + ($4 - y) * ($4 - y) < far / 2 { found = 1 }
-            END { exit !found }' "$folder/tiles" && near=$((near + 1))
-    done
-    [ "$near" -gt 0 ] || fail "no citizen sent to the stone ($sent) works it on the island at the end"
+    while IFS= read -r each && [ "$near" -eq 0 ]; do
+        unit_tiles "$each" "$folder/at"
+        working=$(awk -v sent="$sent" 'BEGIN { n = split(sent, s, " "); for (i = 1; i <= n; i++) ids[s[i]] = 1 }
+            /Unit ID: / { id = $(NF - 1) } /VHUGGather - Gathering Flag 1$/ && (id in ids) { print id }' "$each" |
+            sort -u)
+        for worker in $working; do
+            awk -v id="$worker" -v home="$home" -v x="$2" -v y="$3" 'BEGIN { split(home, h, " ")
+                    far = (h[1] - x) * (h[1] - x) + (h[2] - y) * (h[2] - y) }
+                $1 == id && ($3 - x) * ($3 - x) + ($4 - y) * ($4 - y) < far / 2 { found = 1 }
+                END { exit !found }' "$folder/at" && near=$((near + 1))
+        done
+    done <"$folder/dumps"
+    [ "$near" -gt 0 ] || fail "no citizen sent to the stone ($sent) works it on the island in the last minute"
     echo "ferry: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
-        "computer-player debug lines; transport $1 loaded citizens for the stone at ($2, $3);" \
-        "$ashore of player 2's citizens stand ashore there, $near of them gathering its stone"
+        "computer-player debug lines; transport $1 loaded citizens for the stone at ($2, $3) and was" \
+        "told to unload again;" \
+        "$ashore of player 2's citizens stand ashore there, $near of them gathering its stone at a dump"
     ;;
 docktech)
     program="$1" generator="$2" folder="$3"
@@ -3519,6 +3550,8 @@ airstrike | airfighter | airhelicopters | airpriests)
     done
     wait
     same_computer_runs "$folder" $ticks "of the air $mode"
+    ls -tr "$folder/first/root/"OOS*.log >"$folder/dumps" 2>/dev/null
+    dump=$(tail -n 1 "$folder/dumps")
     cplog="$folder/first.cp"
     # A unit of player 1 (ids of player 1 start at 2^24) on its island, west of column 56, that
     # ends below its full hit points.

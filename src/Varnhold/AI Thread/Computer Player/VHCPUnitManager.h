@@ -1,6 +1,6 @@
 // The computer player's unit manager: it keeps the player's units by class (its registry) and
-// trains what the other managers request from the player's buildings while its production switch
-// (job 3) is on.
+// trains what the other managers request from the player's buildings; its production switch
+// (job 3) lets it top up the player's citizens.
 #pragma once
 
 #include <cstddef>
@@ -128,9 +128,11 @@ public:
     void ReleaseUnits();
     // Lets go of the registry and drops every order.
     void Reset();
-    // While the production switch is on: one transport of any epoch is started where the player
-    // can afford it, then the orders of the epochs up to the current one are started within the
-    // population room, each whole where room and resources allow, else one unit at a time.
+    // While the production switch is on, the citizens missing from the wanted share are ordered
+    // (a batch at a time); then, switch on or off, one transport of any epoch is started where
+    // the player can afford it, and the orders of the epochs up to the current one are started
+    // within the population room, each whole where room and resources allow, else one unit at a
+    // time.
     virtual void Update(unsigned long now);
     // A building of a class completed: the entries queued at the registered buildings of its
     // class on its continent are spread again over them and it, without being paid again.

@@ -8,6 +8,7 @@
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
+#include "VHCPDebugLog.h"
 #include "VHCPPersonnel.h"
 #include "VHCPResourceManager.h"
 #include "VHCPUnitCounters.h"
@@ -16,6 +17,7 @@
 #include "VHComputerPlayer.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
+#include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUnitClass.h"
@@ -101,6 +103,10 @@ bool VHCPUnitManager::HasOrAsksForProducer(const VHTechTreeNode* node)
         // On islands a transport yard goes to the front of the build manager's queue.
         const bool front = islands && producer == civilization->ChooseTransportClass();
         build->QueueBuilding(static_cast<unsigned long>(producer), false, front);
+        VHCPDebugOut("VHCPUnitManager::HasOrAsksForProducer  no producer of technology %ld: "
+                     "class %ld asked for at %llu\n",
+                     node->GetID(), producer,
+                     static_cast<unsigned long long>(VHSimulation().GetGameTime()));
         asked = true;
     }
     return asked;

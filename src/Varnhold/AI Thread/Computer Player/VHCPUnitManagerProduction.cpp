@@ -144,7 +144,7 @@ bool VHCPUnitManager::StartOne(VHCPUMRequest& request)
 
 void VHCPUnitManager::Update(unsigned long)
 {
-    if (!mProductionEnabled || mPlayer == nullptr || mPlayer->GetTechTree() == nullptr)
+    if (mPlayer == nullptr || mPlayer->GetTechTree() == nullptr)
         return;
     VHCPCivilizationManager* const civilization = mPlayer->mCivilizationManager;
     const long transport = civilization != nullptr ? civilization->ChooseTransportClass() : 0;
@@ -154,9 +154,10 @@ void VHCPUnitManager::Update(unsigned long)
     const bool citizensOrdered = IsRequested(kVHCPFirstCitizenClass) || IsRequested(kVHCPSecondCitizenClass);
     const bool citizensInProduction =
         IsInProduction(kVHCPFirstCitizenClass) || IsInProduction(kVHCPSecondCitizenClass);
-    // Citizen top-up: with room and no citizens ordered or in training, the workers missing from
-    // the wanted share are ordered, at most a batch (smaller on island maps) at a time.
-    if (room >= 1 && !citizensOrdered && !citizensInProduction) {
+    // Citizen top-up, the only step the production switch stops: with room and no citizens
+    // ordered or in training, the workers missing from the wanted share are ordered, at most a
+    // batch (smaller on island maps) at a time. The orders already filed are served either way.
+    if (mProductionEnabled && room >= 1 && !citizensOrdered && !citizensInProduction) {
         const int64_t batch = VHCPIsIslandMap() ? 5 : 10;
         const int64_t missing = GetWantedCitizens() - static_cast<int64_t>(GetNumWorkers());
         if (missing >= 1)

@@ -113,8 +113,22 @@ TEST_F(FirstUpdate, TheFirstProjectIsQueuedByWhatItsNodeMakes)
         long archers;
     };
     const long archerTech = static_cast<long>(gUnitClassTable[kArcher]->mTechnology);
-    // A built barracks: an order of archers asks the build manager for no producer.
-    mWorld.PlaceFor(mPlayer, kBarracks, 20, 20)->mIsComplete = true;
+    // A built barracks: an order of archers asks the build manager for no producer. The unit
+    // manager's update starts what is ordered, so the archers count on order or in training.
+    VHComplexUnit* const barracks = mWorld.PlaceFor(mPlayer, kBarracks, 20, 20);
+    barracks->mIsComplete = true;
+    const auto archers = [&]() {
+        long count = Units()->GetRequested(kArcher);
+        count += barracks->mProductionItem == archerTech ? 1 : 0;
+        for (const VHProductionEntry& entry : barracks->mProductionQueue)
+            count += entry.mID == archerTech ? 1 : 0;
+        return count;
+    };
+    const auto idle = [barracks]() {
+        barracks->mProductionQueue.clear();
+        barracks->mProductionItem = kVHNoProductionItem;
+        barracks->mTimeLeft = 0;
+    };
     const Case cases[] = {
         {"a land building goes to the build manager", true, kBarracks, 0, 1, 0},
         {"another unit to the unit manager", true, kArcher, 0, 0, 1},
@@ -126,21 +140,23 @@ TEST_F(FirstUpdate, TheFirstProjectIsQueuedByWhatItsNodeMakes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
+        idle();
         mProject->mMakesUnit = c.makesUnit;
         mProject->mUnitClass = c.unitClass;
         mMods.mKey = c.modKey;
         mMods.mKinds.clear();
         Civilization()->Update(1000);
         EXPECT_EQ(Queued(kBarracks), c.buildings);
-        EXPECT_EQ(Units()->GetRequested(kArcher), c.archers);
+        EXPECT_EQ(archers(), c.archers);
         EXPECT_EQ(mMods.mKinds, (std::vector<long>{7}));
         EXPECT_TRUE(Civilization()->mStarted);
         // Later updates start nothing more.
         Civilization()->Update(2000);
         EXPECT_EQ(Queued(kBarracks), c.buildings);
-        EXPECT_EQ(Units()->GetRequested(kArcher), c.archers);
+        EXPECT_EQ(archers(), c.archers);
         EXPECT_EQ(mMods.mKinds.size(), 1u);
     }
+    idle();
 }
 
 TEST_F(FirstUpdate, TheWantedCitizensCostBecomesNeedOnce)

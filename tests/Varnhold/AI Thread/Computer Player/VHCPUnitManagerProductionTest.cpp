@@ -29,8 +29,9 @@ constexpr long kKnight = 505;
 constexpr long kSpear = 506;
 constexpr long kFood = 2;
 
-// A computer player with barracks that train archers (population 1), knights (population 2)
-// and spearmen of the next epoch, and the resources to pay for them.
+// A computer player with barracks that train archers (population 1), knights (population 2),
+// citizens (class 32, wanted by none while the citizen share is 0) and spearmen of the next
+// epoch, and the resources to pay for them.
 class Production : public ::testing::Test
 {
 protected:
@@ -39,15 +40,18 @@ protected:
         mClasses.Unit(kArcher, 5, true, false)->mTransportSize = 1;
         mClasses.Unit(kKnight, 5, true, false)->mTransportSize = 2;
         mClasses.Unit(kSpear, 5, true, false)->mTransportSize = 1;
+        mClasses.Citizen(kVHCPFirstCitizenClass)->mTransportSize = 1;
         mClasses.Building(kBarracks, 1);
         mTree.Add(0, gUnitClassTable[kArcher], 0, {kBarracks}).mCosts[kFood] = 10;
         mTree.Add(0, gUnitClassTable[kKnight], 0, {kBarracks}).mCosts[kFood] = 10;
         mTree.Add(1, gUnitClassTable[kSpear], 0, {kBarracks});
         mTree.Add(0, gUnitClassTable[kBarracks]);
+        mTree.Add(0, gUnitClassTable[kVHCPFirstCitizenClass], 0, {kBarracks}).mCosts[kFood] = 10;
         mPlayer = AddComputerPlayer(mWorld);
         mPlayer->mCheat = false;
         mTree.GiveTo(mPlayer, 0);
         mPlayer->mResources[kFood] = 100000;
+        mPlayer->mTuning.mCitizenPercentage = 0.0f;
         Units()->mProductionEnabled = true;
     }
 
@@ -77,18 +81,20 @@ protected:
             barracks->mTimeLeft = 0;
         }
     }
-    // The archers each barracks trains or holds queued, in the order the barracks were made.
-    std::vector<size_t> Archers() const
+    // The units of the class each barracks trains or holds queued, in the order the barracks
+    // were made; the archers.
+    std::vector<size_t> Trained(long type) const
     {
         std::vector<size_t> counts;
         for (const VHComplexUnit* const barracks : mBarracks) {
-            size_t n = barracks->mProductionItem == Tech(kArcher) ? 1 : 0;
+            size_t n = barracks->mProductionItem == Tech(type) ? 1 : 0;
             for (const VHProductionEntry& entry : barracks->mProductionQueue)
-                n += entry.mID == Tech(kArcher) ? 1 : 0;
+                n += entry.mID == Tech(type) ? 1 : 0;
             counts.push_back(n);
         }
         return counts;
     }
+    std::vector<size_t> Archers() const { return Trained(kArcher); }
     // The population room of the player: its limit, with nothing counted yet.
     void Room(long room)
     {
@@ -226,6 +232,37 @@ TEST_F(Production, TheUpdateStartsOrdersWithinThePopulationRoom)
             queued += static_cast<int64_t>(barracks->mProductionQueue.size()) +
                       (barracks->mProductionItem != kVHNoProductionItem ? 1 : 0);
         EXPECT_EQ(queued, c.count - c.left);
+    }
+}
+
+TEST_F(Production, TheProductionSwitchStopsOnlyTheCitizenTopUp)
+{
+    // Off, the orders filed are still reserved and started; only the citizens missing from the
+    // wanted share are not ordered. The barracks are busy, so what starts waits in their queue.
+    Barracks(3, 3, true);
+    mPlayer->mTuning.mCitizenPercentage = 0.5f; // ten of a room of twenty
+    VHCPResourceManager* const resources = mPlayer->GetCivilizationManager()->GetResourceManager();
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "switch on" : "switch off");
+        Units()->Reset();
+        Units()->AddAllUnits();
+        Units()->mInProduction = 0;
+        Idle();
+        Busy(mBarracks[0]);
+        Room(20);
+        Units()->mProductionEnabled = enabled;
+        const int64_t need = resources->GetNeeded(kFood);
+        Units()->RequestUnits(kArcher, 2, 0, 0);
+        EXPECT_EQ(resources->GetNeeded(kFood), need + 20);
+        Units()->Update(1000);
+        EXPECT_FALSE(Units()->IsRequested(kArcher));
+        EXPECT_EQ(Archers(), (std::vector<size_t>{2}));
+        EXPECT_EQ(Trained(kVHCPFirstCitizenClass), (std::vector<size_t>{enabled ? 10u : 0u}));
+        EXPECT_EQ(Units()->mInProduction, enabled ? 12 : 2);
+        // An order placed while it waits is served at the next update all the same.
+        Units()->RequestUnits(kArcher, 1, 0, 0);
+        Units()->Update(2000);
+        EXPECT_EQ(Archers(), (std::vector<size_t>{3}));
     }
 }
 
