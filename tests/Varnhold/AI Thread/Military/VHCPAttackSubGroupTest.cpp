@@ -31,6 +31,14 @@ protected:
             subGroup->AddUnit(Own(type, column, 10));
         return subGroup;
     }
+    // A land subgroup of `count` melee members side by side from column 2 of row 10.
+    VHCPAttackSubGroup* Line(long count)
+    {
+        std::vector<long> columns;
+        for (long i = 0; i < count; ++i)
+            columns.push_back(2 + i);
+        return Squad(columns);
+    }
     long Goals() const { return mCommander->mGoalsThisUpdate; }
 };
 
@@ -111,10 +119,7 @@ TEST_F(SubGroups, TheImportantQuarterIsMarkedWhenRanking)
 // equal value, priority or speed keep the order the subgroup listed them in.
 TEST_F(SubGroups, RankingAndSplitsKeepTheMembersOrderAmongEqualKeys)
 {
-    std::vector<long> columns;
-    for (long i = 0; i < 24; ++i)
-        columns.push_back(2 + i);
-    VHCPAttackSubGroup* const subGroup = Squad(columns);
+    VHCPAttackSubGroup* const subGroup = Line(24);
     ASSERT_EQ(subGroup->mUnits.size(), 24u);
     const std::vector<VHCPAttackSubGroupUnit*> listed = subGroup->mUnits;
     const auto keyed = [&listed](const std::function<bool(size_t)>& first) {
@@ -160,10 +165,7 @@ TEST_F(SubGroups, RankingAndSplitsKeepTheMembersOrderAmongEqualKeys)
 // most hit points to the fewest; equals come in the reverse of the list's order.
 TEST_F(SubGroups, AFormationNodeTakesUnitsOfEqualRangeAndHitPointsInTheReverseOfItsList)
 {
-    std::vector<long> columns;
-    for (long i = 0; i < 20; ++i)
-        columns.push_back(2 + i);
-    VHCPAttackSubGroup* const subGroup = Squad(columns);
+    VHCPAttackSubGroup* const subGroup = Line(20);
     subGroup->AddUnit(Own(kRanged, 30, 10));
     subGroup->AddUnit(Own(kRanged, 31, 10));
     VHCPAFUnitList list;
