@@ -9,14 +9,14 @@
 // the largest time of an iteration in microseconds (every subgroup attacks player 1's town centre,
 // and the rest of the simulation's tick runs between the commander ticks, untimed); the
 // commander's tick should take under a quarter of the simulation tick. The world has the game's
-// path service: the land subgroups ask it for their routes and the units for their paths, and the
-// untimed part of a tick serves it where the game's tick does (its update before the units', and
-// the route searches run to their ends after the computer players). The fixture's melee and
-// airplane classes have no unit AI script, so their units hold the goals they are given without
-// walking: what is measured is the subgroups' choosing, routes, marches from point to point, scans
-// and goals, not their fights. A third benchmark times the whole combat manager's tick of the same
-// players (the commander's update with the manager's own attack cycle, threats, wonder race and
-// defence), against the same baseline.
+// path service, which the land subgroups ask for their routes; the untimed part of a tick serves it
+// where the game's tick does (its update before the units', and the route searches run to their
+// ends after the computer players). The fixture's melee and airplane classes have no unit AI
+// script, so their units hold the goals they are given without walking: what is measured is the
+// subgroups' choosing, routes, marches from point to point, scans and goals, not their fights. A
+// third benchmark times the whole combat manager's tick of the same players (the commander's
+// update with the manager's own attack cycle, threats, wonder race and defence), against the same
+// baseline.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
