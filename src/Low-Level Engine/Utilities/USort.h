@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 // The engine's comparison sort, an introspective quicksort. Every machine of a lock-step game must
 // put elements that compare equal in the same order, so the exact steps below belong to the
@@ -162,4 +164,31 @@ void USort(Iterator first, Iterator last, Compare compare)
         }
         *hole = std::move(value);
     }
+}
+
+// Sorts the list by compare and, among elements that compare equal, by the place each held before:
+// a full key, so that the order never rests on how the sort moves equal elements (it is the order a
+// stable sort gives). The places are sorted and the elements then moved into their order.
+template <class T, class Compare>
+void USortKeepingOrder(std::vector<T>& items, Compare compare)
+{
+    std::vector<std::size_t> places(items.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i] = i;
+    }
+    USort(places.begin(), places.end(), [&items, &compare](std::size_t a, std::size_t b) {
+        if (compare(items[a], items[b])) {
+            return true;
+        }
+        if (compare(items[b], items[a])) {
+            return false;
+        }
+        return a < b;
+    });
+    std::vector<T> sorted;
+    sorted.reserve(items.size());
+    for (const std::size_t place : places) {
+        sorted.push_back(std::move(items[place]));
+    }
+    items.swap(sorted);
 }

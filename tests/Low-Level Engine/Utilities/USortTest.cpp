@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -145,4 +146,46 @@ TEST(USortTest, WorksOnPlainArrays)
     USort(values, values + sizeof values / sizeof values[0],
           [](double a, double b) { return a < b; });
     EXPECT_TRUE(std::is_sorted(std::begin(values), std::end(values)));
+}
+
+TEST(USortTest, KeepingOrderPutsEqualElementsInTheirFirstOrderAtEverySize)
+{
+    // The order a stable sort gives, for short lists (insertion), long ones (partitions) and the
+    // heap's fallback alike; with one key value the list stays as it was.
+    for (int count : {0, 1, 2, 16, 17, 33, 100, 1000, 5000}) {
+        for (int keyRange : {1, 3, 50, 1000000}) {
+            std::vector<Item> items = RandomItems(count, keyRange, 4242u + count);
+            std::vector<Item> expected = items;
+            std::stable_sort(expected.begin(), expected.end(), ByKey());
+            USortKeepingOrder(items, ByKey());
+            std::vector<int> tags;
+            std::vector<int> expectedTags;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                tags.push_back(items[i].mTag);
+                expectedTags.push_back(expected[i].mTag);
+            }
+            EXPECT_EQ(tags, expectedTags) << count << " " << keyRange;
+        }
+    }
+}
+
+TEST(USortTest, KeepingOrderMovesElementsThatCannotBeCopied)
+{
+    std::vector<std::unique_ptr<Item>> items;
+    for (int i = 0; i < 40; ++i) {
+        items.push_back(std::make_unique<Item>(Item{i % 4 == 0 ? 0 : 1, i}));
+    }
+    USortKeepingOrder(items, [](const std::unique_ptr<Item>& a, const std::unique_ptr<Item>& b) {
+        return a->mKey < b->mKey;
+    });
+    ASSERT_EQ(items.size(), 40u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(items[i]->mTag, static_cast<int>(4 * i));
+    }
+    for (std::size_t i = 10; i < 40; ++i) {
+        EXPECT_EQ(items[i]->mKey, 1);
+        if (i > 10) {
+            EXPECT_LT(items[i - 1]->mTag, items[i]->mTag) << i;
+        }
+    }
 }

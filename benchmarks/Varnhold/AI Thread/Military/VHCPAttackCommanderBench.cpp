@@ -7,11 +7,16 @@
 // update at one game time (each iteration moves the game clock on by a tick); the simulation tick
 // is the unit update of every active unit. Both report the median (p50), the 99th percentile and
 // the largest time of an iteration in microseconds (every subgroup attacks player 1's town centre,
-// and the simulation's tick runs between the commander ticks, untimed, so that the subgroups
-// scan, march in formation, fight and give goals); the commander's tick should take under a
-// quarter of the simulation tick. A third benchmark times the whole combat manager's tick of the
-// same players (the commander's update with the manager's own attack cycle, threats, wonder race
-// and defence), against the same baseline.
+// and the rest of the simulation's tick runs between the commander ticks, untimed); the
+// commander's tick should take under a quarter of the simulation tick. The world has the game's
+// path service, which the land subgroups ask for their routes; the untimed part of a tick serves it
+// where the game's tick does (its update before the units', and the route searches run to their
+// ends after the computer players). The fixture's melee and airplane classes have no unit AI
+// script, so their units hold the goals they are given without walking: what is measured is the
+// subgroups' choosing, routes, marches from point to point, scans and goals, not their fights. A
+// third benchmark times the whole combat manager's tick of the same players (the commander's
+// update with the manager's own attack cycle, threats, wonder race and defence), against the same
+// baseline.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,6 +63,9 @@ class BenchPhysics : public VHPhysics
 public:
     BenchPhysics() : VHPhysics(nullptr, nullptr, false) {}
     void IdleWait() override {}
+    using VHPhysics::CompleteRouteSearches;
+    using VHPhysics::UpdateActiveUnits;
+    using VHPhysics::UpdatePathManager;
 };
 
 // The world of both benchmarks. Player k's units stand in its own band of rows, one subgroup to a
@@ -131,11 +139,26 @@ public:
     PathWorld mWorld;
     // The map's continents and sectors, which the land subgroups' routes and tasks ask for.
     VHAIAnalysisTest::Analysis mAnalysis;
+    // The path service (gPathManager while the scene lives); it goes before the analysis and the
+    // world, as its waiting searches hold units and read the analysis.
+    VHAIPathTest::InstalledPathManager mPaths;
     VHUnitTest::CombatTables mTables;
     VHCPEconomyTest::ExtraClasses mClasses;
     std::vector<VHCPAttackCommander*> mCommanders;
     std::vector<VHCPCombatManager*> mManagers;
 };
+
+// The simulation's tick around the computer players, in the game's order: the route searches the
+// last tick's computer players started end, the clock moves on by a tick, the active list takes
+// the units made or woken, the path service takes its turn and every active unit its update.
+void TickAround(Scene& scene, BenchPhysics& physics)
+{
+    physics.CompleteRouteSearches();
+    scene.mWorld.mSimulation.mTime += scene.mWorld.mSimulation.mTickLength;
+    physics.UpdateActiveUnits();
+    physics.UpdatePathManager();
+    physics.UpdateUnits();
+}
 
 // Runs `untimed` and then `step` in each iteration, times `step` alone (the benchmark's manual
 // time) and reports its median, 99th percentile and largest time.
@@ -178,10 +201,7 @@ void BM_AttackCommanderTickOfSevenPlayers(benchmark::State& state)
 {
     Scene scene;
     BenchPhysics physics;
-    const auto tick = [&]() {
-        physics.UpdateUnits();
-        scene.mWorld.mSimulation.mTime += scene.mWorld.mSimulation.mTickLength;
-    };
+    const auto tick = [&]() { TickAround(scene, physics); };
     int64_t goals = 0;
     int64_t ticks = 0;
     const auto commanders = [&]() {
@@ -202,13 +222,18 @@ void BM_AttackCommanderTickOfSevenPlayers(benchmark::State& state)
     // The unit goals the commanders gave, on average in a tick: the measure is of real work.
     state.counters["goals_per_tick"] =
         ticks > 0 ? static_cast<double>(goals) / static_cast<double>(ticks) : 0.0;
-    // And the subgroups that left their first state (choosing) by the end of the run.
-    long moved = 0;
+    // And the land and the air subgroups that have left their first state (choosing) at the end
+    // of the run with their task still valid (a land subgroup whose route could not be asked
+    // drops its task and chooses again).
+    long land = 0;
+    long air = 0;
     for (VHCPAttackCommander* const commander : scene.mCommanders)
         for (VHCPAttackGroup* const group : commander->mGroups)
             for (VHCPAttackSubGroup* const subGroup : group->mSubGroups)
-                moved += subGroup->mState != kVHCPASGChoose ? 1 : 0;
-    state.counters["subgroups_past_choosing"] = static_cast<double>(moved);
+                if (subGroup->mState != kVHCPASGChoose && subGroup->mTask.mIsValid)
+                    ++(subGroup->mKind == kAirKind ? air : land);
+    state.counters["land_subgroups_under_way"] = static_cast<double>(land);
+    state.counters["air_subgroups_under_way"] = static_cast<double>(air);
 }
 BENCHMARK(BM_AttackCommanderTickOfSevenPlayers)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -217,10 +242,7 @@ void BM_CombatManagerTickOfSevenPlayers(benchmark::State& state)
 {
     Scene scene;
     BenchPhysics physics;
-    const auto tick = [&]() {
-        physics.UpdateUnits();
-        scene.mWorld.mSimulation.mTime += scene.mWorld.mSimulation.mTickLength;
-    };
+    const auto tick = [&]() { TickAround(scene, physics); };
     const auto managers = [&]() {
         for (VHCPCombatManager* const manager : scene.mManagers)
             manager->Tick(scene.mWorld.mSimulation.mTime);

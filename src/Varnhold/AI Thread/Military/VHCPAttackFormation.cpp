@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "USort.h"
 #include "VHCPASGDomain.h"
 #include "VHCPAttackCommander.h"
 #include "VHCPAttackGroup.h"
@@ -358,9 +359,9 @@ VHCPAttackFormationNode* VHCPAttackFormation::MakeNode(const VHCPAFUnitList& lis
     std::vector<VHCPAttackSubGroupUnit*> sorted;
     for (const auto& entry : list)
         sorted.push_back(entry.second);
-    // The list holds equal keys in the order they were added; the stable sort keeps that order
-    // for equal range and hit points, so every machine makes the same node.
-    std::stable_sort(sorted.begin(), sorted.end(), RangeGreater);
+    // The list holds equal keys in the order they were added; the sort keeps that order for equal
+    // range and hit points, so every machine makes the same node.
+    USortKeepingOrder(sorted, RangeGreater);
     auto* const node = new VHCPAttackFormationNode();
     node->mFormationKind = c;
     node->mParent = parent;

@@ -1,9 +1,9 @@
 // The attack group's plans: a task group's subgroups from a combat strategy with the improvements
 // bought for them, and an area group's place for a loose unit with its first destination.
-#include <algorithm>
 #include <map>
 #include <utility>
 
+#include "USort.h"
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
 #include "VHCPASGDomain.h"
@@ -93,7 +93,7 @@ bool TownRule(const VHPlayer* player, uint16_t continent, VHCPILocation& locatio
 {
     std::vector<VHTown*> towns = player->mTowns;
     // Ascending continent, then influence; equal keys keep the player's order.
-    std::stable_sort(towns.begin(), towns.end(), [](const VHTown* a, const VHTown* b) {
+    USortKeepingOrder(towns, [](const VHTown* a, const VHTown* b) {
         if (a->mContinentID != b->mContinentID)
             return a->mContinentID < b->mContinentID;
         return a->mTownInfluence < b->mTownInfluence;
@@ -122,8 +122,7 @@ bool ChokePointRule(const std::vector<VHAIChokePoint*>& points, const U2DPoint<l
         ranked.emplace_back(dx * dx + dy * dy, point);
     }
     // Nearest first; equal distances keep their order.
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    USortKeepingOrder(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
     if (ranked.size() > kNearestChokePoints)
         ranked.resize(kNearestChokePoints);
     VHCPShuffle(ranked);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "USort.h"
 #include "VHAIContinentManager.h"
 #include "VHCPAGOrder.h"
 #include "VHCPASGDomain.h"
@@ -142,10 +143,9 @@ void VHCPAttackSubGroup::RankUnits()
 {
     mCanAttackFamily44 = 1;
     // Largest value first; equal values keep their order, so every machine ranks alike.
-    std::stable_sort(mUnits.begin(), mUnits.end(),
-                     [](const VHCPAttackSubGroupUnit* a, const VHCPAttackSubGroupUnit* b) {
-                         return a->mValue > b->mValue;
-                     });
+    USortKeepingOrder(mUnits, [](const VHCPAttackSubGroupUnit* a, const VHCPAttackSubGroupUnit* b) {
+        return a->mValue > b->mValue;
+    });
     const size_t n = mUnits.size();
     if (n > 0) {
         mCanAttackFamily44 = 0;
@@ -241,11 +241,11 @@ void VHCPAttackSubGroup::PickSplitUnits(std::vector<VHComplexUnit*>& units)
     case kReasonPriority: {
         std::vector<VHCPAttackSubGroupUnit*> copy = mUnits;
         // Highest priority first; equal priorities keep the members' order.
-        std::stable_sort(copy.begin(), copy.end(),
-                         [](const VHCPAttackSubGroupUnit* x, const VHCPAttackSubGroupUnit* y) {
-                             return x->mPersonality[VHCPAttackSubGroupUnit::kPriority] >
-                                    y->mPersonality[VHCPAttackSubGroupUnit::kPriority];
-                         });
+        USortKeepingOrder(copy,
+                          [](const VHCPAttackSubGroupUnit* x, const VHCPAttackSubGroupUnit* y) {
+                              return x->mPersonality[VHCPAttackSubGroupUnit::kPriority] >
+                                     y->mPersonality[VHCPAttackSubGroupUnit::kPriority];
+                          });
         for (size_t i = 0; i < copy.size() && units.size() < h &&
                            copy[i]->mPersonality[VHCPAttackSubGroupUnit::kPriority] >= 0.7f;
              ++i)
@@ -307,10 +307,10 @@ void VHCPAttackSubGroup::PickByUpgrade(std::vector<VHCPAttackSubGroupUnit*>& pic
         if (mUnits[i]->mUnit != nullptr)
             bySpeed.push_back(mUnits[i]);
     // Slowest first; equal speeds keep the order they were listed in.
-    std::stable_sort(bySpeed.begin(), bySpeed.end(),
-                     [](const VHCPAttackSubGroupUnit* x, const VHCPAttackSubGroupUnit* y) {
-                         return VHCPASGSpeedOf(x->mUnit) < VHCPASGSpeedOf(y->mUnit);
-                     });
+    USortKeepingOrder(bySpeed,
+                      [](const VHCPAttackSubGroupUnit* x, const VHCPAttackSubGroupUnit* y) {
+                          return VHCPASGSpeedOf(x->mUnit) < VHCPASGSpeedOf(y->mUnit);
+                      });
     const size_t c = static_cast<size_t>(fraction * static_cast<float>(mUnits.size()));
     if (c < 1)
         return;

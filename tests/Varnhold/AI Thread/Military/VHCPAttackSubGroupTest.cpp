@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -29,6 +30,14 @@ protected:
         for (const long column : columns)
             subGroup->AddUnit(Own(type, column, 10));
         return subGroup;
+    }
+    // A land subgroup of `count` melee members side by side from column 2 of row 10.
+    VHCPAttackSubGroup* Line(long count)
+    {
+        std::vector<long> columns;
+        for (long i = 0; i < count; ++i)
+            columns.push_back(2 + i);
+        return Squad(columns);
     }
     long Goals() const { return mCommander->mGoalsThisUpdate; }
 };
@@ -104,6 +113,93 @@ TEST_F(SubGroups, TheImportantQuarterIsMarkedWhenRanking)
         EXPECT_EQ(subGroup->mStats.mMembers, static_cast<int64_t>(c.mMembers));
         subGroup->ReleaseUnits();
     }
+}
+
+// More members than the engine's sort orders by insertion, so that its partitions run: members of
+// equal value, priority or speed keep the order the subgroup listed them in.
+TEST_F(SubGroups, RankingAndSplitsKeepTheMembersOrderAmongEqualKeys)
+{
+    VHCPAttackSubGroup* const subGroup = Line(24);
+    ASSERT_EQ(subGroup->mUnits.size(), 24u);
+    const std::vector<VHCPAttackSubGroupUnit*> listed = subGroup->mUnits;
+    const auto keyed = [&listed](const std::function<bool(size_t)>& first) {
+        std::vector<VHCPAttackSubGroupUnit*> ordered;
+        for (const bool pass : {true, false})
+            for (size_t i = 0; i < listed.size(); ++i)
+                if (first(i) == pass)
+                    ordered.push_back(listed[i]);
+        return ordered;
+    };
+
+    // Ranking: the larger value first.
+    for (size_t i = 0; i < listed.size(); ++i)
+        listed[i]->mValue = i % 3 == 0 ? 7 : 3;
+    subGroup->RankUnits();
+    EXPECT_EQ(subGroup->mUnits, keyed([](size_t i) { return i % 3 == 0; }));
+
+    // A priority split: the higher priority first, at most half of the members.
+    subGroup->mUnits = listed;
+    for (size_t i = 0; i < listed.size(); ++i)
+        listed[i]->mPersonality[VHCPAttackSubGroupUnit::kPriority] = i % 5 == 2 ? 0.9f : 0.8f;
+    subGroup->mSplitReason = 2;
+    std::vector<VHComplexUnit*> leaving;
+    subGroup->PickSplitUnits(leaving);
+    std::vector<VHComplexUnit*> expected;
+    for (const VHCPAttackSubGroupUnit* const member : keyed([](size_t i) { return i % 5 == 2; }))
+        if (expected.size() < 12)
+            expected.push_back(member->mUnit);
+    EXPECT_EQ(leaving, expected);
+
+    // Equal speeds: the slowest are the members from the last listed on, the fastest from the
+    // first listed on.
+    std::vector<VHCPAttackSubGroupUnit*> slowest;
+    subGroup->PickByUpgrade(slowest, false, 0.25f);
+    EXPECT_EQ(slowest, std::vector<VHCPAttackSubGroupUnit*>(listed.rbegin(), listed.rbegin() + 6));
+    std::vector<VHCPAttackSubGroupUnit*> fastest;
+    subGroup->PickByUpgrade(fastest, true, 0.25f);
+    EXPECT_EQ(fastest, std::vector<VHCPAttackSubGroupUnit*>(listed.begin(), listed.begin() + 6));
+    subGroup->ReleaseUnits();
+}
+
+// A node takes its units from the shortest range to the longest, and among equal ranges from the
+// most hit points to the fewest; equals come in the reverse of the list's order.
+TEST_F(SubGroups, AFormationNodeTakesUnitsOfEqualRangeAndHitPointsInTheReverseOfItsList)
+{
+    VHCPAttackSubGroup* const subGroup = Line(20);
+    subGroup->AddUnit(Own(kRanged, 30, 10));
+    subGroup->AddUnit(Own(kRanged, 31, 10));
+    VHCPAFUnitList list;
+    for (VHCPAttackSubGroupUnit* const member : subGroup->mUnits)
+        list.emplace(0, member);
+    std::vector<VHCPAttackSubGroupUnit*> inList;
+    for (const auto& entry : list)
+        inList.push_back(entry.second);
+    // Three melee members are hurt.
+    std::vector<VHCPAttackSubGroupUnit*> hurt;
+    std::vector<VHCPAttackSubGroupUnit*> whole;
+    std::vector<VHCPAttackSubGroupUnit*> ranged;
+    size_t melee = 0;
+    for (size_t i = 0; i < inList.size(); ++i) {
+        VHComplexUnit* const unit = inList[i]->mUnit;
+        if (unit->mUnitClass->mUnitType == kRanged) {
+            ranged.push_back(inList[i]);
+        } else if (melee++ % 7 == 3) {
+            unit->mHitPoints = 40;
+            hurt.push_back(inList[i]);
+        } else {
+            whole.push_back(inList[i]);
+        }
+    }
+    ASSERT_EQ(ranged.size(), 2u);
+    ASSERT_EQ(hurt.size(), 3u);
+    const VHCPAttackFormationNode* const node =
+        subGroup->mFormation->MakeNode(list, nullptr, 0, 0, 7, 3, 1.0f, false, false);
+    ASSERT_NE(node, nullptr);
+    std::vector<VHCPAttackSubGroupUnit*> expected;
+    for (const auto* part : {&whole, &hurt, &ranged})
+        expected.insert(expected.end(), part->rbegin(), part->rend());
+    EXPECT_EQ(node->mUnits, expected);
+    subGroup->ReleaseUnits();
 }
 
 TEST_F(SubGroups, ThePositionIsCachedFiveSeconds)
