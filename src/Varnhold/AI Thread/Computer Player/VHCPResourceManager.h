@@ -245,6 +245,10 @@ private:
     // others away from home that were not sent. The number sent.
     long SendAwayFromHome(std::deque<VHComplexUnit*>& idle, uint16_t homeContinent, long kind,
                           long sends);
+    // Citizens that hold a gather goal for a resource on another land continent and no goal that
+    // would carry them there (a ferry left without them) drop their goals and stand idle among the
+    // unsorted gatherers, so that the pass sends them again. The number released.
+    long ReleaseStrandedGatherers();
     // Whether the resource has fewer gatherers than the player's limit per resource.
     bool HasRoom(VHUnit* resource) const;
     // Whether a player whose stance toward this one is allied has an area whose hull comes

@@ -265,6 +265,7 @@ void VHCPResourceManager::AssignGatherersBase()
     // The forests, animals and fish are read as they stand now, so that a loaded game, which
     // does not save them, works from the same lists as the saving game.
     RefreshResources();
+    ReleaseStrandedGatherers();
     // 1. The sorting: unsorted gatherers that gather or hunt join their kinds' lists.
     const std::deque<VHComplexUnit*> unsorted = mGatherers[0];
     for (VHComplexUnit* const unit : unsorted) {
@@ -489,6 +490,62 @@ long VHCPResourceManager::SendAwayFromHome(std::deque<VHComplexUnit*>& idle, uin
     idle = home;
     idle.insert(idle.end(), waiting.begin(), waiting.end());
     return sent;
+}
+
+long VHCPResourceManager::ReleaseStrandedGatherers()
+{
+    if (gContinentManager == nullptr)
+        return 0;
+    // A citizen whose goals lead to a resource across the water, with no load goal among them to
+    // board a transport, would walk to the shore and wait there for good.
+    const auto stranded = [](VHComplexUnit* unit) {
+        if (unit->mDisabled || unit->mAIDetached || !IsOnMap(unit) || unit->mHitPoints < 1 ||
+            unit->GetNumGoalQueues() == 0)
+            return false;
+        const VHUGGather* across = nullptr;
+        const auto check = [unit, &across](VHUnitGoal* goal) {
+            if (goal == nullptr)
+                return true;
+            if (goal->IsLoadGoal())
+                return false;
+            const VHUGGather* const gather = dynamic_cast<const VHUGGather*>(goal);
+            VHUnit* const resource = gather != nullptr ? gather->GetResource() : nullptr;
+            // The continents as the sending compares them (`SendToGather`).
+            if (resource != nullptr && resource->mIsValid &&
+                gContinentManager->GetContinentID(resource) !=
+                    gContinentManager->GetContinentID(unit))
+                across = gather;
+            return true;
+        };
+        if (!check(unit->mCurrentGoal))
+            return false;
+        for (VHUnitGoal* const goal : unit->GetQueueGoals(0)) {
+            if (!check(goal))
+                return false;
+        }
+        return across != nullptr;
+    };
+    std::vector<VHComplexUnit*> released;
+    for (size_t kind = 0; kind < kKinds; ++kind) {
+        for (VHComplexUnit* const unit : mGatherers[kind]) {
+            const int64_t category = unit->mUnitClass != nullptr ? unit->mUnitClass->mCategory : 0;
+            if (category != kFishingBoatCategory && stranded(unit))
+                released.push_back(unit);
+        }
+    }
+    for (VHComplexUnit* const unit : released) {
+        VHCPDebugOut("VHCPResourceManager::ReleaseStrandedGatherers  citizen %08x at (%ld, %ld) "
+                     "cannot reach its resource across the water: idle again\n",
+                     static_cast<unsigned>(unit->mUnitID), static_cast<long>(unit->mTileX),
+                     static_cast<long>(unit->mTileY));
+        unit->ClearGoalQueue(0);
+        unit->StartAction(kIdleAction);
+        if (unit->mUnitClass != nullptr)
+            unit->mUnitClass->ActionChanged(unit);
+        RemoveGatherer(unit);
+        AddGatherer(unit, 0);
+    }
+    return static_cast<long>(released.size());
 }
 
 void VHCPResourceManager::AssignIdleGatherers(std::deque<VHComplexUnit*>& idle)

@@ -677,6 +677,61 @@ TEST(VHCPResourceManager, CitizensPutAshoreOnTheIslandGatherThereAndThoseAtHomeW
         EXPECT_TRUE(FerryMap::Goals(citizen).empty());
 }
 
+// A ferry that left without some of its citizens leaves them at home with the gather goal for
+// the island's gold: the pass takes such a citizen back (its goals dropped) and ferries it with
+// the idle ones; a citizen still on its way to board keeps its goals, and so does one whose
+// resource stands on its own continent.
+TEST(VHCPResourceManager, ACitizenLeftAtHomeWithAGoalAcrossTheWaterIsTakenBackAndFerriedAgain)
+{
+    // The citizens' action outlives the map, which still reads it when it goes.
+    VHUnitAction moving{8000};
+    FerryMap map;
+    VHComplexUnit* const transport = map.world.PlaceFor(map.player, kTransport, 24, 15);
+    VHComplexUnit* const left = map.world.PlaceFor(map.player, kCitizen, 9, 10);
+    VHComplexUnit* const boarding = map.world.PlaceFor(map.player, kCitizen, 9, 11);
+    VHComplexUnit* const ashore = map.world.PlaceFor(map.player, kCitizen, 28, 13);
+    std::vector<VHComplexUnit*> riders{boarding};
+    VHUGLoadTransport load(transport, riders, true);
+    for (VHComplexUnit* const citizen : {left, boarding, ashore}) {
+        citizen->mAction = &moving;
+        citizen->SetGoal(new VHUGGather(map.mine, nullptr, true), false, 0);
+        map.resources->AddGatherer(citizen, 0);
+    }
+    boarding->SetGoal(load.Clone(), true, 0);
+    VHCPSetDebugToStandardError(true);
+    testing::internal::CaptureStderr();
+    map.resources->AssignGatherers();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    VHCPSetDebugToStandardError(false);
+    char id[9];
+    std::snprintf(id, sizeof id, "%08x", static_cast<unsigned>(left->mUnitID));
+    const std::string at = "(" + std::to_string(static_cast<long>(left->mTileX)) + ", " +
+                           std::to_string(static_cast<long>(left->mTileY)) + ")";
+    EXPECT_NE(lines.find("VHCPResourceManager::ReleaseStrandedGatherers  citizen " +
+                         std::string(id) + " at " + at +
+                         " cannot reach its resource across the water: idle again\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find("ReleaseStrandedGatherers  citizen " +
+                         [&] {
+                             char other[9];
+                             std::snprintf(other, sizeof other, "%08x",
+                                           static_cast<unsigned>(boarding->mUnitID));
+                             return std::string(other);
+                         }()),
+              std::string::npos)
+        << lines;
+    EXPECT_TRUE(FerryMap::Goals(left).empty());
+    // The three idle citizens and the one taken back are ferried together.
+    EXPECT_NE(lines.find(" ferries 4 gatherers to "), std::string::npos) << lines;
+    const std::vector<VHUnitGoal*> own = FerryMap::Goals(boarding);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_NE(dynamic_cast<const VHUGLoadTransport*>(own[0]), nullptr);
+    const VHUGGather* const kept = dynamic_cast<const VHUGGather*>(FerryMap::Goals(ashore).front());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetResource(), map.mine);
+}
+
 // What the resource manager holds by forest id it reads again at every pass, so that a loaded
 // game, whose map analysis is built afresh from the map, works from the same forests as the
 // saving game went on with: the forests in the same order by their tiles, and the forest search
