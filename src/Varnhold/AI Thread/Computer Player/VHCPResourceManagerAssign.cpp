@@ -525,13 +525,16 @@ long VHCPResourceManager::ReleaseStrandedGatherers()
         }
         return across != nullptr;
     };
+    // Every citizen of the player, in the unit manager's order: one left behind by a ferry may
+    // be on none of the gatherer lists.
+    if (mPlayer == nullptr || mPlayer->GetCivilizationManager() == nullptr)
+        return 0;
+    std::vector<VHComplexUnit*> citizens;
+    mPlayer->GetCivilizationManager()->GetUnitManager()->GetCitizens(citizens);
     std::vector<VHComplexUnit*> released;
-    for (size_t kind = 0; kind < kKinds; ++kind) {
-        for (VHComplexUnit* const unit : mGatherers[kind]) {
-            const int64_t category = unit->mUnitClass != nullptr ? unit->mUnitClass->mCategory : 0;
-            if (category != kFishingBoatCategory && stranded(unit))
-                released.push_back(unit);
-        }
+    for (VHComplexUnit* const unit : citizens) {
+        if (stranded(unit))
+            released.push_back(unit);
     }
     for (VHComplexUnit* const unit : released) {
         VHCPDebugOut("VHCPResourceManager::ReleaseStrandedGatherers  citizen %08x at (%ld, %ld) "

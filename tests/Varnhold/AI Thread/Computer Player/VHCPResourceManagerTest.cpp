@@ -536,6 +536,22 @@ struct FerryMap
         return goals;
     }
     VHCPUnitManager* Units() const { return player->GetCivilizationManager()->GetUnitManager(); }
+    // One assignment pass; the debug lines it wrote.
+    std::string Pass()
+    {
+        VHCPSetDebugToStandardError(true);
+        testing::internal::CaptureStderr();
+        resources->AssignGatherers();
+        const std::string lines = testing::internal::GetCapturedStderr();
+        VHCPSetDebugToStandardError(false);
+        return lines;
+    }
+    static std::string Id(const VHUnit* unit)
+    {
+        char id[9];
+        std::snprintf(id, sizeof id, "%08x", static_cast<unsigned>(unit->mUnitID));
+        return id;
+    }
 
     VHCPTest::Behaviors rows;
     ExtraClasses classes;
@@ -698,27 +714,15 @@ TEST(VHCPResourceManager, ACitizenLeftAtHomeWithAGoalAcrossTheWaterIsTakenBackAn
         map.resources->AddGatherer(citizen, 0);
     }
     boarding->SetGoal(load.Clone(), true, 0);
-    VHCPSetDebugToStandardError(true);
-    testing::internal::CaptureStderr();
-    map.resources->AssignGatherers();
-    const std::string lines = testing::internal::GetCapturedStderr();
-    VHCPSetDebugToStandardError(false);
-    char id[9];
-    std::snprintf(id, sizeof id, "%08x", static_cast<unsigned>(left->mUnitID));
+    const std::string lines = map.Pass();
     const std::string at = "(" + std::to_string(static_cast<long>(left->mTileX)) + ", " +
                            std::to_string(static_cast<long>(left->mTileY)) + ")";
     EXPECT_NE(lines.find("VHCPResourceManager::ReleaseStrandedGatherers  citizen " +
-                         std::string(id) + " at " + at +
+                         FerryMap::Id(left) + " at " + at +
                          " cannot reach its resource across the water: idle again\n"),
               std::string::npos)
         << lines;
-    EXPECT_EQ(lines.find("ReleaseStrandedGatherers  citizen " +
-                         [&] {
-                             char other[9];
-                             std::snprintf(other, sizeof other, "%08x",
-                                           static_cast<unsigned>(boarding->mUnitID));
-                             return std::string(other);
-                         }()),
+    EXPECT_EQ(lines.find("ReleaseStrandedGatherers  citizen " + FerryMap::Id(boarding)),
               std::string::npos)
         << lines;
     EXPECT_TRUE(FerryMap::Goals(left).empty());
