@@ -89,6 +89,27 @@ int64_t FromFraction(float fraction, int64_t maximum)
     return value == 0 && fraction != 0.0f ? 1 : value;
 }
 
+// The flight time: an aircraft's, which runs down from its owner's maximum, as a share of that
+// maximum; a shot's, whose class has no maximum and which counts the milliseconds since its
+// launch, as those milliseconds (its arc is computed from them: lost, a shot in flight at the save
+// would start its arc again from its launch point).
+float SavedFlightTime(int64_t value, int64_t maximum)
+{
+    if (maximum <= 0)
+        return value > 0 ? static_cast<float>(value) : 0.0f;
+    return Fraction(value, maximum);
+}
+
+int64_t LoadedFlightTime(float saved, int64_t maximum)
+{
+    if (maximum > 0)
+        return FromFraction(saved, maximum);
+    // A damaged record's value (negative, too large or not a number) gives no flight time.
+    if (!(saved > 0.0f) || saved > 2147483647.0f)
+        return 0;
+    return static_cast<int64_t>(saved);
+}
+
 // The world's unit of a saved id, or null (also for "no unit").
 RTSUnit* WorldUnit(uint32_t id)
 {
@@ -357,7 +378,7 @@ ESResult VHComplexUnit::SaveBase(unsigned long major, unsigned long minor, FSFil
     out.I32(mReleaseSelection);
     out.I32(mCrewHitPoints);
     out.I32(mTimeLeft);
-    out.Float(Fraction(mFlightTime, OwnerMaximumFlightTime(*this)));
+    out.Float(SavedFlightTime(mFlightTime, OwnerMaximumFlightTime(*this)));
     for (const int64_t value : {mReloadTimer, mFreeCargoSpace, mRottingAwayTime, mTargetSearchTimer,
                                 mWorkTimer, mRegenerationTimer})
         out.I32(value);
@@ -922,7 +943,7 @@ void VHComplexUnit::FinishLoad(long major, long minor)
     if (mLoadedRecord != nullptr) {
         const VHComplexUnitLoadedRecord& saved = *mLoadedRecord;
         mLastHitPoints = FromFraction(saved.mLastHitPoints, GetMaxHitPoints());
-        mFlightTime = FromFraction(saved.mFlightTime, OwnerMaximumFlightTime(*this));
+        mFlightTime = LoadedFlightTime(saved.mFlightTime, OwnerMaximumFlightTime(*this));
         mGarrisonCount = FromFraction(saved.mGarrisonCount, GarrisonCapacity(*this));
         mPower = FromFraction(saved.mPower, OwnerMaximumPower(*this));
         mLoadedRecord.reset();

@@ -165,6 +165,37 @@ TEST_F(VHComplexUnitPersistenceTest, TheFlightAnglesComeBackBitForBit)
     }
 }
 
+// The flight time comes back: an aircraft's as a share of its owner's maximum, a shot's (its class
+// has no maximum) as the milliseconds since its launch, from which its arc is computed. A shot
+// loaded without them started its arc again from its launch point.
+TEST_F(VHComplexUnitPersistenceTest, TheFlightTimeOfAnAircraftAndOfAShotInFlightComesBack)
+{
+    struct Case
+    {
+        int64_t maximum;
+        int64_t flightTime;
+    } const cases[] = {{0, 0}, {0, 50}, {0, 700}, {0, 123456}, {20000, 5000}, {20000, 20000}};
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit = mWorld.Make(kFixtureSwordsman, 1, 4.5f, 5.5f);
+        unit->StartAction(kVHUnitActionIdle);
+        VHUnitClassUpgrade* const upgrade = unit->mPlayerUnitClass;
+        ASSERT_NE(upgrade, nullptr);
+        const int64_t maximum = upgrade->mFlightTime;
+        upgrade->mFlightTime = c.maximum;
+        unit->mFlightTime = c.flightTime;
+        const Bytes saved = Record(*unit);
+        ESResult result = keseBadData;
+        VHComplexUnit* const copy = Read(saved, result);
+        ASSERT_EQ(result, keseOK);
+        ASSERT_EQ(copy->mPlayerUnitClass, upgrade);
+        ASSERT_EQ(copy->RepairPointers(0, kCurrentMinor), keseOK);
+        copy->FinishLoad(0, kCurrentMinor);
+        EXPECT_EQ(copy->mFlightTime, c.flightTime) << c.maximum << " " << c.flightTime;
+        EXPECT_EQ(Record(*copy), saved) << c.maximum << " " << c.flightTime;
+        upgrade->mFlightTime = maximum;
+    }
+}
+
 TEST_F(VHComplexUnitPersistenceTest, TheConversionStateEntersTheChecksum)
 {
     VHComplexUnit* const unit = mWorld.Make(kFixtureSwordsman, 1, 4.5f, 5.5f);
