@@ -483,7 +483,9 @@ void VHCPBuildManager::CollectSiteTiles(char kind)
     if (map == nullptr || gContinentManager == nullptr || !HasTownCenter())
         return;
     const uint16_t largest = gContinentManager->GetLargestContinent(kind);
-    const uint16_t home = gContinentManager->GetContinent(mTownCenter, kind);
+    // The adjacency table and the sea's shore speak of continents, so home is the continent at
+    // the home tile, not a group id of its path area: the two are numbered apart.
+    const uint16_t home = gContinentManager->GetContinentID(mTownCenter.mX, mTownCenter.mY);
     if (home == 0)
         return;
     mSiteTilesCollected = true;

@@ -269,4 +269,54 @@ TEST_F(SiteSearch, AShrineGoesOnlyToACentreServedByADropSite)
     gAEManager.mTemplates.swap(held);
 }
 
+// A path area's group ids are numbered apart from the continents: here the two lands' groups of
+// type 2 are swapped, so the home land's group id is the other land's continent id. The shore is
+// still collected beside the home land, and the dock goes on the home coast.
+TEST_F(SiteSearch, ShoreTilesLieBesideTheHomeContinentWhateverItsGroupID)
+{
+    // Land in columns 0 to 9 and 20 to 29, each with two columns of shallows, deep sea between.
+    Rows rows(30, std::string(30, '.'));
+    for (std::string& row : rows)
+        row.replace(10, 10, ",,~~~~~~,,");
+    PathWorld world(rows);
+    Install();
+    VHAIAnalysisTest::Analysis analysis(world);
+    Start(world, 24, 15);
+    const uint16_t west =
+        gContinentManager->GetContinentID(world.Tile(5, 15).mX, world.Tile(5, 15).mY);
+    const uint16_t east =
+        gContinentManager->GetContinentID(world.Tile(24, 15).mX, world.Tile(24, 15).mY);
+    ASSERT_NE(west, east);
+    gContinentManager->GetPathAreaAt(world.Tile(5, 15))->SetGroupID(2, east);
+    gContinentManager->GetPathAreaAt(world.Tile(24, 15))->SetGroupID(2, west);
+    ASSERT_EQ(Continent(mBuild->mTownCenter), west);
+    // The sea's shore: its columns along either land, by row, then column.
+    VHAIContinent* const sea =
+        gContinentManager->GetContinentByID(gContinentManager->GetLargestContinent(2));
+    ASSERT_NE(sea, nullptr);
+    sea->mShoreTiles.clear();
+    for (long row = 0; row < 30; ++row) {
+        sea->mShoreTiles.push_back(world.Tile(12, row));
+        sea->mShoreTiles.push_back(world.Tile(17, row));
+    }
+    mBuild->CollectSiteTiles(2);
+    ASSERT_TRUE(mBuild->mSiteTilesCollected);
+    ASSERT_FALSE(mBuild->mShoreTiles.empty());
+    size_t away = 0;
+    for (const U2DPoint<long>& tile : mBuild->mShoreTiles) {
+        bool besideHome = false;
+        for (long dx = -2; dx <= 2; ++dx)
+            besideHome =
+                besideHome || gContinentManager->GetContinentID(tile.mX + dx, tile.mY) == east;
+        away += besideHome ? 0 : 1;
+    }
+    EXPECT_EQ(away, 0u) << "of " << mBuild->mShoreTiles.size() << " shore tiles";
+    VHComplexUnit* const citizen = world.PlaceFor(mPlayer, 32, 22, 16);
+    citizen->mIsComplete = true;
+    U2DPoint<long> site(-1, -1);
+    ASSERT_TRUE(mBuild->FindShoreSite(kDock, 2, site));
+    EXPECT_TRUE(mBuild->CanBuildAt(west, kDock, site, 2, false, true, site.mX, site.mY));
+    EXPECT_EQ(gContinentManager->GetContinentID(site.mX + 2, site.mY), east);
+}
+
 } // namespace
