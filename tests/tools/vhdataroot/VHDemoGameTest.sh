@@ -182,6 +182,13 @@
 #       which stands, and raises it on the lake's shore (a dock of player 2 at full hit points in
 #       the dump of the last tick), while the plain demo's dock, which has no technology, is never
 #       queued;
+#   VHDemoGameTest.sh ferrydock <program> <generator> <folder>
+#       the map "Ferry Islands" on the ferry's root with the dock's technology (vhdataroot
+#       --dock-tech) and without the replay that sets player 2's dock down, played headless
+#       against the computer player twice, 1500 ticks each: equal sync logs and computer-player
+#       debug lines; player 2 queues a dock at its first count check and raises it on its
+#       island's coast (at full hit points in the last tick's dump), no unit request finds itself
+#       without a dock, and a transport trained there takes gatherers for a ferry;
 #   VHDemoGameTest.sh twoislandssave <program> <generator> <folder>
 #       the two islands saved at tick 600, while the computer player's army is aboard its ship,
 #       and loaded with -loadgame in a new process: the loaded game's sync log from the save on
@@ -3451,6 +3458,44 @@ ferry)
         "computer-player debug lines; transport $1 loaded citizens for the stone at ($2, $3) and was" \
         "told to unload again;" \
         "$ashore of player 2's citizens stand ashore there, $near of them gathering its stone at a dump"
+    ;;
+ferrydock)
+    program="$1" generator="$2" folder="$3" ticks=1500
+    # The ferry's map without the replay that sets player 2's dock down: the dock's technology
+    # lets the computer player raise one itself. It is queued at the first count check and raised
+    # on the home island's coast in the first half minute, so that the transport the ferry orders
+    # a little later is trained there and takes gatherers across.
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        for option in --random-maps --three-kinds --two-islands --ferry-islands --dock-tech; do
+            "$generator" $option "$folder/$run/root" >/dev/null ||
+                fail "the generator did not add $option to $folder/$run/root"
+        done
+        play "$folder/$run" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 1 7 Ferry Islands &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "of the ferry with the dock's technology"
+    cplog="$folder/first.cp"
+    ask='^VHCPCivilizationManager::CheckBuildingCounts  queueing 1 of class 36: 0 built for a count of 0$'
+    grep -aq "$ask" "$cplog" || { grep -a 'CheckBuildingCounts' "$cplog" >&2
+        fail "the building counts queued no dock"; }
+    # The transport's producer stands when the ferry orders it: no unit request asks for a dock.
+    ! grep -aq '^VHCPUnitManager::HasOrAsksForProducer  no producer of technology [0-9]*: class 36 ' "$cplog" ||
+        { grep -a 'HasOrAsksForProducer\|class 36' "$cplog" >&2
+          fail "a unit request found no dock to train its transport at"; }
+    line='^VHCPResourceManager::RequestFerry  transport \(02[0-9a-f]*\) of class 11[0-4] ferries [1-9][0-9]* gatherers to '
+    grep -aq "$line" "$cplog" || { grep -a 'Ferry\|class 36' "$cplog" >&2
+        fail "no transport trained at the dock took gatherers for a ferry"; }
+    unit_tiles "$dump" "$folder/tiles"
+    docks=$(awk '$1 ~ /^02/ && $2 == 36 && $5 == 300' "$folder/tiles")
+    [ -n "$docks" ] || { awk '$2 == 36' "$folder/tiles" >&2
+        fail "player 2 has no finished dock at tick $ticks"; }
+    echo "ferrydock: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
+        "computer-player debug lines; player 2 queued a dock, raised it at" \
+        "$(echo "$docks" | awk '{ print "(" $3 ", " $4 ")" }' | head -n 1) and ferried gatherers" \
+        "with a transport trained there"
     ;;
 docktech)
     program="$1" generator="$2" folder="$3"
