@@ -77,9 +77,10 @@ void SortFromHome(std::vector<VHCPResourceCenter*>& centers, const U2DPoint<long
         center->GetCenter(point);
         keyed.push_back({DistanceSquared(home, point), center});
     }
-    USort(keyed.begin(), keyed.end(),
-          [](const std::pair<int64_t, VHCPResourceCenter*>& a,
-             const std::pair<int64_t, VHCPResourceCenter*>& b) { return a.first < b.first; });
+    USortKeepingOrder(keyed, [](const std::pair<int64_t, VHCPResourceCenter*>& a,
+                                const std::pair<int64_t, VHCPResourceCenter*>& b) {
+        return a.first < b.first;
+    });
     centers.clear();
     for (const auto& entry : keyed)
         centers.push_back(entry.second);

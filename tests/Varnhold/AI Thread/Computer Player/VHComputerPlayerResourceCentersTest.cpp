@@ -113,6 +113,39 @@ TEST_F(ResourceCenters, ObjectsGroupWithinTheDropOffDistanceAndNearCentresAreAct
         EXPECT_TRUE(center->IsActive());
 }
 
+// More centres than the sort's small-range cut-off, all at one distance from home: they stay in
+// the order they were made (the newest object first), whatever the sort does with equal keys.
+TEST_F(ResourceCenters, CentresAtOneDistanceFromHomeKeepTheOrderTheyWereMadeIn)
+{
+    PathWorld world(Rows(80, std::string(80, '.')));
+    Start(world);
+    BuildManagerOf(mPlayer)->mTownCenter = world.Tile(40, 40);
+    VHAIAnalysisTest::Analysis analysis(world);
+    // Every point 25 tiles from home with whole coordinates: 20 points, none within another's
+    // drop-off distance.
+    std::vector<P> ring;
+    for (const P& step : {P(25, 0), P(24, 7), P(20, 15), P(15, 20), P(7, 24)}) {
+        for (const P& sign : {P(1, 1), P(-1, 1), P(1, -1), P(-1, -1)}) {
+            const P at(40 + step.mX * sign.mX, 40 + step.mY * sign.mY);
+            const P swapped(40 + step.mY * sign.mX, 40 + step.mX * sign.mY);
+            for (const P& point : {at, swapped}) {
+                if (std::find(ring.begin(), ring.end(), point) == ring.end())
+                    ring.push_back(point);
+            }
+        }
+    }
+    ASSERT_EQ(ring.size(), 20u);
+    for (const P& at : ring)
+        world.PlaceSimple(kMine, 0, at.mX, at.mY);
+    mPlayer->Regroup();
+    const auto centers = Centers(world);
+    ASSERT_EQ(centers.size(), ring.size());
+    for (size_t i = 0; i < ring.size(); ++i) {
+        ASSERT_EQ(centers[i].first.size(), 1u);
+        EXPECT_EQ(centers[i].first.front(), ring[ring.size() - 1 - i]) << "centre " << i;
+    }
+}
+
 // A computer player whose other managers do nothing on a turn: its turns run the real first-turn
 // set-up and timers round its resource centres.
 template <class Manager>
