@@ -1547,8 +1547,21 @@ bool WriteEditorPictures(const std::string& folder, std::string& error)
 
 namespace {
 
+// The explorers' own script: exploring (11002) picks a tile the player has not seen, the unit
+// goes there waypoint by waypoint and, arrived, picks the next; an idle explorer with a goal
+// starts on it.
+constexpr const char* kDemoScoutScript =
+    "Idle { UnitHasGoal true(FindUnexploredArea) }\n"
+    "FindUnexploredArea { AlwaysTrue true(PrepareToMove) }\n"
+    "PrepareToMove { MovePreparationComplete true(GetNextMoveWaypoint) }\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(FindUnexploredArea) }\n"
+    "Advance { ArrivedAtMoveWaypoint true(GetNextMoveWaypoint) }\n"
+    "Dying { AlwaysTrue true(UnitRotting) }\n"
+    "UnitRotting { UnitRottedAway true(Dead) }\n"
+    "Dead { }\n";
+
 // The explorers' classes by domain, on rows the fixture leaves unused: a copy of the swordsman
-// (land), of the warship (sea) and of the bomber (air), each sent exploring by the explorer's
+// (land), of the warship (sea) and of the bomber (air), each sent exploring by the scouts'
 // script, counting one toward the population and trained by a technology of its own. They do not
 // fight (defence units without attack), so that the computer player's army never takes them.
 struct DemoExplorer
@@ -1565,7 +1578,7 @@ constexpr DemoExplorer kDemoExplorers[] = {
     {kDemoSeaExplorer, "seascout", VHDbDataRoot::kFixtureWarship, "5", kDemoSeaExplorerTechnology,
      VHDbDataRoot::kFixtureDock},
     {kDemoAirExplorer, "airscout", VHDbDataRoot::kFixtureBomber, "7", kDemoAirExplorerTechnology,
-     kDemoTownCentre}};
+     VHDbDataRoot::kFixtureAirport}};
 
 // Inserts `nodes` at the end of epoch `epoch`'s nodes of the tree; false when the tree has no
 // such epoch.
@@ -1603,7 +1616,6 @@ bool WriteExplorers(const std::string& folder, std::string& error)
         !VHRandomMapRoot::ReadFile(db / "dbtechtree.yaml", tree, error) ||
         !VHRandomMapRoot::ReadFile(db / "dbcpbehavior.csv", behaviour, error))
         return false;
-    std::string trained;
     for (const DemoExplorer& explorer : kDemoExplorers) {
         std::size_t begin = 0;
         std::size_t end = 0;
@@ -1621,27 +1633,33 @@ bool WriteExplorers(const std::string& folder, std::string& error)
                                            {"mIsAttackUnit", "0"},
                                            {"mIsDefenseUnit", "1"},
                                            {"mIsVital", "0"},
-                                           {"mAIScriptName", "Explorer"}}) {
+                                           {"mAIScriptName", "Scout"}}) {
             if (HasRowField(table, explorer.name, field))
                 SetRowField(table, explorer.name, field, value);
             else
                 AddRowFields(table, explorer.name, "  " + std::string(field) + ": " + value + "\n");
         }
         if (tree.find("    mID: " + std::to_string(explorer.technology) + "\n") ==
-            std::string::npos)
-            trained += DemoNode(std::string("train ") + explorer.name, explorer.technology,
-                                explorer.type, explorer.producer);
+                std::string::npos &&
+            !AddEpochNodes(tree, explorer.technology / 1000 - 1,
+                           DemoNode(std::string("train ") + explorer.name, explorer.technology,
+                                    explorer.type, explorer.producer))) {
+            error = "the root's technology tree lacks the epochs of the explorers";
+            return false;
+        }
     }
-    // The trainings belong to the epoch before the one the demo's games start in, so that the
-    // explorer screen counts them current; the sea's and the air's technologies stand in their
-    // own epochs (their ids name them), researched at the town centre, unless another mode gave
-    // the tree them already.
+    // Each training stands in the epoch its id names: the land's in the epoch before the one the
+    // demo's games start in, the sea's and the air's in the air epoch, so that the explorer
+    // screen counts each current in the games that play it. The sea's and the air's technologies
+    // stand in their own epochs (their ids name them too), researched from the start of a game
+    // that begins in their epoch or later (kind 7), unless another mode gave the tree them already.
     const auto gate = [&tree](const char* label, long id) {
+        std::string node = DemoNode(label, id, -1, kDemoTownCentre);
+        node.insert(node.find("    mBuildTime:"), "    mKind: 7\n");
         return tree.find("    mID: " + std::to_string(id) + "\n") != std::string::npos ||
-               AddEpochNodes(tree, id / 1000 - 1, DemoNode(label, id, -1, kDemoTownCentre));
+               AddEpochNodes(tree, id / 1000 - 1, node);
     };
-    if (!AddEpochNodes(tree, kDemoExplorerEpoch, trained) ||
-        !gate("sea charts", kDemoSeaExplorerGate) || !gate("flight", kDemoAirExplorerGate)) {
+    if (!gate("sea charts", kDemoSeaExplorerGate) || !gate("flight", kDemoAirExplorerGate)) {
         error = "the root's technology tree lacks the epochs of the explorers";
         return false;
     }
@@ -1669,8 +1687,8 @@ bool WriteExplorers(const std::string& folder, std::string& error)
            VHRandomMapRoot::WriteFile(db / "dbtechtree.yaml", tree, error) &&
            VHRandomMapRoot::WriteFile(db / "dbcpbehavior.csv", behaviour, error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) /
-                                          "Data/Unit AI Scripts/Explorer.tai",
-                                      kDemoExplorerScript, error);
+                                          "Data/Unit AI Scripts/Scout.tai",
+                                      kDemoScoutScript, error);
 }
 
 namespace {

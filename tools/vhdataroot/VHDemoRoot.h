@@ -117,18 +117,19 @@ std::string DemoReloadReplay();
 
 // vhdataroot --explorers: explorer classes for land (kDemoLandExplorer, a faster swordsman),
 // sea (kDemoSeaExplorer, from the warship, trained at the dock) and air (kDemoAirExplorer,
-// from the bomber), each counting one toward the population, without attack, and sent exploring
-// by the explorer's script; their trainings are technologies of kDemoExplorerEpoch, the epoch before the one the
-// demo's games start in. The technologies that open the sea (kDemoSeaExplorerGate) and the air
-// (kDemoAirExplorerGate) to explorers stand in the epochs their ids name; the exploration job is
-// switched on.
+// from the bomber, trained at the airport that --air adds), each counting one toward the
+// population, without attack, and sent exploring by the scouts' own script (Scout.tai: to a
+// tile not seen yet, then the next). Their trainings stand in the epochs their ids name: the
+// land's in the epoch before the one the demo's games start in, the sea's and the air's in the
+// air epoch (the one the air games start in). The technologies that open the sea
+// (kDemoSeaExplorerGate) and the air (kDemoAirExplorerGate) to explorers stand in the epochs
+// their ids name; the exploration job is switched on.
 constexpr long kDemoLandExplorer = 236;
 constexpr long kDemoSeaExplorer = 237;
 constexpr long kDemoAirExplorer = 238;
-constexpr long kDemoExplorerEpoch = 5;
 constexpr long kDemoLandExplorerTechnology = 6901;
-constexpr long kDemoSeaExplorerTechnology = 6902;
-constexpr long kDemoAirExplorerTechnology = 6903;
+constexpr long kDemoSeaExplorerTechnology = 10902;
+constexpr long kDemoAirExplorerTechnology = 10903;
 constexpr long kDemoSeaExplorerGate = 2023;
 constexpr long kDemoAirExplorerGate = 10008;
 bool WriteExplorers(const std::string& folder, std::string& error);

@@ -291,9 +291,15 @@
 #   VHDemoGameTest.sh explorers <program> <generator> <folder>
 #       the demo root with the generator's explorers (--explorers) played twice from its replay:
 #       the sync logs and the computer player's debug lines are equal on both runs; the computer
-#       player asks once for its land explorer, trains it, takes it over and sends it exploring
-#       at each of the exploration manager's updates (every 30 s), and the explorer stands on
-#       the map at the last tick;
+#       player asks once for its land explorer, trains it, takes it over and sends it exploring,
+#       and the explorer stands on the map at the last tick, still exploring;
+#   VHDemoGameTest.sh seaairexplorers <program> <generator> <folder>
+#       the root's two islands with the computer player's aircraft and the explorers (vhdataroot
+#       --two-islands, --air, then --explorers) played headless twice from the seed whose players
+#       start in the air epoch: equal sync logs and computer-player debug lines; the computer
+#       player asks once for an explorer of the sea and once for one of the air, takes them over
+#       and sends them exploring, and each reaches, in a later dump, the tile its explore goal
+#       chose (one its player had not seen) from farther away;
 #   VHDemoGameTest.sh prophets <program> <generator> <folder>
 #       the demo root with the generator's prophets (--prophets) played twice for a minute of game
 #       time from demo-prophets.replay, which sets a prophet, a mechanical prophet and a hero of
@@ -2748,22 +2754,91 @@ explorers)
     wait
     same_computer_runs "$folder" $ticks "with the same seed"
     # The land explorer (type 236, the fastest explorer class of land) is asked for once, trained,
-    # taken over and sent exploring at each of the manager's updates after that.
+    # taken over and sent exploring; its explore goal never ends, so it is sent once and still
+    # explores at the last tick.
     cp="$folder/first.cp"
     [ "$(grep -c '^VHCPExplorationManager::RequestExplorer  requesting an explorer of class 236$' "$cp")" -eq 1 ] ||
         { grep '^VHCPExplorationManager' "$cp" >&2; fail "the computer player did not ask for one land explorer"; }
     explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cp" | head -n 1)
     [ -n "$explorer" ] || { grep '^VHCPExplorationManager' "$cp" >&2; fail "no explorer was taken over"; }
     sent=$(grep -c "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cp")
-    [ "$sent" -ge 3 ] ||
-        { grep '^VHCPExplorationManager' "$cp" >&2; fail "the explorer was sent exploring $sent times, not at every update"; }
+    [ "$sent" -ge 1 ] ||
+        { grep '^VHCPExplorationManager' "$cp" >&2; fail "the explorer was never sent exploring"; }
     # It is player 2's (ids of player 2 start at 2^24 x 2) and stands on the map at the end.
     unit_tiles "$dump" "$folder/units"
     hex=$(printf '%08x' "$explorer")
     awk -v id="$hex" 'tolower($1) == id && $2 == 236 && $5 > 0' "$folder/units" | grep -q . ||
         { grep -i "^$hex" "$folder/units" >&2; fail "the explorer $hex is not on the map at tick $ticks"; }
+    # Its current goal at the last tick is the explore goal (kind 10).
+    goal=$(awk -v id="$hex" '/Unit ID: / { on = tolower($(NF - 1)) == id }
+        on && /Current Goal:/ { print $NF; exit }' "$dump")
+    [ "$goal" = 10 ] || fail "the explorer $hex no longer explores at tick $ticks (current goal ${goal:-none})"
     echo "explorers: $ticks ticks twice with equal sync logs and computer-player lines; the land" \
         "explorer $hex was sent exploring $sent times and stands at $(awk -v id="$hex" 'tolower($1) == id { print $3, $4 }' "$folder/units")"
+    ;;
+seaairexplorers)
+    program="$1" generator="$2" folder="$3"
+    # Seed 6090 starts the players of the two islands in the air epoch, whose sea and air
+    # explorer classes (--explorers) are current; demo-air.replay sets down player 2's airport.
+    ticks=1900 dumps=700,800,900,1000,1100,1200,1300,1400,1500,1600,1700,1800,1900
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        "$generator" --two-islands "$folder/$run/root" >/dev/null &&
+            "$generator" --air "$folder/$run/root" >/dev/null &&
+            "$generator" --explorers "$folder/$run/root" >/dev/null ||
+            fail "the generator did not add the two islands, the aircraft and the explorers to $folder/$run/root"
+        play "$folder/$run" VH_TEST_SEED=6090 VH_TEST_REPLAY="$folder/$run/root/demo-air.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$dumps \
+            timeout -s KILL 280 "$program" -randommap 1 7 Two Islands &
+    done
+    wait
+    same_computer_runs "$folder" $ticks "of the sea's and the air's explorers"
+    cp="$folder/first.cp"
+    # One explorer of the sea (type 237) and one of the air (type 238) are asked for, taken over
+    # and sent exploring.
+    for class in 237 238; do
+        [ "$(grep -c "^VHCPExplorationManager::RequestExplorer  requesting an explorer of class $class\$" "$cp")" -eq 1 ] ||
+            { grep '^VHCPExplorationManager' "$cp" >&2; fail "the computer player did not ask once for an explorer of class $class"; }
+    done
+    sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cp" >"$folder/taken"
+    # Every unit of every dump, in the order of the dumps, as "dump id type x y target-x
+    # target-y", the target that of its explore goal (-1 -1 without one).
+    ls -tr "$folder/first/root/"OOS*.log >"$folder/dumps" 2>/dev/null
+    n=0
+    : >"$folder/tracks"
+    while IFS= read -r file; do
+        n=$((n + 1))
+        awk -v n=$n 'function put() { if (id != "") print n, id, type, x, y, tx, ty }
+            /Unit ID: / { put(); id = $(NF - 1); k = 0; type = ""; tx = -1; ty = -1 } { k++ }
+            /Object Type:/ && k < 6 { type = $NF } /Tile \(x\):/ && k < 7 { x = $NF }
+            /Tile \(y\):/ && k < 8 { y = $NF }
+            /VHUGExplore Tile Location X:/ && tx == -1 { tx = $NF }
+            /VHUGExplore Tile Location Y:/ && ty == -1 { ty = $NF }
+            END { put() }' "$file" >>"$folder/tracks"
+    done <"$folder/dumps"
+    [ "$n" -ge 2 ] || fail "no dumps of the exploring explorers"
+    # Each explorer goes where its explore goal leads: a tile its player had not seen when the
+    # goal chose it. In a later dump the explorer stands within 6 tiles of a target that was
+    # farther than that when it was chosen.
+    found=""
+    while read -r unit; do
+        hex=$(printf '%08x' "$unit")
+        reached=$(awk -v id="$hex" 'tolower($2) != id { next }
+            { type = $3 }
+            $6 >= 0 { d = $4 - $6; if (d < 0) d = -d; e = $5 - $7; if (e < 0) e = -e
+                if ((d > e ? d : e) > 6) { far[$1] = $6 " " $7 } }
+            { for (i in far) { split(far[i], t); if (i + 0 < $1 + 0) {
+                d = $4 - t[1]; if (d < 0) d = -d; e = $5 - t[2]; if (e < 0) e = -e
+                if ((d > e ? d : e) <= 6) { print type ":" t[1] "," t[2]; exit } } } }' "$folder/tracks")
+        [ -n "$reached" ] && found="$found $reached"
+    done <"$folder/taken"
+    for class in 237 238; do
+        case "$found " in *" $class:"*) ;; *) false ;; esac ||
+            { grep '^VHCPExplorationManager' "$cp" >&2; fail "no explorer of class $class reached a tile it was sent to explore"; }
+    done
+    echo "seaairexplorers: $ticks ticks twice with equal sync logs and computer-player lines; the" \
+        "explorers of class:column,row reached the targets$found"
     ;;
 prophets)
     program="$1" generator="$2" folder="$3"

@@ -241,6 +241,12 @@ void VHCPExplorationManager::TakeExplorer(VHCPPersonnelRequest* request)
                      static_cast<unsigned long long>(explorer->mUnitID));
     }
     request->PopSlot();
+    // A new unit is drafted while it waits in its slot, and the group that held it lets it go
+    // with that group's orders still queued: a ship's hold in formation or an aircraft's launch
+    // from a building that cannot launch it never ends, and the explorer would never be idle to
+    // explore. It starts as the manager's own, with no orders.
+    if (explorer != nullptr)
+        explorer->ClearGoalQueue(0);
     VHCPSetUnitState(explorer, kVHCPStateExplorer);
     if (VHCPPersonnel* const office = OfficeOf(mPlayer))
         office->ReleaseRequest(request->mID);

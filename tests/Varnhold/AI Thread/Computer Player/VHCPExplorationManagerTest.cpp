@@ -15,6 +15,7 @@
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHUGExplore.h"
+#include "VHUGLocation.h"
 #include "VHUnitAction.h"
 #include "VHCombatTables.h"
 #include "VHUnitGoal.h"
@@ -192,6 +193,25 @@ TEST_F(Exploration, AFilledRequestReplacesAnOutdatedExplorer)
     EXPECT_EQ(scout->GetActionID(), kVHCPExploreAction);
     EXPECT_FALSE(Explores(old));
     EXPECT_FALSE(Manager().IsExplorer(old->mUnitID));
+}
+
+// A new unit is drafted while it waits in its slot, and the group that lets it go leaves its
+// orders queued (a ship's hold in formation that never ends): the explorer taken over drops them
+// and is sent exploring at once, not left busy for good.
+TEST_F(Exploration, AnExplorerTakenOverDropsTheOrdersItCameWith)
+{
+    Manager().Update(0);
+    ASSERT_EQ(Manager().mExplorerRequests.size(), 1u);
+    VHComplexUnit* const scout = Scout(kScout, 6);
+    Office().AddNewUnit(scout);
+    ASSERT_TRUE(Manager().mExplorerRequests[0]->IsFull());
+    scout->SetGoal(new VHUGLocation(6.5f, 5.5f, 0.0f, false, false, true, 0.0f, false, 0), false, 0);
+    scout->QueueGoal(new VHUGLocation(9.5f, 5.5f, 0.0f, false, false, true, 0.0f, false, 0), 0);
+    Manager().Update(30000);
+    EXPECT_EQ(Manager().mExplorers, std::vector<uint64_t>{scout->mUnitID});
+    EXPECT_TRUE(Explores(scout));
+    EXPECT_EQ(scout->GetQueueGoals(0).size(), 1u);
+    EXPECT_EQ(scout->GetActionID(), kVHCPExploreAction);
 }
 
 // An explorer busy with a goal is left alone; once idle it is sent exploring again. A lost
