@@ -13,6 +13,7 @@
 
 #include "U2DPoint.h"
 #include "VHAIArea.h"
+#include "VHCPIArmyIndex.h"
 
 class VHComplexUnit;
 class VHPlayer;
@@ -186,8 +187,11 @@ private:
         bool mOnMap = false;
     };
 
-    // The armies while an update builds them, and those near the unit joining them.
+    // The armies while an update builds them (in the order of their making; none where an army
+    // joined another), the index that finds those near a unit, and those near the unit joining
+    // them.
     std::vector<std::unique_ptr<VHCPIArmy>> mArmyWork;
+    VHCPIArmyIndex mArmyIndex;
     std::vector<size_t> mNearArmies;
     // The fighters an update met and their places in key order (emptied after it; their room
     // kept for the next).

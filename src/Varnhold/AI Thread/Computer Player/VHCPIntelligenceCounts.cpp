@@ -236,6 +236,7 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
     for (int64_t& gathered : mGatheredResources)
         gathered = 0;
     mArmyWork.clear();
+    mArmyIndex.Reset(U2DRectangle<long>());
     mArmyUnits.clear();
     if (player == nullptr) {
         if (armies)
@@ -376,8 +377,21 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
             ++mCounts[facts.mDomain];
     });
     // The fighters join the armies in key order: an army's merges follow the order of its units.
+    // The index's cells lie over the tiles of the fighters on the map.
     VHCPOrderByUnitID(
         mArmyUnits.size(), [this](size_t k) { return mArmyUnits[k].mKey; }, mOrder);
+    U2DRectangle<long> fighterBounds(-1, 0, -1, 0);
+    bool fighterBoxed = false;
+    for (const ArmyUnit& fighter : mArmyUnits) {
+        if (!fighter.mOnMap)
+            continue;
+        if (!fighterBoxed)
+            fighterBounds = U2DRectangle<long>(fighter.mTile.mY, fighter.mTile.mX, fighter.mTile.mX,
+                                               fighter.mTile.mY);
+        fighterBoxed = true;
+        Widen(fighterBounds, fighter.mTile.mX, fighter.mTile.mY);
+    }
+    mArmyIndex.Reset(fighterBounds);
     for (const uint32_t place : mOrder) {
         const ArmyUnit& fighter = mArmyUnits[place];
         JoinArmies(fighter.mCarrierClass, fighter.mTile, fighter.mOnMap);
@@ -411,12 +425,15 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
         std::vector<VHCPIArmy> earlier;
         earlier.swap(mArmies);
         mArmies.reserve(mArmyWork.size());
-        for (const std::unique_ptr<VHCPIArmy>& army : mArmyWork)
-            mArmies.push_back(std::move(*army));
+        for (const std::unique_ptr<VHCPIArmy>& army : mArmyWork) {
+            if (army != nullptr)
+                mArmies.push_back(std::move(*army));
+        }
         for (auto army = mArmies.rbegin(); army != mArmies.rend(); ++army)
             army->Finish(earlier);
     }
     mArmyWork.clear();
+    mArmyIndex.Reset(U2DRectangle<long>());
     // Most numerous first; kinds of one count in the order of their first units.
     SortByKey(mFamilyCounts, [&familyFirst](const VHCPIFamilyCount& entry, size_t place) {
         return std::tuple<int64_t, uint64_t>{-entry.mCount, familyFirst[place]};
@@ -452,21 +469,18 @@ void VHCPIntelligencePlayerFile::JoinArmies(const VHUnitClass* carrierClass,
     // land is near an army.
     std::vector<size_t>& near = mNearArmies;
     near.clear();
-    if (carrierClass != nullptr && (carrierClass->mPathFlags & kVHPathLand) != 0) {
-        for (size_t k = mArmyWork.size(); k-- > 0;) {
-            const VHCPIArmy& army = *mArmyWork[k];
-            if (IsNearBox(army.mBox, army.HasTiles(), army.mNearDistanceSquared, tile))
-                near.push_back(k);
-        }
-    }
+    if (carrierClass != nullptr && (carrierClass->mPathFlags & kVHPathLand) != 0)
+        mArmyIndex.FindNear(tile, near);
     // Most units join the one army they stand by.
     if (near.size() == 1) {
         mArmyWork[near.front()]->AddAt(carrierClass, tile, onMap);
+        mArmyIndex.Update(near.front());
         return;
     }
     if (near.empty()) {
         mArmyWork.push_back(std::make_unique<VHCPIArmy>());
         mArmyWork.back()->AddAt(carrierClass, tile, onMap);
+        mArmyIndex.Append(mArmyWork.back().get());
         return;
     }
     // The main army: the most influence, of equals the earliest.
@@ -476,18 +490,18 @@ void VHCPIntelligencePlayerFile::JoinArmies(const VHUnitClass* carrierClass,
             (mArmyWork[k]->mInfluence == mArmyWork[main]->mInfluence && k < main))
             main = k;
     }
-    // The others join it and go; the near list runs from the last army to the first, so each
-    // removal leaves the indices still to come in place.
+    // The others join it, from the last to the first, and go (their places left empty, so the
+    // places of the rest stay).
     VHCPIArmy* const army = mArmyWork[main].get();
     for (const size_t k : near) {
-        if (k != main)
-            army->Merge(*mArmyWork[k]);
-    }
-    for (const size_t k : near) {
-        if (k != main)
-            mArmyWork.erase(mArmyWork.begin() + static_cast<std::ptrdiff_t>(k));
+        if (k == main)
+            continue;
+        army->Merge(*mArmyWork[k]);
+        mArmyIndex.Remove(k);
+        mArmyWork[k].reset();
     }
     army->AddAt(carrierClass, tile, onMap);
+    mArmyIndex.Update(main);
 }
 
 bool VHCPIArmy::IsNear(const VHComplexUnit* unit) const
