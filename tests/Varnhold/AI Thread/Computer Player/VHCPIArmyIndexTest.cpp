@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "VHCPEconomyTestSupport.h"
 #include "VHCPIArmyIndex.h"
 #include "VHCPIntelligence.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassTestSupport.h"
 
 namespace {
 
@@ -52,8 +52,9 @@ TEST(IntelligenceArmyIndex, TheNearArmiesAreTheWalksFromTheLastArmyToTheFirst)
         {"crowded, no near distance", U2DRectangle<long>(30, 0, 30, 0), 30, 80, -5},
         {"wide bounds, wide cells", U2DRectangle<long>(9000, -9000, 9000, -9000), 150, 50, 400},
     };
-    VHCPEconomyTest::ExtraClasses classes;
-    const VHUnitClass* const fighter = classes.Unit(700, 5, true, false);
+    const VHUnitClassRecord record = VHUnitClassTest::Record(700, 5);
+    const VHUnitClass fighterClass(1, &record, nullptr);
+    const VHUnitClass* const fighter = &fighterClass;
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.mName);
         uint32_t draw = 2024;
@@ -106,8 +107,9 @@ TEST(IntelligenceArmyIndex, TheNearArmiesAreTheWalksFromTheLastArmyToTheFirst)
 // runs from the last army to the first whatever order the cells took the armies in.
 TEST(IntelligenceArmyIndex, AnArmyGrownIntoACellComesInItsOwnPlace)
 {
-    VHCPEconomyTest::ExtraClasses classes;
-    const VHUnitClass* const fighter = classes.Unit(700, 5, true, false);
+    const VHUnitClassRecord record = VHUnitClassTest::Record(700, 5);
+    const VHUnitClass fighterClass(1, &record, nullptr);
+    const VHUnitClass* const fighter = &fighterClass;
     VHCPIArmyIndex index;
     index.Reset(U2DRectangle<long>(200, 0, 200, 0));
     std::vector<std::unique_ptr<VHCPIArmy>> armies;
