@@ -122,15 +122,19 @@ void VHCPIArmyIndex::Update(size_t place)
         entry.mReach = ReachOf(entry.mNearSquared);
     }
     const U2DRectangle<long>& box = army->mBox;
-    long left = ColumnOf(Less(box.mLeft, entry.mReach));
-    long right = ColumnOf(More(box.mRight, entry.mReach));
-    long bottom = RowOf(Less(box.mBottom, entry.mReach));
-    long top = RowOf(More(box.mTop, entry.mReach));
+    const long grownLeft = Less(box.mLeft, entry.mReach);
+    const long grownRight = More(box.mRight, entry.mReach);
+    const long grownBottom = Less(box.mBottom, entry.mReach);
+    const long grownTop = More(box.mTop, entry.mReach);
+    if (entry.mInCells && grownLeft >= entry.mCoverLeft && grownRight <= entry.mCoverRight &&
+        grownBottom >= entry.mCoverBottom && grownTop <= entry.mCoverTop)
+        return;
+    long left = ColumnOf(grownLeft);
+    long right = ColumnOf(grownRight);
+    long bottom = RowOf(grownBottom);
+    long top = RowOf(grownTop);
     if (entry.mInCells) {
         // A box only grows; the cells already listed stay listed.
-        if (left >= entry.mLeft && right <= entry.mRight && bottom >= entry.mBottom &&
-            top <= entry.mTop)
-            return;
         left = std::min(left, entry.mLeft);
         right = std::max(right, entry.mRight);
         bottom = std::min(bottom, entry.mBottom);
@@ -148,6 +152,11 @@ void VHCPIArmyIndex::Update(size_t place)
     entry.mRight = right;
     entry.mBottom = bottom;
     entry.mTop = top;
+    // Inner cell edges lie within the bounds, so they are worked out without overflow.
+    entry.mCoverLeft = left == 0 ? LONG_MIN : mLeft + left * mCellTiles;
+    entry.mCoverRight = right == mColumns - 1 ? LONG_MAX : mLeft + (right + 1) * mCellTiles - 1;
+    entry.mCoverBottom = bottom == 0 ? LONG_MIN : mBottom + bottom * mCellTiles;
+    entry.mCoverTop = top == mRows - 1 ? LONG_MAX : mBottom + (top + 1) * mCellTiles - 1;
     entry.mInCells = true;
 }
 

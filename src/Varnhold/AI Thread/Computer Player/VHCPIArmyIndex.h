@@ -45,6 +45,12 @@ private:
         long mRight = -1;
         long mBottom = 0;
         long mTop = -1;
+        // The tiles those cells cover (the edge cells reach on without end): a box whose grown
+        // form stays within them needs no new cells.
+        long mCoverLeft = 0;
+        long mCoverRight = -1;
+        long mCoverBottom = 0;
+        long mCoverTop = -1;
         // The near distance the reach was worked out for, and the reach: a tile whose gap to
         // the box passes it on either axis is not near.
         int64_t mNearSquared = -1;
