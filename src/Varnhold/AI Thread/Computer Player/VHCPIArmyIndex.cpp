@@ -60,6 +60,7 @@ long CellsOver(uint64_t span, long size)
 void VHCPIArmyIndex::Reset(const U2DRectangle<long>& bounds)
 {
     mEntries.clear();
+    mShapes.clear();
     mWithoutTiles.clear();
     mLeft = 0;
     mBottom = 0;
@@ -103,6 +104,7 @@ long VHCPIArmyIndex::RowOf(long y) const
 void VHCPIArmyIndex::Append(const VHCPIArmy* army)
 {
     mEntries.emplace_back().mArmy = army;
+    mShapes.emplace_back();
     Update(mEntries.size() - 1);
 }
 
@@ -117,6 +119,10 @@ void VHCPIArmyIndex::Update(size_t place)
         entry.mWithoutTiles = true;
         return;
     }
+    Shape& shape = mShapes[place];
+    shape.mBox = army->mBox;
+    shape.mNearSquared = army->mNearDistanceSquared;
+    shape.mListed = true;
     if (entry.mNearSquared != army->mNearDistanceSquared) {
         entry.mNearSquared = army->mNearDistanceSquared;
         entry.mReach = ReachOf(entry.mNearSquared);
@@ -163,6 +169,7 @@ void VHCPIArmyIndex::Update(size_t place)
 void VHCPIArmyIndex::Remove(size_t place)
 {
     mEntries[place].mArmy = nullptr;
+    mShapes[place].mListed = false;
 }
 
 void VHCPIArmyIndex::FindNear(const U2DPoint<long>& tile, std::vector<size_t>& near)
@@ -173,11 +180,12 @@ void VHCPIArmyIndex::FindNear(const U2DPoint<long>& tile, std::vector<size_t>& n
         mCells[static_cast<size_t>(RowOf(tile.mY) * mColumns + ColumnOf(tile.mX))];
     size_t kept = 0;
     for (const uint32_t place : cell) {
-        const VHCPIArmy* const army = mEntries[place].mArmy;
-        if (army == nullptr)
+        const Shape& shape = mShapes[place];
+        if (!shape.mListed)
             continue;
         cell[kept++] = place;
-        if (army->IsNearTile(tile))
+        // An army is listed in cells once it has tiles, which it keeps.
+        if (VHCPIIsNearBox(shape.mBox, true, shape.mNearSquared, tile))
             near.push_back(place);
     }
     cell.resize(kept);

@@ -29,7 +29,8 @@ public:
     // The army joins the end of the list, at the next place. It stays where it is in memory
     // while it is listed.
     void Append(const VHCPIArmy* army);
-    // The army at the place took tiles or its box grew.
+    // The army at the place took tiles, its box grew or its near distance changed (the index
+    // keeps a copy of its box and near distance, which FindNear reads).
     void Update(size_t place);
     // The army at the place leaves the list; the places of the others stay.
     void Remove(size_t place);
@@ -68,6 +69,15 @@ private:
     long mColumns = 1;
     long mRows = 1;
     std::vector<Entry> mEntries;
+    // What FindNear asks of a listed army with tiles, by place: its box and near distance as the
+    // last Update saw them, kept together so that the test reads no army.
+    struct Shape
+    {
+        U2DRectangle<long> mBox;
+        int64_t mNearSquared = 0;
+        bool mListed = false;
+    };
+    std::vector<Shape> mShapes;
     // The places of the armies listed in each cell (row by row), and of those without tiles.
     std::vector<std::vector<uint32_t>> mCells;
     std::vector<uint32_t> mWithoutTiles;

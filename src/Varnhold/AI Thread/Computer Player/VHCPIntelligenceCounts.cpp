@@ -70,24 +70,6 @@ const VHComplexUnit* CarrierOrSelf(const VHComplexUnit* unit)
     return unit->mTransport != nullptr ? unit->mTransport : unit;
 }
 
-// Whether a land unit on the tile is near an army of the box (with tiles, else near every one):
-// in the box, or within the distance of the outline point the box gives. That point lies on the
-// box, so it is never nearer than the box's own gap to the tile: a tile whose gap, less a tile
-// for rounding, passes the distance is not near, and the outline search is left out for it.
-bool IsNearBox(const U2DRectangle<long>& box, bool tiles, int64_t nearSquared,
-               const U2DPoint<long>& tile)
-{
-    if (!tiles || box.Contains(tile))
-        return true;
-    const long gapX = std::max({box.mLeft - tile.mX, tile.mX - box.mRight, 0L});
-    const long gapY = std::max({box.mBottom - tile.mY, tile.mY - box.mTop, 0L});
-    const int64_t shortX = std::max(gapX - 1, 0L);
-    const int64_t shortY = std::max(gapY - 1, 0L);
-    if (shortX * shortX + shortY * shortY > nearSquared)
-        return false;
-    return VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= nearSquared;
-}
-
 // Orders the tiles by rising y (repeats kept; the order within a row is left as it falls) and
 // gives their smallest and largest x. The rows of a map are few beside its tiles, so one counting
 // pass over the rows does it; over a range much wider than the number of tiles the tiles are
@@ -132,6 +114,43 @@ void OrderByColumn(std::vector<U2DPoint<long>>& tiles, long left, long right)
     for (const U2DPoint<long>& tile : tiles)
         ordered[starts[static_cast<size_t>(tile.mX - left)]++] = tile;
     tiles.swap(ordered);
+}
+
+// The number of tiles up to which an army's tiles are sorted in place rather than counted into
+// rows and columns (whose tables cost more than the sort for a squad).
+constexpr size_t kFewTiles = 48;
+// The tiles an army makes room for when its first unit joins.
+constexpr size_t kSquadTiles = 16;
+
+// Orders the tiles by rising x, and the tiles of one x by rising y (repeats kept), and gives
+// their smallest and largest x. Equal tiles are alike, so every way of ordering them gives the
+// same list.
+void OrderByColumnAndRow(std::vector<U2DPoint<long>>& tiles, long& left, long& right)
+{
+    if (tiles.size() > kFewTiles) {
+        OrderByRow(tiles, left, right);
+        OrderByColumn(tiles, left, right);
+        return;
+    }
+    USort(tiles.begin(), tiles.end(), [](const U2DPoint<long>& a, const U2DPoint<long>& b) {
+        return a.mX < b.mX || (a.mX == b.mX && a.mY < b.mY);
+    });
+    left = tiles.empty() ? 0 : tiles.front().mX;
+    right = tiles.empty() ? 0 : tiles.back().mX;
+}
+
+// A hash of the tiles in their order, which the search for an earlier army of the same tiles
+// compares first.
+uint64_t HashOfTiles(const std::vector<U2DPoint<long>>& tiles)
+{
+    uint64_t hash = 14695981039346656037u;
+    for (const U2DPoint<long>& tile : tiles) {
+        for (const long value : {tile.mX, tile.mY}) {
+            hash ^= static_cast<uint64_t>(value);
+            hash *= 1099511628211u;
+        }
+    }
+    return hash;
 }
 
 bool IsCombatClass(const VHUnitClass* unitClass)
@@ -429,8 +448,10 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
             if (army != nullptr)
                 mArmies.push_back(std::move(*army));
         }
+        mEarlierArmies.Reset(earlier);
         for (auto army = mArmies.rbegin(); army != mArmies.rend(); ++army)
-            army->Finish(earlier);
+            army->Finish(mEarlierArmies);
+        mEarlierArmies.Clear();
     }
     mArmyWork.clear();
     mArmyIndex.Reset(U2DRectangle<long>());
@@ -512,11 +533,6 @@ bool VHCPIArmy::IsNear(const VHComplexUnit* unit) const
     return IsNearTile(VHAIUnitTile(carrier));
 }
 
-bool VHCPIArmy::IsNearTile(const U2DPoint<long>& tile) const
-{
-    return IsNearBox(mBox, HasTiles(), mNearDistanceSquared, tile);
-}
-
 void VHCPIArmy::AddUnit(const VHComplexUnit* unit)
 {
     const VHComplexUnit* const carrier = CarrierOrSelf(unit);
@@ -532,6 +548,9 @@ void VHCPIArmy::AddAt(const VHUnitClass* carrierClass, const U2DPoint<long>& til
         mBox = U2DRectangle<long>(tile.mY, tile.mX, tile.mX, tile.mY);
     else
         Widen(mBox, tile.mX, tile.mY);
+    // Room for a squad at once rather than growing a tile at a time.
+    if (mJoined.capacity() == 0)
+        mJoined.reserve(kSquadTiles);
     mJoined.push_back(tile);
     mInfluence += carrierClass->mInfluence;
 }
@@ -573,11 +592,11 @@ void VHCPIArmy::UpdateHull()
 
 void VHCPIArmy::Finish()
 {
-    std::vector<VHCPIArmy> none;
+    VHCPIFinishedArmies none;
     Finish(none);
 }
 
-void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
+void VHCPIArmy::Finish(const VHCPIFinishedArmies& earlier)
 {
     if (mJoined.empty()) {
         UpdateHull();
@@ -592,14 +611,9 @@ void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
         // up, repeats and all.
         long left = 0;
         long right = 0;
-        OrderByRow(mJoined, left, right);
-        OrderByColumn(mJoined, left, right);
+        OrderByColumnAndRow(mJoined, left, right);
         // The set and the hull depend on the ordered tiles alone.
-        VHCPIArmy* same = nullptr;
-        for (size_t k = 0; fresh && same == nullptr && k < earlier.size(); ++k) {
-            if (earlier[k].mFinished == mJoined && earlier[k].mTiles.GetCount() > 0)
-                same = &earlier[k];
-        }
+        VHCPIArmy* const same = fresh ? earlier.Find(mJoined) : nullptr;
         if (same != nullptr) {
             mTiles.Swap(same->mTiles);
             std::swap(mHull, same->mHull);
@@ -608,25 +622,17 @@ void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
             mTiles.CreateFromSorted(mJoined);
             // The hull of the columns' lowest and highest tiles (from the last column to the
             // first, as the set gives them), which the ordered tiles give without a walk over the
-            // set's runs.
-            const size_t width = static_cast<size_t>(right - left) + 1;
-            std::vector<long> lowest(width, 0);
-            std::vector<long> highest(width, 0);
-            std::vector<bool> seen(width, false);
-            for (const U2DPoint<long>& tile : mJoined) {
-                const size_t column = static_cast<size_t>(tile.mX - left);
-                if (!seen[column])
-                    lowest[column] = tile.mY;
-                seen[column] = true;
-                highest[column] = tile.mY;
-            }
+            // set's runs: each column's first and last tile.
             std::vector<U2DPoint<long>> edges;
-            for (size_t column = width; column-- > 0;) {
-                if (!seen[column])
-                    continue;
-                const long x = left + static_cast<long>(column);
-                edges.emplace_back(x, lowest[column]);
-                edges.emplace_back(x, highest[column]);
+            edges.reserve(2 * static_cast<size_t>(right - left + 1));
+            for (size_t end = mJoined.size(); end > 0;) {
+                const long x = mJoined[end - 1].mX;
+                size_t begin = end - 1;
+                while (begin > 0 && mJoined[begin - 1].mX == x)
+                    --begin;
+                edges.emplace_back(x, mJoined[begin].mY);
+                edges.emplace_back(x, mJoined[end - 1].mY);
+                end = begin;
             }
             mHull.SetPoints(edges, false);
         }
@@ -637,6 +643,43 @@ void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
     }
     mCenter = mHull.mCenter;
     mStrength = mInfluence > 0 ? static_cast<uint64_t>(mInfluence) : 0;
+}
+
+void VHCPIFinishedArmies::Reset(std::vector<VHCPIArmy>& armies)
+{
+    mArmies = &armies;
+    mByHash.clear();
+    for (size_t k = 0; k < armies.size(); ++k) {
+        if (!armies[k].mFinished.empty())
+            mByHash.emplace_back(HashOfTiles(armies[k].mFinished), static_cast<uint32_t>(k));
+    }
+    USort(mByHash.begin(), mByHash.end(),
+          [](const std::pair<uint64_t, uint32_t>& a, const std::pair<uint64_t, uint32_t>& b) {
+              return a < b;
+          });
+}
+
+void VHCPIFinishedArmies::Clear()
+{
+    mArmies = nullptr;
+    mByHash.clear();
+}
+
+VHCPIArmy* VHCPIFinishedArmies::Find(const std::vector<U2DPoint<long>>& tiles) const
+{
+    if (mArmies == nullptr || mByHash.empty())
+        return nullptr;
+    const uint64_t hash = HashOfTiles(tiles);
+    auto entry = std::lower_bound(
+        mByHash.begin(), mByHash.end(), hash,
+        [](const std::pair<uint64_t, uint32_t>& a, uint64_t value) { return a.first < value; });
+    // Armies of one hash in the order of their places: the first of the same tiles is taken.
+    for (; entry != mByHash.end() && entry->first == hash; ++entry) {
+        VHCPIArmy& army = (*mArmies)[entry->second];
+        if (army.mFinished == tiles && army.mTiles.GetCount() > 0)
+            return &army;
+    }
+    return nullptr;
 }
 
 int64_t VHCPIntelligencePlayerFile::GetWonderCountdown(const VHPlayer* player)

@@ -20,6 +20,7 @@
 #include "VHUGGather.h"
 #include "VHVictoryCondition.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassTestSupport.h"
 
 using VHAIPathTest::PathWorld;
 
@@ -459,28 +460,40 @@ namespace {
 
 // An army nears a tile as its box's outline point says: in the box, or that point within the
 // distance. Every tile round boxes of a point, a row, a column and a block answers so, the tiles
-// far off too, which are answered without the outline search.
+// far off too, which are answered without the outline search; distances of a square and one
+// more, and boxes at the map's corner and at the largest coordinates answered without the search
+// and past them.
 TEST(IntelligenceArmies, AnArmyIsNearTheTilesItsBoxOutlineReaches)
 {
-    const U2DRectangle<long> boxes[] = {
-        U2DRectangle<long>(20, 20, 20, 20), U2DRectangle<long>(20, 10, 30, 20),
-        U2DRectangle<long>(30, 20, 20, 10), U2DRectangle<long>(31, 12, 27, 17)};
-    VHCPEconomyTest::ExtraClasses classes;
-    const VHUnitClass* const fighter = classes.Unit(700, 5, true, false);
-    for (const int64_t reach : {0, 1, 144, 150}) {
+    const U2DRectangle<long> boxes[] = {U2DRectangle<long>(20, 20, 20, 20),
+                                        U2DRectangle<long>(20, 10, 30, 20),
+                                        U2DRectangle<long>(30, 20, 20, 10),
+                                        U2DRectangle<long>(31, 12, 27, 17),
+                                        U2DRectangle<long>(3, 0, 2, 0),
+                                        U2DRectangle<long>(2047, 2040, 2047, 2044),
+                                        U2DRectangle<long>(2050, 2030, 2052, 2046),
+                                        U2DRectangle<long>(1500, 1000, 1013, 1490)};
+    const VHUnitClassRecord record = VHUnitClassTest::Record(700, 5);
+    const VHUnitClass fighterClass(1, &record, nullptr);
+    const VHUnitClass* const fighter = &fighterClass;
+    // The tiles round a box: those of the first boxes' square, and 25 on every side of the others.
+    auto low = [](long edge) { return edge < 100 ? -5L : edge - 25; };
+    auto high = [](long edge) { return edge < 100 ? 55L : edge + 25; };
+    for (const int64_t reach : {0, 1, 2, 4, 5, 25, 26, 144, 145, 150, 169}) {
         for (const U2DRectangle<long>& box : boxes) {
             VHCPIArmy army;
             army.AddAt(fighter, U2DPoint<long>(box.mLeft, box.mBottom), true);
             ASSERT_TRUE(army.HasTiles());
             army.mBox = box;
             army.mNearDistanceSquared = reach;
-            for (long y = -5; y <= 55; ++y) {
-                for (long x = -5; x <= 55; ++x) {
+            for (long y = low(box.mBottom); y <= high(box.mTop); ++y) {
+                for (long x = low(box.mLeft); x <= high(box.mRight); ++x) {
                     const U2DPoint<long> tile(x, y);
                     const bool near = box.Contains(tile) ||
                                       VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= reach;
                     ASSERT_EQ(army.IsNearTile(tile), near)
-                        << "tile " << x << " " << y << " reach " << reach;
+                        << "tile " << x << " " << y << " reach " << reach << " box from "
+                        << box.mLeft << " " << box.mBottom;
                 }
             }
         }
@@ -518,8 +531,9 @@ TEST(IntelligenceArmies, AnArmysTilesAndHullAreThoseOfAnAreaOfItsTiles)
                            {{5, 5}, {5, 5}, {6, 5}, {5, 9}, {2, 7}, {6, 5}, {5, 8}},
                            crowd,
                            {{0, 0}, {3, 700}, {9, 1400}, {3, 701}, {0, 0}, {8, 2}}};
-    VHCPEconomyTest::ExtraClasses classes;
-    const VHUnitClass* const fighter = classes.Unit(700, 5, true, false);
+    const VHUnitClassRecord record = VHUnitClassTest::Record(700, 5);
+    const VHUnitClass fighterClass(1, &record, nullptr);
+    const VHUnitClass* const fighter = &fighterClass;
     auto expectArea = [](const VHCPIArmy& army, const Tiles& tiles) {
         VHAIArea area;
         area.Create(tiles);
