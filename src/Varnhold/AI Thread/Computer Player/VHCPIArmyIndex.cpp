@@ -37,14 +37,15 @@ long More(long value, long reach)
     return value > LONG_MAX - reach ? LONG_MAX : value + reach;
 }
 
-// The cell of a value along one side: cells of `size` from `low`, the first and the last for a
-// value beyond them. Distances in the unsigned type: defined for any two values.
-long CellOf(long value, long low, long size, long count)
+// The cell of a value along one side: cells of `size` (2 to the `shift` when the shift is not
+// negative) from `low`, the first and the last for a value beyond them. Distances in the unsigned
+// type: defined for any two values.
+long CellOf(long value, long low, long size, int shift, long count)
 {
     if (value <= low)
         return 0;
-    const uint64_t cell =
-        (static_cast<uint64_t>(value) - static_cast<uint64_t>(low)) / static_cast<uint64_t>(size);
+    const uint64_t distance = static_cast<uint64_t>(value) - static_cast<uint64_t>(low);
+    const uint64_t cell = shift >= 0 ? distance >> shift : distance / static_cast<uint64_t>(size);
     return cell >= static_cast<uint64_t>(count) ? count - 1 : static_cast<long>(cell);
 }
 
@@ -82,6 +83,12 @@ void VHCPIArmyIndex::Reset(const U2DRectangle<long>& bounds)
         mColumns = CellsOver(width, mCellTiles);
         mRows = CellsOver(height, mCellTiles);
     }
+    // A width of a power of two finds its cells by a shift.
+    mCellShift = -1;
+    for (int shift = 0; shift < 62 && mCellShift < 0; ++shift) {
+        if ((1L << shift) == mCellTiles)
+            mCellShift = shift;
+    }
     // The cells keep their room for the next update.
     const size_t cells = static_cast<size_t>(mColumns) * static_cast<size_t>(mRows);
     if (mCells.size() > cells)
@@ -93,12 +100,12 @@ void VHCPIArmyIndex::Reset(const U2DRectangle<long>& bounds)
 
 long VHCPIArmyIndex::ColumnOf(long x) const
 {
-    return CellOf(x, mLeft, mCellTiles, mColumns);
+    return CellOf(x, mLeft, mCellTiles, mCellShift, mColumns);
 }
 
 long VHCPIArmyIndex::RowOf(long y) const
 {
-    return CellOf(y, mBottom, mCellTiles, mRows);
+    return CellOf(y, mBottom, mCellTiles, mCellShift, mRows);
 }
 
 void VHCPIArmyIndex::Append(const VHCPIArmy* army)
@@ -183,7 +190,9 @@ void VHCPIArmyIndex::FindNear(const U2DPoint<long>& tile, std::vector<size_t>& n
         const Shape& shape = mShapes[place];
         if (!shape.mListed)
             continue;
-        cell[kept++] = place;
+        if (kept != static_cast<size_t>(&place - cell.data()))
+            cell[kept] = place;
+        ++kept;
         // An army is listed in cells once it has tiles, which it keeps.
         if (VHCPIIsNearBox(shape.mBox, true, shape.mNearSquared, tile))
             near.push_back(place);

@@ -66,6 +66,8 @@ private:
     long mLeft = 0;
     long mBottom = 0;
     long mCellTiles = kCellTiles;
+    // The power of two that mCellTiles is, or -1.
+    int mCellShift = -1;
     long mColumns = 1;
     long mRows = 1;
     std::vector<Entry> mEntries;

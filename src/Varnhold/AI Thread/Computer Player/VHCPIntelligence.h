@@ -78,6 +78,12 @@ public:
     // The same for a land unit standing on the tile.
     bool IsNearTile(const U2DPoint<long>& tile) const;
     bool HasTiles() const { return mTiles.GetCount() > 0 || !mJoined.empty(); }
+    // Back to the state of a new army, the room of its tile lists kept.
+    void Reuse();
+    // Becomes the army `built`, which only AddAt and Merge changed since it was new (its tiles not
+    // yet finished), and hands it this one's room for its lists in return; what this army held
+    // is dropped.
+    void TakeOver(VHCPIArmy& built);
     // A set or hull changed otherwise than by Finish is no longer the one its finished tiles
     // give: no later army takes it over.
     void AddTiles(const std::vector<U2DPoint<long>>& tiles, bool updateHull) override;
@@ -263,7 +269,14 @@ private:
     // The armies while an update builds them (in the order of their making; none where an army
     // joined another), the index that finds those near a unit, and those near the unit joining
     // them.
-    std::vector<std::unique_ptr<VHCPIArmy>> mArmyWork;
+    std::vector<VHCPIArmy*> mArmyWork;
+    // The objects the armies are built in, kept with their room from one update to the next; the
+    // first mArmyPoolUsed are in use.
+    std::vector<std::unique_ptr<VHCPIArmy>> mArmyPool;
+    size_t mArmyPoolUsed = 0;
+    // The armies of the update before the last once an update is done (their objects and room
+    // taken by the next update's armies); while an update finishes its armies, those of the last.
+    std::vector<VHCPIArmy> mSpentArmies;
     VHCPIArmyIndex mArmyIndex;
     std::vector<size_t> mNearArmies;
     // The armies of the last update while the new ones take over their tile sets.

@@ -143,12 +143,12 @@ void OrderByColumnAndRow(std::vector<U2DPoint<long>>& tiles, long& left, long& r
 // compares first.
 uint64_t HashOfTiles(const std::vector<U2DPoint<long>>& tiles)
 {
+    // One step a tile, its two coordinates taken together.
     uint64_t hash = 14695981039346656037u;
     for (const U2DPoint<long>& tile : tiles) {
-        for (const long value : {tile.mX, tile.mY}) {
-            hash ^= static_cast<uint64_t>(value);
-            hash *= 1099511628211u;
-        }
+        hash ^=
+            static_cast<uint64_t>(tile.mX) * 0x9E3779B97F4A7C15u + static_cast<uint64_t>(tile.mY);
+        hash *= 1099511628211u;
     }
     return hash;
 }
@@ -255,6 +255,7 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
     for (int64_t& gathered : mGatheredResources)
         gathered = 0;
     mArmyWork.clear();
+    mArmyPoolUsed = 0;
     mArmyIndex.Reset(U2DRectangle<long>());
     mArmyUnits.clear();
     if (player == nullptr) {
@@ -436,24 +437,29 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
         if (kind >= 0 && kind < static_cast<int64_t>(std::size(mGatheredResources)))
             ++mGatheredResources[kind];
     }
-    // The armies take their places (moved, their tile sets still empty); then each
-    // one's tile set and hull, from the last army to the first, with the centre and strength the
-    // defence reads. An army finished from the tiles of one of the last update (it stands where
-    // that one stood) takes over that one's tile set and hull.
+    // The armies take their places (their tile sets still empty), in the objects of the update
+    // before the last, whose room they reuse; then each one's tile set and hull, from the last
+    // army to the first, with the centre and strength the defence reads. An army finished from
+    // the tiles of one of the last update (it stands where that one stood) takes over that one's
+    // tile set and hull.
     if (armies) {
-        std::vector<VHCPIArmy> earlier;
-        earlier.swap(mArmies);
-        mArmies.reserve(mArmyWork.size());
-        for (const std::unique_ptr<VHCPIArmy>& army : mArmyWork) {
+        mSpentArmies.swap(mArmies);
+        const auto live = static_cast<size_t>(
+            std::count_if(mArmyWork.begin(), mArmyWork.end(),
+                          [](const VHCPIArmy* army) { return army != nullptr; }));
+        mArmies.resize(live);
+        size_t place = 0;
+        for (VHCPIArmy* const army : mArmyWork) {
             if (army != nullptr)
-                mArmies.push_back(std::move(*army));
+                mArmies[place++].TakeOver(*army);
         }
-        mEarlierArmies.Reset(earlier);
+        mEarlierArmies.Reset(mSpentArmies);
         for (auto army = mArmies.rbegin(); army != mArmies.rend(); ++army)
             army->Finish(mEarlierArmies);
         mEarlierArmies.Clear();
     }
     mArmyWork.clear();
+    mArmyPoolUsed = 0;
     mArmyIndex.Reset(U2DRectangle<long>());
     // Most numerous first; kinds of one count in the order of their first units.
     SortByKey(mFamilyCounts, [&familyFirst](const VHCPIFamilyCount& entry, size_t place) {
@@ -494,14 +500,23 @@ void VHCPIntelligencePlayerFile::JoinArmies(const VHUnitClass* carrierClass,
         mArmyIndex.FindNear(tile, near);
     // Most units join the one army they stand by.
     if (near.size() == 1) {
-        mArmyWork[near.front()]->AddAt(carrierClass, tile, onMap);
-        mArmyIndex.Update(near.front());
+        // A unit within the box of an army with tiles changes nothing the index keeps.
+        VHCPIArmy& army = *mArmyWork[near.front()];
+        const bool inBox = army.HasTiles() && army.mBox.Contains(tile);
+        army.AddAt(carrierClass, tile, onMap);
+        if (!inBox)
+            mArmyIndex.Update(near.front());
         return;
     }
     if (near.empty()) {
-        mArmyWork.push_back(std::make_unique<VHCPIArmy>());
-        mArmyWork.back()->AddAt(carrierClass, tile, onMap);
-        mArmyIndex.Append(mArmyWork.back().get());
+        // A new army in the next object of the pool (made the first time it is needed).
+        if (mArmyPoolUsed == mArmyPool.size())
+            mArmyPool.push_back(std::make_unique<VHCPIArmy>());
+        VHCPIArmy* const army = mArmyPool[mArmyPoolUsed++].get();
+        army->Reuse();
+        mArmyWork.push_back(army);
+        army->AddAt(carrierClass, tile, onMap);
+        mArmyIndex.Append(army);
         return;
     }
     // The main army: the most influence, of equals the earliest.
@@ -513,13 +528,13 @@ void VHCPIntelligencePlayerFile::JoinArmies(const VHUnitClass* carrierClass,
     }
     // The others join it, from the last to the first, and go (their places left empty, so the
     // places of the rest stay).
-    VHCPIArmy* const army = mArmyWork[main].get();
+    VHCPIArmy* const army = mArmyWork[main];
     for (const size_t k : near) {
         if (k == main)
             continue;
         army->Merge(*mArmyWork[k]);
         mArmyIndex.Remove(k);
-        mArmyWork[k].reset();
+        mArmyWork[k] = nullptr;
     }
     army->AddAt(carrierClass, tile, onMap);
     mArmyIndex.Update(main);
@@ -564,6 +579,30 @@ void VHCPIArmy::Merge(const VHCPIArmy& other)
     }
     mJoined.insert(mJoined.end(), other.mJoined.begin(), other.mJoined.end());
     mInfluence += other.mInfluence;
+}
+
+void VHCPIArmy::Reuse()
+{
+    // The lists keep their room; everything else is that of a new army.
+    std::vector<U2DPoint<long>> joined;
+    std::vector<U2DPoint<long>> finished;
+    joined.swap(mJoined);
+    finished.swap(mFinished);
+    *this = VHCPIArmy();
+    joined.clear();
+    finished.clear();
+    mJoined.swap(joined);
+    mFinished.swap(finished);
+}
+
+void VHCPIArmy::TakeOver(VHCPIArmy& built)
+{
+    Reuse();
+    mBox = built.mBox;
+    mInfluence = built.mInfluence;
+    mNearDistanceSquared = built.mNearDistanceSquared;
+    mJoined.swap(built.mJoined);
+    mFinished.swap(built.mFinished);
 }
 
 void VHCPIArmy::AddTiles(const std::vector<U2DPoint<long>>& tiles, bool updateHull)
