@@ -131,14 +131,20 @@ void VHCPIArmyIndex::Update(size_t place)
     shape.mNearSquared = army->mNearDistanceSquared;
     shape.mListed = true;
     if (entry.mNearSquared != army->mNearDistanceSquared) {
-        entry.mNearSquared = army->mNearDistanceSquared;
-        entry.mReach = ReachOf(entry.mNearSquared);
+        // The armies mostly share one near distance: its reach is worked out once.
+        if (mKnownNearSquared != army->mNearDistanceSquared) {
+            mKnownNearSquared = army->mNearDistanceSquared;
+            mKnownReach = ReachOf(mKnownNearSquared);
+        }
+        entry.mNearSquared = mKnownNearSquared;
+        entry.mReach = mKnownReach;
     }
     const U2DRectangle<long>& box = army->mBox;
     const long grownLeft = Less(box.mLeft, entry.mReach);
     const long grownRight = More(box.mRight, entry.mReach);
     const long grownBottom = Less(box.mBottom, entry.mReach);
     const long grownTop = More(box.mTop, entry.mReach);
+    shape.mGrown = U2DRectangle<long>(grownTop, grownLeft, grownRight, grownBottom);
     if (entry.mInCells && grownLeft >= entry.mCoverLeft && grownRight <= entry.mCoverRight &&
         grownBottom >= entry.mCoverBottom && grownTop <= entry.mCoverTop)
         return;
@@ -194,7 +200,8 @@ void VHCPIArmyIndex::FindNear(const U2DPoint<long>& tile, std::vector<size_t>& n
             cell[kept] = place;
         ++kept;
         // An army is listed in cells once it has tiles, which it keeps.
-        if (VHCPIIsNearBox(shape.mBox, true, shape.mNearSquared, tile))
+        if (shape.mGrown.Contains(tile) &&
+            VHCPIIsNearBox(shape.mBox, true, shape.mNearSquared, tile))
             near.push_back(place);
     }
     cell.resize(kept);

@@ -76,6 +76,8 @@ private:
     struct Shape
     {
         U2DRectangle<long> mBox;
+        // The box grown by the reach: no tile outside it is near.
+        U2DRectangle<long> mGrown;
         int64_t mNearSquared = 0;
         bool mListed = false;
     };
@@ -83,4 +85,7 @@ private:
     // The places of the armies listed in each cell (row by row), and of those without tiles.
     std::vector<std::vector<uint32_t>> mCells;
     std::vector<uint32_t> mWithoutTiles;
+    // The near distance whose reach was worked out last, and that reach.
+    int64_t mKnownNearSquared = 0;
+    long mKnownReach = 1;
 };

@@ -31,15 +31,25 @@ public:
     // Lists the armies, which stay where they are in memory while they are listed.
     void Reset(std::vector<VHCPIArmy>& armies);
     // The first of the listed armies finished from exactly these tiles in this order that still
-    // holds its tile set; null when there is none.
-    VHCPIArmy* Find(const std::vector<U2DPoint<long>>& tiles) const;
+    // holds its tile set; null when there is none. The hash is HashOf(tiles).
+    VHCPIArmy* Find(const std::vector<U2DPoint<long>>& tiles, uint64_t hash) const;
     // Lists none (the room is kept).
     void Clear();
+    // The hash of tiles in their order.
+    static uint64_t HashOf(const std::vector<U2DPoint<long>>& tiles);
 
 private:
+    static constexpr uint32_t kEmpty = ~uint32_t{0};
+    // The slot where a hash's search starts.
+    size_t SlotOf(uint64_t hash) const;
+
     std::vector<VHCPIArmy>* mArmies = nullptr;
-    // The hash of each listed army's tiles and its place, in the order of both.
-    std::vector<std::pair<uint64_t, uint32_t>> mByHash;
+    // A table of the listed armies by the hash of their tiles (the hash and the army's place;
+    // kEmpty in a free slot), searched from a hash's slot on to the next free one: the armies of
+    // one hash lie along it in the order of their places.
+    std::vector<std::pair<uint64_t, uint32_t>> mSlots;
+    size_t mCount = 0;
+    int mShift = 64;
 };
 
 // An army of a player (area kind 6): the distinct tiles its units stand on with their hull, the
@@ -108,6 +118,8 @@ private:
     // The tiles the last Finish filled the set from, in its order: what a later army finished
     // from the same tiles compares.
     std::vector<U2DPoint<long>> mFinished;
+    // The hash of mFinished (VHCPIFinishedArmies::HashOf).
+    uint64_t mFinishedHash = 0;
 };
 
 // The box and tile coordinates within which the outline point's answer is known without working

@@ -139,20 +139,6 @@ void OrderByColumnAndRow(std::vector<U2DPoint<long>>& tiles, long& left, long& r
     right = tiles.empty() ? 0 : tiles.back().mX;
 }
 
-// A hash of the tiles in their order, which the search for an earlier army of the same tiles
-// compares first.
-uint64_t HashOfTiles(const std::vector<U2DPoint<long>>& tiles)
-{
-    // One step a tile, its two coordinates taken together.
-    uint64_t hash = 14695981039346656037u;
-    for (const U2DPoint<long>& tile : tiles) {
-        hash ^=
-            static_cast<uint64_t>(tile.mX) * 0x9E3779B97F4A7C15u + static_cast<uint64_t>(tile.mY);
-        hash *= 1099511628211u;
-    }
-    return hash;
-}
-
 bool IsCombatClass(const VHUnitClass* unitClass)
 {
     return unitClass->mAttack > 0 || unitClass->mConversionRate != 0.0f;
@@ -652,7 +638,8 @@ void VHCPIArmy::Finish(const VHCPIFinishedArmies& earlier)
         long right = 0;
         OrderByColumnAndRow(mJoined, left, right);
         // The set and the hull depend on the ordered tiles alone.
-        VHCPIArmy* const same = fresh ? earlier.Find(mJoined) : nullptr;
+        const uint64_t hash = VHCPIFinishedArmies::HashOf(mJoined);
+        VHCPIArmy* const same = fresh ? earlier.Find(mJoined, hash) : nullptr;
         if (same != nullptr) {
             mTiles.Swap(same->mTiles);
             std::swap(mHull, same->mHull);
@@ -678,43 +665,74 @@ void VHCPIArmy::Finish(const VHCPIFinishedArmies& earlier)
         if (gInfluenceTable != nullptr)
             UpdateBounds(gInfluenceTable);
         mFinished.swap(mJoined);
+        mFinishedHash = hash;
         mJoined.clear();
     }
     mCenter = mHull.mCenter;
     mStrength = mInfluence > 0 ? static_cast<uint64_t>(mInfluence) : 0;
 }
 
+uint64_t VHCPIFinishedArmies::HashOf(const std::vector<U2DPoint<long>>& tiles)
+{
+    // One step a tile, its two coordinates taken together.
+    uint64_t hash = 14695981039346656037u;
+    for (const U2DPoint<long>& tile : tiles) {
+        hash ^=
+            static_cast<uint64_t>(tile.mX) * 0x9E3779B97F4A7C15u + static_cast<uint64_t>(tile.mY);
+        hash *= 1099511628211u;
+    }
+    return hash;
+}
+
+size_t VHCPIFinishedArmies::SlotOf(uint64_t hash) const
+{
+    // The high bits of the hash spread by a multiplication.
+    return mShift >= 64 ? 0 : static_cast<size_t>((hash * 0x9E3779B97F4A7C15u) >> mShift);
+}
+
 void VHCPIFinishedArmies::Reset(std::vector<VHCPIArmy>& armies)
 {
     mArmies = &armies;
-    mByHash.clear();
-    for (size_t k = 0; k < armies.size(); ++k) {
-        if (!armies[k].mFinished.empty())
-            mByHash.emplace_back(HashOfTiles(armies[k].mFinished), static_cast<uint32_t>(k));
+    mCount = 0;
+    // At least twice as many slots as armies, a power of two.
+    size_t slots = 8;
+    int bits = 3;
+    while (slots < 2 * armies.size()) {
+        slots *= 2;
+        ++bits;
     }
-    USort(mByHash.begin(), mByHash.end(),
-          [](const std::pair<uint64_t, uint32_t>& a, const std::pair<uint64_t, uint32_t>& b) {
-              return a < b;
-          });
+    mShift = 64 - bits;
+    mSlots.assign(slots, std::pair<uint64_t, uint32_t>(0, kEmpty));
+    for (size_t k = 0; k < armies.size(); ++k) {
+        if (armies[k].mFinished.empty())
+            continue;
+        const uint64_t hash = armies[k].mFinishedHash;
+        size_t slot = SlotOf(hash);
+        while (mSlots[slot].second != kEmpty)
+            slot = (slot + 1) & (slots - 1);
+        mSlots[slot] = std::pair<uint64_t, uint32_t>(hash, static_cast<uint32_t>(k));
+        ++mCount;
+    }
 }
 
 void VHCPIFinishedArmies::Clear()
 {
     mArmies = nullptr;
-    mByHash.clear();
+    mCount = 0;
+    mSlots.clear();
+    mShift = 64;
 }
 
-VHCPIArmy* VHCPIFinishedArmies::Find(const std::vector<U2DPoint<long>>& tiles) const
+VHCPIArmy* VHCPIFinishedArmies::Find(const std::vector<U2DPoint<long>>& tiles, uint64_t hash) const
 {
-    if (mArmies == nullptr || mByHash.empty())
+    if (mArmies == nullptr || mCount == 0)
         return nullptr;
-    const uint64_t hash = HashOfTiles(tiles);
-    auto entry = std::lower_bound(
-        mByHash.begin(), mByHash.end(), hash,
-        [](const std::pair<uint64_t, uint32_t>& a, uint64_t value) { return a.first < value; });
-    // Armies of one hash in the order of their places: the first of the same tiles is taken.
-    for (; entry != mByHash.end() && entry->first == hash; ++entry) {
-        VHCPIArmy& army = (*mArmies)[entry->second];
+    // The armies of the hash in the order of their places: the first of the same tiles is taken.
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = SlotOf(hash); mSlots[slot].second != kEmpty; slot = (slot + 1) & mask) {
+        if (mSlots[slot].first != hash)
+            continue;
+        VHCPIArmy& army = (*mArmies)[mSlots[slot].second];
         if (army.mFinished == tiles && army.mTiles.GetCount() > 0)
             return &army;
     }
