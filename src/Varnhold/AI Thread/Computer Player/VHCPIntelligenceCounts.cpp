@@ -139,6 +139,18 @@ void OrderByColumnAndRow(std::vector<U2DPoint<long>>& tiles, long& left, long& r
     right = tiles.empty() ? 0 : tiles.back().mX;
 }
 
+// Two hulls exchange their vertices, bounds, centre and area; no vertex is copied (a swap by
+// copies would make the vertex lists anew).
+void SwapHulls(U2DConvexHull<long>& a, U2DConvexHull<long>& b)
+{
+    static_assert(sizeof(U2DConvexHull<long>) == sizeof(U2DPolygon<long>),
+                  "a hull holds what a polygon holds");
+    a.mPoints.swap(b.mPoints);
+    std::swap(a.mBounds, b.mBounds);
+    std::swap(a.mCenter, b.mCenter);
+    std::swap(a.mArea, b.mArea);
+}
+
 bool IsCombatClass(const VHUnitClass* unitClass)
 {
     return unitClass->mAttack > 0 || unitClass->mConversionRate != 0.0f;
@@ -642,7 +654,7 @@ void VHCPIArmy::Finish(const VHCPIFinishedArmies& earlier)
         VHCPIArmy* const same = fresh ? earlier.Find(mJoined, hash) : nullptr;
         if (same != nullptr) {
             mTiles.Swap(same->mTiles);
-            std::swap(mHull, same->mHull);
+            SwapHulls(mHull, same->mHull);
             same->mFinished.clear();
         } else {
             mTiles.CreateFromSorted(mJoined);
