@@ -6,18 +6,51 @@
 // read alike. Simulation thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "U2DPoint.h"
 #include "VHAIArea.h"
+#include "VHCPIArmyIndex.h"
 
 class VHComplexUnit;
 class VHPlayer;
 class VHUnitClass;
 class VHUnitGoal;
+class VHCPIArmy;
+
+// The armies of an earlier update by the tiles they were finished from, found through a hash of
+// the ordered tiles and compared exactly.
+class VHCPIFinishedArmies
+{
+public:
+    // Lists the armies, which stay where they are in memory while they are listed.
+    void Reset(std::vector<VHCPIArmy>& armies);
+    // The first of the listed armies finished from exactly these tiles in this order that still
+    // holds its tile set; null when there is none. The hash is HashOf(tiles).
+    VHCPIArmy* Find(const std::vector<U2DPoint<long>>& tiles, uint64_t hash) const;
+    // Lists none (the room is kept).
+    void Clear();
+    // The hash of tiles in their order.
+    static uint64_t HashOf(const std::vector<U2DPoint<long>>& tiles);
+
+private:
+    static constexpr uint32_t kEmpty = ~uint32_t{0};
+    // The slot where a hash's search starts.
+    size_t SlotOf(uint64_t hash) const;
+
+    std::vector<VHCPIArmy>* mArmies = nullptr;
+    // A table of the listed armies by the hash of their tiles (the hash and the army's place;
+    // kEmpty in a free slot), searched from a hash's slot on to the next free one: the armies of
+    // one hash lie along it in the order of their places.
+    std::vector<std::pair<uint64_t, uint32_t>> mSlots;
+    size_t mCount = 0;
+    int mShift = 64;
+};
 
 // An army of a player (area kind 6): the distinct tiles its units stand on with their hull, the
 // box widened by each unit that joins, and the summed influence of their classes. Created empty:
@@ -48,13 +81,19 @@ public:
     // The same for an army without a tile set yet, which takes over the tile set and hull of an
     // earlier army that was finished from the same tiles in the same order (they are the ones
     // it would build), leaving that one without them; an army of other tiles builds its own.
-    void Finish(std::vector<VHCPIArmy>& earlier);
+    void Finish(const VHCPIFinishedArmies& earlier);
     // The unit (its carrier, when loaded) moves on land and stands in the box, or within
     // mNearDistanceSquared of its outline; an army without tiles is near every land unit.
     bool IsNear(const VHComplexUnit* unit) const;
     // The same for a land unit standing on the tile.
     bool IsNearTile(const U2DPoint<long>& tile) const;
     bool HasTiles() const { return mTiles.GetCount() > 0 || !mJoined.empty(); }
+    // Back to the state of a new army, the room of its tile lists kept.
+    void Reuse();
+    // Becomes the army `built`, which only AddAt and Merge changed since it was new (its tiles not
+    // yet finished), and hands it this one's room for its lists in return; what this army held
+    // is dropped.
+    void TakeOver(VHCPIArmy& built);
     // A set or hull changed otherwise than by Finish is no longer the one its finished tiles
     // give: no later army takes it over.
     void AddTiles(const std::vector<U2DPoint<long>>& tiles, bool updateHull) override;
@@ -71,13 +110,66 @@ public:
     uint64_t mStrength = 0;
 
 private:
+    friend class VHCPIFinishedArmies;
+
     // The tiles of the units that joined since the last Finish, repeats and all: the set is
     // filled once, in tile order, rather than a tile at a time.
     std::vector<U2DPoint<long>> mJoined;
     // The tiles the last Finish filled the set from, in its order: what a later army finished
     // from the same tiles compares.
     std::vector<U2DPoint<long>> mFinished;
+    // The hash of mFinished (VHCPIFinishedArmies::HashOf).
+    uint64_t mFinishedHash = 0;
 };
+
+// The box and tile coordinates within which the outline point's answer is known without working
+// it out: every squared distance between two of them is an integer that single precision holds
+// exactly, and the outline search's projection misses its point by less than a tile.
+constexpr long kVHCPIKnownOutlineLimit = 2047;
+
+inline bool VHCPIWithinKnownOutline(long value)
+{
+    return value >= 0 && value <= kVHCPIKnownOutlineLimit;
+}
+
+// Whether a land unit on the tile is near an army of the box (with tiles, else near every one):
+// in the box, or within the distance of the outline point the box gives. That point lies on the
+// box, so it is never nearer than the box's own gap to the tile: a tile whose gap, less a tile
+// for rounding, passes the distance is not near. Within the known coordinates the point is found
+// without the search: off a corner of the box (gaps on both axes) it is that corner; off a side
+// it lies on that side, the gap away, and at most a tile aside from the tile's own line, so a
+// gap whose square is within the distance less one is near, and one whose square passes it is
+// not; only a distance of exactly the square is left to the search.
+inline bool VHCPIIsNearBox(const U2DRectangle<long>& box, bool tiles, int64_t nearSquared,
+                           const U2DPoint<long>& tile)
+{
+    if (!tiles || box.Contains(tile))
+        return true;
+    const long gapX = std::max({box.mLeft - tile.mX, tile.mX - box.mRight, 0L});
+    const long gapY = std::max({box.mBottom - tile.mY, tile.mY - box.mTop, 0L});
+    const int64_t shortX = std::max(gapX - 1, 0L);
+    const int64_t shortY = std::max(gapY - 1, 0L);
+    if (shortX * shortX + shortY * shortY > nearSquared)
+        return false;
+    if (box.mLeft <= box.mRight && box.mBottom <= box.mTop && VHCPIWithinKnownOutline(box.mLeft) &&
+        VHCPIWithinKnownOutline(box.mRight) && VHCPIWithinKnownOutline(box.mBottom) &&
+        VHCPIWithinKnownOutline(box.mTop) && VHCPIWithinKnownOutline(tile.mX) &&
+        VHCPIWithinKnownOutline(tile.mY)) {
+        const int64_t gap = static_cast<int64_t>(gapX) * gapX + static_cast<int64_t>(gapY) * gapY;
+        if (gapX > 0 && gapY > 0)
+            return gap <= nearSquared;
+        if (gap > nearSquared)
+            return false;
+        if (gap + 1 <= nearSquared)
+            return true;
+    }
+    return VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= nearSquared;
+}
+
+inline bool VHCPIArmy::IsNearTile(const U2DPoint<long>& tile) const
+{
+    return VHCPIIsNearBox(mBox, HasTiles(), mNearDistanceSquared, tile);
+}
 
 // Live units of one AI kind, and of one unit type with its AI kind.
 struct VHCPIFamilyCount
@@ -186,9 +278,21 @@ private:
         bool mOnMap = false;
     };
 
-    // The armies while an update builds them, and those near the unit joining them.
-    std::vector<std::unique_ptr<VHCPIArmy>> mArmyWork;
+    // The armies while an update builds them (in the order of their making; none where an army
+    // joined another), the index that finds those near a unit, and those near the unit joining
+    // them.
+    std::vector<VHCPIArmy*> mArmyWork;
+    // The objects the armies are built in, kept with their room from one update to the next; the
+    // first mArmyPoolUsed are in use.
+    std::vector<std::unique_ptr<VHCPIArmy>> mArmyPool;
+    size_t mArmyPoolUsed = 0;
+    // The armies of the update before the last once an update is done (their objects and room
+    // taken by the next update's armies); while an update finishes its armies, those of the last.
+    std::vector<VHCPIArmy> mSpentArmies;
+    VHCPIArmyIndex mArmyIndex;
     std::vector<size_t> mNearArmies;
+    // The armies of the last update while the new ones take over their tile sets.
+    VHCPIFinishedArmies mEarlierArmies;
     // The fighters an update met and their places in key order (emptied after it; their room
     // kept for the next).
     std::vector<ArmyUnit> mArmyUnits;

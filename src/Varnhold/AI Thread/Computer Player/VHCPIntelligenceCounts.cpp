@@ -70,24 +70,6 @@ const VHComplexUnit* CarrierOrSelf(const VHComplexUnit* unit)
     return unit->mTransport != nullptr ? unit->mTransport : unit;
 }
 
-// Whether a land unit on the tile is near an army of the box (with tiles, else near every one):
-// in the box, or within the distance of the outline point the box gives. That point lies on the
-// box, so it is never nearer than the box's own gap to the tile: a tile whose gap, less a tile
-// for rounding, passes the distance is not near, and the outline search is left out for it.
-bool IsNearBox(const U2DRectangle<long>& box, bool tiles, int64_t nearSquared,
-               const U2DPoint<long>& tile)
-{
-    if (!tiles || box.Contains(tile))
-        return true;
-    const long gapX = std::max({box.mLeft - tile.mX, tile.mX - box.mRight, 0L});
-    const long gapY = std::max({box.mBottom - tile.mY, tile.mY - box.mTop, 0L});
-    const int64_t shortX = std::max(gapX - 1, 0L);
-    const int64_t shortY = std::max(gapY - 1, 0L);
-    if (shortX * shortX + shortY * shortY > nearSquared)
-        return false;
-    return VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= nearSquared;
-}
-
 // Orders the tiles by rising y (repeats kept; the order within a row is left as it falls) and
 // gives their smallest and largest x. The rows of a map are few beside its tiles, so one counting
 // pass over the rows does it; over a range much wider than the number of tiles the tiles are
@@ -132,6 +114,41 @@ void OrderByColumn(std::vector<U2DPoint<long>>& tiles, long left, long right)
     for (const U2DPoint<long>& tile : tiles)
         ordered[starts[static_cast<size_t>(tile.mX - left)]++] = tile;
     tiles.swap(ordered);
+}
+
+// The number of tiles up to which an army's tiles are sorted in place rather than counted into
+// rows and columns (whose tables cost more than the sort for a squad).
+constexpr size_t kFewTiles = 48;
+// The tiles an army makes room for when its first unit joins.
+constexpr size_t kSquadTiles = 16;
+
+// Orders the tiles by rising x, and the tiles of one x by rising y (repeats kept), and gives
+// their smallest and largest x. Equal tiles are alike, so every way of ordering them gives the
+// same list.
+void OrderByColumnAndRow(std::vector<U2DPoint<long>>& tiles, long& left, long& right)
+{
+    if (tiles.size() > kFewTiles) {
+        OrderByRow(tiles, left, right);
+        OrderByColumn(tiles, left, right);
+        return;
+    }
+    USort(tiles.begin(), tiles.end(), [](const U2DPoint<long>& a, const U2DPoint<long>& b) {
+        return a.mX < b.mX || (a.mX == b.mX && a.mY < b.mY);
+    });
+    left = tiles.empty() ? 0 : tiles.front().mX;
+    right = tiles.empty() ? 0 : tiles.back().mX;
+}
+
+// Two hulls exchange their vertices, bounds, centre and area; no vertex is copied (a swap by
+// copies would make the vertex lists anew).
+void SwapHulls(U2DConvexHull<long>& a, U2DConvexHull<long>& b)
+{
+    static_assert(sizeof(U2DConvexHull<long>) == sizeof(U2DPolygon<long>),
+                  "a hull holds what a polygon holds");
+    a.mPoints.swap(b.mPoints);
+    std::swap(a.mBounds, b.mBounds);
+    std::swap(a.mCenter, b.mCenter);
+    std::swap(a.mArea, b.mArea);
 }
 
 bool IsCombatClass(const VHUnitClass* unitClass)
@@ -236,6 +253,8 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
     for (int64_t& gathered : mGatheredResources)
         gathered = 0;
     mArmyWork.clear();
+    mArmyPoolUsed = 0;
+    mArmyIndex.Reset(U2DRectangle<long>());
     mArmyUnits.clear();
     if (player == nullptr) {
         if (armies)
@@ -376,8 +395,21 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
             ++mCounts[facts.mDomain];
     });
     // The fighters join the armies in key order: an army's merges follow the order of its units.
+    // The index's cells lie over the tiles of the fighters on the map.
     VHCPOrderByUnitID(
         mArmyUnits.size(), [this](size_t k) { return mArmyUnits[k].mKey; }, mOrder);
+    U2DRectangle<long> fighterBounds(-1, 0, -1, 0);
+    bool fighterBoxed = false;
+    for (const ArmyUnit& fighter : mArmyUnits) {
+        if (!fighter.mOnMap)
+            continue;
+        if (!fighterBoxed)
+            fighterBounds = U2DRectangle<long>(fighter.mTile.mY, fighter.mTile.mX, fighter.mTile.mX,
+                                               fighter.mTile.mY);
+        fighterBoxed = true;
+        Widen(fighterBounds, fighter.mTile.mX, fighter.mTile.mY);
+    }
+    mArmyIndex.Reset(fighterBounds);
     for (const uint32_t place : mOrder) {
         const ArmyUnit& fighter = mArmyUnits[place];
         JoinArmies(fighter.mCarrierClass, fighter.mTile, fighter.mOnMap);
@@ -403,20 +435,30 @@ void VHCPIntelligencePlayerFile::TallyUnits(const VHPlayer* player, bool armies,
         if (kind >= 0 && kind < static_cast<int64_t>(std::size(mGatheredResources)))
             ++mGatheredResources[kind];
     }
-    // The armies take their places (moved, their tile sets still empty); then each
-    // one's tile set and hull, from the last army to the first, with the centre and strength the
-    // defence reads. An army finished from the tiles of one of the last update (it stands where
-    // that one stood) takes over that one's tile set and hull.
+    // The armies take their places (their tile sets still empty), in the objects of the update
+    // before the last, whose room they reuse; then each one's tile set and hull, from the last
+    // army to the first, with the centre and strength the defence reads. An army finished from
+    // the tiles of one of the last update (it stands where that one stood) takes over that one's
+    // tile set and hull.
     if (armies) {
-        std::vector<VHCPIArmy> earlier;
-        earlier.swap(mArmies);
-        mArmies.reserve(mArmyWork.size());
-        for (const std::unique_ptr<VHCPIArmy>& army : mArmyWork)
-            mArmies.push_back(std::move(*army));
+        mSpentArmies.swap(mArmies);
+        const auto live = static_cast<size_t>(
+            std::count_if(mArmyWork.begin(), mArmyWork.end(),
+                          [](const VHCPIArmy* army) { return army != nullptr; }));
+        mArmies.resize(live);
+        size_t place = 0;
+        for (VHCPIArmy* const army : mArmyWork) {
+            if (army != nullptr)
+                mArmies[place++].TakeOver(*army);
+        }
+        mEarlierArmies.Reset(mSpentArmies);
         for (auto army = mArmies.rbegin(); army != mArmies.rend(); ++army)
-            army->Finish(earlier);
+            army->Finish(mEarlierArmies);
+        mEarlierArmies.Clear();
     }
     mArmyWork.clear();
+    mArmyPoolUsed = 0;
+    mArmyIndex.Reset(U2DRectangle<long>());
     // Most numerous first; kinds of one count in the order of their first units.
     SortByKey(mFamilyCounts, [&familyFirst](const VHCPIFamilyCount& entry, size_t place) {
         return std::tuple<int64_t, uint64_t>{-entry.mCount, familyFirst[place]};
@@ -452,21 +494,27 @@ void VHCPIntelligencePlayerFile::JoinArmies(const VHUnitClass* carrierClass,
     // land is near an army.
     std::vector<size_t>& near = mNearArmies;
     near.clear();
-    if (carrierClass != nullptr && (carrierClass->mPathFlags & kVHPathLand) != 0) {
-        for (size_t k = mArmyWork.size(); k-- > 0;) {
-            const VHCPIArmy& army = *mArmyWork[k];
-            if (IsNearBox(army.mBox, army.HasTiles(), army.mNearDistanceSquared, tile))
-                near.push_back(k);
-        }
-    }
+    if (carrierClass != nullptr && (carrierClass->mPathFlags & kVHPathLand) != 0)
+        mArmyIndex.FindNear(tile, near);
     // Most units join the one army they stand by.
     if (near.size() == 1) {
-        mArmyWork[near.front()]->AddAt(carrierClass, tile, onMap);
+        // A unit within the box of an army with tiles changes nothing the index keeps.
+        VHCPIArmy& army = *mArmyWork[near.front()];
+        const bool inBox = army.HasTiles() && army.mBox.Contains(tile);
+        army.AddAt(carrierClass, tile, onMap);
+        if (!inBox)
+            mArmyIndex.Update(near.front());
         return;
     }
     if (near.empty()) {
-        mArmyWork.push_back(std::make_unique<VHCPIArmy>());
-        mArmyWork.back()->AddAt(carrierClass, tile, onMap);
+        // A new army in the next object of the pool (made the first time it is needed).
+        if (mArmyPoolUsed == mArmyPool.size())
+            mArmyPool.push_back(std::make_unique<VHCPIArmy>());
+        VHCPIArmy* const army = mArmyPool[mArmyPoolUsed++].get();
+        army->Reuse();
+        mArmyWork.push_back(army);
+        army->AddAt(carrierClass, tile, onMap);
+        mArmyIndex.Append(army);
         return;
     }
     // The main army: the most influence, of equals the earliest.
@@ -476,18 +524,18 @@ void VHCPIntelligencePlayerFile::JoinArmies(const VHUnitClass* carrierClass,
             (mArmyWork[k]->mInfluence == mArmyWork[main]->mInfluence && k < main))
             main = k;
     }
-    // The others join it and go; the near list runs from the last army to the first, so each
-    // removal leaves the indices still to come in place.
-    VHCPIArmy* const army = mArmyWork[main].get();
+    // The others join it, from the last to the first, and go (their places left empty, so the
+    // places of the rest stay).
+    VHCPIArmy* const army = mArmyWork[main];
     for (const size_t k : near) {
-        if (k != main)
-            army->Merge(*mArmyWork[k]);
-    }
-    for (const size_t k : near) {
-        if (k != main)
-            mArmyWork.erase(mArmyWork.begin() + static_cast<std::ptrdiff_t>(k));
+        if (k == main)
+            continue;
+        army->Merge(*mArmyWork[k]);
+        mArmyIndex.Remove(k);
+        mArmyWork[k] = nullptr;
     }
     army->AddAt(carrierClass, tile, onMap);
+    mArmyIndex.Update(main);
 }
 
 bool VHCPIArmy::IsNear(const VHComplexUnit* unit) const
@@ -496,11 +544,6 @@ bool VHCPIArmy::IsNear(const VHComplexUnit* unit) const
     if (carrier->mUnitClass == nullptr || (carrier->mUnitClass->mPathFlags & kVHPathLand) == 0)
         return false;
     return IsNearTile(VHAIUnitTile(carrier));
-}
-
-bool VHCPIArmy::IsNearTile(const U2DPoint<long>& tile) const
-{
-    return IsNearBox(mBox, HasTiles(), mNearDistanceSquared, tile);
 }
 
 void VHCPIArmy::AddUnit(const VHComplexUnit* unit)
@@ -518,6 +561,9 @@ void VHCPIArmy::AddAt(const VHUnitClass* carrierClass, const U2DPoint<long>& til
         mBox = U2DRectangle<long>(tile.mY, tile.mX, tile.mX, tile.mY);
     else
         Widen(mBox, tile.mX, tile.mY);
+    // Room for a squad at once rather than growing a tile at a time.
+    if (mJoined.capacity() == 0)
+        mJoined.reserve(kSquadTiles);
     mJoined.push_back(tile);
     mInfluence += carrierClass->mInfluence;
 }
@@ -531,6 +577,30 @@ void VHCPIArmy::Merge(const VHCPIArmy& other)
     }
     mJoined.insert(mJoined.end(), other.mJoined.begin(), other.mJoined.end());
     mInfluence += other.mInfluence;
+}
+
+void VHCPIArmy::Reuse()
+{
+    // The lists keep their room; everything else is that of a new army.
+    std::vector<U2DPoint<long>> joined;
+    std::vector<U2DPoint<long>> finished;
+    joined.swap(mJoined);
+    finished.swap(mFinished);
+    *this = VHCPIArmy();
+    joined.clear();
+    finished.clear();
+    mJoined.swap(joined);
+    mFinished.swap(finished);
+}
+
+void VHCPIArmy::TakeOver(VHCPIArmy& built)
+{
+    Reuse();
+    mBox = built.mBox;
+    mInfluence = built.mInfluence;
+    mNearDistanceSquared = built.mNearDistanceSquared;
+    mJoined.swap(built.mJoined);
+    mFinished.swap(built.mFinished);
 }
 
 void VHCPIArmy::AddTiles(const std::vector<U2DPoint<long>>& tiles, bool updateHull)
@@ -559,11 +629,11 @@ void VHCPIArmy::UpdateHull()
 
 void VHCPIArmy::Finish()
 {
-    std::vector<VHCPIArmy> none;
+    VHCPIFinishedArmies none;
     Finish(none);
 }
 
-void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
+void VHCPIArmy::Finish(const VHCPIFinishedArmies& earlier)
 {
     if (mJoined.empty()) {
         UpdateHull();
@@ -578,51 +648,107 @@ void VHCPIArmy::Finish(std::vector<VHCPIArmy>& earlier)
         // up, repeats and all.
         long left = 0;
         long right = 0;
-        OrderByRow(mJoined, left, right);
-        OrderByColumn(mJoined, left, right);
+        OrderByColumnAndRow(mJoined, left, right);
         // The set and the hull depend on the ordered tiles alone.
-        VHCPIArmy* same = nullptr;
-        for (size_t k = 0; fresh && same == nullptr && k < earlier.size(); ++k) {
-            if (earlier[k].mFinished == mJoined && earlier[k].mTiles.GetCount() > 0)
-                same = &earlier[k];
-        }
+        const uint64_t hash = VHCPIFinishedArmies::HashOf(mJoined);
+        VHCPIArmy* const same = fresh ? earlier.Find(mJoined, hash) : nullptr;
         if (same != nullptr) {
             mTiles.Swap(same->mTiles);
-            std::swap(mHull, same->mHull);
+            SwapHulls(mHull, same->mHull);
             same->mFinished.clear();
         } else {
             mTiles.CreateFromSorted(mJoined);
             // The hull of the columns' lowest and highest tiles (from the last column to the
             // first, as the set gives them), which the ordered tiles give without a walk over the
-            // set's runs.
-            const size_t width = static_cast<size_t>(right - left) + 1;
-            std::vector<long> lowest(width, 0);
-            std::vector<long> highest(width, 0);
-            std::vector<bool> seen(width, false);
-            for (const U2DPoint<long>& tile : mJoined) {
-                const size_t column = static_cast<size_t>(tile.mX - left);
-                if (!seen[column])
-                    lowest[column] = tile.mY;
-                seen[column] = true;
-                highest[column] = tile.mY;
-            }
+            // set's runs: each column's first and last tile.
             std::vector<U2DPoint<long>> edges;
-            for (size_t column = width; column-- > 0;) {
-                if (!seen[column])
-                    continue;
-                const long x = left + static_cast<long>(column);
-                edges.emplace_back(x, lowest[column]);
-                edges.emplace_back(x, highest[column]);
+            edges.reserve(2 * static_cast<size_t>(right - left + 1));
+            for (size_t end = mJoined.size(); end > 0;) {
+                const long x = mJoined[end - 1].mX;
+                size_t begin = end - 1;
+                while (begin > 0 && mJoined[begin - 1].mX == x)
+                    --begin;
+                edges.emplace_back(x, mJoined[begin].mY);
+                edges.emplace_back(x, mJoined[end - 1].mY);
+                end = begin;
             }
             mHull.SetPoints(edges, false);
         }
         if (gInfluenceTable != nullptr)
             UpdateBounds(gInfluenceTable);
         mFinished.swap(mJoined);
+        mFinishedHash = hash;
         mJoined.clear();
     }
     mCenter = mHull.mCenter;
     mStrength = mInfluence > 0 ? static_cast<uint64_t>(mInfluence) : 0;
+}
+
+uint64_t VHCPIFinishedArmies::HashOf(const std::vector<U2DPoint<long>>& tiles)
+{
+    // One step a tile, its two coordinates taken together.
+    uint64_t hash = 14695981039346656037u;
+    for (const U2DPoint<long>& tile : tiles) {
+        hash ^=
+            static_cast<uint64_t>(tile.mX) * 0x9E3779B97F4A7C15u + static_cast<uint64_t>(tile.mY);
+        hash *= 1099511628211u;
+    }
+    return hash;
+}
+
+size_t VHCPIFinishedArmies::SlotOf(uint64_t hash) const
+{
+    // The high bits of the hash spread by a multiplication.
+    return mShift >= 64 ? 0 : static_cast<size_t>((hash * 0x9E3779B97F4A7C15u) >> mShift);
+}
+
+void VHCPIFinishedArmies::Reset(std::vector<VHCPIArmy>& armies)
+{
+    mArmies = &armies;
+    mCount = 0;
+    // At least twice as many slots as armies, a power of two.
+    size_t slots = 8;
+    int bits = 3;
+    while (slots < 2 * armies.size()) {
+        slots *= 2;
+        ++bits;
+    }
+    mShift = 64 - bits;
+    mSlots.assign(slots, std::pair<uint64_t, uint32_t>(0, kEmpty));
+    for (size_t k = 0; k < armies.size(); ++k) {
+        if (armies[k].mFinished.empty())
+            continue;
+        const uint64_t hash = armies[k].mFinishedHash;
+        size_t slot = SlotOf(hash);
+        while (mSlots[slot].second != kEmpty)
+            slot = (slot + 1) & (slots - 1);
+        mSlots[slot] = std::pair<uint64_t, uint32_t>(hash, static_cast<uint32_t>(k));
+        ++mCount;
+    }
+}
+
+void VHCPIFinishedArmies::Clear()
+{
+    mArmies = nullptr;
+    mCount = 0;
+    mSlots.clear();
+    mShift = 64;
+}
+
+VHCPIArmy* VHCPIFinishedArmies::Find(const std::vector<U2DPoint<long>>& tiles, uint64_t hash) const
+{
+    if (mArmies == nullptr || mCount == 0)
+        return nullptr;
+    // The armies of the hash in the order of their places: the first of the same tiles is taken.
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = SlotOf(hash); mSlots[slot].second != kEmpty; slot = (slot + 1) & mask) {
+        if (mSlots[slot].first != hash)
+            continue;
+        VHCPIArmy& army = (*mArmies)[mSlots[slot].second];
+        if (army.mFinished == tiles && army.mTiles.GetCount() > 0)
+            return &army;
+    }
+    return nullptr;
 }
 
 int64_t VHCPIntelligencePlayerFile::GetWonderCountdown(const VHPlayer* player)

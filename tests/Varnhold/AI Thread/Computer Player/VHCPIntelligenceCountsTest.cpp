@@ -20,6 +20,7 @@
 #include "VHUGGather.h"
 #include "VHVictoryCondition.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassTestSupport.h"
 
 using VHAIPathTest::PathWorld;
 
@@ -34,10 +35,10 @@ constexpr long kTemple = 615;
 constexpr long kShip = 616;
 
 // Player 1's classes: a citizen, three land fighters of two AI kinds and two buildings, the
-// second of category 19, and a ship; a world of land 30 tiles on a side.
+// second of category 19, and a ship; a world of land 30 tiles on a side (or of the side given).
 struct IntelligenceScene
 {
-    IntelligenceScene() : mWorld(VHAIPathTest::Land(30, 30))
+    explicit IntelligenceScene(long side = 30) : mWorld(VHAIPathTest::Land(side, side))
     {
         Configure(mClasses.Unit(kCitizen, 6, true, false), 7, 1, 0);
         Configure(mClasses.Unit(kSpearman, 5, true, false), 2, 20, 5);
@@ -284,7 +285,8 @@ TEST_F(IntelligenceWorld, EachGatheredResourceCountsOnceInItsKind)
     tree->mResourceType = 3;
     field->mResourceType = 0;
     for (VHComplexUnit* const resource : {mine, tree, mine})
-        mWorld.Place(kCitizen, 1, 2, 2)->SetGoal(new VHUGGather(resource, nullptr, false), false, 0);
+        mWorld.Place(kCitizen, 1, 2, 2)
+            ->SetGoal(new VHUGGather(resource, nullptr, false), false, 0);
     mWorld.Place(kSpearman, 1, 4, 4)->SetGoal(new VHUGGather(field, nullptr, false), false, 0);
     mWorld.Place(kCitizen, 1, 6, 6);
     VHCPIntelligencePlayerFile file;
@@ -458,30 +460,40 @@ namespace {
 
 // An army nears a tile as its box's outline point says: in the box, or that point within the
 // distance. Every tile round boxes of a point, a row, a column and a block answers so, the tiles
-// far off too, which are answered without the outline search.
+// far off too, which are answered without the outline search; distances of a square and one
+// more, and boxes at the map's corner and at the largest coordinates answered without the search
+// and past them.
 TEST(IntelligenceArmies, AnArmyIsNearTheTilesItsBoxOutlineReaches)
 {
     const U2DRectangle<long> boxes[] = {U2DRectangle<long>(20, 20, 20, 20),
                                         U2DRectangle<long>(20, 10, 30, 20),
                                         U2DRectangle<long>(30, 20, 20, 10),
-                                        U2DRectangle<long>(31, 12, 27, 17)};
-    VHCPEconomyTest::ExtraClasses classes;
-    const VHUnitClass* const fighter = classes.Unit(700, 5, true, false);
-    for (const int64_t reach : {0, 1, 144, 150}) {
+                                        U2DRectangle<long>(31, 12, 27, 17),
+                                        U2DRectangle<long>(3, 0, 2, 0),
+                                        U2DRectangle<long>(2047, 2040, 2047, 2044),
+                                        U2DRectangle<long>(2050, 2030, 2052, 2046),
+                                        U2DRectangle<long>(1500, 1000, 1013, 1490)};
+    const VHUnitClassRecord record = VHUnitClassTest::Record(700, 5);
+    const VHUnitClass fighterClass(1, &record, nullptr);
+    const VHUnitClass* const fighter = &fighterClass;
+    // The tiles round a box: those of the first boxes' square, and 25 on every side of the others.
+    auto low = [](long edge) { return edge < 100 ? -5L : edge - 25; };
+    auto high = [](long edge) { return edge < 100 ? 55L : edge + 25; };
+    for (const int64_t reach : {0, 1, 2, 4, 5, 25, 26, 144, 145, 150, 169}) {
         for (const U2DRectangle<long>& box : boxes) {
             VHCPIArmy army;
             army.AddAt(fighter, U2DPoint<long>(box.mLeft, box.mBottom), true);
             ASSERT_TRUE(army.HasTiles());
             army.mBox = box;
             army.mNearDistanceSquared = reach;
-            for (long y = -5; y <= 55; ++y) {
-                for (long x = -5; x <= 55; ++x) {
+            for (long y = low(box.mBottom); y <= high(box.mTop); ++y) {
+                for (long x = low(box.mLeft); x <= high(box.mRight); ++x) {
                     const U2DPoint<long> tile(x, y);
-                    const bool near =
-                        box.Contains(tile) ||
-                        VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= reach;
+                    const bool near = box.Contains(tile) ||
+                                      VHAIDistanceSquared(tile, box.GetClosestPoint(tile)) <= reach;
                     ASSERT_EQ(army.IsNearTile(tile), near)
-                        << "tile " << x << " " << y << " reach " << reach;
+                        << "tile " << x << " " << y << " reach " << reach << " box from "
+                        << box.mLeft << " " << box.mBottom;
                 }
             }
         }
@@ -519,8 +531,9 @@ TEST(IntelligenceArmies, AnArmysTilesAndHullAreThoseOfAnAreaOfItsTiles)
                            {{5, 5}, {5, 5}, {6, 5}, {5, 9}, {2, 7}, {6, 5}, {5, 8}},
                            crowd,
                            {{0, 0}, {3, 700}, {9, 1400}, {3, 701}, {0, 0}, {8, 2}}};
-    VHCPEconomyTest::ExtraClasses classes;
-    const VHUnitClass* const fighter = classes.Unit(700, 5, true, false);
+    const VHUnitClassRecord record = VHUnitClassTest::Record(700, 5);
+    const VHUnitClass fighterClass(1, &record, nullptr);
+    const VHUnitClass* const fighter = &fighterClass;
     auto expectArea = [](const VHCPIArmy& army, const Tiles& tiles) {
         VHAIArea area;
         area.Create(tiles);
@@ -625,9 +638,146 @@ TEST(IntelligenceOrder, EntriesAreOrderedByTheirIds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint32_t> order = {99};
-        VHCPOrderByUnitID(c.ids.size(), [&c](size_t k) { return c.ids[k]; }, order);
+        VHCPOrderByUnitID(
+            c.ids.size(), [&c](size_t k) { return c.ids[k]; }, order);
         EXPECT_EQ(order, c.order);
     }
 }
 
 } // namespace
+
+namespace {
+
+// The armies as a walk over every army gives them: the player's land fighters join in id order,
+// each one near the armies the walk finds from the last army to the first; one near several joins
+// them into the one of most influence (of equals the earliest), the others go; then each army is
+// finished, from the last to the first.
+std::vector<VHCPIArmy> WalkArmies(const VHPlayer* player)
+{
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(player, units);
+    std::vector<VHCPIArmy> armies;
+    for (const VHComplexUnit* unit : units) {
+        const long type = unit->mUnitClass != nullptr ? unit->mUnitClass->mUnitType : 0;
+        if (unit->mHitPoints < 1 || (type != kSpearman && type != kArcher && type != kScout))
+            continue;
+        std::vector<size_t> near;
+        for (size_t k = armies.size(); k-- > 0;) {
+            if (armies[k].IsNear(unit))
+                near.push_back(k);
+        }
+        if (near.empty()) {
+            armies.emplace_back().AddUnit(unit);
+            continue;
+        }
+        size_t main = near.front();
+        for (const size_t k : near) {
+            if (armies[k].mInfluence > armies[main].mInfluence ||
+                (armies[k].mInfluence == armies[main].mInfluence && k < main))
+                main = k;
+        }
+        for (const size_t k : near) {
+            if (k != main)
+                armies[main].Merge(armies[k]);
+        }
+        armies[main].AddUnit(unit);
+        for (const size_t k : near) {
+            if (k != main)
+                armies.erase(armies.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+    }
+    for (auto army = armies.rbegin(); army != armies.rend(); ++army)
+        army->Finish();
+    return armies;
+}
+
+struct SquadLayout
+{
+    const char* mName;
+    // Squads of 3 by 2 fighters, this many on a side, this far apart.
+    long mSquadsPerSide;
+    long mSpacing;
+    // Fighters placed after the squads halfway between two squads of a row, in every row of
+    // this step (0: none): they join the two squads and, along a row, the row's squads.
+    long mBridgeRows;
+    // Fighters on drawn tiles after the squads, and the one of them that stands off the map
+    // (0: none), which leaves an army without tiles that every later fighter joins.
+    long mCrowd;
+    long mOffMap;
+};
+
+} // namespace
+
+// Over many squads of mixed fighters (of three influences) that stay apart, that later fighters
+// join row by row, or that a crowd joins (one of it off the map), a file's armies are those of a
+// walk over every army: the same boxes, influences, tiles, centres and strengths in the same
+// order, whether the file is fresh or updated again.
+TEST(IntelligenceArmies, ManySquadsJoinAsAWalkOverEveryArmyJoinsThem)
+{
+    const SquadLayout layouts[] = {
+        {"squads apart", 6, 17, 0, 0, 0},
+        {"every row bridged", 5, 20, 1, 0, 0},
+        {"every other row bridged", 6, 18, 2, 0, 0},
+        {"a crowd joins them", 5, 22, 0, 200, 0},
+        {"a crowd with a fighter off the map", 5, 22, 3, 120, 40},
+        {"squads within reach of each other", 8, 14, 0, 0, 0},
+    };
+    for (const SquadLayout& layout : layouts) {
+        SCOPED_TRACE(layout.mName);
+        IntelligenceScene scene(120);
+        SetInfluences(2, 5, 3);
+        PathWorld& world = scene.mWorld;
+        const long classes[] = {kSpearman, kArcher, kScout};
+        long placed = 0;
+        // The classes in an uneven cycle, so that the squads differ in influence.
+        auto place = [&](long column, long row) {
+            const long unitClass = classes[placed * 7 / 5 % 3];
+            ++placed;
+            return world.Place(unitClass, 1, column, row);
+        };
+        for (long squad = 0; squad < layout.mSquadsPerSide * layout.mSquadsPerSide; ++squad) {
+            const long left = 2 + squad % layout.mSquadsPerSide * layout.mSpacing;
+            const long top = 2 + squad / layout.mSquadsPerSide * layout.mSpacing;
+            for (long k = 0; k < 6; ++k)
+                place(left + k % 3, top + k / 3);
+        }
+        for (long row = 0; layout.mBridgeRows > 0 && row < layout.mSquadsPerSide;
+             row += layout.mBridgeRows) {
+            for (long column = 0; column + 1 < layout.mSquadsPerSide; ++column)
+                place(2 + column * layout.mSpacing + 1 + layout.mSpacing / 2,
+                      2 + row * layout.mSpacing);
+        }
+        VHComplexUnit* away = nullptr;
+        for (long k = 0; k < layout.mCrowd; ++k) {
+            // Distinct tiles of the 110 by 110 square: 7919 is prime to its 12100 tiles.
+            const long cell = (k + 1) * 7919 % 12100;
+            VHComplexUnit* const unit = place(cell % 110 + 1, cell / 110 + 1);
+            if (layout.mOffMap > 0 && k == layout.mOffMap)
+                away = unit;
+        }
+        const auto column = away != nullptr ? away->mTileX : 0;
+        if (away != nullptr)
+            away->mTileX = -10000;
+        const std::vector<VHCPIArmy> walked = WalkArmies(world.mPlayers[1]);
+        VHCPIntelligencePlayerFile kept;
+        kept.Update(world.mPlayers[1]);
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "updated again" : "fresh");
+            if (again)
+                kept.Update(world.mPlayers[1]);
+            ASSERT_EQ(kept.mArmies.size(), walked.size());
+            for (size_t k = 0; k < walked.size(); ++k) {
+                SCOPED_TRACE(testing::Message() << "army " << k);
+                const VHCPIArmy& a = kept.mArmies[k];
+                const VHCPIArmy& b = walked[k];
+                EXPECT_EQ(a.mBox, b.mBox);
+                EXPECT_EQ(a.mInfluence, b.mInfluence);
+                EXPECT_EQ(a.mStrength, b.mStrength);
+                EXPECT_EQ(a.mCenter, b.mCenter);
+                ExpectSameArea(a, b);
+            }
+        }
+        if (away != nullptr)
+            away->mTileX = column;
+    }
+}
