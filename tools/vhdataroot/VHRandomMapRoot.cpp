@@ -44,7 +44,7 @@ std::string PlayerUnit()
 // Grass tufts yield nothing and block nothing: they only decorate.
 std::string Decoration()
 {
-    return "  mCategory: 1\n  mHitPoints: 1\n  mIsGaiaPlaceable: 1\n";
+    return "  mCategory: 1\n  mHitPoints: 1\n  mIsGaiaPlaceable: 1\n  mIsDecoration: 1\n";
 }
 // The demo's model of a kind: trees show its tree, the deposits its gold mine.
 std::string Figure(const char* figure)
@@ -81,9 +81,11 @@ const std::vector<Class>& Classes()
         {107, "Wild Deer", 1, Animal(17)},
         {108, "Wild Boar", 1, Animal(17)},
         {109, "Start Town Center", 4, PlayerUnit()},
-        {110, "Scout Rider", 1, PlayerUnit()},
-        {111, "Stone Wall", 1, PlayerUnit()},
-        {112, "Lookout Tower", 2, PlayerUnit()},
+        // Rows that no other part of the root claims: the demo's sea transports take 110 to
+        // 114, and a root with both keeps its transports and the grass's decoration.
+        {115, "Scout Rider", 1, PlayerUnit()},
+        {116, "Stone Wall", 1, PlayerUnit()},
+        {117, "Lookout Tower", 2, PlayerUnit()},
         {kGrassTuft, "Grass Tuft", 1, Decoration()},
     };
     return classes;

@@ -38,7 +38,7 @@ constexpr long kBerryBush = 55;
 constexpr long kFishSchool = 315;
 constexpr long kIronDeposit = 224;
 // The decoration that grass grows.
-constexpr long kGrassTuft = 113;
+constexpr long kGrassTuft = 118;
 
 // A terrain texture scripts may name: its name, whether it is water, and the chance in percent
 // of a decoration on a tile painted with it.
