@@ -310,16 +310,22 @@ void VHCPWallManager::Update(unsigned long now)
     }
     // A foundation of the wall being built that was destroyed before it was raised (an
     // abandoned site the build manager gives up) stays in the world without hit points and
-    // never comes to UnitLost: the wall is given up as for any lost piece of its line, so that
-    // the manager does not wait for it, and hold back every later wall, for ever.
-    if (std::any_of(mFoundations.begin(), mFoundations.end(),
-                    [](const VHComplexUnit* foundation) { return foundation->mHitPoints < 1; })) {
-        VHCPDebugOut("VHCPWallManager::Update  %zu foundations of the wall given up, one "
-                     "destroyed, at time %ld\n",
-                     mFoundations.size(), static_cast<long>(time));
-        for (VHComplexUnit* const foundation : mFoundations)
-            foundation->Release();
-        mFoundations.clear();
+    // never comes to UnitLost, nor to AddGates: it leaves the wall, whose other pieces go on
+    // being raised, so that the manager does not wait for it, and hold back every later wall,
+    // for ever. When it was the last one, the gate goes into the pieces that stand.
+    const size_t before = mFoundations.size();
+    for (size_t k = mFoundations.size(); k-- > 0;) {
+        if (mFoundations[k]->mHitPoints >= 1)
+            continue;
+        mFoundations[k]->Release();
+        mFoundations.erase(mFoundations.begin() + static_cast<long>(k));
+    }
+    if (mFoundations.size() != before) {
+        VHCPDebugOut("VHCPWallManager::Update  %zu foundations of the wall destroyed, %zu left, "
+                     "at time %ld\n",
+                     before - mFoundations.size(), mFoundations.size(), static_cast<long>(time));
+        if (mFoundations.empty())
+            FitGate();
     }
     if (!mPlayer->mCanBuildRepair || !mFoundations.empty() || time < mNextTime)
         return;
@@ -501,8 +507,12 @@ void VHCPWallManager::AddGates(VHComplexUnit* unit)
         return;
     mFoundations.erase(found);
     unit->Release();
-    if (!mFoundations.empty())
-        return;
+    if (mFoundations.empty())
+        FitGate();
+}
+
+void VHCPWallManager::FitGate()
+{
     std::vector<U2DPoint<long>> line;
     VHGetWallLine(mRunStart, mRunEnd, line);
     if (!line.empty()) {

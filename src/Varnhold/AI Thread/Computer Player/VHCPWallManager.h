@@ -61,7 +61,7 @@ public:
     // A replaced foundation is replaced in the list of the wall being built.
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
     // A finished building: a capitol or town centre gets its plans queued; the last finished
-    // foundation of the wall being built gets the gate.
+    // foundation of the wall being built gets the gate (FitGate).
     void AddGates(VHComplexUnit* unit);
     // Queues one plan per enemy with a centre for the town, the nearest enemy served first.
     void AddWalls(VHComplexUnit* town);
@@ -171,6 +171,10 @@ public:
 private:
     void Requeue();
     void RemovePlansFor(const VHComplexUnit* town);
+    // The wall's last foundation is gone (finished or destroyed): a gate of the player's gate
+    // class into the standing piece nearest the line's middle that takes one, else the middle
+    // as the gate tile; the run ends.
+    void FitGate();
     // Where a builder of the plan's wall must be able to work: the first tile with a path area of
     // the town's region on the rings around the town (as far as its size and one more), else the
     // town's own tile. A tile next to the town, not a drawn point of the region: the town's own

@@ -276,28 +276,54 @@ TEST(WallManager, ALostPieceGivesTheWallUpOrIsRebuilt)
 }
 
 // A foundation of the wall being built destroyed before it was raised stays in the world
-// without hit points: the next update gives the wall up, as for a lost piece of its line, and
-// the manager is free for its next wall; while all stand they are kept.
-TEST(WallManager, ADestroyedFoundationGivesTheWallUp)
+// without hit points and never comes to AddGates: the next update takes it out of the wall and
+// keeps the others while they stand; when the last foundation is gone, finished or destroyed,
+// the gate tile settles (the middle of the line: no gate fits here) and the run ends, so the
+// manager is free for its next wall.
+TEST(WallManager, ADestroyedFoundationLeavesTheWallWhoseRestGetsTheGate)
 {
-    WallWorld world(VHAIPathTest::Land(20, 20));
-    VHCPWallManager& wall = *world.mWall;
-    wall.mRunStart = world.mWorld.Tile(4, 8);
-    wall.mRunEnd = world.mWorld.Tile(12, 8);
-    std::vector<VHComplexUnit*> pieces;
-    for (const long column : {4L, 5L}) {
-        VHComplexUnit* const piece = world.mWorld.PlaceFor(world.mPlayer, kWallClass, column, 8);
-        piece->SetHitPoints(1);
-        piece->Reference();
-        wall.mFoundations.push_back(piece);
-        pieces.push_back(piece);
+    struct Case
+    {
+        const char* mName;
+        bool mOtherFinishedFirst;
+    };
+    for (const Case c :
+         {Case{"the other finished after", false}, Case{"the other finished before", true}}) {
+        SCOPED_TRACE(c.mName);
+        WallWorld world(VHAIPathTest::Land(20, 20));
+        VHCPWallManager& wall = *world.mWall;
+        const U2DPoint<long> start = world.mWorld.Tile(4, 8);
+        const U2DPoint<long> end = world.mWorld.Tile(12, 8);
+        wall.mRunStart = start;
+        wall.mRunEnd = end;
+        std::vector<VHComplexUnit*> pieces;
+        for (const long column : {4L, 5L}) {
+            VHComplexUnit* const piece =
+                world.mWorld.PlaceFor(world.mPlayer, kWallClass, column, 8);
+            piece->SetHitPoints(1);
+            piece->Reference();
+            wall.mFoundations.push_back(piece);
+            pieces.push_back(piece);
+        }
+        wall.Update(1000);
+        EXPECT_EQ(wall.mFoundations.size(), 2u);
+        if (c.mOtherFinishedFirst)
+            wall.AddGates(pieces[0]);
+        pieces[1]->Kill(false, false, false);
+        ASSERT_LT(pieces[1]->mHitPoints, 1);
+        wall.Update(2000);
+        if (!c.mOtherFinishedFirst) {
+            ASSERT_EQ(wall.mFoundations.size(), 1u);
+            EXPECT_EQ(wall.mFoundations[0], pieces[0]);
+            EXPECT_EQ(wall.mGateTile, U2DPoint<long>(0, 0));
+            wall.AddGates(pieces[0]);
+        }
+        EXPECT_TRUE(wall.mFoundations.empty());
+        std::vector<U2DPoint<long>> line;
+        VHGetWallLine(start, end, line);
+        EXPECT_EQ(wall.mGateTile, line[line.size() / 2]);
+        EXPECT_EQ(wall.mRunStart, U2DPoint<long>(0, 0));
     }
-    wall.Update(1000);
-    EXPECT_EQ(wall.mFoundations.size(), 2u);
-    pieces[1]->Kill(false, false, false);
-    ASSERT_LT(pieces[1]->mHitPoints, 1);
-    wall.Update(2000);
-    EXPECT_TRUE(wall.mFoundations.empty());
 }
 
 // A stretch across the route: with a gap of seven open tiles in the band of cliffs the wall
