@@ -172,8 +172,10 @@ public:
     long Restore(unsigned long, unsigned long);
     // The clocks of a block read and not restored (differences from the game time at saving)
     // become game times again from now, as Restore makes them; one overdue at saving is due at
-    // once. The running state a save keeps behind its block takes its clocks this way.
-    void TakeSavedClocks(const VHCPResourceManager& loaded);
+    // once. The running state a save keeps behind its block takes its clocks this way. With
+    // `keepOverdue` an overdue clock keeps its time in the past, so that a state saved and taken
+    // back at once (a failed load putting the state before it back) is the same to the byte.
+    void TakeSavedClocks(const VHCPResourceManager& loaded, bool keepOverdue = false);
     // The bytes of the block as it would be written now.
     size_t SavedBytes() const;
     // The block written at `at` (SavedBytes of room), and read from bytes a Check passed; each

@@ -210,11 +210,14 @@ namespace {
 
 // A difference from the game time saved as signed 32 bits made a game time again; one overdue at
 // saving is due at once.
-uint64_t DueTime(uint64_t difference)
+uint64_t DueTime(uint64_t difference, bool keepOverdue = false)
 {
-    return VHSimulation().GetGameTime() +
-           static_cast<uint64_t>(
-               std::max<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(difference)), 0));
+    const int64_t signedDifference = static_cast<int32_t>(static_cast<uint32_t>(difference));
+    const uint64_t now = VHSimulation().GetGameTime();
+    // Kept overdue, the clock's low 32 bits (all a save writes of it) come back exactly.
+    if (keepOverdue)
+        return now + static_cast<uint64_t>(signedDifference);
+    return now + static_cast<uint64_t>(std::max<int64_t>(signedDifference, 0));
 }
 
 } // namespace
@@ -243,12 +246,12 @@ long VHCPResourceManager::Restore(unsigned long, unsigned long)
     return 0;
 }
 
-void VHCPResourceManager::TakeSavedClocks(const VHCPResourceManager& loaded)
+void VHCPResourceManager::TakeSavedClocks(const VHCPResourceManager& loaded, bool keepOverdue)
 {
-    mSpareTime = DueTime(loaded.mSpareTime);
-    mNextWantedTime = DueTime(loaded.mNextWantedTime);
-    mNextAssignTime = DueTime(loaded.mNextAssignTime);
-    mNextRequeueTime = DueTime(loaded.mNextRequeueTime);
+    mSpareTime = DueTime(loaded.mSpareTime, keepOverdue);
+    mNextWantedTime = DueTime(loaded.mNextWantedTime, keepOverdue);
+    mNextAssignTime = DueTime(loaded.mNextAssignTime, keepOverdue);
+    mNextRequeueTime = DueTime(loaded.mNextRequeueTime, keepOverdue);
 }
 
 void VHCPResourceManager::RestoreGatherers()

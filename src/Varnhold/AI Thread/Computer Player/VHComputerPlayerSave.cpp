@@ -405,7 +405,7 @@ ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBy
     ownResources.mStarted = resources.mStarted;
     // Its clocks were saved as differences from the game time: a loaded game assigns, requeues
     // and counts its wanted gatherers when the saving game went on to.
-    ownResources.TakeSavedClocks(resources);
+    ownResources.TakeSavedClocks(resources, sPuttingBack);
     // The driver takes its rotation back when it collects the loaded game's computer players.
     gArtificialIntelligence.NoteLoadedRotation(static_cast<uint32_t>(values[9]),
                                                static_cast<uint32_t>(values[10]));

@@ -4,7 +4,9 @@
 
 #include "FSMemoryFile.h"
 #include "VHArtificialIntelligence.h"
+#include "VHCPAttackCommander.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPCombatManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPResourceManager.h"
 #include "VHCPTestSupport.h"
@@ -145,6 +147,43 @@ TEST(VHComputerPlayerSave, TheRunningStateGivesTheResourceClocksBackAsGameTimes)
     EXPECT_EQ(clocks.mNextAssignTime, 40050u);
     // One overdue at saving is due at once.
     EXPECT_EQ(clocks.mNextRequeueTime, 30000u);
+}
+
+// A running state whose attack groups' part cannot be read puts back the state it found, to the
+// byte: a clock overdue then stays overdue (it was once made due now, so a failed load changed it).
+TEST(VHComputerPlayerSave, ARunningStateWhoseAttackPartFailsLeavesAnOverdueClockAsItWas)
+{
+    VHCPTest::Behaviors rows;
+    VHCPTest::World world("");
+    VHCPTest::ScriptedSimulation simulation;
+    simulation.mTime = 30000;
+    VHComputerPlayer player(UWideString("cp"), 2);
+    DropTree(player);
+    VHCPResourceManager& gathering = *player.GetCivilizationManager()->GetResourceManager();
+    gathering.mSpareTime = 50000;
+    gathering.mNextRequeueTime = 29000;
+    FSMemoryFile before(0, true, 4096);
+    ASSERT_EQ(player.SaveRunningState(before), keseOK);
+
+    VHComputerPlayer other(UWideString("other"), 2);
+    DropTree(other);
+    FSMemoryFile otherState(0, true, 4096);
+    ASSERT_EQ(other.SaveRunningState(otherState), keseOK);
+    FSMemoryFile attackPart(0, true, 4096);
+    ASSERT_EQ(other.GetCombatManager()->GetAttackCommander()->SaveRunning(attackPart), keseOK);
+    // The attack groups' part names one group where the player has none.
+    std::vector<unsigned char> bytes = Bytes(otherState);
+    ASSERT_GE(bytes.size(), Bytes(attackPart).size() + 4);
+    bytes[bytes.size() - Bytes(attackPart).size()] = 1;
+    FSMemoryFile damaged(0, true, 4096);
+    unsigned long written = 0;
+    damaged.Write(bytes.data(), static_cast<unsigned long>(bytes.size()), written);
+    damaged.SetPosition(0, 0, false);
+    EXPECT_NE(player.LoadRunningState(damaged, nullptr, 0), keseOK);
+    FSMemoryFile after(0, true, 4096);
+    ASSERT_EQ(player.SaveRunningState(after), keseOK);
+    EXPECT_EQ(Bytes(after), Bytes(before));
+    EXPECT_EQ(gathering.mNextRequeueTime, 29000u);
 }
 
 TEST(VHComputerPlayerSave, ACutBlockIsRefusedAndLeavesTheTurnState)
