@@ -91,6 +91,9 @@ VHCPAttackSubGroupUnit::VHCPAttackSubGroupUnit(VHComplexUnit* unit, VHCPAttackSu
 {
     Hold(unit);
     mUnit = unit;
+    // A new member draws its personality from the simulation's generator (every kind draws by
+    // this base rule); a member made for loading keeps what it reads.
+    VHCPAttackSubGroupUnit::RandomizePersonality();
 }
 
 VHCPAttackSubGroupUnit::VHCPAttackSubGroupUnit(VHCPAttackSubGroup* subGroup) : mSubGroup(subGroup)

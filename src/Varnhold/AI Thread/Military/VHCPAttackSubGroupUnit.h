@@ -62,8 +62,8 @@ public:
     virtual void Virtual18();
     virtual void Flee();
     // Draws the four personality values from the simulation's generator by the class's attack and
-    // melee and calamity marks, the unit's current speed and area effect and its kills. A new
-    // member keeps 0.5 for each until it is called.
+    // melee and calamity marks, the unit's current speed and area effect and its kills. A member
+    // made with its unit draws them at once; one made for loading keeps 0.5 until it loads.
     virtual void RandomizePersonality();
     virtual float GetTargetWeight(VHCPASTargetUnit* target);
     virtual void SetState(int64_t state, unsigned long now);

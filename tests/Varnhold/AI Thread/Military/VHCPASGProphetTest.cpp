@@ -86,6 +86,8 @@ TEST_F(Prophets, TheAreaScoresFollowTheirTables)
     Target(kBuilding, 26, 20);
     // The plague aims at ranged units when no target stands in a cluster of its set.
     Target(kRanged, 28, 20);
+    // The prophet drew its personality when it was made: only the analysers' draws count here.
+    mDraws.mBounds.clear();
     const Case cases[] = {{kHurricane, 0.8f, 0.8f * 0.28f * 3.0f},
                           {kPlague, 0.5f, 0.5f * (1.0f + 0.055f * 2.0f)},
                           {kFire, 0.9f, 0.9f}};

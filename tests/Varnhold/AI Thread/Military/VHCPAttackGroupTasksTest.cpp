@@ -162,7 +162,15 @@ TEST_F(SubgroupTasks,
         2);
     // Air subgroups strike a target place whatever the water; without one they guard their
     // continent as the defence commander tells them.
-    VHCPASGAir* const air = New<VHCPASGAir>(2, VHCPMilitaryTest::kPlane, 4, 4);
+    // The plane's member draws its personality when it is made; the guard's draws go on from
+    // the plane's placing, as they would with the member made beforehand.
+    VHComplexUnit* const plane = mWorld.PlaceFor(mPlayer, VHCPMilitaryTest::kPlane, 4, 4);
+    const uint32_t placed = mWorld.mSimulation.mRandom.mState;
+    auto* const air = new VHCPASGAir(mGroup, 2);
+    mGroup->AddSubGroup(air);
+    air->AddUnit(plane);
+    air->mGatherPoint.mPoint = mWorld.Tile(4, 4);
+    mWorld.mSimulation.mRandom.mState = placed;
     mGroup->AssignTask(air);
     EXPECT_EQ(air->mTask.mKind, kVHCPTaskGoTo);
     ExpectGuardsItsContinent(air->mTask, {4, 4});

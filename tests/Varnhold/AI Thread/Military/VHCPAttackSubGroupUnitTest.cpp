@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "VHCPMilitaryTestSupport.h"
 #include "VHUnitClassUpgrade.h"
@@ -164,29 +165,109 @@ TEST_F(Members, EachKindOfUnitDrawsItsPersonalityWithinItsBounds)
     }
 }
 
-// The personality comes from the simulation's generator: from the same state two members of one
-// class draw the same values, and the generator moves on.
+// The personality comes from the simulation's generator when a member is made: from the same
+// state two members of one class draw the same values, and the generator moves on; a member made
+// for loading draws nothing and keeps 0.5 until it loads.
 TEST_F(Members, ThePersonalityIsDrawnFromTheSimulationsGenerator)
 {
     mSubGroup = NewLand();
-    mSubGroup->AddUnit(Own(kMelee, 2, 10));
-    mSubGroup->AddUnit(Own(kMelee, 4, 10));
-    for (const VHCPAttackSubGroupUnit* const member : mSubGroup->mUnits) {
-        for (const float value : member->mPersonality)
-            EXPECT_EQ(value, 0.5f);
-    }
-    float drawn[2][4] = {};
-    for (int k = 0; k < 2; ++k) {
-        VHCPAttackSubGroupUnit* const member = mSubGroup->mUnits[static_cast<size_t>(k)];
+    VHComplexUnit* const units[2] = {Own(kMelee, 2, 10), Own(kMelee, 4, 10)};
+    for (VHComplexUnit* const unit : units) {
         mWorld.mSimulation.mRandom.mState = 4711;
-        member->RandomizePersonality();
-        std::copy(std::begin(member->mPersonality), std::end(member->mPersonality), drawn[k]);
+        mSubGroup->AddUnit(unit);
         EXPECT_NE(mWorld.mSimulation.mRandom.mState, 4711u);
     }
+    ASSERT_EQ(mSubGroup->mUnits.size(), 2u);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(drawn[0][k], drawn[1][k]) << k;
-        EXPECT_NE(drawn[0][k], 0.5f) << k;
+        EXPECT_EQ(mSubGroup->mUnits[0]->mPersonality[k], mSubGroup->mUnits[1]->mPersonality[k])
+            << k;
+        EXPECT_NE(mSubGroup->mUnits[0]->mPersonality[k], 0.5f) << k;
     }
+    // Drawn again from the same state, the values are those drawn when the member was made.
+    VHCPAttackSubGroupUnit* const member = mSubGroup->mUnits[0];
+    float made[4] = {};
+    std::copy(std::begin(member->mPersonality), std::end(member->mPersonality), made);
+    mWorld.mSimulation.mRandom.mState = 4711;
+    member->RandomizePersonality();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(member->mPersonality[k], made[k]) << k;
+
+    mWorld.mSimulation.mRandom.mState = 4711;
+    VHCPAttackSubGroupUnit* const loading = new VHCPAttackSubGroupUnit(mSubGroup);
+    EXPECT_EQ(mWorld.mSimulation.mRandom.mState, 4711u);
+    for (const float value : loading->mPersonality)
+        EXPECT_EQ(value, 0.5f);
+    loading->Dereference();
+}
+
+// Every kind is made through the one constructor that draws: a member made with a melee unit,
+// whatever its kind number, moves the generator exactly as one draw does, and its values are
+// those of the melee rule (the fourth from 0.01 to 0.1, courage from 0.75 up).
+TEST_F(Members, AMemberOfEveryKindMadeWithItsUnitDrawsItsPersonalityOnceByItsClass)
+{
+    mSubGroup = NewLand();
+    VHComplexUnit* const unit = Own(kMelee, 2, 10);
+    // The fixture's soldier, marked melee and no caster.
+    VHUnitClass* const unitClass = unit->mUnitClass;
+    const bool melee = unitClass->mIsMelee;
+    const bool caster = unitClass->mHasCalamityCommand;
+    unitClass->mIsMelee = true;
+    unitClass->mHasCalamityCommand = false;
+    ASSERT_NE(unitClass->mAttack, 0);
+    VHCPAttackSubGroupUnit* const plain = new VHCPAttackSubGroupUnit(mSubGroup);
+    plain->mUnit = unit;
+    mWorld.mSimulation.mRandom.mState = 4711;
+    plain->RandomizePersonality();
+    const uint32_t once = mWorld.mSimulation.mRandom.mState;
+    plain->mUnit = nullptr;
+    for (int64_t kind = 0; kind <= 11; ++kind) {
+        SCOPED_TRACE(kind);
+        mWorld.mSimulation.mRandom.mState = 4711;
+        VHCPAttackSubGroupUnit* const member = VHCPCreateSubGroupUnitOfKind(unit, mSubGroup, kind);
+        EXPECT_EQ(mWorld.mSimulation.mRandom.mState, once);
+        EXPECT_EQ(member->mKind, kind);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(member->mPersonality[k], plain->mPersonality[k]) << k;
+        const float* const value = member->mPersonality;
+        EXPECT_GE(value[VHCPAttackSubGroupUnit::kTraitD], 0.01f);
+        EXPECT_LE(value[VHCPAttackSubGroupUnit::kTraitD], 0.1f);
+        EXPECT_GE(value[VHCPAttackSubGroupUnit::kTraitC], 0.45f);
+        EXPECT_LE(value[VHCPAttackSubGroupUnit::kTraitC], 0.95f);
+        EXPECT_GE(value[VHCPAttackSubGroupUnit::kCourage], 0.75f);
+        EXPECT_GE(value[VHCPAttackSubGroupUnit::kPriority], 0.45f);
+        member->Dereference();
+    }
+    plain->Dereference();
+    unitClass->mIsMelee = melee;
+    unitClass->mHasCalamityCommand = caster;
+}
+
+// A member read back from its subgroup's record keeps the personality drawn when it was made and
+// draws nothing, neither when it is made for loading nor when it is loaded and restored.
+TEST_F(Members, ALoadedMemberKeepsItsSavedPersonalityAndDrawsNothing)
+{
+    mSubGroup = NewLand();
+    mSubGroup->AddUnit(Own(kMelee, 2, 10));
+    mSubGroup->AddUnit(Own(kRanged, 4, 10));
+    ASSERT_EQ(mSubGroup->mUnits.size(), 2u);
+    const Bytes saved = Saved(*mSubGroup);
+    VHCPAttackSubGroup* const loaded = NewLand();
+    mWorld.mSimulation.mRandom.mState = 4711;
+    std::unique_ptr<FSMemoryFile> in(Reading(saved));
+    ASSERT_EQ(loaded->Load(0, 231, *in), keseOK);
+    ASSERT_EQ(loaded->Restore(0, 231), 0);
+    EXPECT_EQ(mWorld.mSimulation.mRandom.mState, 4711u);
+    ASSERT_EQ(loaded->mUnits.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(loaded->mUnits[i]->mUnit, mSubGroup->mUnits[i]->mUnit);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NE(mSubGroup->mUnits[i]->mPersonality[k], 0.5f) << k;
+            EXPECT_EQ(loaded->mUnits[i]->mPersonality[k], mSubGroup->mUnits[i]->mPersonality[k])
+                << k;
+        }
+    }
+    EXPECT_EQ(Saved(*loaded), saved);
 }
 
 } // namespace
