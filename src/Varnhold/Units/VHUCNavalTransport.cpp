@@ -146,7 +146,9 @@ void VHUCNavalTransport::FindUnloadTiles(VHComplexUnit* transport, const U2DPoin
     if (transport == nullptr)
         return;
     const U2DPoint<long> own = UnitTile(transport);
-    FindShoreTile(transport, own, tile, own, true, shore);
+    // The coast nearest the wanted tile among those of the water the transport sails: the
+    // coast nearest the transport itself can lie across the whole island from it.
+    FindShoreTile(transport, own, tile, tile, true, shore);
     landing = shore;
     FindLandingTile(transport, shore, tile, landing);
     VHComplexUnit* const first = transport->mCargo.empty() ? nullptr : transport->mCargo.front();
