@@ -2489,13 +2489,17 @@ bool WriteThreeKinds(const std::string& folder, std::string& error)
         }
     }
     // The citizens quarry stone, pick berries and hunt as they dig gold, and reach the quarries,
-    // deposits and bushes as they reach the gold mine: within their radii.
+    // deposits and bushes within their radii. A random map sets a deposit of two tiles down at
+    // the centre of its first tile, so that its footprint reaches a tile further east and north:
+    // with a radius of 3 every free spot beside it, the corners' too, lies within reach (at most
+    // 2.3 from that centre, against 2.36 for a citizen of radius 0.25). With 2 the free spots
+    // lay out of reach, and a citizen whose path ended at one stopped idle there.
     for (const char* const gatherer : {"citizen", "settler"})
         AddRowFields(table, gatherer,
                      "  mStoneGatherTime: 200\n  mForageGatherTime: 200\n  mHuntGatherTime: 200\n");
-    for (const auto& [name, radius] : {std::pair<const char*, const char*>{"Stone Quarry", "2"},
-                                       {"Gold Deposit", "2"},
-                                       {"Iron Deposit", "2"},
+    for (const auto& [name, radius] : {std::pair<const char*, const char*>{"Stone Quarry", "3"},
+                                       {"Gold Deposit", "3"},
+                                       {"Iron Deposit", "3"},
                                        {"Berry Bush", "1"}})
         AddRowFields(table, name, "  mInnerCollisionSphere: " + std::string(radius) + "\n");
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&

@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "VHDbDataRoot.h"
+#include "VHDemoRoot.h"
+#include "VHRandomMapRoot.h"
 #include "VHUCBasicCitizen.h"
 #include "VHUUGathering.h"
 #include "VHUUVisibility.h"
@@ -444,6 +448,81 @@ TEST_F(VHUGGatherTest, TheSpotBesideATreeLiesOnTheSideThatFacesIt)
         EXPECT_TRUE(VHIsWithinReachOf(spot, mCitizen, mTree)) << c.mName;
         if (blocker != nullptr)
             blocker->Kill(false, false, false);
+    }
+}
+
+// The class table of the random maps' root with the three kinds, as their games write it.
+std::string RandomMapsClassTable()
+{
+    VHDbDataRoot::Folder root;
+    std::string error;
+    for (bool (*const write)(const std::string&, std::string&) :
+         {&VHDemoRoot::WriteDemoRoot, &VHRandomMapRoot::WriteRandomMaps,
+          &VHDemoRoot::WriteThreeKinds})
+        EXPECT_TRUE(write(root.mNative, error)) << error;
+    std::string table;
+    EXPECT_TRUE(VHRandomMapRoot::ReadFile(
+        std::filesystem::path(root.mNative) / "Data" / "db" / "dbobjects.yaml", table, error))
+        << error;
+    return table;
+}
+
+// The radius that the table's row of the named class gives; 0 without one.
+float RadiusOf(const std::string& table, const char* name)
+{
+    const std::string key = "\n  mInnerCollisionSphere: ";
+    const std::size_t row = table.find("- mName: " + std::string(name) + "\n");
+    const std::size_t end = row == std::string::npos ? row : table.find("\n- mName: ", row);
+    const std::size_t field = row == std::string::npos ? row : table.find(key, row);
+    if (field == std::string::npos || field > end)
+        return 0.0f;
+    return std::strtof(table.c_str() + field + key.size(), nullptr);
+}
+
+// A deposit of two tiles stands at the centre of its first tile, as the random maps set it down,
+// and its footprint reaches one tile further east and north. Whichever side a citizen (of the
+// random maps' radius, 0.25) comes from, the free spot beside the footprint that it takes lies
+// within its gather reach with the radius that the random maps' root gives the stone quarry and
+// the deposits: a path to a spot out of reach ends short of the resource, and the citizen drops
+// its gathering there.
+TEST_F(VHUGGatherTest, ASpotOnEverySideOfATwoTileDepositOfTheRandomMapsIsWithinReach)
+{
+    struct Side
+    {
+        const char* mName;
+        float mX;
+        float mY;
+    } const sides[] = {
+        {"west", 1.5f, 18.5f},       {"south-west", 1.5f, 15.5f}, {"south", 4.5f, 15.5f},
+        {"south-east", 8.5f, 15.5f}, {"east", 8.5f, 19.0f},       {"north-east", 8.5f, 22.5f},
+        {"north", 5.0f, 22.5f},      {"north-west", 1.5f, 22.5f},
+    };
+    const std::string table = RandomMapsClassTable();
+    // The fixture's tree class stands for the deposits: a resource of two tiles that blocks them.
+    VHUnitClass* const deposit = FixtureClasses::Get(kFixtureTree);
+    deposit->mTileSize = 2;
+    deposit->mIsObstacle = true;
+    deposit->mBlocksTile = true;
+    deposit->mIsFarmResource = false;
+    mCitizen->mUnitClass->mInnerCollisionSphere = 0.25f;
+    VHUnit* const mine = mWorld.MakeSimple(kFixtureTree, 0, 4, 18);
+    GE3DPoint at;
+    mine->GetPosition(at);
+    ASSERT_EQ(at.x, 4.5f);
+    ASSERT_EQ(at.y, 18.5f);
+    for (const char* const name : {"Stone Quarry", "Gold Deposit", "Iron Deposit"}) {
+        SCOPED_TRACE(name);
+        deposit->mInnerCollisionSphere = RadiusOf(table, name);
+        ASSERT_GT(deposit->mInnerCollisionSphere, 0.0f);
+        for (const Side& side : sides) {
+            SCOPED_TRACE(side.mName);
+            Place(mCitizen, side.mX, side.mY);
+            GE3DPoint spot;
+            ASSERT_TRUE(VHFindResourceSpot(mCitizen, mine, spot));
+            EXPECT_TRUE(VHIsWithinReachOf(spot, mCitizen, mine))
+                << "the spot (" << spot.x << ", " << spot.y << "), radius "
+                << deposit->mInnerCollisionSphere;
+        }
     }
 }
 
