@@ -64,10 +64,14 @@ public:
     void SaveAt(unsigned char* at) const;
     void ReadAt(const unsigned char* at);
     // After a saved game is loaded: the area ids of the analysis are not kept across a rebuild,
-    // so the area is found again.
+    // so a location that names an area finds it again. A bare point (kind 0) stays as it was
+    // saved: finding its continent here would give the loaded game a location that the running
+    // game never had (a home task copied from a bare gather point would then be moved about its
+    // continent), and the location would no longer save as it was read.
     long Restore(unsigned long, unsigned long)
     {
-        Update();
+        if (mKind != 0)
+            Update();
         return 0;
     }
 

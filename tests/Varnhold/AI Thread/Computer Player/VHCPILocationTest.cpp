@@ -195,10 +195,14 @@ TEST_F(VHCPILocationMapTest, UpdateFindsTheAreaOfTheKind)
         const char* mName;
         VHCPILocation mBefore;
         VHCPILocation mAfter;
+        // Restore finds the area again as Update does, except that a bare point stays as saved.
+        bool mRestoreKeepsIt = false;
     };
     const Case cases[] = {
         {"a bare point on land", Location(land.mX, land.mY, 0, 0),
-         Location(land.mX, land.mY, continent, 1)},
+         Location(land.mX, land.mY, continent, 1), true},
+        {"a bare point with an old area id", Location(land.mX, land.mY, 99, 0),
+         Location(land.mX, land.mY, continent, 1), true},
         {"a continent", Location(land.mX, land.mY, 99, 1),
          Location(land.mX, land.mY, continent, 1)},
         {"a path area keeps its kind", Location(land.mX, land.mY, 0, 10),
@@ -218,10 +222,9 @@ TEST_F(VHCPILocationMapTest, UpdateFindsTheAreaOfTheKind)
         SCOPED_TRACE(c.mName);
         VHCPILocation location = c.mBefore;
         EXPECT_EQ(location.Update(), c.mAfter);
-        // Restore finds the area again as Update does.
         VHCPILocation restored = c.mBefore;
         EXPECT_EQ(restored.Restore(0, 0), 0);
-        EXPECT_EQ(restored, c.mAfter);
+        EXPECT_EQ(restored, c.mRestoreKeepsIt ? c.mBefore : c.mAfter);
     }
 }
 
