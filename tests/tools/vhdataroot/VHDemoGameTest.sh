@@ -292,7 +292,9 @@
 #       the demo root with the generator's explorers (--explorers) played twice from its replay:
 #       the sync logs and the computer player's debug lines are equal on both runs; the computer
 #       player asks once for its land explorer, trains it, takes it over and sends it exploring,
-#       and the explorer stands on the map at the last tick, still exploring;
+#       and the explorer stands on the map at the last tick, still exploring: its first goal
+#       queue ends in its explore goal behind only the legs of its route, and it stands elsewhere
+#       than 100 ticks before;
 #   VHDemoGameTest.sh seaairexplorers <program> <generator> <folder>
 #       the root's two islands with the computer player's aircraft and the explorers (vhdataroot
 #       --two-islands, --air, then --explorers) played headless twice from the seed whose players
@@ -2748,11 +2750,16 @@ explorers)
         "$generator" --explorers "$folder/$run/root" >/dev/null ||
             fail "the generator did not add the explorers to $folder/$run/root"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
-            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=1800,$ticks \
             timeout -s KILL 280 "$program" -randommap 0 7 &
     done
     wait
     same_computer_runs "$folder" $ticks "with the same seed"
+    # The dumps of ticks 1800 and 1900, in the order they were written.
+    ls -tr "$folder/first/root/"OOS*.log >"$folder/dumps" 2>/dev/null
+    [ "$(wc -l <"$folder/dumps")" -eq 2 ] || fail "the first run wrote $(wc -l <"$folder/dumps") dumps, not 2"
+    before=$(head -n 1 "$folder/dumps")
+    dump=$(tail -n 1 "$folder/dumps")
     # The land explorer (type 236, the fastest explorer class of land) is asked for once, trained,
     # taken over and sent exploring; its explore goal never ends, so it is sent once and still
     # explores at the last tick.
@@ -2769,10 +2776,25 @@ explorers)
     hex=$(printf '%08x' "$explorer")
     awk -v id="$hex" 'tolower($1) == id && $2 == 236 && $5 > 0' "$folder/units" | grep -q . ||
         { grep -i "^$hex" "$folder/units" >&2; fail "the explorer $hex is not on the map at tick $ticks"; }
-    # Its current goal at the last tick is the explore goal (kind 10).
-    goal=$(awk -v id="$hex" '/Unit ID: / { on = tolower($(NF - 1)) == id }
-        on && /Current Goal:/ { print $NF; exit }' "$dump")
-    [ "$goal" = 10 ] || fail "the explorer $hex no longer explores at tick $ticks (current goal ${goal:-none})"
+    # At the last tick its first goal queue ends in the explore goal (kind 10), with only the legs
+    # of the route it plans to its tile before it (location goals, kind 1, made as automatic
+    # waypoints).
+    queue=$(awk -v id="$hex" '/Unit ID: / { on = tolower($(NF - 1)) == id }
+        on && /GOAL Queue\(/ { q = $0; sub(/.*Queue\( */, "", q); sub(/\).*/, "", q); inqueue = (q == 0) }
+        on && /Current Goal:/ { exit }
+        on && inqueue && /Has a type of:/ { if (kind != "") print kind, auto; kind = $NF; auto = 0 }
+        on && inqueue && /Location Goal Is An AutoWaypoint/ { auto = 1 }
+        END { if (kind != "") print kind, auto }' "$dump")
+    last=$(printf '%s\n' "$queue" | tail -n 1)
+    legs=$(printf '%s\n' "$queue" | sed '$d' | grep -cv '^1 1$' || true)
+    [ "${last% *}" = 10 ] && [ "$legs" -eq 0 ] ||
+        fail "the explorer $hex no longer explores at tick $ticks (its first goal queue: $(echo $queue))"
+    # And it goes on: it stands on another tile than 10 s before.
+    then=$(awk -v id="$hex" 'tolower($1) == id { print $3, $4 }' "$folder/units")
+    unit_tiles "$before" "$folder/units-1800"
+    was=$(awk -v id="$hex" 'tolower($1) == id { print $3, $4 }' "$folder/units-1800")
+    [ -n "$was" ] && [ "$was" != "$then" ] ||
+        fail "the explorer $hex stood still from tick 1800 to $ticks (at ${then:-nowhere})"
     echo "explorers: $ticks ticks twice with equal sync logs and computer-player lines; the land" \
         "explorer $hex was sent exploring $sent times and stands at $(awk -v id="$hex" 'tolower($1) == id { print $3, $4 }' "$folder/units")"
     ;;
