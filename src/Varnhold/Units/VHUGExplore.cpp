@@ -174,6 +174,11 @@ void VHUGExplore::Step(VHComplexUnit* unit)
     }
     FindNextTile(unit);
     SetPathAttempts(0);
+    // The next tile is a new leg: a path that a route planned for the old tile is no answer for
+    // it, so the next path-to-goal step asks for one again. Without this an explorer whose route
+    // legs brought it near its target picked the next one and stood for good, waiting for a path
+    // nobody asked for.
+    mPathPlanned = false;
 }
 
 bool VHUGExplore::TryTile(VHComplexUnit* unit, const U2DPoint<long>& origin,

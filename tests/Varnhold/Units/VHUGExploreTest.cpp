@@ -10,6 +10,9 @@
 #include "FSMemoryFile.h"
 #include "VHAIAnalysisTestMap.h"
 #include "VHAIPathTestWorld.h"
+#include "VHUGLocation.h"
+#include "VHUnitAction.h"
+#include "VHUnitClass.h"
 #include "VHUnitGoalTestSupport.h"
 #include "VHUnitTestSupport.h"
 
@@ -81,6 +84,42 @@ TEST_F(VHUGExploreTest, AHumanScoutGoesToAnUnseenTileOfTheNextRingsAndRemembersT
         EXPECT_EQ(trip.GetNoNonVisibleAreas(), c.noNonVisible) << c.name;
         EXPECT_TRUE(trip.mBadTiles.GetCount() == 0) << c.name;
     }
+}
+
+// A route's legs bring the explorer near its target and the goal starts again: it picks the next
+// tile, and the move's preparation asks for a path to that tile, though the route planning asked
+// for the old one. Otherwise the explorer stands in the preparation for good, waiting for a path
+// nobody asks for (a computer player's sea explorer stood so after its first route).
+TEST_F(VHUGExploreTest, TheNextTileAfterAPlannedRouteGetsAPathOfItsOwn)
+{
+    StraightPaths paths;
+    VHUGExplore* const goal = new VHUGExplore(false);
+    mScout->SetGoal(goal, false, 0);
+    // The actions are entered as the unit's script enters them.
+    VHUnitAction action(0);
+    const auto enter = [&](long id) {
+        action.mID = id;
+        mScout->mAction = &action;
+        mScout->mUnitClass->ActionChanged(mScout);
+    };
+    enter(kVHActionExplore);
+    enter(kVHActionPrepareToMove);
+    ASSERT_EQ(paths.mRequestCount, 1);
+    // The route to the first target is planned: its legs are walked as goals of their own.
+    paths.mRequests.clear();
+    goal->mPathPlanned = true;
+    const U2DPoint<long> first(goal->mTileX, goal->mTileY);
+    enter(kVHActionExplore);
+    const U2DPoint<long> next(goal->mTileX, goal->mTileY);
+    EXPECT_NE(next, first);
+    enter(kVHActionPrepareToMove);
+    ASSERT_EQ(paths.mRequestCount, 2);
+    ASSERT_EQ(paths.mRequests.size(), 1u);
+    EXPECT_EQ(paths.mRequests.front().goal, next);
+    paths.Deliver();
+    EXPECT_FALSE(mScout->mWaypoints.empty());
+    mScout->mAction = nullptr;
+    mScout->ClearGoals(0);
 }
 
 TEST_F(VHUGExploreTest, TheRecordLeavesTheRememberedTilesOutAndReadsThemWhenGiven)
