@@ -307,27 +307,6 @@ void VHCPCombatManager::Update(unsigned long now)
     VHModMemberSlot<&VHCPCombatManager::UpdateBase>::Call(sUpdateSlot, this, now);
 }
 
-void VHCPCombatManager::UpdateBase(unsigned long now)
-{
-    if (mPlayer->IsAttackDue(now))
-        AttackCycle(now);
-}
-
-void VHCPCombatManager::AttackCycle(unsigned long now)
-{
-    // The army's gathering point: the player's first unit in id order.
-    std::vector<VHComplexUnit*> own;
-    VHCPGetUnitsInIdOrder(mPlayer, own);
-    if (own.empty())
-        return;
-    VHUnit* const target = FindNearestEnemyBuilding(static_cast<long>(own.front()->mTileX),
-                                                    static_cast<long>(own.front()->mTileY));
-    Attack(target);
-    // Drawn also when no enemy building stands, so that the search waits for the next attack
-    // time instead of running on every turn.
-    mPlayer->SetNextAttackTime(now);
-}
-
 void VHCPCombatManager::DeleteGroups()
 {
     mAttackCommander->DeleteGroups();

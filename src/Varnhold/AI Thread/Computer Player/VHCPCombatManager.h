@@ -1,7 +1,8 @@
-// The computer player's combat manager, least form: it requests military units up to the
-// player's military share of its population, ticks the attack commander, and when the attack is
-// due it raises a task group of the military units against the nearest enemy building (if one
-// stands) and draws the next attack time. Its saved block holds the commander's groups.
+// The computer player's combat manager: it requests military units up to the player's military
+// share of its population, ticks the attack commander, the defence commander and the personnel
+// office, and in its attack cycle raises a group against a wonder of an enemy team racing to a
+// wonder victory or against the enemy it chooses among the hostile players, then draws the next
+// attack time. Its saved block holds the commander's groups.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +26,17 @@ class VHCPAttackSubGroup;
 class VHCPCMKindFilter;
 class VHCPCombatStrategy;
 class VHCPDefenseCommander;
+class VHCPIntelligencePlayerFile;
 class VHCPPersonnel;
 class VHUnit;
 class VHUnitClass;
+
+// A candidate of the attack cycle: a hostile player and the intelligence's file on it.
+struct VHCPCycleFile
+{
+    VHPlayer* mPlayer = nullptr;
+    const VHCPIntelligencePlayerFile* mFile = nullptr;
+};
 
 // Threat cells ordered by row, then column.
 struct VHCPThreatCellOrder
@@ -48,12 +57,51 @@ public:
     VHCPCombatManager& operator=(const VHCPCombatManager&) = delete;
 
     virtual void Tick(unsigned long now);
-    // The attack cycle of a due attack: a group against the enemy building nearest the army.
-    void AttackCycle(unsigned long now);
-    // The tick's attack step, overridable (computer player): through its slot, the attack cycle
-    // when the player's attack is due.
+    // The tick's attack step, overridable (computer player): through its slot, the attack cycle.
     void Update(unsigned long now);
+    // ---- The attack cycle (VHCPCombatCycle.cpp). Nothing happens before the player has a base,
+    // nor unless its attack is due or a wonder is to be answered. Then the hostile players still
+    // in the game are the candidates (the humans or the computers, ChooseCycleEnemies), each
+    // with the intelligence's file on it brought up to date; with candidates, the cycle answers
+    // a wonder (AnswerWonder) or raises a group against the enemy it chooses
+    // (AttackCycleTarget). In every case the next attack time is drawn.
     void UpdateBase(unsigned long now);
+    // The hostile players still in the game, in table order: the humans when there are no
+    // computers, the computers when there are no humans, otherwise (one draw) the computers
+    // when the draw falls below the computer-versus-computer aggression (a percentage).
+    void ChooseCycleEnemies(std::vector<VHPlayer*>& out) const;
+    // Against the team of the candidate furthest into a wonder countdown (the first of equals),
+    // when one runs: a group for its wonder nearest the base (task kind 7, mode 3, active). The
+    // answer is given then, found or not.
+    void AnswerWonder(const std::vector<VHCPCycleFile>& files, const U2DPoint<long>& base);
+    // A general task against the player chosen among the encountered enemy, the resource holder
+    // and the revenge target by one draw (a group with no target player when none is chosen).
+    void AttackCycleTarget(const std::vector<VHCPCycleFile>& files);
+    // The unit of the member's team (players still in the game, each one's units in id order)
+    // whose class the player's own tree knows as a wonder, nearest the base by squared distance
+    // (the first found of equals); null when none stands.
+    VHComplexUnit* FindTeamWonder(const VHPlayer* member, const U2DPoint<long>& base) const;
+    // The encountered enemy: among the candidates whose army rectangle overlaps the own one and
+    // whose overlap holds units of both sides, the one of the largest rectangle; else the one
+    // whose rectangle's centre is nearest the own one's. The first of equals; null without
+    // candidates.
+    const VHCPCycleFile* FindEncounteredEnemy(const std::vector<VHCPCycleFile>& files,
+                                              const VHCPIntelligencePlayerFile& own) const;
+    // The resource holder: for each resource kind 2 to 6 the player needs and holds none of,
+    // the candidates holding some, in order; one replaces the holder found so far when it holds
+    // fewer for a larger need. Null when no kind finds one.
+    const VHCPCycleFile* FindResourceHolder(const std::vector<VHCPCycleFile>& files,
+                                            const VHCPIntelligencePlayerFile& own) const;
+    // The revenge target: the candidate whose player has done the player the most damage, when
+    // any; the first of equals.
+    const VHCPCycleFile* FindRevengeTarget(const std::vector<VHCPCycleFile>& files) const;
+    // The choice among the encountered enemy, the resource holder and the revenge target (each
+    // may be null) by the draw u in [0, 1) and the whole-number weights a ("Attack Enemy") and b
+    // ("Attack to Claim Resource"), compared with u as they are.
+    static const VHCPCycleFile* ChooseCycleTarget(const VHCPCycleFile* encountered,
+                                                  const VHCPCycleFile* holder,
+                                                  const VHCPCycleFile* revenge, int64_t a,
+                                                  int64_t b, double u);
     void DeleteGroups();
     // Adds the unit's threat to its cell (5 at the place its goal leads to when asked and it has
     // one, else 1 at its tile); a cell whose weight passes 20 is attacked at the unit's tile and
