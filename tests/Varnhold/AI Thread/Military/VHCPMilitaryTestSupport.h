@@ -21,6 +21,7 @@
 #include "../Computer Player/VHCPEconomyTestSupport.h"
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
+#include "VHUnitAction.h"
 #include "VHComputerPlayer.h"
 #include "VHUnitClass.h"
 
@@ -43,6 +44,15 @@ inline VHAIPathTest::Rows TwoIslands()
             row[c] = '~';
     return rows;
 }
+
+// A script that knows only the initial attack state (2016), for classes that must attack. A
+// fixture takes it as a base before Battlefield: it outlives the world, whose units may still
+// run its action when they go.
+struct AttackActionScript
+{
+    VHUnitAction mAttackState{2016};
+    VHUnitScript mAttackScript{{2016, &mAttackState}};
+};
 
 class Battlefield : public ::testing::Test
 {
