@@ -54,6 +54,47 @@ struct AttackActionScript
     VHUnitScript mAttackScript{{2016, &mAttackState}};
 };
 
+// While it lives the class knows the script's actions; its own script comes back after.
+class ScriptedClass
+{
+public:
+    ScriptedClass(VHUnitClass* unitClass, VHUnitScript* script)
+        : mClass(unitClass), mSaved(unitClass->mScript)
+    {
+        unitClass->mScript = script;
+    }
+    ~ScriptedClass() { mClass->mScript = mSaved; }
+    ScriptedClass(const ScriptedClass&) = delete;
+    ScriptedClass& operator=(const ScriptedClass&) = delete;
+
+private:
+    VHUnitClass* mClass;
+    VHUnitScript* mSaved;
+};
+
+// While it lives the members' target choice finds a path to every target, without a search (the
+// fixtures install no path manager).
+class EveryTargetReachable
+{
+public:
+    EveryTargetReachable() : mSaved(VHCPAttackSubGroupUnit::sPathCheck)
+    {
+        VHCPAttackSubGroupUnit::sPathCheck = &Reachable;
+    }
+    ~EveryTargetReachable() { VHCPAttackSubGroupUnit::sPathCheck = mSaved; }
+    EveryTargetReachable(const EveryTargetReachable&) = delete;
+    EveryTargetReachable& operator=(const EveryTargetReachable&) = delete;
+
+private:
+    static bool Reachable(VHComplexUnit*, VHComplexUnit*, U2DPoint<long>* exit, bool, long)
+    {
+        if (exit != nullptr)
+            *exit = U2DPoint<long>(0, 0);
+        return true;
+    }
+    VHCPAttackSubGroupUnit::PathCheck mSaved;
+};
+
 class Battlefield : public ::testing::Test
 {
 protected:
