@@ -720,6 +720,8 @@ TEST_F(GateInWallLand, AGatesPartsAndTheWallsBesideThemAreOneBarrier)
 TEST_F(GateInWallLand, TheBreakThroughFightsTheGateItStoppedBeforeUntilTheGateFalls)
 {
     VHAIPathTest::InstalledPathManager paths;
+    // The soldiers know the attack action, without which a member gives no attack.
+    const VHCPMilitaryTest::ScriptedClass soldiers(gUnitClassTable[kSoldier], &mAttackScript);
     Add(8, 9);
     Add(7, 9);
     AttackAt(8, 16);
