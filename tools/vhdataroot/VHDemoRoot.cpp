@@ -2299,6 +2299,19 @@ bool WriteDefenceAid(const std::string& folder, std::string& error)
         else
             AddRowFields(table, name, "  mInfluence: " + std::string(influence) + "\n");
     }
+    // The raiders: a class of their own at a row the demo leaves unused, a soldier made by no
+    // technology whose influence outweighs the town's own soldiers, so that the raid threatens
+    // the town however its defenders have fared by then.
+    std::size_t raiderBegin = 0;
+    std::size_t raiderEnd = 0;
+    if (!RowAt(table, kDemoAidRaider, raiderBegin, raiderEnd) ||
+        !RowAt(table, VHRMStartingUnit::kSwordsman, raiderBegin, raiderEnd)) {
+        error = "the root's unit classes lack the rows of the raiders";
+        return false;
+    }
+    CopyRow(table, VHRMStartingUnit::kSwordsman, kDemoAidRaider, kDemoAidRaiderName);
+    SetRowField(table, kDemoAidRaiderName, "mInfluence", kDemoAidRaiderInfluence);
+    SetRowField(table, kDemoAidRaiderName, "mTechnology", "100000");
     const std::string row = "\n" + std::to_string(kDemoAidThresholdRow) + ",";
     const std::size_t begin = behaviour.find(row);
     if (begin == std::string::npos) {
@@ -2320,7 +2333,7 @@ bool WriteDefenceAid(const std::string& folder, std::string& error)
     std::string replay = DemoDefenceReplay();
     for (long k = 0; k < kDemoAidRaiders; ++k) {
         std::vector<uint8_t> hack = Message(kHackANewUnit);
-        AppendI32(hack, static_cast<int32_t>(VHRMStartingUnit::kSwordsman));
+        AppendI32(hack, static_cast<int32_t>(kDemoAidRaider));
         AppendFloat(hack, static_cast<float>(kDemoAidRaidTile[0] + k) + 0.5f);
         AppendFloat(hack, static_cast<float>(kDemoAidRaidTile[1]) + 0.5f);
         hack.push_back(1);

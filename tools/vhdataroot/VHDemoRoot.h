@@ -310,10 +310,15 @@ bool AddToUnitSet(std::string& sets, long set, long type);
 constexpr std::pair<const char*, const char*> kDemoFighterInfluence[] = {
     {"soldier", "10"}, {"archer", "6"}, {"swordsman", "10"}, {"spearman", "8"}};
 // It also writes demo-aid.replay: the defence's orders (demo-defence.replay), and at
-// kDemoAidRaidTick (35 s, a turn boundary) kDemoAidRaiders soldiers of player 1 set down in a row
-// from kDemoAidRaidTile, inside player 2's town, which its package first measures at 37 s.
+// kDemoAidRaidTick (35 s, a turn boundary) kDemoAidRaiders raiders of player 1 set down in a row
+// from kDemoAidRaidTile, inside player 2's town, which its package first measures at 37 s. The
+// raiders are a class of their own (type kDemoAidRaider, the swordsman's row made by no technology,
+// influence kDemoAidRaiderInfluence), so that their threat outweighs the town's defenders.
 constexpr unsigned long kDemoAidRaidTick = 100 * kDemoTicksPerTurn;
 constexpr long kDemoAidRaiders = 4;
+constexpr long kDemoAidRaider = 7;
+constexpr const char* kDemoAidRaiderName = "aidraider";
+constexpr const char* kDemoAidRaiderInfluence = "100";
 constexpr long kDemoAidRaidTile[2] = {47, 44};
 constexpr long kDemoAidThresholdRow = 69;
 constexpr const char* kDemoAidThreshold = "0.05";

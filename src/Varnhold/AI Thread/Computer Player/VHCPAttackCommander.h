@@ -103,7 +103,8 @@ public:
     // While a block of an earlier build is read: its subgroup members hold the earlier record
     // (VHCPAttackSubGroupUnit::LoadEarlier).
     bool mEarlierMemberRecords = false;
-    // The unit goals given since the current update began, and the budget after which it stops.
+    // The unit goals given and the target path checks made since the current update began (each
+    // lengthens a member's retarget delay by 100 ms), and the budget after which it stops.
     int64_t mGoalsThisUpdate = 0;
     int64_t mGoalBudget = kGoalBudget;
 };

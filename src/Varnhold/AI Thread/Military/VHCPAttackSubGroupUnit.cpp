@@ -1,9 +1,8 @@
 // The subgroup unit's base: it holds its unit and target and runs the members' state machine on a
 // one-second clock: choose (800), attack and retarget (300), follow the escort (101), flee (105,
 // 901), spread a contagion (301), retreat (905) and wait while off the map (700); its flight is in
-// VHCPAttackSubGroupUnitFlight.cpp, its contagions in VHCPAttackSubGroupUnitContagion.cpp. Its
-// target choice is still the first of its subgroup's targets that it can hurt; the kinds' scoring
-// comes with their full forms.
+// VHCPAttackSubGroupUnitFlight.cpp, its contagions in VHCPAttackSubGroupUnitContagion.cpp, its
+// scoring and choice of targets in VHCPAttackSubGroupUnitTargeting.cpp.
 #include "VHCPAttackSubGroupUnit.h"
 
 #include <algorithm>
@@ -144,40 +143,9 @@ float VHCPAttackSubGroupUnit::ScoreTarget(VHCPASTargetUnit* target)
                                                                           target);
 }
 
-float VHCPAttackSubGroupUnit::ScoreTargetBase(VHCPASTargetUnit*)
-{
-    return 0.0f;
-}
-VHCPASTargetUnit* VHCPAttackSubGroupUnit::ChooseTarget(bool, U2DPoint<long>& point)
-{
-    point = U2DPoint<long>();
-    if (mSubGroup == nullptr)
-        return nullptr;
-    for (VHCPASTargetUnit* const record : mSubGroup->mTargets) {
-        if (record->mUnit != nullptr && record->mUnit->GetHitPoints() > 0 && CanAttack(record)) {
-            point = U2DPoint<long>(static_cast<long>(record->mUnit->mTileX),
-                                   static_cast<long>(record->mUnit->mTileY));
-            if (VHCPAttackCommander* const commander = CommanderOf(mSubGroup))
-                ++commander->mGoalsThisUpdate;
-            return record;
-        }
-    }
-    return nullptr;
-}
-
 bool VHCPAttackSubGroupUnit::Retarget()
 {
     return VHModMemberSlot<&VHCPAttackSubGroupUnit::RetargetBase>::Call(sRetargetSlot, this);
-}
-
-bool VHCPAttackSubGroupUnit::RetargetBase()
-{
-    U2DPoint<long> point;
-    VHCPASTargetUnit* const record = ChooseTarget(false, point);
-    mTarget = record;
-    if (record != nullptr && record->mUnit != mTargetUnit && mSubGroup != nullptr)
-        mSubGroup->AttackWith(this, record->mUnit, U2DPoint<long>());
-    return mTargetUnit != nullptr;
 }
 
 void VHCPAttackSubGroupUnit::Virtual18() {}
@@ -237,11 +205,6 @@ void VHCPAttackSubGroupUnit::RandomizePersonality()
         raise(courage, k);
     }
 }
-float VHCPAttackSubGroupUnit::GetTargetWeight(VHCPASTargetUnit*)
-{
-    return 0.0f;
-}
-
 void VHCPAttackSubGroupUnit::SetState(int64_t state, unsigned long now)
 {
     mState = state;
@@ -262,7 +225,8 @@ void VHCPAttackSubGroupUnit::SetState(int64_t state, unsigned long now)
             mUnit->mUnitClass->mAIKind == kQuickRetargetKind) {
             mRetargetTime = now + static_cast<unsigned long>(simulation.GetRandom(2000L, 4000L));
         } else {
-            // Later the more players there are and the more goals this update already gave.
+            // Later the more players there are and the more goals and target path checks this
+            // update already made: 100 ms for each.
             const VHCPAttackCommander* const commander = CommanderOf(mSubGroup);
             const int64_t players =
                 gWorld != nullptr ? static_cast<int64_t>(gWorld->mNumPlayers) : 0;
@@ -325,16 +289,7 @@ bool VHCPAttackSubGroupUnit::CheckCondition(int64_t condition, unsigned long now
     }
 }
 
-bool VHCPAttackSubGroupUnit::IsTargetValid(const VHCPASTargetUnit* target) const
-{
-    return target != nullptr && target->mUnit != nullptr && target->mUnit->GetHitPoints() > 0;
-}
 void VHCPAttackSubGroupUnit::Virtual5C() {}
-float VHCPAttackSubGroupUnit::GetCounterFactor(const VHCPASTargetUnit*) const
-{
-    return 1.0f;
-}
-
 float VHCPASGHealthShare(const VHCPASTargetUnit* target)
 {
     if (target == nullptr || target->mUnit == nullptr)
@@ -349,11 +304,6 @@ float VHCPAttackSubGroupUnit::GetTargetDamage(const VHCPASTargetUnit* target) co
 {
     const float health = VHCPASGHealthShare(target);
     return health < 0.0f || health >= 1.0f ? 0.0f : 1.0f - health;
-}
-
-float VHCPAttackSubGroupUnit::GetImportanceRatio() const
-{
-    return 0.0f;
 }
 
 void VHCPAttackSubGroupUnit::Update(unsigned long now)

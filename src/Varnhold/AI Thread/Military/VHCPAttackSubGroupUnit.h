@@ -1,12 +1,12 @@
 // One unit of an attack subgroup, wrapped with what the subgroup knows of it: its value and
 // priority for ranking, its target, its state and personality. The base of every subgroup-unit
 // kind (bombers, fighters, carriers, priests, prophets and the others). A member runs the state
-// machine of every kind on a one-second clock; its target choice, least form, is the first of the
-// subgroup's targets that it can attack. When hurt and attacked, or retreating, it flees: back
-// toward its subgroup when far from it, else by its class's own flight, else away from the nearest
-// target. It may stay with another member, its escort. The member holds a counted reference on its
-// subgroup (and on its escort); the subgroup's Disband and Shutdown drop the members, which breaks
-// the cycles. Simulation thread.
+// machine of every kind on a one-second clock; it scores the subgroup's targets and keeps or
+// changes its target with a margin (VHCPAttackSubGroupUnitTargeting.cpp). When hurt and
+// attacked, or retreating, it flees: back toward its subgroup when far from it, else by its
+// class's own flight, else away from the nearest target. It may stay with another member, its
+// escort. The member holds a counted reference on its subgroup (and on its escort); the
+// subgroup's Disband and Shutdown drop the members, which breaks the cycles. Simulation thread.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +49,8 @@ public:
 
     // The slots of every kind, in order.
     virtual void SpreadContagion();
+    // The target's worth to this unit; 0 when it cannot be hurt (no attack factor), which makes
+    // it no candidate. Overridable (computer player): the call goes through its slot.
     virtual float ScoreTarget(VHCPASTargetUnit* target);
     float ScoreTargetBase(VHCPASTargetUnit* target);
     // A target this unit may pass its contagion to, walking the subgroup's targets from the last:
@@ -56,8 +58,16 @@ public:
     // this unit's owner. Unweighted the first found; weighted the best of a draw that favours
     // near and crowded targets. None when this unit carries no calamity.
     virtual VHComplexUnit* PickContagionTarget(bool weighted);
-    virtual VHCPASTargetUnit* ChooseTarget(bool forceNew, U2DPoint<long>& point);
+    // Scores the subgroup's targets (its primary list, then its secondary one; the other way
+    // round for AI kind 20) and keeps the current target unless a better one scores 28 more;
+    // a candidate that cannot be shot at or walked to is ignored and the next best is tried.
+    // `quick` scores only the first target of each list that scores. Fills the approach point
+    // (the tile to shoot from, (0, 0) for none); null when nothing is chosen, and the last
+    // choice then reads -1.
+    virtual VHCPASTargetUnit* ChooseTarget(bool quick, U2DPoint<long>& point);
     virtual bool Retarget();
+    // Chooses a target and, when it is a new one or the unit no longer attacks it, sends the
+    // unit against it; whether the member has a target afterwards.
     bool RetargetBase();
     virtual void Virtual18();
     virtual void Flee();
@@ -65,7 +75,10 @@ public:
     // melee and calamity marks, the unit's current speed and area effect and its kills. A member
     // made with its unit draws them at once; one made for loading keeps 0.5 until it loads.
     virtual void RandomizePersonality();
-    virtual float GetTargetWeight(VHCPASTargetUnit* target);
+    // The targeting table's weight of the target: bonuses for a target that attacks this unit,
+    // stands in range, is stronger, faster or immobile, for nearness (not for land buildings)
+    // and for the attack factor. 0 without a unit or target.
+    virtual long GetTargetWeight(VHCPASTargetUnit* target);
     virtual void SetState(int64_t state, unsigned long now);
     virtual bool CanAttack(const VHCPASTargetUnit* target) const;
     virtual bool IsInDanger() const;
@@ -84,17 +97,31 @@ public:
     // Whether the squared distance from this unit's last waypoint (its position without one) to
     // the escort's unit exceeds the limit; false without an escort.
     virtual bool IsFarFromEscort(float limit) const;
+    // The target is alive, an enemy's (neither the owner's nor an ally's), on the map, and the
+    // unit is still attacking (its current goal, or else the last of its queue, an attack).
     virtual bool IsTargetValid(const VHCPASTargetUnit* target) const;
     virtual void Virtual5C();
+    // 0 when the target's type counters this unit, 1 when this unit's type counters the
+    // target, else 0.5.
     virtual float GetCounterFactor(const VHCPASTargetUnit* target) const;
     virtual float GetTargetDamage(const VHCPASTargetUnit* target) const;
-    virtual float GetImportanceRatio() const;
+    // The target class's influence over this unit's class's (0 unless both are above 0).
+    virtual float GetImportanceRatio(const VHCPASTargetUnit* target) const;
     virtual void Update(unsigned long now);
     // Whether a target within 8 tiles carries a calamity this unit lacks and would catch, outside
     // the carrier owner's immunity (only when the subgroup's targets hold a carrier).
     virtual bool IsExposedToCalamity() const;
     virtual bool ShouldRetreat() const;
     virtual void Retreat();
+
+    // The path check of the target choice (VHHasPathToTarget's form); tests and benchmarks put a
+    // counting one in its place.
+    using PathCheck = bool (*)(VHComplexUnit* unit, VHComplexUnit* target, U2DPoint<long>* exit,
+                               bool aimAtClosestTile, long revolutionLimit);
+    static PathCheck sPathCheck;
+
+    // The attack factor of this unit's weapon against the target, for the two owners.
+    float GetToHit(const VHCPASTargetUnit* target) const;
 
     // The member no longer acts: its unit is gone or has no hit points.
     bool IsDone() const;
@@ -146,7 +173,8 @@ public:
     float mPersonality[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     unsigned long mNextUpdateTime = 0;
     unsigned long mRetargetTime = 0;
-    // -1 asks the next choice to flee.
+    // The last target choice: -1 while it runs or when it found nothing (the next choice then
+    // flees first), 1 when it settled on a target, else 0.
     int64_t mTargetChoice = 0;
     std::vector<VHCPAttackSubGroupUnitPrejudice> mPrejudices;
     // Between Load and Restore: the saved ids.

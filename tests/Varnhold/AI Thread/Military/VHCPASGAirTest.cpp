@@ -178,6 +178,9 @@ TEST_F(AirSubGroups, TheScanLooksRoundThePlaceOfTheLastFiveSecondsAsFarAsTheMarg
 // it at once.
 TEST_F(AirSubGroups, ABomberFliesAtWhatItsSubgroupsScanFound)
 {
+    // Its choice takes only targets in a path sub-sector that it can reach.
+    const VHAIAnalysisTest::Analysis analysis(mWorld);
+    const EveryTargetReachable reachable;
     mPlayer->mWorldVisible = true;
     VHCPAttackSubGroupUnit* const bomber = Plane(5, 10);
     Equip(bomber, 60000, 6.0f, 2, 8);

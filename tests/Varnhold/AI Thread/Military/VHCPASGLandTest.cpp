@@ -37,7 +37,7 @@ constexpr long kAnimal = 632;
 
 using VHCPMilitaryTest::TwoIslands;
 
-class Land : public ::testing::Test
+class Land : protected VHCPMilitaryTest::AttackActionScript, public ::testing::Test
 {
 protected:
     // With `units` the path world's unit layer (upper case player 1's), whose walls and gates the
@@ -376,6 +376,8 @@ TEST_F(Land, AChoosingSubgroupWithATaskAsksARouteAndMarchesFromPointToPoint)
 TEST_F(Land, ASubgroupMadeByItsKindGathersMarchesInFormationAndAttacksWhatItScans)
 {
     VHAIPathTest::InstalledPathManager paths;
+    // The soldiers know the attack action, without which a member gives no attack.
+    const VHCPMilitaryTest::ScriptedClass soldiers(gUnitClassTable[kSoldier], &mAttackScript);
     std::vector<VHComplexUnit*> units;
     for (long i = 0; i < 3; ++i)
         units.push_back(Add(2 + i, 2));
@@ -718,6 +720,8 @@ TEST_F(GateInWallLand, AGatesPartsAndTheWallsBesideThemAreOneBarrier)
 TEST_F(GateInWallLand, TheBreakThroughFightsTheGateItStoppedBeforeUntilTheGateFalls)
 {
     VHAIPathTest::InstalledPathManager paths;
+    // The soldiers know the attack action, without which a member gives no attack.
+    const VHCPMilitaryTest::ScriptedClass soldiers(gUnitClassTable[kSoldier], &mAttackScript);
     Add(8, 9);
     Add(7, 9);
     AttackAt(8, 16);

@@ -225,6 +225,8 @@ TEST_F(Prophets, TheTeleportSendsAnAllyToTheBestEnemy)
 // the initial attack state; without it, it does nothing.
 TEST_F(Prophets, AMechanicalProphetFightsOnlyWithTheInitialAttackState)
 {
+    // No path search runs: the enemy counts as reachable.
+    const VHCPMilitaryTest::EveryTargetReachable reachable;
     VHCPASGUProphet* const mech = Caster(kMechProphet, {kFire});
     mech->mUnit->mPower = 0;
     VHComplexUnit* const enemy = Target(kMelee, 14, 10);

@@ -20,7 +20,7 @@ using namespace VHCPMilitaryTest;
 
 namespace {
 
-class SubGroups : public Battlefield
+class SubGroups : protected AttackActionScript, public Battlefield
 {
 protected:
     // A land subgroup of the units of the given columns (row 10), every one taken as a member.
@@ -346,6 +346,12 @@ TEST_F(SubGroups, TheCellWalkGivesALargeUnitOnceAndOnlyWhenItsOwnTileIsInside)
 
 TEST_F(SubGroups, ASubgroupGathersMarchesInFormationAndAttacksWhatItScans)
 {
+    // The members choose only targets in a path sub-sector they can reach, and attack with the
+    // attack action.
+    const VHAIAnalysisTest::Analysis analysis(mWorld);
+    const EveryTargetReachable reachable;
+    const ScriptedClass melee(gUnitClassTable[kMelee], &mAttackScript);
+    const ScriptedClass ranged(gUnitClassTable[kRanged], &mAttackScript);
     VHCPAttackSubGroup* const subGroup = Squad({2, 3, 4});
     subGroup->AddUnit(Own(kRanged, 3, 12));
     VHComplexUnit* const enemy = Enemy(kMelee, 12, 10);

@@ -3,17 +3,29 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "VHCPMilitaryTestSupport.h"
+#include "VHUnitAction.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHUnitTestSupport.h"
 
 using namespace VHCPMilitaryTest;
 
 namespace {
 
-class Members : public Battlefield
+class Members : protected AttackActionScript, public Battlefield
 {
 protected:
+    // An analysed world (a target is chosen only in a path sub-sector), and melee units that
+    // know the attack action.
+    Members() : Battlefield(VHAIPathTest::Rows(40, std::string(40, '.')), true)
+    {
+        VHUnitClass* const melee = VHUnitTest::FixtureClasses::Get(kMelee);
+        mSavedScript = melee->mScript;
+        melee->mScript = &mAttackScript;
+    }
+    ~Members() override { VHUnitTest::FixtureClasses::Get(kMelee)->mScript = mSavedScript; }
     // A subgroup of one melee unit with the enemy scanned as its target; the member.
     VHCPAttackSubGroupUnit* Facing(VHComplexUnit*& enemy)
     {
@@ -25,6 +37,7 @@ protected:
         return mSubGroup->mUnits.front();
     }
     VHCPAttackSubGroup* mSubGroup = nullptr;
+    VHUnitScript* mSavedScript = nullptr;
 };
 
 TEST_F(Members, AMemberChoosesAttacksKeepsItsTargetAndChoosesAgainWhenItDies)
@@ -42,9 +55,11 @@ TEST_F(Members, AMemberChoosesAttacksKeepsItsTargetAndChoosesAgainWhenItDies)
     member->Update(now);
     EXPECT_EQ(member->mState, 300);
     EXPECT_EQ(member->mTargetUnit, enemy);
-    // Retargeting waits 4 to 8 s, plus 0.1 s for each of five per player and each goal given.
-    const unsigned long extra = 100 * (5 * mWorld.mWorld.mNumPlayers + 1);
-    EXPECT_GE(member->mRetargetTime, now + 4000 + extra - 100);
+    // Retargeting waits 4 to 8 s, plus 0.1 s for each of five per player and for each goal given
+    // and path checked: here the path to the target and the attack goal.
+    EXPECT_EQ(mCommander->mGoalsThisUpdate, 2);
+    const unsigned long extra = 100 * (5 * mWorld.mWorld.mNumPlayers + 2);
+    EXPECT_GE(member->mRetargetTime, now + 4000 + extra);
     EXPECT_LE(member->mRetargetTime, now + 8000 + extra);
     now += 1000;
     member->Update(now);

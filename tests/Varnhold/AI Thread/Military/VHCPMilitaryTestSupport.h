@@ -21,6 +21,7 @@
 #include "../Computer Player/VHCPEconomyTestSupport.h"
 #include "VHComplexUnit.h"
 #include "VHDbDataRoot.h"
+#include "VHUnitAction.h"
 #include "VHComputerPlayer.h"
 #include "VHUnitClass.h"
 
@@ -43,6 +44,56 @@ inline VHAIPathTest::Rows TwoIslands()
             row[c] = '~';
     return rows;
 }
+
+// A script that knows only the initial attack state (2016), for classes that must attack. A
+// fixture takes it as a base before Battlefield: it outlives the world, whose units may still
+// run its action when they go.
+struct AttackActionScript
+{
+    VHUnitAction mAttackState{2016};
+    VHUnitScript mAttackScript{{2016, &mAttackState}};
+};
+
+// While it lives the class knows the script's actions; its own script comes back after.
+class ScriptedClass
+{
+public:
+    ScriptedClass(VHUnitClass* unitClass, VHUnitScript* script)
+        : mClass(unitClass), mSaved(unitClass->mScript)
+    {
+        unitClass->mScript = script;
+    }
+    ~ScriptedClass() { mClass->mScript = mSaved; }
+    ScriptedClass(const ScriptedClass&) = delete;
+    ScriptedClass& operator=(const ScriptedClass&) = delete;
+
+private:
+    VHUnitClass* mClass;
+    VHUnitScript* mSaved;
+};
+
+// While it lives the members' target choice finds a path to every target, without a search (the
+// fixtures install no path manager).
+class EveryTargetReachable
+{
+public:
+    EveryTargetReachable() : mSaved(VHCPAttackSubGroupUnit::sPathCheck)
+    {
+        VHCPAttackSubGroupUnit::sPathCheck = &Reachable;
+    }
+    ~EveryTargetReachable() { VHCPAttackSubGroupUnit::sPathCheck = mSaved; }
+    EveryTargetReachable(const EveryTargetReachable&) = delete;
+    EveryTargetReachable& operator=(const EveryTargetReachable&) = delete;
+
+private:
+    static bool Reachable(VHComplexUnit*, VHComplexUnit*, U2DPoint<long>* exit, bool, long)
+    {
+        if (exit != nullptr)
+            *exit = U2DPoint<long>(0, 0);
+        return true;
+    }
+    VHCPAttackSubGroupUnit::PathCheck mSaved;
+};
 
 class Battlefield : public ::testing::Test
 {

@@ -73,7 +73,8 @@ public:
 class Prophets : public Battlefield
 {
 protected:
-    Prophets()
+    // An analysed world: a plain member's choice takes only targets in a path sub-sector.
+    Prophets() : Battlefield(VHAIPathTest::Rows(40, std::string(40, '.')), true)
     {
         for (const long type : {kProphet, kMechProphet, kHero}) {
             VHUnitClass* const caster = mClasses.Unit(type, 5, true, false);
