@@ -3322,7 +3322,8 @@ walledtown)
     ;;
 raid)
     program="$1" generator="$2" folder="$3"
-    ticks=400
+    # 40 s: the raiders first fight the soldiers beside them, then close on the town centre.
+    ticks=800
     rm -rf "$folder"
     make_root "$folder"
     saved="$folder/root/Data/Saved Games/harness.vhs"
