@@ -4703,10 +4703,13 @@ ingame)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     # The computer player's first attack waits ten minutes (behaviour row 1, the initial attack
-    # delay): this test's clicks and keys take minutes on a busy machine, and the demo's army
-    # would by then have taken the town whose centre and citizen it clicks.
-    sed -i 's/^1,0,0,0,1,/1,10,10,0,1,/' "$folder/root/Data/db/dbcpbehavior.csv" &&
-        grep -q '^1,10,10,0,1,' "$folder/root/Data/db/dbcpbehavior.csv" ||
+    # delay, and row 19, the bounds every attack delay is held within, whose two minutes would
+    # cut it short): this test's clicks and keys take minutes on a busy machine, and the demo's
+    # army would by then have taken the town whose centre and citizen it clicks.
+    sed -i -e 's/^1,0,0,0,1,/1,10,10,0,1,/' -e 's/^19,0,2,0,1,/19,0,10,0,1,/' \
+        "$folder/root/Data/db/dbcpbehavior.csv" &&
+        grep -q '^1,10,10,0,1,' "$folder/root/Data/db/dbcpbehavior.csv" &&
+        grep -q '^19,0,10,0,1,' "$folder/root/Data/db/dbcpbehavior.csv" ||
         fail "the computer player's attack delay was not set"
     number=0
     key() {
