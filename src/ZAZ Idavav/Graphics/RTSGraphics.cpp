@@ -116,6 +116,20 @@ void RTSGraphics::PostPause()
     Post(kRTSGraphicsPause);
 }
 
+bool RTSGraphics::PauseAndWait()
+{
+    while (mResumePending.load() && !mQuit.load())
+        RTSSleep(1);
+    if (mShutDown || mQuit.load())
+        return false;
+    const bool running = !mPaused.load() && !mPausePending.load();
+    if (running)
+        PostPause();
+    while ((!mPaused.load() || mPausePending.load()) && !mQuit.load())
+        RTSSleep(1);
+    return running;
+}
+
 void RTSGraphics::PostResume()
 {
     while (mPausePending.load())

@@ -72,6 +72,11 @@ public:
     // A pause right after a resume (or the other way round) waits until the first was taken.
     void PostPause();
     void PostResume();
+    // Pauses the frames and returns once the thread has taken the pause: no frame is being drawn
+    // then and none starts until a resume. True when the frames were running (a resume on its way
+    // counts as running), so that the caller resumes them when it is done; false when they were
+    // paused already or the thread is ending.
+    bool PauseAndWait();
     ESResult PostPushRenderObject(RTSRenderObject* object);
     ESResult PostPopRenderObject();
     ESResult PostClearRenderObjects();

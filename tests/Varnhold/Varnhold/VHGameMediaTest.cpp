@@ -13,6 +13,7 @@
 #include "VHDataPreLoadingHost.h"
 #include "VHDemoTextures.h"
 #include "VHGameMedia.h"
+#include "VHGraphics.h"
 #include "VHModOverridables.h"
 #include "VHRenderObjects.h"
 #include "VHStartupTestSupport.h"
@@ -130,6 +131,45 @@ TEST_F(VHGameMediaTest, TheUnloadStepReleasesTheMediaInTheirLoadingOrderAndTheLo
         "unload icons: icons minimap planes units sky shadow", "release sky: - - - - sky shadow",
         "load icons: - - - - - -", "create sky: icons minimap planes units - -"};
     EXPECT_EQ(sSkySteps, expected);
+}
+
+// Before the pre-loading thread clears the running world for another game, the program's
+// loading host stops the frames and waits until the graphics thread has taken the pause (the
+// interface's own pause ends once it has posted the load), so that no frame draws the map while
+// it is deleted, and releases the scene; after the new game's start the frames run again, but
+// only when they ran before.
+TEST_F(VHGameMediaTest, AGameLoadClearsTheWorldOnlyWhileNoFrameIsDrawnAndTheFramesRunAgainAfter)
+{
+    StartUp();
+    ASSERT_NE(gGraphics, nullptr);
+    VHDataPreLoadingHost& host = VHDataPreLoadingGetHost();
+    gGraphics->PostResume();
+    gGraphics->PostMessage50AAndWait();
+    ASSERT_FALSE(gGraphics->IsPaused());
+    const unsigned long releases = gGraphics->GetSceneReleases();
+    host.ReleaseSceneAndWait();
+    EXPECT_TRUE(gGraphics->IsPaused());
+    EXPECT_EQ(gGraphics->GetSceneReleases(), releases + 1);
+    host.ResumeGraphics();
+    gGraphics->PostMessage50AAndWait();
+    EXPECT_FALSE(gGraphics->IsPaused());
+
+    // The interface's pause and resume around the load's post, the resume not yet taken.
+    gGraphics->PostPause();
+    gGraphics->PostResume();
+    host.ReleaseSceneAndWait();
+    EXPECT_TRUE(gGraphics->IsPaused());
+    host.ResumeGraphics();
+    gGraphics->PostMessage50AAndWait();
+    EXPECT_FALSE(gGraphics->IsPaused());
+
+    // Frames paused by someone else stay paused.
+    gGraphics->PostPause();
+    gGraphics->PostMessage50AAndWait();
+    host.ReleaseSceneAndWait();
+    host.ResumeGraphics();
+    gGraphics->PostMessage50AAndWait();
+    EXPECT_TRUE(gGraphics->IsPaused());
 }
 
 // The icons are cut from the data root's three atlas textures, each icon at its place of the

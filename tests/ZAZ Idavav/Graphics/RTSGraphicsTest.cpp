@@ -148,6 +148,26 @@ TEST(RTSGraphicsTest, OnTheRealThreadAPauseRightAfterAResumeWaitsForItAndTheEndC
     EXPECT_EQ(graphics.GetEndEvent()->Wait(0), keseOK);
 }
 
+// The wait of a thread that is about to delete what the frames draw: it returns once the pause
+// is taken, not only posted, and says whether the frames ran (a resume still on its way counts).
+TEST(RTSGraphicsTest, PauseAndWaitReturnsOnceThePauseIsTakenAndTellsWhetherTheFramesRan)
+{
+    RTSGraphics::sFrameLimit = 0.0;
+    VHGraphics graphics(nullptr, 0, nullptr, nullptr, true, 0);
+    EXPECT_FALSE(graphics.PauseAndWait()) << "the thread starts paused";
+    EXPECT_TRUE(graphics.IsPaused());
+    graphics.PostResume();
+    EXPECT_TRUE(graphics.PauseAndWait()) << "a resume on its way";
+    EXPECT_TRUE(graphics.IsPaused());
+    graphics.PostResume();
+    graphics.PostMessage50AAndWait();
+    ASSERT_FALSE(graphics.IsPaused());
+    EXPECT_TRUE(graphics.PauseAndWait());
+    EXPECT_TRUE(graphics.IsPaused());
+    graphics.Shutdown();
+    EXPECT_FALSE(graphics.PauseAndWait()) << "an ended thread takes no pause, and none is awaited";
+}
+
 TEST(RTSGraphicsTest, OneFrameRunsEachPhaseOverTheLayersInPushOrderAroundTheScene)
 {
     FakeClock clock;
