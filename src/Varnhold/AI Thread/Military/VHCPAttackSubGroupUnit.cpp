@@ -33,6 +33,27 @@ VHModOverridable* const sScoreTargetSlot = VHModMemberSlot<&VHCPAttackSubGroupUn
     "VHCPAttackSubGroupUnit::ScoreTarget", kVHOverridableComputerPlayer);
 
 constexpr unsigned long kUpdateInterval = 1000;
+
+// The worth of a unit to its subgroup: the class's influence (at least 1 for a class with an
+// attack) times 1, 4 for the special hunters (kind 20) or 76 for kind 27, plus 5 for a caster and
+// 2 for a unit whose current range exceeds 3 tiles.
+int64_t ValueOf(const VHComplexUnit* unit)
+{
+    const VHUnitClass* const unitClass = unit != nullptr ? unit->mUnitClass : nullptr;
+    if (unitClass == nullptr)
+        return 0;
+    const int64_t influence = unitClass->mInfluence == 0 && unitClass->mAttack != 0
+                                  ? 1
+                                  : static_cast<int64_t>(unitClass->mInfluence);
+    int64_t weight = unitClass->mAIKind == 20 ? 4 : unitClass->mAIKind == 27 ? 76 : 1;
+    if (unitClass->mHasCalamityCommand)
+        weight += 5;
+    const VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
+    const float range = upgrade != nullptr ? upgrade->mRange : unitClass->mRange;
+    if (range > 3.0f)
+        weight += 2;
+    return influence * weight;
+}
 // The member states.
 constexpr int64_t kIdle = 0;
 constexpr int64_t kFollowEscort = 101;
@@ -93,6 +114,7 @@ VHCPAttackSubGroupUnit::VHCPAttackSubGroupUnit(VHComplexUnit* unit, VHCPAttackSu
     // A new member draws its personality from the simulation's generator (every kind draws by
     // this base rule); a member made for loading keeps what it reads.
     VHCPAttackSubGroupUnit::RandomizePersonality();
+    mValue = ValueOf(unit);
 }
 
 VHCPAttackSubGroupUnit::VHCPAttackSubGroupUnit(VHCPAttackSubGroup* subGroup) : mSubGroup(subGroup)

@@ -163,7 +163,9 @@ public:
     // Where the subgroup sends the unit.
     VHCPILocation mLocation;
     int64_t mKind = 0;
-    uint64_t mValue = 0;
+    // The unit's worth to its subgroup, which ranks its members by it: the class's influence
+    // times a weight of its kind, its caster mark and its reach.
+    int64_t mValue = 0;
     bool mIsImportant = false;
     bool mNewOrders = false;
     bool mOutOfFight = false;

@@ -66,8 +66,9 @@ protected:
     }
     VHCPAttackSubGroupUnit* Plane(long column, long row)
     {
-        mAir->AddUnit(Own(kPlane, column, row));
-        VHCPAttackSubGroupUnit* const member = mAir->mUnits.back();
+        VHComplexUnit* const unit = Own(kPlane, column, row);
+        mAir->AddUnit(unit);
+        VHCPAttackSubGroupUnit* const member = mAir->FindUnit(unit);
         member->mUnit->ClearAllGoalQueues();
         return member;
     }

@@ -208,9 +208,9 @@ TEST_F(Prophets, TheTeleportSendsAnAllyToTheBestEnemy)
     EXPECT_TRUE(teleport->mLowScore);
     EXPECT_EQ(teleport->mTargetUnit, nullptr);
 
-    mSubGroup->AddUnit(Own(kMelee, 6, 10));
-    VHComplexUnit* const ally = mSubGroup->mUnits.back()->mUnit;
-    mSubGroup->mUnits.back()->mPersonality[0] = 0.5f;
+    VHComplexUnit* const ally = Own(kMelee, 6, 10);
+    mSubGroup->AddUnit(ally);
+    mSubGroup->FindUnit(ally)->mPersonality[0] = 0.5f;
     mDraws.mAnswers = {0.9f};
     const float score = teleport->Evaluate();
     EXPECT_GE(score, 0.8f);
@@ -572,8 +572,8 @@ TEST_F(Prophets, ACastOffTheMapGivesNoGoalButCounts)
 TEST_F(Prophets, TheHostFindsTheProphetThatMovesAwayFromItsCast)
 {
     VHCPASGUProphet* const prophet = Caster(kProphet, {kFire});
-    mSubGroup->AddUnit(Own(kMelee, 6, 10));
-    VHComplexUnit* const plain = mSubGroup->mUnits.back()->mUnit;
+    VHComplexUnit* const plain = Own(kMelee, 6, 10);
+    mSubGroup->AddUnit(plain);
     VHCPComputerPlayerHost host;
     EXPECT_TRUE(host.MoveAwayFromCast(prophet->mUnit));
     EXPECT_FALSE(host.MoveAwayFromCast(plain));

@@ -354,12 +354,14 @@ TEST_F(SeaTransports, TheSplitOfABoundLandSubgroupTakesTheUnitsItsTransportCanno
         bool mFirstUnloadable; // the first soldier may not be loaded
         long mAboard;          // the first soldiers, this many, are aboard the ship
         int64_t mSize;         // the soldiers' transport size
-        std::vector<long> mPicked; // members by index, the archer being the last
+        // Members by index, the archer being the last; the picks walk the subgroup's ranking
+        // from its end, where the archer, worth more by its reach, comes first.
+        std::vector<long> mPicked;
     };
     const Case cases[] = {
-        {"afloat: what the ship refuses", true, false, 0, 3, true, true, 0, 1, {3, 0}},
+        {"afloat: what the ship refuses", true, false, 0, 3, true, true, 0, 1, {0, 3}},
         {"sunk: what cannot ride", true, true, 0, 3, true, true, 0, 1, {3}},
-        {"landing: who is ashore", true, false, 11, 3, true, false, 2, 1, {3, 2}},
+        {"landing: who is ashore", true, false, 11, 3, true, false, 2, 1, {2, 3}},
         {"afloat, too small: who is left behind", true, false, 0, 5, false, false, 0, 2, {4, 3}},
         {"no transport: the first half", false, false, 0, 4, false, false, 0, 1, {1, 0}},
         {"sunk, all could ride: the first half", true, true, 0, 4, false, false, 0, 1, {1, 0}},

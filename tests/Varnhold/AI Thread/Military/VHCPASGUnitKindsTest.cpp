@@ -49,9 +49,10 @@ protected:
     // joining gave it.
     VHCPAttackSubGroupUnit* Member(long type, long column, long row)
     {
-        mSubGroup->AddUnit(Own(type, column, row));
-        mSubGroup->mUnits.back()->mUnit->ClearAllGoalQueues();
-        return mSubGroup->mUnits.back();
+        VHComplexUnit* const unit = Own(type, column, row);
+        mSubGroup->AddUnit(unit);
+        unit->ClearAllGoalQueues();
+        return mSubGroup->FindUnit(unit);
     }
     // Only the unit as the subgroup's target.
     void OnlyTarget(VHComplexUnit* unit)

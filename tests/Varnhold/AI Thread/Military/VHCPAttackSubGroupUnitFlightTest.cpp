@@ -26,11 +26,12 @@ protected:
     VHCPAttackSubGroupUnit* Facing(long column = 20)
     {
         mSubGroup = NewLand();
-        mSubGroup->AddUnit(Own(kMelee, column, 20));
+        VHComplexUnit* const unit = Own(kMelee, column, 20);
+        mSubGroup->AddUnit(unit);
         mEnemy = Enemy(kMelee, column + 2, 20);
         mSubGroup->ScanTargets(true);
         EXPECT_EQ(mSubGroup->GetNumTargets(), 1);
-        VHCPAttackSubGroupUnit* const member = mSubGroup->mUnits.back();
+        VHCPAttackSubGroupUnit* const member = mSubGroup->FindUnit(unit);
         member->mUnit->ClearGoals(0);
         member->mUnit->mWaypoints.clear();
         return member;
@@ -211,8 +212,9 @@ TEST_F(Flight, AMemberFarFromItsSubgroupIsGivenAFlight)
 TEST_F(Flight, AMemberFollowsItsEscortAndLetsItGoWhenIdle)
 {
     VHCPAttackSubGroupUnit* const member = Facing();
-    mSubGroup->AddUnit(Own(kMelee, 26, 26));
-    VHCPAttackSubGroupUnit* const escort = mSubGroup->mUnits.back();
+    VHComplexUnit* const second = Own(kMelee, 26, 26);
+    mSubGroup->AddUnit(second);
+    VHCPAttackSubGroupUnit* const escort = mSubGroup->FindUnit(second);
     EXPECT_FALSE(member->CheckCondition(2, 0));
     EXPECT_FALSE(member->IsFarFromEscort(1.0f));
     member->SetEscort(escort);
@@ -242,8 +244,9 @@ TEST_F(Flight, AMemberFollowsItsEscortAndLetsItGoWhenIdle)
 TEST_F(Flight, AFleeingMemberComesBackFromItsRecordAsItWas)
 {
     VHCPAttackSubGroupUnit* const member = Facing();
-    mSubGroup->AddUnit(Own(kMelee, 18, 18));
-    VHCPAttackSubGroupUnit* const escort = mSubGroup->mUnits.back();
+    VHComplexUnit* const second = Own(kMelee, 18, 18);
+    mSubGroup->AddUnit(second);
+    VHCPAttackSubGroupUnit* const escort = mSubGroup->FindUnit(second);
     member->SetEscort(escort);
     member->SetTarget(mEnemy);
     member->SetState(105, 1000);
@@ -271,7 +274,7 @@ TEST_F(Flight, AFleeingMemberComesBackFromItsRecordAsItWas)
     EXPECT_EQ(back->mState, 105);
     EXPECT_EQ(back->mOutcome, 1);
     EXPECT_EQ(back->mRetargetTime, 7777u);
-    EXPECT_EQ(back->mValue, 12u);
+    EXPECT_EQ(back->mValue, 12);
     EXPECT_TRUE(back->mIsImportant);
     EXPECT_FALSE(back->mNewOrders);
     EXPECT_TRUE(back->mOutOfFight);
@@ -345,7 +348,7 @@ TEST_F(Flight, AnEarlierMemberRecordLoadsWithoutLocationOrEscort)
     EXPECT_EQ(back->mUnit, member->mUnit);
     EXPECT_EQ(back->mTargetUnit, mEnemy);
     EXPECT_EQ(back->mState, 105);
-    EXPECT_EQ(back->mValue, 3u);
+    EXPECT_EQ(back->mValue, 3);
     EXPECT_TRUE(back->mIsImportant);
     EXPECT_EQ(back->mOutcome, 1);
     EXPECT_EQ(back->mPersonality[VHCPAttackSubGroupUnit::kPriority], 0.4f);

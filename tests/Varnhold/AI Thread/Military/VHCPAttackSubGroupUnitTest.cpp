@@ -257,6 +257,58 @@ TEST_F(Members, AMemberOfEveryKindMadeWithItsUnitDrawsItsPersonalityOnceByItsCla
     unitClass->mHasCalamityCommand = caster;
 }
 
+// A member's worth, by which its subgroup ranks it: the class's influence times 1, 4 for kind 20
+// or 76 for kind 27, plus 5 for a caster and 2 beyond a current range of 3; a class with an attack
+// but no influence counts 1; a member made for loading is worth 0 until it loads.
+TEST_F(Members, AMembersWorthIsItsClasssInfluenceWeightedByKindCasterAndReach)
+{
+    struct Case
+    {
+        int64_t aiKind;
+        bool caster;
+        float range;
+        int64_t influence;
+        int64_t attack;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {0, false, 1.0f, 10, 5, 10},  {20, false, 1.0f, 10, 5, 40}, {27, false, 1.0f, 10, 5, 760},
+        {0, true, 1.0f, 10, 5, 60},   {0, false, 3.0f, 10, 5, 10},  {0, false, 3.5f, 10, 5, 30},
+        {27, true, 6.0f, 2, 5, 166},  {0, false, 1.0f, 0, 5, 1},    {0, false, 1.0f, 0, 0, 0},
+    };
+    mSubGroup = NewLand();
+    VHComplexUnit* const unit = Own(kMelee, 2, 10);
+    VHUnitClass* const unitClass = unit->mUnitClass;
+    const Case saved = {unitClass->mAIKind,    unitClass->mHasCalamityCommand, unitClass->mRange,
+                        unitClass->mInfluence, unitClass->mAttack,             0};
+    VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
+    const float savedRange = upgrade != nullptr ? upgrade->mRange : 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.aiKind << " caster " << c.caster
+                                        << " range " << c.range << " influence " << c.influence);
+        unitClass->mAIKind = c.aiKind;
+        unitClass->mHasCalamityCommand = c.caster;
+        unitClass->mRange = c.range;
+        if (upgrade != nullptr)
+            upgrade->mRange = c.range;
+        unitClass->mInfluence = c.influence;
+        unitClass->mAttack = c.attack;
+        VHCPAttackSubGroupUnit* const member = new VHCPAttackSubGroupUnit(unit, mSubGroup);
+        EXPECT_EQ(member->mValue, c.value);
+        member->Dereference();
+    }
+    if (upgrade != nullptr)
+        upgrade->mRange = savedRange;
+    unitClass->mAIKind = saved.aiKind;
+    unitClass->mHasCalamityCommand = saved.caster;
+    unitClass->mRange = saved.range;
+    unitClass->mInfluence = saved.influence;
+    unitClass->mAttack = saved.attack;
+    VHCPAttackSubGroupUnit* const loading = new VHCPAttackSubGroupUnit(mSubGroup);
+    EXPECT_EQ(loading->mValue, 0);
+    loading->Dereference();
+}
+
 // A member read back from its subgroup's record keeps the personality drawn when it was made and
 // draws nothing, neither when it is made for loading nor when it is loaded and restored.
 TEST_F(Members, ALoadedMemberKeepsItsSavedPersonalityAndDrawsNothing)

@@ -318,6 +318,10 @@ TEST_F(UnitAnalysers, TheShieldBatteryShieldsTheMemberUnderAttack)
     // Not attacking: nothing to weigh.
     EXPECT_EQ(shield->ScoreTarget(enemy), 0.0f);
     Attacks(enemy, member->mUnit);
+    // Worth more than the prophet, the member ranks first and is marked important on joining.
+    EXPECT_TRUE(member->mIsImportant);
+    EXPECT_FLOAT_EQ(shield->ScoreTarget(enemy), 0.05f + 0.3f);
+    member->mIsImportant = false;
     EXPECT_FLOAT_EQ(shield->ScoreTarget(enemy), 0.05f);
     member->mIsImportant = true;
     EXPECT_FLOAT_EQ(shield->ScoreTarget(enemy), 0.05f + 0.3f);

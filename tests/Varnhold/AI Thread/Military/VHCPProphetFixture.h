@@ -122,7 +122,8 @@ protected:
         VHComplexUnit* const unit = Own(type, column, row);
         unit->mPower = 20;
         mSubGroup->AddUnit(unit);
-        auto* const prophet = dynamic_cast<VHCPASGUProphet*>(mSubGroup->mUnits.back());
+        // The subgroup ranks its members by worth: the new one is found by its unit.
+        auto* const prophet = dynamic_cast<VHCPASGUProphet*>(mSubGroup->FindUnit(unit));
         EXPECT_NE(prophet, nullptr);
         return prophet;
     }
@@ -139,8 +140,9 @@ protected:
     // A plain member of the subgroup.
     VHCPAttackSubGroupUnit* Member(long type, long column, long row)
     {
-        mSubGroup->AddUnit(Own(type, column, row));
-        return mSubGroup->mUnits.back();
+        VHComplexUnit* const unit = Own(type, column, row);
+        mSubGroup->AddUnit(unit);
+        return mSubGroup->FindUnit(unit);
     }
     VHCPASGUProphetCalamityAnalyzerBase* Analyser(VHCPASGUProphet* prophet, int64_t calamity)
     {
