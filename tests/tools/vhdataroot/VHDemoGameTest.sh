@@ -4690,9 +4690,9 @@ ingame)
     # player would through the X server's keys and the fixture's clicks: F10 opens the in-game
     # menu over the game screen and Return to Game closes it; F3 pauses the game (the host's and
     # the player's pause, game time standing still over 2 s of real time) and F3 again resumes
-    # it; a citizen's watchtower button enters placement with its ghost, which a frame read back
-    # shows under the X pointer, Escape and a right click each cancel it, and a left click on
-    # open ground sends the build order; at last the menu's Exit Game leads through the
+    # it; in the paused game a citizen's watchtower button enters placement with its ghost,
+    # which a frame read back shows under the X pointer, Escape and a right click each cancel it,
+    # and in the running game a left click on open ground sends the build order; at last the menu's Exit Game leads through the
     # post-game summary to the main menu, whose Exit Game ends the program with 0.
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
@@ -4706,10 +4706,9 @@ ingame)
     # delay, and row 19, the bounds every attack delay is held within, whose two minutes would
     # cut it short): this test's clicks and keys take minutes on a busy machine, and the demo's
     # army would by then have taken the town whose centre and citizen it clicks.
-    sed -i -e 's/^1,0,0,0,1,/1,10,10,0,1,/' -e 's/^19,0,2,0,1,/19,0,10,0,1,/' \
-        "$folder/root/Data/db/dbcpbehavior.csv" &&
-        grep -q '^1,10,10,0,1,' "$folder/root/Data/db/dbcpbehavior.csv" &&
-        grep -q '^19,0,10,0,1,' "$folder/root/Data/db/dbcpbehavior.csv" ||
+    behaviour="$folder/root/Data/db/dbcpbehavior.csv"
+    sed -i -e 's/^1,0,0,0,1,/1,10,10,0,1,/' -e 's/^19,0,2,0,1,/19,0,10,0,1,/' "$behaviour" &&
+        grep -q '^1,10,10,0,1,' "$behaviour" && grep -q '^19,0,10,0,1,' "$behaviour" ||
         fail "the computer player's attack delay was not set"
     number=0
     key() {
@@ -4813,6 +4812,13 @@ ingame)
     ui_command "lclick 11 $2 $3"
     wait_for_state "$state" "^selected $citizen$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a click on citizen $citizen did not select it"; }
+    # The first two placements are made in the paused game, as a player may: the units stand
+    # still for the frames compared below, and on this small map the computer's town guard,
+    # which takes on the units of the town beside its own, does not end the citizen first on a
+    # busy machine. The third is made in the running game.
+    key F3
+    wait_for_state "$state" "^pause host 1 user 1$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "F3 did not pause the game for the placements"; }
     wait_for_frames 2
     # Open ground for the placement: as the panel mode finds it, at least 120 pixels from every
     # unit in view and 200 from the town centre, nearest to the citizen.
@@ -4876,7 +4882,10 @@ ingame)
     ui_command "rclick 11 $ground_x $ground_y"
     wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a right click did not cancel the placement"; }
-    # A left click on open ground sends the build order (type 86).
+    # A left click on open ground sends the build order (type 86), in the running game.
+    key F3
+    wait_for_state "$state" "^pause host 0 user 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "F3 did not resume the game after the placements"; }
     enter_placement "third"
     ui_command "lclick 11 $ground_x $ground_y"
     wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
