@@ -238,14 +238,21 @@ void BM_AttackCommanderTickOfSevenPlayers(benchmark::State& state)
 BENCHMARK(BM_AttackCommanderTickOfSevenPlayers)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Every player's combat manager ticks at one game time, the simulation's tick between (untimed).
-void BM_CombatManagerTickOfSevenPlayers(benchmark::State& state)
+// The players' tuning gives no time between attacks, so each tick also runs the attack cycle:
+// every player's files of its enemy brought up to date and a group raised. Between attacks the
+// next attack is an hour away and the tick is the manager's steady work.
+void CombatManagerTicks(benchmark::State& state, const bool attackEveryTick)
 {
     Scene scene;
     BenchPhysics physics;
     const auto tick = [&]() { TickAround(scene, physics); };
     const auto managers = [&]() {
-        for (VHCPCombatManager* const manager : scene.mManagers)
+        for (VHCPCombatManager* const manager : scene.mManagers) {
+            if (!attackEveryTick)
+                manager->mPlayer->mNextAttackTime =
+                    static_cast<int64_t>(scene.mWorld.mSimulation.mTime) + 3600000;
             manager->Tick(scene.mWorld.mSimulation.mTime);
+        }
     };
     for (long i = 0; i < kGroupsEach; ++i) {
         tick();
@@ -257,6 +264,19 @@ void BM_CombatManagerTickOfSevenPlayers(benchmark::State& state)
         groups += static_cast<long>(commander->mGroups.size());
     state.counters["groups"] = static_cast<double>(groups);
 }
+
+void BM_CombatManagerTickOfSevenPlayers(benchmark::State& state)
+{
+    CombatManagerTicks(state, true);
+}
 BENCHMARK(BM_CombatManagerTickOfSevenPlayers)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CombatManagerTickOfSevenPlayersBetweenAttacks(benchmark::State& state)
+{
+    CombatManagerTicks(state, false);
+}
+BENCHMARK(BM_CombatManagerTickOfSevenPlayersBetweenAttacks)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
