@@ -729,13 +729,21 @@ wait_for_camera() {
             if ('"$3"') { print "refused: " line > "/dev/stderr"; bad = 1; exit }
             if ('"$2"') { print line; found = 1; exit }
         }
+        # A state lists every unit of the player: one with the camera but without the followed
+        # unit tells that the unit is gone (3).
+        $1 == "form" {
+            if (unit != "" && camera && !present) { print "gone: unit " unit > "/dev/stderr"; gone = 1; exit }
+            camera = 0; present = 0
+        }
         $1 == "camera" {
             line = $0; f1 = $3; f2 = $4; f3 = $5; e1 = $7; e2 = $8; e3 = $9; zoom = $11
-            mode = $13; pitch = $15; ground = $17; inside = $19; seen = 1
+            mode = $13; pitch = $15; ground = $17; inside = $19; seen = 1; camera = 1
             if (unit == "") check()
         }
-        $1 == "unit" && $2 == unit && seen { ux = $6; uy = $7; line = line " unit " ux " " uy; check() }
-        END { exit (bad ? 2 : !found) }' <"$5"
+        $1 == "unit" && $2 == unit && seen {
+            present = 1; ux = $6; uy = $7; line = line " unit " ux " " uy; check()
+        }
+        END { exit (bad ? 2 : gone ? 3 : !found) }' <"$5"
     found=$?
     kill "$follower" 2>/dev/null
     rm -f "$5"
@@ -6817,18 +6825,31 @@ sys.exit(0 if sky(named) and count >= 8 else 1)' "$@" ||
     done
     # Followed from afar, a fighter of the player's draws the focus to itself: of the player's
     # living soldiers, swordsmen and archers the one farthest from the other players' units, so
-    # that the fight among them does not end it while the camera comes.
-    followed=$(awk '$1 == "other" { o++; ox[o] = $(NF - 4); oy[o] = $(NF - 3) }
-        $1 == "unit" && ($(NF - 6) == "soldier" || $(NF - 6) == "swordsman" || $(NF - 6) == "archer") {
-            n++; id[n] = $2; x[n] = $(NF - 4); y[n] = $(NF - 3) }
-        END { best = -1
-              for (i = 1; i <= n; i++) { d = 1e9
-                  for (j = 1; j <= o; j++) { e = (x[i] - ox[j]) ^ 2 + (y[i] - oy[j]) ^ 2; if (e < d) d = e }
-                  if (d > best) { best = d; pick = id[i] } }
-              if (best >= 0) print pick }' "$state")
-    [ -n "$followed" ] || { end_game; cat "$state" >&2; fail "the player has no soldier, swordsman or archer left to follow"; }
-    camera "look 11 60 30" "f1 > 60.4 && f1 < 60.6 && f2 > 30.4 && f2 < 30.6"
-    camera "follow 11 $followed" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 $followed
+    # that the fight among them does not end it while the camera comes. A fighter that falls all
+    # the same before the camera reaches it (a busy machine gives the fight more game time) is
+    # followed by the next one picked so, up to three.
+    for attempt in 1 2 3; do
+        followed=$(awk '$1 == "other" { o++; ox[o] = $(NF - 4); oy[o] = $(NF - 3) }
+            $1 == "unit" && ($(NF - 6) == "soldier" || $(NF - 6) == "swordsman" || $(NF - 6) == "archer") {
+                n++; id[n] = $2; x[n] = $(NF - 4); y[n] = $(NF - 3) }
+            END { best = -1
+                  for (i = 1; i <= n; i++) { d = 1e9
+                      for (j = 1; j <= o; j++) { e = (x[i] - ox[j]) ^ 2 + (y[i] - oy[j]) ^ 2; if (e < d) d = e }
+                      if (d > best) { best = d; pick = id[i] } }
+                  if (best >= 0) print pick }' "$state")
+        [ -n "$followed" ] || { end_game; cat "$state" >&2; fail "the player has no soldier, swordsman or archer left to follow"; }
+        camera "look 11 60 30" "f1 > 60.4 && f1 < 60.6 && f2 > 30.4 && f2 < 30.6"
+        number=$((number + 1))
+        printf '%s %s\n' "$number" "follow 11 $followed" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+        wait_for_camera "$state" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 "$followed" \
+            "$folder/ready" >"$folder/camera"
+        passed=$?
+        [ "$passed" -eq 0 ] && break
+        [ "$passed" -eq 3 ] && [ "$attempt" -lt 3 ] && continue
+        cat "$state" >&2; end_game; fail "after 'follow 11 $followed' the camera never reached the unit"
+    done
+    echo "follow 11 $followed: $(cat "$folder/camera")"
     set -- $(cat "$folder/light1")
     wait_for_light "$state" $(($1 + 60000)) "$folder/ready" >"$folder/light2" ||
         { end_game; cat "$state" >&2; fail "no light a minute of game time later"; }
