@@ -37,13 +37,6 @@
 
 namespace {
 
-void WaitUntilGraphicsPaused()
-{
-    gGraphics->PostPause();
-    while (!gGraphics->IsPaused())
-        PlatSleep(1);
-}
-
 void WaitUntilPhysicsPaused()
 {
     gPhysics->Post(kRTSPhysicsPause);
@@ -140,7 +133,7 @@ void VHShutdownThreads(bool)
             PlatSleep(1);
     }
     if (gGraphics != nullptr)
-        WaitUntilGraphicsPaused();
+        gGraphics->PauseAndWait();
     if (VHPhysics* const physics = gPhysics) {
         // The destructor ends the loop (1025) and waits without limit for the thread's end.
         VHInstallPhysics(nullptr);
@@ -172,7 +165,7 @@ void VHShutdownThreads(bool)
 void VHClearGame()
 {
     if (gGraphics != nullptr)
-        WaitUntilGraphicsPaused();
+        gGraphics->PauseAndWait();
     if (gPhysics != nullptr)
         WaitUntilPhysicsPaused();
     if (gGraphics != nullptr) {

@@ -6839,9 +6839,7 @@ sys.exit(0 if sky(named) and count >= 8 else 1)' "$@" ||
                   if (best >= 0) print pick }' "$state")
         [ -n "$followed" ] || { end_game; cat "$state" >&2; fail "the player has no soldier, swordsman or archer left to follow"; }
         camera "look 11 60 30" "f1 > 60.4 && f1 < 60.6 && f2 > 30.4 && f2 < 30.6"
-        number=$((number + 1))
-        printf '%s %s\n' "$number" "follow 11 $followed" >"$folder/ui/test.command.tmp" &&
-            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+        ui_command "follow 11 $followed"
         wait_for_camera "$state" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 "$followed" \
             "$folder/ready" >"$folder/camera"
         passed=$?

@@ -49,13 +49,6 @@ U2DPoint<long> CentreOf(const U2DRectangle<long>& r)
     return U2DPoint<long>(r.mLeft + (r.mRight - r.mLeft) / 2, r.mBottom + (r.mTop - r.mBottom) / 2);
 }
 
-int64_t SquaredDistance(const U2DPoint<long>& a, const U2DPoint<long>& b)
-{
-    const int64_t dx = static_cast<int64_t>(a.mX) - b.mX;
-    const int64_t dy = static_cast<int64_t>(a.mY) - b.mY;
-    return dx * dx + dy * dy;
-}
-
 // The army rectangle of a file. The intelligence keeps one box round all the player's units on
 // the map (its mBounds), not one per army, so the cycle's army rectangle is that box.
 const U2DRectangle<long>& ArmyRectangleOf(const VHCPIntelligencePlayerFile& file)
@@ -266,7 +259,7 @@ VHCPCombatManager::FindEncounteredEnemy(const std::vector<VHCPCycleFile>& files,
     const U2DPoint<long> centre = CentreOf(ours);
     int64_t nearest = 0;
     for (const VHCPCycleFile& file : files) {
-        const int64_t distance = SquaredDistance(CentreOf(ArmyRectangleOf(*file.mFile)), centre);
+        const int64_t distance = VHAIDistanceSquared(CentreOf(ArmyRectangleOf(*file.mFile)), centre);
         if (met == nullptr || distance < nearest) {
             met = &file;
             nearest = distance;

@@ -61,6 +61,11 @@ float VHCPASGRangeOf(const VHComplexUnit* unit)
     return unit != nullptr && unit->mUnitClass != nullptr ? unit->mUnitClass->mRange : 0.0f;
 }
 
+int64_t VHCPASGInfluenceOf(const VHUnitClass* unitClass)
+{
+    return unitClass->mInfluence == 0 && unitClass->mAttack != 0 ? 1 : unitClass->mInfluence;
+}
+
 float VHCPASGSpeedOf(const VHComplexUnit* unit)
 {
     if (const VHUnitClassUpgrade* const upgrade = UpgradeOf(unit))

@@ -20,6 +20,8 @@ float VHCPASGRangeOf(const VHComplexUnit* unit);
 float VHCPASGSpeedOf(const VHComplexUnit* unit);
 float VHCPASGAttackOf(const VHComplexUnit* unit);
 float VHCPASGAreaEffectOf(const VHComplexUnit* unit);
+// The class's military influence; a class with an attack weighs at least 1.
+int64_t VHCPASGInfluenceOf(const VHUnitClass* unitClass);
 // The unit stands on the map (not carried, not taken off).
 bool VHCPASGIsPlaced(const VHComplexUnit* unit);
 // The to-hit value of ammunition against a unit family; 0 outside the table.

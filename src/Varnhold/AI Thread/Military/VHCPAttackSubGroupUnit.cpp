@@ -42,17 +42,12 @@ int64_t ValueOf(const VHComplexUnit* unit)
     const VHUnitClass* const unitClass = unit != nullptr ? unit->mUnitClass : nullptr;
     if (unitClass == nullptr)
         return 0;
-    const int64_t influence = unitClass->mInfluence == 0 && unitClass->mAttack != 0
-                                  ? 1
-                                  : static_cast<int64_t>(unitClass->mInfluence);
     int64_t weight = unitClass->mAIKind == 20 ? 4 : unitClass->mAIKind == 27 ? 76 : 1;
     if (unitClass->mHasCalamityCommand)
         weight += 5;
-    const VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
-    const float range = upgrade != nullptr ? upgrade->mRange : unitClass->mRange;
-    if (range > 3.0f)
+    if (VHCPASGRangeOf(unit) > 3.0f)
         weight += 2;
-    return influence * weight;
+    return VHCPASGInfluenceOf(unitClass) * weight;
 }
 // The member states.
 constexpr int64_t kIdle = 0;

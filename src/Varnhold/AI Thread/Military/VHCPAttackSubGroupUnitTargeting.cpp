@@ -18,6 +18,7 @@
 
 #include "VHAIContinentManager.h"
 #include "VHAIPathSector.h"
+#include "VHCPASGDomain.h"
 #include "VHCPASGFilters.h"
 #include "VHCPASGFlags.h"
 #include "VHCPASGLand.h"
@@ -121,12 +122,6 @@ bool FiresOverWalls(const VHComplexUnit* unit)
 {
     const VHUnitClassUpgrade* const upgrade = Current(unit);
     return upgrade != nullptr ? upgrade->mCanFireOverWalls : unit->mUnitClass->mCanFireOverWalls;
-}
-
-// The class's influence; a class with an attack weighs at least 1.
-int64_t Influence(const VHUnitClass* unitClass)
-{
-    return unitClass->mInfluence == 0 && unitClass->mAttack != 0 ? 1 : unitClass->mInfluence;
 }
 
 // The special types: 47 and 461 to 466.
@@ -257,8 +252,8 @@ float VHCPAttackSubGroupUnit::GetImportanceRatio(const VHCPASTargetUnit* target)
     if (mUnit == nullptr || mUnit->mUnitClass == nullptr || target == nullptr ||
         target->mUnit == nullptr || target->mUnit->mUnitClass == nullptr)
         return 0.0f;
-    const int64_t own = Influence(mUnit->mUnitClass);
-    const int64_t theirs = Influence(target->mUnit->mUnitClass);
+    const int64_t own = VHCPASGInfluenceOf(mUnit->mUnitClass);
+    const int64_t theirs = VHCPASGInfluenceOf(target->mUnit->mUnitClass);
     return own > 0 && theirs > 0 ? static_cast<float>(theirs) / static_cast<float>(own) : 0.0f;
 }
 
