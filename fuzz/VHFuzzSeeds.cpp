@@ -103,6 +103,7 @@
 #include "VHMStagingMessages.h"
 #include "VHInterfaceRoot.h"
 #include "VHRandomMapRoot.h"
+#include "WriteBuffer.h"
 
 namespace {
 
@@ -406,15 +407,14 @@ void ModSeeds()
     Seed("mod_messages", "request", Bytes{2, 'K', 'R', 'N', 'Q', 1, 2, 3, 4});
     Seed("mod_messages", "civilization-tags",
          Bytes{3, 0, 252, 255, 1, 0, 2, 2, 0, 0, 0, 6, 'c', 'e', 'l', 't', 'i', 'c', 0});
-    Seed("mod_messages", "civilization-tags-503",
-         Bytes{3, 0, 252, 255, 1, 0, 2, 0xF7, 1, 0, 0, 0});
+    Seed("mod_messages", "civilization-tags-503", Bytes{3, 0, 252, 255, 1, 0, 2, 0xF7, 1, 0, 0, 0});
     // A .civ file's tags block: two tags and a named upgrade; then section 2 with one record.
     Seed("civ_tail", "tags-block",
-         Bytes{0, 'V', 'H', 'M', 'O', 'D', 'C', 'I', 'V', 2, 0, 0, 0, 4, 'i', 'r', 'o', 'n', 0,
-               1, 0, 0, 0, 3, 'S', 'e', 'a', 2, 'l', '1'});
+         Bytes{0,   'V', 'H', 'M', 'O', 'D', 'C', 'I', 'V', 2,   0,   0,   0, 4,   'i',
+               'r', 'o', 'n', 0,   1,   0,   0,   0,   3,   'S', 'e', 'a', 2, 'l', '1'});
     Seed("civ_tail", "section-2",
-         Bytes{1, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 'i', 'r', 'o', 'n', 0, 0, 0, 0,
-               0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0});
+         Bytes{1, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 'i', 'r', 'o', 'n', 0, 0,
+               0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0,   0,   0,   0,   0});
     // A lobby text with blocks, comments and carriage returns, then a mod's key lines.
     Seed("config_patch", "lobby",
          Text(std::string("server { x }\r\n  Width : 640\r\n// port: 1\r\n\r\nheight: 480") + '\0' +
@@ -1884,8 +1884,8 @@ void ElevationMapSeeds()
     Seed("lcl_text", "valid-unchecked", text(0, valid));
     Seed("lcl_text", "version-0", text(1, "{Version_0}\n\n{2_Greeting}\nHi\n\n"));
     Seed("lcl_text", "version-2", text(1, "{Version_2}\n\n{0_Hints}\nx\n\n"));
-    Seed("lcl_text", "long-line", text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(1200, 'a') +
-                                              "\n\n"));
+    Seed("lcl_text", "long-line",
+         text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(1200, 'a') + "\n\n"));
     Seed("lcl_text", "long-braces",
          text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(600, 'b') + "{3_Instructions}" +
                      std::string(600, 'c') + "\n\n"));
@@ -1951,6 +1951,44 @@ void CampaignSeeds()
 
 } // namespace
 
+// The online library's inputs, written with its own writer: a big file of two pieces, message
+// fields of each kind (the first byte picks the order and the length-field size), and values of
+// the configuration languages.
+void OnlineClientSeeds()
+{
+    QORAPI::WriteBuffer big;
+    big.AppendBytes("QBF", 3);
+    big.AppendLong(1);
+    big.AppendLong(2);
+    big.AppendLong(15 + 8);
+    big.AppendBytes("piece-1!", 8);
+    big.AppendString("first.txt", 2);
+    big.AppendLong(15);
+    big.AppendLong(4);
+    big.AppendString("Second", 2);
+    big.AppendLong(19);
+    big.AppendLong(4);
+    Seed("qor_big_file", "two-pieces", Bytes(big.data(), big.data() + big.length()));
+
+    for (const uint8_t plan : {uint8_t{0x00}, uint8_t{0x11}, uint8_t{0x22}}) {
+        const uint8_t fieldSize = static_cast<uint8_t>(1u << ((plan >> 4) % 3));
+        QORAPI::WriteBuffer fields;
+        fields.AppendByte(plan);
+        fields.AppendString("room name", fieldSize);
+        fields.AppendWString(L"wide \U0001F600 text", fieldSize);
+        fields.AppendBuffer(QORAPI::ConstSmartPtr<QORAPI::ByteBuffer>(new QORAPI::ByteBuffer("in")),
+                            fieldSize);
+        fields.AppendLong(0x12345678);
+        fields.AppendShort(0xFFFE);
+        fields.AppendByte(7);
+        Seed("qor_read_buffer", "fields-" + std::to_string(plan),
+             Bytes(fields.data(), fields.data() + fields.length()));
+    }
+
+    Seed("qor_string_parser", "lists", Text("(1, 2), (0x1F, -3)"));
+    Seed("qor_string_parser", "quoted", Text("\"a\\x41\\n\"+ \"b\" L\"w\\x4E2D\", True, off"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1992,6 +2030,7 @@ int main(int argc, char** argv)
     GroupSeeds();
     CheatSeeds();
     RandomMapScriptSeeds();
+    OnlineClientSeeds();
     ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();

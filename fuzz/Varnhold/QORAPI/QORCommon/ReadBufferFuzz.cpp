@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     // What was read, written back, is the bytes read.
-    if (echo.length() > reader.pos() || std::memcmp(echo.data(), data + 1, echo.length()) != 0)
+    if (echo.length() > reader.pos() ||
+        (echo.length() != 0 && std::memcmp(echo.data(), data + 1, echo.length()) != 0))
         std::abort();
 
     // The read bytes as a frame of each length-field size, read back through its prefix.

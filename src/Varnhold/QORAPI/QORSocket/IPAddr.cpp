@@ -292,11 +292,10 @@ PlatMutex* StatsLock()
     return lock;
 }
 
-} // namespace
-
-void NetStats::Add(int32_t& counter, int32_t amount)
+template <class T>
+void AddUnderLock(T& counter, T amount)
 {
-    if (!mEnabled)
+    if (!NetStats::mEnabled)
         return;
     PlatMutex* const lock = StatsLock();
     PlatMutexLock(lock);
@@ -304,14 +303,16 @@ void NetStats::Add(int32_t& counter, int32_t amount)
     PlatMutexUnlock(lock);
 }
 
+} // namespace
+
+void NetStats::Add(int32_t& counter, int32_t amount)
+{
+    AddUnderLock(counter, amount);
+}
+
 void NetStats::Add(int64_t& counter, int64_t amount)
 {
-    if (!mEnabled)
-        return;
-    PlatMutex* const lock = StatsLock();
-    PlatMutexLock(lock);
-    counter += amount;
-    PlatMutexUnlock(lock);
+    AddUnderLock(counter, amount);
 }
 
 } // namespace QORAPI
