@@ -103,6 +103,7 @@
 #include "VHMStagingMessages.h"
 #include "VHInterfaceRoot.h"
 #include "VHRandomMapRoot.h"
+#include "VHOnlineFiles.h"
 #include "WriteBuffer.h"
 
 namespace {
@@ -1952,24 +1953,13 @@ void CampaignSeeds()
 
 } // namespace
 
-// The online library's inputs, written with its own writer: a big file of two pieces, message
-// fields of each kind (the first byte picks the order and the length-field size), and values of
-// the configuration languages.
+// The online library's inputs: a big file of two pieces from the data root's generator, message
+// fields of each kind written with the library's own writer (the first byte picks the order and
+// the length-field size), and values of the configuration languages.
 void OnlineClientSeeds()
 {
-    QORAPI::WriteBuffer big;
-    big.AppendBytes("QBF", 3);
-    big.AppendLong(1);
-    big.AppendLong(2);
-    big.AppendLong(15 + 8);
-    big.AppendBytes("piece-1!", 8);
-    big.AppendString("first.txt", 2);
-    big.AppendLong(15);
-    big.AppendLong(4);
-    big.AppendString("Second", 2);
-    big.AppendLong(19);
-    big.AppendLong(4);
-    Seed("qor_big_file", "two-pieces", Bytes(big.data(), big.data() + big.length()));
+    Seed("qor_big_file", "two-pieces",
+         VHDemoRoot::BigFileBytes({{"first.txt", 15, 4}, {"Second", 19, 4}}, 2, 1, 8));
 
     for (const uint8_t plan : {uint8_t{0x00}, uint8_t{0x11}, uint8_t{0x22}}) {
         const uint8_t fieldSize = static_cast<uint8_t>(1u << ((plan >> 4) % 3));

@@ -3,43 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "FileReader.h"
-#include "WriteBuffer.h"
+#include "VHOnlineFiles.h"
 
 using namespace QORAPI;
 
 namespace {
 
-struct Record
-{
-    std::string mName;
-    int32_t mOffset;
-    int32_t mSize;
-};
-
-// A big file: header, piece bytes, and the table at the end; count may differ from the records.
-std::vector<uint8_t> MakeBigFile(const std::vector<Record>& records, uint32_t count,
-                                 uint32_t version = 1, uint64_t payload = 64)
-{
-    WriteBuffer writer;
-    writer.AppendBytes("QBF", 3);
-    writer.AppendLong(version);
-    writer.AppendLong(count);
-    writer.AppendLong(static_cast<uint32_t>(15 + payload));
-    for (uint64_t i = 0; i < payload; ++i)
-        writer.AppendByte(static_cast<uint8_t>(i));
-    for (const Record& record : records) {
-        writer.AppendString(record.mName, 2);
-        writer.AppendLong(static_cast<uint32_t>(record.mOffset));
-        writer.AppendLong(static_cast<uint32_t>(record.mSize));
-    }
-    return std::vector<uint8_t>(writer.data(), writer.data() + writer.length());
-}
+using VHDemoRoot::BigFileBytes;
 
 } // namespace
 
 TEST(QORBigFileTest, TwoPiecesAreFoundByNameWithoutCase)
 {
-    const std::vector<uint8_t> bytes = MakeBigFile({{"first.txt", 15, 10}, {"Second", 25, 54}}, 2);
+    const std::vector<uint8_t> bytes = BigFileBytes({{"first.txt", 15, 10}, {"Second", 25, 54}}, 2);
     const SmartPtr<QORBigFile> big(new QORBigFile(bytes.data(), bytes.size(), false));
     EXPECT_TRUE(big->IsValid());
     ASSERT_EQ(big->GetPieces().size(), 2u);
@@ -59,21 +35,21 @@ TEST(QORBigFileTest, DamagedTablesTable)
         std::vector<uint8_t> mBytes;
         size_t mPiecesKept;
     };
-    std::vector<uint8_t> badMagic = MakeBigFile({{"a", 15, 1}}, 1);
+    std::vector<uint8_t> badMagic = BigFileBytes({{"a", 15, 1}}, 1);
     badMagic[0] = 'X';
-    std::vector<uint8_t> truncated = MakeBigFile({{"a", 15, 1}, {"b", 16, 1}}, 2);
+    std::vector<uint8_t> truncated = BigFileBytes({{"a", 15, 1}, {"b", 16, 1}}, 2);
     truncated.resize(truncated.size() - 3);
     const std::vector<Case> cases = {
-        {"second record past the end", MakeBigFile({{"a", 15, 1}, {"b", 70, 1000}}, 2), 1},
-        {"negative offset", MakeBigFile({{"a", 15, 1}, {"b", -10, 20}}, 2), 1},
-        {"negative size", MakeBigFile({{"a", 15, 1}, {"b", 40, -30}}, 2), 1},
-        {"sum wraps 32 bits", MakeBigFile({{"b", 0x7FFFFFF0, 0x7FFFFFF0}}, 1), 0},
-        {"more records claimed than present", MakeBigFile({{"a", 15, 1}}, 5), 1},
+        {"second record past the end", BigFileBytes({{"a", 15, 1}, {"b", 70, 1000}}, 2), 1},
+        {"negative offset", BigFileBytes({{"a", 15, 1}, {"b", -10, 20}}, 2), 1},
+        {"negative size", BigFileBytes({{"a", 15, 1}, {"b", 40, -30}}, 2), 1},
+        {"sum wraps 32 bits", BigFileBytes({{"b", 0x7FFFFFF0, 0x7FFFFFF0}}, 1), 0},
+        {"more records claimed than present", BigFileBytes({{"a", 15, 1}}, 5), 1},
         {"truncated record", truncated, 1},
         {"bad magic", badMagic, 0},
-        {"version 2", MakeBigFile({{"a", 15, 1}}, 1, 2), 0},
+        {"version 2", BigFileBytes({{"a", 15, 1}}, 1, 2), 0},
         {"header only", std::vector<uint8_t>{'Q', 'B', 'F', 1, 0}, 0},
-        {"table offset past the end", MakeBigFile({}, 1, 1, 0), 0},
+        {"table offset past the end", BigFileBytes({}, 1, 1, 0), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
@@ -86,7 +62,7 @@ TEST(QORBigFileTest, DamagedTablesTable)
 TEST(QORBigFileTest, ReaderWithNothingOpenReadsNothing)
 {
     FileReader reader;
-    const std::vector<uint8_t> bytes = MakeBigFile({{"a", 15, 1}}, 1);
+    const std::vector<uint8_t> bytes = BigFileBytes({{"a", 15, 1}}, 1);
     QORBigFile big(bytes.data(), bytes.size(), false);
     EXPECT_TRUE(big.IsValid());
     EXPECT_FALSE(big.Read(reader));
