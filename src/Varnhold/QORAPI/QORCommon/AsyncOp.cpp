@@ -1,5 +1,7 @@
 #include "AsyncOp.h"
 
+#include <utility>
+
 #include "AsyncOpContainer.h"
 #include "QORAPICore.h"
 #include "QORClock.h"
@@ -115,13 +117,13 @@ void AsyncOp::Complete()
         return;
     mAwaitingCompletion = false;
     lock.Leave();
-    const SmartPtr<AsyncOp> self(this);
+    SmartPtr<AsyncOp> self(this);
     // The timer thread checks under its own lock whether the op still waits there.
     QORAPICore::RemoveTimerOp(this);
     CleanupHook();
     const SmartPtr<AsyncOpCompletion> completion = mCompletion;
     if (completion)
-        completion->Complete(self);
+        completion->Complete(std::move(self));
 }
 
 void AsyncOp::QueueInOpContainer()

@@ -1,5 +1,7 @@
 #include "AsyncOpContainer.h"
 
+#include <utility>
+
 #include "QORClock.h"
 
 namespace QORAPI {
@@ -37,19 +39,19 @@ void AsyncOpContainer::Pump(uint32_t wait, int32_t count)
         lock.Enter();
     }
     while (!mQueue.empty()) {
-        mCurrentOp = mQueue.front();
+        mCurrentOp = std::move(mQueue.front());
         mQueue.pop_front();
-        SmartPtr<AsyncOp> op = mCurrentOp;
+        AsyncOp* const op = mCurrentOp.get();
         lock.Leave();
         if (op->GetStatus() == QS_Pending)
             op->StartRunAsync();
         if (op->IsAwaitingCompletion())
             op->Complete();
         lock.Enter();
-        mCurrentOp = nullptr;
-        lock.Leave();
         // The op's last reference may go here, outside the container's lock.
-        op = nullptr;
+        SmartPtr<AsyncOp> finished = std::move(mCurrentOp);
+        lock.Leave();
+        finished = nullptr;
         lock.Enter();
         if (count > 0 && --count == 0)
             break;

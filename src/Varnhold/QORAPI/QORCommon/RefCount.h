@@ -35,6 +35,8 @@ public:
     SmartPtr(std::nullptr_t) {}
     SmartPtr(T* object) : mObject(object) { Take(); }
     SmartPtr(const SmartPtr& other) : mObject(other.mObject) { Take(); }
+    // A move hands the reference over without counting.
+    SmartPtr(SmartPtr&& other) noexcept : mObject(other.mObject) { other.mObject = nullptr; }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     SmartPtr(const SmartPtr<U>& other) : mObject(other.get())
     {
@@ -44,6 +46,17 @@ public:
 
     // The new reference is taken before the old one is released.
     SmartPtr& operator=(const SmartPtr& other) { return Assign(other.mObject); }
+    SmartPtr& operator=(SmartPtr&& other) noexcept
+    {
+        if (this != &other) {
+            T* const old = mObject;
+            mObject = other.mObject;
+            other.mObject = nullptr;
+            if (old != nullptr)
+                old->Release();
+        }
+        return *this;
+    }
     SmartPtr& operator=(T* object) { return Assign(object); }
     SmartPtr& operator=(std::nullptr_t) { return Assign(nullptr); }
 
@@ -92,6 +105,10 @@ public:
     ConstSmartPtr(std::nullptr_t) {}
     ConstSmartPtr(const T* object) : mObject(object) { Take(); }
     ConstSmartPtr(const ConstSmartPtr& other) : mObject(other.mObject) { Take(); }
+    ConstSmartPtr(ConstSmartPtr&& other) noexcept : mObject(other.mObject)
+    {
+        other.mObject = nullptr;
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<const U*, const T*>>>
     ConstSmartPtr(const ConstSmartPtr<U>& other) : mObject(other.get())
     {
@@ -105,6 +122,17 @@ public:
     ~ConstSmartPtr() { Drop(); }
 
     ConstSmartPtr& operator=(const ConstSmartPtr& other) { return Assign(other.mObject); }
+    ConstSmartPtr& operator=(ConstSmartPtr&& other) noexcept
+    {
+        if (this != &other) {
+            const T* const old = mObject;
+            mObject = other.mObject;
+            other.mObject = nullptr;
+            if (old != nullptr)
+                old->Release();
+        }
+        return *this;
+    }
     ConstSmartPtr& operator=(const T* object) { return Assign(object); }
     ConstSmartPtr& operator=(std::nullptr_t) { return Assign(nullptr); }
 
