@@ -19,16 +19,6 @@ using QORCryptTest::ToHex;
 
 namespace {
 
-BigInteger Value(const std::string& signedHex)
-{
-    const bool negative = !signedHex.empty() && signedHex[0] == '-';
-    std::string digits = signedHex.substr(negative ? 1 : 0);
-    if (digits.size() % 2 != 0)
-        digits.insert(digits.begin(), '0');
-    const BigInteger magnitude(FromHex(digits));
-    return negative ? magnitude.negate() : magnitude;
-}
-
 std::string Text(const BigInteger& value) { return value.toString(); }
 
 std::string Message(const std::function<void()>& call)

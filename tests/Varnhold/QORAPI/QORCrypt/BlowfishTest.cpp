@@ -145,7 +145,7 @@ TEST(BlowfishTest, MessageLengthsAndRoundTrips)
     const struct
     {
         int plain, cipher;
-    } lengths[] = {{0, 8}, {3, 8}, {4, 16}, {11, 16}, {12, 24}, {13, 24}, {100, 104}};
+    } lengths[] = {{0, 8}, {3, 8}, {4, 16}, {11, 16}, {12, 24}, {13, 24}, {100, 112}};
     const Blowfish cipher = MessageKey();
     for (const auto& l : lengths) {
         const std::string text(l.plain, 'x');
@@ -231,8 +231,9 @@ TEST(BlowfishTest, DamagedCipherTextGivesNull)
         const ByteString text = WithCount(cipher, c.count);
         const ConstSmartPtr<ByteBuffer> plain = cipher.Decrypt(text.data(), 16);
         EXPECT_EQ(static_cast<bool>(plain), c.accepted) << c.count;
-        if (plain)
+        if (plain) {
             EXPECT_EQ(plain->length(), c.count);
+        }
     }
 }
 
