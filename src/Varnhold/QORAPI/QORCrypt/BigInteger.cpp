@@ -58,9 +58,9 @@ BigInteger::BigInteger() : mValue(NewValue()) {}
 
 BigInteger::BigInteger(int value) : mValue(NewValue())
 {
-    const unsigned long magnitude =
-        value < 0 ? 0UL - static_cast<unsigned long>(static_cast<long>(value))
-                  : static_cast<unsigned long>(value);
+    const unsigned long magnitude = value < 0
+                                        ? 0UL - static_cast<unsigned long>(static_cast<long>(value))
+                                        : static_cast<unsigned long>(value);
     Check(BN_set_word(mValue, magnitude));
     BN_set_negative(mValue, value < 0 ? 1 : 0);
 }
@@ -78,16 +78,25 @@ BigInteger& BigInteger::operator=(const BigInteger& other)
     return *this;
 }
 
-BigInteger::BigInteger(const ByteString& bytes) : mValue(NewValue()) { fromBinary(bytes); }
+BigInteger::BigInteger(const ByteString& bytes) : mValue(NewValue())
+{
+    fromBinary(bytes);
+}
 
-BigInteger::BigInteger(const std::string& text) : mValue(NewValue()) { fromString(text); }
+BigInteger::BigInteger(const std::string& text) : mValue(NewValue())
+{
+    fromString(text);
+}
 
 BigInteger::BigInteger(int bits, Random& random) : mValue(NewValue())
 {
     fromBinary(st_randomBits(bits, random));
 }
 
-BigInteger::~BigInteger() { BN_clear_free(mValue); }
+BigInteger::~BigInteger()
+{
+    BN_clear_free(mValue);
+}
 
 BigInteger BigInteger::add(const BigInteger& b) const
 {
@@ -160,7 +169,7 @@ BigInteger BigInteger::modExp(const BigInteger& e, const BigInteger& m) const
 }
 
 BigInteger BigInteger::modExp(const BigInteger& e, const BigInteger& m, const BigInteger&,
-    short) const
+                              short) const
 {
     // libcrypto keeps its own reduction context per exponentiation (Montgomery for odd moduli), so
     // the owner's reciprocal is not needed here.
@@ -168,7 +177,7 @@ BigInteger BigInteger::modExp(const BigInteger& e, const BigInteger& m, const Bi
 }
 
 BigInteger BigInteger::modMulRecip(const BigInteger& y, const BigInteger& m,
-    const BigInteger& reciprocal, short nbits) const
+                                   const BigInteger& reciprocal, short nbits) const
 {
     BigInteger r;
     st_modMulRecip(r, *this, y, m, reciprocal, nbits);
@@ -237,18 +246,30 @@ BigInteger& BigInteger::fromString(const std::string& text)
     return *this;
 }
 
-int BigInteger::cmp(const BigInteger& b) const { return st_cmp(*this, b); }
+int BigInteger::cmp(const BigInteger& b) const
+{
+    return st_cmp(*this, b);
+}
 
-bool BigInteger::isZero() const { return BN_is_zero(mValue) != 0; }
+bool BigInteger::isZero() const
+{
+    return BN_is_zero(mValue) != 0;
+}
 
-bool BigInteger::isNegative() const { return BN_is_negative(mValue) != 0; }
+bool BigInteger::isNegative() const
+{
+    return BN_is_negative(mValue) != 0;
+}
 
 int BigInteger::testBit(int bit) const
 {
     return bit >= 0 && BN_is_bit_set(mValue, bit) ? 1 : 0;
 }
 
-int BigInteger::bitLength() const { return BN_num_bits(mValue); }
+int BigInteger::bitLength() const
+{
+    return BN_num_bits(mValue);
+}
 
 int BigInteger::toBinary(ByteString& out) const
 {
@@ -331,7 +352,7 @@ void BigInteger::st_mod(BigInteger& r, const BigInteger& a, const BigInteger& m)
 }
 
 void BigInteger::st_modExp(BigInteger& r, const BigInteger& base, const BigInteger& e,
-    const BigInteger& m)
+                           const BigInteger& m)
 {
     if (m.isZero())
         throw ArithmeticException(kDivideByZero);
@@ -355,7 +376,7 @@ void BigInteger::st_modExp(BigInteger& r, const BigInteger& base, const BigInteg
 }
 
 void BigInteger::st_modMulRecip(BigInteger& r, const BigInteger& x, const BigInteger& y,
-    const BigInteger& m, const BigInteger& reciprocal, short nbits)
+                                const BigInteger& m, const BigInteger& reciprocal, short nbits)
 {
     // Barrett reduction of x y for x and y in [0, m) with the reciprocal of m: the estimated
     // quotient is short of the true one by at most three, so at most three subtractions follow.
@@ -436,7 +457,10 @@ int BigInteger::st_ucmp(const BigInteger& a, const BigInteger& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-void BigInteger::st_copy(BigInteger& r, const BigInteger& a) { r = a; }
+void BigInteger::st_copy(BigInteger& r, const BigInteger& a)
+{
+    r = a;
+}
 
 ByteString BigInteger::st_randomBits(int bits, Random& random)
 {

@@ -58,9 +58,9 @@ public:
     BigInteger modExp(const BigInteger& e, const BigInteger& m) const;
     // The reciprocal form of a modulus's owner: reciprocal and nbits come from m.recip(nbits).
     BigInteger modExp(const BigInteger& e, const BigInteger& m, const BigInteger& reciprocal,
-        short nbits) const;
+                      short nbits) const;
     BigInteger modMulRecip(const BigInteger& y, const BigInteger& m, const BigInteger& reciprocal,
-        short nbits) const;
+                           short nbits) const;
     // floor(2^(2k) / this) for a k-bit value used as a modulus; nbits = k + 1.
     BigInteger recip(int& nbits) const;
 
@@ -99,9 +99,9 @@ public:
     static void st_div(BigInteger* q, BigInteger* r, const BigInteger& a, const BigInteger& b);
     static void st_mod(BigInteger& r, const BigInteger& a, const BigInteger& m);
     static void st_modExp(BigInteger& r, const BigInteger& base, const BigInteger& e,
-        const BigInteger& m);
+                          const BigInteger& m);
     static void st_modMulRecip(BigInteger& r, const BigInteger& x, const BigInteger& y,
-        const BigInteger& m, const BigInteger& reciprocal, short nbits);
+                               const BigInteger& m, const BigInteger& reciprocal, short nbits);
     static void st_inverseModN(BigInteger& r, const BigInteger& a, const BigInteger& n);
     static int st_recip(BigInteger& reciprocal, const BigInteger& m);
     static void st_gcd(BigInteger& r, const BigInteger& a, const BigInteger& b);

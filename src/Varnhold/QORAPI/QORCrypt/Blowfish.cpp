@@ -14,17 +14,23 @@ namespace QORAPI {
 
 namespace {
 
-void InitialVector(uint8_t* iv) { std::memset(iv, 0xFF, Blowfish::kBlockLength); }
+void InitialVector(uint8_t* iv)
+{
+    std::memset(iv, 0xFF, Blowfish::kBlockLength);
+}
 
 uint32_t ReadLittleEndian32(const uint8_t* bytes)
 {
     return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 } // namespace
 
-Blowfish::Blowfish(const void* key, int length) { SetKey(key, length); }
+Blowfish::Blowfish(const void* key, int length)
+{
+    SetKey(key, length);
+}
 
 bool Blowfish::SetKey(const void* key, int length)
 {
@@ -88,9 +94,8 @@ ConstSmartPtr<ByteBuffer> Blowfish::Decrypt(const void* data, int length) const
     std::memcpy(plain, first, kBlockLength);
     if (needed > 1)
         BF_cbc_encrypt(cipher + kBlockLength, plain + kBlockLength,
-            static_cast<long>((needed - 1) * kBlockLength), &mSchedule, iv, BF_DECRYPT);
-    return ConstSmartPtr<ByteBuffer>(
-        new OffsetByteBuffer(plain, 4, static_cast<uint64_t>(count)));
+                       static_cast<long>((needed - 1) * kBlockLength), &mSchedule, iv, BF_DECRYPT);
+    return ConstSmartPtr<ByteBuffer>(new OffsetByteBuffer(plain, 4, static_cast<uint64_t>(count)));
 }
 
 void Blowfish::encryptBlock(const uint8_t* in, uint8_t* out) const
@@ -106,7 +111,7 @@ void Blowfish::decryptBlock(const uint8_t* in, uint8_t* out) const
 void Blowfish::encryptTwoIntegers(const int32_t* in, int inIndex, int32_t* out, int outIndex) const
 {
     BF_LONG halves[2] = {static_cast<BF_LONG>(static_cast<uint32_t>(in[inIndex])),
-        static_cast<BF_LONG>(static_cast<uint32_t>(in[inIndex + 1]))};
+                         static_cast<BF_LONG>(static_cast<uint32_t>(in[inIndex + 1]))};
     BF_encrypt(halves, &mSchedule);
     out[outIndex] = static_cast<int32_t>(static_cast<uint32_t>(halves[0]));
     out[outIndex + 1] = static_cast<int32_t>(static_cast<uint32_t>(halves[1]));

@@ -163,9 +163,9 @@ ConstSmartPtr<ByteBuffer> ElGamal::Decrypt(const void* data, int length) const
     if (!mPrivate || data == nullptr || length < 4)
         return nullptr;
     const uint8_t* const bytes = static_cast<const uint8_t*>(data);
-    const int32_t blocks = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
-        (static_cast<uint32_t>(bytes[1]) << 8) | (static_cast<uint32_t>(bytes[2]) << 16) |
-        (static_cast<uint32_t>(bytes[3]) << 24));
+    const int32_t blocks = static_cast<int32_t>(
+        static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
     const int64_t blockBytes = 2 * static_cast<int64_t>(mBlockLength);
     if (blocks > 0 && length < 4 + blockBytes * blocks)
         return nullptr;
@@ -174,7 +174,8 @@ ConstSmartPtr<ByteBuffer> ElGamal::Decrypt(const void* data, int length) const
     for (int32_t block = 0; block < blocks; ++block) {
         const uint8_t* const pair = bytes + 4 + blockBytes * block;
         BigInteger m;
-        if (!decrypt(ReadFixed(pair, mBlockLength), ReadFixed(pair + mBlockLength, mBlockLength), m))
+        if (!decrypt(ReadFixed(pair, mBlockLength), ReadFixed(pair + mBlockLength, mBlockLength),
+                     m))
             return nullptr;
         // The block integer is L - 1 bytes with its leading zeros, which belong to the data when
         // the data starts with 0x00.
@@ -209,8 +210,7 @@ ConstSmartPtr<ByteBuffer> ElGamal::Sign(const void* data, int length) const
     return ToBuffer(out);
 }
 
-bool ElGamal::Verify(const void* data, int length, const void* signature,
-    int signatureLength) const
+bool ElGamal::Verify(const void* data, int length, const void* signature, int signatureLength) const
 {
     if (!mPublic || length < 0 || (length > 0 && data == nullptr) || signature == nullptr)
         return false;
@@ -308,8 +308,7 @@ bool ElGamal::BogusVerify(const BigInteger& m, const BigInteger& r, const BigInt
     }
 }
 
-BigInteger ElGamal::GetRandBetween(Random& generator, const BigInteger& low,
-    const BigInteger& high)
+BigInteger ElGamal::GetRandBetween(Random& generator, const BigInteger& low, const BigInteger& high)
 {
     const BigInteger range = high.sub(low);
     // An empty or one-value range has only low to give.

@@ -52,7 +52,7 @@ public:
     bool BogusVerify(const BigInteger& m, const BigInteger& r, const BigInteger& s) const;
     // Uniform in [low, high].
     static BigInteger GetRandBetween(Random& generator, const BigInteger& low,
-        const BigInteger& high);
+                                     const BigInteger& high);
 
 private:
     bool ReadKey(const void* key, int length, bool isPrivate);

@@ -56,13 +56,25 @@ MD5Digest& MD5Digest::operator=(const MD5Digest& other)
     return *this;
 }
 
-MD5Digest::~MD5Digest() { EVP_MD_CTX_free(mContext); }
+MD5Digest::~MD5Digest()
+{
+    EVP_MD_CTX_free(mContext);
+}
 
-void MD5Digest::reset() { Restart(mContext); }
+void MD5Digest::reset()
+{
+    Restart(mContext);
+}
 
-void MD5Digest::update(const void* data, unsigned long length) { Feed(mContext, data, length); }
+void MD5Digest::update(const void* data, unsigned long length)
+{
+    Feed(mContext, data, length);
+}
 
-void MD5Digest::update(const ByteString& bytes) { Feed(mContext, bytes.data(), bytes.size()); }
+void MD5Digest::update(const ByteString& bytes)
+{
+    Feed(mContext, bytes.data(), bytes.size());
+}
 
 ByteString MD5Digest::digest()
 {
@@ -80,7 +92,10 @@ ByteString MD5Digest::digest(const ByteString& bytes)
 
 MD5::MD5() : mContext(NewMD5Context()) {}
 
-MD5::~MD5() { EVP_MD_CTX_free(mContext); }
+MD5::~MD5()
+{
+    EVP_MD_CTX_free(mContext);
+}
 
 void MD5::Reset()
 {

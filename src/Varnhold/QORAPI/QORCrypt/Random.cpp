@@ -34,7 +34,10 @@ Random::Random()
     mState = mDigest.digest(material);
 }
 
-Random::Random(const ByteString& seed) { mState = mDigest.digest(seed); }
+Random::Random(const ByteString& seed)
+{
+    mState = mDigest.digest(seed);
+}
 
 void Random::setSeed(const ByteString& seed)
 {

@@ -19,7 +19,10 @@ using QORCryptTest::ToHex;
 
 namespace {
 
-std::string Text(const BigInteger& value) { return value.toString(); }
+std::string Text(const BigInteger& value)
+{
+    return value.toString();
+}
 
 std::string Message(const std::function<void()>& call)
 {
@@ -64,7 +67,7 @@ TEST(BigIntegerTest, EdgeCases)
         {"text with a sign", [] { return BigInteger(std::string("-5")); }, "0"},
         {"empty text", [] { return BigInteger(std::string("")); }, "0"},
         {"long text", [] { return BigInteger(std::string("000123456789012345678901234567890")); },
-            "123456789012345678901234567890"},
+         "123456789012345678901234567890"},
         {"negated zero", [] { return BigInteger(0).negate(); }, "0"},
         {"negative text", [] { return BigInteger(-1000000); }, "-1000000"},
         {"int minimum", [] { return BigInteger(-2147483647 - 1); }, "-2147483648"},
@@ -86,9 +89,9 @@ TEST(BigIntegerTest, SignsOfQuotientAndRemainder)
         int a, b, quotient, remainder;
     };
     const Case cases[] = {
-        {7, 2, 3, 1}, {2, 7, 0, 2}, {7, -2, -3, 1}, {-7, 2, 0, -7}, {-7, -2, 0, -7},
-        {-2, -7, 0, -2}, {6, 3, 2, 0}, {0, 5, 0, 0}, {-5, -5, 1, 0}, {-9, 4, 0, -9},
-        {9, -4, -2, 1},
+        {7, 2, 3, 1},    {2, 7, 0, 2},    {7, -2, -3, 1}, {-7, 2, 0, -7},
+        {-7, -2, 0, -7}, {-2, -7, 0, -2}, {6, 3, 2, 0},   {0, 5, 0, 0},
+        {-5, -5, 1, 0},  {-9, 4, 0, -9},  {9, -4, -2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " / " + std::to_string(c.b));
@@ -120,8 +123,8 @@ TEST(BigIntegerTest, BytesOfZeroNegativesAndTopBits)
         int count;
     };
     const Case cases[] = {
-        {0, "00", 0}, {0x7F, "7f", 1}, {0x80, "0080", 1}, {0x1234, "1234", 2},
-        {-0x80, "80", 1}, {-5, "05", 1},
+        {0, "00", 0},        {0x7F, "7f", 1},  {0x80, "0080", 1},
+        {0x1234, "1234", 2}, {-0x80, "80", 1}, {-5, "05", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -143,11 +146,11 @@ TEST(BigIntegerTest, ExceptionTexts)
     BigInteger a(6);
     BigInteger b(7);
     EXPECT_EQ(Message([&] { BigInteger::st_mul(a, a, b); }),
-        "Result must not be either Parameter (a or b)");
+              "Result must not be either Parameter (a or b)");
     EXPECT_EQ(Message([&] { BigInteger::st_kmul(b, a, b); }),
-        "Result must not be either Parameter (a or b)");
+              "Result must not be either Parameter (a or b)");
     EXPECT_EQ(Message([&] { BigInteger::st_mod(a, a, b); }),
-        "Result must not be the same object as m");
+              "Result must not be the same object as m");
     EXPECT_EQ(Message([&] { a.div(0); }), "div: Divide by zero");
     EXPECT_EQ(Message([&] { a.mod(0); }), "div: Divide by zero");
     EXPECT_EQ(Message([&] { BigInteger(-3).inverseModN(7); }), "inverseModN");
@@ -164,7 +167,7 @@ TEST(BigIntegerTest, ExceptionTexts)
     EXPECT_EQ(x.modMulRecip(x, m, reciprocal, static_cast<short>(nbits)), BigInteger(1));
     const BigInteger huge = m.mul(BigInteger(1).shiftLeft(64));
     EXPECT_EQ(Message([&] { huge.modMulRecip(x, m, reciprocal, static_cast<short>(nbits)); }),
-        "modMulRecip");
+              "modMulRecip");
 }
 
 TEST(BigIntegerTest, RandomValuesStayBelowTheirBitCount)
@@ -214,12 +217,11 @@ TEST(BigIntegerTest, RandomPairsAgreeWithPython)
         const BigInteger quotient = a.divrem(b, remainder);
         const BigInteger absA = a.isNegative() ? a.negate() : a;
         const BigInteger absB = b.isNegative() ? b.negate() : b;
-        expected << SignedHex(a.add(b)) << ' ' << SignedHex(a.sub(b)) << ' '
-                 << SignedHex(a.mul(b)) << ' ' << SignedHex(quotient) << ' '
-                 << SignedHex(remainder) << ' ' << SignedHex(a.mod(c)) << ' '
-                 << SignedHex(absA.modExp(absB, c)) << ' '
-                 << Result([&] { return absA.inverseModN(c); }) << ' '
-                 << SignedHex(absA.gcd(absB)) << '\n';
+        expected << SignedHex(a.add(b)) << ' ' << SignedHex(a.sub(b)) << ' ' << SignedHex(a.mul(b))
+                 << ' ' << SignedHex(quotient) << ' ' << SignedHex(remainder) << ' '
+                 << SignedHex(a.mod(c)) << ' ' << SignedHex(absA.modExp(absB, c)) << ' '
+                 << Result([&] { return absA.inverseModN(c); }) << ' ' << SignedHex(absA.gcd(absB))
+                 << '\n';
     }
     const std::string python = QORCryptTest::RunPythonCheck("BigIntegerCheck.py", "", input.str());
     // Compare line by line so that a failure names its case.

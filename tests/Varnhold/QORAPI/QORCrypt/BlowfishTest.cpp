@@ -8,9 +8,9 @@
 #include "Random.h"
 
 using QORAPI::Blowfish;
+using QORAPI::ByteBuffer;
 using QORAPI::ByteString;
 using QORAPI::ConstSmartPtr;
-using QORAPI::ByteBuffer;
 using QORCryptTest::FromHex;
 using QORCryptTest::ToBytes;
 using QORCryptTest::ToHex;
@@ -80,11 +80,15 @@ Blowfish WithKey(const std::string& hexKey)
     return cipher;
 }
 
-Blowfish MessageKey() { return WithKey("0123456789abcdef"); }
+Blowfish MessageKey()
+{
+    return WithKey("0123456789abcdef");
+}
 
 std::string Encrypted(const Blowfish& cipher, const std::string& text)
 {
-    const ConstSmartPtr<ByteBuffer> out = cipher.Encrypt(text.data(), static_cast<int>(text.size()));
+    const ConstSmartPtr<ByteBuffer> out =
+        cipher.Encrypt(text.data(), static_cast<int>(text.size()));
     return out ? ToHex(out) : "null";
 }
 
@@ -225,8 +229,8 @@ TEST(BlowfishTest, DamagedCipherTextGivesNull)
     {
         uint32_t count;
         bool accepted;
-    } counts[] = {{4, true}, {8, true}, {12, true}, {3, false}, {13, false}, {100, false},
-        {0xFFFFFFFF, false}};
+    } counts[] = {{4, true},   {8, true},    {12, true},         {3, false},
+                  {13, false}, {100, false}, {0xFFFFFFFF, false}};
     for (const auto& c : counts) {
         const ByteString text = WithCount(cipher, c.count);
         const ConstSmartPtr<ByteBuffer> plain = cipher.Decrypt(text.data(), 16);

@@ -29,7 +29,8 @@ protected:
         mPublicBytes = QORCryptTest::PublicKeyBytes();
         mPrivateBytes = QORCryptTest::PrivateKeyBytes();
         ASSERT_FALSE(mPublicBytes.empty()) << QORCryptTest::KeyPath("test_public.der");
-        ASSERT_TRUE(mPublic.SetPublicKey(mPublicBytes.data(), static_cast<int>(mPublicBytes.size())));
+        ASSERT_TRUE(
+            mPublic.SetPublicKey(mPublicBytes.data(), static_cast<int>(mPublicBytes.size())));
         ASSERT_TRUE(
             mPrivate.SetPrivateKey(mPrivateBytes.data(), static_cast<int>(mPrivateBytes.size())));
     }
@@ -55,7 +56,7 @@ protected:
     bool Verify(const ElGamal& key, const ByteString& data, const ByteString& signature) const
     {
         return key.Verify(data.data(), static_cast<int>(data.size()), signature.data(),
-            static_cast<int>(signature.size()));
+                          static_cast<int>(signature.size()));
     }
 
     ByteString mPublicBytes;
@@ -123,8 +124,8 @@ TEST_F(ElGamalTest, DamagedKeysAreRefused)
     cases.push_back({"p of 24 bits", withP(BigInteger(0xC00001)), false});
     cases.push_back({"p of 0", withP(BigInteger(0)), false});
     cases.push_back({"public key as private", mPublicBytes, true});
-    cases.push_back({"cut private key", ByteString(mPrivateBytes.begin(), mPrivateBytes.end() - 1),
-        true});
+    cases.push_back(
+        {"cut private key", ByteString(mPrivateBytes.begin(), mPrivateBytes.end() - 1), true});
     for (const Damage& d : cases) {
         ElGamal key(mPrivateBytes.data(), static_cast<int>(mPrivateBytes.size()), true);
         const int length = static_cast<int>(d.bytes.size());
@@ -213,7 +214,7 @@ TEST_F(ElGamalTest, DamagedCipherTextGivesNull)
         value.toBinary(bytes);
         ByteString fixed(256, 0);
         std::copy(bytes.end() - std::min<size_t>(256, bytes.size()), bytes.end(),
-            fixed.end() - std::min<size_t>(256, bytes.size()));
+                  fixed.end() - std::min<size_t>(256, bytes.size()));
         forged.insert(forged.end(), fixed.begin(), fixed.end());
     }
     EXPECT_FALSE(mPrivate.Decrypt(forged.data(), static_cast<int>(forged.size())));
@@ -266,8 +267,9 @@ TEST_F(ElGamalTest, PythonAgreesWithTheSignatures)
         expected += "1\n0\n";
     }
     EXPECT_EQ(QORCryptTest::RunPythonCheck("ElGamalSignatureCheck.py",
-                  "'" + QORCryptTest::KeyPath("test_public.der") + "'", cases.str()),
-        expected);
+                                           "'" + QORCryptTest::KeyPath("test_public.der") + "'",
+                                           cases.str()),
+              expected);
 }
 
 TEST_F(ElGamalTest, KeysMadeInTheGroupSignForThemselves)
@@ -278,7 +280,8 @@ TEST_F(ElGamalTest, KeysMadeInTheGroupSignForThemselves)
     ASSERT_TRUE(server.SetPrivateKey(made->data(), static_cast<int>(made->length())));
     const ConstSmartPtr<ByteBuffer> serverPublic = server.GetRawPublicKey();
     ElGamal client;
-    ASSERT_TRUE(client.SetPublicKey(serverPublic->data(), static_cast<int>(serverPublic->length())));
+    ASSERT_TRUE(
+        client.SetPublicKey(serverPublic->data(), static_cast<int>(serverPublic->length())));
     EXPECT_NE(ToBytes(serverPublic), mPublicBytes);
 
     // The pair's private half signs the new public key; the new key signs and decrypts its own.

@@ -22,8 +22,8 @@ TEST(IntegerPackingTest, LengthFields)
     {
         int length;
         const char* bytes;
-    } cases[] = {{0, "00"}, {127, "7f"}, {128, "8180"}, {255, "81ff"}, {256, "820100"},
-        {300, "82012c"}, {65535, "82ffff"}};
+    } cases[] = {{0, "00"},       {127, "7f"},     {128, "8180"},    {255, "81ff"},
+                 {256, "820100"}, {300, "82012c"}, {65535, "82ffff"}};
     for (const auto& c : cases) {
         ByteString out;
         IntegerInserter::AddLength(out, c.length);
@@ -88,7 +88,8 @@ TEST(IntegerPackingTest, LongSequenceLengthsAreSkipped)
 {
     // A sequence length of three bytes with leading zeros reduced to two is skipped; a length
     // field of three significant bytes is not, so the integer after it is not found.
-    const ByteString padded = FromHex("30830000030201" "07");
+    const ByteString padded = FromHex("30830000030201"
+                                      "07");
     IntegerExtractor skipped(padded.data(), padded.size(), true);
     BigInteger value;
     ASSERT_TRUE(skipped.Extract(value));

@@ -14,7 +14,10 @@ namespace {
 
 const char kEmptyDigest[] = "d41d8cd98f00b204e9800998ecf8427e";
 
-ByteString Text(const std::string& text) { return ByteString(text.begin(), text.end()); }
+ByteString Text(const std::string& text)
+{
+    return ByteString(text.begin(), text.end());
+}
 
 std::string PlainMD5(const ByteString& bytes)
 {
@@ -39,9 +42,9 @@ const RfcCase kRfcSuite[] = {
     {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
     {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
     {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-        "d174ab98d277d9f5a5611c2c9f419d9f"},
+     "d174ab98d277d9f5a5611c2c9f419d9f"},
     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-        "57edf4a22be3c955ac49da2e2107b67a"},
+     "57edf4a22be3c955ac49da2e2107b67a"},
 };
 
 TEST(MD5DigestTest, RfcSuiteHoldsForBothClasses)

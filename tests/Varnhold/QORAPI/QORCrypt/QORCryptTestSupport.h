@@ -35,7 +35,10 @@ inline std::string ToHex(const uint8_t* bytes, size_t length)
     return out;
 }
 
-inline std::string ToHex(const QORAPI::ByteString& bytes) { return ToHex(bytes.data(), bytes.size()); }
+inline std::string ToHex(const QORAPI::ByteString& bytes)
+{
+    return ToHex(bytes.data(), bytes.size());
+}
 
 inline std::string ToHex(const QORAPI::ConstSmartPtr<QORAPI::ByteBuffer>& buffer)
 {
@@ -70,13 +73,19 @@ inline QORAPI::ByteString ReadFile(const std::string& path)
     return QORAPI::ByteString(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline QORAPI::ByteString PublicKeyBytes() { return ReadFile(KeyPath("test_public.der")); }
-inline QORAPI::ByteString PrivateKeyBytes() { return ReadFile(KeyPath("test_private.der")); }
+inline QORAPI::ByteString PublicKeyBytes()
+{
+    return ReadFile(KeyPath("test_public.der"));
+}
+inline QORAPI::ByteString PrivateKeyBytes()
+{
+    return ReadFile(KeyPath("test_private.der"));
+}
 
 // Runs one of the committed python3 checks on an input file and returns its output; a file name
 // of this process's own keeps parallel test processes apart.
 inline std::string RunPythonCheck(const char* script, const std::string& argument,
-    const std::string& input)
+                                  const std::string& input)
 {
     const std::string stem = "qorcrypt-" + std::to_string(getpid());
     const std::string inputPath = stem + ".in";
@@ -86,8 +95,8 @@ inline std::string RunPythonCheck(const char* script, const std::string& argumen
         out << input;
     }
     const std::string command = "python3 '" + std::string(VH_SOURCE_DIR) +
-        "/tests/Varnhold/QORAPI/QORCrypt/" + script + "' " + argument + " '" + inputPath +
-        "' > '" + outputPath + "'";
+                                "/tests/Varnhold/QORAPI/QORCrypt/" + script + "' " + argument +
+                                " '" + inputPath + "' > '" + outputPath + "'";
     const int status = std::system(command.c_str());
     std::ifstream in(outputPath);
     std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -13,7 +13,10 @@ using QORCryptTest::ToHex;
 
 namespace {
 
-ByteString Abc() { return ByteString{'a', 'b', 'c'}; }
+ByteString Abc()
+{
+    return ByteString{'a', 'b', 'c'};
+}
 
 ByteString Draw(Random& random, size_t count)
 {
