@@ -69,7 +69,7 @@ bool ElGamal::ReadKey(const void* key, int length, bool isPrivate)
         return false;
     if (isPrivate && !extractor.Extract(mX))
         return false;
-    if (!KeyIsUsable(isPrivate))
+    if (!KeyIsUsable())
         return false;
     mBlockLength = mP.bitLength() / 8;
     mReciprocal = mP.recip(mNBits);
@@ -78,7 +78,7 @@ bool ElGamal::ReadKey(const void* key, int length, bool isPrivate)
     return true;
 }
 
-bool ElGamal::KeyIsUsable(bool) const
+bool ElGamal::KeyIsUsable() const
 {
     // Every value below p must fit in L bytes (a bit length that is a multiple of 8), and a block
     // must carry at least one data byte besides its count (L of at least 4).
@@ -88,27 +88,12 @@ bool ElGamal::KeyIsUsable(bool) const
 
 ConstSmartPtr<ByteBuffer> ElGamal::GetRawPublicKey() const
 {
-    if (!mPublic)
-        return nullptr;
-    IntegerInserter inserter;
-    inserter.Insert(mP);
-    inserter.Insert(mQ);
-    inserter.Insert(mG);
-    inserter.Insert(mY);
-    return inserter.Get();
+    return mPublic ? WriteKey(mY, nullptr) : nullptr;
 }
 
 ConstSmartPtr<ByteBuffer> ElGamal::GetRawPrivateKey() const
 {
-    if (!mPrivate)
-        return nullptr;
-    IntegerInserter inserter;
-    inserter.Insert(mP);
-    inserter.Insert(mQ);
-    inserter.Insert(mG);
-    inserter.Insert(mY);
-    inserter.Insert(mX);
-    return inserter.Get();
+    return mPrivate ? WriteKey(mY, &mX) : nullptr;
 }
 
 ConstSmartPtr<ByteBuffer> ElGamal::MakeKeyInGroup() const
@@ -116,12 +101,18 @@ ConstSmartPtr<ByteBuffer> ElGamal::MakeKeyInGroup() const
     if (!mPublic || mQ.cmp(BigInteger(2)) < 0)
         return nullptr;
     const BigInteger x = GetRandBetween(mGenerator, BigInteger::ONE, mQ.sub(BigInteger::ONE));
+    return WriteKey(mG.modExp(x, mP, mReciprocal, static_cast<short>(mNBits)), &x);
+}
+
+ConstSmartPtr<ByteBuffer> ElGamal::WriteKey(const BigInteger& y, const BigInteger* x) const
+{
     IntegerInserter inserter;
     inserter.Insert(mP);
     inserter.Insert(mQ);
     inserter.Insert(mG);
-    inserter.Insert(mG.modExp(x, mP, mReciprocal, static_cast<short>(mNBits)));
-    inserter.Insert(x);
+    inserter.Insert(y);
+    if (x != nullptr)
+        inserter.Insert(*x);
     return inserter.Get();
 }
 

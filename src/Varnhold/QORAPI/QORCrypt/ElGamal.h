@@ -56,7 +56,9 @@ public:
 
 private:
     bool ReadKey(const void* key, int length, bool isPrivate);
-    bool KeyIsUsable(bool isPrivate) const;
+    bool KeyIsUsable() const;
+    // The key format of this group with the given y, and x for a private key.
+    ConstSmartPtr<ByteBuffer> WriteKey(const BigInteger& y, const BigInteger* x) const;
 
     mutable Random mGenerator;
     BigInteger mP;
