@@ -103,6 +103,8 @@
 #include "VHMStagingMessages.h"
 #include "VHInterfaceRoot.h"
 #include "VHRandomMapRoot.h"
+#include "VHOnlineFiles.h"
+#include "WriteBuffer.h"
 #include "Blowfish.h"
 #include "ElGamal.h"
 #include "IntegerPacking.h"
@@ -2004,6 +2006,33 @@ void CryptSeeds()
 
 } // namespace
 
+// The online library's inputs: a big file of two pieces from the data root's generator, message
+// fields of each kind written with the library's own writer (the first byte picks the order and
+// the length-field size), and values of the configuration languages.
+void OnlineClientSeeds()
+{
+    Seed("qor_big_file", "two-pieces",
+         VHDemoRoot::BigFileBytes({{"first.txt", 15, 4}, {"Second", 19, 4}}, 2, 1, 8));
+
+    for (const uint8_t plan : {uint8_t{0x00}, uint8_t{0x11}, uint8_t{0x22}}) {
+        const uint8_t fieldSize = static_cast<uint8_t>(1u << ((plan >> 4) % 3));
+        QORAPI::WriteBuffer fields;
+        fields.AppendByte(plan);
+        fields.AppendString("room name", fieldSize);
+        fields.AppendWString(L"wide \U0001F600 text", fieldSize);
+        fields.AppendBuffer(QORAPI::ConstSmartPtr<QORAPI::ByteBuffer>(new QORAPI::ByteBuffer("in")),
+                            fieldSize);
+        fields.AppendLong(0x12345678);
+        fields.AppendShort(0xFFFE);
+        fields.AppendByte(7);
+        Seed("qor_read_buffer", "fields-" + std::to_string(plan),
+             Bytes(fields.data(), fields.data() + fields.length()));
+    }
+
+    Seed("qor_string_parser", "lists", Text("(1, 2), (0x1F, -3)"));
+    Seed("qor_string_parser", "quoted", Text("\"a\\x41\\n\"+ \"b\" L\"w\\x4E2D\", True, off"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2045,6 +2074,7 @@ int main(int argc, char** argv)
     GroupSeeds();
     CheatSeeds();
     RandomMapScriptSeeds();
+    OnlineClientSeeds();
     ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();
