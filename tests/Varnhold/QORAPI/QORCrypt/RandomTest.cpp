@@ -42,18 +42,18 @@ TEST(RandomTest, SeededStreamIsTheDigestOfStateAndCounter)
     EXPECT_EQ(Draw(random, 16), Block(digest.digest(Abc()), 1));
 }
 
-TEST(RandomTest, DrawingInPiecesGivesTheSameBytes)
+TEST(RandomTest, DrawingInStepsGivesTheSameBytes)
 {
-    Random pieces(Abc());
-    ByteString joined = Draw(pieces, 5);
-    const ByteString rest = Draw(pieces, 20);
+    Random stepwise(Abc());
+    ByteString joined = Draw(stepwise, 5);
+    const ByteString rest = Draw(stepwise, 20);
     joined.insert(joined.end(), rest.begin(), rest.end());
     Random whole(Abc());
     EXPECT_EQ(joined, Draw(whole, 25));
 
     // A copy delivers what the original would.
-    Random copy(pieces);
-    EXPECT_EQ(Draw(copy, 9), Draw(pieces, 9));
+    Random copy(stepwise);
+    EXPECT_EQ(Draw(copy, 9), Draw(stepwise, 9));
 }
 
 TEST(RandomTest, DefaultGeneratorsDiffer)
