@@ -32,6 +32,14 @@ BigInteger ReadFixed(const uint8_t* bytes, size_t width)
     return BigInteger(ByteString(bytes, bytes + width));
 }
 
+// The MD5 digest that a signature signs.
+ByteString DigestOf(const void* data, int length)
+{
+    MD5Digest digest;
+    digest.update(data, static_cast<unsigned long>(length));
+    return digest.digest();
+}
+
 ConstSmartPtr<ByteBuffer> ToBuffer(const ByteString& bytes)
 {
     return ConstSmartPtr<ByteBuffer>(new ByteBuffer(bytes.data(), bytes.size()));
@@ -186,10 +194,8 @@ ConstSmartPtr<ByteBuffer> ElGamal::Sign(const void* data, int length) const
 {
     if (!mPrivate || length < 0 || (length > 0 && data == nullptr))
         return nullptr;
-    MD5Digest digest;
-    digest.update(data, static_cast<unsigned long>(length));
     BigInteger m;
-    if (!EncodeDigest(digest.digest(), m))
+    if (!EncodeDigest(DigestOf(data, length), m))
         return nullptr;
     BigInteger pair[2];
     if (!BogusSign(m, pair))
@@ -208,10 +214,8 @@ bool ElGamal::Verify(const void* data, int length, const void* signature, int si
     const int width = mQ.byteLength();
     if (width == 0 || signatureLength != 2 * width)
         return false;
-    MD5Digest digest;
-    digest.update(data, static_cast<unsigned long>(length));
     BigInteger m;
-    if (!EncodeDigest(digest.digest(), m))
+    if (!EncodeDigest(DigestOf(data, length), m))
         return false;
     const uint8_t* const bytes = static_cast<const uint8_t*>(signature);
     return BogusVerify(m, ReadFixed(bytes, width), ReadFixed(bytes + width, width));
