@@ -105,6 +105,9 @@
 #include "VHRandomMapRoot.h"
 #include "VHOnlineFiles.h"
 #include "WriteBuffer.h"
+#include "Blowfish.h"
+#include "ElGamal.h"
+#include "IntegerPacking.h"
 
 namespace {
 
@@ -1951,6 +1954,56 @@ void CampaignSeeds()
     Seed("campaign_archive", "two-scenarios", bytes);
 }
 
+// The online client's cryptography: the loopback server's committed keys, a small key in the same
+// format (a 64-bit p) that the key target also uses, a cipher text and a signature of the committed
+// pair, big integers as bytes and text, and a Blowfish message.
+Bytes KeyFileBytes(const char* name)
+{
+    std::ifstream in(std::string(VH_LOBBY_TEST_KEYS) + "/" + name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Bytes BufferBytes(const QORAPI::ConstSmartPtr<QORAPI::ByteBuffer>& buffer)
+{
+    return buffer ? Bytes(buffer->data(), buffer->data() + buffer->length()) : Bytes();
+}
+
+void CryptSeeds()
+{
+    const Bytes publicKey = KeyFileBytes("test_public.der");
+    const Bytes privateKey = KeyFileBytes("test_private.der");
+    Seed("qor_elgamal_key", "public", Prefixed(0, publicKey));
+    Seed("qor_elgamal_key", "private", Prefixed(1, privateKey));
+    QORAPI::IntegerInserter small;
+    for (const char* hex :
+         {"e18535dc5d53ccad", "67d7ef3b", "7a216e0d97f47b61", "8333b6e872b6bf76", "503bb6a2"}) {
+        Bytes value;
+        for (size_t i = 0; hex[i] != 0 && hex[i + 1] != 0; i += 2)
+            value.push_back(static_cast<uint8_t>(std::stoul(std::string(hex + i, 2), nullptr, 16)));
+        small.Insert(QORAPI::BigInteger(value));
+    }
+    Seed("qor_elgamal_key", "small", Prefixed(1, BufferBytes(small.Get())));
+
+    const QORAPI::ElGamal key(privateKey.data(), static_cast<int>(privateKey.size()), true);
+    Seed("qor_elgamal_cipher", "cipher", Prefixed(0, BufferBytes(key.Encrypt("session!", 8))));
+    Bytes signed_ = {5, 'h', 'e', 'l', 'l', 'o'};
+    const Bytes signature = BufferBytes(key.Sign("hello", 5));
+    signed_.insert(signed_.end(), signature.begin(), signature.end());
+    Seed("qor_elgamal_cipher", "signature", Prefixed(2, signed_));
+
+    Seed("qor_biginteger", "bytes", Prefixed(0, Bytes{0x80, 0x00, 0x12, 0x34, 0x00, 0x07}));
+    const std::string text = "  000123456789012345678901234567890 tail";
+    Seed("qor_biginteger", "text", Prefixed(1, Bytes(text.begin(), text.end())));
+
+    const uint8_t blowfishKey[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
+    const QORAPI::Blowfish cipher(blowfishKey, 8);
+    Bytes message = {3};
+    message.insert(message.end(), blowfishKey, blowfishKey + 8);
+    const Bytes sealed = BufferBytes(cipher.Encrypt("a message of the session", 24));
+    message.insert(message.end(), sealed.begin(), sealed.end());
+    Seed("qor_blowfish_decrypt", "message", message);
+}
+
 } // namespace
 
 // The online library's inputs: a big file of two pieces from the data root's generator, message
@@ -2043,5 +2096,6 @@ int main(int argc, char** argv)
     ElevationMapSeeds();
     EventSeeds();
     CampaignSeeds();
+    CryptSeeds();
     return gFailed ? 1 : 0;
 }
