@@ -395,7 +395,9 @@ void Surface<T>::FillCircle(const int cx, const int cy, const int r)
     int x = r;
     int y = 0;
     int d = 5 - 4 * r;
-    while (x > y) {
+    // The rows of the step where x meets y are filled too (as the outline plots them), so that no
+    // row of the disc is left out.
+    while (x >= y) {
         DrawHorzLine(cx - x, cx + x, cy - y);
         DrawHorzLine(cx - x, cx + x, cy + y);
         DrawHorzLine(cx - y, cx + y, cy - x);
