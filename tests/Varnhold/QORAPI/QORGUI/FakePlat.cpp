@@ -157,8 +157,8 @@ int32_t TextToWide(const char* const text, const int32_t bytes, wchar_t* const b
 }
 
 const PlatGUIFunctions kFakeFunctions = {
-    FontCreate,         FontDestroy,   FontGetMetrics, FontMeasure,     FontDraw,  CursorCreateScaled,
-    CursorDestroy,      CursorSet,     CursorSetSystem, WideToText,     TextToWide};
+    FontCreate,    FontDestroy, FontGetMetrics,  FontMeasure, FontDraw,  CursorCreateScaled,
+    CursorDestroy, CursorSet,   CursorSetSystem, WideToText,  TextToWide};
 
 } // namespace
 

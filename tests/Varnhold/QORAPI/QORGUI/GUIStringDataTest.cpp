@@ -52,13 +52,12 @@ TEST_F(GUIStringDataTest, EveryConstructorAllocatesLengthPlusOneCellsAndKeepsThe
     for (const Case& c : cases) {
         const SmartPtr<GUIStringData> body(c.make());
         ASSERT_EQ(body->GetLength(), c.cells.size()) << c.name;
-        EXPECT_EQ(std::u32string(reinterpret_cast<const char32_t*>(body->GetChars()),
-                                 body->GetLength()),
-                  c.cells)
+        EXPECT_EQ(
+            std::u32string(reinterpret_cast<const char32_t*>(body->GetChars()), body->GetLength()),
+            c.cells)
             << c.name;
         EXPECT_EQ(body->GetAt(body->GetLength()), 0u) << c.name;
-        EXPECT_EQ(body->GetCapacity(),
-                  std::string(c.name) == "reserve" ? 6 : body->GetLength() + 1)
+        EXPECT_EQ(body->GetCapacity(), std::string(c.name) == "reserve" ? 6 : body->GetLength() + 1)
             << c.name;
     }
 }
@@ -157,10 +156,14 @@ TEST_F(GUIStringDataTest, ComparisonsWithBytesStartAtTheirIndex)
         int compare;
     };
     const Case cases[] = {
-        {"abc", "ABC", 0, 0, 'a' - 'A'}, {"abc", "AB", 0, 1, 'a' - 'A'},
-        {"abc", "ABCD", 0, -1, 'a' - 'A'}, {"abc", "c", 2, 0, 0},
-        {"1", "1", 0, 0, 0},             {"1", "10", 0, -1, -1},
-        {"abc", "", 3, 0, 0},            {"abc", "x", 5, -1, -1},
+        {"abc", "ABC", 0, 0, 'a' - 'A'},
+        {"abc", "AB", 0, 1, 'a' - 'A'},
+        {"abc", "ABCD", 0, -1, 'a' - 'A'},
+        {"abc", "c", 2, 0, 0},
+        {"1", "1", 0, 0, 0},
+        {"1", "10", 0, -1, -1},
+        {"abc", "", 3, 0, 0},
+        {"abc", "x", 5, -1, -1},
         {"abc", "b", -1, -1, -1},
     };
     for (const Case& c : cases) {
@@ -179,9 +182,8 @@ TEST_F(GUIStringDataTest, ToIntReadsAnOptionalMinusAndDigitsAfterSpaces)
         unsigned short start;
         int value;
     };
-    const Case cases[] = {{"  -42x", 0, -42}, {"+5", 0, 0},       {"", 0, 0},
-                          {"x17", 1, 17},     {"\t\n 9", 0, 9},   {"4294967297", 0, 1},
-                          {"-", 0, 0},        {"12", 5, 0}};
+    const Case cases[] = {{"  -42x", 0, -42}, {"+5", 0, 0},         {"", 0, 0},  {"x17", 1, 17},
+                          {"\t\n 9", 0, 9},   {"4294967297", 0, 1}, {"-", 0, 0}, {"12", 5, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Text(c.text)->ToInt(c.start), c.value) << c.text;
 }

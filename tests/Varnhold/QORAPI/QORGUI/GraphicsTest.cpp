@@ -94,9 +94,9 @@ TEST(Graphics, PushedClipsIntersectInTargetCoordinatesAndPopsClearTheHook)
     graphics.PopClipRect();
     graphics.PopClipRect();
     graphics.PopClipRect();
-    const std::vector<std::string> expected = {"clear", "clip 10,20,100,100", "clear",
-                                               "clip 60,70,50,50",  "clear", "clip 10,20,100,100",
-                                               "clear",             "clear"};
+    const std::vector<std::string> expected = {
+        "clear", "clip 10,20,100,100", "clear", "clip 60,70,50,50",
+        "clear", "clip 10,20,100,100", "clear", "clear"};
     EXPECT_EQ(graphics.mCalls, expected);
     EXPECT_EQ(graphics.GetCurrentClip(), UnboundedClip());
 }

@@ -18,8 +18,7 @@ struct Target
     Target(const int w, const int h, const float scale)
         : mImage(new PlatNativeImage(nullptr, w, h, scale)),
           mGraphics(static_cast<PlatGraphics*>(mImage->GetGraphics()))
-    {
-    }
+    {}
     SurfaceBase& Surface() const { return *mImage->GetSurface(); }
     uint32_t Pixel(const int x, const int y) const { return Surface().GetPixel(x, y); }
 
@@ -85,30 +84,54 @@ TEST(PlatGraphics, HooksMapLogicalPixelsBySpansCentresAndThickness)
         Box box;
     };
     const Case cases[] = {
-        {"pixel at scale 1", 1.0f, [](PlatGraphics& g) { g.SetPixelHook(3, 4, 0xFFFFFF); },
+        {"pixel at scale 1",
+         1.0f,
+         [](PlatGraphics& g) { g.SetPixelHook(3, 4, 0xFFFFFF); },
          {3, 4, 1, 1, 1}},
-        {"pixel at scale 2 is a 2x2 block", 2.0f,
-         [](PlatGraphics& g) { g.SetPixelHook(3, 4, 0xFFFFFF); }, {6, 8, 2, 2, 4}},
-        {"pixel at scale 1.5 never vanishes", 1.5f,
-         [](PlatGraphics& g) { g.SetPixelHook(1, 1, 0xFFFFFF); }, {2, 2, 1, 1, 1}},
-        {"fill 1x1 at scale 2", 2.0f, [](PlatGraphics& g) { g.FillRectHook(0, 0, 1, 1); },
+        {"pixel at scale 2 is a 2x2 block",
+         2.0f,
+         [](PlatGraphics& g) { g.SetPixelHook(3, 4, 0xFFFFFF); },
+         {6, 8, 2, 2, 4}},
+        {"pixel at scale 1.5 never vanishes",
+         1.5f,
+         [](PlatGraphics& g) { g.SetPixelHook(1, 1, 0xFFFFFF); },
+         {2, 2, 1, 1, 1}},
+        {"fill 1x1 at scale 2",
+         2.0f,
+         [](PlatGraphics& g) { g.FillRectHook(0, 0, 1, 1); },
          {0, 0, 2, 2, 4}},
-        {"fill with negative sizes", 1.0f, [](PlatGraphics& g) { g.FillRectHook(5, 5, -2, -3); },
+        {"fill with negative sizes",
+         1.0f,
+         [](PlatGraphics& g) { g.FillRectHook(5, 5, -2, -3); },
          {3, 2, 2, 3, 6}},
-        {"horizontal line at 1.5", 1.5f, [](PlatGraphics& g) { g.DrawLineHook(0, 0, 2, 0); },
+        {"horizontal line at 1.5",
+         1.5f,
+         [](PlatGraphics& g) { g.DrawLineHook(0, 0, 2, 0); },
          {0, 0, 5, 2, 10}},
-        {"vertical line at 2", 2.0f, [](PlatGraphics& g) { g.DrawLineHook(1, 3, 1, 1); },
+        {"vertical line at 2",
+         2.0f,
+         [](PlatGraphics& g) { g.DrawLineHook(1, 3, 1, 1); },
          {2, 2, 2, 6, 12}},
-        {"rect moved back by its negative width", 1.0f,
-         [](PlatGraphics& g) { g.DrawRectHook(10, 10, -4, 3); }, {6, 10, 4, 3, 10}},
-        {"rect at 2 has outlines of 2", 2.0f, [](PlatGraphics& g) { g.DrawRectHook(1, 1, 3, 3); },
+        {"rect moved back by its negative width",
+         1.0f,
+         [](PlatGraphics& g) { g.DrawRectHook(10, 10, -4, 3); },
+         {6, 10, 4, 3, 10}},
+        {"rect at 2 has outlines of 2",
+         2.0f,
+         [](PlatGraphics& g) { g.DrawRectHook(1, 1, 3, 3); },
          {2, 2, 6, 6, 32}},
         {"empty rect", 2.0f, [](PlatGraphics& g) { g.DrawRectHook(1, 1, 0, 3); }, {}},
-        {"ellipse at 2 grows inwards", 2.0f,
-         [](PlatGraphics& g) { g.DrawEllipseHook(0, 0, 4, 4); }, {0, 0, 8, 7, 32}},
-        {"filled ellipse at 1.5", 1.5f, [](PlatGraphics& g) { g.FillEllipseHook(0, 0, 2, 2); },
+        {"ellipse at 2 grows inwards",
+         2.0f,
+         [](PlatGraphics& g) { g.DrawEllipseHook(0, 0, 4, 4); },
+         {0, 0, 8, 7, 32}},
+        {"filled ellipse at 1.5",
+         1.5f,
+         [](PlatGraphics& g) { g.FillEllipseHook(0, 0, 2, 2); },
          {0, 0, 3, 3, 5}},
-        {"arc at 2", 2.0f, [](PlatGraphics& g) { g.DrawArcHook(0, 0, 4, 4, 0, 360); },
+        {"arc at 2",
+         2.0f,
+         [](PlatGraphics& g) { g.DrawArcHook(0, 0, 4, 4, 0, 360); },
          {0, 0, 8, 7, 32}},
     };
     for (const Case& c : cases) {
@@ -218,8 +241,8 @@ TEST(PlatGUIFont, PixelHeightsFollowPointsAt96DotsAndTheScale)
         float scale;
         int pixels;
     };
-    const Case cases[] = {{10, 1.0f, 13}, {10, 2.0f, 26}, {10, 1.5f, 20}, {8, 1.0f, 11},
-                          {-10, 1.0f, -13}, {0, 1.0f, 0}, {0, 2.0f, 1}, {1, 0.5f, 1}};
+    const Case cases[] = {{10, 1.0f, 13},   {10, 2.0f, 26}, {10, 1.5f, 20}, {8, 1.0f, 11},
+                          {-10, 1.0f, -13}, {0, 1.0f, 0},   {0, 2.0f, 1},   {1, 0.5f, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(PlatGUIFontPixelHeight(c.size, c.scale), c.pixels) << c.size << " " << c.scale;
 }
