@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <cwctype>
+#include <type_traits>
 #include <vector>
 
 namespace QORAPI {
@@ -155,26 +156,27 @@ void GUIStringData::assign(const GUIStringData* const source, const unsigned sho
     mChars[n] = 0;
 }
 
-void GUIStringData::AssignStr(const char* const text, const int count)
+template <class Char>
+void GUIStringData::AssignCells(const Char* const text, const int count)
 {
     const unsigned short n = CutLength(text != nullptr && count > 0 ? count : 0);
     if (mCapacity < n + 1)
         Grow(static_cast<uint32_t>(n) + 1);
     for (unsigned short i = 0; i < n; ++i)
-        mChars[i] = static_cast<uint8_t>(text[i]);
+        mChars[i] = std::is_same_v<Char, char> ? static_cast<uint8_t>(text[i])
+                                               : static_cast<uint32_t>(text[i]);
     mLength = n;
     mChars[n] = 0;
 }
 
+void GUIStringData::AssignStr(const char* const text, const int count)
+{
+    AssignCells(text, count);
+}
+
 void GUIStringData::AssignWStr(const wchar_t* const text, const int count)
 {
-    const unsigned short n = CutLength(text != nullptr && count > 0 ? count : 0);
-    if (mCapacity < n + 1)
-        Grow(static_cast<uint32_t>(n) + 1);
-    for (unsigned short i = 0; i < n; ++i)
-        mChars[i] = static_cast<uint32_t>(text[i]);
-    mLength = n;
-    mChars[n] = 0;
+    AssignCells(text, count);
 }
 
 void GUIStringData::erase(const int pos, const int count)

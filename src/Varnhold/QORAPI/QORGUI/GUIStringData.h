@@ -66,6 +66,9 @@ private:
     // Grows to exactly capacity cells, keeping the cells up to and including the terminator.
     void Grow(uint32_t capacity);
     int Find(const GUIStringData* text, int start, bool foldCase) const;
+    // Replaces the text by count characters (bytes zero-extended).
+    template <class Char>
+    void AssignCells(const Char* text, int count);
 
     uint32_t* mChars;
     unsigned short mLength;

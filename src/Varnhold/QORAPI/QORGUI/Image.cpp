@@ -9,6 +9,25 @@
 
 namespace QORAPI {
 
+namespace {
+
+// A native image of the raw image's size at scale 1 whose pixel (x, y) is pixel(x, y).
+template <class Pixel>
+SmartPtr<PlatNativeImage> NativeOf(DisplayContext* const context, const int width, const int height,
+                                   Pixel pixel)
+{
+    SmartPtr<PlatNativeImage> native(new PlatNativeImage(context, width, height, 1.0f));
+    uint32_t* const pixels = native->GetPixels();
+    const int pitch = native->GetPitchPixels();
+    if (pixels != nullptr)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<ptrdiff_t>(y) * pitch + x] = pixel(x, y);
+    return native;
+}
+
+} // namespace
+
 Image::Image(const int width, const int height)
 {
     StoreSize(width, height);
@@ -196,17 +215,11 @@ SmartPtr<Image> RawImage32::Duplicate()
 
 SmartPtr<PlatNativeImage> RawImage32::CreateNativeImage(DisplayContext* const context)
 {
-    SmartPtr<PlatNativeImage> native(new PlatNativeImage(context, mWidth, mHeight, 1.0f));
-    SurfaceBase* const surface = native->GetSurface();
     const uint32_t* const words = Words();
-    uint32_t* const pixels = native->GetPixels();
-    const int pitch = native->GetPitchPixels();
-    if (pixels == nullptr)
-        return native;
-    for (int y = 0; y < mHeight; ++y)
-        for (int x = 0; x < mWidth; ++x)
-            pixels[static_cast<ptrdiff_t>(y) * pitch + x] =
-                words[static_cast<size_t>(y) * mWidth + x] & 0xFFFFFF;
+    SmartPtr<PlatNativeImage> native = NativeOf(context, mWidth, mHeight, [&](int x, int y) {
+        return words[static_cast<size_t>(y) * mWidth + x] & 0xFFFFFF;
+    });
+    SurfaceBase* const surface = native->GetSurface();
     const size_t count = static_cast<size_t>(mWidth) * mHeight;
     if (!mTransparent || surface->GetWidth() != mWidth || count == 0)
         return native;
@@ -302,14 +315,8 @@ uint32_t RawImage8::ColorOf(const uint8_t index) const
 
 SmartPtr<PlatNativeImage> RawImage8::CreateNativeImage(DisplayContext* const context)
 {
-    SmartPtr<PlatNativeImage> native(new PlatNativeImage(context, mWidth, mHeight, 1.0f));
-    uint32_t* const pixels = native->GetPixels();
-    const int pitch = native->GetPitchPixels();
-    if (pixels != nullptr)
-        for (int y = 0; y < mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x)
-                pixels[static_cast<ptrdiff_t>(y) * pitch + x] = ColorOf(GetPixel(x, y));
-    return native;
+    return NativeOf(context, mWidth, mHeight,
+                    [this](const int x, const int y) { return ColorOf(GetPixel(x, y)); });
 }
 
 SmartPtr<NativeImage> RawImage8::GetNative(DisplayContext* const context)
@@ -356,13 +363,9 @@ SmartPtr<NativeMask> RawImage1::GetMask(DisplayContext* const context)
 
 SmartPtr<NativeImage> RawImage1::GetNative(DisplayContext* const context)
 {
-    SmartPtr<PlatNativeImage> native(new PlatNativeImage(context, mWidth, mHeight, 1.0f));
-    uint32_t* const pixels = native->GetPixels();
-    const int pitch = native->GetPitchPixels();
-    if (pixels != nullptr)
-        for (int y = 0; y < mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x)
-                pixels[static_cast<ptrdiff_t>(y) * pitch + x] = GetBit(x, y) ? 0xFFFFFF : 0;
+    const SmartPtr<PlatNativeImage> native =
+        NativeOf(context, mWidth, mHeight,
+                 [this](const int x, const int y) { return GetBit(x, y) ? 0xFFFFFFu : 0u; });
     return SmartPtr<NativeImage>(native.get());
 }
 

@@ -302,17 +302,18 @@ void PlatGraphics::FillPolygonHook(tagPOINT* const points, const int n)
     DrawPolygonHook(points, n);
 }
 
-void PlatGraphics::DrawEllipseHook(int x, int y, int w, int h)
+namespace {
+
+// Outlines t pixels thick at scale s grow inwards: draw(X, Y, W, H) t times on the device
+// rectangle, each one pixel further in, while it is not empty.
+template <class Draw>
+void ThickOutline(const float s, int x, int y, int w, int h, Draw draw)
 {
-    SurfaceBase* const surface = PrepareSurface();
-    if (surface == nullptr || !Normalise(x, y, w, h))
-        return;
-    const float s = PlatSurfaceGetScale(surface);
     const Span across = SpanOf(x, w, s);
     const Span down = SpanOf(y, h, s);
     int X = across.start, Y = down.start, W = across.length, H = down.length;
     for (int i = Thickness(s); i > 0 && W >= 1 && H >= 1; --i) {
-        surface->DrawEllipse(X, Y, W, H);
+        draw(X, Y, W, H);
         X += 1;
         Y += 1;
         W -= 2;
@@ -320,22 +321,24 @@ void PlatGraphics::DrawEllipseHook(int x, int y, int w, int h)
     }
 }
 
+} // namespace
+
+void PlatGraphics::DrawEllipseHook(int x, int y, int w, int h)
+{
+    SurfaceBase* const surface = PrepareSurface();
+    if (surface == nullptr || !Normalise(x, y, w, h))
+        return;
+    ThickOutline(PlatSurfaceGetScale(surface), x, y, w, h,
+                 [surface](int X, int Y, int W, int H) { surface->DrawEllipse(X, Y, W, H); });
+}
+
 void PlatGraphics::DrawArcHook(int x, int y, int w, int h, const int start, const int sweep)
 {
     SurfaceBase* const surface = PrepareSurface();
     if (surface == nullptr || !Normalise(x, y, w, h))
         return;
-    const float s = PlatSurfaceGetScale(surface);
-    const Span across = SpanOf(x, w, s);
-    const Span down = SpanOf(y, h, s);
-    int X = across.start, Y = down.start, W = across.length, H = down.length;
-    for (int i = Thickness(s); i > 0 && W >= 1 && H >= 1; --i) {
-        surface->DrawArc(X, Y, W, H, start, sweep);
-        X += 1;
-        Y += 1;
-        W -= 2;
-        H -= 2;
-    }
+    ThickOutline(PlatSurfaceGetScale(surface), x, y, w, h,
+                 [&](int X, int Y, int W, int H) { surface->DrawArc(X, Y, W, H, start, sweep); });
 }
 
 void PlatGraphics::FillEllipseHook(int x, int y, int w, int h)

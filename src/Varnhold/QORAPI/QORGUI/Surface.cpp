@@ -360,23 +360,17 @@ void Surface<T>::FillRect(const int x, const int y, const int w, const int h)
         std::fill(Row(row) + left, Row(row) + right + 1, mColor);
 }
 
-template <class T>
-void Surface<T>::DrawCircle(const int cx, const int cy, const int r)
+namespace {
+
+// The integer midpoint circle (decision scaled by 4): plot(x, y) for each step while x >= y.
+template <class Plot>
+void CirclePoints(const int r, Plot plot)
 {
-    if (r < 0)
-        return;
     int x = r;
     int y = 0;
     int d = 5 - 4 * r;
     while (x >= y) {
-        PutPixel(cx + x, cy + y);
-        PutPixel(cx - x, cy + y);
-        PutPixel(cx + x, cy - y);
-        PutPixel(cx - x, cy - y);
-        PutPixel(cx + y, cy + x);
-        PutPixel(cx - y, cy + x);
-        PutPixel(cx + y, cy - x);
-        PutPixel(cx - y, cy - x);
+        plot(x, y);
         if (d > 0) {
             d += 8 * (y - x) + 4;
             --x;
@@ -387,29 +381,38 @@ void Surface<T>::DrawCircle(const int cx, const int cy, const int r)
     }
 }
 
+} // namespace
+
+template <class T>
+void Surface<T>::DrawCircle(const int cx, const int cy, const int r)
+{
+    if (r < 0)
+        return;
+    CirclePoints(r, [&](const int x, const int y) {
+        PutPixel(cx + x, cy + y);
+        PutPixel(cx - x, cy + y);
+        PutPixel(cx + x, cy - y);
+        PutPixel(cx - x, cy - y);
+        PutPixel(cx + y, cy + x);
+        PutPixel(cx - y, cy + x);
+        PutPixel(cx + y, cy - x);
+        PutPixel(cx - y, cy - x);
+    });
+}
+
+// The rows of the step where x meets y are filled too (as the outline plots them), so that no
+// row of the disc is left out.
 template <class T>
 void Surface<T>::FillCircle(const int cx, const int cy, const int r)
 {
     if (r < 1)
         return;
-    int x = r;
-    int y = 0;
-    int d = 5 - 4 * r;
-    // The rows of the step where x meets y are filled too (as the outline plots them), so that no
-    // row of the disc is left out.
-    while (x >= y) {
+    CirclePoints(r, [&](const int x, const int y) {
         DrawHorzLine(cx - x, cx + x, cy - y);
         DrawHorzLine(cx - x, cx + x, cy + y);
         DrawHorzLine(cx - y, cx + y, cy - x);
         DrawHorzLine(cx - y, cx + y, cy + x);
-        if (d > 0) {
-            d += 8 * (y - x) + 4;
-            --x;
-        } else {
-            d += 8 * y + 4;
-        }
-        ++y;
-    }
+    });
 }
 
 template <class T>
