@@ -188,17 +188,25 @@ void Surface<T>::SetPixel(const int x, const int y, const unsigned int color)
 }
 
 template <class T>
-void Surface<T>::CopySurface(SurfaceBase* const source, const int dx, const int dy, const int sx,
-                             const int sy, const int w, const int h)
+bool Surface<T>::ClipCopy(const SurfaceBase* const source, const int dx, const int dy, const int w,
+                          const int h, int& left, int& top, int& right, int& bottom) const
 {
     if (source == nullptr || source->GetPixelSize() != GetPixelSize() ||
         source->GetPixels() == nullptr)
-        return;
-    const int left = std::max(dx, mClipLeft);
-    const int top = std::max(dy, mClipTop);
-    const int right = std::min(dx + w - 1, mClipRight);
-    const int bottom = std::min(dy + h - 1, mClipBottom);
-    if (right < left || bottom < top)
+        return false;
+    left = std::max(dx, mClipLeft);
+    top = std::max(dy, mClipTop);
+    right = std::min(dx + w - 1, mClipRight);
+    bottom = std::min(dy + h - 1, mClipBottom);
+    return right >= left && bottom >= top;
+}
+
+template <class T>
+void Surface<T>::CopySurface(SurfaceBase* const source, const int dx, const int dy, const int sx,
+                             const int sy, const int w, const int h)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!ClipCopy(source, dx, dy, w, h, left, top, right, bottom))
         return;
     const int pitch = source->GetPitchPixels();
     const T* from = reinterpret_cast<const T*>(source->GetPixels()) +
@@ -216,14 +224,8 @@ void Surface<T>::CopySurface(SurfaceBase* const source, const char* const mask, 
         CopySurface(source, dx, dy, sx, sy, w, h);
         return;
     }
-    if (source == nullptr || source->GetPixelSize() != GetPixelSize() ||
-        source->GetPixels() == nullptr)
-        return;
-    const int left = std::max(dx, mClipLeft);
-    const int top = std::max(dy, mClipTop);
-    const int right = std::min(dx + w - 1, mClipRight);
-    const int bottom = std::min(dy + h - 1, mClipBottom);
-    if (right < left || bottom < top)
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!ClipCopy(source, dx, dy, w, h, left, top, right, bottom))
         return;
     const int pitch = source->GetPitchPixels();
     const ptrdiff_t stride = (source->GetWidth() + 7) / 8;

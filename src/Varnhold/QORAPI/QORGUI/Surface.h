@@ -138,6 +138,10 @@ public:
 private:
     template <bool Clipped>
     void StepLine(int x1, int y1, int x2, int y2);
+    // The destination rectangle of a copy cut to the clip (inclusive edges); false when nothing
+    // is left or the source cannot be copied (no pixels, another pixel size).
+    bool ClipCopy(const SurfaceBase* source, int dx, int dy, int w, int h, int& left, int& top,
+                  int& right, int& bottom) const;
     // The midpoint ellipse; plot(px, py, region) gets each point in centred coordinates, y up.
     template <class Plot>
     void EllipsePoints(int w, int h, Plot plot) const;
