@@ -293,17 +293,48 @@ void PlatNativeImage::DrawResampled(SurfaceBase* const target, const int sx0, co
     const int sourceWidth = mSurface->GetWidth();
     const double stepX = static_cast<double>(sw) / dw;
     const double stepY = static_cast<double>(sh) / dh;
+    // The neighbours and fractions of every destination column, once for all rows.
+    const size_t width = static_cast<size_t>(right - left + 1);
+    std::vector<int> lefts(width), rights(width);
+    std::vector<double> fractions(width);
+    for (size_t i = 0; i < width; ++i) {
+        const double sxf = stepX * (left + static_cast<int>(i) - dx0 + 0.5) + sx0 - 0.5;
+        fractions[i] = sxf - std::floor(sxf);
+        lefts[i] = std::clamp(static_cast<int>(std::floor(sxf)), sx0, sx0 + sw - 1);
+        rights[i] = std::clamp(static_cast<int>(std::floor(sxf)) + 1, sx0, sx0 + sw - 1);
+    }
     for (int r = top; r <= bottom; ++r) {
         const double syf = stepY * (r - dy0 + 0.5) + sy0 - 0.5;
         const double fy = syf - std::floor(syf);
         const int y0 = std::clamp(static_cast<int>(std::floor(syf)), sy0, sy0 + sh - 1);
         const int y1 = std::clamp(static_cast<int>(std::floor(syf)) + 1, sy0, sy0 + sh - 1);
         uint32_t* const to = PixelRow(target, r);
+        if (!alpha && mask == nullptr) {
+            // Every neighbour counts and the weights sum to 1: no division, no mixing.
+            const uint32_t* const upper = PixelRow(mSurface.get(), y0);
+            const uint32_t* const lower = PixelRow(mSurface.get(), y1);
+            for (size_t i = 0; i < width; ++i) {
+                const double fx = fractions[i];
+                const double w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy);
+                const double w10 = (1 - fx) * fy, w11 = fx * fy;
+                const uint32_t p00 = upper[lefts[i]], p01 = upper[rights[i]];
+                const uint32_t p10 = lower[lefts[i]], p11 = lower[rights[i]];
+                uint32_t out = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const double channel =
+                        w00 * ((p00 >> shift) & 0xFF) + w01 * ((p01 >> shift) & 0xFF) +
+                        w10 * ((p10 >> shift) & 0xFF) + w11 * ((p11 >> shift) & 0xFF);
+                    out |= static_cast<uint32_t>(std::min(channel + 0.5, 255.0)) << shift;
+                }
+                to[left + static_cast<int>(i)] = out;
+            }
+            continue;
+        }
         for (int c = left; c <= right; ++c) {
-            const double sxf = stepX * (c - dx0 + 0.5) + sx0 - 0.5;
-            const double fx = sxf - std::floor(sxf);
-            const int x0 = std::clamp(static_cast<int>(std::floor(sxf)), sx0, sx0 + sw - 1);
-            const int x1 = std::clamp(static_cast<int>(std::floor(sxf)) + 1, sx0, sx0 + sw - 1);
+            const size_t i = static_cast<size_t>(c - left);
+            const double fx = fractions[i];
+            const int x0 = lefts[i];
+            const int x1 = rights[i];
             const int columns[4] = {x0, x1, x0, x1};
             const int rows[4] = {y0, y0, y1, y1};
             double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
