@@ -44,6 +44,57 @@ std::string CellTarga(const uint32_t columns, const uint32_t rows, const uint32_
     return bytes;
 }
 
+uint32_t AtlasCellColour(const uint32_t column, const uint32_t row)
+{
+    // The cells of the first atlas keep their colours; the others follow them in their own.
+    if (column < kAtlasColumns && row < kAtlasRows)
+        return CellColour(1, row * kAtlasColumns + column);
+    return CellColour(1, kAtlasColumns * kAtlasRows + row * kSkinAtlasColumns + column);
+}
+
+std::string AtlasTarga()
+{
+    const uint32_t width = kSkinAtlasColumns * kAtlasCell;
+    const uint32_t height = kSkinAtlasRows * kAtlasCell;
+    std::string bytes(12, '\0');
+    bytes[2] = 2;
+    Put16(bytes, width);
+    Put16(bytes, height);
+    bytes += static_cast<char>(24);
+    bytes += static_cast<char>(0x20); // top row first
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t colour = AtlasCellColour(x / kAtlasCell, y / kAtlasCell);
+            bytes += static_cast<char>(colour & 0xFF);
+            bytes += static_cast<char>((colour >> 8) & 0xFF);
+            bytes += static_cast<char>((colour >> 16) & 0xFF);
+        }
+    return bytes;
+}
+
+uint32_t GenericBackTexel(const uint32_t x, const uint32_t y)
+{
+    const uint32_t alpha = x * 255 / (kGenericBackSize - 1);
+    return alpha << 24 | (x * 4) << 16 | (y * 4) << 8 | 0x80;
+}
+
+std::string GenericBackTarga()
+{
+    std::string bytes(12, '\0');
+    bytes[2] = 2;
+    Put16(bytes, kGenericBackSize);
+    Put16(bytes, kGenericBackSize);
+    bytes += static_cast<char>(32);
+    bytes += static_cast<char>(0x28); // top row first, 8 bits of alpha
+    for (uint32_t y = 0; y < kGenericBackSize; ++y)
+        for (uint32_t x = 0; x < kGenericBackSize; ++x) {
+            const uint32_t texel = GenericBackTexel(x, y);
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes += static_cast<char>((texel >> shift) & 0xFF);
+        }
+    return bytes;
+}
+
 std::string PicturePng(const uint32_t width, const uint32_t height, const uint32_t seed)
 {
     std::vector<uint8_t> pixels;
@@ -82,8 +133,7 @@ std::string MapPicture()
 std::vector<std::pair<std::string, std::string>> InterfaceTextures()
 {
     std::vector<std::pair<std::string, std::string>> textures = {
-        {"textures/UIControls.tga",
-         CellTarga(kAtlasColumns, kAtlasRows, kAtlasCell, kAtlasCell, 1)},
+        {"textures/UIControls.tga", AtlasTarga()},
         {"textures/tile.tga", CellTarga(1, 1, kTileWidth, kTileHeight, kTileSeed)},
         {"textures/splash.tga", CellTarga(1, 1, kTileWidth, kTileHeight, 3)},
         {"textures/splash.png", PicturePng(kTileWidth, kTileHeight, 3)},
@@ -97,6 +147,13 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
         {"textures/VHBackground.png", PicturePng(kTitleWidth, kTitleHeight, kBackdropSeed)},
         {"textures/VHGenericBack_Gold.tga",
          CellTarga(kPanelCells, kPanelCells, kPanelCell, kPanelCell, kPanelSeed)},
+        {"textures/VHGenericBack.tga", GenericBackTarga()},
+        // The lobby's skin pictures, which the game's textures patch as they are decoded.
+        {"Lobby/skin/radio.png", PicturePng(kRadioSkinWidth, kAtlasCell, kRadioSkinSeed)},
+        {"Lobby/skin/scrollbar.png",
+         PicturePng(kScrollbarSkinWidth, kAtlasCell, kScrollbarSkinSeed)},
+        {"Lobby/skin/golddialog.png",
+         PicturePng(kDialogSkinSize, kDialogSkinSize, kDialogSkinSeed)},
         {"textures/Dither.tga", CellTarga(2, 2, kDitherCell, kDitherCell, kDitherSeed)},
         // The main game form's saved-group faces and the icon bar's slot frame (a border only).
         {"textures/groupbutton_up.png",

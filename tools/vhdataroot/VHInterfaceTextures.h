@@ -1,5 +1,6 @@
 // The interface's textures of the synthetic data root: the shared control atlas
-// "textures\UIControls" (cells of 20 x 20 pixels), a picture tile of odd size for the tiled
+// "textures\UIControls" (cells of 20 x 20 pixels), the lobby dialogs' frame texture
+// "textures\VHGenericBack" and the lobby's skin pictures, a picture tile of odd size for the tiled
 // backgrounds, the grid of menu tiles "textures\menu_row_column" (2 columns, 3 rows, each of the
 // tile's size), the main menu's picture "textures\menu.tga" (a grid of large cells), a single
 // picture "textures\splash" with its ".png" beside it (of the same size, which the texture
@@ -17,10 +18,14 @@
 
 namespace VHInterfaceRoot {
 
-// The size of the control atlas's cells, the odd tile and the menu grid.
+// The size of the control atlas's cells, the odd tile and the menu grid. The atlas has
+// kSkinAtlasColumns x kSkinAtlasRows cells (120 x 80 pixels, every cell the lobby's skin tables
+// name); the first kAtlasColumns x kAtlasRows keep the colours of the first atlas.
 constexpr uint32_t kAtlasCell = 20;
 constexpr uint32_t kAtlasColumns = 4;
 constexpr uint32_t kAtlasRows = 2;
+constexpr uint32_t kSkinAtlasColumns = 6;
+constexpr uint32_t kSkinAtlasRows = 4;
 constexpr uint32_t kTileWidth = 13;
 constexpr uint32_t kTileHeight = 7;
 constexpr uint32_t kMenuColumns = 2;
@@ -39,6 +44,22 @@ constexpr uint32_t kButtonHeight = 32;
 constexpr uint32_t kPanelCells = 8;
 constexpr uint32_t kPanelCell = 8;
 constexpr uint32_t kPanelSeed = 7;
+// The lobby dialogs' frame texture "textures\VHGenericBack": 64 x 64 pixels, red growing with x,
+// green with y, blue 0x80, and an alpha ramp from 0 in column 0 to 255 in column 63.
+constexpr uint32_t kGenericBackSize = 64;
+uint32_t GenericBackTexel(uint32_t x, uint32_t y);
+// The colour (0xRRGGBB) of the atlas cell in that column and row.
+uint32_t AtlasCellColour(uint32_t column, uint32_t row);
+// The lobby's skin pictures "Lobby\skin\radio.png" (8 cells), "Lobby\skin\scrollbar.png"
+// (37 cells) and "Lobby\skin\golddialog.png" (a 210 x 210 dialog), each in the one colour of a
+// Targa cell of its seed.
+constexpr uint32_t kRadioSkinWidth = 160;
+constexpr uint32_t kScrollbarSkinWidth = 740;
+constexpr uint32_t kDialogSkinSize = 210;
+constexpr uint32_t kRadioSkinSeed = 16;
+constexpr uint32_t kScrollbarSkinSeed = 17;
+constexpr uint32_t kDialogSkinSeed = 18;
+
 // The dither "textures\Dither": 2 x 2 cells of 4 pixels.
 constexpr uint32_t kDitherCell = 4;
 constexpr uint32_t kDitherSeed = 8;

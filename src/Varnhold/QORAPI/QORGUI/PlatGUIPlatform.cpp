@@ -1,0 +1,43 @@
+#include "PlatGUIPlatform.h"
+
+#include "PlatCodePage.h"
+
+namespace QORAPI {
+
+namespace {
+
+PlatFont* CreateBuiltInFont(const char* const face, const int height, const int bold,
+                            const int italic, const int underline, const int antialiased)
+{
+    static const int sRegistered = PlatFontRegisterBuiltIn();
+    (void)sRegistered;
+    return PlatFontCreate(face, height, bold, italic, underline, antialiased);
+}
+
+const PlatGUIFunctions kDefaultFunctions = {
+    CreateBuiltInFont,   PlatFontDestroy,        PlatFontGetMetrics, PlatFontMeasure,
+    PlatFontDraw,        PlatCursorCreateScaled, PlatCursorDestroy,  PlatCursorSet,
+    PlatCursorSetSystem, PlatWideToText,         PlatTextToWide};
+
+const PlatGUIFunctions* sFunctions = &kDefaultFunctions;
+
+} // namespace
+
+const PlatGUIFunctions& PlatGUIDefaultFunctions()
+{
+    return kDefaultFunctions;
+}
+
+const PlatGUIFunctions& PlatGUI()
+{
+    return *sFunctions;
+}
+
+const PlatGUIFunctions* PlatGUISetFunctions(const PlatGUIFunctions* const functions)
+{
+    const PlatGUIFunctions* const previous = sFunctions;
+    sFunctions = functions != nullptr ? functions : &kDefaultFunctions;
+    return previous;
+}
+
+} // namespace QORAPI

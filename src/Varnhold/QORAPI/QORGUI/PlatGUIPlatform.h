@@ -1,0 +1,41 @@
+// The one table through which the toolkit's platform half reaches the platform layer: fonts,
+// cursors and text conversion (the window issues add the event wait, wake, clock, client size,
+// clipboard and URL opening). The default table holds the platform layer's own functions, with the
+// built-in faces registered on the first font; tests install a table of fakes.
+#pragma once
+
+#include "PlatCursor.h"
+#include "PlatFont.h"
+
+#include <cstdint>
+
+namespace QORAPI {
+
+struct PlatGUIFunctions
+{
+    PlatFont* (*mFontCreate)(const char* face, int height, int bold, int italic, int underline,
+                             int antialiased);
+    void (*mFontDestroy)(PlatFont* font);
+    void (*mFontGetMetrics)(const PlatFont* font, PlatFontMetrics* metrics);
+    int (*mFontMeasure)(const PlatFont* font, const char* text, int length);
+    void (*mFontDraw)(const PlatFont* font, const char* text, int length, int x, int y,
+                      uint32_t color, int opaque, uint32_t background, const PlatFontClip* clip,
+                      const PlatFontTarget* target);
+    ::PlatCursor* (*mCursorCreateScaled)(const uint32_t* pixels, int32_t width, int32_t height,
+                                         int32_t hotX, int32_t hotY, float scale);
+    void (*mCursorDestroy)(::PlatCursor* cursor);
+    void (*mCursorSet)(::PlatCursor* cursor);
+    int (*mCursorSetSystem)(int32_t shape);
+    int32_t (*mWideToText)(const wchar_t* text, int32_t count, char* buffer, int32_t bytes);
+    int32_t (*mTextToWide)(const char* text, int32_t bytes, wchar_t* buffer, int32_t units);
+};
+
+// The platform layer's own functions.
+const PlatGUIFunctions& PlatGUIDefaultFunctions();
+// The table in use.
+const PlatGUIFunctions& PlatGUI();
+// Installs a table (null: the default); returns the one it replaces. Tests only: the program
+// keeps the default.
+const PlatGUIFunctions* PlatGUISetFunctions(const PlatGUIFunctions* functions);
+
+} // namespace QORAPI

@@ -1,0 +1,33 @@
+// The toolkit's rectangle: x, y, width and height, signed 32-bit each.
+#pragma once
+
+#include <cstdint>
+
+namespace QORAPI {
+
+struct QORRectangle
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    QORRectangle() = default;
+    QORRectangle(const int32_t left, const int32_t top, const int32_t w, const int32_t h)
+        : x(left), y(top), width(w), height(h)
+    {}
+
+    // The common part; an empty result keeps its corner and has width or height 0.
+    void DoIntersect(const QORRectangle& other);
+    // The enclosing rectangle; an empty rectangle becomes a copy of the other.
+    void DoUnion(const QORRectangle& other);
+    // A rectangle that ends exactly where the other begins counts as intersecting it.
+    bool Intersects(const QORRectangle& other) const;
+
+    bool operator==(const QORRectangle& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+} // namespace QORAPI
