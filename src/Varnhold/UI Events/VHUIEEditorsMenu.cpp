@@ -9,6 +9,7 @@
 #include "VHCivilization.h"
 #include "VHMGroupMessages.h"
 #include "VHSmallTables.h"
+#include "VHUIECampaignEditor.h"
 #include "VHUIFMGMainGroup.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
@@ -62,6 +63,12 @@ ESResult VHUIEVHEScenarioEditor::ProcessEvent(UIForm*, UIEntity*)
 {
     if (gUIManager != nullptr)
         gUIManager->StartScenarioEditor();
+    return keseOK;
+}
+
+ESResult VHUIEVHECampaignEditor::ProcessEvent(UIForm*, UIEntity*)
+{
+    OpenSubMenu(kVHCampaignEditorForm);
     return keseOK;
 }
 

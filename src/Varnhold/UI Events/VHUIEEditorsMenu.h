@@ -10,6 +10,8 @@ class VHCivilization;
 
 constexpr long kVHGameToolsForm = 9;
 constexpr long kVHEditorsForm = 24;
+// The game tools menu's Campaign Editor button's event.
+constexpr unsigned long kVHCampaignEditorEvent = 253;
 // The main game form's command buttons of the selected unit (nine from 78), its formation
 // chooser's buttons (one per formation type from 236), the chooser's group and its backdrop.
 constexpr unsigned long kVHFirstCommandButton = 78;
@@ -51,6 +53,14 @@ class VHUIEVHEScenarioEditor : public VHUINamedEvent
 {
 public:
     const char* GetClassName() const override { return "VHUIEVHEScenarioEditor"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// Event 253: the campaign editor (form 36), whose open event starts a new campaign.
+class VHUIEVHECampaignEditor : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEVHECampaignEditor"; }
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
 
