@@ -454,6 +454,19 @@
 #       its build buttons, a click on the watchtower's enters placement, and a click on open
 #       ground places it (a build message), after which a watchtower of the player stands on the
 #       map. The record replayed by a headless run gives the same sync log;
+#   VHDemoGameTest.sh roads <program> <generator> <folder>
+#       every road of the main menu in a 640 x 480 window of the X display (skipped without one,
+#       without xdotool or without a WebGPU adapter), each button clicked by the X server's own
+#       pointer at the middle of its rectangle in the fixture's state (no fixture command opens
+#       a form or fires an event): from the main screen Multiplayer (its boxes filled with the
+#       player's name), the Editors' game tools with the Campaign Editor (listing the root's
+#       campaign), the editors sub-menu and Back, Options (the Game Settings screen), Credits,
+#       Single Player with Load Saved Game, Scenario (the scenario list) and Campaign (the
+#       campaign screen), each opening its screen (the form stack) and going back; Editors then
+#       Scenario Editor opens the editor; a second run hosts a game on the local network from the
+#       multiplayer screen, whose set-up screen comes up; a third plays the campaign's first
+#       scenario (a game the program saved, made the campaign's by the generator) from Single
+#       Player, Campaign, Custom Campaigns, OK, Start and the intro's Start;
 #   VHDemoGameTest.sh texts <program> <generator> <folder>
 #       the menus in a 640 x 480 window of the X display (skipped without one or without a WebGPU
 #       adapter), walked through the fixture: on the main screen, the single-player screen, the
@@ -7255,6 +7268,109 @@ select)
     cmp -s "$folder/windowed.cut" "$folder/replayed.cut" ||
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
     echo "select ($pointer): unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
+    ;;
+roads)
+    program="$1" generator="$2" base="$3"
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    # The program on a fresh root in the run folder $1 (the generator's switch and saved game
+    # $2 and $3 applied first when given), in its window, until the main screen shows.
+    roads_run() {
+        folder="$1"
+        windowed_fixture_root
+        if [ -n "${2:-}" ]; then
+            "$generator" "$2" "$folder/root" "$3" >/dev/null || fail "the generator did not apply $2"
+        fi
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 300 "$program" &
+        game=$!
+        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
+        grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+        xdotool mousemove 0 0
+    }
+    # Control $2 of the top form $1 clicked by the X pointer; then the stack is $3.
+    road() {
+        wait_for_state "$state" "^form $1 controls" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "form $1 is not on top"; }
+        wait_for_state "$state" "^rect $2 " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "control $2 of form $1 has no rectangle"; }
+        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+        [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+        pointer_click "$window" "$2" "$state" "$folder/game.log" "$folder/ready" ||
+            { end_game; fail "control $2 of form $1 could not be clicked"; }
+        wait_for_state "$state" "^stack $3\$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "control $2 of form $1 did not lead to the stack $3"; }
+    }
+    # The state shows the line $1, else fails with $2.
+    shows() {
+        wait_for_state "$state" "$1" "$folder/ready" || { end_game; cat "$state" >&2; fail "$2"; }
+    }
+    roads_run "$base/menus"
+    # Each button of the main screen is its own (none reads OK) and fits its control.
+    for pair in "1 Single Player" "2 Multiplayer" "3 Editors" "4 Options" "6 Credits" "0 Exit Game"; do
+        shows "^caption ${pair%% *} width [0-9]* room [0-9]* shown 1 text ${pair#* }\$" "the main screen has no button ${pair#* }"
+    done
+    awk '$1 == "caption" && $8 == 1 && $4 > $6 { print; bad = 1 } END { exit bad }' "$state" >&2 ||
+        { end_game; fail "a text of the main screen does not fit its control"; }
+    road 12 2 "12 39"
+    shows "^edit 1 text Demo$" "the multiplayer screen does not hold the player's name"
+    road 39 5 "12"
+    road 12 3 "12 9"
+    road 9 0 "12 9 36"
+    shows "^list 10 sel -1 lines 1 Trial Of Varnhold$" "the campaign editor does not list the root's campaign"
+    road 36 24 "12 9"
+    road 9 2 "12 9 24"
+    road 24 2 "12 9"
+    road 9 3 "12"
+    road 12 4 "12 5"
+    road 5 19 "12"
+    road 12 6 "12 40"
+    shows "^caption 1 width [0-9]* room [0-9]* shown 1 text Varnhold, a real-time strategy game" "the credits do not name the game"
+    road 40 2 "12"
+    road 12 1 "12 6"
+    for pair in "1 Random Map" "3 Scenario" "4 Campaign" "5 Load Saved Game" "2 Main Menu"; do
+        shows "^caption ${pair%% *} width [0-9]* room [0-9]* shown 1 text ${pair#* }\$" "the single-player screen has no button ${pair#* }"
+    done
+    awk '$1 == "caption" && $8 == 1 && $4 > $6 { print; bad = 1 } END { exit bad }' "$state" >&2 ||
+        { end_game; fail "a text of the single-player screen does not fit its control"; }
+    road 6 5 "12 6 13"
+    road 13 2 "12 6"
+    road 6 3 "12 6 20"
+    road 20 2 "12 6"
+    road 6 4 "12 6 8"
+    road 8 1 "12 6"
+    road 6 2 "12"
+    road 12 3 "12 9"
+    road 9 1 "$(printf '%u' -1)"
+    end_game
+    # A game hosted on the local network: its set-up screen over the multiplayer screen.
+    roads_run "$base/host"
+    road 12 2 "12 39"
+    shows "^edit 1 text Demo$" "the multiplayer screen does not hold the player's name"
+    road 39 3 "12 39 26"
+    end_game
+    grep -aq "^TEST UI triggered click control 3 value 0 on form 39" "$folder/game.log" &&
+        fail "Host was clicked by the fixture, not by the pointer"
+    # The campaign's first scenario: a game the program saves at a tick, made the campaign's.
+    folder="$base/campaign"
+    make_root "$folder"
+    saved="$folder/root/Data/Saved Games/harness.vhs"
+    play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
+    [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the scenario"; }
+    cp "$saved" "$base/campaign.vhs"
+    roads_run "$base/campaign" --campaign-scenario "$base/campaign.vhs"
+    road 12 1 "12 6"
+    road 6 4 "12 6 8"
+    # The campaign screens come over one another: the stack ends with the screen shown.
+    road 8 7 "12 6 8 34"
+    shows "^list 2 sel 0 lines 1 Trial Of Varnhold$" "the custom campaigns do not list the root's campaign"
+    road 34 4 "12 6[0-9 ]* 33"
+    shows "^list 2 sel 0 lines 1 First Steps$" "the campaign does not offer its first scenario"
+    road 33 7 "12 6[0-9 ]* 19"
+    shows "^label 7 text Hold the ford of Varnhold until the spring.$" "the intro does not show the scenario's briefing"
+    road 19 5 "11"
+    shows "^game ms [1-9][0-9]* .* over 0 " "the campaign's scenario does not run"
+    end_game
+    echo "roads: the X pointer reached every screen of the main menu and back, the editors, a hosted game's set-up and the campaign's first scenario"
     ;;
 menuframes)
     # The menu screens in a 640 x 480 window of the X display (skipped without one or without a
