@@ -469,9 +469,9 @@
 #       Player, Campaign, Custom Campaigns, OK, Start and the intro's Start;
 #   VHDemoGameTest.sh texts <program> <generator> <folder>
 #       the menus in a 640 x 480 window of the X display (skipped without one or without a WebGPU
-#       adapter), walked through the fixture: on the main screen, the single-player screen, the
-#       game tools and editors menus every text the player reads names its control's purpose
-#       (none reads "OK") and fits its control, and so does every shown text of the game-setup
+#       adapter), walked through the fixture: on the main screen (its six buttons), the
+#       single-player screen (its five), the game tools and editors menus every text the player
+#       reads names its control's purpose (none reads "OK") and fits its control, and so does every shown text of the game-setup
 #       screen: its Start, Cancel, notice of the players it waits for, option captions and
 #       check boxes' names, and its players' rows and options filled in by the screen; so do
 #       those of the settings screen (only its OK reads "OK"), the custom campaigns (only its
@@ -5265,10 +5265,10 @@ END {
 }
 EOF
     checked=""
-    captions 12 "1|0" "Single Player|Exit Game"
+    captions 12 "1|2|3|4|6|0" "Single Player|Multiplayer|Editors|Options|Credits|Exit Game"
     captions 12 all ""
     step=0
-    for pair in "click 12 1|12 6|6|1|2|Random Map|Main Menu" "click 6 2|12|||" "event 186|12 9|9|1|2|3|Scenario Editor|Editors|Back" \
+    for pair in "click 12 1|12 6|6|1|3|4|5|2|Random Map|Scenario|Campaign|Load Saved Game|Main Menu" "click 6 2|12|||" "event 186|12 9|9|1|0|2|3|Scenario Editor|Campaign Editor|Editors|Back" \
         "click 9 2|12 9 24|24|1|2|Civilization Builder Tool|Back" "click 24 2|12 9|||" "click 9 3|12|||" \
         "click 12 1|12 6|||" \
         "click 6 1|12 6 26|26|10|11|273|176|178|249|250|251|252|253|254|255|Start|Cancel|Waiting for players...|Map Size|Map Type|Record Game|Reveal Map|Custom Civs|Teams Locked|Lock Speed|Cheat Codes|Victory Allowed" \
