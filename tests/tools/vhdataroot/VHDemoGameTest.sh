@@ -467,6 +467,10 @@
 #       multiplayer screen, whose set-up screen comes up; a third plays the campaign's first
 #       scenario (a game the program saved, made the campaign's by the generator) from Single
 #       Player, Campaign, Custom Campaigns, OK, Start and the intro's Start;
+#   VHDemoGameTest.sh runroot <run script> <program> <generator> <folder>
+#       scripts/run -randommap 1 7 on a copied generated root without a display: the program says
+#       in one line that it plays headless (never that it has no video device) and ends at the
+#       fixture's quit tick with 0 and its quit line;
 #   VHDemoGameTest.sh texts <program> <generator> <folder>
 #       the menus in a 640 x 480 window of the X display (skipped without one or without a WebGPU
 #       adapter), walked through the fixture: on the main screen (its six buttons), the
@@ -1746,6 +1750,25 @@ secondhost-peers)
     grep -aq "^TEST quit at PT 20: units" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded game did not play to its quit line"; }
     echo "secondhost: a second hosted game was refused the game's port; a single-player game and its loaded save played beside the hosted one"
+    ;;
+runroot)
+    # scripts/run on a copied generated root (VH_DATA_ROOT) without a display: the program says
+    # in one line that it plays headless, never that it has no video device, plays the command
+    # line's random map to the fixture's quit tick and ends with 0 and its quit line.
+    script="$1" program="$2" generator="$3" folder="$4"
+    make_root "$folder"
+    cp -r "$folder/root" "$folder/copy" || fail "the root was not copied"
+    private_network env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEO_DRIVER VH_RUN_PROGRAM="$program" \
+        VH_RUN_GENERATOR="$generator" VH_DATA_ROOT="$folder/copy" VH_CONFIG="$folder/copy/config.ini" \
+        HOME="$folder/home" TMPDIR="$folder/tmp" VH_TEST_QUIT_AT_PT=60 ASAN_OPTIONS=detect_leaks=0 \
+        timeout -s KILL 200 "$script" -randommap 1 7 >"$folder/run.out" 2>&1
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/run.out" >&2; fail "scripts/run -randommap 1 7 ended with $code"; }
+    ! grep -aq "No available video device" "$folder/run.out" || fail "the program found no video device"
+    grep -aq "^Varnhold: no display (DISPLAY, WAYLAND_DISPLAY): playing headless$" "$folder/run.out" ||
+        { cat "$folder/run.out" >&2; fail "the program did not say that it plays headless"; }
+    grep -aq "^TEST quit at PT 60: units" "$folder/run.out" || { cat "$folder/run.out" >&2; fail "no quit line"; }
+    echo "runroot: scripts/run played the copied root's random map headless and ended with 0"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"
