@@ -464,7 +464,8 @@
 #       Single Player with Load Saved Game, Scenario (the scenario list) and Campaign (the
 #       campaign screen), each opening its screen (the form stack) and going back; Editors then
 #       Scenario Editor opens the editor; a second run hosts a game on the local network from the
-#       multiplayer screen, whose set-up screen comes up; a third plays the campaign's first
+#       multiplayer screen, whose set-up screen comes up; on a root with the mods fixture Options
+#       and its Mods tab list the mods; a last run plays the campaign's first
 #       scenario (a game the program saved, made the campaign's by the generator) from Single
 #       Player, Campaign, Custom Campaigns, OK, Start and the intro's Start;
 #   VHDemoGameTest.sh runroot <run script> <program> <generator> <folder>
@@ -7301,7 +7302,7 @@ roads)
         folder="$1"
         windowed_fixture_root
         if [ -n "${2:-}" ]; then
-            "$generator" "$2" "$folder/root" "$3" >/dev/null || fail "the generator did not apply $2"
+            "$generator" "$2" "$folder/root" ${3:+"$3"} >/dev/null || fail "the generator did not apply $2"
         fi
         play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 300 "$program" &
         game=$!
@@ -7373,6 +7374,12 @@ roads)
     end_game
     grep -aq "^TEST UI triggered click control 3 value 0 on form 39" "$folder/game.log" &&
         fail "Host was clicked by the fixture, not by the pointer"
+    # Options, then the Mods tab of a root with mods (the fixture's): the list of the mods.
+    roads_run "$base/mods" --mods
+    road 12 4 "12 5"
+    road 5 4 "12 5"
+    shows '^list 110 sel 0 lines 7 Mod A|Mod B|Mod C|D|E|\\x01Mod F|\\x01Mod G$' "the Mods tab does not list the root's mods"
+    end_game
     # The campaign's first scenario: a game the program saves at a tick, made the campaign's.
     folder="$base/campaign"
     make_root "$folder"
