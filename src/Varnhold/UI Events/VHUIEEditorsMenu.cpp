@@ -22,8 +22,9 @@ namespace {
 // The world table's row of the civilization points.
 constexpr unsigned long kCivilizationPointsRow = 0;
 
-// The editor flag cleared and the sub-menu pushed.
-void OpenSubMenu(long formID)
+} // namespace
+
+void VHOpenMenuForm(long formID)
 {
     if (gUIManager == nullptr)
         return;
@@ -31,8 +32,6 @@ void OpenSubMenu(long formID)
     if (UIForm* const menu = gUIManager->GetFormByID(formID))
         gUIManager->Push(menu);
 }
-
-} // namespace
 
 VHCivilization& VHEditorsMenuCivilization()
 {
@@ -42,13 +41,13 @@ VHCivilization& VHEditorsMenuCivilization()
 
 ESResult VHUIEVHESubMenuOpen::ProcessEvent(UIForm*, UIEntity*)
 {
-    OpenSubMenu(kVHGameToolsForm);
+    VHOpenMenuForm(kVHGameToolsForm);
     return keseOK;
 }
 
 ESResult VHUIEVHEEditor::ProcessEvent(UIForm*, UIEntity*)
 {
-    OpenSubMenu(kVHEditorsForm);
+    VHOpenMenuForm(kVHEditorsForm);
     return keseOK;
 }
 
@@ -68,7 +67,7 @@ ESResult VHUIEVHEScenarioEditor::ProcessEvent(UIForm*, UIEntity*)
 
 ESResult VHUIEVHECampaignEditor::ProcessEvent(UIForm*, UIEntity*)
 {
-    OpenSubMenu(kVHCampaignEditorForm);
+    VHOpenMenuForm(kVHCampaignEditorForm);
     return keseOK;
 }
 

@@ -24,6 +24,10 @@ constexpr long kVHFormationTypes = 8;
 // The main game form's event of formation type 0; types 1 to 7 follow.
 constexpr unsigned long kVHFirstFormationEvent = 241;
 
+// A menu form pushed over the current ones, the editor flag cleared (the menus of the main
+// screen's roads open so).
+void VHOpenMenuForm(long formID);
+
 // Event 186: the game tools sub-menu.
 class VHUIEVHESubMenuOpen : public VHUINamedEvent
 {

@@ -3,6 +3,7 @@
 #include "UIEditBox.h"
 #include "UIForm.h"
 #include "VHAJoinOrHostAGame.h"
+#include "VHUIEEditorsMenu.h"
 #include "VHPreferences.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
@@ -15,16 +16,6 @@ UIEditBox* Box(UIForm* form, unsigned long slot)
     return form != nullptr ? dynamic_cast<UIEditBox*>(form->GetControl(slot)) : nullptr;
 }
 
-// The form of the menus pushed over the current ones, the editor flag cleared.
-void PushMenu(long formID)
-{
-    if (gUIManager == nullptr)
-        return;
-    gUIManager->SetInScenarioEditor(false);
-    if (UIForm* const menu = gUIManager->GetFormByID(formID))
-        gUIManager->Push(menu);
-}
-
 } // namespace
 
 ESResult VHUIEMSEMultiPlayer::ProcessEvent(UIForm*, UIEntity*)
@@ -32,7 +23,7 @@ ESResult VHUIEMSEMultiPlayer::ProcessEvent(UIForm*, UIEntity*)
     if (gUIManager == nullptr || gUIManager->GetFormByID(kVHMultiplayerForm) == nullptr)
         return keseOK;
     VHSetOpenEvent(kVHMultiplayerForm, new VHUIEMPEOpen());
-    PushMenu(kVHMultiplayerForm);
+    VHOpenMenuForm(kVHMultiplayerForm);
     return keseOK;
 }
 
@@ -60,6 +51,6 @@ ESResult VHUIEMPEJoinOrHost::ProcessEvent(UIForm* form, UIEntity*)
 
 ESResult VHUIEMSECredits::ProcessEvent(UIForm*, UIEntity*)
 {
-    PushMenu(kVHCreditsForm);
+    VHOpenMenuForm(kVHCreditsForm);
     return keseOK;
 }

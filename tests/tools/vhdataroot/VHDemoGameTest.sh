@@ -709,6 +709,17 @@ pointer_click() {
     xdotool click 1
 }
 
+# Control $1 of the top form clicked by the X pointer in the window of the game's process, at
+# its rectangle in the fixture's state $state (pointer_click); fails the test when it cannot be.
+pointer_press() {
+    wait_for_state "$state" "^rect $1 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "control $1 of the top form has no rectangle"; }
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    pointer_click "$window" "$1" "$state" "$folder/game.log" "$folder/ready" ||
+        { end_game; fail "control $1's place in the window is unknown or no frames were drawn with the pointer on it"; }
+}
+
 # How often the fixture's state $1 says the demo units' selection sound has started (0 before it
 # first has).
 selection_sounds() {
@@ -7315,12 +7326,7 @@ roads)
     road() {
         wait_for_state "$state" "^form $1 controls" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "form $1 is not on top"; }
-        wait_for_state "$state" "^rect $2 " "$folder/ready" ||
-            { end_game; cat "$state" >&2; fail "control $2 of form $1 has no rectangle"; }
-        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
-        [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
-        pointer_click "$window" "$2" "$state" "$folder/game.log" "$folder/ready" ||
-            { end_game; fail "control $2 of form $1 could not be clicked"; }
+        pointer_press "$2"
         wait_for_state "$state" "^stack $3\$" "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "control $2 of form $1 did not lead to the stack $3"; }
     }
@@ -7587,12 +7593,7 @@ singleplayer)
             command_line "$1 click $2 $3"
             return
         fi
-        wait_for_state "$state" "^rect $3 " "$folder/ready" ||
-            { end_game; cat "$state" >&2; fail "control $3 of form $2 has no rectangle"; }
-        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
-        [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
-        pointer_click "$window" "$3" "$state" "$folder/game.log" "$folder/ready" ||
-            { end_game; fail "control $3's place in the window is unknown or no frames were drawn with the pointer on it"; }
+        pointer_press "$3"
     }
     # From the main screen by clicks to the game-setup screen of a single-player random map, in
     # the run folder $1.
