@@ -306,19 +306,44 @@ std::string Fraction(double value)
 std::vector<ControlText> ControlTexts()
 {
     std::vector<ControlText> texts = {
-        // The main screen: Single Player above Exit Game, the version text's label (which the
-        // screen fills) wide enough for the whole version, and its other label without a text.
-        MenuButton(kMainScreenForm, 1, 31950 /* Single Player */, 0.64, 0),
-        MenuButton(kMainScreenForm, 0, 31951 /* Exit Game */, 0.64, 2),
+        // The main screen: Single Player, Multiplayer, Editors, Options, Credits and Exit Game
+        // one below the other, the version text's label (which the screen fills) wide enough
+        // for the whole version, and its other label without a text.
+        MenuButton(kMainScreenForm, 1, 31950 /* Single Player */, 0.4, 0),
+        MenuButton(kMainScreenForm, 2, 31927 /* Multiplayer */, 0.4, 1),
+        MenuButton(kMainScreenForm, 3, 31965 /* Editors */, 0.4, 2),
+        MenuButton(kMainScreenForm, 4, 20546 /* Options */, 0.4, 3),
+        MenuButton(kMainScreenForm, 6, 31928 /* Credits */, 0.4, 4),
+        MenuButton(kMainScreenForm, 0, 31951 /* Exit Game */, 0.4, 5),
         {kMainScreenForm, 5, 0, 0.01, 0.93, 0.33, 0.99},
         InPlace(kMainScreenForm, 8, 0),
-        // The single-player screen.
+        // The single-player screen: Random Map, Scenario, Campaign, Load Saved Game and Main
+        // Menu.
         MenuButton(kSinglePlayerForm, 1, 31258 /* Random Map */, 0.4, 0),
-        MenuButton(kSinglePlayerForm, 2, 31952 /* Main Menu */, 0.4, 1),
+        MenuButton(kSinglePlayerForm, 3, 31259 /* Scenario */, 0.4, 1),
+        MenuButton(kSinglePlayerForm, 4, 31929 /* Campaign */, 0.4, 2),
+        MenuButton(kSinglePlayerForm, 5, 31959 /* Load Saved Game */, 0.4, 3),
+        MenuButton(kSinglePlayerForm, 2, 31952 /* Main Menu */, 0.4, 4),
         // The game tools menu (form 9) and the editors menu (form 24).
         MenuButton(9, 1, 31964 /* Scenario Editor */, 0.35, 0),
-        MenuButton(9, 2, 31965 /* Editors */, 0.35, 1),
-        MenuButton(9, 3, 31966 /* Back */, 0.35, 2),
+        MenuButton(9, 0, 31930 /* Campaign Editor */, 0.35, 1),
+        MenuButton(9, 2, 31965 /* Editors */, 0.35, 2),
+        MenuButton(9, 3, 31966 /* Back */, 0.35, 3),
+        // The multiplayer screen (form 39): the player's name and the game's name or the host's
+        // address, each box under its label, then Host, Join and Back.
+        {39, 6, 31931 /* Player Name */, 0.34, 0.28, 0.66, 0.33},
+        {39, 1, -1, 0.34, 0.34, 0.66, 0.40},
+        {39, 7, 31932 /* Game Name or Address */, 0.30, 0.43, 0.70, 0.48},
+        {39, 2, -1, 0.34, 0.49, 0.66, 0.55},
+        MenuButton(39, 3, 30226 /* Host */, 0.62, 0),
+        MenuButton(39, 4, 30227 /* Join */, 0.62, 1),
+        MenuButton(39, 5, 31966 /* Back */, 0.62, 2),
+        // The credits screen (form 40): its four lines and Back.
+        {40, 1, 31933 /* Varnhold, a real-time strategy game... */, 0.05, 0.30, 0.95, 0.36},
+        {40, 3, 31934 /* written by the developers... */, 0.05, 0.37, 0.95, 0.43},
+        {40, 4, 31935 /* Text in Liberation Sans... */, 0.05, 0.47, 0.95, 0.53},
+        {40, 5, 31936 /* Built on SDL3... */, 0.05, 0.54, 0.95, 0.60},
+        MenuButton(40, 2, 31966 /* Back */, 0.8, 0),
         MenuButton(24, 1, 8537 /* Civilization Builder Tool */, 0.35, 0),
         MenuButton(24, 2, 31966 /* Back */, 0.35, 1),
         // The game-setup screen's Start and Cancel along its bottom row, and its notice of the

@@ -124,6 +124,9 @@ Table Forms()
     table.mRows.push_back(Form("campaign editor", "", VHCampaignEditorForms::kEditorForm,
                                VHCampaignEditorForms::kSlots, "0.0", "0.0", "0.0", "0.0", 0, 0, 480,
                                false, VHCampaignEditorForms::kGroups));
+    for (const VHMenuRoadForms::Form& form : VHMenuRoadForms::Forms())
+        table.mRows.push_back(Form(form.mLabel, "", form.mID, form.mSlots, "0.0", "0.0", "0.0",
+                                   "0.0", 0, 0, 480, false, form.mGroups));
     return table;
 }
 
@@ -318,6 +321,10 @@ Table Backgrounds()
     constexpr long kSettingsPanel = 139;
     table.mRows.push_back(
         PanelBackground("settings panel", id++, kSettingsPanel, 0.0, 0.0, 1.0, 1.0, 4, true, 5));
+    // The main menu's multiplayer and credits screens over the main screen's backdrop.
+    for (const VHMenuRoadForms::Form& form : VHMenuRoadForms::Forms())
+        table.mRows.push_back(Backdrop("backdrop " + std::to_string(form.mID), id++,
+                                       static_cast<unsigned long>(form.mID)));
     return table;
 }
 
@@ -794,6 +801,16 @@ Table Controls()
         table.mRows.push_back(row);
     for (const Row& row : GameScreenTabs())
         table.mRows.push_back(row);
+    // The main menu's roads; their edit boxes start empty (the screens fill them).
+    for (const VHMenuRoadForms::Control& control : VHMenuRoadForms::Controls()) {
+        Row row = GridControl(control.mForm, control.mSlot, control.mType,
+                              static_cast<long>(control.mSlot), 0, 1, 1);
+        for (Cell& cell : row)
+            if (control.mType != kButtonType && control.mType != kLabelType &&
+                (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd"))
+                cell.mValue = "0";
+        table.mRows.push_back(row);
+    }
     // The texts that the player reads on the screens' controls, in places that fit them.
     for (Row& row : table.mRows)
         VHControlTexts::Apply(row);
@@ -880,6 +897,18 @@ Table ControlEvents()
         table.mRows.push_back(Event("game screen tab " + std::to_string(k + 1),
                                     kGameScreenFirstTabEvent + static_cast<long>(k),
                                     kGameScreenTabsFirstRow + k, 1008));
+    // The scenario list's Cancel goes back to the screen below, as the menus' Back does.
+    table.mRows.push_back(Event("scenario list cancel clicked", 188, SideScreenRow(20, 2), 1008));
+    const std::vector<VHMenuRoadForms::Control> roads = VHMenuRoadForms::Controls();
+    for (const VHMenuRoadForms::ControlEvent& event : VHMenuRoadForms::ControlEvents()) {
+        unsigned long owner = 0;
+        for (size_t i = 0; i < roads.size(); ++i)
+            if (roads[i].mForm == event.mForm && roads[i].mSlot == event.mSlot)
+                owner = kMenuRoadsFirstRow + static_cast<unsigned long>(i);
+        table.mRows.push_back(Event("menu road " + std::to_string(event.mForm) + " button " +
+                                        std::to_string(event.mSlot),
+                                    event.mEventID, owner, event.mTrigger));
+    }
     return table;
 }
 

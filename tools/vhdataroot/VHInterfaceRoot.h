@@ -13,6 +13,7 @@
 
 #include "VHBuilderForms.h"
 #include "VHCampaignEditorForms.h"
+#include "VHMenuRoadForms.h"
 #include "VHSideScreenForms.h"
 
 namespace VHDbDataRoot {
@@ -165,7 +166,9 @@ constexpr uint32_t kGameScreenTabsFirstRow =
 constexpr uint32_t kGameScreenTabs = 5;
 constexpr uint32_t kGameScreenTabSlots[kGameScreenTabs] = {224, 225, 226, 227, 230};
 constexpr long kGameScreenFirstTabEvent = 22;
-constexpr uint32_t kControlRows = kGameScreenTabsFirstRow + kGameScreenTabs;
+// Then the main menu's roads (VHMenuRoadForms).
+constexpr uint32_t kMenuRoadsFirstRow = kGameScreenTabsFirstRow + kGameScreenTabs;
+constexpr uint32_t kControlRows = kMenuRoadsFirstRow + VHMenuRoadForms::kControlRows;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 

@@ -1,5 +1,5 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 1180 texts, FNV-1a 0x19032E10
+// 1190 texts, FNV-1a 0x5D9DE5B9
 
 #include "UResourceStrings.h"
 
@@ -1020,6 +1020,16 @@ const UResourceString gResourceStrings[] = {
     {31924, "Test Sound"},
     {31925, "Music Volume"},
     {31926, "Best Performance"},
+    {31927, "Multiplayer"},
+    {31928, "Credits"},
+    {31929, "Campaign"},
+    {31930, "Campaign Editor"},
+    {31931, "Player Name"},
+    {31932, "Game Name or Address"},
+    {31933, "Varnhold, a real-time strategy game and its engine,"},
+    {31934, "written by the developers of the Varnhold project."},
+    {31935, "Text in Liberation Sans; music from the built-in General MIDI bank."},
+    {31936, "Built on SDL3, miniaudio, WebGPU (Dawn) and Lua 5.4."},
     {31950, "Single Player"},
     {31951, "Exit Game"},
     {31952, "Main Menu"},

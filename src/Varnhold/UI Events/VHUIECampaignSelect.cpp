@@ -13,6 +13,7 @@
 #include "VHCampaign.h"
 #include "VHCampaignFormManager.h"
 #include "VHCampaignProgress.h"
+#include "VHGameLayerHost.h"
 #include "VHGameOptions.h"
 #include "VHLockHolds.h"
 #include "VHModOverridables.h"
@@ -588,9 +589,18 @@ ESResult VHUIECCCEOk::ProcessEvent(UIForm*, UIEntity*)
     return keseOK;
 }
 
+ESResult VHUIEPCEBackToSinglePlayer::ProcessEvent(UIForm*, UIEntity*)
+{
+    if (gUIManager != nullptr)
+        gUIManager->Pop();
+    VHGameLayer().ShowSinglePlayerScreen();
+    return keseOK;
+}
+
 UIEvent* VHCreatePlayCampaignControlEvent(unsigned long id)
 {
     switch (id) {
+    case 85: return new VHUIEPCEBackToSinglePlayer();
     case 86: return new VHUIEPCECampaign1();
     case 87: return new VHUIEPCECampaign2();
     case 88: return new VHUIEPCECampaign3();

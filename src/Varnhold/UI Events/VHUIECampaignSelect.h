@@ -183,6 +183,15 @@ public:
 // The description the campaign screen's open event loaded for button 0 to 3 (empty before).
 const UWideString& VHCampaignButtonDescription(long button);
 
+// The campaign screen's Back (event 85): the form stack popped (back to the single-player
+// screen) and the data paths made again from the game's own folders and running mods.
+class VHUIEPCEBackToSinglePlayer : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEPCEBackToSinglePlayer"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
 class VHUIEPCECustomCampaign : public VHUINamedEvent
 {
 public:

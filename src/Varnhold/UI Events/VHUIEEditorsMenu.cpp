@@ -9,6 +9,7 @@
 #include "VHCivilization.h"
 #include "VHMGroupMessages.h"
 #include "VHSmallTables.h"
+#include "VHUIECampaignEditor.h"
 #include "VHUIFMGMainGroup.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
@@ -21,8 +22,9 @@ namespace {
 // The world table's row of the civilization points.
 constexpr unsigned long kCivilizationPointsRow = 0;
 
-// The editor flag cleared and the sub-menu pushed.
-void OpenSubMenu(long formID)
+} // namespace
+
+void VHOpenMenuForm(long formID)
 {
     if (gUIManager == nullptr)
         return;
@@ -30,8 +32,6 @@ void OpenSubMenu(long formID)
     if (UIForm* const menu = gUIManager->GetFormByID(formID))
         gUIManager->Push(menu);
 }
-
-} // namespace
 
 VHCivilization& VHEditorsMenuCivilization()
 {
@@ -41,13 +41,13 @@ VHCivilization& VHEditorsMenuCivilization()
 
 ESResult VHUIEVHESubMenuOpen::ProcessEvent(UIForm*, UIEntity*)
 {
-    OpenSubMenu(kVHGameToolsForm);
+    VHOpenMenuForm(kVHGameToolsForm);
     return keseOK;
 }
 
 ESResult VHUIEVHEEditor::ProcessEvent(UIForm*, UIEntity*)
 {
-    OpenSubMenu(kVHEditorsForm);
+    VHOpenMenuForm(kVHEditorsForm);
     return keseOK;
 }
 
@@ -62,6 +62,12 @@ ESResult VHUIEVHEScenarioEditor::ProcessEvent(UIForm*, UIEntity*)
 {
     if (gUIManager != nullptr)
         gUIManager->StartScenarioEditor();
+    return keseOK;
+}
+
+ESResult VHUIEVHECampaignEditor::ProcessEvent(UIForm*, UIEntity*)
+{
+    VHOpenMenuForm(kVHCampaignEditorForm);
     return keseOK;
 }
 

@@ -10,6 +10,8 @@ class VHCivilization;
 
 constexpr long kVHGameToolsForm = 9;
 constexpr long kVHEditorsForm = 24;
+// The game tools menu's Campaign Editor button's event.
+constexpr unsigned long kVHCampaignEditorEvent = 253;
 // The main game form's command buttons of the selected unit (nine from 78), its formation
 // chooser's buttons (one per formation type from 236), the chooser's group and its backdrop.
 constexpr unsigned long kVHFirstCommandButton = 78;
@@ -21,6 +23,10 @@ constexpr long kVHFormationCommand = 30;
 constexpr long kVHFormationTypes = 8;
 // The main game form's event of formation type 0; types 1 to 7 follow.
 constexpr unsigned long kVHFirstFormationEvent = 241;
+
+// A menu form pushed over the current ones, the editor flag cleared (the menus of the main
+// screen's roads open so).
+void VHOpenMenuForm(long formID);
 
 // Event 186: the game tools sub-menu.
 class VHUIEVHESubMenuOpen : public VHUINamedEvent
@@ -51,6 +57,14 @@ class VHUIEVHEScenarioEditor : public VHUINamedEvent
 {
 public:
     const char* GetClassName() const override { return "VHUIEVHEScenarioEditor"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// Event 253: the campaign editor (form 36), whose open event starts a new campaign.
+class VHUIEVHECampaignEditor : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEVHECampaignEditor"; }
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
 

@@ -152,6 +152,14 @@ ESResult VHUIESPECivCampaign::ProcessEventBase(UIForm*, UIEntity*)
     return keseOK;
 }
 
+ESResult VHUIESPELoadGame::ProcessEvent(UIForm*, UIEntity*)
+{
+    if (gUIManager != nullptr)
+        if (UIForm* const load = gUIManager->GetFormByID(kVHSinglePlayerLoadForm))
+            gUIManager->Push(load);
+    return keseOK;
+}
+
 ESResult VHUIESPERandomMap::ProcessEvent(UIForm* form, UIEntity*)
 {
     if (gGameOptions == nullptr)

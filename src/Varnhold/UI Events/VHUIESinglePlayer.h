@@ -50,6 +50,14 @@ public:
     ESResult ProcessEventBase(UIForm* form, UIEntity*);
 };
 
+// Load Saved Game (event 38): the single-player load screen (form 13) over this one.
+class VHUIESPELoadGame : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIESPELoadGame"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
 // Random Map (event 40): a single-player random-map game prepared from the remembered options,
 // the local server started and this machine's player seated; the game-setup screen takes over.
 class VHUIESPERandomMap : public VHUINamedEvent

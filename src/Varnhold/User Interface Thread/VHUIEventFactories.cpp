@@ -20,6 +20,7 @@
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainGameEvents.h"
 #include "VHUIEMainScreen.h"
+#include "VHUIEMultiplayer.h"
 #include "VHUIECampaignSelect.h"
 #include "VHUIEOptionsMenu.h"
 #include "VHUIEPostGameSummary.h"
@@ -315,7 +316,12 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
 {
     switch (id) {
     case 28: return new VHUIEMSESinglePlayer();
+    case 30: return new VHUIEMSEMultiPlayer();
     case 31: return new VHUIEMSEExitGame();
+    case kVHCreditsEvent: return new VHUIEMSECredits();
+    case kVHMultiplayerHostEvent: return new VHUIEMPEJoinOrHost(true);
+    case kVHMultiplayerJoinEvent: return new VHUIEMPEJoinOrHost(false);
+    case kVHCampaignEditorEvent: return new VHUIEVHECampaignEditor();
     case 186: return new VHUIEVHESubMenuOpen();
     case 188: return new VHUIEVHEMainMenu();
     case 29:
@@ -369,6 +375,7 @@ UIEvent* VHCreateSinglePlayerEvent(UIForm*, unsigned long id)
     switch (id) {
     case 35: return new VHUIESPECampaign();
     case 36: return new VHUIESPECivCampaign();
+    case 38: return new VHUIESPELoadGame();
     case 39: return new VHUIESPEMainMenu();
     case 40: return new VHUIESPERandomMap();
     default: return MakeFromTable(kSinglePlayerEvents, id);

@@ -67,6 +67,29 @@ bool VHDataPresent(char* const root, const size_t rootSize)
     return attributes != kNoAttributes && (attributes & kAttributeDirectory) != 0;
 }
 
+#if !defined(__APPLE__)
+// True when the environment names no display of a window system (X11 or Wayland).
+bool NoDisplay()
+{
+    const char* const x11 = std::getenv("DISPLAY");
+    const char* const wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0');
+}
+#endif
+
+// Without a display the game plays headless: the window system's offscreen driver stands in,
+// unless a driver was chosen. It says so in one line.
+void PlayHeadlessWithoutDisplay()
+{
+#if !defined(__APPLE__)
+    const char* const driver = std::getenv("SDL_VIDEO_DRIVER");
+    if (!NoDisplay() || (driver != nullptr && driver[0] != '\0'))
+        return;
+    setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
+    std::fprintf(stderr, "Varnhold: no display (DISPLAY, WAYLAND_DISPLAY): playing headless\n");
+#endif
+}
+
 // The data root as the player knows it: its native path, or a placeholder when there is none.
 std::string RootForPlayer(const char* const root)
 {
@@ -235,6 +258,7 @@ int main(int argc, char** argv)
         return 0;
 
     PlatWindowSetAppName(kApplicationName);
+    PlayHeadlessWithoutDisplay();
     if (!PlatWindowSystemStart()) {
         PlatMessageShow(kProductName, PlatWindowLastError(), kPlatMessageError);
         return 1;

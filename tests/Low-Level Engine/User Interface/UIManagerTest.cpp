@@ -481,6 +481,8 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
     for (const VHBuilderForms::Form& form : VHBuilderForms::Forms())
         ids.push_back(form.mID);
     ids.push_back(VHCampaignEditorForms::kEditorForm);
+    for (const VHMenuRoadForms::Form& form : VHMenuRoadForms::Forms())
+        ids.push_back(form.mID);
     EXPECT_EQ(Ids(mManager.GetAllForms()), ids);
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);
@@ -509,6 +511,12 @@ TEST_F(UIManagerTablesTest, TheSideScreensFormsHaveTheirSlotsAndAControlOfItsKin
         // Slot to type, as the screen's controls are described.
         std::map<int64_t, uint64_t> expected;
         for (const VHSideScreenForms::Control& control : controls)
+            if (control.mForm == side.mID) {
+                EXPECT_TRUE(expected.emplace(control.mSlot, control.mType).second)
+                    << side.mID << " slot " << control.mSlot << " twice";
+            }
+        // The main menu's roads add buttons to some of these forms.
+        for (const VHMenuRoadForms::Control& control : VHMenuRoadForms::Controls())
             if (control.mForm == side.mID) {
                 EXPECT_TRUE(expected.emplace(control.mSlot, control.mType).second)
                     << side.mID << " slot " << control.mSlot << " twice";

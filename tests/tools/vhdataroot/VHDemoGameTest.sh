@@ -454,11 +454,29 @@
 #       its build buttons, a click on the watchtower's enters placement, and a click on open
 #       ground places it (a build message), after which a watchtower of the player stands on the
 #       map. The record replayed by a headless run gives the same sync log;
+#   VHDemoGameTest.sh roads <program> <generator> <folder>
+#       every road of the main menu in a 640 x 480 window of the X display (skipped without one,
+#       without xdotool or without a WebGPU adapter), each button clicked by the X server's own
+#       pointer at the middle of its rectangle in the fixture's state (no fixture command opens
+#       a form or fires an event): from the main screen Multiplayer (its boxes filled with the
+#       player's name), the Editors' game tools with the Campaign Editor (listing the root's
+#       campaign), the editors sub-menu and Back, Options (the Game Settings screen), Credits,
+#       Single Player with Load Saved Game, Scenario (the scenario list) and Campaign (the
+#       campaign screen), each opening its screen (the form stack) and going back; Editors then
+#       Scenario Editor opens the editor; a second run hosts a game on the local network from the
+#       multiplayer screen, whose set-up screen comes up; on a root with the mods fixture Options
+#       and its Mods tab list the mods; a last run plays the campaign's first
+#       scenario (a game the program saved, made the campaign's by the generator) from Single
+#       Player, Campaign, Custom Campaigns, OK, Start and the intro's Start;
+#   VHDemoGameTest.sh runroot <run script> <program> <generator> <folder>
+#       scripts/run -randommap 1 7 on a copied generated root without a display: the program says
+#       in one line that it plays headless (never that it has no video device) and ends at the
+#       fixture's quit tick with 0 and its quit line;
 #   VHDemoGameTest.sh texts <program> <generator> <folder>
 #       the menus in a 640 x 480 window of the X display (skipped without one or without a WebGPU
-#       adapter), walked through the fixture: on the main screen, the single-player screen, the
-#       game tools and editors menus every text the player reads names its control's purpose
-#       (none reads "OK") and fits its control, and so does every shown text of the game-setup
+#       adapter), walked through the fixture: on the main screen (its six buttons), the
+#       single-player screen (its five), the game tools and editors menus every text the player
+#       reads names its control's purpose (none reads "OK") and fits its control, and so does every shown text of the game-setup
 #       screen: its Start, Cancel, notice of the players it waits for, option captions and
 #       check boxes' names, and its players' rows and options filled in by the screen; so do
 #       those of the settings screen (only its OK reads "OK"), the custom campaigns (only its
@@ -689,6 +707,17 @@ pointer_click() {
     wait_until "[ \"\$(sed -n 's/^frames //p' '$3')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" "$3" "$5" ||
         return 1
     xdotool click 1
+}
+
+# Control $1 of the top form clicked by the X pointer in the window of the game's process, at
+# its rectangle in the fixture's state $state (pointer_click); fails the test when it cannot be.
+pointer_press() {
+    wait_for_state "$state" "^rect $1 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "control $1 of the top form has no rectangle"; }
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    pointer_click "$window" "$1" "$state" "$folder/game.log" "$folder/ready" ||
+        { end_game; fail "control $1's place in the window is unknown or no frames were drawn with the pointer on it"; }
 }
 
 # How often the fixture's state $1 says the demo units' selection sound has started (0 before it
@@ -1733,6 +1762,25 @@ secondhost-peers)
     grep -aq "^TEST quit at PT 20: units" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded game did not play to its quit line"; }
     echo "secondhost: a second hosted game was refused the game's port; a single-player game and its loaded save played beside the hosted one"
+    ;;
+runroot)
+    # scripts/run on a copied generated root (VH_DATA_ROOT) without a display: the program says
+    # in one line that it plays headless, never that it has no video device, plays the command
+    # line's random map to the fixture's quit tick and ends with 0 and its quit line.
+    script="$1" program="$2" generator="$3" folder="$4"
+    make_root "$folder"
+    cp -r "$folder/root" "$folder/copy" || fail "the root was not copied"
+    private_network env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEO_DRIVER VH_RUN_PROGRAM="$program" \
+        VH_RUN_GENERATOR="$generator" VH_DATA_ROOT="$folder/copy" VH_CONFIG="$folder/copy/config.ini" \
+        HOME="$folder/home" TMPDIR="$folder/tmp" VH_TEST_QUIT_AT_PT=60 ASAN_OPTIONS=detect_leaks=0 \
+        timeout -s KILL 200 "$script" -randommap 1 7 >"$folder/run.out" 2>&1
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/run.out" >&2; fail "scripts/run -randommap 1 7 ended with $code"; }
+    ! grep -aq "No available video device" "$folder/run.out" || fail "the program found no video device"
+    grep -aq "^Varnhold: no display (DISPLAY, WAYLAND_DISPLAY): playing headless$" "$folder/run.out" ||
+        { cat "$folder/run.out" >&2; fail "the program did not say that it plays headless"; }
+    grep -aq "^TEST quit at PT 60: units" "$folder/run.out" || { cat "$folder/run.out" >&2; fail "no quit line"; }
+    echo "runroot: scripts/run played the copied root's random map headless and ended with 0"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"
@@ -5252,10 +5300,10 @@ END {
 }
 EOF
     checked=""
-    captions 12 "1|0" "Single Player|Exit Game"
+    captions 12 "1|2|3|4|6|0" "Single Player|Multiplayer|Editors|Options|Credits|Exit Game"
     captions 12 all ""
     step=0
-    for pair in "click 12 1|12 6|6|1|2|Random Map|Main Menu" "click 6 2|12|||" "event 186|12 9|9|1|2|3|Scenario Editor|Editors|Back" \
+    for pair in "click 12 1|12 6|6|1|3|4|5|2|Random Map|Scenario|Campaign|Load Saved Game|Main Menu" "click 6 2|12|||" "event 186|12 9|9|1|0|2|3|Scenario Editor|Campaign Editor|Editors|Back" \
         "click 9 2|12 9 24|24|1|2|Civilization Builder Tool|Back" "click 24 2|12 9|||" "click 9 3|12|||" \
         "click 12 1|12 6|||" \
         "click 6 1|12 6 26|26|10|11|273|176|178|249|250|251|252|253|254|255|Start|Cancel|Waiting for players...|Map Size|Map Type|Record Game|Reveal Map|Custom Civs|Teams Locked|Lock Speed|Cheat Codes|Victory Allowed" \
@@ -7256,6 +7304,110 @@ select)
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
     echo "select ($pointer): unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
     ;;
+roads)
+    program="$1" generator="$2" base="$3"
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    # The program on a fresh root in the run folder $1 (the generator's switch and saved game
+    # $2 and $3 applied first when given), in its window, until the main screen shows.
+    roads_run() {
+        folder="$1"
+        windowed_fixture_root
+        if [ -n "${2:-}" ]; then
+            "$generator" "$2" "$folder/root" ${3:+"$3"} >/dev/null || fail "the generator did not apply $2"
+        fi
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 300 "$program" &
+        game=$!
+        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
+        grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+        xdotool mousemove 0 0
+    }
+    # Control $2 of the top form $1 clicked by the X pointer; then the stack is $3.
+    road() {
+        wait_for_state "$state" "^form $1 controls" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "form $1 is not on top"; }
+        pointer_press "$2"
+        wait_for_state "$state" "^stack $3\$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "control $2 of form $1 did not lead to the stack $3"; }
+    }
+    # The state shows the line $1, else fails with $2.
+    shows() {
+        wait_for_state "$state" "$1" "$folder/ready" || { end_game; cat "$state" >&2; fail "$2"; }
+    }
+    roads_run "$base/menus"
+    # Each button of the main screen is its own (none reads OK) and fits its control.
+    for pair in "1 Single Player" "2 Multiplayer" "3 Editors" "4 Options" "6 Credits" "0 Exit Game"; do
+        shows "^caption ${pair%% *} width [0-9]* room [0-9]* shown 1 text ${pair#* }\$" "the main screen has no button ${pair#* }"
+    done
+    awk '$1 == "caption" && $8 == 1 && $4 > $6 { print; bad = 1 } END { exit bad }' "$state" >&2 ||
+        { end_game; fail "a text of the main screen does not fit its control"; }
+    road 12 2 "12 39"
+    shows "^edit 1 text Demo$" "the multiplayer screen does not hold the player's name"
+    road 39 5 "12"
+    road 12 3 "12 9"
+    road 9 0 "12 9 36"
+    shows "^list 10 sel -1 lines 1 Trial Of Varnhold$" "the campaign editor does not list the root's campaign"
+    road 36 24 "12 9"
+    road 9 2 "12 9 24"
+    road 24 2 "12 9"
+    road 9 3 "12"
+    road 12 4 "12 5"
+    road 5 19 "12"
+    road 12 6 "12 40"
+    shows "^caption 1 width [0-9]* room [0-9]* shown 1 text Varnhold, a real-time strategy game" "the credits do not name the game"
+    road 40 2 "12"
+    road 12 1 "12 6"
+    for pair in "1 Random Map" "3 Scenario" "4 Campaign" "5 Load Saved Game" "2 Main Menu"; do
+        shows "^caption ${pair%% *} width [0-9]* room [0-9]* shown 1 text ${pair#* }\$" "the single-player screen has no button ${pair#* }"
+    done
+    awk '$1 == "caption" && $8 == 1 && $4 > $6 { print; bad = 1 } END { exit bad }' "$state" >&2 ||
+        { end_game; fail "a text of the single-player screen does not fit its control"; }
+    road 6 5 "12 6 13"
+    road 13 2 "12 6"
+    road 6 3 "12 6 20"
+    road 20 2 "12 6"
+    road 6 4 "12 6 8"
+    road 8 1 "12 6"
+    road 6 2 "12"
+    road 12 3 "12 9"
+    road 9 1 "$(printf '%u' -1)"
+    end_game
+    # A game hosted on the local network: its set-up screen over the multiplayer screen.
+    roads_run "$base/host"
+    road 12 2 "12 39"
+    shows "^edit 1 text Demo$" "the multiplayer screen does not hold the player's name"
+    road 39 3 "12 39 26"
+    end_game
+    grep -aq "^TEST UI triggered click control 3 value 0 on form 39" "$folder/game.log" &&
+        fail "Host was clicked by the fixture, not by the pointer"
+    # Options, then the Mods tab of a root with mods (the fixture's): the list of the mods.
+    roads_run "$base/mods" --mods
+    road 12 4 "12 5"
+    road 5 4 "12 5"
+    shows '^list 110 sel 0 lines 7 Mod A|Mod B|Mod C|D|E|\\x01Mod F|\\x01Mod G$' "the Mods tab does not list the root's mods"
+    end_game
+    # The campaign's first scenario: a game the program saves at a tick, made the campaign's.
+    folder="$base/campaign"
+    make_root "$folder"
+    saved="$folder/root/Data/Saved Games/harness.vhs"
+    play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
+    [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the scenario"; }
+    cp "$saved" "$base/campaign.vhs"
+    roads_run "$base/campaign" --campaign-scenario "$base/campaign.vhs"
+    road 12 1 "12 6"
+    road 6 4 "12 6 8"
+    # The campaign screens come over one another: the stack ends with the screen shown.
+    road 8 7 "12 6 8 34"
+    shows "^list 2 sel 0 lines 1 Trial Of Varnhold$" "the custom campaigns do not list the root's campaign"
+    road 34 4 "12 6[0-9 ]* 33"
+    shows "^list 2 sel 0 lines 1 First Steps$" "the campaign does not offer its first scenario"
+    road 33 7 "12 6[0-9 ]* 19"
+    shows "^label 7 text Hold the ford of Varnhold until the spring.$" "the intro does not show the scenario's briefing"
+    road 19 5 "11"
+    shows "^game ms [1-9][0-9]* .* over 0 " "the campaign's scenario does not run"
+    end_game
+    echo "roads: the X pointer reached every screen of the main menu and back, the editors, a hosted game's set-up and the campaign's first scenario"
+    ;;
 menuframes)
     # The menu screens in a 640 x 480 window of the X display (skipped without one or without a
     # WebGPU adapter): the main screen's frame is read back, Single Player and Random Map are
@@ -7441,12 +7593,7 @@ singleplayer)
             command_line "$1 click $2 $3"
             return
         fi
-        wait_for_state "$state" "^rect $3 " "$folder/ready" ||
-            { end_game; cat "$state" >&2; fail "control $3 of form $2 has no rectangle"; }
-        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
-        [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
-        pointer_click "$window" "$3" "$state" "$folder/game.log" "$folder/ready" ||
-            { end_game; fail "control $3's place in the window is unknown or no frames were drawn with the pointer on it"; }
+        pointer_press "$3"
     }
     # From the main screen by clicks to the game-setup screen of a single-player random map, in
     # the run folder $1.
