@@ -104,11 +104,22 @@ TEST_F(VHModScriptFunctionsTest, EachFunctionIsAllowedOrRefusedByItsPhase)
     };
     const std::string on = "vh.on(\"unit_placed\") from a handler: a mod asks for its events while "
                            "its scripts first run, never once they have run";
+    // A simulation mod's first run keeps what it computes for the simulation's handlers: this
+    // machine's own is refused there too.
+    const auto simulationFirstRun = [](const std::string& function) {
+        return function + " in a simulation mod's first run: this is this machine's own, and "
+                          "what the first run keeps reaches the simulation's handlers; it may be "
+                          "used from a handler that is not the simulation's";
+    };
     std::vector<std::string> expected = {
-        "A: @first\tinclude\tok\tnil",    "A: @first\tsetting\tok\t3",
-        "A: @first\tuse\tok\tnil",        "A: @first\tactive\tok\tfalse",
-        "A: @first\ton\tok\tnil",         "A: @first\tstore.get\tok\tnil",
-        "A: @first\tstore.set\tok\ttrue", "A: @first\tnew_id\tok\t38",
+        "A: @first\tinclude\tok\tnil",
+        "A: @first\tsetting\tok\t3",
+        "A: @first\tuse\tok\tnil",
+        "A: @first\tactive\tok\tfalse",
+        "A: @first\ton\tok\tnil",
+        "A: @first\tstore.get\t" + simulationFirstRun("vh.store.get"),
+        "A: @first\tstore.set\t" + simulationFirstRun("vh.store.set"),
+        "A: @first\tnew_id\t" + simulationFirstRun("vh.machine.new_id"),
         "A: @first\ttext\tok\tnil",
     };
     for (const auto& [phase, event, own] :
@@ -122,7 +133,7 @@ TEST_F(VHModScriptFunctionsTest, EachFunctionIsAllowedOrRefusedByItsPhase)
         expected.push_back(head + "active\tok\tfalse");
         expected.push_back(head + "on\t" + on);
         expected.push_back(
-            head + (own ? "store.get\tok\tv" : "store.get\t" + machineOwn("vh.store.get", event)));
+            head + (own ? "store.get\tok\tnil" : "store.get\t" + machineOwn("vh.store.get", event)));
         expected.push_back(head + (own ? "store.set\tok\ttrue"
                                        : "store.set\t" + machineOwn("vh.store.set", event)));
         expected.push_back(
@@ -177,6 +188,7 @@ end
 local id = vh.machine.new_id()
 vh.log(id, id ~= vh.machine.new_id())
 )");
+    mod.mSimulation = false;
     ASSERT_EQ(Start(mod), "");
     std::vector<std::string> lines = LinesWith("A: ");
     ASSERT_EQ(lines.size(), 8u);
@@ -296,6 +308,7 @@ TEST_F(VHModScriptFunctionsTest, AConnectionTalksToALoopbackPeer)
                                   "\nc:close() c:close()\n"
                                   "local ok, e = pcall(c.send, c, 'x')\n"
                                   "vh.log((tostring(e):gsub('^[^:]+:%d+: ', '')))\n");
+        mod.mSimulation = false;
         ASSERT_TRUE(VHModManager::SetPermission(mod, "1"));
         ASSERT_EQ(Start(mod), "");
         const std::vector<std::string> lines = LinesWith("A: ");
@@ -319,6 +332,7 @@ end
 vh.log(vh.net.connect('127.0.0.1', 80, 60))
 local ok, e = pcall(function() local c = vh.net.connect('127.0.0.1', 80) end)
 )");
+    mod.mSimulation = false;
     ASSERT_TRUE(VHModManager::SetPermission(mod, "0"));
     ASSERT_EQ(Start(mod), "");
     const std::vector<std::string> lines = LinesWith("A: ");
