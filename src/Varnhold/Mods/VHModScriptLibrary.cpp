@@ -4,7 +4,8 @@
 // changes, repetitions and scans charged by their size, a heap sort (the same comparisons in the
 // same order on every machine, whatever the clock), insert and remove charged by the elements they
 // move, tostring and string.format naming references by a number instead of their address,
-// setmetatable refusing finalizers, and, in simulation states, pairs and next refusing tables keyed
+// setmetatable refusing finalizers, xpcall running its handler after the failed call, and, in
+// simulation states, pairs and next refusing tables keyed
 // by references (their order follows addresses).
 //
 // Lua raises its errors by longjmp through these frames: nothing here holds a C++ object with a
@@ -20,6 +21,8 @@ namespace {
 // The work of one Lua step: bytes a function looks at one by one, and bytes it copies.
 constexpr uint64_t kScanBytesPerStep = 4;
 constexpr uint64_t kCopyBytesPerStep = 16;
+// The steps of one table access of a library function (a call into the state's tables).
+constexpr uint64_t kStepsPerAccess = 4;
 // The matcher charges its steps in lots of this many.
 constexpr uint64_t kMatchStepsPerCharge = 256;
 constexpr int kMaxCaptures = 32;
@@ -84,7 +87,8 @@ int MoveCharged(lua_State* const state)
     const lua_Integer first = luaL_checkinteger(state, 2);
     const lua_Integer last = luaL_checkinteger(state, 3);
     if (last >= first)
-        VHModScriptCharge(state, Saturated(static_cast<double>(last) - static_cast<double>(first)));
+        VHModScriptCharge(state, Saturated(2.0 * kStepsPerAccess *
+                                           (static_cast<double>(last) - static_cast<double>(first))));
     return CallWrapped(state);
 }
 
@@ -104,7 +108,7 @@ int Insert(lua_State* const state)
         luaL_argcheck(state, static_cast<lua_Unsigned>(position) - 1u <
                                  static_cast<lua_Unsigned>(end),
                       2, "position out of bounds");
-        VHModScriptCharge(state, static_cast<uint64_t>(end - position));
+        VHModScriptCharge(state, 2 * kStepsPerAccess * static_cast<uint64_t>(end - position));
         for (lua_Integer i = end; i > position; --i) {
             lua_geti(state, 1, i - 1);
             lua_seti(state, 1, i);
@@ -129,7 +133,7 @@ int Remove(lua_State* const state)
                       2, "position out of bounds");
     lua_geti(state, 1, position);
     if (position < size)
-        VHModScriptCharge(state, static_cast<uint64_t>(size - position));
+        VHModScriptCharge(state, 2 * kStepsPerAccess * static_cast<uint64_t>(size - position));
     for (; position < size; ++position) {
         lua_geti(state, 1, position + 1);
         lua_seti(state, 1, position);
@@ -144,7 +148,7 @@ int Remove(lua_State* const state)
 // Whether t[a] sorts before t[b], by the comparator at 2 or by <.
 bool SortsBefore(lua_State* const state, const lua_Integer a, const lua_Integer b)
 {
-    VHModScriptCharge(state, 1);
+    VHModScriptCharge(state, 2 * kStepsPerAccess);
     bool before = false;
     if (lua_isnil(state, 2)) {
         lua_geti(state, 1, a);
@@ -164,6 +168,7 @@ bool SortsBefore(lua_State* const state, const lua_Integer a, const lua_Integer 
 
 void Swap(lua_State* const state, const lua_Integer a, const lua_Integer b)
 {
+    VHModScriptCharge(state, 4 * kStepsPerAccess);
     lua_geti(state, 1, a);
     lua_geti(state, 1, b);
     lua_seti(state, 1, a);
@@ -905,6 +910,27 @@ int Pairs(lua_State* const state)
     return 3;
 }
 
+// xpcall: the message handler runs once the failed call has returned, never inside the raising
+// of the error (where Lua runs it without the step hook, so that a looping handler would never be
+// stopped). Without the debug library a handler sees nothing of the failed call's stack anyway.
+int XPCall(lua_State* const state)
+{
+    const int count = lua_gettop(state);
+    luaL_checktype(state, 2, LUA_TFUNCTION);
+    lua_pushboolean(state, 1);
+    lua_pushvalue(state, 1);
+    for (int i = 3; i <= count; ++i)
+        lua_pushvalue(state, i);
+    if (lua_pcall(state, count - 2, LUA_MULTRET, 0) == LUA_OK)
+        return lua_gettop(state) - count;
+    lua_pushvalue(state, 2);
+    lua_insert(state, -2);
+    lua_pcall(state, 1, 1, 0);
+    lua_pushboolean(state, 0);
+    lua_insert(state, -2);
+    return 2;
+}
+
 // Replaces table[name] by `function` with the old value as its upvalue.
 void Wrap(lua_State* const state, const char* const name, const lua_CFunction function)
 {
@@ -936,6 +962,7 @@ void VHModScriptOpenLibraries(lua_State* const state, const bool simulation)
 {
     lua_pushglobaltable(state);
     Replace(state, "tostring", &ToString);
+    Replace(state, "xpcall", &XPCall);
     Wrap(state, "setmetatable", &SetMetatable);
     Wrap(state, "tonumber", &ScanCharged);
     if (simulation) {
