@@ -615,9 +615,8 @@ void VHModScriptPushText(lua_State* const state, int index)
 {
     index = lua_absindex(state, index);
     const int type = lua_type(state, index);
-    const bool reference = type == LUA_TTABLE || type == LUA_TFUNCTION ||
-                           type == LUA_TUSERDATA || type == LUA_TTHREAD ||
-                           type == LUA_TLIGHTUSERDATA;
+    const bool reference = type == LUA_TTABLE || type == LUA_TFUNCTION || type == LUA_TUSERDATA ||
+                           type == LUA_TTHREAD || type == LUA_TLIGHTUSERDATA;
     if (!reference || luaL_getmetafield(state, index, "__tostring") != LUA_TNIL) {
         if (reference)
             lua_pop(state, 1);

@@ -58,7 +58,8 @@ void VHModScriptOpenLibraries(lua_State* state, bool simulation);
 // are dropped.
 constexpr size_t kVHModLogLineBytes = 4096;
 constexpr uint64_t kVHModLogBytes = uint64_t{1} << 20;
-void VHModScriptLog(const VHMod& mod, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void VHModScriptLog(const VHMod& mod, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // Makes the mod's state and runs its "main.lua", or else its "*.lua" files in name order, once;
 // the state is kept under the mod's Id. True with `count` -1 when "main.lua" ran, else the number

@@ -288,8 +288,7 @@ class Deadline
 public:
     explicit Deadline(const uint32_t milliseconds)
         : mEnd(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds))
-    {
-    }
+    {}
     // The milliseconds left (0 once past).
     uint32_t Left() const
     {
@@ -454,10 +453,8 @@ int Text(lua_State* const state)
         }
     }
     if (over)
-        return luaL_error(state,
-                          "vh.text: a mod's scripts give at most %llu texts of %llu MiB in all",
-                          static_cast<unsigned long long>(kTextsPerMod),
-                          static_cast<unsigned long long>(kTextBytesPerMod >> 20));
+        return luaL_error(state, "vh.text: a mod's scripts give at most %d texts of %d MiB in all",
+                          static_cast<int>(kTextsPerMod), static_cast<int>(kTextBytesPerMod >> 20));
     {
         const bool existed = VHModFindString(key) >= 0;
         const VHMod& mod = RunningMod();

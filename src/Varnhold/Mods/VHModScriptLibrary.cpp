@@ -87,8 +87,9 @@ int MoveCharged(lua_State* const state)
     const lua_Integer first = luaL_checkinteger(state, 2);
     const lua_Integer last = luaL_checkinteger(state, 3);
     if (last >= first)
-        VHModScriptCharge(state, Saturated(2.0 * kStepsPerAccess *
-                                           (static_cast<double>(last) - static_cast<double>(first))));
+        VHModScriptCharge(state,
+                          Saturated(2.0 * kStepsPerAccess *
+                                    (static_cast<double>(last) - static_cast<double>(first))));
     return CallWrapped(state);
 }
 
@@ -101,13 +102,12 @@ int Insert(lua_State* const state)
         static_cast<lua_Integer>(static_cast<lua_Unsigned>(luaL_len(state, 1)) + 1u);
     lua_Integer position = end;
     switch (lua_gettop(state)) {
-    case 2:
-        break;
+    case 2: break;
     case 3: {
         position = luaL_checkinteger(state, 2);
-        luaL_argcheck(state, static_cast<lua_Unsigned>(position) - 1u <
-                                 static_cast<lua_Unsigned>(end),
-                      2, "position out of bounds");
+        luaL_argcheck(state,
+                      static_cast<lua_Unsigned>(position) - 1u < static_cast<lua_Unsigned>(end), 2,
+                      "position out of bounds");
         VHModScriptCharge(state, 2 * kStepsPerAccess * static_cast<uint64_t>(end - position));
         for (lua_Integer i = end; i > position; --i) {
             lua_geti(state, 1, i - 1);
@@ -115,8 +115,7 @@ int Insert(lua_State* const state)
         }
         break;
     }
-    default:
-        return luaL_error(state, "wrong number of arguments to 'insert'");
+    default: return luaL_error(state, "wrong number of arguments to 'insert'");
     }
     lua_seti(state, 1, position);
     return 0;
@@ -128,8 +127,8 @@ int Remove(lua_State* const state)
     const lua_Integer size = luaL_len(state, 1);
     lua_Integer position = luaL_optinteger(state, 2, size);
     if (position != size)
-        luaL_argcheck(state, static_cast<lua_Unsigned>(position) - 1u <=
-                                 static_cast<lua_Unsigned>(size),
+        luaL_argcheck(state,
+                      static_cast<lua_Unsigned>(position) - 1u <= static_cast<lua_Unsigned>(size),
                       2, "position out of bounds");
     lua_geti(state, 1, position);
     if (position < size)
@@ -370,8 +369,7 @@ const char* MinExpand(Matcher& m, const char* s, const char* const p, const char
     }
 }
 
-const char* StartCapture(Matcher& m, const char* const s, const char* const p,
-                         const ptrdiff_t what)
+const char* StartCapture(Matcher& m, const char* const s, const char* const p, const ptrdiff_t what)
 {
     if (m.mLevel >= kMaxCaptures)
         luaL_error(m.mState, "too many captures");
@@ -498,8 +496,7 @@ const char* Match(Matcher& m, const char* s, const char* p)
 }
 
 void StartMatcher(Matcher& m, lua_State* const state, const char* const subject,
-                  const size_t subjectLength, const char* const pattern,
-                  const size_t patternLength)
+                  const size_t subjectLength, const char* const pattern, const size_t patternLength)
 {
     m.mState = state;
     m.mSubject = subject;
@@ -863,9 +860,10 @@ int SetMetatable(lua_State* const state)
 
 int KeyedByReference(lua_State* const state, const int key)
 {
-    return luaL_error(state, "pairs or next over a table keyed by a %s: that order follows "
-                             "addresses, which differ between machines; a simulation mod keys "
-                             "its tables by numbers or strings",
+    return luaL_error(state,
+                      "pairs or next over a table keyed by a %s: that order follows "
+                      "addresses, which differ between machines; a simulation mod keys "
+                      "its tables by numbers or strings",
                       luaL_typename(state, key));
 }
 

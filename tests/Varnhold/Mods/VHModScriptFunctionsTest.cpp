@@ -132,8 +132,8 @@ TEST_F(VHModScriptFunctionsTest, EachFunctionIsAllowedOrRefusedByItsPhase)
         expected.push_back(head + "use\t" + firstOnly("vh.mod.use", event));
         expected.push_back(head + "active\tok\tfalse");
         expected.push_back(head + "on\t" + on);
-        expected.push_back(
-            head + (own ? "store.get\tok\tnil" : "store.get\t" + machineOwn("vh.store.get", event)));
+        expected.push_back(head + (own ? "store.get\tok\tnil"
+                                       : "store.get\t" + machineOwn("vh.store.get", event)));
         expected.push_back(head + (own ? "store.set\tok\ttrue"
                                        : "store.set\t" + machineOwn("vh.store.set", event)));
         expected.push_back(
@@ -274,6 +274,34 @@ struct PeerCase
     const char* mScript; // the connection is `c`
     const char* mLogged;
 };
+
+// What a script makes the host keep is bounded per mod: text-outside-cap gives 64 KiB texts under
+// new keys until the mod's 8 MiB are given, and its first run fails there with the bound's
+// message; another mod has bounds of its own; a stored line is at most 4096 bytes.
+TEST_F(VHModScriptFunctionsTest, TextsAndStoredValuesAreBoundedPerMod)
+{
+    VHMod& flood = Mod("A", "local s = string.rep('x', 1 << 16) "
+                            "for i = 1, 1e7 do vh.text('k' .. i, s) end");
+    const std::string flooded = Start(flood);
+    EXPECT_NE(flooded.find("vh.text: a mod's scripts give at most 20000 texts of 8 MiB in all"),
+              std::string::npos)
+        << flooded;
+    VHMod& many = Mod("B", "for i = 1, 20001 do vh.text('many_' .. i, 'x') end");
+    const std::string crowded = Start(many);
+    EXPECT_NE(crowded.find("vh.text: a mod's scripts give at most 20000 texts"), std::string::npos)
+        << crowded;
+    VHMod& fits = Mod("C", "vh.text('k_fits', string.rep('y', 1 << 20))");
+    EXPECT_EQ(Start(fits), "");
+    VHMod& store = Mod("D", "vh.log(vh.store.set('S', 'k', string.rep('v', 4094)))\n"
+                            "vh.log(pcall(vh.store.set, 'S', 'k', string.rep('v', 4095)))");
+    store.mSimulation = false;
+    ASSERT_EQ(Start(store), "");
+    const std::vector<std::string> lines = LinesWith("D: ");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "D: true");
+    EXPECT_EQ(lines[1], "D: false\tvh.store.set: a section, a name and a value of at most 4096 "
+                        "bytes");
+}
 
 TEST_F(VHModScriptFunctionsTest, AConnectionTalksToALoopbackPeer)
 {

@@ -193,7 +193,8 @@ TEST_F(VHModScriptLibraryTest, SortInsertRemoveAndNamesKeepTheirMeaning)
 // whatever the script catches: the reproducers of hangs and of work done inside one step.
 TEST_F(VHModScriptLibraryTest, UnboundedWorkEndsAtTheStepLimitWhateverTheScriptCatches)
 {
-    const char* const limit = "the script ran 100000000 Lua steps without ending (an endless loop?)";
+    const char* const limit =
+        "the script ran 100000000 Lua steps without ending (an endless loop?)";
     struct Hang
     {
         const char* mName;
@@ -207,21 +208,23 @@ TEST_F(VHModScriptLibraryTest, UnboundedWorkEndsAtTheStepLimitWhateverTheScriptC
          "while true do xpcall(function() while true do end end, "
          "function() while true do end end) end",
          limit},
-        {"error replaced", "while true do pcall(function() while true do end end) error('mine') end",
-         limit},
+        {"error replaced",
+         "while true do pcall(function() while true do end end) error('mine') end", limit},
         {"gc-finalizer-loop", "setmetatable({}, {__gc = function() while true do end end})",
          "take no __gc"},
         {"pattern-backtracking",
          "local s = string.rep('a', 32) vh.log(s:find(string.rep('a?', 32) .. s))", limit},
         {"plain find", "local s = string.rep('a', 1 << 24) while true do s:find('ab', 1, true) end",
          limit},
-        {"c-call-cost-200", "local s = string.rep('x', 1 << 26) for i = 1, 200 do local t = "
-                            "s:upper() end",
+        {"c-call-cost-200",
+         "local s = string.rep('x', 1 << 26) for i = 1, 200 do local t = "
+         "s:upper() end",
          limit},
         {"c-call-cost-unbounded",
          "local s = string.rep('x', 1 << 26) while true do local t = s:upper() end", limit},
-        {"sort-20", "local t = {} for i = 1, 4e6 do t[i] = i end for i = 1, 20 do "
-                    "table.sort(t, nil) end",
+        {"sort-20",
+         "local t = {} for i = 1, 4e6 do t[i] = i end for i = 1, 20 do "
+         "table.sort(t, nil) end",
          limit},
         {"fuzzer-found-rep-in-loop",
          "local t = {} while true do t[#t + 2] = string.rep('y', 1 << 20) .. #t end", limit},

@@ -31,7 +31,7 @@ protected:
 
     // A mod of the folder `folder` with the given files, running in the global manager.
     VHMod& Mod(const std::string& folder,
-                     const std::vector<std::pair<std::string, std::string>>& files)
+               const std::vector<std::pair<std::string, std::string>>& files)
     {
         for (const auto& [name, text] : files)
             Write("Mods/" + folder + "/" + name, text);
@@ -450,8 +450,8 @@ function inner(a, b, answer) local m = 0 local function f() m = m + 1 end f() f(
         const char* mWritten; // null: no failure
     };
     const std::vector<Case> cases = {
-        {"count", 100, "n"}, {"count", 100, "n"}, {"indirect", 100, "n"}, {"reads", 100, nullptr},
-        {"shadows", 106, nullptr}, {"inner", 102, nullptr},
+        {"count", 100, "n"},     {"count", 100, "n"},       {"indirect", 100, "n"},
+        {"reads", 100, nullptr}, {"shadows", 106, nullptr}, {"inner", 102, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mFunction);
