@@ -2414,16 +2414,17 @@ budgetmods)
     program="$1" generator="$2" folder="$3"
     ticks=300
     rm -rf "$folder"
-    for run in plain first second; do
-        make_root "$folder/$run"
-        [ "$run" = plain ] || "$generator" --budget-mods "$folder/$run/root" >/dev/null ||
+    for name in plain first second; do
+        where="$folder/$name"
+        make_root "$where"
+        [ "$name" = plain ] || "$generator" --budget-mods "$where/root" >/dev/null ||
             fail "the generator wrote no budget mod"
-        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+        play "$where" VH_TEST_REPLAY="$where/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
             timeout -s KILL 280 "$program" -randommap 0 7
         code=$?
-        [ "$code" -eq 0 ] || { cat "$folder/$run/game.log" >&2; fail "the $run game ended with $code"; }
-        grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
-            { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
+        [ "$code" -eq 0 ] || { cat "$where/game.log" >&2; fail "the $name game ended with $code"; }
+        grep -aq "^TEST quit at PT $ticks: units" "$where/game.log" ||
+            { cat "$where/game.log" >&2; fail "the $name run did not play to its quit line"; }
     done
     log="$folder/first/root/Mods/mods.log"
     limit="the script ran 10000000 Lua steps without ending (an endless loop?)"
