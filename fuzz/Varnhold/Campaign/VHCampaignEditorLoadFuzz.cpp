@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(scratch.Native(""), ignored)) {
-        const std::string name = entry.path().filename().string();
         const std::string folder = entry.path().parent_path().filename().string();
         if (entry.is_regular_file() && folder != "Campaigns" && folder != "Scenarios")
             std::abort();
