@@ -406,14 +406,15 @@ void ModSeeds()
     Seed("mod_messages", "request", Bytes{2, 'K', 'R', 'N', 'Q', 1, 2, 3, 4});
     Seed("mod_messages", "civilization-tags",
          Bytes{3, 0, 252, 255, 1, 0, 2, 2, 0, 0, 0, 6, 'c', 'e', 'l', 't', 'i', 'c', 0});
-    Seed("mod_messages", "civilization-tags-503", Bytes{3, 0, 252, 255, 1, 0, 2, 0xF7, 1, 0, 0, 0});
+    Seed("mod_messages", "civilization-tags-503",
+         Bytes{3, 0, 252, 255, 1, 0, 2, 0xF7, 1, 0, 0, 0});
     // A .civ file's tags block: two tags and a named upgrade; then section 2 with one record.
     Seed("civ_tail", "tags-block",
-         Bytes{0,   'V', 'H', 'M', 'O', 'D', 'C', 'I', 'V', 2,   0,   0,   0, 4,   'i',
-               'r', 'o', 'n', 0,   1,   0,   0,   0,   3,   'S', 'e', 'a', 2, 'l', '1'});
+         Bytes{0, 'V', 'H', 'M', 'O', 'D', 'C', 'I', 'V', 2, 0, 0, 0, 4, 'i', 'r', 'o', 'n', 0,
+               1, 0, 0, 0, 3, 'S', 'e', 'a', 2, 'l', '1'});
     Seed("civ_tail", "section-2",
-         Bytes{1, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 'i', 'r', 'o', 'n', 0, 0,
-               0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0,   0,   0,   0,   0});
+         Bytes{1, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 'i', 'r', 'o', 'n', 0, 0, 0, 0,
+               0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0});
     // A lobby text with blocks, comments and carriage returns, then a mod's key lines.
     Seed("config_patch", "lobby",
          Text(std::string("server { x }\r\n  Width : 640\r\n// port: 1\r\n\r\nheight: 480") + '\0' +
@@ -1885,8 +1886,8 @@ void ElevationMapSeeds()
     Seed("lcl_text", "valid-unchecked", text(0, valid));
     Seed("lcl_text", "version-0", text(1, "{Version_0}\n\n{2_Greeting}\nHi\n\n"));
     Seed("lcl_text", "version-2", text(1, "{Version_2}\n\n{0_Hints}\nx\n\n"));
-    Seed("lcl_text", "long-line",
-         text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(1200, 'a') + "\n\n"));
+    Seed("lcl_text", "long-line", text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(1200, 'a') +
+                                              "\n\n"));
     Seed("lcl_text", "long-braces",
          text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(600, 'b') + "{3_Instructions}" +
                      std::string(600, 'c') + "\n\n"));
@@ -1960,8 +1961,7 @@ void ScriptSeeds()
     const auto text = [](const std::string& script) { return Bytes(script.begin(), script.end()); };
     Seed("mod_script", "handler", text("function handler(a, b, answer) return answer + a end\n"));
     Seed("mod_script", "upvalue",
-         text("local n = 0 function handler(a, b, answer) n = n + 1 "
-              "return answer + n end\n"));
+         text("local n = 0 function handler(a, b, answer) n = n + 1 return answer + n end\n"));
     Seed("mod_script", "library",
          text("local t = {5, 1, 4} table.sort(t) local s = ('key=value'):match('(%w+)=(%w+)')\n"
               "vh.log(s, tostring({}), string.format('%5.1f', 2.5), table.concat(t, ','))\n"
