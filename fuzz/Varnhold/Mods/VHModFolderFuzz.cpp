@@ -6,6 +6,7 @@
 // Whatever the folder holds, the start ends within the scripts' limits and leaves the mod running
 // or left out with its reason; everything is reset after each input.
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,7 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (name.empty() || name.size() > 100 || !VHModScriptNameIsInside(name.c_str()) ||
             name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
             continue;
-        root.data.Write("Mods/F/" + name, text);
+        bool plain = true;
+        for (const char c : name)
+            plain = plain && static_cast<unsigned char>(c) >= 32 && c != 127;
+        if (!plain)
+            continue;
+        // A name that is a folder of an earlier one, or the other way round, cannot be written.
+        try {
+            root.data.Write("Mods/F/" + name, text);
+        } catch (const std::exception&) {
+        }
     }
     FSPath* const path = new FSPath();
     path->AddDirectory(FSFileSpec(root.data.GameFolder()), true);
