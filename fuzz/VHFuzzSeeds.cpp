@@ -1827,6 +1827,8 @@ void ScenarioChunkSeeds()
     FSMemoryFile chunk(64, true, 64);
     manager.Save(0, 231, chunk);
     Seed("scenario_record", "chunk", Prefixed(static_cast<uint8_t>(3 | 2 << 2), FileBytes(chunk)));
+    // The same chunk played (its first byte chooses minor 231).
+    Seed("scenario_play", "chunk", Prefixed(static_cast<uint8_t>(2 << 2), FileBytes(chunk)));
     FSMemoryFile text(64, true, 64);
     manager.ExportText(text);
     Seed("scenario_record", "text", Prefixed(static_cast<uint8_t>(3 | 0x80), FileBytes(text)));
@@ -1952,6 +1954,27 @@ void CampaignSeeds()
     if (file != nullptr)
         std::fclose(file);
     Seed("campaign_archive", "two-scenarios", bytes);
+    // The editor opens the same archive; the progress reader reads an archive's tags.
+    Seed("campaign_editor_load", "two-scenarios", bytes);
+    Seed("campaign_progress", "an-archive", bytes);
+}
+
+// A mod's scripts: a handler of the damage question, one that keeps state where it may not, the
+// library's pattern, sort and name functions, and a whole folder with its mod.ini.
+void ScriptSeeds()
+{
+    const auto text = [](const std::string& script) { return Bytes(script.begin(), script.end()); };
+    Seed("mod_script", "handler", text("function handler(a, b, answer) return answer + a end\n"));
+    Seed("mod_script", "upvalue",
+         text("local n = 0 function handler(a, b, answer) n = n + 1 return answer + n end\n"));
+    Seed("mod_script", "library",
+         text("local t = {5, 1, 4} table.sort(t) local s = ('key=value'):match('(%w+)=(%w+)')\n"
+              "vh.log(s, tostring({}), string.format('%5.1f', 2.5), table.concat(t, ','))\n"
+              "function handler(a, b, answer) return #('x'):rep(a) + answer end\n"));
+    Seed("mod_folder", "main-and-handler",
+         text("[Mod]\nId = f\nName = F\nVersion = 1\nDefaultOn = 1\n--- main.lua\n"
+              "vh.properties.game { hits = 0 }\n"
+              "vh.on('damage_dealt', function(u, t, d, so_far) return so_far + 1 end)\n"));
 }
 
 // The online client's cryptography: the loopback server's committed keys, a small key in the same
@@ -2047,6 +2070,7 @@ int main(int argc, char** argv)
     StringSeeds();
     DatabaseSeeds();
     ModSeeds();
+    ScriptSeeds();
     NativeModuleSeeds();
     PlatformSeeds();
     NetworkSeeds();

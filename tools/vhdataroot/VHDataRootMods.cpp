@@ -146,19 +146,37 @@ std::vector<std::pair<std::string, std::string>> EventModFiles()
          "  return ((On)host[0])(mod, \"players_created\", (void*)Created) ? 0 : 1;\n"
          "}\n"},
         // S: a script whose damage_dealt handler doubles every hit and whose player_tick handler
-        // says once which players it reached.
+        // says once which players it reached; its counts are saved properties (a simulation
+        // handler keeps nothing else between calls).
         {"Mods/S/mod.ini", "[Mod]\nId = s\nName = Mod S\nVersion = 1\nDefaultOn = 1\n"},
         {"Mods/S/main.lua",
-         "local ticks, hits = 0, 0\n"
+         "vh.properties.game { ticks = 0, hits = 0 }\n"
          "vh.on('player_tick', function(player)\n"
-         "  ticks = ticks + 1\n"
-         "  if ticks <= 3 then vh.log('player_tick', player) end\n"
+         "  local game = vh.properties.game\n"
+         "  game.ticks = game.ticks + 1\n"
+         "  if game.ticks <= 3 then vh.log('player_tick', player) end\n"
          "end)\n"
          "vh.on('damage_dealt', function(unit, target, damage, so_far)\n"
-         "  hits = hits + 1\n"
-         "  if hits == 1 then vh.log('damage_dealt', damage, '->', so_far * 2 + 1) end\n"
+         "  local game = vh.properties.game\n"
+         "  game.hits = game.hits + 1\n"
+         "  if game.hits == 1 then vh.log('damage_dealt', damage, '->', so_far * 2 + 1) end\n"
          "  return so_far * 2 + 1\n"
          "end)\n"},
+    };
+}
+
+std::vector<std::pair<std::string, std::string>> BudgetModFiles()
+{
+    return {
+        {"Mods/B/mod.ini", "[Mod]\nId = b\nName = Mod B\nVersion = 1\nDefaultOn = 1\n"},
+        {"Mods/B/main.lua", "vh.on('damage_dealt', function(unit, target, damage, so_far)\n"
+                            "  while true do pcall(function() while true do end end) end\n"
+                            "end)\n"
+                            "vh.on('player_tick', function(player)\n"
+                            "  if player ~= 1 then return end\n"
+                            "  local s = string.rep('a', 32)\n"
+                            "  return s:find(string.rep('a?', 32) .. s)\n"
+                            "end)\n"},
     };
 }
 
@@ -307,6 +325,11 @@ bool WritePropertyMods(const std::string& folder, std::string& error)
 bool WriteEventMods(const std::string& folder, std::string& error)
 {
     return WriteFiles(folder, EventModFiles(), error);
+}
+
+bool WriteBudgetMods(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, BudgetModFiles(), error);
 }
 
 bool WriteMods(const std::string& folder, std::string& error)

@@ -34,6 +34,11 @@ bool WriteDataMod(const std::string& folder, std::string& error);
 // doubles every hit's damage and logs its first player ticks.
 std::vector<std::pair<std::string, std::string>> EventModFiles();
 bool WriteEventMods(const std::string& folder, std::string& error);
+// The budget fixture (vhdataroot --budget-mods <folder>): B, a simulation mod whose damage_dealt
+// handler spends its step limit on every call (an endless loop whose limit error it tries to catch)
+// and whose player_tick handler backtracks a pattern without end.
+std::vector<std::pair<std::string, std::string>> BudgetModFiles();
+bool WriteBudgetMods(const std::string& folder, std::string& error);
 // The saved-property fixture (vhdataroot --property-mods <folder>): P, whose script declares
 // saved properties on the game, the players and the units, counts ticks and hits in them from the
 // simulation's handlers, lets the count of hits add to a hit's damage and logs the counts every

@@ -73,6 +73,7 @@ const AddedFiles kAddedFiles[] = {
     {"--mods", VHDataRootMods::WriteMods, "the mods"},
     {"--mods-data", VHDataRootMods::WriteDataMod, "the data mod"},
     {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
+    {"--budget-mods", VHDataRootMods::WriteBudgetMods, "the budget mods"},
     {"--property-mods", VHDataRootMods::WritePropertyMods, "the property mods"},
     {"--test-mod", VHDataRootMods::WriteTestMod, "the scenario's mod"},
     {"--trait-mod", VHDataRootMods::WriteTraitMod, "the trait mod"},
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
                              "vhdataroot --mods <folder> | "
                              "vhdataroot --mods-data <folder> | "
                              "vhdataroot --event-mods <folder> | "
+                             "vhdataroot --budget-mods <folder> | "
                              "vhdataroot --property-mods <folder> | "
                              "vhdataroot --test-mod <folder> | "
                              "vhdataroot --trait-mod <folder> | "

@@ -1,11 +1,16 @@
 // The cost of a script handler per event in play: VHModCallScript of an empty handler, as an
 // announcement and as a question, against a bare lua_pcall loop on the same function of the same
-// state; the ratios are read from one run. The first run of a mod's scripts is measured too.
+// state; the ratios are read from one run. The first run of a mod's scripts is measured too, and a
+// handler that works (a loop, patterns, a sort, names) through the host's call, with the step
+// limit's charging, the counted library and the upvalue check of a simulation state, against the
+// same function by lua_pcall in a bare state of Lua's own libraries and no hook.
 #include "VHModManager.h"
 
 #include "VHModScript.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "lua.hpp"
 
@@ -13,12 +18,31 @@
 
 namespace {
 
+// A handler that does some of everything the charging touches.
+const char kWorkingHandler[] = R"(
+local names = {'spear', 'archer', 'catapult', 'horse', 'galley', 'priest'}
+local base = 3
+function working(a, b, answer)
+  local total = 0
+  for i = 1, 50 do total = total + (i * a) % 7 end
+  local found = 0
+  for _, name in ipairs(names) do
+    if name:find('^[a-h]%a+') then found = found + 1 end
+  end
+  local sorted = {5, 3, 9, 1, 7, 2, 8}
+  table.sort(sorted)
+  local line = string.format('%d:%s', total, tostring(sorted))
+  return base + total + found + sorted[1] + #line
+end
+)";
+
 // A running mod whose main.lua defines the empty handler, with its state kept.
 struct ScriptMod
 {
     ScriptMod()
     {
-        folder.Write("Mods/Bench/main.lua", "function empty(a, b, answer) end\n");
+        folder.Write("Mods/Bench/main.lua",
+                     std::string("function empty(a, b, answer) end\n") + kWorkingHandler);
         Start();
     }
     // Runs the mod's script again when its state is gone: the benchmarks run in a random order,
@@ -129,6 +153,53 @@ void BM_ModBareLuaCall(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ModBareLuaCall)->Iterations(1000000);
+
+void BM_ModCallScriptWorkingHandler(benchmark::State& state)
+{
+    ScriptMod& mod = Mod();
+    VHModHandler working;
+    if (!mod.ready || !VHModFindScriptFunction("bench", "working", working)) {
+        state.SkipWithError("the handler did not load");
+        return;
+    }
+    VHModScriptCall call = Call(1);
+    for (auto _ : state) {
+        call.mAnswer = 1;
+        VHModCallScript(working, "damage_dealt", call);
+        benchmark::DoNotOptimize(call.mAnswer);
+    }
+    luaL_unref(working.mState, LUA_REGISTRYINDEX, working.mReference);
+    if (call.mAnswer == 1)
+        state.SkipWithError("the handler failed");
+}
+BENCHMARK(BM_ModCallScriptWorkingHandler)->Iterations(100000);
+
+// The working handler in a bare state: Lua's own libraries, no hook, no host.
+void BM_ModBareStateWorkingHandler(benchmark::State& state)
+{
+    lua_State* const lua = luaL_newstate();
+    luaL_openlibs(lua);
+    if (luaL_dostring(lua, kWorkingHandler) != LUA_OK) {
+        state.SkipWithError("the handler did not load");
+        lua_close(lua);
+        return;
+    }
+    lua_getglobal(lua, "working");
+    const int reference = luaL_ref(lua, LUA_REGISTRYINDEX);
+    double answer = 0;
+    for (auto _ : state) {
+        lua_rawgeti(lua, LUA_REGISTRYINDEX, reference);
+        lua_pushinteger(lua, 7);
+        lua_pushnumber(lua, 0.5);
+        lua_pushinteger(lua, 1);
+        if (lua_pcall(lua, 3, 1, 0) == LUA_OK)
+            answer = lua_tonumber(lua, -1);
+        lua_pop(lua, 1);
+        benchmark::DoNotOptimize(answer);
+    }
+    lua_close(lua);
+}
+BENCHMARK(BM_ModBareStateWorkingHandler)->Iterations(100000);
 
 // A mod's first run: a fresh state, the safe libraries, vh, one file run and the globals closed.
 void BM_ModFirstRun(benchmark::State& state)

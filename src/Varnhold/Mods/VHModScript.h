@@ -39,6 +39,28 @@ struct VHModHandler
     int mReference = 0;
 };
 
+// Charges `steps` of work done for the script (by a library or host function) to the running
+// call's step limit. Once a first run or a handler call is past its limit it fails with the
+// limit's error at every further step until it returns to the host, whatever the script catches.
+void VHModScriptCharge(lua_State* state, uint64_t steps);
+// Whether the state is a simulation mod's.
+bool VHModScriptIsSimulationState(lua_State* state);
+// Pushes what tostring gives the value at `index`: a table, function or userdata without
+// __tostring is named by its type and the number of its first naming in this first run or
+// handler call, the same on every machine (never its address).
+void VHModScriptPushText(lua_State* state, int index);
+// Pushes "<type or __name>: <number>" for the value at `index` (VHModScriptLibrary).
+void VHModScriptPushName(lua_State* state, int index, uint64_t number);
+// Puts the replacements of the library functions into a new state (VHModScriptLibrary).
+void VHModScriptOpenLibraries(lua_State* state, bool simulation);
+// Appends a line of the mod's to the mods log: lines are cut at kVHModLogLineBytes and a mod
+// writes at most kVHModLogBytes until its scripts close; the first line beyond says so, the rest
+// are dropped.
+constexpr size_t kVHModLogLineBytes = 4096;
+constexpr uint64_t kVHModLogBytes = uint64_t{1} << 20;
+void VHModScriptLog(const VHMod& mod, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
 // Makes the mod's state and runs its "main.lua", or else its "*.lua" files in name order, once;
 // the state is kept under the mod's Id. True with `count` -1 when "main.lua" ran, else the number
 // of files that ran; false with the reason in `error`, nothing of the mod kept.
@@ -48,6 +70,8 @@ bool VHModRunScripts(const VHMod& mod, std::string& error, int64_t& count);
 void VHModCallScript(const VHModHandler& handler, const char* event, VHModScriptCall& call);
 // Closes every state.
 void VHModCloseScripts();
+// Forgets what the mods' vh.text calls gave (VHModScriptFunctions; the scripts close).
+void VHModScriptForgetTexts();
 // Whether the player lets the running mod use the network (VHModIsAllowedNetwork, asking only
 // during the mod's first run).
 bool VHModScriptIsAllowed();

@@ -7,10 +7,13 @@
 // scope that ends before it raises, keeping the message in a plain buffer.
 #include "VHModScript.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "lua.hpp"
 
@@ -28,6 +31,22 @@ namespace {
 constexpr uint32_t kFolderAttribute = 0x10;
 const char kConnectionName[] = "vh.connection";
 const char kConnectionUse[] = "a connection's send or receive";
+
+// What one mod's vh.text calls may make the game keep, until its scripts close.
+constexpr uint64_t kTextsPerMod = 20000;
+constexpr uint64_t kTextBytesPerMod = uint64_t{8} << 20;
+// The longest name and value of one stored line.
+constexpr size_t kStoredBytes = 4096;
+// The longest a connection waits in one call, whatever longer time the script asked.
+constexpr uint32_t kMostWaitMilliseconds = 5000;
+
+// The texts and their bytes each mod's vh.text calls gave.
+struct TextUse
+{
+    uint64_t mTexts = 0;
+    uint64_t mBytes = 0;
+};
+std::map<std::string, TextUse> sTextUse;
 
 // A connection object's 16 bytes: the socket (-1 once closed) and its time-out.
 struct Connection
@@ -57,18 +76,25 @@ int FirstRunOnly(lua_State* const state, const char* const function)
                       function, EventName());
 }
 
-// This machine's own: the first run, or a handler outside the simulation whose event the
-// simulation never asks.
+// This machine's own: the first run of a mod outside the simulation (what a simulation mod's
+// first run keeps reaches its simulation handlers), or a handler outside the simulation whose
+// event the simulation never asks.
 bool IsMachineOwnAllowed()
 {
     if (VHModScriptIsFirstRun())
-        return true;
+        return !RunningMod().mSimulation;
     const char* const event = VHModScriptRunningEvent();
     return VHModIsOutsideSimulation() && (event == nullptr || !VHModIsAskedBySimulationToo(event));
 }
 
 int MachineOwnRefused(lua_State* const state, const char* const function)
 {
+    if (VHModScriptIsFirstRun())
+        return luaL_error(state,
+                          "%s in a simulation mod's first run: this is this machine's own, and "
+                          "what the first run keeps reaches the simulation's handlers; it may be "
+                          "used from a handler that is not the simulation's",
+                          function);
     return luaL_error(state,
                       "%s from the handler of %s: this is this machine's own, so it may be used "
                       "only while the mod's scripts first run or from a handler that is not the "
@@ -221,6 +247,9 @@ int StoreSet(lua_State* const state)
     if (PlatStrICmp(section, "Settings") == 0 || PlatStrICmp(section, "Permissions") == 0)
         return luaL_error(state, "vh.store.set: the section \"%s\" is not a script's to write",
                           section);
+    if (std::strlen(value) + std::strlen(name) + std::strlen(section) > kStoredBytes)
+        return luaL_error(state, "vh.store.set: a section, a name and a value of at most %d bytes",
+                          static_cast<int>(kStoredBytes));
     if (std::strpbrk(value, "\r\n") != nullptr || std::strpbrk(name, "=\r\n[]") != nullptr ||
         std::strpbrk(section, "\r\n[]") != nullptr)
         return luaL_error(state, "vh.store.set: a section, a name and a value are one line each");
@@ -253,6 +282,26 @@ int MachineNewID(lua_State* const state)
     return 1;
 }
 
+// The end of one send or receive: the connection's time-out bounds the whole call, not each wait.
+class Deadline
+{
+public:
+    explicit Deadline(const uint32_t milliseconds)
+        : mEnd(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds))
+    {}
+    // The milliseconds left (0 once past).
+    uint32_t Left() const
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              mEnd - std::chrono::steady_clock::now())
+                              .count();
+        return left > 0 ? static_cast<uint32_t>(left) : 0;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point mEnd;
+};
+
 int NetFailure(lua_State* const state, const char* const reason)
 {
     lua_pushnil(state);
@@ -281,7 +330,8 @@ int NetConnect(lua_State* const state)
     const PlatSocket socket = PlatSocketOpen(kPlatSocketStream);
     if (socket == kPlatInvalidSocket)
         return NetFailure(state, "no socket");
-    const uint32_t timeout = static_cast<uint32_t>(seconds * 1000.0);
+    const uint32_t asked = static_cast<uint32_t>(seconds * 1000.0);
+    const uint32_t timeout = asked < kMostWaitMilliseconds ? asked : kMostWaitMilliseconds;
     PlatSockAddrIn peer = {};
     peer.mFamily = kPlatAddressFamilyIPv4;
     peer.mPort = static_cast<uint16_t>(((port & 0xFF) << 8) | ((port >> 8) & 0xFF));
@@ -326,9 +376,10 @@ int NetSend(lua_State* const state)
     size_t size = 0;
     const char* const data = luaL_checklstring(state, 2, &size);
     const PlatSocket socket = static_cast<PlatSocket>(connection->mSocket);
+    const Deadline deadline(connection->mTimeout);
     size_t sent = 0;
     while (sent < size) {
-        if (PlatSocketWait(socket, kPlatSocketWaitWrite, connection->mTimeout) <= 0)
+        if (PlatSocketWait(socket, kPlatSocketWaitWrite, deadline.Left()) <= 0)
             return NetFailure(state, "the server did not take the data in time");
         const size_t rest = size - sent < 65536 ? size - sent : 65536;
         const int32_t count = PlatSocketSend(socket, data + sent, static_cast<int32_t>(rest));
@@ -351,9 +402,10 @@ int NetReceive(lua_State* const state)
     const PlatSocket socket = static_cast<PlatSocket>(connection->mSocket);
     const size_t count = static_cast<size_t>(wanted);
     char* const bytes = static_cast<char*>(lua_newuserdatauv(state, count, 0));
+    const Deadline deadline(connection->mTimeout);
     size_t held = 0;
     while (held < count) {
-        if (PlatSocketWait(socket, kPlatSocketWaitRead, connection->mTimeout) <= 0)
+        if (PlatSocketWait(socket, kPlatSocketWaitRead, deadline.Left()) <= 0)
             return NetFailure(state, "the server did not answer in time");
         const size_t missing = count - held < 4096 ? count - held : 4096;
         const int32_t got = PlatSocketRecv(socket, bytes + held, static_cast<int32_t>(missing));
@@ -387,15 +439,29 @@ int Text(lua_State* const state)
                           "vh.text: a string is named by its key (\"next_graph\"), not by a %s",
                           luaL_typename(state, 1));
     const char* const key = lua_tostring(state, 1);
-    const char* const text = luaL_checkstring(state, 2);
+    size_t length = 0;
+    const char* const text = luaL_checklstring(state, 2, &length);
     long id = 0;
+    bool over = false;
+    {
+        const VHMod& mod = RunningMod();
+        TextUse& use = sTextUse[mod.mID];
+        over = use.mTexts >= kTextsPerMod || use.mBytes + length > kTextBytesPerMod;
+        if (!over) {
+            ++use.mTexts;
+            use.mBytes += length;
+        }
+    }
+    if (over)
+        return luaL_error(state, "vh.text: a mod's scripts give at most %d texts of %d MiB in all",
+                          static_cast<int>(kTextsPerMod), static_cast<int>(kTextBytesPerMod >> 20));
     {
         const bool existed = VHModFindString(key) >= 0;
         const VHMod& mod = RunningMod();
         id = VHModSetTextOfKind(key, text, mod.mSimulation);
         if (id >= 0 && !existed)
-            gModManager.Log("%s: vh.text: \"%s\" is a new string (%ld): no string had that key",
-                            mod.mFolder.c_str(), key, id);
+            VHModScriptLog(mod, "%s: vh.text: \"%s\" is a new string (%ld): no string had that key",
+                           mod.mFolder.c_str(), key, id);
     }
     if (id < 0)
         return luaL_error(state, "vh.text: no id is left for the new string \"%s\"", key);
@@ -409,6 +475,11 @@ void SetFunction(lua_State* const state, const char* const name, const lua_CFunc
 }
 
 } // namespace
+
+void VHModScriptForgetTexts()
+{
+    sTextUse.clear();
+}
 
 void VHModScriptAddFunctions(lua_State* const state)
 {

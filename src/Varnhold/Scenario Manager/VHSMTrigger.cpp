@@ -24,10 +24,13 @@ bool InCinematic()
     return gWorld != nullptr && gWorld->mInCinematic;
 }
 
-// Float to integer by truncation; the clock is never negative, and a damaged one counts as 0.
+// Float to integer by truncation, within the integer's range; the clock is never negative, and a
+// damaged one counts as 0.
 uint64_t Truncated(double value)
 {
-    return value > 0.0 ? static_cast<uint64_t>(value) : 0;
+    if (!(value > 0.0))
+        return 0;
+    return value < 18446744073709551615.0 ? static_cast<uint64_t>(value) : UINT64_MAX;
 }
 
 } // namespace
@@ -236,6 +239,8 @@ ESResult VHSMTrigger::Load(unsigned long, unsigned long, FSFile& file)
         r.Flag(*flag);
     for (uint64_t* const field : {&mDelay, &mDelayStart, &mID})
         r.U32(*field);
+    if (r.GetResult() == keseOK && mDelay > kVHSMMostDelaySeconds)
+        return keseBadData;
     uint64_t count = 0;
     r.Count(count, kEntryBytes);
     for (uint64_t i = 0; i < count && r.GetResult() == keseOK; ++i) {
@@ -261,7 +266,7 @@ ESResult VHSMTrigger::Load(unsigned long, unsigned long, FSFile& file)
         r.U32(entry.mEffect);
         if (r.GetResult() != keseOK)
             break;
-        if (i >= mEffects.size())
+        if (i >= mEffects.size() || entry.mDelay > kVHSMMostDelaySeconds)
             return keseBadData;
         SetEffect(static_cast<unsigned long>(i), static_cast<long>(entry.mDelay),
                   static_cast<unsigned long>(entry.mEffect == kNoIndex ? 0 : entry.mEffect));

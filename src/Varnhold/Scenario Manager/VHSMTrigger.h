@@ -13,6 +13,11 @@
 
 class FSFile;
 
+// The latest a scenario's clock reaches, in milliseconds (what the saved delay starts and due
+// times hold), and the longest delay of a trigger or of one of its effects, in seconds.
+constexpr float kVHSMMostClock = 4294967295.0f;
+constexpr uint64_t kVHSMMostDelaySeconds = 4294967;
+
 // One entry of the condition expression: a condition index, whether it is inverted, and how it
 // joins the next entry (0 end, 1 AND, 2 OR).
 struct VHSMTConditionWrapper

@@ -170,6 +170,12 @@ ESResult VHScenarioManager::Load(unsigned long major, unsigned long minor, FSFil
         reader.U32(*counter);
     reader.Float(mTime);
     reader.Float(mTimeSinceEvaluation);
+    // The clock counts milliseconds that the saved delay starts and due times (32 bits) hold: a
+    // clock beyond them, or not a number, is damage.
+    if (reader.GetResult() == keseOK &&
+        (!(mTime >= 0.0f && mTime <= kVHSMMostClock) ||
+         !(mTimeSinceEvaluation >= -kVHSMMostClock && mTimeSinceEvaluation <= kVHSMMostClock)))
+        return keseBadData;
     for (UWideString& text : mMediaStrings)
         reader.Text(text);
     reader.Flag(mMoveCameraToStart);

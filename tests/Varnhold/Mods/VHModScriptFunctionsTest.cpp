@@ -104,11 +104,22 @@ TEST_F(VHModScriptFunctionsTest, EachFunctionIsAllowedOrRefusedByItsPhase)
     };
     const std::string on = "vh.on(\"unit_placed\") from a handler: a mod asks for its events while "
                            "its scripts first run, never once they have run";
+    // A simulation mod's first run keeps what it computes for the simulation's handlers: this
+    // machine's own is refused there too.
+    const auto simulationFirstRun = [](const std::string& function) {
+        return function + " in a simulation mod's first run: this is this machine's own, and "
+                          "what the first run keeps reaches the simulation's handlers; it may be "
+                          "used from a handler that is not the simulation's";
+    };
     std::vector<std::string> expected = {
-        "A: @first\tinclude\tok\tnil",    "A: @first\tsetting\tok\t3",
-        "A: @first\tuse\tok\tnil",        "A: @first\tactive\tok\tfalse",
-        "A: @first\ton\tok\tnil",         "A: @first\tstore.get\tok\tnil",
-        "A: @first\tstore.set\tok\ttrue", "A: @first\tnew_id\tok\t38",
+        "A: @first\tinclude\tok\tnil",
+        "A: @first\tsetting\tok\t3",
+        "A: @first\tuse\tok\tnil",
+        "A: @first\tactive\tok\tfalse",
+        "A: @first\ton\tok\tnil",
+        "A: @first\tstore.get\t" + simulationFirstRun("vh.store.get"),
+        "A: @first\tstore.set\t" + simulationFirstRun("vh.store.set"),
+        "A: @first\tnew_id\t" + simulationFirstRun("vh.machine.new_id"),
         "A: @first\ttext\tok\tnil",
     };
     for (const auto& [phase, event, own] :
@@ -121,8 +132,8 @@ TEST_F(VHModScriptFunctionsTest, EachFunctionIsAllowedOrRefusedByItsPhase)
         expected.push_back(head + "use\t" + firstOnly("vh.mod.use", event));
         expected.push_back(head + "active\tok\tfalse");
         expected.push_back(head + "on\t" + on);
-        expected.push_back(
-            head + (own ? "store.get\tok\tv" : "store.get\t" + machineOwn("vh.store.get", event)));
+        expected.push_back(head + (own ? "store.get\tok\tnil"
+                                       : "store.get\t" + machineOwn("vh.store.get", event)));
         expected.push_back(head + (own ? "store.set\tok\ttrue"
                                        : "store.set\t" + machineOwn("vh.store.set", event)));
         expected.push_back(
@@ -177,6 +188,7 @@ end
 local id = vh.machine.new_id()
 vh.log(id, id ~= vh.machine.new_id())
 )");
+    mod.mSimulation = false;
     ASSERT_EQ(Start(mod), "");
     std::vector<std::string> lines = LinesWith("A: ");
     ASSERT_EQ(lines.size(), 8u);
@@ -263,6 +275,34 @@ struct PeerCase
     const char* mLogged;
 };
 
+// What a script makes the host keep is bounded per mod: text-outside-cap gives 64 KiB texts under
+// new keys until the mod's 8 MiB are given, and its first run fails there with the bound's
+// message; another mod has bounds of its own; a stored line is at most 4096 bytes.
+TEST_F(VHModScriptFunctionsTest, TextsAndStoredValuesAreBoundedPerMod)
+{
+    VHMod& flood = Mod("A", "local s = string.rep('x', 1 << 16) "
+                            "for i = 1, 1e7 do vh.text('k' .. i, s) end");
+    const std::string flooded = Start(flood);
+    EXPECT_NE(flooded.find("vh.text: a mod's scripts give at most 20000 texts of 8 MiB in all"),
+              std::string::npos)
+        << flooded;
+    VHMod& many = Mod("B", "for i = 1, 20001 do vh.text('many_' .. i, 'x') end");
+    const std::string crowded = Start(many);
+    EXPECT_NE(crowded.find("vh.text: a mod's scripts give at most 20000 texts"), std::string::npos)
+        << crowded;
+    VHMod& fits = Mod("C", "vh.text('k_fits', string.rep('y', 1 << 20))");
+    EXPECT_EQ(Start(fits), "");
+    VHMod& store = Mod("D", "vh.log(vh.store.set('S', 'k', string.rep('v', 4094)))\n"
+                            "vh.log(pcall(vh.store.set, 'S', 'k', string.rep('v', 4095)))");
+    store.mSimulation = false;
+    ASSERT_EQ(Start(store), "");
+    const std::vector<std::string> lines = LinesWith("D: ");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "D: true");
+    EXPECT_EQ(lines[1], "D: false\tvh.store.set: a section, a name and a value of at most 4096 "
+                        "bytes");
+}
+
 TEST_F(VHModScriptFunctionsTest, AConnectionTalksToALoopbackPeer)
 {
     const std::vector<PeerCase> cases = {
@@ -296,6 +336,7 @@ TEST_F(VHModScriptFunctionsTest, AConnectionTalksToALoopbackPeer)
                                   "\nc:close() c:close()\n"
                                   "local ok, e = pcall(c.send, c, 'x')\n"
                                   "vh.log((tostring(e):gsub('^[^:]+:%d+: ', '')))\n");
+        mod.mSimulation = false;
         ASSERT_TRUE(VHModManager::SetPermission(mod, "1"));
         ASSERT_EQ(Start(mod), "");
         const std::vector<std::string> lines = LinesWith("A: ");
@@ -319,6 +360,7 @@ end
 vh.log(vh.net.connect('127.0.0.1', 80, 60))
 local ok, e = pcall(function() local c = vh.net.connect('127.0.0.1', 80) end)
 )");
+    mod.mSimulation = false;
     ASSERT_TRUE(VHModManager::SetPermission(mod, "0"));
     ASSERT_EQ(Start(mod), "");
     const std::vector<std::string> lines = LinesWith("A: ");

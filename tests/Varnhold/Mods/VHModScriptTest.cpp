@@ -30,8 +30,8 @@ protected:
     }
 
     // A mod of the folder `folder` with the given files, running in the global manager.
-    const VHMod& Mod(const std::string& folder,
-                     const std::vector<std::pair<std::string, std::string>>& files)
+    VHMod& Mod(const std::string& folder,
+               const std::vector<std::pair<std::string, std::string>>& files)
     {
         for (const auto& [name, text] : files)
             Write("Mods/" + folder + "/" + name, text);
@@ -323,6 +323,187 @@ TEST_F(VHModScriptTest, PairsMeetsKeysInTheSameOrderInEveryProcess)
     }
     EXPECT_EQ(orders[0], orders[1]);
     EXPECT_NE(orders[0].find("key7919"), std::string::npos);
+}
+
+// The damage question: unit 3 hits unit 4 for 100.
+VHModScriptCall DamageQuestion()
+{
+    VHModScriptCall call;
+    call.mCount = 2;
+    call.mKinds[0] = 1;
+    call.mValues[0] = 3;
+    call.mKinds[1] = 1;
+    call.mValues[1] = 4;
+    call.mAnswerKind = 1;
+    call.mAnswer = 100;
+    return call;
+}
+
+// The determinism reproducers: each a simulation mod's main.lua whose "handler" answers the
+// damage question; four processes must give the same answers and failures.
+const std::vector<std::pair<std::string, std::string>> kDeterminismScripts = {
+    {"address", "function handler(a, b, answer) "
+                "return tonumber(tostring({}):sub(-6), 16) % 100000 end"},
+    {"named", "function handler(a, b, answer) "
+              "return tonumber(tostring({}):match('%d+$')) + #string.format('%s', print) end"},
+    {"pairs-order", "local t = {} for i = 1, 8 do t[{}] = i end local o = {} "
+                    "for k, v in pairs(t) do o[#o + 1] = v end "
+                    "local order = tonumber(table.concat(o)) "
+                    "function handler() return order % 100000000 end"},
+    {"machine-id", "local id = vh.machine.new_id() "
+                   "function handler(a, b, answer) return tonumber(id:sub(2, 5), 16) end"},
+    {"hidden-state", "local n = 0 function handler(a, b, answer) n = n + 1 return answer + n end"},
+};
+
+// Run by the determinism test in a child process (the root in VH_MOD_ORDER_ROOT, the mod's
+// folder in VH_MOD_DETERMINISM): the mod's first run, then its handler asked twice; the outcome
+// goes to the mods log.
+TEST_F(VHModScriptTest, DeterminismChild)
+{
+    const char* const root = std::getenv("VH_MOD_ORDER_ROOT");
+    const char* const folder = std::getenv("VH_MOD_DETERMINISM");
+    if (root == nullptr || folder == nullptr)
+        GTEST_SKIP() << "run by ASimulationHandlerAnswersAlikeInEveryProcess";
+    gModManager.mRoot = std::string(root) + "Mods\\";
+    VHMod mod;
+    mod.mFolder = folder;
+    mod.mPath = gModManager.mRoot + folder + "\\";
+    mod.mID = std::string("id.") + folder;
+    gModManager.mRunning.push_back(mod);
+    int64_t count = 0;
+    std::string error;
+    if (!VHModRunScripts(gModManager.mRunning.back(), error, count)) {
+        gModManager.Log("%s: left out: %s", folder, error.c_str());
+        return;
+    }
+    VHModHandler handler;
+    ASSERT_TRUE(VHModFindScriptFunction(mod.mID, "handler", handler));
+    std::string answers;
+    for (int i = 0; i < 2; ++i) {
+        VHModScriptCall call = DamageQuestion();
+        VHModCallScript(handler, "damage_dealt", call);
+        answers += " " + std::to_string(static_cast<long long>(call.mAnswer));
+    }
+    gModManager.Log("%s: answered%s", folder, answers.c_str());
+}
+
+TEST_F(VHModScriptTest, ASimulationHandlerAnswersAlikeInEveryProcess)
+{
+    for (const auto& [folder, script] : kDeterminismScripts)
+        Write("Mods/" + folder + "/main.lua", script);
+    std::vector<std::string> runs;
+    for (int child = 0; child < 4; ++child) {
+        ::setenv("VH_MOD_ORDER_ROOT", GameRoot().c_str(), 1);
+        size_t before = LogLines().size();
+        std::string run;
+        for (const auto& [folder, script] : kDeterminismScripts) {
+            ::setenv("VH_MOD_DETERMINISM", folder.c_str(), 1);
+            std::string self = "/proc/self/exe";
+            std::string filter = "--gtest_filter=VHModScriptTest.DeterminismChild";
+            char* arguments[] = {self.data(), filter.data(), nullptr};
+            pid_t pid = 0;
+            ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, arguments, environ), 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        ::unsetenv("VH_MOD_ORDER_ROOT");
+        ::unsetenv("VH_MOD_DETERMINISM");
+        const std::vector<std::string> log = LogLines();
+        for (size_t i = before; i < log.size(); ++i)
+            run += log[i] + "\n";
+        runs.push_back(run);
+    }
+    for (int child = 1; child < 4; ++child)
+        EXPECT_EQ(runs[child], runs[0]) << child;
+    // What each gives: names by number, refusals of what differs between machines.
+    for (const char* const expected :
+         {"address: answered 100 100", "named: answered 12 12",
+          "pairs-order: left out: pairs-order/main.lua:1: pairs or next over a table keyed by a "
+          "table",
+          "machine-id: left out: machine-id/main.lua:1: vh.machine.new_id in a simulation mod's "
+          "first run",
+          "hidden-state: its handler of damage_dealt failed: it wrote \"n\", a local of the "
+          "mod's scripts, and a saved game does not hold those",
+          "hidden-state: answered 100 100"})
+        EXPECT_NE(runs[0].find(expected), std::string::npos) << expected << "\n" << runs[0];
+}
+
+TEST_F(VHModScriptTest, ASimulationHandlerKeepsNoStateOutsideTheSavedProperties)
+{
+    const VHMod& mod = Mod("U", {{"main.lua", R"(
+local n = 0
+local seen = {}
+local function bump() n = n + 1 return n end
+function count(a, b, answer) n = n + 1 return answer + n end
+function indirect(a, b, answer) return answer + bump() end
+function reads(a, b, answer) return answer + n end
+function shadows(a, b, answer) local n = 5 n = n + 1 return answer + n end
+function inner(a, b, answer) local m = 0 local function f() m = m + 1 end f() f() return answer + m end
+)"}});
+    const Run run = RunMod(mod);
+    ASSERT_TRUE(run.mRan) << run.mError;
+    struct Case
+    {
+        const char* mFunction;
+        double mAnswer;
+        const char* mWritten; // null: no failure
+    };
+    const std::vector<Case> cases = {
+        {"count", 100, "n"},     {"count", 100, "n"},       {"indirect", 100, "n"},
+        {"reads", 100, nullptr}, {"shadows", 106, nullptr}, {"inner", 102, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mFunction);
+        VHModHandler handler;
+        ASSERT_TRUE(VHModFindScriptFunction(mod.mID, c.mFunction, handler));
+        VHModScriptCall call = DamageQuestion();
+        const size_t before = LogLines().size();
+        VHModCallScript(handler, "damage_dealt", call);
+        EXPECT_EQ(call.mAnswer, c.mAnswer);
+        const std::vector<std::string> log = LogLines();
+        if (c.mWritten == nullptr) {
+            EXPECT_EQ(log.size(), before);
+        } else {
+            ASSERT_EQ(log.size(), before + 1);
+            EXPECT_NE(log.back().find(std::string("it wrote \"") + c.mWritten + "\""),
+                      std::string::npos)
+                << log.back();
+        }
+    }
+    // A mod outside the simulation keeps what it likes.
+    VHMod& outside = Mod("V", {{"main.lua", "local n = 0 function count(a, b, answer) n = n + 1 "
+                                            "return answer + n end"}});
+    outside.mSimulation = false;
+    ASSERT_TRUE(RunMod(outside).mRan);
+    VHModHandler handler;
+    ASSERT_TRUE(VHModFindScriptFunction(outside.mID, "count", handler));
+    for (const double expected : {101.0, 102.0}) {
+        VHModScriptCall call = DamageQuestion();
+        VHModCallScript(handler, "unit_opacity", call);
+        EXPECT_EQ(call.mAnswer, expected);
+    }
+}
+
+TEST_F(VHModScriptTest, TheModsLogTakesABoundedShareOfEachModsLines)
+{
+    // log-100mb, longer: 400 lines of 1 MB.
+    const VHMod& flood = Mod("F", {{"main.lua", "local s = string.rep('x', 1 << 20) "
+                                                "for i = 1, 400 do vh.log(s) end print('after')"}});
+    const Run run = RunMod(flood);
+    ASSERT_TRUE(run.mRan) << run.mError;
+    const std::string log = Read("Mods/mods.log");
+    EXPECT_LE(log.size(), kVHModLogBytes + 400);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_LT(lines[0].size(), kVHModLogLineBytes);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 6), " [cut]");
+    EXPECT_EQ(lines.back(), "F: its scripts wrote the 1048576 bytes a mod may write to this log; "
+                            "their further lines are dropped");
+    // Another mod has a share of its own.
+    const VHMod& quiet = Mod("Q", {{"main.lua", "vh.log('one line')"}});
+    ASSERT_TRUE(RunMod(quiet).mRan);
+    EXPECT_EQ(LogLines().back(), "Q: one line");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "FSMemoryFile.h"
@@ -181,6 +182,49 @@ TEST(VHScenarioManagerSaveTest, EveryCutOfTheChunkFailsAndAnEmptyChunkIsAFreshMa
     EXPECT_EQ(LoadBytes(fresh, {}, 0, kCurrentMinor), keseOK);
     VHScenarioManager blank;
     EXPECT_EQ(Chunk(fresh, kCurrentMinor), Chunk(blank, kCurrentMinor));
+}
+
+// A clock a game never reaches (beyond the 32-bit milliseconds the saved delay starts and due
+// times hold, or not a number) and trigger delays beyond them are damage.
+TEST(VHScenarioManagerSaveTest, AClockOrADelayBeyondWhatAGameReachesIsDamage)
+{
+    struct Case
+    {
+        float mTime;
+        float mSinceEvaluation;
+        uint64_t mTriggerDelay;
+        uint64_t mEntryDelay;
+        ESResult mLoaded;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {1234.5f, 34.5f, 4, 3, keseOK},
+        {kVHSMMostClock, 0.0f, 4, 3, keseOK},
+        {1e30f, 0.0f, 4, 3, keseBadData},
+        {7.7e28f, 0.0f, 24, 3, keseBadData},
+        {infinity, 0.0f, 4, 3, keseBadData},
+        {nan, 0.0f, 4, 3, keseBadData},
+        {-1.0f, 0.0f, 4, 3, keseBadData},
+        {0.0f, nan, 4, 3, keseBadData},
+        {0.0f, 1e30f, 4, 3, keseBadData},
+        {0.0f, 0.0f, kVHSMMostDelaySeconds, kVHSMMostDelaySeconds, keseOK},
+        {0.0f, 0.0f, kVHSMMostDelaySeconds + 1, 3, keseBadData},
+        {0.0f, 0.0f, 4, 0xFFFFFFFFu, keseBadData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mTime);
+        ScenarioWorld world;
+        VHScenarioManager& manager = world.Manager();
+        FillScenario(manager);
+        manager.mTime = c.mTime;
+        manager.mTimeSinceEvaluation = c.mSinceEvaluation;
+        manager.mTriggers[0]->mDelay = c.mTriggerDelay;
+        manager.mTriggers[0]->mEffects[0].mDelay = c.mEntryDelay;
+        const std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
+        VHScenarioManager loaded;
+        EXPECT_EQ(LoadBytes(loaded, bytes, 0, kCurrentMinor), c.mLoaded);
+    }
 }
 
 TEST(VHScenarioManagerSaveTest, ACountBeyondTheBytesLeftIsDamage)

@@ -224,6 +224,12 @@
 #       handler reaches nature first and its damage_dealt handler doubles the hits: two runs
 #       give equal sync logs, which differ from a run without the mods; another build of the
 #       program given plays a fourth run with the same sync log;
+#   VHDemoGameTest.sh budgetmods <program> <generator> <folder>
+#       the demo with the budget mod (vhdataroot --budget-mods), whose damage_dealt handler spends
+#       its step limit on every call whatever it catches and whose player_tick handler backtracks a
+#       pattern without end: the game plays on to its quit line, mods.log says each handler failed
+#       at the step limit and then only counts their failures, two runs give equal sync logs, and
+#       their simulation is that of a run without the mod;
 #   VHDemoGameTest.sh modevent <program> <generator> <folder>
 #       the mods fixture with VH_TEST_MOD_EVENT=players_created: mods.log says that A listens for
 #       players_created, the test hook's line counts A's one handler, and the handler runs again
@@ -2451,6 +2457,34 @@ eventmods)
     [ -z "$other" ] || same_simulation "$folder" first other "the other build's run with the event mods differs"
     ! cmp -s "$folder/plain/sync.log" "$folder/first/sync.log" || fail "the doubled damage changed nothing"
     echo "eventmods: $(grep -a '^S: damage_dealt' "$log")"
+    ;;
+budgetmods)
+    program="$1" generator="$2" folder="$3"
+    ticks=300
+    rm -rf "$folder"
+    for name in plain first second; do
+        where="$folder/$name"
+        make_root "$where"
+        [ "$name" = plain ] || "$generator" --budget-mods "$where/root" >/dev/null ||
+            fail "the generator wrote no budget mod"
+        play "$where" VH_TEST_REPLAY="$where/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+            timeout -s KILL 280 "$program" -randommap 0 7
+        code=$?
+        [ "$code" -eq 0 ] || { cat "$where/game.log" >&2; fail "the $name game ended with $code"; }
+        grep -aq "^TEST quit at PT $ticks: units" "$where/game.log" ||
+            { cat "$where/game.log" >&2; fail "the $name run did not play to its quit line"; }
+    done
+    log="$folder/first/root/Mods/mods.log"
+    limit="the script ran 10000000 Lua steps without ending (an endless loop?)"
+    for event in damage_dealt player_tick; do
+        grep -aqx "B: its handler of $event failed: $limit$(printf '\r')" "$log" ||
+            { cat "$log" >&2; fail "no step-limit failure of B's $event handler in mods.log"; }
+        grep -aqx "B: its handler of $event failed again; its further failures are counted, not logged$(printf '\r')" "$log" ||
+            { cat "$log" >&2; fail "B's $event failures are not only counted"; }
+    done
+    same_simulation "$folder" first second "two runs with the budget mod differ"
+    same_simulation "$folder" plain first "the budget mod's failing handlers changed the simulation"
+    echo "budgetmods: $(grep -ac '^B: its handler' "$log") failure lines"
     ;;
 modevent)
     program="$1" generator="$2" folder="$3"
