@@ -222,16 +222,29 @@ TEST(Component, EventsOfATreeWithoutAnOpenWindowAreDestroyedAtOnce)
     EXPECT_EQ(tree.mWindow->mQueued, 0);
 }
 
-TEST(Component, EventConsumedByAListenerStopsAndOneNotConsumedReachesTheRoot)
+// root > top > middle > leaf, every one noting into one log.
+struct Chain
 {
+    Chain()
+    {
+        tree.Root()->AddChild(top.get());
+        top->AddChild(middle.get());
+        middle->AddChild(leaf.get());
+    }
     ProbeLog log;
     TestTree tree;
-    const SmartPtr<ProbeContainer> top(new ProbeContainer(&log, "top"));
-    const SmartPtr<ProbeContainer> middle(new ProbeContainer(&log, "middle"));
-    const SmartPtr<Probe> leaf(new Probe(&log, "leaf"));
-    tree.Root()->AddChild(top.get());
-    top->AddChild(middle.get());
-    middle->AddChild(leaf.get());
+    SmartPtr<ProbeContainer> top{new ProbeContainer(&log, "top")};
+    SmartPtr<ProbeContainer> middle{new ProbeContainer(&log, "middle")};
+    SmartPtr<Probe> leaf{new Probe(&log, "leaf")};
+};
+
+TEST(Component, EventConsumedByAListenerStopsAndOneNotConsumedReachesTheRoot)
+{
+    Chain chain;
+    ProbeLog& log = chain.log;
+    TestTree& tree = chain.tree;
+    const SmartPtr<ProbeContainer>& top = chain.top;
+    const SmartPtr<Probe>& leaf = chain.leaf;
     int deaths = 0;
     top->AddListener(new CountedListener(&log, "listener", &deaths));
     leaf->FireEvent(ComponentEvent_ListSelChanged, true);
@@ -265,21 +278,14 @@ TEST(Component, EventsOfAChildWindowContinueInTheOwnerWindowsTree)
 
 TEST(Component, BroadcastDownReachesEveryComponentOfTheSubtreeOnce)
 {
-    ProbeLog log;
-    TestTree tree;
-    const SmartPtr<ProbeContainer> a(new ProbeContainer(&log, "a"));
-    const SmartPtr<ProbeContainer> b(new ProbeContainer(&log, "b"));
-    const SmartPtr<Probe> c(new Probe(&log, "c"));
-    const SmartPtr<Probe> d(new Probe(&log, "d"));
-    tree.Root()->AddChild(a.get());
-    a->AddChild(b.get());
-    a->AddChild(d.get());
-    b->AddChild(c.get());
+    Chain chain;
+    const SmartPtr<Probe> side(new Probe(&chain.log, "side"));
+    chain.top->AddChild(side.get());
     const SmartPtr<ComponentEvent> event(new ComponentEvent(nullptr, 100013));
-    a->BroadcastEventDown(event.get());
+    chain.top->BroadcastEventDown(event.get());
     EXPECT_TRUE(event->mIsBroadcast);
-    EXPECT_EQ(log, (ProbeLog{"a event 100013", "b event 100013", "c event 100013",
-                             "d event 100013"}));
+    EXPECT_EQ(chain.log, (ProbeLog{"top event 100013", "middle event 100013", "leaf event 100013",
+                                   "side event 100013"}));
 }
 
 TEST(Component, BroadcastsReachTheSubscribers)

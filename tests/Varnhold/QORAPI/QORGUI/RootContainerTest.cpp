@@ -180,34 +180,29 @@ TEST(RootContainer, ComponentCursorsReachTheWindow)
     EXPECT_EQ(arrow->GetParent(), nullptr);
 }
 
+// A grab of the image at (x, y) in the whole window, marked for restoring.
+void Grabbed(BackgroundGrabber& grabber, Image* image, int x, int y, int64_t order)
+{
+    grabber.mImage = image;
+    grabber.mX = x;
+    grabber.mY = y;
+    grabber.mClip = QORRectangle(0, 0, 640, 480);
+    grabber.mGrabOrder = order;
+    grabber.mGrabbed = true;
+    grabber.mRestorePending = true;
+}
+
 TEST(RootContainer, QueuedBackgroundsAreDrawnNewestGrabFirst)
 {
     ProbeLog log;
     TestTree tree;
     RootContainer* const root = tree.Root();
     BackgroundGrabber first;
-    first.mImage = new NoteImage(&log, "five", 10, 10);
-    first.mX = 1;
-    first.mY = 2;
-    first.mClip = QORRectangle(0, 0, 640, 480);
-    first.mGrabOrder = 5;
-    first.mGrabbed = true;
-    first.mRestorePending = true;
     BackgroundGrabber second;
-    second.mImage = new NoteImage(&log, "nine", 10, 10);
-    second.mX = 3;
-    second.mY = 4;
-    second.mClip = QORRectangle(0, 0, 640, 480);
-    second.mGrabOrder = 9;
-    second.mGrabbed = true;
-    second.mRestorePending = true;
     BackgroundGrabber outside;
-    outside.mImage = new NoteImage(&log, "outside", 10, 10);
-    outside.mX = 700;
-    outside.mClip = QORRectangle(0, 0, 640, 480);
-    outside.mGrabOrder = 11;
-    outside.mGrabbed = true;
-    outside.mRestorePending = true;
+    Grabbed(first, new NoteImage(&log, "five", 10, 10), 1, 2, 5);
+    Grabbed(second, new NoteImage(&log, "nine", 10, 10), 3, 4, 9);
+    Grabbed(outside, new NoteImage(&log, "outside", 10, 10), 700, 0, 11);
     BackgroundGrabber nothing;
     root->AddBG(&first);
     root->AddBG(&second);
