@@ -27,7 +27,9 @@ public:
 
 struct Screen
 {
-    // 20 x 10 tiles of 40 x 40 in an 800 x 600 window, all painted once.
+    // 20 x 10 tiles that fill an 800 x 600 window (38 x 58 on a pitch of 40 x 60), all painted
+    // once. The gaps keep the tiles apart: rectangles that touch count as overlapping, and an
+    // invalidated tile would repaint its touching neighbours above it too.
     Screen()
         : mImage(new PlatNativeImage(nullptr, 800, 600, 1.0f)), mGraphics(mImage->GetGraphics())
     {
@@ -37,7 +39,7 @@ struct Screen
         root->SetSize(800, 600);
         for (int i = 0; i < 200; ++i) {
             SmartPtr<Component> c(new Tile());
-            c->SetPosSize((i % 20) * 40, (i / 20) * 40, 40, 40);
+            c->SetPosSize((i % 20) * 40, (i / 20) * 60, 38, 58);
             root->AddChild(c.get());
             mTiles.push_back(c.get());
         }

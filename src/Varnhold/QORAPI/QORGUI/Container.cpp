@@ -23,6 +23,32 @@ std::vector<SmartPtr<Component>> Snapshot(const ComponentList& children)
     return std::vector<SmartPtr<Component>>(children.begin(), children.end());
 }
 
+// The few children of one paint pass that need painting, held like a snapshot; the first eight
+// stay on the stack, so that a partial repaint allocates nothing.
+class HeldChildren
+{
+public:
+    void Add(const SmartPtr<Component>& c)
+    {
+        if (mCount < kLocal)
+            mLocal[mCount] = c;
+        else
+            mMore.push_back(c);
+        ++mCount;
+    }
+    size_t Size() const { return mCount; }
+    Component* At(const size_t i) const
+    {
+        return i < kLocal ? mLocal[i].get() : mMore[i - kLocal].get();
+    }
+
+private:
+    static constexpr size_t kLocal = 8;
+    SmartPtr<Component> mLocal[kLocal];
+    std::vector<SmartPtr<Component>> mMore;
+    size_t mCount = 0;
+};
+
 } // namespace
 
 Container::Container() : mWheelToFocus(mMouseWheelGoesToFocusChildDef)
@@ -656,13 +682,14 @@ void Container::Paint(Graphics& g)
     ColorScheme* const scheme = g.mColorScheme;
     Component::Paint(g);
     // Only the children that need painting are held for the walk.
-    std::vector<SmartPtr<Component>> dirty;
+    HeldChildren dirty;
     for (const SmartPtr<Component>& c : mChildren) {
         if (c->mPaintState != kPaintClean && c->IsVisible())
-            dirty.push_back(c);
+            dirty.Add(c);
     }
-    for (const SmartPtr<Component>& c : dirty) {
-        if (!IsChild(c.get()))
+    for (size_t i = 0; i < dirty.Size(); ++i) {
+        Component* const c = dirty.At(i);
+        if (!IsChild(c))
             continue;
         const int x = c->mRect.x;
         const int y = c->mRect.y;
@@ -682,13 +709,16 @@ void Container::Paint(Graphics& g)
 
 void Container::PrePaint(Graphics& g)
 {
-    std::vector<SmartPtr<Component>> needs;
+    // A child whose paint state is 0 is skipped without asking it: it is not painted in this
+    // cycle, so it has nothing to pre-paint (NeedsPaint answers false for it).
+    HeldChildren needs;
     for (ComponentList::reverse_iterator it = mChildren.rbegin(); it != mChildren.rend(); ++it) {
-        if ((*it)->NeedsPaint())
-            needs.push_back(*it);
+        if ((*it)->mPaintState != kPaintClean && (*it)->NeedsPaint())
+            needs.Add(*it);
     }
-    for (const SmartPtr<Component>& c : needs) {
-        if (!IsChild(c.get()))
+    for (size_t i = 0; i < needs.Size(); ++i) {
+        Component* const c = needs.At(i);
+        if (!IsChild(c))
             continue;
         const int x = c->mRect.x;
         const int y = c->mRect.y;
