@@ -143,8 +143,11 @@ void Container::RemoveChild(Component* const c)
     if (mFocusChild == c)
         mFocusChild = nullptr;
     if (wasMouse) {
-        mMouseChild = nullptr;
+        // Re-routing tells the removed child that the mouse left it; without the mouse in the
+        // window nothing is routed, and the removed child must not stay the mouse child.
         MouseAt();
+        if (mMouseChild == c)
+            mMouseChild = nullptr;
     }
     c->mParent = nullptr;
 }
@@ -456,8 +459,6 @@ void Container::MouseAt()
     int x = 0;
     int y = 0;
     GetMousePos(x, y);
-    // The mouse position is in this container's own coordinates; MouseMove takes the parent's
-    // view of the point relative to the container, which is the same point.
     MouseMove(x, y);
 }
 

@@ -115,8 +115,8 @@ TEST(Container, MouseEnterAndExitComeInPairsAndACaptureHoldsThroughADrag)
     tree.mWindow->Move(20, 20);
     tree.mWindow->Move(110, 20);
     tree.mWindow->Move(200, 200);
-    EXPECT_EQ(log, (ProbeLog{"panel enter 20,20", "a enter 10,10", "a exit", "b enter 10,10",
-                             "b exit"}));
+    EXPECT_EQ(
+        log, (ProbeLog{"panel enter 20,20", "a enter 10,10", "a exit", "b enter 10,10", "b exit"}));
     log.clear();
     // A press in a, dragged out of it: the drag stays with a and the release reaches a.
     tree.mWindow->Down(20, 20);
@@ -137,6 +137,14 @@ TEST(Container, MouseEnterAndExitComeInPairsAndACaptureHoldsThroughADrag)
     log.clear();
     tree.mWindow->Exit();
     EXPECT_EQ(log, (ProbeLog{"panel exit", "b exit"}));
+    // Removing the mouse child tells it the mouse left and routes the mouse to what lies below.
+    const auto below = Leaf(&log, "below", 100, 10, 50, 50);
+    panel->AddChildEx(below.get(), 0);
+    tree.mWindow->Move(110, 20);
+    log.clear();
+    panel->RemoveChild(b.get());
+    EXPECT_EQ(log, (ProbeLog{"b exit", "below enter 10,10"}));
+    EXPECT_EQ(panel->GetMouseChild(), below.get());
 }
 
 TEST(Container, FocusIdsWrapAfter255AndSkipZero)
@@ -190,8 +198,14 @@ TEST(Container, TabAndShiftTabSkipDisabledAndInvisibleChildrenAndWrapInTheWindow
         int modifiers;
         const char* focused;
     } kSteps[] = {
-        {0, "a"}, {0, "c"}, {0, "e"}, {0, "a"}, {KeyMod_Shift, "e"}, {KeyMod_Shift, "c"},
-        {KeyMod_Shift, "a"}, {KeyMod_Shift, "e"},
+        {0, "a"},
+        {0, "c"},
+        {0, "e"},
+        {0, "a"},
+        {KeyMod_Shift, "e"},
+        {KeyMod_Shift, "c"},
+        {KeyMod_Shift, "a"},
+        {KeyMod_Shift, "e"},
     };
     for (const auto& step : kSteps) {
         f.tree.mWindow->Key(9, step.modifiers);

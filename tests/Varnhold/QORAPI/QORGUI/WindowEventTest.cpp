@@ -17,13 +17,19 @@ TEST(WindowEvent, InputKindsAreNumberedOneToFourteen)
         int64_t type;
         const char* name;
     } kKinds[] = {
-        {kInputSize, "Size"},         {kInputMouseMove, "MouseMove"},
-        {kInputMouseDown, "MouseDown"}, {kInputMouseDoubleClick, "MouseDoubleClick"},
+        {kInputSize, "Size"},
+        {kInputMouseMove, "MouseMove"},
+        {kInputMouseDown, "MouseDown"},
+        {kInputMouseDoubleClick, "MouseDoubleClick"},
         {kInputMouseDownCheckDouble, "MouseDownCheckDouble"},
-        {kInputMouseUp, "MouseUp"},   {kInputMouseWheel, "MouseWheel"},
-        {kInputKeyDown, "KeyDown"},   {kInputKeyUp, "KeyUp"},
-        {kInputKeyChar, "KeyChar"},   {kInputGotFocus, "GotFocus"},
-        {kInputLostFocus, "LostFocus"}, {kInputMouseExit, "MouseExit"},
+        {kInputMouseUp, "MouseUp"},
+        {kInputMouseWheel, "MouseWheel"},
+        {kInputKeyDown, "KeyDown"},
+        {kInputKeyUp, "KeyUp"},
+        {kInputKeyChar, "KeyChar"},
+        {kInputGotFocus, "GotFocus"},
+        {kInputLostFocus, "LostFocus"},
+        {kInputMouseExit, "MouseExit"},
         {kInputClose, "Close"},
     };
     int64_t expected = 1;
@@ -46,13 +52,16 @@ TEST(WindowEvent, ComponentEventTypesFifteenToThirtyFourLeaveOutTwentyEight)
         int32_t type;
         const char* name;
     } kTypes[] = {
-        {15, "ButtonPressed"},    {16, "ScrollbarScrolled"}, {17, "TextLinkActivated"},
-        {18, "HyperLinkActivated"}, {19, "HyperLinkHover"},  {20, "InputReturn"},
-        {21, "InputTextChanged"}, {22, "ListSelChanged"},    {23, "ListItemDown"},
-        {24, "ListItemUp"},       {25, "MenuItemSelected"},  {26, "TreeItemOpened"},
-        {27, "ComboSelChanged"},  {28, nullptr},             {29, "TabChanged"},
-        {30, "PopupClosed"},      {31, "BrowserStatus"},     {32, "BrowserDocument"},
-        {33, "BrowserBusy"},      {34, "SpinnerChanged"},
+        {15, "ButtonPressed"},     {16, "ScrollbarScrolled"},
+        {17, "TextLinkActivated"}, {18, "HyperLinkActivated"},
+        {19, "HyperLinkHover"},    {20, "InputReturn"},
+        {21, "InputTextChanged"},  {22, "ListSelChanged"},
+        {23, "ListItemDown"},      {24, "ListItemUp"},
+        {25, "MenuItemSelected"},  {26, "TreeItemOpened"},
+        {27, "ComboSelChanged"},   {28, nullptr},
+        {29, "TabChanged"},        {30, "PopupClosed"},
+        {31, "BrowserStatus"},     {32, "BrowserDocument"},
+        {33, "BrowserBusy"},       {34, "SpinnerChanged"},
     };
     for (const auto& t : kTypes) {
         const char* const name = ComponentEventTypeName(t.type);
@@ -118,8 +127,8 @@ TEST(WindowEvent, ComponentEventHoldsItsSourceAndMovesTheReference)
 
 TEST(WindowEvent, QueuedComponentEventBubblesWhenTheManagerDeliversIt)
 {
-    TestTree tree;
     ProbeLog log;
+    TestTree tree;
     const SmartPtr<ProbeContainer> parent(new ProbeContainer(&log, "parent"));
     const SmartPtr<Probe> child(new Probe(&log, "child"));
     tree.Root()->AddChild(parent.get());
@@ -134,8 +143,8 @@ TEST(WindowEvent, QueuedComponentEventBubblesWhenTheManagerDeliversIt)
 
 TEST(WindowEvent, InputRecordsReachTheirWindow)
 {
-    TestTree tree;
     ProbeLog log;
+    TestTree tree;
     const SmartPtr<Probe> c(new Probe(&log, "c"));
     c->SetPosSize(10, 10, 20, 20);
     c->SetComponentFlags(kComponentWantTabFocus, false);
