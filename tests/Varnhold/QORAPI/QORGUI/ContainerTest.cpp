@@ -257,6 +257,21 @@ TEST(Container, TheLastFocusChildComesBackOnReEntryAndAfterRemoval)
     EXPECT_FALSE(f.leaves[0]->HasComponentFlags(kComponentHasFocus));
 }
 
+TEST(Container, AWindowWithoutTheInputFocusKeepsTheFocusChildUntilItIsActive)
+{
+    FocusTree f;
+    f.tree.Root()->LostFocus();
+    f.tree.mManager.NotifyGotFocus(nullptr);
+    f.log.clear();
+    f.leaves[2]->RequestFocus();
+    EXPECT_EQ(f.FocusedName(), "c");
+    EXPECT_FALSE(f.leaves[2]->HasComponentFlags(kComponentHasFocus));
+    EXPECT_TRUE(f.log.empty());
+    f.tree.mManager.NotifyGotFocus(f.tree.mWindow.get());
+    f.tree.Root()->GotFocus();
+    EXPECT_EQ(f.log, (ProbeLog{"panel got", "c got"}));
+}
+
 TEST(Container, KeysGoToTheFocusChild)
 {
     FocusTree f;
@@ -461,6 +476,46 @@ TEST(Container, HandlersMayRemoveChildrenWhileTheTreeIsWalked)
     tree.Root()->Paint(g);
     EXPECT_EQ(log, (ProbeLog{"panel paint", "c paint", "d paint"}));
     EXPECT_EQ(Order(panel.get()), "clate");
+}
+
+TEST(Container, TickAndLayoutHandlersMayRemoveChildren)
+{
+    ProbeLog log;
+    TestTree tree;
+    const SmartPtr<Container> panel(new Container());
+    tree.Root()->AddChild(panel.get());
+    // A tick that removes its sibling and itself; the sibling, also registered, is not ticked.
+    Probe* const a = new Probe(&log, "a");
+    Probe* const b = new Probe(&log, "b");
+    panel->AddChild(a);
+    panel->AddChild(b);
+    a->RequestTimer(true);
+    b->RequestTimer(true);
+    Probe* const first = a < b ? a : b;
+    Probe* const second = a < b ? b : a;
+    first->mOnTick = [&]() {
+        panel->RemoveChild(second);
+        panel->RemoveChild(first);
+    };
+    const std::string firstName = first->mName;
+    // The ticking child asked to stay: the timer set lets it go at the next tick, uncalled.
+    EXPECT_TRUE(tree.Root()->TimerEvent(10));
+    EXPECT_FALSE(tree.Root()->TimerEvent(10));
+    EXPECT_EQ(log, ProbeLog{firstName + " tick 10"});
+    EXPECT_EQ(panel->GetChildCount(), 0u);
+    // A child resized by the layout removes the sibling that the next instruction places: that
+    // instruction is dropped and not run.
+    Probe* const sized = new Probe(&log, "sized");
+    Probe* const placed = new Probe(&log, "placed");
+    panel->AddChild(sized);
+    panel->AddChild(placed);
+    panel->Fn2F6140(sized, kLayoutSameSize, panel.get(), 0, 0, 0, 0, 0);
+    panel->Fn2F6140(placed, kLayoutRight, sized, 0, 0, 0, 0, 0);
+    sized->mOnSize = [&]() { panel->RemoveChild(placed); };
+    panel->SetSize(100, 100);
+    EXPECT_EQ(panel->GetChildCount(), 1u);
+    EXPECT_EQ(panel->GetLayoutManager().GetInstructionCount(), 1u);
+    EXPECT_EQ(sized->GetWidth(), 100);
 }
 
 TEST(Container, RemovingAllChildrenClearsLayoutAndCursor)

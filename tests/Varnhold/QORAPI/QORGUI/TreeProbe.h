@@ -39,6 +39,8 @@ public:
     {
         ++mSizeChanges;
         Base::Virtual08();
+        if (mOnSize)
+            mOnSize();
     }
     void Paint(Graphics& g) override
     {
@@ -107,6 +109,8 @@ public:
     {
         Note("tick " + std::to_string(tick));
         Base::TimerEvent(tick);
+        if (mOnTick)
+            mOnTick();
         return mTicksLeft-- > 1;
     }
     void HandleComponentEvent(ComponentEvent* const event) override
@@ -127,6 +131,8 @@ public:
     bool mConsumeKeys = false;
     bool mConsumeEvents = false;
     std::function<void()> mOnPaint;
+    std::function<void()> mOnSize;
+    std::function<void()> mOnTick;
     std::function<void()> mOnDown;
     std::function<void(ComponentEvent*)> mOnEvent;
 };
