@@ -43,7 +43,6 @@ void RootContainer::PrePaint(Graphics& g)
     Container::PrePaint(g);
     std::map<int64_t, BGStruct> queued;
     queued.swap(mBackgrounds);
-    DisplayContext* const context = g.GetContext();
     for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
         const BGStruct& entry = it->second;
         if (!entry.image)
@@ -56,7 +55,6 @@ void RootContainer::PrePaint(Graphics& g)
         g.DrawImage(entry.image.get(), entry.x, entry.y);
         g.PopClipRect();
     }
-    (void)context;
 }
 
 void RootContainer::Paint(Graphics& g)
