@@ -110,14 +110,26 @@ TEST(Component, ContainsIsHalfOpenInTheParentsCoordinates)
     EXPECT_FALSE(c->Contains(9, 20));
 }
 
+// A component at (10, 10, 10, 10) in a window whose tree has been painted once.
+struct PaintedChild
+{
+    PaintedChild()
+    {
+        c->SetPosSize(10, 10, 10, 10);
+        tree.Root()->AddChild(c.get());
+        tree.Root()->Paint(g);
+    }
+    TestTree tree;
+    SmartPtr<Component> c{new Component()};
+    RecordingGraphics g;
+};
+
 TEST(Component, UnchangedVisibilityOrEnabledStateRequestsNoRepaint)
 {
-    TestTree tree;
-    const SmartPtr<Component> c(new Component());
-    c->SetPosSize(10, 10, 10, 10);
-    tree.Root()->AddChild(c.get());
-    RecordingGraphics g;
-    tree.Root()->Paint(g);
+    PaintedChild p;
+    TestTree& tree = p.tree;
+    Component* const c = p.c.get();
+    RecordingGraphics& g = p.g;
     c->SetVisible(true);
     c->SetEnabled(false);
     c->Paint(g);
@@ -132,12 +144,9 @@ TEST(Component, UnchangedVisibilityOrEnabledStateRequestsNoRepaint)
 
 TEST(Component, InvalidateOfAFullyInvalidComponentDoesNotClimb)
 {
-    TestTree tree;
-    const SmartPtr<Component> c(new Component());
-    c->SetPosSize(10, 10, 10, 10);
-    tree.Root()->AddChild(c.get());
-    RecordingGraphics g;
-    tree.Root()->Paint(g);
+    PaintedChild p;
+    TestTree& tree = p.tree;
+    Component* const c = p.c.get();
     c->MarkInvalid();
     c->Invalidate();
     EXPECT_EQ(tree.Root()->GetInvalidRect(), QORRectangle());
