@@ -30,11 +30,4 @@ void QORRectangle::DoUnion(const QORRectangle& o)
     y = top;
 }
 
-bool QORRectangle::Intersects(const QORRectangle& o) const
-{
-    if (x + width < o.x || x >= o.x + o.width || y + height < o.y)
-        return false;
-    return y < o.y + o.height;
-}
-
 } // namespace QORAPI

@@ -21,8 +21,14 @@ struct QORRectangle
     void DoIntersect(const QORRectangle& other);
     // The enclosing rectangle; an empty rectangle becomes a copy of the other.
     void DoUnion(const QORRectangle& other);
-    // A rectangle that ends exactly where the other begins counts as intersecting it.
-    bool Intersects(const QORRectangle& other) const;
+    // A rectangle that ends exactly where the other begins counts as intersecting it. Inline:
+    // every invalidation tests it against the siblings above the changed component.
+    bool Intersects(const QORRectangle& o) const
+    {
+        if (x + width < o.x || x >= o.x + o.width || y + height < o.y)
+            return false;
+        return y < o.y + o.height;
+    }
 
     bool operator==(const QORRectangle& o) const
     {
