@@ -332,7 +332,11 @@ long Thousandths(float z)
 
 } // namespace
 
-unsigned long VHMap::ValidChecksumCursor(unsigned long cursor, unsigned long gridSize)
+namespace {
+
+// A saved checksum cursor when it names the start of a block of a map of `gridSize` tiles a
+// side, else 0 (the first block).
+unsigned long ValidChecksumCursor(unsigned long cursor, unsigned long gridSize)
 {
     const unsigned long x = gridSize != 0 ? cursor % gridSize : 0;
     const unsigned long y = gridSize != 0 ? cursor / gridSize : 0;
@@ -342,6 +346,9 @@ unsigned long VHMap::ValidChecksumCursor(unsigned long cursor, unsigned long gri
     return cursor;
 }
 
+} // namespace
+
+// The saved map keeps the cursor behind its other fields (Save, Load).
 unsigned long VHMap::ComputeChecksum()
 {
     const unsigned long n = mGridSize;
@@ -500,7 +507,7 @@ ESResult VHMap::Load(unsigned long major, unsigned long minor, FSFile& file)
     // the first block); one that names no block start of this map starts there too.
     mChecksumCursor = 0;
     uint64_t remaining = 0;
-    if (result == keseOK && FSRemainingBytes(&file, remaining) && remaining >= sizeof word) {
+    if (result == keseOK && FSRemainingBytes(&file, remaining) && remaining > 0) {
         result = file.Read(word);
         if (result == keseOK)
             mChecksumCursor = ValidChecksumCursor(word, mGridSize);

@@ -92,12 +92,8 @@ public:
     void RemoveFlatCliffs(unsigned long x0, unsigned long x1, unsigned long y0, unsigned long y1);
     void SetCliffTexture(long cliffTerrain);
 
-    // The checksum of the next block of tiles; the cursor then moves on. The saved map keeps the
-    // cursor behind its other fields.
+    // The checksum of the next block of tiles; the cursor then moves on.
     unsigned long ComputeChecksum();
-    // A saved cursor when it names the start of a block of a map of `gridSize` tiles a side,
-    // else 0 (the first block).
-    static unsigned long ValidChecksumCursor(unsigned long cursor, unsigned long gridSize);
 
     // Visibility: water-only sight circles of a player (centre, radius, shared sight) and the
     // scenario clean-up of explored memories before the editor saves.
