@@ -99,10 +99,21 @@ TEST(VHAIAreaTest, AShrunkAreaHasTheHullAndBoundsOfAFreshAreaOfItsTiles)
         std::vector<U2DPoint<long>> removed;
     } cases[] = {
         {"an inner tile", {{18, 17}}},
-        {"the first two columns, a region's last", {{16, 16}, {16, 17}, {16, 18}, {16, 19},
-                                                    {17, 16}, {17, 17}, {17, 18}, {17, 19}}},
-        {"all but the first row", {{16, 17}, {17, 17}, {18, 17}, {19, 17}, {16, 18}, {17, 18},
-                                   {18, 18}, {19, 18}, {16, 19}, {17, 19}, {18, 19}, {19, 19}}},
+        {"the first two columns, a region's last",
+         {{16, 16}, {16, 17}, {16, 18}, {16, 19}, {17, 16}, {17, 17}, {17, 18}, {17, 19}}},
+        {"all but the first row",
+         {{16, 17},
+          {17, 17},
+          {18, 17},
+          {19, 17},
+          {16, 18},
+          {17, 18},
+          {18, 18},
+          {19, 18},
+          {16, 19},
+          {17, 19},
+          {18, 19},
+          {19, 19}}},
         {"a corner", {{16, 16}}},
     };
     for (const Case& test : cases) {

@@ -106,12 +106,9 @@ TEST_F(VHMapTest, TheChecksumsCursorTravelsBehindTheCliffWord)
         uint32_t cursor;    // written into the cursor's place, or kept when 0xffffffff
         unsigned long read; // the loaded cursor
     } cases[] = {
-        {"saved", 0, 0xffffffffu, 64u * 80u},
-        {"an earlier chunk without it", 4, 0xffffffffu, 0},
-        {"the second block", 0, 64, 64},
-        {"inside a block", 0, 65, 0},
-        {"past the map", 0, 80u * 80u, 0},
-        {"a row inside a block", 0, 80, 0},
+        {"saved", 0, 0xffffffffu, 64u * 80u}, {"an earlier chunk without it", 4, 0xffffffffu, 0},
+        {"the second block", 0, 64, 64},      {"inside a block", 0, 65, 0},
+        {"past the map", 0, 80u * 80u, 0},    {"a row inside a block", 0, 80, 0},
     };
     for (const Case& test : cases) {
         std::vector<uint8_t> bytes(saved.begin(), saved.end() - static_cast<long>(test.cut));
