@@ -75,7 +75,9 @@ bool VHAIArea::RemoveTile(const U2DPoint<long>& p)
 {
     if (!mTiles.Remove(p))
         return false;
-    RebuildHull();
+    // The hull and the influence bounds both follow, so that a shrunk area (a forest losing a
+    // tree) is the area a fresh analysis of its tiles builds, as a loaded game's is.
+    UpdateHull();
     return true;
 }
 

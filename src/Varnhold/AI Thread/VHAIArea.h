@@ -76,7 +76,7 @@ public:
     // A random tile of the set drawn with the simulation's generator; (0, 0) without tiles.
     virtual U2DPoint<long> GetRandomPoint();
     virtual void UpdateHull();
-    // Removes a tile and rebuilds the hull (not the influence bounds); true when it was there.
+    // Removes a tile and rebuilds the hull and the influence bounds; true when it was there.
     virtual bool RemoveTile(const U2DPoint<long>& p);
 
     // In the hull's bounds, inside the hull and in the tile set.

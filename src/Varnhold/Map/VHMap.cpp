@@ -5,6 +5,7 @@
 
 #include "ESVerify.h"
 #include "FSFile.h"
+#include "FSRemainingBytes.h"
 #include "GETextureSet.h"
 #include "VHDoppelgangerManager.h"
 #include "VHModOverridables.h"
@@ -331,6 +332,23 @@ long Thousandths(float z)
 
 } // namespace
 
+namespace {
+
+// A saved checksum cursor when it names the start of a block of a map of `gridSize` tiles a
+// side, else 0 (the first block).
+unsigned long ValidChecksumCursor(unsigned long cursor, unsigned long gridSize)
+{
+    const unsigned long x = gridSize != 0 ? cursor % gridSize : 0;
+    const unsigned long y = gridSize != 0 ? cursor / gridSize : 0;
+    if (gridSize == 0 || y >= gridSize || x % kVHMapChecksumBlock != 0 ||
+        y % kVHMapChecksumBlock != 0)
+        return 0;
+    return cursor;
+}
+
+} // namespace
+
+// The saved map keeps the cursor behind its other fields (Save, Load).
 unsigned long VHMap::ComputeChecksum()
 {
     const unsigned long n = mGridSize;
@@ -402,7 +420,11 @@ ESResult VHMap::Save(unsigned long major, unsigned long minor, FSFile& file)
         return result;
     if ((result = file.Write(flags)) != keseOK)
         return result;
-    return file.Write(cliff);
+    if ((result = file.Write(cliff)) != keseOK)
+        return result;
+    // Behind the cliff terrain: the rolling checksum's cursor, so that a loaded game sums the
+    // same block at each tick as the game that saved it.
+    return file.Write(static_cast<unsigned int>(mChecksumCursor));
 }
 
 RTSTile* VHMap::LoadTile(unsigned long major, unsigned long minor, FSFile& file, long, long,
@@ -480,6 +502,15 @@ ESResult VHMap::Load(unsigned long major, unsigned long minor, FSFile& file)
         result = file.Read(word);
         if (result == keseOK)
             mCliffTerrain = static_cast<long>(word);
+    }
+    // The checksum's cursor, which a chunk of an earlier build does not hold (its map starts at
+    // the first block); one that names no block start of this map starts there too.
+    mChecksumCursor = 0;
+    uint64_t remaining = 0;
+    if (result == keseOK && FSRemainingBytes(&file, remaining) && remaining > 0) {
+        result = file.Read(word);
+        if (result == keseOK)
+            mChecksumCursor = ValidChecksumCursor(word, mGridSize);
     }
     const long cliffs = static_cast<long>(VHCliffTerrainTable::sCliffTable.size());
     if (mCliffTerrain < 0 || mCliffTerrain >= cliffs ||

@@ -126,6 +126,7 @@ void VHScenarioManager::Reset()
     mTime = 0.0f;
     mTimeSinceEvaluation = 0.0f;
     mCinematicStartTime = 0.0f;
+    mCinematicEndTime = 0.0f;
     mNextTriggerID = 0;
     mNextConditionID = 0;
     mNextEffectID = 0;

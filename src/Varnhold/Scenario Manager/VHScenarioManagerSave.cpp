@@ -1,6 +1,7 @@
 // The scenario manager's saved chunk, in scenarios and saved games alike: the five record lists
 // without their fixed entries, the timed effects, the replay effects, the id counters, the clock,
-// the media texts, the camera's start, the dialog queue and the texts. Every count is checked
+// the media texts, the camera's start, the dialog queue, the texts and the cinematic's clock
+// (behind a mark an earlier chunk lacks). Every count is checked
 // against the bytes left before anything is sized by it.
 #include "FSFile.h"
 #include "VHGameLayerHost.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr unsigned long kRecordBytes = 5;
 constexpr unsigned long kTimedEntryBytes = 9;
 constexpr unsigned long kDialogMessageBytes = 26;
+// The mark of the cinematic's block behind the texts: "CINE" in the bytes. A chunk of an earlier
+// build ends with the texts, and its game is in no cinematic that the manager times.
+constexpr uint64_t kCinematicMark = 0x454e4943u;
 
 // Writes the records from index `first`: the count, then each until the first that fails, whose
 // result is kept in `result` when it is the first failure.
@@ -118,6 +122,13 @@ ESResult VHScenarioManager::Save(unsigned long major, unsigned long minor, FSFil
     }
     writer.Text(mTextFileName);
     writer.Text(mChatText);
+    // The cinematic's clock: when it started, and whether its end is under way and when the bars
+    // have gone, so that a game saved during a cinematic or its ending gives the game back at
+    // the same scenario time.
+    writer.U32(kCinematicMark);
+    writer.Float(mCinematicStartTime);
+    writer.Flag(mCinematicEnding);
+    writer.Float(mCinematicEndTime);
     return writer.GetResult();
 }
 
@@ -193,5 +204,23 @@ ESResult VHScenarioManager::Load(unsigned long major, unsigned long minor, FSFil
     }
     reader.Text(mTextFileName);
     reader.Text(mChatText);
+    if (reader.GetResult() == keseOK && VHDbRemainingBytes(&file, remaining) && remaining > 0) {
+        uint64_t mark = 0;
+        reader.U32(mark);
+        if (reader.GetResult() == keseOK && mark != kCinematicMark)
+            return keseBadData;
+        float start = 0.0f;
+        float end = 0.0f;
+        bool ending = false;
+        reader.Float(start);
+        reader.Flag(ending);
+        reader.Float(end);
+        // A scenario starts outside any cinematic, whatever its file's editor game was in.
+        if (reader.GetResult() == keseOK && !scenario) {
+            mCinematicStartTime = start;
+            mCinematicEnding = ending;
+            mCinematicEndTime = end;
+        }
+    }
     return reader.GetResult();
 }

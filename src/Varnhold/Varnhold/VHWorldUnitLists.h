@@ -61,8 +61,9 @@ std::vector<VHWorldContactList> VHWorldContactListsOf(const VHWorld& world);
 // lists as they were) when a list names a unit that is not placed, or a unit has two lists.
 bool VHRestoreWorldContactLists(VHWorld& world, const std::vector<VHWorldContactList>& lists);
 VHWorldActiveLists VHWorldActiveListsOf(const VHWorld& world);
-// Replaces the active list and its queues by the saved ones. False (and the lists as they were)
-// when an id names no complex unit of the world or a list names a unit twice.
+// Replaces the active list and its queues by the saved ones; an id that names no complex unit of
+// the world (a unit that was leaving the game when it was saved) is passed over. False (and the
+// lists as they were) when a list names a unit twice.
 bool VHRestoreWorldActiveLists(VHWorld& world, const VHWorldActiveLists& lists);
 
 // The pushes of the x-sorted list's units whose push is not zero (by bit pattern), in list order.

@@ -636,6 +636,11 @@ VHWorldActiveLists VHWorldActiveListsOf(const VHWorld& world)
 bool VHRestoreWorldActiveLists(VHWorld& world, const VHWorldActiveLists& lists)
 {
     bool found = true;
+    // An id of a unit that the loaded world does not hold names one that was leaving the game
+    // when it was saved (a unit whose removal was under way is not written with the units): it is
+    // passed over, as its removal from the list would pass over it, and the others keep their
+    // order. Restoring nothing in its place would give the loaded game the order of a fresh
+    // build, which steps the units in another order than the game that saved it.
     const auto units = [&](const std::vector<uint64_t>& ids) {
         std::vector<VHComplexUnit*> out;
         std::set<uint64_t> seen;
@@ -643,8 +648,9 @@ bool VHRestoreWorldActiveLists(VHWorld& world, const VHWorldActiveLists& lists)
             const VHUnit* const unit =
                 static_cast<const VHUnit*>(world.GetUnit(static_cast<unsigned long>(id)));
             VHComplexUnit* const complex = unit != nullptr ? unit->mComplexUnit : nullptr;
-            found = found && complex != nullptr && seen.insert(id).second;
-            out.push_back(complex);
+            found = found && seen.insert(id).second;
+            if (complex != nullptr)
+                out.push_back(complex);
         }
         return out;
     };

@@ -83,12 +83,58 @@ TEST(VHAIAreaTest, InfluenceBoundsInRegions)
     EXPECT_EQ(area.mInfluenceBounds, U2DRectangle<long>(2, 0, 3, 1));
     area.UpdateBounds(nullptr);
     EXPECT_EQ(area.mInfluenceBounds, U2DRectangle<long>(2, 0, 3, 1));
+    gInfluenceTable = nullptr;
+}
+
+// An area that loses tiles (a forest whose trees are cut) has the hull and the influence bounds
+// of an area built afresh from the tiles it keeps, as a loaded game's analysis builds it.
+TEST(VHAIAreaTest, AShrunkAreaHasTheHullAndBoundsOfAFreshAreaOfItsTiles)
+{
+    // Regions of 9 tiles a side: the block of 16 to 19 spans two of them each way.
+    VHInfluenceTable table(100ul, 2);
     gInfluenceTable = &table;
-    VHAIArea tracked;
-    tracked.Create(Block(20, 20, 21, 21));
-    EXPECT_EQ(tracked.mInfluenceBounds, U2DRectangle<long>(2, 2, 2, 2));
-    tracked.RemoveTile(U2DPoint<long>(20, 20));
-    EXPECT_EQ(tracked.mInfluenceBounds, U2DRectangle<long>(2, 2, 2, 2)) << "kept on removal";
+    struct Case
+    {
+        const char* name;
+        std::vector<U2DPoint<long>> removed;
+    } cases[] = {
+        {"an inner tile", {{18, 17}}},
+        {"the first two columns, a region's last",
+         {{16, 16}, {16, 17}, {16, 18}, {16, 19}, {17, 16}, {17, 17}, {17, 18}, {17, 19}}},
+        {"all but the first row",
+         {{16, 17},
+          {17, 17},
+          {18, 17},
+          {19, 17},
+          {16, 18},
+          {17, 18},
+          {18, 18},
+          {19, 18},
+          {16, 19},
+          {17, 19},
+          {18, 19},
+          {19, 19}}},
+        {"a corner", {{16, 16}}},
+    };
+    for (const Case& test : cases) {
+        VHAIArea shrunk;
+        shrunk.Create(Block(16, 16, 19, 19));
+        std::vector<U2DPoint<long>> kept;
+        for (const U2DPoint<long>& p : Block(16, 16, 19, 19)) {
+            bool gone = false;
+            for (const U2DPoint<long>& r : test.removed)
+                gone = gone || (r.mX == p.mX && r.mY == p.mY);
+            if (!gone)
+                kept.push_back(p);
+        }
+        for (const U2DPoint<long>& r : test.removed)
+            EXPECT_TRUE(shrunk.RemoveTile(r)) << test.name;
+        VHAIArea fresh;
+        fresh.Create(kept);
+        EXPECT_EQ(shrunk.mInfluenceBounds, fresh.mInfluenceBounds) << test.name;
+        EXPECT_EQ(shrunk.mHull.mBounds, fresh.mHull.mBounds) << test.name;
+        EXPECT_EQ(shrunk.mTiles.GetCount(), fresh.mTiles.GetCount()) << test.name;
+    }
     gInfluenceTable = nullptr;
 }
 

@@ -74,17 +74,63 @@ TEST_F(VHMapTest, OldChunksHaveNoCliffWord)
     const std::unique_ptr<VHMap> map = MakeDressedMap();
     map->mCliffTerrain = 0;
     std::vector<uint8_t> saved = SaveChunk(*map);
-    saved.resize(saved.size() - 4); // a chunk of minor 203 ends after the flags
+    saved.resize(saved.size() - 8); // a chunk of minor 203 ends after the flags
     unsigned long result = 1;
     const std::unique_ptr<VHMap> old = LoadChunk(saved, 0, 203, result);
     EXPECT_EQ(result, keseOK);
     EXPECT_EQ(old->mCliffTerrain, 0);
     // Minor 204 reads the word, and a word that names no cliff row falls back.
     std::vector<uint8_t> bad = SaveChunk(*map);
-    bad[bad.size() - 4] = 7;
+    bad[bad.size() - 8] = 7;
     const std::unique_ptr<VHMap> fallback = LoadChunk(bad, 0, 204, result);
     EXPECT_EQ(result, keseOK);
     EXPECT_EQ(fallback->mCliffTerrain, 0);
+}
+
+// The rolling checksum's cursor travels behind the cliff word, so that a loaded map sums the
+// block the saving map sums next. A chunk without it (an earlier build of the same minor) starts
+// at the first block, and a cursor that names no block start of the map does too.
+TEST_F(VHMapTest, TheChecksumsCursorTravelsBehindTheCliffWord)
+{
+    // 80 tiles a side: four blocks of 64 (two of them partial).
+    const std::unique_ptr<VHMap> map = MakeMap(40, 40, 2);
+    ASSERT_EQ(map->mGridSize, 80u);
+    map->ComputeChecksum();
+    map->ComputeChecksum(); // the cursor now stands on the third
+    ASSERT_EQ(map->mChecksumCursor, 64u * 80u);
+    const std::vector<uint8_t> saved = SaveChunk(*map);
+    struct Case
+    {
+        const char* name;
+        size_t cut;         // bytes taken off the end
+        uint32_t cursor;    // written into the cursor's place, or kept when 0xffffffff
+        unsigned long read; // the loaded cursor
+    } cases[] = {
+        {"saved", 0, 0xffffffffu, 64u * 80u}, {"an earlier chunk without it", 4, 0xffffffffu, 0},
+        {"the second block", 0, 64, 64},      {"inside a block", 0, 65, 0},
+        {"past the map", 0, 80u * 80u, 0},    {"a row inside a block", 0, 80, 0},
+    };
+    for (const Case& test : cases) {
+        std::vector<uint8_t> bytes(saved.begin(), saved.end() - static_cast<long>(test.cut));
+        if (test.cursor != 0xffffffffu) {
+            for (int b = 0; b < 4; ++b)
+                bytes[bytes.size() - 4 + b] = static_cast<uint8_t>(test.cursor >> (8 * b));
+        }
+        unsigned long result = 1;
+        const std::unique_ptr<VHMap> loaded = LoadChunk(bytes, 0, 231, result);
+        ASSERT_EQ(result, keseOK) << test.name;
+        EXPECT_EQ(loaded->mChecksumCursor, test.read) << test.name;
+    }
+    // Loaded, the map goes on with the saving map's blocks, and saves the same bytes.
+    unsigned long result = 1;
+    const std::unique_ptr<VHMap> loaded = LoadChunk(saved, 0, 231, result);
+    ASSERT_EQ(result, keseOK);
+    EXPECT_EQ(SaveChunk(*loaded), saved);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(loaded->ComputeChecksum(), map->ComputeChecksum()) << i;
+        EXPECT_EQ(loaded->mChecksumCursor, map->mChecksumCursor) << i;
+    }
+    EXPECT_EQ(loaded->mChecksumCursor, 0u); // round to the first block again
 }
 
 TEST_F(VHMapTest, VeryOldChunksCarryTwoWordsBeforeEachTile)
@@ -96,14 +142,14 @@ TEST_F(VHMapTest, VeryOldChunksCarryTwoWordsBeforeEachTile)
     const std::vector<uint8_t> saved = SaveChunk(*map);
     // Width, height and player count, then 12 tiles of 12 bytes (elevation, one visibility word,
     // no memories), the mesh block and the three words; minor 46 puts a terrain index and another
-    // word before each tile and has no cliff word.
+    // word before each tile and has no cliff word (nor the checksum's cursor behind it).
     std::vector<uint8_t> old(saved.begin(), saved.begin() + 12);
     for (size_t tile = 0; tile < 12; ++tile) {
         old.insert(old.end(), {1, 0, 0, 0, 9, 9, 9, 9});
         old.insert(old.end(), saved.begin() + 12 + static_cast<long>(tile * 12),
                    saved.begin() + 24 + static_cast<long>(tile * 12));
     }
-    old.insert(old.end(), saved.begin() + 12 + 12 * 12, saved.end() - 4);
+    old.insert(old.end(), saved.begin() + 12 + 12 * 12, saved.end() - 8);
     unsigned long result = 1;
     const std::unique_ptr<VHMap> loaded = LoadChunk(old, 0, 46, result);
     ASSERT_EQ(result, keseOK);
@@ -115,7 +161,7 @@ TEST_F(VHMapTest, TruncatedChunksFail)
 {
     const std::unique_ptr<VHMap> map = MakeDressedMap();
     const std::vector<uint8_t> saved = SaveChunk(*map);
-    // The sizes, a tile, the mesh, and the three words at the end.
+    // The sizes, a tile, the mesh, the three words and the checksum's cursor at the end.
     const size_t cuts[] = {
         0, 6, 11, 40, saved.size() / 2, saved.size() - 9, saved.size() - 5, saved.size() - 1};
     for (const size_t cut : cuts) {
@@ -173,7 +219,7 @@ TEST_F(VHMapTest, UnknownTerrainIndicesFallBack)
     map->GetMeshTile(2, 1)->mTextureSet = kRockA; // a cliff texture on flat ground
     std::vector<uint8_t> saved = SaveChunk(*map);
     // The base terrain word (after the tiles and the mesh block) names no terrain: gDefaultTerrain.
-    const size_t base = saved.size() - 12;
+    const size_t base = saved.size() - 16;
     saved[base] = 200;
     gDefaultTerrain = kSand;
     unsigned long result = 1;

@@ -20,6 +20,10 @@ using VHSMTest::SavedBytes;
 using VHSMTest::ScenarioWorld;
 
 constexpr unsigned long kCurrentMinor = 231;
+// The cinematic's block at the chunk's end: its mark "CINE", the start time, the ending flag and
+// the end time.
+constexpr unsigned int kCinematicMark = 0x454e4943u;
+constexpr size_t kCinematicBlockBytes = 13;
 
 // A scenario with every kind of record and every field of the chunk set.
 void FillScenario(VHScenarioManager& manager)
@@ -111,6 +115,10 @@ TEST(VHScenarioManagerSaveTest, AFreshManagerSavesItsEmptyListsCountersAndTextsI
     expected.Write(zero); // dialog messages
     empty.Save(expected);
     empty.Save(expected);
+    expected.Write(kCinematicMark); // the cinematic's clock
+    expected.Write(none);
+    expected.Write(false);
+    expected.Write(none);
     unsigned long length = 0;
     expected.GetLength(length);
     std::vector<uint8_t> bytes(length);
@@ -174,6 +182,9 @@ TEST(VHScenarioManagerSaveTest, EveryCutOfTheChunkFailsAndAnEmptyChunkIsAFreshMa
     FillScenario(manager);
     const std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
     for (size_t cut = 1; cut < bytes.size(); ++cut) {
+        // Without the whole cinematic block the chunk is one of an earlier build (below).
+        if (cut == bytes.size() - kCinematicBlockBytes)
+            continue;
         VHScenarioManager damaged;
         const std::vector<uint8_t> shortened(bytes.begin(), bytes.begin() + static_cast<long>(cut));
         EXPECT_NE(LoadBytes(damaged, shortened, 0, kCurrentMinor), keseOK) << cut;
@@ -224,6 +235,61 @@ TEST(VHScenarioManagerSaveTest, AClockOrADelayBeyondWhatAGameReachesIsDamage)
         const std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
         VHScenarioManager loaded;
         EXPECT_EQ(LoadBytes(loaded, bytes, 0, kCurrentMinor), c.mLoaded);
+    }
+}
+
+// The cinematic's clock travels behind the texts: a game saved while a cinematic runs or while
+// its end is under way loads with the same start, ending flag and end time, a chunk of an earlier
+// build (without the block) loads outside any cinematic, a wrong mark is damage, and a scenario
+// starts outside any cinematic whatever its file holds.
+TEST(VHScenarioManagerSaveTest, TheCinematicsClockTravelsBehindTheTexts)
+{
+    ScenarioWorld world;
+    struct Case
+    {
+        const char* name;
+        float start;
+        bool ending;
+        float end;
+    } cases[] = {
+        {"outside a cinematic", 0.0f, false, 0.0f},
+        {"in a cinematic", 812.5f, false, 0.0f},
+        {"while it ends", 812.5f, true, 1502.25f},
+    };
+    for (const Case& test : cases) {
+        VHScenarioManager& manager = world.Manager();
+        FillScenario(manager);
+        manager.mCinematicStartTime = test.start;
+        manager.mCinematicEnding = test.ending;
+        manager.mCinematicEndTime = test.end;
+        const std::vector<uint8_t> bytes = Chunk(manager, kCurrentMinor);
+        VHScenarioManager loaded;
+        loaded.mCinematicEnding = !test.ending;
+        ASSERT_EQ(LoadBytes(loaded, bytes, 0, kCurrentMinor), keseOK) << test.name;
+        EXPECT_EQ(loaded.mCinematicStartTime, test.start) << test.name;
+        EXPECT_EQ(loaded.mCinematicEnding, test.ending) << test.name;
+        EXPECT_EQ(loaded.mCinematicEndTime, test.end) << test.name;
+        EXPECT_EQ(Chunk(loaded, kCurrentMinor), bytes) << test.name;
+
+        const std::vector<uint8_t> earlier(bytes.begin(), bytes.end() - kCinematicBlockBytes);
+        VHScenarioManager old;
+        old.mCinematicEnding = true;
+        ASSERT_EQ(LoadBytes(old, earlier, 0, kCurrentMinor), keseOK) << test.name;
+        EXPECT_FALSE(old.mCinematicEnding) << test.name;
+        EXPECT_EQ(old.mCinematicStartTime, 0.0f) << test.name;
+        EXPECT_EQ(old.mCinematicEndTime, 0.0f) << test.name;
+
+        std::vector<uint8_t> marked = bytes;
+        marked[marked.size() - kCinematicBlockBytes] ^= 0x20;
+        VHScenarioManager damaged;
+        EXPECT_NE(LoadBytes(damaged, marked, 0, kCurrentMinor), keseOK) << test.name;
+
+        LoadingScenario scenario;
+        VHScenarioManager started;
+        ASSERT_EQ(LoadBytes(started, bytes, 0, kCurrentMinor), keseOK) << test.name;
+        EXPECT_FALSE(started.mCinematicEnding) << test.name;
+        EXPECT_EQ(started.mCinematicStartTime, 0.0f) << test.name;
+        world.Manager().Reset();
     }
 }
 

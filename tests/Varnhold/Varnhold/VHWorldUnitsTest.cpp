@@ -10,6 +10,7 @@
 #include "RTSUnitColumns.h"
 #include "VHGhostUnit.h"
 #include "VHUnitTestSupport.h"
+#include "VHWorldUnitLists.h"
 
 namespace {
 
@@ -523,6 +524,50 @@ TEST_F(VHWorldUnitsTest, RebuildTakesPlacedLivingUnitsInListOrder)
     EXPECT_EQ(world.mActiveUnitsById.size(), 2u);
     part->mLinkedPart = nullptr;
     a->Release();
+}
+
+// A saved game's active list and queues come back in their saved order. An id of a unit that the
+// loaded world does not hold (one that was leaving the game when it was saved) is passed over and
+// the others keep their order; a unit named twice refuses the whole restore.
+TEST_F(VHWorldUnitsTest, TheSavedActiveListsComeBackInOrderPassingOverUnitsThatLeft)
+{
+    VHWorld& world = mWorld.mWorld;
+    VHComplexUnit* const a = At(12);
+    VHComplexUnit* const b = At(8);
+    VHComplexUnit* const c = At(10);
+    for (VHComplexUnit* const unit : {a, b, c})
+        Place(unit, nullptr);
+    world.UpdateActiveUnits();
+    const uint64_t gone = 0x02000077; // no unit of the world
+    const uint64_t ia = a->mUnitID, ib = b->mUnitID, ic = c->mUnitID;
+    struct Case
+    {
+        const char* name;
+        VHWorldActiveLists saved;
+        bool restored;
+        std::vector<VHComplexUnit*> active;
+        size_t toActivate;
+        size_t toDeactivate;
+    } cases[] = {
+        {"in the saved order", {{ic, ia, ib}, {}, {}}, true, {c, a, b}, 0, 0},
+        {"a unit that left is passed over", {{ic, gone, ia, ib}, {}, {}}, true, {c, a, b}, 0, 0},
+        {"first and last too", {{gone, ib, ic, ia, gone + 1}, {}, {}}, true, {b, c, a}, 0, 0},
+        {"and in the queues", {{ia, ib}, {gone, ic}, {gone, ib}}, true, {a, b}, 1, 1},
+        {"a unit named twice refuses it", {{ib, ia, ib}, {}, {}}, false, {a, c}, 0, 0},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(VHRestoreWorldActiveLists(world, test.saved), test.restored) << test.name;
+        EXPECT_EQ(std::vector<VHComplexUnit*>(world.mActiveUnits.begin(), world.mActiveUnits.end()),
+                  test.active)
+            << test.name;
+        EXPECT_EQ(world.mActiveUnitsById.size(), test.active.size()) << test.name;
+        EXPECT_EQ(world.mUnitsToActivate.size(), test.toActivate) << test.name;
+        EXPECT_EQ(world.mUnitsToDeactivate.size(), test.toDeactivate) << test.name;
+        // Saved again, the lists are the restored ones: the next save writes what this one read.
+        const VHWorldActiveLists again = VHWorldActiveListsOf(world);
+        EXPECT_EQ(again.mActive.size(), test.active.size()) << test.name;
+        world.UpdateActiveUnits();
+    }
 }
 
 TEST_F(VHWorldUnitsTest, ResourceUsersAndQueuedMarkers)

@@ -1846,10 +1846,9 @@ saveload)
         shift
     fi
     saved="${1:-60}" ticks="${2:-120}"
-    # Flags 0x79: without the rolling map block (0x4), whose cursor the save does not hold, and
-    # without the motion block (0x2), which counts the units' membership of the active groups
-    # their orders made: the save holds no active groups, so a loaded unit has none.
-    flags=79
+    # Every checksum flag (0x3ff), the units' motion (0x2) and the map's rolling block (0x4, whose
+    # cursor the save keeps) among them.
+    flags=3ff
     rm -rf "$folder"
     make_root "$folder/save"
     if [ "$mods" = mods ]; then
@@ -1912,7 +1911,7 @@ saveload)
     ;;
 modreload)
     program="$1" generator="$2" folder="$3"
-    saved=300 reload=406 ticks=600 flags=79
+    saved=300 reload=406 ticks=600 flags=3ff
     make_root "$folder"
     "$generator" --property-mods "$folder/root" >/dev/null || fail "the generator wrote no property mod"
     saving_run "$folder" "$folder/root/demo-reload.replay" $saved $ticks 300
@@ -2138,7 +2137,7 @@ scriptsave)
     # computer player from -randommap: the computer player trains at its town centre; the game
     # saved at tick $saved and loaded in a new process keeps every tile and plays on alike.
     program="$1" generator="$2" folder="$3"
-    saved=100 ticks=300 flags=79
+    saved=100 ticks=300 flags=3ff
     rm -rf "$folder"
     make_root "$folder/save"
     "$generator" --random-maps "$folder/save/root" >/dev/null || fail "the generator did not add the scripts"
@@ -3239,9 +3238,8 @@ selector)
     # soldiers on its way to player 1's town within a few seconds; the save falls while it fights
     # them.
     ticks=700 saved=100
-    # Without the rolling map block and the motion block, which the save does not hold (as in
-    # saveload).
-    flags=79
+    # Every checksum flag (as in saveload).
+    flags=3ff
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
@@ -3296,9 +3294,8 @@ walls)
     # minute in, its builders walk to it and raise it, and the gate follows a little after two
     # minutes. The save falls while the wall's pieces are being raised.
     ticks=3000 saved=1600
-    # Without the rolling map block and the motion block, which the save does not hold (as in
-    # saveload).
-    flags=79
+    # Every checksum flag (as in saveload).
+    flags=3ff
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
@@ -3923,7 +3920,7 @@ twoislandssave)
     # channel aboard its ship, loaded in a new process with -loadgame: the loaded game plays on
     # alike to tick $ticks, and there too the army is put ashore on player 1's island.
     program="$1" generator="$2" folder="$3"
-    saved=600 ticks=1000 flags=79
+    saved=600 ticks=1000 flags=3ff
     rm -rf "$folder"
     make_root "$folder/save"
     "$generator" --two-islands "$folder/save/root" >/dev/null ||
@@ -8188,10 +8185,9 @@ e2escenario)
         { cat "$folder/root/ScenarioTriggers.txt" >&2; fail "the report does not name both triggers"; }
     # Play and sync: the made scenario loaded headless (-loadgame), each run in a new process on
     # its own copy of the editor's root, plays past the first trigger's time: once without mods,
-    # and twice with TestMod, the first saving at tick 230, with equal sync logs. Flags 0x79 as
-    # the saved-game tests: the save holds neither the rolling map block's cursor nor the
-    # orders' active groups.
-    flags=79
+    # and twice with TestMod, the first saving at tick 230, with equal sync logs. Every checksum
+    # flag, as the saved-game tests.
+    flags=3ff
     load_in_new_process "$folder/root" "$base/plain" "$made" e2e 330 VH_TEST_SYNC_FLAGS=$flags
     "$generator" --test-mod "$folder/root" >/dev/null || fail "the generator wrote no TestMod"
     load_in_new_process "$folder/root" "$base/save" "$made" e2e 330 VH_TEST_SYNC_FLAGS=$flags \
