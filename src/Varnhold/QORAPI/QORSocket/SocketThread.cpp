@@ -39,18 +39,29 @@ SocketThreadSimple::~SocketThreadSimple()
     PurgeOps();
 }
 
+namespace {
+
+bool ByAddress(const SmartPtr<SocketOp>& entry, const SocketOp* op)
+{
+    return entry.get() < op;
+}
+
+} // namespace
+
 void SocketThreadSimple::AddSocketOp(SocketOp* op)
 {
     AutoCrit lock(mLock);
-    mOps.insert(SmartPtr<SocketOp>(op));
+    const auto place = std::lower_bound(mOps.begin(), mOps.end(), op, &ByAddress);
+    if (place == mOps.end() || place->get() != op)
+        mOps.insert(place, SmartPtr<SocketOp>(op));
     op->SetInSocketThread(true);
 }
 
 void SocketThreadSimple::RemoveSocketOp(SocketOp* op)
 {
     AutoCrit lock(mLock);
-    const auto found = mOps.find(SmartPtr<SocketOp>(op));
-    if (found == mOps.end())
+    const auto found = std::lower_bound(mOps.begin(), mOps.end(), op, &ByAddress);
+    if (found == mOps.end() || found->get() != op)
         return;
     op->SetInSocketThread(false);
     // The set's reference may be the op's last; it goes after the erase.
@@ -62,15 +73,21 @@ void SocketThreadSimple::Pump(unsigned long ms)
 {
     {
         AutoCrit lock(mLock);
-        for (auto entry = mOps.begin(); entry != mOps.end();) {
-            SocketOp* const op = entry->get();
-            if (DoOp(op)) {
-                op->SetInSocketThread(false);
-                const SmartPtr<SocketOp> hold = *entry;
-                entry = mOps.erase(entry);
-            } else {
-                ++entry;
+        // Ops that are no longer pending leave the set after the walk, in one compaction.
+        bool anyDone = false;
+        for (size_t i = 0; i < mOps.size(); ++i)
+            anyDone = DoOp(mOps[i].get()) || anyDone;
+        if (anyDone) {
+            auto keep = mOps.begin();
+            for (auto entry = mOps.begin(); entry != mOps.end(); ++entry) {
+                if ((*entry)->GetStatus() == QS_Pending) {
+                    *keep++ = std::move(*entry);
+                } else {
+                    (*entry)->SetInSocketThread(false);
+                    *entry = nullptr;
+                }
             }
+            mOps.erase(keep, mOps.end());
         }
     }
     if (ms != 0)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <vector>
 
 #include "AsyncSocket.h"
 #include "CriticalSection.h"
@@ -60,7 +60,9 @@ protected:
     void ThreadFunc() override;
 
 private:
-    std::set<SmartPtr<SocketOp>> mOps;
+    // Ordered by the ops' addresses, each op at most once; contiguous, so that a pass over many
+    // waiting ops walks memory in order.
+    std::vector<SmartPtr<SocketOp>> mOps;
 };
 
 } // namespace QORAPI
