@@ -208,8 +208,7 @@ bool LobbyServer::Open(std::string& error)
             service->mListener = service->mDatagram = kPlatInvalidSocket;
             if (service->mPort != 0) {
                 error = std::string(service->mService->Name()) + ": cannot bind datagrams on " +
-                        std::to_string(service->mPort) + " (" + std::to_string(datagramError) +
-                        ")";
+                        std::to_string(service->mPort) + " (" + std::to_string(datagramError) + ")";
                 return false;
             }
         }
@@ -268,8 +267,8 @@ void LobbyServer::Accept(size_t serviceIndex)
             return;
         PlatSocketSetNonBlocking(socket, 1);
         PlatSocketSetNoDelay(socket, 1);
-        mConnections.push_back(std::make_unique<Connection>(serviceIndex, socket,
-                                                            service.mService->FieldSize()));
+        mConnections.push_back(
+            std::make_unique<Connection>(serviceIndex, socket, service.mService->FieldSize()));
     }
 }
 
@@ -352,8 +351,7 @@ void LobbyServer::ReceiveDatagram(size_t serviceIndex)
         if (got < 0)
             return;
         const Bytes datagram(area, area + got);
-        const FaultRule* const fault =
-            FindFault(service.mService->Name(), MessageType(datagram));
+        const FaultRule* const fault = FindFault(service.mService->Name(), MessageType(datagram));
         Bytes answer;
         bool answers = false;
         if (fault == nullptr || fault->mKind == FaultKind::CloseAfter) {

@@ -241,6 +241,7 @@ TEST_F(PlatFileTest, HandlesReadWriteSeekAndTruncate)
 
 TEST_F(PlatFileTest, SetWriteTimeSetsBothTimesOfAGamePath)
 {
+    mTree.Folder("Data");
     mTree.File("Data/got.bin", "x");
     ASSERT_EQ(PlatPathSetWriteTime("C:\\data\\GOT.BIN", 1234567890), 1);
     struct stat status

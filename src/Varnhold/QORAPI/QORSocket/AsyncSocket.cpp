@@ -132,8 +132,7 @@ QORStatus AsyncSocket::Open()
     mOpened = true;
     if (mType != SocketType_TCP && mType != SocketType_UDP)
         return QS_AsyncSocket_InvalidSocket;
-    mDescriptor =
-        PlatSocketOpen(mType == SocketType_TCP ? kPlatSocketStream : kPlatSocketDatagram);
+    mDescriptor = PlatSocketOpen(mType == SocketType_TCP ? kPlatSocketStream : kPlatSocketDatagram);
     if (mDescriptor == kPlatInvalidSocket)
         return PlatformError();
     mLastError = QS_None;
@@ -197,17 +196,22 @@ QORStatus AsyncSocket::Accept(SmartPtr<AsyncSocket>& out)
         return status == QS_TimedOut ? QS_AsyncSocket_InvalidSocket : status;
     }
     SmartPtr<AsyncSocket> socket(Duplicate());
-    {
-        AutoCrit other(socket->mLock);
-        socket->mDescriptor = accepted;
-        socket->mDestination = IPAddr(peer);
-        socket->mOpened = true;
-        socket->mConnected = true;
-        socket->mLastError = QS_None;
-    }
-    NetStats::Add(NetStats::mNumOpenSockets, 1);
+    socket->Adopt(accepted, IPAddr(peer));
     out = socket;
     return QS_Success;
+}
+
+void AsyncSocket::Adopt(PlatSocket descriptor, const IPAddr& peer)
+{
+    AutoCrit lock(mLock);
+    ClosePrv();
+    PlatSocketSetNonBlocking(descriptor, 1);
+    mDescriptor = descriptor;
+    mDestination = peer;
+    mOpened = true;
+    mConnected = true;
+    mLastError = QS_None;
+    NetStats::Add(NetStats::mNumOpenSockets, 1);
 }
 
 QORStatus AsyncSocket::Fn2B0E60(const IPAddr& address)

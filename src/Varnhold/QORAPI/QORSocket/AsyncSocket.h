@@ -113,6 +113,9 @@ protected:
 
     // The closing steps without hooks and without the lock (the caller holds it).
     void ClosePrv();
+    // Takes over a connected descriptor (an accepted connection): open and connected, the peer as
+    // destination; the descriptor is made non-blocking.
+    void Adopt(PlatSocket descriptor, const IPAddr& peer);
     // A failed platform call: would block and in progress give QS_TimedOut; any other error is
     // recorded and returned.
     QORStatus PlatformError();

@@ -79,8 +79,8 @@ void QueueSocket::QueueOpFast(SocketOp* op, unsigned timeout)
     }
     const SmartPtr<SocketOp> hold(op);
     op->SetSocket(this);
-    const SmartPtr<AsyncOpCompletion> own = op->GetCompletion() ? op->GetCompletion()
-                                                                : mQueueCompletion;
+    const SmartPtr<AsyncOpCompletion> own =
+        op->GetCompletion() ? op->GetCompletion() : mQueueCompletion;
     op->SetCompletion(SmartPtr<AsyncOpCompletion>(new QueueOpFastCompletion(this, own)));
     op->RunAsync(timeout);
     if (op->GetStatus() == QS_Pending) {
@@ -214,7 +214,8 @@ void QueueSocket::OpCallback(AsyncOp* op)
                 willClose = true;
         }
     } else {
-        if (const auto* fast = dynamic_cast<const QueueOpFastCompletion*>(op->GetCompletion().get()))
+        if (const auto* fast =
+                dynamic_cast<const QueueOpFastCompletion*>(op->GetCompletion().get()))
             completion = fast->mWrapped;
         willClose = mustClose;
     }

@@ -263,10 +263,9 @@ QORStatus RecvMsgOp::BodyStart()
     else if (headerSize == 2)
         value = header[0] | (header[1] << 8);
     else if (headerSize == 4)
-        value = static_cast<int32_t>(static_cast<uint32_t>(header[0]) |
-                                     (static_cast<uint32_t>(header[1]) << 8) |
-                                     (static_cast<uint32_t>(header[2]) << 16) |
-                                     (static_cast<uint32_t>(header[3]) << 24));
+        value = static_cast<int32_t>(
+            static_cast<uint32_t>(header[0]) | (static_cast<uint32_t>(header[1]) << 8) |
+            (static_cast<uint32_t>(header[2]) << 16) | (static_cast<uint32_t>(header[3]) << 24));
     else
         return QS_RecvMsg_InvalidMessageLength;
     if (headerSize == 2 && value == 0xFFFF) {

@@ -41,7 +41,8 @@ protected:
 class SendBytesToOp : public SocketOp
 {
 public:
-    SendBytesToOp(const ByteBuffer* bytes, const IPAddr& destination, AsyncSocket* socket = nullptr);
+    SendBytesToOp(const ByteBuffer* bytes, const IPAddr& destination,
+                  AsyncSocket* socket = nullptr);
     QORStatus Continue() override;
 
 protected:

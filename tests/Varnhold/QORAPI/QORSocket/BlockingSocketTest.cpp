@@ -20,7 +20,11 @@ TEST(BlockingSocketTest, EachCallRunsOneOpInTheCallersThread)
     // One attempt with a time-out of 0; the output keeps its value.
     EXPECT_EQ(client->RecvMsg(out, 0), QS_TimedOut);
     EXPECT_EQ(Text(out), "old");
-    peer->Send("\x08\x00\x00\x00" "body" "line\r\n" "xyz", 4 + 4 + 6 + 3, nullptr);
+    peer->Send("\x08\x00\x00\x00"
+               "body"
+               "line\r\n"
+               "xyz",
+               4 + 4 + 6 + 3, nullptr);
     EXPECT_EQ(client->RecvMsg(out, kLongWaitMs), QS_Success);
     EXPECT_EQ(Text(out), "body");
     EXPECT_EQ(client->RecvCRMsg(out, kLongWaitMs), QS_Success);

@@ -83,8 +83,8 @@ struct TcpPair
         while (done < bytes.size()) {
             mPeer->WaitForWrite(kLongWaitMs);
             int sent = 0;
-            const QORAPI::QORStatus status = mPeer->Send(
-                bytes.data() + done, static_cast<int>(bytes.size() - done), &sent);
+            const QORAPI::QORStatus status =
+                mPeer->Send(bytes.data() + done, static_cast<int>(bytes.size() - done), &sent);
             ASSERT_TRUE(status == QORAPI::QS_Success || status == QORAPI::QS_TimedOut) << status;
             done += static_cast<size_t>(sent > 0 ? sent : 0);
         }

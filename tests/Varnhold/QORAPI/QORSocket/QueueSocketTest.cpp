@@ -113,7 +113,8 @@ TEST(QueueSocketTest, AQueuedCloseWithATimeLimitKillsAHangingOp)
     threadless.mCore.Pump(0, 0);
     EXPECT_TRUE(log.empty());
     clock.Advance(1);
-    EXPECT_TRUE(PumpUntil(threadless.mCore, [&] { return log.size() == 2; }, 0));
+    EXPECT_TRUE(PumpUntil(
+        threadless.mCore, [&] { return log.size() == 2; }, 0));
     EXPECT_EQ(log, (Log{Entry("hanging", QS_Killed), Entry("close", QS_Killed)}));
     EXPECT_FALSE(pair.mClient->IsValid());
 }
@@ -140,8 +141,9 @@ TEST(QueueSocketTest, TheOwnersCloseOrKillEndsTheOpsWithoutACloseReport)
         // A closed socket keeps its completions for reuse; a killed one has none.
         log.clear();
         pair.mClient->QueueOp(new RecvBytesOp(10), -1);
-        EXPECT_TRUE(PumpUntil(threadless.mCore, [&] { return pair.mClient->GetQueueLength() == 0 &&
-                                                              !pair.mClient->IsValid(); }));
+        EXPECT_TRUE(PumpUntil(threadless.mCore, [&] {
+            return pair.mClient->GetQueueLength() == 0 && !pair.mClient->IsValid();
+        }));
         threadless.mCore.Pump(0, 0);
         EXPECT_EQ(log, kill ? Log{} : Log{Entry("close", QS_AsyncSocket_InvalidSocket)});
     }

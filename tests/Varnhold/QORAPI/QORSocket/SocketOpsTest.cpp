@@ -124,8 +124,7 @@ TEST(SocketOpsTest, ReceivingIntoAFileReportsProgressAndSetsTheFileTime)
         const std::string bytes(60, static_cast<char>('0' + chunk));
         all += bytes;
         pair.PeerSend(bytes);
-        EXPECT_TRUE(PumpUntil(threadless.mCore,
-                              [&] { return op->GetReceived() == 60u * chunk; }));
+        EXPECT_TRUE(PumpUntil(threadless.mCore, [&] { return op->GetReceived() == 60u * chunk; }));
         threadless.mCore.Pump(0, 0);
     }
     // Reports after the 2nd, 4th and 6th chunk; after the 5th the count is exactly the step.

@@ -106,8 +106,8 @@ TEST(UDPManagerTest, UnclaimedDatagramsReachTheDefaultCompletionOnlyWithAutoRece
     f.mManager->SetAutoRecv(true);
     // The first datagram arrives before auto-receive only when the socket thread ran; pump it.
     ASSERT_EQ(f.mPeer->SendTo("kept", 4, f.mManagerAddress), QS_Success);
-    EXPECT_TRUE(PumpUntil(f.mThreadless.mCore, [&] { return !caught.empty() &&
-                                                           caught.back().rfind("kept", 0) == 0; }));
+    EXPECT_TRUE(PumpUntil(f.mThreadless.mCore,
+                          [&] { return !caught.empty() && caught.back().rfind("kept", 0) == 0; }));
     EXPECT_EQ(caught.back(), "kept@" + std::to_string(f.mPeerAddress.GetPort()));
 }
 
