@@ -179,39 +179,36 @@ void UDPManager::Dispatch(const ConstSmartPtr<ByteBuffer>& datagram, const IPAdd
     if (datagram)
         reader.SetData(datagram->data(), datagram->length());
 
+    // Offers the datagram to the registrations from first to last; true once one took it.
+    const auto offer = [&](auto first, auto last, auto opOf, bool setSender) {
+        for (auto entry = first; entry != last;) {
+            const SmartPtr<UDPManagerRecvOp> op = opOf(entry);
+            const auto current = entry++;
+            if (op->GetStatus() != QS_Pending) {
+                Erase(current);
+                continue;
+            }
+            const QORStatus result = Check(*op, reader);
+            if (PassesOn(result))
+                continue;
+            if (setSender)
+                op->mAddress = sender;
+            op->mMessage = datagram;
+            Erase(current);
+            op->Finish(result);
+            return true;
+        }
+        return false;
+    };
     const auto range = mPerSenderOps.equal_range(sender);
-    for (PerSenderMap::iterator entry = range.first; entry != range.second;) {
-        const SmartPtr<UDPManagerRecvOp> op = entry->second;
-        const PerSenderMap::iterator current = entry++;
-        if (op->GetStatus() != QS_Pending) {
-            Erase(current);
-            continue;
-        }
-        const QORStatus result = Check(*op, reader);
-        if (PassesOn(result))
-            continue;
-        op->mMessage = datagram;
-        Erase(current);
-        op->Finish(result);
+    if (offer(
+            range.first, range.second, [](PerSenderMap::iterator entry) { return entry->second; },
+            false))
         return;
-    }
-
-    for (AnySenderList::iterator entry = mAnySenderOps.begin(); entry != mAnySenderOps.end();) {
-        const SmartPtr<UDPManagerRecvOp> op = *entry;
-        const AnySenderList::iterator current = entry++;
-        if (op->GetStatus() != QS_Pending) {
-            Erase(current);
-            continue;
-        }
-        const QORStatus result = Check(*op, reader);
-        if (PassesOn(result))
-            continue;
-        op->mAddress = sender;
-        op->mMessage = datagram;
-        Erase(current);
-        op->Finish(result);
+    if (offer(
+            mAnySenderOps.begin(), mAnySenderOps.end(),
+            [](AnySenderList::iterator entry) { return *entry; }, true))
         return;
-    }
 
     if (mAutoRecvOp) {
         const SmartPtr<UDPManagerRecvOp> op = mAutoRecvOp;
