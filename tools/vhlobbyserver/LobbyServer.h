@@ -4,6 +4,7 @@
 // answer), answer with given bytes, or refuse (close at once).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -108,7 +109,7 @@ private:
     int mWakeRead = -1;
     int mWakeWrite = -1;
     int mInput = -1;
-    volatile bool mStopped = false;
+    std::atomic<bool> mStopped{false};
 };
 
 } // namespace VHLobby
