@@ -505,6 +505,19 @@ int PlatFileGetWriteTime(PlatFile* const file, uint64_t* const time)
     return 1;
 }
 
+int PlatPathSetWriteTime(const char* const path, const int64_t seconds)
+{
+    std::string native;
+    if (!PlatPosix::ResolvePath(path, native))
+        return 0;
+    timespec times[2] = {};
+    times[0].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    if (utimensat(AT_FDCWD, native.c_str(), times, 0) != 0)
+        return FailPath(native);
+    return 1;
+}
+
 PlatFileMapping* PlatFileMap(PlatFile* const file, const void** const address)
 {
     if (file == nullptr) {

@@ -76,6 +76,9 @@ uint32_t PlatFileSeek(PlatFile* file, int32_t offset, int origin);
 int PlatFileTruncate(PlatFile* file);
 // 100-nanosecond units since 1601-01-01 00:00 UTC.
 int PlatFileGetWriteTime(PlatFile* file, uint64_t* time);
+// Sets a file's access and modification times to seconds since 1970 (UTC); 1, or 0 with the
+// last error set.
+int PlatPathSetWriteTime(const char* path, int64_t seconds);
 // Maps the whole file read-only; valid until PlatFileUnmap, independent of the handle.
 PlatFileMapping* PlatFileMap(PlatFile* file, const void** address);
 void PlatFileUnmap(PlatFileMapping* mapping, const void* address);

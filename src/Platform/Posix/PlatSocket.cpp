@@ -17,6 +17,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -497,12 +498,29 @@ int32_t PlatSocketSendTo(PlatSocket socket, const void* bytes, int32_t length,
 int32_t PlatSocketRecvFrom(PlatSocket socket, void* buffer, int32_t size, PlatSockAddrIn* address)
 {
     sockaddr_in peer = {};
-    socklen_t length = sizeof(peer);
     ssize_t received = 0;
+    bool cut = false;
+#ifdef __APPLE__
+    // macOS has no MSG_TRUNC for recvfrom: recvmsg reports a cut datagram in its flags.
+    iovec area = {buffer, size > 0 ? static_cast<size_t>(size) : 0};
+    msghdr message = {};
+    message.msg_name = &peer;
+    message.msg_namelen = sizeof(peer);
+    message.msg_iov = &area;
+    message.msg_iovlen = 1;
     do {
-        received = ::recvfrom(Fd(socket), buffer, size > 0 ? static_cast<size_t>(size) : 0, 0,
-                              reinterpret_cast<sockaddr*>(&peer), &length);
+        received = ::recvmsg(Fd(socket), &message, 0);
     } while (received < 0 && errno == EINTR);
+    cut = received >= 0 && (message.msg_flags & MSG_TRUNC) != 0;
+#else
+    // With MSG_TRUNC Linux returns the datagram's whole length, so a cut one shows.
+    socklen_t length = sizeof(peer);
+    do {
+        received = ::recvfrom(Fd(socket), buffer, size > 0 ? static_cast<size_t>(size) : 0,
+                              MSG_TRUNC, reinterpret_cast<sockaddr*>(&peer), &length);
+    } while (received < 0 && errno == EINTR);
+    cut = received > static_cast<ssize_t>(size > 0 ? size : 0);
+#endif
     const int error = errno;
     PlatSocketPoll::Rearm(Fd(socket));
     if (received < 0) {
@@ -510,6 +528,12 @@ int32_t PlatSocketRecvFrom(PlatSocket socket, void* buffer, int32_t size, PlatSo
         return -1;
     }
     FromSystem(peer, address);
+    if (cut) {
+        // The datagram did not fit: its first size bytes are in the buffer, as Windows sockets
+        // leave them, and the call fails with WSAEMSGSIZE.
+        PlatSocketError::Set(kPlatWSAEMSGSIZE);
+        return -1;
+    }
     return static_cast<int32_t>(received);
 }
 

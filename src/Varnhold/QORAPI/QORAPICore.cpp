@@ -6,6 +6,7 @@
 #include "PlatFile.h"
 #include "PlatPath.h"
 #include "QORClock.h"
+#include "SocketThread.h"
 
 namespace QORAPI {
 
@@ -22,11 +23,27 @@ const char* const kVersionFileName = "_qorapiversion.txt";
 QORAPICore::QORAPICore() : mVersion(kVersionText), mPumpThread(*this)
 {
     mInstance = this;
+    AsyncSocket::StartWinsock();
+}
+
+void QORAPICore::Init()
+{
+    mVersion = kVersionText;
+    mInstance = this;
+    mStarted = false;
+    mDoSocketAndTimerThreads = true;
+    mDoPumpThread = false;
+    delete mSocketThread;
+    mSocketThread = nullptr;
+    AsyncSocket::StartWinsock();
 }
 
 QORAPICore::~QORAPICore()
 {
     Shutdown();
+    delete mSocketThread;
+    mSocketThread = nullptr;
+    AsyncSocket::StopWinsock();
     QORAPICore* expected = this;
     mInstance.compare_exchange_strong(expected, nullptr);
 }
@@ -43,8 +60,14 @@ void QORAPICore::Startup()
         return;
     mStarted = true;
     WriteVersion();
-    if (mDoSocketAndTimerThreads)
+    if (mSocketThread == nullptr)
+        mSocketThread = new SocketThreadSimple;
+    mSocketThread->SetPumpedByCore(!mDoSocketAndTimerThreads);
+    if (mDoSocketAndTimerThreads) {
+        if (mSocketThread->NeedThread())
+            mSocketThread->Start();
         mTimerThread.Start();
+    }
     if (mDoPumpThread)
         mPumpThread.Start();
 }
@@ -54,11 +77,18 @@ void QORAPICore::Shutdown()
     if (!mStarted)
         return;
     mStarted = false;
+    // Every thread is signalled before any is waited for, so they stop in parallel.
     mPumpThread.Stop(false);
     mTimerThread.Stop(false);
+    if (mSocketThread != nullptr)
+        mSocketThread->Stop(false);
     mPumpThread.WaitForStop();
     mTimerThread.WaitForStop();
+    if (mSocketThread != nullptr)
+        mSocketThread->WaitForStop();
     mTimerThread.PurgeOps();
+    if (mSocketThread != nullptr)
+        mSocketThread->PurgeOps();
     mOpContainer.PurgeOps();
 }
 
@@ -69,13 +99,13 @@ void QORAPICore::Pump(uint32_t wait, int32_t count)
     do {
         uint32_t remaining = wait - elapsed;
         if (!mDoSocketAndTimerThreads) {
-            // Without threads the caller's pump runs the time-outs; until the socket layer takes
-            // a pass here, the container's wait for a first op stands in for its wait, bounded
-            // by the next due time.
-            mTimerThread.Pump();
+            // Without threads the caller's pump makes the socket pass, waiting there at most
+            // until the next time-out is due, and then runs the time-outs.
             const uint32_t timerWait = mTimerThread.GetWaitTime();
-            if (timerWait < remaining)
-                remaining = timerWait;
+            if (mSocketThread != nullptr)
+                mSocketThread->Pump(timerWait < remaining ? timerWait : remaining);
+            mTimerThread.Pump();
+            remaining = 0;
         }
         mOpContainer.Pump(remaining, count);
         elapsed = QORClockElapsed(start);
@@ -108,6 +138,23 @@ void QORAPICore::RemoveTimerOp(AsyncOp* op)
     QORAPICore* const core = mInstance.load();
     if (core != nullptr)
         core->mTimerThread.RemoveTimerOp(op);
+}
+
+void QORAPICore::AddToSocketThread(SocketOp* op)
+{
+    QORAPICore* const core = mInstance.load();
+    if (core == nullptr || !core->mStarted || core->mSocketThread == nullptr) {
+        op->Kill(true);
+        return;
+    }
+    core->mSocketThread->AddSocketOp(op);
+}
+
+void QORAPICore::RemoveFromSocketThread(SocketOp* op)
+{
+    QORAPICore* const core = mInstance.load();
+    if (core != nullptr && core->mSocketThread != nullptr)
+        core->mSocketThread->RemoveSocketOp(op);
 }
 
 const std::string& QORAPICore::GetDefaultFileDirectory()
@@ -159,6 +206,16 @@ void QORAPICoreEx::SetDoSocketAndTimerThreads(bool on)
 {
     if (!mStarted)
         mDoSocketAndTimerThreads = on;
+}
+
+void QORAPICoreEx::SetSocketThread(SocketThread* socketThread)
+{
+    if (mStarted) {
+        delete socketThread;
+        return;
+    }
+    delete mSocketThread;
+    mSocketThread = socketThread;
 }
 
 void QORAPICoreEx::SetDefaultFileDirectory(const std::string& folder)

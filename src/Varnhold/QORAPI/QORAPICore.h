@@ -1,7 +1,8 @@
 // The one object that makes the online-service library run: its op container, in which
-// asynchronous operations start and complete, its timer thread, and an optional pump thread.
-// Operations reach it only through the static routing functions. A core whose socket and timer
-// threads are disabled is driven by its caller's Pump, which then also runs the time-outs.
+// asynchronous operations start and complete, its timer thread, its socket thread, and an optional
+// pump thread. Operations reach it only through the static routing functions. A core whose socket
+// and timer threads are disabled is driven by its caller's Pump, which then also runs the
+// time-outs and the socket passes.
 #pragma once
 
 #include <atomic>
@@ -14,6 +15,9 @@
 
 namespace QORAPI {
 
+class SocketOp;
+class SocketThread;
+
 class QORAPICore
 {
 public:
@@ -22,10 +26,13 @@ public:
     QORAPICore(const QORAPICore&) = delete;
     QORAPICore& operator=(const QORAPICore&) = delete;
 
+    // Repeats the constructor's settings (version text, instance, flags, no socket thread, the
+    // socket layer's start).
+    void Init();
     virtual void Startup();
     virtual void Shutdown();
     // Repeats until wait milliseconds have passed (once for wait 0): with the threads disabled,
-    // the time-outs on this thread, then the op container with the time that remains and count.
+    // a socket pass and the time-outs on this thread, then the op container with count.
     void Pump(uint32_t wait, int32_t count);
 
     static bool IsStarted();
@@ -35,12 +42,15 @@ public:
     static void QueueOp(AsyncOp* op);
     static void AddTimerOp(AsyncOp* op, uint64_t timeout);
     static void RemoveTimerOp(AsyncOp* op);
+    static void AddToSocketThread(SocketOp* op);
+    static void RemoveFromSocketThread(SocketOp* op);
 
     // The folder of the library's files: the one set, else the data root (ending in "\").
     static const std::string& GetDefaultFileDirectory();
 
     AsyncOpContainer& GetOpContainer() { return mOpContainer; }
     TimerThread& GetTimerThread() { return mTimerThread; }
+    SocketThread* GetSocketThread() { return mSocketThread; }
     const std::string& GetVersion() const { return mVersion; }
 
 protected:
@@ -60,6 +70,7 @@ protected:
 
     AsyncOpContainer mOpContainer;
     TimerThread mTimerThread;
+    SocketThread* mSocketThread = nullptr;
     std::atomic<bool> mStarted{false};
     bool mDoSocketAndTimerThreads = true;
     bool mDoPumpThread = false;
@@ -77,6 +88,9 @@ class QORAPICoreEx : public QORAPICore
 public:
     void SetDoPumpThread(bool on);
     void SetDoSocketAndTimerThreads(bool on);
+    // The core takes the socket thread over (null: Startup makes the default one); once started
+    // the given one is deleted and the running one stays.
+    void SetSocketThread(SocketThread* socketThread);
     // Stores the folder and appends "/" unless it is empty or ends with "/" or "\".
     void SetDefaultFileDirectory(const std::string& folder);
 };

@@ -239,6 +239,20 @@ TEST_F(PlatFileTest, HandlesReadWriteSeekAndTruncate)
     EXPECT_EQ(PlatFileRead(nullptr, buffer, 1, &count), 0);
 }
 
+TEST_F(PlatFileTest, SetWriteTimeSetsBothTimesOfAGamePath)
+{
+    mTree.Folder("Data");
+    mTree.File("Data/got.bin", "x");
+    ASSERT_EQ(PlatPathSetWriteTime("C:\\data\\GOT.BIN", 1234567890), 1);
+    struct stat status
+    {};
+    ASSERT_EQ(stat(mTree.Path("Data/got.bin").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtime, 1234567890);
+    EXPECT_EQ(status.st_atime, 1234567890);
+    EXPECT_EQ(PlatPathSetWriteTime("C:\\data\\missing.bin", 1), 0);
+    EXPECT_EQ(PlatGetLastError(), 2u);
+}
+
 TEST_F(PlatFileTest, OpeningNeverCreatesAndTellsMissingFilesFromMissingFolders)
 {
     mTree.Folder("Data");

@@ -264,6 +264,30 @@ TEST(PlatSocket, DatagramsCarryTheSendersAddress)
     PlatSocketClose(sender);
 }
 
+TEST(PlatSocket, ADatagramCutByASmallBufferFailsWith10040)
+{
+    const PlatSocket receiver = PlatSocketOpen(kPlatSocketDatagram);
+    const PlatSocket sender = PlatSocketOpen(kPlatSocketDatagram);
+    const PlatSockAddrIn any = Loopback();
+    ASSERT_EQ(1, PlatSocketBind(receiver, &any));
+    PlatSockAddrIn target = {};
+    ASSERT_EQ(1, PlatSocketGetName(receiver, &target));
+    ASSERT_EQ(10, PlatSocketSendTo(sender, "0123456789", 10, &target));
+    ASSERT_EQ(3, PlatSocketSendTo(sender, "abc", 3, &target));
+    ASSERT_EQ(kPlatSocketWaitRead, PlatSocketWait(receiver, kPlatSocketWaitRead, kLongWaitMs));
+    char buffer[4] = {};
+    PlatSockAddrIn from = {};
+    EXPECT_EQ(-1, PlatSocketRecvFrom(receiver, buffer, sizeof(buffer), &from));
+    EXPECT_EQ(kPlatWSAEMSGSIZE, PlatSocketLastError());
+    // The cut datagram's first bytes are there and it is gone; the next one passes whole.
+    EXPECT_EQ(0, std::memcmp(buffer, "0123", 4));
+    ASSERT_EQ(kPlatSocketWaitRead, PlatSocketWait(receiver, kPlatSocketWaitRead, kLongWaitMs));
+    EXPECT_EQ(3, PlatSocketRecvFrom(receiver, buffer, sizeof(buffer), &from));
+    EXPECT_EQ(0, std::memcmp(buffer, "abc", 3));
+    PlatSocketClose(receiver);
+    PlatSocketClose(sender);
+}
+
 TEST(PlatSocket, OptionsCanBeSetAndRead)
 {
     const PlatSocket socket = PlatSocketOpen(kPlatSocketStream);

@@ -1,0 +1,115 @@
+// The project's loopback lobby server: services, each on a TCP listener and a UDP socket of one
+// port on 127.0.0.1, served by one poll loop over plain platform sockets. A fault script changes
+// what a service does with a given message: close after a number of reply bytes, stall (never
+// answer), answer with given bytes, or refuse (close at once).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LobbyFrame.h"
+#include "PlatSocket.h"
+
+namespace VHLobby {
+
+class LobbyService
+{
+public:
+    virtual ~LobbyService() = default;
+    virtual const char* Name() const = 0;
+    virtual int FieldSize() const { return 4; }
+    // The reply bodies to one message (none: no answer).
+    virtual void OnMessage(const Bytes& body, std::vector<Bytes>& replies) = 0;
+    // The answer to one datagram; false: none.
+    virtual bool OnDatagram(const Bytes& datagram, Bytes& answer) = 0;
+};
+
+// Service 1: TCP ping 03 01 05 answered by 03 01 06, no-op 03 01 07 ignored, UDP datagrams (a
+// ping's nonce) echoed to their sender.
+class CommonService : public LobbyService
+{
+public:
+    const char* Name() const override { return "common"; }
+    void OnMessage(const Bytes& body, std::vector<Bytes>& replies) override;
+    bool OnDatagram(const Bytes& datagram, Bytes& answer) override;
+};
+
+// The services this server knows, by name (null for an unknown name).
+std::unique_ptr<LobbyService> MakeService(const std::string& name);
+const std::vector<std::string>& ServiceNames();
+
+enum class FaultKind
+{
+    CloseAfter,
+    Stall,
+    Answer,
+    Refuse,
+};
+
+struct FaultRule
+{
+    std::string mService;
+    // The message type it applies to; -1 every message.
+    int32_t mMessage = -1;
+    FaultKind mKind = FaultKind::Stall;
+    uint64_t mBytes = 0;
+    Bytes mAnswer;
+};
+
+// One rule a line: "<service> <message|*> close-after <N> | stall | answer <hex> | refuse";
+// blank lines and lines from '#' are skipped. False with the line's error on a bad line.
+bool ParseFaultScript(const std::string& text, std::vector<FaultRule>& rules, std::string& error);
+
+class LobbyServer
+{
+public:
+    LobbyServer();
+    ~LobbyServer();
+    LobbyServer(const LobbyServer&) = delete;
+    LobbyServer& operator=(const LobbyServer&) = delete;
+
+    // Port 0: the system's choice.
+    void AddService(std::unique_ptr<LobbyService> service, uint16_t port);
+    void AddFault(const FaultRule& rule);
+    // Binds every service's listeners on 127.0.0.1.
+    bool Open(std::string& error);
+    uint16_t GetPort(const std::string& service) const;
+    size_t GetServiceCount() const { return mServices.size(); }
+    const char* GetServiceName(size_t index) const;
+    uint16_t GetServicePort(size_t index) const;
+    size_t GetConnectionCount() const { return mConnections.size(); }
+
+    // Also stops when this descriptor reaches its end (the standard input of the program).
+    void WatchInput(int descriptor) { mInput = descriptor; }
+    // One pass of the poll loop, waiting at most timeoutMs.
+    void Poll(int timeoutMs);
+    // Any thread, and signal handlers: the loop ends at its next pass.
+    void RequestStop();
+    bool StopRequested() const { return mStopped; }
+    // Passes until a stop is requested or the time limit (milliseconds, 0 none) has passed.
+    void Run(uint64_t timeLimitMs);
+
+private:
+    struct Service;
+    struct Connection;
+
+    const FaultRule* FindFault(const std::string& service, int32_t message) const;
+    void Accept(size_t serviceIndex);
+    void Receive(Connection& connection);
+    void Flush(Connection& connection);
+    void ReceiveDatagram(size_t serviceIndex);
+    void CloseConnection(size_t index);
+
+    std::vector<std::unique_ptr<Service>> mServices;
+    std::vector<std::unique_ptr<Connection>> mConnections;
+    std::vector<FaultRule> mFaults;
+    int mWakeRead = -1;
+    int mWakeWrite = -1;
+    int mInput = -1;
+    std::atomic<bool> mStopped{false};
+};
+
+} // namespace VHLobby
