@@ -1,5 +1,7 @@
 #include "FSRemainingBytes.h"
 
+#include <cstring>
+
 #include "FSFile.h"
 #include "FSFileSpec.h"
 #include "FSMemoryFile.h"
@@ -24,4 +26,24 @@ bool FSRemainingBytes(FSFile* const file, uint64_t& remaining)
     }
     remaining = position >= length ? 0 : length - position;
     return true;
+}
+
+ESResult FSReadTrailingWord(FSFile& file, unsigned int& value, bool& present)
+{
+    present = false;
+    // Byte by byte: a file may refuse a read longer than what it holds without moving a byte, and
+    // only a word missing whole is an earlier build's end.
+    unsigned char bytes[sizeof value] = {};
+    ESResult result = file.Read(bytes[0]);
+    if (result == keseEndOfFile)
+        return keseOK;
+    for (size_t i = 1; result == keseOK && i < sizeof bytes; ++i)
+        result = file.Read(bytes[i]);
+    if (result == keseEndOfFile)
+        return keseBadData;
+    if (result != keseOK)
+        return result;
+    std::memcpy(&value, bytes, sizeof value);
+    present = true;
+    return keseOK;
 }

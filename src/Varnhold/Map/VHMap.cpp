@@ -506,12 +506,11 @@ ESResult VHMap::Load(unsigned long major, unsigned long minor, FSFile& file)
     // The checksum's cursor, which a chunk of an earlier build does not hold (its map starts at
     // the first block); one that names no block start of this map starts there too.
     mChecksumCursor = 0;
-    uint64_t remaining = 0;
-    if (result == keseOK && FSRemainingBytes(&file, remaining) && remaining > 0) {
-        result = file.Read(word);
-        if (result == keseOK)
-            mChecksumCursor = ValidChecksumCursor(word, mGridSize);
-    }
+    bool cursorSaved = false;
+    if (result == keseOK)
+        result = FSReadTrailingWord(file, word, cursorSaved);
+    if (result == keseOK && cursorSaved)
+        mChecksumCursor = ValidChecksumCursor(word, mGridSize);
     const long cliffs = static_cast<long>(VHCliffTerrainTable::sCliffTable.size());
     if (mCliffTerrain < 0 || mCliffTerrain >= cliffs ||
         VHCliffTerrainTable::sCliffTable[mCliffTerrain] == nullptr)

@@ -4,6 +4,7 @@
 // (behind a mark an earlier chunk lacks). Every count is checked
 // against the bytes left before anything is sized by it.
 #include "FSFile.h"
+#include "FSRemainingBytes.h"
 #include "VHGameLayerHost.h"
 #include "VHRecordCount.h"
 #include "VHSMArea.h"
@@ -204,23 +205,26 @@ ESResult VHScenarioManager::Load(unsigned long major, unsigned long minor, FSFil
     }
     reader.Text(mTextFileName);
     reader.Text(mChatText);
-    if (reader.GetResult() == keseOK && VHDbRemainingBytes(&file, remaining) && remaining > 0) {
-        uint64_t mark = 0;
-        reader.U32(mark);
-        if (reader.GetResult() == keseOK && mark != kCinematicMark)
-            return keseBadData;
-        float start = 0.0f;
-        float end = 0.0f;
-        bool ending = false;
-        reader.Float(start);
-        reader.Flag(ending);
-        reader.Float(end);
-        // A scenario starts outside any cinematic, whatever its file's editor game was in.
-        if (reader.GetResult() == keseOK && !scenario) {
-            mCinematicStartTime = start;
-            mCinematicEnding = ending;
-            mCinematicEndTime = end;
-        }
+    if (reader.GetResult() != keseOK)
+        return reader.GetResult();
+    unsigned int mark = 0;
+    bool cinematicSaved = false;
+    const ESResult markResult = FSReadTrailingWord(file, mark, cinematicSaved);
+    if (markResult != keseOK || !cinematicSaved)
+        return markResult;
+    if (mark != kCinematicMark)
+        return keseBadData;
+    float start = 0.0f;
+    float end = 0.0f;
+    bool ending = false;
+    reader.Float(start);
+    reader.Flag(ending);
+    reader.Float(end);
+    // A scenario starts outside any cinematic, whatever its file's editor game was in.
+    if (reader.GetResult() == keseOK && !scenario) {
+        mCinematicStartTime = start;
+        mCinematicEnding = ending;
+        mCinematicEndTime = end;
     }
     return reader.GetResult();
 }
