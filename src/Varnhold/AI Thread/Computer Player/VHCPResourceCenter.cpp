@@ -167,6 +167,13 @@ bool VHCPResourceCenter::IsWithinRadius(const VHUnit* unit) const
         return false;
     U2DPoint<long> centre;
     GetCenter(centre);
+    return IsWithinRadius(unit, centre);
+}
+
+bool VHCPResourceCenter::IsWithinRadius(const VHUnit* unit, const U2DPoint<long>& centre) const
+{
+    if (unit == nullptr || mPlayer == nullptr)
+        return false;
     const int64_t d = mPlayer->mTuning.mDropOffDistance;
     return TileDistanceSquared(centre, static_cast<long>(unit->mTileX),
                                static_cast<long>(unit->mTileY)) < d * d;
