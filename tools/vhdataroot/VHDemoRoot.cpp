@@ -573,11 +573,8 @@ std::string DemoUnitClasses()
     SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
     // Every land unit walks: the swordsmen steer as the archers do (without an acceleration a
     // unit ordered to move never gathers speed).
-    // The soldier sees as far as the other people do: without a sight it reveals nothing round
-    // it, and its player's army is blind to the enemies it meets.
     AddRowFields(table, "soldier",
-                 "  mAcceleration: 6\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n"
-                 "  mLineOfSight: 8\n");
+                 "  mAcceleration: 6\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n");
     AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
     // Citizens gather and deliver: the citizens' script, a steered walk, gathering times and a
     // reach of one tile.

@@ -579,8 +579,9 @@ TEST_F(Builders, AnAbandonedFoundationOfTheWallBeingRaisedIsLeftToTheWallManager
         mBuild->BuildingAbandoned(piece);
         EXPECT_EQ(piece->mHitPoints > 0 && !piece->mQueuedForDelete, c.mHeld);
         EXPECT_EQ(mBuild->IsQueued(kWallClass), !c.mHeld);
-        if (c.mHeld)
+        if (c.mHeld) {
             EXPECT_EQ(mPlayer->mResources[2], before);
+        }
         EXPECT_EQ(walls->HoldsFoundation(piece), c.mHeld);
     }
     walls->Clear();
