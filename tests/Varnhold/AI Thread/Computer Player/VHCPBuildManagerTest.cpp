@@ -555,9 +555,9 @@ TEST_F(Builders, AnAbandonedTownCentreStandsAndAnyOtherBuildingIsQueuedAgain)
 TEST_F(Builders, AnAbandonedFoundationOfTheWallBeingRaisedIsLeftToTheWallManager)
 {
     constexpr long kWallClass = 469;
+    PathWorld world(VHAIPathTest::Land(20, 20));
     mClasses.Unit(kWallClass, 2, true, false)->mInSet9 = true;
     mTree.Add(0, gUnitClassTable[kWallClass]);
-    PathWorld world(VHAIPathTest::Land(20, 20));
     Start(world);
     VHCPWallManager* const walls = mPlayer->GetCivilizationManager()->GetWallManager();
     struct Case

@@ -435,8 +435,14 @@ TEST(VHCPResourceCenter, AnAreaEffectBuildingGoesByAMemberItsEffectDoesNotCoverY
             gAEManager.mRegionList.Add(area);
             area->Dereference();
         }
-        if (c.around == Around::kRisingBuilding)
-            map.world.PlaceFor(map.player, kUniversity, 15, 13)->mIsComplete = false;
+        // The rising university stands two rows above the centre's point (the free tile by the
+        // middle member).
+        if (c.around == Around::kRisingBuilding) {
+            U2DPoint<long> point;
+            map.centre->GetCenter(point);
+            const U2DPoint<long> at = map.world.Ascii(point);
+            map.world.PlaceFor(map.player, kUniversity, at.mX, at.mY - 2)->mIsComplete = false;
+        }
         U2DPoint<long> site;
         const bool found = map.centre->FindBuildSite(c.type, site);
         gAEManager.ClearEffects();
