@@ -306,17 +306,17 @@ std::string WithStartingCitizens(std::string rows)
 
 // The animal table with the scripts' deer and boar: the animals a script places form herds of the
 // world player only when the table holds their classes, and gather into one herd within its
-// radius (the root's own animals keep none). A herd takes its record from the table position that
-// the record's word 156 names, which no text form sets: every animal of a text table herds by the
-// first row, so the deer's row goes first.
+// radius (the root's own animals keep none). A herd takes the record whose table position its row
+// names (mHerdRecord): the deer's row goes first and names row 0, the boar's row 1; the root's own
+// animals keep the first row they always took.
 std::string WithAnimals(const std::string& animals)
 {
-    std::string out = WithColumns(animals, ",mHerdRadius", ",0");
-    const std::string header = ",mHerdRadius\n";
+    std::string out = WithColumns(animals, ",mHerdRadius,mHerdRecord", ",0,0");
+    const std::string header = ",mHerdRadius,mHerdRecord\n";
     const size_t at = out.find(header);
     if (at != std::string::npos)
-        out.insert(at + header.size(), "wild deer,3,107,3,6,true,30,false,-1,-1,-1,-1,8\n"
-                                       "wild boar,4,108,2,4,true,45,false,-1,-1,-1,-1,8\n");
+        out.insert(at + header.size(), "wild deer,3,107,3,6,true,30,false,-1,-1,-1,-1,8,0\n"
+                                       "wild boar,4,108,2,4,true,45,false,-1,-1,-1,-1,8,1\n");
     return out;
 }
 

@@ -1466,7 +1466,8 @@ struct VHAnimalRecord {
     int32_t mMinBirthInterval;
     int32_t mMaxBirthInterval;
     uint8_t mHasLeader;
-    uint8_t mReserved133[27];
+    uint8_t mReserved133[23];
+    int32_t mHerdRecord;
     int32_t mMinHuntInterval;
     int32_t mMaxHuntInterval;
     int32_t mMinRoamMargin;
@@ -1508,6 +1509,7 @@ static_assert(offsetof(VHAnimalRecord, mMinBirthInterval) == 124);
 static_assert(offsetof(VHAnimalRecord, mMaxBirthInterval) == 128);
 static_assert(offsetof(VHAnimalRecord, mHasLeader) == 132);
 static_assert(offsetof(VHAnimalRecord, mReserved133) == 133);
+static_assert(offsetof(VHAnimalRecord, mHerdRecord) == 156);
 static_assert(offsetof(VHAnimalRecord, mMinHuntInterval) == 160);
 static_assert(offsetof(VHAnimalRecord, mMaxHuntInterval) == 164);
 static_assert(offsetof(VHAnimalRecord, mMinRoamMargin) == 168);

@@ -61,11 +61,11 @@ void VHModsHost::Log(const char* const line)
     gModManager.Log("%s", line != nullptr ? line : "");
 }
 
-long VHModsHost::GetUnitNumber(const long unitType, const long number)
+double VHModsHost::GetUnitNumber(const long unitType, const long number)
 {
     if (number < 0 || number >= kVHModOwnNumberCount)
-        return 0;
-    return static_cast<long>(VHModGetUnitNumber(unitType, static_cast<VHModOwnNumber>(number)));
+        return 0.0;
+    return VHModGetUnitNumber(unitType, static_cast<VHModOwnNumber>(number));
 }
 
 double VHModsHost::GetOwnNumber(const char* table, const long row, const char* name,

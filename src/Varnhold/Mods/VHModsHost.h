@@ -15,7 +15,7 @@ class VHModsHost : public VHModHost
 public:
     void Log(const char* line) override;
     // The tech tree's and the unit classes' questions, answered from what the scripts set.
-    long GetUnitNumber(long unitType, long number) override;
+    double GetUnitNumber(long unitType, long number) override;
     // A row's own number that the scripts set, by the table's name and the number's field name;
     // the row is keyed as the own numbers are (an effect by its place in dbeffects, a unit by its
     // type, a technology by its id). The fallback when no script set one.

@@ -21,9 +21,9 @@ VHUnitClass* VHModHost::CreateUnitClass(long, const VHDTRecords::VHUnitClassReco
     return nullptr;
 }
 
-long VHModHost::GetUnitNumber(long, long)
+double VHModHost::GetUnitNumber(long, long)
 {
-    return 0;
+    return 0.0;
 }
 
 long VHModHost::GetEpochCount()

@@ -81,8 +81,9 @@ public:
     virtual VHUnitClass* CreateUnitClass(long category,
                                          const VHDTRecords::VHUnitClassRecord* record);
 
-    // VHModGetUnitNumber: the number a mod gives the unit type for an own number; 0 when none.
-    virtual long GetUnitNumber(long unitType, long number);
+    // VHModGetUnitNumber: the number a mod gives the unit type for an own number, fractions kept
+    // (a work radius may be one); 0 when none.
+    virtual double GetUnitNumber(long unitType, long number);
 
     // The number of epochs of the game, VHModOwnEpochCount (the base game's count or a layout
     // mod's) and VHModGetEpochSource (the epoch a mod epoch copies, -1 for none).

@@ -168,10 +168,9 @@ bool VHIsInWorkReachBody(VHComplexUnit* worker, VHComplexUnit* target)
     if (targetClass->mInSet9) {
         extent = 1.0;
     } else {
-        const long modRadius =
+        const double modRadius =
             VHMod().GetUnitNumber(static_cast<long>(targetClass->mUnitType), kVHModWorkRadius);
-        extent = modRadius > 0 ? static_cast<double>(modRadius)
-                               : std::max(static_cast<double>(Inner(target)), 1.0);
+        extent = modRadius > 0.0 ? modRadius : std::max(static_cast<double>(Inner(target)), 1.0);
     }
     const double radius = static_cast<double>(Inner(worker)) + kVHReachMargin + extent;
     GE3DPoint a;

@@ -671,7 +671,8 @@ bool VHUnitClass::IsCounteredBy(long unitType) const
 
 unsigned long VHUnitClass::GetNumGoalQueues()
 {
-    const long modQueues = VHMod().GetUnitNumber(static_cast<long>(mUnitType), kVHModGoalQueues);
+    const long modQueues =
+        static_cast<long>(VHMod().GetUnitNumber(static_cast<long>(mUnitType), kVHModGoalQueues));
     if (modQueues > 0)
         return static_cast<unsigned long>(modQueues);
     if (mUnitType == 66)

@@ -124,8 +124,10 @@ void LinkClass(VHUnitClass& c, const VHDTRecords::VHUnitClassRecord& r)
     Link(c.mScaffoldingClass, r.mScaffoldingType, c, "scaffolding");
     Link(c.mDeathClass, r.mDeathType, c, "death unit");
     Link(c.mDeathSpawnClass, r.mDeathSpawnType, c, "death spawn");
-    Link(c.mPackedClass, mods.GetUnitNumber(type, kVHModPackedType), c, "packed type");
-    Link(c.mRemainsClass, mods.GetUnitNumber(type, kVHModRemainsType), c, "remains type");
+    Link(c.mPackedClass, static_cast<int64_t>(mods.GetUnitNumber(type, kVHModPackedType)), c,
+         "packed type");
+    Link(c.mRemainsClass, static_cast<int64_t>(mods.GetUnitNumber(type, kVHModRemainsType)), c,
+         "remains type");
     for (const SetFlag& set : kSetFlags)
         c.*set.flag =
             VHUnitSetContains(static_cast<long>(set.set), static_cast<unsigned long>(c.mUnitType));

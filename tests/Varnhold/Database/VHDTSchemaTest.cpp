@@ -27,7 +27,7 @@ struct Expected
 const Expected kExpected[36] = {
     {"dbaiunittargeting", false, 0, "VHAIUnitTargetingRecord", 160, 10},
     {"dbambientsounds", false, 0, "VHAmbientSoundRecord", 152, 9},
-    {"dbanimals", false, 0, "VHAnimalRecord", 272, 31},
+    {"dbanimals", false, 0, "VHAnimalRecord", 272, 32},
     {"dbareaeffect", false, 0, "VHAreaEffectData", 188, 16},
     {"dbbuttons", false, 0, "VHButtonRecord", 224, 7},
     {"dbcalamity", false, 0, "VHCalamityData", 236, 28},
@@ -133,7 +133,7 @@ TEST(VHDTSchemaTest, ChecksumOfTheWholeSchema)
         sum.Mix(s.baseImage != nullptr ? s.baseImage : zeros.data(), s.size);
         sum.Mix(table.gapImage != nullptr ? table.gapImage : zeros.data(), s.size);
     }
-    EXPECT_EQ(sum.Value(), 0x3C34897F79FAE43Eull);
+    EXPECT_EQ(sum.Value(), 0x2B8AED77A99CCDCFull);
 }
 
 TEST(VHDTSchemaTest, FieldsLieInsideTheRecordWithoutOverlap)

@@ -362,6 +362,22 @@ TEST_F(VHDbStartupTest, EveryTableLoadsInStartupOrder)
 }
 
 // A second start-up replaces every table rather than adding to it (the leak checker sees the rest).
+// A text animal table names the record each row's herds take (word 156, mHerdRecord): the
+// second row's herds take the second row, not the first.
+TEST_F(VHDbStartupTest, ATextAnimalTableNamesTheRecordEachRowsHerdsTake)
+{
+    mRoot.WriteData("db/dbanimals.csv",
+                    "#vhdata dbanimals\n#format 2\n\n"
+                    "label,mAnimalID,mUnitType,mMinHerdSize,mMaxHerdSize,mHerdRecord,mMedia,"
+                    "mSound1,mSound2,mSound3\n"
+                    "deer,1,12,3,6,0,-1,-1,-1,-1\n"
+                    "wolf,2,13,2,4,1,-1,-1,-1,-1\n");
+    ASSERT_EQ(Load(), keseOK) << mFailure.table.GetText() << " " << mFailure.check;
+    ASSERT_EQ(VHAnimal::sTable.size(), 2u);
+    EXPECT_EQ(VHAnimal::sTable[0]->mWord156, 0u);
+    EXPECT_EQ(VHAnimal::Find(13)->mWord156, 1u);
+}
+
 TEST_F(VHDbStartupTest, SecondStartupReplacesTheTables)
 {
     ASSERT_EQ(Load(), keseOK);

@@ -312,6 +312,8 @@ TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame
     ASSERT_GE(effects->mRows.size(), 2u);
     std::string refusal;
     ASSERT_TRUE(objects->Set(1, "goal_queues", 0, VHModValue::Number(3), refusal)) << refusal;
+    // A fractional number keeps its fraction through the host (a work radius of two and a half).
+    ASSERT_TRUE(objects->Set(1, "work_radius", 0, VHModValue::Number(2.5), refusal)) << refusal;
     ASSERT_TRUE(effects->Set(1, "run_on_load", 0, VHModValue::Number(1), refusal)) << refusal;
     const long low = std::min(a, b);
     const long high = std::max(a, b);
@@ -322,11 +324,12 @@ TEST_F(VHModDatabaseTest, TheScriptsTechnologiesOwnNumbersAndEpochsAnswerTheGame
     gModDatabase.ReadOwnNumbers();
     const long unitType = VHModNumberOf(*objects, 1, "mUnitType");
     EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnGoalQueues), 3);
-    EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnWorkRadius), 0);
+    EXPECT_EQ(host.GetUnitNumber(unitType, kVHModOwnWorkRadius), 2.5);
     for (size_t row = 0; row < objects->mRows.size(); ++row) {
         const long other = VHModNumberOf(*objects, row, "mUnitType");
         if (other != unitType) {
             EXPECT_EQ(host.GetUnitNumber(other, kVHModOwnGoalQueues), 0) << other;
+            EXPECT_EQ(host.GetUnitNumber(other, kVHModOwnWorkRadius), 0) << other;
         }
     }
     double number = 0;

@@ -271,9 +271,9 @@ class FakeMods : public VHModHost
 public:
     FakeMods() { VHSetModHost(this); }
     ~FakeMods() override { VHSetModHost(nullptr); }
-    long GetUnitNumber(long unitType, long number) override
+    double GetUnitNumber(long unitType, long number) override
     {
-        return number == kVHModGoalQueues && unitType == 9 ? 3 : 0;
+        return number == kVHModGoalQueues && unitType == 9 ? 3.0 : 0.0;
     }
 };
 

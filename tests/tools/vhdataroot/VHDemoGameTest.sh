@@ -2891,7 +2891,11 @@ seaairexplorers)
     program="$1" generator="$2" folder="$3"
     # Seed 6090 starts the players of the two islands in the air epoch, whose sea and air
     # explorer classes (--explorers) are current; demo-air.replay sets down player 2's airport.
-    ticks=1900 dumps=700,800,900,1000,1100,1200,1300,1400,1500,1600,1700,1800,1900
+    # The sea explorer's second target may lie at the far end of the channel: the game runs
+    # long enough for it to get there.
+    ticks=2800
+    dumps=700,800,900,1000,1100,1200,1300,1400,1500,1600,1700,1800,1900,2000,2100,2200,2300,2400
+    dumps=$dumps,2500,2600,2700,2800
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"

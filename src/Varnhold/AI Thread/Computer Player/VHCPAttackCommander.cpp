@@ -234,8 +234,13 @@ bool VHCPAttackCommander::RemoveUnit(VHComplexUnit* unit)
 bool VHCPAttackCommander::ReleaseFromAreaGroups(VHComplexUnit* unit)
 {
     for (size_t i = mGroups.size(); i-- > 0;) {
-        if (mGroups[i]->mContinent != 0 && mGroups[i]->ReleaseUnit(unit))
+        if (mGroups[i]->mContinent != 0 && mGroups[i]->ReleaseUnit(unit)) {
+            // The unit goes without the group's orders: a hold in formation or a launch the group
+            // queued would otherwise keep it busy for whoever takes it next.
+            if (unit != nullptr && unit->mHitPoints > 0 && unit->mPlayer == GetPlayer())
+                unit->ClearGoalQueue(0);
             return true;
+        }
     }
     return false;
 }

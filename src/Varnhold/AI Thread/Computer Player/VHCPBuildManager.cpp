@@ -537,6 +537,12 @@ void VHCPBuildManager::BuildingAbandoned(VHComplexUnit* building)
     }
     if (type == 35 || type == 41 || type == 43)
         return;
+    // A foundation of the wall being raised is the wall manager's: it hands its pieces to its
+    // builders and gives a wall up on its own, and a wall piece queued again here would be a
+    // building request with no site.
+    const VHCPWallManager* const walls = mCivilizationManager->GetWallManager();
+    if (walls != nullptr && walls->HoldsFoundation(building))
+        return;
     building->Kill(false, false, false);
     RefundCost(type);
     QueueBuilding(static_cast<unsigned long>(type), true, false);

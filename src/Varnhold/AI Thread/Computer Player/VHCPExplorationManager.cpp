@@ -196,8 +196,10 @@ void VHCPExplorationManager::Update(unsigned long now)
 
 void VHCPExplorationManager::UpdateBase(unsigned long now)
 {
+    // A player who sees the whole map (its own revealed flag, whatever the game's options) has
+    // nothing left to explore.
     if (mPlayer == nullptr || !mPlayer->mCanExplore || now < mNextUpdateTime || !mEnabled ||
-        (gWorld != nullptr && gWorld->mGameOptions.mRevealMap))
+        mPlayer->mWorldVisible)
         return;
     const int64_t land = mPlayer->mTuning.mLandExplorers;
     if (land != 0 && CountExplorers(kVHCPLandExplorer) < land)
@@ -240,13 +242,9 @@ void VHCPExplorationManager::TakeExplorer(VHCPPersonnelRequest* request)
         VHCPDebugOut("VHCPExplorationManager::TakeExplorer  unit %llu explores\n",
                      static_cast<unsigned long long>(explorer->mUnitID));
     }
+    // Popping the slot lets an area group that drafted the unit meanwhile let it go, and the
+    // group's orders go with it.
     request->PopSlot();
-    // A new unit is drafted while it waits in its slot, and the group that held it lets it go
-    // with that group's orders still queued: a ship's hold in formation or an aircraft's launch
-    // from a building that cannot launch it never ends, and the explorer would never be idle to
-    // explore. It starts as the manager's own, with no orders.
-    if (explorer != nullptr)
-        explorer->ClearGoalQueue(0);
     VHCPSetUnitState(explorer, kVHCPStateExplorer);
     if (VHCPPersonnel* const office = OfficeOf(mPlayer))
         office->ReleaseRequest(request->mID);

@@ -1,8 +1,10 @@
 #include "VHCPResourceCenter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "VHAEManager.h"
 #include "VHAIContinentManager.h"
@@ -17,6 +19,9 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitMath.h"
+#include "VHWorld.h"
+#include "VHUUPlacement.h"
+#include "VHMap.h"
 #include "VHUUUnitSearch.h"
 #include "USort.h"
 
@@ -106,23 +111,54 @@ VHUnit* VHCPResourceCenter::FindResourceUnit(long kind) const
 
 void VHCPResourceCenter::GetCenter(U2DPoint<long>& tile) const
 {
-    if (!mUnits.empty()) {
-        int64_t x = 0;
-        int64_t y = 0;
+    // The candidate tiles: the ring round a lone resource unit or, with none, round the drop
+    // site; round several, the tiles near the middle of their box, nearest first.
+    VHTileList tiles;
+    const VHUnit* const ringed =
+        mUnits.size() == 1 ? mUnits.front() : (mUnits.empty() ? mDropSite : nullptr);
+    if (ringed != nullptr) {
+        const long size = ringed->mUnitClass != nullptr
+                              ? static_cast<long>(ringed->mUnitClass->mTileSize)
+                              : 1;
+        VHGetSquareBlockRing(true, static_cast<long>(ringed->mTileX),
+                             static_cast<long>(ringed->mTileY), size, tiles, false);
+    } else if (mUnits.size() >= 2) {
+        long minX = static_cast<long>(mUnits.front()->mTileX);
+        long maxX = minX;
+        long minY = static_cast<long>(mUnits.front()->mTileY);
+        long maxY = minY;
         for (const VHUnit* const unit : mUnits) {
-            x += unit->mTileX;
-            y += unit->mTileY;
+            minX = std::min(minX, static_cast<long>(unit->mTileX));
+            maxX = std::max(maxX, static_cast<long>(unit->mTileX));
+            minY = std::min(minY, static_cast<long>(unit->mTileY));
+            maxY = std::max(maxY, static_cast<long>(unit->mTileY));
         }
-        const int64_t count = static_cast<int64_t>(mUnits.size());
-        tile = U2DPoint<long>(static_cast<long>(x / count), static_cast<long>(y / count));
-        return;
+        const long cx = minX + (maxX - minX) / 2;
+        const long cy = minY + (maxY - minY) / 2;
+        const long half = (maxX - minX) / 2;
+        const long radius = half < 6 ? 5 : half;
+        VHGetTilesInRadius(cx, cy, static_cast<unsigned long>(radius), true, tiles);
+        const U2DPoint<long> middle(cx, cy);
+        USort(tiles.begin(), tiles.end(),
+              [&middle](const U2DPoint<long>& a, const U2DPoint<long>& b) {
+                  return TileDistanceSquared(middle, a.mX, a.mY) <
+                         TileDistanceSquared(middle, b.mX, b.mY);
+              });
     }
-    if (mDropSite != nullptr) {
-        tile = U2DPoint<long>(static_cast<long>(mDropSite->mTileX),
-                              static_cast<long>(mDropSite->mTileY));
+    if (tiles.empty())
         return;
+    // The first free tile on the map; when every one is taken, the first.
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    std::vector<VHUnit*> units;
+    for (const U2DPoint<long>& candidate : tiles) {
+        if (map == nullptr || map->GetTileAtLocation(candidate) == nullptr)
+            continue;
+        if (VHGetUnitsOnTile(candidate.mX, candidate.mY, units) == 0) {
+            tile = candidate;
+            return;
+        }
     }
-    tile = U2DPoint<long>(0, 0);
+    tile = tiles.front();
 }
 
 bool VHCPResourceCenter::IsWithinRadius(const VHUnit* unit) const
@@ -131,6 +167,13 @@ bool VHCPResourceCenter::IsWithinRadius(const VHUnit* unit) const
         return false;
     U2DPoint<long> centre;
     GetCenter(centre);
+    return IsWithinRadius(unit, centre);
+}
+
+bool VHCPResourceCenter::IsWithinRadius(const VHUnit* unit, const U2DPoint<long>& centre) const
+{
+    if (unit == nullptr || mPlayer == nullptr)
+        return false;
     const int64_t d = mPlayer->mTuning.mDropOffDistance;
     return TileDistanceSquared(centre, static_cast<long>(unit->mTileX),
                                static_cast<long>(unit->mTileY)) < d * d;

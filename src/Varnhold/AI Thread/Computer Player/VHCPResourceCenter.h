@@ -33,9 +33,13 @@ public:
     // The first member of the resource kind with some of it left; null when none has.
     VHUnit* FindResourceUnit(long kind) const;
     // The squared tile distance from the centre's point to the unit is below the player's
-    // drop-off distance squared.
+    // drop-off distance squared; the second form takes the point GetCenter gave (from (0, 0)).
     bool IsWithinRadius(const VHUnit* unit) const;
-    // The mean tile of the members (integer division), else the drop site's tile, else (0, 0).
+    bool IsWithinRadius(const VHUnit* unit, const U2DPoint<long>& centre) const;
+    // The centre's point: the first free tile on the map of the ring round a lone member, or
+    // without members round the drop site's footprint; with several members, of the tiles round
+    // the middle of their box, nearest first; when every tile is taken, the first. Without any of
+    // these the tile is left as it is.
     void GetCenter(U2DPoint<long>& tile) const;
     void SetActive(bool active, long value);
     bool IsActive() const { return mActive; }

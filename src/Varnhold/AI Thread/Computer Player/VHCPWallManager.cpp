@@ -511,6 +511,12 @@ void VHCPWallManager::AddGates(VHComplexUnit* unit)
         FitGate();
 }
 
+bool VHCPWallManager::HoldsFoundation(const VHComplexUnit* const unit) const
+{
+    return unit != nullptr &&
+           std::find(mFoundations.begin(), mFoundations.end(), unit) != mFoundations.end();
+}
+
 void VHCPWallManager::FitGate()
 {
     std::vector<U2DPoint<long>> line;

@@ -63,6 +63,8 @@ public:
     // A finished building: a capitol or town centre gets its plans queued; the last finished
     // foundation of the wall being built gets the gate (FitGate).
     void AddGates(VHComplexUnit* unit);
+    // Whether the foundation is one of the wall being raised.
+    bool HoldsFoundation(const VHComplexUnit* unit) const;
     // Queues one plan per enemy with a centre for the town, the nearest enemy served first.
     void AddWalls(VHComplexUnit* town);
     // A wall of the class from one tile to another, laid by ceil(distance / 10) builders near

@@ -86,12 +86,44 @@ void SortFromHome(std::vector<VHCPResourceCenter*>& centers, const U2DPoint<long
         centers.push_back(entry.second);
 }
 
+// The centres' points while a grouping pass runs: nothing moves meanwhile, so a centre's point
+// changes only when the centre takes a unit, and each is worked out once for each member added
+// rather than once for every object tried.
+class CenterPoints
+{
+public:
+    const U2DPoint<long>& Of(const VHCPResourceCenter* center)
+    {
+        for (auto& [known, point] : mPoints) {
+            if (known == center)
+                return point;
+        }
+        mPoints.emplace_back(center, U2DPoint<long>());
+        center->GetCenter(mPoints.back().second);
+        return mPoints.back().second;
+    }
+    void Add(VHCPResourceCenter* center, VHUnit* object)
+    {
+        center->AddUnit(object);
+        for (auto& [known, point] : mPoints) {
+            if (known == center) {
+                point = U2DPoint<long>();
+                center->GetCenter(point);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<const VHCPResourceCenter*, U2DPoint<long>>> mPoints;
+};
+
 // The first centre with the object in reach takes it; false when none does.
-bool JoinCenterInReach(std::vector<VHCPResourceCenter*>& centers, VHUnit* object)
+bool JoinCenterInReach(std::vector<VHCPResourceCenter*>& centers, VHUnit* object,
+                       CenterPoints& points)
 {
     for (VHCPResourceCenter* const center : centers) {
-        if (center->IsWithinRadius(object)) {
-            center->AddUnit(object);
+        if (center->IsWithinRadius(object, points.Of(center))) {
+            points.Add(center, object);
             return true;
         }
     }
@@ -201,8 +233,9 @@ void VHComputerPlayer::RegroupBase()
     std::vector<VHUnit*> objects;
     long islandObjects = 0;
     GetObjectsToGroup(objects, islandObjects);
+    CenterPoints points;
     for (VHUnit* const object : objects) {
-        if (!JoinCenterInReach(mResourceCenters, object))
+        if (!JoinCenterInReach(mResourceCenters, object, points))
             mResourceCenters.push_back(new VHCPResourceCenter(this, object));
     }
     SortFromHome(mResourceCenters, home);
@@ -241,13 +274,14 @@ void VHComputerPlayer::UpdateGroups()
     long islandObjects = 0;
     GetObjectsToGroup(objects, islandObjects);
     std::vector<VHUnit*> remaining;
+    CenterPoints points;
     for (VHUnit* const object : objects) {
         bool known = false;
         for (const VHCPResourceCenter* const center : mResourceCenters)
             known = known || center->Contains(object);
         if (known)
             continue;
-        if (!JoinCenterInReach(mResourceCenters, object))
+        if (!JoinCenterInReach(mResourceCenters, object, points))
             remaining.push_back(object);
     }
     const bool made = !remaining.empty();
@@ -256,8 +290,8 @@ void VHComputerPlayer::UpdateGroups()
         remaining.pop_back();
         std::vector<VHUnit*> left;
         for (VHUnit* const object : remaining) {
-            if (center->IsWithinRadius(object))
-                center->AddUnit(object);
+            if (center->IsWithinRadius(object, points.Of(center)))
+                points.Add(center, object);
             else
                 left.push_back(object);
         }

@@ -11,6 +11,7 @@
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPResourceManager.h"
 #include "VHCPTestSupport.h"
+#include "VHCPWallManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHDbDataRoot.h"
@@ -546,6 +547,44 @@ TEST_F(Builders, AnAbandonedTownCentreStandsAndAnyOtherBuildingIsQueuedAgain)
     EXPECT_TRUE(barracks->mHitPoints <= 0 || barracks->mQueuedForDelete);
     EXPECT_TRUE(mBuild->IsQueued(34));
     EXPECT_GE(mPlayer->mResources[2], before);
+}
+
+// A foundation of the wall being raised whose builder idles a moment is the wall manager's: with
+// no builder at hand it stands, nothing is refunded and no wall piece is queued as a building
+// without a site. A wall piece the wall manager does not hold is cleaned up as any building.
+TEST_F(Builders, AnAbandonedFoundationOfTheWallBeingRaisedIsLeftToTheWallManager)
+{
+    constexpr long kWallClass = 469;
+    PathWorld world(VHAIPathTest::Land(20, 20));
+    mClasses.Unit(kWallClass, 2, true, false)->mInSet9 = true;
+    mTree.Add(0, gUnitClassTable[kWallClass]);
+    Start(world);
+    VHCPWallManager* const walls = mPlayer->GetCivilizationManager()->GetWallManager();
+    struct Case
+    {
+        long mColumn;
+        bool mHeld;
+    };
+    // The held piece first: the other's clean-up queues the class.
+    for (const Case c : {Case{8, true}, Case{12, false}}) {
+        SCOPED_TRACE(c.mHeld);
+        VHComplexUnit* const piece = world.PlaceFor(mPlayer, kWallClass, c.mColumn, 8);
+        piece->SetFoundation(true);
+        ASSERT_GT(piece->mHitPoints, 0);
+        if (c.mHeld) {
+            piece->Reference();
+            walls->mFoundations.push_back(piece);
+        }
+        const int64_t before = mPlayer->mResources[2];
+        mBuild->BuildingAbandoned(piece);
+        EXPECT_EQ(piece->mHitPoints > 0 && !piece->mQueuedForDelete, c.mHeld);
+        EXPECT_EQ(mBuild->IsQueued(kWallClass), !c.mHeld);
+        if (c.mHeld) {
+            EXPECT_EQ(mPlayer->mResources[2], before);
+        }
+        EXPECT_EQ(walls->HoldsFoundation(piece), c.mHeld);
+    }
+    walls->Clear();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "FSMemoryFile.h"
 #include "VHAIAnalysisTestMap.h"
+#include "VHCPAttackCommander.h"
 #include "VHCPCombatManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPExplorationManager.h"
@@ -146,8 +147,10 @@ TEST_F(Exploration, AnExplorerIsRequestedOnceAndTheRequestCounts)
     EXPECT_EQ(Manager().CountExplorers(kVHCPSeaExplorer), 0);
 }
 
-// Nothing is asked for without the Explore toggle, before the player enables the manager, on a
-// revealed map or with no explorer wanted; no sea explorer before its technology.
+// Nothing is asked for without the Explore toggle, before the player enables the manager, for a
+// player who sees the whole map (its own revealed flag, on a game without the reveal option) or
+// with no explorer wanted; no sea explorer before its technology. The game's reveal option alone
+// does not stop a player whose own flag is clear.
 TEST_F(Exploration, NothingIsRequestedWhenExploringIsOff)
 {
     enum Off
@@ -161,7 +164,8 @@ TEST_F(Exploration, NothingIsRequestedWhenExploringIsOff)
     for (const Off off : {kToggle, kDisabled, kRevealed, kNoneWanted, kSeaWithoutTechnology}) {
         mPlayer->mCanExplore = off != kToggle;
         Manager().mEnabled = off != kDisabled;
-        mWorld.mWorld.mGameOptions.mRevealMap = off == kRevealed;
+        mWorld.mWorld.mGameOptions.mRevealMap = false;
+        mPlayer->mWorldVisible = off == kRevealed;
         mPlayer->mTuning.mLandExplorers =
             off == kNoneWanted || off == kSeaWithoutTechnology ? 0 : 1;
         mPlayer->mTuning.mSeaExplorers = off == kSeaWithoutTechnology ? 2 : 0;
@@ -169,6 +173,16 @@ TEST_F(Exploration, NothingIsRequestedWhenExploringIsOff)
         Manager().Update(0);
         EXPECT_TRUE(Manager().mExplorerRequests.empty()) << off;
     }
+    mPlayer->mCanExplore = true;
+    Manager().mEnabled = true;
+    mPlayer->mWorldVisible = false;
+    mWorld.mWorld.mGameOptions.mRevealMap = true;
+    mPlayer->mTuning.mLandExplorers = 1;
+    mPlayer->mTuning.mSeaExplorers = 0;
+    Manager().mNextUpdateTime = 0;
+    Manager().Update(0);
+    EXPECT_EQ(Manager().mExplorerRequests.size(), 1u);
+    mWorld.mWorld.mGameOptions.mRevealMap = false;
 }
 
 // A filled request hands its scout over: it becomes an explorer (state 290001) that explores,
@@ -195,23 +209,29 @@ TEST_F(Exploration, AFilledRequestReplacesAnOutdatedExplorer)
     EXPECT_FALSE(Manager().IsExplorer(old->mUnitID));
 }
 
-// A new unit is drafted while it waits in its slot, and the group that lets it go leaves its
-// orders queued (a ship's hold in formation that never ends): the explorer taken over drops them
-// and is sent exploring at once, not left busy for good.
+// A new unit is drafted into an area group while it waits in its slot, and the group queues its
+// orders (a ship's hold in formation that never ends): taken over, the explorer leaves the group
+// without them and is sent exploring at once, not left busy for good.
 TEST_F(Exploration, AnExplorerTakenOverDropsTheOrdersItCameWith)
 {
+    VHAIAnalysisTest::Analysis analysis(mWorld);
     Manager().Update(0);
     ASSERT_EQ(Manager().mExplorerRequests.size(), 1u);
     VHComplexUnit* const scout = Scout(kScout, 6);
     Office().AddNewUnit(scout);
     ASSERT_TRUE(Manager().mExplorerRequests[0]->IsFull());
+    VHCPAttackCommander* const commander = mPlayer->GetCombatManager()->GetAttackCommander();
+    commander->mRaisesGroups = true;
+    ASSERT_TRUE(commander->KeepsUnit(scout) || commander->TakeUnit(scout));
     scout->SetGoal(new VHUGLocation(6.5f, 5.5f, 0.0f, false, false, true, 0.0f, false, 0), false, 0);
     scout->QueueGoal(new VHUGLocation(9.5f, 5.5f, 0.0f, false, false, true, 0.0f, false, 0), 0);
     Manager().Update(30000);
+    EXPECT_FALSE(commander->KeepsUnit(scout));
     EXPECT_EQ(Manager().mExplorers, std::vector<uint64_t>{scout->mUnitID});
     EXPECT_TRUE(Explores(scout));
     EXPECT_EQ(scout->GetQueueGoals(0).size(), 1u);
     EXPECT_EQ(scout->GetActionID(), kVHCPExploreAction);
+    commander->DeleteGroups();
 }
 
 // An explorer busy with a goal is left alone; once idle it is sent exploring again. A lost

@@ -15,6 +15,7 @@
 #include "VHCPTestSupport.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHUUPlacement.h"
 #include "VHUUTileGeometry.h"
 #include "VHUnitClass.h"
 
@@ -308,6 +309,69 @@ TEST(VHCPResourceCenter, SettlementsAndTownBuildingsTakeTheRingsRoundTheCentresP
     }
 }
 
+// The centre's point: the first free tile of the ring round a lone member (or, with none, round
+// the drop site's footprint); among several members the free tile nearest the middle of their
+// box, even when the members stand all round it; nothing to go by leaves the point as it was.
+TEST(VHCPResourceCenter, TheCentresPointIsAFreeTileOfTheRingOrNearTheMiddleOfItsMembers)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<long, long>> trees; // column, row
+        bool dropSite;
+        // The tile wanted (column, row), or the squared distance from the box's middle that the
+        // free tile found must have (-1: the tile wanted is exact).
+        std::pair<long, long> wanted;
+        long distanceSquared;
+    };
+    const Case cases[] = {
+        {"nothing to go by", {}, false, {-7, -7}, -1},
+        // A drop site of 2 x 2 at (20, 20): the first tile of its ring, (19, 20), is taken by a
+        // tree left out of the centre; the next one, across the footprint, is free.
+        {"the drop site's ring", {{19, 20}}, true, {22, 20}, -1},
+        // One member: its ring's first tile, not the member's own tile.
+        {"one member", {{15, 15}}, false, {14, 15}, -1},
+        // Spread members: the middle of their box (15, 12), not their mean tile (12, 10), which a
+        // member holds.
+        {"spread members", {{10, 10}, {11, 10}, {12, 10}, {20, 10}, {10, 14}}, false, {15, 12}, -1},
+        // A 3 x 3 block of members round (12, 12): the nearest free tiles lie 2 away.
+        {"members round the middle",
+         {{11, 11}, {12, 11}, {13, 11}, {11, 12}, {12, 12}, {13, 12}, {11, 13}, {12, 13}, {13, 13}},
+         false,
+         {12, 12},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows trees(30, std::string(30, ' '));
+        for (const auto& [column, row] : c.trees)
+            trees[static_cast<size_t>(row)][static_cast<size_t>(column)] = 'T';
+        CentreMap map(trees, {kBarracks});
+        if (c.dropSite)
+            map.DropSite(20, 20);
+        else
+            for (const auto& [column, row] : c.trees)
+                map.centre->AddUnit(map.world.UnitAt(column, row));
+        const U2DPoint<long> start(-7, -7);
+        U2DPoint<long> point = start;
+        map.centre->GetCenter(point);
+        if (c.trees.empty() && !c.dropSite) {
+            EXPECT_EQ(point, start);
+            continue;
+        }
+        const U2DPoint<long> wanted = map.world.Tile(c.wanted.first, c.wanted.second);
+        if (c.distanceSquared < 0) {
+            EXPECT_EQ(point, wanted) << point.mX << " " << point.mY;
+            continue;
+        }
+        const long dx = point.mX - wanted.mX;
+        const long dy = point.mY - wanted.mY;
+        EXPECT_EQ(dx * dx + dy * dy, c.distanceSquared) << point.mX << " " << point.mY;
+        std::vector<VHUnit*> units;
+        EXPECT_EQ(VHGetUnitsOnTile(point.mX, point.mY, units), 0) << point.mX << " " << point.mY;
+    }
+}
+
 // An area-effect building goes on a ring round a member outside its effect, within its effect's
 // reach (three times it for the hospital); none where the effect or its partner's already covers
 // the members, while one of them goes up near the centre, or when its class names no effect.
@@ -371,8 +435,14 @@ TEST(VHCPResourceCenter, AnAreaEffectBuildingGoesByAMemberItsEffectDoesNotCoverY
             gAEManager.mRegionList.Add(area);
             area->Dereference();
         }
-        if (c.around == Around::kRisingBuilding)
-            map.world.PlaceFor(map.player, kUniversity, 15, 13)->mIsComplete = false;
+        // The rising university stands two rows above the centre's point (the free tile by the
+        // middle member).
+        if (c.around == Around::kRisingBuilding) {
+            U2DPoint<long> point;
+            map.centre->GetCenter(point);
+            const U2DPoint<long> at = map.world.Ascii(point);
+            map.world.PlaceFor(map.player, kUniversity, at.mX, at.mY - 2)->mIsComplete = false;
+        }
         U2DPoint<long> site;
         const bool found = map.centre->FindBuildSite(c.type, site);
         gAEManager.ClearEffects();

@@ -122,7 +122,8 @@ TEST_F(ResourceCenters, CentresAtOneDistanceFromHomeKeepTheOrderTheyWereMadeIn)
     BuildManagerOf(mPlayer)->mTownCenter = world.Tile(40, 40);
     VHAIAnalysisTest::Analysis analysis(world);
     // Every point 25 tiles from home with whole coordinates: 20 points, none within another's
-    // drop-off distance.
+    // drop-off distance. They are the centres' points: a lone mine's centre lies on the first
+    // tile of the ring round it, the one to its left, so each mine stands a column to the right.
     std::vector<P> ring;
     for (const P& step : {P(25, 0), P(24, 7), P(20, 15), P(15, 20), P(7, 24)}) {
         for (const P& sign : {P(1, 1), P(-1, 1), P(1, -1), P(-1, -1)}) {
@@ -136,13 +137,17 @@ TEST_F(ResourceCenters, CentresAtOneDistanceFromHomeKeepTheOrderTheyWereMadeIn)
     }
     ASSERT_EQ(ring.size(), 20u);
     for (const P& at : ring)
-        world.PlaceSimple(kMine, 0, at.mX, at.mY);
+        world.PlaceSimple(kMine, 0, at.mX + 1, at.mY);
     mPlayer->Regroup();
     const auto centers = Centers(world);
     ASSERT_EQ(centers.size(), ring.size());
     for (size_t i = 0; i < ring.size(); ++i) {
         ASSERT_EQ(centers[i].first.size(), 1u);
-        EXPECT_EQ(centers[i].first.front(), ring[ring.size() - 1 - i]) << "centre " << i;
+        const P& at = ring[ring.size() - 1 - i];
+        EXPECT_EQ(centers[i].first.front(), P(at.mX + 1, at.mY)) << "centre " << i;
+        U2DPoint<long> point;
+        mPlayer->mResourceCenters[i]->GetCenter(point);
+        EXPECT_EQ(world.Ascii(point), at) << "centre " << i;
     }
 }
 

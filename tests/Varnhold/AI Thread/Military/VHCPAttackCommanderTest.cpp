@@ -12,6 +12,7 @@
 #include "VHCPSelectorTestSupport.h"
 #include "VHPathManager.h"
 #include "VHTown.h"
+#include "VHUGLocation.h"
 
 using namespace VHCPMilitaryTest;
 
@@ -250,6 +251,41 @@ TEST_F(Commanders, AnAreaGroupTakesTenUnitsOfAKindIntoOneSubgroupAndOpensAnother
     EXPECT_EQ(group->mSubGroups[2]->mKind, 1);
     EXPECT_FALSE(group->mSubGroups[2]->mTask.mIsValid);
     // The groups go while the analysis they read still stands.
+    mCommander->DeleteGroups();
+}
+
+// An area group lets a unit go without the orders it queued for it (a hold in formation that
+// never ends would keep the unit busy for whoever takes it next); a unit that only a task group
+// holds is no area group's to release, and keeps its orders.
+TEST_F(Commanders, AnAreaGroupLetsAUnitGoWithoutItsQueuedOrders)
+{
+    VHAIAnalysisTest::Analysis analysis(mWorld);
+    ASSERT_NE(gContinentManager, nullptr);
+    mCommander->mRaisesGroups = true;
+    const auto order = [](float x) {
+        return new VHUGLocation(x, 5.5f, 0.0f, false, false, true, 0.0f, false, 0);
+    };
+    struct Case
+    {
+        bool mAreaGroup;
+        size_t mOrdersLeft;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 2}}) {
+        SCOPED_TRACE(c.mAreaGroup);
+        VHComplexUnit* unit = nullptr;
+        if (c.mAreaGroup) {
+            unit = Own(kMelee, 4, 5);
+            ASSERT_TRUE(mCommander->TakeUnit(unit));
+        } else {
+            unit = AddLandGroup(false)->mUnits.back()->mUnit;
+        }
+        unit->SetGoal(order(6.5f), false, 0);
+        unit->QueueGoal(order(9.5f), 0);
+        ASSERT_EQ(unit->GetQueueGoals(0).size(), 2u);
+        EXPECT_EQ(mCommander->ReleaseFromAreaGroups(unit), c.mAreaGroup);
+        EXPECT_EQ(unit->GetQueueGoals(0).size(), c.mOrdersLeft);
+        EXPECT_EQ(unit->mCurrentGoal == nullptr, c.mOrdersLeft == 0);
+    }
     mCommander->DeleteGroups();
 }
 
