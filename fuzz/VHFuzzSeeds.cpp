@@ -2054,6 +2054,19 @@ void OnlineClientSeeds()
 
     Seed("qor_string_parser", "lists", Text("(1, 2), (0x1F, -3)"));
     Seed("qor_string_parser", "quoted", Text("\"a\\x41\\n\"+ \"b\" L\"w\\x4E2D\", True, off"));
+
+    // The socket readers: the first byte picks the reader (length fields of 1, 2, 3 and 4 bytes,
+    // or CR-LF lines), the rest is what the peer sent.
+    Seed("qor_socket_reader", "frame-1", Bytes{0, 4, 'a', 'b', 'c'});
+    Seed("qor_socket_reader", "frame-2-escape", Bytes{1, 0xFF, 0xFF, 9, 0, 0, 0, 'a', 'b', 'c'});
+    Seed("qor_socket_reader", "frame-4-two", Bytes{3, 7, 0, 0, 0, 1, 2, 3, 5, 0, 0, 0, 9});
+    Seed("qor_socket_reader", "lines", Prefixed(4, Text("USER a\r\nPASS b\r\nrest")));
+    // The UDP manager's dispatch: a receive for the first sender wanting 0x41 and three bytes, a
+    // datagram from it, then the catch-all on and a datagram from a sender nobody waits for.
+    Seed("qor_udp_dispatch", "register-dispatch",
+         Bytes{0x30, 0, 0x41, 0x02, 0, 4, 0x41, 1, 2, 3, 0x11, 0, 0x02, 2, 2, 7, 7, 0, 0});
+    Seed("qor_udp_dispatch", "any-sender",
+         Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1, 2, 3, 0x02, 0, 3, 0x41, 5, 6, 0, 0});
 }
 
 int main(int argc, char** argv)
