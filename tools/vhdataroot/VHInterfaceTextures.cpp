@@ -12,6 +12,26 @@ void Put16(std::string& bytes, uint32_t value)
     bytes += static_cast<char>((value >> 8) & 0xFF);
 }
 
+// An uncompressed 24-bit Targa, top row first, of the colours `colourAt(x, y)` gives (0xRRGGBB).
+template <class ColourAt>
+std::string Targa24(const uint32_t width, const uint32_t height, const ColourAt& colourAt)
+{
+    std::string bytes(12, '\0');
+    bytes[2] = 2;
+    Put16(bytes, width);
+    Put16(bytes, height);
+    bytes += static_cast<char>(24);
+    bytes += static_cast<char>(0x20); // top row first
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t colour = colourAt(x, y);
+            bytes += static_cast<char>(colour & 0xFF);
+            bytes += static_cast<char>((colour >> 8) & 0xFF);
+            bytes += static_cast<char>((colour >> 16) & 0xFF);
+        }
+    return bytes;
+}
+
 } // namespace
 
 uint32_t CellColour(const uint32_t seed, const uint32_t cell)
@@ -25,23 +45,9 @@ uint32_t CellColour(const uint32_t seed, const uint32_t cell)
 std::string CellTarga(const uint32_t columns, const uint32_t rows, const uint32_t cellWidth,
                       const uint32_t cellHeight, const uint32_t seed)
 {
-    const uint32_t width = columns * cellWidth;
-    const uint32_t height = rows * cellHeight;
-    std::string bytes(12, '\0');
-    bytes[2] = 2;
-    Put16(bytes, width);
-    Put16(bytes, height);
-    bytes += static_cast<char>(24);
-    bytes += static_cast<char>(0x20); // top row first
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t cell = (y / cellHeight) * columns + x / cellWidth;
-            const uint32_t colour = CellColour(seed, cell);
-            bytes += static_cast<char>(colour & 0xFF);
-            bytes += static_cast<char>((colour >> 8) & 0xFF);
-            bytes += static_cast<char>((colour >> 16) & 0xFF);
-        }
-    return bytes;
+    return Targa24(columns * cellWidth, rows * cellHeight, [&](uint32_t x, uint32_t y) {
+        return CellColour(seed, (y / cellHeight) * columns + x / cellWidth);
+    });
 }
 
 uint32_t AtlasCellColour(const uint32_t column, const uint32_t row)
@@ -54,22 +60,9 @@ uint32_t AtlasCellColour(const uint32_t column, const uint32_t row)
 
 std::string AtlasTarga()
 {
-    const uint32_t width = kSkinAtlasColumns * kAtlasCell;
-    const uint32_t height = kSkinAtlasRows * kAtlasCell;
-    std::string bytes(12, '\0');
-    bytes[2] = 2;
-    Put16(bytes, width);
-    Put16(bytes, height);
-    bytes += static_cast<char>(24);
-    bytes += static_cast<char>(0x20); // top row first
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t colour = AtlasCellColour(x / kAtlasCell, y / kAtlasCell);
-            bytes += static_cast<char>(colour & 0xFF);
-            bytes += static_cast<char>((colour >> 8) & 0xFF);
-            bytes += static_cast<char>((colour >> 16) & 0xFF);
-        }
-    return bytes;
+    return Targa24(
+        kSkinAtlasColumns * kAtlasCell, kSkinAtlasRows * kAtlasCell,
+        [](uint32_t x, uint32_t y) { return AtlasCellColour(x / kAtlasCell, y / kAtlasCell); });
 }
 
 uint32_t GenericBackTexel(const uint32_t x, const uint32_t y)
