@@ -25,8 +25,10 @@ struct SortedNames
     SortedNames()
     {
         std::copy(std::begin(kStatusNames), std::end(kStatusNames), mEntries);
-        std::sort(std::begin(mEntries), std::end(mEntries),
-                  [](const StatusName& a, const StatusName& b) { return a.mValue < b.mValue; });
+        // Stable: a value with two names prints the one listed first, on every standard library.
+        std::stable_sort(
+            std::begin(mEntries), std::end(mEntries),
+            [](const StatusName& a, const StatusName& b) { return a.mValue < b.mValue; });
     }
 };
 
