@@ -1,7 +1,7 @@
 // The saved background of a component flagged GrabBG or Translucent: the picture under the
 // component, where it was taken and in which order, so that it can be drawn back before the
-// component paints again. The grab, restore and blend bodies come with the toolkit's backgrounds;
-// here the operations exist and keep their state.
+// component paints again. A translucent component lays its colour over the grab at its level
+// (1 to 7 eighths of the background kept).
 #pragma once
 
 #include "Image.h"
@@ -46,5 +46,12 @@ public:
 
     static int64_t mImageOrderCounter;
 };
+
+// The alpha FillRectBlend is given for a translucent level: (8 - level) x 255 / 8.
+int TranslucentBlendAlpha(int level);
+// A pixel of a translucent component drawn without a blending graphics: per byte, the colour's
+// and the background's eighths for the level, each rounded down on its own; the background
+// unchanged for a level outside 1 to 7.
+uint32_t TranslucentBlendPixel(uint32_t background, uint32_t color, int level);
 
 } // namespace QORAPI

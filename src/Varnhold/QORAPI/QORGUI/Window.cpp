@@ -146,3 +146,14 @@ Window* Window::GetDefaultWindow()
 }
 
 } // namespace QORAPI
+
+namespace QORAPI {
+
+SmartPtr<NativeImage> Window::CreateImage(const int width, const int height)
+{
+    if (!mDisplayContext)
+        return SmartPtr<NativeImage>();
+    return mDisplayContext->CreateImage(width, height);
+}
+
+} // namespace QORAPI

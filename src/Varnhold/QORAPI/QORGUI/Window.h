@@ -5,7 +5,9 @@
 // virtual operations.
 #pragma once
 
+#include "DisplayContext.h"
 #include "Font.h"
+#include "Image.h"
 #include "QORRectangle.h"
 #include "RefCount.h"
 #include "RootContainer.h"
@@ -76,6 +78,13 @@ public:
     Window* mParent = nullptr;
     SmartPtr<RootContainer> mRoot;
     std::map<FontDescriptor, SmartPtr<Font>> mFonts;
+
+    // The backing picture of the client area that the components paint into, and the display
+    // context that makes this window's images (set by the platform window).
+    SmartPtr<NativeImage> CreateImage(int width, int height);
+    NativeImage* GetOffscreenImage() const { return mOffscreen.get(); }
+    SmartPtr<NativeImage> mOffscreen;
+    SmartPtr<DisplayContext> mDisplayContext;
 };
 
 } // namespace QORAPI

@@ -10,6 +10,7 @@ WindowManager* WindowManager::mDefaultWindowManager = nullptr;
 
 WindowManager::WindowManager() : mDefaultColorScheme(new ColorScheme())
 {
+    RegisterStandardDecoders(mDecoder);
     mDefaultWindowManager = this;
 }
 
@@ -65,16 +66,6 @@ void WindowManager::BroadcastEvent(ComponentEvent* const event)
 void WindowManager::SetDefaultColorScheme(ColorScheme* const scheme)
 {
     mDefaultColorScheme = scheme;
-}
-
-Font* WindowManager::GetNamedFont(const std::string&) const
-{
-    return mDefaultFont.get();
-}
-
-Font* WindowManager::GetDefaultFontMod(int, int) const
-{
-    return mDefaultFont.get();
 }
 
 } // namespace QORAPI
