@@ -43,7 +43,8 @@
 // <folder> (after those and --two-islands) the map "Ferry Islands", citizens that board ships and
 // demo-ferry.replay, which gives player 2 a dock; vhdataroot --military-kinds <folder> the computer
 // player's army of every subgroup kind; vhdataroot --dock-tech <folder> the citizens' technology of
-// the dock, which stands at the water's edge, and demo-dock.replay. Exit 0 when written, 1 when it
+// the dock, which stands at the water's edge, and demo-dock.replay; vhdataroot --gui-fixtures
+// <folder> the lobby toolkit's BMP, QRI and TGA decoder fixtures. Exit 0 when written, 1 when it
 // could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
@@ -51,6 +52,7 @@
 #include "VHDataRootMods.h"
 #include "VHDataRootScenario.h"
 #include "VHDemoRoot.h"
+#include "VHGUIFixtures.h"
 #include "VHMapTypeRoot.h"
 #include "VHOpenFormatFiles.h"
 #include "VHRandomMapRoot.h"
@@ -103,6 +105,7 @@ const AddedFiles kAddedFiles[] = {
     {"--ferry-islands", VHDemoRoot::WriteFerryIslands, "the ferry's islands and dock"},
     {"--military-kinds", VHDemoRoot::WriteMilitaryKinds, "the army of every subgroup kind"},
     {"--dock-tech", VHDemoRoot::WriteDockTechnology, "the dock's technology"},
+    {"--gui-fixtures", VHGUIFixtures::WriteGUIFixtures, "the lobby toolkit's decoder fixtures"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -179,6 +182,7 @@ int main(int argc, char** argv)
                              "vhdataroot --ferry-islands <folder> | "
                              "vhdataroot --military-kinds <folder> | "
                              "vhdataroot --dock-tech <folder> | "
+                             "vhdataroot --gui-fixtures <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game> | "

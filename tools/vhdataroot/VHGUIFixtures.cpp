@@ -1,0 +1,294 @@
+#include "VHGUIFixtures.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace VHGUIFixtures {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, const uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(Bytes& b, const uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+struct BMPForm
+{
+    int32_t mWidth = 2;
+    int32_t mHeight = 2;
+    uint16_t mBits = 24;
+    uint32_t mCompression = 0;
+    uint32_t mColorsUsed = 0;
+    // The colour table's entries as 0x00RRGGBB.
+    std::vector<uint32_t> mTable;
+    // The bit-field masks written after a 40-byte header (compression 3).
+    std::vector<uint32_t> mMasks;
+    // The stored rows, each already padded.
+    Bytes mRows;
+    // Replaces the file-size field when set.
+    bool mSizeGiven = false;
+    uint32_t mFileSize = 0;
+};
+
+Bytes BMP(const BMPForm& f)
+{
+    Bytes body;
+    Put32(body, 40);
+    Put32(body, static_cast<uint32_t>(f.mWidth));
+    Put32(body, static_cast<uint32_t>(f.mHeight));
+    Put16(body, 1);
+    Put16(body, f.mBits);
+    Put32(body, f.mCompression);
+    Put32(body, static_cast<uint32_t>(f.mRows.size()));
+    Put32(body, 2835);
+    Put32(body, 2835);
+    Put32(body, f.mColorsUsed);
+    Put32(body, 0);
+    for (const uint32_t m : f.mMasks)
+        Put32(body, m);
+    for (const uint32_t c : f.mTable)
+        Put32(body, c);
+    body.insert(body.end(), f.mRows.begin(), f.mRows.end());
+
+    Bytes file;
+    file.push_back('B');
+    file.push_back('M');
+    Put32(file, f.mSizeGiven ? f.mFileSize : static_cast<uint32_t>(14 + body.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<uint32_t>(14 + 40 + 4 * (f.mMasks.size() + f.mTable.size())));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// Two rows of 16- or 32-bit little-endian values, bottom row first as stored.
+Bytes Words(const std::vector<uint32_t>& bottom, const std::vector<uint32_t>& top, const int size)
+{
+    Bytes rows;
+    for (const std::vector<uint32_t>* row : {&bottom, &top}) {
+        size_t n = 0;
+        for (const uint32_t v : *row) {
+            if (size == 2)
+                Put16(rows, v);
+            else
+                Put32(rows, v);
+            n += size;
+        }
+        while (n % 4 != 0) {
+            rows.push_back(0);
+            ++n;
+        }
+    }
+    return rows;
+}
+
+Bytes QRI(const uint8_t alpha, const int32_t width, const int32_t height, const size_t pixelBytes)
+{
+    Bytes b = {'Q', 'R', 'I'};
+    Put32(b, 32);
+    b.push_back(alpha);
+    Put32(b, static_cast<uint32_t>(width));
+    Put32(b, static_cast<uint32_t>(height));
+    // Pixel i's bytes are blue i, green 0x40 + i, red 0x80 + i, alpha 0x10 x i.
+    for (size_t i = 0; i < pixelBytes / 4; ++i) {
+        b.push_back(static_cast<uint8_t>(i));
+        b.push_back(static_cast<uint8_t>(0x40 + i));
+        b.push_back(static_cast<uint8_t>(0x80 + i));
+        b.push_back(static_cast<uint8_t>(0x10 * i));
+    }
+    for (size_t i = pixelBytes / 4 * 4; i < pixelBytes; ++i)
+        b.push_back(0x55);
+    return b;
+}
+
+Bytes TGAHeader(const uint8_t type, const uint8_t mapType, const uint16_t mapLength,
+                const uint8_t mapBits, const uint16_t width, const uint16_t height,
+                const uint8_t bits, const uint8_t descriptor)
+{
+    Bytes b = {0, mapType, type};
+    Put16(b, 0);
+    Put16(b, mapLength);
+    b.push_back(mapBits);
+    Put16(b, 0);
+    Put16(b, 0);
+    Put16(b, width);
+    Put16(b, height);
+    b.push_back(bits);
+    b.push_back(descriptor);
+    return b;
+}
+
+Bytes Append(Bytes b, const Bytes& tail)
+{
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+}
+
+std::vector<Fixture> Make()
+{
+    std::vector<Fixture> all;
+    const auto add = [&all](const char* name, Bytes bytes) {
+        all.push_back({name, std::move(bytes)});
+    };
+    {
+        // Top row: index 1, 0; bottom row: 0, 1.
+        BMPForm f;
+        f.mBits = 1;
+        f.mTable = {0x112233, 0xAABBCC};
+        f.mRows = {0x40, 0, 0, 0, 0x80, 0, 0, 0};
+        add("bmp1.bmp", BMP(f));
+    }
+    {
+        BMPForm f;
+        f.mBits = 4;
+        for (uint32_t i = 0; i < 16; ++i)
+            f.mTable.push_back(i * 0x101010);
+        // Top row: 3, 15; bottom row: 1, 2.
+        f.mRows = {0x12, 0, 0, 0, 0x3F, 0, 0, 0};
+        add("bmp4.bmp", BMP(f));
+    }
+    {
+        // Three pixels: two data bytes and two padding bytes per row.
+        BMPForm f;
+        f.mWidth = 3;
+        f.mBits = 4;
+        for (uint32_t i = 0; i < 16; ++i)
+            f.mTable.push_back(i * 0x000011);
+        f.mRows = {0x12, 0x30, 0xEE, 0xEE, 0x45, 0x60, 0xEE, 0xEE};
+        add("bmp4-wide.bmp", BMP(f));
+    }
+    {
+        // Sixteen colours in use: the index 200 lies past the table.
+        BMPForm f;
+        f.mBits = 8;
+        f.mColorsUsed = 16;
+        for (uint32_t i = 0; i < 16; ++i)
+            f.mTable.push_back(0x010203 * i);
+        f.mRows = {1, 2, 0, 0, 15, 200, 0, 0};
+        add("bmp8.bmp", BMP(f));
+    }
+    {
+        BMPForm f;
+        f.mBits = 16;
+        f.mRows = Words({0x0000, 0x7C00}, {0x7FFF, 0x4210}, 2);
+        add("bmp16.bmp", BMP(f));
+    }
+    {
+        BMPForm f;
+        f.mBits = 16;
+        f.mCompression = 3;
+        f.mMasks = {0xF800, 0x07E0, 0x001F};
+        f.mRows = Words({0x07E0, 0x001F}, {0xFFFF, 0xF800}, 2);
+        add("bmp16-565.bmp", BMP(f));
+    }
+    {
+        BMPForm f;
+        f.mRows = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0, 0, 0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0, 0};
+        add("bmp24.bmp", BMP(f));
+        f.mHeight = -2;
+        add("bmp24-topdown.bmp", BMP(f));
+        f.mHeight = 2;
+        f.mSizeGiven = true;
+        f.mFileSize = 0;
+        add("bmp24-size0.bmp", BMP(f));
+        f.mFileSize = 0x7FFFFFFF;
+        add("bmp24-2gb.bmp", BMP(f));
+    }
+    {
+        // Rows of 32,767 pixels claimed with none present.
+        BMPForm f;
+        f.mWidth = 32767;
+        f.mHeight = 32767;
+        add("bmp24-huge.bmp", BMP(f));
+    }
+    {
+        BMPForm f;
+        f.mBits = 32;
+        f.mRows = Words({0x00010203, 0xFF040506}, {0x80A0B0C0, 0x00FFFFFF}, 4);
+        add("bmp32.bmp", BMP(f));
+    }
+    {
+        // 256 colours claimed (colours used 0), four present, then the pixels.
+        BMPForm f;
+        f.mBits = 8;
+        f.mTable = {0x000001, 0x000002, 0x000003, 0x000004};
+        f.mRows = {0, 1, 0, 0, 2, 3, 0, 0};
+        add("bmp8-short-palette.bmp", BMP(f));
+    }
+
+    add("qri-alpha.qri", QRI(1, 2, 2, 16));
+    add("qri-opaque.qri", QRI(0, 2, 2, 16));
+    add("qri-short.qri", QRI(1, 2, 2, 15));
+    // Two negative sides whose product (4 pixels) the data would hold.
+    add("qri-negative.qri", QRI(1, -2, -2, 16));
+    // 70,000 x 1, with all its pixels: a 16-bit size would cut it to 4,464.
+    add("qri-wide.qri", QRI(0, 70000, 1, 70000 * 4));
+
+    // Type 10, 24 bits: the packet 0x81 repeats blue 0x10, green 0x20, red 0x30 twice.
+    add("tga24-rle.tga",
+        Append(TGAHeader(10, 0, 0, 0, 2, 1, 24, 0x20), Bytes{0x81, 0x10, 0x20, 0x30}));
+    add("tga16.tga", Append(TGAHeader(2, 0, 0, 0, 2, 1, 16, 0x20), Bytes{0xFF, 0xFF, 0xFF, 0x7F}));
+    add("tga16-clear.tga",
+        Append(TGAHeader(2, 0, 0, 0, 2, 1, 16, 0x20), Bytes{0xFF, 0x7F, 0x00, 0x00}));
+    // Grey pictures (type 3) are not taken.
+    add("tga-grey.tga", Append(TGAHeader(3, 0, 0, 0, 1, 1, 8, 0x20), Bytes{0x80}));
+    // One column, two rows stored bottom first (descriptor bit 5 clear): the second stored
+    // row is the top one.
+    add("tga24-bottom.tga",
+        Append(TGAHeader(2, 0, 0, 0, 1, 2, 24, 0x00), Bytes{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}));
+    // Colour-mapped: a map of two 24-bit entries, then the indexes 1, 0.
+    add("tga8-map.tga", Append(TGAHeader(1, 1, 2, 24, 2, 1, 8, 0x20),
+                               Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 1, 0}));
+    add("tga32.tga", Append(TGAHeader(2, 0, 0, 0, 2, 1, 32, 0x20),
+                            Bytes{0x01, 0x02, 0x03, 0x7F, 0x04, 0x05, 0x06, 0x80}));
+    // A run-length picture of 32,767 x 32,767 from one packet.
+    add("tga24-rle-huge.tga",
+        Append(TGAHeader(10, 0, 0, 0, 32767, 32767, 24, 0x20), Bytes{0xFF, 1, 2, 3}));
+    return all;
+}
+
+} // namespace
+
+const std::vector<Fixture>& DecoderFixtures()
+{
+    static const std::vector<Fixture> fixtures = Make();
+    return fixtures;
+}
+
+const std::vector<uint8_t>& FixtureBytes(const std::string& name)
+{
+    static const std::vector<uint8_t> none;
+    for (const Fixture& f : DecoderFixtures())
+        if (f.mName == name)
+            return f.mBytes;
+    return none;
+}
+
+bool WriteGUIFixtures(const std::string& folder, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const Fixture& f : DecoderFixtures()) {
+        const std::string path = (std::filesystem::path(folder) / f.mName).string();
+        FILE* const file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) {
+            error = "cannot write " + path;
+            return false;
+        }
+        const bool written = std::fwrite(f.mBytes.data(), 1, f.mBytes.size(), file) == f.mBytes.size();
+        if (std::fclose(file) != 0 || !written) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace VHGUIFixtures
