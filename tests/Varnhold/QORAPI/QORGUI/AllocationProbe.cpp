@@ -21,7 +21,74 @@ void* Allocate(const size_t size)
     throw std::bad_alloc();
 }
 
+void* AllocateAligned(const size_t size, const std::align_val_t alignment)
+{
+    const size_t a = static_cast<size_t>(alignment);
+    if (void* const p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+
 } // namespace
+
+// Every form of new and delete is replaced, so that each allocation is freed by its own kind.
+void* operator new(const size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](const size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new(const size_t size, const std::align_val_t alignment)
+{
+    return AllocateAligned(size, alignment);
+}
+
+void* operator new[](const size_t size, const std::align_val_t alignment)
+{
+    return AllocateAligned(size, alignment);
+}
+
+void operator delete(void* const p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* const p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* const p, size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* const p, size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* const p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* const p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 void* operator new(const size_t size)
 {
