@@ -104,6 +104,7 @@
 #include "VHInterfaceRoot.h"
 #include "VHRandomMapRoot.h"
 #include "VHOnlineFiles.h"
+#include "VHGUIFixtures.h"
 #include "WriteBuffer.h"
 #include "Blowfish.h"
 #include "ElGamal.h"
@@ -411,15 +412,14 @@ void ModSeeds()
     Seed("mod_messages", "request", Bytes{2, 'K', 'R', 'N', 'Q', 1, 2, 3, 4});
     Seed("mod_messages", "civilization-tags",
          Bytes{3, 0, 252, 255, 1, 0, 2, 2, 0, 0, 0, 6, 'c', 'e', 'l', 't', 'i', 'c', 0});
-    Seed("mod_messages", "civilization-tags-503",
-         Bytes{3, 0, 252, 255, 1, 0, 2, 0xF7, 1, 0, 0, 0});
+    Seed("mod_messages", "civilization-tags-503", Bytes{3, 0, 252, 255, 1, 0, 2, 0xF7, 1, 0, 0, 0});
     // A .civ file's tags block: two tags and a named upgrade; then section 2 with one record.
     Seed("civ_tail", "tags-block",
-         Bytes{0, 'V', 'H', 'M', 'O', 'D', 'C', 'I', 'V', 2, 0, 0, 0, 4, 'i', 'r', 'o', 'n', 0,
-               1, 0, 0, 0, 3, 'S', 'e', 'a', 2, 'l', '1'});
+         Bytes{0,   'V', 'H', 'M', 'O', 'D', 'C', 'I', 'V', 2,   0,   0,   0, 4,   'i',
+               'r', 'o', 'n', 0,   1,   0,   0,   0,   3,   'S', 'e', 'a', 2, 'l', '1'});
     Seed("civ_tail", "section-2",
-         Bytes{1, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 'i', 'r', 'o', 'n', 0, 0, 0, 0,
-               0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0});
+         Bytes{1, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 'i', 'r', 'o', 'n', 0, 0,
+               0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0,   0,   0,   0,   0});
     // A lobby text with blocks, comments and carriage returns, then a mod's key lines.
     Seed("config_patch", "lobby",
          Text(std::string("server { x }\r\n  Width : 640\r\n// port: 1\r\n\r\nheight: 480") + '\0' +
@@ -1891,8 +1891,8 @@ void ElevationMapSeeds()
     Seed("lcl_text", "valid-unchecked", text(0, valid));
     Seed("lcl_text", "version-0", text(1, "{Version_0}\n\n{2_Greeting}\nHi\n\n"));
     Seed("lcl_text", "version-2", text(1, "{Version_2}\n\n{0_Hints}\nx\n\n"));
-    Seed("lcl_text", "long-line", text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(1200, 'a') +
-                                              "\n\n"));
+    Seed("lcl_text", "long-line",
+         text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(1200, 'a') + "\n\n"));
     Seed("lcl_text", "long-braces",
          text(0, "{Version_1}\n\n{0_Hints}\n" + std::string(600, 'b') + "{3_Instructions}" +
                      std::string(600, 'c') + "\n\n"));
@@ -2029,6 +2029,22 @@ void CryptSeeds()
 
 } // namespace
 
+// The lobby toolkit's decoders: every decoder fixture of the data root's generator, prefixed with
+// the choice of its own decoder, native (0 to 2) and raw (3 to 5).
+void GUIDecoderSeeds()
+{
+    for (const VHGUIFixtures::Fixture& f : VHGUIFixtures::DecoderFixtures()) {
+        // The large fixture's point is its header: its first pixels suffice as a seed.
+        const Bytes bytes(f.mBytes.begin(),
+                          f.mBytes.begin() + std::min<size_t>(f.mBytes.size(), 4096));
+        const std::string ext = f.mName.substr(f.mName.rfind('.') + 1);
+        const uint8_t decoder = ext == "bmp" ? 0 : ext == "qri" ? 1 : 2;
+        Seed("gui_bmp_qri_tga", "native-" + f.mName, Prefixed(decoder, bytes));
+        Seed("gui_bmp_qri_tga", "raw-" + f.mName,
+             Prefixed(static_cast<uint8_t>(decoder + 3), bytes));
+    }
+}
+
 // The online library's inputs: a big file of two pieces from the data root's generator, message
 // fields of each kind written with the library's own writer (the first byte picks the order and
 // the length-field size), and values of the configuration languages.
@@ -2065,8 +2081,8 @@ void OnlineClientSeeds()
     // datagram from it, then the catch-all on and a datagram from a sender nobody waits for.
     Seed("qor_udp_dispatch", "register-dispatch",
          Bytes{0x30, 0, 0x41, 0x02, 0, 4, 0x41, 1, 2, 3, 0x11, 0, 0x02, 2, 2, 7, 7, 0, 0});
-    Seed("qor_udp_dispatch", "any-sender",
-         Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1, 2, 3, 0x02, 0, 3, 0x41, 5, 6, 0, 0});
+    Seed("qor_udp_dispatch", "any-sender", Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1,
+                                                 2,    3, 0x02, 0,    3, 0x41, 5,    6, 0, 0});
 }
 
 int main(int argc, char** argv)
@@ -2112,6 +2128,7 @@ int main(int argc, char** argv)
     CheatSeeds();
     RandomMapScriptSeeds();
     OnlineClientSeeds();
+    GUIDecoderSeeds();
     ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();

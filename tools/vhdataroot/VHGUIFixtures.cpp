@@ -190,7 +190,8 @@ std::vector<Fixture> Make()
     }
     {
         BMPForm f;
-        f.mRows = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0, 0, 0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0, 0};
+        f.mRows = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0, 0,
+                   0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0, 0};
         add("bmp24.bmp", BMP(f));
         f.mHeight = -2;
         add("bmp24-topdown.bmp", BMP(f));
@@ -282,7 +283,8 @@ bool WriteGUIFixtures(const std::string& folder, std::string& error)
             error = "cannot write " + path;
             return false;
         }
-        const bool written = std::fwrite(f.mBytes.data(), 1, f.mBytes.size(), file) == f.mBytes.size();
+        const bool written =
+            std::fwrite(f.mBytes.data(), 1, f.mBytes.size(), file) == f.mBytes.size();
         if (std::fclose(file) != 0 || !written) {
             error = "cannot write " + path;
             return false;

@@ -106,9 +106,9 @@ SmartPtr<RawImage32> BMPDecoder::DecodeFull()
         for (int i = 0; i < 3; ++i)
             masks[i] = Get32(b + 40 + 4 * i);
     }
-    const int64_t offset = bits <= 8 ? infoSize + 4 * tableCount
-                                     : infoSize + (fields && infoSize == kInfoHeaderSize ? 12 : 0) +
-                                           4 * colorsUsed;
+    const int64_t offset =
+        bits <= 8 ? infoSize + 4 * tableCount
+                  : infoSize + (fields && infoSize == kInfoHeaderSize ? 12 : 0) + 4 * colorsUsed;
     const int64_t stride = RowStride(width, bits);
     if (offset + stride * rows > len || (bits <= 8 && infoSize + 4 * tableCount > len))
         return SmartPtr<RawImage32>();
@@ -144,7 +144,8 @@ SmartPtr<RawImage32> BMPDecoder::DecodeFull()
         case 24:
             for (int64_t x = 0; x < width; ++x) {
                 const uint8_t* const p = row + 3 * x;
-                out[x] = p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+                out[x] =
+                    p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
             }
             break;
         default:
@@ -227,29 +228,28 @@ SmartPtr<RawImage> BMPDecoder::DoDecodeRaw()
             return SmartPtr<RawImage>();
         std::vector<uint8_t> row(static_cast<size_t>(stride));
         if (bits == 24) {
-            SmartPtr<RawImage32> image = CreateRawImage32(static_cast<int>(width),
-                                                          static_cast<int>(rows));
+            SmartPtr<RawImage32> image =
+                CreateRawImage32(static_cast<int>(width), static_cast<int>(rows));
             for (int64_t i = 0; i < rows; ++i) {
                 in.ReadBytes(row.data(), row.size());
                 uint32_t* const out = image->Words() + (height < 0 ? i : rows - 1 - i) * width;
                 for (int64_t x = 0; x < width; ++x) {
                     const uint8_t* const p = row.data() + 3 * x;
-                    out[x] = p[0] | static_cast<uint32_t>(p[1]) << 8 |
-                             static_cast<uint32_t>(p[2]) << 16;
+                    out[x] =
+                        p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
                 }
             }
             return image;
         }
-        SmartPtr<RawImage8> image = CreateRawImage8(static_cast<int>(width),
-                                                    static_cast<int>(rows), palette.get());
+        SmartPtr<RawImage8> image =
+            CreateRawImage8(static_cast<int>(width), static_cast<int>(rows), palette.get());
         for (int64_t i = 0; i < rows; ++i) {
             in.ReadBytes(row.data(), row.size());
             const int y = static_cast<int>(height < 0 ? i : rows - 1 - i);
             for (int64_t x = 0; x < width; ++x) {
-                const uint8_t v = bits == 8 ? row[x]
-                                  : x % 2 == 0
-                                      ? static_cast<uint8_t>(row[x / 2] >> 4)
-                                      : static_cast<uint8_t>(row[x / 2] & 0x0F);
+                const uint8_t v = bits == 8    ? row[x]
+                                  : x % 2 == 0 ? static_cast<uint8_t>(row[x / 2] >> 4)
+                                               : static_cast<uint8_t>(row[x / 2] & 0x0F);
                 image->SetPixel(static_cast<int>(x), y, v);
             }
         }

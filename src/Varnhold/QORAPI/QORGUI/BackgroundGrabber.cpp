@@ -20,22 +20,14 @@ uint32_t TranslucentBlendPixel(const uint32_t p, const uint32_t c, const int lev
     const auto quarter = [](const uint32_t v) { return (v >> 2) & 0x3F3F3F3Fu; };
     const auto eighth = [](const uint32_t v) { return (v >> 3) & 0x1F1F1F1Fu; };
     switch (level) {
-    case 1:
-        return half(c) + quarter(c) + eighth(c) + eighth(p);
-    case 2:
-        return half(c) + quarter(c) + quarter(p);
-    case 3:
-        return half(c) + eighth(c) + quarter(p) + eighth(p);
-    case 4:
-        return half(c) + half(p);
-    case 5:
-        return quarter(c) + eighth(c) + half(p) + eighth(p);
-    case 6:
-        return quarter(c) + half(p) + quarter(p);
-    case 7:
-        return eighth(c) + half(p) + quarter(p) + eighth(p);
-    default:
-        return p;
+    case 1: return half(c) + quarter(c) + eighth(c) + eighth(p);
+    case 2: return half(c) + quarter(c) + quarter(p);
+    case 3: return half(c) + eighth(c) + quarter(p) + eighth(p);
+    case 4: return half(c) + half(p);
+    case 5: return quarter(c) + eighth(c) + half(p) + eighth(p);
+    case 6: return quarter(c) + half(p) + quarter(p);
+    case 7: return eighth(c) + half(p) + quarter(p) + eighth(p);
+    default: return p;
     }
 }
 

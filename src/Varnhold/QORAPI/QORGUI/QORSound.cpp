@@ -63,15 +63,16 @@ const uint8_t* QORSoundData::GetData(int& n)
     n = 0;
     if (!mReader.IsOpen())
         return nullptr;
-    const int64_t left = static_cast<int64_t>(mDataStart) + mDataLength -
-                         static_cast<int64_t>(mReader.pos());
+    const int64_t left =
+        static_cast<int64_t>(mDataStart) + mDataLength - static_cast<int64_t>(mReader.pos());
     if (left <= 0)
         return nullptr;
     try {
         if (mMemory) {
             // The block of memory is handed out in place, as far as it reaches.
             const uint64_t position = mReader.pos();
-            const int64_t there = static_cast<int64_t>(mReader.length() - std::min(position, mReader.length()));
+            const int64_t there =
+                static_cast<int64_t>(mReader.length() - std::min(position, mReader.length()));
             const int64_t count = std::min(left, there);
             if (count <= 0)
                 return nullptr;
@@ -79,7 +80,8 @@ const uint8_t* QORSoundData::GetData(int& n)
             n = static_cast<int>(count);
             return mBase + position;
         }
-        n = static_cast<int>(mReader.ReadMaxBytes(mBlock, static_cast<uint64_t>(std::min<int64_t>(left, sizeof mBlock))));
+        n = static_cast<int>(mReader.ReadMaxBytes(
+            mBlock, static_cast<uint64_t>(std::min<int64_t>(left, sizeof mBlock))));
         return n > 0 ? mBlock : nullptr;
     } catch (const FileReaderException&) {
         n = 0;
@@ -273,7 +275,8 @@ bool QORSoundChannel::PlaySounds(const int i)
         return false;
     FillSilence(i);
     std::vector<uint8_t>& buffer = mBuffers[static_cast<size_t>(i)];
-    const int bytes = static_cast<int>(std::min(buffer.size(), static_cast<size_t>(std::max(mBufferBytes, 0))));
+    const int bytes =
+        static_cast<int>(std::min(buffer.size(), static_cast<size_t>(std::max(mBufferBytes, 0))));
     bool mixed = false;
     for (auto it = mSounds.begin(); it != mSounds.end();) {
         if (mStopping || !(*it)->IsPlaying()) {

@@ -61,7 +61,10 @@ public:
     ~SoundDecoder() override;
 
     virtual SmartPtr<Sound> Decode(const SoundDescriptor& descriptor) = 0;
-    SmartPtr<Sound> DecodeDescriptor(const SoundDescriptor& descriptor) { return Decode(descriptor); }
+    SmartPtr<Sound> DecodeDescriptor(const SoundDescriptor& descriptor)
+    {
+        return Decode(descriptor);
+    }
 };
 
 } // namespace QORAPI

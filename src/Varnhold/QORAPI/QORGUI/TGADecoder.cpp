@@ -146,18 +146,15 @@ SmartPtr<RawImage> TGADecoder::DoDecodeRaw()
     if (static_cast<uint64_t>(count) > fillable)
         throw FileReaderException("Attempt to read past end of file.");
 
-    SmartPtr<RawImage32> image = CreateRawImage32(static_cast<int>(width), static_cast<int>(height));
+    SmartPtr<RawImage32> image =
+        CreateRawImage32(static_cast<int>(width), static_cast<int>(height));
     uint32_t* const out = image->Words();
     const auto value = [&](const uint8_t* p) -> uint32_t {
         switch (bytes) {
-        case 1:
-            return table[p[0]];
-        case 2:
-            return From16(p[0] | p[1] << 8);
-        case 3:
-            return 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0];
-        default:
-            return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+        case 1: return table[p[0]];
+        case 2: return From16(p[0] | p[1] << 8);
+        case 3: return 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0];
+        default: return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
         }
     };
     {

@@ -46,29 +46,13 @@ public:
     uint32_t mColour;
 };
 
-// The expected window as rows of letters: L and R the backdrop's halves, others from the map.
-std::vector<std::string> Snapshot(const ContextWindow& w, const std::vector<std::pair<char, uint32_t>>& names)
+// The window every second pixel as letters: L and R the backdrop's halves, others from the map.
+std::vector<std::string> Snapshot(const ContextWindow& w, const ColourNames& names)
 {
-    std::vector<std::string> rows;
-    const int width = w.GetRootContainer()->GetWidth();
-    const int height = w.GetRootContainer()->GetHeight();
-    for (int y = 0; y < height; y += 2) {
-        std::string row;
-        for (int x = 0; x < width; x += 2) {
-            const uint32_t p = w.At(x, y);
-            char c = '?';
-            if (p == kLeft)
-                c = 'L';
-            else if (p == kRight)
-                c = 'R';
-            for (const auto& [name, colour] : names)
-                if (p == colour)
-                    c = name;
-            row += c;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return PixelLetters(w, w.GetRootContainer()->GetWidth(), w.GetRootContainer()->GetHeight(), 2,
+                        names, [](const uint32_t p) {
+                            return p == kLeft ? 'L' : p == kRight ? 'R' : '?';
+                        });
 }
 
 class BackgroundGrabberTest : public testing::Test
@@ -94,9 +78,9 @@ TEST(TranslucentBlend, LevelsOneToSevenGiveTheirBlendAlphasAndEighths)
         int mAlpha;
         uint32_t mPixel;
     } kCases[] = {
-        {1, 223, 0xFB1E1E}, {2, 191, 0xFA3C3C}, {3, 159, 0xF85A5A}, {4, 127, 0xF77878},
-        {5, 95, 0xF49696},  {6, 63, 0xF3B4B4},  {7, 31, 0xF1D2D2},  {0, 255, 0xF0F0F0},
-        {8, 0, 0xF0F0F0},
+        {1, 223, 0xFB1E1E}, {2, 191, 0xFA3C3C}, {3, 159, 0xF85A5A},
+        {4, 127, 0xF77878}, {5, 95, 0xF49696},  {6, 63, 0xF3B4B4},
+        {7, 31, 0xF1D2D2},  {0, 255, 0xF0F0F0}, {8, 0, 0xF0F0F0},
     };
     for (const auto& c : kCases) {
         if (c.mLevel >= 1 && c.mLevel <= 7) {
@@ -161,12 +145,8 @@ TEST_F(BackgroundGrabberTest, TranslucentComponentsMatchTheirGoldens)
     const std::vector<std::pair<char, uint32_t>> names = {
         {'h', 0x7878F7}, {'s', 0x3C3CFB}, {'t', 0x0408CB}};
     const std::vector<std::string> golden = {
-        "LLLLLLRRRRRR",
-        "LhhhLLRRRRRR",
-        "LhhhLLRRRRRR",
-        "LLLLLLRRRRRR",
-        "LLLLsstttRRR",
-        "LLLLsstttRRR",
+        "LLLLLLRRRRRR", "LhhhLLRRRRRR", "LhhhLLRRRRRR",
+        "LLLLLLRRRRRR", "LLLLsstttRRR", "LLLLsstttRRR",
     };
     EXPECT_EQ(Snapshot(*mTree.mWindow, names), golden);
     // Without a blending graphics the grab is changed by eighths and drawn over.
@@ -190,13 +170,13 @@ TEST_F(BackgroundGrabberTest, GrabbedBackgroundsAreRestoredInGrabOrderAfterAMove
     ASSERT_LT(a->GetGrabBG()->mGrabOrder, b->GetGrabBG()->mGrabOrder);
     const std::vector<std::pair<char, uint32_t>> names = {{'a', 0xFFFF00}, {'b', 0x00FFFF}};
     EXPECT_EQ(Snapshot(*mTree.mWindow, names), (std::vector<std::string>{
-                                                    "LLLLLLRRRRRR",
-                                                    "LaaaaLRRRRRR",
-                                                    "LaabbbbRRRRR",
-                                                    "LaabbbbRRRRR",
-                                                    "LLLbbbbRRRRR",
-                                                    "LLLLLLRRRRRR",
-                                                }));
+                                                   "LLLLLLRRRRRR",
+                                                   "LaaaaLRRRRRR",
+                                                   "LaabbbbRRRRR",
+                                                   "LaabbbbRRRRR",
+                                                   "LLLbbbbRRRRR",
+                                                   "LLLLLLRRRRRR",
+                                               }));
 
     // Both move to the right half: the old places show the backdrop again, with no trace of a
     // in the piece of it that b had grabbed.
@@ -204,19 +184,20 @@ TEST_F(BackgroundGrabberTest, GrabbedBackgroundsAreRestoredInGrabOrderAfterAMove
     b->Invalidate();
     a->SetPos(14, 0);
     b->SetPos(16, 6);
-    for (const Component* c : {static_cast<Component*>(a.get()), static_cast<Component*>(b.get())}) {
+    for (const Component* c :
+         {static_cast<Component*>(a.get()), static_cast<Component*>(b.get())}) {
         QORRectangle now = c->GetRect();
         mTree.Root()->InvalidateRect(now);
     }
     mTree.mWindow->Repaint();
     EXPECT_EQ(Snapshot(*mTree.mWindow, names), (std::vector<std::string>{
-                                                    "LLLLLLRaaaaR",
-                                                    "LLLLLLRaaaaR",
-                                                    "LLLLLLRaaaaR",
-                                                    "LLLLLLRRbbbb",
-                                                    "LLLLLLRRbbbb",
-                                                    "LLLLLLRRbbbb",
-                                                }));
+                                                   "LLLLLLRaaaaR",
+                                                   "LLLLLLRaaaaR",
+                                                   "LLLLLLRaaaaR",
+                                                   "LLLLLLRRbbbb",
+                                                   "LLLLLLRRbbbb",
+                                                   "LLLLLLRRbbbb",
+                                               }));
 }
 
 TEST_F(BackgroundGrabberTest, PrePaintDrawsTheGrabWhereItWasTakenRelativeToTheMovedComponent)

@@ -26,24 +26,13 @@ SmartPtr<NativeImage> Tile(DisplayContext* const context)
 // The window's pixels as letters: tile colours a to f, '.' for the cleared window, and the
 // given names.
 std::vector<std::string> Letters(const ContextWindow& w, const int width, const int height,
-                                 const std::vector<std::pair<char, uint32_t>>& names = {})
+                                 const ColourNames& names = {})
 {
-    std::vector<std::string> rows;
-    for (int y = 0; y < height; ++y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = w.At(x, y);
-            char c = p == 0 ? '.' : '?';
-            if ((p & 0xFFFF) == 0 && p >= 0xA00000 && p <= 0xF00000 && (p & 0x0F0000) == 0)
-                c = static_cast<char>('a' + ((p >> 20) - 0xA));
-            for (const auto& [name, colour] : names)
-                if (p == colour)
-                    c = name;
-            row += c;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return PixelLetters(w, width, height, 1, names, [](const uint32_t p) {
+        if ((p & 0xFFFF) == 0 && p >= 0xA00000 && p <= 0xF00000 && (p & 0x0F0000) == 0)
+            return static_cast<char>('a' + ((p >> 20) - 0xA));
+        return p == 0 ? '.' : '?';
+    });
 }
 
 class BackgroundTest : public testing::Test
@@ -82,11 +71,23 @@ TEST_F(BackgroundTest, TilesFollowTheScrollPositionOrStayFixed)
         std::vector<std::string> mGolden;
     } kCases[] = {
         // A 3-wide tile scrolled by 4 starts at x = -1; by 25 rows of 2 at y = -1.
-        {true, 4, 25, {"..........", ".efdefdef.", ".bcabcabc.", ".efdefdef.", ".bcabcabc.", ".........."}},
-        {true, 0, 0, {"..........", ".abcabcab.", ".defdefde.", ".abcabcab.", ".defdefde.", ".........."}},
+        {true,
+         4,
+         25,
+         {"..........", ".efdefdef.", ".bcabcabc.", ".efdefdef.", ".bcabcabc.", ".........."}},
+        {true,
+         0,
+         0,
+         {"..........", ".abcabcab.", ".defdefde.", ".abcabcab.", ".defdefde.", ".........."}},
         // A negative scroll keeps its sign: the tiles start right of the origin.
-        {true, -1, 0, {"..........", "..abcabca.", "..defdefd.", "..abcabca.", "..defdefd.", ".........."}},
-        {false, 4, 25, {"..........", ".abcabcab.", ".defdefde.", ".abcabcab.", ".defdefde.", ".........."}},
+        {true,
+         -1,
+         0,
+         {"..........", "..abcabca.", "..defdefd.", "..abcabca.", "..defdefd.", ".........."}},
+        {false,
+         4,
+         25,
+         {"..........", ".abcabcab.", ".defdefde.", ".abcabcab.", ".defdefde.", ".........."}},
     };
     for (const auto& c : kCases) {
         mG.SetColor(0);
@@ -94,7 +95,8 @@ TEST_F(BackgroundTest, TilesFollowTheScrollPositionOrStayFixed)
         Background b(Tile(mTree.mWindow->mDisplayContext.get()).get());
         b.mScrolls = c.mScrolls;
         b.Paint(mG, 1, 1, 8, 4, c.mScrollX, c.mScrollY);
-        EXPECT_EQ(Letters(*mTree.mWindow, 10, 6), c.mGolden) << c.mScrollX << (c.mScrolls ? " scrolls" : "");
+        EXPECT_EQ(Letters(*mTree.mWindow, 10, 6), c.mGolden)
+            << c.mScrollX << (c.mScrolls ? " scrolls" : "");
     }
 }
 
@@ -123,7 +125,8 @@ public:
     {
         Component::Paint(g);
         mSizes.push_back(std::to_string(GetWidth()) + "x" + std::to_string(GetHeight()) + "@" +
-                         std::to_string(g.GetTranslateX()) + "," + std::to_string(g.GetTranslateY()));
+                         std::to_string(g.GetTranslateX()) + "," +
+                         std::to_string(g.GetTranslateY()));
     }
     std::vector<std::string> mSizes;
 };

@@ -8,6 +8,10 @@
 #include "PlatNativeImage.h"
 #include "TestWindow.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace QORAPI {
 
 class ContextWindow : public TestWindow
@@ -40,6 +44,30 @@ public:
 
     int mFontsMade = 0;
 };
+
+using ColourNames = std::vector<std::pair<char, uint32_t>>;
+
+// The off-screen picture as rows of letters, every step-th pixel each way: the letter of a named
+// colour, else what `other` makes of the pixel.
+inline std::vector<std::string> PixelLetters(const ContextWindow& w, const int width,
+                                             const int height, const int step,
+                                             const ColourNames& names, char (*other)(uint32_t))
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; y += step) {
+        std::string row;
+        for (int x = 0; x < width; x += step) {
+            const uint32_t p = w.At(x, y);
+            char c = other(p);
+            for (const auto& [name, colour] : names)
+                if (p == colour)
+                    c = name;
+            row += c;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 struct ContextTree
 {

@@ -29,7 +29,8 @@ protected:
         const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes(fixture);
         const std::string path = mFolder + "/" + name;
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 

@@ -97,12 +97,9 @@ TEST(MultiImageDecoder, TheExtensionIsWhatFollowsTheLastDotAfterTheLastBackslash
         const char* mName;
         const char* mExtension;
     } kCases[] = {
-        {"LOGO.BMP", "BMP"},
-        {"archive.tar.gz", "gz"},
-        {"dir.old\\file", ""},
-        {"dir.old/file", "old/file"},
-        {"plain", ""},
-        {"c:\\pictures\\a.b\\logo.qri", "qri"},
+        {"LOGO.BMP", "BMP"},   {"archive.tar.gz", "gz"},
+        {"dir.old\\file", ""}, {"dir.old/file", "old/file"},
+        {"plain", ""},         {"c:\\pictures\\a.b\\logo.qri", "qri"},
         {"ends.", ""},
     };
     MultiImageDecoder registry;

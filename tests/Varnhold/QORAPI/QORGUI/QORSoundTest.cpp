@@ -47,7 +47,8 @@ std::vector<int> Samples16(const std::vector<uint8_t>& bytes)
 {
     std::vector<int> samples;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        samples.push_back(static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8)));
+        samples.push_back(
+            static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8)));
     return samples;
 }
 
@@ -76,15 +77,36 @@ TEST(QORSoundMixBlock, ResamplesConvertsAndSaturates)
         int mUsed;
     } kCases[] = {
         // 8-bit mono at 11,025 into 16-bit stereo at 22,050: each frame fills two, both sides.
-        {"8-bit mono doubled", {0x90, 0x70}, 11025, 0, std::vector<int>(8, 0), 22050,
-         kSound16Bit | kSoundStereo, {4096, 4096, 4096, 4096, -4096, -4096, -4096, -4096}, 2},
+        {"8-bit mono doubled",
+         {0x90, 0x70},
+         11025,
+         0,
+         std::vector<int>(8, 0),
+         22050,
+         kSound16Bit | kSoundStereo,
+         {4096, 4096, 4096, 4096, -4096, -4096, -4096, -4096},
+         2},
         // Full scale onto full scale clamps at both ends.
-        {"clamped", Bytes16({32000, -32000}), 22050, kSound16Bit | kSoundStereo, {32000, -32000},
-         22050, kSound16Bit | kSoundStereo, {32767, -32768}, 4},
+        {"clamped",
+         Bytes16({32000, -32000}),
+         22050,
+         kSound16Bit | kSoundStereo,
+         {32000, -32000},
+         22050,
+         kSound16Bit | kSoundStereo,
+         {32767, -32768},
+         4},
         // Stereo into mono averages the sides; at half the rate a frame is read, then the
         // source steps past the next two.
-        {"stereo to mono, halved", Bytes16({100, 300, 5, 5, -100, -300, 7, 7}), 22050,
-         kSound16Bit | kSoundStereo, {0, 0}, 11025, kSound16Bit, {200, 5}, 12},
+        {"stereo to mono, halved",
+         Bytes16({100, 300, 5, 5, -100, -300, 7, 7}),
+         22050,
+         kSound16Bit | kSoundStereo,
+         {0, 0},
+         11025,
+         kSound16Bit,
+         {200, 5},
+         12},
     };
     for (const auto& c : kCases) {
         std::vector<uint8_t> destination = Bytes16(c.mBefore);
@@ -136,7 +158,8 @@ TEST_F(QORSoundTest, AOnePassSoundEndsAndALoopingOneRewinds)
     ASSERT_TRUE(mChannel->PlaySounds(0));
     ASSERT_EQ(mChannel->mQueued.size(), 1u);
     // Four stereo frames: the two samples, then silence once the single pass is over.
-    EXPECT_EQ(Samples16(mChannel->mQueued[0].mBytes), (std::vector<int>{256, 256, -256, -256, 0, 0, 0, 0}));
+    EXPECT_EQ(Samples16(mChannel->mQueued[0].mBytes),
+              (std::vector<int>{256, 256, -256, -256, 0, 0, 0, 0}));
     EXPECT_FALSE(once->IsPlaying());
     // The finished sound leaves the channel on the next pass, which mixes nothing.
     EXPECT_FALSE(mChannel->PlaySounds(1));
@@ -148,7 +171,8 @@ TEST_F(QORSoundTest, AOnePassSoundEndsAndALoopingOneRewinds)
     mChannel->PlayOut();
     EXPECT_TRUE(mChannel->PlaySounds());
     ASSERT_EQ(mChannel->mQueued.size(), 3u);
-    EXPECT_EQ(Samples16(mChannel->mQueued[1].mBytes), (std::vector<int>{256, 256, -256, -256, 256, 256, -256, -256}));
+    EXPECT_EQ(Samples16(mChannel->mQueued[1].mBytes),
+              (std::vector<int>{256, 256, -256, -256, 256, 256, -256, -256}));
     EXPECT_TRUE(loop->IsPlaying());
     EXPECT_EQ(loop->GetPassesDone(), 0);
     // Both buffers are queued now: nothing is free, nothing to report.

@@ -65,8 +65,9 @@ TEST_F(WindowManagerResourcesTest, TheDefaultFontIsTahomaEightAndNamedFontsIgnor
         {"missing", 1, 9, FontDescriptor("Tahoma", 1, 9)},
     };
     for (const auto& c : kCases) {
-        Font* const made = c.mName == nullptr ? mManager.GetDefaultFontMod(c.mStyle, c.mSize)
-                                              : mManager.GetNamedFontMod(c.mName, c.mStyle, c.mSize);
+        Font* const made = c.mName == nullptr
+                               ? mManager.GetDefaultFontMod(c.mStyle, c.mSize)
+                               : mManager.GetNamedFontMod(c.mName, c.mStyle, c.mSize);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->GetDescriptor(), c.mExpected) << (c.mName ? c.mName : "default");
         // The window's font cache holds it.
@@ -172,8 +173,8 @@ TEST_F(WindowManagerResourcesTest, SoundsPlayThroughTheInstalledDecoderAndAreSil
     music->Resume();
     music->SetMuted(true);
     music->Play();
-    EXPECT_EQ(decoder->mCalls, (std::vector<std::string>{"play theme", "stop theme",
-                                                         "resume theme", "stop theme"}));
+    EXPECT_EQ(decoder->mCalls,
+              (std::vector<std::string>{"play theme", "stop theme", "resume theme", "stop theme"}));
     // Sounds are not cached: each request is a sound of its own.
     EXPECT_NE(mManager.DecodeSound(SoundDescriptor("theme")), music);
     mManager.SetSoundDecoder(nullptr);
