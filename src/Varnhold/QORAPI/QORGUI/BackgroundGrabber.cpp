@@ -106,7 +106,11 @@ void BackgroundGrabber::Paint(Component* const c, Graphics& g)
     const SmartPtr<RawImage32> raw = image->GetRaw();
     if (!raw)
         return;
-    const uint32_t colorBytes = color & 0x00FFFFFFu;
+    // The copy is changed here, not through the graphics: a scheme colour is resolved first.
+    uint32_t colorBytes = color;
+    if (IsSystemColor(color) && g.mColorScheme != nullptr)
+        colorBytes = g.mColorScheme->mColors[color & 0x1F];
+    colorBytes &= 0x00FFFFFFu;
     uint32_t* const words = raw->Words();
     const size_t count = static_cast<size_t>(raw->GetWidth()) * raw->GetHeight();
     for (size_t i = 0; i < count; ++i)

@@ -60,6 +60,36 @@ void* operator new[](const size_t size, const std::align_val_t alignment)
     return AllocateAligned(size, alignment);
 }
 
+void* operator new(const size_t size, const std::align_val_t alignment,
+                   const std::nothrow_t&) noexcept
+{
+    try {
+        return AllocateAligned(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](const size_t size, const std::align_val_t alignment,
+                     const std::nothrow_t&) noexcept
+{
+    try {
+        return AllocateAligned(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* const p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* const p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void* const p, std::align_val_t) noexcept
 {
     std::free(p);

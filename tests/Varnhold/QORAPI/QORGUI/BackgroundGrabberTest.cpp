@@ -149,12 +149,37 @@ TEST_F(BackgroundGrabberTest, TranslucentComponentsMatchTheirGoldens)
         "LLLLLLRRRRRR", "LLLLsstttRRR", "LLLLsstttRRR",
     };
     EXPECT_EQ(Snapshot(*mTree.mWindow, names), golden);
-    // Without a blending graphics the grab is changed by eighths and drawn over.
-    BlendRecorder plain;
-    plain.mBlends = false;
-    half->ClearGrabBG();
-    half->Paint(plain);
-    EXPECT_TRUE(plain.mFills.empty());
+}
+
+// The platform graphics as one that cannot blend.
+class NoBlendGraphics : public PlatGraphics
+{
+public:
+    bool BlendSupported() override { return false; }
+};
+
+TEST_F(BackgroundGrabberTest, WithoutBlendingTheGrabIsChangedByEighthsAndDrawnOver)
+{
+    mTree.mWindow->Repaint();
+    SmartPtr<Component> glass(new Component());
+    glass->SetPosSize(8, 2, 8, 4);
+    glass->SetTranslucentColor(0xFF0000, 4);
+    mTree.Root()->AddChild(glass.get());
+    NoBlendGraphics g;
+    g.Attach(mTree.mWindow->GetOffscreenImage()->GetContext());
+    g.Translate(8, 2);
+    glass->Paint(g);
+    g.Detach();
+    // Half the colour and half the background, every byte rounded down on its own.
+    const std::vector<std::string> golden = {
+        "LLLLLLRRRRRR", //
+        "LLLLhhrrRRRR", //
+        "LLLLhhrrRRRR", //
+        "LLLLLLRRRRRR", //
+        "LLLLLLRRRRRR", //
+        "LLLLLLRRRRRR",
+    };
+    EXPECT_EQ(Snapshot(*mTree.mWindow, {{'h', 0xF77878}, {'r', 0x871018}}), golden);
 }
 
 TEST_F(BackgroundGrabberTest, GrabbedBackgroundsAreRestoredInGrabOrderAfterAMove)
