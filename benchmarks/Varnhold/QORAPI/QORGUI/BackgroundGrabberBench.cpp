@@ -160,8 +160,8 @@ void Stb(benchmark::State& state, const std::vector<uint8_t>& file)
 {
     for (auto _ : state) {
         int w = 0, h = 0, channels = 0;
-        stbi_uc* const pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()),
-                                                      &w, &h, &channels, 4);
+        stbi_uc* const pixels =
+            stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);
         if (pixels == nullptr)
             state.SkipWithError("stb_image did not decode the picture");
         benchmark::DoNotOptimize(pixels);

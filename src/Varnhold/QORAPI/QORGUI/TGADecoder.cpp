@@ -33,7 +33,11 @@ private:
     void Fill(const size_t n)
     {
         const size_t kept = static_cast<size_t>(mEnd - mNext);
-        std::vector<uint8_t> next(std::max<size_t>(n, 1 << 16));
+        // Blocks of up to 64 KB, never more than the reader still holds.
+        const uint64_t position = mIn.pos();
+        const uint64_t total = mIn.length();
+        const uint64_t left = position < total ? total - position : 0;
+        std::vector<uint8_t> next(std::max<size_t>(n, kept + std::min<uint64_t>(left, 1 << 16)));
         std::copy(mNext, mEnd, next.begin());
         const uint64_t got = mIn.ReadMaxBytes(next.data() + kept, next.size() - kept);
         mBuffer.swap(next);

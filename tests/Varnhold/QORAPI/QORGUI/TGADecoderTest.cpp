@@ -32,7 +32,7 @@ TEST_P(TGARaw, DecodesToItsPixelsOrNullWithoutALargeAllocation)
     TGADecoder decoder;
     const AllocationProbe probe;
     ExpectRaw(c, decoder.DecodeRaw(bytes.data(), bytes.size()));
-    EXPECT_LT(probe.Largest(), bytes.size() + 70000) << c.mFixture;
+    EXPECT_LT(probe.Largest(), bytes.size() + 4096) << c.mFixture;
     const SmartPtr<NativeImage> native = decoder.Decode(nullptr, bytes.data(), bytes.size());
     EXPECT_EQ(static_cast<bool>(native), !c.mPixels.empty()) << c.mFixture;
 }
