@@ -295,8 +295,9 @@ void HTTPGetOp::OnChild(AsyncOp* child, int32_t kind)
         return;
     }
     QORStatus status = child->GetStatus();
-    // A line past the line reader's limit is a malformed response.
-    if (IsLineStep(kind) && status == QS_RecvMsg_InvalidMessageLength)
+    // A line past the line reader's limit, or a body past the memory limit, is a malformed
+    // response.
+    if ((IsLineStep(kind) || kind == Track_Content) && status == QS_RecvMsg_InvalidMessageLength)
         status = QS_HTTP_InvalidHeader;
     if (kind == Track_Redirect) {
         FinishRedirect(static_cast<HTTPGetOp*>(child));
@@ -593,12 +594,11 @@ void HTTPGetOp::RecvContent()
         FinishEmptyBody();
         return;
     }
-    const bool toMemory = mLocalFile.empty() || !success;
-    // A body up to the close is read into memory only up to the limit (one byte more tells
-    // that the limit was passed).
-    const uint64_t wanted = announced != 0 || !toMemory ? announced : kMaxMemoryBody + 1;
     const SmartPtr<RecvBytesOp> receive(
-        new RecvBytesOp(static_cast<unsigned long>(wanted), mSocket.get()));
+        new RecvBytesOp(static_cast<unsigned long>(announced), mSocket.get()));
+    // A body up to the close is read into memory only up to the limit.
+    if (mLocalFile.empty() || !success)
+        receive->mMaxReceive = kMaxMemoryBody;
     if (!success) {
         receive->mDiscard = true;
     } else {
