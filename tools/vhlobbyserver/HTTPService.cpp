@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace VHLobby {
@@ -262,10 +263,15 @@ bool HTTPService::AnswerTest(const Request& request, std::string& out)
     } else if (name == "nocrlf") {
         out = "HTTP/1.1 200 OK\nContent-Length: 3\n\nabc";
         return false;
-    } else if (name == "drop") {
-        // Answers, then closes without saying so: requests sent behind this one are lost.
-        out = Simple(200, "dropped", false);
+    } else if (name == "hangup") {
+        // Closes without an answer.
+        out.clear();
         return false;
+    } else if (name == "drop") {
+        // The first time of each key: answers, then closes without saying so, so that requests
+        // sent behind this one are lost. Later times answer on a kept-alive connection.
+        out = Simple(200, "dropped", request.mClose);
+        return !mDroppedKeys.insert(argument).second;
     } else {
         out = Simple(404, "no such test", request.mClose);
     }

@@ -3,9 +3,10 @@
 // If-Range, pipelined keep-alive, the proxy form of the request line), and scripted answers
 // under /test/ that the client's tests reach: chunked with a trailer, close-delimited, redirect
 // chains, a relative location, any status, an absurd length, an endless line, lines without
-// CR-LF and a close after one answer.
+// CR-LF, a close after one answer and a close without one.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "LobbyServer.h"
@@ -35,6 +36,7 @@ private:
     bool AnswerTest(const Request& request, std::string& out);
 
     std::string mDocuments;
+    std::set<std::string> mDroppedKeys;
 };
 
 } // namespace VHLobby
