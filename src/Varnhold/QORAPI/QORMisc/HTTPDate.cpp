@@ -1,5 +1,6 @@
 #include "HTTPDate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -49,11 +50,14 @@ void Skip(const char*& p, const char* set)
 }
 
 // Adds every character up to the next stop character as a decimal digit; false at the text's end.
+// The value stays within a billion either way, which no date field reaches, so that a long run
+// of characters cannot overflow it.
 bool ReadNumber(const char*& p, const char* stops, int64_t& value)
 {
+    constexpr int64_t kLimit = 1000000000;
     value = 0;
     while (*p != '\0' && std::strchr(stops, *p) == nullptr) {
-        value = value * 10 + (*p - '0');
+        value = std::clamp<int64_t>(value * 10 + (*p - '0'), -kLimit, kLimit);
         ++p;
     }
     return *p != '\0';

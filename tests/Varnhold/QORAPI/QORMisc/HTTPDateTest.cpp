@@ -72,6 +72,17 @@ TEST(HTTPDateTest, MalformedTextsGiveZero)
     EXPECT_EQ(ParseInternetDateTime(nullptr), 0);
 }
 
+TEST(HTTPDateTest, EndlessNumbersDoNotOverflow)
+{
+    // Under the undefined-behaviour checker an overflow would end the test.
+    const std::string digits(40, '9');
+    const std::string noise(40, '\xF8');
+    for (const std::string& field : {digits, noise}) {
+        EXPECT_NE(ParseInternetDateTime(("Sun, " + field + " Nov 1994 08:49:37 GMT").c_str()), 784111777);
+        EXPECT_NE(ParseInternetDateTime(("Sun, 06 Nov " + field + " 08:49:37 GMT").c_str()), 784111777);
+    }
+}
+
 TEST(HTTPDateTest, FormatsRFC1123AndReadsItBack)
 {
     const int64_t times[] = {0, 784111777, Utc(2000, 2, 29, 1, 2, 3), Utc(2038, 1, 19, 3, 14, 8),
