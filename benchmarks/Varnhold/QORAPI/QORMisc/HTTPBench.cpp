@@ -232,11 +232,9 @@ void BM_CacheGetEntryOf10000(benchmark::State& state)
         benchmark::DoNotOptimize(cache->GetEntry(CacheKey(i)).get());
         i = (i + 7919) % kCacheEntries;
     }
-    state.PauseTiming();
     cache = nullptr;
     std::remove((std::string(folder) + "/cachemap.dat").c_str());
     ::rmdir(folder);
-    state.ResumeTiming();
 }
 BENCHMARK(BM_CacheGetEntryOf10000);
 
