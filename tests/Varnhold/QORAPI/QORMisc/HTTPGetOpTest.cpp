@@ -249,3 +249,133 @@ INSTANTIATE_TEST_SUITE_P(Modes, HTTPGetOpTest,
                          });
 
 } // namespace
+
+namespace {
+
+// Answers scripted by hand from a loopback peer, for the header rules the lobby server's
+// answers do not reach.
+struct HeaderCase
+{
+    const char* mName;
+    const char* mHeaders;
+    uint32_t mContentLength;
+    const char* mETag;
+    const char* mContentType;
+};
+
+const HeaderCase kHeaderCases[] = {
+    {"shortened name", "Content-L: 3\r\n", 3, "", ""},
+    {"longer name ignored", "Content-Lengths: 3\r\nContent-Length: 2\r\n", 2, "", ""},
+    {"case of names", "content-length: 1\r\ncontent-type: text/x\r\n", 1, "", "text/x"},
+    {"quoted tag", "Content-Length: 0\r\nETag: \"v1\" junk\r\n", 0, "\"v1\"", ""},
+    {"unquoted tag", "Content-Length: 0\r\nETag: v3\r\n", 0, "", ""},
+    {"line without colon", "Content-Length: 0\r\njunk line\r\n", 0, "", ""},
+    {"spaces before value", "Content-Length:      4\r\n", 4, "", ""},
+};
+
+TEST(HTTPGetOpHeaderTest, HeaderNamesAndValuesFollowTheRules)
+{
+    for (const HeaderCase& c : kHeaderCases) {
+        SCOPED_TRACE(c.mName);
+        QORTest::TcpPair<QORAPI::BlockingSocket> pair;
+        const std::string body(c.mContentLength, 'z');
+        pair.PeerSend(std::string("HTTP/1.1 200 OK\r\n") + c.mHeaders + "\r\n" + body);
+        const SmartPtr<HTTPGetOp> op(new HTTPGetOp("scripted.invalid", "/"));
+        op->mReceiveOnly = true;
+        op->mCloseRequested = false;
+        op->SetSocket(pair.mClient.get());
+        ASSERT_EQ(op->Run(QORAPI::RunMode_Blocking, QORTest::kLongWaitMs), QORAPI::QS_Success);
+        EXPECT_EQ(op->mContentLength, c.mContentLength);
+        EXPECT_EQ(op->mETag, c.mETag);
+        EXPECT_EQ(op->mContentType, c.mContentType);
+        EXPECT_EQ(QORTest::Text(op->mBody), body);
+    }
+}
+
+TEST(HTTPGetOpHeaderTest, StatusLinesNeedAWordAndANumber)
+{
+    const struct
+    {
+        const char* mLine;
+        QORStatus mStatus;
+        int32_t mCode;
+    } cases[] = {
+        {"HTTP/1.1 200 OK", QORAPI::QS_Success, 200},
+        {"X 200", QORAPI::QS_Success, 200},
+        {"HTTP/1.1", QORAPI::QS_HTTP_InvalidHeader, 0},
+        {"", QORAPI::QS_HTTP_InvalidHeader, 0},
+        {"HTTP/1.1 OK", QORAPI::QS_HTTP_InvalidHeader, 0},
+    };
+    const std::string longWord(6000, 'H');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mLine);
+        QORTest::TcpPair<QORAPI::BlockingSocket> pair;
+        pair.PeerSend(std::string(c.mLine) + "\r\nContent-Length: 0\r\n\r\n");
+        const SmartPtr<HTTPGetOp> op(new HTTPGetOp("scripted.invalid", "/"));
+        op->mReceiveOnly = true;
+        op->mCloseRequested = false;
+        op->SetSocket(pair.mClient.get());
+        EXPECT_EQ(op->Run(QORAPI::RunMode_Blocking, QORTest::kLongWaitMs), c.mStatus);
+        EXPECT_EQ(op->mStatusCode, c.mCode);
+    }
+    // A first word far longer than any protocol name is passed over, not copied.
+    QORTest::TcpPair<QORAPI::BlockingSocket> pair;
+    pair.PeerSend(longWord + " 204\r\nContent-Length: 0\r\n\r\n");
+    const SmartPtr<HTTPGetOp> op(new HTTPGetOp("scripted.invalid", "/"));
+    op->mReceiveOnly = true;
+    op->mCloseRequested = false;
+    op->SetSocket(pair.mClient.get());
+    EXPECT_EQ(op->Run(QORAPI::RunMode_Blocking, QORTest::kLongWaitMs), QORAPI::QS_Success);
+    EXPECT_EQ(op->mStatusCode, 204);
+}
+
+} // namespace
+
+TEST_P(HTTPGetOpTest, ResumeAndConditionalRequestsCarryTheirLines)
+{
+    // The echo answers with the request itself, which lands in the local file.
+    const std::string local = mFolder.Native("echo.txt");
+    const struct
+    {
+        bool mResume;
+        const char* mETag;
+        std::vector<std::string> mLines;
+    } cases[] = {
+        {true, "", {"If-Range: Sun, 06 Nov 1994 08:49:37 GMT\r\n", "Range: bytes=1000-\r\n"}},
+        {true, "\"t1\"", {"If-Range: \"t1\"\r\n", "Range: bytes=1000-\r\n"}},
+        {false, "\"t2\"",
+         {"If-None-Match: \"t2\"\r\n", "If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n"}},
+        {false, "", {"If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mETag);
+        std::ofstream(local, std::ios::binary) << std::string(1000, 'x');
+        struct utimbuf times = {784111777, 784111777};
+        ASSERT_EQ(::utime(local.c_str(), &times), 0);
+        const SmartPtr<HTTPGetOp> op = Get("/test/echo");
+        op->mLocalFile = mFolder.Game("echo.txt");
+        op->mResume = c.mResume;
+        op->mETag = c.mETag;
+        ASSERT_EQ(Run(op.get()), QORAPI::QS_Success);
+        EXPECT_EQ(op->mLocalFileSize, 1000);
+        EXPECT_EQ(op->mLocalFileTime, 784111777);
+        const std::string request = ReadFile(local);
+        for (const std::string& line : c.mLines)
+            EXPECT_NE(request.find(line), std::string::npos) << request;
+        if (!c.mResume) {
+            EXPECT_EQ(request.find("Range:"), std::string::npos);
+        }
+    }
+}
+
+TEST_P(HTTPGetOpTest, TheProcessProxyFileRoundTrips)
+{
+    HTTPGetOp::SetProxyHostFileName("_qorwebproxy_test.txt");
+    ASSERT_TRUE(HTTPGetOp::WriteProxyHostFile("proxy.invalid:3128"));
+    HTTPGetOp::ReadProxyHostFile(true);
+    EXPECT_EQ(HTTPGetOp::GetStaticProxyHost(), "proxy.invalid:3128");
+    ASSERT_TRUE(HTTPGetOp::WriteProxyHostFile(""));
+    HTTPGetOp::ReadProxyHostFile(true);
+    EXPECT_EQ(HTTPGetOp::GetStaticProxyHost(), "");
+    HTTPGetOp::SetProxyHostFileName("_qorwebproxy.txt");
+}
