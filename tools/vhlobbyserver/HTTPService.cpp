@@ -51,30 +51,18 @@ time_t ParseHttpDate(const std::string& text)
 std::string StatusText(int code)
 {
     switch (code) {
-    case 100:
-        return "Continue";
-    case 200:
-        return "OK";
-    case 206:
-        return "Partial Content";
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 303:
-        return "See Other";
-    case 304:
-        return "Not Modified";
-    case 400:
-        return "Bad Request";
-    case 404:
-        return "Not Found";
-    case 416:
-        return "Range Not Satisfiable";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Status";
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
+    case 500: return "Internal Server Error";
+    default: return "Status";
     }
 }
 
@@ -338,8 +326,8 @@ bool HTTPService::AnswerFile(const Request& request, std::string& out)
             }
             out = Simple(206, body.substr(static_cast<size_t>(start)), request.mClose,
                          headers + "Content-Range: bytes " + std::to_string(start) + "-" +
-                             std::to_string(body.size() - 1) + "/" +
-                             std::to_string(body.size()) + "\r\n");
+                             std::to_string(body.size() - 1) + "/" + std::to_string(body.size()) +
+                             "\r\n");
             return true;
         }
     }

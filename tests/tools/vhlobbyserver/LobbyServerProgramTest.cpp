@@ -145,10 +145,10 @@ TEST(LobbyServerProgramTest, RefusesEveryAddressButLoopback)
 // the online client's GET in both languages.
 TEST(LobbyServerProgramTest, ServesTheCommittedDocuments)
 {
-    LobbyServerProcess server({"--config",
-                               std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/vhlobbyserver.cfg",
-                               "--common", "0", "--http", "0"},
-                              false);
+    LobbyServerProcess server(
+        {"--config", std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/vhlobbyserver.cfg",
+         "--common", "0", "--http", "0"},
+        false);
     ASSERT_TRUE(server.WaitReady());
     ASSERT_NE(server.Port("http"), 0);
     const std::string host = "127.0.0.1:" + std::to_string(server.Port("http"));

@@ -86,8 +86,8 @@ void PlainSend(int descriptor, const std::string& text)
 
 std::string Request(const std::string& path, bool close)
 {
-    return "GET " + path + " HTTP/1.1\r\nHost: " + Host() + "\r\nConnection: " +
-           (close ? "close" : "Keep-Alive") + "\r\n\r\n";
+    return "GET " + path + " HTTP/1.1\r\nHost: " + Host() +
+           "\r\nConnection: " + (close ? "close" : "Keep-Alive") + "\r\n\r\n";
 }
 
 void BM_PlainSocketLoop10MB(benchmark::State& state)

@@ -103,12 +103,11 @@ void GetHTTPDocumentOp::RunHook()
 
 void GetHTTPDocumentOp::TryHTTPOp(HTTPDocOwner owner, bool unlocalised)
 {
-    const std::string language = StringToLowerCase(mLanguage) == "en"
-                                     ? std::string()
-                                     : StringToLowerCase(mLanguage);
-    const std::string name = kDocNames[mDocType >= HTTPDoc_MOTD && mDocType <= HTTPDoc_Adverts
-                                           ? mDocType
-                                           : HTTPDoc_MOTD];
+    const std::string language =
+        StringToLowerCase(mLanguage) == "en" ? std::string() : StringToLowerCase(mLanguage);
+    const std::string name =
+        kDocNames[mDocType >= HTTPDoc_MOTD && mDocType <= HTTPDoc_Adverts ? mDocType
+                                                                          : HTTPDoc_MOTD];
     std::string file;
     if (unlocalised || language.empty()) {
         mUnlocalisedTried[owner] = true;

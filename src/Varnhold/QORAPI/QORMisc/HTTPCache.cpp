@@ -264,7 +264,8 @@ SmartPtr<HTTPCache> HTTPCache::GetGlobalCache()
 {
     AutoCrit hold(gGlobalLock);
     if (!gGlobalCache)
-        gGlobalCache = new HTTPCache(QORAPICore::GetDefaultFileDirectory() + "_qorHTTPCache", false);
+        gGlobalCache =
+            new HTTPCache(QORAPICore::GetDefaultFileDirectory() + "_qorHTTPCache", false);
     return gGlobalCache;
 }
 

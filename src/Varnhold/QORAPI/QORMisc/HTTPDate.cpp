@@ -68,8 +68,8 @@ int MonthIndex(const char* p)
     for (int i = 0; i < 12; ++i) {
         const char* const name = kMonthNames[i];
         const bool capitalised = p[0] == name[0] && p[1] == name[1] && p[2] == name[2];
-        const bool upper = p[0] == name[0] && p[1] == name[1] - 'a' + 'A' &&
-                           p[2] == name[2] - 'a' + 'A';
+        const bool upper =
+            p[0] == name[0] && p[1] == name[1] - 'a' + 'A' && p[2] == name[2] - 'a' + 'A';
         if (capitalised || upper)
             return i;
     }

@@ -21,9 +21,9 @@ namespace {
 constexpr unsigned short kDefaultHTTPPort = 80;
 constexpr size_t kMaxProxyLine = 499;
 
-const char* const kHeaderNames[] = {"Content-Length", "Content-Type", "Last-Modified",
+const char* const kHeaderNames[] = {"Content-Length", "Content-Type",      "Last-Modified",
                                     "Location",       "Transfer-Encoding", "Connection",
-                                    "Date",           "Expires",      "ETag"};
+                                    "Date",           "Expires",           "ETag"};
 
 enum HeaderKind
 {
@@ -306,9 +306,7 @@ void HTTPGetOp::OnChild(AsyncOp* child, int32_t kind)
     if (!CheckStatus(status))
         return;
     switch (kind) {
-    case Track_Connect:
-        SendRequest();
-        break;
+    case Track_Connect: SendRequest(); break;
     case Track_StatusLine: {
         if (ExtractStatus(LineText(static_cast<RecvCRMsgOp*>(child)->GetBytes())))
             RecvLine(Track_HeaderLine);
@@ -322,14 +320,11 @@ void HTTPGetOp::OnChild(AsyncOp* child, int32_t kind)
             RecvLine(Track_HeaderLine);
         break;
     }
-    case Track_Content:
-        DoneRecvContent(static_cast<RecvBytesOp*>(child));
-        break;
+    case Track_Content: DoneRecvContent(static_cast<RecvBytesOp*>(child)); break;
     case Track_ChunkLength:
         ExtractChunkLength(LineText(static_cast<RecvCRMsgOp*>(child)->GetBytes()));
         break;
-    case Track_ChunkEnd:
-        break;
+    case Track_ChunkEnd: break;
     case Track_Trailer:
         if (LineText(static_cast<RecvCRMsgOp*>(child)->GetBytes()).empty())
             DoFinish();
@@ -340,8 +335,7 @@ void HTTPGetOp::OnChild(AsyncOp* child, int32_t kind)
         if (mSendOnly)
             Finish(QS_HTTP_SendSuccess);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -373,8 +367,9 @@ std::string HTTPGetOp::BuildRequest()
             mLocalFileSize = static_cast<int64_t>(file.GetSize());
             mLocalFileTime = static_cast<int64_t>(file.GetModifyTime());
             if (mResume) {
-                request += "If-Range: " +
-                           (mETag.empty() ? MakeInternetDateTime(mLocalFileTime) : mETag) + "\r\n";
+                request +=
+                    "If-Range: " + (mETag.empty() ? MakeInternetDateTime(mLocalFileTime) : mETag) +
+                    "\r\n";
                 request += "Range: bytes=" + std::to_string(mLocalFileSize) + "-\r\n";
             } else if (!mCacheEntry || mCacheEntry->IsValid()) {
                 if (!mETag.empty())
@@ -455,20 +450,11 @@ bool HTTPGetOp::ExtractHeaderLine(const std::string& line)
         mContentLengthGiven = true;
         break;
     }
-    case Header_ContentType:
-        mContentType = value;
-        break;
-    case Header_LastModified:
-        mLastModified = ParseInternetDateTime(value.c_str());
-        break;
-    case Header_Date:
-        mDate = ParseInternetDateTime(value.c_str());
-        break;
-    case Header_Expires:
-        mExpires = ParseInternetDateTime(value.c_str());
-        break;
-    case Header_Location:
-        return ExtractRedirect(value);
+    case Header_ContentType: mContentType = value; break;
+    case Header_LastModified: mLastModified = ParseInternetDateTime(value.c_str()); break;
+    case Header_Date: mDate = ParseInternetDateTime(value.c_str()); break;
+    case Header_Expires: mExpires = ParseInternetDateTime(value.c_str()); break;
+    case Header_Location: return ExtractRedirect(value);
     case Header_TransferEncoding:
         StringToUpperCaseInPlace(value);
         if (value.rfind("CHUNKED", 0) == 0)
@@ -484,8 +470,7 @@ bool HTTPGetOp::ExtractHeaderLine(const std::string& line)
         mETag = quote == std::string::npos ? std::string() : value.substr(0, quote + 1);
         break;
     }
-    case Header_Other:
-        break;
+    case Header_Other: break;
     }
     return true;
 }
@@ -613,8 +598,8 @@ void HTTPGetOp::RecvContent()
                 QORFile file(mLocalFile);
                 const int64_t size = static_cast<int64_t>(file.GetSize());
                 const int64_t time = static_cast<int64_t>(file.GetModifyTime());
-                const int64_t apart = time > mLastModified ? time - mLastModified
-                                                           : mLastModified - time;
+                const int64_t apart =
+                    time > mLastModified ? time - mLastModified : mLastModified - time;
                 if (file.Exists() && size != 0 && size == static_cast<int64_t>(mContentLength) &&
                     apart <= 1 && mServerCloses) {
                     mModified = false;
@@ -734,8 +719,9 @@ void HTTPGetOp::CleanupHook()
     const QORStatus status = GetStatus();
     // A response left half read cannot be followed by another on the same connection.
     const bool unfinished = status != QS_Success && status != QS_HTTP_SendSuccess;
-    if (mSocket && ((mServerCloses && !mSendOnly) || unfinished ||
-                    (mSocket->GetLastError() != QS_None && mSocket->GetLastError() != QS_Success))) {
+    if (mSocket &&
+        ((mServerCloses && !mSendOnly) || unfinished ||
+         (mSocket->GetLastError() != QS_None && mSocket->GetLastError() != QS_Success))) {
         mSocket->Close();
         mSocket = nullptr;
     }

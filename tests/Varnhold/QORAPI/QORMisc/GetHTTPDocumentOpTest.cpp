@@ -164,7 +164,8 @@ TEST_P(GetHTTPDocumentOpTest, AFailedVariantKeepsItsStoredCopy)
     const SmartPtr<GetHTTPDocumentOp> op = Make(QORAPI::HTTPDoc_MOTD, "de", "NoSuchGame");
     EXPECT_EQ(Run(op.get()), QORAPI::QS_GetMOTD_GameNotFound);
     EXPECT_EQ(Text(op->GetDocument(HTTPDocOwner_Game)), "older copy");
-    EXPECT_EQ(Text(op->GetDocument(HTTPDocOwner_System)), Served("/motd/sys/motd_de.txt").substr(1));
+    EXPECT_EQ(Text(op->GetDocument(HTTPDocOwner_System)),
+              Served("/motd/sys/motd_de.txt").substr(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GetHTTPDocumentOpTest, ::testing::Values(false, true),

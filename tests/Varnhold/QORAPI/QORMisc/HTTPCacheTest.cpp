@@ -131,7 +131,8 @@ TEST_F(HTTPCacheTest, EntriesRoundTripThroughTheIndex)
 
 TEST_F(HTTPCacheTest, AWrongOrShortIndexKeepsWhatItCan)
 {
-    const std::string record = IndexBytes().Record(4, true, 0, 1700000000, "h/a.txt", "000004.txt").mBytes;
+    const std::string record =
+        IndexBytes().Record(4, true, 0, 1700000000, "h/a.txt", "000004.txt").mBytes;
     const struct
     {
         const char* mName;
@@ -141,7 +142,8 @@ TEST_F(HTTPCacheTest, AWrongOrShortIndexKeepsWhatItCan)
         {"version 2", IndexBytes().Long(2).Long(1).mBytes + record, 0},
         {"count 0", IndexBytes().Long(1).Long(0).mBytes + record, 0},
         {"short header", IndexBytes().Long(1).mBytes, 0},
-        {"cut second record", IndexBytes().Long(1).Long(2).mBytes + record + record.substr(0, 9), 1},
+        {"cut second record", IndexBytes().Long(1).Long(2).mBytes + record + record.substr(0, 9),
+         1},
         {"one record", IndexBytes().Long(1).Long(1).mBytes + record, 1},
     };
     for (const auto& c : cases) {
@@ -180,14 +182,13 @@ TEST_F(HTTPCacheTest, NamesComeFromTheIdNeverFromTheIndex)
 {
     const std::string victim = mFolder.Native("victim.txt");
     WriteNative(victim, "keep me");
-    WriteNative(Native("cachemap.dat"),
-                IndexBytes()
-                    .Long(1)
-                    .Long(3)
-                    .Record(1, false, 0, 0, "h/a", "../victim.txt")
-                    .Record(2, false, 0, 0, "h/b", "..\\..\\victim.txt")
-                    .Record(-7, false, 0, 0, "h/c", "/tmp/victim.txt")
-                    .mBytes);
+    WriteNative(Native("cachemap.dat"), IndexBytes()
+                                            .Long(1)
+                                            .Long(3)
+                                            .Record(1, false, 0, 0, "h/a", "../victim.txt")
+                                            .Record(2, false, 0, 0, "h/b", "..\\..\\victim.txt")
+                                            .Record(-7, false, 0, 0, "h/c", "/tmp/victim.txt")
+                                            .mBytes);
     {
         SmartPtr<HTTPCache> cache(new HTTPCache(Folder(), false));
         EXPECT_EQ(cache->GetEntryCount(), 2u);
@@ -204,10 +205,10 @@ TEST_F(HTTPCacheTest, ExtensionsAreShortPlainWords)
         const char* mKey;
         const char* mExtension;
     } cases[] = {
-        {"host/page.html", "html"},     {"host/folder/", "dat"},
-        {"host/a.b/name", "dat"},       {"nodelimiter", "dat"},
+        {"host/page.html", "html"},        {"host/folder/", "dat"},
+        {"host/a.b/name", "dat"},          {"nodelimiter", "dat"},
         {"host/x.abcdefghi", "abcdefghi"}, {"host/x.abcdefghij", "dat"},
-        {"host/script.php?a=1", "dat"}, {"host/x./../y", "dat"},
+        {"host/script.php?a=1", "dat"},    {"host/x./../y", "dat"},
         {"host\\win\\file.gif", "gif"},
     };
     SmartPtr<HTTPCache> cache(new HTTPCache(Folder(), false));

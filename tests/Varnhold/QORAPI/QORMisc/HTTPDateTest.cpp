@@ -78,8 +78,10 @@ TEST(HTTPDateTest, EndlessNumbersDoNotOverflow)
     const std::string digits(40, '9');
     const std::string noise(40, '\xF8');
     for (const std::string& field : {digits, noise}) {
-        EXPECT_NE(ParseInternetDateTime(("Sun, " + field + " Nov 1994 08:49:37 GMT").c_str()), 784111777);
-        EXPECT_NE(ParseInternetDateTime(("Sun, 06 Nov " + field + " 08:49:37 GMT").c_str()), 784111777);
+        EXPECT_NE(ParseInternetDateTime(("Sun, " + field + " Nov 1994 08:49:37 GMT").c_str()),
+                  784111777);
+        EXPECT_NE(ParseInternetDateTime(("Sun, 06 Nov " + field + " 08:49:37 GMT").c_str()),
+                  784111777);
     }
 }
 

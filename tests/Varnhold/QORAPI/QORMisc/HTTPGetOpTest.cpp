@@ -300,10 +300,8 @@ TEST(HTTPGetOpHeaderTest, StatusLinesNeedAWordAndANumber)
         QORStatus mStatus;
         int32_t mCode;
     } cases[] = {
-        {"HTTP/1.1 200 OK", QORAPI::QS_Success, 200},
-        {"X 200", QORAPI::QS_Success, 200},
-        {"HTTP/1.1", QORAPI::QS_HTTP_InvalidHeader, 0},
-        {"", QORAPI::QS_HTTP_InvalidHeader, 0},
+        {"HTTP/1.1 200 OK", QORAPI::QS_Success, 200},      {"X 200", QORAPI::QS_Success, 200},
+        {"HTTP/1.1", QORAPI::QS_HTTP_InvalidHeader, 0},    {"", QORAPI::QS_HTTP_InvalidHeader, 0},
         {"HTTP/1.1 OK", QORAPI::QS_HTTP_InvalidHeader, 0},
     };
     const std::string longWord(6000, 'H');
@@ -343,7 +341,8 @@ TEST_P(HTTPGetOpTest, ResumeAndConditionalRequestsCarryTheirLines)
     } cases[] = {
         {true, "", {"If-Range: Sun, 06 Nov 1994 08:49:37 GMT\r\n", "Range: bytes=1000-\r\n"}},
         {true, "\"t1\"", {"If-Range: \"t1\"\r\n", "Range: bytes=1000-\r\n"}},
-        {false, "\"t2\"",
+        {false,
+         "\"t2\"",
          {"If-None-Match: \"t2\"\r\n", "If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n"}},
         {false, "", {"If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n"}},
     };

@@ -32,7 +32,8 @@ protected:
     SmartPtr<HTTPGetOp> Op(const std::string& path, const std::string& name)
     {
         const SmartPtr<HTTPGetOp> op(new HTTPGetOp(sHost, path));
-        op->SetCompletion(SmartPtr<QORAPI::AsyncOpCompletion>(new QORTest::OrderCompletion(mLog, name)));
+        op->SetCompletion(
+            SmartPtr<QORAPI::AsyncOpCompletion>(new QORTest::OrderCompletion(mLog, name)));
         return op;
     }
     bool PumpUntilLogged(size_t count)
