@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "LobbyServerFixture.h"
+#include "HTTPTestServer.h"
 #include "QORCommon/QORTestFolder.h"
 #include "QORCommon/QORTestSupport.h"
 #include "QORSocket/QORSocketTestSupport.h"
@@ -39,17 +39,10 @@ std::string Text(const QORAPI::ConstSmartPtr<QORAPI::ByteBuffer>& document)
 class GetHTTPDocumentOpTest : public ::testing::TestWithParam<bool>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sServer = std::make_unique<VHLobbyTest::LobbyServerProcess>(
-            std::vector<std::string>{"--http", "0"});
-        ASSERT_TRUE(sServer->WaitReady());
-        GetHTTPDocumentOp::SetDocumentHost("127.0.0.1:" + std::to_string(sServer->Port("http")));
-    }
+    static void SetUpTestSuite() { GetHTTPDocumentOp::SetDocumentHost(QORTest::HTTPTestHost()); }
     static void TearDownTestSuite()
     {
         GetHTTPDocumentOp::SetDocumentHost(GetHTTPDocumentOp::kDefaultDocumentHost);
-        sServer.reset();
     }
     // A core with its threads off whose default file folder is the test's folder.
     struct FolderCore
@@ -85,10 +78,7 @@ protected:
     QORTest::TestFolder mFolder;
     FolderCore mThreadless{mFolder.Game("")};
     SmartPtr<QORAPI::HTTPSession> mSession{new QORAPI::HTTPSession};
-    static std::unique_ptr<VHLobbyTest::LobbyServerProcess> sServer;
 };
-
-std::unique_ptr<VHLobbyTest::LobbyServerProcess> GetHTTPDocumentOpTest::sServer;
 
 using QORAPI::HTTPDocOwner_Game;
 using QORAPI::HTTPDocOwner_System;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "HTTPCache.h"
-#include "LobbyServerFixture.h"
+#include "HTTPTestServer.h"
 #include "QORCommon/QORTestFolder.h"
 #include "QORCommon/QORTestSupport.h"
 #include "QORSocket/QORSocketTestSupport.h"
@@ -54,15 +54,6 @@ std::string Pattern(size_t count)
 class HTTPGetOpTest : public ::testing::TestWithParam<QORAPI::AsyncRunMode>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sServer = std::make_unique<VHLobbyTest::LobbyServerProcess>(
-            std::vector<std::string>{"--http", "0"});
-        ASSERT_TRUE(sServer->WaitReady());
-        sHost = "127.0.0.1:" + std::to_string(sServer->Port("http"));
-    }
-    static void TearDownTestSuite() { sServer.reset(); }
-
     // Runs the op in the test's mode to its end.
     QORStatus Run(HTTPGetOp* op)
     {
@@ -73,17 +64,13 @@ protected:
                                        [&] { return op->GetStatus() != QORAPI::QS_Pending; }));
         return op->GetStatus();
     }
-    SmartPtr<HTTPGetOp> Get(const std::string& path) { return new HTTPGetOp(sHost, path); }
+    SmartPtr<HTTPGetOp> Get(const std::string& path) { return new HTTPGetOp(mHost, path); }
     std::string Body(const HTTPGetOp& op) const { return QORTest::Text(op.mBody); }
 
     QORTest::ThreadlessCore mThreadless;
     QORTest::TestFolder mFolder;
-    static std::unique_ptr<VHLobbyTest::LobbyServerProcess> sServer;
-    static std::string sHost;
+    const std::string mHost = QORTest::HTTPTestHost();
 };
-
-std::unique_ptr<VHLobbyTest::LobbyServerProcess> HTTPGetOpTest::sServer;
-std::string HTTPGetOpTest::sHost;
 
 struct ResponseCase
 {
@@ -139,7 +126,7 @@ TEST_P(HTTPGetOpTest, RedirectChainCountsItsSteps)
     const SmartPtr<HTTPGetOp> unfollowed = Get("/test/redirect/3");
     unfollowed->mFollowRedirects = false;
     EXPECT_EQ(Run(unfollowed.get()), QORAPI::QS_HTTP_Redirected);
-    EXPECT_EQ(unfollowed->mRedirectHost, sHost);
+    EXPECT_EQ(unfollowed->mRedirectHost, mHost);
     EXPECT_EQ(unfollowed->mRedirectPath, "/test/redirect/2");
 }
 
@@ -157,7 +144,7 @@ TEST_P(HTTPGetOpTest, MemoryBodiesStopAtTheLimit)
 TEST_P(HTTPGetOpTest, ProxyRequestNamesTheHost)
 {
     const SmartPtr<HTTPGetOp> op(new HTTPGetOp("docs.invalid:8080", "/test/echo"));
-    op->SetProxy("127.0.0.1", sServer->Port("http"));
+    op->SetProxy("127.0.0.1", QORTest::HTTPTestPort());
     ASSERT_EQ(Run(op.get()), QORAPI::QS_Success);
     EXPECT_EQ(Body(*op), "GET http://docs.invalid:8080/test/echo HTTP/1.1\r\n"
                          "Host: docs.invalid:8080\r\n"

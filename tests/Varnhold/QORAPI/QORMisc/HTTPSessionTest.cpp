@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LobbyServerFixture.h"
+#include "HTTPTestServer.h"
 #include "QORCommon/QORTestSupport.h"
 #include "QORSocket/QORSocketTestSupport.h"
 
@@ -19,19 +19,10 @@ namespace {
 class HTTPSessionTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sServer = std::make_unique<VHLobbyTest::LobbyServerProcess>(
-            std::vector<std::string>{"--http", "0"});
-        ASSERT_TRUE(sServer->WaitReady());
-        sHost = "127.0.0.1:" + std::to_string(sServer->Port("http"));
-    }
-    static void TearDownTestSuite() { sServer.reset(); }
-
     // An op of the session's host whose completion logs its name and status.
     SmartPtr<HTTPGetOp> Op(const std::string& path, const std::string& name)
     {
-        const SmartPtr<HTTPGetOp> op(new HTTPGetOp(sHost, path));
+        const SmartPtr<HTTPGetOp> op(new HTTPGetOp(mHost, path));
         op->SetCompletion(
             SmartPtr<QORAPI::AsyncOpCompletion>(new QORTest::OrderCompletion(mLog, name)));
         return op;
@@ -43,12 +34,8 @@ protected:
 
     QORTest::ThreadlessCore mThreadless;
     std::vector<std::string> mLog;
-    static std::unique_ptr<VHLobbyTest::LobbyServerProcess> sServer;
-    static std::string sHost;
+    const std::string mHost = QORTest::HTTPTestHost();
 };
-
-std::unique_ptr<VHLobbyTest::LobbyServerProcess> HTTPSessionTest::sServer;
-std::string HTTPSessionTest::sHost;
 
 const std::string kOk = ":" + std::to_string(QORAPI::QS_Success);
 
@@ -69,7 +56,7 @@ TEST_F(HTTPSessionTest, PipelinedOpsCompleteInRequestOrder)
     EXPECT_EQ(QORTest::Text(second->mBody), "hello");
     EXPECT_NE(QORTest::Text(third->mBody).find("Connection: Keep-Alive\r\n"), std::string::npos);
     EXPECT_EQ(session->GetNumOps(), 0);
-    EXPECT_TRUE(session->GetConnection(sHost)->IsPipelining());
+    EXPECT_TRUE(session->GetConnection(mHost)->IsPipelining());
 }
 
 TEST_F(HTTPSessionTest, HostsShareAConnectionWithoutRegardToCase)
@@ -94,7 +81,7 @@ TEST_F(HTTPSessionTest, ACloseMidPipelineSendsTheRestAgain)
     EXPECT_EQ(mLog, (std::vector<std::string>{"drop" + kOk, "a" + kOk, "b" + kOk}));
     EXPECT_EQ(QORTest::Text(a->mBody), "abcd");
     EXPECT_EQ(QORTest::Text(b->mBody), "abcde");
-    EXPECT_TRUE(session->GetConnection(sHost)->IsPipelining());
+    EXPECT_TRUE(session->GetConnection(mHost)->IsPipelining());
 }
 
 TEST_F(HTTPSessionTest, ThreeLostPipelinesSwitchPipeliningOff)
@@ -106,7 +93,7 @@ TEST_F(HTTPSessionTest, ThreeLostPipelinesSwitchPipeliningOff)
     session->AddOp(after.get());
     ASSERT_TRUE(PumpUntilLogged(2));
     // The request without an answer is tried again with each rebuilt pipeline, then alone.
-    const SmartPtr<QORAPI::HTTPConnection> connection = session->GetConnection(sHost);
+    const SmartPtr<QORAPI::HTTPConnection> connection = session->GetConnection(mHost);
     EXPECT_FALSE(connection->IsPipelining());
     EXPECT_EQ(mLog.size(), 2u);
     EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "after" + kOk), 1);
