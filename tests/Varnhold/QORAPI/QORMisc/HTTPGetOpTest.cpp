@@ -93,6 +93,8 @@ const ResponseCase kResponseCases[] = {
     {"/test/moved", QORAPI::QS_Success, 200, "abc"},
     {"/test/seeother", QORAPI::QS_Success, 200, "abc"},
     {"/test/continue", QORAPI::QS_HTTP_StatusError, 100, ""},
+    {"/test/status/300", QORAPI::QS_HTTP_StatusError, 300, ""},
+    {"/test/status/204", QORAPI::QS_Success, 204, ""},
     {"/test/absurd", QORAPI::QS_HTTP_InvalidHeader, 200, ""},
     {"/test/longline", QORAPI::QS_HTTP_InvalidHeader, 200, ""},
     // The server closes inside a line that never ends in CR-LF.
