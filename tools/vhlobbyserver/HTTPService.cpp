@@ -239,7 +239,10 @@ bool HTTPService::AnswerTest(const Request& request, std::string& out)
     } else if (name == "relative") {
         out = Simple(302, "", request.mClose, "Location: /test/length/3\r\n");
     } else if (name == "status") {
-        out = Simple(static_cast<int>(number), "status " + argument, request.mClose);
+        // 204 and 304 carry no body.
+        const bool bodiless = number == 204 || number == 304;
+        out = Simple(static_cast<int>(number), bodiless ? "" : "status " + argument,
+                     request.mClose);
     } else if (name == "continue") {
         out = StatusLine(100) + "\r\n" + Simple(200, "after", request.mClose);
     } else if (name == "absurd") {
