@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QORCommon/QORTestFolder.h"
@@ -227,6 +229,31 @@ TEST_F(HTTPCacheTest, ANewEntryRemovesAFileLeftAtItsName)
     SmartPtr<HTTPCache> cache(new HTTPCache(Folder(), false));
     cache->GetEntry("h/new.txt");
     EXPECT_FALSE(std::filesystem::exists(Native("000001.txt")));
+}
+
+TEST_F(HTTPCacheTest, LookupsFromTwoThreadsGetDistinctEntries)
+{
+    SmartPtr<HTTPCache> cache(new HTTPCache(Folder(), false));
+    constexpr int kPerThread = 500;
+    std::vector<SmartPtr<HTTPCacheEntry>> found[2];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                const SmartPtr<HTTPCacheEntry> entry =
+                    cache->GetEntry("h/" + std::to_string(t) + "/" + std::to_string(i) + ".gif");
+                entry->SetValid(true);
+                found[t].push_back(entry);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<int32_t> ids;
+    for (const auto& list : found)
+        for (const SmartPtr<HTTPCacheEntry>& entry : list)
+            ids.insert(entry->GetId());
+    EXPECT_EQ(ids.size(), 2u * kPerThread);
+    EXPECT_EQ(cache->GetEntryCount(), 2u * kPerThread);
 }
 
 } // namespace
