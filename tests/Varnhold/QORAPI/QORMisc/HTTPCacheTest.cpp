@@ -159,6 +159,21 @@ TEST_F(HTTPCacheTest, AWrongOrShortIndexKeepsWhatItCan)
     }
 }
 
+TEST_F(HTTPCacheTest, AnIndexCutShortByACrashLeavesThePreviousOne)
+{
+    const std::string index =
+        IndexBytes().Long(1).Long(1).Record(1, true, 0, 1700000000, "h/a.txt", "000001.txt").mBytes;
+    WriteNative(Native("cachemap.dat"), index);
+    // What a crash while writing leaves: the new index half written beside the old one.
+    WriteNative(Native("cachemap.dat.new"), index.substr(0, 11));
+    SmartPtr<HTTPCache> cache(new HTTPCache(Folder(), false));
+    EXPECT_EQ(cache->GetEntryCount(), 1u);
+    EXPECT_TRUE(cache->GetEntry("h/a.txt")->IsValid());
+    cache = nullptr;
+    EXPECT_EQ(ReadNative(Native("cachemap.dat")).substr(0, 8), IndexBytes().Long(1).Long(1).mBytes);
+    EXPECT_FALSE(std::filesystem::exists(Native("cachemap.dat.new")));
+}
+
 TEST_F(HTTPCacheTest, IdleAndIncompleteEntriesAreDroppedWithTheirFiles)
 {
     {

@@ -367,3 +367,21 @@ TEST_P(HTTPGetOpTest, TheProcessProxyFileRoundTrips)
     EXPECT_EQ(HTTPGetOp::GetStaticProxyHost(), "");
     HTTPGetOp::SetProxyHostFileName("_qorwebproxy.txt");
 }
+
+TEST_P(HTTPGetOpTest, ACurrentLocalFileIsNotFetchedAgain)
+{
+    // A stale tag makes the server answer in full; the file of the same size and time is kept.
+    const std::string served = Documents() + "/motd/sys/tou_de.txt";
+    const std::string local = mFolder.Native("tou_de.txt");
+    std::ofstream(local, std::ios::binary) << std::string(ReadFile(served).size(), '#');
+    struct utimbuf times = {FileTime(served), FileTime(served)};
+    ASSERT_EQ(::utime(local.c_str(), &times), 0);
+    const SmartPtr<HTTPGetOp> op = Get("/motd/sys/tou_de.txt");
+    op->mLocalFile = mFolder.Game("tou_de.txt");
+    op->mResume = false;
+    op->mETag = "\"stale\"";
+    ASSERT_EQ(Run(op.get()), QORAPI::QS_Success);
+    EXPECT_EQ(op->mStatusCode, 200);
+    EXPECT_FALSE(op->mModified);
+    EXPECT_EQ(ReadFile(local), std::string(ReadFile(served).size(), '#'));
+}
