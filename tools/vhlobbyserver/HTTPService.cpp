@@ -241,8 +241,8 @@ bool HTTPService::AnswerTest(const Request& request, std::string& out)
     } else if (name == "status") {
         // 204 and 304 carry no body.
         const bool bodiless = number == 204 || number == 304;
-        out = Simple(static_cast<int>(number), bodiless ? "" : "status " + argument,
-                     request.mClose);
+        out =
+            Simple(static_cast<int>(number), bodiless ? "" : "status " + argument, request.mClose);
     } else if (name == "continue") {
         out = StatusLine(100) + "\r\n" + Simple(200, "after", request.mClose);
     } else if (name == "absurd") {
@@ -253,6 +253,15 @@ bool HTTPService::AnswerTest(const Request& request, std::string& out)
         return false;
     } else if (name == "nocrlf") {
         out = "HTTP/1.1 200 OK\nContent-Length: 3\n\nabc";
+        return false;
+    } else if (name == "reply") {
+        // The bytes of the hexadecimal argument as the whole answer, then the close.
+        Bytes bytes;
+        if (!ParseHex(argument, bytes)) {
+            out = Simple(400, "bad hex", true);
+            return false;
+        }
+        out.assign(bytes.begin(), bytes.end());
         return false;
     } else if (name == "hangup") {
         // Closes without an answer.

@@ -3,7 +3,7 @@
 // If-Range, pipelined keep-alive, the proxy form of the request line), and scripted answers
 // under /test/ that the client's tests reach: chunked with a trailer, close-delimited, redirect
 // chains, a relative location, any status, an absurd length, an endless line, lines without
-// CR-LF, a close after one answer and a close without one.
+// CR-LF, a close after one answer, a close without one, and any bytes given in hexadecimal.
 #pragma once
 
 #include <set>

@@ -32,6 +32,8 @@ int Fd(PlatSocket socket)
     return static_cast<int>(socket);
 }
 
+} // namespace
+
 bool ParseHex(const std::string& text, Bytes& out)
 {
     if (text.size() % 2 != 0)
@@ -46,8 +48,6 @@ bool ParseHex(const std::string& text, Bytes& out)
     }
     return true;
 }
-
-} // namespace
 
 void CommonService::OnMessage(const Bytes& body, std::vector<Bytes>& replies)
 {

@@ -41,6 +41,9 @@ public:
     bool OnDatagram(const Bytes& datagram, Bytes& answer) override;
 };
 
+// Bytes from pairs of hexadecimal digits; false for any other text.
+bool ParseHex(const std::string& text, Bytes& out);
+
 // The services this server knows, by name (null for an unknown name).
 std::unique_ptr<LobbyService> MakeService(const std::string& name);
 const std::vector<std::string>& ServiceNames();

@@ -241,8 +241,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, HTTPGetOpTest,
 
 namespace {
 
-// Answers scripted by hand from a loopback peer, for the header rules the lobby server's
-// answers do not reach.
+std::string Hex(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : bytes) {
+        out += kDigits[static_cast<uint8_t>(c) >> 4];
+        out += kDigits[static_cast<uint8_t>(c) & 15];
+    }
+    return out;
+}
+
+// Answers given byte for byte to the server, for the header rules its own answers do not reach.
 struct HeaderCase
 {
     const char* mName;
@@ -262,61 +272,48 @@ const HeaderCase kHeaderCases[] = {
     {"spaces before value", "Content-Length:      4\r\n", 4, "", ""},
 };
 
-TEST(HTTPGetOpHeaderTest, HeaderNamesAndValuesFollowTheRules)
+} // namespace
+
+TEST_P(HTTPGetOpTest, HeaderNamesAndValuesFollowTheRules)
 {
     for (const HeaderCase& c : kHeaderCases) {
         SCOPED_TRACE(c.mName);
-        QORTest::TcpPair<QORAPI::BlockingSocket> pair;
         const std::string body(c.mContentLength, 'z');
-        pair.PeerSend(std::string("HTTP/1.1 200 OK\r\n") + c.mHeaders + "\r\n" + body);
-        const SmartPtr<HTTPGetOp> op(new HTTPGetOp("scripted.invalid", "/"));
-        op->mReceiveOnly = true;
-        op->mCloseRequested = false;
-        op->SetSocket(pair.mClient.get());
-        ASSERT_EQ(op->Run(QORAPI::RunMode_Blocking, QORTest::kLongWaitMs), QORAPI::QS_Success);
+        const SmartPtr<HTTPGetOp> op = Get(
+            "/test/reply/" + Hex(std::string("HTTP/1.1 200 OK\r\n") + c.mHeaders + "\r\n" + body));
+        ASSERT_EQ(Run(op.get()), QORAPI::QS_Success);
         EXPECT_EQ(op->mContentLength, c.mContentLength);
         EXPECT_EQ(op->mETag, c.mETag);
         EXPECT_EQ(op->mContentType, c.mContentType);
-        EXPECT_EQ(QORTest::Text(op->mBody), body);
+        EXPECT_EQ(Body(*op), body);
     }
 }
 
-TEST(HTTPGetOpHeaderTest, StatusLinesNeedAWordAndANumber)
+TEST_P(HTTPGetOpTest, StatusLinesNeedAWordAndANumber)
 {
+    const std::string longWord(3000, 'H');
     const struct
     {
-        const char* mLine;
+        std::string mLine;
         QORStatus mStatus;
         int32_t mCode;
     } cases[] = {
-        {"HTTP/1.1 200 OK", QORAPI::QS_Success, 200},      {"X 200", QORAPI::QS_Success, 200},
-        {"HTTP/1.1", QORAPI::QS_HTTP_InvalidHeader, 0},    {"", QORAPI::QS_HTTP_InvalidHeader, 0},
+        {"HTTP/1.1 200 OK", QORAPI::QS_Success, 200},
+        {"X 200", QORAPI::QS_Success, 200},
+        // A first word far longer than any protocol name is passed over, not copied.
+        {longWord + " 204", QORAPI::QS_Success, 204},
+        {"HTTP/1.1", QORAPI::QS_HTTP_InvalidHeader, 0},
+        {"", QORAPI::QS_HTTP_InvalidHeader, 0},
         {"HTTP/1.1 OK", QORAPI::QS_HTTP_InvalidHeader, 0},
     };
-    const std::string longWord(6000, 'H');
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mLine);
-        QORTest::TcpPair<QORAPI::BlockingSocket> pair;
-        pair.PeerSend(std::string(c.mLine) + "\r\nContent-Length: 0\r\n\r\n");
-        const SmartPtr<HTTPGetOp> op(new HTTPGetOp("scripted.invalid", "/"));
-        op->mReceiveOnly = true;
-        op->mCloseRequested = false;
-        op->SetSocket(pair.mClient.get());
-        EXPECT_EQ(op->Run(QORAPI::RunMode_Blocking, QORTest::kLongWaitMs), c.mStatus);
+        SCOPED_TRACE(c.mLine.substr(0, 20));
+        const SmartPtr<HTTPGetOp> op =
+            Get("/test/reply/" + Hex(c.mLine + "\r\nContent-Length: 0\r\n\r\n"));
+        EXPECT_EQ(Run(op.get()), c.mStatus);
         EXPECT_EQ(op->mStatusCode, c.mCode);
     }
-    // A first word far longer than any protocol name is passed over, not copied.
-    QORTest::TcpPair<QORAPI::BlockingSocket> pair;
-    pair.PeerSend(longWord + " 204\r\nContent-Length: 0\r\n\r\n");
-    const SmartPtr<HTTPGetOp> op(new HTTPGetOp("scripted.invalid", "/"));
-    op->mReceiveOnly = true;
-    op->mCloseRequested = false;
-    op->SetSocket(pair.mClient.get());
-    EXPECT_EQ(op->Run(QORAPI::RunMode_Blocking, QORTest::kLongWaitMs), QORAPI::QS_Success);
-    EXPECT_EQ(op->mStatusCode, 204);
 }
-
-} // namespace
 
 TEST_P(HTTPGetOpTest, ResumeAndConditionalRequestsCarryTheirLines)
 {
