@@ -34,7 +34,7 @@ protected:
     }
     ~HTTPServiceTest() override { std::filesystem::remove_all(mFolder); }
 
-    // Feeds the bytes as one piece; the answers and whether the service closes after them.
+    // Feeds the bytes all at once; the answers and whether the service closes after them.
     std::string Feed(const std::string& input, bool* closes = nullptr)
     {
         HTTPService service(mFolder + "/root");
