@@ -2081,8 +2081,46 @@ void OnlineClientSeeds()
     // datagram from it, then the catch-all on and a datagram from a sender nobody waits for.
     Seed("qor_udp_dispatch", "register-dispatch",
          Bytes{0x30, 0, 0x41, 0x02, 0, 4, 0x41, 1, 2, 3, 0x11, 0, 0x02, 2, 2, 7, 7, 0, 0});
-    Seed("qor_udp_dispatch", "any-sender", Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1,
-                                                 2,    3, 0x02, 0,    3, 0x41, 5,    6, 0, 0});
+    Seed("qor_udp_dispatch", "any-sender",
+         Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1, 2, 3, 0x02, 0, 3, 0x41, 5, 6, 0, 0});
+
+    // The HTTP client: responses of each form as a server sends them, addresses, the three date
+    // forms, and a download cache index of two records (one with a name pointing elsewhere).
+    Seed("qor_http_response", "length",
+         Text("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nETag: \"t\"\r\n\r\nhello"));
+    Seed("qor_http_response", "chunked",
+         Text("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+              "5\r\nhello\r\n0\r\nX: y\r\n\r\n"));
+    Seed("qor_http_response", "not-modified",
+         Text("HTTP/1.1 304 Not Modified\r\nDate: Sun, 06 Nov 1994 08:49:37 GMT\r\n\r\n"));
+    Seed("qor_http_response", "redirect-relative",
+         Text("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\n\r\n"));
+    Seed("qor_http_response", "close-delimited",
+         Text("HTTP/1.1 404 Not Found\r\nConnection: close\r\n\r\ngone"));
+    Seed("qor_url", "http", Text("HTTP://host:81/a/b.html?q=1#f"));
+    Seed("qor_url", "relative", Text("..\\images\\a.gif"));
+    Seed("qor_http_date", "rfc1123", Text("Sun, 06 Nov 1994 08:49:37 GMT"));
+    Seed("qor_http_date", "rfc850", Text("Sunday, 06-Nov-94 08:49:37 GMT"));
+    Seed("qor_http_date", "asctime", Text("Sun Nov  6 08:49:37 1994"));
+    {
+        QORAPI::WriteBuffer index;
+        index.AppendLong(1);
+        index.AppendLong(2);
+        const auto record = [&index](uint32_t id, const std::string& key, const std::string& name) {
+            index.AppendLong(id);
+            index.AppendByte(0);
+            index.AppendLong(0);
+            index.AppendLong(1700000000);
+            index.AppendString(key, 2);
+            index.AppendString(name, 2);
+            index.AppendString("", 2);
+            index.AppendString("\"tag\"", 2);
+        };
+        record(1, "h/a.gif", "000001.gif");
+        record(2, "h/b", "../../outside.txt");
+        Seed("qor_http_cachemap", "two-records",
+             Bytes(index.data(), index.data() + index.length()));
+    }
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,7 @@
 #include "LobbyServer.h"
 
+#include "HTTPService.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -30,6 +32,8 @@ int Fd(PlatSocket socket)
     return static_cast<int>(socket);
 }
 
+} // namespace
+
 bool ParseHex(const std::string& text, Bytes& out)
 {
     if (text.size() % 2 != 0)
@@ -44,8 +48,6 @@ bool ParseHex(const std::string& text, Bytes& out)
     }
     return true;
 }
-
-} // namespace
 
 void CommonService::OnMessage(const Bytes& body, std::vector<Bytes>& replies)
 {
@@ -63,12 +65,17 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
 {
     if (name == "common")
         return std::make_unique<CommonService>();
+    if (name == "http")
+        return std::make_unique<HTTPService>(HTTPService::GetDocuments());
     return nullptr;
 }
 
 const std::vector<std::string>& ServiceNames()
 {
-    static const std::vector<std::string> names = {"common"};
+    static const std::vector<std::string> names = {
+        "common",
+        "http",
+    };
     return names;
 }
 
@@ -133,6 +140,7 @@ struct LobbyServer::Connection
     size_t mService;
     PlatSocket mSocket;
     FrameReader mReader;
+    std::string mStreamInput;
     Bytes mOut;
     bool mCloseWhenSent = false;
     bool mClosed = false;
@@ -285,8 +293,17 @@ void LobbyServer::Receive(Connection& connection)
         connection.mClosed = true;
         return;
     }
-    connection.mReader.Append(area, static_cast<size_t>(got));
     Service& service = *mServices[connection.mService];
+    if (service.mService->IsStream()) {
+        if (!connection.mCloseWhenSent) {
+            connection.mStreamInput.append(reinterpret_cast<const char*>(area),
+                                           static_cast<size_t>(got));
+            service.mService->OnStream(connection.mStreamInput, connection.mOut,
+                                       connection.mCloseWhenSent);
+        }
+        return;
+    }
+    connection.mReader.Append(area, static_cast<size_t>(got));
     const int fieldSize = service.mService->FieldSize();
     Bytes body;
     for (;;) {

@@ -25,6 +25,10 @@ public:
     virtual void OnMessage(const Bytes& body, std::vector<Bytes>& replies) = 0;
     // The answer to one datagram; false: none.
     virtual bool OnDatagram(const Bytes& datagram, Bytes& answer) = 0;
+    // A stream service reads the connection's bytes as they come instead of frames: it takes
+    // what it can from the input, appends its answers and may ask for a close once they are sent.
+    virtual bool IsStream() const { return false; }
+    virtual void OnStream(std::string& /*input*/, Bytes& /*output*/, bool& /*closeWhenSent*/) {}
 };
 
 // Service 1: TCP ping 03 01 05 answered by 03 01 06, no-op 03 01 07 ignored, UDP datagrams (a
@@ -36,6 +40,9 @@ public:
     void OnMessage(const Bytes& body, std::vector<Bytes>& replies) override;
     bool OnDatagram(const Bytes& datagram, Bytes& answer) override;
 };
+
+// Bytes from pairs of hexadecimal digits; false for any other text.
+bool ParseHex(const std::string& text, Bytes& out);
 
 // The services this server knows, by name (null for an unknown name).
 std::unique_ptr<LobbyService> MakeService(const std::string& name);

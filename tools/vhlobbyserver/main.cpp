@@ -2,7 +2,8 @@
 // (0: the system's choice) on 127.0.0.1 only; the ports of a --config file are the defaults. Once
 // ready it prints "vhlobbyserver <service> 127.0.0.1:<port>" for each service, then
 // "vhlobbyserver ready". It stops on SIGINT or SIGTERM, when its standard input closes, and after
-// --time-limit seconds. --faults FILE loads a fault script.
+// --time-limit seconds. --faults FILE loads a fault script. --documents DIR (or a "documents DIR"
+// line of the configuration, relative to its folder) is the folder the HTTP service serves.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "HTTPService.h"
 #include "LobbyServer.h"
 
 namespace {
@@ -92,7 +94,7 @@ int main(int argc, char** argv)
         const std::string option = argv[i];
         if (option.rfind("--", 0) != 0 || i + 1 >= argc)
             return Refuse("usage: vhlobbyserver [--config FILE] [--<service> PORT]... "
-                          "[--time-limit SECONDS] [--faults FILE]");
+                          "[--time-limit SECONDS] [--faults FILE] [--documents DIR]");
         const std::string value = argv[++i];
         const std::string name = option.substr(2);
         std::string error;
@@ -113,6 +115,16 @@ int main(int argc, char** argv)
                 std::string service, portText;
                 if (!(words >> service))
                     continue;
+                if (service == "documents") {
+                    std::string folder;
+                    if (!(words >> folder))
+                        return Refuse(value + ": bad line: " + line);
+                    const size_t slash = value.rfind('/');
+                    if (folder[0] != '/' && slash != std::string::npos)
+                        folder = value.substr(0, slash + 1) + folder;
+                    VHLobby::HTTPService::SetDocuments(folder);
+                    continue;
+                }
                 uint16_t port = 0;
                 if (!(words >> portText) || !IsService(service) ||
                     !ParsePort(portText, port, error))
@@ -127,6 +139,8 @@ int main(int argc, char** argv)
             timeLimitMs = static_cast<uint64_t>(seconds * 1000);
         } else if (name == "faults") {
             faultsPath = value;
+        } else if (name == "documents") {
+            VHLobby::HTTPService::SetDocuments(value);
         } else if (IsService(name)) {
             uint16_t port = 0;
             if (!ParsePort(value, port, error))

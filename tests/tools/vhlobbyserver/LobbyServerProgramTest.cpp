@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "BlockingSocket.h"
+#include "HTTPGetOp.h"
 #include "LobbyServerFixture.h"
+#include "VHTestPaths.h"
 
 using namespace QORAPI;
 using namespace VHLobbyTest;
@@ -135,5 +138,30 @@ TEST(LobbyServerProgramTest, RefusesEveryAddressButLoopback)
         LobbyServerProcess server(arguments, false);
         EXPECT_FALSE(server.WaitReady());
         EXPECT_EQ(server.WaitExit(), 2);
+    }
+}
+
+// The committed configuration names the HTTP service and its documents folder; its texts reach
+// the online client's GET in both languages.
+TEST(LobbyServerProgramTest, ServesTheCommittedDocuments)
+{
+    LobbyServerProcess server(
+        {"--config", std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/vhlobbyserver.cfg",
+         "--common", "0", "--http", "0"},
+        false);
+    ASSERT_TRUE(server.WaitReady());
+    ASSERT_NE(server.Port("http"), 0);
+    const std::string host = "127.0.0.1:" + std::to_string(server.Port("http"));
+    for (const char* path : {"/motd/sys/motd.txt", "/motd/sys/motd_de.txt",
+                             "/motd/varnhold/tou_de.txt", "/motd/varnhold/advert.gif"}) {
+        SCOPED_TRACE(path);
+        const SmartPtr<HTTPGetOp> op(new HTTPGetOp(host, path));
+        ASSERT_EQ(op->Run(RunMode_Blocking, kLongWaitMs), QS_Success);
+        std::ifstream file(std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/documents" + path,
+                           std::ios::binary);
+        const std::string committed((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+        EXPECT_FALSE(committed.empty());
+        EXPECT_EQ(Text(op->mBody), committed);
     }
 }

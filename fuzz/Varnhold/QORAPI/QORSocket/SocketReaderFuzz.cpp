@@ -3,53 +3,25 @@
 // 3 and 4, or text lines), the rest is what the peer sent before it closed. Every message fits the
 // frame's limit, every line ends with its NUL within the line limit and holds no CR LF, the bytes
 // read never exceed the bytes sent, and the readers end with a status, never a crash.
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "QORAPICore.h"
 #include "SocketOps.h"
+#include "Varnhold/QORAPI/QORFuzzSocket.h"
 
 using namespace QORAPI;
-
-namespace {
-
-class MemorySocket : public AsyncSocket
-{
-public:
-    explicit MemorySocket(int descriptor) : AsyncSocket(SocketType_TCP)
-    {
-        Adopt(static_cast<PlatSocket>(descriptor), IPAddr());
-    }
-};
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using QORFuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 65536)
         return 0;
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
-        return 0;
     const int mode = data[0] % 5;
     size_t written = 0;
-    while (written < size - 1) {
-        const ssize_t sent = ::send(pair[1], data + 1 + written, size - 1 - written, 0);
-        if (sent <= 0)
-            break;
-        written += static_cast<size_t>(sent);
-    }
-    ::close(pair[1]);
-    SmartPtr<MemorySocket> socket(new MemorySocket(pair[0]));
+    const auto socket = QORFuzz::PeerSent<AsyncSocket>(data + 1, size - 1, &written);
+    if (!socket)
+        return 0;
     uint64_t consumed = 0;
     for (int round = 0; round < 100000; ++round) {
         QORStatus status;

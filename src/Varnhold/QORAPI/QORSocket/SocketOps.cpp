@@ -184,6 +184,8 @@ QORStatus RecvBytesOp::ContinueRecv()
             if (status == QS_Success)
                 continue;
         } else {
+            if (mMaxReceive != 0 && mReceived > mMaxReceive)
+                return QS_RecvMsg_InvalidMessageLength;
             if (status == QS_Success)
                 continue;
             if (status == QS_AsyncSocket_Shutdown)

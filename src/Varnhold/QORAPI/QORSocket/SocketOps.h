@@ -76,6 +76,9 @@ public:
     bool mBinary = true;
     // Seconds since 1970 set as the file's times when the op closes it; 0 none.
     int64_t mFileTime = 0;
+    // A read up to the close that passes this many bytes ends with
+    // QS_RecvMsg_InvalidMessageLength (0: no limit).
+    uint64_t mMaxReceive = 0;
 
     // The most the collector grows by at once while a wanted count is received into memory, so
     // an announced size never reserves memory that has not arrived.
