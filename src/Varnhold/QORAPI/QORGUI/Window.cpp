@@ -29,7 +29,17 @@ Window::Window() : mWindowManager(WindowManager::mDefaultWindowManager), mTitle(
     mRoot = new RootContainer(this);
 }
 
-Window::~Window() = default;
+Window::~Window()
+{
+    // Neither side of the owner link counts: a window that goes unlinks itself from both, so an
+    // owner closed before its children leaves them no dangling parent.
+    if (mParent != nullptr)
+        mParent->mChildWindows.erase(this);
+    for (Window* const child : mChildWindows) {
+        if (child->mParent == this)
+            child->mParent = nullptr;
+    }
+}
 
 SmartPtr<Font> Window::PlatformGetFont(const FontDescriptor&)
 {

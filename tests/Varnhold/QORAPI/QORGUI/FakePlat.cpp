@@ -180,16 +180,9 @@ int WaitEvent(PlatInputEvent* const event, const uint32_t timeout)
     FakePlat& plat = *sCurrent;
     ++plat.mWaits;
     std::unique_lock<std::mutex> lock(plat.mEventMutex);
-    if (plat.mEvents.empty() && plat.mWaitForWake) {
-        const int wakes = plat.mWakes;
-        plat.mEventSignal.wait(lock, [&] { return !plat.mEvents.empty() || plat.mWakes != wakes; });
-    }
+    if (plat.mWaitForWake)
+        plat.mEventSignal.wait(lock, [&] { return !plat.mEvents.empty(); });
     if (plat.mEvents.empty()) {
-        if (plat.mWaitForWake) {
-            *event = PlatInputEvent{};
-            event->type = kPlatEventWake;
-            return 1;
-        }
         plat.mNow += timeout;
         return 0;
     }
@@ -198,12 +191,16 @@ int WaitEvent(PlatInputEvent* const event, const uint32_t timeout)
     return 1;
 }
 
+// As the platform does: a wake event joins the queue, so a wake before the wait is not lost.
 void Wake()
 {
     FakePlat& plat = *sCurrent;
+    ++plat.mWakes;
+    PlatInputEvent wake{};
+    wake.type = kPlatEventWake;
     {
         const std::lock_guard<std::mutex> lock(plat.mEventMutex);
-        ++plat.mWakes;
+        plat.mEvents.push_back(wake);
     }
     plat.mEventSignal.notify_all();
 }

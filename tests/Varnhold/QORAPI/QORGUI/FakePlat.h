@@ -59,8 +59,9 @@ public:
 
     FakeCursor* CursorOf(::PlatCursor* handle) const;
 
-    // Input: events handed out by the wait, oldest first. Without one the wait lets the virtual
-    // clock run to its time-out, or, with mWaitForWake set, blocks until a wake or a new event.
+    // Input: events handed out by the wait, oldest first (a wake joins them as a wake event).
+    // Without one the wait lets the virtual clock run to its time-out, or, with mWaitForWake set,
+    // blocks until one comes.
     void Push(const PlatInputEvent& event);
     void PushMouse(uint32_t type, int32_t x, int32_t y, uint32_t button = 0, uint32_t clicks = 1);
     void PushKey(uint32_t type, int32_t virtualKey, uint32_t modifiers = 0);
