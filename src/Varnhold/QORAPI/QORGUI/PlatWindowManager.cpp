@@ -82,6 +82,8 @@ struct FramePainter
         top = std::max(top, 0);
         right = std::min(right, mWidth);
         bottom = std::min(bottom, mHeight);
+        if (right <= left || bottom <= top)
+            return;
         const uint32_t word = colour | 0xFF000000;
         for (int row = top; row < bottom; ++row)
             std::fill(mPixels + static_cast<size_t>(row) * mWidth + left,
@@ -109,6 +111,10 @@ PlatWindowManager::~PlatWindowManager()
     for (PlatGUIWindow* const w : left)
         RemovePlatWindow(w);
     DestroyCaptionFont();
+    // The standard cursors made by the constructor go with the manager; the references that
+    // components hold stay and point nowhere until the next manager fills them again.
+    for (int kind = 0; kind < kStandardCursorCount; ++kind)
+        Cursor::SetStandardCursor(static_cast<StandardCursor>(kind), nullptr);
 }
 
 void PlatWindowManager::GetNextEvent()

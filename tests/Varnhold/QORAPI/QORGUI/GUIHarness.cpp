@@ -1,6 +1,5 @@
 #include "GUIHarness.h"
 
-#include "Cursor.h"
 #include "PlatNativeImage.h"
 #include "VHOpenFormatFiles.h"
 
@@ -25,10 +24,9 @@ GUIHarness::GUIHarness(const int width, const int height)
 
 GUIHarness::~GUIHarness()
 {
+    // The manager's standard cursors were made on the fake table: they go with it, while the table
+    // is still installed.
     mManager = nullptr;
-    // The standard cursors were made on the fake table: they go while it is still installed.
-    for (int kind = 0; kind < kStandardCursorCount; ++kind)
-        Cursor::SetStandardCursor(static_cast<StandardCursor>(kind), nullptr);
     PlatGUISetScale(1.0f);
 }
 

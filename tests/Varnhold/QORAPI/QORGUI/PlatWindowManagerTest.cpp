@@ -3,6 +3,7 @@
 #include "GUIHarness.h"
 #include "Graphics.h"
 #include "PlatNativeImage.h"
+#include "TestWindow.h"
 #include "TreeProbe.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +379,32 @@ TEST(PlatWindowManager, TheFrameIsLockedWithItsSizeAndASerialThatGrowsWithEachDi
     gui.mManager->UnlockFrame();
     EXPECT_GT(serial, first);
     EXPECT_EQ(gui.Pixel(205, 14), 0xFF808080);
+}
+
+TEST(PlatWindowManager, WindowsPartlyOffTheSurfaceAreClippedToIt)
+{
+    struct Case
+    {
+        QORRectangle mRect;
+        int mX;
+        int mY;
+        uint32_t mColour;
+    };
+    const Case cases[] = {
+        {{700, 550, 200, 100}, 799, 599, 0xFFD4D0C8},
+        {{700, 550, 200, 100}, 705, 552, 0xFFD4D0C8},
+        {{-150, -50, 200, 100}, 48, 48, 0xFF808080},
+        {{-150, -50, 200, 100}, 49, 49, 0xFF404040},
+        {{900, 700, 200, 100}, 799, 599, 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RectText(c.mRect));
+        GUIHarness gui;
+        const SmartPtr<PlatGUIWindow> top = gui.MakeWindow(nullptr, QORRectangle());
+        const SmartPtr<PlatGUIWindow> child = gui.MakeWindow(top.get(), c.mRect);
+        gui.Pass();
+        EXPECT_EQ(gui.Pixel(c.mX, c.mY), c.mColour);
+    }
 }
 
 TEST(PlatWindowManager, AFrameLockedByAnotherThreadHoldsTheNextComposition)
