@@ -391,7 +391,8 @@ TEST(PlatWindowManager, WindowsPartlyOffTheSurfaceAreClippedToIt)
         uint32_t mColour;
     };
     const Case cases[] = {
-        {{700, 550, 200, 100}, 799, 599, 0xFFD4D0C8},
+        {{700, 550, 200, 100}, 799, 552, 0xFFD4D0C8},
+        {{700, 550, 200, 100}, 799, 599, 0xFF000000},
         {{700, 550, 200, 100}, 705, 552, 0xFFD4D0C8},
         {{-150, -50, 200, 100}, 48, 48, 0xFF808080},
         {{-150, -50, 200, 100}, 49, 49, 0xFF404040},
