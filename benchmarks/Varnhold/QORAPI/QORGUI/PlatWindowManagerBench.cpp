@@ -70,8 +70,8 @@ struct Desk
         back->SetPosSize(0, 0, mManager->GetLogicalWidth(), mManager->GetLogicalHeight());
         mTop->AddComponent(back.get());
         for (int i = 0; i < 3; ++i) {
-            SmartPtr<PlatGUIWindow> w = Make(mTop.get(), QORRectangle(40 + i * 200, 40 + i * 120,
-                                                                      400, 300));
+            SmartPtr<PlatGUIWindow> w =
+                Make(mTop.get(), QORRectangle(40 + i * 200, 40 + i * 120, 400, 300));
             const SmartPtr<Fill> face(new Fill(0x405060 + i));
             face->SetPosSize(0, 0, 400, 300);
             w->AddComponent(face.get());

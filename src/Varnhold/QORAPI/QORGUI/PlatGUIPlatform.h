@@ -47,7 +47,6 @@ struct PlatGUIFunctions
     int (*mClipboardSetText)(const char* text);
 };
 
-
 // The platform layer's own functions.
 const PlatGUIFunctions& PlatGUIDefaultFunctions();
 // The table in use.

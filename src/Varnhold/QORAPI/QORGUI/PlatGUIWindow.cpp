@@ -62,9 +62,9 @@ void PlatGUIWindow::TimerEvent(const unsigned elapsed)
     if (manager == nullptr)
         return;
     PlatGUIWindow* const under =
-        manager->mLastMouseValid ? manager->WindowFromPoint(manager->mLastMouseX,
-                                                            manager->mLastMouseY)
-                                 : nullptr;
+        manager->mLastMouseValid
+            ? manager->WindowFromPoint(manager->mLastMouseX, manager->mLastMouseY)
+            : nullptr;
     if (under == this) {
         QORRectangle client;
         GetClientRect(client);
@@ -300,8 +300,7 @@ GUIString Clipboard::Get()
     const int32_t bytes = static_cast<int32_t>(std::char_traits<char>::length(text));
     const int32_t units = PlatGUI().mTextToWide(text, bytes, nullptr, 0);
     std::wstring wide(static_cast<size_t>(std::max(units, 0)), L'\0');
-    const int32_t made =
-        units > 0 ? PlatGUI().mTextToWide(text, bytes, wide.data(), units) : 0;
+    const int32_t made = units > 0 ? PlatGUI().mTextToWide(text, bytes, wide.data(), units) : 0;
     wide.resize(static_cast<size_t>(std::clamp(made, 0, std::max(units, 0))));
     PlatGUI().mClipboardFree(text);
     return GUIString(wide);

@@ -221,8 +221,8 @@ void PlatWindowManager::ApplySurfaceSize(const int w, const int h, float scale)
     mDirty = true;
 }
 
-bool PlatWindowManager::LockFrame(const unsigned*& pixels, int& width, int& height,
-                                  int& pitchBytes, unsigned& serial)
+bool PlatWindowManager::LockFrame(const unsigned*& pixels, int& width, int& height, int& pitchBytes,
+                                  unsigned& serial)
 {
     mFrameMutex.lock();
     if (mFrameSerial == 0 || mFrame.empty()) {
@@ -399,7 +399,8 @@ void PlatWindowManager::HandlePlatEvent(const PlatInputEvent& e)
         const char* p = e.text;
         const char* const end = e.text + strnlen(e.text, kPlatEventTextSize);
         while (p < end) {
-            const int length = PlatGUI().mIsMbbLead(static_cast<uint8_t>(*p)) && p + 1 < end ? 2 : 1;
+            const int length =
+                PlatGUI().mIsMbbLead(static_cast<uint8_t>(*p)) && p + 1 < end ? 2 : 1;
             wchar_t wide[2] = {0, 0};
             if (PlatGUI().mTextToWide(p, length, wide, 2) == 1) {
                 KeyEvent* const key = new KeyEvent();
@@ -503,8 +504,8 @@ void PlatWindowManager::HandleMouse(const PlatInputEvent& e)
     const SmartPtr<Window> hold(target);
     QORRectangle client;
     target->GetClientRect(client);
-    const bool inClient =
-        x >= client.x && y >= client.y && x < client.x + client.width && y < client.y + client.height;
+    const bool inClient = x >= client.x && y >= client.y && x < client.x + client.width &&
+                          y < client.y + client.height;
     if (mCapture == nullptr && !inClient) {
         if (!press)
             return;
@@ -523,7 +524,7 @@ void PlatWindowManager::HandleMouse(const PlatInputEvent& e)
     case kPlatEventMouseMotion: target->QueueMouse(kInputMouseMove, x, y, modifiers, 0); break;
     case kPlatEventMouseDown:
         target->QueueMouse(e.clicks != 0 && e.clicks % 2 == 0 ? kInputMouseDoubleClick
-                                                               : kInputMouseDown,
+                                                              : kInputMouseDown,
                            x, y, modifiers, button);
         break;
     case kPlatEventMouseUp: target->QueueMouse(kInputMouseUp, x, y, modifiers, button); break;
@@ -635,10 +636,8 @@ void PlatWindowManager::Composite()
         const int left = paint.S(client.x);
         const int top = paint.S(client.y);
         const SurfaceBase* const surface = image->GetSurface();
-        const int width =
-            std::min(paint.S(client.x + client.width) - left, surface->GetWidth());
-        const int height =
-            std::min(paint.S(client.y + client.height) - top, surface->GetHeight());
+        const int width = std::min(paint.S(client.x + client.width) - left, surface->GetWidth());
+        const int height = std::min(paint.S(client.y + client.height) - top, surface->GetHeight());
         const int x0 = std::max(0, -left);
         const int y0 = std::max(0, -top);
         const int x1 = std::min(width, mFrameWidth - left);

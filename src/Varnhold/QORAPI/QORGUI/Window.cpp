@@ -63,8 +63,8 @@ bool Window::IdleUpdate()
 void Window::TimerEvent(const unsigned elapsed)
 {
     const uint32_t now = PlatGUINow();
-    if (mMouseInside && mHoverStart != 0 && !mButtonDown[0] && !mButtonDown[1] &&
-        !mButtonDown[2] && now - mHoverStart >= kHoverMs) {
+    if (mMouseInside && mHoverStart != 0 && !mButtonDown[0] && !mButtonDown[1] && !mButtonDown[2] &&
+        now - mHoverStart >= kHoverMs) {
         const SmartPtr<RootContainer> root(mRoot);
         root->MouseHover(now - mHoverStart);
     }

@@ -247,9 +247,8 @@ void WindowManager::DeliverEvent(WindowEventBase* const event)
         {
             AutoCrit lock(mMutex);
             SizeEvent* const current = dynamic_cast<SizeEvent*>(event);
-            SizeEvent* const next = mEventQueue.empty()
-                                        ? nullptr
-                                        : dynamic_cast<SizeEvent*>(mEventQueue.front().get());
+            SizeEvent* const next =
+                mEventQueue.empty() ? nullptr : dynamic_cast<SizeEvent*>(mEventQueue.front().get());
             if (current != nullptr && next != nullptr && next->mWindow == w &&
                 next->mType == kInputSize) {
                 if (next->mX == -1)
@@ -600,8 +599,8 @@ void WindowManager::CalcModality()
             mPopupKeep = nullptr;
     }
     for (const SmartPtr<Window>& w : WindowSnapshot()) {
-        const bool dialogRoot = !mPopupOpen && w.get() == mDialogWindow &&
-                                mDialogComponent == w->GetRootContainer();
+        const bool dialogRoot =
+            !mPopupOpen && w.get() == mDialogWindow && mDialogComponent == w->GetRootContainer();
         w->SetModal(dialogRoot ? false : modal);
     }
 }
@@ -744,7 +743,8 @@ void WindowManager::EndPopup(Component* const c)
     const bool wasInEnd = mInEndPopup;
     mInEndPopup = true;
     // Newest first: up to and including c, or all of them when c is null or not in the list.
-    const bool listed = c != nullptr && std::find(mPopups.begin(), mPopups.end(), c) != mPopups.end();
+    const bool listed =
+        c != nullptr && std::find(mPopups.begin(), mPopups.end(), c) != mPopups.end();
     while (!mPopups.empty() && mPopupOpen) {
         Component* const newest = mPopups.back();
         CloseNewestPopup();
@@ -826,7 +826,7 @@ bool WindowManager::CheckPopupClick(MouseEvent* const e)
     if (w == nullptr)
         return false;
     const int b = e->mButton;
-    const int bit = b == 0 ? PopupFlag_CloseOnLeftClick
+    const int bit = b == 0   ? PopupFlag_CloseOnLeftClick
                     : b == 1 ? PopupFlag_CloseOnMiddleClick
                     : b == 2 ? PopupFlag_CloseOnRightClick
                              : 0;

@@ -254,12 +254,29 @@ int ClipboardSetText(const char* const text)
     return 1;
 }
 
-const PlatGUIFunctions kFakeFunctions = {
-    FontCreate,    FontDestroy, FontGetMetrics,  FontMeasure,        FontDraw,
-    CursorCreateScaled, CursorDestroy, CursorSet, CursorSetSystem,   WideToText,
-    TextToWide,    IsMbbLead,   WaitEvent,       Wake,               GetClientSize,
-    Minimize,      Modifiers,   TimeMilliseconds64, Sleep,           CursorShow,
-    ClipboardGetText, ClipboardFree, ClipboardSetText};
+const PlatGUIFunctions kFakeFunctions = {FontCreate,
+                                         FontDestroy,
+                                         FontGetMetrics,
+                                         FontMeasure,
+                                         FontDraw,
+                                         CursorCreateScaled,
+                                         CursorDestroy,
+                                         CursorSet,
+                                         CursorSetSystem,
+                                         WideToText,
+                                         TextToWide,
+                                         IsMbbLead,
+                                         WaitEvent,
+                                         Wake,
+                                         GetClientSize,
+                                         Minimize,
+                                         Modifiers,
+                                         TimeMilliseconds64,
+                                         Sleep,
+                                         CursorShow,
+                                         ClipboardGetText,
+                                         ClipboardFree,
+                                         ClipboardSetText};
 
 } // namespace
 

@@ -1,14 +1,16 @@
 // A headless toolkit for tests of the lobby's screens: a platform window manager on the fake
 // platform table (FakePlat.h) with an 800 x 600 surface and game window, whose passes the test
 // runs itself (Pass: ProcessEvents then PaintAndComposite, or the two alone), the composed frame
-// read back under LockFrame, a listener that records the component events reaching it, and PNG
-// goldens of the folder's golden/ directory (written instead of compared with VH_WRITE_GOLDEN=1).
+// read back under LockFrame and a listener that records the component events reaching it. Its
+// frames compare with the PNG goldens of the folder's golden/ directory through
+// UICompareWithGoldenStrict (UIGoldenPicture.h; written instead with VH_WRITE_GOLDEN=1).
 #pragma once
 
 #include "Component.h"
 #include "FakePlat.h"
 #include "PlatGUIWindow.h"
 #include "PlatWindowManager.h"
+#include "UIGoldenPicture.h"
 #include "WindowEvent.h"
 
 #include <cstdint>
@@ -47,11 +49,5 @@ public:
     std::vector<int> mTypes;
     std::vector<Component*> mSources;
 };
-
-std::string GUIGoldenPath(const char* name);
-// Compares 0xAARRGGBB pixels (the alpha ignored) with the golden PNG of that name. Strict:
-// every channel equal; otherwise a channel may be off by 8, and by more on one pixel in 1,000.
-void GUICompareWithGolden(const std::vector<uint32_t>& pixels, int width, int height,
-                          const char* name, bool strict);
 
 } // namespace QORAPI

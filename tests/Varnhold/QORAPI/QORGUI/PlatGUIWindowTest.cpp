@@ -37,7 +37,10 @@ TEST(PlatGUIWindow, TheClientAreaLiesInsideTheFrameAndTheCaption)
         {true, 0, {0, 0, 4, 10}, "0,0,4,10", "3,21,0,0"},
         {true, kWindowStyleBorderless, {10, 10, 200, 100}, "10,10,200,100", "10,10,200,100"},
         {true, kWindowStyleClientRect, {0, 0, 300, 200}, "0,0,306,224", "3,21,300,200"},
-        {true, kWindowStyleClientRect | kWindowStyleBorderless, {0, 0, 300, 200}, "0,0,300,200",
+        {true,
+         kWindowStyleClientRect | kWindowStyleBorderless,
+         {0, 0, 300, 200},
+         "0,0,300,200",
          "0,0,300,200"},
         {false, 0, {10, 10, 200, 100}, "0,0,800,600", "0,0,800,600"},
     };
@@ -80,8 +83,8 @@ TEST(PlatGUIWindow, MovingAChildQueuesOnlyWhatChangedAndATopLevelWindowStays)
     child->SetPosSize(50, 60, -1, -1);
     child->SetPosSize(50, 60, 300, -1);
     child->SetPosSize(0, 0, 100, 50);
-    EXPECT_EQ(child->mSizes,
-              (std::vector<std::string>{"53,81,-1,-1", "-1,-1,294,76", "-1,-1,94,26", "3,21,-1,-1"}));
+    EXPECT_EQ(child->mSizes, (std::vector<std::string>{"53,81,-1,-1", "-1,-1,294,76", "-1,-1,94,26",
+                                                       "3,21,-1,-1"}));
     top->SetPosSize(50, 60, 10, 10);
     EXPECT_TRUE(top->mSizes.empty());
     QORRectangle r;

@@ -120,8 +120,12 @@ TEST(PlatWindowManager, KeysBecomeToolkitKeysAndCharactersUnlessAltOrF10AreInvol
         {"plain letter", kPlatEventKeyDown, 'A', 0, {"KeyDown 65 m0"}, 0},
         {"release", kPlatEventKeyUp, 'A', 0, {"KeyUp 65 m0"}, 0},
         {"shifted letter", kPlatEventKeyDown, 'A', kPlatModShift, {"KeyDown 65 m1"}, 0},
-        {"Ctrl with a letter", kPlatEventKeyDown, 'C', kPlatModControl,
-         {"KeyDown 67 m4", "KeyChar 3 m4"}, 0},
+        {"Ctrl with a letter",
+         kPlatEventKeyDown,
+         'C',
+         kPlatModControl,
+         {"KeyDown 67 m4", "KeyChar 3 m4"},
+         0},
         {"Enter", kPlatEventKeyDown, 13, 0, {"KeyDown 13 m0", "KeyChar 13 m0"}, 0},
         {"Escape", kPlatEventKeyDown, 27, 0, {"KeyDown 27 m0", "KeyChar 27 m0"}, 0},
         {"Backspace", kPlatEventKeyDown, 8, 0, {"KeyDown 8 m0", "KeyChar 8 m0"}, 0},
@@ -256,7 +260,8 @@ TEST(PlatWindowManager, APressOnACaptionDragsTheWindowUntilTheLeftButtonComesUp)
         SCOPED_TRACE(c.mPressY);
         GUIHarness gui;
         const SmartPtr<PlatGUIWindow> top = gui.MakeWindow(nullptr, QORRectangle());
-        const SmartPtr<PlatGUIWindow> child = gui.MakeWindow(top.get(), QORRectangle(10, 10, 200, 100));
+        const SmartPtr<PlatGUIWindow> child =
+            gui.MakeWindow(top.get(), QORRectangle(10, 10, 200, 100));
         gui.Pass();
         gui.mPlat.PushMouse(kPlatEventMouseMotion, 50, c.mPressY);
         gui.mPlat.PushMouse(kPlatEventMouseDown, 50, c.mPressY, 1);
@@ -323,7 +328,7 @@ TEST(PlatWindowManager, TheComposedFrameMatchesItsGoldenExactly)
     int width = 0;
     int height = 0;
     const std::vector<uint32_t> frame = gui.Frame(&width, &height);
-    GUICompareWithGolden(frame, width, height, "composed_frame_800x600.png", true);
+    UICompareWithGoldenStrict(frame, width, height, "composed_frame_800x600.png");
 }
 
 TEST(PlatWindowManager, TheFrameIsLockedWithItsSizeAndASerialThatGrowsWithEachDirtyPass)
@@ -352,14 +357,13 @@ TEST(PlatWindowManager, TheFrameIsLockedWithItsSizeAndASerialThatGrowsWithEachDi
         uint32_t mColour;
     };
     const Point points[] = {
-        {10, 10, 0xFFD4D0C8},  // outer top-left corner of the frame
-        {209, 50, 0xFF404040}, // right edge
-        {209, 109, 0xFF404040},
-        {11, 50, 0xFFFFFFFF},  // inner left highlight
-        {208, 50, 0xFF808080}, // inner right shadow
-        {205, 14, 0xFF0A246A}, // the caption of the focus window
-        {13, 31, 0xFF000000},  // the child's client origin, unpainted
-        {5, 5, 0xFF102030},    // the top-level window around it
+        {10, 10, 0xFFD4D0C8},                         // outer top-left corner of the frame
+        {209, 50, 0xFF404040},                        // right edge
+        {209, 109, 0xFF404040}, {11, 50, 0xFFFFFFFF}, // inner left highlight
+        {208, 50, 0xFF808080},                        // inner right shadow
+        {205, 14, 0xFF0A246A},                        // the caption of the focus window
+        {13, 31, 0xFF000000},                         // the child's client origin, unpainted
+        {5, 5, 0xFF102030},                           // the top-level window around it
         {799, 599, 0xFF102030},
     };
     for (const Point& p : points)
@@ -391,12 +395,9 @@ TEST(PlatWindowManager, WindowsPartlyOffTheSurfaceAreClippedToIt)
         uint32_t mColour;
     };
     const Case cases[] = {
-        {{700, 550, 200, 100}, 799, 552, 0xFFD4D0C8},
-        {{700, 550, 200, 100}, 799, 599, 0xFF000000},
-        {{700, 550, 200, 100}, 705, 552, 0xFFD4D0C8},
-        {{-150, -50, 200, 100}, 48, 48, 0xFF808080},
-        {{-150, -50, 200, 100}, 49, 49, 0xFF404040},
-        {{900, 700, 200, 100}, 799, 599, 0xFF000000},
+        {{700, 550, 200, 100}, 799, 552, 0xFFD4D0C8}, {{700, 550, 200, 100}, 799, 599, 0xFF000000},
+        {{700, 550, 200, 100}, 705, 552, 0xFFD4D0C8}, {{-150, -50, 200, 100}, 48, 48, 0xFF808080},
+        {{-150, -50, 200, 100}, 49, 49, 0xFF404040},  {{900, 700, 200, 100}, 799, 599, 0xFF000000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(RectText(c.mRect));

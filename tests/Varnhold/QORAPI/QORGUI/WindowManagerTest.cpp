@@ -160,19 +160,20 @@ TEST(WindowManager, NestedLoopsEachEndWithExitMessageLoopInnermostFirst)
     EXPECT_EQ(manager.MessageLoop(), -1) << "no window";
     const SmartPtr<Window> w = OpenWindow();
     std::vector<std::string> trace;
-    manager.PostEvent(Script([&] {
-                          trace.push_back("outer " + std::to_string(manager.GetLoopDepth()));
-                          manager.PostEvent(Script([&] {
-                                                trace.push_back("inner " + std::to_string(
-                                                                               manager.GetLoopDepth()));
-                                                manager.SetExitCode(4);
-                                                manager.ExitMessageLoop();
-                                            }),
-                                            false);
-                          trace.push_back("nested returned " + std::to_string(manager.MessageLoop()));
-                          manager.ExitMessageLoop();
-                      }),
-                      false);
+    manager.PostEvent(
+        Script([&] {
+            trace.push_back("outer " + std::to_string(manager.GetLoopDepth()));
+            manager.PostEvent(Script([&] {
+                                  trace.push_back("inner " +
+                                                  std::to_string(manager.GetLoopDepth()));
+                                  manager.SetExitCode(4);
+                                  manager.ExitMessageLoop();
+                              }),
+                              false);
+            trace.push_back("nested returned " + std::to_string(manager.MessageLoop()));
+            manager.ExitMessageLoop();
+        }),
+        false);
     EXPECT_EQ(manager.MessageLoop(), 4);
     EXPECT_EQ(trace, (std::vector<std::string>{"outer 1", "inner 2", "nested returned 4"}));
     EXPECT_EQ(manager.GetLoopDepth(), 0);
@@ -186,7 +187,8 @@ TEST(WindowManager, RemovingTheLastWindowEndsEveryLoop)
     std::vector<std::string> trace;
     manager.PostEvent(Script([&] {
                           manager.PostEvent(Script([&] { EXPECT_TRUE(w->Close()); }), false);
-                          trace.push_back("nested returned " + std::to_string(manager.MessageLoop()));
+                          trace.push_back("nested returned " +
+                                          std::to_string(manager.MessageLoop()));
                       }),
                       false);
     EXPECT_EQ(manager.MessageLoop(), 0);
@@ -266,18 +268,16 @@ TEST(WindowManager, AnInnerDialogEndsAloneAndTheOuterOneIsModalAgain)
     const SmartPtr<Window> outer = OpenWindow();
     const SmartPtr<Window> inner = OpenWindow();
     std::vector<std::string> trace;
-    manager.PostEvent(Script([&] {
-                          manager.PostEvent(Script([&] { manager.EndDialog(1, nullptr, nullptr); }),
-                                            false);
-                          trace.push_back("inner " + std::to_string(inner->RunDialog(nullptr)));
-                          trace.push_back(manager.GetDialogWindow() == outer.get() ? "outer again"
-                                                                                   : "lost");
-                          trace.push_back(inner->GetRootContainer()->GetModalCount() > 0
-                                              ? "inner locked out"
-                                              : "inner free");
-                          manager.EndDialog(5, outer.get(), nullptr);
-                      }),
-                      false);
+    manager.PostEvent(
+        Script([&] {
+            manager.PostEvent(Script([&] { manager.EndDialog(1, nullptr, nullptr); }), false);
+            trace.push_back("inner " + std::to_string(inner->RunDialog(nullptr)));
+            trace.push_back(manager.GetDialogWindow() == outer.get() ? "outer again" : "lost");
+            trace.push_back(inner->GetRootContainer()->GetModalCount() > 0 ? "inner locked out"
+                                                                           : "inner free");
+            manager.EndDialog(5, outer.get(), nullptr);
+        }),
+        false);
     trace.push_back("outer " + std::to_string(outer->RunDialog(nullptr)));
     EXPECT_EQ(trace,
               (std::vector<std::string>{"inner 1", "outer again", "inner locked out", "outer 5"}));
@@ -387,7 +387,8 @@ TEST(WindowManager, APopupClosesOnFocusLossOnlyWhenTheLossLastsATick)
 {
     GUIHarness gui;
     PopupScene scene(gui);
-    const SmartPtr<PlatGUIWindow> other = gui.MakeWindow(scene.mTop.get(), QORRectangle(300, 300, 100, 100));
+    const SmartPtr<PlatGUIWindow> other =
+        gui.MakeWindow(scene.mTop.get(), QORRectangle(300, 300, 100, 100));
     gui.Pass();
     scene.mTop->PlatformSetFocus();
     gui.Pass();
@@ -498,7 +499,8 @@ TEST(WindowManager, APopupOpensOnlyFromTheFocusWindow)
 {
     GUIHarness gui;
     PopupScene scene(gui);
-    const SmartPtr<PlatGUIWindow> other = gui.MakeWindow(scene.mTop.get(), QORRectangle(300, 300, 100, 100));
+    const SmartPtr<PlatGUIWindow> other =
+        gui.MakeWindow(scene.mTop.get(), QORRectangle(300, 300, 100, 100));
     gui.Pass();
     ASSERT_EQ(gui.mManager->GetFocusWindow(), other.get());
     scene.Open(0);
