@@ -108,8 +108,10 @@ PlatWindowManager::~PlatWindowManager()
     Unpublish();
     CloseAllWindows();
     const std::vector<PlatGUIWindow*> left(mPlatWindows);
-    for (PlatGUIWindow* const w : left)
+    for (PlatGUIWindow* const w : left) {
         RemovePlatWindow(w);
+        w->mWindowManager = nullptr;
+    }
     DestroyCaptionFont();
     // The standard cursors made by the constructor go with the manager; the references that
     // components hold stay and point nowhere until the next manager fills them again.

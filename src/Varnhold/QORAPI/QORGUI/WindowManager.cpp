@@ -45,10 +45,13 @@ WindowManager::~WindowManager()
 {
     Unpublish();
     CloseAllWindows();
-    // Whatever is left goes without being performed.
+    // Whatever is left goes without being performed; windows that someone still holds no longer
+    // name this manager.
     mEventQueue.clear();
     mTimerEvents.clear();
     mTimerRemovals.clear();
+    for (const SmartPtr<Window>& w : mWindows)
+        w->mWindowManager = nullptr;
     mWindows.clear();
 }
 

@@ -107,6 +107,23 @@ TEST(WindowManager, APostAfterTheManagerIsGoneDoesNothing)
     EXPECT_FALSE(WindowManager::PostToDefault(Script([] {}), true));
 }
 
+TEST(WindowManager, AWindowThatRefusesToCloseOutlivesItsManagerSafely)
+{
+    SmartPtr<PlatGUIWindow> stubborn;
+    {
+        GUIHarness gui;
+        const SmartPtr<PlatGUIWindow> top = gui.MakeWindow(nullptr, QORRectangle());
+        stubborn = gui.MakeWindow(top.get(), QORRectangle(10, 10, 50, 50));
+        stubborn->mCanCloseCallback = [](Window*) { return false; };
+        gui.Pass();
+    }
+    EXPECT_EQ(stubborn->GetWindowManager(), nullptr);
+    EXPECT_EQ(stubborn->mParent, nullptr) << "its owner went first";
+    EXPECT_FALSE(stubborn->mRegistered);
+    stubborn->InvalidateRoot();
+    stubborn = nullptr;
+}
+
 TEST(WindowManager, MotionsOfOneWindowCoalesceAndOtherEventsAreKept)
 {
     GUIHarness gui;
