@@ -71,6 +71,15 @@ uint32_t GUIHarness::Pixel(const int x, const int y)
     return frame[static_cast<size_t>(y) * w + x];
 }
 
+ProbedWindow::ProbedWindow(GUIHarness& gui)
+    : mWindow(gui.MakeWindow(nullptr, QORRectangle())), mProbe(new Probe(&mLog, "p"))
+{
+    mProbe->SetPosSize(0, 0, gui.mManager->GetLogicalWidth(), gui.mManager->GetLogicalHeight());
+    mWindow->AddComponent(mProbe.get());
+    gui.Pass();
+    mLog.clear();
+}
+
 void RecordingListener::HandleComponentEvent(ComponentEvent* const event)
 {
     mTypes.push_back(event->mEventType);

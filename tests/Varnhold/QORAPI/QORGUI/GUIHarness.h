@@ -10,6 +10,7 @@
 #include "FakePlat.h"
 #include "PlatGUIWindow.h"
 #include "PlatWindowManager.h"
+#include "TreeProbe.h"
 #include "UIGoldenPicture.h"
 #include "WindowEvent.h"
 
@@ -38,6 +39,18 @@ struct GUIHarness
 
     FakePlat mPlat;
     SmartPtr<PlatWindowManager> mManager;
+};
+
+// A top-level window with one probe "p" over all of it, painted once; its log starts empty.
+struct ProbedWindow
+{
+    explicit ProbedWindow(GUIHarness& gui);
+    // The probe stops noting before the log goes.
+    ~ProbedWindow() { mProbe->mLog = nullptr; }
+
+    ProbeLog mLog;
+    SmartPtr<PlatGUIWindow> mWindow;
+    SmartPtr<Probe> mProbe;
 };
 
 // Records the type of every component event handed to it, in order.

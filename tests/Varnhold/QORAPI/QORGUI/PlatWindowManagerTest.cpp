@@ -90,19 +90,13 @@ TEST(PlatWindowManager, PointsOfTheGameWindowReachTheComponentUnderThemOnTheSurf
 TEST(PlatWindowManager, AWheelNotchIs120AndADeltaThatRoundsToNothingQueuesNothing)
 {
     GUIHarness gui;
-    const SmartPtr<PlatGUIWindow> top = gui.MakeWindow(nullptr, QORRectangle());
-    ProbeLog log;
-    const SmartPtr<Probe> probe(new Probe(&log, "p"));
-    probe->SetPosSize(0, 0, 800, 600);
-    top->AddComponent(probe.get());
-    gui.Pass();
-    log.clear();
+    ProbedWindow scene(gui);
     gui.mPlat.PushMouse(kPlatEventMouseMotion, 50, 50);
     gui.mPlat.PushWheel(50, 50, 1.0f);
     gui.mPlat.PushWheel(50, 50, 0.001f);
     gui.mPlat.PushWheel(50, 50, -2.0f);
     gui.Drain();
-    EXPECT_EQ(log, (ProbeLog{"p enter 50,50", "p wheel 120", "p wheel -240"}));
+    EXPECT_EQ(scene.mLog, (ProbeLog{"p enter 50,50", "p wheel 120", "p wheel -240"}));
 }
 
 TEST(PlatWindowManager, KeysBecomeToolkitKeysAndCharactersUnlessAltOrF10AreInvolved)

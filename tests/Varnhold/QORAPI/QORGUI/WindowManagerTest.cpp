@@ -127,22 +127,17 @@ TEST(WindowManager, AWindowThatRefusesToCloseOutlivesItsManagerSafely)
 TEST(WindowManager, MotionsOfOneWindowCoalesceAndOtherEventsAreKept)
 {
     GUIHarness gui;
-    const SmartPtr<PlatGUIWindow> top = gui.MakeWindow(nullptr, QORRectangle());
-    ProbeLog log;
-    const SmartPtr<Probe> probe(new Probe(&log, "p"));
-    probe->SetPosSize(0, 0, 800, 600);
-    top->AddComponent(probe.get());
-    gui.Pass();
-    log.clear();
+    ProbedWindow scene(gui);
+    PlatGUIWindow* const top = scene.mWindow.get();
     for (int i = 0; i < 10; ++i)
         top->QueueMouse(kInputMouseMove, 10 + i, 10, 0, 0);
     top->QueueMouse(kInputMouseDown, 19, 10, 0, 0);
     top->QueueMouse(kInputMouseMove, 30, 10, 0, 0);
     gui.Pass();
     // One motion of the ten reaches the window; the last one is a drag.
-    EXPECT_EQ(probe->mMoves, 1);
+    EXPECT_EQ(scene.mProbe->mMoves, 1);
     EXPECT_EQ(top->mMouseX, 30);
-    EXPECT_EQ(log, (ProbeLog{"p enter 19,10", "p down 19,10 b0", "p drag 30,10"}));
+    EXPECT_EQ(scene.mLog, (ProbeLog{"p enter 19,10", "p down 19,10 b0", "p drag 30,10"}));
 }
 
 TEST(WindowManager, SizeEventsOfOneWindowMergeIntoTheNextOne)

@@ -13,16 +13,11 @@ namespace {
 struct WindowScene
 {
     WindowScene()
+        : mProbed(mGui), mWindow(mProbed.mWindow), mProbe(mProbed.mProbe), mLog(mProbed.mLog)
     {
-        mWindow = mGui.MakeWindow(nullptr, QORRectangle());
-        mProbe = new Probe(&mLog, "p");
-        mProbe->SetPosSize(0, 0, 800, 600);
-        mWindow->AddComponent(mProbe.get());
-        mGui.Pass();
         Mouse(kInputMouseMove, 10, 10, 0);
         mLog.clear();
     }
-    ~WindowScene() { mProbe->mLog = nullptr; }
 
     void Mouse(const int64_t type, const int x, const int y, const int button)
     {
@@ -45,9 +40,10 @@ struct WindowScene
     }
 
     GUIHarness mGui;
-    ProbeLog mLog;
-    SmartPtr<PlatGUIWindow> mWindow;
-    SmartPtr<Probe> mProbe;
+    ProbedWindow mProbed;
+    SmartPtr<PlatGUIWindow>& mWindow;
+    SmartPtr<Probe>& mProbe;
+    ProbeLog& mLog;
 };
 
 TEST(Window, TwoCheckedPressesCloserThan250msAreADoubleClick)
