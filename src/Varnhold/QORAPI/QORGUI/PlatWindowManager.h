@@ -99,6 +99,10 @@ public:
     bool mLastMouseValid = false;
     PlatWindow* mLastPlatWindow = nullptr;
 
+protected:
+    // 0 until the first composition; never 0 again.
+    uint32_t mFrameSerial = 0;
+
 private:
     void HandleKey(const PlatInputEvent& e);
     void HandleMouse(const PlatInputEvent& e);
@@ -113,7 +117,6 @@ private:
     std::vector<uint32_t> mFrame;
     int32_t mFrameWidth = 0;
     int32_t mFrameHeight = 0;
-    uint32_t mFrameSerial = 0;
     int32_t mPendingWidth = 0;
     int32_t mPendingHeight = 0;
     float mPendingScale = 1.0f;

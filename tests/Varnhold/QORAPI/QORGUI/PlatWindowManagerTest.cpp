@@ -403,6 +403,27 @@ TEST(PlatWindowManager, WindowsPartlyOffTheSurfaceAreClippedToIt)
     }
 }
 
+TEST(PlatWindowManager, TheFrameSerialSkipsZeroWhenItWraps)
+{
+    struct WrappingManager : PlatWindowManager
+    {
+        void SetSerial(const uint32_t serial) { mFrameSerial = serial; }
+    };
+    FakePlat plat;
+    const SmartPtr<WrappingManager> manager(new WrappingManager());
+    manager->SetSerial(0xFFFFFFFFu);
+    manager->Composite();
+    const unsigned* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    unsigned serial = 0;
+    ASSERT_TRUE(manager->LockFrame(pixels, width, height, pitch, serial));
+    manager->UnlockFrame();
+    EXPECT_EQ(serial, 1u);
+    EXPECT_EQ(pixels[0], 0xFF000000u) << "no window: opaque black";
+}
+
 TEST(PlatWindowManager, AFrameLockedByAnotherThreadHoldsTheNextComposition)
 {
     GUIHarness gui;
