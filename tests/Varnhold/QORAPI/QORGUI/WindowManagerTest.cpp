@@ -447,6 +447,39 @@ TEST(WindowManager, NestedPopupsCloseNewestFirstAndATopLevelPopupClosesTheOthers
     EXPECT_EQ(fourth->GetParent(), scene.mTop->GetRootContainer());
 }
 
+TEST(WindowManager, AModalPopupLeavesOnlyItselfAndTheExemptComponentUsable)
+{
+    GUIHarness gui;
+    PopupScene scene(gui);
+    const SmartPtr<Probe> popup = scene.Open(PopupFlag_Modal);
+    EXPECT_TRUE(scene.mFocus->IsLockedOut());
+    EXPECT_FALSE(scene.mButton->IsLockedOut());
+    EXPECT_FALSE(popup->IsLockedOut());
+    gui.mManager->EndPopup(nullptr);
+    EXPECT_FALSE(scene.mFocus->IsLockedOut());
+    EXPECT_FALSE(scene.mButton->HasComponentFlags(kComponentModalPath));
+
+    // Without the modal flag nothing is locked out.
+    scene.Open(0);
+    EXPECT_FALSE(scene.mFocus->IsLockedOut());
+}
+
+TEST(WindowManager, AComponentThatGoesTakesThePopupsOfItsAnchorWithIt)
+{
+    GUIHarness gui;
+    PopupScene scene(gui);
+    const SmartPtr<Probe> popup(new Probe(nullptr, "popup"));
+    popup->SetSize(40, 40);
+    PopupParams p(popup.get(), 0, scene.mButton.get(), 100, 100);
+    scene.mTop->OpenPopup(p);
+    ASSERT_TRUE(gui.mManager->IsPopupOpen());
+    EXPECT_EQ(popup->GetOwnColorScheme(), scene.mButton->GetColorScheme()) << "the anchor's";
+    gui.mManager->CheckEndPopup(scene.mFocus.get());
+    EXPECT_TRUE(gui.mManager->IsPopupOpen()) << "not the anchor's line";
+    gui.mManager->CheckEndPopup(scene.mTop->GetRootContainer());
+    EXPECT_FALSE(gui.mManager->IsPopupOpen()) << "an ancestor of the anchor";
+}
+
 TEST(WindowManager, AnAdjustedPopupFitsTheBoundsAndStepsOffTheAvoidRectangle)
 {
     struct Case
