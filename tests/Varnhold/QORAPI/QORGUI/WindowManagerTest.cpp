@@ -327,6 +327,7 @@ struct PopupScene
     {
         SmartPtr<Probe> popup(new Probe(&mLog, name));
         popup->SetSize(50, 50);
+        popup->SetComponentFlags(kComponentWantFocus, true);
         popup->AddListener(mListener.get());
         PopupParams p(popup.get(), flags, nullptr, x, y);
         p.mExempt = mButton.get();
@@ -538,6 +539,29 @@ TEST(WindowManager, APopupOfItsOwnWindowLeavesThatWindowAsTheSpareForTheNext)
     host->GetRect(r, false);
     EXPECT_EQ(RectText(r), "200,220,50,50");
     gui.mManager->EndPopup(nullptr);
+}
+
+TEST(WindowManager, APopupThatTakesTheKeyboardGetsTheKeysTypedInItsOwner)
+{
+    GUIHarness gui;
+    PopupScene scene(gui, true);
+    const SmartPtr<Probe> popup = scene.Open(PopupFlag_TakeKeyboard, "popup");
+    EXPECT_EQ(gui.mManager->GetFocusPlatWindow(), scene.mTop.get()) << "the owner keeps the focus";
+    const auto keys = [&] {
+        ProbeLog lines;
+        for (const std::string& line : scene.mLog)
+            if (line.find(" key ") != std::string::npos)
+                lines.push_back(line);
+        scene.mLog.clear();
+        return lines;
+    };
+    gui.mPlat.PushKey(kPlatEventKeyDown, 'A');
+    gui.Drain();
+    EXPECT_EQ(keys(), ProbeLog{"popup key 65"});
+    gui.mManager->EndPopup(nullptr);
+    gui.mPlat.PushKey(kPlatEventKeyDown, 'B');
+    gui.Drain();
+    EXPECT_EQ(keys(), ProbeLog{"focus key 66"});
 }
 
 TEST(WindowManager, APopupOpensOnlyFromTheFocusWindow)
