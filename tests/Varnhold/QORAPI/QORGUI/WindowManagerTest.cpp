@@ -564,6 +564,28 @@ TEST(WindowManager, APopupThatTakesTheKeyboardGetsTheKeysTypedInItsOwner)
     EXPECT_EQ(keys(), ProbeLog{"focus key 66"});
 }
 
+TEST(WindowManager, APopupThatDoesNotCaptureLetsThePointerReachItsOwner)
+{
+    struct Case
+    {
+        int mFlags;
+        const char* mEntered;
+    };
+    for (const Case& c :
+         {Case{PopupFlag_NoCapture, "focus enter 120,120"}, Case{0, "popup enter 20,20"}}) {
+        SCOPED_TRACE(c.mEntered);
+        GUIHarness gui;
+        PopupScene scene(gui, true);
+        scene.Open(c.mFlags);
+        gui.Pass();
+        scene.mLog.clear();
+        gui.mPlat.PushMouse(kPlatEventMouseMotion, 120, 120);
+        gui.Drain();
+        ASSERT_FALSE(scene.mLog.empty());
+        EXPECT_EQ(scene.mLog.front(), c.mEntered);
+    }
+}
+
 TEST(WindowManager, APopupOpensOnlyFromTheFocusWindow)
 {
     GUIHarness gui;
