@@ -20,11 +20,13 @@ std::string UIGoldenPath(const char* name)
     return std::string(VH_TEST_SOURCE_DIR) + "/golden/" + name;
 }
 
-void UICompareWithGolden(const std::vector<uint32_t>& pixels, const char* name)
+namespace {
+
+// Counts the pixels whose worst channel is off by more than the tolerance; at most `allowed` may.
+void Compare(const std::vector<uint32_t>& pixels, const int width, const int height,
+             const char* const name, const int tolerance, const size_t allowed)
 {
-    constexpr unsigned long kWidth = 640;
-    constexpr unsigned long kHeight = 480;
-    ASSERT_EQ(pixels.size(), kWidth * kHeight);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * static_cast<size_t>(height));
     std::vector<uint8_t> rgb;
     rgb.reserve(pixels.size() * 3);
     for (const uint32_t pixel : pixels) {
@@ -34,8 +36,7 @@ void UICompareWithGolden(const std::vector<uint32_t>& pixels, const char* name)
     }
     const char* const write = std::getenv("VH_WRITE_GOLDEN");
     if (write != nullptr && std::string(write) == "1") {
-        const std::string png =
-            VHDemoRoot::Png(static_cast<int>(kWidth), static_cast<int>(kHeight), 3, rgb);
+        const std::string png = VHDemoRoot::Png(width, height, 3, rgb);
         std::ofstream(UIGoldenPath(name), std::ios::binary)
             .write(png.data(), static_cast<std::streamsize>(png.size()));
         GTEST_SKIP() << "wrote " << UIGoldenPath(name);
@@ -43,24 +44,46 @@ void UICompareWithGolden(const std::vector<uint32_t>& pixels, const char* name)
     std::ifstream file(UIGoldenPath(name), std::ios::binary);
     ASSERT_TRUE(file.good()) << UIGoldenPath(name);
     const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* const golden =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
-                              static_cast<int>(png.size()), &width, &height, &channels, 3);
+    int goldenWidth = 0, goldenHeight = 0, channels = 0;
+    stbi_uc* const golden = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                                  static_cast<int>(png.size()), &goldenWidth,
+                                                  &goldenHeight, &channels, 3);
     ASSERT_NE(golden, nullptr);
-    ASSERT_EQ(width, static_cast<int>(kWidth));
-    ASSERT_EQ(height, static_cast<int>(kHeight));
+    const std::vector<uint8_t> expected(golden, golden + static_cast<size_t>(goldenWidth) *
+                                                            static_cast<size_t>(goldenHeight) * 3);
+    stbi_image_free(golden);
+    ASSERT_EQ(goldenWidth, width);
+    ASSERT_EQ(goldenHeight, height);
     size_t far = 0;
+    size_t first = pixels.size();
     int worst = 0;
     for (size_t index = 0; index < rgb.size(); index += 3) {
         int difference = 0;
         for (size_t channel = 0; channel < 3; ++channel)
             difference = std::max(difference, std::abs(static_cast<int>(rgb[index + channel]) -
-                                                       static_cast<int>(golden[index + channel])));
+                                                       static_cast<int>(expected[index + channel])));
         worst = std::max(worst, difference);
-        if (difference > 8)
+        if (difference > tolerance) {
             ++far;
+            first = std::min(first, index / 3);
+        }
     }
-    stbi_image_free(golden);
-    EXPECT_LE(far, pixels.size() / 1000) << name << ": worst difference " << worst;
+    EXPECT_LE(far, allowed) << name << ": worst difference " << worst << ", first at ("
+                            << first % static_cast<size_t>(width) << ", "
+                            << first / static_cast<size_t>(width) << ")";
+}
+
+} // namespace
+
+void UICompareWithGolden(const std::vector<uint32_t>& pixels, const char* name)
+{
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    Compare(pixels, kWidth, kHeight, name, 8, pixels.size() / 1000);
+}
+
+void UICompareWithGoldenStrict(const std::vector<uint32_t>& pixels, const int width,
+                               const int height, const char* const name)
+{
+    Compare(pixels, width, height, name, 0, 0);
 }

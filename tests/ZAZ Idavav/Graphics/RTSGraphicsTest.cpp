@@ -17,6 +17,10 @@
 #include "GESurface.h"
 #include "GETargaFile.h"
 #include "PlatConfig.h"
+#include "PlatGUIPlatform.h"
+#include "PlatGUIWindow.h"
+#include "PlatNativeImage.h"
+#include "PlatWindowManager.h"
 #include "RTSGraphicsTestSupport.h"
 #include "SEConductor.h"
 #include "SESoundManager.h"
@@ -834,6 +838,85 @@ TEST_F(RTSGraphicsGPUTest, TheLobbyFrameIsLetterboxedIntoTheScreenWithItsExactCo
     };
     for (const LobbyPoint& p : points)
         EXPECT_EQ(shown[p.y * kWidth + p.x], p.expected & 0xFFFFFFu) << p.what;
+}
+
+// A frame composed by the lobby's window manager at the screen's size: a top-level window of one
+// colour and a framed window that holds the focus, its client area of another colour. The
+// toolkit's platform table is the program's, without the event wait and wake (no window system
+// runs its loop here).
+int NoLobbyEvent(PlatInputEvent*, uint32_t)
+{
+    return 0;
+}
+void NoLobbyWake() {}
+
+void FillOffscreen(QORAPI::Window& window, const uint32_t colour)
+{
+    auto* const image = dynamic_cast<QORAPI::PlatNativeImage*>(window.GetOffscreenImage());
+    ASSERT_NE(image, nullptr);
+    const QORAPI::SurfaceBase* const surface = image->GetSurface();
+    for (int y = 0; y < surface->GetHeight(); ++y)
+        std::fill_n(image->GetPixels() + static_cast<size_t>(y) * image->GetPitchPixels(),
+                    surface->GetWidth(), colour);
+}
+
+TEST_F(RTSGraphicsGPUTest, AComposedLobbyFrameIsShownExactlyAtItsEdgesCaptionAndClientOrigin)
+{
+    QORAPI::PlatGUIFunctions functions = QORAPI::PlatGUIDefaultFunctions();
+    functions.mWaitEvent = NoLobbyEvent;
+    functions.mWake = NoLobbyWake;
+    const QORAPI::PlatGUIFunctions* const previous = QORAPI::PlatGUISetFunctions(&functions);
+    {
+        const QORAPI::SmartPtr<QORAPI::PlatWindowManager> lobby(new QORAPI::PlatWindowManager());
+        lobby->SetSurfaceSize(static_cast<int>(kWidth), static_cast<int>(kHeight), 1.0f);
+        const QORAPI::SmartPtr<QORAPI::Window> top(QORAPI::CreateNativeWindow());
+        top->Create(QORAPI::QORRectangle());
+        const QORAPI::SmartPtr<QORAPI::Window> child(QORAPI::CreateNativeWindow());
+        child->SetParent(top.get());
+        child->Create(QORAPI::QORRectangle(10, 10, 200, 100));
+        lobby->ProcessEvents();
+        lobby->PaintAndComposite();
+        FillOffscreen(*top, 0x102030);
+        FillOffscreen(*child, 0x20C040);
+        lobby->mDirty = true;
+        lobby->PaintAndComposite();
+
+        const unsigned* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        int pitch = 0;
+        unsigned serial = 0;
+        ASSERT_TRUE(lobby->LockFrame(pixels, width, height, pitch, serial));
+        mHost.mFrame.assign(pixels, pixels + static_cast<size_t>(width) * height);
+        lobby->UnlockFrame();
+        mHost.mFrameWidth = width;
+        mHost.mFrameHeight = height;
+        mHost.mFramePitch = pitch;
+        mHost.mFrameSerial = serial;
+    }
+    QORAPI::PlatGUISetFunctions(previous);
+
+    DrivenGraphics graphics(mRasterizer);
+    mHost.mLobbyShown = true;
+    mHost.mHasFrame = true;
+    mShownRasterizer->mShown.clear();
+    graphics.RenderLobby();
+    ASSERT_EQ(mShownRasterizer->mShown.size(), 1u);
+    const std::vector<uint32_t>& shown = mShownRasterizer->mShown[0];
+    const LobbyPoint points[] = {
+        {"the top-left corner", 0, 0, 0x102030},
+        {"the bottom-right corner", 639, 479, 0x102030},
+        {"the frame's outer corner", 10, 10, 0xD4D0C8},
+        {"the frame's right edge", 209, 50, 0x404040},
+        {"the frame's bottom edge", 100, 109, 0x404040},
+        {"the highlight inside the left edge", 11, 50, 0xFFFFFF},
+        {"the caption of the focus window", 205, 14, 0x0A246A},
+        {"the client origin", 13, 31, 0x20C040},
+        {"the client's last pixel", 206, 106, 0x20C040},
+        {"left of the client", 12, 31, 0xD4D0C8},
+    };
+    for (const LobbyPoint& p : points)
+        EXPECT_EQ(shown[p.y * kWidth + p.x], p.expected) << p.what;
 }
 
 } // namespace

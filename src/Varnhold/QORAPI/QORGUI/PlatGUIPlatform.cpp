@@ -1,6 +1,12 @@
 #include "PlatGUIPlatform.h"
 
+#include "PlatClipboard.h"
 #include "PlatCodePage.h"
+#include "PlatText.h"
+#include "PlatTime.h"
+#include "PlatWindow.h"
+
+#include <cstdlib>
 
 namespace QORAPI {
 
@@ -14,10 +20,20 @@ PlatFont* CreateBuiltInFont(const char* const face, const int height, const int 
     return PlatFontCreate(face, height, bold, italic, underline, antialiased);
 }
 
+void FreeClipboardText(char* const text)
+{
+    std::free(text);
+}
+
 const PlatGUIFunctions kDefaultFunctions = {
-    CreateBuiltInFont,   PlatFontDestroy,        PlatFontGetMetrics, PlatFontMeasure,
-    PlatFontDraw,        PlatCursorCreateScaled, PlatCursorDestroy,  PlatCursorSet,
-    PlatCursorSetSystem, PlatWideToText,         PlatTextToWide};
+    CreateBuiltInFont,   PlatFontDestroy,     PlatFontGetMetrics,
+    PlatFontMeasure,     PlatFontDraw,        PlatCursorCreateScaled,
+    PlatCursorDestroy,   PlatCursorSet,       PlatCursorSetSystem,
+    PlatWideToText,      PlatTextToWide,      PlatIsMbbLead,
+    PlatWindowWaitEvent, PlatWindowWake,      PlatWindowGetClientSize,
+    PlatWindowMinimize,  PlatModifiers,       PlatTimeMilliseconds64,
+    PlatSleep,           PlatCursorShow,      PlatClipboardGetText,
+    FreeClipboardText,   PlatClipboardSetText};
 
 const PlatGUIFunctions* sFunctions = &kDefaultFunctions;
 

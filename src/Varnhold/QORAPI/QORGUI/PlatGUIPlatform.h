@@ -1,11 +1,13 @@
 // The one table through which the toolkit's platform half reaches the platform layer: fonts,
-// cursors and text conversion (the window issues add the event wait, wake, clock, client size,
-// clipboard and URL opening). The default table holds the platform layer's own functions, with the
-// built-in faces registered on the first font; tests install a table of fakes.
+// cursors, text conversion, the event wait and wake, the clock, the game window's client size and
+// minimizing, the modifier keys and the clipboard. The default table holds the platform layer's
+// own functions, with the built-in faces registered on the first font; tests install a table of
+// fakes.
 #pragma once
 
 #include "PlatCursor.h"
 #include "PlatFont.h"
+#include "PlatInput.h"
 
 #include <cstdint>
 
@@ -28,6 +30,21 @@ struct PlatGUIFunctions
     int (*mCursorSetSystem)(int32_t shape);
     int32_t (*mWideToText)(const wchar_t* text, int32_t count, char* buffer, int32_t bytes);
     int32_t (*mTextToWide)(const char* text, int32_t bytes, wchar_t* buffer, int32_t units);
+    bool (*mIsMbbLead)(uint32_t byte);
+    // 1 when an event was taken, 0 when the time ran out.
+    int (*mWaitEvent)(PlatInputEvent* event, uint32_t timeout);
+    void (*mWake)();
+    void (*mGetClientSize)(PlatWindow* window, int32_t* width, int32_t* height);
+    void (*mMinimize)(PlatWindow* window);
+    uint32_t (*mModifiers)();
+    // The platform's millisecond clock and the wait that lets it pass.
+    uint64_t (*mTimeMilliseconds64)();
+    void (*mSleep)(uint32_t milliseconds);
+    void (*mCursorShow)(int show);
+    // Game text from malloc (freed with mClipboardFree), or null.
+    char* (*mClipboardGetText)();
+    void (*mClipboardFree)(char* text);
+    int (*mClipboardSetText)(const char* text);
 };
 
 // The platform layer's own functions.
@@ -37,5 +54,11 @@ const PlatGUIFunctions& PlatGUI();
 // Installs a table (null: the default); returns the one it replaces. Tests only: the program
 // keeps the default.
 const PlatGUIFunctions* PlatGUISetFunctions(const PlatGUIFunctions* functions);
+
+// The low 32 bits of the table's millisecond clock: the toolkit's times.
+inline uint32_t PlatGUINow()
+{
+    return static_cast<uint32_t>(PlatGUI().mTimeMilliseconds64());
+}
 
 } // namespace QORAPI

@@ -1,6 +1,7 @@
 #include "FakePlat.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -127,7 +128,8 @@ int CursorSetSystem(const int32_t shape)
     return 1;
 }
 
-// Latin-1: one byte a character below 256, '?' for the others.
+// Latin-1: one byte a character below 256, '?' for the others (two bytes for the double-byte
+// characters of the double-byte page).
 int32_t WideToText(const wchar_t* const text, const int32_t count, char* const buffer,
                    const int32_t bytes)
 {
@@ -142,23 +144,139 @@ int32_t WideToText(const wchar_t* const text, const int32_t count, char* const b
     return made;
 }
 
+bool IsMbbLead(const uint32_t byte)
+{
+    return sCurrent->mDoubleByte && byte >= 0x81 && byte <= 0xFE;
+}
+
 int32_t TextToWide(const char* const text, const int32_t bytes, wchar_t* const buffer,
                    const int32_t units)
 {
     const int32_t n = bytes < 0 ? static_cast<int32_t>(std::strlen(text)) : bytes;
     if (buffer == nullptr)
         return n;
-    const int32_t made = std::min(n, units);
-    for (int32_t i = 0; i < made; ++i)
-        buffer[i] = static_cast<wchar_t>(static_cast<uint8_t>(text[i]));
+    std::vector<wchar_t> wide;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t byte = static_cast<uint8_t>(text[i]);
+        if (IsMbbLead(byte) && i + 1 < n) {
+            wide.push_back(static_cast<wchar_t>(byte * 256 + static_cast<uint8_t>(text[i + 1])));
+            ++i;
+        } else {
+            wide.push_back(static_cast<wchar_t>(byte));
+        }
+    }
+    const int32_t count = static_cast<int32_t>(wide.size());
+    if (buffer == nullptr)
+        return count;
+    const int32_t made = std::min(count, units);
+    std::copy(wide.begin(), wide.begin() + made, buffer);
     if (made < units)
         buffer[made] = L'\0';
     return made;
 }
 
-const PlatGUIFunctions kFakeFunctions = {
-    FontCreate,    FontDestroy, FontGetMetrics,  FontMeasure, FontDraw,  CursorCreateScaled,
-    CursorDestroy, CursorSet,   CursorSetSystem, WideToText,  TextToWide};
+int WaitEvent(PlatInputEvent* const event, const uint32_t timeout)
+{
+    FakePlat& plat = *sCurrent;
+    ++plat.mWaits;
+    std::unique_lock<std::mutex> lock(plat.mEventMutex);
+    if (plat.mWaitForWake)
+        plat.mEventSignal.wait(lock, [&] { return !plat.mEvents.empty(); });
+    if (plat.mEvents.empty()) {
+        plat.mNow += timeout;
+        return 0;
+    }
+    *event = plat.mEvents.front();
+    plat.mEvents.pop_front();
+    return 1;
+}
+
+// As the platform does: a wake event joins the queue, so a wake before the wait is not lost.
+void Wake()
+{
+    FakePlat& plat = *sCurrent;
+    ++plat.mWakes;
+    PlatInputEvent wake{};
+    wake.type = kPlatEventWake;
+    {
+        const std::lock_guard<std::mutex> lock(plat.mEventMutex);
+        plat.mEvents.push_back(wake);
+    }
+    plat.mEventSignal.notify_all();
+}
+
+void GetClientSize(PlatWindow*, int32_t* const width, int32_t* const height)
+{
+    *width = sCurrent->mClientWidth;
+    *height = sCurrent->mClientHeight;
+}
+
+void Minimize(PlatWindow* const window)
+{
+    sCurrent->mMinimized.push_back(window);
+}
+
+uint32_t Modifiers()
+{
+    return sCurrent->mModifierBits;
+}
+
+uint64_t TimeMilliseconds64()
+{
+    return sCurrent->mNow;
+}
+
+void Sleep(const uint32_t milliseconds)
+{
+    sCurrent->mNow += milliseconds;
+}
+
+void CursorShow(const int show)
+{
+    sCurrent->mCursorShows.push_back(show);
+}
+
+char* ClipboardGetText()
+{
+    if (!sCurrent->mClipboard)
+        return nullptr;
+    return strdup(sCurrent->mClipboard->c_str());
+}
+
+void ClipboardFree(char* const text)
+{
+    free(text);
+}
+
+int ClipboardSetText(const char* const text)
+{
+    sCurrent->mClipboard = std::string(text != nullptr ? text : "");
+    return 1;
+}
+
+const PlatGUIFunctions kFakeFunctions = {FontCreate,
+                                         FontDestroy,
+                                         FontGetMetrics,
+                                         FontMeasure,
+                                         FontDraw,
+                                         CursorCreateScaled,
+                                         CursorDestroy,
+                                         CursorSet,
+                                         CursorSetSystem,
+                                         WideToText,
+                                         TextToWide,
+                                         IsMbbLead,
+                                         WaitEvent,
+                                         Wake,
+                                         GetClientSize,
+                                         Minimize,
+                                         Modifiers,
+                                         TimeMilliseconds64,
+                                         Sleep,
+                                         CursorShow,
+                                         ClipboardGetText,
+                                         ClipboardFree,
+                                         ClipboardSetText};
 
 } // namespace
 
@@ -184,6 +302,72 @@ FakeCursor* FakePlat::CursorOf(::PlatCursor* const handle) const
         if (reinterpret_cast<::PlatCursor*>(cursor.get()) == handle)
             return cursor.get();
     return nullptr;
+}
+
+} // namespace QORAPI
+
+namespace QORAPI {
+
+void FakePlat::Push(const PlatInputEvent& event)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mEventMutex);
+        mEvents.push_back(event);
+        mEvents.back().window = mWindow;
+    }
+    mEventSignal.notify_all();
+}
+
+void FakePlat::PushMouse(const uint32_t type, const int32_t x, const int32_t y,
+                         const uint32_t button, const uint32_t clicks)
+{
+    PlatInputEvent e{};
+    e.type = type;
+    e.data1 = x;
+    e.data2 = y;
+    e.button = button;
+    e.clicks = clicks;
+    Push(e);
+}
+
+void FakePlat::PushKey(const uint32_t type, const int32_t virtualKey, const uint32_t modifiers)
+{
+    PlatInputEvent e{};
+    e.type = type;
+    e.data2 = virtualKey;
+    e.data3 = static_cast<int32_t>(modifiers);
+    Push(e);
+}
+
+void FakePlat::PushText(const char* const text)
+{
+    PlatInputEvent e{};
+    e.type = kPlatEventTextInput;
+    std::strncpy(e.text, text, kPlatEventTextSize - 1);
+    Push(e);
+}
+
+void FakePlat::PushWheel(const int32_t x, const int32_t y, const float delta)
+{
+    PlatInputEvent e{};
+    e.type = kPlatEventMouseWheel;
+    e.data1 = x;
+    e.data2 = y;
+    e.wheel = delta;
+    Push(e);
+}
+
+void FakePlat::PushSimple(const uint32_t type)
+{
+    PlatInputEvent e{};
+    e.type = type;
+    Push(e);
+}
+
+size_t FakePlat::PendingEvents()
+{
+    const std::lock_guard<std::mutex> lock(mEventMutex);
+    return mEvents.size();
 }
 
 } // namespace QORAPI

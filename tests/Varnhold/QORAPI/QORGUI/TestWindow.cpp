@@ -97,6 +97,7 @@ void TestWindow::Exit()
 }
 
 TestTree::TestTree(const int width, const int height)
+    : mManagerRef(new WindowManager()), mManager(*mManagerRef)
 {
     mWindow = new TestWindow(width, height);
     mManager.SetDefaultWindow(mWindow.get());

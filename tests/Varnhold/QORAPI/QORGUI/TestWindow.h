@@ -51,7 +51,8 @@ struct TestTree
 
     RootContainer* Root() const { return mWindow->GetRootContainer(); }
 
-    WindowManager mManager;
+    SmartPtr<WindowManager> mManagerRef;
+    WindowManager& mManager;
     SmartPtr<TestWindow> mWindow;
 };
 

@@ -149,6 +149,12 @@ TEST(WindowEvent, InputRecordsReachTheirWindow)
     c->SetPosSize(10, 10, 20, 20);
     c->SetComponentFlags(kComponentWantTabFocus, false);
     tree.Root()->AddChild(c.get());
+    // The pointer comes in first: a press in a window it has not entered is dropped.
+    const SmartPtr<MouseEvent> move(new MouseEvent());
+    move->mType = kInputMouseMove;
+    move->mX = 15;
+    move->mY = 12;
+    tree.mWindow->QueueEvent(move.get());
     const SmartPtr<MouseEvent> down(new MouseEvent());
     down->mType = kInputMouseDown;
     down->mX = 15;
