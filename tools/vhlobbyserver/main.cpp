@@ -3,16 +3,24 @@
 // ready it prints "vhlobbyserver <service> 127.0.0.1:<port>" for each service, then
 // "vhlobbyserver ready". It stops on SIGINT or SIGTERM, when its standard input closes, and after
 // --time-limit seconds. --faults FILE loads a fault script.
+//
+// The directory's tree comes from the --config file: "dir <path>" and "entry <directory> <name>
+// <listener>" lines. --dir-split N splits its replies into messages of N entities.
+// --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
+// --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
+// wrong nonce.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "DirectoryService.h"
 #include "LobbyServer.h"
 
 namespace {
@@ -83,6 +91,17 @@ int main(int argc, char** argv)
     std::vector<std::string> order;
     std::string faultsPath;
     uint64_t timeLimitMs = 0;
+    // The directory's tree and the ping sockets.
+    VHLobby::DirectoryService tree;
+    long dirSplit = 0;
+    long pingSockets = 0;
+    long pingSilent = 0;
+    long pingWrongNonce = 0;
+    auto readCount = [](const std::string& text, long& out) {
+        char* end = nullptr;
+        out = std::strtol(text.c_str(), &end, 10);
+        return !text.empty() && *end == '\0' && out >= 0 && out <= 1000;
+    };
     auto setPort = [&](const std::string& service, uint16_t port) {
         if (ports.find(service) == ports.end())
             order.push_back(service);
@@ -113,6 +132,21 @@ int main(int argc, char** argv)
                 std::string service, portText;
                 if (!(words >> service))
                     continue;
+                if (service == "dir" || service == "entry") {
+                    std::string path, entryName, listener, extra;
+                    const bool good = service == "dir"
+                                          ? static_cast<bool>(words >> path) && path[0] == '/'
+                                          : static_cast<bool>(words >> path >> entryName >>
+                                                              listener) &&
+                                                path[0] == '/';
+                    if (!good || (words >> extra))
+                        return Refuse(value + ": bad line: " + line);
+                    if (service == "dir")
+                        tree.AddDirectory(path);
+                    else
+                        tree.AddEntry(path, entryName, listener);
+                    continue;
+                }
                 uint16_t port = 0;
                 if (!(words >> portText) || !IsService(service) ||
                     !ParsePort(portText, port, error))
@@ -127,6 +161,14 @@ int main(int argc, char** argv)
             timeLimitMs = static_cast<uint64_t>(seconds * 1000);
         } else if (name == "faults") {
             faultsPath = value;
+        } else if (name == "dir-split" || name == "ping-sockets" || name == "ping-silent" ||
+                   name == "ping-wrong-nonce") {
+            long& count = name == "dir-split"      ? dirSplit
+                          : name == "ping-sockets" ? pingSockets
+                          : name == "ping-silent"  ? pingSilent
+                                                   : pingWrongNonce;
+            if (!readCount(value, count))
+                return Refuse("bad count " + value + " for " + option);
         } else if (IsService(name)) {
             uint16_t port = 0;
             if (!ParsePort(value, port, error))
@@ -136,8 +178,10 @@ int main(int argc, char** argv)
             return Refuse("unknown option " + option);
         }
     }
-    if (order.empty())
+    if (order.empty() && pingSockets == 0)
         return Refuse("no service to serve");
+    if (pingSilent + pingWrongNonce > pingSockets)
+        return Refuse("more silent and wrong-nonce ping sockets than ping sockets");
 
     VHLobby::LobbyServer server;
     if (!faultsPath.empty()) {
@@ -151,8 +195,22 @@ int main(int argc, char** argv)
         for (const VHLobby::FaultRule& rule : rules)
             server.AddFault(rule);
     }
-    for (const std::string& service : order)
+    for (const std::string& service : order) {
+        if (service == "directory") {
+            auto directory = std::make_unique<VHLobby::DirectoryService>(tree);
+            directory->SetSplit(static_cast<uint32_t>(dirSplit));
+            server.AddService(std::move(directory), ports[service]);
+            continue;
+        }
         server.AddService(VHLobby::MakeService(service), ports[service]);
+    }
+    for (long i = 0; i < pingSockets; ++i) {
+        using Mode = VHLobby::CommonService::PingMode;
+        const Mode mode = i >= pingSockets - pingSilent                  ? Mode::Silent
+                          : i >= pingSockets - pingSilent - pingWrongNonce ? Mode::WrongNonce
+                                                                           : Mode::Answer;
+        server.AddService(std::make_unique<VHLobby::CommonService>("ping", mode), 0);
+    }
     std::string error;
     if (!server.Open(error)) {
         std::fprintf(stderr, "vhlobbyserver: %s\n", error.c_str());
