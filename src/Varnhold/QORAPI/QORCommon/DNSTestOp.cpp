@@ -18,6 +18,13 @@ void DNSTestOp::RunHook()
     // The thread deletes itself when its function returns.
     DNSTestThread* const thread = new DNSTestThread(this);
     thread->Start();
+    if (GetMode() != RunMode_Blocking)
+        return;
+    // A blocking run returns with the lookup's result or at its time-out, never later.
+    const uint64_t timeout = GetTimeout();
+    const uint64_t left = timeout == kQORNoTimeout ? kQORNoTimeout : RealTimeLeft();
+    if (!mLookupDone.Wait(static_cast<uint32_t>(left)))
+        Finish(QS_TimedOut);
 }
 
 void DNSTestOp::Resolve()
@@ -34,6 +41,7 @@ void DNSTestOp::Resolve()
             mAddress = address;
     }
     Finish(valid ? QS_Success : QS_InvalidAddress);
+    mLookupDone.Set();
 }
 
 void DNSTestThread::ThreadFunc()

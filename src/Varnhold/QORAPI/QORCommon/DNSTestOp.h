@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AsyncOp.h"
+#include "Event.h"
 #include "IPAddr.h"
 #include "Thread.h"
 
@@ -35,6 +36,8 @@ private:
     std::string mHost;
     IPAddr mAddress;
     CriticalSection mAddressLock;
+    // Set by the worker when its lookup ended; a blocking run waits on it within its time-out.
+    Event mLookupDone;
 
     static std::atomic<Resolver> mResolver;
 };
