@@ -7,6 +7,7 @@
 
 #include "BlockingSocket.h"
 #include "LobbyServerFixture.h"
+#include "VHLobbyServerConfig.h"
 
 using namespace QORAPI;
 using namespace VHLobbyTest;
@@ -136,4 +137,41 @@ TEST(LobbyServerProgramTest, RefusesEveryAddressButLoopback)
         EXPECT_FALSE(server.WaitReady());
         EXPECT_EQ(server.WaitExit(), 2);
     }
+}
+
+TEST(LobbyServerProgramTest, TheCommittedConfigurationServesTheDirectoryFirewallAndPingSockets)
+{
+    LobbyServerProcess server({"--config", VH_LOBBY_SERVER_CONFIG, "--directory", "0",
+                               "--firewall", "0", "--ping-sockets", "2"});
+    ASSERT_TRUE(server.WaitReady());
+    std::vector<std::string> services;
+    for (const std::string& line : server.Lines())
+        services.push_back(line.substr(0, line.find(' ', 14)));
+    EXPECT_EQ(services,
+              (std::vector<std::string>{"vhlobbyserver common", "vhlobbyserver directory",
+                                        "vhlobbyserver firewall", "vhlobbyserver ping",
+                                        "vhlobbyserver ping", "vhlobbyserver ready"}));
+    EXPECT_NE(server.Port("directory"), 0);
+    EXPECT_NE(server.Port("firewall"), 0);
+}
+
+TEST(LobbyServerProgramTest, RefusesBadTreeLinesAndPingCounts)
+{
+    char path[] = "/tmp/vhlobbycfgXXXXXX";
+    const int descriptor = ::mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    for (const char* line : {"dir Relative\n", "entry /A Name\n", "entry /A Name common extra\n"}) {
+        std::ofstream(path) << line;
+        LobbyServerProcess server({"--config", path});
+        EXPECT_FALSE(server.WaitReady()) << line;
+        EXPECT_EQ(server.WaitExit(), 2) << line;
+    }
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--ping-sockets", "x"}, {"--ping-sockets", "2", "--ping-silent", "3"}}) {
+        LobbyServerProcess server(arguments);
+        EXPECT_FALSE(server.WaitReady());
+        EXPECT_EQ(server.WaitExit(), 2);
+    }
+    std::remove(path);
 }
