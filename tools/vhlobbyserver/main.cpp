@@ -5,7 +5,8 @@
 // --time-limit seconds. --faults FILE loads a fault script.
 //
 // The directory's tree comes from the --config file: "dir <path>" and "entry <directory> <name>
-// <listener>" lines. --dir-split N splits its replies into messages of N entities.
+// <listener>" lines; a "ping-sockets N" line there is the default of --ping-sockets.
+// --dir-split N splits the directory's replies into messages of N entities.
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
@@ -132,6 +133,12 @@ int main(int argc, char** argv)
                 std::string service, portText;
                 if (!(words >> service))
                     continue;
+                if (service == "ping-sockets") {
+                    std::string count, extra;
+                    if (!(words >> count) || !readCount(count, pingSockets) || (words >> extra))
+                        return Refuse(value + ": bad line: " + line);
+                    continue;
+                }
                 if (service == "dir" || service == "entry") {
                     std::string path, entryName, listener, extra;
                     const bool good = service == "dir"
