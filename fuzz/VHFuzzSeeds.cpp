@@ -2070,21 +2070,21 @@ void OnlineClientSeeds()
     // Directory replies: a typed multi-entity message with a directory and a service (name,
     // address, display name, one data object), a split part, a status, and a single entity.
     Seed("qor_dir_reply", "multi-typed",
-         Bytes{0, 5, 2, 0, 3, 0, 0, 0, 0x80, 0x33, 0x08, 0x02, 0x06, 2, 0, 'D', 1, 0, 'A', 0, 1, 0,
-               'A', 0, 0, 0, 'S', 1, 0, 'F', 0, 6, 0x6C, 0xFC, 127, 0, 0, 1, 1, 0, 'F', 0, 1, 0, 0});
+         Bytes{0,   5, 2,    0,    3,   0, 0, 0,   0x80, 0x33, 0x08, 0x02, 0x06, 2, 0,
+               'D', 1, 0,    'A',  0,   1, 0, 'A', 0,    0,    0,    'S',  1,    0, 'F',
+               0,   6, 0x6C, 0xFC, 127, 0, 0, 1,   1,    0,    'F',  0,    1,    0, 0});
     Seed("qor_dir_reply", "multi-part",
          Bytes{0, 5, 2, 0, 3, 0, 0, 0, 0x01, 0x02, 0, 0, 0x02, 1, 0, 1, 0, 'S', 0});
     Seed("qor_dir_reply", "status", Bytes{0, 5, 2, 0, 3, 0, 0x50, 0xFB});
-    Seed("qor_dir_reply", "single",
-         Bytes{1, 5, 2, 0, 2, 0, 0, 0, 0x10, 0, 0, 0x06, 'S', 1, 0, 'P', 0, 6, 0, 80, 127, 0, 0, 1});
+    Seed("qor_dir_reply", "single", Bytes{1,   5, 2, 0,   2, 0, 0, 0,  0x10, 0, 0, 0x06,
+                                          'S', 1, 0, 'P', 0, 6, 0, 80, 127,  0, 0, 1});
     // Ping replies: a TCP reply with every information text, and a datagram with its nonce.
     Seed("qor_ping_reply", "extended",
-         Bytes{0, 3, 1, 6, 1, 2, 3, 4, 1, 0, 'a', 1, 0, 'b', 7, 0, 0, 0, 1, 0, 'c', 9, 0, 0, 0, 1,
-               0, 'd', 1, 1, 0, 'e', 1, 0, 'f'});
+         Bytes{0, 3, 1,   6, 1, 2, 3, 4, 1, 0,   'a', 1, 0, 'b', 7, 0, 0,  0,
+               1, 0, 'c', 9, 0, 0, 0, 1, 0, 'd', 1,   1, 0, 'e', 1, 0, 'f'});
     Seed("qor_ping_reply", "datagram", Bytes{1, 4, 3, 2, 1, 3, 1, 6, 4, 3, 2, 1, 0});
     // Firewall answers: reached with an address, and refused without one.
-    Seed("qor_firewall_answer", "reached",
-         Bytes{1, 5, 3, 0, 2, 0, 0, 0, 1, 0, 0, 127});
+    Seed("qor_firewall_answer", "reached", Bytes{1, 5, 3, 0, 2, 0, 0, 0, 1, 0, 0, 127});
     Seed("qor_firewall_answer", "refused", Bytes{0, 5, 3, 0, 2, 0, 0xFF, 0xFF});
 }
 

@@ -43,7 +43,8 @@ void FirewallService::OnPeerMessage(const LobbyPeer& peer, const Bytes& body,
     }
     const uint32_t address = ntohl(peer.mAddress.mAddress);
     const uint16_t status = reached ? 0 : 0xFFFF;
-    Bytes reply{5, 3, 0, 2, 0, static_cast<uint8_t>(status & 0xFF), static_cast<uint8_t>(status >> 8)};
+    Bytes reply{
+        5, 3, 0, 2, 0, static_cast<uint8_t>(status & 0xFF), static_cast<uint8_t>(status >> 8)};
     for (int i = 0; i < 4; ++i)
         reply.push_back(static_cast<uint8_t>(address >> (8 * i)));
     replies.push_back(reply);

@@ -332,8 +332,8 @@ void LobbyServer::Accept(size_t serviceIndex)
             return;
         PlatSocketSetNonBlocking(socket, 1);
         PlatSocketSetNoDelay(socket, 1);
-        mConnections.push_back(std::make_unique<Connection>(
-            serviceIndex, socket, service.mService->FieldSize(), peer));
+        mConnections.push_back(std::make_unique<Connection>(serviceIndex, socket,
+                                                            service.mService->FieldSize(), peer));
     }
 }
 

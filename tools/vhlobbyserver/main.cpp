@@ -141,11 +141,11 @@ int main(int argc, char** argv)
                 }
                 if (service == "dir" || service == "entry") {
                     std::string path, entryName, listener, extra;
-                    const bool good = service == "dir"
-                                          ? static_cast<bool>(words >> path) && path[0] == '/'
-                                          : static_cast<bool>(words >> path >> entryName >>
-                                                              listener) &&
-                                                path[0] == '/';
+                    const bool good =
+                        service == "dir"
+                            ? static_cast<bool>(words >> path) && path[0] == '/'
+                            : static_cast<bool>(words >> path >> entryName >> listener) &&
+                                  path[0] == '/';
                     if (!good || (words >> extra))
                         return Refuse(value + ": bad line: " + line);
                     if (service == "dir")
@@ -213,7 +213,7 @@ int main(int argc, char** argv)
     }
     for (long i = 0; i < pingSockets; ++i) {
         using Mode = VHLobby::CommonService::PingMode;
-        const Mode mode = i >= pingSockets - pingSilent                  ? Mode::Silent
+        const Mode mode = i >= pingSockets - pingSilent                    ? Mode::Silent
                           : i >= pingSockets - pingSilent - pingWrongNonce ? Mode::WrongNonce
                                                                            : Mode::Answer;
         server.AddService(std::make_unique<VHLobby::CommonService>("ping", mode), 0);

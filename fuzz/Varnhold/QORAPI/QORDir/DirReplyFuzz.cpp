@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(grouped == request.mEntities.size());
         } else {
             SmartPtr<DirEntity> entity;
-            const QORStatus status = DirEntityReplyParser::ParseSingleEntityReply(body, length, entity);
+            const QORStatus status =
+                DirEntityReplyParser::ParseSingleEntityReply(body, length, entity);
             Check(status == QS_Success || status < 0 || status == QS_ServerReq_InvalidReplyHeader);
             Check(status != QS_Success || entity);
             if (entity)

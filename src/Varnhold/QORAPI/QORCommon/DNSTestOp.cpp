@@ -31,8 +31,8 @@ void DNSTestOp::Resolve()
 {
     IPAddr address;
     const Resolver resolver = mResolver.load();
-    const bool resolved = resolver != nullptr ? resolver(mHost, address)
-                                              : address.SetWithDefaultPort(mHost, 0);
+    const bool resolved =
+        resolver != nullptr ? resolver(mHost, address) : address.SetWithDefaultPort(mHost, 0);
     const bool valid = resolved && address.IsValid();
     {
         AutoCrit lock(mAddressLock);

@@ -36,7 +36,8 @@ QORStatus GetDirOp::GetNextRequest()
 
 QORStatus GetDirOp::CheckResponse()
 {
-    const QORStatus status = mEntityRequest->ParseMultiEntityReply(mReply->data(), mReply->length());
+    const QORStatus status =
+        mEntityRequest->ParseMultiEntityReply(mReply->data(), mReply->length());
     if (status == QS_ServerReq_InvalidReplyHeader)
         return InvalidReplyHeader();
     return status;

@@ -287,8 +287,8 @@ void MultiPingOp::RunBlocking()
                 break;
             ConstSmartPtr<ByteBuffer> bytes;
             IPAddr sender;
-            const QORStatus received = mSocket->RecvBytesFrom(bytes, mRecvSize, sender,
-                                                              static_cast<unsigned long>(wait));
+            const QORStatus received =
+                mSocket->RecvBytesFrom(bytes, mRecvSize, sender, static_cast<unsigned long>(wait));
             if (received == QS_TimedOut)
                 break;
             if (!HandleDatagram(received, bytes.get(), sender))

@@ -350,23 +350,16 @@ void ServerRequestOp::CallbackHook(AsyncOp* child, int32_t identifier)
     }
     const QORStatus code = CheckResponseSafely();
     switch (code) {
-    case QS_ServerReq_TryNextServer:
-        TryNextServer();
-        break;
-    case QS_ServerReq_Send:
-        ContinueAfterSend(Send());
-        break;
+    case QS_ServerReq_TryNextServer: TryNextServer(); break;
+    case QS_ServerReq_Send: ContinueAfterSend(Send()); break;
     case QS_ServerReq_Recv: {
         SmartPtr<RecvMsgOp> recv(new RecvMsgOp);
         Track(recv.get(), 1);
         mSocket->QueueOp(recv.get(), QueueTimeout(mRecvBudget));
         break;
     }
-    case QS_ServerReq_ExitCommunicationLoop:
-        break;
-    default:
-        FinishSaveSession(code);
-        break;
+    case QS_ServerReq_ExitCommunicationLoop: break;
+    default: FinishSaveSession(code); break;
     }
 }
 

@@ -50,8 +50,8 @@ struct Reply
     }
     Reply& Addr(uint16_t port, uint8_t length = 6)
     {
-        const uint8_t six[6] = {static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 127,
-                                0, 0, 1};
+        const uint8_t six[6] = {
+            static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 127, 0, 0, 1};
         mOut.AppendByte(length);
         mOut.AppendBytes(six, length);
         return *this;
@@ -118,9 +118,9 @@ TEST(DirEntityTest, AQueryAddsTheTypeBitOnlyWhereBothKindsMayCome)
 TEST(DirEntityTest, AMultiEntityReplyReadsTheFieldsItsFlagsName)
 {
     // Typed, both kinds, every field of both groups, values, pairs, data objects and lists.
-    const uint32_t all = 0x10 | 0x1 | 0x2 | 0x20 | 0x40 | 0x80 | 0x100 | 0x2000 | 0x4000 |
-                         0x8000 | 0x200 | 0x400 | 0x800 | 0x1000 | 0x10000 | 0x20000 | 0x40000 |
-                         0x01000000 | 0x02000000 | 0x04000000;
+    const uint32_t all = 0x10 | 0x1 | 0x2 | 0x20 | 0x40 | 0x80 | 0x100 | 0x2000 | 0x4000 | 0x8000 |
+                         0x200 | 0x400 | 0x800 | 0x1000 | 0x10000 | 0x20000 | 0x40000 | 0x01000000 |
+                         0x02000000 | 0x04000000;
     Reply reply;
     reply.Multi(0, 0x80, all, 2);
     reply.U8('D').W(L"/").W(L"Lobby").U8(1).W(L"The lobby");
@@ -189,8 +189,8 @@ TEST(DirEntityTest, SplitRepliesStatusesHeadersAndShortMessages)
         uint8_t mSequence;
         QORStatus mResult;
     };
-    for (const Part& part : {Part{0x00, QS_ServerReq_Recv}, Part{0x01, QS_ServerReq_Recv},
-                             Part{0x82, QS_Success}}) {
+    for (const Part& part :
+         {Part{0x00, QS_ServerReq_Recv}, Part{0x01, QS_ServerReq_Recv}, Part{0x82, QS_Success}}) {
         Reply reply;
         reply.Multi(0, part.mSequence, 0x2 | 0x02000000, 1).W(L"S");
         EXPECT_EQ(ParseMulti(reply, entities, &sequence), part.mResult);
@@ -211,12 +211,11 @@ TEST(DirEntityTest, SplitRepliesStatusesHeadersAndShortMessages)
 TEST(DirEntityTest, ASingleEntityReplyHasNoDirectoryFieldsOrPairs)
 {
     Reply reply(2);
-    reply.U16(0).U32(0x10 | 0x01000000 | 0x02000000 | 0x04000000 | 0x20 | 0x100 | 0x4000 |
-                     0x10000);
+    reply.U16(0).U32(0x10 | 0x01000000 | 0x02000000 | 0x04000000 | 0x20 | 0x100 | 0x4000 | 0x10000);
     reply.U8('S').W(L"/D").W(L"Svc").Addr(80, 5).W(L"Shown").U32(42);
     SmartPtr<DirEntity> entity;
-    ASSERT_EQ(DirEntityReplyParser::ParseSingleEntityReply(reply.mOut.data(),
-                                                           reply.mOut.length(), entity),
+    ASSERT_EQ(DirEntityReplyParser::ParseSingleEntityReply(reply.mOut.data(), reply.mOut.length(),
+                                                           entity),
               QS_Success);
     EXPECT_EQ(entity->mPath, L"/D");
     EXPECT_EQ(entity->mDisplayName, L"Shown");

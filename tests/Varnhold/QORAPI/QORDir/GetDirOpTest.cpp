@@ -61,7 +61,8 @@ TEST(GetDirOpTest, AWalkOfTheCommittedTreeFillsContextsWithTheServersOwnListener
         every->AddAddressesFromDir(dirs, L"/Varnhold/Services", nullptr);
         std::set<IPAddr> served;
         every->CopyAddresses(served);
-        EXPECT_EQ(served, (std::set<IPAddr>{lobby.Address("directory"), lobby.Address("firewall")}));
+        EXPECT_EQ(served,
+                  (std::set<IPAddr>{lobby.Address("directory"), lobby.Address("firewall")}));
     }
 }
 
@@ -96,7 +97,8 @@ TEST(GetDirOpTest, AMultiDirectoryRequestReportsPartialAndTotalFailure)
         SCOPED_TRACE(ModeName(mode));
         for (const Case& c :
              {Case{{L"/Game/Services", L"/Game/Rooms"}, QS_Success, {2, 1}},
-              Case{{L"/Game/Services", L"/No", L"/Game/Rooms"}, QS_DirServ_MultiGetPartialFailure,
+              Case{{L"/Game/Services", L"/No", L"/Game/Rooms"},
+                   QS_DirServ_MultiGetPartialFailure,
                    {2, 0, 1}},
               Case{{L"/No", L"/Not"}, QS_DirServ_MultiGetFailedAllRequests, {0, 0}}}) {
             SmartPtr<GetMultiDirOp> op(

@@ -95,8 +95,7 @@ TEST(DetectFirewallOpTest, AnswersAndWaitsEndAsTheyShould)
     };
     ThreadlessCore threadless;
     for (const Case& c : cases) {
-        const std::string faults =
-            FaultFile(std::string("firewall * answer ") + c.mAnswer + "\n");
+        const std::string faults = FaultFile(std::string("firewall * answer ") + c.mAnswer + "\n");
         TestLobby lobby("", {"--faults", faults});
         for (const AsyncRunMode mode : kModes) {
             SCOPED_TRACE(std::string(c.mName) + ", " + ModeName(mode));

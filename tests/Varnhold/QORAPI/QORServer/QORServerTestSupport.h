@@ -35,8 +35,8 @@ public:
         ::close(descriptor);
         mConfigPath = path;
         std::ofstream(mConfigPath) << config;
-        std::vector<std::string> arguments = {"--config", mConfigPath, "--directory", "0",
-                                              "--firewall", "0"};
+        std::vector<std::string> arguments = {"--config", mConfigPath,  "--directory",
+                                              "0",        "--firewall", "0"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         mProcess = std::make_unique<VHLobbyTest::LobbyServerProcess>(arguments);
         mReady = mProcess->WaitReady();
@@ -58,8 +58,8 @@ public:
         const std::string prefix = "vhlobbyserver " + service + " 127.0.0.1:";
         for (const std::string& line : mProcess->Lines())
             if (line.rfind(prefix, 0) == 0)
-                out.push_back(Loopback(
-                    static_cast<unsigned short>(std::atoi(line.c_str() + prefix.size()))));
+                out.push_back(
+                    Loopback(static_cast<unsigned short>(std::atoi(line.c_str() + prefix.size()))));
         return out;
     }
     bool mReady = false;
@@ -80,8 +80,8 @@ inline QORAPI::IPAddr ClosedPort()
 }
 
 // A context that keeps the order the addresses were added in.
-inline QORAPI::SmartPtr<QORAPI::ServerContext> OrderedContext(
-    const std::vector<QORAPI::IPAddr>& addresses)
+inline QORAPI::SmartPtr<QORAPI::ServerContext>
+OrderedContext(const std::vector<QORAPI::IPAddr>& addresses)
 {
     QORAPI::SmartPtr<QORAPI::ServerContext> context(new QORAPI::ServerContext);
     context->SetShuffleOnFirstCopy(false);
@@ -106,9 +106,8 @@ inline QORAPI::QORStatus RunToEnd(QORAPI::QORAPICore& core, QORAPI::AsyncOp& op,
     if (mode == QORAPI::RunMode_Blocking)
         return op.Run(mode, timeout);
     op.Run(mode, timeout);
-    EXPECT_TRUE(PumpUntil(core, [&] {
-        return op.GetStatus() != QORAPI::QS_Pending && !op.IsAwaitingCompletion();
-    }));
+    EXPECT_TRUE(PumpUntil(
+        core, [&] { return op.GetStatus() != QORAPI::QS_Pending && !op.IsAwaitingCompletion(); }));
     return op.GetStatus();
 }
 

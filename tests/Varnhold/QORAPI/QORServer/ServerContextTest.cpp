@@ -42,8 +42,8 @@ SmartPtr<DirEntity> Entity(uint8_t type, const wchar_t* name, int port)
     entity->mType = type;
     entity->mName = name;
     if (port >= 0) {
-        const uint8_t six[6] = {static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 127,
-                                0, 0, 1};
+        const uint8_t six[6] = {
+            static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 127, 0, 0, 1};
         entity->mNetAddress = new ByteBuffer(six, 6);
     }
     return entity;

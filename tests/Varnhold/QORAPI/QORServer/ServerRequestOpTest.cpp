@@ -139,11 +139,11 @@ TEST(ServerRequestOpTest, EveryServerFailingEndsWithTheirStatusWhenAlikeElseAllS
             std::vector<IPAddr> mServers;
             QORStatus mStatus;
         };
-        for (const Case& c : {Case{dead, 10061},
-                              Case{{lobby.Address("common"), lobby.Address("common")},
-                                   QS_ServerReq_InvalidReplyHeader},
-                              Case{{dead[0], lobby.Address("common")},
-                                   QS_ServerReq_FailedAllServers}}) {
+        for (const Case& c :
+             {Case{dead, 10061},
+              Case{{lobby.Address("common"), lobby.Address("common")},
+                   QS_ServerReq_InvalidReplyHeader},
+              Case{{dead[0], lobby.Address("common")}, QS_ServerReq_FailedAllServers}}) {
             SmartPtr<ServerContext> context = OrderedContext(c.mServers);
             const std::vector<IPAddr> before = Rotation(*context);
             SmartPtr<ScriptedRequest> request(new ScriptedRequest(context.get()));
