@@ -25,9 +25,15 @@ bool ReadHeader(ReadBuffer& reader, uint16_t messageType)
     return kind == kServiceHeader && service == kDirectoryService && type == messageType;
 }
 
-void ReadNetAddress(ReadBuffer& reader, DirEntity& entity)
+// A service's path, name and network address (a 1-byte length and its bytes).
+void ReadServiceFields(ReadBuffer& reader, uint32_t flags, DirEntity& entity)
 {
-    entity.mNetAddress = reader.ReadBuf(1);
+    if ((flags & DirGet_ServicePath) != 0)
+        reader.ReadWString(entity.mPath, 2);
+    if ((flags & DirGet_ServiceName) != 0)
+        reader.ReadWString(entity.mName, 2);
+    if ((flags & DirGet_ServiceNetAddr) != 0)
+        entity.mNetAddress = reader.ReadBuf(1);
 }
 
 // The fields after the names: display name, values, data objects and access-control lists; the
@@ -109,12 +115,7 @@ QORStatus DirEntityReplyParser::ParseMultiEntityReply(const uint8_t* bytes, uint
         if ((flags & DirGet_Type) != 0)
             entity->mType = reader.ReadByte();
         if (entity->mType == kDirEntityService || OnlyServices(flags)) {
-            if ((flags & DirGet_ServicePath) != 0)
-                reader.ReadWString(entity->mPath, 2);
-            if ((flags & DirGet_ServiceName) != 0)
-                reader.ReadWString(entity->mName, 2);
-            if ((flags & DirGet_ServiceNetAddr) != 0)
-                ReadNetAddress(reader, *entity);
+            ReadServiceFields(reader, flags, *entity);
         } else if (entity->mType == kDirEntityDirectory || OnlyDirs(flags)) {
             if ((flags & DirGet_DirPath) != 0)
                 reader.ReadWString(entity->mPath, 2);
@@ -142,12 +143,7 @@ QORStatus DirEntityReplyParser::ParseSingleEntityReply(const uint8_t* bytes, uin
     SmartPtr<DirEntity> entity(new DirEntity);
     if ((flags & DirGet_Type) != 0)
         entity->mType = reader.ReadByte();
-    if ((flags & DirGet_ServicePath) != 0)
-        reader.ReadWString(entity->mPath, 2);
-    if ((flags & DirGet_ServiceName) != 0)
-        reader.ReadWString(entity->mName, 2);
-    if ((flags & DirGet_ServiceNetAddr) != 0)
-        ReadNetAddress(reader, *entity);
+    ReadServiceFields(reader, flags, *entity);
     ReadCommonFields(reader, flags, *entity, false);
     out = entity;
     return QS_Success;

@@ -13,8 +13,6 @@ using namespace QORTest;
 
 namespace {
 
-const AsyncRunMode kModes[] = {RunMode_Async, RunMode_Blocking};
-
 const char* const kTree = "dir /Game\n"
                           "dir /Game/Services\n"
                           "entry /Game/Services Firewall firewall\n"
@@ -31,13 +29,6 @@ std::string ReadAll(const char* path)
     return text.str();
 }
 
-std::string FaultFile(const std::string& rules)
-{
-    char path[] = "/tmp/vhlobbyfaultsXXXXXX";
-    ::close(::mkstemp(path));
-    std::ofstream(path) << rules;
-    return path;
-}
 
 } // namespace
 
@@ -46,7 +37,7 @@ TEST(GetDirOpTest, AWalkOfTheCommittedTreeFillsContextsWithTheServersOwnListener
     ThreadlessCore threadless;
     // The committed configuration's tree, its ports replaced by the system's choice.
     TestLobby lobby(ReadAll(VH_LOBBY_SERVER_CONFIG));
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         SmartPtr<GetDirOp> op(new GetDirOp(OrderedContext({lobby.Address("directory")}).get()));
         op->GetRequestData()->mPath = L"/Varnhold";
@@ -70,7 +61,7 @@ TEST(GetDirOpTest, SplitRepliesAndDirectoryStatusesEndTheRunAsTheServerSays)
 {
     ThreadlessCore threadless;
     TestLobby lobby(kTree, {"--dir-split", "1"});
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         SmartPtr<GetDirOp> op(new GetDirOp(OrderedContext({lobby.Address("directory")}).get()));
         op->GetRequestData()->mPath = L"/Game/Services";
@@ -93,7 +84,7 @@ TEST(GetDirOpTest, AMultiDirectoryRequestReportsPartialAndTotalFailure)
         QORStatus mStatus;
         std::vector<size_t> mCounts;
     };
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         for (const Case& c :
              {Case{{L"/Game/Services", L"/Game/Rooms"}, QS_Success, {2, 1}},
@@ -125,7 +116,7 @@ TEST(GetDirOpTest, ARetryOnTheNextServerCountsOnlyItsOwnFailedQueries)
     ThreadlessCore threadless;
     TestLobby broken("", {"--faults", faults});
     TestLobby healthy(kTree);
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         SmartPtr<GetMultiDirOp> op(new GetMultiDirOp(
             OrderedContext({broken.Address("directory"), healthy.Address("directory")}).get()));

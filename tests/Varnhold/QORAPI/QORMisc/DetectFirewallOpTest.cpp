@@ -11,8 +11,6 @@ using namespace QORTest;
 
 namespace {
 
-const AsyncRunMode kModes[] = {RunMode_Async, RunMode_Blocking};
-
 class Exposed : public DetectFirewallOp
 {
 public:
@@ -31,13 +29,6 @@ std::string Hex(const ConstSmartPtr<ByteBuffer>& bytes)
     return out;
 }
 
-std::string FaultFile(const std::string& rules)
-{
-    char path[] = "/tmp/vhlobbyfaultsXXXXXX";
-    ::close(::mkstemp(path));
-    std::ofstream(path) << rules;
-    return path;
-}
 
 } // namespace
 
@@ -60,7 +51,7 @@ TEST(DetectFirewallOpTest, TheServerReachesItsPeerByConnectionAndByDatagram)
 {
     ThreadlessCore threadless;
     TestLobby lobby;
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         for (const bool datagram : {false, true}) {
             SCOPED_TRACE(std::string(ModeName(mode)) + (datagram ? " datagram" : " connection"));
             SmartPtr<DetectFirewallOp> op(
@@ -97,7 +88,7 @@ TEST(DetectFirewallOpTest, AnswersAndWaitsEndAsTheyShould)
     for (const Case& c : cases) {
         const std::string faults = FaultFile(std::string("firewall * answer ") + c.mAnswer + "\n");
         TestLobby lobby("", {"--faults", faults});
-        for (const AsyncRunMode mode : kModes) {
+        for (const AsyncRunMode mode : kBothModes) {
             SCOPED_TRACE(std::string(c.mName) + ", " + ModeName(mode));
             SmartPtr<DetectFirewallOp> op(
                 new DetectFirewallOp(OrderedContext({lobby.Address("firewall")}).get()));

@@ -12,8 +12,6 @@ using namespace QORTest;
 
 namespace {
 
-const AsyncRunMode kModes[] = {RunMode_Async, RunMode_Blocking};
-
 std::vector<size_t> Sizes(const std::list<size_t>& sizes)
 {
     return std::vector<size_t>(sizes.begin(), sizes.end());
@@ -25,7 +23,7 @@ TEST(PingOpTest, APingMeasuresTheRoundTripAndReadsTheServersInformation)
 {
     ThreadlessCore threadless;
     TestLobby lobby;
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         for (const bool extended : {false, true}) {
             SCOPED_TRACE(std::string(ModeName(mode)) + (extended ? " extended" : ""));
             SmartPtr<PingOp> ping(new PingOp(lobby.Address("common"), 4, extended));
@@ -47,7 +45,7 @@ TEST(MultiPingOpTest, FortyFiveServersGoInBatchesAndTheSilentOnesRankLast)
     TestLobby lobby("", {"--ping-sockets", "45", "--ping-silent", "2", "--ping-wrong-nonce", "1"});
     const std::vector<IPAddr> servers = lobby.All("ping");
     ASSERT_EQ(servers.size(), 45u);
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         SmartPtr<MultiPingOp> op(new MultiPingOp);
         op->mBatchTimeout = 200;
@@ -99,7 +97,7 @@ TEST(MultiPingOpTest, ServersFromADirectoryKeepTheirEntityAndNothingToPingEndsAt
     ASSERT_EQ(op->GetPending().size(), 1u);
     EXPECT_EQ(op->GetPending().front()->mEntity, service);
     op->ClearServers();
-    for (const AsyncRunMode mode : kModes)
+    for (const AsyncRunMode mode : kBothModes)
         EXPECT_EQ(RunToEnd(threadless.mCore, *op, mode), QS_Success);
     EXPECT_TRUE(op->GetResults().empty());
 }

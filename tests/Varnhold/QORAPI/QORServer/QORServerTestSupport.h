@@ -22,6 +22,19 @@
 
 namespace QORTest {
 
+const QORAPI::AsyncRunMode kBothModes[] = {QORAPI::RunMode_Async, QORAPI::RunMode_Blocking};
+
+// A fault script for the server in a file of its own; the caller removes it.
+inline std::string FaultFile(const std::string& rules)
+{
+    char path[] = "/tmp/vhlobbyfaultsXXXXXX";
+    const int descriptor = ::mkstemp(path);
+    EXPECT_GE(descriptor, 0);
+    ::close(descriptor);
+    std::ofstream(path) << rules;
+    return path;
+}
+
 // The server with the given configuration text and its directory, firewall and common services
 // at ports of the system's choice, plus the extra arguments.
 class TestLobby

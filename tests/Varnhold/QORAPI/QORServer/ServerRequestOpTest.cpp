@@ -15,8 +15,6 @@ using namespace QORTest;
 
 namespace {
 
-const AsyncRunMode kModes[] = {RunMode_Async, RunMode_Blocking};
-
 // A request whose steps the test decides; by default one ping of the common service.
 class ScriptedRequest : public ServerRequestOp
 {
@@ -95,14 +93,6 @@ AsyncOp* ConnectingPeerAuth(ScriptedRequest& request, int& made)
     return op;
 }
 
-std::string FaultFile(const std::string& rules)
-{
-    char path[] = "/tmp/vhlobbyfaultsXXXXXX";
-    const int descriptor = ::mkstemp(path);
-    ::close(descriptor);
-    std::ofstream(path) << rules;
-    return path;
-}
 
 } // namespace
 
@@ -110,7 +100,7 @@ TEST(ServerRequestOpTest, FailsOverPastRefusingServersAndRotatesThemToTheBack)
 {
     ThreadlessCore threadless;
     TestLobby lobby;
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         const IPAddr dead1 = ClosedPort();
         const IPAddr dead2 = ClosedPort();
@@ -131,7 +121,7 @@ TEST(ServerRequestOpTest, EveryServerFailingEndsWithTheirStatusWhenAlikeElseAllS
     const std::string faults = FaultFile("common 5 answer 030199\n");
     ThreadlessCore threadless;
     TestLobby lobby("", {"--faults", faults});
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         const std::vector<IPAddr> dead = {ClosedPort(), ClosedPort(), ClosedPort()};
         struct Case
@@ -159,7 +149,7 @@ TEST(ServerRequestOpTest, RefusedStartsAndUnbuildableRequestsEndAtOnceWithTheirS
 {
     ThreadlessCore threadless;
     TestLobby lobby;
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         SmartPtr<ScriptedRequest> empty(new ScriptedRequest(OrderedContext({}).get()));
         EXPECT_EQ(RunToEnd(threadless.mCore, *empty, mode), QS_ServerReq_NoServersSpecified);
@@ -179,7 +169,7 @@ TEST(ServerRequestOpTest, SendsEveryRequestBeforeTheReceiveAndWaitsForEveryReply
 {
     ThreadlessCore threadless;
     TestLobby lobby;
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         SmartPtr<ScriptedRequest> request(new ScriptedRequest(lobby.Address("common")));
         // A ping and a no-op sent without a receive, then a second ping: two replies.
@@ -202,7 +192,7 @@ TEST(ServerRequestOpTest, AStalledReplyEndsByTheReceiveBudgetOrTheOpsTimeOut)
     const std::string faults = FaultFile("common 5 stall\n");
     ThreadlessCore threadless;
     TestLobby lobby("", {"--faults", faults});
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         const IPAddr stalled = lobby.Address("common");
         // The receive budget gives the server up: its time-out is the failure of every server.
@@ -242,7 +232,7 @@ TEST(ServerRequestOpTest, CachedSessionsAreReusedPutBackAndAnExpiredOneAuthentic
     ThreadlessCore threadless;
     TestLobby lobby;
     TestLobby expiring("", {"--faults", faults});
-    for (const AsyncRunMode mode : kModes) {
+    for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         int made = 0;
         SmartPtr<ScriptedRequest> request(new ScriptedRequest(lobby.Address("common")));
