@@ -2086,6 +2086,15 @@ void OnlineClientSeeds()
     // Firewall answers: reached with an address, and refused without one.
     Seed("qor_firewall_answer", "reached", Bytes{1, 5, 3, 0, 2, 0, 0, 0, 1, 0, 0, 127});
     Seed("qor_firewall_answer", "refused", Bytes{0, 5, 3, 0, 2, 0, 0xFF, 0xFF});
+    // Signed blocks, each header, body and a short stand-in signature: a first-generation
+    // certificate with a key too short to read, a second-generation one of a nickname section,
+    // and a key block of one (unreadable) key.
+    Seed("qor_signed_block", "first", Bytes{0, 7, 0, 1, 0, 0, 0, 9, 0, 0, 0,    42, 0,
+                                            0, 0, 5, 0, 0, 0, 3, 0, 2, 0, 0x30, 0,  0xAA});
+    Seed("qor_signed_block", "second", Bytes{1, 7, 0, 1, 0, 0, 0,   9, 0, 0, 0,   1, 0,
+                                             2, 0, 8, 0, 1, 0, 'k', 0, 1, 0, 'n', 0, 0xAA});
+    Seed("qor_signed_block", "key-block",
+         Bytes{2, 7, 0, 1, 0, 0, 0, 9, 0, 0, 0, 11, 0, 1, 0, 2, 0, 0x30, 0, 0xAA});
 }
 
 int main(int argc, char** argv)

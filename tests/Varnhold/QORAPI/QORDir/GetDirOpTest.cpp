@@ -29,7 +29,6 @@ std::string ReadAll(const char* path)
     return text.str();
 }
 
-
 } // namespace
 
 TEST(GetDirOpTest, AWalkOfTheCommittedTreeFillsContextsWithTheServersOwnListeners)

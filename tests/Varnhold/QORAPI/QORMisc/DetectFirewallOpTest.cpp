@@ -29,7 +29,6 @@ std::string Hex(const ConstSmartPtr<ByteBuffer>& bytes)
     return out;
 }
 
-
 } // namespace
 
 TEST(DetectFirewallOpTest, TheLobbysConnectionTestIsTheseBytes)

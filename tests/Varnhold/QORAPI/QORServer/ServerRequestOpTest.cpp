@@ -93,7 +93,6 @@ AsyncOp* ConnectingPeerAuth(ScriptedRequest& request, int& made)
     return op;
 }
 
-
 } // namespace
 
 TEST(ServerRequestOpTest, FailsOverPastRefusingServersAndRotatesThemToTheBack)
