@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "AuthenticationService.h"
 #include "DirectoryService.h"
 #include "FirewallService.h"
 
@@ -119,6 +120,9 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
         return std::make_unique<FirewallService>();
     if (name == "ping")
         return std::make_unique<CommonService>("ping");
+    // Authentication.
+    if (name == "authentication")
+        return std::make_unique<AuthenticationService>();
     return nullptr;
 }
 
@@ -129,6 +133,8 @@ const std::vector<std::string>& ServiceNames()
         // The directory and firewall detection.
         "directory",
         "firewall",
+        // Authentication.
+        "authentication",
     };
     return names;
 }
@@ -195,6 +201,7 @@ struct LobbyServer::Connection
     PlatSocket mSocket;
     FrameReader mReader;
     PlatSockAddrIn mPeer;
+    std::shared_ptr<void> mServiceState;
     Bytes mOut;
     bool mCloseWhenSent = false;
     bool mClosed = false;
@@ -375,8 +382,9 @@ void LobbyServer::Receive(Connection& connection)
         if (fault != nullptr && fault->mKind == FaultKind::Answer)
             replies.push_back(fault->mAnswer);
         else
-            service.mService->OnPeerMessage(LobbyPeer{connection.mPeer, service.mDatagram}, body,
-                                            replies);
+            service.mService->OnPeerMessage(
+                LobbyPeer{connection.mPeer, service.mDatagram, &connection.mServiceState}, body,
+                replies);
         Bytes out;
         for (const Bytes& reply : replies) {
             const Bytes frame = Frame(reply, fieldSize);

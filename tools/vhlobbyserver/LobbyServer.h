@@ -22,6 +22,8 @@ struct LobbyPeer
 {
     PlatSockAddrIn mAddress = {};
     PlatSocket mDatagram = kPlatInvalidSocket;
+    // What a service keeps for this connection between its messages (null at first).
+    std::shared_ptr<void>* mState = nullptr;
 };
 
 class LobbyService

@@ -7,6 +7,10 @@
 // The directory's tree comes from the --config file: "dir <path>" and "entry <directory> <name>
 // <listener>" lines; a "ping-sockets N" line there is the default of --ping-sockets.
 // --dir-split N splits the directory's replies into messages of N entities.
+// Authentication: "auth-key <file>" names the committed pair's private half and
+// "auth-service-key <file>" the service key (both relative to the configuration's folder), and "account <name> <password> <community> <trust>" lines the accounts;
+// --auth-challenge 1 sends challenges, --auth-fault <name> scripts a fault of the login (none,
+// no-certificate2, bad-signature, replaced-key-block, challenge-then-refuse).
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
@@ -21,6 +25,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "AuthenticationService.h"
 #include "DirectoryService.h"
 #include "LobbyServer.h"
 
@@ -98,6 +103,12 @@ int main(int argc, char** argv)
     long pingSockets = 0;
     long pingSilent = 0;
     long pingWrongNonce = 0;
+    // Authentication.
+    std::string authKey;
+    std::string authServiceKey;
+    std::vector<std::vector<std::string>> accounts;
+    long authChallenge = 0;
+    VHLobby::AuthenticationService::Fault authFault = VHLobby::AuthenticationService::Fault::None;
     auto readCount = [](const std::string& text, long& out) {
         char* end = nullptr;
         out = std::strtol(text.c_str(), &end, 10);
@@ -133,6 +144,27 @@ int main(int argc, char** argv)
                 std::string service, portText;
                 if (!(words >> service))
                     continue;
+                if (service == "auth-key" || service == "auth-service-key" ||
+                    service == "account") {
+                    std::vector<std::string> fields;
+                    std::string field;
+                    while (words >> field)
+                        fields.push_back(field);
+                    if (service != "account" && fields.size() == 1) {
+                        // Relative to the configuration's folder.
+                        const size_t slash = value.rfind('/');
+                        (service == "auth-key" ? authKey : authServiceKey) =
+                            fields[0][0] == '/' || slash == std::string::npos
+                                ? fields[0]
+                                : value.substr(0, slash + 1) + fields[0];
+                        continue;
+                    }
+                    if (service == "account" && fields.size() == 4) {
+                        accounts.push_back(fields);
+                        continue;
+                    }
+                    return Refuse(value + ": bad line: " + line);
+                }
                 if (service == "ping-sockets") {
                     std::string count, extra;
                     if (!(words >> count) || !readCount(count, pingSockets) || (words >> extra))
@@ -168,6 +200,12 @@ int main(int argc, char** argv)
             timeLimitMs = static_cast<uint64_t>(seconds * 1000);
         } else if (name == "faults") {
             faultsPath = value;
+        } else if (name == "auth-challenge") {
+            if (!readCount(value, authChallenge))
+                return Refuse("bad value " + value + " for " + option);
+        } else if (name == "auth-fault") {
+            if (!VHLobby::AuthenticationService::ParseFault(value, authFault))
+                return Refuse("unknown fault " + value + " for " + option);
         } else if (name == "dir-split" || name == "ping-sockets" || name == "ping-silent" ||
                    name == "ping-wrong-nonce") {
             long& count = name == "dir-split"      ? dirSplit
@@ -207,6 +245,19 @@ int main(int argc, char** argv)
             auto directory = std::make_unique<VHLobby::DirectoryService>(tree);
             directory->SetSplit(static_cast<uint32_t>(dirSplit));
             server.AddService(std::move(directory), ports[service]);
+            continue;
+        }
+        if (service == "authentication") {
+            auto authentication = std::make_unique<VHLobby::AuthenticationService>();
+            for (const std::vector<std::string>& account : accounts)
+                authentication->AddAccount(account[0], account[1], account[2],
+                                           static_cast<uint16_t>(std::atoi(account[3].c_str())));
+            std::string keyError;
+            if (!authentication->LoadPairKey(authKey, authServiceKey, keyError))
+                return Refuse(keyError);
+            authentication->SetChallenges(authChallenge != 0);
+            authentication->SetFault(authFault);
+            server.AddService(std::move(authentication), ports[service]);
             continue;
         }
         server.AddService(VHLobby::MakeService(service), ports[service]);

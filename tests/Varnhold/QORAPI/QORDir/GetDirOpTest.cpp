@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "QORServer/QORServerTestSupport.h"
-#include "VHLobbyServerConfig.h"
 
 using namespace QORAPI;
 using namespace QORTest;
@@ -21,21 +20,13 @@ const char* const kTree = "dir /Game\n"
                           "dir /Game/Rooms\n"
                           "entry /Game/Rooms Ping common\n";
 
-std::string ReadAll(const char* path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 TEST(GetDirOpTest, AWalkOfTheCommittedTreeFillsContextsWithTheServersOwnListeners)
 {
     ThreadlessCore threadless;
     // The committed configuration's tree, its ports replaced by the system's choice.
-    TestLobby lobby(ReadAll(VH_LOBBY_SERVER_CONFIG));
+    TestLobby lobby(CommittedConfig());
     for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
         SmartPtr<GetDirOp> op(new GetDirOp(OrderedContext({lobby.Address("directory")}).get()));
@@ -51,8 +42,8 @@ TEST(GetDirOpTest, AWalkOfTheCommittedTreeFillsContextsWithTheServersOwnListener
         every->AddAddressesFromDir(dirs, L"/Varnhold/Services", nullptr);
         std::set<IPAddr> served;
         every->CopyAddresses(served);
-        EXPECT_EQ(served,
-                  (std::set<IPAddr>{lobby.Address("directory"), lobby.Address("firewall")}));
+        EXPECT_EQ(served, (std::set<IPAddr>{lobby.Address("directory"), lobby.Address("firewall"),
+                                            lobby.Address("authentication")}));
     }
 }
 

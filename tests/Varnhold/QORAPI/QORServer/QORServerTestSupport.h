@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "QORCommon/QORTestSupport.h"
 #include "QORSocket/QORSocketTestSupport.h"
 #include "ServerContext.h"
+#include "VHLobbyServerConfig.h"
+#include "VHTestPaths.h"
 
 namespace QORTest {
 
@@ -36,7 +39,8 @@ inline std::string FaultFile(const std::string& rules)
 }
 
 // The server with the given configuration text and its directory, firewall and common services
-// at ports of the system's choice, plus the extra arguments.
+// (and authentication, when the configuration has it) at ports of the system's choice whatever the
+// configuration's ports, plus the extra arguments.
 class TestLobby
 {
 public:
@@ -48,8 +52,11 @@ public:
         ::close(descriptor);
         mConfigPath = path;
         std::ofstream(mConfigPath) << config;
-        std::vector<std::string> arguments = {"--config", mConfigPath,  "--directory",
-                                              "0",        "--firewall", "0"};
+        std::vector<std::string> arguments = {"--config",   mConfigPath, "--directory", "0",
+                                              "--firewall", "0",         "--common",    "0"};
+        // A configuration with authentication serves it at a port of the system's choice too.
+        if (config.find("\nauthentication ") != std::string::npos)
+            arguments.insert(arguments.end(), {"--authentication", "0"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         mProcess = std::make_unique<VHLobbyTest::LobbyServerProcess>(arguments);
         mReady = mProcess->WaitReady();
@@ -81,6 +88,23 @@ private:
     std::string mConfigPath;
     std::unique_ptr<VHLobbyTest::LobbyServerProcess> mProcess;
 };
+
+// The committed configuration's text (its tree, accounts and keys), its key files named by their
+// whole paths so that a copy elsewhere still finds it.
+inline std::string CommittedConfig()
+{
+    std::ifstream file(VH_LOBBY_SERVER_CONFIG);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string config = text.str();
+    const std::string keys = std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/keys/";
+    for (const std::string line : {"auth-key ", "auth-service-key "}) {
+        const size_t at = config.find("\n" + line + "keys/");
+        if (at != std::string::npos)
+            config.replace(at + 1, line.size() + 5, line + keys);
+    }
+    return config;
+}
 
 // A loopback port that nothing listens on: bound by the system's choice, then closed.
 inline QORAPI::IPAddr ClosedPort()

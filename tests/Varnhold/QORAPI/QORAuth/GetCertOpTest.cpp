@@ -1,0 +1,170 @@
+#include "GetCertOp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "PlatConfigStore.h"
+#include "QORCommon/QORTestFolder.h"
+#include "QORCrypt/QORCryptTestSupport.h"
+#include "QORServer/QORServerTestSupport.h"
+#include "RegKey.h"
+
+using namespace QORAPI;
+using namespace QORTest;
+
+namespace {
+
+// Every test has a configuration of its own, whose verifier key setting holds the committed
+// pair's public half unless told otherwise, and a folder for the secret file.
+class GetCertOpTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("VH_CONFIG", mFolder.Native("config.ini").c_str(), 1);
+        PlatConfigInternal::Unload();
+        const ByteString key = QORCryptTest::PublicKeyBytes();
+        RegKey(0, AuthContext::kSettingsKey)
+            .SetValue(AuthContext::kVerifierKeyValue, key.data(), key.size());
+        AuthContext::ResetVerifierKey();
+    }
+    void TearDown() override
+    {
+        AuthContext::ResetVerifierKey();
+        PlatConfigInternal::Unload();
+        ::unsetenv("VH_CONFIG");
+    }
+    SmartPtr<AuthContext> Context(const TestLobby& lobby, const std::wstring& password,
+                                  const std::vector<IPAddr>& extra = {})
+    {
+        SmartPtr<AuthContext> context(new AuthContext(L"alice", L"Varnhold", password));
+        context->SetLoginSecretFile(mFolder.Game("_qorlogin.ks"));
+        context->SetServerContext(OrderedContext(extra).get());
+        context->AddAddress(lobby.Address("authentication"));
+        return context;
+    }
+    TestFolder mFolder;
+    ThreadlessCore mThreadless;
+};
+
+} // namespace
+
+TEST_F(GetCertOpTest, ALoginGivesValidPeerDataOverOneConnection)
+{
+    TestLobby lobby(CommittedConfig());
+    for (const AsyncRunMode mode : kBothModes) {
+        SCOPED_TRACE(ModeName(mode));
+        SmartPtr<AuthContext> context = Context(lobby, L"wonderland");
+        SmartPtr<GetCertOp> login(new GetCertOp(context.get()));
+        EXPECT_EQ(RunToEnd(mThreadless.mCore, *login, mode), QS_Success);
+        const ConstSmartPtr<AuthPeerData> peer = context->GetPeerData();
+        EXPECT_TRUE(peer->IsValid());
+        EXPECT_TRUE(peer->IsValid2());
+        EXPECT_EQ(peer->GetCertificate2()->GetUserName(), L"alice");
+        EXPECT_GT(peer->GetExpireDelta(), 3500);
+        EXPECT_FALSE(context->IsExpired(0));
+        EXPECT_EQ(login->GetReplyNotes().size(), 1u);
+        // The key block, the login and its reply came over the first server's one connection.
+        EXPECT_EQ(login->GetLastServerError(), QS_None);
+        // A second login starts from the block it keeps.
+        SmartPtr<GetCertOp> again(new GetCertOp(context.get()));
+        EXPECT_EQ(RunToEnd(mThreadless.mCore, *again, mode), QS_Success);
+        EXPECT_EQ(again->GetVerifierBlock(), peer->GetPubKeyBlock());
+    }
+}
+
+TEST_F(GetCertOpTest, AChallengedLoginCommitsItsSecretAndTheNextLoginShowsIt)
+{
+    TestLobby lobby(CommittedConfig(), {"--auth-challenge", "1"});
+    SmartPtr<AuthContext> context = Context(lobby, L"wonderland");
+    SmartPtr<GetCertOp> login(new GetCertOp(context.get()));
+    EXPECT_EQ(RunToEnd(mThreadless.mCore, *login, RunMode_Async), QS_Success);
+    EXPECT_TRUE(context->GetPeerData()->IsValid());
+    std::list<AuthContext::SecretData> secrets = context->GetSecrets();
+    ASSERT_EQ(secrets.size(), 1u);
+    const int64_t expiry = context->GetPeerData()->GetCertificate()->GetExpireTime();
+    EXPECT_EQ(secrets.front().mTime, expiry + 120);
+    // The secret travels as community data of kind 6: the server asks no second challenge, so no
+    // second secret is added.
+    SmartPtr<AuthContext> next = Context(lobby, L"wonderland");
+    SmartPtr<GetCertOp> second(new GetCertOp(next.get()));
+    EXPECT_EQ(RunToEnd(mThreadless.mCore, *second, RunMode_Blocking), QS_Success);
+    EXPECT_EQ(next->GetSecrets().size(), 1u);
+}
+
+TEST_F(GetCertOpTest, RefusalsAndFaultsEndWithTheirStatusAndLeaveNoUncommittedSecret)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<std::string> mArguments;
+        const wchar_t* mPassword;
+        QORStatus mStatus;
+    };
+    const std::vector<Case> cases = {
+        {"a wrong password", {}, L"wrong", QS_AuthServ_BadPassword},
+        {"no second certificate",
+         {"--auth-fault", "no-certificate2"},
+         L"wonderland",
+         QS_GetCert_MissingCertificate},
+        {"a bad signature",
+         {"--auth-fault", "bad-signature"},
+         L"wonderland",
+         QS_GetCert_InvalidCertificate},
+        {"a replaced key block",
+         {"--auth-fault", "replaced-key-block"},
+         L"wonderland",
+         QS_GetCert_InvalidPubKeyBlock},
+        {"a challenge, then a refusal",
+         {"--auth-fault", "challenge-then-refuse"},
+         L"wonderland",
+         QS_AuthServ_BadPassword},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        TestLobby lobby(CommittedConfig(), c.mArguments);
+        for (const AsyncRunMode mode : kBothModes) {
+            SCOPED_TRACE(ModeName(mode));
+            SmartPtr<AuthContext> context = Context(lobby, c.mPassword);
+            SmartPtr<GetCertOp> login(new GetCertOp(context.get()));
+            EXPECT_EQ(RunToEnd(mThreadless.mCore, *login, mode), c.mStatus);
+            EXPECT_FALSE(context->GetPeerData()->IsValid());
+            for (const AuthContext::SecretData& secret : context->GetSecrets())
+                EXPECT_NE(secret.mTime, 0);
+        }
+    }
+}
+
+TEST_F(GetCertOpTest, AServerFailureMovesOnToTheNextServer)
+{
+    const std::string faults = FaultFile("authentication 3 answer 050C000600FFFF0000\n");
+    TestLobby failing(CommittedConfig(), {"--faults", faults});
+    TestLobby working(CommittedConfig());
+    for (const AsyncRunMode mode : kBothModes) {
+        SCOPED_TRACE(ModeName(mode));
+        SmartPtr<AuthContext> context =
+            Context(working, L"wonderland", {failing.Address("authentication")});
+        SmartPtr<GetCertOp> login(new GetCertOp(context.get()));
+        EXPECT_EQ(RunToEnd(mThreadless.mCore, *login, mode), QS_Success);
+        EXPECT_EQ(login->GetCurrentAddr(), working.Address("authentication"));
+        EXPECT_EQ(login->GetLastServerError(), -1);
+    }
+    std::remove(faults.c_str());
+}
+
+TEST_F(GetCertOpTest, WithoutAVerifierKeyNothingIsSent)
+{
+    PlatConfigInternal::Unload();
+    std::remove(mFolder.Native("config.ini").c_str());
+    AuthContext::ResetVerifierKey();
+    TestLobby lobby(CommittedConfig());
+    for (const AsyncRunMode mode : kBothModes) {
+        SmartPtr<AuthContext> context = Context(lobby, L"wonderland");
+        SmartPtr<GetCertOp> login(new GetCertOp(context.get()));
+        EXPECT_EQ(RunToEnd(mThreadless.mCore, *login, mode), QS_GetCert_NeedVerifierKey);
+        EXPECT_FALSE(login->GetCurrentAddr().IsValid());
+    }
+}
