@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "GetCertOp.h"
 #include "PlatFile.h"
 #include "PlatMessage.h"
 #include "PlatPath.h"
@@ -493,6 +495,141 @@ void AuthContext::ResetVerifierKey()
     AutoCrit lock(verifier.mLock);
     verifier.mChecked = false;
     verifier.mKey.Invalidate();
+}
+
+void AuthContext::RefreshAsync(LightGetCertOp* op, unsigned int timeout)
+{
+    AutoCrit lock(mLock);
+    StopAutoRefresh();
+    if (op != nullptr) {
+        mWaitingRefreshes.insert(SmartPtr<LightGetCertOp>(op));
+        op->RunAsync(timeout);
+    }
+    if (mCurrentLogin)
+        return;
+    mCurrentLogin = new GetCertOp(this);
+    typedef ParamCompletion<SmartPtr<AsyncOp>, SmartPtr<RefCount>> ContextCompletion;
+    mCurrentLogin->SetCompletion(
+        new ContextCompletion(&AuthContext::StaticGetCertCallback, SmartPtr<RefCount>(this)));
+    const SmartPtr<GetCertOp> login = mCurrentLogin;
+    mLastRefreshStatus = login->RunAsync(60000);
+}
+
+void AuthContext::StaticGetCertCallback(SmartPtr<AsyncOp> op, SmartPtr<RefCount> context)
+{
+    static_cast<AuthContext*>(context.get())->GetCertCallback(static_cast<GetCertOp*>(op.get()));
+}
+
+void AuthContext::StaticAutoRefreshCallback(SmartPtr<AsyncOp> op, SmartPtr<RefCount> context)
+{
+    static_cast<AuthContext*>(context.get())->AutoRefreshCallback(op.get());
+}
+
+void AuthContext::GetCertCallback(GetCertOp* op)
+{
+    AutoCrit lock(mLock);
+    if (op != mCurrentLogin.get())
+        return;
+    const QORStatus status = op->GetStatus();
+    const ConstSmartPtr<AuthPeerData> peerData =
+        status == QS_Success ? mPeerData : ConstSmartPtr<AuthPeerData>();
+    const std::set<SmartPtr<LightGetCertOp>> waiting = std::move(mWaitingRefreshes);
+    mWaitingRefreshes.clear();
+    mCurrentLogin = nullptr;
+    mLastRefreshStatus = status;
+    for (const SmartPtr<LightGetCertOp>& light : waiting) {
+        light->mPeerData = peerData;
+        light->Finish(status);
+    }
+    // A killed renewal (Kill) arms nothing again.
+    if (!op->IsKilled())
+        StartAutoRefresh(true);
+}
+
+void AuthContext::StartAutoRefresh(bool retrySoon)
+{
+    AutoCrit lock(mLock);
+    StopAutoRefresh();
+    if (!mAutoRefresh)
+        return;
+    long delay = 0;
+    if (mPeerData->IsValid())
+        delay = std::max(mPeerData->GetExpireDelta() - kRenewAheadSeconds, kRenewAheadSeconds);
+    else if (retrySoon)
+        delay = kRetrySeconds;
+    else
+        return;
+    mRefreshTimer = new AsyncOp;
+    typedef ParamCompletion<SmartPtr<AsyncOp>, SmartPtr<RefCount>> ContextCompletion;
+    mRefreshTimer->SetCompletion(
+        new ContextCompletion(&AuthContext::StaticAutoRefreshCallback, SmartPtr<RefCount>(this)));
+    mRefreshTimer->RunAsTimer(static_cast<uint64_t>(delay) * 1000);
+}
+
+void AuthContext::AutoRefreshCallback(AsyncOp* op)
+{
+    AutoCrit lock(mLock);
+    if (op != mRefreshTimer.get())
+        return;
+    mRefreshTimer = nullptr;
+    if (!op->IsKilled())
+        RefreshAsync(nullptr, 0xFFFFFFFFu);
+}
+
+void AuthContext::StopAutoRefresh()
+{
+    AutoCrit lock(mLock);
+    if (!mRefreshTimer)
+        return;
+    const SmartPtr<AsyncOp> timer = mRefreshTimer;
+    mRefreshTimer = nullptr;
+    timer->Kill(true);
+}
+
+void AuthContext::SetDoAutoRefresh(bool on)
+{
+    AutoCrit lock(mLock);
+    mAutoRefresh = on;
+    StartAutoRefresh(false);
+}
+
+void AuthContext::Kill()
+{
+    AutoCrit lock(mLock);
+    if (mCurrentLogin)
+        mCurrentLogin->Kill(true);
+    StopAutoRefresh();
+}
+
+QORStatus AuthContext::RefreshBlock(unsigned int timeout)
+{
+    SmartPtr<GetCertOp> login(new GetCertOp(this));
+    const QORStatus status = login->Run(RunMode_Blocking, timeout);
+    {
+        AutoCrit lock(mLock);
+        mLastRefreshStatus = status;
+    }
+    if (status == QS_Success)
+        StartAutoRefresh(false);
+    return status;
+}
+
+QORStatus AuthContext::GetLastRefreshStatus()
+{
+    AutoCrit lock(mLock);
+    return mLastRefreshStatus;
+}
+
+SmartPtr<AsyncOp> AuthContext::GetRefreshTimer()
+{
+    AutoCrit lock(mLock);
+    return mRefreshTimer;
+}
+
+SmartPtr<GetCertOp> AuthContext::GetCurrentLogin()
+{
+    AutoCrit lock(mLock);
+    return mCurrentLogin;
 }
 
 } // namespace QORAPI

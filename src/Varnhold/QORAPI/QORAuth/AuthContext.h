@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "AsyncOp.h"
 #include "AuthCertificate.h"
 #include "AuthSession.h"
 #include "CriticalSection.h"
@@ -25,7 +26,16 @@
 
 namespace QORAPI {
 
+class GetCertOp;
 class WriteBuffer;
+
+// A caller's wait for a renewed certificate: it does no work of its own; the context finishes it
+// with the renewal's status and the new peer data (null when the renewal failed).
+class LightGetCertOp : public AsyncOp
+{
+public:
+    ConstSmartPtr<AuthPeerData> mPeerData;
+};
 
 class AuthContext : public RefCount
 {
@@ -99,6 +109,27 @@ public:
     void AppendCommunityData(WriteBuffer& out);
     std::list<SecretData> GetSecrets();
 
+    // Renewal: a login of this context run asynchronously (callers wait through a light op),
+    // or blocking; with automatic renewal on, a timer renews two minutes before the certificate
+    // expires (never sooner than two minutes from now), and five minutes after a failure without
+    // valid peer data.
+    void RefreshAsync(LightGetCertOp* op, unsigned int timeout);
+    QORStatus RefreshBlock(unsigned int timeout);
+    void SetDoAutoRefresh(bool on);
+    void StartAutoRefresh(bool retrySoon);
+    void StopAutoRefresh();
+    // Ends a renewal under way and the timer; the context stays usable.
+    void Kill();
+    QORStatus GetLastRefreshStatus();
+    SmartPtr<AsyncOp> GetRefreshTimer();
+    SmartPtr<GetCertOp> GetCurrentLogin();
+    static void StaticGetCertCallback(SmartPtr<AsyncOp> op, SmartPtr<RefCount> context);
+    static void StaticAutoRefreshCallback(SmartPtr<AsyncOp> op, SmartPtr<RefCount> context);
+
+    // Seconds before expiry the renewal runs, and the least delay; the retry after a failure.
+    static constexpr long kRenewAheadSeconds = 120;
+    static constexpr long kRetrySeconds = 300;
+
     const std::wstring& GetUserName() const { return mUserName; }
     // For the login's encryption only.
     const std::wstring& GetPassword() const { return mPassword; }
@@ -122,6 +153,8 @@ public:
 private:
     void Init();
     static void FindVerifierKey();
+    void GetCertCallback(GetCertOp* op);
+    void AutoRefreshCallback(AsyncOp* op);
 
     CriticalSection mLock;
     std::map<IPAddr, SessionStruct> mSessionCache;
@@ -135,6 +168,11 @@ private:
     std::map<std::wstring, ConstSmartPtr<ByteBuffer>> mUserData;
     std::map<std::wstring, std::wstring> mNicknames;
     SmartPtr<ServerContext> mServerContext;
+    std::set<SmartPtr<LightGetCertOp>> mWaitingRefreshes;
+    SmartPtr<GetCertOp> mCurrentLogin;
+    SmartPtr<AsyncOp> mRefreshTimer;
+    QORStatus mLastRefreshStatus = QS_None;
+    bool mAutoRefresh = false;
 };
 
 } // namespace QORAPI
