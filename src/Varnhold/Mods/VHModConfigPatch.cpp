@@ -48,6 +48,10 @@ public:
     {
         return gModManager.PatchConfigText(name != nullptr ? name : "", text);
     }
+    std::string FindConfigFile(const char* name) override
+    {
+        return gModManager.FindConfigFile(name != nullptr ? name : "");
+    }
 };
 
 VHModHolePunchHost sHolePunchHost;

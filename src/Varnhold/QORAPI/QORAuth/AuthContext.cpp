@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GetCertOp.h"
+#include "NEHolePunchSettings.h"
 #include "PlatFile.h"
 #include "PlatMessage.h"
 #include "PlatPath.h"
@@ -23,6 +24,7 @@ namespace QORAPI {
 namespace {
 
 constexpr size_t kSecretBytes = 8;
+constexpr const char* kVerifierKeyFile = "_qorkver.pub";
 constexpr uint8_t kUserDataEntry = 8;
 constexpr uint8_t kLoginSecretsEntry = 6;
 constexpr uint8_t kNicknameRequestEntry = 4;
@@ -457,7 +459,11 @@ void AuthContext::FindVerifierKey()
     RegKey settings(0, kSettingsKey, false, false);
     unsigned int allowFile = 0;
     if (settings.QueryDWORD(kAllowKeyFileValue, allowFile) == RegKey::kRegOK && allowFile != 0) {
-        const std::string path = QORAPICore::GetDefaultFileDirectory() + "_qorkver.pub";
+        // A running mod's file first (the mods refuse to supply this one), then the default
+        // folder's.
+        std::string path = NEHolePunchGetHost().FindConfigFile(kVerifierKeyFile);
+        if (path.empty())
+            path = QORAPICore::GetDefaultFileDirectory() + kVerifierKeyFile;
         if (LoadVerifierKey(path)) {
             PlatDebugOutput(("QORAPI: the verifier key is the file " + path + "\n").c_str());
             return;
