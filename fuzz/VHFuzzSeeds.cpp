@@ -2095,6 +2095,16 @@ void OnlineClientSeeds()
                                              2, 0, 8, 0, 1, 0, 'k', 0, 1, 0, 'n', 0, 0xAA});
     Seed("qor_signed_block", "key-block",
          Bytes{2, 7, 0, 1, 0, 0, 0, 9, 0, 0, 0, 11, 0, 1, 0, 2, 0, 0x30, 0, 0xAA});
+    // Login replies: a refused public key reply, a challenge too short to decrypt, and a
+    // refused login reply with an error text and a note.
+    Seed("qor_login_reply", "pubkey-refused", Bytes{0, 5, 12, 0, 2, 0, 0x24, 0xFA});
+    Seed("qor_login_reply", "challenge", Bytes{1, 5, 12, 0, 4, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    Seed("qor_login_reply", "refused", Bytes{1, 5, 12, 0, 6, 0, 0x1D, 0xFA, 1, 2, 0, 'n', 'o',
+                                             1, 7, 8,  0, 1, 0, 0,    0,    0, 0, 0, 0});
+    // Login secret files: two whole entries and a cut one, and an empty list.
+    Seed("qor_login_secrets", "two-and-a-cut",
+         Bytes{3, 5, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2, 2, 9, 9});
+    Seed("qor_login_secrets", "empty", Bytes{0});
 }
 
 int main(int argc, char** argv)

@@ -40,7 +40,6 @@ protected:
     QORStatus CheckResponse() override;
     void Reset() override;
 
-private:
     QORStatus BuildLoginRequest();
     QORStatus CheckLoginReply(ReadBuffer& reader);
     QORStatus Fail(QORStatus status);
