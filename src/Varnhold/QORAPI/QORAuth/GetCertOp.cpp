@@ -198,7 +198,7 @@ QORStatus GetCertOp::CheckLoginReply(ReadBuffer& reader)
                 read = certificate = new AuthCertificate(bytes, length);
             else
                 read = certificate2 = new Auth2Certificate(bytes, length);
-            if (!read->IsValid() || !mVerifierBlock->Verify(read.get()))
+            if (!read->IsValid() || !mVerifierBlock || !mVerifierBlock->Verify(read.get()))
                 return Fail(QS_GetCert_InvalidCertificate);
             clockOffset = read->GetIssueTime() - AuthBase::Now();
         } else if (kind == Block_PubKeyBlock) {
