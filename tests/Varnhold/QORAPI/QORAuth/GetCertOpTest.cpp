@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,4 +172,51 @@ TEST_F(GetCertOpTest, WithoutAVerifierKeyNothingIsSent)
         EXPECT_EQ(RunToEnd(mThreadless.mCore, *login, mode), QS_GetCert_NeedVerifierKey);
         EXPECT_FALSE(login->GetCurrentAddr().IsValid());
     }
+}
+
+TEST_F(GetCertOpTest, WhatALoginLogsAndStoresHoldsNoPasswordOrKey)
+{
+    TestLobby lobby(CommittedConfig(), {"--auth-challenge", "1"});
+    // This process's standard error (where the library logs) goes to a file for the logins.
+    const std::string logPath = mFolder.Native("stderr.log");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(log, 0);
+    ::dup2(log, 2);
+    SmartPtr<AuthContext> context = Context(lobby, L"wonderland");
+    SmartPtr<GetCertOp> login(new GetCertOp(context.get()));
+    const QORStatus good = RunToEnd(mThreadless.mCore, *login, RunMode_Async);
+    SmartPtr<AuthContext> wrong = Context(lobby, L"not-the-password");
+    SmartPtr<GetCertOp> refused(new GetCertOp(wrong.get()));
+    const QORStatus bad = RunToEnd(mThreadless.mCore, *refused, RunMode_Blocking);
+    // And a login without a verifier key, which logs why.
+    PlatConfigInternal::Unload();
+    std::remove(mFolder.Native("config.ini").c_str());
+    AuthContext::ResetVerifierKey();
+    SmartPtr<GetCertOp> unkeyed(new GetCertOp(Context(lobby, L"wonderland").get()));
+    const QORStatus none = RunToEnd(mThreadless.mCore, *unkeyed, RunMode_Blocking);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(log);
+    EXPECT_EQ(good, QS_Success);
+    EXPECT_EQ(bad, QS_AuthServ_BadPassword);
+    EXPECT_EQ(none, QS_GetCert_NeedVerifierKey);
+
+    std::ifstream in(logPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string logged = text.str();
+    EXPECT_NE(logged.find("no verifier key"), std::string::npos) << logged;
+    const std::string privateKey =
+        QORCryptTest::ToHex(context->GetPeerData()->GetPrivateKey().GetRawPrivateKey());
+    for (const std::string& secret :
+         {std::string("wonderland"), std::string("not-the-password"), privateKey.substr(0, 32)})
+        EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+    // The secret file holds the secrets and their times only.
+    std::ifstream file(mFolder.Native("_qorlogin.ks"), std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored.size(), 1u + 12u * context->GetSecrets().size());
 }
