@@ -8,25 +8,12 @@
 #include <unistd.h>
 
 #include "GetCertOp.h"
-#include "PlatPath.h"
+#include "QORAuthFuzzSupport.h"
 
 using namespace QORAPI;
+using namespace QORAuthFuzz;
 
 namespace {
-
-// The game path of a native one.
-std::string GamePath(const std::string& native)
-{
-    char buffer[1024];
-    const size_t length = PlatPathFromNative(native.c_str(), buffer, sizeof(buffer));
-    return std::string(buffer, length < sizeof(buffer) ? length : 0);
-}
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 class Login : public GetCertOp
 {

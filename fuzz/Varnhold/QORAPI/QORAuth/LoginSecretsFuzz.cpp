@@ -7,27 +7,10 @@
 #include <unistd.h>
 
 #include "AuthContext.h"
-#include "PlatPath.h"
+#include "QORAuthFuzzSupport.h"
 
 using namespace QORAPI;
-
-namespace {
-
-// The game path of a native one.
-std::string GamePath(const std::string& native)
-{
-    char buffer[1024];
-    const size_t length = PlatPathFromNative(native.c_str(), buffer, sizeof(buffer));
-    return std::string(buffer, length < sizeof(buffer) ? length : 0);
-}
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using namespace QORAuthFuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

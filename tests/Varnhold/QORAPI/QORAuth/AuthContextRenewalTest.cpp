@@ -6,11 +6,7 @@
 #include <cstdlib>
 
 #include "GetCertOp.h"
-#include "PlatConfigStore.h"
-#include "QORCommon/QORTestFolder.h"
-#include "QORCrypt/QORCryptTestSupport.h"
-#include "QORServer/QORServerTestSupport.h"
-#include "RegKey.h"
+#include "QORAuthTestSupport.h"
 
 using namespace QORAPI;
 using namespace QORTest;
@@ -28,28 +24,18 @@ class AuthContextRenewalTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ::setenv("VH_CONFIG", mFolder.Native("config.ini").c_str(), 1);
-        PlatConfigInternal::Unload();
-        const ByteString key = QORCryptTest::PublicKeyBytes();
-        RegKey(0, AuthContext::kSettingsKey)
-            .SetValue(AuthContext::kVerifierKeyValue, key.data(), key.size());
-        AuthContext::ResetVerifierKey();
+        UseVerifierKeySetting(mFolder);
         gSkew = 0;
         AuthBase::SetTimeFunction(&SkewedNow);
     }
     void TearDown() override
     {
         AuthBase::SetTimeFunction(nullptr);
-        AuthContext::ResetVerifierKey();
-        PlatConfigInternal::Unload();
-        ::unsetenv("VH_CONFIG");
+        DropVerifierKeySetting();
     }
     SmartPtr<AuthContext> Context(const TestLobby& lobby, const wchar_t* password)
     {
-        SmartPtr<AuthContext> context(new AuthContext(L"alice", L"Varnhold", password));
-        context->SetLoginSecretFile(mFolder.Game("_qorlogin.ks"));
-        context->AddAddress(lobby.Address("authentication"));
-        return context;
+        return AliceContext(mFolder, lobby, password);
     }
     uint64_t ArmedSeconds(AuthContext& context)
     {

@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "PlatConfigStore.h"
-#include "QORCommon/QORTestFolder.h"
-#include "QORCrypt/QORCryptTestSupport.h"
-#include "QORServer/QORServerTestSupport.h"
-#include "RegKey.h"
+#include "QORAuthTestSupport.h"
 
 using namespace QORAPI;
 using namespace QORTest;
@@ -27,29 +24,12 @@ namespace {
 class GetCertOpTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ::setenv("VH_CONFIG", mFolder.Native("config.ini").c_str(), 1);
-        PlatConfigInternal::Unload();
-        const ByteString key = QORCryptTest::PublicKeyBytes();
-        RegKey(0, AuthContext::kSettingsKey)
-            .SetValue(AuthContext::kVerifierKeyValue, key.data(), key.size());
-        AuthContext::ResetVerifierKey();
-    }
-    void TearDown() override
-    {
-        AuthContext::ResetVerifierKey();
-        PlatConfigInternal::Unload();
-        ::unsetenv("VH_CONFIG");
-    }
+    void SetUp() override { UseVerifierKeySetting(mFolder); }
+    void TearDown() override { DropVerifierKeySetting(); }
     SmartPtr<AuthContext> Context(const TestLobby& lobby, const std::wstring& password,
-                                  const std::vector<IPAddr>& extra = {})
+                                  const std::vector<IPAddr>& first = {})
     {
-        SmartPtr<AuthContext> context(new AuthContext(L"alice", L"Varnhold", password));
-        context->SetLoginSecretFile(mFolder.Game("_qorlogin.ks"));
-        context->SetServerContext(OrderedContext(extra).get());
-        context->AddAddress(lobby.Address("authentication"));
-        return context;
+        return AliceContext(mFolder, lobby, password, first);
     }
     TestFolder mFolder;
     ThreadlessCore mThreadless;
