@@ -15,6 +15,8 @@ void DNSTestOp::RunHook()
         AutoCrit lock(mAddressLock);
         mAddress = IPAddr();
     }
+    // The end of an earlier run's lookup is not this run's.
+    mLookupDone.Wait(0);
     // The thread deletes itself when its function returns.
     DNSTestThread* const thread = new DNSTestThread(this);
     thread->Start();
