@@ -2121,6 +2121,44 @@ void OnlineClientSeeds()
         Seed("qor_http_cachemap", "two-records",
              Bytes(index.data(), index.data() + index.length()));
     }
+    // Directory replies: a typed multi-entity message with a directory and a service (name,
+    // address, display name, one data object), a split part, a status, and a single entity.
+    Seed("qor_dir_reply", "multi-typed",
+         Bytes{0,   5, 2,    0,    3,   0, 0, 0,   0x80, 0x33, 0x08, 0x02, 0x06, 2, 0,
+               'D', 1, 0,    'A',  0,   1, 0, 'A', 0,    0,    0,    'S',  1,    0, 'F',
+               0,   6, 0x6C, 0xFC, 127, 0, 0, 1,   1,    0,    'F',  0,    1,    0, 0});
+    Seed("qor_dir_reply", "multi-part",
+         Bytes{0, 5, 2, 0, 3, 0, 0, 0, 0x01, 0x02, 0, 0, 0x02, 1, 0, 1, 0, 'S', 0});
+    Seed("qor_dir_reply", "status", Bytes{0, 5, 2, 0, 3, 0, 0x50, 0xFB});
+    Seed("qor_dir_reply", "single", Bytes{1,   5, 2, 0,   2, 0, 0, 0,  0x10, 0, 0, 0x06,
+                                          'S', 1, 0, 'P', 0, 6, 0, 80, 127,  0, 0, 1});
+    // Ping replies: a TCP reply with every information text, and a datagram with its nonce.
+    Seed("qor_ping_reply", "extended",
+         Bytes{0, 3, 1,   6, 1, 2, 3, 4, 1, 0,   'a', 1, 0, 'b', 7, 0, 0,  0,
+               1, 0, 'c', 9, 0, 0, 0, 1, 0, 'd', 1,   1, 0, 'e', 1, 0, 'f'});
+    Seed("qor_ping_reply", "datagram", Bytes{1, 4, 3, 2, 1, 3, 1, 6, 4, 3, 2, 1, 0});
+    // Firewall answers: reached with an address, and refused without one.
+    Seed("qor_firewall_answer", "reached", Bytes{1, 5, 3, 0, 2, 0, 0, 0, 1, 0, 0, 127});
+    Seed("qor_firewall_answer", "refused", Bytes{0, 5, 3, 0, 2, 0, 0xFF, 0xFF});
+    // Signed blocks, each header, body and a short stand-in signature: a first-generation
+    // certificate with a key too short to read, a second-generation one of a nickname section,
+    // and a key block of one (unreadable) key.
+    Seed("qor_signed_block", "first", Bytes{0, 7, 0, 1, 0, 0, 0, 9, 0, 0, 0,    42, 0,
+                                            0, 0, 5, 0, 0, 0, 3, 0, 2, 0, 0x30, 0,  0xAA});
+    Seed("qor_signed_block", "second", Bytes{1, 7, 0, 1, 0, 0, 0,   9, 0, 0, 0,   1, 0,
+                                             2, 0, 8, 0, 1, 0, 'k', 0, 1, 0, 'n', 0, 0xAA});
+    Seed("qor_signed_block", "key-block",
+         Bytes{2, 7, 0, 1, 0, 0, 0, 9, 0, 0, 0, 11, 0, 1, 0, 2, 0, 0x30, 0, 0xAA});
+    // Login replies: a refused public key reply, a challenge too short to decrypt, and a
+    // refused login reply with an error text and a note.
+    Seed("qor_login_reply", "pubkey-refused", Bytes{0, 5, 12, 0, 2, 0, 0x24, 0xFA});
+    Seed("qor_login_reply", "challenge", Bytes{1, 5, 12, 0, 4, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    Seed("qor_login_reply", "refused", Bytes{1, 5, 12, 0, 6, 0, 0x1D, 0xFA, 1, 2, 0, 'n', 'o',
+                                             1, 7, 8,  0, 1, 0, 0,    0,    0, 0, 0, 0});
+    // Login secret files: two whole entries and a cut one, and an empty list.
+    Seed("qor_login_secrets", "two-and-a-cut",
+         Bytes{3, 5, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2, 2, 9, 9});
+    Seed("qor_login_secrets", "empty", Bytes{0});
 }
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 
 #include "HTTPService.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -10,6 +11,10 @@
 #include <poll.h>
 #include <sstream>
 #include <unistd.h>
+
+#include "AuthenticationService.h"
+#include "DirectoryService.h"
+#include "FirewallService.h"
 
 namespace VHLobby {
 
@@ -49,15 +54,59 @@ bool ParseHex(const std::string& text, Bytes& out)
     return true;
 }
 
+namespace {
+
+void AppendText(Bytes& out, const std::string& text)
+{
+    out.push_back(static_cast<uint8_t>(text.size() & 0xFF));
+    out.push_back(static_cast<uint8_t>(text.size() >> 8));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void AppendLong(Bytes& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+bool IsPing(const Bytes& body)
+{
+    return body.size() >= 3 && body[0] == 3 && body[1] == 1 && body[2] == 5;
+}
+
+} // namespace
+
 void CommonService::OnMessage(const Bytes& body, std::vector<Bytes>& replies)
 {
-    if (body.size() >= 3 && body[0] == 3 && body[1] == 1 && body[2] == 5)
-        replies.push_back(Bytes{3, 1, 6});
+    if (!IsPing(body))
+        return;
+    // The echoed value, then the information texts when asked for.
+    Bytes reply{3, 1, 6};
+    reply.insert(reply.end(), body.begin() + 3, body.begin() + std::min<size_t>(body.size(), 7));
+    if (body.size() >= 8 && body[7] == 1) {
+        AppendText(reply, "vhlobbyserver");
+        AppendText(reply, "127.0.0.1");
+        AppendLong(reply, 1);
+        AppendText(reply, mName);
+        AppendLong(reply, 0);
+        AppendText(reply, "loopback");
+        reply.push_back(1);
+        AppendText(reply, "Varnhold");
+        AppendText(reply, "test");
+    }
+    replies.push_back(reply);
 }
 
 bool CommonService::OnDatagram(const Bytes& datagram, Bytes& answer)
 {
+    if (mMode == PingMode::Silent)
+        return false;
     answer = datagram;
+    if (IsPing(datagram)) {
+        answer[2] = 6;
+        if (mMode == PingMode::WrongNonce && answer.size() >= 4)
+            answer[3] ^= 0x5A;
+    }
     return true;
 }
 
@@ -67,6 +116,16 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
         return std::make_unique<CommonService>();
     if (name == "http")
         return std::make_unique<HTTPService>(HTTPService::GetDocuments());
+    // The directory, firewall detection and the ping sockets.
+    if (name == "directory")
+        return std::make_unique<DirectoryService>();
+    if (name == "firewall")
+        return std::make_unique<FirewallService>();
+    if (name == "ping")
+        return std::make_unique<CommonService>("ping");
+    // Authentication.
+    if (name == "authentication")
+        return std::make_unique<AuthenticationService>();
     return nullptr;
 }
 
@@ -75,6 +134,11 @@ const std::vector<std::string>& ServiceNames()
     static const std::vector<std::string> names = {
         "common",
         "http",
+        // The directory and firewall detection.
+        "directory",
+        "firewall",
+        // Authentication.
+        "authentication",
     };
     return names;
 }
@@ -134,13 +198,15 @@ struct LobbyServer::Service
 
 struct LobbyServer::Connection
 {
-    Connection(size_t service, PlatSocket socket, int fieldSize)
-        : mService(service), mSocket(socket), mReader(fieldSize)
+    Connection(size_t service, PlatSocket socket, int fieldSize, const PlatSockAddrIn& peer)
+        : mService(service), mSocket(socket), mReader(fieldSize), mPeer(peer)
     {}
     size_t mService;
     PlatSocket mSocket;
     FrameReader mReader;
     std::string mStreamInput;
+    PlatSockAddrIn mPeer;
+    std::shared_ptr<void> mServiceState;
     Bytes mOut;
     bool mCloseWhenSent = false;
     bool mClosed = false;
@@ -228,6 +294,8 @@ bool LobbyServer::Open(std::string& error)
         PlatSocketSetNonBlocking(service->mDatagram, 1);
         PlatSocketIgnoreDatagramErrors(service->mDatagram);
     }
+    for (const auto& service : mServices)
+        service->mService->Attach(*this);
     return true;
 }
 
@@ -270,13 +338,14 @@ void LobbyServer::Accept(size_t serviceIndex)
 {
     Service& service = *mServices[serviceIndex];
     for (;;) {
-        const PlatSocket socket = PlatSocketAccept(service.mListener, nullptr);
+        PlatSockAddrIn peer = {};
+        const PlatSocket socket = PlatSocketAccept(service.mListener, &peer);
         if (socket == kPlatInvalidSocket)
             return;
         PlatSocketSetNonBlocking(socket, 1);
         PlatSocketSetNoDelay(socket, 1);
-        mConnections.push_back(
-            std::make_unique<Connection>(serviceIndex, socket, service.mService->FieldSize()));
+        mConnections.push_back(std::make_unique<Connection>(serviceIndex, socket,
+                                                            service.mService->FieldSize(), peer));
     }
 }
 
@@ -327,7 +396,9 @@ void LobbyServer::Receive(Connection& connection)
         if (fault != nullptr && fault->mKind == FaultKind::Answer)
             replies.push_back(fault->mAnswer);
         else
-            service.mService->OnMessage(body, replies);
+            service.mService->OnPeerMessage(
+                LobbyPeer{connection.mPeer, service.mDatagram, &connection.mServiceState}, body,
+                replies);
         Bytes out;
         for (const Bytes& reply : replies) {
             const Bytes frame = Frame(reply, fieldSize);

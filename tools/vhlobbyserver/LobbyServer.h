@@ -15,6 +15,17 @@
 
 namespace VHLobby {
 
+class LobbyServer;
+
+// Who sent a message on a stream connection, and the service's own datagram socket.
+struct LobbyPeer
+{
+    PlatSockAddrIn mAddress = {};
+    PlatSocket mDatagram = kPlatInvalidSocket;
+    // What a service keeps for this connection between its messages (null at first).
+    std::shared_ptr<void>* mState = nullptr;
+};
+
 class LobbyService
 {
 public:
@@ -23,22 +34,47 @@ public:
     virtual int FieldSize() const { return 4; }
     // The reply bodies to one message (none: no answer).
     virtual void OnMessage(const Bytes& body, std::vector<Bytes>& replies) = 0;
+    // As OnMessage, for a service that needs the sender.
+    virtual void OnPeerMessage(const LobbyPeer& /*peer*/, const Bytes& body,
+                               std::vector<Bytes>& replies)
+    {
+        OnMessage(body, replies);
+    }
     // The answer to one datagram; false: none.
     virtual bool OnDatagram(const Bytes& datagram, Bytes& answer) = 0;
     // A stream service reads the connection's bytes as they come instead of frames: it takes
     // what it can from the input, appends its answers and may ask for a close once they are sent.
     virtual bool IsStream() const { return false; }
     virtual void OnStream(std::string& /*input*/, Bytes& /*output*/, bool& /*closeWhenSent*/) {}
+    // Once every listener of the server is bound (the ports of the other services are known).
+    virtual void Attach(const LobbyServer& /*server*/) {}
 };
 
-// Service 1: TCP ping 03 01 05 answered by 03 01 06, no-op 03 01 07 ignored, UDP datagrams (a
-// ping's nonce) echoed to their sender.
+// Service 1: TCP ping 03 01 05 <u32 value> <u8 extended> answered by 03 01 06 and the value, with
+// the server's information texts when extended is 1; no-op 03 01 07 ignored; a ping datagram
+// 03 01 05 <nonce> answered by 03 01 06 <nonce>, any other datagram echoed to its sender. The
+// ping sockets (--ping-sockets) are common services that may stay silent or answer with a wrong
+// nonce.
 class CommonService : public LobbyService
 {
 public:
-    const char* Name() const override { return "common"; }
+    enum class PingMode
+    {
+        Answer,
+        Silent,
+        WrongNonce,
+    };
+
+    explicit CommonService(const char* name = "common", PingMode mode = PingMode::Answer)
+        : mName(name), mMode(mode)
+    {}
+    const char* Name() const override { return mName; }
     void OnMessage(const Bytes& body, std::vector<Bytes>& replies) override;
     bool OnDatagram(const Bytes& datagram, Bytes& answer) override;
+
+private:
+    const char* mName;
+    PingMode mMode;
 };
 
 // Bytes from pairs of hexadecimal digits; false for any other text.

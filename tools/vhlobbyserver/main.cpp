@@ -4,17 +4,31 @@
 // "vhlobbyserver ready". It stops on SIGINT or SIGTERM, when its standard input closes, and after
 // --time-limit seconds. --faults FILE loads a fault script. --documents DIR (or a "documents DIR"
 // line of the configuration, relative to its folder) is the folder the HTTP service serves.
+//
+// The directory's tree comes from the --config file: "dir <path>" and "entry <directory> <name>
+// <listener>" lines; a "ping-sockets N" line there is the default of --ping-sockets.
+// --dir-split N splits the directory's replies into messages of N entities.
+// Authentication: "auth-key <file>" names the committed pair's private half and
+// "auth-service-key <file>" the service key (both relative to the configuration's folder), and "account <name> <password> <community> <trust>" lines the accounts;
+// --auth-challenge 1 sends challenges, --auth-fault <name> scripts a fault of the login (none,
+// no-certificate2, bad-signature, replaced-key-block, challenge-then-refuse).
+// --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
+// --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
+// wrong nonce.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "HTTPService.h"
+#include "AuthenticationService.h"
+#include "DirectoryService.h"
 #include "LobbyServer.h"
 
 namespace {
@@ -85,6 +99,23 @@ int main(int argc, char** argv)
     std::vector<std::string> order;
     std::string faultsPath;
     uint64_t timeLimitMs = 0;
+    // The directory's tree and the ping sockets.
+    VHLobby::DirectoryService tree;
+    long dirSplit = 0;
+    long pingSockets = 0;
+    long pingSilent = 0;
+    long pingWrongNonce = 0;
+    // Authentication.
+    std::string authKey;
+    std::string authServiceKey;
+    std::vector<std::vector<std::string>> accounts;
+    long authChallenge = 0;
+    VHLobby::AuthenticationService::Fault authFault = VHLobby::AuthenticationService::Fault::None;
+    auto readCount = [](const std::string& text, long& out) {
+        char* end = nullptr;
+        out = std::strtol(text.c_str(), &end, 10);
+        return !text.empty() && *end == '\0' && out >= 0 && out <= 1000;
+    };
     auto setPort = [&](const std::string& service, uint16_t port) {
         if (ports.find(service) == ports.end())
             order.push_back(service);
@@ -125,6 +156,48 @@ int main(int argc, char** argv)
                     VHLobby::HTTPService::SetDocuments(folder);
                     continue;
                 }
+                if (service == "auth-key" || service == "auth-service-key" ||
+                    service == "account") {
+                    std::vector<std::string> fields;
+                    std::string field;
+                    while (words >> field)
+                        fields.push_back(field);
+                    if (service != "account" && fields.size() == 1) {
+                        // Relative to the configuration's folder.
+                        const size_t slash = value.rfind('/');
+                        (service == "auth-key" ? authKey : authServiceKey) =
+                            fields[0][0] == '/' || slash == std::string::npos
+                                ? fields[0]
+                                : value.substr(0, slash + 1) + fields[0];
+                        continue;
+                    }
+                    if (service == "account" && fields.size() == 4) {
+                        accounts.push_back(fields);
+                        continue;
+                    }
+                    return Refuse(value + ": bad line: " + line);
+                }
+                if (service == "ping-sockets") {
+                    std::string count, extra;
+                    if (!(words >> count) || !readCount(count, pingSockets) || (words >> extra))
+                        return Refuse(value + ": bad line: " + line);
+                    continue;
+                }
+                if (service == "dir" || service == "entry") {
+                    std::string path, entryName, listener, extra;
+                    const bool good =
+                        service == "dir"
+                            ? static_cast<bool>(words >> path) && path[0] == '/'
+                            : static_cast<bool>(words >> path >> entryName >> listener) &&
+                                  path[0] == '/';
+                    if (!good || (words >> extra))
+                        return Refuse(value + ": bad line: " + line);
+                    if (service == "dir")
+                        tree.AddDirectory(path);
+                    else
+                        tree.AddEntry(path, entryName, listener);
+                    continue;
+                }
                 uint16_t port = 0;
                 if (!(words >> portText) || !IsService(service) ||
                     !ParsePort(portText, port, error))
@@ -141,6 +214,20 @@ int main(int argc, char** argv)
             faultsPath = value;
         } else if (name == "documents") {
             VHLobby::HTTPService::SetDocuments(value);
+        } else if (name == "auth-challenge") {
+            if (!readCount(value, authChallenge))
+                return Refuse("bad value " + value + " for " + option);
+        } else if (name == "auth-fault") {
+            if (!VHLobby::AuthenticationService::ParseFault(value, authFault))
+                return Refuse("unknown fault " + value + " for " + option);
+        } else if (name == "dir-split" || name == "ping-sockets" || name == "ping-silent" ||
+                   name == "ping-wrong-nonce") {
+            long& count = name == "dir-split"      ? dirSplit
+                          : name == "ping-sockets" ? pingSockets
+                          : name == "ping-silent"  ? pingSilent
+                                                   : pingWrongNonce;
+            if (!readCount(value, count))
+                return Refuse("bad count " + value + " for " + option);
         } else if (IsService(name)) {
             uint16_t port = 0;
             if (!ParsePort(value, port, error))
@@ -150,8 +237,10 @@ int main(int argc, char** argv)
             return Refuse("unknown option " + option);
         }
     }
-    if (order.empty())
+    if (order.empty() && pingSockets == 0)
         return Refuse("no service to serve");
+    if (pingSilent + pingWrongNonce > pingSockets)
+        return Refuse("more silent and wrong-nonce ping sockets than ping sockets");
 
     VHLobby::LobbyServer server;
     if (!faultsPath.empty()) {
@@ -165,8 +254,35 @@ int main(int argc, char** argv)
         for (const VHLobby::FaultRule& rule : rules)
             server.AddFault(rule);
     }
-    for (const std::string& service : order)
+    for (const std::string& service : order) {
+        if (service == "directory") {
+            auto directory = std::make_unique<VHLobby::DirectoryService>(tree);
+            directory->SetSplit(static_cast<uint32_t>(dirSplit));
+            server.AddService(std::move(directory), ports[service]);
+            continue;
+        }
+        if (service == "authentication") {
+            auto authentication = std::make_unique<VHLobby::AuthenticationService>();
+            for (const std::vector<std::string>& account : accounts)
+                authentication->AddAccount(account[0], account[1], account[2],
+                                           static_cast<uint16_t>(std::atoi(account[3].c_str())));
+            std::string keyError;
+            if (!authentication->LoadPairKey(authKey, authServiceKey, keyError))
+                return Refuse(keyError);
+            authentication->SetChallenges(authChallenge != 0);
+            authentication->SetFault(authFault);
+            server.AddService(std::move(authentication), ports[service]);
+            continue;
+        }
         server.AddService(VHLobby::MakeService(service), ports[service]);
+    }
+    for (long i = 0; i < pingSockets; ++i) {
+        using Mode = VHLobby::CommonService::PingMode;
+        const Mode mode = i >= pingSockets - pingSilent                    ? Mode::Silent
+                          : i >= pingSockets - pingSilent - pingWrongNonce ? Mode::WrongNonce
+                                                                           : Mode::Answer;
+        server.AddService(std::make_unique<VHLobby::CommonService>("ping", mode), 0);
+    }
     std::string error;
     if (!server.Open(error)) {
         std::fprintf(stderr, "vhlobbyserver: %s\n", error.c_str());

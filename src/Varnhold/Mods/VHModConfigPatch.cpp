@@ -41,6 +41,9 @@ bool Failed(const VHMod& mod)
     return !gModDatabase.GetFailure(mod.mID).empty();
 }
 
+} // namespace
+
+// Outside the unnamed namespace, so that the program's host line names it plainly.
 class VHModHolePunchHost : public NEHolePunchHost
 {
 public:
@@ -48,7 +51,13 @@ public:
     {
         return gModManager.PatchConfigText(name != nullptr ? name : "", text);
     }
+    std::string FindConfigFile(const char* name) override
+    {
+        return gModManager.FindConfigFile(name != nullptr ? name : "");
+    }
 };
+
+namespace {
 
 VHModHolePunchHost sHolePunchHost;
 

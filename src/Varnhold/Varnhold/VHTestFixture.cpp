@@ -18,6 +18,7 @@
 #include "GESurface.h"
 #include "GETextureManager.h"
 #include "NEEngineMessages.h"
+#include "NEHolePunchSettings.h"
 #include "NELagLossSimulator.h"
 #include "NEMessage.h"
 #include "NESynchronousClient.h"
@@ -931,6 +932,9 @@ void VHTestFixtureReportHosts()
     VHComputerPlayerHost& computer = VHComputerPlayers();
     VHModHost& mods = VHMod();
     VHEditorHost& editor = VHEditor();
+    // The mods' seam below the game: configuration patches and files (network engine, online
+    // client).
+    NEHolePunchHost& modsConfig = NEHolePunchGetHost();
     // The path service and the map analysis are globals: "none" while the program has none.
     const std::string paths =
         gPathManager != nullptr ? HostClass(typeid(*gPathManager)) : std::string("none");
@@ -941,12 +945,13 @@ void VHTestFixtureReportHosts()
     const VHScenarioManagerBase& made = *manager;
     ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
                  "scenario manager %s, computer player %s, path service %s, map analysis %s, "
-                 "mods %s, mods page %s, editor %s\n",
+                 "mods %s, mods page %s, mods config %s, editor %s\n",
                  HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
                  HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
                  HostClass(typeid(made)).c_str(), HostClass(typeid(computer)).c_str(),
                  paths.c_str(), analysis.c_str(), HostClass(typeid(mods)).c_str(),
-                 gTestFixtureModPageHost, HostClass(typeid(editor)).c_str());
+                 gTestFixtureModPageHost, HostClass(typeid(modsConfig)).c_str(),
+                 HostClass(typeid(editor)).c_str());
 }
 
 void VHTestFixtureReportGraphics()

@@ -108,7 +108,14 @@ TEST_F(VHModConfigPatchRoot, ACosmeticModChangesNoNetworkFileAndNoModTheVerifier
     std::string read;
     EXPECT_TRUE(NEHolePunchGetHost().PatchConfigText(kNEHolePunchSettingsFile, read));
     EXPECT_EQ(read, "server: a.example\n");
+    // So do the configuration files (the online client asks for the verifier key file, which no
+    // mod supplies).
+    EXPECT_EQ(NEHolePunchGetHost().FindConfigFile(kVHModVerifierKeyFile), "");
+    EXPECT_EQ(NEHolePunchGetHost().FindConfigFile("QORLobby.cfg"),
+              gModManager.FindConfigFile("QORLobby.cfg"));
+    EXPECT_FALSE(NEHolePunchGetHost().FindConfigFile("QORLobby.cfg").empty());
     VHModRemoveConfigPatch();
+    EXPECT_EQ(NEHolePunchGetHost().FindConfigFile("QORLobby.cfg"), "");
     gModManager = VHModManager();
 }
 

@@ -10,6 +10,7 @@
 #include "HTTPGetOp.h"
 #include "LobbyServerFixture.h"
 #include "VHTestPaths.h"
+#include "VHLobbyServerConfig.h"
 
 using namespace QORAPI;
 using namespace VHLobbyTest;
@@ -147,7 +148,8 @@ TEST(LobbyServerProgramTest, ServesTheCommittedDocuments)
 {
     LobbyServerProcess server(
         {"--config", std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/vhlobbyserver.cfg",
-         "--common", "0", "--http", "0"},
+         "--common", "0", "--http", "0", "--directory", "0", "--firewall", "0",
+         "--authentication", "0"},
         false);
     ASSERT_TRUE(server.WaitReady());
     ASSERT_NE(server.Port("http"), 0);
@@ -164,4 +166,42 @@ TEST(LobbyServerProgramTest, ServesTheCommittedDocuments)
         EXPECT_FALSE(committed.empty());
         EXPECT_EQ(Text(op->mBody), committed);
     }
+}
+
+TEST(LobbyServerProgramTest,
+     TheCommittedConfigurationServesTheDirectoryFirewallAuthenticationAndPingSockets)
+{
+    LobbyServerProcess server({"--config", VH_LOBBY_SERVER_CONFIG, "--directory", "0", "--firewall",
+                               "0", "--authentication", "0", "--http", "0", "--ping-sockets", "2"});
+    ASSERT_TRUE(server.WaitReady());
+    std::vector<std::string> services;
+    for (const std::string& line : server.Lines())
+        services.push_back(line.substr(0, line.find(' ', 14)));
+    EXPECT_EQ(services, (std::vector<std::string>{
+                            "vhlobbyserver common", "vhlobbyserver http", "vhlobbyserver directory",
+                            "vhlobbyserver firewall", "vhlobbyserver authentication",
+                            "vhlobbyserver ping", "vhlobbyserver ping", "vhlobbyserver ready"}));
+    EXPECT_NE(server.Port("directory"), 0);
+    EXPECT_NE(server.Port("firewall"), 0);
+}
+
+TEST(LobbyServerProgramTest, RefusesBadTreeLinesAndPingCounts)
+{
+    char path[] = "/tmp/vhlobbycfgXXXXXX";
+    const int descriptor = ::mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    for (const char* line : {"dir Relative\n", "entry /A Name\n", "entry /A Name common extra\n"}) {
+        std::ofstream(path) << line;
+        LobbyServerProcess server({"--config", path});
+        EXPECT_FALSE(server.WaitReady()) << line;
+        EXPECT_EQ(server.WaitExit(), 2) << line;
+    }
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--ping-sockets", "x"}, {"--ping-sockets", "2", "--ping-silent", "3"}}) {
+        LobbyServerProcess server(arguments);
+        EXPECT_FALSE(server.WaitReady());
+        EXPECT_EQ(server.WaitExit(), 2);
+    }
+    std::remove(path);
 }

@@ -219,6 +219,11 @@ bool NEHolePunchHost::PatchConfigText(const char* /*inName*/, std::string& /*ioT
     return false;
 }
 
+std::string NEHolePunchHost::FindConfigFile(const char* /*inName*/)
+{
+    return std::string();
+}
+
 NEHolePunchHost& NEHolePunchGetHost()
 {
     NEHolePunchHost* const host = sHost.load();

@@ -49,8 +49,9 @@ NEHolePunchSettings NEHolePunchReadSettings();
 bool NEHolePunchParseLobbyName(const unsigned char* inBytes, size_t inSize,
                                std::u16string& outName);
 
-// The seam to the mod system above the network engine: the mods' patch of a configuration text.
-// The null implementation changes nothing.
+// The seam to the mod system above the network engine: the mods' patch of a configuration text and
+// the path of a configuration file a running mod supplies (also for the online client). The null
+// implementation changes nothing and supplies nothing.
 class NEHolePunchHost
 {
 public:
@@ -58,6 +59,9 @@ public:
     // Lets the running mods patch the text of the configuration file of that name in place; true
     // when the text was changed.
     virtual bool PatchConfigText(const char* inName, std::string& ioText);
+    // The path of the running mods' file of that name in place of the configuration's; empty for
+    // none.
+    virtual std::string FindConfigFile(const char* inName);
 };
 NEHolePunchHost& NEHolePunchGetHost();
 // Installs the mod system's host (null: the null implementation); the caller keeps ownership.

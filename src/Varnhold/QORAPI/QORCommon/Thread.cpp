@@ -70,15 +70,18 @@ void Thread::StartHook()
 {
     PlatThreadClose(mThread);
     uint32_t id = 0;
-    const bool suspended = mPriority != 2;
-    mThread = PlatThreadCreate(&Thread::Entry, this, 0, suspended ? 1 : 0, &id);
-    if (mThread == nullptr) {
+    // A thread that deletes itself on exit starts suspended, so that its handle is stored before
+    // it can run to its end; once resumed this object is not touched again.
+    const bool suspended = mPriority != 2 || mDeleteOnExit;
+    PlatThread* const thread = PlatThreadCreate(&Thread::Entry, this, 0, suspended ? 1 : 0, &id);
+    mThread = thread;
+    if (thread == nullptr) {
         mRunning = false;
         return;
     }
     if (suspended) {
         SetPriorityHook();
-        PlatThreadResume(mThread);
+        PlatThreadResume(thread);
     }
 }
 

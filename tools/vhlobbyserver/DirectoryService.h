@@ -1,0 +1,56 @@
+// Service 2, the directory: a tree of directories and service entries read from the server's
+// configuration, answered to the single (103) and multi-directory (113) requests in the fields
+// the get flags ask for. A service entry names one of this server's listeners; its network
+// address is that listener's six-byte form (port big-endian, then 127.0.0.1), and an entry whose
+// listener is not served is left out. Replies may be split into messages of a given number of
+// entities, the sequence byte counting up with 0x80 on the last.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LobbyServer.h"
+
+namespace VHLobby {
+
+class DirectoryService : public LobbyService
+{
+public:
+    const char* Name() const override { return "directory"; }
+    void OnMessage(const Bytes& body, std::vector<Bytes>& replies) override;
+    bool OnDatagram(const Bytes&, Bytes&) override { return false; }
+    void Attach(const LobbyServer& server) override { mServer = &server; }
+
+    // A directory by its full path ("/A/B"); its parents are added when missing.
+    void AddDirectory(const std::string& path);
+    // A service entry called name in the directory, with the address of the named listener.
+    void AddEntry(const std::string& directory, const std::string& name,
+                  const std::string& listener);
+    // At most this many entities a reply message; 0: one message.
+    void SetSplit(uint32_t entities) { mSplit = entities; }
+
+    // The query's reply messages (a path that is not in the tree: one message with -1200).
+    void Answer(uint32_t flags, const std::string& path, std::vector<Bytes>& replies) const;
+
+private:
+    struct Node
+    {
+        bool mDirectory = false;
+        // The directory that holds the node.
+        std::string mParent;
+        std::string mName;
+        std::string mListener;
+    };
+
+    bool HasDirectory(const std::string& path) const;
+    void Collect(const std::string& path, bool recursive, std::vector<const Node*>& out) const;
+    // False when the node has no place in a reply of these flags.
+    bool Encode(const Node& node, uint32_t flags, Bytes& out) const;
+
+    std::vector<Node> mNodes;
+    const LobbyServer* mServer = nullptr;
+    uint32_t mSplit = 0;
+};
+
+} // namespace VHLobby
