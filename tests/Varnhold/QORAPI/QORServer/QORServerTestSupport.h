@@ -57,6 +57,8 @@ public:
         // A configuration with authentication serves it at a port of the system's choice too.
         if (config.find("\nauthentication ") != std::string::npos)
             arguments.insert(arguments.end(), {"--authentication", "0"});
+        if (config.find("\nhttp ") != std::string::npos)
+            arguments.insert(arguments.end(), {"--http", "0"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         mProcess = std::make_unique<VHLobbyTest::LobbyServerProcess>(arguments);
         mReady = mProcess->WaitReady();
@@ -89,8 +91,8 @@ private:
     std::unique_ptr<VHLobbyTest::LobbyServerProcess> mProcess;
 };
 
-// The committed configuration's text (its tree, accounts and keys), its key files named by their
-// whole paths so that a copy elsewhere still finds it.
+// The committed configuration's text (its tree, accounts, keys and documents), its key files and
+// documents folder named by their whole paths so that a copy elsewhere still finds them.
 inline std::string CommittedConfig()
 {
     std::ifstream file(VH_LOBBY_SERVER_CONFIG);
@@ -103,6 +105,10 @@ inline std::string CommittedConfig()
         if (at != std::string::npos)
             config.replace(at + 1, line.size() + 5, line + keys);
     }
+    const size_t documents = config.find("\ndocuments documents");
+    if (documents != std::string::npos)
+        config.replace(documents + 1, 19,
+                       "documents " + std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/documents");
     return config;
 }
 
