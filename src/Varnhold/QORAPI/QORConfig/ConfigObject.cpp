@@ -241,17 +241,10 @@ void ConfigObject::RegisterIntListListValue(const char* const name, IntListList&
     mKeys.push_back(std::move(k));
 }
 
-bool ConfigObject::ReadKeyValue(ConfigParser& parser, const Key& key)
+bool ConfigObject::ReadKeyValue(ConfigParser& parser, const Key& key, KeyScratch& value) const
 {
     switch (key.mType) {
-    case KeyType::kBool: {
-        bool v = false;
-        if (!parser.ReadBool(v)) {
-            return false;
-        }
-        *static_cast<bool*>(key.mField) = v;
-        return true;
-    }
+    case KeyType::kBool: return parser.ReadBool(value.mBool);
     case KeyType::kUShort: {
         int v = 0;
         if (!parser.ReadInt(v)) {
@@ -262,41 +255,53 @@ bool ConfigObject::ReadKeyValue(ConfigParser& parser, const Key& key)
                             " (0 to 65535)");
             return false;
         }
-        *static_cast<unsigned short*>(key.mField) = static_cast<unsigned short>(v);
+        value.mUShort = static_cast<unsigned short>(v);
         return true;
     }
-    case KeyType::kString:
-        return parser.ReadString(*static_cast<std::string*>(key.mField));
+    case KeyType::kString: return parser.ReadString(value.mString);
     case KeyType::kWString: {
         std::string v;
-        std::wstring w;
         if (!parser.ReadString(v)) {
             return false;
         }
-        if (!ConfigUtf8ToWide(v, w)) {
+        if (!ConfigUtf8ToWide(v, value.mWString)) {
             parser.SetError("String is not UTF-8 for " + key.mName);
             return false;
         }
-        *static_cast<std::wstring*>(key.mField) = w;
         return true;
     }
-    case KeyType::kInt:
-        return parser.ReadInt(*static_cast<int*>(key.mField));
+    case KeyType::kInt: return parser.ReadInt(value.mInt);
     case KeyType::kIntListList: {
         IntListList lists;
         if (!ReadLists(parser, lists)) {
             return false;
         }
-        IntListList& field = *static_cast<IntListList*>(key.mField);
         if (key.mAppend) {
-            field.splice(field.end(), lists);
+            value.mLists = *static_cast<const IntListList*>(key.mField);
+            value.mLists.splice(value.mLists.end(), lists);
         } else {
-            field = std::move(lists);
+            value.mLists = std::move(lists);
         }
         return true;
     }
     }
     return false;
+}
+
+void ConfigObject::StoreKeyValue(const Key& key, KeyScratch& value)
+{
+    switch (key.mType) {
+    case KeyType::kBool: *static_cast<bool*>(key.mField) = value.mBool; break;
+    case KeyType::kUShort: *static_cast<unsigned short*>(key.mField) = value.mUShort; break;
+    case KeyType::kString: *static_cast<std::string*>(key.mField) = std::move(value.mString); break;
+    case KeyType::kWString:
+        *static_cast<std::wstring*>(key.mField) = std::move(value.mWString);
+        break;
+    case KeyType::kInt: *static_cast<int*>(key.mField) = value.mInt; break;
+    case KeyType::kIntListList:
+        *static_cast<IntListList*>(key.mField) = std::move(value.mLists);
+        break;
+    }
 }
 
 bool ConfigObject::HandleInstruction(ConfigParser* const parser, const std::string& key)
@@ -310,8 +315,9 @@ bool ConfigObject::HandleValueInstruction(ConfigParser* const parser, const std:
     if (k == nullptr) {
         return false;
     }
-    if (ReadKeyValue(*parser, *k)) {
-        parser->EndOfString();
+    KeyScratch value;
+    if (ReadKeyValue(*parser, *k, value) && parser->EndOfString()) {
+        StoreKeyValue(*k, value);
     }
     return true;
 }
@@ -350,35 +356,13 @@ bool ConfigObject::SetKeyValue(const std::string& key, const std::string& value)
     }
     ConfigParser p;
     p.OpenText(key, value);
-    Key scratch = *k;
-    bool b = false;
-    unsigned short u = 0;
-    std::string s;
-    std::wstring w;
-    int i = 0;
-    IntListList l = k->mType == KeyType::kIntListList && k->mAppend
-                        ? *static_cast<const IntListList*>(k->mField)
-                        : IntListList();
-    void* const fields[] = {&b, &u, &s, &w, &i, &l};
-    scratch.mField = fields[static_cast<int>(k->mType)];
+    KeyScratch v;
     const bool line = p.NextLine();
-    if (line && !ReadKeyValue(p, scratch)) {
+    if (line ? !ReadKeyValue(p, *k, v) || !p.EndOfString()
+             : k->mType != KeyType::kIntListList || p.HasError()) {
         return false;
     }
-    if (!line && k->mType != KeyType::kIntListList) {
-        return false;
-    }
-    if (!p.EndOfString() || p.HasError()) {
-        return false;
-    }
-    switch (k->mType) {
-    case KeyType::kBool: *static_cast<bool*>(k->mField) = b; break;
-    case KeyType::kUShort: *static_cast<unsigned short*>(k->mField) = u; break;
-    case KeyType::kString: *static_cast<std::string*>(k->mField) = s; break;
-    case KeyType::kWString: *static_cast<std::wstring*>(k->mField) = w; break;
-    case KeyType::kInt: *static_cast<int*>(k->mField) = i; break;
-    case KeyType::kIntListList: *static_cast<IntListList*>(k->mField) = l; break;
-    }
+    StoreKeyValue(*k, v);
     return true;
 }
 
@@ -598,7 +582,8 @@ bool ConfigObject::ParseGroup(ConfigParser& parser, const bool topLevel)
             parser.SetError(std::string("Error reading ") + key + ": " + e.what());
         }
         if (!handled) {
-            parser.SetError("Unknown key: " + key + " (in " + mName + " : " + GetTypeName() + ")");
+            parser.SetError("Unknown key: " + key + " (in " +
+                            (mName.empty() ? GetTypeName() : mName + " : " + GetTypeName()) + ")");
         }
         if (parser.HasError()) {
             return false;

@@ -122,8 +122,20 @@ protected:
         IntListList mLists;
     };
 
+    // A value read but not yet stored: a bad line leaves the field as it was.
+    struct KeyScratch
+    {
+        bool mBool = false;
+        unsigned short mUShort = 0;
+        std::string mString;
+        std::wstring mWString;
+        int mInt = 0;
+        IntListList mLists;
+    };
+
     const Key* FindKey(const std::string& name) const;
-    bool ReadKeyValue(ConfigParser& parser, const Key& key);
+    bool ReadKeyValue(ConfigParser& parser, const Key& key, KeyScratch& value) const;
+    static void StoreKeyValue(const Key& key, KeyScratch& value);
     void PrintTo(std::string& out, int indent) const;
 
     std::string mName;

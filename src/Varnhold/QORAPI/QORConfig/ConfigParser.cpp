@@ -132,7 +132,7 @@ void ConfigParser::OpenText(const std::string& name, const std::string& text)
     }
 }
 
-bool ConfigParser::PushSource(const std::string& relative, std::string bytes)
+bool ConfigParser::CheckInclude(const std::string& relative)
 {
     for (const Source& s : mSources) {
         if (ConfigNameEqual(s.mName, relative)) {
@@ -147,6 +147,14 @@ bool ConfigParser::PushSource(const std::string& relative, std::string bytes)
     if (static_cast<int>(mSources.size()) > mLimits.mMaxIncludeDepth) {
         SetError("Includes nested deeper than " + std::to_string(mLimits.mMaxIncludeDepth) +
                  ": " + relative);
+        return false;
+    }
+    return true;
+}
+
+bool ConfigParser::PushSource(const std::string& relative, std::string bytes)
+{
+    if (!CheckInclude(relative)) {
         return false;
     }
     if (bytes.size() > mLimits.mMaxFileSize) {
@@ -260,9 +268,9 @@ bool ConfigParser::Tokenize(const std::string& line)
             for (const char d : t.mText) {
                 digits = digits && IsDigit(d);
             }
-            const bool hex = t.mText.size() > 2 && t.mText[0] == '0' &&
+            const bool hex = t.mText.size() >= 2 && t.mText[0] == '0' &&
                              (t.mText[1] == 'x' || t.mText[1] == 'X');
-            bool hexDigits = hex;
+            bool hexDigits = hex && t.mText.size() > 2;
             for (size_t k = 2; hex && k < t.mText.size(); ++k) {
                 hexDigits = hexDigits && HexValue(t.mText[k]) >= 0;
             }
@@ -396,6 +404,9 @@ bool ConfigParser::Directive(const std::string& line)
             return false;
         }
         std::string bytes;
+        if (!CheckInclude(relative)) {
+            return false;
+        }
         if (!mReader(OpenPath(relative), bytes)) {
             SetError("Cannot open included file: " + name);
             return false;

@@ -126,6 +126,8 @@ private:
         int mLine = 0;       // the line last read
     };
 
+    // Refuses an include that closes a cycle or nests too deeply.
+    bool CheckInclude(const std::string& relative);
     bool PushSource(const std::string& relative, std::string bytes);
     bool ReadPhysicalLine(Source& s, std::string& line);
     bool Tokenize(const std::string& line);

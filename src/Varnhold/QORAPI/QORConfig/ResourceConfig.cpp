@@ -266,7 +266,9 @@ Background ResourceConfig::SafeReadBackground(ConfigParser& parser)
     if (ConfigNameEqual(form, "COLOR")) {
         const uint32_t color = SafeReadColor(parser);
         uint32_t border = 0xFFFFFFFFu;
-        if (parser.TakePunct(',')) {
+        if (parser.Peek().mKind == ConfigTokenKind::kName &&
+            ConfigNameEqual(parser.Peek().mText, "BORDER")) {
+            parser.Next();
             border = SafeReadColor(parser);
         }
         return Background(static_cast<int>(color), static_cast<int>(border));

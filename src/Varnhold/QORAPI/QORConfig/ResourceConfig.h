@@ -65,7 +65,7 @@ public:
     static FontDescriptor SafeReadFont(ConfigParser& parser);
     // An image file named relative to the current file, with an optional ", width, height".
     static SmartPtr<Image> SafeReadImage(ConfigParser& parser);
-    // "COLOR colour [, border colour]", "IMAGE file" or "NONE".
+    // "COLOR colour [BORDER colour]", "IMAGE file" or "NONE".
     static Background SafeReadBackground(ConfigParser& parser);
 
     size_t GetEntryCount() const;
