@@ -28,6 +28,7 @@
 #include "GEMemoryRasterizer.h"
 #include "GETexture.h"
 #include "VHDemoModels.h"
+#include "VHLobbyLayouts.h"
 #include "VHOpenFormatFiles.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
@@ -2045,6 +2046,26 @@ void GUIDecoderSeeds()
     }
 }
 
+// The layout language: the data root's lobby layouts and broken layouts, and settings files.
+void LayoutSeeds()
+{
+    const auto text = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
+    for (const auto& [name, layout] : VHLobbyLayouts::LobbyLayoutFiles()) {
+        Seed("layout_config", std::filesystem::path(name).filename().string(), text(layout));
+    }
+    for (const VHLobbyLayouts::BrokenLayout& b : VHLobbyLayouts::BrokenLobbyLayouts()) {
+        Seed("layout_config", "broken-" + std::filesystem::path(b.mName).filename().string(),
+             text(b.mText));
+    }
+    Seed("settings_file", "keys.ini",
+         text("Enabled false\nPort 0x1F40\nHost \"h\\u00e9\"\nTitle \"T\"\nRetries 2 * (3 + 4)\n"
+              "Ranges 1, 2; 3\nExtra 4\nExtra 5; 6\n"));
+    Seed("settings_file", "sections.ini",
+         text("Port 1000\n#define BASE 10\nFirst : Settings {\n    Retries BASE\n"
+              "    Inner : Settings\n    {\n        Host \"inner\" // note\n    }\n}\n"
+              "/* a comment\n over lines */\n"));
+}
+
 // The online library's inputs: a big file of two pieces from the data root's generator, message
 // fields of each kind written with the library's own writer (the first byte picks the order and
 // the length-field size), and values of the configuration languages.
@@ -2167,6 +2188,7 @@ int main(int argc, char** argv)
     RandomMapScriptSeeds();
     OnlineClientSeeds();
     GUIDecoderSeeds();
+    LayoutSeeds();
     ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();
