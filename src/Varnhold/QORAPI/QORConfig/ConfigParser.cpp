@@ -339,6 +339,9 @@ bool ConfigParser::Tokenize(const std::string& line)
                         SetError(std::string("Unknown escape \\") + e + " in string");
                         return false;
                     }
+                } else if (static_cast<uint8_t>(d) < 0x20 && d != '\t') {
+                    SetError("Control character in string (write it as an escape)");
+                    return false;
                 } else {
                     t.mText += d;
                 }
@@ -562,11 +565,21 @@ bool ConfigParser::ParseExpression(int64_t& value, const int depth, const int pr
                 SetError("Shift count out of range");
                 return false;
             }
-            value = op == 3 ? value * (int64_t{1} << right) : value >> right;
+            if (op == 4) {
+                value >>= right;
+            } else if (__builtin_mul_overflow(value, int64_t{1} << right, &value)) {
+                SetError("Integer overflow in expression");
+                return false;
+            }
             break;
         case 5: value += right; break;
         case 6: value -= right; break;
-        case 7: value *= right; break;
+        case 7:
+            if (__builtin_mul_overflow(value, right, &value)) {
+                SetError("Integer overflow in expression");
+                return false;
+            }
+            break;
         default:
             if (right == 0) {
                 SetError("Division by zero in expression");

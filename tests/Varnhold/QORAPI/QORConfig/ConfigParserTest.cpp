@@ -63,6 +63,8 @@ TEST(ConfigParser, BadExpressionsNameFileAndLine)
         {"5 % (3 - 3)", "expr.cfg:2: Division by zero in expression"},
         {"0xFFFFFFFF + 1", "expr.cfg:2: Integer overflow in expression"},
         {"65536 * 65536", "expr.cfg:2: Integer overflow in expression"},
+        {"~1 * ~3", "expr.cfg:2: Integer overflow in expression"},
+        {"0xFFFFFFFF << 31", "expr.cfg:2: Integer overflow in expression"},
         {"99999999999", "expr.cfg:2: Number out of range: 99999999999"},
         {"1 << 32", "expr.cfg:2: Shift count out of range"},
         {"NOSUCH + 1", "expr.cfg:2: Unknown name in expression: NOSUCH"},
@@ -128,7 +130,8 @@ TEST(ConfigParser, BadStringsAndLinesNameFileAndLine)
         {"#pragma once", "s.cfg:3: Unknown directive: #pragma"},
         {"#define", "s.cfg:3: Missing name"},
         {"/* never closed", "s.cfg:3: Comment not closed at the end of the file"},
-        {"TEXT \"\x01\" \x02", "s.cfg:3: Unexpected byte 2"},
+        {"TEXT \"a\" \x02", "s.cfg:3: Unexpected byte 2"},
+        {"TEXT \"\x01\"", "s.cfg:3: Control character in string (write it as an escape)"},
     };
     for (const ErrorCase& c : cases) {
         ConfigParser p;
