@@ -45,9 +45,10 @@ class LayoutCheck : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mRoot = fs::temp_directory_path() /
-                ("vhlayoutcheck-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mRoot =
+            fs::temp_directory_path() /
+            ("vhlayoutcheck-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mRoot);
         for (const auto& [name, text] : VHLobbyLayouts::LobbyLayoutFiles()) {
             Write(name, text);

@@ -32,7 +32,8 @@ std::string MakeLayout(int& lines)
         text += "Panel" + std::to_string(p) + " : Container {\n    POSSIZE 0, 0, W, 480\n";
         for (int c = 0; c < 5; ++c) {
             text += "    Item" + std::to_string(c) + " : Component {\n        POS 10, " +
-                    std::to_string(c * 24) + "\n        SIZE 200, 20\n        CONTROLID Ok\n    }\n";
+                    std::to_string(c * 24) +
+                    "\n        SIZE 200, 20\n        CONTROLID Ok\n    }\n";
         }
         text += "    LAYOUT Item1, Below | SameLeft, Item0, 0, 4\n}\n";
     }
@@ -44,7 +45,10 @@ std::string MakeLayout(int& lines)
 }
 
 int gGlued = 0;
-void Glue(ResourceConfigTable* table) { gGlued += static_cast<int>(table->GetConfigs().size()); }
+void Glue(ResourceConfigTable* table)
+{
+    gGlued += static_cast<int>(table->GetConfigs().size());
+}
 
 void BM_ReadAndGlueLayout(benchmark::State& state)
 {

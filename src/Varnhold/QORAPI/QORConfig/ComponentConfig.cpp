@@ -17,15 +17,13 @@ void WriteToStderr(const std::string& title, const std::string& text)
 
 ComponentConfig::ErrorReporter gErrorReporter = WriteToStderr;
 
-const char* const kComponentKeys[] = {"MODIFY",      "MAPCOMPONENT", "CONTROLID", "POS",
-                                      "SIZE",        "POSSIZE",      "WIDTH",     "HEIGHT",
-                                      "DESIREDSIZE", "VISIBLE",      "ENABLED",   "CURSOR",
-                                      "TRANSLUCENT"};
-const char* const kContainerKeys[] = {"LAYOUT", "LAYOUTGROUP", "LAYOUTPOINT",
-                                      "ENABLELAYOUTGROUP"};
+const char* const kComponentKeys[] = {
+    "MODIFY", "MAPCOMPONENT", "CONTROLID", "POS",     "SIZE",   "POSSIZE",    "WIDTH",
+    "HEIGHT", "DESIREDSIZE",  "VISIBLE",   "ENABLED", "CURSOR", "TRANSLUCENT"};
+const char* const kContainerKeys[] = {"LAYOUT", "LAYOUTGROUP", "LAYOUTPOINT", "ENABLELAYOUTGROUP"};
 
-const char* const kCursorNames[] = {"Arrow",      "Hand",       "IBeam",
-                                    "EastWest",   "NorthSouth", "NorthSouthEastWest"};
+const char* const kCursorNames[] = {"Arrow",    "Hand",       "IBeam",
+                                    "EastWest", "NorthSouth", "NorthSouthEastWest"};
 
 struct LayoutFlagWord
 {
@@ -33,13 +31,20 @@ struct LayoutFlagWord
     uint32_t mFlag;
 };
 const LayoutFlagWord kLayoutFlags[] = {
-    {"SameWidth", kLayoutSameWidth},     {"SameHeight", kLayoutSameHeight},
-    {"SameSize", kLayoutSameSize},       {"Above", kLayoutAbove},
-    {"Below", kLayoutBelow},             {"Right", kLayoutRight},
-    {"Left", kLayoutLeft},               {"SameLeft", kLayoutSameLeft},
-    {"SameRight", kLayoutSameRight},     {"SameTop", kLayoutSameTop},
-    {"SameBottom", kLayoutSameBottom},   {"GrowToRight", kLayoutGrowToRight},
-    {"GrowToLeft", kLayoutGrowToLeft},   {"GrowToTop", kLayoutGrowToTop},
+    {"SameWidth", kLayoutSameWidth},
+    {"SameHeight", kLayoutSameHeight},
+    {"SameSize", kLayoutSameSize},
+    {"Above", kLayoutAbove},
+    {"Below", kLayoutBelow},
+    {"Right", kLayoutRight},
+    {"Left", kLayoutLeft},
+    {"SameLeft", kLayoutSameLeft},
+    {"SameRight", kLayoutSameRight},
+    {"SameTop", kLayoutSameTop},
+    {"SameBottom", kLayoutSameBottom},
+    {"GrowToRight", kLayoutGrowToRight},
+    {"GrowToLeft", kLayoutGrowToLeft},
+    {"GrowToTop", kLayoutGrowToTop},
     {"GrowToBottom", kLayoutGrowToBottom},
 };
 
@@ -53,7 +58,11 @@ int KeyIndex(const std::string& key, const char* const* keys, const int count)
     return -1;
 }
 
-template <class T> Component* MakeComponent() { return new T(); }
+template <class T>
+Component* MakeComponent()
+{
+    return new T();
+}
 
 ComponentConfig* MakeComponentConfig()
 {
@@ -110,10 +119,22 @@ bool ComponentConfig::ReadBool()
     return v;
 }
 
-uint32_t ComponentConfig::ReadColor() { return ResourceConfig::SafeReadColor(GetParser()); }
-SmartPtr<Image> ComponentConfig::ReadImage() { return ResourceConfig::SafeReadImage(GetParser()); }
-FontDescriptor ComponentConfig::ReadFont() { return ResourceConfig::SafeReadFont(GetParser()); }
-SoundDescriptor ComponentConfig::ReadSound() { return ResourceConfig::SafeReadSound(GetParser()); }
+uint32_t ComponentConfig::ReadColor()
+{
+    return ResourceConfig::SafeReadColor(GetParser());
+}
+SmartPtr<Image> ComponentConfig::ReadImage()
+{
+    return ResourceConfig::SafeReadImage(GetParser());
+}
+FontDescriptor ComponentConfig::ReadFont()
+{
+    return ResourceConfig::SafeReadFont(GetParser());
+}
+SoundDescriptor ComponentConfig::ReadSound()
+{
+    return ResourceConfig::SafeReadSound(GetParser());
+}
 
 int ComponentConfig::ReadControlId()
 {
@@ -164,8 +185,14 @@ int ComponentConfig::ReadWord(const char* const* words, const int count, const c
     return i;
 }
 
-void ComponentConfig::EnsureComma() { Check(GetParser().EnsureComma()); }
-void ComponentConfig::EndOfString() { Check(GetParser().EndOfString()); }
+void ComponentConfig::EnsureComma()
+{
+    Check(GetParser().EnsureComma());
+}
+void ComponentConfig::EndOfString()
+{
+    Check(GetParser().EndOfString());
+}
 
 std::string ComponentConfig::GetResourceFile(const std::string& name) const
 {
@@ -311,7 +338,8 @@ bool ComponentConfig::Virtual24(const std::string& key)
     case 8: c->SetDesiredSize(v[0], v[1]); break;
     case 9: c->SetVisible(v[0] != 0); break;
     case 10: c->SetEnabled(v[0] != 0); break;
-    case 11: c->SetDefaultCursor(Cursor::GetStandardCursor(static_cast<StandardCursor>(v[0])));
+    case 11:
+        c->SetDefaultCursor(Cursor::GetStandardCursor(static_cast<StandardCursor>(v[0])));
         break;
     default: c->SetTranslucentColor(v[0], v[1]); break;
     }
@@ -442,9 +470,15 @@ void ComponentConfig::SetErrorReporter(const ErrorReporter reporter)
     gErrorReporter = reporter != nullptr ? reporter : WriteToStderr;
 }
 
-ContainerConfig::ContainerConfig() { mTypeName = "Container"; }
+ContainerConfig::ContainerConfig()
+{
+    mTypeName = "Container";
+}
 
-ComponentConfig* ContainerConfig::CfgFactory() { return new ContainerConfig(); }
+ComponentConfig* ContainerConfig::CfgFactory()
+{
+    return new ContainerConfig();
+}
 
 bool ContainerConfig::Virtual24(const std::string& key)
 {
@@ -511,8 +545,8 @@ bool ContainerConfig::Virtual24(const std::string& key)
     }
     EnsureComma();
     Component* reference = nullptr;
-    if (ConfigNameEqual(p.Peek().mText, "Parent") &&
-        p.Peek().mKind == ConfigTokenKind::kName && ComponentConfigGet(this, "Parent") == nullptr) {
+    if (ConfigNameEqual(p.Peek().mText, "Parent") && p.Peek().mKind == ConfigTokenKind::kName &&
+        ComponentConfigGet(this, "Parent") == nullptr) {
         p.Next();
         reference = mComponent.get();
     } else {

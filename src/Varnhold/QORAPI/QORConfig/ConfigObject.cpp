@@ -4,7 +4,10 @@ namespace QORAPI {
 
 namespace {
 
-std::string Indent(const int n) { return std::string(static_cast<size_t>(n) * 4, ' '); }
+std::string Indent(const int n)
+{
+    return std::string(static_cast<size_t>(n) * 4, ' ');
+}
 
 std::string ListsText(const ConfigObject::IntListList& lists)
 {
@@ -153,7 +156,10 @@ const ConfigObject::Key* ConfigObject::FindKey(const std::string& name) const
     return nullptr;
 }
 
-bool ConfigObject::HasKey(const std::string& key) const { return FindKey(key) != nullptr; }
+bool ConfigObject::HasKey(const std::string& key) const
+{
+    return FindKey(key) != nullptr;
+}
 
 std::vector<std::string> ConfigObject::GetKeyNames() const
 {
@@ -494,8 +500,7 @@ bool ConfigObject::ReadFile(ConfigParser& parser, const std::string& path)
     return ParseGroup(parser, true);
 }
 
-bool ConfigObject::ReadText(ConfigParser& parser, const std::string& name,
-                            const std::string& text)
+bool ConfigObject::ReadText(ConfigParser& parser, const std::string& name, const std::string& text)
 {
     parser.OpenText(name, text);
     return ParseGroup(parser, true);

@@ -15,7 +15,10 @@ uint8_t Lower(const char c)
     return u >= 'A' && u <= 'Z' ? static_cast<uint8_t>(u + 32) : u;
 }
 
-bool IsDigit(const char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(const char c)
+{
+    return c >= '0' && c <= '9';
+}
 bool IsNameChar(const char c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -145,8 +148,8 @@ bool ConfigParser::CheckInclude(const std::string& relative)
         }
     }
     if (static_cast<int>(mSources.size()) > mLimits.mMaxIncludeDepth) {
-        SetError("Includes nested deeper than " + std::to_string(mLimits.mMaxIncludeDepth) +
-                 ": " + relative);
+        SetError("Includes nested deeper than " + std::to_string(mLimits.mMaxIncludeDepth) + ": " +
+                 relative);
         return false;
     }
     return true;
@@ -169,8 +172,14 @@ bool ConfigParser::PushSource(const std::string& relative, std::string bytes)
     return true;
 }
 
-const std::string& ConfigParser::GetFile() const { return mLineFile; }
-int ConfigParser::GetLine() const { return mLineNumber; }
+const std::string& ConfigParser::GetFile() const
+{
+    return mLineFile;
+}
+int ConfigParser::GetLine() const
+{
+    return mLineNumber;
+}
 
 bool ConfigParser::ReadPhysicalLine(Source& s, std::string& line)
 {
@@ -484,9 +493,7 @@ bool ConfigParser::ParsePrimary(int64_t& value, const int depth)
     }
     const ConfigToken t = Next();
     switch (t.mKind) {
-    case ConfigTokenKind::kNumber:
-        value = t.mNumber;
-        return true;
+    case ConfigTokenKind::kNumber: value = t.mNumber; return true;
     case ConfigTokenKind::kName: {
         int v = 0;
         if (GetDefine(t.mText, v) || (mNamedValues && mNamedValues(t.mText, v))) {
@@ -519,8 +526,7 @@ bool ConfigParser::ParsePrimary(int64_t& value, const int depth)
             return CheckRange(value);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     SetError(t.mKind == ConfigTokenKind::kEnd ? std::string("Missing number")
                                               : "Expected a number, found: " + t.mText);
@@ -666,7 +672,10 @@ bool ConfigParser::EndOfString()
     return false;
 }
 
-void ConfigParser::AddDefine(const std::string& name, const int value) { mDefines[name] = value; }
+void ConfigParser::AddDefine(const std::string& name, const int value)
+{
+    mDefines[name] = value;
+}
 
 bool ConfigParser::GetDefine(const std::string& name, int& value) const
 {
@@ -684,9 +693,8 @@ void ConfigParser::SetError(const std::string& text, const bool atLine)
         return;
     }
     mHasError = true;
-    mError = atLine && mLineNumber > 0
-                 ? mLineFile + ":" + std::to_string(mLineNumber) + ": " + text
-                 : mLineFile + ": " + text;
+    mError = atLine && mLineNumber > 0 ? mLineFile + ":" + std::to_string(mLineNumber) + ": " + text
+                                       : mLineFile + ": " + text;
 }
 
 void ConfigParser::AddWarning(const std::string& text)

@@ -120,10 +120,10 @@ public:
 private:
     struct Source
     {
-        std::string mName;   // folder-relative name, for messages and cycles
+        std::string mName; // folder-relative name, for messages and cycles
         std::string mBytes;
         size_t mOffset = 0;
-        int mLine = 0;       // the line last read
+        int mLine = 0; // the line last read
     };
 
     // Refuses an include that closes a cycle or nests too deeply.

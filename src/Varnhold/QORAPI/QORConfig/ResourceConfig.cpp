@@ -39,7 +39,10 @@ std::map<std::string, ConfigAllocator, ConfigNameLess>& Allocators()
 
 } // namespace
 
-ResourceConfig::ResourceConfig(const std::string& name) { mName = name; }
+ResourceConfig::ResourceConfig(const std::string& name)
+{
+    mName = name;
+}
 ResourceConfig::~ResourceConfig() = default;
 
 void ResourceConfig::AddString(const std::string& name, const GUIString& value)
@@ -67,7 +70,10 @@ void ResourceConfig::AddBackground(const std::string& name, const Background& ba
     mBackgrounds.erase(name);
     mBackgrounds.emplace(name, background);
 }
-void ResourceConfig::AddInt(const std::string& name, const int value) { mInts[name] = value; }
+void ResourceConfig::AddInt(const std::string& name, const int value)
+{
+    mInts[name] = value;
+}
 
 size_t ResourceConfig::GetEntryCount() const
 {
@@ -278,9 +284,8 @@ Background ResourceConfig::SafeReadBackground(ConfigParser& parser)
 
 bool ResourceConfig::HandleInstruction(ConfigParser* const parser, const std::string& key)
 {
-    static const char* const kWords[] = {"STRING", "CODESTRING", "IMAGE",      "CODEIMAGE",
-                                         "SOUND",  "CODESOUND",  "FONT",       "COLOR",
-                                         "BACKGROUND", "INT"};
+    static const char* const kWords[] = {"STRING",    "CODESTRING", "IMAGE", "CODEIMAGE",  "SOUND",
+                                         "CODESOUND", "FONT",       "COLOR", "BACKGROUND", "INT"};
     int word = -1;
     for (int i = 0; i < 10; ++i) {
         if (ConfigNameEqual(key, kWords[i])) {

@@ -65,9 +65,15 @@ public:
     static ComponentConfig* Make() { return new ProbeConfig(); }
 };
 
-Component* MakeProbe() { return new ProbeComponent(); }
+Component* MakeProbe()
+{
+    return new ProbeComponent();
+}
 
-void RecordGlue(ResourceConfigTable*) { gGlueSawInit.push_back(gInitOrder.empty() ? "before" : "after"); }
+void RecordGlue(ResourceConfigTable*)
+{
+    gGlueSawInit.push_back(gInitOrder.empty() ? "before" : "after");
+}
 
 void RegisterProbe()
 {
@@ -159,8 +165,7 @@ TEST(ComponentConfig, InitComponentsRunsParentsFirstAndChildrenInNameOrderWithou
                        "beta : Probe {\n}\n"
                        "MODIFY zeta {\n    PROBEVALUE 3\n}\n"))
         << l.mTop->GetErrorText();
-    EXPECT_EQ(gInitOrder,
-              (std::vector<std::string>{"Top", "Alpha", "B", "c", "beta", "zeta"}));
+    EXPECT_EQ(gInitOrder, (std::vector<std::string>{"Top", "Alpha", "B", "c", "beta", "zeta"}));
     l.mTop->InitComponents();
     EXPECT_EQ(gInitOrder.size(), 6u);
     EXPECT_EQ(dynamic_cast<ProbeComponent*>(ComponentConfigGet(l.mTop.get(), "zeta"))->mValue, 3);
@@ -179,7 +184,8 @@ TEST(ComponentConfig, GlueRunsAfterTheParseAndBeforeInitComponents)
 TEST(ComponentConfig, ComponentConfigMissingFailsTheReadWithFileAndLine)
 {
     Layout l;
-    EXPECT_FALSE(l.Read("\nScreen : Probe {\n    REQUIRE true\n    Other : Component {\n    }\n}\n"));
+    EXPECT_FALSE(
+        l.Read("\nScreen : Probe {\n    REQUIRE true\n    Other : Component {\n    }\n}\n"));
     EXPECT_EQ(l.mTop->GetErrorText(), "InitComponent error: Required (lobby/main.cfg:2)");
     Layout good;
     ASSERT_TRUE(good.Read("Screen : Probe {\n    REQUIRE true\n    required : Component {\n"
@@ -219,7 +225,7 @@ TEST(ComponentConfig, LayoutDefectsNameFileAndLine)
         {"X : Container {\n    LAYOUTGROUP 300\n}\n",
          "lobby/main.cfg:3: Layout group outside 0 to 255: 300"},
         {"X : Component {\n    SIZE 1, 2\n", "lobby/main.cfg:3: Missing '}' of the block X "
-                                            "opened at lobby/main.cfg:2"},
+                                             "opened at lobby/main.cfg:2"},
         {"X : Component {\n    POS 1 / 0, 2\n}\n",
          "lobby/main.cfg:3: Division by zero in expression"},
     };
@@ -308,7 +314,8 @@ TEST(ComponentConfig, ReadConfigReportsAFailureAndReturnsFalse)
     files.Install(p);
     const SmartPtr<ComponentConfig> top(ContainerConfig::CfgFactory());
     EXPECT_FALSE(top->ReadConfig(nullptr, "bad.cfg", nullptr, &p));
-    EXPECT_EQ(gReports, (std::vector<std::string>{"Config Error|bad.cfg:1: Unknown type: Nothing"}));
+    EXPECT_EQ(gReports,
+              (std::vector<std::string>{"Config Error|bad.cfg:1: Unknown type: Nothing"}));
     ASSERT_NE(top->GetTable(), nullptr);
     ComponentConfig::SetErrorReporter(nullptr);
 }

@@ -248,8 +248,8 @@ TEST(ConfigObject, KeyValuesRoundTripThroughTheirTextForm)
 {
     Settings s;
     ConfigParser p;
-    ASSERT_TRUE(s.ReadText(p, "t.ini",
-                           "Host \"quote\\\" tab\\t\"\nTitle \"\\u00e9\"\nRanges 1;2,3\n"));
+    ASSERT_TRUE(
+        s.ReadText(p, "t.ini", "Host \"quote\\\" tab\\t\"\nTitle \"\\u00e9\"\nRanges 1;2,3\n"));
     ConfigObject::KeyValues values;
     s.GetAllKeyValues(values);
     Settings copy;

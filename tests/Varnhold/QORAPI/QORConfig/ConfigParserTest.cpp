@@ -36,11 +36,10 @@ struct ExprCase
 TEST(ConfigParser, EvaluatesIntegerExpressionsWithDefines)
 {
     const ExprCase cases[] = {
-        {"1 + 2 * 3", 7},        {"(1 + 2) * 3", 9},     {"0x10 | 1", 17},
-        {"~0 & 0xFF", 255},      {"-7 / 2", -3},         {"-7 % 3", -1},
-        {"1 << 4", 16},          {"256 >> 4", 16},       {"WIDTH - 40", 600},
-        {"HALF", 320},           {"width", 640},         {"#FF8000", 0xFF8000},
-        {"0xFFFFFFFF", -1},      {"5 ^ 1", 4},           {"--3", 3},
+        {"1 + 2 * 3", 7},    {"(1 + 2) * 3", 9}, {"0x10 | 1", 17}, {"~0 & 0xFF", 255},
+        {"-7 / 2", -3},      {"-7 % 3", -1},     {"1 << 4", 16},   {"256 >> 4", 16},
+        {"WIDTH - 40", 600}, {"HALF", 320},      {"width", 640},   {"#FF8000", 0xFF8000},
+        {"0xFFFFFFFF", -1},  {"5 ^ 1", 4},       {"--3", 3},
     };
     for (const ExprCase& c : cases) {
         int v = 0;

@@ -133,8 +133,12 @@ struct ValueCase
 TEST(ResourceConfig, ColoursInEveryForm)
 {
     const ValueCase cases[] = {
-        {"3DDarkShadow", 0x80000000u}, {"3dface", 0x80000001u}, {"LinkDown", 0x80000010u},
-        {"0, 128, 255", 0x0080FFu},     {"#A0B0C0", 0xA0B0C0u}, {"0x12345678", 0x345678u},
+        {"3DDarkShadow", 0x80000000u},
+        {"3dface", 0x80000001u},
+        {"LinkDown", 0x80000010u},
+        {"0, 128, 255", 0x0080FFu},
+        {"#A0B0C0", 0xA0B0C0u},
+        {"0x12345678", 0x345678u},
         {"INK", 0x010203u},
     };
     for (const ValueCase& c : cases) {
@@ -158,7 +162,8 @@ TEST(ResourceConfig, DefectsOfEntriesNameFileAndLine)
 {
     const DefectCase cases[] = {
         {"COLOR Bad Purple", "lobby/groups.cfg:3: Invalid color: Purple"},
-        {"COLOR Bad 256, 0, 0", "lobby/groups.cfg:3: Invalid color: component 256 outside 0 to 255"},
+        {"COLOR Bad 256, 0, 0",
+         "lobby/groups.cfg:3: Invalid color: component 256 outside 0 to 255"},
         {"COLOR Bad \"red\"", "lobby/groups.cfg:3: Invalid color: \"red\""},
         {"COLOR Bad 1, 2", "lobby/groups.cfg:3: Missing ','"},
         {"SOUND S \"s.wav\", Loud", "lobby/groups.cfg:3: Unknown sound flag: Loud"},
@@ -172,27 +177,34 @@ TEST(ResourceConfig, DefectsOfEntriesNameFileAndLine)
                                  "IMAGE or NONE)"},
         {"INT N 1 / 0", "lobby/groups.cfg:3: Division by zero in expression"},
         {"STRING T \"\xC3\"", "lobby/groups.cfg:3: String is not UTF-8: T"},
-        {"STRING T \"a\" \"b\"", "lobby/groups.cfg:3: Unexpected text at the end of the line: \"b\""},
+        {"STRING T \"a\" \"b\"",
+         "lobby/groups.cfg:3: Unexpected text at the end of the line: \"b\""},
         {"WORD T 1", "lobby/groups.cfg:3: Unknown key: WORD (in G : ResourceGroup)"},
     };
     for (const DefectCase& c : cases) {
         SmartPtr<ResourceConfigTable> table;
         std::string error;
-        EXPECT_FALSE(ReadGroups(std::string("G : ResourceGroup\n{\n    ") + c.mLine + "\n}\n",
-                                table, error))
+        EXPECT_FALSE(
+            ReadGroups(std::string("G : ResourceGroup\n{\n    ") + c.mLine + "\n}\n", table, error))
             << c.mLine;
         EXPECT_EQ(error, c.mError) << c.mLine;
     }
 }
 
 std::vector<int> gGlueCalls;
-void GlueA(ResourceConfigTable*) { gGlueCalls.push_back(1); }
+void GlueA(ResourceConfigTable*)
+{
+    gGlueCalls.push_back(1);
+}
 void GlueB(ResourceConfigTable* t)
 {
     gGlueCalls.push_back(2);
     t->SafeGetConfig("NoSuchGroup");
 }
-void GlueC(ResourceConfigTable*) { gGlueCalls.push_back(3); }
+void GlueC(ResourceConfigTable*)
+{
+    gGlueCalls.push_back(3);
+}
 
 TEST(ResourceConfigTable, GlueAddedTwiceRunsOnceAndAnExceptionStopsTheRest)
 {
