@@ -98,22 +98,7 @@ std::string ConfigWideToUtf8(const std::wstring& in)
 {
     std::string out;
     for (const wchar_t wc : in) {
-        const uint32_t cp = static_cast<uint32_t>(wc);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        ConfigAppendUtf8(out, static_cast<uint32_t>(wc));
     }
     return out;
 }
@@ -170,81 +155,65 @@ std::vector<std::string> ConfigObject::GetKeyNames() const
     return names;
 }
 
-void ConfigObject::KeyAdd(const char* const name, bool& field, const bool defaultValue)
+ConfigObject::Key& ConfigObject::AddKeyEntry(const char* const name, const KeyType type,
+                                             void* const field)
 {
     Key k;
-    k.mName = name;
-    k.mType = KeyType::kBool;
-    k.mField = &field;
-    k.mBool = defaultValue;
-    field = defaultValue;
+    k.mName = name != nullptr ? name : "";
+    k.mType = type;
+    k.mField = field;
     mKeys.push_back(std::move(k));
+    return mKeys.back();
+}
+
+void ConfigObject::KeyAdd(const char* const name, bool& field, const bool defaultValue)
+{
+    AddKeyEntry(name, KeyType::kBool, &field).mBool = defaultValue;
+    field = defaultValue;
 }
 
 void ConfigObject::KeyAdd(const char* const name, unsigned short& field,
                           const unsigned short defaultValue)
 {
-    Key k;
-    k.mName = name;
-    k.mType = KeyType::kUShort;
-    k.mField = &field;
-    k.mUShort = defaultValue;
+    AddKeyEntry(name, KeyType::kUShort, &field).mUShort = defaultValue;
     field = defaultValue;
-    mKeys.push_back(std::move(k));
 }
 
 void ConfigObject::KeyAdd(const char* const name, std::string& field,
                           const char* const defaultValue)
 {
-    Key k;
-    k.mName = name;
-    k.mType = KeyType::kString;
-    k.mField = &field;
-    k.mString = defaultValue != nullptr ? defaultValue : "";
-    field = k.mString;
-    mKeys.push_back(std::move(k));
+    field = defaultValue != nullptr ? defaultValue : "";
+    AddKeyEntry(name, KeyType::kString, &field).mString = field;
 }
 
 void ConfigObject::KeyAdd(const char* const name, std::wstring& field,
                           const wchar_t* const defaultValue)
 {
-    Key k;
-    k.mName = name;
-    k.mType = KeyType::kWString;
-    k.mField = &field;
-    k.mWString = defaultValue != nullptr ? defaultValue : L"";
-    field = k.mWString;
-    mKeys.push_back(std::move(k));
+    field = defaultValue != nullptr ? defaultValue : L"";
+    AddKeyEntry(name, KeyType::kWString, &field).mWString = field;
 }
 
 void ConfigObject::RegisterIntValue(const char* const name, int& field, const int defaultValue)
 {
-    Key k;
-    k.mName = name;
-    k.mType = KeyType::kInt;
-    k.mField = &field;
-    k.mInt = defaultValue;
+    AddKeyEntry(name, KeyType::kInt, &field).mInt = defaultValue;
     field = defaultValue;
-    mKeys.push_back(std::move(k));
 }
 
 void ConfigObject::RegisterIntListListValue(const char* const name, IntListList& field,
                                             const char* const defaultValue, const bool append)
 {
-    Key k;
-    k.mName = name;
-    k.mType = KeyType::kIntListList;
-    k.mField = &field;
-    k.mAppend = append;
+    IntListList lists;
     if (defaultValue != nullptr && defaultValue[0] != '\0') {
         ConfigParser p;
         p.OpenText("default", defaultValue);
         if (p.NextLine()) {
-            ReadLists(p, k.mLists);
+            ReadLists(p, lists);
         }
     }
-    field = k.mLists;
-    mKeys.push_back(std::move(k));
+    field = lists;
+    Key& k = AddKeyEntry(name, KeyType::kIntListList, &field);
+    k.mAppend = append;
+    k.mLists = std::move(lists);
 }
 
 bool ConfigObject::ReadKeyValue(ConfigParser& parser, const Key& key, KeyScratch& value) const

@@ -133,6 +133,7 @@ protected:
         IntListList mLists;
     };
 
+    Key& AddKeyEntry(const char* name, KeyType type, void* field);
     const Key* FindKey(const std::string& name) const;
     bool ReadKeyValue(ConfigParser& parser, const Key& key, KeyScratch& value) const;
     static void StoreKeyValue(const Key& key, KeyScratch& value);

@@ -32,25 +32,6 @@ int HexValue(const char c)
     return l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
 }
 
-void AppendUtf8(std::string& out, const uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 bool ReadDiskFile(const std::string& path, std::string& bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -93,6 +74,25 @@ bool ConfigNameEqual(const std::string& a, const std::string& b)
         }
     }
     return true;
+}
+
+void ConfigAppendUtf8(std::string& out, const uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 ConfigParser::ConfigParser() : mReader(ReadDiskFile) {}
@@ -341,7 +341,7 @@ bool ConfigParser::Tokenize(const std::string& line)
                             SetError(std::string("Bad \\") + e + " escape in string");
                             return false;
                         }
-                        AppendUtf8(t.mText, cp);
+                        ConfigAppendUtf8(t.mText, cp);
                         break;
                     }
                     default:

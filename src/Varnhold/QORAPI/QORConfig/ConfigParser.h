@@ -18,6 +18,8 @@ struct ConfigNameLess
     bool operator()(const std::string& a, const std::string& b) const;
 };
 bool ConfigNameEqual(const std::string& a, const std::string& b);
+// Appends a code point as UTF-8.
+void ConfigAppendUtf8(std::string& out, uint32_t cp);
 
 enum class ConfigTokenKind : uint8_t
 {
