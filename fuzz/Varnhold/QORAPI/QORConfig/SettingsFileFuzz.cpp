@@ -1,6 +1,6 @@
 // A settings file of any bytes, read into an object with a key of every kind and nested
 // sections: a failed read names file and line; a good read prints text that reads back to the
-// same print.
+// same print (inherited values are printed in full, so no key appends to an inherited list).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,7 +22,7 @@ public:
         KeyAdd("Title", mTitle, L"Varnhold");
         RegisterIntValue("Retries", mRetries, 3);
         RegisterIntListListValue("Ranges", mRanges, "1, 2; 3", false);
-        RegisterIntListListValue("Extra", mExtra, nullptr, true);
+        RegisterIntListListValue("Extra", mExtra, nullptr, false);
     }
     bool HandleBlock(ConfigParser& parser, const std::string& name,
                      const std::string& type) override
