@@ -1124,7 +1124,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     VHInterfaceRoot::WriteInterfaceTables(root);
     // The lobby's layouts, read by the lobby through the layout language.
     for (const auto& [name, text] : VHLobbyLayouts::LobbyLayoutFiles())
-        root.Write(name, text);
+        root.WriteData(name, text);
     for (const auto& [name, bytes] : DemoTextures())
         root.WriteData(name, bytes);
     for (const auto& [name, bytes] : DemoModels())

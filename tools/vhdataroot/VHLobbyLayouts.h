@@ -9,14 +9,14 @@
 
 namespace VHLobbyLayouts {
 
-// Names relative to the root, with their text.
+// Names relative to the root's Data folder (beside the lobby's skin pictures), with their text.
 std::vector<std::pair<std::string, std::string>> LobbyLayoutFiles();
 
 struct BrokenLayout
 {
-    std::string mName; // relative to the root, under "Lobby/Broken"
+    std::string mName; // relative to the Data folder, under "Lobby/Broken" (not written there)
     std::string mText;
-    std::string mError; // the checker's line, with the path relative to the root
+    std::string mError; // the checker's line, run in the folder the names are relative to
 };
 std::vector<BrokenLayout> BrokenLobbyLayouts();
 

@@ -9,7 +9,10 @@ namespace QORAPI {
 
 namespace {
 
-const char* Flag(const bool value) { return value ? "TRUE" : "FALSE"; }
+const char* Flag(const bool value)
+{
+    return value ? "TRUE" : "FALSE";
+}
 
 std::string Upper(std::string text)
 {

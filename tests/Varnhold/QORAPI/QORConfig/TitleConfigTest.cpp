@@ -53,9 +53,8 @@ TEST(TitleConfig, NameLoginTextGivesItsMode)
     for (const ModeCase& c : cases) {
         const SmartPtr<TitleConfig> title(new TitleConfig(false));
         ConfigParser p;
-        ASSERT_TRUE(title->ReadText(p, "t.cfg",
-                                    std::string("COMMUNITY C {\n NameLogin \"") + c.mText +
-                                        "\"\n}\n"));
+        ASSERT_TRUE(title->ReadText(
+            p, "t.cfg", std::string("COMMUNITY C {\n NameLogin \"") + c.mText + "\"\n}\n"));
         EXPECT_EQ(CommunityAt(*title, 0)->mNameLoginMode, c.mMode) << c.mText;
         EXPECT_EQ(CommunityAt(*title, 0)->ToString().find("[EMPTY]") != std::string::npos, true);
     }
@@ -89,8 +88,9 @@ TEST(TitleConfig, NestedTitleAndCommunityMadeInCode)
 {
     const SmartPtr<TitleConfig> title(new TitleConfig(false));
     ConfigParser p;
-    ASSERT_TRUE(title->ReadText(p, "t.cfg", "Network \"net\"\nTITLEDEF Sub {\n NetPort 1\n"
-                                            " COMMUNITY Inner {\n }\n}\n"))
+    ASSERT_TRUE(title->ReadText(p, "t.cfg",
+                                "Network \"net\"\nTITLEDEF Sub {\n NetPort 1\n"
+                                " COMMUNITY Inner {\n }\n}\n"))
         << p.GetError();
     const TitleConfig* sub = dynamic_cast<const TitleConfig*>(title->GetChildren().at(0).get());
     EXPECT_EQ(sub->ToString(true).substr(0, 5), "Sub\r\n");
