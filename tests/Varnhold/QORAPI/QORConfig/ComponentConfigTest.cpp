@@ -36,6 +36,7 @@ public:
     bool mRequire = false;
     Component* mBound = nullptr;
     int mValue = 0;
+    std::string mIconFile;
 };
 
 class ProbeConfig : public ContainerConfig
@@ -46,6 +47,14 @@ public:
         ProbeComponent* const probe = dynamic_cast<ProbeComponent*>(GetComponent());
         if (ConfigNameEqual(key, "PROBEVALUE")) {
             probe->mValue = ReadInt();
+            EndOfString();
+            return true;
+        }
+        if (ConfigNameEqual(key, "OUTDATED")) {
+            throw ConfigObjectException("OUTDATED is ignored");
+        }
+        if (ConfigNameEqual(key, "ICONFILE")) {
+            probe->mIconFile = GetResourceFile(ReadString());
             EndOfString();
             return true;
         }
@@ -60,6 +69,8 @@ public:
     {
         keys.emplace_back("PROBEVALUE", "Probe");
         keys.emplace_back("REQUIRE", "Probe");
+        keys.emplace_back("OUTDATED", "Probe");
+        keys.emplace_back("ICONFILE", "Probe");
         ContainerConfig::GetLayoutKeys(keys);
     }
     static ComponentConfig* Make() { return new ProbeConfig(); }
@@ -193,6 +204,30 @@ TEST(ComponentConfig, ComponentConfigMissingFailsTheReadWithFileAndLine)
         << good.mTop->GetErrorText();
     auto* screen = dynamic_cast<ProbeComponent*>(ComponentConfigGet(good.mTop.get(), "Screen"));
     EXPECT_NE(screen->mBound, nullptr);
+}
+
+TEST(ComponentConfig, KeyHandlerExceptionWithoutTheErrorFlagIsAWarning)
+{
+    Layout l;
+    ASSERT_TRUE(l.Read("P : Probe {\n    OUTDATED 1\n    PROBEVALUE 2\n}\n"))
+        << l.mTop->GetErrorText();
+    EXPECT_EQ(l.mTop->GetWarnings(),
+              (std::vector<std::string>{"lobby/main.cfg:2: OUTDATED is ignored"}));
+    EXPECT_EQ(dynamic_cast<ProbeComponent*>(ComponentConfigGet(l.mTop.get(), "P"))->mValue, 2);
+}
+
+TEST(ComponentConfig, ResourceFilesAreFoundInTheLayoutsFolderOnly)
+{
+    Layout l;
+    l.mFiles.mFiles["lobby/screens/part.cfg"] =
+        "P : Probe {\n    ICONFILE \"../art/icon.png\"\n}\n";
+    ASSERT_TRUE(l.Read("#include \"screens/part.cfg\"\n")) << l.mTop->GetErrorText();
+    EXPECT_EQ(dynamic_cast<ProbeComponent*>(ComponentConfigGet(l.mTop.get(), "P"))->mIconFile,
+              "lobby/art/icon.png");
+    Layout outside;
+    EXPECT_FALSE(outside.Read("P : Probe {\n    ICONFILE \"../../etc/passwd\"\n}\n"));
+    EXPECT_EQ(outside.mTop->GetErrorText(),
+              "lobby/main.cfg:2: File name leaves the layout's folder: ../../etc/passwd");
 }
 
 struct DefectCase
