@@ -50,6 +50,12 @@ public:
             EndOfString();
             return true;
         }
+        if (ConfigNameEqual(key, "LISTFLAG")) {
+            static const char* const kFlags[] = {"Sorted", "MultiSelect", "NoHeader"};
+            probe->mValue = ReadWord(kFlags, 3, "Unknown list flag");
+            EndOfString();
+            return true;
+        }
         if (ConfigNameEqual(key, "OUTDATED")) {
             throw ConfigObjectException("OUTDATED is ignored");
         }
@@ -70,6 +76,7 @@ public:
         keys.emplace_back("PROBEVALUE", "Probe");
         keys.emplace_back("REQUIRE", "Probe");
         keys.emplace_back("OUTDATED", "Probe");
+        keys.emplace_back("LISTFLAG", "Probe");
         keys.emplace_back("ICONFILE", "Probe");
         ContainerConfig::GetLayoutKeys(keys);
     }
@@ -152,6 +159,10 @@ TEST(ComponentConfig, LayoutBuildsTheComponentTreeWithKeysApplied)
     auto* probe = dynamic_cast<ProbeComponent*>(ComponentConfigGet(l.mTop.get(), "probe1"));
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->mValue, 32);
+    Layout words;
+    ASSERT_TRUE(words.Read("W : Probe {\n    LISTFLAG noheader\n}\n"))
+        << words.mTop->GetErrorText();
+    EXPECT_EQ(dynamic_cast<ProbeComponent*>(ComponentConfigGet(words.mTop.get(), "W"))->mValue, 2);
 }
 
 TEST(ComponentConfig, ComponentConfigGetLooksOneLevelDeepAndSeesMappedComponents)
@@ -261,6 +272,8 @@ TEST(ComponentConfig, LayoutDefectsNameFileAndLine)
          "lobby/main.cfg:3: Layout group outside 0 to 255: 300"},
         {"X : Component {\n    SIZE 1, 2\n", "lobby/main.cfg:3: Missing '}' of the block X "
                                              "opened at lobby/main.cfg:2"},
+        {"X : Probe {\n    LISTFLAG Shuffled\n}\n",
+         "lobby/main.cfg:3: Unknown list flag: Shuffled"},
         {"X : Component {\n    POS 1 / 0, 2\n}\n",
          "lobby/main.cfg:3: Division by zero in expression"},
     };
