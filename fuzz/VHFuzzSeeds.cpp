@@ -2046,7 +2046,8 @@ void GUIDecoderSeeds()
     }
 }
 
-// The layout language: the data root's lobby layouts and broken layouts, and settings files.
+// The layout language: the data root's lobby layouts and broken layouts, and settings files of
+// titles and communities.
 void LayoutSeeds()
 {
     const auto text = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
@@ -2057,12 +2058,14 @@ void LayoutSeeds()
         Seed("layout_config", "broken-" + std::filesystem::path(b.mName).filename().string(),
              text(b.mText));
     }
-    Seed("settings_file", "keys.ini",
-         text("Enabled false\nPort 0x1F40\nHost \"h\\u00e9\"\nTitle \"T\"\nRetries 2 * (3 + 4)\n"
-              "Ranges 1, 2; 3\nExtra 4\nExtra 5; 6\n"));
-    Seed("settings_file", "sections.ini",
-         text("Port 1000\n#define BASE 10\nFirst : Settings {\n    Retries BASE\n"
-              "    Inner : Settings\n    {\n        Host \"inner\" // note\n    }\n}\n"
+    Seed("settings_file", "title.cfg",
+         text("Network \"lan\"\nNetPort 0x3B07\nAllowGuestLogin true\n"
+              "AdminCommunityName \"Adm\\u00efn\"\n#define BASE 10\n"
+              "TITLEDEF Beta {\n    NetPort BASE * 100\n}\n"));
+    Seed("settings_file", "communities.cfg",
+         text("COMMUNITY Europe {\n    CommunityID 7\n    NameLogin \"Optional\"\n"
+              "    CertificateLifeSpan 1, 60; 2, 120; 1, 90; 5\n"
+              "    COMMUNITY Inner // nested once\n    {\n    }\n}\n"
               "/* a comment\n over lines */\n"));
 }
 

@@ -1,72 +1,57 @@
-// A settings file of any bytes, read into an object with a key of every kind and nested
-// sections: a failed read names file and line; a good read prints text that reads back to the
-// same print (inherited values are printed in full, so no key appends to an inherited list).
+// A settings file of any bytes, read as the service's title configuration (keys of every kind,
+// nested titles and communities that inherit their values): a failed read names the file; a good
+// read's key values, written as text, set the same values on a fresh title, and every community
+// prints.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "ConfigObject.h"
+#include "TitleConfig.h"
 
 using namespace QORAPI;
 
 namespace {
 
-class Settings : public ConfigObject
+void PrintAll(const ConfigObject& block)
 {
-public:
-    Settings()
-    {
-        KeyAdd("Enabled", mEnabled, true);
-        KeyAdd("Port", mPort, 2300);
-        KeyAdd("Host", mHost, "lobby.local");
-        KeyAdd("Title", mTitle, L"Varnhold");
-        RegisterIntValue("Retries", mRetries, 3);
-        RegisterIntListListValue("Ranges", mRanges, "1, 2; 3", false);
-        RegisterIntListListValue("Extra", mExtra, nullptr, false);
-    }
-    bool HandleBlock(ConfigParser& parser, const std::string& name,
-                     const std::string& type) override
-    {
-        if (type != "Settings") {
-            return ConfigObject::HandleBlock(parser, name, type);
+    for (const SmartPtr<ConfigObject>& child : block.GetChildren()) {
+        if (const CommunityConfig* c = dynamic_cast<const CommunityConfig*>(child.get())) {
+            if (c->ToString().empty()) {
+                std::abort();
+            }
+        } else if (const TitleConfig* t = dynamic_cast<const TitleConfig*>(child.get())) {
+            if (t->ToString(true).empty()) {
+                std::abort();
+            }
         }
-        const SmartPtr<Settings> child(new Settings());
-        child->SetName(name);
-        return ParseChild(parser, child.get(), true, true);
+        PrintAll(*child);
     }
-    void PreParse(ConfigParser*) override
-    {
-        if (GetParent() != nullptr) {
-            CopyKeyValsFrom(GetParent());
-        }
-    }
-
-    bool mEnabled = false;
-    unsigned short mPort = 0;
-    std::string mHost;
-    std::wstring mTitle;
-    int mRetries = 0;
-    IntListList mRanges;
-    IntListList mExtra;
-};
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const SmartPtr<Settings> settings(new Settings());
+    const SmartPtr<TitleConfig> title(new TitleConfig(false));
     ConfigParser parser;
-    if (!settings->ReadText(parser, "lobby.ini", text)) {
-        if (parser.GetError().rfind("lobby.ini", 0) != 0) {
+    if (!title->ReadText(parser, "titles.cfg", text)) {
+        if (parser.GetError().rfind("titles.cfg", 0) != 0) {
             std::abort();
         }
         return 0;
     }
-    const std::string printed = settings->Print();
-    const SmartPtr<Settings> again(new Settings());
-    ConfigParser second;
-    if (!again->ReadText(second, "printed.ini", printed) || again->Print() != printed) {
+    PrintAll(*title);
+    ConfigObject::KeyValues values;
+    title->GetAllKeyValues(values);
+    const SmartPtr<TitleConfig> copy(new TitleConfig(false));
+    for (const auto& [key, value] : values) {
+        if (!copy->SetKeyValue(key, value)) {
+            std::abort();
+        }
+    }
+    if (copy->ToString(false) != title->ToString(false) ||
+        copy->mAdminCommunityName != title->mAdminCommunityName) {
         std::abort();
     }
     return 0;

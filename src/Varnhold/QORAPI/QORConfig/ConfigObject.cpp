@@ -1,5 +1,7 @@
 #include "ConfigObject.h"
 
+#include <algorithm>
+
 namespace QORAPI {
 
 namespace {
@@ -329,7 +331,11 @@ bool ConfigObject::SetKeyValue(const std::string& key, const std::string& value)
     if (k == nullptr) {
         return false;
     }
+    // The text may be a value this object printed: escapes make it longer than the line it was
+    // read from, so the line limits of files do not apply to it.
     ConfigParser p;
+    p.GetLimits().mMaxLineLength = std::max(p.GetLimits().mMaxLineLength, value.size());
+    p.GetLimits().mMaxStringLength = std::max(p.GetLimits().mMaxStringLength, value.size());
     p.OpenText(key, value);
     KeyScratch v;
     const bool line = p.NextLine();

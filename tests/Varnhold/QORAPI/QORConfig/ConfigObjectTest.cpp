@@ -266,6 +266,14 @@ TEST(ConfigObject, KeyValuesRoundTripThroughTheirTextForm)
     ConfigParser q;
     ASSERT_TRUE(printed.ReadText(q, "print.ini", s.Print())) << q.GetError() << s.Print();
     EXPECT_EQ(printed.Print(), s.Print());
+    // A long value of control bytes prints longer than any line a file may hold.
+    ASSERT_TRUE(
+        s.SetKeyValue("Host", "\"" + std::string(2000, 'x') + std::string(1500, '\t') + "\""));
+    std::string longText;
+    ASSERT_TRUE(s.GetKeyValue("Host", longText));
+    EXPECT_GT(longText.size(), 4096u);
+    EXPECT_TRUE(copy.SetKeyValue("Host", longText));
+    EXPECT_EQ(copy.mHost, s.mHost);
 }
 
 } // namespace
