@@ -28,6 +28,7 @@
 #include "GEMemoryRasterizer.h"
 #include "GETexture.h"
 #include "VHDemoModels.h"
+#include "VHLobbyLayouts.h"
 #include "VHOpenFormatFiles.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
@@ -2045,6 +2046,29 @@ void GUIDecoderSeeds()
     }
 }
 
+// The layout language: the data root's lobby layouts and broken layouts, and settings files of
+// titles and communities.
+void LayoutSeeds()
+{
+    const auto text = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
+    for (const auto& [name, layout] : VHLobbyLayouts::LobbyLayoutFiles()) {
+        Seed("layout_config", std::filesystem::path(name).filename().string(), text(layout));
+    }
+    for (const VHLobbyLayouts::BrokenLayout& b : VHLobbyLayouts::BrokenLobbyLayouts()) {
+        Seed("layout_config", "broken-" + std::filesystem::path(b.mName).filename().string(),
+             text(b.mText));
+    }
+    Seed("settings_file", "title.cfg",
+         text("Network \"lan\"\nNetPort 0x3B07\nAllowGuestLogin true\n"
+              "AdminCommunityName \"Adm\\u00efn\"\n#define BASE 10\n"
+              "TITLEDEF Beta {\n    NetPort BASE * 100\n}\n"));
+    Seed("settings_file", "communities.cfg",
+         text("COMMUNITY Europe {\n    CommunityID 7\n    NameLogin \"Optional\"\n"
+              "    CertificateLifeSpan 1, 60; 2, 120; 1, 90; 5\n"
+              "    COMMUNITY Inner // nested once\n    {\n    }\n}\n"
+              "/* a comment\n over lines */\n"));
+}
+
 // The online library's inputs: a big file of two pieces from the data root's generator, message
 // fields of each kind written with the library's own writer (the first byte picks the order and
 // the length-field size), and values of the configuration languages.
@@ -2205,6 +2229,7 @@ int main(int argc, char** argv)
     RandomMapScriptSeeds();
     OnlineClientSeeds();
     GUIDecoderSeeds();
+    LayoutSeeds();
     ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();

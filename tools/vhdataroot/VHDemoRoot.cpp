@@ -29,6 +29,7 @@
 #include "VHDbCalamityRows.h"
 #include "VHDbTestPacker.h"
 #include "VHInterfaceRoot.h"
+#include "VHLobbyLayouts.h"
 #include "VHInterfaceTextures.h"
 #include "VHRMStartingUnits.h"
 
@@ -1121,6 +1122,9 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.Write("demo-defence.replay", DemoDefenceReplay());
     root.Write("demo-volcano.replay", DemoVolcanoReplay());
     VHInterfaceRoot::WriteInterfaceTables(root);
+    // The lobby's layouts, read by the lobby through the layout language.
+    for (const auto& [name, text] : VHLobbyLayouts::LobbyLayoutFiles())
+        root.WriteData(name, text);
     for (const auto& [name, bytes] : DemoTextures())
         root.WriteData(name, bytes);
     for (const auto& [name, bytes] : DemoModels())

@@ -1,0 +1,96 @@
+// The built layout checker, run as a layout writer runs it: on the data root's lobby layouts and
+// on each broken layout of the root's generator.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "VHLayoutCheckPath.h"
+#include "VHLobbyLayouts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result
+{
+    int mStatus = -1;
+    std::string mOutput;
+};
+
+// Runs the checker in the folder on a file named relative to it.
+Result Check(const fs::path& folder, const std::string& file)
+{
+    const std::string command =
+        "cd '" + folder.string() + "' && '" VH_LAYOUT_CHECK_PROGRAM "' '" + file + "' 2>&1";
+    Result r;
+    FILE* const pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return r;
+    }
+    char buffer[512];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+        r.mOutput.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    r.mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class LayoutCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRoot =
+            fs::temp_directory_path() /
+            ("vhlayoutcheck-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mRoot);
+        for (const auto& [name, text] : VHLobbyLayouts::LobbyLayoutFiles()) {
+            Write(name, text);
+        }
+        for (const VHLobbyLayouts::BrokenLayout& b : VHLobbyLayouts::BrokenLobbyLayouts()) {
+            Write(b.mName, b.mText);
+        }
+    }
+    void TearDown() override { fs::remove_all(mRoot); }
+
+    void Write(const std::string& name, const std::string& text) const
+    {
+        fs::create_directories((mRoot / name).parent_path());
+        std::ofstream(mRoot / name, std::ios::binary) << text;
+    }
+
+    fs::path mRoot;
+};
+
+TEST_F(LayoutCheck, PrintsTheTreeOfTheLobbysLayouts)
+{
+    const Result r = Check(mRoot, "Lobby/_LobbyMaster.cfg");
+    EXPECT_EQ(r.mStatus, 0) << r.mOutput;
+    EXPECT_EQ(r.mOutput, "Frame : Container (0, 0, 800 x 600)\n"
+                         "    Login : Container (8, 8, 400 x 300)\n"
+                         "        Name : Component (10, 10, 200 x 20)\n"
+                         "        Password : Component (10, 34, 200 x 20)\n"
+                         "        Submit : Component (130, 62, 80 x 24) id 100001\n"
+                         "    Status : Component (8, 316, 784 x 20) id 100002\n"
+                         "ResourceGroup LobbyCommon: 14 entries\n");
+}
+
+TEST_F(LayoutCheck, PrintsTheOneErrorLineOfEachBrokenLayout)
+{
+    for (const VHLobbyLayouts::BrokenLayout& b : VHLobbyLayouts::BrokenLobbyLayouts()) {
+        const Result r = Check(mRoot, b.mName);
+        EXPECT_EQ(r.mStatus, 1) << b.mName;
+        EXPECT_EQ(r.mOutput, b.mError + "\n") << b.mName;
+    }
+    const Result missing = Check(mRoot, "Lobby/None.cfg");
+    EXPECT_EQ(missing.mStatus, 1);
+    EXPECT_EQ(missing.mOutput, "Lobby/None.cfg: Cannot open file: Lobby/None.cfg\n");
+}
+
+} // namespace
