@@ -289,16 +289,12 @@ void VHCPDefenseCommander::Save(unsigned long major, unsigned long minor, VHCPBl
     out.Put(static_cast<uint32_t>(mNextUpdateTime));
     out.Flag(mEnabled);
     out.Put(static_cast<uint32_t>(mPackages.size()));
+    // Every package follows, one whose town is gone as well (its tile (0, 0)): it holds its
+    // subgroups, with their tasks, until its next update lets them go, and a loaded game's package
+    // must do the same. Files of earlier builds, which freed those subgroups instead, still load.
     for (auto& entry : mPackages) {
-        VHCPMilitaryAidPackage* const package = entry.second;
-        VHTown* const town = package->GetTown();
-        const bool follows = town != nullptr && town->mTiles.GetCount() > 0;
-        out.Flag(follows);
-        if (follows)
-            package->Save(major, minor, out);
-        else
-            mFreedSubGroups.insert(mFreedSubGroups.end(), package->mSubGroups.begin(),
-                                   package->mSubGroups.end());
+        out.Flag(true);
+        entry.second->Save(major, minor, out);
     }
     out.Put(static_cast<uint32_t>(mNextAidTime));
     out.Put(static_cast<uint32_t>(mFreedSubGroups.size()));
@@ -387,9 +383,21 @@ long VHCPDefenseCommander::Restore(unsigned long, unsigned long)
     ESResult result = keseOK;
     for (size_t k = mLoadedPackages.size(); k-- > 0;) {
         VHCPMilitaryAidPackage* const package = mLoadedPackages[k];
+        const int64_t savedTown = package->mTownID;
         const ESResult restored = package->Restore();
         if (restored != keseOK && result == keseOK)
             result = restored;
+        // A package saved after its town was gone: kept without a town under a key no town
+        // number has (town numbers count from 1), as the saving game keeps it under its old
+        // town's number, which no town has there either.
+        if (restored == keseOK && package->mTownID == 0 &&
+            package->mLocation == U2DPoint<long>(0, 0)) {
+            int64_t key = -std::max<int64_t>(savedTown, 1);
+            while (mPackages.count(key) != 0)
+                --key;
+            mPackages[key] = package;
+            continue;
+        }
         VHCPMilitaryAidPackage* const known =
             restored == keseOK && package->mTownID != 0 ? GetPackage(package->mTownID) : nullptr;
         if (restored == keseOK && package->mTownID != 0 && known == nullptr) {

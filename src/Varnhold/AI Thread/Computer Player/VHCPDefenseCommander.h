@@ -140,9 +140,11 @@ public:
     // ---- The saved record inside the combat manager's: the due time, the switch, the packages
     // (a flag each and, when set, the package's record), the aid time, the freed subgroups and
     // (minor 208 on) the naval time. A count the bytes left cannot hold, or a short package,
-    // fails the block with keseBadData; the check pass changes nothing. Restore gives the
-    // loaded packages their towns again by tile, merges two of one town and clears the tasks
-    // of the subgroups freed.
+    // fails the block with keseBadData; the check pass changes nothing. Every package is
+    // written, one whose town is gone with the tile (0, 0); files of earlier builds wrote such a
+    // package as a clear flag and its subgroups among the freed. Restore gives the loaded
+    // packages their towns again by tile, keeps a package saved without a town as it was (under
+    // a negative key), merges two of one town and clears the tasks of the subgroups freed.
     virtual void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out);
     virtual void Read(unsigned long major, unsigned long minor, VHCPBlockReader& in, bool apply);
     // The record in a file of its own; both are overridable (computer player) and forward

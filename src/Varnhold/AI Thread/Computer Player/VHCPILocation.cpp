@@ -151,6 +151,14 @@ VHCPILocation& VHCPILocation::Update()
     return *this;
 }
 
+uint64_t VHCPILocation::SavedAreaID() const
+{
+    if (mKind == 0 || mKind == kVHAIAreaArmy || mAreaID == 0 || (mAreaID & kLostAreaMark) != 0 ||
+        gContinentManager == nullptr || gContinentManager->GetArea(mAreaID) != nullptr)
+        return mAreaID;
+    return mAreaID | kLostAreaMark;
+}
+
 ESResult VHCPILocation::Load(unsigned long, unsigned long, FSFile& file)
 {
     if (!file.GetIsOpen())
@@ -185,7 +193,7 @@ ESResult VHCPILocation::Save(unsigned long, unsigned long, FSFile& file) const
         return keseNotOpen;
     const int x = static_cast<int>(mPoint.mX);
     const int y = static_cast<int>(mPoint.mY);
-    const auto area = static_cast<unsigned int>(mAreaID);
+    const auto area = static_cast<unsigned int>(SavedAreaID());
     const int kind = static_cast<int>(mKind);
     const auto slot = static_cast<unsigned int>(mPlayerIndex);
     ESResult result = file.Write(x);
@@ -204,7 +212,7 @@ void VHCPILocation::SaveAt(unsigned char* at) const
 {
     VHCPPutU32At(at, mPoint.mX);
     VHCPPutU32At(at + 4, mPoint.mY);
-    VHCPPutU32At(at + 8, static_cast<int64_t>(mAreaID));
+    VHCPPutU32At(at + 8, static_cast<int64_t>(SavedAreaID()));
     VHCPPutU32At(at + 12, mKind);
     VHCPPutU32At(at + 16, static_cast<int64_t>(mPlayerIndex));
 }

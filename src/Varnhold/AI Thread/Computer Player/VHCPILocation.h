@@ -51,7 +51,11 @@ public:
     VHCPILocation& Update();
 
     // ---- The saved form: x, y (s32), the area id (u32), the kind (s32), the player slot (u32),
-    // each the low 32 bits of its field. The version pair is not consulted.
+    // each the low 32 bits of its field. The version pair is not consulted. A location whose
+    // area the continent manager no longer has (a town merged away, a forest cut down) saves its
+    // id with kLostAreaMark set: the loaded game's areas are numbered afresh, so the bare id could
+    // name a live area there. Areas are numbered from 1 and never reach the mark.
+    static constexpr uint64_t kLostAreaMark = 0x80000000u;
     static constexpr size_t kSavedBytes = 5 * sizeof(int32_t);
     // A closed file fails with keseNotOpen; otherwise the fields in order, each stored as it is
     // read, up to the first failure.
@@ -67,13 +71,19 @@ public:
     // so a location that names an area finds it again. A bare point (kind 0) stays as it was
     // saved: finding its continent here would give the loaded game a location that the running
     // game never had (a home task copied from a bare gather point would then be moved about its
-    // continent), and the location would no longer save as it was read.
+    // continent), and the location would no longer save as it was read. A location saved with a
+    // lost area (kLostAreaMark) keeps its marked id, which names no area of the loaded game, as
+    // the running game's names none of its own: both go on alike until the location is next
+    // updated.
     long Restore(unsigned long, unsigned long)
     {
-        if (mKind != 0)
+        if (mKind != 0 && (mAreaID & kLostAreaMark) == 0)
             Update();
         return 0;
     }
+    // The area id as it is saved: with kLostAreaMark set for a location that names an area the
+    // continent manager does not have (an army is not kept there and saves its id as it is).
+    uint64_t SavedAreaID() const;
 
     bool operator==(const VHCPILocation& other) const
     {

@@ -430,7 +430,10 @@ ESResult VHCPMilitaryAidPackage::Restore()
         return keseBadData;
     mAidedPlayer = gWorld->GetPlayer(static_cast<long>(mSavedAidedPlayer));
     mTownID = 0;
-    if (mAidedPlayer != nullptr) {
+    // A package whose town was gone when the game was saved keeps (0, 0), a corner of the grid
+    // that holds the map's diamond and so no town's tile: it stays without a town, as the saving
+    // game's package was, rather than taking whichever town lies nearest that corner.
+    if (mAidedPlayer != nullptr && mLocation != U2DPoint<long>(0, 0)) {
         U2DPoint<long> closest;
         if (VHTown* const town = mAidedPlayer->GetNearestTown(mLocation, closest))
             mTownID = town->mTownNumber;

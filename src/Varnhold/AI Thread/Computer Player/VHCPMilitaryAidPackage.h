@@ -59,7 +59,7 @@ public:
     // aided player's index, the threat, the town, the state, the due time, the enemy and (minor
     // 212 on) the reassign time. The check pass of a read changes nothing. Restore turns the
     // index into the player (keseBadData for one outside the slots) and finds the town nearest
-    // to the saved tile again.
+    // to the saved tile again; a package saved without a town (the tile (0, 0)) finds none.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file);
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     void Save(unsigned long major, unsigned long minor, VHCPBlockWriter& out);

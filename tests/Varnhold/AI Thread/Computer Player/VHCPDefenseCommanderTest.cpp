@@ -179,15 +179,17 @@ TEST_F(Defense, TheRecordRoundTripsByteForByteAtEveryVersion)
     }
 }
 
-TEST_F(Defense, RestoreMergesPackagesOfOneTownAndFreesThoseOfATownGone)
+TEST_F(Defense, RestoreMergesPackagesOfOneTownAndKeepsOneOfATownGone)
 {
     VHCPMilitaryAidPackage* const west = Package(7, 8, 8);
     VHCPMilitaryAidPackage* const east = Package(8, 28, 28);
     const uint64_t westID = west->mSubGroups.front();
     const uint64_t eastID = east->mSubGroups.front();
-    // A package of a town whose tiles are gone is written as a clear flag; its subgroup is freed.
+    // A package of a town that is gone keeps its subgroup, with its task, until its next update
+    // lets it go; the loaded game's package does the same, under a key that names no town.
     VHCPMilitaryAidPackage* const gone = Package(9, 20, 2);
     gone->mTownID = 99;
+    gone->mNextUpdateTime = Now() + 5000;
     const uint64_t goneID = gone->mSubGroups.front();
     const Bytes saved = Saved(231);
     // The east town is lost meanwhile: its package finds the west town nearest and joins it.
@@ -197,7 +199,7 @@ TEST_F(Defense, RestoreMergesPackagesOfOneTownAndFreesThoseOfATownGone)
     delete lost;
     ASSERT_EQ(Load(231, saved), keseOK);
     EXPECT_EQ(mDefense->Restore(0, 231), 0);
-    ASSERT_EQ(mDefense->mPackages.size(), 1u);
+    ASSERT_EQ(mDefense->mPackages.size(), 2u);
     const VHCPMilitaryAidPackage* const merged = mDefense->GetPackage(7);
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(merged->mSubGroups.size(), 2u);
@@ -205,6 +207,50 @@ TEST_F(Defense, RestoreMergesPackagesOfOneTownAndFreesThoseOfATownGone)
               merged->mSubGroups.end());
     EXPECT_NE(std::find(merged->mSubGroups.begin(), merged->mSubGroups.end(), eastID),
               merged->mSubGroups.end());
+    EXPECT_TRUE(mDefense->mFreedSubGroups.empty());
+    const auto kept = mDefense->mPackages.begin();
+    ASSERT_LT(kept->first, 0);
+    EXPECT_EQ(kept->second->GetTown(), nullptr);
+    EXPECT_EQ(kept->second->mSubGroups, std::vector<uint64_t>{goneID});
+    VHCPAttackSubGroup* const held = mCommander->GetSubGroup(goneID);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->mTask.mMode, 2);
+    EXPECT_TRUE(held->mTask.mIsValid);
+    // Its update lets the subgroup go, and the package ends.
+    mDefense->UpdatePackages(Now() + 5000);
+    EXPECT_EQ(held->mTask.mMode, 0);
+    EXPECT_FALSE(held->mTask.mIsValid);
+    EXPECT_EQ(mDefense->mPackages.size(), 1u);
+}
+
+// A file of an earlier build wrote a package whose town was gone as a clear flag and its
+// subgroups among the freed ones: it still loads, and the freed subgroups' tasks are cleared.
+TEST_F(Defense, AnEarlierBuildsFreedSubGroupsStillLoadWithTheirTasksCleared)
+{
+    Package(7, 8, 8);
+    VHCPMilitaryAidPackage* const gone = Package(9, 20, 2);
+    const uint64_t goneID = gone->mSubGroups.front();
+    mDefense->mPackages.erase(9);
+    gone->mSubGroups.clear();
+    delete gone;
+    Bytes saved = Saved(231);
+    // The earlier form: the package count 2, a clear flag after the first package, and the
+    // freed subgroup's id after the aid time.
+    const size_t packageBytes = VHCPMilitaryAidPackage::kFixedBytes + 4;
+    const size_t countAt = 4 + 1;
+    saved[countAt] = 2;
+    const size_t afterPackages = countAt + 4 + 1 + packageBytes;
+    saved.insert(saved.begin() + static_cast<long>(afterPackages), 0);
+    const size_t freedAt = afterPackages + 1 + 4;
+    saved[freedAt] = 1;
+    const uint32_t id = static_cast<uint32_t>(goneID);
+    const unsigned char idBytes[4] = {
+        static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8),
+        static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
+    saved.insert(saved.begin() + static_cast<long>(freedAt + 4), idBytes, idBytes + 4);
+    ASSERT_EQ(Load(231, saved), keseOK);
+    EXPECT_EQ(mDefense->Restore(0, 231), 0);
+    EXPECT_EQ(mDefense->mPackages.size(), 1u);
     VHCPAttackSubGroup* const freed = mCommander->GetSubGroup(goneID);
     ASSERT_NE(freed, nullptr);
     EXPECT_EQ(freed->mTask.mMode, 1);

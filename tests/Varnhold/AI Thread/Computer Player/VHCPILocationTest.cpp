@@ -275,6 +275,84 @@ TEST_F(VHCPILocationMapTest, TownsAreSearchedFromTheLastToTheFirst)
     }
 }
 
+// A location that names a town the player no longer has (merged into another) while its point
+// lies in a live town: the running game finds no area by the id, so moving the location into its
+// area leaves it where it is. The loaded game numbers its areas afresh, and the bare id may then
+// name a live town (the one that took the tiles, or any other), so the saved id carries the mark
+// and Restore keeps it: the loaded location finds no area either.
+TEST_F(VHCPILocationMapTest, ALocationWhoseAreaIsGoneFindsNoAreaAfterALoad)
+{
+    VHTown& kept = AddTown(2, 2, 8, 8);
+    VHTown& merged = AddTown(10, 2, 14, 8);
+    mAnalysis.AddArea(&kept);
+    mAnalysis.AddArea(&merged);
+    const uint64_t keptID = kept.mAreaID;
+    const uint64_t goneID = merged.mAreaID;
+    mAnalysis.RemoveArea(&merged);
+    auto& towns = mWorld.mPlayers[1]->mTowns;
+    towns.erase(towns.begin() + 1);
+    const U2DPoint<long> inKept = Tile(4, 4);
+    const U2DPoint<long> land = Tile(16, 16);
+    const uint64_t mark = VHCPILocation::kLostAreaMark;
+    struct Case
+    {
+        const char* mName;
+        VHCPILocation mRunning;
+        // The area id of the saved form, and the location as the loaded game restores it.
+        uint64_t mSavedID;
+        VHCPILocation mRestored;
+    };
+    const Case cases[] = {
+        {"a live town", Location(inKept.mX, inKept.mY, keptID, 5, 1), keptID,
+         Location(inKept.mX, inKept.mY, keptID, 5, 1)},
+        {"a town merged away, its point in a live town",
+         Location(inKept.mX, inKept.mY, goneID, 5, 1), goneID | mark,
+         Location(inKept.mX, inKept.mY, goneID | mark, 5, 1)},
+        {"a forest cut down", Location(land.mX, land.mY, goneID, 3), goneID | mark,
+         Location(land.mX, land.mY, goneID | mark, 3)},
+        {"a lost area saved again", Location(inKept.mX, inKept.mY, goneID | mark, 5, 1),
+         goneID | mark, Location(inKept.mX, inKept.mY, goneID | mark, 5, 1)},
+        {"a bare point keeps its old id", Location(land.mX, land.mY, goneID, 0), goneID,
+         Location(land.mX, land.mY, goneID, 0)},
+        {"an army is not kept by the analysis", Location(land.mX, land.mY, goneID, 6), goneID,
+         Location(land.mX, land.mY, goneID, 6)},
+        {"no area id", Location(land.mX, land.mY, 0, 3), 0, Location(land.mX, land.mY, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        const Bytes bytes = Saved(c.mRunning);
+        ASSERT_EQ(bytes.size(), VHCPILocation::kSavedBytes);
+        const uint32_t savedID =
+            static_cast<uint32_t>(bytes[8]) | static_cast<uint32_t>(bytes[9]) << 8 |
+            static_cast<uint32_t>(bytes[10]) << 16 | static_cast<uint32_t>(bytes[11]) << 24;
+        EXPECT_EQ(savedID, c.mSavedID);
+        unsigned char block[VHCPILocation::kSavedBytes] = {};
+        c.mRunning.SaveAt(block);
+        EXPECT_EQ(Bytes(block, block + sizeof(block)), bytes);
+
+        // The loaded game: its fresh numbering gives the lost id to a live town.
+        merged.mAreaID = goneID;
+        mAnalysis.AddArea(&merged);
+        towns.push_back(&merged);
+        VHCPILocation loaded;
+        ASSERT_EQ(Loaded(bytes, loaded), keseOK);
+        EXPECT_EQ(loaded.Restore(0, 0), 0);
+        EXPECT_EQ(loaded, c.mRestored);
+        const auto state = mWorld.mSimulation.mRandom.mState;
+        VHCPILocation moved = loaded;
+        moved.MoveIntoArea();
+        if ((c.mSavedID & mark) != 0) {
+            EXPECT_EQ(moved.mPoint, loaded.mPoint);
+            EXPECT_EQ(mWorld.mSimulation.mRandom.mState, state);
+            // Saved again by the loaded game, the same bytes.
+            EXPECT_EQ(Saved(loaded), bytes);
+        }
+        mAnalysis.RemoveArea(&merged);
+        towns.pop_back();
+    }
+    mAnalysis.RemoveArea(&kept);
+}
+
 TEST_F(VHCPILocationMapTest, AnOffMapPointIsMovedIntoItsAreaWithTheSimulationsGenerator)
 {
     const U2DPoint<long> land = Tile(5, 5);

@@ -183,6 +183,35 @@ TEST_F(AidPackage, TheRecordRoundTripsAndFindsItsTownByTileAtEveryVersion)
     }
 }
 
+// The town a package aids is found again after a load by the tile the record keeps; a package
+// whose town was gone when the game was saved must stay without one, or the loaded game's package
+// takes a live town and sends or recalls subgroups that the saving game's package lets go.
+TEST_F(AidPackage, ALoadedPackageAidsTheTownTheSavingGamesPackageAided)
+{
+    struct Case
+    {
+        const char* mName;
+        int64_t mSavedTownID;
+        int64_t mLoadedTownID;
+    };
+    const Case cases[] = {
+        {"its town", 7, 7},
+        {"its town gone", 99, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mPackage->mTownID = c.mSavedTownID;
+        const Bytes saved = SavedPackage(*mPackage, 231);
+        VHCPMilitaryAidPackage loaded(mPlayer);
+        ASSERT_EQ(VHCPEconomyTest::LoadFromBytes(
+                      saved, [&](FSFile& file) { return loaded.Load(0, 231, file); }),
+                  keseOK);
+        ASSERT_EQ(loaded.Restore(), keseOK);
+        EXPECT_EQ(loaded.mTownID, c.mLoadedTownID);
+        EXPECT_EQ(loaded.GetTown() != nullptr, mPackage->GetTown() != nullptr);
+    }
+}
+
 TEST_F(AidPackage, ARecordNamingNoPlayerSlotOrCutShortIsRefused)
 {
     Served(10, 10);
