@@ -24,7 +24,13 @@ void ExitToCaller(j_common_ptr codec)
     std::longjmp(errors->mReturn, 1);
 }
 
-void DropMessage(j_common_ptr, int) {}
+// Messages are dropped, but warnings (level -1) are still counted, as the library's own handler
+// does: they tell a stream the library completed after damage.
+void DropMessage(j_common_ptr codec, int level)
+{
+    if (level < 0)
+        ++codec->err->num_warnings;
+}
 void DropOutput(j_common_ptr) {}
 
 // A progressive stream of very many scans is refused rather than decoded for minutes.
