@@ -166,8 +166,9 @@ void AddPngJpeg(std::vector<Fixture>& all)
         FromString(VHDemoRoot::PalettePng(3, 1, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {0x00, 0x80},
                                           {0, 1, 2})));
     // 16-bit samples keep their high bytes: 0xFF12ABFF and 0xFF008000.
-    add("png-rgb16.png", FromString(VHDemoRoot::PngOfSamples(
-                             2, 1, 16, 2, false, {0x1234, 0xABCD, 0xFFFF, 0x0000, 0x8000, 0x00FF})));
+    add("png-rgb16.png",
+        FromString(VHDemoRoot::PngOfSamples(2, 1, 16, 2, false,
+                                            {0x1234, 0xABCD, 0xFFFF, 0x0000, 0x8000, 0x00FF})));
     // Ten 1-bit grey pixels, across a byte's end: white, black, white, white, black, black,
     // black, white, black, white.
     add("png-grey1.png",
@@ -207,12 +208,14 @@ void AddPngJpeg(std::vector<Fixture>& all)
     std::vector<uint8_t> gradient;
     for (int y = 0; y < kJpegCutSide; ++y)
         for (int x = 0; x < kJpegCutSide; ++x)
-            gradient.insert(gradient.end(), {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 5),
-                                             static_cast<uint8_t>((x * y) & 0xFF)});
+            gradient.insert(gradient.end(),
+                            {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 5),
+                             static_cast<uint8_t>((x * y) & 0xFF)});
     const Bytes whole = Jpeg(gradient, kJpegCutSide, kJpegCutSide, 3);
     const size_t scan = AfterMarker(whole, 0xDA);
-    add("jpeg-cut.jpg", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(
-                                                                 scan + (whole.size() - scan) / 2)));
+    add("jpeg-cut.jpg",
+        Bytes(whole.begin(),
+              whole.begin() + static_cast<std::ptrdiff_t>(scan + (whole.size() - scan) / 2)));
     add("jpeg-empty.jpg", Bytes());
     // The grey picture's frame header made to declare 65,000 x 65,000.
     Bytes huge = grey;
@@ -389,9 +392,8 @@ bool WriteGUIFixtures(const std::string& folder, std::string& error)
             return false;
         }
         // Empty files are fixtures too.
-        const bool written =
-            f.mBytes.empty() ||
-            std::fwrite(f.mBytes.data(), 1, f.mBytes.size(), file) == f.mBytes.size();
+        const bool written = f.mBytes.empty() || std::fwrite(f.mBytes.data(), 1, f.mBytes.size(),
+                                                             file) == f.mBytes.size();
         if (std::fclose(file) != 0 || !written) {
             error = "cannot write " + path;
             return false;

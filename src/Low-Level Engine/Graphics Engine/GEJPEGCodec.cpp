@@ -120,8 +120,8 @@ ESResult Encode(const uint8_t* rgb, unsigned long width, unsigned long height, i
     jpeg_set_quality(&codec, quality, TRUE);
     jpeg_start_compress(&codec, TRUE);
     while (codec.next_scanline < codec.image_height) {
-        JSAMPROW row =
-            const_cast<uint8_t*>(rgb) + static_cast<size_t>(codec.next_scanline) * width * components;
+        JSAMPROW row = const_cast<uint8_t*>(rgb) +
+                       static_cast<size_t>(codec.next_scanline) * width * components;
         jpeg_write_scanlines(&codec, &row, 1);
     }
     jpeg_finish_compress(&codec);

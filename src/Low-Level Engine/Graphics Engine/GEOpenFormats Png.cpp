@@ -168,8 +168,8 @@ void DecodePicture(const uint8_t* const data, const size_t size, const ChunkScan
     const uint8_t* const decoded = scan.mEmptyImageData ? cleaned.data() : data;
     const size_t decodedSize = scan.mEmptyImageData ? cleaned.size() : size;
     int stored = 0;
-    picture.mPixels = stbi_load_from_memory(decoded, static_cast<int>(decodedSize), &width,
-                                            &height, &stored, channels);
+    picture.mPixels = stbi_load_from_memory(decoded, static_cast<int>(decodedSize), &width, &height,
+                                            &stored, channels);
     if (picture.mPixels == nullptr)
         throw Failure{std::string("PNG cannot be decoded: ") + stbi_failure_reason()};
     if (width > 65535 || height > 65535)

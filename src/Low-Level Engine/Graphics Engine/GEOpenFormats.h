@@ -183,7 +183,7 @@ bool ReadPngSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& he
 // count: the image has an alpha channel or a tRNS chunk; otherwise every alpha is 255. Images
 // with a side above kMaximumImageSide are refused. False with the message in error and the
 // outputs untouched.
-bool DecodePngWords(const uint8_t* data, size_t size, std::vector<uint32_t>& words,
-                    uint32_t& width, uint32_t& height, bool& transparent, std::string& error);
+bool DecodePngWords(const uint8_t* data, size_t size, std::vector<uint32_t>& words, uint32_t& width,
+                    uint32_t& height, bool& transparent, std::string& error);
 
 } // namespace GEOpenFormats

@@ -28,7 +28,8 @@ SmartPtr<RawImage> JPGDecoder::DoDecodeRaw()
     if (pixels == 0 || rgb.size() != pixels * 3 ||
         !DecodedSizeAllowed(static_cast<int64_t>(width), static_cast<int64_t>(height)))
         return nullptr;
-    SmartPtr<RawImage32> image = CreateRawImage32(static_cast<int>(width), static_cast<int>(height));
+    SmartPtr<RawImage32> image =
+        CreateRawImage32(static_cast<int>(width), static_cast<int>(height));
     uint32_t* const words = image->Words();
     const uint8_t* p = rgb.data();
     for (size_t i = 0; i < pixels; ++i, p += 3)

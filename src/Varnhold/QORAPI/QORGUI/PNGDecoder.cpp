@@ -35,7 +35,8 @@ SmartPtr<RawImage> PNGDecoder::DoDecodeRaw()
                                        transparent, error) ||
         !DecodedSizeAllowed(width, height))
         return nullptr;
-    SmartPtr<RawImage32> image = CreateRawImage32(static_cast<int>(width), static_cast<int>(height));
+    SmartPtr<RawImage32> image =
+        CreateRawImage32(static_cast<int>(width), static_cast<int>(height));
     if (image->GetBufferSize() != words.size() * 4)
         return nullptr;
     if (!words.empty())
