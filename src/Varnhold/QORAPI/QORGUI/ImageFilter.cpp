@@ -1,5 +1,7 @@
 #include "ImageFilter.h"
 
+#include "ImageDecoder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -173,6 +175,9 @@ SmartPtr<RawImage> ScaleImageFilter::Filter(RawImage* const source)
     const int sh = source->GetHeight();
     const int tw = mWidth;
     const int th = mHeight;
+    // Sizes come from layout files: a picture past the decoders' pixel cap is not made.
+    if (!DecodedSizeAllowed(tw, th))
+        return SmartPtr<RawImage>(source);
     switch (source->GetPixelFormat()) {
     case kRawPixelFormat32:
     case kRawPixelFormat8: {

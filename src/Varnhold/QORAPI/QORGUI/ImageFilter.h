@@ -49,7 +49,8 @@ public:
 };
 
 // Nearest-neighbour rescaling to a size or to percentages of the source's size; a size below 1
-// becomes 1. The source itself when the size does not change.
+// becomes 1. The source itself when the size does not change or when the new size would be past
+// the decoders' pixel cap.
 class ScaleImageFilter : public ImageFilter
 {
 public:

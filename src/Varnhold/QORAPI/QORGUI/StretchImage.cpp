@@ -1,5 +1,7 @@
 #include "StretchImage.h"
 
+#include "ImageDecoder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -141,6 +143,8 @@ SmartPtr<RawImage> StretchImageFilter::Filter(RawImage* const source)
     const int bottom = std::clamp(mBottom, 0, sh - top);
     const int width = std::clamp(std::max(mWidth, left + right), 0, kImageMaxSize);
     const int height = std::clamp(std::max(mHeight, top + bottom), 0, kImageMaxSize);
+    if (!DecodedSizeAllowed(width, height))
+        return nullptr;
     SmartPtr<RawImage> image = MakeRawLike(*source, width, height);
     // An unfilled centre reads as transparent black rather than as whatever memory held.
     if (mSkipCenter || sw - left - right < 1 || sh - top - bottom < 1)

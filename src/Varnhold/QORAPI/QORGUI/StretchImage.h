@@ -18,8 +18,8 @@ public:
         : mWidth(width), mHeight(height), mLeft(left), mRight(right), mTop(top), mBottom(bottom)
     {}
 
-    // A new 32- or 8-bit picture of at least the borders' size; null for another format. Borders
-    // that reach past the source are cut to it.
+    // A new 32- or 8-bit picture of at least the borders' size; null for another format or a size
+    // past the decoders' pixel cap. Borders that reach past the source are cut to it.
     SmartPtr<RawImage> Filter(RawImage* source) override;
 
     int32_t mWidth = 0;

@@ -185,6 +185,11 @@ TEST(ImageFilter, ScaleSamplesTheNearestPixelWithErrorTerms)
                     ASSERT_EQ(NumberAt(*out, j, i),
                               NumberAt(*source, j * row.sw / row.wantW, i * row.sh / row.wantH));
         }
+        // A size from a layout file past the pixel cap leaves the picture as it is.
+        const SmartPtr<RawImage> small = Numbered(format, 300, 200);
+        ScaleImageFilter huge;
+        huge.SetPercentSize(10000, 10000);
+        EXPECT_EQ(huge.Filter(small.get()), small);
         const SmartPtr<RawImage> same = Numbered(format, 7, 3);
         ScaleImageFilter scale;
         scale.SetPercentSize(100, 100);

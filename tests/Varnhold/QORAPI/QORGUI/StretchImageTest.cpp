@@ -185,6 +185,9 @@ TEST(StretchImageFilter, BordersWiderThanTheSourceAreCutToIt)
             EXPECT_EQ(Rows(*out), row.golden);
         }
     }
+    EXPECT_FALSE(
+        StretchImageFilter(65535, 65535, 1, 1, 1, 1).Filter(Letters(kRawPixelFormat32, kSource).get()))
+        << "past the pixel cap";
     SmartPtr<RawImage1> bits(new RawImage1(4, 4));
     EXPECT_FALSE(StretchImageFilter(8, 8, 1, 1, 1, 1).Filter(bits.get()));
 }
