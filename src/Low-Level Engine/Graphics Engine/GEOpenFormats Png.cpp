@@ -1,6 +1,7 @@
 // PNG images as engine texture files: stb_image decodes each frame; the importer reads the
 // chunks for transparency and for the surface size text "vh:surface", and writes every frame as
-// an uncompressed Targa image, bottom row first.
+// an uncompressed Targa image, bottom row first. The same checks and decoder also give one image
+// as pixel words in memory.
 #include <algorithm>
 #include <cstring>
 
