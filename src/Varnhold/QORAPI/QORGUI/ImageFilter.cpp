@@ -182,8 +182,11 @@ SmartPtr<RawImage> ScaleImageFilter::Filter(RawImage* const source)
     case kRawPixelFormat32:
     case kRawPixelFormat8: {
         SmartPtr<RawImage> image = MakeRawLike(*source, tw, th);
-        if (sw == 0 || sh == 0)
+        if (sw == 0 || sh == 0) {
+            // Nothing to sample: transparent black rather than whatever memory held.
+            std::memset(image->GetBuffer(), 0, image->GetBufferSize());
             return image;
+        }
         SampleStepper rows(sh, th);
         for (int i = 0; i < th; ++i) {
             const int sy = rows.Next();
@@ -210,8 +213,10 @@ SmartPtr<RawImage> ScaleImageFilter::Filter(RawImage* const source)
     case kRawPixelFormat1: {
         auto* from = static_cast<RawImage1*>(source);
         SmartPtr<RawImage1> image(new RawImage1(tw, th));
-        if (sw == 0 || sh == 0)
+        if (sw == 0 || sh == 0) {
+            std::memset(image->GetBuffer(), 0, image->GetBufferSize());
             return SmartPtr<RawImage>(image.get());
+        }
         SampleStepper rows(sh, th);
         for (int i = 0; i < th; ++i) {
             const int sy = rows.Next();

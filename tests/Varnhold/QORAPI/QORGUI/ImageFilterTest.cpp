@@ -185,6 +185,13 @@ TEST(ImageFilter, ScaleSamplesTheNearestPixelWithErrorTerms)
                     ASSERT_EQ(NumberAt(*out, j, i),
                               NumberAt(*source, j * row.sw / row.wantW, i * row.sh / row.wantH));
         }
+        // An empty source gives a cleared picture of the size.
+        const SmartPtr<RawImage> nothing = Numbered(format, 0, 0);
+        ScaleImageFilter two;
+        two.SetAbsSize(2, 1);
+        const SmartPtr<RawImage> cleared = two.Filter(nothing.get());
+        ASSERT_TRUE(cleared);
+        EXPECT_EQ(Numbers(*cleared), (std::vector<std::vector<int>>{{0, 0}}));
         // A size from a layout file past the pixel cap leaves the picture as it is.
         const SmartPtr<RawImage> small = Numbered(format, 300, 200);
         ScaleImageFilter huge;
