@@ -2031,7 +2031,8 @@ void CryptSeeds()
 } // namespace
 
 // The lobby toolkit's decoders: every decoder fixture of the data root's generator, prefixed with
-// the choice of its own decoder, native (0 to 2) and raw (3 to 5).
+// the choice of its own decoder, native (0 to 2) and raw (3 to 5); PNG and JPEG fixtures likewise
+// for their own target.
 void GUIDecoderSeeds()
 {
     for (const VHGUIFixtures::Fixture& f : VHGUIFixtures::DecoderFixtures()) {
@@ -2039,6 +2040,14 @@ void GUIDecoderSeeds()
         const Bytes bytes(f.mBytes.begin(),
                           f.mBytes.begin() + std::min<size_t>(f.mBytes.size(), 4096));
         const std::string ext = f.mName.substr(f.mName.rfind('.') + 1);
+        // PNG and JPEG files seed their own target: PNG 0 and 2, JPEG 1 and 3.
+        if (ext == "png" || ext == "jpg") {
+            const uint8_t form = ext == "png" ? 0 : 1;
+            Seed("gui_png_jpeg", "native-" + f.mName, Prefixed(form, f.mBytes));
+            Seed("gui_png_jpeg", "raw-" + f.mName,
+                 Prefixed(static_cast<uint8_t>(form + 2), f.mBytes));
+            continue;
+        }
         const uint8_t decoder = ext == "bmp" ? 0 : ext == "qri" ? 1 : 2;
         Seed("gui_bmp_qri_tga", "native-" + f.mName, Prefixed(decoder, bytes));
         Seed("gui_bmp_qri_tga", "raw-" + f.mName,

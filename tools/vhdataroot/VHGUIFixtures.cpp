@@ -1,5 +1,8 @@
 #include "VHGUIFixtures.h"
 
+#include "GEJPEGCodec.h"
+#include "VHOpenFormatFiles.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -131,6 +134,101 @@ Bytes Append(Bytes b, const Bytes& tail)
     return b;
 }
 
+Bytes FromString(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Jpeg(const std::vector<uint8_t>& samples, const unsigned long width,
+           const unsigned long height, const unsigned long components)
+{
+    Bytes out;
+    GEEncodeJPEG(samples.data(), width, height, 90, out, components);
+    return out;
+}
+
+// The offset just after the first marker 0xFF code, or the size when there is none.
+size_t AfterMarker(const Bytes& b, const uint8_t code)
+{
+    for (size_t i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == code)
+            return i + 2;
+    return b.size();
+}
+
+void AddPngJpeg(std::vector<Fixture>& all)
+{
+    const auto add = [&all](const char* name, Bytes bytes) {
+        all.push_back({name, std::move(bytes)});
+    };
+    // Red fully transparent, green half, blue opaque (past the tRNS entries).
+    add("png-palette-trns.png",
+        FromString(VHDemoRoot::PalettePng(3, 1, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {0x00, 0x80},
+                                          {0, 1, 2})));
+    // 16-bit samples keep their high bytes: 0xFF12ABFF and 0xFF008000.
+    add("png-rgb16.png",
+        FromString(VHDemoRoot::PngOfSamples(2, 1, 16, 2, false,
+                                            {0x1234, 0xABCD, 0xFFFF, 0x0000, 0x8000, 0x00FF})));
+    // Ten 1-bit grey pixels, across a byte's end: white, black, white, white, black, black,
+    // black, white, black, white.
+    add("png-grey1.png",
+        FromString(VHDemoRoot::PngOfSamples(10, 1, 1, 0, false, {1, 0, 1, 1, 0, 0, 0, 1, 0, 1})));
+    std::vector<uint16_t> twin;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const uint32_t p = PngTwinPixel(x, y);
+            for (const int shift : {16, 8, 0, 24})
+                twin.push_back(static_cast<uint16_t>((p >> shift) & 0xFF));
+        }
+    }
+    const Bytes plain = FromString(VHDemoRoot::PngOfSamples(9, 9, 8, 6, false, twin));
+    add("png-plain.png", plain);
+    add("png-adam7.png", FromString(VHDemoRoot::PngOfSamples(9, 9, 8, 6, true, twin)));
+    add("png-truncated.png", Bytes(plain.begin(), plain.begin() + plain.size() / 2 + 10));
+    add("png-empty.png", Bytes());
+    // The plain picture's header made to declare 5,000 x 4,000: under the format's side limit,
+    // over the decoders' pixel cap.
+    Bytes big = plain;
+    big[16] = 0;
+    big[17] = 0;
+    big[18] = 0x13;
+    big[19] = 0x88;
+    big[20] = 0;
+    big[21] = 0;
+    big[22] = 0x0F;
+    big[23] = 0xA0;
+    add("png-over-cap.png", big);
+
+    const Bytes grey = Jpeg(std::vector<uint8_t>(64, 0x80), 8, 8, 1);
+    add("jpeg-grey.jpg", grey);
+    std::vector<uint8_t> colour;
+    for (int i = 0; i < 64; ++i)
+        colour.insert(colour.end(), {200, 40, 90});
+    add("jpeg-colour.jpg", Jpeg(colour, 8, 8, 3));
+    std::vector<uint8_t> gradient;
+    for (int y = 0; y < kJpegCutSide; ++y)
+        for (int x = 0; x < kJpegCutSide; ++x)
+            gradient.insert(gradient.end(),
+                            {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 5),
+                             static_cast<uint8_t>((x * y) & 0xFF)});
+    const Bytes whole = Jpeg(gradient, kJpegCutSide, kJpegCutSide, 3);
+    const size_t scan = AfterMarker(whole, 0xDA);
+    add("jpeg-cut.jpg",
+        Bytes(whole.begin(),
+              whole.begin() + static_cast<std::ptrdiff_t>(scan + (whole.size() - scan) / 2)));
+    add("jpeg-empty.jpg", Bytes());
+    // The grey picture's frame header made to declare 65,000 x 65,000.
+    Bytes huge = grey;
+    const size_t frame = AfterMarker(huge, 0xC0);
+    if (frame + 7 <= huge.size()) {
+        for (const size_t at : {frame + 3, frame + 5}) {
+            huge[at] = 0xFD;
+            huge[at + 1] = 0xE8;
+        }
+    }
+    add("jpeg-over-cap.jpg", huge);
+}
+
 std::vector<Fixture> Make()
 {
     std::vector<Fixture> all;
@@ -252,10 +350,20 @@ std::vector<Fixture> Make()
     // A run-length picture of 32,767 x 32,767 from one packet.
     add("tga24-rle-huge.tga",
         Append(TGAHeader(10, 0, 0, 0, 32767, 32767, 24, 0x20), Bytes{0xFF, 1, 2, 3}));
+    AddPngJpeg(all);
     return all;
 }
 
 } // namespace
+
+uint32_t PngTwinPixel(const int x, const int y)
+{
+    const auto r = static_cast<uint32_t>(x * 28);
+    const auto g = static_cast<uint32_t>(y * 28);
+    const auto b = static_cast<uint32_t>((x + y) * 14);
+    const auto a = static_cast<uint32_t>(255 - x * y * 3);
+    return a << 24 | r << 16 | g << 8 | b;
+}
 
 const std::vector<Fixture>& DecoderFixtures()
 {
@@ -283,8 +391,9 @@ bool WriteGUIFixtures(const std::string& folder, std::string& error)
             error = "cannot write " + path;
             return false;
         }
-        const bool written =
-            std::fwrite(f.mBytes.data(), 1, f.mBytes.size(), file) == f.mBytes.size();
+        // Empty files are fixtures too.
+        const bool written = f.mBytes.empty() || std::fwrite(f.mBytes.data(), 1, f.mBytes.size(),
+                                                             file) == f.mBytes.size();
         if (std::fclose(file) != 0 || !written) {
             error = "cannot write " + path;
             return false;

@@ -342,4 +342,73 @@ std::string PngHeaderOnly(const uint32_t width, const uint32_t height)
     return Header(width, height, 2) + Chunk("IEND", "");
 }
 
+std::string PngOfSamples(const int width, const int height, const int bitDepth,
+                         const int colourType, const bool interlaced,
+                         const std::vector<uint16_t>& samples, const std::string& plte,
+                         const std::string& trns)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    // The passes as (first column, first row, column step, row step); one pass when plain.
+    struct Pass
+    {
+        int x, y, dx, dy;
+    };
+    const std::vector<Pass> passes =
+        interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                   : std::vector<Pass>{{0, 0, 1, 1}};
+    std::string rows;
+    for (const Pass& pass : passes) {
+        if (pass.x >= width || pass.y >= height)
+            continue;
+        for (int y = pass.y; y < height; y += pass.dy) {
+            rows += '\0';
+            uint32_t bits = 0;
+            int count = 0;
+            for (int x = pass.x; x < width; x += pass.dx) {
+                for (int c = 0; c < channels; ++c) {
+                    const uint16_t v =
+                        samples[(static_cast<size_t>(y) * static_cast<size_t>(width) +
+                                 static_cast<size_t>(x)) *
+                                    static_cast<size_t>(channels) +
+                                static_cast<size_t>(c)];
+                    if (bitDepth == 16) {
+                        rows += static_cast<char>(v >> 8);
+                        rows += static_cast<char>(v);
+                        continue;
+                    }
+                    bits = bits << bitDepth | (v & ((1u << bitDepth) - 1));
+                    count += bitDepth;
+                    if (count == 8) {
+                        rows += static_cast<char>(bits);
+                        bits = 0;
+                        count = 0;
+                    }
+                }
+            }
+            if (count != 0)
+                rows += static_cast<char>(bits << (8 - count));
+        }
+    }
+    int length = 0;
+    unsigned char* const packed = stbi_zlib_compress(reinterpret_cast<unsigned char*>(rows.data()),
+                                                     static_cast<int>(rows.size()), &length, 8);
+    const std::string compressed = Bytes(packed, static_cast<size_t>(length));
+    STBIW_FREE(packed);
+    std::string header;
+    PutBig32(header, static_cast<uint32_t>(width));
+    PutBig32(header, static_cast<uint32_t>(height));
+    header += static_cast<char>(bitDepth);
+    header += static_cast<char>(colourType);
+    header += std::string(2, '\0');
+    header += static_cast<char>(interlaced ? 1 : 0);
+    std::string out = "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header);
+    if (!plte.empty())
+        out += Chunk("PLTE", plte);
+    if (!trns.empty())
+        out += Chunk("tRNS", trns);
+    out += Chunk("IDAT", compressed);
+    return out + Chunk("IEND", "");
+}
+
 } // namespace VHDemoRoot

@@ -66,6 +66,12 @@ std::string PalettePng(int width, int height, const std::vector<uint8_t>& palett
 std::string PngWithChunk(const std::string& png, const char* type, const std::string& data);
 // A PNG holding only a header that declares the size, and its end.
 std::string PngHeaderOnly(uint32_t width, uint32_t height);
+// A PNG of any sample depth (1, 2, 4, 8 or 16 bits) and colour type (0 grey, 2 RGB, 3 palette,
+// 4 grey and alpha, 6 RGBA), plain or Adam7-interlaced: samples holds each pixel's channels in
+// order, rows top first. plte and trns, when not empty, are the palette and tRNS chunks' data.
+std::string PngOfSamples(int width, int height, int bitDepth, int colourType, bool interlaced,
+                         const std::vector<uint16_t>& samples, const std::string& plte = {},
+                         const std::string& trns = {});
 
 // The demo root's replacement files, each beside the asset it replaces: the soldier's figure as
 // a binary glTF (a cube, unlike fig_soldier.cem beside it, so that the loaded geometry tells which

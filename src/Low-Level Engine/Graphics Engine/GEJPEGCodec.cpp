@@ -24,7 +24,13 @@ void ExitToCaller(j_common_ptr codec)
     std::longjmp(errors->mReturn, 1);
 }
 
-void DropMessage(j_common_ptr, int) {}
+// Messages are dropped, but warnings (level -1) are still counted, as the library's own handler
+// does: they tell a stream the library completed after damage.
+void DropMessage(j_common_ptr codec, int level)
+{
+    if (level < 0)
+        ++codec->err->num_warnings;
+}
 void DropOutput(j_common_ptr) {}
 
 // A progressive stream of very many scans is refused rather than decoded for minutes.
@@ -49,7 +55,7 @@ void InstallErrors(ErrorManager& errors)
 // decoded rows go into rgb, which the caller owns.
 ESResult Decode(const uint8_t* bytes, size_t size, bool headerOnly, std::vector<uint8_t>* rgb,
                 unsigned long& width, unsigned long& height, unsigned long& components,
-                size_t& consumed)
+                size_t& consumed, bool* completed)
 {
     jpeg_decompress_struct codec;
     ErrorManager errors;
@@ -82,6 +88,8 @@ ESResult Decode(const uint8_t* bytes, size_t size, bool headerOnly, std::vector<
             JSAMPROW row = rgb->data() + static_cast<size_t>(codec.output_scanline) * width * 3;
             jpeg_read_scanlines(&codec, &row, 1);
         }
+        // Every row came out, even if the library had to finish a stream cut short.
+        *completed = true;
         jpeg_finish_decompress(&codec);
         consumed = size - codec.src->bytes_in_buffer;
     }
@@ -92,7 +100,7 @@ ESResult Decode(const uint8_t* bytes, size_t size, bool headerOnly, std::vector<
 }
 
 ESResult Encode(const uint8_t* rgb, unsigned long width, unsigned long height, int quality,
-                unsigned char*& buffer, unsigned long& length)
+                unsigned long components, unsigned char*& buffer, unsigned long& length)
 {
     jpeg_compress_struct codec;
     ErrorManager errors;
@@ -106,14 +114,14 @@ ESResult Encode(const uint8_t* rgb, unsigned long width, unsigned long height, i
     jpeg_mem_dest(&codec, &buffer, &length);
     codec.image_width = static_cast<JDIMENSION>(width);
     codec.image_height = static_cast<JDIMENSION>(height);
-    codec.input_components = 3;
-    codec.in_color_space = JCS_RGB;
+    codec.input_components = static_cast<int>(components);
+    codec.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&codec);
     jpeg_set_quality(&codec, quality, TRUE);
     jpeg_start_compress(&codec, TRUE);
     while (codec.next_scanline < codec.image_height) {
-        JSAMPROW row =
-            const_cast<uint8_t*>(rgb) + static_cast<size_t>(codec.next_scanline) * width * 3;
+        JSAMPROW row = const_cast<uint8_t*>(rgb) +
+                       static_cast<size_t>(codec.next_scanline) * width * components;
         jpeg_write_scanlines(&codec, &row, 1);
     }
     jpeg_finish_compress(&codec);
@@ -130,7 +138,7 @@ ESResult GEReadJPEGHeader(const uint8_t* bytes, size_t size, unsigned long& widt
     if (bytes == nullptr || size == 0)
         return keseBadData;
     size_t consumed = 0;
-    return Decode(bytes, size, true, nullptr, width, height, components, consumed);
+    return Decode(bytes, size, true, nullptr, width, height, components, consumed, nullptr);
 }
 
 ESResult GEDecodeJPEG(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgb,
@@ -142,8 +150,11 @@ ESResult GEDecodeJPEG(const uint8_t* bytes, size_t size, std::vector<uint8_t>& r
     rgb.clear();
     if (bytes == nullptr || size == 0)
         return keseBadData;
-    const ESResult result = Decode(bytes, size, false, &rgb, width, height, components, consumed);
-    if (result != keseOK) {
+    bool completed = false;
+    const ESResult result =
+        Decode(bytes, size, false, &rgb, width, height, components, consumed, &completed);
+    // A damaged stream that the library still completed keeps its rows and sizes.
+    if (result != keseOK && !completed) {
         rgb.clear();
         width = height = components = 0;
     }
@@ -151,13 +162,14 @@ ESResult GEDecodeJPEG(const uint8_t* bytes, size_t size, std::vector<uint8_t>& r
 }
 
 ESResult GEEncodeJPEG(const uint8_t* rgb, unsigned long width, unsigned long height, int quality,
-                      std::vector<uint8_t>& out)
+                      std::vector<uint8_t>& out, unsigned long components)
 {
-    if (rgb == nullptr || width == 0 || height == 0 || width > 65500 || height > 65500)
+    if (rgb == nullptr || width == 0 || height == 0 || width > 65500 || height > 65500 ||
+        (components != 1 && components != 3))
         return keseBadData;
     unsigned char* buffer = nullptr;
     unsigned long length = 0;
-    const ESResult result = Encode(rgb, width, height, quality, buffer, length);
+    const ESResult result = Encode(rgb, width, height, quality, components, buffer, length);
     if (result == keseOK)
         out.insert(out.end(), buffer, buffer + length);
     std::free(buffer);
@@ -182,7 +194,8 @@ ESResult GEDecodeJPEG(const uint8_t*, size_t, std::vector<uint8_t>& rgb, unsigne
     return keseBadData;
 }
 
-ESResult GEEncodeJPEG(const uint8_t*, unsigned long, unsigned long, int, std::vector<uint8_t>&)
+ESResult GEEncodeJPEG(const uint8_t*, unsigned long, unsigned long, int, std::vector<uint8_t>&,
+                      unsigned long)
 {
     return keseBadData;
 }

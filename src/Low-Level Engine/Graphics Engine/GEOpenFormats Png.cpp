@@ -1,6 +1,7 @@
 // PNG images as engine texture files: stb_image decodes each frame; the importer reads the
 // chunks for transparency and for the surface size text "vh:surface", and writes every frame as
-// an uncompressed Targa image, bottom row first.
+// an uncompressed Targa image, bottom row first. The same checks and decoder also give one image
+// as pixel words in memory.
 #include <algorithm>
 #include <cstring>
 
@@ -89,32 +90,48 @@ struct Picture
     }
 };
 
-void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t surface[2],
-                 std::vector<uint8_t>& out)
+// What the chunks of a PNG stream say, read before anything is decoded.
+struct ChunkScan
 {
-    if (png.size() < 33 || std::memcmp(png.data(), kSignature, 8) != 0 ||
-        std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+    uint8_t mColourType = 0;
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    bool mTransparent = false;
+    bool mEmptyImageData = false;
+    std::string mSurfaceText;
+};
+
+// The signature and header chunk, then every chunk up to IEND. The sides are checked before
+// anything is decoded, so that a damaged or hostile header never makes the decoder allocate a
+// huge picture; a chunk that runs past the end is refused, as the decoder would make room for its
+// whole length (up to gigabytes) before it finds that the file ends.
+ChunkScan ScanChunks(const uint8_t* const data, const size_t size, const bool headerOnly)
+{
+    if (data == nullptr || size < 33 || std::memcmp(data, kSignature, 8) != 0 ||
+        std::memcmp(data + 12, "IHDR", 4) != 0)
         throw Failure{"not a PNG file"};
-    const uint8_t colourType = png[25];
-    bool transparent = false;
+    ChunkScan scan;
+    scan.mColourType = data[25];
+    scan.mWidth = BigEndian(data + 16);
+    scan.mHeight = BigEndian(data + 20);
+    if (headerOnly)
+        return scan;
     bool imageData = false;
-    bool emptyImageData = false;
     bool overrun = false;
-    std::string surfaceText;
-    for (size_t at = 8; png.size() - at >= 8;) {
-        const uint32_t length = BigEndian(png.data() + at);
-        const uint8_t* const type = png.data() + at + 4;
+    for (size_t at = 8; size - at >= 8;) {
+        const uint32_t length = BigEndian(data + at);
+        const uint8_t* const type = data + at + 4;
         if (std::memcmp(type, "IEND", 4) == 0)
             break;
-        if (length > png.size() - at - 8) {
+        if (length > size - at - 8) {
             overrun = true;
             break;
         }
         const char* const chunk = reinterpret_cast<const char*>(type + 4);
         if (std::memcmp(type, "tRNS", 4) == 0)
-            transparent = true;
+            scan.mTransparent = true;
         if (std::memcmp(type, "IDAT", 4) == 0) {
-            emptyImageData = emptyImageData || (!imageData && length == 0);
+            scan.mEmptyImageData = scan.mEmptyImageData || (!imageData && length == 0);
             imageData = imageData || length != 0;
         }
         if (std::memcmp(type, "tEXt", 4) == 0) {
@@ -122,45 +139,60 @@ void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t sur
             if (nul != nullptr) {
                 const size_t keyword = static_cast<size_t>(static_cast<const char*>(nul) - chunk);
                 if (keyword == 10 && std::memcmp(chunk, "vh:surface", 10) == 0)
-                    surfaceText.assign(chunk + keyword + 1, length - keyword - 1);
+                    scan.mSurfaceText.assign(chunk + keyword + 1, length - keyword - 1);
             }
         }
-        if (png.size() - at - 8 - length < 4)
+        if (size - at - 8 - length < 4)
             break;
         at += 12 + static_cast<size_t>(length);
     }
-    // The sides are checked in the header before anything is decoded, so that a damaged or hostile
-    // header never makes the decoder allocate a huge picture.
-    const uint32_t declaredWidth = BigEndian(png.data() + 16);
-    const uint32_t declaredHeight = BigEndian(png.data() + 20);
-    if (declaredWidth > 65535 || declaredHeight > 65535)
+    if (scan.mWidth > 65535 || scan.mHeight > 65535)
         throw Failure{"PNG larger than 65535 pixels (a Targa's limit)"};
-    if (declaredWidth > kMaximumImageSide || declaredHeight > kMaximumImageSide)
+    if (scan.mWidth > kMaximumImageSide || scan.mHeight > kMaximumImageSide)
         throw Failure{"PNG larger than 8192 pixels"};
-
-    // The decoder would make room for a damaged chunk's whole length (up to gigabytes) before it
-    // finds that the file ends; such an image cannot be decoded anyway.
     if (overrun)
         throw Failure{"PNG cannot be decoded: a chunk runs past the end of the file"};
+    return scan;
+}
 
-    const bool alpha = colourType == 4 || colourType == 6 || transparent;
-    const int channels = alpha ? 4 : 3;
-    int width = 0;
-    int height = 0;
-    int stored = 0;
+// Decodes with that many channels per pixel; the sides are checked again on what came out.
+void DecodePicture(const uint8_t* const data, const size_t size, const ChunkScan& scan,
+                   const int channels, Picture& picture, int& width, int& height)
+{
+    if (size > 0x7FFFFFFF)
+        throw Failure{"PNG cannot be decoded: the file is too large"};
     // The decoder copies an empty image data chunk that comes before any data into a buffer it
     // has not yet made; such chunks hold nothing and are left out of a copy of the image.
-    const std::vector<uint8_t> cleaned = emptyImageData ? WithoutEmptyImageData(png) : png;
-    const std::vector<uint8_t>& decoded = emptyImageData ? cleaned : png;
-    Picture picture;
-    picture.mPixels = stbi_load_from_memory(decoded.data(), static_cast<int>(decoded.size()),
-                                            &width, &height, &stored, channels);
+    std::vector<uint8_t> cleaned;
+    if (scan.mEmptyImageData)
+        cleaned = WithoutEmptyImageData(std::vector<uint8_t>(data, data + size));
+    const uint8_t* const decoded = scan.mEmptyImageData ? cleaned.data() : data;
+    const size_t decodedSize = scan.mEmptyImageData ? cleaned.size() : size;
+    int stored = 0;
+    picture.mPixels = stbi_load_from_memory(decoded, static_cast<int>(decodedSize), &width, &height,
+                                            &stored, channels);
     if (picture.mPixels == nullptr)
         throw Failure{std::string("PNG cannot be decoded: ") + stbi_failure_reason()};
     if (width > 65535 || height > 65535)
         throw Failure{"PNG larger than 65535 pixels (a Targa's limit)"};
     if (width > static_cast<int>(kMaximumImageSide) || height > static_cast<int>(kMaximumImageSide))
         throw Failure{"PNG larger than 8192 pixels"};
+}
+
+void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t surface[2],
+                 std::vector<uint8_t>& out)
+{
+    const ChunkScan scan = ScanChunks(png.data(), png.size(), false);
+    const uint8_t colourType = scan.mColourType;
+    const bool transparent = scan.mTransparent;
+    const std::string& surfaceText = scan.mSurfaceText;
+
+    const bool alpha = colourType == 4 || colourType == 6 || transparent;
+    const int channels = alpha ? 4 : 3;
+    int width = 0;
+    int height = 0;
+    Picture picture;
+    DecodePicture(png.data(), png.size(), scan, channels, picture, width, height);
 
     if (first) {
         surface[0] = static_cast<uint32_t>(width);
@@ -227,7 +259,47 @@ void Convert(const std::vector<std::vector<uint8_t>>& frames, std::vector<uint8_
     output.swap(file);
 }
 
+void DecodeWords(const uint8_t* const data, const size_t size, std::vector<uint32_t>& words,
+                 uint32_t& width, uint32_t& height, bool& transparent)
+{
+    const ChunkScan scan = ScanChunks(data, size, false);
+    int w = 0;
+    int h = 0;
+    Picture picture;
+    DecodePicture(data, size, scan, 4, picture, w, h);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const stbi_uc* p = picture.mPixels;
+    for (uint32_t& word : out) {
+        word = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+               static_cast<uint32_t>(p[1]) << 8 | p[2];
+        p += 4;
+    }
+    words.swap(out);
+    width = static_cast<uint32_t>(w);
+    height = static_cast<uint32_t>(h);
+    transparent = (scan.mColourType & 4) != 0 || scan.mTransparent;
+}
+
 } // namespace
+
+bool ReadPngSize(const uint8_t* const data, const size_t size, uint32_t& width, uint32_t& height,
+                 std::string& error)
+{
+    return RunConversion(
+        [&] {
+            const ChunkScan scan = ScanChunks(data, size, true);
+            width = scan.mWidth;
+            height = scan.mHeight;
+        },
+        error);
+}
+
+bool DecodePngWords(const uint8_t* const data, const size_t size, std::vector<uint32_t>& words,
+                    uint32_t& width, uint32_t& height, bool& transparent, std::string& error)
+{
+    return RunConversion([&] { DecodeWords(data, size, words, width, height, transparent); },
+                         error);
+}
 
 bool PngToKxt(const std::vector<std::vector<uint8_t>>& frames, std::vector<uint8_t>& output,
               std::string& error)

@@ -173,4 +173,17 @@ constexpr uint32_t kMaximumImageSide = 8192;
 bool PngToKxt(const std::vector<std::vector<uint8_t>>& frames, std::vector<uint8_t>& output,
               std::string& error);
 
+// The sides a PNG image's header declares, read without decoding. False with the message in
+// error for a stream that is not PNG.
+bool ReadPngSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height,
+                 std::string& error);
+
+// A PNG image from memory as 0xAARRGGBB words, rows top first (16-bit samples cut to 8, grey and
+// palettes expanded to colour, interlacing undone). transparent tells whether the alpha bytes
+// count: the image has an alpha channel or a tRNS chunk; otherwise every alpha is 255. Images
+// with a side above kMaximumImageSide are refused. False with the message in error and the
+// outputs untouched.
+bool DecodePngWords(const uint8_t* data, size_t size, std::vector<uint32_t>& words, uint32_t& width,
+                    uint32_t& height, bool& transparent, std::string& error);
+
 } // namespace GEOpenFormats

@@ -208,3 +208,87 @@ TEST(PngToKxtTest, BadImagesAreRefusedAndLeaveTheOutput)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PngWordsTest, ImagesComeOutAsWordsWithTheirTransparency)
+{
+    const struct
+    {
+        std::string png;
+        std::vector<uint32_t> words;
+        uint32_t width;
+        bool transparent;
+    } cases[] = {
+        {VHDemoRoot::PalettePng(2, 1, {1, 2, 3, 4, 5, 6}, {0x40}, {0, 1}),
+         {0x40010203, 0xFF040506},
+         2,
+         true},
+        {VHDemoRoot::PngOfSamples(2, 1, 16, 2, false, {0x1234, 0xABCD, 0xFFFF, 0, 0x8000, 0xFF}),
+         {0xFF12ABFF, 0xFF008000},
+         2,
+         false},
+        {VHDemoRoot::PngOfSamples(3, 1, 8, 4, true, {10, 20, 30, 40, 50, 60}),
+         {0x140A0A0A, 0x281E1E1E, 0x3C323232},
+         3,
+         true},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = Bytes(c.png);
+        std::vector<uint32_t> words;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        bool transparent = !c.transparent;
+        std::string error;
+        ASSERT_TRUE(GEOpenFormats::DecodePngWords(bytes.data(), bytes.size(), words, width, height,
+                                                  transparent, error))
+            << error;
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, 1u);
+        EXPECT_EQ(transparent, c.transparent);
+    }
+}
+
+TEST(PngWordsTest, TheHeaderGivesTheSizeAndBadImagesLeaveTheOutputs)
+{
+    const std::vector<uint8_t> header = Bytes(VHDemoRoot::PngHeaderOnly(8192 * 4, 3));
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::string error;
+    ASSERT_TRUE(GEOpenFormats::ReadPngSize(header.data(), header.size(), width, height, error));
+    EXPECT_EQ(width, 8192u * 4);
+    EXPECT_EQ(height, 3u);
+    EXPECT_FALSE(GEOpenFormats::ReadPngSize(header.data(), 32, width, height, error));
+    EXPECT_EQ(error, "not a PNG file");
+
+    std::string claiming = Rgb(2, 2);
+    claiming[claiming.find("IDAT") - 4] = 0x3C;
+    const struct
+    {
+        std::string png;
+        std::string message;
+    } cases[] = {
+        {VHDemoRoot::PngHeaderOnly(8192 * 4, 3), "PNG larger than 8192 pixels"},
+        {claiming, "PNG cannot be decoded: a chunk runs past the end of the file"},
+        {"hello", "not a PNG file"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = Bytes(c.png);
+        std::vector<uint32_t> words = {7};
+        width = height = 5;
+        bool transparent = true;
+        EXPECT_FALSE(GEOpenFormats::DecodePngWords(bytes.data(), bytes.size(), words, width, height,
+                                                   transparent, error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(words, std::vector<uint32_t>{7});
+        EXPECT_EQ(width, 5u);
+        EXPECT_TRUE(transparent);
+    }
+    std::vector<uint32_t> none;
+    bool transparent = false;
+    EXPECT_FALSE(
+        GEOpenFormats::DecodePngWords(nullptr, 0, none, width, height, transparent, error));
+}
+
+} // namespace

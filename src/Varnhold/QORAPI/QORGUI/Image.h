@@ -210,6 +210,7 @@ public:
     int GetBytesPerRow() const { return mBytesPerRow; }
     int GetRowSkip() const { return mRowSkip; }
     Palette* GetPalette() const { return mPalette.get(); }
+    void SetPalette(Palette* palette) { mPalette = palette; }
     int GetTransparentIndex() const { return mTransparentIndex; }
     void SetTransparentIndex(int index) { mTransparentIndex = index; }
 

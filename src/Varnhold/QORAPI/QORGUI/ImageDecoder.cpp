@@ -2,6 +2,8 @@
 
 #include "BMPDecoder.h"
 #include "FileReader.h"
+#include "JPGDecoder.h"
+#include "PNGDecoder.h"
 #include "PlatGUISkin.h"
 #include "QRIDecoder.h"
 
@@ -274,10 +276,28 @@ SmartPtr<Animation> MultiImageDecoder::GetAnimation(const bool includeSingleFram
     return SmartPtr<Animation>();
 }
 
+bool ReadRemainingBytes(FileReader& reader, std::vector<uint8_t>& bytes, const uint64_t most)
+{
+    const uint64_t position = reader.pos();
+    const uint64_t total = reader.length();
+    uint64_t left = position < total ? total - position : 0;
+    if (most != 0 && left > most)
+        left = most;
+    if (left > kEncodedImageMaxBytes)
+        return false;
+    bytes.resize(static_cast<size_t>(left));
+    bytes.resize(static_cast<size_t>(reader.ReadMaxBytes(bytes.data(), left)));
+    return true;
+}
+
 void RegisterStandardDecoders(MultiImageDecoder& registry)
 {
     registry.AddDecoder(new BMPDecoder(), "bmp");
     registry.AddDecoder(new QRIDecoder(), "qri");
+    registry.AddDecoder(new PNGDecoder(), "png");
+    ImageDecoder* const jpeg = new JPGDecoder();
+    for (const char* const extension : {"jpg", "jpe", "jpeg", "pjpeg"})
+        registry.AddDecoder(jpeg, extension);
 }
 
 } // namespace QORAPI

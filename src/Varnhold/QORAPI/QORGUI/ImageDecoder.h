@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace QORAPI {
 
@@ -123,7 +124,15 @@ private:
     std::string mExtension;
 };
 
-// Registers the decoders every window manager offers: BMP as "bmp", then QRI as "qri".
+// The most bytes of an encoded picture a decoder reads whole into memory.
+constexpr uint64_t kEncodedImageMaxBytes = 256u * 1024 * 1024;
+
+// What the reader holds from its position on, up to at most bytes (whole when 0); false when it
+// is longer than kEncodedImageMaxBytes.
+bool ReadRemainingBytes(FileReader& reader, std::vector<uint8_t>& bytes, uint64_t most = 0);
+
+// Registers the decoders every window manager offers: BMP as "bmp", then QRI as "qri", then PNG
+// as "png" and JPEG as "jpg", "jpe", "jpeg" and "pjpeg".
 void RegisterStandardDecoders(MultiImageDecoder& registry);
 
 } // namespace QORAPI

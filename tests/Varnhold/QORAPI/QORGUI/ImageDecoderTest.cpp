@@ -130,6 +130,24 @@ TEST_F(ImageDecoderFiles, ExtensionsInAnyCaseReachTheirDecoderAndUnknownOnesGive
     EXPECT_FALSE(registry.DecodeRaw(Path("missing.bmp").c_str()));
 }
 
+TEST_F(ImageDecoderFiles, PngAndJpegFilesReachTheirDecodersByName)
+{
+    MultiImageDecoder registry;
+    RegisterStandardDecoders(registry);
+    for (const char* const name : {"grey.jpg", "GREY.JPEG", "grey.jpe", "grey.pjpeg"}) {
+        const SmartPtr<RawImage> raw = registry.DecodeRaw(Copy("jpeg-grey.jpg", name).c_str());
+        ASSERT_TRUE(raw) << name;
+        EXPECT_EQ(WordsOf(*raw), std::vector<uint32_t>(64, 0x00808080)) << name;
+    }
+    ExpectRaw({"png-rgb16.png", {0xFF12ABFF, 0xFF008000}, 2, 0},
+              registry.DecodeRaw(Copy("png-rgb16.png", "Rgb16.PNG").c_str()));
+    EXPECT_FALSE(registry.DecodeRaw(Path("png-empty.png").c_str()));
+    EXPECT_FALSE(registry.DecodeRaw(Path("jpeg-empty.jpg").c_str()));
+    ImageAttributes a;
+    EXPECT_FALSE(registry.GetImageAttributes(Path("jpeg-empty.jpg").c_str(), a));
+    EXPECT_FALSE(registry.DecodeRaw(Copy("png-plain.png", "plain.jpg").c_str()));
+}
+
 TEST(MultiImageDecoder, ReplacedAndSharedDecodersAreDestroyedOnceAndADuplicateKeepsTheMap)
 {
     Record first;

@@ -181,13 +181,19 @@ TEST_F(WindowManagerResourcesTest, SoundsPlayThroughTheInstalledDecoderAndAreSil
     EXPECT_EQ(typeid(*mManager.DecodeSound(SoundDescriptor("x"))), typeid(Sound));
 }
 
-TEST(WindowManagerResources, TheConstructorRegistersBMPAndQRI)
+TEST(WindowManagerResources, TheConstructorRegistersBMPQRIPNGAndJPEG)
 {
     WindowManager manager;
     EXPECT_NE(manager.GetDecoder().FindDecoder("BMP"), nullptr);
     EXPECT_NE(manager.GetDecoder().FindDecoder("qri"), nullptr);
+    EXPECT_NE(manager.GetDecoder().FindDecoder("png"), nullptr);
     EXPECT_EQ(manager.GetDecoder().FindDecoder("tga"), nullptr);
-    EXPECT_EQ(manager.GetDecoder().GetDecoderCount(), 2u);
+    // One JPEG decoder answers to each of its extensions.
+    ImageDecoder* const jpeg = manager.GetDecoder().FindDecoder("jpg");
+    ASSERT_NE(jpeg, nullptr);
+    for (const char* const extension : {"JPEG", "jpe", "pjpeg"})
+        EXPECT_EQ(manager.GetDecoder().FindDecoder(extension), jpeg) << extension;
+    EXPECT_EQ(manager.GetDecoder().GetDecoderCount(), 4u);
 }
 
 } // namespace
