@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "DBProxyOp.h"
 #include "GetCertOp.h"
 #include "QORAuthTestSupport.h"
 #include "ReadBuffer.h"
@@ -95,4 +97,76 @@ TEST_F(PeerAuthOpTest, TypeNoneOnlyConnects)
         EXPECT_FALSE(op->GetSession());
         socket->Close();
     }
+}
+
+TEST_F(PeerAuthOpTest, CachedSessionsAreReusedAndAnExpiredOneGetsOneFreshHandshake)
+{
+    TestLobby lobby(CommittedConfig());
+    const SmartPtr<AuthContext> context = LoggedIn(lobby);
+    const IPAddr proxy = lobby.Address("dbproxy");
+    for (const AsyncRunMode mode : kBothModes) {
+        SCOPED_TRACE(ModeName(mode));
+        std::vector<SmartPtr<RefCount>> sessions;
+        for (int run = 0; run < 2; ++run) {
+            SmartPtr<DBProxyOp> op(new DBProxyOp(proxy));
+            op->mMessageType = 999;
+            op->mSubType = 1;
+            op->SetAuthType(AuthType_EncryptCached);
+            op->SetAuthContext(context.get());
+            EXPECT_EQ(QS_DBProxyServ_DBError, RunToEnd(mThreadless.mCore, *op, mode));
+            sessions.push_back(op->GetLastSession());
+        }
+        // The second request went on with the first one's session, numbered on.
+        ASSERT_TRUE(sessions[0]);
+        EXPECT_EQ(sessions[0], sessions[1]);
+        EXPECT_EQ(2, static_cast<AuthSession*>(sessions[1].get())->GetOutSequence());
+        EXPECT_EQ(1u, context->GetSessionEntryCount());
+
+        // A session the server does not know: its plain notice brings one fresh handshake.
+        const uint8_t key[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+        SmartPtr<AuthSession> stale(
+            new AuthSession(AuthType_EncryptCached, 0x7777, Blowfish(key, 8), 4));
+        context->GetSession(proxy);
+        context->PutSession(proxy, stale.get());
+        SmartPtr<DBProxyOp> op(new DBProxyOp(proxy));
+        op->mMessageType = 999;
+        op->mSubType = 1;
+        op->SetAuthType(AuthType_EncryptCached);
+        op->SetAuthContext(context.get());
+        EXPECT_EQ(QS_DBProxyServ_DBError, RunToEnd(mThreadless.mCore, *op, mode));
+        const auto* const fresh = static_cast<AuthSession*>(op->GetLastSession().get());
+        ASSERT_NE(nullptr, fresh);
+        EXPECT_NE(0x7777, fresh->GetSessionId());
+        EXPECT_EQ(1, fresh->GetOutSequence());
+        context->GetSession(proxy);
+    }
+}
+
+TEST_F(PeerAuthOpTest, ARefusedCertificateIsRenewedOnceThenTheRefusalStands)
+{
+    // The server refuses every certificate as expired (complete with status -19).
+    const std::string faults = FaultFile("dbproxy * answer CB00000035000000EDFF0000\n");
+    TestLobby lobby(CommittedConfig(), {"--faults", faults});
+    const SmartPtr<AuthContext> context = LoggedIn(lobby);
+    struct Case
+    {
+        AsyncRunMode mode;
+        QORStatus status;
+        QORStatus refresh;
+    };
+    for (const Case& c : {Case{RunMode_Blocking, QS_CommServ_ExpiredPeerCertificate, QS_Success},
+                          Case{RunMode_Async, QS_PeerAuth_GetCertFailure, -4}}) {
+        SCOPED_TRACE(ModeName(c.mode));
+        const ConstSmartPtr<AuthPeerData> before = context->GetPeerData();
+        SmartPtr<BlockingSocket> socket(new BlockingSocket(SocketType_TCP));
+        SmartPtr<PeerAuthOp> op(new PeerAuthOp(lobby.Address("dbproxy"), context.get(),
+                                               AuthType_Encrypt, socket.get(), true));
+        op->SetMaxTimes(5000, 5000, 5000);
+        EXPECT_EQ(c.status, RunToEnd(mThreadless.mCore, *op, c.mode));
+        EXPECT_EQ(c.refresh, op->GetCertRefreshStatus());
+        // The renewal gave the context new peer data.
+        EXPECT_NE(before, context->GetPeerData());
+        socket->Close();
+    }
+    std::remove(faults.c_str());
 }
