@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ConstSmartPtr<ByteBuffer> original(new ByteBuffer(data + 1, size - 1));
     ConstSmartPtr<ByteBuffer> message = original;
     const QORStatus status = session.Decrypt(message);
-    const bool marked = size > 1 && (data[1] == 2 || data[1] == 4 || data[1] == 6 ||
-                                     data[1] == 8 || data[1] == 12);
+    const bool marked =
+        size > 1 && (data[1] == 2 || data[1] == 4 || data[1] == 6 || data[1] == 8 || data[1] == 12);
     if (status == QS_Success && !marked)
         Check(AuthSession::IsSessionExpiredNotice(*original) && message == original);
     if (status == QS_Success && marked && type == AuthType_EncryptCached) {

@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode == 0) {
         PeerAuthClient client;
         client.mPreferSecondCertificate = second;
-        client.Start(peer.get(),
-                     (data[0] & 0x40) != 0 ? AuthType_EncryptCached : AuthType_Encrypt, 4);
+        client.Start(peer.get(), (data[0] & 0x40) != 0 ? AuthType_EncryptCached : AuthType_Encrypt,
+                     4);
         const QORStatus status = client.HandleRecvMsg(data + 1, size - 1, reply);
         Check(status != QS_Success || reply);
         Check(!client.GetSession());
