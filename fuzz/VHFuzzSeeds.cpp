@@ -2184,6 +2184,33 @@ void OnlineClientSeeds()
          Bytes{2, 7, 0, 1, 0, 0, 0, 9, 0, 0, 0, 11, 0, 1, 0, 2, 0, 0x30, 0, 0xAA});
     // Login replies: a refused public key reply, a challenge too short to decrypt, and a
     // refused login reply with an error text and a note.
+    // The handshake: a challenge 1 for the client, a request and a challenge 2 for the server,
+    // a refusal; sessions' messages; database proxy replies in one and in two parts.
+    Seed("qor_peer_auth", "challenge1",
+         Bytes{0, 203, 0, 0, 0, 51, 0, 0, 0, 4, 0, 1, 2, 3, 4, 3, 0, 1, 2, 3});
+    Seed("qor_peer_auth", "refusal",
+         Bytes{0, 203, 0, 0, 0, 53, 0, 0, 0, 0xED, 0xFF, 1, 0, 2, 0, 'n', 'o'});
+    Seed("qor_peer_auth", "request",
+         Bytes{1, 203, 0, 0, 0, 50, 0, 0, 0, 1, 1, 1, 0, 4, 0, 1, 0, 0, 0});
+    Seed("qor_peer_auth", "challenge2", Bytes{2, 203, 0, 0, 0, 52, 0, 0, 0, 2, 0, 9, 9});
+    {
+        const uint8_t sessionKey[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        const QORAPI::Blowfish session(sessionKey, 8);
+        Bytes cached = {1, 12, 0x34, 0x12};
+        const Bytes sealed = BufferBytes(session.Encrypt("\x01\x00plain", 7));
+        cached.insert(cached.end(), sealed.begin(), sealed.end());
+        Seed("qor_session_decrypt", "cached", cached);
+        Bytes plain = {0, 6};
+        const Bytes sealed2 = BufferBytes(session.Encrypt("plain", 5));
+        plain.insert(plain.end(), sealed2.begin(), sealed2.end());
+        Seed("qor_session_decrypt", "marker-6", plain);
+        Seed("qor_session_decrypt", "expiry-notice", Bytes{1, 1, 0, 0, 0, 15, 0, 0, 0, 0, 0});
+    }
+    Seed("qor_dbproxy_reply", "one-part",
+         Bytes{22, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, 3, 0, '1', '.', '2', 0, 0, 0, 0, 0});
+    Seed("qor_dbproxy_reply", "two-parts",
+         Bytes{14, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0, 0, 0, 0, 0, 3, 0,
+               15, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
     Seed("qor_login_reply", "pubkey-refused", Bytes{0, 5, 12, 0, 2, 0, 0x24, 0xFA});
     Seed("qor_login_reply", "challenge", Bytes{1, 5, 12, 0, 4, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8});
     Seed("qor_login_reply", "refused", Bytes{1, 5, 12, 0, 6, 0, 0x1D, 0xFA, 1, 2, 0, 'n', 'o',

@@ -146,6 +146,52 @@ Bytes AuthenticationService::Signed(uint16_t type, const Bytes& body, const ElGa
     return block;
 }
 
+void AuthenticationService::Certificates(int32_t userId, const ConstSmartPtr<ByteBuffer>& publicKey,
+                                         const std::string& name, uint16_t trust, Bytes& first,
+                                         Bytes& second) const
+{
+    WriteBuffer body;
+    body.AppendLong(static_cast<uint32_t>(userId));
+    body.AppendLong(1);
+    body.AppendShort(trust);
+    AppendBlock(body, ToBytes(publicKey));
+    WriteBuffer identity;
+    identity.AppendLong(static_cast<uint32_t>(userId));
+    AppendBlock(identity, ToBytes(publicKey));
+    identity.AppendWString(std::wstring(name.begin(), name.end()), 2);
+    identity.AppendByte(1);
+    identity.AppendLong(1);
+    identity.AppendShort(trust);
+    WriteBuffer body2;
+    body2.AppendShort(1);
+    body2.AppendShort(0);
+    AppendBlock(body2, ToBytes(identity));
+    first = Signed(1, ToBytes(body), mServiceKey);
+    second = Signed(2, ToBytes(body2), mServiceKey);
+}
+
+SmartPtr<AuthPeerData> AuthenticationService::MakeServerPeerData(int32_t userId,
+                                                                 const std::string& name,
+                                                                 uint16_t trust) const
+{
+    if (!mPair.IsPrivate())
+        return nullptr;
+    const ConstSmartPtr<ByteBuffer> own = mPair.MakeKeyInGroup();
+    ElGamal key;
+    if (!own || !key.SetPrivateKey(own->data(), static_cast<int>(own->length())))
+        return nullptr;
+    Bytes first;
+    Bytes second;
+    Certificates(userId, key.GetRawPublicKey(), name, trust, first, second);
+    const Bytes block = KeyBlock();
+    const ConstSmartPtr<AuthCertificate> certificate(
+        new AuthCertificate(first.data(), first.size()));
+    const ConstSmartPtr<Auth2Certificate> certificate2(
+        new Auth2Certificate(second.data(), second.size()));
+    const ConstSmartPtr<AuthPubKeyBlock> keys(new AuthPubKeyBlock(block.data(), block.size()));
+    return new AuthPeerData(certificate.get(), keys.get(), key, 0, certificate2.get());
+}
+
 Bytes AuthenticationService::KeyBlock() const
 {
     WriteBuffer body;
@@ -172,22 +218,10 @@ void AuthenticationService::Reply(Login& login, std::vector<Bytes>& replies)
         return;
     }
     const Account& account = mAccounts.at(login.mUser);
-    WriteBuffer first;
-    first.AppendLong(static_cast<uint32_t>(account.mUserId));
-    first.AppendLong(1);
-    first.AppendShort(account.mTrust);
-    AppendBlock(first, ToBytes(account.mPublicKey));
-    WriteBuffer identity;
-    identity.AppendLong(static_cast<uint32_t>(account.mUserId));
-    AppendBlock(identity, ToBytes(account.mPublicKey));
-    identity.AppendWString(std::wstring(login.mUser.begin(), login.mUser.end()), 2);
-    identity.AppendByte(1);
-    identity.AppendLong(1);
-    identity.AppendShort(account.mTrust);
-    WriteBuffer second;
-    second.AppendShort(1);
-    second.AppendShort(0);
-    AppendBlock(second, ToBytes(identity));
+    Bytes certificate;
+    Bytes certificate2;
+    Certificates(account.mUserId, account.mPublicKey, login.mUser, account.mTrust, certificate,
+                 certificate2);
 
     WriteBuffer out;
     Header(out, 6);
@@ -195,12 +229,11 @@ void AuthenticationService::Reply(Login& login, std::vector<Bytes>& replies)
     out.AppendByte(0);
     const bool withSecond = mFault != Fault::NoCertificate2;
     out.AppendByte(withSecond ? 3 : 2);
-    const Bytes certificate = Signed(1, ToBytes(first), mServiceKey);
     out.AppendByte(1);
     AppendBlock(out, certificate);
     if (withSecond) {
         out.AppendByte(6);
-        AppendBlock(out, Signed(2, ToBytes(second), mServiceKey));
+        AppendBlock(out, certificate2);
     }
     WriteBuffer note;
     note.AppendShort(1);

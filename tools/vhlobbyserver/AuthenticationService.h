@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AuthCertificate.h"
 #include "ElGamal.h"
 #include "LobbyServer.h"
 
@@ -61,6 +62,10 @@ public:
     void SetChallenges(bool on) { mChallenges = on; }
     void SetFault(Fault fault) { mFault = fault; }
     static bool ParseFault(const std::string& text, Fault& fault);
+    // Peer data of a server of the service: a key of its own in the pair's group and both
+    // certificates signed by S with the given trust level (null before the keys are loaded).
+    QORAPI::SmartPtr<QORAPI::AuthPeerData>
+    MakeServerPeerData(int32_t userId, const std::string& name, uint16_t trust) const;
 
     // Seconds the certificates are valid.
     static constexpr int32_t kLifetimeSeconds = 3600;
@@ -69,6 +74,9 @@ private:
     struct Login;
 
     Bytes KeyBlock() const;
+    // Both generations of a certificate for the key, signed by S.
+    void Certificates(int32_t userId, const QORAPI::ConstSmartPtr<QORAPI::ByteBuffer>& publicKey,
+                      const std::string& name, uint16_t trust, Bytes& first, Bytes& second) const;
     // Header, body and the signature of the key over both.
     Bytes Signed(uint16_t type, const Bytes& body, const QORAPI::ElGamal& key) const;
     void Refuse(int16_t status, std::vector<Bytes>& replies) const;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "AuthenticationService.h"
+#include "DBProxyService.h"
 #include "DirectoryService.h"
 #include "FirewallService.h"
 
@@ -126,6 +127,9 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
     // Authentication.
     if (name == "authentication")
         return std::make_unique<AuthenticationService>();
+    // The database proxy (the program gives it the server's certificate).
+    if (name == "dbproxy")
+        return std::make_unique<DBProxyService>(nullptr);
     return nullptr;
 }
 
@@ -139,6 +143,8 @@ const std::vector<std::string>& ServiceNames()
         "firewall",
         // Authentication.
         "authentication",
+        // The database proxy.
+        "dbproxy",
     };
     return names;
 }

@@ -12,9 +12,13 @@
 // "auth-service-key <file>" the service key (both relative to the configuration's folder), and "account <name> <password> <community> <trust>" lines the accounts;
 // --auth-challenge 1 sends challenges, --auth-fault <name> scripts a fault of the login (none,
 // no-certificate2, bad-signature, replaced-key-block, challenge-then-refuse).
+// The database proxy ("dbproxy", after "authentication", whose keys sign its certificate):
+// "version <product> <latest>" and "patch <product> <from-version> <text>" lines; --dbproxy-parts
+// N splits every reply into N parts.
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +32,8 @@
 
 #include "HTTPService.h"
 #include "AuthenticationService.h"
+#include "DBProxyService.h"
+#include "PeerAuthClient.h"
 #include "DirectoryService.h"
 #include "LobbyServer.h"
 
@@ -110,6 +116,10 @@ int main(int argc, char** argv)
     std::string authServiceKey;
     std::vector<std::vector<std::string>> accounts;
     long authChallenge = 0;
+    // The database proxy.
+    std::vector<std::pair<std::string, std::string>> latestVersions;
+    std::vector<VHLobby::DBProxyService::Patch> patches;
+    long dbproxyParts = 1;
     VHLobby::AuthenticationService::Fault authFault = VHLobby::AuthenticationService::Fault::None;
     auto readCount = [](const std::string& text, long& out) {
         char* end = nullptr;
@@ -177,6 +187,21 @@ int main(int argc, char** argv)
                     }
                     return Refuse(value + ": bad line: " + line);
                 }
+                if (service == "version" || service == "patch") {
+                    std::vector<std::string> fields;
+                    std::string field;
+                    while (words >> field)
+                        fields.push_back(field);
+                    if (service == "version" && fields.size() == 2) {
+                        latestVersions.emplace_back(fields[0], fields[1]);
+                        continue;
+                    }
+                    if (service == "patch" && fields.size() == 3) {
+                        patches.push_back({fields[0], fields[1], std::string(), fields[2]});
+                        continue;
+                    }
+                    return Refuse(value + ": bad line: " + line);
+                }
                 if (service == "ping-sockets") {
                     std::string count, extra;
                     if (!(words >> count) || !readCount(count, pingSockets) || (words >> extra))
@@ -214,6 +239,9 @@ int main(int argc, char** argv)
             faultsPath = value;
         } else if (name == "documents") {
             VHLobby::HTTPService::SetDocuments(value);
+        } else if (name == "dbproxy-parts") {
+            if (!readCount(value, dbproxyParts) || dbproxyParts == 0)
+                return Refuse("bad --dbproxy-parts " + value);
         } else if (name == "auth-challenge") {
             if (!readCount(value, authChallenge))
                 return Refuse("bad value " + value + " for " + option);
@@ -254,7 +282,29 @@ int main(int argc, char** argv)
         for (const VHLobby::FaultRule& rule : rules)
             server.AddFault(rule);
     }
+    VHLobby::AuthenticationService* authenticationService = nullptr;
     for (const std::string& service : order) {
+        if (service == "dbproxy") {
+            if (authenticationService == nullptr)
+                return Refuse("dbproxy needs the authentication service before it");
+            auto proxy = std::make_unique<VHLobby::DBProxyService>(
+                authenticationService
+                    ->MakeServerPeerData(1, "dbproxy", QORAPI::PeerAuthClient::kDefaultServerTrust)
+                    .get());
+            for (const auto& latest : latestVersions)
+                proxy->SetLatestVersion(latest.first, latest.second);
+            for (VHLobby::DBProxyService::Patch& patch : patches) {
+                const auto latest =
+                    std::find_if(latestVersions.begin(), latestVersions.end(),
+                                 [&](const auto& entry) { return entry.first == patch.mProduct; });
+                if (latest != latestVersions.end())
+                    patch.mNewVersion = latest->second;
+                proxy->AddPatch(patch);
+            }
+            proxy->SetParts(static_cast<uint32_t>(dbproxyParts));
+            server.AddService(std::move(proxy), ports[service]);
+            continue;
+        }
         if (service == "directory") {
             auto directory = std::make_unique<VHLobby::DirectoryService>(tree);
             directory->SetSplit(static_cast<uint32_t>(dirSplit));
@@ -271,6 +321,7 @@ int main(int argc, char** argv)
                 return Refuse(keyError);
             authentication->SetChallenges(authChallenge != 0);
             authentication->SetFault(authFault);
+            authenticationService = authentication.get();
             server.AddService(std::move(authentication), ports[service]);
             continue;
         }

@@ -43,8 +43,8 @@ TEST(GetDirOpTest, AWalkOfTheCommittedTreeFillsContextsWithTheServersOwnListener
         std::set<IPAddr> served;
         every->CopyAddresses(served);
         EXPECT_EQ(served, (std::set<IPAddr>{lobby.Address("directory"), lobby.Address("firewall"),
-                                            lobby.Address("authentication"),
-                                            lobby.Address("http")}));
+                                            lobby.Address("authentication"), lobby.Address("http"),
+                                            lobby.Address("dbproxy")}));
     }
 }
 

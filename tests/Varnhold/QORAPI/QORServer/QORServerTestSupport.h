@@ -39,7 +39,7 @@ inline std::string FaultFile(const std::string& rules)
 }
 
 // The server with the given configuration text and its directory, firewall and common services
-// (and authentication, when the configuration has it) at ports of the system's choice whatever the
+// (and authentication, HTTP and the database proxy, when the configuration has them) at ports of the system's choice whatever the
 // configuration's ports, plus the extra arguments.
 class TestLobby
 {
@@ -59,6 +59,8 @@ public:
             arguments.insert(arguments.end(), {"--authentication", "0"});
         if (config.find("\nhttp ") != std::string::npos)
             arguments.insert(arguments.end(), {"--http", "0"});
+        if (config.find("\ndbproxy ") != std::string::npos)
+            arguments.insert(arguments.end(), {"--dbproxy", "0"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         mProcess = std::make_unique<VHLobbyTest::LobbyServerProcess>(arguments);
         mReady = mProcess->WaitReady();
