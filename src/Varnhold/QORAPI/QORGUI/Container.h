@@ -75,6 +75,8 @@ public:
     void SetFocusToLastFocusChild();
     Component* GetFocusChild() const { return mFocusChild; }
     bool GetTabFocusCue() const { return mTabFocusCue; }
+    // Keyboard navigation makes painters show focus cues (buttons set it on space and arrows).
+    void SetTabFocusCue(const bool on) { mTabFocusCue = on; }
 
     // Modality.
     void EnterModal();
