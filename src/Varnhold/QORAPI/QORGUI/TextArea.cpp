@@ -21,8 +21,6 @@ constexpr int kCtrlC = 3;
 constexpr int kDelayWrapChars = 5000;
 constexpr int kDelayCharsPerTick = 16000;
 constexpr int kDelayMaxTicks = 9;
-// What one GUIString holds; longer copies are cut there on purpose.
-constexpr size_t kMaxStringLength = 65535;
 
 struct NamedFlag
 {
@@ -262,8 +260,9 @@ TextArea::LineList::const_iterator TextArea::FindLineAt(const int y) const
 {
     if (mLines.empty())
         return mLines.end();
-    auto it = std::upper_bound(mLines.begin(), mLines.end(), y,
-                               [](const int v, const SmartPtr<TextLine>& l) { return v < l->mTop; });
+    auto it =
+        std::upper_bound(mLines.begin(), mLines.end(), y,
+                         [](const int v, const SmartPtr<TextLine>& l) { return v < l->mTop; });
     if (it == mLines.begin())
         return it;
     return it - 1;
@@ -726,8 +725,8 @@ GUIString TextArea::GetSelectedText()
     std::wstring text;
     for (const SmartPtr<TextSegmentBase>& s : mSegments)
         s->GetSelText(this, text);
-    if (text.size() > kMaxStringLength)
-        text.resize(kMaxStringLength);
+    if (text.size() > kGUIStringMaxLength)
+        text.resize(kGUIStringMaxLength);
     return GUIString(text);
 }
 

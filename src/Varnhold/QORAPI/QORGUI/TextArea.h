@@ -103,7 +103,7 @@ public:
     TextSegmentBase* FindSegment(int x, int y, bool clamp);
     // Puts the selected text on the clipboard; returns what was put there.
     GUIString CopySelection();
-    // The selected text, CR-LF between lines, cut at 65,535 characters.
+    // The selected text, CR-LF between lines, cut at what one string holds (kGUIStringMaxLength).
     GUIString GetSelectedText();
 
     // Layout machinery, also used by the segments.
@@ -138,8 +138,8 @@ public:
     bool mShown = false;
     int32_t mSelStart = 0;
     int32_t mSelEnd = 0;
-    int32_t mTextFlags = kTextWordWrap | kTextAllowSelection | kTextScrollOnBottom |
-                         kTextShowPartialLines;
+    int32_t mTextFlags =
+        kTextWordWrap | kTextAllowSelection | kTextScrollOnBottom | kTextShowPartialLines;
     SmartPtr<Font> mFont;
     SmartPtr<Font> mLinkFont;
     uint32_t mTextColor = 0x8000000E;

@@ -136,8 +136,8 @@ void TextSegment::Paint(Graphics& g, TextArea* const area, const int from, const
     g.FillRect(x + w0, 0, w1, lineHeight);
     g.SetColor(static_cast<unsigned int>(
         area->mSelColor.GetForegroundColor(g, static_cast<unsigned long>(mColor))));
-    g.DrawString(mText, static_cast<unsigned short>(a), static_cast<unsigned short>(b - a),
-                 x + w0, y);
+    g.DrawString(mText, static_cast<unsigned short>(a), static_cast<unsigned short>(b - a), x + w0,
+                 y);
 }
 
 int TextSegment::CharAt(const int x)
