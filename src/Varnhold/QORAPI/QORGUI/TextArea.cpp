@@ -442,21 +442,15 @@ void TextArea::EnforceInvariants()
     mScrollHeight = 0;
     mScrollWidth = 0;
     mLineBreakCount = 0;
-    if (mLines.empty() || mSegments.empty())
+    if (mLines.empty())
         return;
+    // Lines left without segments (an empty line after the last break) still start at 0.
     const int d = mLines.front()->mTop;
-    const int c = mSegments.front()->mStartChar;
+    const int c = mSegments.empty() ? 0 : mSegments.front()->mStartChar;
     for (const SmartPtr<TextLine>& line : mLines) {
         mScrollWidth = std::max(mScrollWidth, line->mWidth);
         line->mTop -= d;
         mScrollHeight += line->mHeight;
-        for (const SmartPtr<TextSegmentBase>& s : line->mSegments) {
-            // Pieces carry the numbering of their segment for hit tests.
-            if (dynamic_cast<TextSegmentPiece*>(s.get()) != nullptr) {
-                s->mStartChar -= c;
-                s->mEndChar -= c;
-            }
-        }
     }
     for (const SmartPtr<TextSegmentBase>& s : mSegments) {
         s->mStartChar -= c;

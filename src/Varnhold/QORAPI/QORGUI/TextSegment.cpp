@@ -239,8 +239,6 @@ TextSegmentPiece::TextSegmentPiece(TextSegment* const segment, const int start, 
     mWidth = width;
     mHeight = segment->mHeight;
     mAscent = segment->mAscent;
-    mStartChar = segment->mStartChar + start;
-    mEndChar = segment->mStartChar + end;
 }
 
 void TextSegmentPiece::Paint(Graphics& g, TextArea* const area)

@@ -105,6 +105,21 @@ TEST(TextArea, TheLineLimitKeepsTheLastLinesAndTheViewDoesNotJump)
     EXPECT_EQ(scene.mArea->mSegments.front()->mStartChar, 0);
 }
 
+TEST(TextArea, ATrimThatLeavesOnlyTheEmptyLastLineStartsItAtTheTop)
+{
+    AreaScene scene;
+    scene.mArea->SetMaxChars(5);
+    scene.mArea->AddSegment(GUIString("abcdefgh"), true);
+    ASSERT_EQ(scene.mArea->mLines.size(), 1u);
+    EXPECT_TRUE(scene.mArea->mSegments.empty());
+    EXPECT_EQ(scene.mArea->mLines.front()->mTop, 0);
+    EXPECT_EQ(scene.mArea->mScrollHeight, 0);
+    EXPECT_EQ(scene.mArea->mVertOffset, 0);
+    scene.mArea->AddSegment(GUIString("xy"), true);
+    EXPECT_EQ(scene.mArea->mSegments.front()->mStartChar, 0);
+    EXPECT_EQ(scene.mArea->mLines.back()->mTop, 13);
+}
+
 TEST(TextArea, ItFollowsTheBottomUntilTheUserScrollsAwayAndAgainOnceBack)
 {
     AreaScene scene;
