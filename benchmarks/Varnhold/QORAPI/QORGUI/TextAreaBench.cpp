@@ -133,8 +133,7 @@ void BM_ChatRepaintBaselineDrawString(benchmark::State& state)
             frame.mGraphics->SetColor(static_cast<unsigned int>(r.mSegment->mColor));
             frame.mGraphics->SetFont(r.mSegment->mFont.get());
             frame.mGraphics->DrawString(r.mSegment->mText, static_cast<unsigned short>(r.mFrom),
-                                        static_cast<unsigned short>(r.mCount), 5 + r.mX,
-                                        dy + r.mY);
+                                        static_cast<unsigned short>(r.mCount), 5 + r.mX, dy + r.mY);
         }
         benchmark::ClobberMemory();
     }

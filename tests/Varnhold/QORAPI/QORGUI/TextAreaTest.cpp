@@ -343,6 +343,48 @@ TEST(TextSegment, HitTestsAndCopiesFollowCharacterHalves)
     }
 }
 
+// A white backdrop under the area.
+class WhiteFill : public Component
+{
+public:
+    void Paint(Graphics& g) override
+    {
+        g.SetColor(0xFFFFFF);
+        g.FillRect(0, 0, GetWidth(), GetHeight());
+    }
+};
+
+TEST(TextArea, AChatAreaWithTwoColoursALinkAndASelectionMatchesItsGolden)
+{
+    GUIHarness gui(160, 48);
+    const SmartPtr<PlatGUIWindow> window = gui.MakeWindow(nullptr, QORRectangle());
+    const SmartPtr<WhiteFill> fill(new WhiteFill());
+    fill->SetPosSize(0, 0, 160, 48);
+    window->AddComponent(fill.get());
+    const SmartPtr<TextArea> area(new TextArea());
+    window->AddComponent(area.get());
+    area->SetPosSize(0, 0, 160, 48);
+    // The fake platform's box font: every character a solid box 6 wide and a line high; the
+    // selected characters show in the selection's yellow over its green.
+    const SmartPtr<Font> box = area->Component::GetFont(FontDescriptor("Box", 0, 10));
+    ASSERT_TRUE(box);
+    area->SetFont(box.get());
+    area->SetLinkFont(box.get());
+    area->SetSelColor(SelectionColor(0x00C000, 0xE0E000));
+    area->AddSegment(GUIString("Bob"), 0xC00000, false);
+    area->AddSegment(GUIString(" hi all"), 0x000000, true);
+    area->AddSegment(GUIString("see "), 0x000000, false);
+    area->AddLink(GUIString("room"), GUIString("r"), true);
+    area->mSelStart = 5;
+    area->mSelEnd = 13;
+    area->Invalidate();
+    gui.Pass();
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> frame = gui.Frame(&width, &height);
+    UICompareWithGoldenStrict(frame, width, height, "text_area_chat_160x48.png");
+}
+
 TEST(TextArea, TextFlagWordsOfLayoutFiles)
 {
     int flag = 0;
