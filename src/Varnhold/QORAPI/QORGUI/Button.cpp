@@ -1,6 +1,7 @@
 #include "Button.h"
 
 #include "Container.h"
+#include "NameTable.h"
 #include "Graphics.h"
 #include "WindowEvent.h"
 
@@ -22,13 +23,7 @@ constexpr int32_t kRepeatStep = 100;
 // Re-entering a held RepeatFire button fires at the next tick.
 constexpr int32_t kRepeatReenter = 500;
 
-struct FlagName
-{
-    const char* mName;
-    uint64_t mFlag;
-};
-
-constexpr FlagName kFlagNames[] = {
+constexpr NamedValue<uint64_t> kFlagNames[] = {
     {"InvalidateOnMouseOver", kButtonInvalidateOnMouseOver},
     {"RepeatFire", kButtonRepeatFire},
     {"Checked", kButtonChecked},
@@ -51,13 +46,7 @@ const char* const kUnknownButtonFlagText = "Unknown button flag: ";
 
 bool ButtonFlagFromName(const std::string& name, uint64_t& flag)
 {
-    for (const FlagName& f : kFlagNames) {
-        if (name == f.mName) {
-            flag = f.mFlag;
-            return true;
-        }
-    }
-    return false;
+    return LookUpName(kFlagNames, name, flag);
 }
 
 SmartPtr<Button> Button::mDefaultButton;

@@ -1,6 +1,7 @@
 #include "ScrollArea.h"
 
 #include "Graphics.h"
+#include "NameTable.h"
 #include "WindowEvent.h"
 #include "WindowManager.h"
 
@@ -268,13 +269,7 @@ void Scroller::SetVertOffset(const int vert)
 
 namespace {
 
-struct ConditionName
-{
-    const char* mName;
-    ScrollbarCondition mCondition;
-};
-
-constexpr ConditionName kConditionNames[] = {
+constexpr NamedValue<ScrollbarCondition> kConditionNames[] = {
     {"DISABLE", kScrollbarDisable},
     {"ENABLE", kScrollbarEnable},
     {"CONDITIONAL", kScrollbarConditional},
@@ -286,13 +281,7 @@ const char* const kUnknownScrollbarConditionText = "Unknown scrollbar condition:
 
 bool ScrollbarConditionFromName(const std::string& name, ScrollbarCondition& condition)
 {
-    for (const ConditionName& c : kConditionNames) {
-        if (name == c.mName) {
-            condition = c.mCondition;
-            return true;
-        }
-    }
-    return false;
+    return LookUpName(kConditionNames, name, condition);
 }
 
 ScrollbarScroller::ScrollbarScroller() = default;

@@ -2,6 +2,7 @@
 
 #include "Cursor.h"
 #include "Graphics.h"
+#include "NameTable.h"
 #include "PlatGUIWindow.h"
 
 #include <algorithm>
@@ -22,13 +23,7 @@ constexpr int kDelayWrapChars = 5000;
 constexpr int kDelayCharsPerTick = 16000;
 constexpr int kDelayMaxTicks = 9;
 
-struct NamedFlag
-{
-    const char* mName;
-    int mFlag;
-};
-
-constexpr NamedFlag kTextFlagNames[] = {
+constexpr NamedValue<int> kTextFlagNames[] = {
     {"WordWrap", kTextWordWrap},
     {"AllowSelection", kTextAllowSelection},
     {"ScrollOnBottom", kTextScrollOnBottom},
@@ -43,26 +38,14 @@ const char* const kUnknownTextFlagText = "Unknown text flag: ";
 
 bool TextFlagFromName(const std::string& name, int& flag)
 {
-    for (const NamedFlag& f : kTextFlagNames) {
-        if (name == f.mName) {
-            flag = f.mFlag;
-            return true;
-        }
-    }
-    return false;
+    return LookUpName(kTextFlagNames, name, flag);
 }
 
 bool HorzAlignFromName(const std::string& name, HorzAlign& align)
 {
-    static constexpr std::pair<const char*, HorzAlign> kNames[] = {
+    static constexpr NamedValue<HorzAlign> kNames[] = {
         {"Left", kAlignLeft}, {"Center", kAlignCenter}, {"Right", kAlignRight}};
-    for (const auto& [word, value] : kNames) {
-        if (name == word) {
-            align = value;
-            return true;
-        }
-    }
-    return false;
+    return LookUpName(kNames, name, align);
 }
 
 TextArea::TextArea()
