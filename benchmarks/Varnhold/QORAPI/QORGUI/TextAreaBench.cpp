@@ -30,7 +30,7 @@ std::string ChatText(const int n)
     return text;
 }
 
-// An 800 x 600 area, shown, filled to its default limit of 160,000 characters.
+// An area 600 high, shown, filled to its default limit of 160,000 characters.
 struct FullArea
 {
     explicit FullArea(const int width = 800)
@@ -41,8 +41,9 @@ struct FullArea
         mArea->SetLinkFont(mFont.get());
         mArea->SetSize(width, 600);
         mArea->NotifyRootVisibility(true);
-        while (mArea->mSegments.empty() || mArea->mSegments.back()->mEndChar < 160000)
-            Append(static_cast<int>(mArea->mSegments.size()));
+        // 1,700 lines of about 105 characters pass the limit: the oldest have been trimmed.
+        for (int n = 0; n < 1700; ++n)
+            Append(n);
     }
     void Append(const int n)
     {
