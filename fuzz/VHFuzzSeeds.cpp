@@ -2221,6 +2221,20 @@ void OnlineClientSeeds()
     Seed("qor_login_secrets", "empty", Bytes{0});
 }
 
+// Lobby formats: a line-break byte, then the format and its arguments, NUL-separated.
+void LobbyFormatSeeds()
+{
+    const auto seed = [](const std::string& name, const uint8_t flags, const std::string& text) {
+        Bytes bytes{flags};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        Seed("lobby_format", name, bytes);
+    };
+    seed("hello", 0, std::string("Hello <s1>!\0Bob", 15));
+    seed("chat", 1, std::string("<c1><s1>: <c2><s2>\0Bob\0hi there", 31));
+    seed("tags", 1, "<f1>a<<b<n><l1> <l1><x9>tail<s");
+    seed("lines", 0, "one\r\ntwo\rthree\nfour");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2247,6 +2261,7 @@ int main(int argc, char** argv)
     EnvironmentSeeds();
     CivilizationSeeds();
     GameMessageSeeds();
+    LobbyFormatSeeds();
     GameMessageExecuteSeeds();
     HerdSeeds();
     ComputerPlayerBlockSeeds();

@@ -803,4 +803,17 @@ void Container::EnableLayoutInstructions(const int group, const bool enable)
     mLayoutManager.EnableInstructions(group, enable);
 }
 
+void Container::DropAllChildrenAtOnce()
+{
+    mMouseChild = nullptr;
+    mFocusChild = nullptr;
+    mTimerChildren.clear();
+    ComponentList children;
+    children.swap(mChildren);
+    for (const SmartPtr<Component>& c : children) {
+        c->mParent = nullptr;
+        c->mInChildList = false;
+    }
+}
+
 } // namespace QORAPI

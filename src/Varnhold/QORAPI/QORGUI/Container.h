@@ -75,6 +75,8 @@ public:
     void SetFocusToLastFocusChild();
     Component* GetFocusChild() const { return mFocusChild; }
     bool GetTabFocusCue() const { return mTabFocusCue; }
+    // Keyboard navigation makes painters show focus cues (buttons set it on space and arrows).
+    void SetTabFocusCue(const bool on) { mTabFocusCue = on; }
 
     // Modality.
     void EnterModal();
@@ -104,6 +106,9 @@ public:
     static bool mMouseWheelGoesToFocusChildDef;
 
 protected:
+    // Empties the child list at once: no removal calls reach the children, the mouse, focus and
+    // timer children are forgotten (a scrolled table rebuilding its rows uses it).
+    void DropAllChildrenAtOnce();
     ComponentList::iterator FindTop();
     // The position above which c would sit, walking down from just below pos over AlwaysOnTop.
     ComponentList::iterator FindTop(ComponentList::iterator pos);

@@ -15,10 +15,15 @@ TEST(Cursor, RetargetingAStandardCursorKeepsItsReference)
 {
     SmartPtr<Cursor> first(new TargetCursor());
     SmartPtr<Cursor> second(new TargetCursor());
-    EXPECT_EQ(Cursor::GetStandardCursor(kCursorNorthSouthEastWest), nullptr);
+    // A window manager made by an earlier test of the program may have made the reference already
+    // (it stays for the program's life); either way there is one reference per kind.
+    CursorRef* const before = Cursor::GetStandardCursor(kCursorNorthSouthEastWest);
     Cursor::SetStandardCursor(kCursorNorthSouthEastWest, first.get());
     CursorRef* const held = Cursor::GetStandardCursor(kCursorNorthSouthEastWest);
     ASSERT_NE(held, nullptr);
+    if (before != nullptr) {
+        EXPECT_EQ(held, before);
+    }
     EXPECT_EQ(held->GetNative(), first.get());
     Cursor::SetStandardCursor(kCursorNorthSouthEastWest, second.get());
     EXPECT_EQ(Cursor::GetStandardCursor(kCursorNorthSouthEastWest), held);
