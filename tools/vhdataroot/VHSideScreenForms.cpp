@@ -9,7 +9,8 @@ namespace {
 // The control types of the controls table.
 constexpr unsigned long kButton = 1;
 constexpr unsigned long kCheckBox = 2;
-constexpr unsigned long kComboBox = 3;
+// Combo boxes of fixed choices, in the read-only style that a click on the box opens.
+constexpr unsigned long kComboBox = 4;
 // A single-line edit box of any text.
 constexpr unsigned long kEditBox = 8;
 constexpr unsigned long kListBox = 9;

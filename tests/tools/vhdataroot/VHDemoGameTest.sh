@@ -715,6 +715,20 @@ pointer_click() {
     xdotool click 1
 }
 
+# The X pointer moved to the game point $1, $2 of the window of the game's process (scaled from
+# the drawn frames' size to the window's), held there until two more frames are drawn, and its
+# left button clicked.
+pointer_point() {
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    set -- "$1" "$2" $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
+        $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/game.log" | tail -n 1)
+    [ $# -eq 6 ] || { end_game; fail "the window's or the frames' size is unknown"; }
+    xdotool mousemove --window "$window" $(($1 * $3 / $5)) $(($2 * $4 / $6))
+    wait_for_frames 2 || { end_game; fail "no frames were drawn with the pointer at $1 $2"; }
+    xdotool click 1
+}
+
 # Control $1 of the top form clicked by the X pointer in the window of the game's process, at
 # its rectangle in the fixture's state $state (pointer_click); fails the test when it cannot be.
 pointer_press() {
@@ -7442,6 +7456,68 @@ roads)
     shows "^game ms [1-9][0-9]* .* over 0 " "the campaign's scenario does not run"
     end_game
     echo "roads: the X pointer reached every screen of the main menu and back, the editors, a hosted game's set-up and the campaign's first scenario"
+    ;;
+dropdown)
+    # The Random Map set-up in a 640 x 480 window of the X display (skipped without one, without
+    # xdotool or without a WebGPU adapter), reached by X pointer clicks on Single Player and
+    # Random Map: a click on the Map Type box opens its list, whose frame read back shows every
+    # map type of the root on a line of its own at least 12 pixels high; a click on the third
+    # line makes it the shown map type, and the game started by Start plays on that map type.
+    program="$1" generator="$2" folder="$3"
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    windowed_menus 200
+    pointer_press 1
+    wait_for_state "$state" "^stack 12 6\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Single Player did not open form 6"; }
+    pointer_press 1
+    wait_for_state "$state" "^stack 12 6 26\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Random Map did not open form 26"; }
+    wait_for_state "$state" "^droplist 179 open 0 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the set-up shows no Map Type box"; }
+    entries=$(sed -n 's/^combo 179 sel [0-9-]* lines \([0-9]*\) .*/\1/p' "$state")
+    [ "${entries:-0}" -ge 3 ] || { end_game; grep '^combo 179' "$state" >&2; fail "the root lists fewer than three map types"; }
+    # The box's middle, in the game's points: a press there opens the list.
+    set -- $(awk '$1 == "droplist" && $2 == 179 { print int(($6 + $8) / 2), int(($7 + $9) / 2) }' "$state")
+    pointer_point "$1" "$2"
+    wait_for_state "$state" "^droplist 179 open 1 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "a click on the Map Type box did not open its list"; }
+    set -- $(awk '$1 == "droplist" && $2 == 179 { print $11, $12, $13, $14, $16 }' "$state")
+    list_left=$1 list_top=$2 list_right=$3 list_bottom=$4 line=$5
+    [ "$line" -ge 12 ] || { end_game; fail "the list's lines are $line pixels high"; }
+    [ $((list_bottom - list_top)) -ge $((entries * line)) ] ||
+        { end_game; fail "the open list is $((list_bottom - list_top)) pixels high for $entries lines of $line"; }
+    select_frame "the open Map Type list"
+    # Each line's band holds text: some point of its left half is far brighter than the list's
+    # black (the chosen line's blue band too).
+    points=$(awk -v n="$entries" -v l="$list_left" -v r="$list_right" -v t="$list_top" -v h="$line" 'BEGIN {
+        for (k = 0; k < n; k++) for (y = 2; y < h - 1; y += 2) for (x = l + 2; x < l + (r - l) / 2; x += 2)
+            printf "%d,%d ", x, t + 1 + k * h + y }')
+    python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" $points | tail -n +2 | python3 -c '
+import sys
+lines = int(sys.argv[1])
+pixels = sys.stdin.read().split()
+per = len(pixels) // lines
+for k in range(lines):
+    band = [sum(int(p[i:i + 2], 16) for i in (0, 2, 4)) for p in pixels[k * per:(k + 1) * per]]
+    if not band or max(band) < 400:
+        sys.exit("line %d of the open list shows no text" % k)
+' "$entries" || { end_game; fail "the open list does not show every map type (frame kept at $frame)"; }
+    wanted=$(awk '$1 == "combo" && $2 == 179 { line = $0; sub(/^combo 179 sel [0-9-]* lines [0-9]* /, "", line)
+        n = split(line, e, "|"); print e[3]; exit }' "$state")
+    pointer_point $(((list_left + list_right) / 2)) $((list_top + 1 + 2 * line + line / 2))
+    wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
+        { end_game; grep '^combo 179\|^droplist 179' "$state" >&2; fail "a click on the third line did not choose it"; }
+    wait_for_state "$state" "^droplist 179 open 0 " "$folder/ready" ||
+        { end_game; fail "the list stayed open after its line was chosen"; }
+    wait_for_state "$state" "^label 196 text $wanted\$" "$folder/ready" ||
+        { end_game; grep '^label 196' "$state" >&2; fail "the set-up does not show the map type $wanted"; }
+    pointer_press 10
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never started"; }
+    wait_for_state "$state" "^map type $wanted\$" "$folder/ready" ||
+        { end_game; grep -ai "map" "$folder/game.log" | head >&2; fail "the game was not made on the map type $wanted"; }
+    end_game
+    echo "dropdown: the Map Type list shows its $entries types on lines of $line pixels; the third, $wanted, started the game"
     ;;
 menuframes)
     # The menu screens in a 640 x 480 window of the X display (skipped without one or without a
