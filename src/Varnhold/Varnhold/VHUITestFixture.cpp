@@ -424,6 +424,12 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             std::fprintf(file, "label %lu text %s\n", index,
                          VHUITestEscapeEntry(control->GetText()).c_str());
         }
+        long value = 0;
+        long minimum = 0;
+        long maximum = 0;
+        if (control->GetSliderRange(value, minimum, maximum))
+            std::fprintf(file, "slider %lu value %ld range %ld %ld\n", index, value, minimum,
+                         maximum);
         // A control's id where it has one (a radio button's is on its line above).
         if (control->GetID() != 0 && kind != VHUITestControlKind::kRadioButton)
             std::fprintf(file, "id %lu %lu\n", index, control->GetID());

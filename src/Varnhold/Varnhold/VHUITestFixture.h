@@ -79,6 +79,8 @@ public:
         long mLineHeight = 0;
     };
     virtual bool GetDropList(DropList&) const { return false; }
+    // Sliders: the value and the range (false for any other control).
+    virtual bool GetSliderRange(long&, long&, long&) const { return false; }
     // Check boxes.
     virtual bool IsChecked() const { return false; }
     virtual void SetChecked(bool) {}

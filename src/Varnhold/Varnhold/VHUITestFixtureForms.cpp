@@ -251,6 +251,16 @@ public:
         else if (UILBString* const list = dynamic_cast<UILBString*>(&mControl))
             list->ChangeSelectionIndex(index, true, true);
     }
+    bool GetSliderRange(long& value, long& minimum, long& maximum) const override
+    {
+        const UISlider* const slider = dynamic_cast<const UISlider*>(&mControl);
+        if (slider == nullptr)
+            return false;
+        value = static_cast<long>(slider->GetCurrentValue());
+        minimum = static_cast<long>(slider->GetMinimum());
+        maximum = static_cast<long>(slider->GetMaximum());
+        return true;
+    }
     bool GetDropList(DropList& drop) const override
     {
         const UIComboBox* const combo = dynamic_cast<const UIComboBox*>(&mControl);

@@ -7457,6 +7457,50 @@ roads)
     end_game
     echo "roads: the X pointer reached every screen of the main menu and back, the editors, a hosted game's set-up and the campaign's first scenario"
     ;;
+unitlimit)
+    # The unit limit's range from the root's world rows: the editor's Players tab has a page whose
+    # slider runs from 50 to 2000 and starts at 800, which its label reads; and the Random Map
+    # set-up lists the limits from 50 to 2000 in steps of 50.
+    program="$1" generator="$2" folder="$3"
+    number=2
+    open_scenario_editor
+    send "click $editor 225"
+    slider=""
+    for page_id in 300 349 368 301 346; do
+        page=$(sed -n "s/^radio \([0-9]*\) id $page_id\$/\1/p" "$state")
+        [ -n "$page" ] || continue
+        send "click $editor $page"
+        wait_for_state "$state" "^radio-checked $page 1\$" "$folder/ready" ||
+            { end_game; fail "the Players tab's page $page_id was not chosen"; }
+        slider=$(slot_of 352)
+        [ -n "$slider" ] && ! grep -q "^hidden $slider\$" "$state" && break
+        slider=""
+    done
+    [ -n "$slider" ] || { end_game; grep '^radio\|^slider' "$state" >&2; fail "no page of the Players tab shows the unit limit's slider"; }
+    wait_for_state "$state" "^slider $slider value 800 range 50 2000\$" "$folder/ready" ||
+        { end_game; grep "^slider $slider " "$state" >&2; fail "the unit limit's slider does not run from 50 to 2000 from 800"; }
+    wait_for_state "$state" "^label $(slot_of 362) text 800\$" "$folder/ready" ||
+        { end_game; grep "^label $(slot_of 362) " "$state" >&2; fail "the unit limit's label does not read 800"; }
+    end_game
+    # The set-up of a new process.
+    state="$folder/setup/ui/ui-state.txt"
+    make_root "$folder/setup"
+    mkdir -p "$folder/setup/ui" || fail "no folder $folder/setup/ui"
+    play "$folder/setup" VH_TEST_UI="$folder/setup/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 200 "$program" &
+    game=$!
+    folder="$folder/setup"
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    number=0
+    send "click 12 1"
+    send "click 6 1"
+    limits=$(awk 'BEGIN { for (l = 50; l <= 2000; l += 50) printf "%s%d", (l > 50 ? "|" : ""), l }')
+    wait_for_state "$state" "^combo 187 sel [0-9]* lines 40 $limits\$" "$folder/ready" ||
+        { end_game; grep "^combo 187 " "$state" >&2; fail "the set-up's unit limits are not 50 to 2000 in steps of 50"; }
+    end_game
+    echo "unitlimit: the editor's slider and the set-up's list run from 50 to 2000"
+    ;;
 dropdown)
     # The Random Map set-up in a 640 x 480 window of the X display (skipped without one, without
     # xdotool or without a WebGPU adapter), reached by X pointer clicks on Single Player and
