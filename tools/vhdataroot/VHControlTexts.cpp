@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "VHSideScreenForms.h"
+
 namespace VHControlTexts {
 
 namespace {
@@ -214,6 +216,25 @@ void AddSideScreens(std::vector<ControlText>& texts)
         texts.push_back({25, 17 + player, 0, left, 0.058, left + 0.185, 0.109});
     }
     texts.push_back({25, 43, -1, 0.3, 0.112, 0.75, 0.163});
+    // Each pair of bars named at its left, on the two grid lines (of 18) its bars take from the
+    // fifth on: Summary's four scores, then the statistics of Military, Economy, Society and
+    // Miscellaneous in the order their bars show them.
+    // The built-in texts of the three bars without a statistic's name.
+    constexpr long kTotalGathered = 31245;
+    constexpr long kTotalSpent = 31246;
+    constexpr long kPlayerSpeed = 31247;
+    const std::vector<std::vector<long>> barNames = {
+        {31239 /* Military */, 31240 /* Economy */, 30341 /* Technology */, 31242 /* Society */},
+        {31203, 31204, 31202, 31201, 31205, 31213},
+        {31207, 31208, 31209, 31210, 31211, kTotalGathered, kTotalSpent},
+        {31216, 31215, 31214, 31217, 31218, 31219},
+        {31224, 31220, 31221, kPlayerSpeed}};
+    uint32_t nameSlot = VHSideScreenForms::kSummaryFirstLabel;
+    for (const std::vector<long>& page : barNames)
+        for (size_t bar = 0; bar < page.size(); ++bar) {
+            const double top = (4.0 + 2.0 * static_cast<double>(bar)) / 18.0 + 0.002;
+            texts.push_back({25, nameSlot++, page[bar], 0.002, top, 0.245, top + 2.0 / 18.0 - 0.004});
+        }
     AddBottomRow(texts, 25, {{42, 31977 /* Next Graph */}, {41, 8511 /* Exit */}});
     // Diplomacy (form 27): each player's row of the custom chat and allied boxes and a tribute
     // button for each resource (Food, Wood, Gold, Stone, Iron); OK, Clear and Cancel.

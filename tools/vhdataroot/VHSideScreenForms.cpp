@@ -81,7 +81,7 @@ std::vector<Form> Forms()
             {kCampaignSelectForm, "campaign select", 11},
             {kCustomCampaignForm, "custom campaigns", 5},
             {kScenarioIntroForm, "scenario intro", 9},
-            {kPostGameSummaryForm, "post-game summary", 931, 8},
+            {kPostGameSummaryForm, "post-game summary", kSummaryFirstLabel + kSummaryLabelRows, 8},
             {kGameToolsForm, "game tools", 4},
             {kEditorsForm, "editors", 3},
             {kCivilizationChoiceForm, "civilization choice", 6},
@@ -259,6 +259,13 @@ std::vector<Control> Controls()
     Add(controls, kLoginForm, kEditBox, {22});
     Add(controls, kLoginForm, kCheckBox, {28});
     Add(controls, kLoginForm, kLabel, {29});
+    // The post-game summary's bar names, a label before each pair of bars (VHControlTexts places
+    // them and gives their texts), in the group of the bar's page.
+    uint32_t name = kSummaryFirstLabel;
+    for (const auto& [bars, group] : {std::pair<uint32_t, unsigned long>{4, 1}, {6, 3}, {7, 4},
+                                      {6, 6}, {4, 7}})
+        for (uint32_t bar = 0; bar < bars; ++bar)
+            controls.push_back({kPostGameSummaryForm, name++, kLabel, kSlotCell, group, ""});
     return controls;
 }
 
