@@ -438,7 +438,7 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
                  game.mGameTime, game.mTicksExecuted, game.mGameEnded, game.mPlayerSlots,
                  game.mHasMap, game.mLocalPlayer);
     if (!game.mMapType.empty())
-        std::fprintf(file, "map type %s\n", VHUITestEscapeEntry(game.mMapType).c_str());
+        std::fprintf(file, "options map type %s\n", VHUITestEscapeEntry(game.mMapType).c_str());
     if (game.mMapWidth > 0) {
         std::fprintf(file, "map size %ld %ld raised %ld heights %lld terrains", game.mMapWidth,
                      game.mMapHeight, game.mRaisedVertices, game.mHeightSum);

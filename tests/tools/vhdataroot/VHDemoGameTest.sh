@@ -7558,8 +7558,8 @@ for k in range(lines):
     pointer_press 10
     wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never started"; }
-    wait_for_state "$state" "^map type $wanted\$" "$folder/ready" ||
-        { end_game; grep -ai "map" "$folder/game.log" | head >&2; fail "the game was not made on the map type $wanted"; }
+    wait_for_state "$state" "^options map type $wanted\$" "$folder/ready" ||
+        { end_game; grep '^options map' "$state" >&2; fail "the game was not made on the map type $wanted"; }
     end_game
     echo "dropdown: the Map Type list shows its $entries types on lines of $line pixels; the third, $wanted, started the game"
     ;;
