@@ -601,6 +601,16 @@
 #       stocks are the plain run's and the grants); the saved game loaded in a new process goes
 #       on with an equal sync log and the saving run's last computer-player lines, the mod's
 #       properties (its tick count and the trigger's count) kept;
+#   VHDemoGameTest.sh dropdown <program> <generator> <folder>
+#       the Random Map set-up in a 640 x 480 window reached by X pointer clicks: a click on the
+#       Map Type box opens its list, every map type on a line of at least 12 pixels with its text
+#       in the frame read back; a click on the third line chooses it, and Start plays that type;
+#   VHDemoGameTest.sh unitlimit <program> <generator> <folder>
+#       the editor's unit limit slider runs from 50 to 2000 from 800 (the root's world rows 26
+#       and 27) and its label reads 800; the set-up lists the limits 50 to 2000 in steps of 50;
+#   VHDemoGameTest.sh editorquickload <program> <generator> <folder>
+#       the editor's Quick Load without a quick save says, in the message box, which file it
+#       looked for and that Quick Save writes it;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -5055,8 +5065,22 @@ tabs)
     expect_state "^stack 11 28$" "the Options tab did not open the in-game menu"
     ui_command "click 28 0"
     expect_state "^stack 11$" "Return to Game did not close the in-game menu"
+    # Every shown text of the top form $1 fits its control, and none reads "OK" but the
+    # controls $2 (slots parted by "|").
+    fitting() {
+        wait_until "grep -q '^caption ' '$state' && awk '\$1 == \"form\" { exit \$2 != $1 }' '$state'" "$state" "$folder/ready" ||
+            { end_game; fail "form $1's captions never showed"; }
+        awk -v oks="$2" '$1 == "caption" && $8 == 1 {
+            text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* shown [01] text /, "", text)
+            if (text == "OK" && !index("|" oks "|", "|" $2 "|")) { print "control " $2 " reads OK"; bad = 1 }
+            if ($4 > $6) { print "the text \"" text "\" of control " $2 " is " $4 " pixels wide in " $6; bad = 1 }
+        }
+        END { exit bad }' "$state" >&2 || { end_game; fail "form $1's texts do not fit or read a placeholder"; }
+    }
     tab 225
     expect_state "^stack 11 27$" "the Diplomacy tab did not open the diplomacy screen"
+    expect_state "^label 21 text ..*" "the diplomacy screen does not name the other player"
+    fitting 27 184
     ui_command "click 27 184"
     expect_state "^stack 11$" "OK did not close the diplomacy screen"
     tab 227
@@ -5065,6 +5089,7 @@ tabs)
     expect_state "^stack 11$" "Return did not close the chat entry"
     tab 226
     expect_state "^stack 11 35$" "the Civilization tab did not open the civilization choice"
+    fitting 35 1
     ui_command "click 35 0"
     expect_state "^stack 11$" "Cancel did not close the civilization choice"
     tab 224
@@ -7456,6 +7481,23 @@ roads)
     shows "^game ms [1-9][0-9]* .* over 0 " "the campaign's scenario does not run"
     end_game
     echo "roads: the X pointer reached every screen of the main menu and back, the editors, a hosted game's set-up and the campaign's first scenario"
+    ;;
+editorquickload)
+    # The editor opened with no quick save in the start-up folder: its Quick Load says which
+    # file it looked for and that Quick Save writes it, in the message box over the editor.
+    program="$1" generator="$2" folder="$3"
+    number=2
+    open_scenario_editor
+    load=$(slot_of 12)
+    [ -n "$load" ] || { end_game; grep '^id' "$state" >&2; fail "the editor has no Quick Load button"; }
+    send "click $editor $load"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "Quick Load without a quick save showed no message"; }
+    # The fixture writes a text's first 80 characters.
+    wait_for_state "$state" "^label 0 text There is no quick save to load: VHQuickSave.scn was not found in the game's" \
+        "$folder/ready" || { end_game; grep '^label 0 ' "$state" >&2; fail "the message does not name the quick save looked for"; }
+    end_game
+    echo "editorquickload: $(sed -n 's/^label 0 text //p' "$state")"
     ;;
 unitlimit)
     # The unit limit's range from the root's world rows: the editor's Players tab has a page whose
