@@ -5038,7 +5038,9 @@ tabs)
     # group 1), Diplomacy the diplomacy screen (form 27, closed by its OK), Civilization the
     # civilization builder's choice of the data root's civilizations (form 35, closed by its
     # Cancel), Chat the chat entry (form 18, closed by Return) and Options the in-game menu
-    # (form 28, closed by Return to Game).
+    # (form 28, closed by Return to Game). The diplomacy screen names the other player, and on
+    # it and on the civilization choice every shown text fits its control and none but the OK
+    # button reads "OK".
     program="$1" generator="$2" folder="$3"
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     windowed_fixture_root
