@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "VHSideScreenForms.h"
+
 namespace VHControlTexts {
 
 namespace {
@@ -214,12 +216,45 @@ void AddSideScreens(std::vector<ControlText>& texts)
         texts.push_back({25, 17 + player, 0, left, 0.058, left + 0.185, 0.109});
     }
     texts.push_back({25, 43, -1, 0.3, 0.112, 0.75, 0.163});
+    // Each pair of bars named at its left, on the two grid lines (of 18) its bars take from the
+    // fifth on: Summary's four scores, then the statistics of Military, Economy, Society and
+    // Miscellaneous in the order their bars show them.
+    // The built-in texts of the three bars without a statistic's name.
+    constexpr long kTotalGathered = 31245;
+    constexpr long kTotalSpent = 31246;
+    constexpr long kPlayerSpeed = 31247;
+    const std::vector<std::vector<long>> barNames = {
+        {31239 /* Military */, 31240 /* Economy */, 30341 /* Technology */, 31242 /* Society */},
+        {31203, 31204, 31202, 31201, 31205, 31213},
+        {31207, 31208, 31209, 31210, 31211, kTotalGathered, kTotalSpent},
+        {31216, 31215, 31214, 31217, 31218, 31219},
+        {31224, 31220, 31221, kPlayerSpeed}};
+    uint32_t nameSlot = VHSideScreenForms::kSummaryFirstLabel;
+    for (const std::vector<long>& page : barNames)
+        for (size_t bar = 0; bar < page.size(); ++bar) {
+            const double top = (4.0 + 2.0 * static_cast<double>(bar)) / 18.0 + 0.002;
+            texts.push_back(
+                {25, nameSlot++, page[bar], 0.002, top, 0.245, top + 2.0 / 18.0 - 0.004});
+        }
     AddBottomRow(texts, 25, {{42, 31977 /* Next Graph */}, {41, 8511 /* Exit */}});
-    // Diplomacy (form 27): each player's row of the custom chat and allied boxes and a tribute
-    // button for each resource (Food, Wood, Gold, Stone, Iron); OK, Clear and Cancel.
+    // Diplomacy (form 27): the local player's name and civilization across the top, its five
+    // stocks over the tribute columns; each player's row of the custom chat and allied boxes
+    // and a tribute button for each resource (Food, Wood, Gold, Stone, Iron), under a line of
+    // its icon, name, civilization and stance; OK, Clear and Cancel. The screen writes the
+    // names, stocks and stances: their labels start empty and are wide enough for them.
+    texts.push_back({27, 12, 0, 0.02, 0.02, 0.29, 0.07});
+    texts.push_back({27, 13, 0, 0.02, 0.08, 0.29, 0.13});
+    for (uint32_t t = 0; t < 5; ++t) {
+        const double left = 0.31 + 0.135 * t;
+        texts.push_back({27, 14 + t, 0, left, 0.08, left + 0.125, 0.13});
+    }
     for (uint32_t row = 0; row < 2; ++row) {
         const uint32_t base = 19 + 11 * row;
         const double top = 0.3 + 0.25 * row;
+        texts.push_back({27, base, -1, 0.02, top - 0.07, 0.06, top - 0.01});
+        texts.push_back({27, base + 2, 0, 0.07, top - 0.07, 0.3, top - 0.01});
+        texts.push_back({27, base + 3, 0, 0.31, top - 0.07, 0.57, top - 0.01});
+        texts.push_back({27, base + 4, 0, 0.58, top - 0.07, 0.8, top - 0.01});
         texts.push_back({27, base + 1, 30406 /* Chat */, 0.02, top, 0.14, top + 0.05});
         texts.push_back({27, base + 5, 29510 /* Allied */, 0.15, top, 0.29, top + 0.05});
         for (uint32_t t = 0; t < 5; ++t) {
@@ -254,6 +289,11 @@ void AddSideScreens(std::vector<ControlText>& texts)
     // The servers (form 38) and the civilization choice (form 35): OK and Cancel.
     AddBottomRow(texts, 38, {{2, kOk}, {3, kCancel}});
     AddBottomRow(texts, 35, {{1, kOk}, {0, kCancel}});
+    // The civilization choice's lists, which the screen fills, side by side under the top tabs
+    // (the saved civilizations, the chosen one's upgrades), and its status line under them.
+    texts.push_back({35, 3, 0, 0.02, 0.15, 0.48, 0.7});
+    texts.push_back({35, 4, 0, 0.52, 0.15, 0.98, 0.7});
+    texts.push_back({35, 5, 0, 0.02, 0.72, 0.98, 0.77});
     // The scenario list (form 20): Load, Cancel and Delete; the debug sound panel (form 22):
     // Hide.
     AddBottomRow(texts, 20, {{1, kLoad}, {2, kCancel}, {4, kDelete}});

@@ -256,13 +256,18 @@ std::string DemoWeaponToHitRows()
 // Rows 81 and 82 are the speed factors of the game speeds (slow and normal, fast and fastest):
 // at normal speed the world's game speed is 1, by which the weather times its steps. Row 49 lets
 // a group moving together (a move dragged with a facing) go at up to 1.5 times its slowest
-// member's speed: without it the factor is 0 and such a group never sets off.
+// member's speed: without it the factor is 0 and such a group never sets off. The option
+// screens read rows 26 (the unit limit's range, 50 to 2000: the set-up's list in steps of 50 and
+// the editor's slider), 27 (the default unit limit, the 800 that a game without one plays with)
+// and 77 (the most wonders a victory may ask for). The table's rows come in ascending order.
 std::string DemoWorldRows()
 {
     return "# synthetic table\n#vhdata dbworld\n#format 2\n\n"
            "row,mFloatValue,mFloatValue2,mLongValue,mLongValue2\n"
            "0,9.5,,200,\n"
            "22,,,5,\n"
+           "26,,,50,2000\n"
+           "27,,,800,\n"
            "42,1.5,,,\n"
            "49,1.5,,,\n"
            "53,1,,,\n"
@@ -270,6 +275,7 @@ std::string DemoWorldRows()
            "55,1.25,,,\n"
            "56,0.75,,,\n"
            "76,,,200,\n"
+           "77,,,3,\n"
            "81,0.75,1,,\n"
            "82,1.5,2,,\n"
            "89,0.5,3,,\n";
@@ -2022,8 +2028,8 @@ bool WriteFlyingPriests(const std::string& folder, std::string& error)
     home.push_back(2);
     replay += ReplayLine(kDemoTicksPerTurn, home);
     return VHRandomMapRoot::WriteFile(data / "db/dbobjects.yaml", table, error) &&
-           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Priest.tai",
-                                      kDemoFlyingPriestScript, error) &&
+           VHRandomMapRoot::WriteFile(data / "Unit AI Scripts/Priest.tai", kDemoFlyingPriestScript,
+                                      error) &&
            VHRandomMapRoot::WriteFile(std::filesystem::path(folder) / "demo-air-priests.replay",
                                       replay, error);
 }

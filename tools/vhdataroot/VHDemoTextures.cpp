@@ -43,11 +43,71 @@ std::string PixelTarga(const uint8_t depth, const Pixel pixelAt)
     return bytes;
 }
 
+// The letters of the editor's button pictures, 5 x 7 pixels each, top row first.
+struct Glyph
+{
+    char mLetter;
+    const char* mRows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'B', {"XXXX.", "X...X", "X...X", "XXXX.", "X...X", "X...X", "XXXX."}},
+    {'C', {".XXX.", "X...X", "X....", "X....", "X....", "X...X", ".XXX."}},
+    {'D', {"XXXX.", "X...X", "X...X", "X...X", "X...X", "X...X", "XXXX."}},
+    {'E', {"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"}},
+    {'G', {".XXX.", "X...X", "X....", "X.XXX", "X...X", "X...X", ".XXX."}},
+    {'L', {"X....", "X....", "X....", "X....", "X....", "X....", "XXXXX"}},
+    {'M', {"X...X", "XX.XX", "X.X.X", "X.X.X", "X...X", "X...X", "X...X"}},
+    {'N', {"X...X", "XX..X", "X.X.X", "X..XX", "X...X", "X...X", "X...X"}},
+    {'P', {"XXXX.", "X...X", "X...X", "XXXX.", "X....", "X....", "X...."}},
+    {'Q', {".XXX.", "X...X", "X...X", "X...X", "X.X.X", "X..X.", ".XX.X"}},
+    {'R', {"XXXX.", "X...X", "X...X", "XXXX.", "X.X..", "X..X.", "X...X"}},
+    {'S', {".XXXX", "X....", "X....", ".XXX.", "....X", "....X", "XXXX."}},
+    {'T', {"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."}},
+    {'U', {"X...X", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."}},
+    {'V', {"X...X", "X...X", "X...X", "X...X", "X...X", ".X.X.", "..X.."}},
+    {'X', {"X...X", "X...X", ".X.X.", "..X..", ".X.X.", "X...X", "X...X"}},
+};
+
+// The two letters a cell of the sheet shows (the tool's short name; the tool tip says the rest),
+// by the cell's left edge and top: the tabs Map, Elevation, Terrain, Units, Triggers, Players
+// and Story, the civilization builder, and the toolbar's Load, Save, Quick Load, Quick Save,
+// Test and Exit; both pictures of a button (normal and pressed) show them. Other cells show
+// none.
+const char* CellLetters(unsigned long left, unsigned long top)
+{
+    struct Cell
+    {
+        unsigned long mLeft;
+        unsigned long mTop;
+        const char* mLetters;
+    };
+    constexpr Cell kCells[] = {
+        {0, 50, "MP"},    {128, 50, "EL"}, {64, 50, "TR"},  {0, 82, "UN"},    {192, 50, "TG"},
+        {64, 82, "PL"},   {128, 82, "ST"}, {192, 82, "CB"}, {0, 114, "LD"},   {64, 114, "SV"},
+        {128, 114, "QL"}, {0, 196, "QS"},  {64, 196, "TS"}, {128, 196, "EX"},
+    };
+    const unsigned long pair = left / 64 * 64;
+    for (const Cell& cell : kCells)
+        if (cell.mLeft == pair && cell.mTop == top)
+            return cell.mLetters;
+    return nullptr;
+}
+
+// Whether the letter's pixel (column x of 5, row y of 7) is drawn.
+bool GlyphPixel(char letter, unsigned long x, unsigned long y)
+{
+    for (const Glyph& glyph : kGlyphs)
+        if (glyph.mLetter == letter)
+            return glyph.mRows[y][x] == 'X';
+    return false;
+}
+
 // The scenario editor's button sheet, 256 x 256 pixels of 32 x 32 cells in 24 bits (rows of
 // cells at y 50, 82, 114 and 196, black between them): each cell a
 // colour of its own under a light frame, the cells of odd columns (the pressed and selected
-// pictures) brighter than their left neighbours, with a dark mark whose place tells the cells of
-// a row apart.
+// pictures) brighter than their left neighbours; a button's cells show its tool's two letters
+// (CellLetters) in dark strokes twice the font's size, the other cells a dark mark whose place
+// tells the cells of a row apart.
 std::string EditorButtonSheet()
 {
     constexpr unsigned long kSheet = 256;
@@ -76,9 +136,23 @@ std::string EditorButtonSheet()
             uint8_t red = static_cast<uint8_t>(40 + (cy * 23) % 60 + lift);
             uint8_t green = static_cast<uint8_t>(50 + (cx / 2 * 37) % 90 + lift);
             uint8_t blue = static_cast<uint8_t>(90 + (cx * 11 + cy * 7) % 80 + lift);
+            // The cell's top edge (rows count from the picture's top), and the letters' place:
+            // two letters of 10 x 14 pixels, 2 apart, centred.
+            const unsigned long top = upper ? 50 + cy * 32 : 196;
+            const char* const letters = CellLetters(cx * 32, top);
+            bool stroke = false;
+            if (letters != nullptr && u >= 5 && u < 27 && v >= 9 && v < 23) {
+                const unsigned long at = u - 5;
+                const unsigned long letter = at / 12;
+                const unsigned long column = at % 12;
+                stroke = column < 10 && GlyphPixel(letters[letter], column / 2, (v - 9) / 2);
+            }
             if (u < 2 || v < 2 || u > 29 || v > 29)
                 red = green = blue = static_cast<uint8_t>(200 + lift / 2);
-            else if (u >= 8 + (cx / 2) * 4 && u < 14 + (cx / 2) * 4 && v >= 12 && v < 20)
+            else if (stroke)
+                red = green = blue = 20;
+            else if (letters == nullptr && u >= 8 + (cx / 2) * 4 && u < 14 + (cx / 2) * 4 &&
+                     v >= 12 && v < 20)
                 red = green = blue = 20;
             bytes += static_cast<char>(blue);
             bytes += static_cast<char>(green);
@@ -295,8 +369,8 @@ std::vector<std::pair<std::string, std::string>> EditorPictures()
                     return uint32_t{0xB4BEC8};
                 return tone << 16 | (tone + 10) << 8 | (tone + 30);
             };
-            const std::string name = "textures/Scenfull_" + std::to_string(row) + "_" +
-                                     std::to_string(column) + ".tga";
+            const std::string name =
+                "textures/Scenfull_" + std::to_string(row) + "_" + std::to_string(column) + ".tga";
             pictures.push_back({name, SizedTarga(kCell, kCell, cell)});
         }
     }

@@ -471,7 +471,9 @@ Row TestFormControl(uint32_t slot, unsigned long type)
 // The control types of the screens' rows.
 constexpr unsigned long kButtonType = 1;
 constexpr unsigned long kCheckBoxType = 2;
-constexpr unsigned long kComboBoxType = 3;
+// The screens' combo boxes offer fixed choices: the read-only style, which a click anywhere on
+// the box opens (the editing style opens only by its drop button and types into its box).
+constexpr unsigned long kComboBoxType = 4;
 constexpr unsigned long kEditBoxType = 5;
 constexpr unsigned long kStatusBarType = 13;
 constexpr unsigned long kLabelType = 15;
@@ -550,6 +552,31 @@ Row ScreenControlRow(const ScreenControl& control)
         }
     }
     return row;
+}
+
+// A combo box's row holds its box at its top and, below it, the room its open list may take
+// (the list shows as many of its lines as fit there and scrolls beyond them): a row placed by
+// fractions of its form's height reaches 0.3 of that height further down than its box, about
+// eight lines of the list.
+void WithComboListRoom(Row& row)
+{
+    bool combo = false;
+    bool fraction = false;
+    for (const Cell& cell : row) {
+        if (cell.mColumn == "mControlType")
+            combo = cell.mValue == "3" || cell.mValue == "4" || cell.mValue == "32";
+        else if (cell.mColumn == "mBottomOffsetType")
+            fraction = cell.mValue == "4";
+    }
+    if (!combo || !fraction)
+        return;
+    for (Cell& cell : row) {
+        if (cell.mColumn != "mBottomOffset")
+            continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", std::strtod(cell.mValue.c_str(), nullptr) + 0.3);
+        cell.mValue = text;
+    }
 }
 
 // `row` with the columns of the test form's rows, in their order; the columns it lacks hold zero.
@@ -812,8 +839,10 @@ Table Controls()
         table.mRows.push_back(row);
     }
     // The texts that the player reads on the screens' controls, in places that fit them.
-    for (Row& row : table.mRows)
+    for (Row& row : table.mRows) {
         VHControlTexts::Apply(row);
+        WithComboListRoom(row);
+    }
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
                      static_cast<unsigned>(kControlRows));

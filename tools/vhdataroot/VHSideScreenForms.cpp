@@ -9,7 +9,8 @@ namespace {
 // The control types of the controls table.
 constexpr unsigned long kButton = 1;
 constexpr unsigned long kCheckBox = 2;
-constexpr unsigned long kComboBox = 3;
+// Combo boxes of fixed choices, in the read-only style that a click on the box opens.
+constexpr unsigned long kComboBox = 4;
 // A single-line edit box of any text.
 constexpr unsigned long kEditBox = 8;
 constexpr unsigned long kListBox = 9;
@@ -80,7 +81,7 @@ std::vector<Form> Forms()
             {kCampaignSelectForm, "campaign select", 11},
             {kCustomCampaignForm, "custom campaigns", 5},
             {kScenarioIntroForm, "scenario intro", 9},
-            {kPostGameSummaryForm, "post-game summary", 931, 8},
+            {kPostGameSummaryForm, "post-game summary", kSummaryFirstLabel + kSummaryLabelRows, 8},
             {kGameToolsForm, "game tools", 4},
             {kEditorsForm, "editors", 3},
             {kCivilizationChoiceForm, "civilization choice", 6},
@@ -142,12 +143,14 @@ std::vector<Control> Controls()
     // The chat entry: the text and the four kinds of receiver.
     Add(controls, kChatEntryForm, kEditBox, {1});
     Add(controls, kChatEntryForm, kRadioButton, {2, 3, 4, 5});
-    // The diplomacy screen: its labels, two players' rows (name, stance and stock labels, the
-    // custom chat and allied boxes, a button for each tribute resource) and OK, clear, cancel.
+    // The diplomacy screen: its labels, two players' rows (the player's icon, a picture; the
+    // name, civilization and stance labels, the custom chat and allied boxes, a button for each
+    // tribute resource) and OK, clear, cancel.
     Add(controls, kDiplomacyForm, kLabel, {12, 13, 14, 15, 16, 17, 18});
     for (uint32_t row = 0; row < 2; ++row) {
         const uint32_t base = 19 + 11 * row;
-        Add(controls, kDiplomacyForm, kLabel, {base, base + 2, base + 3, base + 4});
+        Add(controls, kDiplomacyForm, kPicture, {base});
+        Add(controls, kDiplomacyForm, kLabel, {base + 2, base + 3, base + 4});
         Add(controls, kDiplomacyForm, kCheckBox, {base + 1, base + 5});
         for (uint32_t t = 0; t < 5; ++t)
             Add(controls, kDiplomacyForm, kButton, {base + 6 + t});
@@ -258,6 +261,13 @@ std::vector<Control> Controls()
     Add(controls, kLoginForm, kEditBox, {22});
     Add(controls, kLoginForm, kCheckBox, {28});
     Add(controls, kLoginForm, kLabel, {29});
+    // The post-game summary's bar names, a label before each pair of bars (VHControlTexts places
+    // them and gives their texts), in the group of the bar's page.
+    uint32_t name = kSummaryFirstLabel;
+    for (const auto& [bars, group] :
+         {std::pair<uint32_t, unsigned long>{4, 1}, {6, 3}, {7, 4}, {6, 6}, {4, 7}})
+        for (uint32_t bar = 0; bar < bars; ++bar)
+            controls.push_back({kPostGameSummaryForm, name++, kLabel, kSlotCell, group, ""});
     return controls;
 }
 

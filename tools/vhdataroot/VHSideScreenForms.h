@@ -72,9 +72,14 @@ struct FormEvent
 // The post-game summary's bars of two players on its five pages of bars (4, 6, 7, 6 and 4 bars),
 // a gold star beside each and the first picture the stars are counted from.
 constexpr uint32_t kSummaryBarRows = 2 * 2 * (4 + 6 + 7 + 6 + 4) + 1;
+// The names of those bars, a label before each pair in the bar's page group, in slots from the
+// first after the form's own (kSummaryFirstLabel) on, page by page.
+constexpr uint32_t kSummaryLabelRows = 4 + 6 + 7 + 6 + 4;
+constexpr uint32_t kSummaryFirstLabel = 931;
 // The control rows of these forms, written after the other screens' rows.
 constexpr uint32_t kControlRows =
-    110 + 7 + 8 + 8 + 4 + 9 + 15 + kSummaryBarRows + 3 + 2 + 5 + 21 + 7 + 18 + 6 + 3 + 3;
+    110 + 7 + 8 + 8 + 4 + 9 + 15 + kSummaryBarRows + 3 + 2 + 5 + 21 + 7 + 18 + 6 + 3 + 3 +
+    kSummaryLabelRows;
 
 std::vector<Form> Forms();
 // The controls in row order; there are kControlRows of them.

@@ -1,5 +1,5 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 1190 texts, FNV-1a 0x5D9DE5B9
+// 1193 texts, FNV-1a 0x82830625
 
 #include "UResourceStrings.h"
 
@@ -946,6 +946,9 @@ const UResourceString gResourceStrings[] = {
     {31241, "Epoch"},
     {31242, "Society"},
     {31244, "Miscellaneous"},
+    {31245, "Total Gathered"},
+    {31246, "Total Spent"},
+    {31247, "Player Speed"},
     {31257, "Return to Editor"},
     {31258, "Random Map"},
     {31259, "Scenario"},

@@ -90,7 +90,21 @@ ESResult VHAQuickSaveLoad::Load(const UString& name)
 {
     FSFileSpec file;
     file.SetFile(name);
-    const ESResult result = LoadSavedGameFile(file, true, true, true);
+    // Without a quick save the message names the file looked for and what makes it, rather
+    // than the loader's plain "The file couldn't be opened."
+    FSFileSpec probe;
+    probe.SetFile(name);
+    ESResult result = probe.FOpen("rb");
+    if (result == keseOK) {
+        probe.Close();
+        result = LoadSavedGameFile(file, true, true, true);
+    } else {
+        gLoadSaveErrorMessage =
+            UWideString((std::string("There is no quick save to load: ") + TextOf(name) +
+                         " was not found in the game's folder. Quick Save writes it there.")
+                            .c_str());
+        result = keseNotFound;
+    }
     if (mResumeGraphics) {
         mResumeGraphics = false;
         VHUserInterface::ResumeGraphics();

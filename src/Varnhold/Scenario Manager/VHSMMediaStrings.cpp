@@ -40,6 +40,18 @@ bool VHSMIsPlainName(const char* name)
            std::strstr(name, "..") == nullptr;
 }
 
+std::string VHSMEscapeTextBraces(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        escaped += c;
+        if (c == '{' || c == '}')
+            escaped += c;
+    }
+    return escaped;
+}
+
 ESResult VHSMWriteText(FSFile& file, const std::string& text)
 {
     unsigned long count = 0;
@@ -52,8 +64,8 @@ ESResult VHSMWriteText(FSFile& file, const std::string& text)
 ESResult VHSMMediaStrings::Export(FSFile& file) const
 {
     for (const Section& section : kSections) {
-        const std::string block =
-            std::string("{") + section.mKey + "}\n" + mStrings[section.mSlot].GetText() + "\n\n";
+        const std::string block = std::string("{") + section.mKey + "}\n" +
+                                  VHSMEscapeTextBraces(mStrings[section.mSlot].GetText()) + "\n\n";
         if (VHSMWriteText(file, block) != keseOK)
             return keseBadData;
     }

@@ -36,6 +36,10 @@ bool VHSMIsPlainName(const char* name);
 
 // Writes the bytes of a text file's part: keseOK, or keseBadData when not all were written.
 ESResult VHSMWriteText(FSFile& file, const std::string& text);
+// A text as its exchange file holds it under its token: each brace doubled, so that no line of
+// the text reads as a token line (the file's reader takes a line whose every brace is doubled as
+// a line of text and halves them again).
+std::string VHSMEscapeTextBraces(const std::string& text);
 
 class VHSMMediaStrings
 {

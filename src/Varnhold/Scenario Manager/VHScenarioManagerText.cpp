@@ -90,6 +90,25 @@ long PlayerCount()
     return gWorld != nullptr ? static_cast<long>(gWorld->mNumPlayers) : 0;
 }
 
+// Whether the line holds braces, each of them one of a doubled pair ("{{" or "}}"), and then the
+// line with every pair made one brace.
+bool DoubledBraces(const std::string& line, std::string& halved)
+{
+    bool braces = false;
+    halved.clear();
+    for (size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (c == '{' || c == '}') {
+            if (k + 1 >= line.size() || line[k + 1] != c)
+                return false;
+            braces = true;
+            ++k;
+        }
+        halved += c;
+    }
+    return braces;
+}
+
 // A text collected after a token: the separator's two line ends come off.
 UWideString FinishText(std::string text)
 {
@@ -163,6 +182,13 @@ ESResult VHSMReadTextTokens(FSFile& file, std::vector<UWideString>& tokens,
         end = std::min(end, at + kLineBytes);
         const std::string line = bytes.substr(at, end - at);
         at = end;
+        // A line of text whose braces the writer doubled: one of each pair is the text's.
+        std::string halved;
+        if (DoubledBraces(line, halved)) {
+            if (collecting)
+                text += halved;
+            continue;
+        }
         std::vector<std::string> pieces;
         std::string piece;
         for (const char c : line) {
@@ -202,7 +228,7 @@ ESResult VHScenarioManager::ExportText(FSFile& file)
             continue;
         result = VHSMWriteText(file, "{" + std::to_string(effect->mID) +
                                          "_Effect:" + effect->mName.GetText() + "}\n" +
-                                         text->GetText() + "\n\n");
+                                         VHSMEscapeTextBraces(text->GetText()) + "\n\n");
         if (result != keseOK)
             break;
     }
@@ -213,7 +239,7 @@ ESResult VHScenarioManager::ExportText(FSFile& file)
             continue;
         result = VHSMWriteText(file, "{" + std::to_string(condition->mID) +
                                          "_Condition:" + condition->mName.GetText() + "}\n" +
-                                         condition->mText.GetText() + "\n\n");
+                                         VHSMEscapeTextBraces(condition->mText.GetText()) + "\n\n");
     }
     for (long slot = 1; slot < PlayerCount(); ++slot) {
         VHPlayer* const player = gWorld->GetPlayer(slot);

@@ -12,6 +12,7 @@
 #include "TSReadWriteLock.h"
 #include "VHEditorHost.h"
 #include "VHComplexUnit.h"
+#include "VHGameOptions.h"
 #include "VHMap.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
@@ -207,6 +208,10 @@ VHUITestGameState VHUITestReadGameState()
         return state;
     state.mPlayerSlots = static_cast<unsigned long>(world->mNumPlayers);
     state.mHasMap = world->GetMap() != nullptr ? 1 : 0;
+    // The set-up's map type, which a running game's options no longer change.
+    if (state.mHasMap != 0 && gGameOptions != nullptr &&
+        gGameOptions->mMapType.GetText() != nullptr)
+        state.mMapType = gGameOptions->mMapType.GetText();
     state.mLocalPlayer = static_cast<long>(world->mLocalPlayer);
     const unsigned long slots =
         state.mPlayerSlots < kPlayerSlotLimit ? state.mPlayerSlots : kPlayerSlotLimit;
@@ -397,6 +402,14 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             std::fprintf(file, "combo %lu sel %ld lines %lu", index, control->GetSelection(),
                          static_cast<unsigned long>(entries.size()));
             WriteEntries(file, entries);
+            VHUITestControl::DropList drop;
+            if (control->GetDropList(drop))
+                std::fprintf(
+                    file,
+                    "droplist %lu open %d box %ld %ld %ld %ld list %ld %ld %ld %ld line %ld\n",
+                    index, drop.mOpen ? 1 : 0, drop.mBox[0], drop.mBox[1], drop.mBox[2],
+                    drop.mBox[3], drop.mList[0], drop.mList[1], drop.mList[2], drop.mList[3],
+                    drop.mLineHeight);
         } else if (kind == VHUITestControlKind::kCheckBox) {
             std::fprintf(file, "check %lu %d\n", index, control->IsChecked() ? 1 : 0);
         } else if (kind == VHUITestControlKind::kTextList) {
@@ -411,6 +424,12 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             std::fprintf(file, "label %lu text %s\n", index,
                          VHUITestEscapeEntry(control->GetText()).c_str());
         }
+        long value = 0;
+        long minimum = 0;
+        long maximum = 0;
+        if (control->GetSliderRange(value, minimum, maximum))
+            std::fprintf(file, "slider %lu value %ld range %ld %ld\n", index, value, minimum,
+                         maximum);
         // A control's id where it has one (a radio button's is on its line above).
         if (control->GetID() != 0 && kind != VHUITestControlKind::kRadioButton)
             std::fprintf(file, "id %lu %lu\n", index, control->GetID());
@@ -418,6 +437,8 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
     std::fprintf(file, "game ms %ld ticks %lu over %d players %lu map %d local %ld\n",
                  game.mGameTime, game.mTicksExecuted, game.mGameEnded, game.mPlayerSlots,
                  game.mHasMap, game.mLocalPlayer);
+    if (!game.mMapType.empty())
+        std::fprintf(file, "options map type %s\n", VHUITestEscapeEntry(game.mMapType).c_str());
     if (game.mMapWidth > 0) {
         std::fprintf(file, "map size %ld %ld raised %ld heights %lld terrains", game.mMapWidth,
                      game.mMapHeight, game.mRaisedVertices, game.mHeightSum);

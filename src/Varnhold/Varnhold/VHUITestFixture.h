@@ -68,6 +68,19 @@ public:
     virtual std::vector<std::string> GetEntries() const { return {}; }
     virtual long GetSelection() const { return -1; }
     virtual void Select(unsigned long) {}
+    // Combo boxes: whether the list is open, the rectangle the closed box takes on the screen
+    // (its text box and drop button), the list's rectangle and the height of one of its lines,
+    // in pixels (false for any other control).
+    struct DropList
+    {
+        bool mOpen = false;
+        long mBox[4] = {};
+        long mList[4] = {};
+        long mLineHeight = 0;
+    };
+    virtual bool GetDropList(DropList&) const { return false; }
+    // Sliders: the value and the range (false for any other control).
+    virtual bool GetSliderRange(long&, long&, long&) const { return false; }
     // Check boxes.
     virtual bool IsChecked() const { return false; }
     virtual void SetChecked(bool) {}
@@ -150,6 +163,8 @@ struct VHUITestGameState
     int mGameEnded = 0;
     unsigned long mPlayerSlots = 0;
     int mHasMap = 0;
+    // The map type the game was set up with (empty without one).
+    std::string mMapType;
     // The map's size, how many of its vertices stand above the ground's zero, their height sum in
     // hundredths, and how many tiles use each terrain row's textures.
     long mMapWidth = 0;

@@ -251,6 +251,35 @@ public:
         else if (UILBString* const list = dynamic_cast<UILBString*>(&mControl))
             list->ChangeSelectionIndex(index, true, true);
     }
+    bool GetSliderRange(long& value, long& minimum, long& maximum) const override
+    {
+        const UISlider* const slider = dynamic_cast<const UISlider*>(&mControl);
+        if (slider == nullptr)
+            return false;
+        value = static_cast<long>(slider->GetCurrentValue());
+        minimum = static_cast<long>(slider->GetMinimum());
+        maximum = static_cast<long>(slider->GetMaximum());
+        return true;
+    }
+    bool GetDropList(DropList& drop) const override
+    {
+        const UIComboBox* const combo = dynamic_cast<const UIComboBox*>(&mControl);
+        if (combo == nullptr)
+            return false;
+        const GERectangle text = combo->GetTextControl()->GetRectangle();
+        const GERectangle button = combo->GetDropButton()->GetRectangle();
+        const GERectangle list = combo->GetListBoxRectangle();
+        const float box[4] = {text.left, text.top, button.right,
+                              std::max(text.bottom, button.bottom)};
+        const float shown[4] = {list.left, list.top, list.right, list.bottom};
+        for (int i = 0; i < 4; ++i) {
+            drop.mBox[i] = static_cast<long>(box[i]);
+            drop.mList[i] = static_cast<long>(shown[i]);
+        }
+        drop.mOpen = combo->GetListBoxOpen();
+        drop.mLineHeight = static_cast<long>(combo->GetListBox()->GetLineHeight());
+        return true;
+    }
     unsigned long GetID() const override { return static_cast<unsigned long>(mControl.GetID()); }
     bool GetBounds(long& left, long& top, long& right, long& bottom) const override
     {

@@ -37,7 +37,7 @@ bool OverrideOneHundred(long id, UWideString& text)
 TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
 {
     // Count and checksum of scripts/gen/resource_strings.txt as generated; update both when rows are added.
-    EXPECT_EQ(gResourceStringCount, 1190u);
+    EXPECT_EQ(gResourceStringCount, 1193u);
     std::uint32_t hash = 2166136261u;
     for (unsigned long i = 0; i < gResourceStringCount; ++i) {
         if (i > 0) {
@@ -57,7 +57,7 @@ TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
             }
         }
     }
-    EXPECT_EQ(hash, 0x5D9DE5B9u);
+    EXPECT_EQ(hash, 0x82830625u);
     EXPECT_EQ(gResourceStringsLanguage, 1033);
 }
 

@@ -115,7 +115,7 @@ TEST_F(VHModPageLayoutTest, ThePagesRowsAreCopiedFromTheScreensOwnAndTheTabsNarr
         {"GS Mods List Box", 32256 + 110, 110, 4, 9, 0.155},
         {"GS Mod Enabled Check Box", 32256 + 113, 113, 4, 2, 0.21508333},
         {"GS Mod Setting 1 Label", 32256 + 150, 150, 4, 15, 0.273},
-        {"GS Mod Setting 12 Combo Box", 32256 + 220, 220, 4, 3, 0.822},
+        {"GS Mod Setting 12 Combo Box", 32256 + 220, 220, 4, 4, 0.822},
         {"GS Mod Setting 12 Heading", 32256 + 221, 221, 4, 15, 0.823},
         {"GS Mod Settings Scroll Bar", 32256 + 114, 114, 4, 19, 0.27},
         {"GS Mod Help", 32256 + 45, 45, 4, 15, 0.872},

@@ -111,6 +111,36 @@ TEST(VHScenarioManagerTextTest, AnExportedFileImportsBackWithoutChangingAnything
     EXPECT_EQ(manager.FindEffectByID(12)->mMessageText, UWideString("Hail!"));
 }
 
+TEST(VHScenarioManagerTextTest, TextsWithBracesComeBackAsTheyWereWritten)
+{
+    // Texts whose lines hold braces: alone, in pairs, shaped like the file's own token lines,
+    // and doubled already.
+    const std::vector<std::string> texts = {
+        "Hold {the ford}", "{12_Effect:Greeting}",       "{0_Hints}\nthen a plain line", "}{",
+        "{{twice}}",       "a { and a } on lines\n{\n}",
+    };
+    for (const std::string& text : texts) {
+        ScenarioWorld world;
+        VHScenarioManager& manager = world.Manager();
+        manager.mMediaStrings[kVHSMHints] = UWideString(text.c_str());
+        TextEffect(manager, 12, "Greeting", text.c_str());
+        VHSMCondition* const chat = manager.NewCondition();
+        chat->mKind = kVHSMConditionChat;
+        chat->mText = UWideString(text.c_str());
+        const std::string file = Exported(manager);
+
+        manager.mMediaStrings[kVHSMHints] = UWideString();
+        manager.FindEffectByID(12)->mMessageText = UWideString();
+        chat->mText = UWideString();
+        ASSERT_EQ(Import(manager, file, 1, true), keseOK) << text;
+        EXPECT_TRUE(manager.mTextErrors.empty()) << text;
+        EXPECT_EQ(std::string(manager.mMediaStrings[kVHSMHints].GetText()), text);
+        EXPECT_EQ(std::string(manager.FindEffectByID(12)->mMessageText.GetText()), text);
+        EXPECT_EQ(std::string(chat->mText.GetText()), text);
+        EXPECT_EQ(Exported(manager), file) << text;
+    }
+}
+
 TEST(VHScenarioManagerTextTest, ValidationNamesEveryTokenItCannotApply)
 {
     ScenarioWorld world;

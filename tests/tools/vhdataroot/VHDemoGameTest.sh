@@ -601,6 +601,16 @@
 #       stocks are the plain run's and the grants); the saved game loaded in a new process goes
 #       on with an equal sync log and the saving run's last computer-player lines, the mod's
 #       properties (its tick count and the trigger's count) kept;
+#   VHDemoGameTest.sh dropdown <program> <generator> <folder>
+#       the Random Map set-up in a 640 x 480 window reached by X pointer clicks: a click on the
+#       Map Type box opens its list, every map type on a line of at least 12 pixels with its text
+#       in the frame read back; a click on the third line chooses it, and Start plays that type;
+#   VHDemoGameTest.sh unitlimit <program> <generator> <folder>
+#       the editor's unit limit slider runs from 50 to 2000 from 800 (the root's world rows 26
+#       and 27) and its label reads 800; the set-up lists the limits 50 to 2000 in steps of 50;
+#   VHDemoGameTest.sh editorquickload <program> <generator> <folder>
+#       the editor's Quick Load without a quick save says, in the message box, which file it
+#       looked for and that Quick Save writes it;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -712,6 +722,20 @@ pointer_click() {
     xdotool mousemove --window "$1" $((${10} * $6 / $8)) $((${11} * $7 / $9))
     wait_until "[ \"\$(sed -n 's/^frames //p' '$3')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" "$3" "$5" ||
         return 1
+    xdotool click 1
+}
+
+# The X pointer moved to the game point $1, $2 of the window of the game's process (scaled from
+# the drawn frames' size to the window's), held there until two more frames are drawn, and its
+# left button clicked.
+pointer_point() {
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+    set -- "$1" "$2" $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
+        $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/game.log" | tail -n 1)
+    [ $# -eq 6 ] || { end_game; fail "the window's or the frames' size is unknown"; }
+    xdotool mousemove --window "$window" $(($1 * $3 / $5)) $(($2 * $4 / $6))
+    wait_for_frames 2 || { end_game; fail "no frames were drawn with the pointer at $1 $2"; }
     xdotool click 1
 }
 
@@ -5016,7 +5040,9 @@ tabs)
     # group 1), Diplomacy the diplomacy screen (form 27, closed by its OK), Civilization the
     # civilization builder's choice of the data root's civilizations (form 35, closed by its
     # Cancel), Chat the chat entry (form 18, closed by Return) and Options the in-game menu
-    # (form 28, closed by Return to Game).
+    # (form 28, closed by Return to Game). The diplomacy screen names the other player, and on
+    # it and on the civilization choice every shown text fits its control and none but the OK
+    # button reads "OK".
     program="$1" generator="$2" folder="$3"
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     windowed_fixture_root
@@ -5043,8 +5069,22 @@ tabs)
     expect_state "^stack 11 28$" "the Options tab did not open the in-game menu"
     ui_command "click 28 0"
     expect_state "^stack 11$" "Return to Game did not close the in-game menu"
+    # Every shown text of the top form $1 fits its control, and none reads "OK" but the
+    # controls $2 (slots parted by "|").
+    fitting() {
+        wait_until "grep -q '^caption ' '$state' && awk '\$1 == \"form\" { exit \$2 != $1 }' '$state'" "$state" "$folder/ready" ||
+            { end_game; fail "form $1's captions never showed"; }
+        awk -v oks="$2" '$1 == "caption" && $8 == 1 {
+            text = $0; sub(/^caption [0-9]* width [0-9-]* room [0-9-]* shown [01] text /, "", text)
+            if (text == "OK" && !index("|" oks "|", "|" $2 "|")) { print "control " $2 " reads OK"; bad = 1 }
+            if ($4 > $6) { print "the text \"" text "\" of control " $2 " is " $4 " pixels wide in " $6; bad = 1 }
+        }
+        END { exit bad }' "$state" >&2 || { end_game; fail "form $1's texts do not fit or read a placeholder"; }
+    }
     tab 225
     expect_state "^stack 11 27$" "the Diplomacy tab did not open the diplomacy screen"
+    expect_state "^label 21 text ..*" "the diplomacy screen does not name the other player"
+    fitting 27 184
     ui_command "click 27 184"
     expect_state "^stack 11$" "OK did not close the diplomacy screen"
     tab 227
@@ -5053,6 +5093,7 @@ tabs)
     expect_state "^stack 11$" "Return did not close the chat entry"
     tab 226
     expect_state "^stack 11 35$" "the Civilization tab did not open the civilization choice"
+    fitting 35 1
     ui_command "click 35 0"
     expect_state "^stack 11$" "Cancel did not close the civilization choice"
     tab 224
@@ -7444,6 +7485,129 @@ roads)
     shows "^game ms [1-9][0-9]* .* over 0 " "the campaign's scenario does not run"
     end_game
     echo "roads: the X pointer reached every screen of the main menu and back, the editors, a hosted game's set-up and the campaign's first scenario"
+    ;;
+editorquickload)
+    # The editor opened with no quick save in the start-up folder: its Quick Load says which
+    # file it looked for and that Quick Save writes it, in the message box over the editor.
+    program="$1" generator="$2" folder="$3"
+    number=2
+    open_scenario_editor
+    load=$(slot_of 12)
+    [ -n "$load" ] || { end_game; grep '^id' "$state" >&2; fail "the editor has no Quick Load button"; }
+    send "click $editor $load"
+    wait_for_state "$state" "^stack $editor 2\$" "$folder/ready" ||
+        { end_game; grep '^stack' "$state" >&2; fail "Quick Load without a quick save showed no message"; }
+    # The fixture writes a text's first 80 characters.
+    wait_for_state "$state" "^label 0 text There is no quick save to load: VHQuickSave.scn was not found in the game's" \
+        "$folder/ready" || { end_game; grep '^label 0 ' "$state" >&2; fail "the message does not name the quick save looked for"; }
+    end_game
+    echo "editorquickload: $(sed -n 's/^label 0 text //p' "$state")"
+    ;;
+unitlimit)
+    # The unit limit's range from the root's world rows: the editor's Players tab has a page whose
+    # slider runs from 50 to 2000 and starts at 800, which its label reads; and the Random Map
+    # set-up lists the limits from 50 to 2000 in steps of 50.
+    program="$1" generator="$2" folder="$3"
+    number=2
+    open_scenario_editor
+    send "click $editor 225"
+    slider=""
+    for page_id in 300 349 368 301 346; do
+        page=$(sed -n "s/^radio \([0-9]*\) id $page_id\$/\1/p" "$state")
+        [ -n "$page" ] || continue
+        send "click $editor $page"
+        wait_for_state "$state" "^radio-checked $page 1\$" "$folder/ready" ||
+            { end_game; fail "the Players tab's page $page_id was not chosen"; }
+        slider=$(slot_of 352)
+        [ -n "$slider" ] && ! grep -q "^hidden $slider\$" "$state" && break
+        slider=""
+    done
+    [ -n "$slider" ] || { end_game; grep '^radio\|^slider' "$state" >&2; fail "no page of the Players tab shows the unit limit's slider"; }
+    wait_for_state "$state" "^slider $slider value 800 range 50 2000\$" "$folder/ready" ||
+        { end_game; grep "^slider $slider " "$state" >&2; fail "the unit limit's slider does not run from 50 to 2000 from 800"; }
+    wait_for_state "$state" "^label $(slot_of 362) text 800\$" "$folder/ready" ||
+        { end_game; grep "^label $(slot_of 362) " "$state" >&2; fail "the unit limit's label does not read 800"; }
+    end_game
+    # The set-up of a new process.
+    state="$folder/setup/ui/ui-state.txt"
+    make_root "$folder/setup"
+    mkdir -p "$folder/setup/ui" || fail "no folder $folder/setup/ui"
+    play "$folder/setup" VH_TEST_UI="$folder/setup/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 200 "$program" &
+    game=$!
+    folder="$folder/setup"
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    number=0
+    send "click 12 1"
+    send "click 6 1"
+    limits=$(awk 'BEGIN { for (l = 50; l <= 2000; l += 50) printf "%s%d", (l > 50 ? "|" : ""), l }')
+    wait_for_state "$state" "^combo 187 sel [0-9]* lines 40 $limits\$" "$folder/ready" ||
+        { end_game; grep "^combo 187 " "$state" >&2; fail "the set-up's unit limits are not 50 to 2000 in steps of 50"; }
+    end_game
+    echo "unitlimit: the editor's slider and the set-up's list run from 50 to 2000"
+    ;;
+dropdown)
+    # The Random Map set-up in a 640 x 480 window of the X display (skipped without one, without
+    # xdotool or without a WebGPU adapter), reached by X pointer clicks on Single Player and
+    # Random Map: a click on the Map Type box opens its list, whose frame read back shows every
+    # map type of the root on a line of its own at least 12 pixels high; a click on the third
+    # line makes it the shown map type, and the game started by Start plays on that map type.
+    program="$1" generator="$2" folder="$3"
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    windowed_menus 200
+    pointer_press 1
+    wait_for_state "$state" "^stack 12 6\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Single Player did not open form 6"; }
+    pointer_press 1
+    wait_for_state "$state" "^stack 12 6 26\$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Random Map did not open form 26"; }
+    wait_for_state "$state" "^droplist 179 open 0 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the set-up shows no Map Type box"; }
+    entries=$(sed -n 's/^combo 179 sel [0-9-]* lines \([0-9]*\) .*/\1/p' "$state")
+    [ "${entries:-0}" -ge 3 ] || { end_game; grep '^combo 179' "$state" >&2; fail "the root lists fewer than three map types"; }
+    # The box's middle, in the game's points: a press there opens the list.
+    set -- $(awk '$1 == "droplist" && $2 == 179 { print int(($6 + $8) / 2), int(($7 + $9) / 2) }' "$state")
+    pointer_point "$1" "$2"
+    wait_for_state "$state" "^droplist 179 open 1 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "a click on the Map Type box did not open its list"; }
+    set -- $(awk '$1 == "droplist" && $2 == 179 { print $11, $12, $13, $14, $16 }' "$state")
+    list_left=$1 list_top=$2 list_right=$3 list_bottom=$4 line=$5
+    [ "$line" -ge 12 ] || { end_game; fail "the list's lines are $line pixels high"; }
+    [ $((list_bottom - list_top)) -ge $((entries * line)) ] ||
+        { end_game; fail "the open list is $((list_bottom - list_top)) pixels high for $entries lines of $line"; }
+    select_frame "the open Map Type list"
+    # Each line's band holds text: some point of its left half is far brighter than the list's
+    # black (the chosen line's blue band too).
+    points=$(awk -v n="$entries" -v l="$list_left" -v r="$list_right" -v t="$list_top" -v h="$line" 'BEGIN {
+        for (k = 0; k < n; k++) for (y = 2; y < h - 1; y += 2) for (x = l + 2; x < l + (r - l) / 2; x += 2)
+            printf "%d,%d ", x, t + 1 + k * h + y }')
+    python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" $points | tail -n +2 | python3 -c '
+import sys
+lines = int(sys.argv[1])
+pixels = sys.stdin.read().split()
+per = len(pixels) // lines
+for k in range(lines):
+    band = [sum(int(p[i:i + 2], 16) for i in (0, 2, 4)) for p in pixels[k * per:(k + 1) * per]]
+    if not band or max(band) < 400:
+        sys.exit("line %d of the open list shows no text" % k)
+' "$entries" || { end_game; fail "the open list does not show every map type (frame kept at $frame)"; }
+    wanted=$(awk '$1 == "combo" && $2 == 179 { line = $0; sub(/^combo 179 sel [0-9-]* lines [0-9]* /, "", line)
+        n = split(line, e, "|"); print e[3]; exit }' "$state")
+    pointer_point $(((list_left + list_right) / 2)) $((list_top + 1 + 2 * line + line / 2))
+    wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
+        { end_game; grep '^combo 179\|^droplist 179' "$state" >&2; fail "a click on the third line did not choose it"; }
+    wait_for_state "$state" "^droplist 179 open 0 " "$folder/ready" ||
+        { end_game; fail "the list stayed open after its line was chosen"; }
+    wait_for_state "$state" "^label 196 text $wanted\$" "$folder/ready" ||
+        { end_game; grep '^label 196' "$state" >&2; fail "the set-up does not show the map type $wanted"; }
+    pointer_press 10
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never started"; }
+    wait_for_state "$state" "^options map type $wanted\$" "$folder/ready" ||
+        { end_game; grep '^options map' "$state" >&2; fail "the game was not made on the map type $wanted"; }
+    end_game
+    echo "dropdown: the Map Type list shows its $entries types on lines of $line pixels; the third, $wanted, started the game"
     ;;
 menuframes)
     # The menu screens in a 640 x 480 window of the X display (skipped without one or without a
