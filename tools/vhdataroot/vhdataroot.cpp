@@ -43,8 +43,9 @@
 // <folder> (after those and --two-islands) the map "Ferry Islands", citizens that board ships and
 // demo-ferry.replay, which gives player 2 a dock; vhdataroot --military-kinds <folder> the computer
 // player's army of every subgroup kind; vhdataroot --dock-tech <folder> the citizens' technology of
-// the dock, which stands at the water's edge, and demo-dock.replay. Exit 0 when written, 1 when it
-// could not be, 2 on a wrong command line.
+// the dock, which stands at the water's edge, and demo-dock.replay; vhdataroot --quick-attacks
+// <folder> the computer player's first attack at once, as the short demos play it. Exit 0 when
+// written, 1 when it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -103,6 +104,7 @@ const AddedFiles kAddedFiles[] = {
     {"--ferry-islands", VHDemoRoot::WriteFerryIslands, "the ferry's islands and dock"},
     {"--military-kinds", VHDemoRoot::WriteMilitaryKinds, "the army of every subgroup kind"},
     {"--dock-tech", VHDemoRoot::WriteDockTechnology, "the dock's technology"},
+    {"--quick-attacks", VHDemoRoot::WriteQuickAttacks, "the computer player's quick attacks"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -179,6 +181,7 @@ int main(int argc, char** argv)
                              "vhdataroot --ferry-islands <folder> | "
                              "vhdataroot --military-kinds <folder> | "
                              "vhdataroot --dock-tech <folder> | "
+                             "vhdataroot --quick-attacks <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game> | "

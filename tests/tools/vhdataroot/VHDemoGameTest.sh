@@ -868,10 +868,15 @@ civmodciv() {
     echo "civchoice: the mod's premade civilization IronFolk was listed, chosen and bought; the player had its tags and its power's trait replaced the citizen, and the computer player took it too"
 }
 
+# Writes the generated root into the folder $1 (its home and temporary folders beside it). The
+# root's computer player attacks from its first minute, as the short demos' fights play it; with
+# $2 "newcomer" it keeps the default root's first attack delay, which waits minutes.
 make_root() {
     rm -rf "$1"
     mkdir -p "$1/home" "$1/tmp" || fail "no folder $1"
     "$generator" "$1/root" >/dev/null || fail "the generator did not write $1/root"
+    [ "${2:-}" = newcomer ] || "$generator" --quick-attacks "$1/root" >/dev/null ||
+        fail "the generator did not give $1/root its quick attacks"
 }
 
 # Clicks the main screen's Exit Game (slot 0) through the fixture of the folder $1 and waits for
@@ -4790,17 +4795,12 @@ ingame)
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
     state="$folder/ui/ui-state.txt"
-    make_root "$folder"
+    # The default root's computer player, on the easiest difficulty, waits minutes for its first
+    # attack: this test's clicks and keys take minutes on a busy machine, and a quick army would
+    # by then have taken the town whose centre and citizen it clicks.
+    make_root "$folder" newcomer
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
-    # The computer player's first attack waits ten minutes (behaviour row 1, the initial attack
-    # delay, and row 19, the bounds every attack delay is held within, whose two minutes would
-    # cut it short): this test's clicks and keys take minutes on a busy machine, and the demo's
-    # army would by then have taken the town whose centre and citizen it clicks.
-    behaviour="$folder/root/Data/db/dbcpbehavior.csv"
-    sed -i -e 's/^1,0,0,0,1,/1,10,10,0,1,/' -e 's/^19,0,2,0,1,/19,0,10,0,1,/' "$behaviour" &&
-        grep -q '^1,10,10,0,1,' "$behaviour" && grep -q '^19,0,10,0,1,' "$behaviour" ||
-        fail "the computer player's attack delay was not set"
     number=0
     key() {
         xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
