@@ -2055,6 +2055,154 @@ maptypes)
         echo "maptypes: $map played $ticks ticks alike twice against two computer players ($(wc -l <"$runs/first.cp") debug lines); its map was made in $made"
     done
     ;;
+startareas)
+    # Each map type's script of the default root (land, islands, land without water), started
+    # from the single-player road at the set-up's default size with 2, 4 and 8 players (the
+    # rows after the first made computer players): at tick 1 every player has its town centre
+    # and citizens, each of its starting units nearer its own town centre than any other's and
+    # at least the generator's 6 tiles from every other player's, the town centres farther
+    # apart than a town's view (12 tiles); two runs of each place the same units on the same
+    # tiles.
+    program="$1" generator="$2" base="$3"
+    rm -rf "$base"
+    # The run in folder $base/$1, started in the background (its id in the folder's "game").
+    launch() {
+        folder="$base/$1"
+        make_root "$folder"
+        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+        play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=2 VH_TEST_SYNC_DUMP=1 \
+            timeout -s KILL 250 "$program" &
+        echo $! >"$folder/game"
+    }
+    # The run in folder $base/$1 led to its game on the map named $2 (line $3 of the map menu)
+    # with $4 players.
+    to_game() {
+        folder="$base/$1"
+        state="$folder/ui/ui-state.txt"
+        game=$(cat "$folder/game")
+        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+            { end_game; fail "the fixture never saw the main screen"; }
+        step "1 click 12 1" "^stack 12 6\$" "Single Player did not open form 6"
+        step "2 click 6 1" "^stack 12 6 26\$" "Random Map did not open form 26"
+        step "3 select 26 179 $3" "^label 196 text $2\$" "the map type shown is not $2"
+        # The set-up seats one computer player beside the player; each further row's type box
+        # (Open, Computer, Closed; 32 the third row's) takes one more.
+        number=3
+        row=2
+        while [ "$row" -lt "$4" ]; do
+            number=$((number + 1))
+            step "$number select 26 $((30 + row)) 1" "^combo $((30 + row)) sel 1 " \
+                "row $((row + 1)) did not take a computer player"
+            row=$((row + 1))
+        done
+        number=$((number + 1))
+        command_line "$number click 26 10"
+        taken "Start"
+    }
+    # The menu lists the root's scripts by name before its table maps.
+    for map in DryTowns IslandTowns LandTowns; do
+        case "$map" in
+        Dry*) name="Dry Towns" line=0 ;;
+        Island*) name="Island Towns" line=1 ;;
+        *) name="Land Towns" line=2 ;;
+        esac
+        for players in 2 4 8; do
+            for run in first second; do
+                launch "$map-$players/$run"
+            done
+            for run in first second; do
+                to_game "$map-$players/$run" "$name" $line $players
+            done
+            for run in first second; do
+                runs="$base/$map-$players/$run"
+                wait "$(cat "$runs/game")" ||
+                    { status=$?; tail -n 60 "$runs/game.log" >&2
+                      fail "the $run game on $name with $players players ended with $status"; }
+                grep -aq "^TEST quit at PT 2: units" "$runs/game.log" ||
+                    { cat "$runs/game.log" >&2; fail "the $run game on $name did not play to its quit line"; }
+                dump=$(ls "$runs/root/"OOS*.log 2>/dev/null | head -n 1)
+                [ -n "$dump" ] || fail "the $run game on $name with $players players wrote no dump"
+                unit_tiles "$dump" "$runs.units"
+                python3 - "$runs.units" "$players" <<'EOF' ||
+import sys
+path, players = sys.argv[1], int(sys.argv[2])
+town_centre, minimum, view = 41, 6, 12
+units = [line.split() for line in open(path) if line.strip()]
+owned = {}
+for uid, kind, x, y, hp in units:
+    player = int(uid, 16) >> 24
+    if player != 0:
+        owned.setdefault(player, []).append((int(kind), int(x), int(y)))
+bad = []
+if sorted(owned) != list(range(1, players + 1)):
+    bad.append("players %s, not 1 to %d" % (sorted(owned), players))
+centres = {}
+for player, items in owned.items():
+    found = [(x, y) for kind, x, y in items if kind == town_centre]
+    if len(found) != 1 or len(items) < 2:
+        bad.append("player %d has %d town centres among %d units" % (player, len(found), len(items)))
+    else:
+        centres[player] = found[0]
+def apart(a, b):
+    return max(abs(a[0] - b[0]), abs(a[1] - b[1]))
+for player, centre in centres.items():
+    for other, there in centres.items():
+        if other != player and apart(centre, there) <= view:
+            bad.append("the town centres of %d and %d stand %d tiles apart" % (player, other, apart(centre, there)))
+    for kind, x, y in owned[player]:
+        own = apart((x, y), centre)
+        for other, there in centres.items():
+            d = apart((x, y), there)
+            if other != player and (d < minimum or d <= own):
+                bad.append("player %d's unit of class %d at %d %d stands %d tiles from player %d's town centre (%d from its own)" % (player, kind, x, y, d, other, own))
+for line in bad:
+    print(line)
+sys.exit(1 if bad else 0)
+EOF
+                    fail "the $run game on $name with $players players: a start is out of place"
+            done
+            cmp -s "$base/$map-$players/first.units" "$base/$map-$players/second.units" ||
+                { diff "$base/$map-$players/first.units" "$base/$map-$players/second.units" | head >&2
+                  fail "two runs on $name with $players players placed their units apart"; }
+            echo "startareas: $name with $players players: every start in its own area, alike twice"
+        done
+    done
+    ;;
+newcomer)
+    # The newcomer's game of scripts/run's window, played headless with player 1 doing nothing:
+    # the default root's Land Towns on a Medium map against one computer player on the easiest
+    # difficulty. Player 1's town centre still stands at 10 minutes of game time and no attack
+    # has been sent by then; the computer player raises an army and sends its first attack
+    # against player 1 before 20 minutes.
+    program="$1" generator="$2" folder="$3"
+    ten=$((10 * 60 * 20)) twenty=$((20 * 60 * 20))
+    make_root "$folder" newcomer
+    printf '[Game Options]\nDifficulty Level = 0\n' >>"$folder/root/config.ini"
+    play "$folder" VH_TEST_QUIT_AT_PT=$twenty VH_TEST_SYNC_DUMP=$ten \
+        timeout -s KILL 1700 "$program" -randommap 2 7 Land Towns &
+    game=$!
+    wait_for_line "$folder/sync.log" "^$ten " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never reached 10 minutes"; }
+    cp "$folder/root/Users/default/ComputerPlayer.log" "$folder/ten.cp" ||
+        fail "no computer-player log at 10 minutes"
+    wait $game || { status=$?; tail -n 60 "$folder/game.log" >&2; fail "the game ended with $status"; }
+    grep -aq "^TEST quit at PT $twenty: units" "$folder/game.log" ||
+        { tail -n 60 "$folder/game.log" >&2; fail "the game did not play to 20 minutes"; }
+    dump=$(ls "$folder/root/"OOS*.log 2>/dev/null | head -n 1)
+    [ -n "$dump" ] || fail "no dump at 10 minutes"
+    unit_tiles "$dump" "$folder/units"
+    awk '$1 == "01000000" && $2 == 41 && $5 > 0' "$folder/units" | grep -q . ||
+        { grep '^01' "$folder/units" >&2; fail "player 1's town centre does not stand at 10 minutes"; }
+    ! grep -aq '^VHCPCombatManager::Attack  group' "$folder/ten.cp" ||
+        { grep -a '^VHCPCombatManager::Attack' "$folder/ten.cp" >&2; fail "the computer player attacked before 10 minutes"; }
+    sent=$(grep -a '^VHCPCombatManager::Attack  group .* against player 1 ' \
+        "$folder/root/Users/default/ComputerPlayer.log" | head -n 1)
+    [ -n "$sent" ] || { grep -a '^VHCPCombatManager' "$folder/root/Users/default/ComputerPlayer.log" | tail >&2
+                         fail "the computer player sent no attack against player 1 before 20 minutes"; }
+    army=$(echo "$sent" | sed -n 's/.* subgroups with \([0-9]*\) units against.*/\1/p')
+    [ "${army:-0}" -ge 2 ] || fail "the first attack sent ${army:-no} units: $sent"
+    echo "newcomer: player 1's town stood at 10 minutes; the first attack, of $army units, came after it and before 20 minutes"
+    ;;
 randommaps)
     # The root with the random-map scripts: the game set-up's map menu lists them, by display
     # name, before the table maps, the demo map last; the options' map stays the first table map.
