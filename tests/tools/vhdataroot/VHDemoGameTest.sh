@@ -2203,6 +2203,35 @@ newcomer)
     [ "${army:-0}" -ge 2 ] || fail "the first attack sent ${army:-no} units: $sent"
     echo "newcomer: player 1's town stood at 10 minutes; the first attack, of $army units, came after it and before 20 minutes"
     ;;
+newcomerwindow)
+    # The newcomer's game of scripts/run's window (Land Towns, Medium, one computer player on the
+    # easiest difficulty) in a 640 x 480 window (skipped without an X display or a WebGPU
+    # adapter): 10 s into the game, the player has its town centre and no unit of the other
+    # player is on the screen.
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder" newcomer
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    printf '[Game Options]\nDifficulty Level = 0\n' >>"$folder/root/config.ini"
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 280 \
+        "$program" -randommap 2 7 Land Towns &
+    game=$!
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # The camera travels from the map's middle to the player's start over the first seconds.
+    wait_for_state "$state" "^game ms [1-9][0-9][0-9][0-9][0-9] " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game did not play 10 s"; }
+    cp "$state" "$folder/start-state"
+    end_game
+    grep -q "^unit [0-9]* class towncentre tile [0-9]* [0-9]* screen -*[0-9]* -*[0-9]*$" "$folder/start-state" ||
+        { cat "$folder/start-state" >&2; fail "the player has no town centre at the start"; }
+    ! grep -q "^other " "$folder/start-state" ||
+        { grep "^other " "$folder/start-state" >&2; fail "the other player's units are in view at the start"; }
+    echo "newcomerwindow: no unit of the other player was in view over the first 10 s"
+    ;;
 randommaps)
     # The root with the random-map scripts: the game set-up's map menu lists them, by display
     # name, before the table maps, the demo map last; the options' map stays the first table map.
@@ -2221,8 +2250,9 @@ randommaps)
     printf '2 click 6 1\n' >"$folder/ui/test.command.tmp" && mv "$folder/ui/test.command.tmp" "$folder/ui/test.command"
     wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
-    # The running mod's HIGHLANDS.rmv hides the game's Highlands.rmv (the letter case differs).
-    wait_for_state "$state" "^combo 179 sel 4 lines 7 HIGHLANDS|Islands|Rivers|Settlers|map0|map1|Demo Lands$" \
+    # The running mod's HIGHLANDS.rmv hides the game's Highlands.rmv (the letter case differs);
+    # the root's own map types' scripts are listed among them.
+    wait_for_state "$state" "^combo 179 sel 7 lines 10 Dry Towns|HIGHLANDS|Island Towns|Islands|Land Towns|Rivers|Settlers|map0|map1|Demo Lands$" \
         "$folder/ready" || { end_game; cat "$state" >&2; fail "the map menu does not list the mod's and the game's scripts before the table maps"; }
     wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the map type shown is not the first table map"; }
@@ -2235,7 +2265,7 @@ randommaps)
         play "$folder" VH_TEST_QUIT_AT_PT=60 timeout -s KILL 100 "$program" -randommap 0 7 "$map"
         code=$?
         [ "$code" -eq 1 ] || { cat "$folder/game.log" >&2; fail "-randommap $map ended with $code, not 1"; }
-        grep -aqF -- "-randommap: \"$map\" is no random map; the 7 maps are numbered from 0." \
+        grep -aqF -- "-randommap: \"$map\" is no random map; the 10 maps are numbered from 0." \
             "$folder/game.log" || { cat "$folder/game.log" >&2; fail "-randommap $map did not say why it failed"; }
         ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played on $map"
     done
@@ -7810,9 +7840,9 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "the computer's row shows no type menu"; }
         wait_for_state "$state" "^combo 62 sel 0 lines 5" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the player's teams are not listed"; }
-        # The map menu lists the data root's random-map rows in their order, the demo map last,
-        # and the options' map type is the first of them.
-        wait_for_state "$state" "^combo 179 sel 0 lines 3 map0|map1|Demo Lands$" "$folder/ready" ||
+        # The map menu lists the root's map types' scripts by name, then its random-map rows in
+        # their order, the demo map last, and the options' map type is the first of the rows.
+        wait_for_state "$state" "^combo 179 sel 3 lines 6 Dry Towns|Island Towns|Land Towns|map0|map1|Demo Lands$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the map menu does not list the data root's maps"; }
         wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the map type shown is not the first map"; }
@@ -7864,8 +7894,8 @@ singleplayer)
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
     # The demo map is chosen in the map menu: the game is played on it.
-    command_line "3 select 26 179 2"
-    wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
+    command_line "3 select 26 179 5"
+    wait_for_state "$state" "^combo 179 sel 5 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the demo map was not chosen"; }
     # The map's read-only label follows the choice (the host redraws its own change).
     wait_for_state "$state" "^label 196 text Demo Lands$" "$folder/ready" ||
