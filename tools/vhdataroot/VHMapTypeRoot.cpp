@@ -40,7 +40,8 @@ bool WriteMapTypeScripts(const std::string& folder, std::string& error)
         std::filesystem::path(folder) / "Data" / VHRandomMapRoot::kScriptsFolder;
     for (size_t k = 0; k < std::size(kTypes); ++k) {
         const std::string text = std::string("UseMapGenerator \"Default\"\n") + kTypes[k] +
-                                 kStarts + "DefineForest (1, Grass, OakTree)\nAvailableForests (1)\n" + kTown;
+                                 kStarts +
+                                 "DefineForest (1, Grass, OakTree)\nAvailableForests (1)\n" + kTown;
         if (!VHRandomMapRoot::WriteFile(scripts / (std::string(kMapTypeScripts[k]) + ".rmv"), text,
                                         error))
             return false;
