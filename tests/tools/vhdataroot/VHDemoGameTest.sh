@@ -1199,6 +1199,29 @@ step() {
     wait_for_state "$state" "$2" "$folder/ready" || { end_game; cat "$state" >&2; fail "$3"; }
 }
 
+# Starts the program on the root of folder $1 with the UI fixture in $1/ui and the further
+# variables $2..., in the background: its process id in the folder's file "game".
+start_fixture_run() {
+    run_folder="$1"
+    shift
+    mkdir -p "$run_folder/ui" || fail "no folder $run_folder/ui"
+    play "$run_folder" VH_TEST_UI="$run_folder/ui" "$@" timeout -s KILL 250 "$program" &
+    echo $! >"$run_folder/game"
+}
+
+# Leads the run of the fixture state $state (the program $game, scratch files in $folder) from the
+# main screen through Single Player and Random Map to the set-up with the map named $1 (line $2 of
+# the map menu) chosen, as the commands numbered 1 to 3.
+choose_setup_map() {
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    step "1 click 12 1" "^stack 12 6\$" "Single Player did not open form 6"
+    step "2 click 6 1" "^stack 12 6 26\$" "Random Map did not open form 26"
+    wait_for_state "$state" "^combo 179 sel [0-9]* lines [0-9]* .*$1" "$folder/ready" ||
+        { end_game; grep '^combo 179' "$state" >&2; fail "the map menu does not list $1"; }
+    step "3 select 26 179 $2" "^label 196 text $1\$" "the map type shown is not $1"
+}
+
 # Returns from a tested game to the editor through the options menu's Return to Editor and its Yes,
 # as the numbered commands $1 to $1 + 2; the editor loads the test file back.
 return_to_editor() {
@@ -1987,22 +2010,14 @@ maptypes)
         folder="$base/$1"
         make_root "$folder"
         "$generator" --map-types "$folder/root" >/dev/null || fail "the generator did not add the map types"
-        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-        play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 250 "$program" &
-        echo $! >"$folder/game"
+        start_fixture_run "$folder" VH_TEST_QUIT_AT_PT=$ticks
     }
     # The run in folder $base/$1 led to its game on the map named $2 (line $3 of the map menu).
     to_game() {
         folder="$base/$1"
         state="$folder/ui/ui-state.txt"
         game=$(cat "$folder/game")
-        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-            { end_game; fail "the fixture never saw the main screen"; }
-        step "1 click 12 1" "^stack 12 6\$" "Single Player did not open form 6"
-        step "2 click 6 1" "^stack 12 6 26\$" "Random Map did not open form 26"
-        wait_for_state "$state" "^combo 179 sel [0-9]* lines [0-9]* .*$2" "$folder/ready" ||
-            { end_game; grep '^combo 179' "$state" >&2; fail "the map menu does not list $2"; }
-        step "3 select 26 179 $3" "^label 196 text $2\$" "the map type shown is not $2"
+        choose_setup_map "$2" "$3"
         # The second row's type box: Open, Computer, Closed.
         step "4 select 26 32 1" "^combo 32 sel 1 " "no second computer player"
         command_line "5 click 26 10"
@@ -2069,10 +2084,7 @@ startareas)
     launch() {
         folder="$base/$1"
         make_root "$folder"
-        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-        play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=2 VH_TEST_SYNC_DUMP=1 \
-            timeout -s KILL 250 "$program" &
-        echo $! >"$folder/game"
+        start_fixture_run "$folder" VH_TEST_QUIT_AT_PT=2 VH_TEST_SYNC_DUMP=1
     }
     # The run in folder $base/$1 led to its game on the map named $2 (line $3 of the map menu)
     # with $4 players.
@@ -2080,11 +2092,7 @@ startareas)
         folder="$base/$1"
         state="$folder/ui/ui-state.txt"
         game=$(cat "$folder/game")
-        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-            { end_game; fail "the fixture never saw the main screen"; }
-        step "1 click 12 1" "^stack 12 6\$" "Single Player did not open form 6"
-        step "2 click 6 1" "^stack 12 6 26\$" "Random Map did not open form 26"
-        step "3 select 26 179 $3" "^label 196 text $2\$" "the map type shown is not $2"
+        choose_setup_map "$2" "$3"
         # The set-up seats one computer player beside the player; each further row's type box
         # (Open, Computer, Closed; 32 the third row's) takes one more.
         number=3
@@ -2221,7 +2229,7 @@ newcomerwindow)
     wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
     grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
-    # The camera travels from the map's middle to the player's start over the first seconds.
+    # The state 10 s into the game.
     wait_for_state "$state" "^game ms [1-9][0-9][0-9][0-9][0-9] " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the game did not play 10 s"; }
     cp "$state" "$folder/start-state"
