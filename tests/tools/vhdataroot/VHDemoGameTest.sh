@@ -5645,13 +5645,13 @@ scenariomap)
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "Create Map made no flat 25 x 25 map"; }
     # Row 2 of the terrain table (the sea): its uses before the painting (the map's water holds one).
     sea=$(sed -n 's/^map .* terrains //p' "$state" | awk '{ print $3 + 0 }')
-    # The Terrain tab: the sea (the list's third line, after the grove and the meadow) painted
-    # over a stroke.
+    # The Terrain tab (the demo's grove, meadow and sea beside the random maps' grass, sand and
+    # water, by name): the sea (the list's fifth line) painted over a stroke.
     send "click $editor 222"
     list=$(slot_of 204)
-    wait_for_state "$state" "^list $list sel 0 lines 3 Grove|Meadow|Sea" "$folder/ready" ||
+    wait_for_state "$state" "^list $list sel 0 lines 6 Grass|Grove|Meadow|Sand|Sea|Water" "$folder/ready" ||
         { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the grove, the meadow and the sea"; }
-    # The grove (the list's first line) paints no ground: a stroke under the widest brush (id 6)
+    # The grove (the list's second line) paints no ground: a stroke under the widest brush (id 6)
     # plants the meadow's ambient classes on about three tiles in ten and leaves every tile's
     # terrain as it was.
     terrains=$(sed -n 's/^map .* terrains //p' "$state")
@@ -5660,7 +5660,7 @@ scenariomap)
     send "click $editor $brush"
     wait_for_state "$state" "^radio-checked $brush 1\$" "$folder/ready" ||
         { end_game; fail "the widest brush was not checked"; }
-    send "lselect $editor $list 0"
+    send "lselect $editor $list 1"
     send "ldrag $editor 300 250 500 250"
     wait_until "grep -q '^nature ' '$state'" "$state" "$folder/ready" ||
         { end_game; grep "^map \|^nature " "$state" >&2; fail "painting the grove planted nothing"; }
@@ -5676,7 +5676,7 @@ scenariomap)
     kinds=$(awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $3, $2 }' "$folder/grove-units")
     [ "$(sed -n 's/^map .* terrains //p' "$state")" = "$terrains" ] ||
         { end_game; grep "^map " "$state" >&2; fail "painting the grove changed the ground's terrains (before: $terrains)"; }
-    send "lselect $editor $list 2"
+    send "lselect $editor $list 4"
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting the sea changed no tile"; }
