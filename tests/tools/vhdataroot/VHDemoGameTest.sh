@@ -2178,8 +2178,7 @@ EOF
     ;;
 newcomer)
     # The newcomer's game of scripts/run's window, played headless with player 1 doing nothing:
-    # the default root's Land Towns on a Medium map against one computer player on the easiest
-    # difficulty. Player 1's town centre still stands at 10 minutes of game time and no attack
+    # the demo's map at the Medium size against one computer player on the easiest difficulty. Player 1's town centre still stands at 10 minutes of game time and no attack
     # has been sent by then; the computer player raises an army and sends its first attack
     # against player 1 before 20 minutes.
     program="$1" generator="$2" folder="$3"
@@ -2187,7 +2186,7 @@ newcomer)
     make_root "$folder" newcomer
     printf '[Game Options]\nDifficulty Level = 0\n' >>"$folder/root/config.ini"
     play "$folder" VH_TEST_QUIT_AT_PT=$twenty VH_TEST_SYNC_DUMP=$ten \
-        timeout -s KILL 1700 "$program" -randommap 2 7 Land Towns &
+        timeout -s KILL 1700 "$program" -randommap 2 7 &
     game=$!
     wait_for_line "$folder/sync.log" "^$ten " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never reached 10 minutes"; }
@@ -2212,8 +2211,8 @@ newcomer)
     echo "newcomer: player 1's town stood at 10 minutes; the first attack, of $army units, came after it and before 20 minutes"
     ;;
 newcomerwindow)
-    # The newcomer's game of scripts/run's window (Land Towns, Medium, one computer player on the
-    # easiest difficulty) in a 640 x 480 window (skipped without an X display or a WebGPU
+    # The newcomer's game of scripts/run's window (the demo's map at the Medium size, one computer
+    # player on the easiest difficulty) in a 640 x 480 window (skipped without an X display or a WebGPU
     # adapter): 10 s into the game, the player has its town centre and no unit of the other
     # player is on the screen.
     program="$1" generator="$2" folder="$3"
@@ -2224,7 +2223,7 @@ newcomerwindow)
     window_config "$folder/root/config.ini"
     printf '[Game Options]\nDifficulty Level = 0\n' >>"$folder/root/config.ini"
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 280 \
-        "$program" -randommap 2 7 Land Towns &
+        "$program" -randommap 2 7 &
     game=$!
     wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
