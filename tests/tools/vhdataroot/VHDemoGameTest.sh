@@ -879,6 +879,15 @@ make_root() {
         fail "the generator did not give $1/root its quick attacks"
 }
 
+# The root of the newcomer's game in the folder $1, as scripts/run's window plays it: the default
+# root's first attack delay, its computer player on the easiest difficulty and the unit
+# selector's line of its soldiers.
+newcomer_root() {
+    make_root "$1" newcomer
+    printf '[Game Options]\nDifficulty Level = 0\n' >>"$1/root/config.ini"
+    "$generator" --selector-army "$1/root" >/dev/null || fail "the generator did not add the selector's soldiers"
+}
+
 # Clicks the main screen's Exit Game (slot 0) through the fixture of the folder $1 and waits for
 # the program $game: it must end with 0.
 exit_from_main_screen() {
@@ -2183,8 +2192,7 @@ newcomer)
     # against player 1 before 20 minutes.
     program="$1" generator="$2" folder="$3"
     ten=$((10 * 60 * 20)) twenty=$((20 * 60 * 20))
-    make_root "$folder" newcomer
-    printf '[Game Options]\nDifficulty Level = 0\n' >>"$folder/root/config.ini"
+    newcomer_root "$folder"
     play "$folder" VH_TEST_QUIT_AT_PT=$twenty VH_TEST_SYNC_DUMP=$ten \
         timeout -s KILL 1700 "$program" -randommap 2 7 &
     game=$!
@@ -2218,10 +2226,9 @@ newcomerwindow)
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     state="$folder/ui/ui-state.txt"
-    make_root "$folder" newcomer
+    newcomer_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
-    printf '[Game Options]\nDifficulty Level = 0\n' >>"$folder/root/config.ini"
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 280 \
         "$program" -randommap 2 7 &
     game=$!
