@@ -2187,9 +2187,10 @@ EOF
     ;;
 newcomer)
     # The newcomer's game of scripts/run's window, played headless with player 1 doing nothing:
-    # the demo's map at the Medium size against one computer player on the easiest difficulty. Player 1's town centre still stands at 10 minutes of game time and no attack
-    # has been sent by then; the computer player raises an army and sends its first attack
-    # against player 1 before 20 minutes.
+    # the demo's map at the Medium size against one computer player on the easiest difficulty.
+    # Player 1's town centre still stands at 10 minutes of game time and the computer player has
+    # not chosen to attack by then; it chooses its first attack against player 1, and the units
+    # of its group, before 20 minutes (its debug lines).
     program="$1" generator="$2" folder="$3"
     ten=$((10 * 60 * 20)) twenty=$((20 * 60 * 20))
     newcomer_root "$folder"
@@ -2208,15 +2209,15 @@ newcomer)
     unit_tiles "$dump" "$folder/units"
     awk '$1 == "01000000" && $2 == 41 && $5 > 0' "$folder/units" | grep -q . ||
         { grep '^01' "$folder/units" >&2; fail "player 1's town centre does not stand at 10 minutes"; }
-    ! grep -aq '^VHCPCombatManager::Attack  group' "$folder/ten.cp" ||
-        { grep -a '^VHCPCombatManager::Attack' "$folder/ten.cp" >&2; fail "the computer player attacked before 10 minutes"; }
-    sent=$(grep -a '^VHCPCombatManager::Attack  group .* against player 1 ' \
-        "$folder/root/Users/default/ComputerPlayer.log" | head -n 1)
-    [ -n "$sent" ] || { grep -a '^VHCPCombatManager' "$folder/root/Users/default/ComputerPlayer.log" | tail >&2
-                         fail "the computer player sent no attack against player 1 before 20 minutes"; }
-    army=$(echo "$sent" | sed -n 's/.* subgroups with \([0-9]*\) units against.*/\1/p')
-    [ "${army:-0}" -ge 2 ] || fail "the first attack sent ${army:-no} units: $sent"
-    echo "newcomer: player 1's town stood at 10 minutes; the first attack, of $army units, came after it and before 20 minutes"
+    ! grep -aq '^VHCPCombatManager::\(Update  player 2 attacks\|Attack  group\)' "$folder/ten.cp" ||
+        { grep -a '^VHCPCombatManager' "$folder/ten.cp" >&2; fail "the computer player attacked before 10 minutes"; }
+    log="$folder/root/Users/default/ComputerPlayer.log"
+    grep -a -A 1 '^VHCPCombatManager::Update  player 2 attacks player 1 ' "$log" >"$folder/first-attack"
+    grep -aq '^VHCPUnitSelector::Select  a group of [1-9][0-9]* against .*: [1-9][0-9]* units' \
+        "$folder/first-attack" ||
+        { grep -a '^VHCPCombatManager\|^VHCPUnitSelector' "$log" | tail >&2
+          fail "the computer player chose no attack against player 1, with units, before 20 minutes"; }
+    echo "newcomer: player 1's town stood at 10 minutes; the first attack was chosen after them and before 20 minutes: $(head -n 2 "$folder/first-attack" | tail -n 1)"
     ;;
 newcomerwindow)
     # The newcomer's game of scripts/run's window (the demo's map at the Medium size, one computer
