@@ -9,6 +9,7 @@
 #include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
 #include "VHElevationMapRoot.h"
+#include "VHMapTypeRoot.h"
 #include "VHStoryRoot.h"
 #include "VHProphetRoot.h"
 #include "VHRandomMapRoot.h"
@@ -1058,13 +1059,42 @@ std::string DemoConfig()
            VHSideScreenForms::SettingsKeys();
 }
 
+// The first attack of the synthetic rows, at once on every difficulty: "Initial Attack Delay"
+// (row 1) 0 to 0 minutes, "Attack Delay Modifier" (row 2) 80 % easy and 120 % hard, "Attack
+// Frequency Boundaries" (row 19) 0 to 2 minutes; and the demo's: 8 to 10 minutes, 150 % easy
+// and 80 % hard, within 0 to 20 minutes. The easiest computer player so attacks first after 12
+// to 15 minutes (a newcomer's town has grown by then), a medium one after 8 to 10 and a hard one
+// after 6 to 8; later attacks (rows 6 and 7) keep their 1 to 2 minutes and modifiers.
+const std::pair<const char*, const char*> kDemoFirstAttackRows[] = {
+    {"\n1,0,0,0,1,", "\n1,8,10,0,1,"},
+    {"\n2,80,120,0,1,", "\n2,150,80,0,1,"},
+    {"\n19,0,2,0,1,", "\n19,0,20,0,1,"},
+};
+
+// The rows' texts with each pair's first text replaced by its second (`forward`) or back; false
+// when one of them is not there.
+template <size_t N>
+bool ReplaceRows(std::string& rows, const std::pair<const char*, const char*> (&pairs)[N],
+                 bool forward)
+{
+    for (const auto& [synthetic, demo] : pairs) {
+        const std::string from = forward ? synthetic : demo;
+        const std::string to = forward ? demo : synthetic;
+        const std::size_t at = rows.find(from);
+        if (at == std::string::npos)
+            return false;
+        rows.replace(at, from.size(), to);
+    }
+    return true;
+}
+
 // dbcpbehavior of the demo: the synthetic root's rows (read from `root`) with the computer
 // player's epochs due within a minute of game time ("Epoch Frequency", row 28, 0 to 1 minute) and
 // every job its conditions allow switched on at each enabling ("Managers per Update", row 66):
-// under attack, as the demo's computer player is from its first minute, four jobs leave out the
-// research toward the next epoch. A short demo so sees its first advance. The exploration job
-// stays off (its threshold, row 62, out of reach): no unit class of the demo has the explore
-// action, so the job would find no explorer and only change the order of the others. False when
+// under attack, four jobs leave out the research toward the next epoch. A short demo so sees its
+// first advance. The exploration job stays off (its threshold, row 62, out of reach): no unit
+// class of the demo has the explore action, so the job would find no explorer and only change
+// the order of the others. The first attack waits as kDemoFirstAttackRows give it. False when
 // the synthetic rows are not there.
 bool WriteDemoBehaviorRows(const VHDbDataRoot::DataRoot& root)
 {
@@ -1078,12 +1108,8 @@ bool WriteDemoBehaviorRows(const VHDbDataRoot::DataRoot& root)
         {"\n66,3,0,0,1,", "\n66,9,0,0,1,"},
         {"\n62,0,0,0,1,", "\n62,100000,0,0,1,"},
     };
-    for (const auto& [synthetic, demo] : kChanged) {
-        const std::size_t at = rows.find(synthetic);
-        if (at == std::string::npos)
-            return false;
-        rows.replace(at, std::string(synthetic).size(), demo);
-    }
+    if (!ReplaceRows(rows, kChanged, true) || !ReplaceRows(rows, kDemoFirstAttackRows, true))
+        return false;
     root.WriteData(name, rows);
     return true;
 }
@@ -1164,7 +1190,25 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
         error = folder + ": " + failure.message();
         return false;
     }
-    return true;
+    // A random-map script of each map type of the default generator beside the demo's table
+    // maps, with the classes and textures they name: the maps a newcomer picks in the set-up
+    // differ by their type and by their seed.
+    return VHRandomMapRoot::WriteRandomMapTables(folder, error) &&
+           VHMapTypeRoot::WriteMapTypeScripts(folder, error);
+}
+
+bool WriteQuickAttacks(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(folder) / "Data" / "db" / "dbcpbehavior.csv";
+    std::string rows;
+    if (!VHRandomMapRoot::ReadFile(file, rows, error))
+        return false;
+    if (!ReplaceRows(rows, kDemoFirstAttackRows, false)) {
+        error = file.string() + ": the demo's first attack rows are not there";
+        return false;
+    }
+    return VHRandomMapRoot::WriteFile(file, rows, error);
 }
 
 namespace {

@@ -228,8 +228,13 @@ constexpr long kDemoFarmTileSize = 2;
 constexpr long kDemoFarmFieldMedia = 8;
 std::string DemoEffectRows();
 // Writes the whole playable root into `folder` (made when missing; files already there are
-// replaced). False, with the reason in `error`, when it cannot be written.
+// replaced), with the map types' random-map scripts. False, with the reason in `error`, when it
+// cannot be written.
 bool WriteDemoRoot(const std::string& folder, std::string& error);
+// vhdataroot --quick-attacks: the computer player of the root attacks from its first minute on
+// every difficulty (the synthetic rows of the first attack in place of the demo's, which wait
+// minutes), as the short demos and their tests play it.
+bool WriteQuickAttacks(const std::string& folder, std::string& error);
 
 // Adds to the demo root in `folder` what its computer player's prophets and explorers need: a
 // prophet (type 216), a mechanical prophet (217, of unit set 56) and a hero (218, AI kind 27),

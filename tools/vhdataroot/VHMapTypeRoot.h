@@ -1,7 +1,7 @@
-// The random maps of every map type of the default generator: `vhdataroot --map-types <folder>`
-// adds the random-map scripts to a root already written (as --random-maps does) and a script of
-// each map type that they lack, each of them starting every player with the demo's town centre
-// and citizens, so that computer players have an economy on any of them.
+// The random maps of every map type of the default generator: the default root holds a script
+// of each map type, and `vhdataroot --map-types <folder>` writes them again beside the
+// random-map scripts of --random-maps. Each script starts every player with the demo's town
+// centre and citizens, so that computer players have an economy on any of them.
 #pragma once
 
 #include <string>
@@ -14,5 +14,8 @@ constexpr const char* kMapTypeScripts[] = {"Land Towns", "Island Towns", "Dry To
 
 // Writes the random-map scripts and the map types' scripts into the root in the folder.
 bool WriteMapTypeMaps(const std::string& folder, std::string& error);
+// Writes the map types' scripts alone (the default root holds them, with the tables of
+// VHRandomMapRoot::WriteRandomMapTables).
+bool WriteMapTypeScripts(const std::string& folder, std::string& error);
 
 } // namespace VHMapTypeRoot

@@ -322,21 +322,40 @@ std::string WithAnimals(const std::string& animals)
 
 } // namespace
 
+namespace {
+
+// A table of the root read, changed by `change` unless it already holds `mark` (the change was
+// made before), and written back.
+bool ChangeTableOnce(const std::filesystem::path& path, const std::string& mark,
+                     std::string (*change)(const std::string&), std::string& error)
+{
+    std::string text;
+    if (!ReadFile(path, text, error))
+        return false;
+    return text.find(mark) != std::string::npos || WriteFile(path, change(text), error);
+}
+
+std::string StartingCitizensOf(const std::string& rows)
+{
+    return WithStartingCitizens(rows);
+}
+
+} // namespace
+
+bool WriteRandomMapTables(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path db = std::filesystem::path(folder) / "Data" / "db";
+    return ChangeTableOnce(db / "dbanimals.csv", "\nwild deer,3,107,", WithAnimals, error) &&
+           ChangeTableOnce(db / "dbterrain.csv", ",Grass,", WithTextures, error) &&
+           ChangeTableOnce(db / "dbobjects.yaml", "\n- mName: Gold Deposit\n", WithClasses,
+                           error) &&
+           ChangeTableOnce(db / "dbworld.csv", "\n48,", StartingCitizensOf, error);
+}
+
 bool WriteRandomMaps(const std::string& folder, std::string& error)
 {
     const std::filesystem::path root(folder);
-    const std::filesystem::path objects = root / "Data" / "db" / "dbobjects.yaml";
-    const std::filesystem::path world = root / "Data" / "db" / "dbworld.csv";
-    const std::filesystem::path terrain = root / "Data" / "db" / "dbterrain.csv";
-    const std::filesystem::path animals = root / "Data" / "db" / "dbanimals.csv";
-    std::string text;
-    if (!ReadFile(animals, text, error) || !WriteFile(animals, WithAnimals(text), error))
-        return false;
-    if (!ReadFile(terrain, text, error) || !WriteFile(terrain, WithTextures(text), error))
-        return false;
-    if (!ReadFile(objects, text, error) || !WriteFile(objects, WithClasses(text), error))
-        return false;
-    if (!ReadFile(world, text, error) || !WriteFile(world, WithStartingCitizens(text), error))
+    if (!WriteRandomMapTables(folder, error))
         return false;
     for (const auto& [name, script] : Scripts()) {
         if (!WriteFile(root / "Data" / kScriptsFolder / (name + ".rmv"), script, error))

@@ -70,7 +70,10 @@ constexpr const char* kScriptsFolder = "Random Map Scripts/";
 constexpr const char* kPlayerClasses[] = {"towncentre", "citizen"};
 // A dbobjects text form with the classes' rows in place of the unused rows of their numbers.
 std::string WithClasses(const std::string& objects);
-// Writes the scripts, the mod's script and the classes into the root in the folder.
+// Writes the classes, textures, animals and starting citizens that the scripts name into the
+// tables of the root in the folder (once: a root that has them keeps its tables as they are).
+bool WriteRandomMapTables(const std::string& folder, std::string& error);
+// Writes those tables, the scripts and the mod's script into the root in the folder.
 bool WriteRandomMaps(const std::string& folder, std::string& error);
 
 } // namespace VHRandomMapRoot

@@ -44,8 +44,9 @@
 // demo-ferry.replay, which gives player 2 a dock; vhdataroot --military-kinds <folder> the computer
 // player's army of every subgroup kind; vhdataroot --dock-tech <folder> the citizens' technology of
 // the dock, which stands at the water's edge, and demo-dock.replay; vhdataroot --gui-fixtures
-// <folder> the lobby toolkit's BMP, QRI and TGA decoder fixtures. Exit 0 when written, 1 when it
-// could not be, 2 on a wrong command line.
+// <folder> the lobby toolkit's image decoder fixtures; vhdataroot --quick-attacks <folder> the
+// computer player's first attack at once, as the short demos play it. Exit 0 when written, 1 when
+// it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -106,6 +107,7 @@ const AddedFiles kAddedFiles[] = {
     {"--military-kinds", VHDemoRoot::WriteMilitaryKinds, "the army of every subgroup kind"},
     {"--dock-tech", VHDemoRoot::WriteDockTechnology, "the dock's technology"},
     {"--gui-fixtures", VHGUIFixtures::WriteGUIFixtures, "the lobby toolkit's decoder fixtures"},
+    {"--quick-attacks", VHDemoRoot::WriteQuickAttacks, "the computer player's quick attacks"},
 };
 
 // The writer's answer as the program's exit code, with its line.
@@ -183,6 +185,7 @@ int main(int argc, char** argv)
                              "vhdataroot --military-kinds <folder> | "
                              "vhdataroot --dock-tech <folder> | "
                              "vhdataroot --gui-fixtures <folder> | "
+                             "vhdataroot --quick-attacks <folder> | "
                              "vhdataroot --scenario-triggers <folder> | "
                              "vhdataroot --campaign-scenario <folder> <saved game> | "
                              "vhdataroot --loose-scenarios <folder> <saved game> | "

@@ -22,7 +22,8 @@ constexpr long kRing[kRingDirections][2] = {{-10, 0}, {10, 0}, {0, -10}, {0, 10}
 // enemy lies toward +x (mirrored for the others): the town centre on the start point, the
 // citizens behind it, the swordsmen on the front line in the middle of the map (kFrontLine), where
 // the second player's stand one tile along from the first's, so that the two front lines touch,
-// and the archer kArcherBehind tiles behind the front line, in reach of the other archer.
+// and the archer kArcherBehind tiles behind the front line, in reach of the other archer (on the
+// larger maps the front line is the player's own, see kOwnFrontLine).
 constexpr long kFrontLine = -1;
 constexpr long kArcherLine = -2;
 constexpr long kArcherBehind = 2;
@@ -31,6 +32,16 @@ constexpr long kStartingOffsets[kVHRMStartingUnitCount][2] = {
 constexpr long kTreesPerSide = 3; // trees per 10 tiles of map side
 // The side from which the players have outlying mines (the second map size).
 constexpr long kOutlyingMineSide = 58;
+// Beyond the second size the players are far apart: their starts lie on a ring of a third of
+// the side around the middle, and their swordsmen stand kOwnFrontLine tiles ahead of their own
+// town (the archer kArcherBehind behind them) instead of on a front line in the middle, so that
+// a game on a larger map does not open with the armies touching.
+constexpr long kOwnFrontLine = 5;
+
+bool IsSpreadSide(long side)
+{
+    return side > kOutlyingMineSide;
+}
 
 // The seed's generator: the map is the same on every machine for one seed.
 URandom Generator(unsigned long seed)
@@ -149,7 +160,7 @@ GE3DPoint VHRandomMap::StandInStartPoint(unsigned long place, unsigned long coun
     const long turn = count > 2 ? static_cast<long>(seed % kRingDirections) : 0;
     const long* const direction = kRing[(static_cast<long>(place) + turn) % kRingDirections];
     // The map is a diamond in its grid: its middle is the grid's, at (side, side).
-    const long radius = side / 7 > 3 ? side / 7 : 3;
+    const long radius = IsSpreadSide(side) ? side / 3 : (side / 7 > 3 ? side / 7 : 3);
     const long x = side + direction[0] * radius / 10;
     const long y = side + direction[1] * radius / 10;
     return GE3DPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0.0f);
@@ -219,9 +230,11 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
         // Toward the middle along x (players on the middle column face along y instead).
         const long toward = sx < middle ? 1 : (sx > middle ? -1 : 0);
         const long along = toward != 0 ? 0 : (sy < middle ? 1 : -1);
-        const long reach = (toward != 0 ? (sx < middle ? middle - sx : sx - middle)
-                                        : (sy < middle ? middle - sy : sy - middle)) -
-                           (islands ? kStandInChannelHalfWidth + 2 : 0);
+        const long toMiddle = (toward != 0 ? (sx < middle ? middle - sx : sx - middle)
+                                           : (sy < middle ? middle - sy : sy - middle)) -
+                              (islands ? kStandInChannelHalfWidth + 2 : 0);
+        const long reach =
+            IsSpreadSide(side) && toMiddle > kOwnFrontLine ? kOwnFrontLine : toMiddle;
         for (unsigned long k = 0; k < kVHRMStartingUnitCount; ++k) {
             const bool front = kStartingOffsets[k][0] == kFrontLine;
             const bool archer = kStartingOffsets[k][0] == kArcherLine;

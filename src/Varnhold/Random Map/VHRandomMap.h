@@ -110,7 +110,7 @@ public:
     static VHPlayer* GetNaturePlayer();
     // The start point (tile centre) of player `place` of `count` on a map of side `side` for a
     // seed: a ring around the middle of the map (the diamond's middle, at (side, side) of its
-    // grid) at a seventh of the side.
+    // grid) at a seventh of the side, at a third of it on maps larger than the second size.
     static GE3DPoint StandInStartPoint(unsigned long place, unsigned long count, long side,
                                        unsigned long seed);
     static constexpr float kStandInHillHeight = 3.0f;

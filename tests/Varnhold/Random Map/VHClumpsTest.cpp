@@ -278,3 +278,56 @@ TEST(VHClumpsTest, TheNextStartSearchFindsWhatThePlainTriesFindWithTheSameDraws)
     }
     EXPECT_GT(foundCount, 0u);
 }
+
+namespace {
+
+// The draws from the state `from` to the state `to` of a copy of the generator, when no more
+// than `limit` (else limit + 1).
+int64_t DrawsBetween(URandom from, uint32_t to, int64_t limit)
+{
+    int64_t draws = 0;
+    while (from.mState != to && draws <= limit) {
+        from.NextInSeries();
+        ++draws;
+    }
+    return draws;
+}
+
+} // namespace
+
+TEST(VHClumpsTest, AStartSearchThatFindsNothingEndsAfterABoundedNumberOfWalks)
+{
+    // A walled-in clump (no free tile with a free neighbour; one lone free tile, or none) with
+    // the script's default MaxLoopCount and a large one: the search fails after at most
+    // kNextStartWalks walks and their restarts, however large MaxLoopCount is, with the plain
+    // and the shortcut tries alike.
+    const std::vector<std::vector<std::pair<int64_t, int64_t>>> cases = {{{3, 3}}, {}};
+    for (const auto& freeTiles : cases) {
+        for (const int64_t tries : {int64_t{2000}, int64_t{20000}}) {
+            for (int plain = 0; plain < 2; ++plain) {
+                std::unique_ptr<VHRandomMap> map = VHRMGenTest::MakeGridRecord(16, 11);
+                map->mMaxLoopCount = tries;
+                VHRMGrid<uint8_t>& grid = map->mData.mOccupiedGrid;
+                for (std::vector<uint8_t>& column : grid)
+                    std::fill(column.begin(), column.end(), 1);
+                for (const auto& [x, y] : freeTiles)
+                    grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = 0;
+                std::vector<uint64_t> steps = {3, 3};
+                std::unique_ptr<VHClumps> run =
+                    plain != 0 ? std::make_unique<PlainSearch>(*map, grid, 0.3f, 2, 4, 0, steps)
+                               : std::make_unique<VHClumps>(*map, grid, 0.3f, 2, 4, 0, steps);
+                run->Reset();
+                run->mCenters[0] = GE2DPoint(8.0f, 8.0f);
+                run->mDirection = GE2DPoint(1.0f, 0.0f);
+                const URandom before = map->mData.mRandom;
+                EXPECT_FALSE(run->FindNextStart()) << tries;
+                // Each attempt: one draw per walk of PickDirection and one per try of PickStart.
+                const int64_t attempts = std::max<int64_t>(
+                    1, std::min(VHClumps::kNextStartAttempts, VHClumps::kNextStartWalks / tries));
+                const int64_t limit = attempts * 2 * tries;
+                EXPECT_LE(DrawsBetween(before, map->mData.mRandom.mState, limit), limit)
+                    << tries << " " << plain;
+            }
+        }
+    }
+}

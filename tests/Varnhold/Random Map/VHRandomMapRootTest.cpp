@@ -1,5 +1,6 @@
 // The random maps' classes in a root that holds the ferry's islands too: the options the ferry's
-// game writes in turn keep every row the others need.
+// game writes in turn keep every row the others need; the default root holds a script of each
+// map type and the tables they name, which the random maps' options keep as they are.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "VHDbDataRoot.h"
 #include "VHDemoRoot.h"
+#include "VHMapTypeRoot.h"
 #include "VHRandomMapRoot.h"
 
 namespace {
@@ -54,6 +56,37 @@ TEST(VHRandomMapRootTest, TheRandomMapsClassesKeepTheirRowsBesideTheIslandsSeaTr
     }
     EXPECT_NE(RowOf(table, VHRandomMapRoot::kGrassTuft).find("\n  mIsDecoration: 1\n"),
               std::string::npos);
+}
+
+// The default root holds the map types' scripts with the classes, textures, animals and starting
+// citizens they name; writing the random maps (and the map types) into it afterwards adds its
+// scripts but leaves those tables byte for byte as they were.
+TEST(VHRandomMapRootTest, TheDefaultRootsMapTypesTablesAreWrittenOnce)
+{
+    VHDbDataRoot::Folder root;
+    std::string error;
+    ASSERT_TRUE(VHDemoRoot::WriteDemoRoot(root.mNative, error)) << error;
+    const std::filesystem::path data = std::filesystem::path(root.mNative) / "Data";
+    for (const char* const name : VHMapTypeRoot::kMapTypeScripts) {
+        std::string script;
+        ASSERT_TRUE(VHRandomMapRoot::ReadFile(
+            data / VHRandomMapRoot::kScriptsFolder / (std::string(name) + ".rmv"), script, error))
+            << error;
+        EXPECT_EQ(script.rfind("UseMapGenerator \"Default\"\n", 0), 0u) << name;
+    }
+    const char* const tables[] = {"dbanimals.csv", "dbterrain.csv", "dbobjects.yaml",
+                                  "dbworld.csv"};
+    std::string before[4];
+    for (size_t k = 0; k < 4; ++k)
+        ASSERT_TRUE(VHRandomMapRoot::ReadFile(data / "db" / tables[k], before[k], error)) << error;
+    EXPECT_NE(before[2].find("\n- mName: Gold Deposit\n"), std::string::npos);
+    ASSERT_TRUE(VHRandomMapRoot::WriteRandomMaps(root.mNative, error)) << error;
+    ASSERT_TRUE(VHMapTypeRoot::WriteMapTypeMaps(root.mNative, error)) << error;
+    for (size_t k = 0; k < 4; ++k) {
+        std::string after;
+        ASSERT_TRUE(VHRandomMapRoot::ReadFile(data / "db" / tables[k], after, error)) << error;
+        EXPECT_EQ(after, before[k]) << tables[k];
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // fields, the hill and the lake, all from the seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,6 +27,7 @@ using VHUnitTest::UnitWorld;
 
 constexpr long kSide = 42;       // map size 0
 constexpr long kSecondSide = 58; // map size 1
+constexpr long kMediumSide = 75; // map size 2
 
 struct MadeMap
 {
@@ -51,7 +53,7 @@ protected:
                  const UWideString& mapType = UWideString())
     {
         VHGameOptions options;
-        options.mMapSize = mSide == kSide ? 0 : 1;
+        options.mMapSize = mSide == kSide ? 0 : (mSide == kSecondSide ? 1 : 2);
         MadeMap made;
         made.mStart = GE3DPoint(-1.0f, -1.0f, 0.0f);
         std::vector<VHPlayer*> players = {mWorld.mPlayers[1], mWorld.mPlayers[2]};
@@ -95,6 +97,13 @@ class VHRandomMapStandInSecondSizeTest : public VHRandomMapStandInTest
 {
 protected:
     VHRandomMapStandInSecondSizeTest() : VHRandomMapStandInTest(kSecondSide) {}
+};
+
+// The same on a Medium map.
+class VHRandomMapStandInMediumTest : public VHRandomMapStandInTest
+{
+protected:
+    VHRandomMapStandInMediumTest() : VHRandomMapStandInTest(kMediumSide) {}
 };
 
 TEST_F(VHRandomMapStandInTest, TheStartingUnitsAreTheDemoRootsNamedClassesInTheDocumentedOrder)
@@ -470,3 +479,36 @@ TEST(VHRandomMapTableMaps, TheTablesNamedRowsBecomeTheGeneratorsInRowOrder)
 }
 
 } // namespace
+
+// On a Medium map the towns lie far apart (the ring at a third of the side) and every player's
+// starting units stand around its own town centre, never beside the other player's, for each
+// player the local one and for several seeds.
+TEST_F(VHRandomMapStandInMediumTest, TheTownsStandApartAndEachPlayersUnitsAroundItsOwnTown)
+{
+    for (const unsigned long seed : {7ul, 8ul}) {
+        for (const unsigned long local : {0ul, 1ul}) {
+            SCOPED_TRACE(seed);
+            SCOPED_TRACE(local);
+            const MadeMap made = Make(seed, local);
+            ASSERT_EQ(made.mTiles.size(), 3u);
+            ASSERT_EQ(made.mTiles[1].size(), kVHRMStartingUnitCount);
+            ASSERT_EQ(made.mTiles[2].size(), kVHRMStartingUnitCount);
+            const auto distance = [](std::pair<long, long> a, std::pair<long, long> b) {
+                return std::max(std::labs(a.first - b.first), std::labs(a.second - b.second));
+            };
+            const std::pair<long, long> centres[2] = {made.mTiles[1][0], made.mTiles[2][0]};
+            EXPECT_GE(distance(centres[0], centres[1]), 2 * kMediumSide / 3 - 2);
+            for (size_t player = 1; player <= 2; ++player) {
+                const std::pair<long, long> own = centres[player - 1];
+                const std::pair<long, long> other = centres[2 - player];
+                for (size_t k = 1; k < made.mTiles[player].size(); ++k) {
+                    const auto tile = made.mTiles[player][k];
+                    EXPECT_LE(distance(tile, own), 6) << "player " << player << ", unit " << k;
+                    EXPECT_GT(distance(tile, other), kMediumSide / 2)
+                        << "player " << player << ", unit " << k;
+                }
+            }
+            ForgetUnits();
+        }
+    }
+}

@@ -43,6 +43,8 @@ run="$folder/run"
 rm -rf "$folder"
 mkdir -p "$run/home" "$run/tmp" "$run/frames" || fail "no folder $run"
 "$generator" "$run/root" >/dev/null || fail "the generator did not write $run/root"
+# The short demo's computer player attacks from its first minute.
+"$generator" --quick-attacks "$run/root" >/dev/null || fail "the generator did not give $run/root its quick attacks"
 sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
     "$run/root/config.ini"
 # The goldens are drawn with every graphics option on, which a software adapter's cheapest

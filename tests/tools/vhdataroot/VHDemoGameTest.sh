@@ -892,10 +892,24 @@ civmodciv() {
     echo "civchoice: the mod's premade civilization IronFolk was listed, chosen and bought; the player had its tags and its power's trait replaced the citizen, and the computer player took it too"
 }
 
+# Writes the generated root into the folder $1 (its home and temporary folders beside it). The
+# root's computer player attacks from its first minute, as the short demos' fights play it; with
+# $2 "newcomer" it keeps the default root's first attack delay, which waits minutes.
 make_root() {
     rm -rf "$1"
     mkdir -p "$1/home" "$1/tmp" || fail "no folder $1"
     "$generator" "$1/root" >/dev/null || fail "the generator did not write $1/root"
+    [ "${2:-}" = newcomer ] || "$generator" --quick-attacks "$1/root" >/dev/null ||
+        fail "the generator did not give $1/root its quick attacks"
+}
+
+# The root of the newcomer's game in the folder $1, as scripts/run's window plays it: the default
+# root's first attack delay, its computer player on the easiest difficulty and the unit
+# selector's line of its soldiers.
+newcomer_root() {
+    make_root "$1" newcomer
+    printf '[Game Options]\nDifficulty Level = 0\n' >>"$1/root/config.ini"
+    "$generator" --selector-army "$1/root" >/dev/null || fail "the generator did not add the selector's soldiers"
 }
 
 # Clicks the main screen's Exit Game (slot 0) through the fixture of the folder $1 and waits for
@@ -1216,6 +1230,29 @@ unit_line() { grep "^unit $1 " "$state" | head -n 1; }
 step() {
     command_line "$1"
     wait_for_state "$state" "$2" "$folder/ready" || { end_game; cat "$state" >&2; fail "$3"; }
+}
+
+# Starts the program on the root of folder $1 with the UI fixture in $1/ui and the further
+# variables $2..., in the background: its process id in the folder's file "game".
+start_fixture_run() {
+    run_folder="$1"
+    shift
+    mkdir -p "$run_folder/ui" || fail "no folder $run_folder/ui"
+    play "$run_folder" VH_TEST_UI="$run_folder/ui" "$@" timeout -s KILL 250 "$program" &
+    echo $! >"$run_folder/game"
+}
+
+# Leads the run of the fixture state $state (the program $game, scratch files in $folder) from the
+# main screen through Single Player and Random Map to the set-up with the map named $1 (line $2 of
+# the map menu) chosen, as the commands numbered 1 to 3.
+choose_setup_map() {
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    step "1 click 12 1" "^stack 12 6\$" "Single Player did not open form 6"
+    step "2 click 6 1" "^stack 12 6 26\$" "Random Map did not open form 26"
+    wait_for_state "$state" "^combo 179 sel [0-9]* lines [0-9]* .*$1" "$folder/ready" ||
+        { end_game; grep '^combo 179' "$state" >&2; fail "the map menu does not list $1"; }
+    step "3 select 26 179 $2" "^label 196 text $1\$" "the map type shown is not $1"
 }
 
 # Returns from a tested game to the editor through the options menu's Return to Editor and its Yes,
@@ -2006,22 +2043,14 @@ maptypes)
         folder="$base/$1"
         make_root "$folder"
         "$generator" --map-types "$folder/root" >/dev/null || fail "the generator did not add the map types"
-        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-        play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 250 "$program" &
-        echo $! >"$folder/game"
+        start_fixture_run "$folder" VH_TEST_QUIT_AT_PT=$ticks
     }
     # The run in folder $base/$1 led to its game on the map named $2 (line $3 of the map menu).
     to_game() {
         folder="$base/$1"
         state="$folder/ui/ui-state.txt"
         game=$(cat "$folder/game")
-        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-            { end_game; fail "the fixture never saw the main screen"; }
-        step "1 click 12 1" "^stack 12 6\$" "Single Player did not open form 6"
-        step "2 click 6 1" "^stack 12 6 26\$" "Random Map did not open form 26"
-        wait_for_state "$state" "^combo 179 sel [0-9]* lines [0-9]* .*$2" "$folder/ready" ||
-            { end_game; grep '^combo 179' "$state" >&2; fail "the map menu does not list $2"; }
-        step "3 select 26 179 $3" "^label 196 text $2\$" "the map type shown is not $2"
+        choose_setup_map "$2" "$3"
         # The second row's type box: Open, Computer, Closed.
         step "4 select 26 32 1" "^combo 32 sel 1 " "no second computer player"
         command_line "5 click 26 10"
@@ -2074,6 +2103,174 @@ maptypes)
         echo "maptypes: $map played $ticks ticks alike twice against two computer players ($(wc -l <"$runs/first.cp") debug lines); its map was made in $made"
     done
     ;;
+startareas)
+    # Each map type's script of the default root (land, islands, land without water), started
+    # from the single-player road at the set-up's default size with 2, 4 and 8 players (the
+    # rows after the first made computer players): at tick 1 every player has its town centre
+    # and citizens, each of its starting units nearer its own town centre than any other's and
+    # at least the generator's 6 tiles from every other player's, the town centres farther
+    # apart than a town's view (12 tiles); two runs of each place the same units on the same
+    # tiles.
+    program="$1" generator="$2" base="$3"
+    rm -rf "$base"
+    # The run in folder $base/$1, started in the background (its id in the folder's "game").
+    launch() {
+        folder="$base/$1"
+        make_root "$folder"
+        start_fixture_run "$folder" VH_TEST_QUIT_AT_PT=2 VH_TEST_SYNC_DUMP=1
+    }
+    # The run in folder $base/$1 led to its game on the map named $2 (line $3 of the map menu)
+    # with $4 players.
+    to_game() {
+        folder="$base/$1"
+        state="$folder/ui/ui-state.txt"
+        game=$(cat "$folder/game")
+        choose_setup_map "$2" "$3"
+        # The set-up seats one computer player beside the player; each further row's type box
+        # (Open, Computer, Closed; 32 the third row's) takes one more.
+        number=3
+        row=2
+        while [ "$row" -lt "$4" ]; do
+            number=$((number + 1))
+            step "$number select 26 $((30 + row)) 1" "^combo $((30 + row)) sel 1 " \
+                "row $((row + 1)) did not take a computer player"
+            row=$((row + 1))
+        done
+        number=$((number + 1))
+        command_line "$number click 26 10"
+        taken "Start"
+    }
+    # The menu lists the root's scripts by name before its table maps.
+    for map in DryTowns IslandTowns LandTowns; do
+        case "$map" in
+        Dry*) name="Dry Towns" line=0 ;;
+        Island*) name="Island Towns" line=1 ;;
+        *) name="Land Towns" line=2 ;;
+        esac
+        for players in 2 4 8; do
+            for run in first second; do
+                launch "$map-$players/$run"
+            done
+            for run in first second; do
+                to_game "$map-$players/$run" "$name" $line $players
+            done
+            for run in first second; do
+                runs="$base/$map-$players/$run"
+                wait "$(cat "$runs/game")" ||
+                    { status=$?; tail -n 60 "$runs/game.log" >&2
+                      fail "the $run game on $name with $players players ended with $status"; }
+                grep -aq "^TEST quit at PT 2: units" "$runs/game.log" ||
+                    { cat "$runs/game.log" >&2; fail "the $run game on $name did not play to its quit line"; }
+                dump=$(ls "$runs/root/"OOS*.log 2>/dev/null | head -n 1)
+                [ -n "$dump" ] || fail "the $run game on $name with $players players wrote no dump"
+                unit_tiles "$dump" "$runs.units"
+                python3 - "$runs.units" "$players" <<'EOF' ||
+import sys
+path, players = sys.argv[1], int(sys.argv[2])
+town_centre, minimum, view = 41, 6, 12
+units = [line.split() for line in open(path) if line.strip()]
+owned = {}
+for uid, kind, x, y, hp in units:
+    player = int(uid, 16) >> 24
+    if player != 0:
+        owned.setdefault(player, []).append((int(kind), int(x), int(y)))
+bad = []
+if sorted(owned) != list(range(1, players + 1)):
+    bad.append("players %s, not 1 to %d" % (sorted(owned), players))
+centres = {}
+for player, items in owned.items():
+    found = [(x, y) for kind, x, y in items if kind == town_centre]
+    if len(found) != 1 or len(items) < 2:
+        bad.append("player %d has %d town centres among %d units" % (player, len(found), len(items)))
+    else:
+        centres[player] = found[0]
+def apart(a, b):
+    return max(abs(a[0] - b[0]), abs(a[1] - b[1]))
+for player, centre in centres.items():
+    for other, there in centres.items():
+        if other != player and apart(centre, there) <= view:
+            bad.append("the town centres of %d and %d stand %d tiles apart" % (player, other, apart(centre, there)))
+    for kind, x, y in owned[player]:
+        own = apart((x, y), centre)
+        for other, there in centres.items():
+            d = apart((x, y), there)
+            if other != player and (d < minimum or d <= own):
+                bad.append("player %d's unit of class %d at %d %d stands %d tiles from player %d's town centre (%d from its own)" % (player, kind, x, y, d, other, own))
+for line in bad:
+    print(line)
+sys.exit(1 if bad else 0)
+EOF
+                    fail "the $run game on $name with $players players: a start is out of place"
+            done
+            cmp -s "$base/$map-$players/first.units" "$base/$map-$players/second.units" ||
+                { diff "$base/$map-$players/first.units" "$base/$map-$players/second.units" | head >&2
+                  fail "two runs on $name with $players players placed their units apart"; }
+            echo "startareas: $name with $players players: every start in its own area, alike twice"
+        done
+    done
+    ;;
+newcomer)
+    # The newcomer's game of scripts/run's window, played headless with player 1 doing nothing:
+    # the demo's map at the Medium size against one computer player on the easiest difficulty.
+    # Player 1's town centre still stands at 10 minutes of game time and the computer player has
+    # not chosen to attack by then; it chooses its first attack against player 1, and the units
+    # of its group, before 20 minutes (its debug lines).
+    program="$1" generator="$2" folder="$3"
+    ten=$((10 * 60 * 20)) twenty=$((20 * 60 * 20))
+    newcomer_root "$folder"
+    play "$folder" VH_TEST_QUIT_AT_PT=$twenty VH_TEST_SYNC_DUMP=$ten \
+        timeout -s KILL 1700 "$program" -randommap 2 7 &
+    game=$!
+    wait_for_line "$folder/sync.log" "^$ten " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never reached 10 minutes"; }
+    cp "$folder/root/Users/default/ComputerPlayer.log" "$folder/ten.cp" ||
+        fail "no computer-player log at 10 minutes"
+    wait $game || { status=$?; tail -n 60 "$folder/game.log" >&2; fail "the game ended with $status"; }
+    grep -aq "^TEST quit at PT $twenty: units" "$folder/game.log" ||
+        { tail -n 60 "$folder/game.log" >&2; fail "the game did not play to 20 minutes"; }
+    dump=$(ls "$folder/root/"OOS*.log 2>/dev/null | head -n 1)
+    [ -n "$dump" ] || fail "no dump at 10 minutes"
+    unit_tiles "$dump" "$folder/units"
+    awk '$1 == "01000000" && $2 == 41 && $5 > 0' "$folder/units" | grep -q . ||
+        { grep '^01' "$folder/units" >&2; fail "player 1's town centre does not stand at 10 minutes"; }
+    ! grep -aq '^VHCPCombatManager::\(Update  player 2 attacks\|Attack  group\)' "$folder/ten.cp" ||
+        { grep -a '^VHCPCombatManager' "$folder/ten.cp" >&2; fail "the computer player attacked before 10 minutes"; }
+    log="$folder/root/Users/default/ComputerPlayer.log"
+    grep -a -A 1 '^VHCPCombatManager::Update  player 2 attacks player 1 ' "$log" >"$folder/first-attack"
+    grep -aq '^VHCPUnitSelector::Select  a group of [1-9][0-9]* against .*: [1-9][0-9]* units' \
+        "$folder/first-attack" ||
+        { grep -a '^VHCPCombatManager\|^VHCPUnitSelector' "$log" | tail >&2
+          fail "the computer player chose no attack against player 1, with units, before 20 minutes"; }
+    echo "newcomer: player 1's town stood at 10 minutes; the first attack was chosen after them and before 20 minutes: $(head -n 2 "$folder/first-attack" | tail -n 1)"
+    ;;
+newcomerwindow)
+    # The newcomer's game of scripts/run's window (the demo's map at the Medium size, one computer
+    # player on the easiest difficulty) in a 640 x 480 window (skipped without an X display or a WebGPU
+    # adapter): 10 s into the game, the player has its town centre and no unit of the other
+    # player is on the screen.
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    state="$folder/ui/ui-state.txt"
+    newcomer_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    window_config "$folder/root/config.ini"
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 280 \
+        "$program" -randommap 2 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # The state 10 s into the game.
+    wait_for_state "$state" "^game ms [1-9][0-9][0-9][0-9][0-9] " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game did not play 10 s"; }
+    cp "$state" "$folder/start-state"
+    end_game
+    grep -q "^unit [0-9]* class towncentre tile [0-9]* [0-9]* screen -*[0-9]* -*[0-9]*$" "$folder/start-state" ||
+        { cat "$folder/start-state" >&2; fail "the player has no town centre at the start"; }
+    ! grep -q "^other " "$folder/start-state" ||
+        { grep "^other " "$folder/start-state" >&2; fail "the other player's units are in view at the start"; }
+    echo "newcomerwindow: no unit of the other player was in view over the first 10 s"
+    ;;
 randommaps)
     # The root with the random-map scripts: the game set-up's map menu lists them, by display
     # name, before the table maps, the demo map last; the options' map stays the first table map.
@@ -2092,8 +2289,9 @@ randommaps)
     printf '2 click 6 1\n' >"$folder/ui/test.command.tmp" && mv "$folder/ui/test.command.tmp" "$folder/ui/test.command"
     wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
-    # The running mod's HIGHLANDS.rmv hides the game's Highlands.rmv (the letter case differs).
-    wait_for_state "$state" "^combo 179 sel 4 lines 7 HIGHLANDS|Islands|Rivers|Settlers|map0|map1|Demo Lands$" \
+    # The running mod's HIGHLANDS.rmv hides the game's Highlands.rmv (the letter case differs);
+    # the root's own map types' scripts are listed among them.
+    wait_for_state "$state" "^combo 179 sel 7 lines 10 Dry Towns|HIGHLANDS|Island Towns|Islands|Land Towns|Rivers|Settlers|map0|map1|Demo Lands$" \
         "$folder/ready" || { end_game; cat "$state" >&2; fail "the map menu does not list the mod's and the game's scripts before the table maps"; }
     wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the map type shown is not the first table map"; }
@@ -2106,7 +2304,7 @@ randommaps)
         play "$folder" VH_TEST_QUIT_AT_PT=60 timeout -s KILL 100 "$program" -randommap 0 7 "$map"
         code=$?
         [ "$code" -eq 1 ] || { cat "$folder/game.log" >&2; fail "-randommap $map ended with $code, not 1"; }
-        grep -aqF -- "-randommap: \"$map\" is no random map; the 7 maps are numbered from 0." \
+        grep -aqF -- "-randommap: \"$map\" is no random map; the 10 maps are numbered from 0." \
             "$folder/game.log" || { cat "$folder/game.log" >&2; fail "-randommap $map did not say why it failed"; }
         ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played on $map"
     done
@@ -4816,17 +5014,12 @@ ingame)
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     here=$(dirname "$0")
     state="$folder/ui/ui-state.txt"
-    make_root "$folder"
+    # The default root's computer player, on the easiest difficulty, waits minutes for its first
+    # attack: this test's clicks and keys take minutes on a busy machine, and a quick army would
+    # by then have taken the town whose centre and citizen it clicks.
+    make_root "$folder" newcomer
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
-    # The computer player's first attack waits ten minutes (behaviour row 1, the initial attack
-    # delay, and row 19, the bounds every attack delay is held within, whose two minutes would
-    # cut it short): this test's clicks and keys take minutes on a busy machine, and the demo's
-    # army would by then have taken the town whose centre and citizen it clicks.
-    behaviour="$folder/root/Data/db/dbcpbehavior.csv"
-    sed -i -e 's/^1,0,0,0,1,/1,10,10,0,1,/' -e 's/^19,0,2,0,1,/19,0,10,0,1,/' "$behaviour" &&
-        grep -q '^1,10,10,0,1,' "$behaviour" && grep -q '^19,0,10,0,1,' "$behaviour" ||
-        fail "the computer player's attack delay was not set"
     number=0
     key() {
         xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
@@ -5502,13 +5695,13 @@ scenariomap)
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "Create Map made no flat 25 x 25 map"; }
     # Row 2 of the terrain table (the sea): its uses before the painting (the map's water holds one).
     sea=$(sed -n 's/^map .* terrains //p' "$state" | awk '{ print $3 + 0 }')
-    # The Terrain tab: the sea (the list's third line, after the grove and the meadow) painted
-    # over a stroke.
+    # The Terrain tab (the demo's grove, meadow and sea beside the random maps' grass, sand and
+    # water, by name): the sea (the list's fifth line) painted over a stroke.
     send "click $editor 222"
     list=$(slot_of 204)
-    wait_for_state "$state" "^list $list sel 0 lines 3 Grove|Meadow|Sea" "$folder/ready" ||
+    wait_for_state "$state" "^list $list sel 0 lines 6 Grass|Grove|Meadow|Sand|Sea|Water" "$folder/ready" ||
         { end_game; grep "^list " "$state" >&2; fail "the terrain list does not offer the grove, the meadow and the sea"; }
-    # The grove (the list's first line) paints no ground: a stroke under the widest brush (id 6)
+    # The grove (the list's second line) paints no ground: a stroke under the widest brush (id 6)
     # plants the meadow's ambient classes on about three tiles in ten and leaves every tile's
     # terrain as it was.
     terrains=$(sed -n 's/^map .* terrains //p' "$state")
@@ -5517,7 +5710,7 @@ scenariomap)
     send "click $editor $brush"
     wait_for_state "$state" "^radio-checked $brush 1\$" "$folder/ready" ||
         { end_game; fail "the widest brush was not checked"; }
-    send "lselect $editor $list 0"
+    send "lselect $editor $list 1"
     send "ldrag $editor 300 250 500 250"
     wait_until "grep -q '^nature ' '$state'" "$state" "$folder/ready" ||
         { end_game; grep "^map \|^nature " "$state" >&2; fail "painting the grove planted nothing"; }
@@ -5533,7 +5726,7 @@ scenariomap)
     kinds=$(awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $3, $2 }' "$folder/grove-units")
     [ "$(sed -n 's/^map .* terrains //p' "$state")" = "$terrains" ] ||
         { end_game; grep "^map " "$state" >&2; fail "painting the grove changed the ground's terrains (before: $terrains)"; }
-    send "lselect $editor $list 2"
+    send "lselect $editor $list 4"
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; cat "$folder/game.log" >&2; fail "painting the sea changed no tile"; }
@@ -7828,9 +8021,9 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "the computer's row shows no type menu"; }
         wait_for_state "$state" "^combo 62 sel 0 lines 5" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the player's teams are not listed"; }
-        # The map menu lists the data root's random-map rows in their order, the demo map last,
-        # and the options' map type is the first of them.
-        wait_for_state "$state" "^combo 179 sel 0 lines 3 map0|map1|Demo Lands$" "$folder/ready" ||
+        # The map menu lists the root's map types' scripts by name, then its random-map rows in
+        # their order, the demo map last, and the options' map type is the first of the rows.
+        wait_for_state "$state" "^combo 179 sel 3 lines 6 Dry Towns|Island Towns|Land Towns|map0|map1|Demo Lands$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the map menu does not list the data root's maps"; }
         wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the map type shown is not the first map"; }
@@ -7882,8 +8075,8 @@ singleplayer)
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
     # The demo map is chosen in the map menu: the game is played on it.
-    command_line "3 select 26 179 2"
-    wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
+    command_line "3 select 26 179 5"
+    wait_for_state "$state" "^combo 179 sel 5 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the demo map was not chosen"; }
     # The map's read-only label follows the choice (the host redraws its own change).
     wait_for_state "$state" "^label 196 text Demo Lands$" "$folder/ready" ||

@@ -41,6 +41,8 @@ play() {
     rm -rf "$run"
     mkdir -p "$run/home" "$run/tmp" "$run/frames" || fail "no folder $run"
     "$generator" "$run/root" >/dev/null || fail "the generator did not write $run/root"
+    # The short demo's computer player attacks from its first minute.
+    "$generator" --quick-attacks "$run/root" >/dev/null || fail "the generator did not give $run/root its quick attacks"
     [ "$mode" = windowed ] && sed -i \
         's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
         "$run/root/config.ini"

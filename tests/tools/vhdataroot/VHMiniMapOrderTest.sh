@@ -19,6 +19,8 @@ state="$folder/ui/ui-state.txt"
 rm -rf "$folder"
 mkdir -p "$folder/home" "$folder/tmp" "$folder/ui" || fail "no folder $folder"
 "$generator" "$folder/root" >/dev/null || fail "the generator did not write $folder/root"
+# The short demo's computer player attacks from its first minute.
+"$generator" --quick-attacks "$folder/root" >/dev/null || fail "the generator did not give $folder/root its quick attacks"
 sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
     "$folder/root/config.ini"
 
