@@ -3,6 +3,7 @@
 // active object in gCommunications.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "ESResult.h"
@@ -39,7 +40,9 @@ public:
     uint64_t mCommunicationsTicksExecuted;
     uint16_t mCpuLoad;
     uint8_t mNumberOfMachines;
-    uint8_t mPaused;
+    // Set by the host's main thread at a pause and its end, read by the sending thread and by the
+    // threads that hand in input.
+    std::atomic<uint8_t> mPaused;
     uint8_t mMultiplayer;
     uint64_t mReceiveSampleBytes;
     uint32_t mReceiveSampleTime;
