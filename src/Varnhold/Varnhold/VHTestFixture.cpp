@@ -1191,11 +1191,9 @@ void ReplayGate(NESynchronousServer* host)
     VHTestFixture::ReplayTarget target;
     // The replayed inputs change the world (the local selection among them) as the interface's
     // do, on the host's sending thread instead of the interface's: under the world's write lock,
-    // which the simulation holds while it ticks.
-    target.execute = [](NEMessage* message) {
-        const WorldWriteHold hold;
-        message->Execute();
-    };
+    // which the simulation holds while it ticks. A user message (a load or save asked for) only
+    // hands its request on, and a load waits for the world's lock itself.
+    target.execute = [](NEMessage* message) { message->Execute(); };
     target.give = [host](NEMessage* message) {
         const WorldWriteHold hold;
         host->ProcessLocalUserInput(message, 255);
