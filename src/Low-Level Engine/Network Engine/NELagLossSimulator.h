@@ -71,6 +71,8 @@ private:
     void* mUserData;
     unsigned long mMinimumLag = 0;
     unsigned long mMaximumLag = 0;
-    bool mLagOn = false;
+    // Set last when the lag starts (its bounds, events and thread made before), so that the
+    // receiving and sending threads that see it on find all of them.
+    std::atomic<bool> mLagOn = false;
     bool mDeliverPendingOnStop = false;
 };
