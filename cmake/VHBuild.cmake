@@ -31,12 +31,17 @@ macro(vh_collect_sources variable)
     endforeach()
 endmacro()
 
-# vh_add_tests(<target> DIRS <folder>... [EXCLUDE <folder>...] LIBS <target>...)
+# vh_add_tests(<target> DIRS <folder>... [EXCLUDE <folder>...] LIBS <target>... [ALONE <test>...])
 # One GoogleTest program from every .cpp below the folders (recursively), less those below the
 # EXCLUDE folders (a subsystem nested in another's folder has a program of its own); each test runs
 # as its own CTest case with a hard time limit, so a hung test fails instead of stalling the run.
+# One more case runs every test of the program in one process, in an order shuffled by a fixed
+# seed, so that a test that leaves state to the next (or takes it from the one before) fails; the
+# ALONE tests (GoogleTest patterns) are left out of that run, each with its reason at the caller.
+# The programs named in VH_THREAD_TEST_PROGRAMS test threads of their own: their cases carry the
+# label "threads", which the ThreadSanitizer tree runs.
 function(vh_add_tests target)
-    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LIBS;ALONE" ${ARGN})
     vh_collect_sources(sources)
     if(NOT sources)
         return()
@@ -54,10 +59,33 @@ function(vh_add_tests target)
     foreach(dir IN LISTS ARG_DIRS)
         target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
     endforeach()
+    # ThreadSanitizer makes a program several times slower than the address sanitizer does.
+    set(limit 120)
+    set(oneProcessLimit 1800)
+    if(VH_SANITIZE STREQUAL "thread")
+        set(limit 600)
+        set(oneProcessLimit 3600)
+    endif()
+    set(properties TIMEOUT ${limit})
+    set(labels oneprocess)
+    if(target IN_LIST VH_THREAD_TEST_PROGRAMS)
+        list(APPEND properties LABELS threads)
+        list(APPEND labels threads)
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-        PROPERTIES TIMEOUT 120)
+        PROPERTIES ${properties})
+    set(filter "")
+    if(ARG_ALONE)
+        list(JOIN ARG_ALONE ":" alone)
+        set(filter "--gtest_filter=-${alone}")
+    endif()
+    add_test(NAME ${target}.EveryTestPassesInOneProcessInAShuffledOrder
+        COMMAND ${target} --gtest_shuffle --gtest_random_seed=4242 ${filter}
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${target}.EveryTestPassesInOneProcessInAShuffledOrder PROPERTIES
+        TIMEOUT ${oneProcessLimit} LABELS "${labels}")
 endfunction()
 
 # vh_add_benchmarks(<target> DIRS <folder>... [EXCLUDE <folder>...] LIBS <target>...

@@ -2,6 +2,7 @@
 // polygons and materials from which the terrain is drawn.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,19 @@ struct GETMTile
     std::uint16_t mFog;       // local player's knowledge: 0 unexplored, 1 explored, 2+ in sight
     std::uint8_t mTextureSet; // index in the mesh's texture-set list
     std::uint8_t mWaterInfo;  // bit 7 space tile; bits 0-6 water and shore bits
+
+    // The fog is changed by the simulation's sight updates while the graphics thread's frames
+    // read it for the ground's visibility (they draw the change on the next sight version), so
+    // both sides go through these.
+    std::uint16_t GetFog() const
+    {
+        return std::atomic_ref<std::uint16_t>(const_cast<std::uint16_t&>(mFog))
+            .load(std::memory_order_relaxed);
+    }
+    void SetFog(const std::uint16_t fog)
+    {
+        std::atomic_ref<std::uint16_t>(mFog).store(fog, std::memory_order_relaxed);
+    }
 };
 
 // A row of points: columns mFirst to mFirst + mCount − 1.

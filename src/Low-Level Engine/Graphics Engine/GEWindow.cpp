@@ -28,11 +28,13 @@ void GEWindow::Resize(const unsigned long width, const unsigned long height)
 
 GE2DPoint GEWindow::GetClientOrigin()
 {
+    // Asked by the graphics thread and the mouse pointer's thread at once: the window's position
+    // is read each time and kept in no member.
     if (mWindow != nullptr) {
         int32_t x = 0;
         int32_t y = 0;
         PlatWindowGetPosition(mWindow, &x, &y);
-        mClientOrigin = GE2DPoint(static_cast<float>(x), static_cast<float>(y));
+        return GE2DPoint(static_cast<float>(x), static_cast<float>(y));
     }
     return mClientOrigin;
 }

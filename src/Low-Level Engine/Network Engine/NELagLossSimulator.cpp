@@ -49,7 +49,6 @@ void NELagLossSimulator::EnableLag(const unsigned long minimumLag, const unsigne
         return;
     mMinimumLag = minimumLag;
     mMaximumLag = maximumLag;
-    mLagOn = true;
     NEMakeEvent(mLagQueueChanged, "TSScheduler::CreateEvent(this->mLagQueueChanged) == keseOK");
     NEMakeEvent(mLagThreadExit, "TSScheduler::CreateEvent(this->mLagThreadExit) == keseOK");
     NEMakeEvent(mLagThreadStarted, "TSScheduler::CreateEvent(this->mLagThreadStarted) == keseOK");
@@ -58,6 +57,7 @@ void NELagLossSimulator::EnableLag(const unsigned long minimumLag, const unsigne
         ESVerify(__FILE__, __LINE__, "TSScheduler::CreateThread(this->mLagThread) == keseOK");
     mLagThreadStarted->Wait(ktsWaitForever);
     mLagThread->SetName(UString("CommLagLoss"));
+    mLagOn = true;
 }
 
 void NELagLossSimulator::DisableLag(const bool deliverPending)

@@ -4,6 +4,7 @@
 // their due times. Made with everything off, it passes every message straight on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 
@@ -45,11 +46,12 @@ public:
     // Messages held back and not yet delivered.
     unsigned long GetLaggedCount();
 
-    // Set by the owner while nothing flows: percentages from 0 to 100.
-    bool mReceiveLossOn = false;
-    bool mSendLossOn = false;
-    float mReceiveLossPercent = 0.0f;
-    float mSendLossPercent = 0.0f;
+    // Set by the owner, also while messages flow through the engine's threads: percentages from
+    // 0 to 100.
+    std::atomic<bool> mReceiveLossOn = false;
+    std::atomic<bool> mSendLossOn = false;
+    std::atomic<float> mReceiveLossPercent = 0.0f;
+    std::atomic<float> mSendLossPercent = 0.0f;
 
 private:
     static unsigned long LagThreadMain(void* argument);
@@ -69,6 +71,8 @@ private:
     void* mUserData;
     unsigned long mMinimumLag = 0;
     unsigned long mMaximumLag = 0;
-    bool mLagOn = false;
+    // Set last when the lag starts (its bounds, events and thread made before), so that the
+    // receiving and sending threads that see it on find all of them.
+    std::atomic<bool> mLagOn = false;
     bool mDeliverPendingOnStop = false;
 };

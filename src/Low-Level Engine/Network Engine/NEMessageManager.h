@@ -4,6 +4,8 @@
 // that did not, measures each slot's response time and CPU load, and sends files to clients.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -113,7 +115,8 @@ public:
                        TSEvent* inFinished);
 
     uint64_t mCurrentMessageNumber;
-    bool mForceTurnOnAnswer;
+    // Set and cleared by the host's sending thread and by the answers taken on its main thread.
+    std::atomic<bool> mForceTurnOnAnswer;
 
 private:
     struct Entry

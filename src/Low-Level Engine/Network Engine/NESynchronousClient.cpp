@@ -194,12 +194,14 @@ ESResult NESynchronousClient::Connect(const UString& address, const UString& ser
 
 void NESynchronousClient::SendStartConnectMessage(NEMessage* const request)
 {
-    mMainThreadStartConnectEvent->Set();
-    SetConnectionState(1);
+    // The request is in place before the main thread is woken to send it (and to send it again
+    // when an attempt times out).
     request->Reference();
     if (mConnectMessage != nullptr)
         mConnectMessage->Dereference();
     mConnectMessage = request;
+    SetConnectionState(1);
+    mMainThreadStartConnectEvent->Set();
 }
 
 ESResult NESynchronousClient::ConnectForXfer()

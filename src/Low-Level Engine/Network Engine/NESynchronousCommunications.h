@@ -3,6 +3,7 @@
 // active object in gCommunications.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "ESResult.h"
@@ -38,8 +39,11 @@ public:
     int64_t mLastCommunicationsTick;
     uint64_t mCommunicationsTicksExecuted;
     uint16_t mCpuLoad;
-    uint8_t mNumberOfMachines;
-    uint8_t mPaused;
+    // Changed by the host's threads as machines join and leave, read by the game's threads.
+    std::atomic<uint8_t> mNumberOfMachines;
+    // Set by the host's main thread at a pause and its end, read by the sending thread and by the
+    // threads that hand in input.
+    std::atomic<uint8_t> mPaused;
     uint8_t mMultiplayer;
     uint64_t mReceiveSampleBytes;
     uint32_t mReceiveSampleTime;

@@ -165,7 +165,8 @@ public:
     bool mPublished = false;
     NEMessageManager* mMessageManager = nullptr;
     NERecordPlayback* mRecorder = nullptr;
-    uint64_t mCurrentCommunicationsTick;
+    // Counted by the sending thread, read by the threads that pause and unpause the game.
+    std::atomic<uint64_t> mCurrentCommunicationsTick;
     uint64_t mLastTickMessageNumber = kNEMessageNumberNone;
     std::atomic<uint64_t> mPhysicsTicksIssued;
     // Written by the main thread, read by the sending thread and the game.

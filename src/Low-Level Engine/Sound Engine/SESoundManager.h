@@ -229,7 +229,8 @@ private:
     std::uint64_t mSoundCount = 0;
     std::uint64_t mNextInstanceId = 0;
     std::atomic<std::uint64_t> mStartedCount{0};
-    bool mGamePaused = false;
+    // Set by the interface thread, read by the scavenger thread's passes.
+    std::atomic<bool> mGamePaused = false;
     float mMasterVolume = 1.0f;
     std::vector<long> mFreeList; // the scavenger's free channels of its pass
 };

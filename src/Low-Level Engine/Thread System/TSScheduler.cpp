@@ -20,7 +20,7 @@ std::atomic<bool> gThreadSystemInitialized{false};
 
 } // namespace
 
-std::vector<TSThread*> TSScheduler::sThreads;
+std::vector<TSThread*>& TSScheduler::sThreads = *new std::vector<TSThread*>;
 std::mutex TSScheduler::sThreadsLock;
 
 void TSScheduler::Register(TSThread* thread)

@@ -39,8 +39,10 @@ public:
 private:
     static void Register(TSThread* thread);
 
-    // Every TSThread in creation order; read and changed only under sThreadsLock.
-    static std::vector<TSThread*> sThreads;
+    // Every TSThread in creation order; read and changed only under sThreadsLock. Made once and
+    // never destroyed: a thread that ends after main (a movie's, letting itself go) still finds
+    // it while the process's statics are destroyed.
+    static std::vector<TSThread*>& sThreads;
     static std::mutex sThreadsLock;
 };
 

@@ -93,6 +93,7 @@ uint32_t TSThread::ThreadMain(void* argument)
     std::fesetround(FE_TONEAREST);
     TSThread* const thread = static_cast<TSThread*>(argument);
     thread->mThreadId.store(PlatCurrentThreadId());
+    thread->mPlatformThread.wait(nullptr);
     return static_cast<uint32_t>(thread->mEntry(thread->mArgument));
 }
 
@@ -103,7 +104,8 @@ ESResult TSThread::StartThread(unsigned long stackSize)
         PlatThread* const created =
             PlatThreadCreate(ThreadMain, this, stackSize, mSuspended.load() ? 1 : 0, &id);
         if (created != nullptr) {
-            mPlatformThread = created;
+            mPlatformThread.store(created);
+            mPlatformThread.notify_all();
             mThreadId.store(id);
             return keseOK;
         }

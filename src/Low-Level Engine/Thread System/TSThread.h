@@ -86,7 +86,9 @@ private:
     UString mName;
     TSThreadEntry mEntry;
     void* mArgument;
-    PlatThread* mPlatformThread;
+    // Stored by the creating thread once the platform has made the thread; the new thread waits
+    // for it before its entry runs (the entry may ask for its own priority at once).
+    std::atomic<PlatThread*> mPlatformThread;
     // Stored by the new thread itself as it starts, so that it finds itself in the registry at once.
     std::atomic<uint32_t> mThreadId;
     std::atomic<bool> mSuspended;

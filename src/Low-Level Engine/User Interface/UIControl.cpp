@@ -8,6 +8,7 @@
 #include "ISEntity.h"
 #include "ISKeyboard.h"
 #include "PlatInput.h"
+#include "TSCriticalSection.h"
 #include "UIAnchor.h"
 #include "UIEntityGroup.h"
 #include "UIEvent.h"
@@ -170,8 +171,14 @@ void UIControl::SetDisplayMode(const unsigned long mode)
 {
     if (mode == mDisplayMode)
         return;
-    mDrawCount = 0;
     UIManager* const manager = mForm != nullptr ? mForm->GetManager() : nullptr;
+    if (manager != nullptr) {
+        // The graphics thread counts the draws down under the manager's draw lock.
+        const TSCriticalSectionLock hold(manager->GetDrawLock());
+        mDrawCount = 0;
+    } else {
+        mDrawCount = 0;
+    }
     const bool enabled = GetGroupEnabled();
     if (mode == 0 && enabled && manager != nullptr && manager->GetTopForm() == mForm) {
         HideControl();

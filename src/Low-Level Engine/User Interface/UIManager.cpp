@@ -98,7 +98,9 @@ void UIManager::Construct()
         gISMouse->GetEntity(3, sLMouseButton);
         gISMouse->GetEntity(4, sRMouseButton);
         gISMouse->GetEntity(2, sMouseWheel);
+        sButtonsOfTheMouse = true;
     }
+    ++sManagers;
 }
 
 UIManager::~UIManager()
@@ -113,6 +115,15 @@ UIManager::~UIManager()
     for (UIForm* const form : mForms)
         delete form;
     mForms.clear();
+    // The buttons taken from the system mouse belong to it: the input system deletes them with
+    // the mouse at its shut-down, so the last manager lets them go, and the next one made takes
+    // those of the mouse of its time.
+    if (--sManagers == 0 && sButtonsOfTheMouse) {
+        sLMouseButton = nullptr;
+        sRMouseButton = nullptr;
+        sMouseWheel = nullptr;
+        sButtonsOfTheMouse = false;
+    }
 }
 
 namespace {

@@ -322,6 +322,10 @@ public:
     static inline ISEntity* sLMouseButton = nullptr;
     static inline ISEntity* sRMouseButton = nullptr;
     static inline ISEntity* sMouseWheel = nullptr;
+    // Whether the buttons above are the system mouse's, taken by a manager's construction, and
+    // the number of managers alive.
+    static inline bool sButtonsOfTheMouse = false;
+    static inline unsigned long sManagers = 0;
 
 private:
     void Construct();

@@ -26,17 +26,19 @@ struct Registration
     bool mArmed;
 };
 
+// The poll thread runs to the end of the process, past the destruction of its statics: what it
+// touches is made once and never destroyed.
 std::mutex sPollLock;
-std::map<int, Registration> sRegistrations;
+std::map<int, Registration>& sRegistrations = *new std::map<int, Registration>;
 int sWakePipe[2] = {-1, -1};
 bool sPollStarted = false;
 // The descriptors of the poll call in progress, and a count of the poll calls that have returned.
 // A descriptor in a poll call stays open in the kernel until the call returns, whatever close does
 // meanwhile: its port stays taken. Forget waits for that return (see there).
-std::vector<int> sPolled;
+std::vector<int>& sPolled = *new std::vector<int>;
 bool sPolling = false;
 uint64_t sPollsReturned = 0;
-std::condition_variable sPollReturned;
+std::condition_variable& sPollReturned = *new std::condition_variable;
 
 bool SetDescriptorFlags(int descriptor)
 {

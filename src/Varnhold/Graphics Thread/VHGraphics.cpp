@@ -240,13 +240,6 @@ void VHGraphics::FrameStarting()
         if (mCaptureStep == CaptureStep::kAsked)
             mCaptureStep = CaptureStep::kDrawing;
     }
-    if (mUIManager != nullptr && !mUIManager->GetForms().empty() &&
-        mUIManager->GetTopForm() != nullptr) {
-        const bool antiAliasing = gAntiAliasing != nullptr && *gAntiAliasing;
-        if (antiAliasing ||
-            (mRasterizer != nullptr && !mRasterizer->GetDirtyRectangleSupport(mScreenIndex)))
-            mUIManager->RedrawAll();
-    }
     // The locks in the interface's order: the form manager's, its drawing's, then the world's.
     // The interface thread runs its actions holding the form manager's lock while it waits to
     // write the world, so a frame that read the world before it took the form manager's lock
@@ -255,6 +248,15 @@ void VHGraphics::FrameStarting()
     TSCriticalSection* const formLock = mUIManager != nullptr ? &mUIManager->GetLock() : nullptr;
     if (formLock != nullptr)
         formLock->Enter();
+    // The form stack is read under the form manager's lock: the interface thread pushes and pops
+    // forms while frames are drawn, and a push may move the stack's storage.
+    if (mUIManager != nullptr && !mUIManager->GetForms().empty() &&
+        mUIManager->GetTopForm() != nullptr) {
+        const bool antiAliasing = gAntiAliasing != nullptr && *gAntiAliasing;
+        if (antiAliasing ||
+            (mRasterizer != nullptr && !mRasterizer->GetDirtyRectangleSupport(mScreenIndex)))
+            mUIManager->RedrawAll();
+    }
     TSCriticalSection* const drawLock = DrawLock(mUIManager);
     if (drawLock != nullptr)
         drawLock->Enter();

@@ -53,10 +53,11 @@ bool VHChangeFogLocally(VHMap& map, long x, long y, bool add)
             gMiniMap->CountCellOff(x, y);
     }
     // The display count follows the per-player rules: seen counts above 1, explored stays.
+    const uint16_t fog = record->GetFog();
     if (add)
-        record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
-    else if (record->mFog >= 2)
-        record->mFog = static_cast<uint16_t>(record->mFog - 1);
+        record->SetFog(static_cast<uint16_t>(fog == 0 ? 2 : fog + 1));
+    else if (fog >= 2)
+        record->SetFog(static_cast<uint16_t>(fog - 1));
     return true;
 }
 

@@ -59,10 +59,11 @@ void ChangeLocalSight(long x, long y, bool add)
     GETMTile* const record = map != nullptr ? map->GetMeshTile(x, y) : nullptr;
     if (record == nullptr)
         return;
+    const uint16_t fog = record->GetFog();
     if (add)
-        record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
-    else if (record->mFog > 0)
-        record->mFog = static_cast<uint16_t>(record->mFog - 1);
+        record->SetFog(static_cast<uint16_t>(fog == 0 ? 2 : fog + 1));
+    else if (fog > 0)
+        record->SetFog(static_cast<uint16_t>(fog - 1));
     std::atomic_thread_fence(std::memory_order_seq_cst);
     ++map->mTerrainMesh.mSightVersion;
 }

@@ -745,8 +745,8 @@ void VHPlayer::RefreshTerrainVisibility()
             GETMTile* const record = map->GetMeshTile(x, y);
             if (tile == nullptr || record == nullptr)
                 continue;
-            record->mFog = static_cast<uint16_t>(
-                tile->GetRawSightCount(static_cast<unsigned long>(mPlayerNumber)) & 0xFF);
+            record->SetFog(static_cast<uint16_t>(
+                tile->GetRawSightCount(static_cast<unsigned long>(mPlayerNumber)) & 0xFF));
             std::atomic_thread_fence(std::memory_order_seq_cst);
             ++map->mTerrainMesh.mSightVersion;
         }

@@ -30,7 +30,7 @@ ESResult VHUIESSEOpen::ProcessEvent(UIForm* form, UIEntity*)
     if (auto* const second = dynamic_cast<UITextLabel*>(form->GetControl(kSecondTextLabel)))
         second->SetText(UWideString("Please wait"), true);
     const unsigned long players =
-        gCommunications != nullptr ? gCommunications->mNumberOfMachines : 0;
+        gCommunications != nullptr ? gCommunications->mNumberOfMachines.load() : 0;
     unsigned long rows = 0;
     if (players >= 2) {
         for (const VHGameOptionsPlayer& entry : gGameOptions->mPlayers) {

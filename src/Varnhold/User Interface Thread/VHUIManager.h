@@ -7,6 +7,7 @@
 // text form, else the binary file).
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "UIAnchor.h"
@@ -110,8 +111,9 @@ private:
     unsigned long mSurfaces;
     unsigned long mScreen;
     UString mTableFolder;
-    UIForm* mMainGameForm = nullptr;
-    UIForm* mScenarioEditor = nullptr;
+    // Set on the interface thread, read by the graphics thread's frames.
+    std::atomic<UIForm*> mMainGameForm = nullptr;
+    std::atomic<UIForm*> mScenarioEditor = nullptr;
     // The editor's form when this manager made it (it deletes it).
     std::unique_ptr<UIForm> mOwnScenarioEditor;
     bool mInScenarioEditor = false;

@@ -78,8 +78,10 @@ long VHUserInterface::Run(const UString& commandLine)
 {
     mCommandLine = commandLine;
     // The input devices read their buffers from now on: the mouse first, then the keyboard.
-    if (gISMouse != nullptr)
+    if (gISMouse != nullptr) {
+        const RTSMouseInputHold hold(gMouse);
         gISMouse->Resume();
+    }
     if (gISKeyboard != nullptr)
         gISKeyboard->Resume();
     if (mThread != nullptr)
@@ -178,8 +180,10 @@ void VHUserInterface::UpdateInterface()
     // Once a pass the devices take what the events brought: the keyboard, then the mouse.
     if (gISKeyboard != nullptr)
         gISKeyboard->Refresh();
-    if (gISMouse != nullptr)
+    if (gISMouse != nullptr) {
+        const RTSMouseInputHold hold(gMouse);
         gISMouse->Refresh();
+    }
     if (gUIManager != nullptr && !gUIManager->GetForms().empty()) {
         const VHWorldReadHold hold;
         // The forms find their controls under the pointer as this pass's events left it: a

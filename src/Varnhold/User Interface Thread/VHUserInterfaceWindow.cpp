@@ -20,6 +20,7 @@
 #include "UIFontTable.h"
 #include "UIManager.h"
 #include "UWideString.h"
+#include "VHMouse.h"
 #include "VHPreferences.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -323,8 +324,10 @@ void VHUserInterface::HandleEvent(const PlatInputEvent& event)
     case kPlatEventFocusGained:
         if (gISKeyboard != nullptr)
             gISKeyboard->Resume();
-        if (gISMouse != nullptr)
+        if (gISMouse != nullptr) {
+            const RTSMouseInputHold hold(gMouse);
             gISMouse->Resume();
+        }
         VHUIServices().ResumeMousePointer();
         return;
     case kPlatEventFocusLost:
@@ -333,8 +336,10 @@ void VHUserInterface::HandleEvent(const PlatInputEvent& event)
             VHUIServices().MinimizeInBackground();
         if (gISKeyboard != nullptr)
             gISKeyboard->Suspend();
-        if (gISMouse != nullptr)
+        if (gISMouse != nullptr) {
+            const RTSMouseInputHold hold(gMouse);
             gISMouse->Suspend();
+        }
         VHUIServices().PauseMousePointer();
         while (VHUIServices().IsMousePointerRunning())
             VHUIServices().Sleep(1);

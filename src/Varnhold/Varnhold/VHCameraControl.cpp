@@ -1093,9 +1093,11 @@ void VHCameraControl::Update(const float dt)
             ? 2.0f * static_cast<float>(
                          UMArcTan((w / h) / 1.3333334f * static_cast<float>(UMTan(0.2617994f))))
             : 0.5235988f;
-    gViewport.SetFieldOfView(fov);
     {
+        // Under the camera's lock: a scroll on the interface thread unprojects through the
+        // viewport's matrices that the field of view rebuilds.
         Lock lock(*this);
+        gViewport.SetFieldOfView(fov);
         SetClippingDistances();
         mTanHalfFieldOfView = static_cast<float>(UMTan(fov * 0.5f));
         mAspect = (w > 0.0f && h > 0.0f) ? h / w : 0.75f;

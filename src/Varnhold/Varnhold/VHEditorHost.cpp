@@ -1,9 +1,12 @@
 #include "VHEditorHost.h"
 
+#include <atomic>
+
 namespace {
 
 VHEditorHost sNullHost;
-VHEditorHost* sHost = nullptr;
+// Installed and removed on the interface thread, asked by the graphics thread too.
+std::atomic<VHEditorHost*> sHost = nullptr;
 
 } // namespace
 
@@ -43,7 +46,8 @@ bool VHEditorHost::GetBrushHighlight(float (&)[4])
 
 VHEditorHost& VHEditor()
 {
-    return sHost != nullptr ? *sHost : sNullHost;
+    VHEditorHost* const host = sHost.load();
+    return host != nullptr ? *host : sNullHost;
 }
 
 void VHSetEditorHost(VHEditorHost* host)

@@ -28,6 +28,7 @@
 #include "RTSUnit.h"
 #include "TMTime.h"
 #include "TSCriticalSection.h"
+#include "TSReadWriteLock.h"
 #include "UIManager.h"
 #include "UResourceFile.h"
 #include "UWideString.h"
@@ -127,7 +128,8 @@ void ReportNature(const VHWorld& world)
     long long units = 0;
     long long holders[std::size(kKinds)] = {};
     long long amounts[std::size(kKinds)] = {};
-    for (const RTSUnit* unit = nature->GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
+    for (const RTSUnit* unit = nature->GetFirstUnit(); unit != nullptr;
+         unit = unit->mNextInPlayer) {
         ++units;
         const VHUnit* const held = static_cast<const VHUnit*>(unit);
         const int64_t kind = held->mResourceType - kFirstKind;
@@ -228,6 +230,49 @@ void ReportUnitModels(const VHWorld& world)
     }
 }
 
+// The world's write lock for a scope, when there is a world.
+class WorldWriteHold
+{
+public:
+    WorldWriteHold() : mLock(gWorld != nullptr ? gWorld->mLock : nullptr)
+    {
+        if (mLock != nullptr)
+            mLock->WriteLock();
+    }
+    ~WorldWriteHold()
+    {
+        if (mLock != nullptr)
+            mLock->WriteUnlock();
+    }
+    WorldWriteHold(const WorldWriteHold&) = delete;
+    WorldWriteHold& operator=(const WorldWriteHold&) = delete;
+
+private:
+    TSReadWriteLock* const mLock;
+};
+
+// The world's read lock for a scope, when there is a world: the simulation changes its counters
+// while it holds the write lock.
+class WorldReadHold
+{
+public:
+    WorldReadHold() : mLock(gWorld != nullptr ? gWorld->mLock : nullptr)
+    {
+        if (mLock != nullptr)
+            mLock->ReadLock();
+    }
+    ~WorldReadHold()
+    {
+        if (mLock != nullptr)
+            mLock->ReadUnlock();
+    }
+    WorldReadHold(const WorldReadHold&) = delete;
+    WorldReadHold& operator=(const WorldReadHold&) = delete;
+
+private:
+    TSReadWriteLock* const mLock;
+};
+
 // A simulation that has stopped (or never started) running catches up on nothing: waiting for it
 // would hold the host's sending thread for ever, also while the program shuts down. The
 // simulation has caught up when it has taken every sent tick: the ticks of the turns it drained
@@ -235,6 +280,7 @@ void ReportUnitModels(const VHWorld& world)
 // (the editor's free camera), so its executed ticks would never reach the host's count again.
 bool SimulationBehind(const VHPhysics* physics, uint64_t ticksSent)
 {
+    const WorldReadHold hold;
     if (physics == nullptr || physics->mGameEnded || !physics->IsRunning() || physics->ShouldQuit())
         return false;
     const uint64_t taken = static_cast<uint64_t>(physics->mPhysicsTickTotal) -
@@ -1113,7 +1159,12 @@ static void HoldTurnForFrames(NESynchronousServer* host)
     if (fixture == nullptr || physics == nullptr || fixture->GetFrameTicks().empty() ||
         !host->IsServer() || VHTestFixtureSimulationBehind(host->mPhysicsTicksIssued))
         return;
-    fixture->HoldForFrames(physics->mTicksExecuted);
+    unsigned long executed = 0;
+    {
+        const WorldReadHold hold;
+        executed = physics->mTicksExecuted;
+    }
+    fixture->HoldForFrames(executed);
 }
 
 void LockstepGate(NESynchronousServer* host)
@@ -1143,8 +1194,15 @@ void ReplayGate(NESynchronousServer* host)
     if (!host->IsServer())
         return;
     VHTestFixture::ReplayTarget target;
+    // The replayed inputs change the world (the local selection among them) as the interface's
+    // do, on the host's sending thread instead of the interface's: under the world's write lock,
+    // which the simulation holds while it ticks. A user message (a load or save asked for) only
+    // hands its request on, and a load waits for the world's lock itself.
     target.execute = [](NEMessage* message) { message->Execute(); };
-    target.give = [host](NEMessage* message) { host->ProcessLocalUserInput(message, 255); };
+    target.give = [host](NEMessage* message) {
+        const WorldWriteHold hold;
+        host->ProcessLocalUserInput(message, 255);
+    };
     target.waitForRequests = [] {
         while (LoadSaveRequestsPending())
             PlatSleep(1);

@@ -508,10 +508,11 @@ void VHWorld::RevealMap()
             // The local display count is raised and lowered once, so that a tile never seen
             // turns to fog; the renderer learns of each change through the fog counter.
             if (GETMTile* const record = mMap->GetMeshTile(x, y)) {
-                record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
+                const uint16_t fog = record->GetFog();
+                record->SetFog(static_cast<uint16_t>(fog == 0 ? 2 : fog + 1));
                 std::atomic_thread_fence(std::memory_order_seq_cst);
                 ++mMap->mTerrainMesh.mSightVersion;
-                record->mFog = static_cast<uint16_t>(record->mFog - 1);
+                record->SetFog(static_cast<uint16_t>(record->GetFog() - 1));
                 std::atomic_thread_fence(std::memory_order_seq_cst);
                 ++mMap->mTerrainMesh.mSightVersion;
             }

@@ -18,11 +18,11 @@
 #include "VHPreferences.h"
 
 const char* const RTSMouse::sPointerFiles[kRTSMousePointerKinds] = {
-    "Textures\\Normal Pointer.tga",        "Textures\\Attack Pointer.tga",
+    "Textures\\Normal Pointer.tga",         "Textures\\Attack Pointer.tga",
     "Textures\\Invalid Target Pointer.tga", "Textures\\Target Too Close Pointer.tga",
-    "Textures\\Gather Pointer.tga",        "Textures\\Build Pointer.tga",
-    "Textures\\Blank Pointer.tga",         "Textures\\No LOS.tga",
-    "Textures\\Plus Pointer.tga",          "Textures\\Blank Pointer.tga",
+    "Textures\\Gather Pointer.tga",         "Textures\\Build Pointer.tga",
+    "Textures\\Blank Pointer.tga",          "Textures\\No LOS.tga",
+    "Textures\\Plus Pointer.tga",           "Textures\\Blank Pointer.tga",
 };
 const GEColor RTSMouse::sTransparencyColor{0.0f, 0.0f, 1.0f};
 std::atomic<unsigned long> RTSMouse::sPointerGeneration{0};
@@ -55,7 +55,8 @@ void ScreenFormat(GEScreen* const screen, unsigned long& format, unsigned long& 
 
 float RTSGetPointerScale(const float windowHeight)
 {
-    float scale = gMouseScale != 0 ? static_cast<float>(gMouseScale) * 0.01f : windowHeight / 768.0f;
+    float scale =
+        gMouseScale != 0 ? static_cast<float>(gMouseScale) * 0.01f : windowHeight / 768.0f;
     if (scale < 0.25f)
         scale = 0.25f;
     if (scale > 6.0f)
@@ -209,7 +210,12 @@ void RTSMouse::BeginFrame()
 {
     mRenderLock->Enter();
     mInFrame = true;
-    mFramePosition = mPosition;
+    {
+        // The position is updated under the input lock (by the interface thread and the pointer
+        // thread); the frame takes its copy under it too.
+        const TSCriticalSectionLock input(*mInputLock);
+        mFramePosition = mPosition;
+    }
     sDrawnScale = RTSGetGameWindowPointerScale();
     mFrameSurface = GetPointerSurface(mKind);
     if (mFrameSurface != nullptr)
@@ -217,9 +223,9 @@ void RTSMouse::BeginFrame()
     GESurface* const scratch = GetPointerSurface(kRTSMouseScratchKind);
     GESurface* const overlay = GetPointerSurface(mOverlayKind);
     if (mOverlayShown && mFrameSurface != nullptr && scratch != nullptr && overlay != nullptr) {
-        const GERectangle whole = GERectangle::FromEdges(
-            0.0f, 0.0f, static_cast<float>(mFrameSurface->GetWidth()),
-            static_cast<float>(mFrameSurface->GetHeight()));
+        const GERectangle whole =
+            GERectangle::FromEdges(0.0f, 0.0f, static_cast<float>(mFrameSurface->GetWidth()),
+                                   static_cast<float>(mFrameSurface->GetHeight()));
         const GERectangle overlayWhole =
             GERectangle::FromEdges(0.0f, 0.0f, static_cast<float>(overlay->GetWidth()),
                                    static_cast<float>(overlay->GetHeight()));
@@ -279,17 +285,16 @@ void RTSMouse::Draw(GESurface* const target, const GE2DPoint& offset)
     const float h = place.bottom - place.top;
     if (w <= 0.0f || h <= 0.0f)
         return;
-    const GERectangle source = GERectangle::FromEdges(
-        0.0f, 0.0f, static_cast<float>(RoundSize(w / sDrawnScale)),
-        static_cast<float>(RoundSize(h / sDrawnScale)));
+    const GERectangle source =
+        GERectangle::FromEdges(0.0f, 0.0f, static_cast<float>(RoundSize(w / sDrawnScale)),
+                               static_cast<float>(RoundSize(h / sDrawnScale)));
     mFrameSurface->CopyTo(target, source,
                           GERectangle::FromEdges(place.left + offset.x, place.top + offset.y,
                                                  place.right + offset.x, place.bottom + offset.y),
                           true);
 }
 
-void RTSMouse::PutBack(const RTSSaveUnder& record, GESurface* const target,
-                       const GE2DPoint& offset)
+void RTSMouse::PutBack(const RTSSaveUnder& record, GESurface* const target, const GE2DPoint& offset)
 {
     GERectangle place = record.mRectangle;
     place.left += offset.x;
@@ -372,4 +377,17 @@ void RTSMouse::EndFrame()
     ReleaseSurface(mFrameSurface);
     mInFrame = false;
     mRenderLock->Leave();
+}
+
+RTSMouseInputHold::RTSMouseInputHold(const RTSMouse* const mouse)
+    : mLock(mouse != nullptr ? &mouse->GetInputLock() : nullptr)
+{
+    if (mLock != nullptr)
+        mLock->Enter();
+}
+
+RTSMouseInputHold::~RTSMouseInputHold()
+{
+    if (mLock != nullptr)
+        mLock->Leave();
 }

@@ -169,3 +169,18 @@ private:
     GESurface* mThreadTarget = nullptr;
     GE2DPoint mThreadOffset;
 };
+
+// Holds a mouse's input lock (when there is a mouse) for a scope: the input devices' state, which
+// the graphics thread reads and refreshes under that lock, is changed on the interface thread only
+// while it is held.
+class RTSMouseInputHold
+{
+public:
+    explicit RTSMouseInputHold(const RTSMouse* mouse);
+    ~RTSMouseInputHold();
+    RTSMouseInputHold(const RTSMouseInputHold&) = delete;
+    RTSMouseInputHold& operator=(const RTSMouseInputHold&) = delete;
+
+private:
+    TSCriticalSection* mLock;
+};

@@ -259,7 +259,7 @@ TEST_F(NELockstepSessionTest, PauseAndUnpauseTakeEffectOnlyWhenEveryMachineAnswe
     {
         const std::lock_guard<std::mutex> hold(mServer->mRecord.mLock);
         EXPECT_EQ(kneGameRunning, mServer->mGameState);
-        EXPECT_EQ(0, mServer->mPaused);
+        EXPECT_EQ(0, mServer->mPaused.load());
         for (const uint8_t state : mServer->mTurnStates)
             EXPECT_NE(kneGamePaused, state);
         resumedAt = mServer->mTurnStates.size();

@@ -164,14 +164,14 @@ TEST_F(NESynchronousClientTest, FirstSendToAllIdIsTakenEvenWhenZero)
     ASSERT_EQ(1u, SentCount(*client));
     EXPECT_EQ(kNEMPauseGameResponse, Sent(*client, 0)[1]);
     EXPECT_EQ(5, Sent(*client, 0)[4]);
-    EXPECT_EQ(1, client->mPaused);
+    EXPECT_EQ(1, client->mPaused.load());
     // The same id again is a resend: not answered twice.
     client->Receive(pause(5, 0, false));
     EXPECT_EQ(1u, SentCount(*client));
     client->Receive(pause(6, 1, true));
     ASSERT_EQ(2u, SentCount(*client));
     EXPECT_EQ(kNEMUnPauseGameResponse, Sent(*client, 1)[1]);
-    EXPECT_EQ(0, client->mPaused);
+    EXPECT_EQ(0, client->mPaused.load());
 }
 
 TEST_F(NESynchronousClientTest, SilenceWarnsSevenTimesThenLosesTheConnection)

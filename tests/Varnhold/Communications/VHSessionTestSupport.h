@@ -50,17 +50,20 @@ inline bool EngineStarted()
 }
 
 // Starts the thread system, the clock and the network engine with the engine's and the game's
-// message tables once per process; false when no protocol could be bound.
+// message tables once per process; false when no protocol could be bound. An engine that another
+// test of the process has shut down since (the start-up tests end the program's phases) is
+// started again.
 inline bool StartEngine()
 {
     bool& started = EngineStartedFlag();
-    if (started) {
-        return NEProtocol::GetCount() > 0;
+    if (started && NEProtocol::GetCount() > 0)
+        return true;
+    if (!started) {
+        started = true;
+        testing::AddGlobalTestEnvironment(new ShutdownEnvironment());
+        TSInitialize();
+        TMInitialize();
     }
-    started = true;
-    testing::AddGlobalTestEnvironment(new ShutdownEnvironment());
-    TSInitialize();
-    TMInitialize();
     FSFileSpec folder;
     if (NEInitialize(folder) != keseOK) {
         return false;

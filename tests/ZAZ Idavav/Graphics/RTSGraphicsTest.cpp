@@ -184,9 +184,8 @@ TEST(RTSGraphicsTest, OneFrameRunsEachPhaseOverTheLayersInPushOrderAroundTheScen
     graphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&b));
     graphics.Render(false, true);
     EXPECT_EQ(log, (std::vector<std::string>{"a.FrameStarting", "b.FrameStarting",
-                                             "a.SceneStarting", "b.SceneStarting",
-                                             "a.RenderScene", "b.RenderScene", "a.FrameDone",
-                                             "b.FrameDone"}));
+                                             "a.SceneStarting", "b.SceneStarting", "a.RenderScene",
+                                             "b.RenderScene", "a.FrameDone", "b.FrameDone"}));
     EXPECT_EQ(screen.mRasterizer.Names(),
               (std::vector<std::string>{"BeginScene", "SetAlphaTestingRefValue", "EndScene",
                                         "ShowScene"}));
@@ -370,8 +369,8 @@ TEST_F(RTSGraphicsLimiterTest, ALongFrameYieldsUntilNoWriterWaitsOrTwoMillisecon
         FakeClock::sSleeps[0] = FakeClock::sSleeps[1] = 0;
         mGraphics.RunPass();
         TSReadWriteLock::sWritersWaiting.store(0);
-        EXPECT_EQ(FakeClock::sSleeps[0], c.yields);
-        EXPECT_EQ(FakeClock::sSleeps[1], c.sleeps);
+        EXPECT_EQ(FakeClock::sSleeps[0].load(), c.yields);
+        EXPECT_EQ(FakeClock::sSleeps[1].load(), c.sleeps);
     }
 }
 
@@ -417,7 +416,7 @@ TEST(RTSGraphicsTest, APendingPauseOrResumeSkipsThePassesSleep)
     EXPECT_EQ(FakeClock::sSleeps[0] + FakeClock::sSleeps[1], 0u);
     graphics.Take(kRTSGraphicsPause);
     graphics.RunPass();
-    EXPECT_EQ(FakeClock::sSleeps[1], 1u) << "a paused pass sleeps 1 ms";
+    EXPECT_EQ(FakeClock::sSleeps[1].load(), 1u) << "a paused pass sleeps 1 ms";
 }
 
 // Movies: a maker of movies that draw a set number of frames.
@@ -548,8 +547,8 @@ struct PixelCase
 TEST(RTSGraphicsLobbyTest, TheLobbyPixelIsConvertedIntoEachPixelFormat)
 {
     const PixelCase cases[] = {
-        {0, 0xFFF88418}, {1, 0xFFF88418}, {2, 0xFF81}, {3, 0xFE03}, {5, 0xFE03},
-        {4, 0xFC07}, {6, 0xFC07}, {7, 0xFC23},
+        {0, 0xFFF88418}, {1, 0xFFF88418}, {2, 0xFF81}, {3, 0xFE03},
+        {5, 0xFE03},     {4, 0xFC07},     {6, 0xFC07}, {7, 0xFC23},
     };
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.format);

@@ -4,6 +4,7 @@
 // the graphics thread has ended; and a fake platform cursor that counts what it makes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,8 +53,9 @@ public:
     void AdvanceMilliseconds(uint64_t milliseconds) { mClock.AdvanceMilliseconds(milliseconds); }
     void AdvanceMicroseconds(uint64_t microseconds) { mClock.AdvanceMicroseconds(microseconds); }
 
-    // Yields (index 0) and sleeps of 1 ms or more (index 1) so far.
-    static inline unsigned long sSleeps[2] = {0, 0};
+    // Yields (index 0) and sleeps of 1 ms or more (index 1) so far; the graphics thread and the
+    // mouse pointer's thread both sleep on the one clock.
+    static inline std::atomic<unsigned long> sSleeps[2] = {0, 0};
     // Called after every sleep, when set.
     static inline void (*sOnSleep)() = nullptr;
 
@@ -203,8 +205,8 @@ struct FakeCursor
     }
     ~FakeCursor() { RTSSetCursorFunctions(nullptr); }
 
-    static inline const RTSCursorFunctions kFunctions = {Create, Destroy,    Set,
-                                                         GetCurrent, Show, IsShown};
+    static inline const RTSCursorFunctions kFunctions = {Create,     Destroy, Set,
+                                                         GetCurrent, Show,    IsShown};
 };
 
 } // namespace RTSGraphicsTestSupport

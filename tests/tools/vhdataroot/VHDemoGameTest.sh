@@ -2878,6 +2878,53 @@ gpu)
         fail "threads left after the shut-down on the GPU: '${left}', on the headless rasterizer: '${headless}'"
     echo "gpu: $(grep -a "^TEST rasterizer" "$folder/game.log"); ${left#TEST }"
     ;;
+windowedexits)
+    # Twenty runs of the demo drawn in a window by the display back end (the WebGPU library on
+    # lavapipe), four at a time, each quit at tick 20: every run ends with 0, and the threads
+    # left at its exit are those of the same game on the headless rasterizer, so that no exit
+    # meets a thread of the graphics driver still running.
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    ticks=20 runs=20 together=4
+    rm -rf "$folder"
+    make_root "$folder/headless"
+    play "$folder/headless" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_THREADS=1 \
+        VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/headless/game.log" >&2; fail "the headless game ended with $code"; }
+    headless=$(grep -a "^TEST threads at exit: " "$folder/headless/game.log")
+    [ -n "$headless" ] || fail "the headless game named no threads at its exit"
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        pids=""
+        wave=0
+        while [ "$wave" -lt "$together" ] && [ "$i" -lt "$runs" ]; do
+            run="$folder/run-$i"
+            mkdir -p "$run/home" "$run/tmp" && cp -R "$folder/headless/root" "$run/root" ||
+                fail "no copy of the root"
+            window_config "$run/root/config.ini"
+            ( play "$run" SDL_VIDEO_DRIVER=x11 VH_TEST_QUIT_AT_PT=$ticks VH_TEST_THREADS=1 \
+                  timeout -s KILL 200 "$program" -randommap 0 7
+              echo $? >"$run.code"
+              rm -rf "$run/root" "$run/home" "$run/tmp" ) &
+            pids="$pids $!"
+            i=$((i + 1))
+            wave=$((wave + 1))
+        done
+        wait $pids
+    done
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        run="$folder/run-$i"
+        [ "$(cat "$run.code")" = 0 ] || { cat "$run/game.log" >&2; fail "windowed run $i ended with $(cat "$run.code")"; }
+        grep -aq "^TEST rasterizer: WebGPU" "$run/game.log" || { echo "no WebGPU adapter: skipped"; exit 77; }
+        left=$(grep -a "^TEST threads at exit: " "$run/game.log")
+        [ "$left" = "$headless" ] ||
+            fail "windowed run $i left the threads '${left}'; the headless game leaves '${headless}'"
+        i=$((i + 1))
+    done
+    echo "windowedexits: $runs windowed runs left only the headless game's threads: ${headless#TEST }"
+    ;;
 exits)
     # After the folder: what is run (game, saveload or smoke), how many runs and how many at once.
     program="$1" generator="$2" folder="$3" kind="$4" runs="$5" together="$6"

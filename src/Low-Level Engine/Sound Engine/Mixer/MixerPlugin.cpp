@@ -63,13 +63,18 @@ ESResult SPIMSetVolume(const float volume)
 {
     if (!(volume >= 0.0f && volume <= 1.0f))
         return keseOutOfRange;
-    MixerGetState().mVolume = volume;
+    // The device's thread mixes with the volume under the mixer's lock.
+    MixerState& state = MixerGetState();
+    const std::lock_guard<std::recursive_mutex> hold(state.mLock);
+    state.mVolume = volume;
     return keseOK;
 }
 
 float SPIMGetVolume()
 {
-    return MixerGetState().mVolume;
+    MixerState& state = MixerGetState();
+    const std::lock_guard<std::recursive_mutex> hold(state.mLock);
+    return state.mVolume;
 }
 
 void SPIMSetMusicSource(const SPIMSourceFunction source, void* context)

@@ -2,6 +2,7 @@
 // recursive lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -37,7 +38,9 @@ struct MixerState
     void* mMovieContext = nullptr;
     std::vector<float> mMusicBuffer;
     std::uint32_t mDeviceRate = 0; // the running device's rate
-    std::uint32_t mHeldRate = 0;   // tests: the device is held and this is the output rate
+    // Tests: the device is held and this is the output rate. The device's callback reads it
+    // without the lock, on the device's thread.
+    std::atomic<std::uint32_t> mHeldRate = 0;
 };
 
 MixerState& MixerGetState();

@@ -539,7 +539,7 @@ void DX7Ground::UpdateVisibility(GXDevice* device, GETerrainMesh& mesh)
     for (uint64_t r = 0; r < height; ++r) {
         const GETMTileRow& row = mesh.mTileRows[r];
         for (uint64_t i = 0; i < row.mCount && row.mFirst + i < width; ++i) {
-            const uint16_t fog = row.mTiles[i].mFog;
+            const uint16_t fog = row.mTiles[i].GetFog();
             const uint8_t value = fog >= 2 ? 255 : fog == 1 ? 128 : 0;
             uint8_t& at = mVisibility[r * width + row.mFirst + i];
             if (at != value) {

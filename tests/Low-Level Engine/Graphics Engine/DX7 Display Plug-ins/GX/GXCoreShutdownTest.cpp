@@ -14,6 +14,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -95,6 +96,9 @@ protected:
     void SetUp() override
     {
         GXShutdown();
+        // The thread sanitizer's runtime starts a thread of its own with the process's first
+        // thread: one made and joined here, so that it is among the threads counted before.
+        std::thread([] {}).join();
         mBefore = GXThreadNames();
     }
 

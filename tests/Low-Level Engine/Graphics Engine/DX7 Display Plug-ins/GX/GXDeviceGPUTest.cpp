@@ -310,7 +310,11 @@ TEST_F(GXDeviceGPU, BothShaderVariantsAndEveryBuiltInPipelineAreMadeWithoutAnErr
     modules.push_back(GXCreateShader("fn broken( {"));
     core.ProcessEvents(true);
     EXPECT_GT(GXDeviceErrorCount(), before);
-    (void)modules;
+    // A module kept would keep the device, and with it the driver's threads, past the display
+    // back end's shut-down.
+    for (const WGPUShaderModule module : modules)
+        if (module != nullptr)
+            gWGPU->wgpuShaderModuleRelease(module);
 }
 
 TEST_F(GXDeviceGPU, ANullThreeDDeviceOfZeroSuppressesEveryScene)
