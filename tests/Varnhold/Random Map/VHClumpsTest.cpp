@@ -322,8 +322,9 @@ TEST(VHClumpsTest, AStartSearchThatFindsNothingEndsAfterABoundedNumberOfWalks)
                 const URandom before = map->mData.mRandom;
                 EXPECT_FALSE(run->FindNextStart()) << tries;
                 // Each attempt: one draw per walk of PickDirection and one per try of PickStart.
-                const int64_t attempts = std::max<int64_t>(
-                    1, std::min(VHClumps::kNextStartAttempts, VHClumps::kNextStartWalks / tries));
+                const int64_t attempts =
+                    std::max<int64_t>(1, std::min(VHClumps::kNextStartAttempts,
+                                                  VHClumps::kNextStartWalks / tries));
                 const int64_t limit = attempts * 2 * tries;
                 EXPECT_LE(DrawsBetween(before, map->mData.mRandom.mState, limit), limit)
                     << tries << " " << plain;
