@@ -1,7 +1,6 @@
 // The region growing of the clump runs and their kinds.
 #include "VHClumps.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "KVRGenerator.h"
@@ -222,20 +221,13 @@ bool VHClumps::WalkToStart(int64_t& l, int64_t& m, int64_t sx, int64_t sy, int64
 bool VHClumps::FindNextStart()
 {
     const int64_t tries = mRecord.mMaxLoopCount;
-    // Each attempt is up to `tries` walks, so the search's cost is the attempts times the tries:
-    // the walks of a search are held to kNextStartWalks (at least one attempt), or a walled-in
-    // clump of a small map would take MaxLoopCount squared walks (minutes with a large
-    // MaxLoopCount). A start that exists is met by the first or second attempt; one that the
-    // first few miss lies where the walks from this clump cannot reach it.
-    const int64_t budget = tries > 0 ? kNextStartWalks / tries : 0;
-    const int64_t attempts = std::min(tries, std::clamp<int64_t>(budget, 1, kNextStartAttempts));
     // No try claims a tile, so a tile's answer holds for the whole search: when the location
     // test draws no numbers each tile is tested once.
     const bool memo = !DrawsInLocationTest();
     if (memo)
         mStartMemo.assign(mMapMask.empty() ? 0 : mMapMask.size() * mMapMask[0].size(), 0);
     bool found = false;
-    for (int64_t attempt = 0; attempt < attempts && !found; ++attempt) {
+    for (int64_t attempt = 0; attempt < tries && !found; ++attempt) {
         found = PickDirection();
         if (found)
             break;
@@ -245,7 +237,7 @@ bool VHClumps::FindNextStart()
             const float length = static_cast<float>(mSteps[mCurrent] + 1);
             const float scale = static_cast<float>(mSteps[mCurrent]);
             SkipStartAngles(tries, length);
-            for (++attempt; attempt < attempts; ++attempt) {
+            for (++attempt; attempt < tries; ++attempt) {
                 mDirection = GE2DPoint(mDirection.x * scale, mDirection.y * scale);
                 for (int64_t outer = 0; outer < tries; ++outer)
                     KVRRandomAngle(mRandom);

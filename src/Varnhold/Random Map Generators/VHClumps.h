@@ -50,12 +50,8 @@ public:
     // One frontier claim: 0 a tile claimed, 1 a dead frontier entry dropped, 2 no frontier.
     int Grow();
     bool PickStart();
-    // Tries of PickDirection, each failed one followed by PickStart: up to kNextStartAttempts,
-    // fewer when MaxLoopCount is so large that they would walk more than kNextStartWalks times
-    // (always one, never more than MaxLoopCount).
+    // Up to MaxLoopCount tries of PickDirection, each failed one followed by PickStart.
     bool FindNextStart();
-    static constexpr int64_t kNextStartAttempts = 16;
-    static constexpr int64_t kNextStartWalks = 32000;
     // Draws the angles of a PickStart that finds nothing and leaves its last direction.
     void SkipStartAngles(int64_t tries, float length);
     // Whether the tile is valid and has a free neighbour (remembered during FindNextStart).

@@ -360,8 +360,7 @@ TEST_F(VHRMDefaultGeneratorTest, UnitTypesTheMapHasNotAreLeftOutWithErrors)
 
 // The records of the scripts from seed 12345 as every machine makes them (x86-64 and aarch64, any
 // compiler): heights, land grid, objects and features by their hashes. Highlands and Settlers
-// grow forests, whose clump starts are searched with many failed tries (a few attempts of
-// MaxLoopCount walks each); Highlands and Rivers
+// grow forests, whose clump starts are searched with many failed tries; Highlands and Rivers
 // grow grass tufts, which draw from the generator before the trees and resources. Features hold
 // the index of their unit type in the record's list of the root's classes.
 TEST_F(VHRMDefaultGeneratorTest, TheScriptsMakeTheirKnownRecords)
@@ -372,11 +371,11 @@ TEST_F(VHRMDefaultGeneratorTest, TheScriptsMakeTheirKnownRecords)
         uint64_t mHeights, mLand, mObjects, mFeatures;
     } cases[] = {
         // This attempt is not playable: it ends before the resources, with no objects.
-        {"Islands", 0xf92f4af381df702e, 0xad41bc1c86ac1875, 0xcbf29ce484222325, 0xcbf29ce484222325},
-        {"Rivers", 0x37795ad47f716162, 0x0a0fee922e9eb9f7, 0xe82f2a0414c766e8, 0xcbf29ce484222325},
-        {"Highlands", 0xc6c867031d98979a, 0x494f2eeeaf765726, 0x65d4931d5cef538a,
-         0x6c5e2f6c99142d1c},
-        {"Settlers", 0x5eefc76c2dc9b83f, 0xf75a9f1858d06a28, 0xb533581155fea1aa,
+        {"Islands", 0xf3097ebcdf193280, 0xad41bc1c86ac1875, 0xcbf29ce484222325, 0xcbf29ce484222325},
+        {"Rivers", 0xd2f46ec3c2ec1b39, 0x0a0fee922e9eb9f7, 0x19520756bc161cef, 0xcbf29ce484222325},
+        {"Highlands", 0x9823959f8a7edbcd, 0x494f2eeeaf765726, 0x524d6b3f96ae4730,
+         0xa43346183c38fd4b},
+        {"Settlers", 0xd72f299d6d9a0ab0, 0xf75a9f1858d06a28, 0x9043abb8d9561123,
          0x6118cadc6347f898},
     };
     for (const auto& c : cases) {
