@@ -8205,11 +8205,11 @@ e2escenario)
             { end_game; fail "the editor's frame differs from $1"; }
     }
     create_blank_map 3 60
-    # The Terrain tab: the sea (the list's third line, after the grove and the meadow) painted
-    # over a stroke; the Elevation tab: a hill of level 10.
+    # The Terrain tab: the sea (the list's fifth line: Grass, Grove, Meadow, Sand, Sea, Water)
+    # painted over a stroke; the Elevation tab: a hill of level 10.
     sea=$(sed -n 's/^map .* terrains //p' "$state" | awk '{ print $3 + 0 }')
     send "click $editor 222"
-    send "lselect $editor $(slot_of 204) 2"
+    send "lselect $editor $(slot_of 204) 4"
     send "ldrag $editor 380 200 430 230"
     wait_until "sed -n 's/^map .* terrains //p' '$state' | awk '{ exit !(\$3 > $sea) }'" "$state" "$folder/ready" ||
         { end_game; grep "^map " "$state" >&2; fail "painting the sea changed no tile"; }
