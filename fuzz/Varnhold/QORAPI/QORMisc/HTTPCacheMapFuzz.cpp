@@ -22,15 +22,18 @@ void Check(bool condition)
         std::abort();
 }
 
+// The id in at least six digits (an index's ids may run past 999999), a full stop and an
+// extension of letters and digits.
 bool IsPlainName(const std::string& name)
 {
-    if (name.size() < 8 || name[6] != '.')
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos || dot < 6 || dot + 1 >= name.size())
         return false;
     for (size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
         const bool digit = c >= '0' && c <= '9';
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (i < 6 ? !digit : (i > 6 && !digit && !letter))
+        if (i < dot ? !digit : (i > dot && !digit && !letter))
             return false;
     }
     return true;
