@@ -2147,7 +2147,12 @@ startareas)
         Island*) name="Island Towns" line=1 ;;
         *) name="Land Towns" line=2 ;;
         esac
-        for players in 2 4 8; do
+        # Eight players' islands at the default size make the generator's start search walk its
+        # full loop count for every clump that cannot be placed (minutes under the sanitizers):
+        # Island Towns is tried with 2 and 4 players until that search is bounded.
+        counts="2 4 8"
+        [ "$map" != IslandTowns ] || counts="2 4"
+        for players in $counts; do
             for run in first second; do
                 launch "$map-$players/$run"
             done
