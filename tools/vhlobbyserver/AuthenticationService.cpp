@@ -45,14 +45,6 @@ void AppendBlock(WriteBuffer& out, const Bytes& bytes)
     out.AppendBytes(bytes.data(), bytes.size());
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    for (const wchar_t c : text)
-        out += static_cast<char>(c & 0x7F);
-    return out;
-}
-
 } // namespace
 
 // What one connection's login has reached.
@@ -108,24 +100,17 @@ bool AuthenticationService::LoadPairKey(const std::string& path, const std::stri
         error = "cannot make the service key";
         return false;
     }
-    for (auto& entry : mAccounts) {
-        Account& account = entry.second;
-        account.mPrivateKey = mPair.MakeKeyInGroup();
-        account.mKey.SetPrivateKey(account.mPrivateKey->data(),
-                                   static_cast<int>(account.mPrivateKey->length()));
-        account.mPublicKey = account.mKey.GetRawPublicKey();
-    }
     return true;
 }
+
+AuthenticationService::AuthenticationService(std::shared_ptr<AccountStore> store)
+    : mStore(store ? std::move(store) : std::make_shared<AccountStore>())
+{}
 
 void AuthenticationService::AddAccount(const std::string& name, const std::string& password,
                                        const std::string& community, uint16_t trust)
 {
-    Account& account = mAccounts[name];
-    account.mPassword = password;
-    account.mCommunity = community;
-    account.mTrust = trust;
-    account.mUserId = mNextUserId++;
+    mStore->AddConfigured(name, password, community, trust);
 }
 
 Bytes AuthenticationService::Signed(uint16_t type, const Bytes& body, const ElGamal& key) const
@@ -217,10 +202,26 @@ void AuthenticationService::Reply(Login& login, std::vector<Bytes>& replies)
         Refuse(kBadPassword, replies);
         return;
     }
-    const Account& account = mAccounts.at(login.mUser);
+    const AccountStore::Account* const stored = mStore->Find(login.mUser);
+    if (stored == nullptr) {
+        Refuse(kUserNotFound, replies);
+        return;
+    }
+    AccountKey& account = mKeys[login.mUser];
+    if (!account.mPrivateKey) {
+        account.mPrivateKey = mPair.MakeKeyInGroup();
+        if (!account.mPrivateKey ||
+            !account.mKey.SetPrivateKey(account.mPrivateKey->data(),
+                                        static_cast<int>(account.mPrivateKey->length()))) {
+            mKeys.erase(login.mUser);
+            Refuse(-1500, replies);
+            return;
+        }
+        account.mPublicKey = account.mKey.GetRawPublicKey();
+    }
     Bytes certificate;
     Bytes certificate2;
-    Certificates(account.mUserId, account.mPublicKey, login.mUser, account.mTrust, certificate,
+    Certificates(stored->mUserId, account.mPublicKey, login.mUser, stored->mTrust, certificate,
                  certificate2);
 
     WriteBuffer out;
@@ -309,7 +310,7 @@ void AuthenticationService::OnPeerMessage(const LobbyPeer& peer, const Bytes& bo
             for (uint8_t i = 0; i < communities; ++i) {
                 std::wstring name;
                 fields.ReadWString(name, 2);
-                names.insert(Narrow(name));
+                names.insert(AccountStore::Text(name));
             }
             bool knownSecret = false;
             const uint16_t entries = static_cast<uint16_t>(fields.ReadShort());
@@ -326,20 +327,20 @@ void AuthenticationService::OnPeerMessage(const LobbyPeer& peer, const Bytes& bo
                         knownSecret || mIssuedSecrets.count(Bytes(secret, secret + 8)) != 0;
                 }
             }
-            const auto account = mAccounts.find(Narrow(user));
-            if (account == mAccounts.end()) {
+            const AccountStore::Account* const account = mStore->Find(AccountStore::Text(user));
+            if (account == nullptr) {
                 Refuse(kUserNotFound, replies);
                 return;
             }
-            if (account->second.mPassword != Narrow(password)) {
+            if (!mStore->CheckPassword(*account, AccountStore::Text(password))) {
                 Refuse(kBadPassword, replies);
                 return;
             }
-            if (!names.empty() && names.count(account->second.mCommunity) == 0) {
+            if (!names.empty() && names.count(account->mCommunity) == 0) {
                 Refuse(kBadCommunity, replies);
                 return;
             }
-            login.mUser = account->first;
+            login.mUser = account->mName;
             if ((mChallenges || mFault == Fault::ChallengeThenRefuse) && !knownSecret) {
                 Random random;
                 login.mChallenge.assign(kChallengeLength, 0);

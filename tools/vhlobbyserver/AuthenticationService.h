@@ -10,10 +10,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "AccountStore.h"
 #include "AuthCertificate.h"
 #include "ElGamal.h"
 #include "LobbyServer.h"
@@ -36,16 +38,16 @@ public:
         ChallengeThenRefuse,
     };
 
-    struct Account
+    // An account's key pair, made in the pair's group at its first login after a start.
+    struct AccountKey
     {
-        std::string mPassword;
-        std::string mCommunity;
-        uint16_t mTrust = 1;
-        int32_t mUserId = 0;
         QORAPI::ElGamal mKey;
         QORAPI::ConstSmartPtr<QORAPI::ByteBuffer> mPrivateKey;
         QORAPI::ConstSmartPtr<QORAPI::ByteBuffer> mPublicKey;
     };
+
+    // The accounts the logins are checked against (shared with the database proxy).
+    explicit AuthenticationService(std::shared_ptr<AccountStore> store = nullptr);
 
     const char* Name() const override { return "authentication"; }
     void OnMessage(const Bytes&, std::vector<Bytes>&) override {}
@@ -57,8 +59,13 @@ public:
     // every server of the service has the same one; empty: one made in the pair's group); false
     // when one cannot be read.
     bool LoadPairKey(const std::string& path, const std::string& servicePath, std::string& error);
+    // An account of the configuration (kept as the store holds it when it has the name).
     void AddAccount(const std::string& name, const std::string& password,
                     const std::string& community, uint16_t trust);
+    const std::shared_ptr<AccountStore>& Store() const { return mStore; }
+    // The service key S, whose public half the key block carries (null half before the keys
+    // are loaded).
+    const QORAPI::ElGamal& ServiceKey() const { return mServiceKey; }
     void SetChallenges(bool on) { mChallenges = on; }
     void SetFault(Fault fault) { mFault = fault; }
     static bool ParseFault(const std::string& text, Fault& fault);
@@ -85,11 +92,11 @@ private:
     QORAPI::ElGamal mPair;
     QORAPI::ElGamal mServiceKey;
     QORAPI::ElGamal mStrangerKey;
-    std::map<std::string, Account> mAccounts;
+    std::shared_ptr<AccountStore> mStore;
+    std::map<std::string, AccountKey> mKeys;
     std::set<Bytes> mIssuedSecrets;
     bool mChallenges = false;
     Fault mFault = Fault::None;
-    int32_t mNextUserId = 1001;
 };
 
 } // namespace VHLobby

@@ -1,9 +1,11 @@
 #include "DBProxyService.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 #include "PeerAuthClient.h"
+#include "ProfileData.h"
 #include "PeerAuthServer.h"
 #include "ReadBuffer.h"
 #include "WriteBuffer.h"
@@ -16,6 +18,26 @@ namespace {
 
 constexpr uint16_t kService = 14;
 constexpr uint8_t kFieldSize = 4;
+constexpr uint16_t kAccount = 1002;
+constexpr uint16_t kCreateKeyRequest = 2;
+constexpr uint16_t kCreateKeyReply = 3;
+constexpr uint16_t kCreateSessionKey = 4;
+constexpr uint16_t kCreateEnvelope = 5;
+
+Bytes Packed(const ProfileData& profile)
+{
+    WriteBuffer out;
+    profile.PackRequestData(out, true);
+    return Bytes(out.data(), out.data() + out.length());
+}
+
+SmartPtr<ProfileData> Unpacked(const Bytes& block)
+{
+    SmartPtr<ProfileData> profile(new ProfileData);
+    ReadBuffer reader(block.data(), block.size());
+    profile->UnpackGetData(reader);
+    return profile;
+}
 
 Bytes Unframed(const ConstSmartPtr<ByteBuffer>& frame)
 {
@@ -56,6 +78,11 @@ struct DBProxyService::Connection
     Blowfish mSecretA;
     ConstSmartPtr<AuthCertificateBase> mClientCertificate;
     SmartPtr<AuthSession> mSession;
+    // The user whose certificate authenticated the connection (0: none).
+    int32_t mUserId = 0;
+    // Account creation's session key, once the client sent it.
+    Blowfish mCreateKey;
+    bool mHaveCreateKey = false;
 };
 
 void DBProxyService::OnPeerMessage(const LobbyPeer& peer, const Bytes& body,
@@ -78,7 +105,8 @@ void DBProxyService::OnPeerMessage(const LobbyPeer& peer, const Bytes& body,
             replies.push_back({1, 0, 0, 0, 15, 0, 0, 0, 0, 0});
             return;
         }
-        connection.mSession = found->second;
+        connection.mSession = found->second.mSession;
+        connection.mUserId = found->second.mUserId;
     }
     const SmartPtr<AuthSession> session = connection.mSession;
     if (session && session->Encrypts()) {
@@ -88,7 +116,7 @@ void DBProxyService::OnPeerMessage(const LobbyPeer& peer, const Bytes& body,
         plain.assign(message->data(), message->data() + message->length());
     }
     std::vector<Bytes> answers;
-    Request(plain, answers);
+    Request(connection, plain, answers);
     for (Bytes& answer : answers) {
         if (session && session->Encrypts()) {
             WriteBuffer out(kFieldSize, true);
@@ -134,8 +162,11 @@ void DBProxyService::Handshake(Connection& connection, const Bytes& body,
         replies.push_back(Unframed(reply));
     if (connection.mLibrary.GetState() == PeerAuthServer::State_Finished) {
         connection.mLibraryRunning = false;
-        if (status == QS_Success)
+        if (status == QS_Success) {
             connection.mSession = connection.mLibrary.GetSession();
+            if (connection.mLibrary.GetClientCertificate())
+                connection.mUserId = connection.mLibrary.GetClientCertificate()->GetUserId();
+        }
     }
 }
 
@@ -222,10 +253,11 @@ void DBProxyService::OwnChallenge2(Connection& connection, ReadBuffer& reader,
     connection.mSession =
         new AuthSession(AuthType_EncryptCached, id,
                         connection.mKeyChoice ? secretB : connection.mSecretA, kFieldSize);
-    mSessions[id] = connection.mSession;
+    connection.mUserId = connection.mClientCertificate->GetUserId();
+    mSessions[id] = Session{connection.mSession, connection.mUserId};
 }
 
-void DBProxyService::Request(const Bytes& body, std::vector<Bytes>& replies) const
+void DBProxyService::Request(Connection& connection, const Bytes& body, std::vector<Bytes>& replies)
 {
     ReadBuffer reader(body.data(), body.size());
     try {
@@ -238,11 +270,200 @@ void DBProxyService::Request(const Bytes& body, std::vector<Bytes>& replies) con
             VersionCheck(reader, type, subType, replies);
             return;
         }
+        if (mStore && (type == kAccount || type == kCreateKeyRequest || type == kCreateSessionKey ||
+                       type == kCreateEnvelope)) {
+            AccountRequest(connection, reader, type, subType, replies);
+            return;
+        }
         Reply(type, static_cast<uint16_t>(subType + 1), kDBError, "unknown request", Bytes(),
               replies);
     } catch (const ReadBufferException&) {
         Reply(0, 0, kDBError, "malformed request", Bytes(), replies);
     }
+}
+
+void DBProxyService::AccountRequest(Connection& connection, ReadBuffer& reader, uint16_t type,
+                                    uint16_t subType, std::vector<Bytes>& replies)
+{
+    const uint16_t replySub = static_cast<uint16_t>(subType + 1);
+    if (type == kCreateKeyRequest) {
+        const ConstSmartPtr<ByteBuffer> key = mServiceKey.GetRawPublicKey();
+        if (!key) {
+            Reply(kCreateKeyReply, replySub, kDBError, "no service key", Bytes(), replies);
+            return;
+        }
+        WriteBuffer payload;
+        payload.AppendShort(static_cast<uint16_t>(key->length()));
+        payload.AppendBytes(key->data(), key->length());
+        Reply(kCreateKeyReply, replySub, 0, "", ToBytes(payload), replies);
+        return;
+    }
+    if (type == kCreateSessionKey) {
+        // No reply: the account request follows at once.
+        const uint16_t length = static_cast<uint16_t>(reader.ReadShort());
+        const uint8_t* const cipher = reader.ReadBytes(length);
+        const ConstSmartPtr<ByteBuffer> key = mServiceKey.Decrypt(cipher, length);
+        connection.mHaveCreateKey =
+            key && connection.mCreateKey.SetKey(key->data(), static_cast<int>(key->length()));
+        return;
+    }
+    if (type == kCreateEnvelope) {
+        CreateAccount(connection, reader, replies);
+        return;
+    }
+    AccountStore::Account* const own =
+        connection.mUserId != 0 ? mStore->FindUserId(connection.mUserId) : nullptr;
+    std::wstring wide;
+    std::string text;
+    if (subType == 6 || subType == 4) {
+        // The player's own account: only over a connection its certificate authenticated.
+        if (own == nullptr) {
+            Reply(type, replySub, kUserDoesNotExist, "not authenticated", Bytes(), replies);
+            return;
+        }
+        const SmartPtr<ProfileData> stored = Unpacked(own->mProfile);
+        if (subType == 6) {
+            const SmartPtr<ProfileData> asked(new ProfileData);
+            asked->UnpackGetData(reader);
+            const SmartPtr<ProfileData> answer(new ProfileData);
+            for (const auto& newsletter : asked->GetNewsletterSubs())
+                answer->AddNewsletterSub(newsletter.first,
+                                         stored->GetNewsletterSub(newsletter.first));
+            const uint32_t date = stored->GetBirthDate();
+            answer->SetBirthDate(static_cast<uint8_t>(date), static_cast<uint8_t>(date >> 8),
+                                 static_cast<uint16_t>(date >> 16));
+            WriteBuffer payload;
+            payload.AppendString(own->mEmail, 1);
+            answer->PackRequestData(payload, true);
+            Reply(type, replySub, 0, "", ToBytes(payload), replies);
+            return;
+        }
+        reader.ReadWString(wide, 2);
+        reader.ReadString(text, 2);
+        const SmartPtr<ProfileData> change(new ProfileData);
+        change->UnpackGetData(reader);
+        AccountStore::Account before = *own;
+        // An empty password keeps the old one.
+        if (!wide.empty())
+            mStore->SetPassword(*own, AccountStore::Text(wide));
+        own->mEmail = text;
+        for (const auto& newsletter : change->GetNewsletterSubs())
+            stored->AddNewsletterSub(newsletter.first, newsletter.second);
+        const uint32_t date = change->GetBirthDate();
+        stored->SetBirthDate(static_cast<uint8_t>(date), static_cast<uint8_t>(date >> 8),
+                             static_cast<uint16_t>(date >> 16));
+        own->mProfile = Packed(*stored);
+        if (!Save(type, replySub, replies)) {
+            *own = before;
+            return;
+        }
+        Reply(type, replySub, 0, "", Bytes(), replies);
+        return;
+    }
+    if (subType == 16 || subType == 8) {
+        reader.ReadWString(wide, 2);
+        const AccountStore::Account* const account = mStore->Find(AccountStore::Text(wide));
+        if (account == nullptr) {
+            Reply(type, replySub, kUserDoesNotExist, "no such user", Bytes(), replies);
+            return;
+        }
+        WriteBuffer payload;
+        if (subType == 16)
+            payload.AppendLong(static_cast<uint32_t>(account->mUserId));
+        else
+            RecordMail("password", account->mName);
+        Reply(type, replySub, 0, "", ToBytes(payload), replies);
+        return;
+    }
+    if (subType == 14) {
+        reader.ReadString(text, 2);
+        const auto& accounts = mStore->Accounts();
+        const bool known =
+            !text.empty() && std::any_of(accounts.begin(), accounts.end(), [&](const auto& entry) {
+                return entry.second.mEmail == text;
+            });
+        if (!known) {
+            Reply(type, replySub, kUserDoesNotExist, "no account of the address", Bytes(), replies);
+            return;
+        }
+        RecordMail("account-info", text);
+        Reply(type, replySub, 0, "", Bytes(), replies);
+        return;
+    }
+    Reply(type, replySub, kDBError, "unknown request", Bytes(), replies);
+}
+
+void DBProxyService::CreateAccount(Connection& connection, ReadBuffer& reader,
+                                   std::vector<Bytes>& replies)
+{
+    const uint16_t replySub = 3;
+    if (!connection.mHaveCreateKey) {
+        Reply(kAccount, replySub, kDBError, "no session key", Bytes(), replies);
+        return;
+    }
+    const uint64_t length = reader.BytesLeft();
+    const uint8_t* const cipher = reader.ReadBytes(length);
+    ConstSmartPtr<ByteBuffer> plain =
+        connection.mCreateKey.Decrypt(cipher, static_cast<int>(length));
+    if (!plain) {
+        Reply(kAccount, replySub, kDBError, "the account request does not decrypt", Bytes(),
+              replies);
+        return;
+    }
+    ReadBuffer inner(*plain);
+    if (inner.ReadByte() != 5 || static_cast<uint16_t>(inner.ReadShort()) != kService ||
+        static_cast<uint16_t>(inner.ReadShort()) != kAccount || inner.ReadShort() != 2) {
+        Reply(kAccount, replySub, kDBError, "not an account request", Bytes(), replies);
+        return;
+    }
+    std::wstring name;
+    std::wstring password;
+    std::string email;
+    inner.ReadWString(name, 2);
+    inner.ReadWString(password, 2);
+    inner.ReadString(email, 2);
+    const SmartPtr<ProfileData> profile(new ProfileData);
+    profile->UnpackGetData(inner);
+    const std::string user = AccountStore::Text(name);
+    const bool nameUsable =
+        !user.empty() && user.size() <= 64 &&
+        std::all_of(user.begin(), user.end(), [](char c) { return c > ' ' && c != 0x7F; });
+    if (!nameUsable) {
+        Reply(kAccount, replySub, kInvalidUserName, "invalid user name", Bytes(), replies);
+        return;
+    }
+    if (password.empty()) {
+        Reply(kAccount, replySub, kInvalidPassword, "invalid password", Bytes(), replies);
+        return;
+    }
+    if (mStore->Find(user) != nullptr) {
+        Reply(kAccount, replySub, kUserExists, "user exists", Bytes(), replies);
+        return;
+    }
+    mStore->Create(user, AccountStore::Text(password), email, "Varnhold", Packed(*profile));
+    if (!Save(kAccount, replySub, replies)) {
+        mStore->Remove(user);
+        return;
+    }
+    Reply(kAccount, replySub, 0, "", Bytes(), replies);
+}
+
+bool DBProxyService::Save(uint16_t type, uint16_t subType, std::vector<Bytes>& replies) const
+{
+    std::string error;
+    if (mStore->Save(error))
+        return true;
+    std::fprintf(stderr, "vhlobbyserver: %s\n", error.c_str());
+    Reply(type, subType, kDBError, "the accounts cannot be saved", Bytes(), replies);
+    return false;
+}
+
+void DBProxyService::RecordMail(const std::string& kind, const std::string& to) const
+{
+    if (mStore->Folder().empty())
+        return;
+    std::ofstream mail(mStore->Folder() + "/mail", std::ios::binary | std::ios::app);
+    mail << kind << ' ' << AccountStore::Hex(to) << '\n';
 }
 
 void DBProxyService::VersionCheck(ReadBuffer& reader, uint16_t type, uint16_t subType,

@@ -9,16 +9,25 @@
 // Requests: u8 5, u16 14, u16 message type, u16 sub-type, payload. Replies: the same header, s16
 // status, u16 text length and text, u8 flags (0x80 on the last part), payload; the reply's payload
 // is split over SetParts parts. Served: the version check (1004/1) against the versions and
-// patches of the configuration; any other request is answered with QS_DBProxyServ_DBError.
+// patches of the configuration and, once SetAccounts gave it the account store, the account
+// requests: creation (the service key's public half for 2/1, the session key under it in 4/1, the
+// account request under the session key in 5/1), get (1002/6) and update (1002/4) of the account
+// whose certificate authenticated the connection, the user id of a name (1002/16) and the two
+// e-mail requests (1002/8 by name, 1002/14 by address), which are recorded in the state folder's
+// file "mail" ("password <name>" or "account-info <address>", in hexadecimal) rather than sent.
+// Any other request is answered with QS_DBProxyServ_DBError.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "AccountStore.h"
 #include "AuthCertificate.h"
 #include "AuthSession.h"
+#include "ElGamal.h"
 #include "LobbyServer.h"
 
 namespace VHLobby {
@@ -51,10 +60,20 @@ public:
     void AddPatch(const Patch& patch) { mPatches.push_back(patch); }
     // Parts of every reply (at least 1).
     void SetParts(uint32_t parts) { mParts = parts == 0 ? 1 : parts; }
+    // The accounts, and the service key whose public half account creation offers.
+    void SetAccounts(std::shared_ptr<AccountStore> store, const QORAPI::ElGamal& serviceKey)
+    {
+        mStore = std::move(store);
+        mServiceKey = serviceKey;
+    }
 
     static constexpr int16_t kDBError = -2800;
     static constexpr int16_t kOutOfDate = -2814;
     static constexpr int16_t kValidNotLatest = -2816;
+    static constexpr int16_t kUserExists = -2803;
+    static constexpr int16_t kInvalidUserName = -2804;
+    static constexpr int16_t kUserDoesNotExist = -2806;
+    static constexpr int16_t kInvalidPassword = -2811;
 
 private:
     struct Connection;
@@ -64,14 +83,28 @@ private:
                     std::vector<Bytes>& replies);
     void OwnChallenge2(Connection& connection, QORAPI::ReadBuffer& reader,
                        std::vector<Bytes>& replies);
-    void Request(const Bytes& body, std::vector<Bytes>& replies) const;
+    void Request(Connection& connection, const Bytes& body, std::vector<Bytes>& replies);
+    void AccountRequest(Connection& connection, QORAPI::ReadBuffer& reader, uint16_t type,
+                        uint16_t subType, std::vector<Bytes>& replies);
+    void CreateAccount(Connection& connection, QORAPI::ReadBuffer& reader,
+                       std::vector<Bytes>& replies);
+    // Saves the store; the reply of a failure when it cannot.
+    bool Save(uint16_t type, uint16_t subType, std::vector<Bytes>& replies) const;
+    void RecordMail(const std::string& kind, const std::string& to) const;
     void VersionCheck(QORAPI::ReadBuffer& reader, uint16_t type, uint16_t subType,
                       std::vector<Bytes>& replies) const;
     void Reply(uint16_t type, uint16_t subType, int16_t status, const std::string& text,
                const Bytes& payload, std::vector<Bytes>& replies) const;
 
     QORAPI::ConstSmartPtr<QORAPI::AuthPeerData> mPeerData;
-    std::map<uint16_t, QORAPI::SmartPtr<QORAPI::AuthSession>> mSessions;
+    struct Session
+    {
+        QORAPI::SmartPtr<QORAPI::AuthSession> mSession;
+        int32_t mUserId = 0;
+    };
+    std::map<uint16_t, Session> mSessions;
+    std::shared_ptr<AccountStore> mStore;
+    QORAPI::ElGamal mServiceKey;
     uint16_t mNextSessionId = 1;
     std::map<std::string, std::string> mLatest;
     std::vector<Patch> mPatches;

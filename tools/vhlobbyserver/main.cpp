@@ -15,6 +15,9 @@
 // The database proxy ("dbproxy", after "authentication", whose keys sign its certificate):
 // "version <product> <latest>" and "patch <product> <from-version> <text>" lines; --dbproxy-parts
 // N splits every reply into N parts.
+// --state DIR keeps the accounts (those of the configuration and those made through the database
+// proxy) in DIR/accounts, so that they survive a restart; without it they live as long as the
+// process. A state file that cannot be read stops the server with the reason.
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
@@ -121,6 +124,8 @@ int main(int argc, char** argv)
     std::vector<VHLobby::DBProxyService::Patch> patches;
     long dbproxyParts = 1;
     VHLobby::AuthenticationService::Fault authFault = VHLobby::AuthenticationService::Fault::None;
+    // The account store.
+    std::string stateFolder;
     auto readCount = [](const std::string& text, long& out) {
         char* end = nullptr;
         out = std::strtol(text.c_str(), &end, 10);
@@ -239,6 +244,8 @@ int main(int argc, char** argv)
             faultsPath = value;
         } else if (name == "documents") {
             VHLobby::HTTPService::SetDocuments(value);
+        } else if (name == "state") {
+            stateFolder = value;
         } else if (name == "dbproxy-parts") {
             if (!readCount(value, dbproxyParts) || dbproxyParts == 0)
                 return Refuse("bad --dbproxy-parts " + value);
@@ -283,6 +290,12 @@ int main(int argc, char** argv)
             server.AddFault(rule);
     }
     VHLobby::AuthenticationService* authenticationService = nullptr;
+    auto store = std::make_shared<VHLobby::AccountStore>();
+    if (!stateFolder.empty()) {
+        std::string stateError;
+        if (!store->Open(stateFolder, stateError))
+            return Refuse(stateError);
+    }
     for (const std::string& service : order) {
         if (service == "dbproxy") {
             if (authenticationService == nullptr)
@@ -302,6 +315,7 @@ int main(int argc, char** argv)
                 proxy->AddPatch(patch);
             }
             proxy->SetParts(static_cast<uint32_t>(dbproxyParts));
+            proxy->SetAccounts(authenticationService->Store(), authenticationService->ServiceKey());
             server.AddService(std::move(proxy), ports[service]);
             continue;
         }
@@ -312,13 +326,16 @@ int main(int argc, char** argv)
             continue;
         }
         if (service == "authentication") {
-            auto authentication = std::make_unique<VHLobby::AuthenticationService>();
+            auto authentication = std::make_unique<VHLobby::AuthenticationService>(store);
             for (const std::vector<std::string>& account : accounts)
                 authentication->AddAccount(account[0], account[1], account[2],
                                            static_cast<uint16_t>(std::atoi(account[3].c_str())));
             std::string keyError;
             if (!authentication->LoadPairKey(authKey, authServiceKey, keyError))
                 return Refuse(keyError);
+            std::string saveError;
+            if (!store->Save(saveError))
+                return Refuse(saveError);
             authentication->SetChallenges(authChallenge != 0);
             authentication->SetFault(authFault);
             authenticationService = authentication.get();

@@ -89,8 +89,9 @@ void ProfileData::UnpackGetData(ReadBuffer& in)
 void ProfileData::ReadRecord(uint16_t type, ReadBuffer& body)
 {
     if (type == Record_Newsletter) {
+        // A record of a block written without flags names the newsletter only.
         const uint16_t id = static_cast<uint16_t>(body.ReadShort());
-        mNewsletters[id] = body.ReadByte() != 0;
+        mNewsletters[id] = body.BytesLeft() > 0 && body.ReadByte() != 0;
     } else if (type == Record_CustomAction) {
         // The action's id is not kept: the data replaces the profile's custom action data.
         body.ReadShort();

@@ -6,7 +6,8 @@
 //   type 2  custom action: u16 id, then its data (written only when the id is not 0)
 //   type 3  birth date: u8 month, u8 day, u16 year (always written, last)
 //
-// A received block is outside input: every record is read within its own length, records of an
+// A newsletter record without the flag byte (a block written without flags) reads as not
+// subscribed. A received block is outside input: every record is read within its own length, records of an
 // unknown type are skipped by it, and a block that ends early stops the reading quietly with what
 // was read so far kept.
 #pragma once
