@@ -2211,6 +2211,14 @@ void OnlineClientSeeds()
     Seed("qor_dbproxy_reply", "two-parts",
          Bytes{14, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0, 0, 0, 0, 0, 3, 0,
                15, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
+    // Profile blocks: newsletters with flags, a custom action and the birth date; an unknown record
+    // between them; and a get-account reply carrying one.
+    Seed("qor_profile_block", "three-records",
+         Bytes{3, 0, 1, 0, 3, 0, 1, 0, 1, 2, 0, 4, 0, 7, 0, 'x', 'y', 3, 0, 4, 0, 12, 31, 0xCF, 7});
+    Seed("qor_profile_block", "unknown-record",
+         Bytes{2, 0, 9, 0, 2, 0, 0xAA, 0xBB, 1, 0, 2, 0, 5, 0});
+    Seed("qor_profile_block", "account-reply",
+         Bytes{5, 14, 0, 0xEA, 3, 7, 0, 0, 0, 0, 0, 0x80, 1, 'a', 1, 0, 3, 0, 4, 0, 1, 2, 3, 0});
     Seed("qor_login_reply", "pubkey-refused", Bytes{0, 5, 12, 0, 2, 0, 0x24, 0xFA});
     Seed("qor_login_reply", "challenge", Bytes{1, 5, 12, 0, 4, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8});
     Seed("qor_login_reply", "refused", Bytes{1, 5, 12, 0, 6, 0, 0x1D, 0xFA, 1, 2, 0, 'n', 'o',

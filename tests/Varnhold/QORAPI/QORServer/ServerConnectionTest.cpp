@@ -131,3 +131,37 @@ TEST(ServerConnectionTest, TheConnectOpFinishesWithTheConnectsStatus)
     EXPECT_EQ(1, connected->mCount);
     connection->Close();
 }
+
+TEST(ServerConnectionTest, ClosingWhileTheConnectIsPendingReportsItOnceAndTheSocketConnectsAgain)
+{
+    ThreadlessCore threadless;
+    TestLobby lobby;
+    SmartPtr<Recorder> connection(new Recorder);
+    connection->SetKeepAlivePeriod(0);
+    SmartPtr<Counter> connected(new Counter);
+    connection->SetConnectCompletion(connected.get());
+    // Nothing is pumped yet: the connect waits in the socket's queue.
+    const SmartPtr<PeerAuthOp> pending =
+        connection->ConnectAsync(lobby.Address("common"), kQORNoTimeout);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(QS_Pending, pending->GetStatus());
+    connection->Close();
+    threadless.mCore.Pump(5, 0);
+    EXPECT_EQ(1, connected->mCount);
+    EXPECT_EQ(QS_Killed, connected->mStatus);
+    EXPECT_EQ(QS_Killed, pending->GetStatus());
+    threadless.mCore.Pump(5, 0);
+    EXPECT_EQ(1, connected->mCount);
+
+    // The connection is not spent: a new connect runs and carries messages.
+    SmartPtr<Counter> again(new Counter);
+    connection->SetConnectCompletion(again.get());
+    connection->ConnectAsync(lobby.Address("common"), kQORNoTimeout);
+    ASSERT_TRUE(PumpUntil(threadless.mCore, [&] { return again->mCount > 0; }));
+    EXPECT_EQ(QS_Success, again->mStatus);
+    connection->Ping(4);
+    ASSERT_TRUE(PumpUntil(threadless.mCore, [&] { return !connection->mValues.empty(); }));
+    EXPECT_EQ(std::vector<uint32_t>{4}, connection->mValues);
+    EXPECT_EQ(1, connected->mCount);
+    connection->Close();
+}
