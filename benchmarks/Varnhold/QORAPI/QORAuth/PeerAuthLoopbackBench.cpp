@@ -1,0 +1,111 @@
+// One peer authentication over loopback against the built lobby server's database proxy (started
+// on port 0 with the committed configuration and stopped by its process id): a connect and the
+// whole handshake of auth type 2 with alice's certificate, beside the baseline of a connect and
+// one plain request and reply of the same proxy on a fresh socket.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "GetCertOp.h"
+#include "LobbyServerFixture.h"
+#include "PeerAuthOp.h"
+#include "QORAPICore.h"
+#include "WriteBuffer.h"
+
+using namespace QORAPI;
+
+namespace {
+
+const std::string kKeys = VH_LOBBY_TEST_KEYS;
+
+VHLobbyTest::LobbyServerProcess& Server()
+{
+    static VHLobbyTest::LobbyServerProcess* const server = [] {
+        auto* process = new VHLobbyTest::LobbyServerProcess(
+            {"--config", kKeys + "/../vhlobbyserver.cfg", "--http", "0", "--directory", "0",
+             "--firewall", "0", "--authentication", "0", "--dbproxy", "0", "--ping-sockets", "0"});
+        if (!process->WaitReady())
+            std::abort();
+        return process;
+    }();
+    return *server;
+}
+
+IPAddr Loopback(const std::string& service)
+{
+    return IPAddr("127.0.0.1", Server().Port(service));
+}
+
+QORAPICoreEx& Core()
+{
+    static QORAPICoreEx* const core = [] {
+        auto* made = new QORAPICoreEx;
+        made->SetDoSocketAndTimerThreads(false);
+        made->Startup();
+        return made;
+    }();
+    return *core;
+}
+
+// Alice, logged in once for the whole run.
+AuthContext& Alice()
+{
+    static AuthContext* const context = [] {
+        Core();
+        if (!AuthContext::LoadVerifierKey(kKeys + "/test_public.der"))
+            std::abort();
+        auto* made = new AuthContext(L"alice", L"Varnhold", L"wonderland");
+        made->AddRef();
+        made->SetServerContext(new ServerContext);
+        made->AddAddress(Loopback("authentication"));
+        SmartPtr<GetCertOp> login(new GetCertOp(made));
+        if (login->Run(RunMode_Blocking, 10000) != QS_Success)
+            std::abort();
+        return made;
+    }();
+    return *context;
+}
+
+void BM_PeerAuthLoopbackHandshake(benchmark::State& state)
+{
+    AuthContext& alice = Alice();
+    const IPAddr proxy = Loopback("dbproxy");
+    for (auto _ : state) {
+        SmartPtr<BlockingSocket> socket(new BlockingSocket(SocketType_TCP));
+        socket->SetLengthFieldSize(4);
+        SmartPtr<PeerAuthOp> op(
+            new PeerAuthOp(proxy, &alice, AuthType_Encrypt, socket.get(), true));
+        op->SetMaxTimes(5000, 5000, 5000);
+        if (op->Run(RunMode_Blocking, 10000) != QS_Success)
+            std::abort();
+        socket->Close();
+    }
+}
+BENCHMARK(BM_PeerAuthLoopbackHandshake)->Unit(benchmark::kMillisecond);
+
+// The baseline: a connect and one plain request of the proxy (answered with its error status).
+void BM_LoopbackConnectAndRequest(benchmark::State& state)
+{
+    Alice();
+    const IPAddr proxy = Loopback("dbproxy");
+    WriteBuffer out(4, true);
+    out.AppendByte(5);
+    out.AppendShort(14);
+    out.AppendShort(999);
+    out.AppendShort(1);
+    const ConstSmartPtr<ByteBuffer> request = out.ToByteBuffer();
+    for (auto _ : state) {
+        SmartPtr<BlockingSocket> socket(new BlockingSocket(SocketType_TCP));
+        socket->SetLengthFieldSize(4);
+        ConstSmartPtr<ByteBuffer> reply;
+        if (socket->Connect(proxy, 5000) != QS_Success ||
+            socket->SendMsg(request.get(), 5000) != QS_Success ||
+            socket->RecvMsg(reply, 5000) != QS_Success)
+            std::abort();
+        socket->Close();
+    }
+}
+BENCHMARK(BM_LoopbackConnectAndRequest)->Unit(benchmark::kMillisecond);
+
+} // namespace
