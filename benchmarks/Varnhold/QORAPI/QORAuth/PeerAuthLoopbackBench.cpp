@@ -10,10 +10,12 @@
 #include "GetCertOp.h"
 #include "LobbyServerFixture.h"
 #include "PeerAuthOp.h"
-#include "QORAPICore.h"
+#include "../QORBenchCore.h"
 #include "WriteBuffer.h"
 
 using namespace QORAPI;
+
+using QORBench::Core;
 
 namespace {
 
@@ -35,17 +37,6 @@ VHLobbyTest::LobbyServerProcess& Server()
 IPAddr Loopback(const std::string& service)
 {
     return IPAddr("127.0.0.1", Server().Port(service));
-}
-
-QORAPICoreEx& Core()
-{
-    static QORAPICoreEx* const core = [] {
-        auto* made = new QORAPICoreEx;
-        made->SetDoSocketAndTimerThreads(false);
-        made->Startup();
-        return made;
-    }();
-    return *core;
 }
 
 // Alice, logged in once for the whole run.

@@ -24,9 +24,11 @@
 #include "HTTPGetOp.h"
 #include "HTTPSession.h"
 #include "LobbyServerFixture.h"
-#include "QORAPICore.h"
+#include "../QORBenchCore.h"
 
 using namespace QORAPI;
+
+using QORBench::Core;
 
 namespace {
 
@@ -48,17 +50,6 @@ VHLobbyTest::LobbyServerProcess& Server()
 std::string Host()
 {
     return "127.0.0.1:" + std::to_string(Server().Port("http"));
-}
-
-QORAPICoreEx& Core()
-{
-    static QORAPICoreEx* const core = [] {
-        auto* made = new QORAPICoreEx;
-        made->SetDoSocketAndTimerThreads(false);
-        made->Startup();
-        return made;
-    }();
-    return *core;
 }
 
 int PlainConnect()

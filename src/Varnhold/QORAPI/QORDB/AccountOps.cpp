@@ -205,8 +205,18 @@ QORStatus CreateAccountOp::CheckResponse()
     return QS_Success;
 }
 
+QORStatus AccountRequestOp::CheckAccountReply(bool checkType)
+{
+    const QORStatus status = DBProxyOp::CheckResponse();
+    if (status != QS_Success)
+        return status;
+    if ((checkType && mReplyMessageType != kAccount) || mReplySubType != mSubType + 1)
+        return InvalidReplyHeader();
+    return QS_Success;
+}
+
 GetAccountOp::GetAccountOp(ServerContext* context, AuthContext* auth)
-    : DBProxyOp(context), mProfile(new ProfileData)
+    : AccountRequestOp(context), mProfile(new ProfileData)
 {
     SetAuthContext(auth);
     SetAuthType(AuthType_EncryptCached);
@@ -224,11 +234,9 @@ void GetAccountOp::RunHook()
 
 QORStatus GetAccountOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
+    const QORStatus status = CheckAccountReply(true);
     if (status != QS_Success)
         return status;
-    if (mReplyMessageType != kAccount || mReplySubType != mSubType + 1)
-        return InvalidReplyHeader();
     ReadBuffer reader(*mReplyData);
     reader.ReadString(mEmail, 1);
     mProfile->UnpackGetData(reader);
@@ -236,7 +244,7 @@ QORStatus GetAccountOp::CheckResponse()
 }
 
 UpdateAccountOp::UpdateAccountOp(ServerContext* context, AuthContext* auth)
-    : DBProxyOp(context), mProfile(new ProfileData)
+    : AccountRequestOp(context), mProfile(new ProfileData)
 {
     SetAuthContext(auth);
     SetAuthType(AuthType_EncryptCached);
@@ -257,15 +265,10 @@ void UpdateAccountOp::RunHook()
 
 QORStatus UpdateAccountOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
-    if (status != QS_Success)
-        return status;
-    if (mReplyMessageType != kAccount || mReplySubType != mSubType + 1)
-        return InvalidReplyHeader();
-    return QS_Success;
+    return CheckAccountReply(true);
 }
 
-GetUserIdFromNameOp::GetUserIdFromNameOp(ServerContext* context) : DBProxyOp(context) {}
+GetUserIdFromNameOp::GetUserIdFromNameOp(ServerContext* context) : AccountRequestOp(context) {}
 
 void GetUserIdFromNameOp::RunHook()
 {
@@ -280,18 +283,16 @@ void GetUserIdFromNameOp::RunHook()
 
 QORStatus GetUserIdFromNameOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
+    const QORStatus status = CheckAccountReply(false);
     if (status != QS_Success)
         return status;
-    if (mReplySubType != mSubType + 1)
-        return InvalidReplyHeader();
     ReadBuffer reader(*mReplyData);
     mUserId = reader.ReadLong();
     return QS_Success;
 }
 
 RequestPasswordEmailOp::RequestPasswordEmailOp(ServerContext* context)
-    : DBProxyOp(context), mProfile(new ProfileData)
+    : AccountRequestOp(context), mProfile(new ProfileData)
 {}
 
 void RequestPasswordEmailOp::RunHook()
@@ -307,14 +308,11 @@ void RequestPasswordEmailOp::RunHook()
 
 QORStatus RequestPasswordEmailOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
-    if (status != QS_Success)
-        return status;
-    return mReplySubType == mSubType + 1 ? QS_Success : InvalidReplyHeader();
+    return CheckAccountReply(false);
 }
 
 RequestAccountInfoEmailOp::RequestAccountInfoEmailOp(ServerContext* context)
-    : DBProxyOp(context), mProfile(new ProfileData)
+    : AccountRequestOp(context), mProfile(new ProfileData)
 {}
 
 void RequestAccountInfoEmailOp::RunHook()
@@ -330,10 +328,7 @@ void RequestAccountInfoEmailOp::RunHook()
 
 QORStatus RequestAccountInfoEmailOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
-    if (status != QS_Success)
-        return status;
-    return mReplySubType == mSubType + 1 ? QS_Success : InvalidReplyHeader();
+    return CheckAccountReply(false);
 }
 
 } // namespace QORAPI

@@ -67,7 +67,18 @@ private:
     int32_t mState = 0;
 };
 
-class GetAccountOp : public DBProxyOp
+// The account requests after creation: the base's reading of a reply part, and for a complete
+// reply of status 0 the sub-type of the request plus one (and, where asked, message type 1002).
+class AccountRequestOp : public DBProxyOp
+{
+public:
+    using DBProxyOp::DBProxyOp;
+
+protected:
+    QORStatus CheckAccountReply(bool checkType);
+};
+
+class GetAccountOp : public AccountRequestOp
 {
 public:
     GetAccountOp(ServerContext* context, AuthContext* auth);
@@ -82,7 +93,7 @@ protected:
     QORStatus CheckResponse() override;
 };
 
-class UpdateAccountOp : public DBProxyOp
+class UpdateAccountOp : public AccountRequestOp
 {
 public:
     UpdateAccountOp(ServerContext* context, AuthContext* auth);
@@ -97,7 +108,7 @@ protected:
     QORStatus CheckResponse() override;
 };
 
-class GetUserIdFromNameOp : public DBProxyOp
+class GetUserIdFromNameOp : public AccountRequestOp
 {
 public:
     explicit GetUserIdFromNameOp(ServerContext* context);
@@ -113,7 +124,7 @@ private:
     uint32_t mUserId = 0;
 };
 
-class RequestPasswordEmailOp : public DBProxyOp
+class RequestPasswordEmailOp : public AccountRequestOp
 {
 public:
     explicit RequestPasswordEmailOp(ServerContext* context);
@@ -127,7 +138,7 @@ protected:
     QORStatus CheckResponse() override;
 };
 
-class RequestAccountInfoEmailOp : public DBProxyOp
+class RequestAccountInfoEmailOp : public AccountRequestOp
 {
 public:
     explicit RequestAccountInfoEmailOp(ServerContext* context);
