@@ -26,12 +26,14 @@ bool SameChar(const uint32_t a, const uint32_t b, const bool caseSensitive)
     return caseSensitive ? a == b : FoldUpper(a) == FoldUpper(b);
 }
 
-// The characters [first, end) of a text.
+// The characters [first, end) of a text (erasing a count of 0 would erase to the end).
 GUIString Part(const GUIString& text, const int first, const int end)
 {
     GUIString part = text;
-    part.erase(end, text.length() - end);
-    part.erase(0, first);
+    if (end < text.length())
+        part.erase(end, text.length() - end);
+    if (first > 0)
+        part.erase(0, first);
     return part;
 }
 
