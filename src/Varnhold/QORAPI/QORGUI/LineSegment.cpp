@@ -172,7 +172,16 @@ void LineSegment::DrawSelection2(Graphics& g, const int x, const int y)
         for (int r = 0; r < kStippleSize; ++r)
             for (int c = 0; c < kStippleSize; ++c)
                 raw->SetPixel(c, r, static_cast<uint8_t>((r + c) % 2));
-        mSelectImageMask = raw->GetNative(g.GetContext());
+        // The native form of an 8-bit image keeps no transparent index: the clear half of the
+        // checkerboard becomes the native image's mask.
+        const SmartPtr<RawImage1> clear(new RawImage1(kStippleSize, kStippleSize));
+        for (int r = 0; r < kStippleSize; ++r)
+            for (int c = 0; c < kStippleSize; ++c)
+                clear->SetBit(c, r, raw->GetPixel(c, r) == 0);
+        const SmartPtr<NativeImage> native = raw->GetNative(g.GetContext());
+        if (native)
+            native->SetMask(clear->GetMask(g.GetContext()).get());
+        mSelectImageMask = native.get();
     }
     if (!mSelectImageMask)
         return;
