@@ -53,10 +53,12 @@ Box64 BoxOf(const int64_t x, const int64_t y, const int64_t w, const int64_t h)
 Box64 PaintableArea(Graphics& g, const ElementPaintInfo& info)
 {
     Box64 area = BoxOf(info.mClipX, info.mClipY, info.mClipWidth, info.mClipHeight);
-    const QORRectangle& clip = g.GetCurrentClip();
     const int64_t tx = g.GetTranslateX();
     const int64_t ty = g.GetTranslateY();
-    area.Intersect(BoxOf(clip.x - tx, clip.y - ty, clip.width, clip.height));
+    if (g.GetClipDepth() != 0) {
+        const QORRectangle& clip = g.GetCurrentClip();
+        area.Intersect(BoxOf(clip.x - tx, clip.y - ty, clip.width, clip.height));
+    }
     if (PlatGraphics* const pg = dynamic_cast<PlatGraphics*>(&g)) {
         if (SurfaceBase* const surface = pg->GetSurface()) {
             const float scale = PlatSurfaceGetScale(surface);
