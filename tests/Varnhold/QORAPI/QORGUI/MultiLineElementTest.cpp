@@ -1,6 +1,8 @@
 #include "MultiLineElement.h"
 
+#include "ComponentLineSegment.h"
 #include "SegmentScene.h"
+#include "UIGoldenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,14 @@ namespace QORAPI {
 namespace {
 
 // Texts of the box font are 10 pixels a character and 25 high.
+bool InkFree(const Canvas& canvas)
+{
+    for (const uint32_t p : canvas.Pixels())
+        if (p != 0xFFFFFF)
+            return false;
+    return true;
+}
+
 struct FlowCase
 {
     const char* name;
@@ -245,6 +255,118 @@ TEST(MultiLineElement, FindLineAtAnswersTheLastLineStartingAtOrAboveY)
     const std::pair<int, int> cases[] = {{-5, 0}, {0, 0}, {24, 0}, {25, 1}, {74, 2}, {500, 3}};
     for (const auto& [y, line] : cases)
         EXPECT_EQ(flow->FindLineAt(y) - flow->mLines.begin(), line) << y;
+}
+
+TEST(MultiLineElement, CopiesWithLineEndsOnlyWhereBreaksStand)
+{
+    SegmentScene scene;
+    const SmartPtr<MultiLineElement> flow(new MultiLineElement());
+    flow->AddSegment(scene.Text("one two").get());
+    flow->AddSegment(SmartPtr<LineSegment>(new LineBreakSegment()).get(),
+                     SegmentFlag_BreakAfter);
+    const SmartPtr<HorizontalRuleSegment> rule(new HorizontalRuleSegment());
+    flow->AddSegment(rule.get(), SegmentFlag_BreakBefore | SegmentFlag_BreakAfter);
+    flow->AddSegment(scene.Text("three").get());
+    flow->AddSegment(SmartPtr<LineSegment>(new LineBreakSegment(10)).get(),
+                     SegmentFlag_BreakAfter);
+    flow->AddSegment(scene.Text("four").get());
+    // Laid out narrow: the wrap adds no line ends to the copy.
+    SegmentScene::LayOut(*flow, 40);
+    struct Case
+    {
+        ElementSelectionInfo sel;
+        std::string copied;
+    };
+    const std::string dashes = std::string(79, '-') + "\r\n";
+    const Case cases[] = {
+        {{0, 7, 0, 0}, "one two\r\n" + dashes + "three\r\n\r\nfour"},
+        {{1, 4, 2, 3}, "e two\r\n" + dashes + "thr"},
+        {{4, 6, 2, 2}, "ree\r\n\r\nfo"},
+        {{3, 3, 0, 1}, dashes},
+    };
+    for (const Case& c : cases) {
+        GUIString out;
+        ElementSelectionInfo sel = c.sel;
+        flow->GetSelText(out, sel);
+        EXPECT_EQ(out.GetString(), c.copied) << sel.mStartIndex << "-" << sel.mEndIndex;
+    }
+}
+
+TEST(MultiLineElement, PaintsOnlyTheLinesTheClipShows)
+{
+    SegmentScene scene;
+    const SmartPtr<MultiLineElement> flow(new MultiLineElement());
+    for (int i = 0; i < 40; ++i)
+        flow->AddSegment(scene.Text("ab").get(), SegmentFlag_BreakAfter);
+    SegmentScene::LayOut(*flow, 100);
+    Canvas canvas(40, 60);
+    ElementPaintInfo info;
+    info.mClipX = 0;
+    info.mClipY = 0;
+    info.mClipWidth = 40;
+    info.mClipHeight = 30;
+    // Moved up by 500, lines 20 and 21 (tops 500 and 525) meet the clip; line 22 would land at
+    // 50 if it were painted.
+    flow->Paint(canvas.G(), 0, -500, info);
+    EXPECT_EQ(canvas.Pixel(5, 0), 0x000000u);
+    EXPECT_EQ(canvas.Pixel(5, 49), 0x000000u);
+    EXPECT_EQ(canvas.Pixel(5, 55), 0xFFFFFFu);
+    Canvas none(40, 60);
+    info.mClipY = 2000;
+    flow->Paint(none.G(), 0, 0, info);
+    EXPECT_EQ(InkFree(none), true);
+}
+
+TEST(MultiLineElement, AFlowWithAFloatACentredLineALinkARuleBulletsAndASelectionMatchesItsGolden)
+{
+    SegmentScene scene;
+    Font* const box = scene.mBox.get();
+    const SmartPtr<RawImage32> picture(new RawImage32(30, 40));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x)
+            picture->SetPixel(x, y, (x + y) % 8 < 4 ? 0xFF3060C0 : 0xFFC0D0F0);
+    const SmartPtr<ImageLineSegment> image(new ImageLineSegment(picture.get()));
+    image->mHSpace = 2;
+    image->mBorder = 1;
+    image->mBorderColor = 0x000000;
+    const SmartPtr<TextLinkParam> param(new TextLinkParam(GUIString("next.html"), false));
+    const SmartPtr<MultiLineElement> flow(new MultiLineElement());
+    flow->AddSegment(image.get(), SegmentFlag_FloatLeft);
+    flow->AddSegment(scene.Text("ab ", 0x000000).get());
+    flow->AddSegment(SmartPtr<LineSegment>(new TextLinkLineSegment(
+                         param.get(), GUIString("go"), 0x0000C0, 0xC00000, box))
+                         .get());
+    flow->AddSegment(SmartPtr<LineSegment>(new AlignLineSegment(SegmentHAlign_Center)).get(),
+                     SegmentFlag_BreakBefore);
+    flow->AddSegment(scene.Text("mid", 0x008000).get(), SegmentFlag_BreakAfter);
+    flow->AddSegment(SmartPtr<LineSegment>(new AlignLineSegment(SegmentHAlign_Left)).get());
+    const SmartPtr<HorizontalRuleSegment> rule(new HorizontalRuleSegment());
+    rule->mWidthSpec = -50;
+    rule->mSize = 2;
+    flow->AddSegment(rule.get(), SegmentFlag_BreakBefore | SegmentFlag_BreakAfter |
+                                     SegmentFlag_ClearLeft);
+    flow->AddSegment(SmartPtr<LineSegment>(new MarginLineSegment(30, 0)).get());
+    for (const char* item : {"one", "two"}) {
+        flow->AddSegment(SmartPtr<LineSegment>(new BulletElement(0x800000, BulletStyle_Disc)).get(),
+                         SegmentFlag_BreakBefore);
+        flow->AddSegment(scene.Text(item, 0x000000).get());
+    }
+    SegmentScene::LayOut(*flow, 160);
+    Canvas canvas(160, 170);
+    // Selected text in yellow: the box font fills its whole cell, which would hide white text.
+    canvas.mScheme->mColors[8] = 0xE0E000;
+    ElementPaintInfo info;
+    info.mClipX = 0;
+    info.mClipY = 0;
+    info.mClipWidth = 160;
+    info.mClipHeight = 170;
+    // From the second character of "ab " to the second of "mid".
+    info.mSelStartIndex = 2;
+    info.mSelStartChar = 1;
+    info.mSelEndIndex = 5;
+    info.mSelEndChar = 2;
+    flow->Paint(canvas.G(), 0, 0, info);
+    UICompareWithGoldenStrict(canvas.Pixels(), 160, 170, "segment_flow_160x170.png");
 }
 
 } // namespace
