@@ -79,8 +79,7 @@ void ComponentLineSegment::Paint(Graphics& g, const int x, const int y, ElementP
         DrawSelection2(g, x, y);
 }
 
-void ComponentLineSegment::SetViewport(ScrollAreaViewport* const viewport, const int x,
-                                       const int y)
+void ComponentLineSegment::SetViewport(ScrollAreaViewport* const viewport, const int x, const int y)
 {
     mX = x;
     mY = y;
@@ -162,17 +161,10 @@ void BulletElement::Paint(Graphics& g, const int x, const int y, ElementPaintInf
     const int top = y + 1;
     g.SetColor(mColor);
     switch (kind) {
-    case BulletStyle_Disc:
-        g.FillEllipse(left, top, mWidth, mHeight);
-        break;
-    case BulletStyle_Circle:
-        g.DrawEllipse(left, top, mWidth + 2, mHeight + 2);
-        break;
-    case BulletStyle_Square:
-        g.FillRect(left, top, mWidth, mHeight);
-        break;
-    default:
-        break;
+    case BulletStyle_Disc: g.FillEllipse(left, top, mWidth, mHeight); break;
+    case BulletStyle_Circle: g.DrawEllipse(left, top, mWidth + 2, mHeight + 2); break;
+    case BulletStyle_Square: g.FillRect(left, top, mWidth, mHeight); break;
+    default: break;
     }
 }
 

@@ -117,8 +117,8 @@ void ImageLineSegment::PaintBorder(Graphics& g, const int x, const int y,
     const int64_t h = int64_t{mImage->GetHeight()} + 2 * int64_t{mBorder};
     // Rings up to 'inside' hold the whole area strictly within them; rings past 'reach' no
     // longer overlap it. Only the rings between touch it.
-    const int64_t inside = std::min({c.x0 - x0 - 1, x0 + w - 2 - c.x1, c.y0 - y0 - 1,
-                                     y0 + h - 2 - c.y1});
+    const int64_t inside =
+        std::min({c.x0 - x0 - 1, x0 + w - 2 - c.x1, c.y0 - y0 - 1, y0 + h - 2 - c.y1});
     const int64_t reach = std::min({c.x1 - x0, x0 + w - 1 - c.x0, c.y1 - y0, y0 + h - 1 - c.y0});
     const int64_t first = std::max<int64_t>(0, inside + 1);
     const int64_t last = std::min<int64_t>(reach, int64_t{mBorder} - 1);
@@ -135,7 +135,8 @@ void ImageLineSegment::PaintBorder(Graphics& g, const int x, const int y,
             !FitsInt(ring.y1 - ring.y0 + 1))
             continue;
         g.DrawRect(static_cast<int>(ring.x0), static_cast<int>(ring.y0),
-                   static_cast<int>(ring.x1 - ring.x0 + 1), static_cast<int>(ring.y1 - ring.y0 + 1));
+                   static_cast<int>(ring.x1 - ring.x0 + 1),
+                   static_cast<int>(ring.y1 - ring.y0 + 1));
     }
     g.PopClipRect();
 }
@@ -158,8 +159,8 @@ void ImageLineSegment::Paint(Graphics& g, const int x, const int y, ElementPaint
 ImageLinkLineSegment::ImageLinkLineSegment(TextLinkParam* const param,
                                            const unsigned int normalColor,
                                            const unsigned int downColor, Image* const image)
-    : ImageLineSegment(image), mNormalColor(normalColor), mDownColor(downColor),
-      mLinkParam(param), mDefaultParam(param)
+    : ImageLineSegment(image), mNormalColor(normalColor), mDownColor(downColor), mLinkParam(param),
+      mDefaultParam(param)
 {
     if (param != nullptr)
         param->mSegments.push_back(this);

@@ -68,12 +68,9 @@ bool LineElement::GetSelCharPos(int& x, int& y, const int selIndex, const int ch
 int LineElement::TopOf(LineSegment* const segment) const
 {
     switch (segment->GetVertAlign()) {
-    case SegmentVAlign_Middle:
-        return mAscent - segment->GetAscent() / 2;
-    case SegmentVAlign_Top:
-        return 0;
-    default:
-        return mAscent - segment->GetAscent();
+    case SegmentVAlign_Middle: return mAscent - segment->GetAscent() / 2;
+    case SegmentVAlign_Top: return 0;
+    default: return mAscent - segment->GetAscent();
     }
 }
 
@@ -147,9 +144,7 @@ void LineBuilder::AddSegment(LineSegment* const segment)
         mDescent = std::max(mDescent, h);
         break;
     }
-    case SegmentVAlign_Top:
-        mTopHeight = std::max(mTopHeight, segment->GetHeight());
-        break;
+    case SegmentVAlign_Top: mTopHeight = std::max(mTopHeight, segment->GetHeight()); break;
     default:
         mAscent = std::max(mAscent, segment->GetAscent());
         mDescent = std::max(mDescent, segment->GetHeight() - segment->GetAscent());

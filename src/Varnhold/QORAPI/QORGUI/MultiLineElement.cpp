@@ -8,8 +8,7 @@ namespace QORAPI {
 void MultiLineBuilder::AddSegments(std::list<SegmentInfo>* const list,
                                    std::vector<SmartPtr<LineElement>>* const lines,
                                    std::vector<FloatingSegment>* const leftFloats,
-                                   std::vector<FloatingSegment>* const rightFloats,
-                                   const int width)
+                                   std::vector<FloatingSegment>* const rightFloats, const int width)
 {
     mSegmentList = list;
     mLines = lines;

@@ -56,8 +56,8 @@ TEST(HorizontalRuleSegment, ResolvesItsWidthAndCopiesAsDashes)
         int available;
         int width;
     };
-    const Case cases[] = {{-50, 300, 150}, {500, 300, 300}, {0, 300, 300}, {120, 300, 120},
-                          {-33, 100, 33},  {-150, 100, 100}};
+    const Case cases[] = {{-50, 300, 150}, {500, 300, 300}, {0, 300, 300},
+                          {120, 300, 120}, {-33, 100, 33},  {-150, 100, 100}};
     for (const Case& c : cases) {
         HorizontalRuleSegment rule;
         rule.mWidthSpec = c.spec;
@@ -96,7 +96,7 @@ TEST(HorizontalRuleSegment, PaintsAGrooveOrASolidBar)
         rows.push_back(row);
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"........", ".dddddl.", ".d....l.", ".llllll.",
-                                               "........"}));
+                                              "........"}));
 
     Canvas solid(8, 12);
     rule.mNoShade = true;
@@ -136,10 +136,8 @@ TEST(BulletElement, HangsInTheMarginOrSitsInline)
     };
     // Drawn for an item at x 40, y 10.
     const Case cases[] = {
-        {BulletStyle_Disc, 0, {25, 11, 30, 16}},
-        {BulletStyle_Square, 0, {25, 11, 30, 16}},
-        {BulletStyle_Circle, 0, {25, 11, 32, 18}},
-        {-BulletStyle_Disc, 15, {40, 11, 45, 16}},
+        {BulletStyle_Disc, 0, {25, 11, 30, 16}},     {BulletStyle_Square, 0, {25, 11, 30, 16}},
+        {BulletStyle_Circle, 0, {25, 11, 32, 18}},   {-BulletStyle_Disc, 15, {40, 11, 45, 16}},
         {-BulletStyle_Square, 15, {40, 11, 45, 16}},
     };
     for (const Case& c : cases) {

@@ -33,7 +33,11 @@ std::vector<std::string> Art(const Canvas& canvas)
         std::string row;
         for (int x = 0; x < canvas.Surface().GetWidth(); ++x) {
             const uint32_t p = canvas.Pixel(x, y);
-            row += p == 0xFFFFFF ? '.' : p == kRed ? 'r' : p == kGreen ? 'g' : p == kBlue ? 'b' : '?';
+            row += p == 0xFFFFFF ? '.'
+                   : p == kRed   ? 'r'
+                   : p == kGreen ? 'g'
+                   : p == kBlue  ? 'b'
+                                 : '?';
         }
         rows.push_back(row);
     }
@@ -228,8 +232,8 @@ TEST(ImageLinkLineSegment, ALinkedImageShowsThePressInItsBorder)
     const SmartPtr<TextLinkParam> link(new TextLinkParam(GUIString("a.html"), false));
     const SmartPtr<ImageLinkLineSegment> image(
         new ImageLinkLineSegment(link.get(), kBlue, kRed, Picture(10, 10).get()));
-    const SmartPtr<TextLinkLineSegment> text(new TextLinkLineSegment(
-        link.get(), GUIString("go"), kBlue, kRed, scene.mBox.get()));
+    const SmartPtr<TextLinkLineSegment> text(
+        new TextLinkLineSegment(link.get(), GUIString("go"), kBlue, kRed, scene.mBox.get()));
     image->mBorder = 1;
     image->mBorderColor = kBlue;
     EXPECT_FALSE(image->CanStartSelection());

@@ -63,8 +63,8 @@ TEST(LineSegment, ANonTextSegmentIsSelectedAsOneCharacter)
     };
     // The segment has index 5.
     const Case cases[] = {
-        {5, 0, 9, 0, true},  {5, 1, 9, 0, false}, {2, 3, 5, 1, true}, {2, 3, 5, 0, false},
-        {5, 0, 5, 1, true},  {6, 0, 9, 0, false}, {1, 0, 4, 9, false}, {-1, 0, -1, 0, false},
+        {5, 0, 9, 0, true}, {5, 1, 9, 0, false}, {2, 3, 5, 1, true},  {2, 3, 5, 0, false},
+        {5, 0, 5, 1, true}, {6, 0, 9, 0, false}, {1, 0, 4, 9, false}, {-1, 0, -1, 0, false},
     };
     LineSegment segment;
     segment.mSelIndex = 5;
@@ -155,9 +155,10 @@ TEST(LineSegment, TheStippleIsMadeOnceAndTiledOverTheBox)
         int y;
         uint32_t color;
     };
-    const Probe probes[] = {{10, 5, 0xFFFFFF},   {11, 5, 0x000080},   {10, 6, 0x000080},
+    const Probe probes[] = {{10, 5, 0xFFFFFF},    {11, 5, 0x000080},    {10, 6, 0x000080},
                             {239, 114, 0xFFFFFF}, {238, 114, 0x000080}, {150, 101, 0xFFFFFF},
-                            {151, 101, 0x000080}, {240, 50, 0xFFFFFF},  {120, 115, 0xFFFFFF}, {9, 6, 0xFFFFFF}};
+                            {151, 101, 0x000080}, {240, 50, 0xFFFFFF},  {120, 115, 0xFFFFFF},
+                            {9, 6, 0xFFFFFF}};
     for (const Probe& p : probes)
         EXPECT_EQ(canvas.Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
     EXPECT_EQ(canvas.G().GetClipDepth(), 0u);

@@ -229,9 +229,9 @@ TEST(MultiLineElement, HitTestsFindLinesFloatsOrTheFlow)
         int localY;
     };
     const Case cases[] = {
-        {45, 5, false, text.get(), 5, 5},    {10, 50, false, left.get(), 10, 50},
+        {45, 5, false, text.get(), 5, 5},      {10, 50, false, left.get(), 10, 50},
         {180, 10, false, right.get(), 10, 10}, {120, 10, false, flow.get(), 120, 10},
-        {120, 10, true, text.get(), 80, 10},  {10, 70, false, flow.get(), 10, 70},
+        {120, 10, true, text.get(), 80, 10},   {10, 70, false, flow.get(), 10, 70},
     };
     for (const Case& c : cases) {
         int x = c.x;
@@ -262,13 +262,11 @@ TEST(MultiLineElement, CopiesWithLineEndsOnlyWhereBreaksStand)
     SegmentScene scene;
     const SmartPtr<MultiLineElement> flow(new MultiLineElement());
     flow->AddSegment(scene.Text("one two").get());
-    flow->AddSegment(SmartPtr<LineSegment>(new LineBreakSegment()).get(),
-                     SegmentFlag_BreakAfter);
+    flow->AddSegment(SmartPtr<LineSegment>(new LineBreakSegment()).get(), SegmentFlag_BreakAfter);
     const SmartPtr<HorizontalRuleSegment> rule(new HorizontalRuleSegment());
     flow->AddSegment(rule.get(), SegmentFlag_BreakBefore | SegmentFlag_BreakAfter);
     flow->AddSegment(scene.Text("three").get());
-    flow->AddSegment(SmartPtr<LineSegment>(new LineBreakSegment(10)).get(),
-                     SegmentFlag_BreakAfter);
+    flow->AddSegment(SmartPtr<LineSegment>(new LineBreakSegment(10)).get(), SegmentFlag_BreakAfter);
     flow->AddSegment(scene.Text("four").get());
     // Laid out narrow: the wrap adds no line ends to the copy.
     SegmentScene::LayOut(*flow, 40);
@@ -333,8 +331,8 @@ TEST(MultiLineElement, AFlowWithAFloatACentredLineALinkARuleBulletsAndASelection
     const SmartPtr<MultiLineElement> flow(new MultiLineElement());
     flow->AddSegment(image.get(), SegmentFlag_FloatLeft);
     flow->AddSegment(scene.Text("ab ", 0x000000).get());
-    flow->AddSegment(SmartPtr<LineSegment>(new TextLinkLineSegment(
-                         param.get(), GUIString("go"), 0x0000C0, 0xC00000, box))
+    flow->AddSegment(SmartPtr<LineSegment>(new TextLinkLineSegment(param.get(), GUIString("go"),
+                                                                   0x0000C0, 0xC00000, box))
                          .get());
     flow->AddSegment(SmartPtr<LineSegment>(new AlignLineSegment(SegmentHAlign_Center)).get(),
                      SegmentFlag_BreakBefore);
@@ -343,8 +341,8 @@ TEST(MultiLineElement, AFlowWithAFloatACentredLineALinkARuleBulletsAndASelection
     const SmartPtr<HorizontalRuleSegment> rule(new HorizontalRuleSegment());
     rule->mWidthSpec = -50;
     rule->mSize = 2;
-    flow->AddSegment(rule.get(), SegmentFlag_BreakBefore | SegmentFlag_BreakAfter |
-                                     SegmentFlag_ClearLeft);
+    flow->AddSegment(rule.get(),
+                     SegmentFlag_BreakBefore | SegmentFlag_BreakAfter | SegmentFlag_ClearLeft);
     flow->AddSegment(SmartPtr<LineSegment>(new MarginLineSegment(30, 0)).get());
     for (const char* item : {"one", "two"}) {
         flow->AddSegment(SmartPtr<LineSegment>(new BulletElement(0x800000, BulletStyle_Disc)).get(),

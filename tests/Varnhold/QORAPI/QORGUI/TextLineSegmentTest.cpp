@@ -60,10 +60,10 @@ TEST(TextLineSegment, WrapsOnlyAtSpacesAsTheLayoutAsks)
          [](SegmentScene& s, MultiLineElement& f) {
              const SmartPtr<TextLinkParam> p(new TextLinkParam(GUIString("a.html"), false));
              f.AddSegment(s.Text("ab").get());
-             f.AddSegment(SmartPtr<LineSegment>(new TextLinkLineSegment(p.get(), GUIString(" "),
-                                                                        0xFF, 0xFF0000,
-                                                                        s.mBox.get()))
-                              .get());
+             f.AddSegment(
+                 SmartPtr<LineSegment>(
+                     new TextLinkLineSegment(p.get(), GUIString(" "), 0xFF, 0xFF0000, s.mBox.get()))
+                     .get());
              f.AddSegment(s.Text("cd").get());
          },
          100,
@@ -89,8 +89,8 @@ TEST(TextLineSegment, MeasuresWordsAndFindsCharactersByTheirMiddles)
     EXPECT_EQ(scene.Text("   ")->GetMinWidth(), 0);
 
     const SmartPtr<TextLineSegment> text = scene.Text("abc");
-    const std::pair<int, int> whole[] = {{-3, 0}, {0, 0}, {5, 0}, {6, 1}, {15, 1},
-                                         {16, 2}, {26, 3}, {100, 3}};
+    const std::pair<int, int> whole[] = {{-3, 0}, {0, 0},  {5, 0},  {6, 1},
+                                         {15, 1}, {16, 2}, {26, 3}, {100, 3}};
     for (const auto& [x, at] : whole)
         EXPECT_EQ(text->GetSelChar(x, 0), at) << x;
     TextPieceLineSegment piece(text.get(), 1, 3, 20);
@@ -157,9 +157,9 @@ TEST(TextLineSegment, PaintsASelectionThatStartsInsideIt)
         uint32_t color;
     };
     // The box font fills each character's cell 25 high; the highlight runs the row's 30.
-    const Probe probes[] = {{0, 0, 0xC00000},    {29, 24, 0xC00000}, {30, 0, selectedText},
+    const Probe probes[] = {{0, 0, 0xC00000},       {29, 24, 0xC00000},  {30, 0, selectedText},
                             {59, 24, selectedText}, {30, 27, highlight}, {59, 29, highlight},
-                            {10, 27, 0xFFFFFF},  {60, 10, 0xFFFFFF}};
+                            {10, 27, 0xFFFFFF},     {60, 10, 0xFFFFFF}};
     for (const Probe& p : probes)
         EXPECT_EQ(canvas.Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
 }
@@ -209,8 +209,15 @@ TEST(TextLineSegment, SearchesForwardsBackwardsAndAcrossSegments)
         {"case-sensitive misses", {"xx ab"}, "AB", false, true, false, -1, 0, 0},
         {"split over two segments", {"xxabc", "dyy"}, "abcd", false, true, true, 1, 2, 20},
         {"backwards, the last match split", {"abcd ab", "cd"}, "abcd", true, true, true, 1, 5, 50},
-        {"a partial match at the end finds nothing", {"xxabc"}, "abcd", false, true, false, -1,
-         0, 0},
+        {"a partial match at the end finds nothing",
+         {"xxabc"},
+         "abcd",
+         false,
+         true,
+         false,
+         -1,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         const SmartPtr<MultiLineElement> flow = FlowOf(scene, c.texts);
@@ -254,11 +261,8 @@ TEST(TextLinkLineSegment, OnlyAReleaseWhileStillPressedActivates)
     };
     // E enter, D press, U release (button 0 unless a digit follows), X leave.
     const Case cases[] = {
-        {"E D U", {19, 18}},
-        {"E D X U", {19, 19}},
-        {"E D1 U1", {19}},
-        {"E U", {19}},
-        {"E D U U", {19, 18}},
+        {"E D U", {19, 18}}, {"E D X U", {19, 19}}, {"E D1 U1", {19}},
+        {"E U", {19}},       {"E D U U", {19, 18}},
     };
     for (const Case& c : cases) {
         LinkScene scene;
@@ -270,20 +274,11 @@ TEST(TextLinkLineSegment, OnlyAReleaseWhileStillPressedActivates)
         for (size_t i = 0; i < script.size(); ++i) {
             const int button = i + 1 < script.size() && script[i + 1] == '1' ? 1 : 0;
             switch (script[i]) {
-            case 'E':
-                link->MouseEnter(1, 1);
-                break;
-            case 'D':
-                link->MouseDown(1, 1, button);
-                break;
-            case 'U':
-                link->MouseUp(1, 1, button);
-                break;
-            case 'X':
-                link->MouseExit();
-                break;
-            default:
-                break;
+            case 'E': link->MouseEnter(1, 1); break;
+            case 'D': link->MouseDown(1, 1, button); break;
+            case 'U': link->MouseUp(1, 1, button); break;
+            case 'X': link->MouseExit(); break;
+            default: break;
             }
         }
         scene.Deliver();
