@@ -5,8 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "MultiLineElement.h"
-#include "PlatGraphics.h"
-#include "PlatNativeImage.h"
+#include "BenchFrame.h"
 #include "TextLineSegment.h"
 
 #include <string>
@@ -14,12 +13,6 @@
 
 namespace QORAPI {
 namespace {
-
-SmartPtr<Font> ArialFont()
-{
-    PlatGUISetScale(1.0f);
-    return SmartPtr<Font>(new PlatGUIFont(nullptr, FontDescriptor("Arial", 0, 9)));
-}
 
 std::string LineText(const int n, const size_t length)
 {
@@ -49,16 +42,6 @@ struct TallFlow
     SmartPtr<Font> mFont;
     SmartPtr<MultiLineElement> mFlow;
     int mScroll = 0;
-};
-
-struct Frame
-{
-    Frame()
-        : mImage(new PlatNativeImage(nullptr, 800, 600, 1.0f)),
-          mGraphics(static_cast<PlatGraphics*>(mImage->GetGraphics()))
-    {}
-    SmartPtr<PlatNativeImage> mImage;
-    PlatGraphics* mGraphics;
 };
 
 void BM_PageScrollBaselineDrawString(benchmark::State& state)
