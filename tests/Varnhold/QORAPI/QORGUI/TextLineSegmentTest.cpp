@@ -164,6 +164,52 @@ TEST(TextLineSegment, PaintsASelectionThatStartsInsideIt)
         EXPECT_EQ(canvas.Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
 }
 
+TEST(TextPieceLineSegment, PiecesPaintTheSelectionOfTheirSourcesCharacters)
+{
+    SegmentScene scene;
+    const SmartPtr<MultiLineElement> flow(new MultiLineElement());
+    flow->AddSegment(scene.Text("aa bb", 0xC00000).get());
+    SegmentScene::LayOut(*flow, 30);
+    ASSERT_EQ(flow->mLines.size(), 2u);
+    Canvas canvas(30, 50);
+    canvas.mScheme->mColors[8] = 0xE0E000;
+    ElementPaintInfo info;
+    // Characters 1 to 3 of the source: the second "a", the space dropped at the break and the
+    // first "b".
+    info.mSelStartIndex = info.mSelEndIndex = 1;
+    info.mSelStartChar = 1;
+    info.mSelEndChar = 4;
+    flow->Paint(canvas.G(), 0, 0, info);
+    struct Probe
+    {
+        int x;
+        int y;
+        uint32_t color;
+    };
+    const Probe probes[] = {{5, 5, 0xC00000},  {15, 5, 0xE0E000},  {25, 5, 0xFFFFFF},
+                            {5, 30, 0xE0E000}, {15, 30, 0xC00000}, {25, 30, 0xFFFFFF}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(canvas.Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+}
+
+TEST(TextLineSegment, AMatchNeverContinuesAcrossALineBreak)
+{
+    SegmentScene scene;
+    for (const uint16_t flag : {uint16_t{0}, uint16_t{SegmentFlag_BreakBefore}}) {
+        const SmartPtr<MultiLineElement> flow(new MultiLineElement());
+        flow->AddSegment(scene.Text("xxab").get());
+        flow->AddSegment(scene.Text("cd").get(), flag);
+        SegmentScene::LayOut(*flow, 1000);
+        ElementFindInfo find;
+        find.mStartIndex = 0;
+        find.mEndIndex = 10;
+        find.mEndChar = 10;
+        find.mFindStr = GUIString("abcd");
+        find.mCaseSensitive = true;
+        EXPECT_EQ(flow->FindStr(find), flag == 0) << flag;
+    }
+}
+
 // A flow of texts numbered from 1 in order, laid out wide and positioned at (0, 0).
 SmartPtr<MultiLineElement> FlowOf(SegmentScene& scene, const std::vector<const char*>& texts)
 {
