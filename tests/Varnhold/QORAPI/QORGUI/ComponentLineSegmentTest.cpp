@@ -52,7 +52,7 @@ TEST(HorizontalRuleSegment, ResolvesItsWidthAndCopiesAsDashes)
 {
     struct Case
     {
-        int spec;
+        int asked;
         int available;
         int width;
     };
@@ -60,9 +60,9 @@ TEST(HorizontalRuleSegment, ResolvesItsWidthAndCopiesAsDashes)
                           {120, 300, 120}, {-33, 100, 33},  {-150, 100, 100}};
     for (const Case& c : cases) {
         HorizontalRuleSegment rule;
-        rule.mWidthSpec = c.spec;
+        rule.mWidthSpec = c.asked;
         rule.SetMaxWidth(c.available);
-        EXPECT_EQ(rule.GetWidth(), c.width) << c.spec << " in " << c.available;
+        EXPECT_EQ(rule.GetWidth(), c.width) << c.asked << " in " << c.available;
     }
     HorizontalRuleSegment rule;
     rule.mSize = 2;

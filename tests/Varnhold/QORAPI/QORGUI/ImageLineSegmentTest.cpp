@@ -72,11 +72,11 @@ TEST(ImageLineSegment, SpacingAndBorderRingsSurroundThePicture)
     };
     EXPECT_EQ(Art(canvas), expected);
 
-    const SmartPtr<ImageLineSegment> spec(new ImageLineSegment(Picture(10, 10).get()));
-    spec->mVSpace = 5;
-    spec->mBorder = 2;
-    EXPECT_EQ(spec->GetWidth(), 24);
-    EXPECT_EQ(spec->GetHeight(), 24);
+    const SmartPtr<ImageLineSegment> framed(new ImageLineSegment(Picture(10, 10).get()));
+    framed->mVSpace = 5;
+    framed->mBorder = 2;
+    EXPECT_EQ(framed->GetWidth(), 24);
+    EXPECT_EQ(framed->GetHeight(), 24);
 }
 
 // The outline of every ring, one after the other, inside the clip.
