@@ -72,6 +72,17 @@ TEST(ImageLineSegment, SpacingAndBorderRingsSurroundThePicture)
     };
     EXPECT_EQ(Art(canvas), expected);
 
+    // A picture that draws nothing (not decoded) keeps its place: the ring frames an empty box.
+    const SmartPtr<Image> blank(new Image(3, 2));
+    const SmartPtr<ImageLineSegment> empty(new ImageLineSegment(blank.get()));
+    empty->mHSpace = 1;
+    empty->mBorder = 1;
+    empty->mBorderColor = kRed;
+    Canvas placeholder(8, 5);
+    empty->Paint(placeholder.G(), 0, 0, info);
+    EXPECT_EQ(Art(placeholder), (std::vector<std::string>{".rrrrr..", ".r...r..", ".r...r..",
+                                                          ".rrrrr..", "........"}));
+
     const SmartPtr<ImageLineSegment> framed(new ImageLineSegment(Picture(10, 10).get()));
     framed->mVSpace = 5;
     framed->mBorder = 2;
