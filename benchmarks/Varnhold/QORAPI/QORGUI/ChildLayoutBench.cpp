@@ -23,8 +23,8 @@ struct Row
                     mContainer->Fn2F6140(c.get(), kLayoutSameLeft | kLayoutSameHeight,
                                          mContainer.get(), 0, 0, 0, -2, 0);
                 else
-                    mContainer->Fn2F6140(c.get(), kLayoutRight | kLayoutSameHeight,
-                                         previous, 1, 0, 0, 0, 0);
+                    mContainer->Fn2F6140(c.get(), kLayoutRight | kLayoutSameHeight, previous, 1, 0,
+                                         0, 0, 0);
             }
             mChildren.push_back(c.get());
             previous = c.get();

@@ -81,7 +81,7 @@ struct DeepTree
         const int half = size / 2;
         for (int q = 0; q < 4; ++q) {
             SmartPtr<Component> c(depth < 6 ? static_cast<Component*>(new Container())
-                                             : new Component());
+                                            : new Component());
             c->SetPosSize((q % 2) * half, (q / 2) * half, half, half);
             parent->AddChild(c.get());
             if (depth < 6)

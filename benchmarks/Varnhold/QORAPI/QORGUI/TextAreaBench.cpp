@@ -5,8 +5,7 @@
 // three widths.
 #include <benchmark/benchmark.h>
 
-#include "PlatGraphics.h"
-#include "PlatNativeImage.h"
+#include "BenchFrame.h"
 #include "StringLocalize.h"
 #include "TextArea.h"
 
@@ -14,12 +13,6 @@
 
 namespace QORAPI {
 namespace {
-
-SmartPtr<Font> ArialFont()
-{
-    PlatGUISetScale(1.0f);
-    return SmartPtr<Font>(new PlatGUIFont(nullptr, FontDescriptor("Arial", 0, 9)));
-}
 
 std::string ChatText(const int n)
 {
@@ -90,16 +83,6 @@ void BM_ChatLineIntoFullArea(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ChatLineIntoFullArea);
-
-struct Frame
-{
-    Frame()
-        : mImage(new PlatNativeImage(nullptr, 800, 600, 1.0f)),
-          mGraphics(static_cast<PlatGraphics*>(mImage->GetGraphics()))
-    {}
-    SmartPtr<PlatNativeImage> mImage;
-    PlatGraphics* mGraphics;
-};
 
 void BM_ChatRepaintBaselineDrawString(benchmark::State& state)
 {

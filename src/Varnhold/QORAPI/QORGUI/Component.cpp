@@ -576,6 +576,12 @@ Font* Component::GetDefaultFontMod(const int style, const int size) const
     return manager != nullptr ? manager->GetDefaultFontMod(style, size) : nullptr;
 }
 
+void Component::SetLayoutParent(Container* const parent)
+{
+    if (!mInChildList)
+        mParent = parent;
+}
+
 SmartPtr<Font> Component::GetFont(const FontDescriptor& descriptor) const
 {
     Window* const window = GetRoot();

@@ -162,6 +162,9 @@ public:
     // The root window, or the default window for a tree that is not under one.
     Window* GetRoot() const;
     Component* GetNextSibling(bool forward, bool wrap) const;
+    // Makes the container the parent without joining its children (a control shown inline by a
+    // page); null detaches. A child of a container's list keeps its parent.
+    void SetLayoutParent(Container* parent);
     void EnsureOnTopOf(Component* other);
 
     // Flags and state.

@@ -11,6 +11,12 @@ namespace QORAPI {
 
 const wchar_t gEmptyWideString[] = L"";
 
+// The C library's case mapping is defined for byte values only; larger codes stay as they are.
+uint32_t FoldUpper(const uint32_t c)
+{
+    return c <= 255 ? static_cast<uint32_t>(std::toupper(static_cast<int>(c))) : c;
+}
+
 namespace {
 
 unsigned short CutLength(const size_t length)
@@ -21,12 +27,6 @@ unsigned short CutLength(const size_t length)
 size_t WideLength(const wchar_t* const text)
 {
     return text != nullptr ? std::wcslen(text) : 0;
-}
-
-// The C library's case mapping is defined for byte values only; larger codes stay as they are.
-uint32_t FoldUpper(const uint32_t c)
-{
-    return c <= 255 ? static_cast<uint32_t>(std::toupper(static_cast<int>(c))) : c;
 }
 
 uint32_t FoldLower(const uint32_t c)

@@ -11,6 +11,9 @@
 
 namespace QORAPI {
 
+// The upper-case form of a character code (byte values through the C library, others unchanged).
+uint32_t FoldUpper(uint32_t c);
+
 // The capacity counts the terminating cell and is 16-bit, so 65,534 characters at most.
 constexpr uint16_t kGUIStringMaxLength = 65534;
 
