@@ -907,7 +907,7 @@ void NESynchronousServer::SignalForceTurn()
 
 bool NESynchronousServer::TuneForSlowNetwork()
 {
-    return mTuning.TuneForSlowNetwork(*this, mLastTickMessageNumber, mGameState);
+    return mTuning.TuneForSlowNetwork(*this, mLastTickMessageNumber.load(), mGameState);
 }
 
 bool NESynchronousServer::TuneForSlowCPU()

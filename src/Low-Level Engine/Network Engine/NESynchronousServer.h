@@ -167,7 +167,8 @@ public:
     NERecordPlayback* mRecorder = nullptr;
     // Counted by the sending thread, read by the threads that pause and unpause the game.
     std::atomic<uint64_t> mCurrentCommunicationsTick;
-    uint64_t mLastTickMessageNumber = kNEMessageNumberNone;
+    // Written by the sending thread, read by the receiving thread as it logs an answer's delay.
+    std::atomic<uint64_t> mLastTickMessageNumber{kNEMessageNumberNone};
     std::atomic<uint64_t> mPhysicsTicksIssued;
     // Written by the main thread, read by the sending thread and the game.
     std::atomic<uint8_t> mGameState{kneGameIdle};
@@ -234,7 +235,7 @@ public:
     // The message manager's view of the host.
     NESynchronousCommunications& GetCommunications() override { return *this; }
     NEServer* GetServer() override { return mServer; }
-    uint64_t GetLastTickMessageNumber() override { return mLastTickMessageNumber; }
+    uint64_t GetLastTickMessageNumber() override { return mLastTickMessageNumber.load(); }
     void SetWaitedMessage(uint64_t number, uint8_t type, unsigned long resendInterval,
                           unsigned long maxResends) override;
     void SignalWaitForResponse() override;

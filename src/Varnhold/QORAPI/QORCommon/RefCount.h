@@ -21,7 +21,8 @@ public:
     // Counting does not change the object's value, so const objects are counted too.
     void AddRef() const;
     void Release() const;
-    int32_t GetRefCount() const { return mRefCount; }
+    // Read atomically: another thread may release its reference at the same time.
+    int32_t GetRefCount() const { return __atomic_load_n(&mRefCount, __ATOMIC_SEQ_CST); }
 
 private:
     mutable volatile int32_t mRefCount = 0;

@@ -174,10 +174,18 @@ int WindowManager::MessageLoop()
     if (mWindowCount < 1)
         return -1;
     const SmartPtr<WindowManager> hold(HoldSelf());
-    mExitLevel = ++mLoopDepth;
+    // The depth changes under the queue's lock: a poster on another thread reads it there to
+    // decide whether the loop must be woken.
+    {
+        AutoCrit lock(mMutex);
+        mExitLevel = ++mLoopDepth;
+    }
     while (mExitLevel >= mLoopDepth)
         GetNextEvent();
-    --mLoopDepth;
+    {
+        AutoCrit lock(mMutex);
+        --mLoopDepth;
+    }
     return mExitCode;
 }
 

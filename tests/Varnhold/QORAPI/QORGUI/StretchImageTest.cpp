@@ -234,7 +234,8 @@ TEST_F(StretchImageTest, BuildsLazilyOnTheFirstPaintAndAgainAfterASizeChange)
     EXPECT_TRUE(image->IsDirty());
     EXPECT_EQ(image->GetBuilt(), first) << "nothing is built before the next paint";
     mG.DrawImage(image.get(), 2, 1);
-    ASSERT_NE(image->GetBuilt(), first);
+    // The rebuilt picture may take the freed one's address, so its size shows the rebuild.
+    ASSERT_NE(image->GetBuilt(), nullptr);
     EXPECT_EQ(image->GetBuilt()->GetWidth(), 7);
     EXPECT_FALSE(image->IsDirty());
     const std::vector<std::string> golden = {
