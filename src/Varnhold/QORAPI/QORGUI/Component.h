@@ -157,6 +157,9 @@ public:
 
     // Tree and window.
     Container* GetParent() const { return mParent; }
+    // Gives the component a parent without joining that parent's children (a list row's
+    // component lives in the list's viewport but is painted and fed the mouse by its row).
+    void SetDetachedParent(Container* parent) { mParent = parent; }
     RootContainer* GetRootContainer() const;
     Window* GetRootWindow() const;
     // The root window, or the default window for a tree that is not under one.
