@@ -12,7 +12,8 @@ namespace QORAPI {
 
 struct ControlScene
 {
-    ControlScene() : mWindow(mGui.MakeWindow(nullptr, QORRectangle()))
+    explicit ControlScene(const int width = 800, const int height = 600)
+        : mGui(width, height), mWindow(mGui.MakeWindow(nullptr, QORRectangle()))
     {
         mGui.Pass();
         mListener = new RecordingListener();
