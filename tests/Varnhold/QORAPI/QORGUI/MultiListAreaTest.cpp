@@ -4,6 +4,7 @@
 #include "FixedFont.h"
 #include "Graphics.h"
 #include "MultiListHeader.h"
+#include "PlatGUIWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,68 @@ TEST(MultiListHeader, ColumnEdgesDragWithinTheirZone)
     EXPECT_EQ(scene.mHeader->mDragColumn, -1);
     scene.Deliver();
     EXPECT_EQ(scene.mList->GetSortType(), kListSortNone) << "a drag is not a press";
+}
+
+// A heading that fills itself in one colour with a darker edge on its right.
+class SolidHeading : public Component
+{
+public:
+    explicit SolidHeading(const uint32_t color) : mColor(color) {}
+    void Paint(Graphics& g) override
+    {
+        g.SetColor(mColor);
+        g.FillRect(0, 0, GetWidth(), GetHeight());
+        g.SetColor(0x404040);
+        g.FillRect(GetWidth() - 1, 0, 1, GetHeight());
+    }
+    uint32_t mColor;
+};
+
+TEST(MultiListArea, ThirtyRowsOfFourColumnsWithASelectionAndAHeaderMatchTheirGolden)
+{
+    GUIHarness gui(160, 200);
+    const SmartPtr<PlatGUIWindow> window = gui.MakeWindow(nullptr, QORRectangle());
+    const SmartPtr<MultiListArea> list(new MultiListArea(4));
+    // The fake platform's box font: every character a solid box half the em wide.
+    const SmartPtr<Font> box = list->Component::GetFont(FontDescriptor("Box", 0, 6));
+    ASSERT_TRUE(box);
+    list->mFont = box;
+    list->mSelColor = SelectionColor(0x2040C0, 0xFFFF00);
+    list->mBackground = Background(0xFFFFFF, -1);
+    const int widths[] = {40, 30, 50, 40};
+    for (int col = 0; col < 4; ++col)
+        list->SetColumnWidth(col, widths[col], true);
+    list->SetColumnHAlign(1, kAlignRight);
+    list->SetColumnHAlign(2, kAlignCenter);
+    const SmartPtr<MultiListHeader> header(new MultiListHeader(list.get()));
+    window->AddComponent(header.get());
+    window->AddComponent(list.get());
+    header->SetPosSize(0, 0, 160, 10);
+    list->SetPosSize(0, 10, 160, 190);
+    const uint32_t colors[] = {0xC0C0C0, 0xA0C0A0, 0xC0A0A0, 0xA0A0C0};
+    std::vector<SmartPtr<Component>> headings;
+    for (int col = 0; col < 4; ++col) {
+        headings.emplace_back(new SolidHeading(colors[col]));
+        header->SetColumnItem(col, headings.back().get());
+    }
+    list->BeginUpdate();
+    for (int row = 0; row < 30; ++row) {
+        list->InsertRow(-1);
+        const std::string n = std::to_string(row);
+        list->SetString(row, 0, GUIString(std::string(static_cast<size_t>(row % 7 + 1), 'a')),
+                        nullptr);
+        list->SetString(row, 1, GUIString(n), nullptr);
+        if (row % 3 != 0)
+            list->SetString(row, 2, GUIString("ccc"), nullptr);
+        list->SetString(row, 3, GUIString("dddddddddddd"), nullptr);
+    }
+    list->EndUpdate();
+    list->SetSelItem(4, false);
+    gui.Pass();
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> frame = gui.Frame(&width, &height);
+    UICompareWithGoldenStrict(frame, width, height, "multi_list_30x4_160x200.png");
 }
 
 } // namespace
