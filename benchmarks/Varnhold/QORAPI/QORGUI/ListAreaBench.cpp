@@ -48,37 +48,34 @@ struct UserList
     std::vector<SmartPtr<TextListItem>> mRows;
 };
 
-void BM_PingBurstBaselineCalcDimensions(benchmark::State& state)
+// Every user's ping changes, then op takes the row.
+template <class Op>
+void PingBurst(benchmark::State& state, UserList& users, const Op& op)
 {
-    UserList users;
     int ping = 0;
     for (auto _ : state) {
         ++ping;
         for (size_t user = 0; user < users.mRows.size(); ++user) {
             TextListItem& row = *users.mRows[user];
             row.mText = GUIString(UserText(static_cast<int>(user), 20 + (ping + user) % 300));
-            row.CalcDimensions(users.mList.get());
+            op(row);
         }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+void BM_PingBurstBaselineCalcDimensions(benchmark::State& state)
+{
+    UserList users;
+    PingBurst(state, users, [&users](TextListItem& row) { row.CalcDimensions(users.mList.get()); });
 }
 BENCHMARK(BM_PingBurstBaselineCalcDimensions);
 
 void BM_PingBurstRefreshItem(benchmark::State& state)
 {
     UserList users;
-    int ping = 0;
-    for (auto _ : state) {
-        ++ping;
-        for (size_t user = 0; user < users.mRows.size(); ++user) {
-            TextListItem& row = *users.mRows[user];
-            row.mText = GUIString(UserText(static_cast<int>(user), 20 + (ping + user) % 300));
-            users.mList->RefreshItem(&row);
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    PingBurst(state, users, [&users](TextListItem& row) { users.mList->RefreshItem(&row); });
 }
 BENCHMARK(BM_PingBurstRefreshItem);
 

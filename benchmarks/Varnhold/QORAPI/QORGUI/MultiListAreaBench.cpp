@@ -5,6 +5,7 @@
 #include "MultiListArea.h"
 #include "PlatGraphics.h"
 #include "PlatNativeImage.h"
+#include "SurfaceFrame.h"
 
 #include <string>
 
@@ -44,20 +45,10 @@ struct GameList
     SmartPtr<MultiListArea> mList;
 };
 
-struct Frame
-{
-    Frame()
-        : mImage(new PlatNativeImage(nullptr, 800, 600, 1.0f)),
-          mGraphics(static_cast<PlatGraphics*>(mImage->GetGraphics()))
-    {}
-    SmartPtr<PlatNativeImage> mImage;
-    PlatGraphics* mGraphics;
-};
-
 void BM_ListFrameBaselineClipPerCell(benchmark::State& state)
 {
     GameList games;
-    Frame frame;
+    SurfaceFrame frame;
     Graphics& g = *frame.mGraphics;
     const int height = games.mFont->GetHeight();
     for (auto _ : state) {
@@ -83,7 +74,7 @@ BENCHMARK(BM_ListFrameBaselineClipPerCell);
 void BM_ListFrame30Rows8Columns(benchmark::State& state)
 {
     GameList games;
-    Frame frame;
+    SurfaceFrame frame;
     for (auto _ : state) {
         games.mList->Paint(*frame.mGraphics);
         benchmark::ClobberMemory();

@@ -7,6 +7,7 @@
 
 #include "PlatGraphics.h"
 #include "PlatNativeImage.h"
+#include "SurfaceFrame.h"
 #include "StringLocalize.h"
 #include "TextArea.h"
 
@@ -91,20 +92,10 @@ void BM_ChatLineIntoFullArea(benchmark::State& state)
 }
 BENCHMARK(BM_ChatLineIntoFullArea);
 
-struct Frame
-{
-    Frame()
-        : mImage(new PlatNativeImage(nullptr, 800, 600, 1.0f)),
-          mGraphics(static_cast<PlatGraphics*>(mImage->GetGraphics()))
-    {}
-    SmartPtr<PlatNativeImage> mImage;
-    PlatGraphics* mGraphics;
-};
-
 void BM_ChatRepaintBaselineDrawString(benchmark::State& state)
 {
     FullArea full;
-    Frame frame;
+    SurfaceFrame frame;
     // The same runs the area shows, at the same places.
     struct Run
     {
@@ -145,7 +136,7 @@ BENCHMARK(BM_ChatRepaintBaselineDrawString);
 void BM_ChatRepaintFullArea(benchmark::State& state)
 {
     FullArea full;
-    Frame frame;
+    SurfaceFrame frame;
     for (auto _ : state) {
         full.mArea->Paint(*frame.mGraphics);
         benchmark::ClobberMemory();

@@ -2,19 +2,13 @@
 
 #include "Window.h"
 #include "WindowManager.h"
+#include "ToolkitKeys.h"
 
 #include <algorithm>
 
 namespace QORAPI {
 
 namespace {
-
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
 
 // Closes on any click and on focus loss, is modal, keeps inside the screen and tells the list box
 // when it ends.

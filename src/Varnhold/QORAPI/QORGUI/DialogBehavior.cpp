@@ -5,17 +5,11 @@
 #include "Window.h"
 #include "WindowEvent.h"
 #include "WindowManager.h"
+#include "ToolkitKeys.h"
 
 #include <algorithm>
 
 namespace QORAPI {
-
-namespace {
-
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-
-} // namespace
 
 void Dialog::SetEndOnEscape(const int result)
 {

@@ -5,6 +5,7 @@
 #include "PlatGUIWindow.h"
 #include "WindowEvent.h"
 #include "WindowManager.h"
+#include "ToolkitKeys.h"
 
 #include <algorithm>
 #include <string>
@@ -12,21 +13,6 @@
 namespace QORAPI {
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyDelete = 46;
-constexpr int kModShift = 1;
-constexpr int kModCtrl = 4;
-constexpr int kCharCopy = 3;
-constexpr int kCharPaste = 22;
-constexpr int kCharCut = 24;
 
 // The characters [start, start + count) of text.
 GUIString Part(const GUIString& text, const int start, const int count)
@@ -371,7 +357,7 @@ void InputBox::MouseDown(const int x, const int y, const int button)
 {
     if (button != 0)
         return;
-    CheckSel(x, y, (GetKeyMod() & kModShift) == 0);
+    CheckSel(x, y, (GetKeyMod() & KeyMod_Shift) == 0);
     if (mAllowSelection)
         mSelectingWithMouse = true;
     RequestFocus();
@@ -462,7 +448,7 @@ bool InputBox::KeyChar(const int ch)
 bool InputBox::KeyDown(const int key)
 {
     const int mods = GetKeyMod();
-    const bool extend = (mods & kModShift) != 0 && mAllowSelection;
+    const bool extend = (mods & KeyMod_Shift) != 0 && mAllowSelection;
     const GUIString real = GetText();
     const int length = real.length();
     switch (key) {
@@ -499,7 +485,7 @@ bool InputBox::KeyDown(const int key)
             PlaceCaret(left ? mSelStart : mSelEnd, false);
             break;
         }
-        PlaceCaret(MoveCursor(left, (mods & kModCtrl) != 0, mText, GetCaret()), extend);
+        PlaceCaret(MoveCursor(left, (mods & KeyMod_Control) != 0, mText, GetCaret()), extend);
         break;
     }
     case kKeyUp:

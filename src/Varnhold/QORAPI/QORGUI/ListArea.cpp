@@ -5,6 +5,7 @@
 #include "Window.h"
 #include "WindowEvent.h"
 #include "WindowManager.h"
+#include "ToolkitKeys.h"
 
 #include <algorithm>
 
@@ -12,14 +13,6 @@ namespace QORAPI {
 
 namespace {
 
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kModShift = 1;
-constexpr int kModCtrl = 4;
 constexpr int kMiddleButton = 1;
 
 constexpr NamedValue<uint32_t> kListFlagNames[] = {
@@ -625,11 +618,11 @@ void ListArea::CheckMouseSel(ListItem* const item, const int x, const int y, con
     mFocusItem = item;
     const bool multi = HasListFlags(kListMultiSelect);
     const int mods = GetKeyMod();
-    if (click && multi && (mods & kModCtrl) != 0) {
+    if (click && multi && (mods & KeyMod_Control) != 0) {
         item->mSelected ^= 1;
         Invalidate();
         SetSelItem(item, true, true);
-    } else if (click && multi && (mods & kModShift) != 0 && mSelItem != nullptr) {
+    } else if (click && multi && (mods & KeyMod_Shift) != 0 && mSelItem != nullptr) {
         SelectRange(GetItemPos(mSelItem), GetItemPos(item));
     } else if (click && multi && item == mSelItem) {
         const int cleared = ClearSelectionPrv(false);
@@ -786,7 +779,7 @@ bool ListArea::KeyDown(const int key)
         ListItem* const row = FindSelectableItem(FindLineAt(target), up, true);
         if (row != nullptr) {
             if (HasListFlags(kListMultiSelect) && mSelItem != nullptr &&
-                (GetKeyMod() & kModShift) != 0) {
+                (GetKeyMod() & KeyMod_Shift) != 0) {
                 SelectRange(GetItemPos(mSelItem), GetItemPos(row));
             } else {
                 row->mSelected = 1;
