@@ -330,6 +330,25 @@ TEST(InputBox, TheTextScrollsToKeepTheCaretVisible)
     EXPECT_EQ(scene.mBox->GetCaret(), 0) << "SetText puts the caret at the start";
 }
 
+TEST(InputBox, SelectingPastTheRightEdgeScrollsOnTheClock)
+{
+    BoxScene scene(60);
+    scene.mBox->SetText(GUIString("abcdefghijklmnop"), false);
+    scene.Mouse(kInputMouseDown, 10, 10, 0);
+    scene.Mouse(kInputMouseMove, 100, 10);
+    const int caretBefore = scene.mBox->GetCaret();
+    scene.Run(50);
+    EXPECT_GT(scene.mBox->mScrollOffset, 0);
+    EXPECT_GT(scene.mBox->GetCaret(), caretBefore);
+    scene.Run(1000);
+    EXPECT_EQ(scene.mBox->GetCaret(), 16);
+    EXPECT_EQ(scene.mBox->mSelStart, 1);
+    // Ends with one M of room after the text: 16 * 7 + 7 - 52.
+    EXPECT_EQ(scene.mBox->mScrollOffset, 16 * 7 + 7 - 52);
+    scene.Mouse(kInputMouseUp, 100, 10, 0);
+    EXPECT_FALSE(scene.mBox->mSelectingWithMouse);
+}
+
 TEST(InputBox, TheMousePlacesAndExtendsTheSelection)
 {
     BoxScene scene;
