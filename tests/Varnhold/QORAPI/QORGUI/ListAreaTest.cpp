@@ -272,11 +272,19 @@ TEST(ListArea, AnUnselectableRowReportsItsClicksButIsNotSelected)
     scene.mList->SetListFlags(kListSelOnlyWhenOver, true);
     scene.ClickRow(1);
     EXPECT_EQ(scene.mList->GetSelItem(), nullptr) << "SelOnlyWhenOver clears it";
-    ASSERT_EQ(clicks->mRows.size(), 4u);
+    scene.ClickRow(2, 0);
+    scene.Mouse(kInputMouseMove, 20, 18);
+    scene.Mouse(kInputMouseDown, 20, 18, 1);
+    scene.Mouse(kInputMouseUp, 20, 18, 1);
+    scene.Deliver();
+    ASSERT_EQ(clicks->mRows.size(), 8u);
     EXPECT_EQ(clicks->mRows[2], scene.mList->GetItem(1));
     EXPECT_EQ(clicks->mY[2], 6);
     EXPECT_FALSE(clicks->mSelected[2]);
     EXPECT_TRUE(clicks->mSelected[0]);
+    EXPECT_TRUE(clicks->mSelected[4]) << "row 2 selected by its click";
+    EXPECT_EQ(clicks->mRows[6], scene.mList->GetItem(0));
+    EXPECT_FALSE(clicks->mSelected[6]) << "the middle button selects nothing";
 }
 
 TEST(ListArea, MultiSelectionByControlShiftAndAPlainClick)
@@ -434,6 +442,9 @@ TEST(ListArea, ARowWiderThanTheViewShowsInAToolTip)
     EXPECT_EQ(scene.mList->mToolTip->GetHeight(), 13 + 4);
     // 24 letters and 7 spaces, with the row's 2 and the list's paddings.
     EXPECT_EQ(scene.mList->mToolTip->GetWidth(), 2 + (24 * 7 + 7 * 4 + 2) + 2);
+    const Container* const host = scene.mList->mToolTip->GetParent();
+    scene.mList->mToolTip->DoTip(scene.mList->GetItem(1));
+    EXPECT_EQ(scene.mList->mToolTip->GetParent(), host) << "the same row again: not reopened";
     scene.Mouse(kInputMouseMove, 20, 12 + 6);
     EXPECT_FALSE(scene.mList->mToolTip->IsOpen()) << "a row that fits needs none";
 }
