@@ -163,7 +163,8 @@ public:
     Window* GetRoot() const;
     Component* GetNextSibling(bool forward, bool wrap) const;
     // Makes the container the parent without joining its children (a control shown inline by a
-    // page); null detaches. A child of a container's list keeps its parent.
+    // page, a list row's component in the list's viewport, painted and fed the mouse by its
+    // row); null detaches. A child of a container's list keeps its parent.
     void SetLayoutParent(Container* parent);
     void EnsureOnTopOf(Component* other);
 

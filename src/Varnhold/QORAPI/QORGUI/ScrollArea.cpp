@@ -1,5 +1,6 @@
 #include "ScrollArea.h"
 
+#include "Button.h"
 #include "Graphics.h"
 #include "NameTable.h"
 #include "WindowEvent.h"
@@ -214,6 +215,17 @@ void ScrollArea::SetScrollbar(Scrollbar* const bar)
         scroller->SetScrollbar(bar);
 }
 
+void ScrollArea::SetScrollButton(Button* const button, const Direction direction)
+{
+    ButtonScroller* scroller = dynamic_cast<ButtonScroller*>(mScroller);
+    if (scroller == nullptr) {
+        scroller = new ButtonScroller();
+        SetScroller(scroller);
+    }
+    if (button != nullptr)
+        scroller->SetButton(button, direction);
+}
+
 // Scroller.
 
 Scroller::Scroller() = default;
@@ -424,6 +436,98 @@ void ScrollbarScroller::SetScrollbarConditions(const ScrollbarCondition horz,
         changed = mConditionChangedInUpdate;
     }
     mInConditionUpdate = false;
+}
+
+// Button scroller.
+
+namespace {
+
+constexpr NamedValue<Direction> kDirectionNames[] = {
+    {"Left", kDirectionLeft},
+    {"Right", kDirectionRight},
+    {"Up", kDirectionUp},
+    {"Down", kDirectionDown},
+};
+
+} // namespace
+
+bool DirectionFromName(const std::string& name, Direction& direction)
+{
+    return LookUpName(kDirectionNames, name, direction);
+}
+
+ButtonScroller::ButtonScroller() = default;
+
+ButtonScroller::~ButtonScroller()
+{
+    for (SmartPtr<Button>& button : mButtons)
+        button = nullptr;
+}
+
+void ButtonScroller::SetButton(Button* const button, const Direction direction)
+{
+    if (button == nullptr || direction < kDirectionLeft || direction > kDirectionDown)
+        return;
+    mButtons[direction] = button;
+    const SmartPtr<ComponentListener> forward(new ComponentListenerComp(this));
+    button->AddListener(forward.get());
+}
+
+void ButtonScroller::AddControls()
+{
+    if (mScrollArea) {
+        mScrollArea->SetScroller(this);
+        AddChild(mScrollArea.get());
+    }
+    for (const SmartPtr<Button>& button : mButtons) {
+        if (button)
+            AddChild(button.get());
+    }
+    NotifyScrollChange(false);
+}
+
+void ButtonScroller::AddedToParent()
+{
+    if (mScrollArea && mScrollArea->GetParent() != this)
+        AddControls();
+    Scroller::AddedToParent();
+}
+
+void ButtonScroller::HandleComponentEvent(ComponentEvent* const event)
+{
+    Component* const source = event->mComponent.get();
+    if (event->mEventType == ComponentEvent_ButtonPressed && source != nullptr && mScrollArea) {
+        ScrollArea& area = *mScrollArea;
+        for (int d = kDirectionLeft; d <= kDirectionDown; ++d) {
+            if (source != mButtons[d].get())
+                continue;
+            switch (d) {
+            case kDirectionLeft: SetHorzOffset(area.mHorzOffset - area.mLineLeftAmount); break;
+            case kDirectionRight: SetHorzOffset(area.mHorzOffset + area.mLineRightAmount); break;
+            case kDirectionUp: SetVertOffset(area.mVertOffset - area.mLineUpAmount); break;
+            default: SetVertOffset(area.mVertOffset + area.mLineDownAmount); break;
+            }
+            return;
+        }
+    }
+    Scroller::HandleComponentEvent(event);
+}
+
+void ButtonScroller::NotifyScrollChange(bool)
+{
+    if (!mScrollArea)
+        return;
+    const ScrollArea& area = *mScrollArea;
+    const bool can[4] = {
+        area.mHorzOffset > 0,
+        area.mHorzOffset + area.VisibleWidth() < area.mScrollWidth,
+        area.mVertOffset > 0,
+        area.mVertOffset + area.VisibleHeight() < area.mScrollHeight + area.mExtraScrollHeight,
+    };
+    for (int d = kDirectionLeft; d <= kDirectionDown; ++d) {
+        if (mButtons[d])
+            mButtons[d]->SetEnabled(can[d]);
+    }
 }
 
 } // namespace QORAPI

@@ -13,8 +13,21 @@
 
 namespace QORAPI {
 
+class Button;
 class ScrollArea;
 class Scroller;
+
+// Where an arrow points or a scroll button scrolls.
+enum Direction : int32_t
+{
+    kDirectionLeft = 0,
+    kDirectionRight = 1,
+    kDirectionUp = 2,
+    kDirectionDown = 3,
+};
+
+// The layout words "Left", "Right", "Up", "Down"; false for an unknown word.
+bool DirectionFromName(const std::string& name, Direction& direction);
 
 class ScrollAreaViewport : public Container
 {
@@ -64,6 +77,8 @@ public:
     void SetBackground(const Background& background) { mBackground = background; }
     void SetScroller(Scroller* scroller);
     void SetScrollbar(Scrollbar* bar);
+    // Creates a ButtonScroller when the area has no such scroller, then installs the button.
+    void SetScrollButton(Button* button, Direction direction);
     void SetExtraScrollHeight(const int extra) { mExtraScrollHeight = extra; }
     int VisibleWidth() const { return mViewRect.width; }
     int VisibleHeight() const { return mViewRect.height; }
@@ -147,6 +162,28 @@ public:
     ScrollbarCondition mHorzCondition = kScrollbarEnable;
     bool mInConditionUpdate = false;
     bool mConditionChangedInUpdate = false;
+};
+
+// A scroller worked by up to four arrow buttons: an activation of the button of a direction moves
+// the area by its step amount for that direction (a RepeatFire button keeps moving it while held).
+// A button is enabled only while the area can still move its way.
+class ButtonScroller : public Scroller
+{
+public:
+    ButtonScroller();
+    ~ButtonScroller() override;
+
+    void AddedToParent() override;
+    void HandleComponentEvent(ComponentEvent* event) override;
+    void NotifyScrollChange(bool userScrolled) override;
+
+    // Installs the button that scrolls towards direction; the scroller becomes its listener.
+    void SetButton(Button* button, Direction direction);
+    Button* GetButton(const Direction direction) const { return mButtons[direction].get(); }
+    // Makes itself the area's scroller and adds the area and the buttons as its children.
+    void AddControls();
+
+    SmartPtr<Button> mButtons[4];
 };
 
 } // namespace QORAPI

@@ -12,13 +12,15 @@ namespace QORAPI {
 
 struct ControlScene
 {
-    ControlScene() : mWindow(mGui.MakeWindow(nullptr, QORRectangle()))
+    explicit ControlScene(const int width = 800, const int height = 600)
+        : mGui(width, height), mWindow(mGui.MakeWindow(nullptr, QORRectangle()))
     {
         mGui.Pass();
         mListener = new RecordingListener();
     }
 
-    void Mouse(const int64_t type, const int x, const int y, const int button = 0)
+    void Mouse(const int64_t type, const int x, const int y, const int button = 0,
+               const int modifiers = 0)
     {
         const SmartPtr<MouseEvent> e(new MouseEvent());
         e->mType = type;
@@ -26,14 +28,17 @@ struct ControlScene
         e->mX = x;
         e->mY = y;
         e->mButton = button;
+        e->mModifiers = modifiers;
         mWindow->HandleMouseEvent(e.get());
     }
-    void Key(const int64_t type, const int key)
+    // modifiers: 1 Shift, 2 Alt, 4 Ctrl.
+    void Key(const int64_t type, const int key, const int modifiers = 0)
     {
         const SmartPtr<KeyEvent> e(new KeyEvent());
         e->mType = type;
         e->mWindow = mWindow.get();
         e->mKey = key;
+        e->mModifiers = modifiers;
         mWindow->HandleKeyEvent(e.get());
     }
     // A press and release of button 0 at one point, the pointer moved there first.

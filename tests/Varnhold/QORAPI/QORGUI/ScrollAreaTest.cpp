@@ -1,5 +1,6 @@
 #include "ScrollArea.h"
 
+#include "Button.h"
 #include "ControlScene.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,87 @@ TEST(ScrollbarScroller, ConditionWordsOfLayoutFiles)
     EXPECT_EQ(c, kScrollbarDisable);
     EXPECT_FALSE(ScrollbarConditionFromName("conditional", c));
     EXPECT_EQ(c, kScrollbarDisable);
+}
+
+// An area 100 x 80 over two arrow buttons, up at (0, 80) and down at (50, 80), each 50 x 20, in
+// a 100 x 100 button scroller that the area made itself; the down button repeats while held.
+struct ButtonScrollerScene : ControlScene
+{
+    ButtonScrollerScene()
+    {
+        mArea = new CountingArea();
+        mUp = new Button();
+        mDown = new Button();
+        mDown->SetButtonFlags(kButtonRepeatFire, true);
+        mArea->SetScrollButton(mUp.get(), kDirectionUp);
+        mArea->SetScrollButton(mDown.get(), kDirectionDown);
+        mScroller = dynamic_cast<ButtonScroller*>(mArea->mScroller);
+        mWindow->AddComponent(mScroller.get());
+        mScroller->SetPosSize(0, 0, 100, 100);
+        mArea->SetPosSize(0, 0, 100, 80);
+        mUp->SetPosSize(0, 80, 50, 20);
+        mDown->SetPosSize(50, 80, 50, 20);
+        mArea->SetScrollDimension(100, 200);
+        Deliver();
+    }
+
+    SmartPtr<CountingArea> mArea;
+    SmartPtr<Button> mUp;
+    SmartPtr<Button> mDown;
+    SmartPtr<ButtonScroller> mScroller;
+};
+
+TEST(ButtonScroller, TheAreaMakesOneScrollerThatHoldsItAndItsButtons)
+{
+    ButtonScrollerScene scene;
+    ASSERT_TRUE(scene.mScroller);
+    EXPECT_EQ(scene.mScroller->GetScrollArea(), scene.mArea.get());
+    EXPECT_EQ(scene.mScroller->GetButton(kDirectionUp), scene.mUp.get());
+    EXPECT_EQ(scene.mScroller->GetButton(kDirectionDown), scene.mDown.get());
+    EXPECT_EQ(scene.mScroller->GetButton(kDirectionLeft), nullptr);
+    EXPECT_EQ(scene.mArea->GetParent(), scene.mScroller.get());
+    EXPECT_EQ(scene.mUp->GetParent(), scene.mScroller.get());
+    EXPECT_EQ(scene.mDown->GetParent(), scene.mScroller.get());
+}
+
+TEST(ButtonScroller, ArrowsStepTheAreaAndAreEnabledOnlyWhileItCanMove)
+{
+    ButtonScrollerScene scene;
+    EXPECT_FALSE(scene.mUp->IsEnabled()) << "at the top";
+    EXPECT_TRUE(scene.mDown->IsEnabled());
+    scene.Click(10, 90);
+    EXPECT_EQ(scene.mArea->mVertOffset, 0) << "a disabled arrow does nothing";
+    for (int i = 0; i < 3; ++i)
+        scene.Click(60, 90);
+    EXPECT_EQ(scene.mArea->mVertOffset, 30);
+    EXPECT_TRUE(scene.mArea->mUserScrolled);
+    EXPECT_TRUE(scene.mUp->IsEnabled());
+    scene.Click(10, 90);
+    EXPECT_EQ(scene.mArea->mVertOffset, 20);
+    EXPECT_TRUE(scene.mListener->mTypes.empty()) << "the scroller takes the arrows' events";
+}
+
+TEST(ButtonScroller, AHeldRepeatingArrowScrollsToTheEndAndStops)
+{
+    ButtonScrollerScene scene;
+    scene.Mouse(kInputMouseMove, 60, 90);
+    scene.Mouse(kInputMouseDown, 60, 90, 0);
+    scene.Run(5000);
+    EXPECT_EQ(scene.mArea->mVertOffset, 120) << "clamped at the content's end";
+    EXPECT_FALSE(scene.mDown->IsEnabled());
+    scene.Mouse(kInputMouseUp, 60, 90, 0);
+    scene.Deliver();
+    EXPECT_EQ(scene.mArea->mVertOffset, 120);
+}
+
+TEST(ButtonScroller, DirectionWordsOfLayoutFiles)
+{
+    Direction d = kDirectionLeft;
+    EXPECT_TRUE(DirectionFromName("Down", d));
+    EXPECT_EQ(d, kDirectionDown);
+    EXPECT_TRUE(DirectionFromName("Right", d));
+    EXPECT_EQ(d, kDirectionRight);
+    EXPECT_FALSE(DirectionFromName("Sideways", d));
 }
 
 } // namespace

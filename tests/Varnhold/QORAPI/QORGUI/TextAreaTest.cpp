@@ -1,6 +1,7 @@
 #include "TextArea.h"
 
 #include "ControlScene.h"
+#include "FixedFont.h"
 
 #include <gtest/gtest.h>
 
@@ -8,29 +9,6 @@
 
 namespace QORAPI {
 namespace {
-
-// The fixed box metrics the text tests measure with: every character 7 wide, a space 4, lines 13
-// high with the baseline 10 below the top.
-class FixedFont : public Font
-{
-public:
-    FixedFont() : Font(nullptr, FontDescriptor()) {}
-    int GetCharacterWidth(const int c) override { return c == ' ' ? 4 : 7; }
-    int GetStringWidth(const GUIString& text, const unsigned short start,
-                       const unsigned short count) override
-    {
-        int w = 0;
-        for (int i = start; i < start + count && i < text.length(); ++i)
-            w += GetCharacterWidth(static_cast<int>(text.at(i)));
-        return w;
-    }
-    int GetHeight() override { return 13; }
-    int GetAscent() override { return 10; }
-    int GetDescent() override { return 3; }
-    void DrawString(DisplayContext*, const GUIString&, unsigned short, unsigned short, int,
-                    int) override
-    {}
-};
 
 std::string Line(const int index, const size_t length)
 {

@@ -1,6 +1,7 @@
 #include "WindowManager.h"
 
 #include "GUIHarness.h"
+#include "ScriptEvent.h"
 #include "PlatThread.h"
 #include "TestWindow.h"
 #include "TreeProbe.h"
@@ -13,20 +14,6 @@
 
 namespace QORAPI {
 namespace {
-
-// An event that runs a function when it is performed.
-class ScriptEvent : public WindowEventBase
-{
-public:
-    explicit ScriptEvent(std::function<void()> run) : mRun(std::move(run)) {}
-    void Deliver() override { mRun(); }
-    std::function<void()> mRun;
-};
-
-WindowEventBase* Script(std::function<void()> run)
-{
-    return new ScriptEvent(std::move(run));
-}
 
 // A plain window registered with the default window manager.
 SmartPtr<Window> OpenWindow(const int w = 100, const int h = 100)
