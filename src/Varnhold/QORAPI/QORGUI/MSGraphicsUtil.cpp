@@ -167,8 +167,7 @@ void MSGraphicsUtil::DrawArrow(Graphics& g, const Direction d, int, int, const i
             Pixel(g, cx + 1, cy + 2, kColor3DHilight);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

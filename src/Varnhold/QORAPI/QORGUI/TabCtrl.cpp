@@ -345,9 +345,7 @@ void TabCtrl::PositionArrows()
 {
     if (!ArrowsVisible())
         return;
-    const int x = mArrowsOnLeft
-                      ? 0
-                      : GetWidth() - mRightArrow->GetWidth() - mLeftArrow->GetWidth();
+    const int x = mArrowsOnLeft ? 0 : GetWidth() - mRightArrow->GetWidth() - mLeftArrow->GetWidth();
     const int y = mContainerLayout->GetY() - mLeftArrow->GetHeight();
     mLeftArrow->SetPos(x, y);
     mRightArrow->SetPos(x + mLeftArrow->GetWidth(), y);

@@ -36,13 +36,19 @@ TEST(BorderComponent, PiecesFollowTheSizeOnceAdded)
         int w, h;
         const char* expected[BorderComponent::kPieces];
     } cases[] = {
-        {100, 50, {"0,0 8x8", "92,0 8x8", "0,42 8x8", "92,42 8x8",
-                   "0,8 20x34", "8,0 84x20", "80,8 20x34", "8,30 84x20"}},
-        {60, 40, {"0,0 8x8", "52,0 8x8", "0,32 8x8", "52,32 8x8",
-                  "0,8 20x24", "8,0 44x20", "40,8 20x24", "8,20 44x20"}},
+        {100,
+         50,
+         {"0,0 8x8", "92,0 8x8", "0,42 8x8", "92,42 8x8", "0,8 20x34", "8,0 84x20", "80,8 20x34",
+          "8,30 84x20"}},
+        {60,
+         40,
+         {"0,0 8x8", "52,0 8x8", "0,32 8x8", "52,32 8x8", "0,8 20x24", "8,0 44x20", "40,8 20x24",
+          "8,20 44x20"}},
         // Smaller than its corners: the corners overlap and the edges get no room.
-        {10, 10, {"0,0 8x8", "2,0 8x8", "0,2 8x8", "2,2 8x8",
-                  "0,8 20x0", "8,0 0x20", "-10,8 20x0", "8,-10 0x20"}},
+        {10,
+         10,
+         {"0,0 8x8", "2,0 8x8", "0,2 8x8", "2,2 8x8", "0,8 20x0", "8,0 0x20", "-10,8 20x0",
+          "8,-10 0x20"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

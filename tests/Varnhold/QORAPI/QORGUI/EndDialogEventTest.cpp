@@ -73,19 +73,17 @@ TEST(EndDialogEvent, OnlyTheDialogOfItsWindowAndComponentEnds)
     const SmartPtr<Window> dialog = OpenWindow();
     Component* const body = dialog->GetRootContainer();
     SmartPtr<Component> stranger(new Component());
-    manager.PostEvent(new ScriptEvent([&] {
-                          // Another window's or another component's end is ignored.
-                          SmartPtr<EndDialogEvent>(new EndDialogEvent(1, main.get(), nullptr))
-                              ->Deliver();
-                          SmartPtr<EndDialogEvent>(new EndDialogEvent(2, dialog.get(),
-                                                                      stranger.get()))
-                              ->Deliver();
-                          const SmartPtr<EndDialogEvent> end(new EndDialogEvent(3, dialog.get(),
-                                                                                body));
-                          EXPECT_EQ(end->mWindow, dialog.get());
-                          end->Deliver();
-                      }),
-                      false);
+    manager.PostEvent(
+        new ScriptEvent([&] {
+            // Another window's or another component's end is ignored.
+            SmartPtr<EndDialogEvent>(new EndDialogEvent(1, main.get(), nullptr))->Deliver();
+            SmartPtr<EndDialogEvent>(new EndDialogEvent(2, dialog.get(), stranger.get()))
+                ->Deliver();
+            const SmartPtr<EndDialogEvent> end(new EndDialogEvent(3, dialog.get(), body));
+            EXPECT_EQ(end->mWindow, dialog.get());
+            end->Deliver();
+        }),
+        false);
     EXPECT_EQ(dialog->RunDialog(body), 3);
 }
 
