@@ -11,30 +11,6 @@
 namespace QORAPI {
 namespace {
 
-// Notes where it is drawn and the clip in force then.
-class NotedImage : public Image
-{
-public:
-    NotedImage(const int w, const int h, const Graphics& g) : Image(w, h), mG(g) {}
-    void Draw(DisplayContext*, int x, int y, int, int, int, int) override
-    {
-        std::string note = std::to_string(x) + "," + std::to_string(y);
-        if (mG.GetClipDepth() > 0) {
-            const QORRectangle& c = mG.GetCurrentClip();
-            note += " clip " + std::to_string(c.width) + "x" + std::to_string(c.height);
-        }
-        mDraws.push_back(note);
-    }
-    void SetSize(const int w, const int h) override
-    {
-        ++mResizes;
-        StoreSize(w, h);
-    }
-    const Graphics& mG;
-    std::vector<std::string> mDraws;
-    int mResizes = 0;
-};
-
 TEST(ImageComponent, PlainTiledAndStretchedImagesDrawWhereTheyShould)
 {
     PaintRecorder g;

@@ -94,6 +94,29 @@ void PaintRecorder::DrawDottedRectHook(int x, int y, int w, int h)
     Note(SchemeLetter(GetColor()), "dotted " + Join({x, y, w, h}));
 }
 
+NotedImage::NotedImage(const int w, const int h, const Graphics& g) : Image(w, h), mG(g) {}
+
+void NotedImage::Draw(DisplayContext*, const int x, const int y, int, int, int, int)
+{
+    std::string note = std::to_string(x) + "," + std::to_string(y);
+    if (mG.GetClipDepth() > 0) {
+        const QORRectangle& c = mG.GetCurrentClip();
+        note += " clip " + std::to_string(c.width) + "x" + std::to_string(c.height);
+    }
+    mDraws.push_back(note);
+}
+
+void NotedImage::SetSize(const int w, const int h)
+{
+    ++mResizes;
+    StoreSize(w, h);
+}
+
+SmartPtr<Image> NotedImage::Duplicate()
+{
+    return SmartPtr<Image>(new NotedImage(GetWidth(), GetHeight(), mG));
+}
+
 ArtTarget::ArtTarget(const int w, const int h)
     : mScheme(GreyScheme()), mImage(new PlatNativeImage(nullptr, w, h, 1.0f))
 {

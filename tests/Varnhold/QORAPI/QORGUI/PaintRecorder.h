@@ -42,6 +42,22 @@ private:
     void Note(char letter, const std::string& what);
 };
 
+// An image that notes where it is drawn ("x,y", with " clip WxH" while g has a clip pushed) and
+// counts its resizes; its duplicates note into their own lists.
+class NotedImage : public Image
+{
+public:
+    NotedImage(int w, int h, const Graphics& g);
+    void Draw(DisplayContext* context, int x, int y, int left, int top, int width,
+              int height) override;
+    void SetSize(int w, int h) override;
+    SmartPtr<Image> Duplicate() override;
+
+    const Graphics& mG;
+    std::vector<std::string> mDraws;
+    int mResizes = 0;
+};
+
 // A w x h native image at scale 1 cleared to 0, drawn through its graphics in the grey scheme.
 struct ArtTarget
 {
