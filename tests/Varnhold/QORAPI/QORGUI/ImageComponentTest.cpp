@@ -2,6 +2,7 @@
 
 #include "PaintRecorder.h"
 #include "PlatNativeImage.h"
+#include "Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,28 @@ TEST(ImageComponent, LargePicturesGetOneCachedStretchedCopy)
     s->SetSize(800, 600);
     s->Paint(target.G());
     EXPECT_EQ(s->GetScaledImage(), nullptr);
+}
+
+TEST(ImageComponent, FixturePicturesAreScaledOnlyFrom640By480Up)
+{
+    const struct
+    {
+        const char* fixture;
+        bool scaled;
+    } cases[] = {{"skin-back-640x480.png", true}, {"skin-back-320x240.png", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const SmartPtr<NativeImage> picture = FixtureNative(c.fixture);
+        ASSERT_NE(picture, nullptr);
+        SmartPtr<ImageComponent> image(new ImageComponent(picture.get(), false));
+        image->SetSize(800, 600);
+        ArtTarget target(800, 600);
+        image->Paint(target.G());
+        EXPECT_EQ(image->GetScaledImage() != nullptr, c.scaled);
+        // The picture covers the component only when it was scaled.
+        EXPECT_EQ(target.mImage->GetSurface()->GetPixel(799, 599) != 0, c.scaled);
+        EXPECT_NE(target.mImage->GetSurface()->GetPixel(0, 0), 0u);
+    }
 }
 
 TEST(RectangleComponent, FillsAndOutlinesOnlyTheColoursGiven)

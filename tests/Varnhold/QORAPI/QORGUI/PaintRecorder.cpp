@@ -1,6 +1,8 @@
 #include "PaintRecorder.h"
 
+#include "PNGDecoder.h"
 #include "Surface.h"
+#include "VHGUIFixtures.h"
 
 namespace QORAPI {
 
@@ -139,6 +141,19 @@ std::vector<std::string> ArtTarget::Art() const
         rows.push_back(row);
     }
     return rows;
+}
+
+SmartPtr<RawImage> FixturePicture(const char* name)
+{
+    const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes(name);
+    PNGDecoder decoder;
+    return decoder.DecodeRaw(bytes.data(), static_cast<unsigned long>(bytes.size()));
+}
+
+SmartPtr<NativeImage> FixtureNative(const char* name)
+{
+    const SmartPtr<RawImage> raw = FixturePicture(name);
+    return raw != nullptr ? raw->GetNative(nullptr) : nullptr;
 }
 
 } // namespace QORAPI

@@ -70,4 +70,8 @@ struct ArtTarget
     SmartPtr<PlatNativeImage> mImage;
 };
 
+// A picture of the data root generator's GUI fixtures, decoded (null when it does not decode).
+SmartPtr<RawImage> FixturePicture(const char* name);
+SmartPtr<NativeImage> FixtureNative(const char* name);
+
 } // namespace QORAPI

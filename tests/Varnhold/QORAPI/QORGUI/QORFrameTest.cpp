@@ -2,6 +2,8 @@
 
 #include "PaintRecorder.h"
 #include "StretchImage.h"
+#include "Surface.h"
+#include "VHGUIFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,35 @@ TEST(QORFrame, AStretchImageGivesItsOwnBorderWidths)
     EXPECT_EQ(frame.mTop, 3);
     EXPECT_EQ(frame.mRight, 4);
     EXPECT_EQ(frame.mBottom, 5);
+}
+
+TEST(QORFrame, ANinePartPictureKeepsItsCornersAndEdgesOverAnyComponent)
+{
+    const SmartPtr<RawImage> raw = FixturePicture("skin-nine-part.png");
+    ASSERT_NE(raw, nullptr);
+    const int b = VHGUIFixtures::kNinePartBorder;
+    SmartPtr<StretchImage> nine(new StretchImage(raw.get(), b, b, b, b));
+    nine->SetSize(VHGUIFixtures::kNinePartSide, VHGUIFixtures::kNinePartSide);
+    const QORFrame source(nine.get());
+    EXPECT_EQ(source.mLeft, b);
+    // Painting a copy at 30 x 20 leaves the source at its own size.
+    QORFrame copy(source);
+    ArtTarget target(30, 20);
+    const SmartPtr<Component> c = Sized(30, 20);
+    copy.Paint(target.G(), c.get());
+    EXPECT_EQ(Size(nine.get()), "12x12");
+    EXPECT_EQ(Size(copy.GetImage()), "30x20");
+    const SurfaceBase& s = *target.mImage->GetSurface();
+    const auto colour = [&](int x, int y) { return s.GetPixel(x, y) & 0xFFFFFF; };
+    // The surface may store its words in another byte order: compare by equality classes.
+    EXPECT_EQ(colour(0, 0), colour(29, 19));
+    EXPECT_EQ(colour(3, 3), colour(26, 16));
+    EXPECT_EQ(colour(4, 0), colour(25, 3));
+    EXPECT_EQ(colour(0, 10), colour(3, 10));
+    EXPECT_EQ(colour(4, 4), colour(25, 15));
+    EXPECT_NE(colour(0, 0), colour(4, 0));
+    EXPECT_NE(colour(4, 0), colour(4, 4));
+    EXPECT_NE(colour(0, 0), colour(4, 4));
 }
 
 TEST(QORFrameComponent, PaintsItsFrameOverItselfAndKeepsItsWidths)

@@ -2,11 +2,14 @@
 
 #include "ControlScene.h"
 #include "PaintRecorder.h"
+#include "Surface.h"
+#include "VHGUIFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace QORAPI {
 namespace {
@@ -43,17 +46,10 @@ TEST(QORSimpleButton, TheImageFollowsTheStateWithNormalAsFallback)
         }
         b->SetSize(20, 10);
         switch (c.state) {
-        case kIdle:
-            break;
-        case kOver:
-            b->MouseEnter(1, 1);
-            break;
-        case kHeld:
-            b->ButtonDown();
-            break;
-        case kOff:
-            b->SetEnabled(false);
-            break;
+        case kIdle: break;
+        case kOver: b->MouseEnter(1, 1); break;
+        case kHeld: b->ButtonDown(); break;
+        case kOff: b->SetEnabled(false); break;
         }
         b->Paint(g);
         char drawn = '-';
@@ -112,6 +108,43 @@ TEST(QORSimpleButton, DuplicatesShareImagesAndCopySettings)
     // The copy's own settings are its own.
     copy->SetImage(QORSimpleButton::kNormal, nullptr);
     EXPECT_EQ(thumb->GetImage(QORSimpleButton::kNormal), normal.get());
+}
+
+TEST(QORSimpleButton, StatesPaintTheirCellsOfAButtonSheet)
+{
+    const SmartPtr<NativeImage> sheet = FixtureNative("skin-button-states.png");
+    ASSERT_NE(sheet, nullptr);
+    const int cw = VHGUIFixtures::kButtonCellWidth;
+    const int ch = VHGUIFixtures::kButtonCellHeight;
+    EXPECT_EQ(sheet->GetWidth(), cw * VHGUIFixtures::kButtonStates);
+    SmartPtr<Image> cells[4];
+    for (int i = 0; i < 4; ++i)
+        cells[i] = new ImagePiece(sheet.get(), i * cw, 0, cw, ch);
+    const auto paintedColour = [&](const int state) {
+        SmartPtr<QORSimpleButton> b(new QORSimpleButton());
+        for (int i = 0; i < 4; ++i)
+            b->SetImage(i, cells[i].get());
+        b->SetSize(cw, ch);
+        if (state == QORSimpleButton::kPressed)
+            b->ButtonDown();
+        if (state == QORSimpleButton::kDisabled)
+            b->SetEnabled(false);
+        if (state == QORSimpleButton::kOver)
+            b->MouseEnter(1, 1);
+        ArtTarget target(cw, ch);
+        b->Paint(target.G());
+        return target.mImage->GetSurface()->GetPixel(cw / 2, ch / 2);
+    };
+    std::vector<unsigned int> seen;
+    for (int state = 0; state < 4; ++state) {
+        ArtTarget direct(cw, ch);
+        direct.G().DrawImage(cells[state].get(), 0, 0);
+        const unsigned int expected = direct.mImage->GetSurface()->GetPixel(cw / 2, ch / 2);
+        EXPECT_EQ(paintedColour(state), expected) << state;
+        for (const unsigned int other : seen)
+            EXPECT_NE(other, expected) << state;
+        seen.push_back(expected);
+    }
 }
 
 // A thumb and a plain simple button side by side in a window, each pressed and dragged outside.
