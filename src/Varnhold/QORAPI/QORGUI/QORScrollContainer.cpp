@@ -8,6 +8,21 @@ QORScrollbar::QORScrollbar(const bool vertical) : Scrollbar(vertical) {}
 
 QORScrollbar::~QORScrollbar() = default;
 
+void QORScrollbar::SetTransparent(const bool transparent)
+{
+    if (!transparent)
+        return;
+    const SmartPtr<Button> old = mScrollRect;
+    mScrollRect = new Button();
+    // A track already added is replaced in place.
+    if (old != nullptr && old->GetParent() == this) {
+        old->GetParent()->RemoveChild(old.get());
+        mScrollRect->SetButtonFlags(kButtonRepeatFire, true);
+        AddChildEx(mScrollRect.get(), 0);
+        mScrollRect->SetPosSize(old->GetX(), old->GetY(), old->GetWidth(), old->GetHeight());
+    }
+}
+
 QORScrollContainer::QORScrollContainer() : mFrame(nullptr, 0) {}
 
 QORScrollContainer::~QORScrollContainer() = default;

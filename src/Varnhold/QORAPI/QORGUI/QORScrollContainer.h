@@ -17,6 +17,10 @@ class QORScrollbar : public Scrollbar
 public:
     explicit QORScrollbar(bool vertical);
     ~QORScrollbar() override;
+
+    // The layout key "TRANSPARENT": true replaces the track by a plain button, which paints
+    // nothing.
+    void SetTransparent(bool transparent);
 };
 
 class QORScrollContainer : public ScrollbarScroller

@@ -136,6 +136,14 @@ QORFrameComponent* QORSkin::GetDialogBack()
     return new QORFrameComponent(mDialogBack->GetFrame());
 }
 
+void QORSkin::SetButtonClickSound(Sound* const sound)
+{
+    for (QORSimpleButton* const b : {mCloseButton.get(), mComboButton.get()}) {
+        if (b != nullptr)
+            b->SetClickSound(sound);
+    }
+}
+
 void QORSkin::AddSimpleButtonType(const GUIString& name, QORSimpleButton* const b)
 {
     mSimpleButtonTypes[name] = b;

@@ -59,6 +59,9 @@ public:
     void SetTabCtrl(QORTabCtrl* t);
     void SetPopupBack(QORFrameComponent* c) { mPopupBack = c; }
     void SetDialogBack(QORFrameComponent* c) { mDialogBack = c; }
+    // "BUTTONCLICKSOUND": the close and drop-down button prototypes take the sound (simple-button
+    // types, arrows, thumbs and tracks keep theirs).
+    void SetButtonClickSound(Sound* sound);
     // "ADDSIMPLEBUTTONTYPE"; a name added again replaces the type.
     void AddSimpleButtonType(const GUIString& name, QORSimpleButton* b);
     // Copies the type's button attributes (flags and click sound) onto b, not its images; false

@@ -1,6 +1,7 @@
 #include "QORScrollContainer.h"
 
 #include "PaintRecorder.h"
+#include "QORSimpleButton.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,8 @@ TEST(QORScrollContainer, PaintsTheCornerBetweenShownBarsThenTheFrame)
         f.mContainer->SetTransparentCorner(c.transparent);
         f.mContainer->SetSize(200, 100);
         f.mContainer->Paint(g);
-        EXPECT_EQ(f.mCorner->mDraws, c.cornerDrawn ? std::vector<std::string>{"180,79"}
-                                                   : std::vector<std::string>{});
+        EXPECT_EQ(f.mCorner->mDraws,
+                  c.cornerDrawn ? std::vector<std::string>{"180,79"} : std::vector<std::string>{});
         // The container's frame holds its own copy of the image, resized over all of it.
         const NotedImage* const frame =
             static_cast<const NotedImage*>(f.mContainer->GetFrame().GetImage());
@@ -140,6 +141,33 @@ TEST(QORScrollContainer, WithoutAScrollAreaNothingIsPlaced)
     f.mContainer->SetScrollArea(nullptr);
     f.mContainer->SetSize(200, 100);
     EXPECT_EQ(Where(f.mVert.get()), "0,0 15x40");
+}
+
+TEST(QORScrollbar, ATransparentBarGetsAPlainTrack)
+{
+    PaintRecorder g;
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "after its parts were added" : "before");
+        SmartPtr<QORScrollbar> bar(new QORScrollbar(true));
+        SmartPtr<NotedImage> image(new NotedImage(4, 4, g));
+        SmartPtr<QORSimpleButton> track(new QORSimpleButton());
+        track->SetImage(QORSimpleButton::kNormal, image.get());
+        bar->mScrollRect = track;
+        bar->mUpArrow = new Button();
+        bar->mDownArrow = new Button();
+        bar->mThumb = new Component();
+        if (added)
+            bar->AddControls();
+        bar->SetTransparent(false);
+        EXPECT_EQ(bar->mScrollRect.get(), track.get());
+        bar->SetTransparent(true);
+        EXPECT_EQ(dynamic_cast<QORSimpleButton*>(bar->mScrollRect.get()), nullptr);
+        EXPECT_EQ(track->GetParent(), nullptr);
+        if (added) {
+            EXPECT_EQ(bar->mScrollRect->GetParent(), bar.get());
+            EXPECT_EQ(bar->GetChildren().front().get(), bar->mScrollRect.get());
+        }
+    }
 }
 
 } // namespace

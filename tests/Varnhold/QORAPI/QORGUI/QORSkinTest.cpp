@@ -137,6 +137,20 @@ TEST(QORSkin, SimpleButtonTypesAreFoundWithoutRegardToCase)
     EXPECT_FALSE(c->HasButtonFlags(kButtonRepeatFire));
 }
 
+TEST(QORSkin, TheClickSoundReachesTheCloseAndDropDownButtonsOnly)
+{
+    FreshSkin fresh;
+    QORSkin* const skin = GetSkin();
+    SmartPtr<Sound> click(new Sound(SoundDescriptor()));
+    skin->SetButtonClickSound(click.get());
+    const SmartPtr<QORSimpleButton> close(skin->GetCloseButton());
+    const SmartPtr<QORSimpleButton> drop(skin->GetComboButton());
+    const SmartPtr<QORSimpleButton> arrow(skin->GetArrowButton(kDirectionUp));
+    EXPECT_EQ(close->GetClickSound(), click.get());
+    EXPECT_EQ(drop->GetClickSound(), click.get());
+    EXPECT_EQ(arrow->GetClickSound(), nullptr);
+}
+
 TEST(QORMSSkin, ImagesPaintTheirPartByTypeAndFlags)
 {
     const struct
