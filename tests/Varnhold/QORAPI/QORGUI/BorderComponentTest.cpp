@@ -1,5 +1,6 @@
 #include "BorderComponent.h"
 
+#include "PaintRecorder.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,12 +9,6 @@ namespace QORAPI {
 namespace {
 
 using Pos = BorderComponent::BorderPos;
-
-std::string Where(const Component* c)
-{
-    return std::to_string(c->GetX()) + "," + std::to_string(c->GetY()) + " " +
-           std::to_string(c->GetWidth()) + "x" + std::to_string(c->GetHeight());
-}
 
 // 8 x 8 corners and 20 x 20 edges, sized to w x h before or after AddControls.
 SmartPtr<BorderComponent> Frame(const int w, const int h, const bool add)

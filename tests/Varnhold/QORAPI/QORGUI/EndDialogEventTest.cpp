@@ -2,6 +2,7 @@
 
 #include "GUIHarness.h"
 #include "PlatThread.h"
+#include "TestWindow.h"
 #include "WindowManager.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 
 namespace QORAPI {
 namespace {
-
-class ScriptEvent : public WindowEventBase
-{
-public:
-    explicit ScriptEvent(std::function<void()> run) : mRun(std::move(run)) {}
-    void Deliver() override { mRun(); }
-    std::function<void()> mRun;
-};
 
 SmartPtr<Window> OpenWindow()
 {

@@ -12,12 +12,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-std::string Where(const Component* c)
-{
-    return std::to_string(c->GetX()) + "," + std::to_string(c->GetY()) + " " +
-           std::to_string(c->GetWidth()) + "x" + std::to_string(c->GetHeight());
-}
-
 TEST(MSScrollContainer, BarsAreaAndCornerFollowTheFrameInset)
 {
     const struct

@@ -10,12 +10,6 @@
 namespace QORAPI {
 namespace {
 
-std::string Where(const Component* c)
-{
-    return std::to_string(c->GetX()) + "," + std::to_string(c->GetY()) + " " +
-           std::to_string(c->GetWidth()) + "x" + std::to_string(c->GetHeight());
-}
-
 TEST(MSScrollbar, ArrowsPointAlongTheBarAndGetAtLeast15Pixels)
 {
     SmartPtr<MSScrollbar> vert(new MSScrollbar(true));

@@ -1,5 +1,6 @@
 #include "MSTabCtrl.h"
 
+#include "PaintRecorder.h"
 #include "MSArrowButton.h"
 #include "MSFrame.h"
 
@@ -9,12 +10,6 @@
 
 namespace QORAPI {
 namespace {
-
-std::string Where(const Component* c)
-{
-    return std::to_string(c->GetX()) + "," + std::to_string(c->GetY()) + " " +
-           std::to_string(c->GetWidth()) + "x" + std::to_string(c->GetHeight());
-}
 
 TEST(MSTabCtrl, PagesSitOnABevelledPanelOverThePageArea)
 {

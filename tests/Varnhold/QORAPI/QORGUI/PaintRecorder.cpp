@@ -143,6 +143,12 @@ std::vector<std::string> ArtTarget::Art() const
     return rows;
 }
 
+std::string Where(const Component* c)
+{
+    return std::to_string(c->GetX()) + "," + std::to_string(c->GetY()) + " " +
+           std::to_string(c->GetWidth()) + "x" + std::to_string(c->GetHeight());
+}
+
 SmartPtr<RawImage> FixturePicture(const char* name)
 {
     const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes(name);

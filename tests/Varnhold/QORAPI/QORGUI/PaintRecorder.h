@@ -3,6 +3,7 @@
 // is in force), and a software target whose pixels read back as one letter per scheme entry.
 #pragma once
 
+#include "Component.h"
 #include "Graphics.h"
 #include "PlatNativeImage.h"
 
@@ -69,6 +70,9 @@ struct ArtTarget
     SmartPtr<ColorScheme> mScheme;
     SmartPtr<PlatNativeImage> mImage;
 };
+
+// "x,y wxh" of a component's rectangle.
+std::string Where(const Component* c);
 
 // A picture of the data root generator's GUI fixtures, decoded (null when it does not decode).
 SmartPtr<RawImage> FixturePicture(const char* name);

@@ -11,12 +11,6 @@
 namespace QORAPI {
 namespace {
 
-std::string Where(const Component* c)
-{
-    return std::to_string(c->GetX()) + "," + std::to_string(c->GetY()) + " " +
-           std::to_string(c->GetWidth()) + "x" + std::to_string(c->GetHeight());
-}
-
 // A container with a plain area and two 15-thick bars, framed 3, 4, 5, 6.
 struct Framed
 {

@@ -1,5 +1,6 @@
 #include "TabCtrl.h"
 
+#include "PaintRecorder.h"
 #include "ControlScene.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@ namespace {
 
 constexpr int kLeftKey = 37;
 constexpr int kRightKey = 39;
-
-std::string Where(const Component* c)
-{
-    return std::to_string(c->GetX()) + "," + std::to_string(c->GetY()) + " " +
-           std::to_string(c->GetWidth()) + "x" + std::to_string(c->GetHeight());
-}
 
 // A focusable button that keeps its text, as the looks' buttons do.
 class TextButton : public Button

@@ -10,6 +10,7 @@
 #include "WindowEvent.h"
 #include "WindowManager.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ struct TestTree
     SmartPtr<WindowManager> mManagerRef;
     WindowManager& mManager;
     SmartPtr<TestWindow> mWindow;
+};
+
+// An event that runs a function when it is performed.
+class ScriptEvent : public WindowEventBase
+{
+public:
+    explicit ScriptEvent(std::function<void()> run) : mRun(std::move(run)) {}
+    void Deliver() override { mRun(); }
+    std::function<void()> mRun;
 };
 
 // Notes each fill as "fill x,y,w,h" in target coordinates, with " clip x,y,w,h" when clipped.

@@ -14,15 +14,6 @@
 namespace QORAPI {
 namespace {
 
-// An event that runs a function when it is performed.
-class ScriptEvent : public WindowEventBase
-{
-public:
-    explicit ScriptEvent(std::function<void()> run) : mRun(std::move(run)) {}
-    void Deliver() override { mRun(); }
-    std::function<void()> mRun;
-};
-
 WindowEventBase* Script(std::function<void()> run)
 {
     return new ScriptEvent(std::move(run));
