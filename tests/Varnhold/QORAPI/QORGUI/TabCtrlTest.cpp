@@ -150,7 +150,8 @@ TEST(TabCtrl, PressingATabSwitchesThePageAndFiresOnce)
     s.mTabs->SetCurTab(7, false);
     EXPECT_EQ(s.mTabs->GetCurTabId(), 2);
     EXPECT_EQ(s.mTabs->GetTabIdForContainer(s.mPages[1].get()), 1);
-    EXPECT_EQ(s.mTabs->GetTabIdForContainer(new Container()), -1);
+    const SmartPtr<Container> stranger(new Container());
+    EXPECT_EQ(s.mTabs->GetTabIdForContainer(stranger.get()), -1);
     s.Deliver();
     EXPECT_EQ(s.Changes(), before + 2);
 }
