@@ -340,6 +340,16 @@ TEST(TabCtrl, TabsSharingAPageSwitchWithoutAnEvent)
         EXPECT_EQ(s.mTabs->GetCurPage(), nullptr);
         EXPECT_FALSE(s.mPages[0]->IsVisible());
     }
+    // Removing one of two tabs that share a page keeps the page for the other.
+    {
+        TabScene shared({40, 40, 40}, 300, false, {0, 1, 0});
+        shared.mTabs->SetCurTab(2, false);
+        shared.mTabs->RemoveTab(0);
+        EXPECT_EQ(shared.mPages[0]->GetParent(), shared.mTabs.get());
+        EXPECT_EQ(shared.mTabs->GetTabIdForContainer(shared.mPages[0].get()), 1);
+        EXPECT_EQ(shared.mTabs->GetCurPage(), shared.mPages[0].get());
+        EXPECT_TRUE(shared.mPages[0]->IsVisible());
+    }
     // Two tabs without pages: nothing changes that could be announced.
     TabScene bare({40, 40}, 300, false, {-1, -1});
     bare.mTabs->SetCurTab(1, false);
