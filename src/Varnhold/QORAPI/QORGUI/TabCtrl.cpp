@@ -78,11 +78,14 @@ void TabBar::SetCurTab(const int index, const bool focus)
     if (mCurTab != nullptr) {
         const SmartPtr<Button> old(mCurTab);
         old->SetCheck(false, false);
-        if (old->GetParent() == mTabCtrl->mCurTabHolder.get())
+        if (mTabCtrl != nullptr && old->GetParent() == mTabCtrl->mCurTabHolder.get())
             ReturnTab(old.get());
     }
     mCurTab = target;
     target->SetCheck(true, false);
+    // A bar that outlived its control only keeps its own state.
+    if (mTabCtrl == nullptr)
+        return;
     mTabCtrl->mTabBarScrolled = true;
     mTabCtrl->NotifyTabChange(focus);
 }
