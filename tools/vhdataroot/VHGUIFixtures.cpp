@@ -229,6 +229,44 @@ void AddPngJpeg(std::vector<Fixture>& all)
     add("jpeg-over-cap.jpg", huge);
 }
 
+// An RGB PNG of the words (0x..RRGGBB, top row first).
+Bytes RgbPng(const int w, const int h, const std::vector<uint32_t>& words)
+{
+    std::vector<uint16_t> samples;
+    samples.reserve(words.size() * 3);
+    for (const uint32_t p : words)
+        for (const int shift : {16, 8, 0})
+            samples.push_back(static_cast<uint16_t>((p >> shift) & 0xFF));
+    return FromString(VHDemoRoot::PngOfSamples(w, h, 8, 2, false, samples));
+}
+
+Bytes Gradient(const int w, const int h)
+{
+    std::vector<uint32_t> words;
+    words.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            words.push_back(static_cast<uint32_t>((x * 255 / w) << 16 | (y * 255 / h) << 8 | 0x40));
+    return RgbPng(w, h, words);
+}
+
+void AddSkinPictures(std::vector<Fixture>& all)
+{
+    std::vector<uint32_t> nine;
+    for (int y = 0; y < kNinePartSide; ++y)
+        for (int x = 0; x < kNinePartSide; ++x)
+            nine.push_back(NinePartPixel(x, y));
+    all.push_back({"skin-nine-part.png", RgbPng(kNinePartSide, kNinePartSide, nine)});
+    std::vector<uint32_t> sheet;
+    const int sheetWidth = kButtonCellWidth * kButtonStates;
+    for (int y = 0; y < kButtonCellHeight; ++y)
+        for (int x = 0; x < sheetWidth; ++x)
+            sheet.push_back(ButtonStatePixel(x / kButtonCellWidth));
+    all.push_back({"skin-button-states.png", RgbPng(sheetWidth, kButtonCellHeight, sheet)});
+    all.push_back({"skin-back-640x480.png", Gradient(640, 480)});
+    all.push_back({"skin-back-320x240.png", Gradient(320, 240)});
+}
+
 std::vector<Fixture> Make()
 {
     std::vector<Fixture> all;
@@ -365,18 +403,46 @@ uint32_t PngTwinPixel(const int x, const int y)
     return a << 24 | r << 16 | g << 8 | b;
 }
 
+uint32_t NinePartPixel(const int x, const int y)
+{
+    const bool edgeX = x < kNinePartBorder || x >= kNinePartSide - kNinePartBorder;
+    const bool edgeY = y < kNinePartBorder || y >= kNinePartSide - kNinePartBorder;
+    if (edgeX && edgeY)
+        return 0xFFC02020;
+    if (edgeX || edgeY)
+        return 0xFF20C020;
+    return 0xFF2020C0;
+}
+
+uint32_t ButtonStatePixel(const int state)
+{
+    return 0xFF000000u | static_cast<uint32_t>(0x10 + state * 0x18) << 16 |
+           static_cast<uint32_t>(0xF0 - state * 0x14) << 8 | static_cast<uint32_t>(state * 9);
+}
+
 const std::vector<Fixture>& DecoderFixtures()
 {
     static const std::vector<Fixture> fixtures = Make();
     return fixtures;
 }
 
+const std::vector<Fixture>& SkinFixtures()
+{
+    static const std::vector<Fixture> fixtures = [] {
+        std::vector<Fixture> all;
+        AddSkinPictures(all);
+        return all;
+    }();
+    return fixtures;
+}
+
 const std::vector<uint8_t>& FixtureBytes(const std::string& name)
 {
     static const std::vector<uint8_t> none;
-    for (const Fixture& f : DecoderFixtures())
-        if (f.mName == name)
-            return f.mBytes;
+    for (const std::vector<Fixture>* list : {&DecoderFixtures(), &SkinFixtures()})
+        for (const Fixture& f : *list)
+            if (f.mName == name)
+                return f.mBytes;
     return none;
 }
 
@@ -384,7 +450,9 @@ bool WriteGUIFixtures(const std::string& folder, std::string& error)
 {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    for (const Fixture& f : DecoderFixtures()) {
+    std::vector<Fixture> all = DecoderFixtures();
+    all.insert(all.end(), SkinFixtures().begin(), SkinFixtures().end());
+    for (const Fixture& f : all) {
         const std::string path = (std::filesystem::path(folder) / f.mName).string();
         FILE* const file = std::fopen(path.c_str(), "wb");
         if (file == nullptr) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "DX7RasterizerTestSupport.h"
 #include "FSFileSpec.h"
@@ -16,14 +18,21 @@
 #include "GERecordingRasterizer.h"
 #include "GESurface.h"
 #include "GETargaFile.h"
+#include "MSArrowButton.h"
+#include "MSFrame.h"
+#include "MSScrollContainer.h"
+#include "PNGDecoder.h"
 #include "PlatConfig.h"
 #include "PlatGUIPlatform.h"
 #include "PlatGUIWindow.h"
 #include "PlatNativeImage.h"
 #include "PlatWindowManager.h"
+#include "QORFrame.h"
+#include "QORSimpleButton.h"
 #include "RTSGraphicsTestSupport.h"
 #include "SEConductor.h"
 #include "SESoundManager.h"
+#include "StretchImage.h"
 #include "TSEvent.h"
 #include "TSThread.h"
 #include "TSReadWriteLock.h"
@@ -31,6 +40,7 @@
 #include "UConfigTestStore.h"
 #include "UReferenceCounter.h"
 #include "VHDbDataRoot.h"
+#include "VHGUIFixtures.h"
 #include "VHGraphics.h"
 #include "VHMouse.h"
 #include "VHPointerTextures.h"
@@ -916,6 +926,128 @@ TEST_F(RTSGraphicsGPUTest, AComposedLobbyFrameIsShownExactlyAtItsEdgesCaptionAnd
     };
     for (const LobbyPoint& p : points)
         EXPECT_EQ(shown[p.y * kWidth + p.x], p.expected) << p.what;
+}
+
+// A sample dialog of both looks, composed by the lobby's window manager at the screen's size: on
+// the left a plain-look panel (face, raised bevel, an arrow button, a scroll container with both
+// bars), on the right a skinned frame from the nine-part picture with a button from the state
+// sheet. The shown frame matches the composed one at named points.
+QORAPI::SmartPtr<QORAPI::RawImage> GUIFixture(const char* name)
+{
+    const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes(name);
+    QORAPI::PNGDecoder decoder;
+    return decoder.DecodeRaw(bytes.data(), static_cast<unsigned long>(bytes.size()));
+}
+
+TEST_F(RTSGraphicsGPUTest, ADialogOfBothLooksComposedByTheLobbyIsShownAsComposed)
+{
+    using namespace QORAPI;
+    PlatGUIFunctions functions = PlatGUIDefaultFunctions();
+    functions.mWaitEvent = NoLobbyEvent;
+    functions.mWake = NoLobbyWake;
+    const PlatGUIFunctions* const previous = PlatGUISetFunctions(&functions);
+    std::vector<uint32_t> composed;
+    int pitch = 0;
+    uint32_t scheme[kColorSchemeSize] = {};
+    {
+        const SmartPtr<PlatWindowManager> lobby(new PlatWindowManager());
+        lobby->SetSurfaceSize(static_cast<int>(kWidth), static_cast<int>(kHeight), 1.0f);
+        const SmartPtr<Window> top(CreateNativeWindow());
+        top->Create(QORRectangle());
+        const SmartPtr<MSDlgBack> face(new MSDlgBack());
+        face->SetPosSize(20, 20, 280, 200);
+        const SmartPtr<MS3DFrame> bevel(new MS3DFrame(MS3DFrame::kBevel, true));
+        bevel->SetPosSize(20, 20, 280, 200);
+        const SmartPtr<MSArrowButton> arrow(new MSArrowButton(kDirectionDown));
+        arrow->SetPosSize(40, 40, 16, 16);
+        const SmartPtr<ScrollArea> area(new ScrollArea());
+        area->SetScrollDimension(400, 400);
+        const SmartPtr<MSScrollContainer> box(new MSScrollContainer(area.get()));
+        box->SetPosSize(80, 40, 200, 100);
+        const SmartPtr<RawImage> ninePart = GUIFixture("skin-nine-part.png");
+        ASSERT_NE(ninePart, nullptr);
+        const int b = VHGUIFixtures::kNinePartBorder;
+        const SmartPtr<StretchImage> stretch(new StretchImage(ninePart.get(), b, b, b, b));
+        const SmartPtr<QORFrameComponent> frame(new QORFrameComponent(stretch.get(), b, b, b, b));
+        frame->SetPosSize(340, 20, 280, 200);
+        const SmartPtr<RawImage> sheet = GUIFixture("skin-button-states.png");
+        ASSERT_NE(sheet, nullptr);
+        const SmartPtr<NativeImage> sheetNative = sheet->GetNative(nullptr);
+        const SmartPtr<Image> normal(new ImagePiece(sheetNative.get(), 0, 0,
+                                                    VHGUIFixtures::kButtonCellWidth,
+                                                    VHGUIFixtures::kButtonCellHeight));
+        const SmartPtr<QORSimpleButton> button(new QORSimpleButton());
+        button->SetImage(QORSimpleButton::kNormal, normal.get());
+        button->SetPosSize(360, 60, VHGUIFixtures::kButtonCellWidth,
+                           VHGUIFixtures::kButtonCellHeight);
+        for (Component* const c : std::initializer_list<Component*>{
+                 face.get(), bevel.get(), arrow.get(), box.get(), frame.get(), button.get()})
+            top->AddComponent(c);
+        lobby->ProcessEvents();
+        lobby->PaintAndComposite();
+        lobby->mDirty = true;
+        lobby->PaintAndComposite();
+        const ColorScheme* const colours = top->GetRootContainer()->GetColorScheme();
+        ASSERT_NE(colours, nullptr);
+        std::copy(colours->mColors, colours->mColors + kColorSchemeSize, scheme);
+
+        const unsigned* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        unsigned serial = 0;
+        ASSERT_TRUE(lobby->LockFrame(pixels, width, height, pitch, serial));
+        composed.assign(pixels, pixels + static_cast<size_t>(pitch / 4) * height);
+        lobby->UnlockFrame();
+        mHost.mFrame = composed;
+        mHost.mFrameWidth = width;
+        mHost.mFrameHeight = height;
+        mHost.mFramePitch = pitch;
+        mHost.mFrameSerial = serial;
+    }
+    PlatGUISetFunctions(previous);
+
+    DrivenGraphics graphics(mRasterizer);
+    mHost.mLobbyShown = true;
+    mHost.mHasFrame = true;
+    mShownRasterizer->mShown.clear();
+    graphics.RenderLobby();
+    ASSERT_EQ(mShownRasterizer->mShown.size(), 1u);
+    const std::vector<uint32_t>& shown = mShownRasterizer->mShown[0];
+    const auto composedAt = [&](const unsigned long x, const unsigned long y) {
+        return composed[y * static_cast<unsigned long>(pitch / 4) + x] & 0xFFFFFFu;
+    };
+    // Each plain-look point in the scheme entry it is painted in (-1: the picture's own colour).
+    const struct
+    {
+        const char* what;
+        unsigned long x;
+        unsigned long y;
+        int entry;
+    } points[] = {
+        {"the panel's light outer corner", 20, 20, kColor3DHilight},
+        {"the panel's dark bottom-right", 299, 219, kColor3DDarkShadow},
+        {"the panel's face", 60, 180, kColor3DFace},
+        {"the arrow's tip", 48, 49, kColorButtonText},
+        {"the arrow's dark right edge", 55, 48, kColor3DDarkShadow},
+        {"the scroll container's sunken dark corner", 80, 40, kColor3DDarkShadow},
+        {"the corner between the bars", 270, 130, kColorScrollbar},
+        {"the skinned frame's corner", 340, 20, -1},
+        {"the skinned frame's top edge", 480, 21, -1},
+        {"the skinned frame's middle", 480, 150, -1},
+        {"the skinned frame's last pixel", 619, 219, -1},
+        {"the state sheet's normal cell", 368, 66, -1},
+    };
+    for (const auto& p : points) {
+        EXPECT_EQ(shown[p.y * kWidth + p.x], composedAt(p.x, p.y)) << p.what;
+        if (p.entry >= 0) {
+            EXPECT_EQ(composedAt(p.x, p.y), scheme[p.entry] & 0xFFFFFFu) << p.what;
+        }
+    }
+    // The nine-part picture's three colours stay apart and its corners match.
+    EXPECT_EQ(composedAt(340, 20), composedAt(619, 219));
+    EXPECT_NE(composedAt(340, 20), composedAt(480, 21));
+    EXPECT_NE(composedAt(480, 21), composedAt(480, 150));
+    EXPECT_NE(composedAt(368, 66), composedAt(480, 150));
 }
 
 } // namespace

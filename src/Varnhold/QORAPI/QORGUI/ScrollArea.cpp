@@ -440,22 +440,6 @@ void ScrollbarScroller::SetScrollbarConditions(const ScrollbarCondition horz,
 
 // Button scroller.
 
-namespace {
-
-constexpr NamedValue<Direction> kDirectionNames[] = {
-    {"Left", kDirectionLeft},
-    {"Right", kDirectionRight},
-    {"Up", kDirectionUp},
-    {"Down", kDirectionDown},
-};
-
-} // namespace
-
-bool DirectionFromName(const std::string& name, Direction& direction)
-{
-    return LookUpName(kDirectionNames, name, direction);
-}
-
 ButtonScroller::ButtonScroller() = default;
 
 ButtonScroller::~ButtonScroller()

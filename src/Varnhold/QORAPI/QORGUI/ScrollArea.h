@@ -11,23 +11,14 @@
 #include <cstdint>
 #include <string>
 
+#include "Direction.h"
+
 namespace QORAPI {
 
 class Button;
 class ScrollArea;
 class Scroller;
 
-// Where an arrow points or a scroll button scrolls.
-enum Direction : int32_t
-{
-    kDirectionLeft = 0,
-    kDirectionRight = 1,
-    kDirectionUp = 2,
-    kDirectionDown = 3,
-};
-
-// The layout words "Left", "Right", "Up", "Down"; false for an unknown word.
-bool DirectionFromName(const std::string& name, Direction& direction);
 
 class ScrollAreaViewport : public Container
 {

@@ -56,6 +56,11 @@ public:
     // The picture last built, without building; null before the first build.
     NativeImage* GetBuilt() const { return mBuilt.get(); }
     bool IsDirty() const { return mDirty; }
+    // The border widths that stay unstretched.
+    int GetLeft() const { return mLeft; }
+    int GetTop() const { return mTop; }
+    int GetRight() const { return mRight; }
+    int GetBottom() const { return mBottom; }
 
 private:
     SmartPtr<RawImage> mSource;

@@ -9,7 +9,9 @@
 #include "Window.h"
 #include "WindowEvent.h"
 #include "WindowManager.h"
+#include "ScriptEvent.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 

@@ -1,0 +1,27 @@
+// The plain look's tab control: pages sit on a face-coloured panel with a raised bevel that follow
+// the page area, and plain-look arrows scroll the strip.
+#pragma once
+
+#include "TabCtrl.h"
+
+namespace QORAPI {
+
+class MSTabCtrl : public TabCtrl
+{
+public:
+    MSTabCtrl();
+
+    // The layout key "TRANSPARENT"; the plain look paints the same either way.
+    void SetTransparent(const bool on) { mTransparent = on; }
+    Component* GetBack() const { return mBack.get(); }
+    Component* GetPageFrame() const { return mPageFrame.get(); }
+
+    static constexpr int kArrowSize = 15;
+
+protected:
+    bool mTransparent = false;
+    SmartPtr<Component> mBack;
+    SmartPtr<Component> mPageFrame;
+};
+
+} // namespace QORAPI

@@ -1,0 +1,300 @@
+#include "QORSkin.h"
+
+#include "Graphics.h"
+
+namespace QORAPI {
+
+namespace {
+
+SmartPtr<QORSkin> gSkin;
+
+enum MSImageType : uint8_t
+{
+    kMSBevel = 0,
+    kMSThinFrame = 1,
+    kMSFieldFrame = 2,
+    kMSArrowLeft = 3,
+    kMSArrowDown = 6,
+    kMSPushButton = 7,
+    kMSCheck = 8,
+    kMSRadio = 9,
+    kMSPanel = 10,
+    kMSTrack = 11,
+    kMSCorner = 12,
+    kMSHeader = 13,
+    kMSTab = 14,
+    kMSTabFrame = 15,
+    kMSOutline = 16,
+    kMSClose = 17,
+};
+
+// The thumb, track, header and corner images take the control's size when painted.
+constexpr uint16_t Value(const uint8_t type, const uint8_t flags = 0)
+{
+    return static_cast<uint16_t>(type | flags << 8);
+}
+
+using MSImage = QORMSSkin::MSImage;
+
+SmartPtr<Image> MakeImage(const int w, const int h, const uint16_t value)
+{
+    return SmartPtr<Image>(new MSImage(w, h, value));
+}
+
+} // namespace
+
+QORSkin::QORSkin() = default;
+
+QORSkin::~QORSkin()
+{
+    mSimpleButtonTypes.clear();
+}
+
+void QORSkin::SetArrowButton(const Direction d, QORSimpleButton* const b)
+{
+    if (d >= kDirectionLeft && d <= kDirectionDown)
+        mArrowButton[d] = b;
+}
+
+QORSimpleButton* QORSkin::GetArrowPrototype(const Direction d) const
+{
+    return d >= kDirectionLeft && d <= kDirectionDown ? mArrowButton[d].get() : nullptr;
+}
+
+void QORSkin::SetTabCtrl(QORTabCtrl* const t)
+{
+    mTabCtrl = t;
+    if (t != nullptr)
+        t->SetSkin(nullptr);
+}
+
+QORSimpleButton* QORSkin::GetCloseButton()
+{
+    return mCloseButton->Duplicate();
+}
+
+QORSimpleButton* QORSkin::GetArrowButton(const Direction d)
+{
+    QORSimpleButton* const b = GetArrowPrototype(d)->Duplicate();
+    b->SetDesiredSize(0, 0);
+    return b;
+}
+
+QORSimpleButton* QORSkin::GetScrollThumb(const bool vertical)
+{
+    return mScrollThumb[vertical ? 1 : 0]->Duplicate();
+}
+
+QORSimpleButton* QORSkin::GetScrollGutter(const bool vertical)
+{
+    return mScrollGutter[vertical ? 1 : 0]->Duplicate();
+}
+
+QORSimpleButton* QORSkin::GetComboButton()
+{
+    return mComboButton->Duplicate();
+}
+
+QORScrollbar* QORSkin::GetScrollbar(const bool vertical)
+{
+    QORScrollbar* const bar = new QORScrollbar(vertical);
+    bar->CopyAttributes(mScrollbar[vertical ? 1 : 0].get());
+    bar->mThumb = GetScrollThumb(vertical);
+    bar->mScrollRect = GetScrollGutter(vertical);
+    bar->mUpArrow = GetArrowButton(vertical ? kDirectionUp : kDirectionLeft);
+    bar->mDownArrow = GetArrowButton(vertical ? kDirectionDown : kDirectionRight);
+    if (vertical)
+        bar->SetSize(bar->mUpArrow->GetWidth(), bar->GetHeight());
+    else
+        bar->SetSize(bar->GetWidth(), bar->mUpArrow->GetHeight());
+    return bar;
+}
+
+QORScrollContainer* QORSkin::GetScrollContainer()
+{
+    QORScrollContainer* const c = mScrollContainer->Duplicate();
+    c->SetScrollbar(GetScrollbar(true));
+    c->SetScrollbar(GetScrollbar(false));
+    return c;
+}
+
+QORTabCtrl* QORSkin::GetTabCtrl()
+{
+    QORTabCtrl* const t = mTabCtrl->Duplicate();
+    t->SetSkin(this);
+    t->SetTabArrows(GetArrowButton(kDirectionLeft), GetArrowButton(kDirectionRight));
+    return t;
+}
+
+QORFrameComponent* QORSkin::GetPopupBack()
+{
+    return new QORFrameComponent(mPopupBack->GetFrame());
+}
+
+QORFrameComponent* QORSkin::GetDialogBack()
+{
+    return new QORFrameComponent(mDialogBack->GetFrame());
+}
+
+void QORSkin::SetButtonClickSound(Sound* const sound)
+{
+    for (QORSimpleButton* const b : {mCloseButton.get(), mComboButton.get()}) {
+        if (b != nullptr)
+            b->SetClickSound(sound);
+    }
+}
+
+void QORSkin::AddSimpleButtonType(const GUIString& name, QORSimpleButton* const b)
+{
+    mSimpleButtonTypes[name] = b;
+}
+
+bool QORSkin::CopySimpleButtonType(const GUIString& name, QORSimpleButton* const b) const
+{
+    const auto found = mSimpleButtonTypes.find(name);
+    if (found == mSimpleButtonTypes.end() || b == nullptr)
+        return false;
+    b->CopyAttributes(*found->second);
+    return true;
+}
+
+MSImage::MSImage(const int width, const int height, const uint16_t value)
+    : ProgramImage(width, height, nullptr), mType(static_cast<uint8_t>(value & 0xFF)),
+      mFlags(static_cast<uint8_t>(value >> 8))
+{}
+
+SmartPtr<Image> MSImage::Duplicate()
+{
+    return SmartPtr<Image>(new MSImage(mWidth, mHeight, Value(mType, mFlags)));
+}
+
+void MSImage::Paint(Graphics& g)
+{
+    const int w = GetWidth();
+    const int h = GetHeight();
+    const bool p = (mFlags & kPressed) != 0;
+    const bool d = (mFlags & kDisabled) != 0;
+    const bool c = (mFlags & kChecked) != 0;
+    const auto fillFace = [&] {
+        g.SetSysColor(kColor3DFace);
+        g.FillRect(0, 0, w, h);
+    };
+    switch (mType) {
+    case kMSBevel: LobbyDraw3DFrame(g, 0, 0, w, h, p); break;
+    case kMSThinFrame: LobbyDrawFrame(g, 0, 0, w, h, p); break;
+    case kMSFieldFrame: MSGraphicsUtil::DrawFrame3(g, 0, 0, w, h, p); break;
+    case kMSArrowLeft:
+    case kMSArrowLeft + 1:
+    case kMSArrowLeft + 2:
+    case kMSArrowDown:
+        fillFace();
+        LobbyDrawFrame(g, 0, 0, w, h, p);
+        MSGraphicsUtil::DrawArrow(g, static_cast<Direction>(mType - kMSArrowLeft), 0, 0, w, h, d);
+        break;
+    case kMSPushButton:
+        fillFace();
+        if ((mFlags & (kDefault | kPressed)) != 0) {
+            g.SetSysColor(kColor3DDarkShadow);
+            g.DrawRect(0, 0, w, h);
+            if (p)
+                LobbyDrawFrame(g, 1, 1, w - 2, h - 2, true);
+            else
+                LobbyDraw3DFrame(g, 1, 1, w - 2, h - 2, false);
+        } else {
+            LobbyDraw3DFrame(g, 0, 0, w, h, false);
+        }
+        break;
+    case kMSCheck: MSGraphicsUtil::DrawCheck(g, 0, 0, w, h, p, c); break;
+    case kMSRadio: MSGraphicsUtil::DrawRadio(g, 0, 0, w, h, p, c); break;
+    case kMSPanel:
+    case kMSHeader:
+        fillFace();
+        LobbyDrawFrame(g, 0, 0, w, h, p);
+        break;
+    case kMSTrack:
+        g.SetSysColor(kColorScrollbar);
+        g.FillRect(0, 0, w, h);
+        break;
+    case kMSCorner: fillFace(); break;
+    case kMSTab: MSGraphicsUtil::DrawTab(g, 0, 0, w, h); break;
+    case kMSTabFrame:
+        fillFace();
+        LobbyDraw3DFrame(g, 0, 0, w, h, p);
+        break;
+    case kMSOutline:
+        g.SetSysColor(kColor3DDarkShadow);
+        g.DrawRect(0, 0, w, h);
+        break;
+    case kMSClose:
+        fillFace();
+        LobbyDraw3DFrame(g, 0, 0, w, h, p);
+        MSGraphicsUtil::DrawCloseX(g, p ? 1 : 0, p ? 1 : 0, w, h);
+        break;
+    default: break;
+    }
+}
+
+QORMSSkin::QORMSSkin()
+{
+    // Close button.
+    mCloseButton = new QORSimpleButton();
+    mCloseButton->SetImage(QORSimpleButton::kNormal, MakeImage(16, 14, Value(kMSClose)).get());
+    mCloseButton->SetImage(QORSimpleButton::kPressed,
+                           MakeImage(16, 14, Value(kMSClose, MSImage::kPressed)).get());
+    // Arrow buttons by direction.
+    for (int d = kDirectionLeft; d <= kDirectionDown; ++d) {
+        const uint8_t type = static_cast<uint8_t>(kMSArrowLeft + d);
+        SmartPtr<QORSimpleButton> arrow(new QORSimpleButton());
+        arrow->SetImage(QORSimpleButton::kNormal, MakeImage(15, 15, Value(type)).get());
+        arrow->SetImage(QORSimpleButton::kPressed,
+                        MakeImage(15, 15, Value(type, MSImage::kPressed)).get());
+        arrow->SetImage(QORSimpleButton::kDisabled,
+                        MakeImage(15, 15, Value(type, MSImage::kDisabled)).get());
+        mArrowButton[d] = arrow;
+    }
+    // Horizontal, then vertical: the bar (only its attributes are used), thumb and track.
+    for (int v = 0; v < 2; ++v) {
+        mScrollbar[v] = new QORScrollbar(true);
+        SmartPtr<QORSimpleButton> thumb(new QORScrollThumb());
+        thumb->SetImage(QORSimpleButton::kNormal, MakeImage(0, 0, Value(kMSPanel)).get());
+        mScrollThumb[v] = thumb;
+        SmartPtr<QORSimpleButton> track(new QORSimpleButton());
+        track->SetScaleImage(true);
+        track->SetImage(QORSimpleButton::kNormal, MakeImage(0, 0, Value(kMSTrack)).get());
+        mScrollGutter[v] = track;
+    }
+    // Combo button.
+    mComboButton = new QORSimpleButton();
+    mComboButton->SetScaleImage(true);
+    mComboButton->SetImage(QORSimpleButton::kNormal, MakeImage(16, 18, Value(kMSArrowDown)).get());
+    mComboButton->SetImage(QORSimpleButton::kPressed,
+                           MakeImage(16, 18, Value(kMSArrowDown, MSImage::kPressed)).get());
+    mComboButton->SetImage(QORSimpleButton::kDisabled,
+                           MakeImage(16, 18, Value(kMSArrowDown, MSImage::kDisabled)).get());
+    // Popup and dialog backgrounds.
+    for (SmartPtr<QORFrameComponent>* back : {&mPopupBack, &mDialogBack}) {
+        *back = new QORFrameComponent(nullptr, 0, 0, 0, 0);
+        (*back)->SetFrameImage(MakeImage(0, 0, Value(kMSPanel)).get());
+    }
+    // Scroll container and tab control with their frames.
+    mScrollContainer = new QORScrollContainer();
+    mScrollContainer->SetFrame(
+        QORFrame(MakeImage(0, 0, Value(kMSFieldFrame, MSImage::kPressed)).get(), 2));
+    mScrollContainer->SetCornerImage(MakeImage(0, 0, Value(kMSCorner)).get());
+    mTabCtrl = new QORTabCtrl(nullptr);
+    mTabCtrl->SetFrame(QORFrame(MakeImage(0, 0, Value(kMSTabFrame)).get(), 2));
+}
+
+QORSkin* GetSkin()
+{
+    if (gSkin == nullptr)
+        gSkin = new QORMSSkin();
+    return gSkin.get();
+}
+
+void SetSkin(QORSkin* const skin)
+{
+    gSkin = skin;
+}
+
+} // namespace QORAPI
