@@ -1,5 +1,6 @@
 // The preference accessors of the lobby over the persistent data and the user's preference data
 // (LobbyPrefs.h); remembered passwords through the game's password store.
+#include "ConfigObject.h"
 #include "LobbyEvents.h"
 #include "QORLobby.h"
 #include "StringUtil.h"
@@ -13,50 +14,15 @@ namespace {
 
 std::string ToUTF8(const std::wstring& text)
 {
-    std::string out;
-    for (const wchar_t wc : text) {
-        const uint32_t c = static_cast<uint32_t>(wc);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return ConfigWideToUtf8(text);
 }
 
+// Text the store kept; bytes that are not UTF-8 give what the converter made of them.
 std::wstring FromUTF8(const std::string& text)
 {
-    std::wstring out;
-    for (size_t i = 0; i < text.size();) {
-        const uint8_t b = static_cast<uint8_t>(text[i]);
-        const int extra = b < 0x80         ? 0
-                          : (b >> 5) == 6  ? 1
-                          : (b >> 4) == 14 ? 2
-                          : (b >> 3) == 30 ? 3
-                                           : -1;
-        if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) {
-            out += L'?';
-            ++i;
-            continue;
-        }
-        uint32_t c = extra == 0 ? b : (b & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k)
-            c = (c << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
-        out += static_cast<wchar_t>(c);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
+    std::wstring wide;
+    ConfigUtf8ToWide(text, wide);
+    return wide;
 }
 
 UWideString StoreKey(const std::wstring& user)

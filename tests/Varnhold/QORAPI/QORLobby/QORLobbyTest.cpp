@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace QORAPI;
 using LobbyTest::BroadcastRecorder;
 using LobbyTest::LobbyHarness;
@@ -202,6 +204,50 @@ TEST(QORLobbyTest, BroadcastsReachEverySubscriber)
     LobbyBroadcastLobbyEvent(LobbyEvent_StagingChanged);
     EXPECT_EQ((*recorders[0])->mTypes.size(), 2u);
     EXPECT_EQ((*recorders[1])->mTypes.size(), 3u);
+}
+
+// A subscriber whose handler acts on the subscriptions while a broadcast runs.
+class ActingRecorder : public BroadcastRecorder
+{
+public:
+    void HandleComponentEvent(ComponentEvent* event) override
+    {
+        BroadcastRecorder::HandleComponentEvent(event);
+        if (mAct)
+            mAct(event);
+    }
+    std::function<void(ComponentEvent*)> mAct;
+};
+
+TEST(QORLobbyTest, BroadcastsFollowSubscriptionsChangedByTheirHandlers)
+{
+    LobbyHarness lobby;
+    ASSERT_TRUE(lobby.Open());
+    const SmartPtr<ActingRecorder> first(new ActingRecorder());
+    const SmartPtr<BroadcastRecorder> leaves(new BroadcastRecorder());
+    const SmartPtr<BroadcastRecorder> comesBack(new BroadcastRecorder());
+    const SmartPtr<BroadcastRecorder> last(new BroadcastRecorder());
+    first->mAct = [&](ComponentEvent* event) {
+        if (event->mEventType != LobbyEvent_RoomListSet)
+            return;
+        leaves->SubscribeToBroadcast(false);
+        comesBack->SubscribeToBroadcast(false);
+        comesBack->SubscribeToBroadcast(true);
+        // A broadcast from inside a broadcast reaches the subscribers of its moment.
+        LobbyBroadcastLobbyEvent(LobbyEvent_ServerConnected);
+    };
+    LobbyBroadcastLobbyEvent(LobbyEvent_RoomListSet);
+    EXPECT_EQ(first->mTypes,
+              (std::vector<int>{LobbyEvent_RoomListSet, LobbyEvent_ServerConnected}));
+    EXPECT_TRUE(leaves->mTypes.empty()) << "left before its turn";
+    EXPECT_EQ(comesBack->mTypes,
+              (std::vector<int>{LobbyEvent_ServerConnected, LobbyEvent_RoomListSet}))
+        << "came back: hears the inner one at the end of the list, and the outer one";
+    EXPECT_EQ(last->mTypes, (std::vector<int>{LobbyEvent_ServerConnected, LobbyEvent_RoomListSet}));
+    // After the walk nothing of it is remembered: the one that left may come back.
+    leaves->SubscribeToBroadcast(true);
+    LobbyBroadcastLobbyEvent(LobbyEvent_StagingChanged);
+    EXPECT_EQ(leaves->mTypes, std::vector<int>{LobbyEvent_StagingChanged});
 }
 
 TEST(QORLobbyTest, ScreenShownGoesDownTheShownScreenOnly)
