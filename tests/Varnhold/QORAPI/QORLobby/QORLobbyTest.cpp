@@ -7,6 +7,7 @@
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
 #include "LobbyLogic.h"
+#include "NEHolePunchSettings.h"
 #include "Sound.h"
 #include "VHLobbySettings.h"
 #include "WindowManager.h"
@@ -456,6 +457,38 @@ TEST(QORLobbyTest, SettingsComeFromTheDataRootFile)
     EXPECT_EQ(GetLobbyConfig()->mLanBroadcastPort, VHLobbySettings::kLanBroadcastPort);
     EXPECT_EQ(GetLobbyConfig()->mPingCeiling, 1000);
     EXPECT_FALSE(GetLobbyConfig()->mPublic);
+}
+
+} // namespace
+
+namespace {
+
+// The mod system's seam: patches the lobby settings as a running simulation mod would.
+class PatchingHost : public NEHolePunchHost
+{
+public:
+    bool PatchConfigText(const char* name, std::string& text) override
+    {
+        mNames.push_back(name);
+        text += "\nLobbyPort: 4321\nPublic: yes\n";
+        return true;
+    }
+    std::vector<std::string> mNames;
+};
+
+TEST(QORLobbyTest, TheModsPatchTheSettingsBeforeTheLobbyReadsThem)
+{
+    LobbyHarness lobby;
+    PatchingHost host;
+    NEHolePunchSetHost(&host);
+    const bool opened = lobby.Open();
+    NEHolePunchSetHost(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(host.mNames, std::vector<std::string>{"QORLobby.cfg"});
+    EXPECT_EQ(LobbyGetLobbyPort(), 4321);
+    EXPECT_TRUE(LobbyIsPublicMachine());
+    EXPECT_EQ(GetLobbyConfig()->mDirServer, VHLobbySettings::kDirServer)
+        << "the file's own lines stay";
 }
 
 } // namespace
