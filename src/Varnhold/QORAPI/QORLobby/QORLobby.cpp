@@ -14,6 +14,8 @@
 #include "Window.h"
 #include "WindowManager.h"
 
+#include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -381,7 +383,6 @@ void LobbyResume()
 
 void LobbyShutdown()
 {
-    const bool hadFailure = static_cast<bool>(gFailure);
     CloseOwnWindow();
     gFailure = nullptr;
     gInitError.clear();
@@ -398,7 +399,6 @@ void LobbyShutdown()
         LobbyUnloadPreferences();
         gPrv.reset();
     }
-    (void)hadFailure;
     gCurrentUser = GUIString();
     gRememberPassword = false;
     gSuspended = false;
