@@ -319,6 +319,8 @@ void LobbyUserPrefs::Set(const uint32_t bit, const bool on)
 void LobbySetDataFolder(const std::string& nativeFolder)
 {
     gFolder = nativeFolder;
+    while (gFolder.size() > 1 && gFolder.back() == '/')
+        gFolder.pop_back();
 }
 
 std::string LobbyGetDataFolder()

@@ -444,6 +444,8 @@ void LobbySetResourceHooks(const LobbyResourceInit init, const LobbyResourceUnlo
 void LobbySetLayoutFolder(const std::string& nativeFolder)
 {
     gLayoutFolder = nativeFolder;
+    while (gLayoutFolder.size() > 1 && gLayoutFolder.back() == '/')
+        gLayoutFolder.pop_back();
 }
 
 void LobbySetWindow(Window* const window)

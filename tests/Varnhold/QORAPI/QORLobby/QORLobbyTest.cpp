@@ -9,11 +9,15 @@
 #include "LobbyLogic.h"
 #include "NEHolePunchSettings.h"
 #include "Sound.h"
+#include "VHLobbyLayouts.h"
 #include "VHLobbySettings.h"
 #include "WindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace QORAPI;
@@ -489,6 +493,61 @@ TEST(QORLobbyTest, TheModsPatchTheSettingsBeforeTheLobbyReadsThem)
     EXPECT_TRUE(LobbyIsPublicMachine());
     EXPECT_EQ(GetLobbyConfig()->mDirServer, VHLobbySettings::kDirServer)
         << "the file's own lines stay";
+}
+
+} // namespace
+
+namespace {
+
+// Names the harness's folder as the data root while it lives (VH_DATA_ROOT).
+class DataRootHere
+{
+public:
+    explicit DataRootHere(const std::string& folder)
+    {
+        const char* const old = std::getenv("VH_DATA_ROOT");
+        mHadOld = old != nullptr;
+        mOld = mHadOld ? old : "";
+        setenv("VH_DATA_ROOT", folder.c_str(), 1);
+    }
+    ~DataRootHere()
+    {
+        if (mHadOld)
+            setenv("VH_DATA_ROOT", mOld.c_str(), 1);
+        else
+            unsetenv("VH_DATA_ROOT");
+    }
+
+private:
+    bool mHadOld = false;
+    std::string mOld;
+};
+
+TEST(QORLobbyTest, TheDataRootsOwnLayoutAndSettingsOpenTheLobby)
+{
+    LobbyHarness lobby(LobbyHarness::Layout::None);
+    for (const auto& [name, text] : VHLobbyLayouts::LobbyLayoutFiles()) {
+        const std::filesystem::path path = lobby.mFolder.Native("Data/" + name);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    const DataRootHere root(lobby.mFolder.Native(""));
+    // The lobby's own default folders: the data root and its Data/Lobby.
+    LobbySetLayoutFolder("");
+    LobbySetDataFolder("");
+    ASSERT_TRUE(lobby.Open()) << LobbyGetInitError();
+    EXPECT_EQ(GetLobbyConfig()->mDirServer, VHLobbySettings::kDirServer);
+    EXPECT_NE(LobbyHarness::Find("Frame"), nullptr);
+    LobbyAddUser(GUIString("carol"), GUIString("secret"), false);
+    LobbyShutdown();
+    // The hole punching finds the user in the same root.
+    std::string bytes;
+    ASSERT_TRUE(NEHolePunchReadRootFile(kNEHolePunchLobbyFile, bytes));
+    std::u16string name;
+    ASSERT_TRUE(NEHolePunchParseLobbyName(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          bytes.size(), name));
+    EXPECT_EQ(name, u"carol");
+    EXPECT_EQ(bytes.find("secret"), std::string::npos);
 }
 
 } // namespace
