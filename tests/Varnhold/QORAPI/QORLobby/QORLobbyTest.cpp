@@ -8,6 +8,7 @@
 #include "LobbyHarness.h"
 #include "LobbyLogic.h"
 #include "NEHolePunchSettings.h"
+#include "ResourceConfig.h"
 #include "Sound.h"
 #include "VHLobbyLayouts.h"
 #include "VHLobbySettings.h"
@@ -548,6 +549,78 @@ TEST(QORLobbyTest, TheDataRootsOwnLayoutAndSettingsOpenTheLobby)
                                           bytes.size(), name));
     EXPECT_EQ(name, u"carol");
     EXPECT_EQ(bytes.find("secret"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The container the screen issues install, and the catalogue's entry and exit.
+class CountingContainer : public LobbyContainer
+{
+public:
+    void ShowCreateAccount() override { ++mCreateAccount; }
+    void ShowLobbyTab() override { ++mLobbyTab; }
+    int mCreateAccount = 0;
+    int mLobbyTab = 0;
+};
+
+LobbyContainer* MakeCountingContainer()
+{
+    return new CountingContainer();
+}
+
+int gResourceInits = 0;
+int gResourceUnloads = 0;
+ResourceConfigTable* gGivenTable = nullptr;
+
+ResourceConfigTable* CountingResourceInit(ResourceConfigTable* table)
+{
+    ++gResourceInits;
+    gGivenTable = table;
+    return table;
+}
+
+void CountingResourceUnload()
+{
+    ++gResourceUnloads;
+}
+
+TEST(QORLobbyTest, TheContainerAndCatalogueHooksServeTheLaterScreens)
+{
+    LobbyHarness lobby;
+    LobbySetContainerFactory(&MakeCountingContainer);
+    LobbySetResourceHooks(&CountingResourceInit, &CountingResourceUnload);
+    gResourceInits = gResourceUnloads = 0;
+    const SmartPtr<ResourceConfigTable> table(new ResourceConfigTable());
+    const bool opened = LobbyAddComponentLoader(table.get(), nullptr);
+    LobbySetContainerFactory(nullptr);
+    LobbySetResourceHooks(nullptr, nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(gResourceInits, 1);
+    EXPECT_EQ(gGivenTable, table.get());
+    auto* const container = dynamic_cast<CountingContainer*>(LobbyGetContainer());
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetScreen(LobbyScreen_Lan), LobbyHarness::Find("LanScreen"));
+    LobbyShowCreateAccount();
+    LobbyShowLobbyTab();
+    LobbySetVersionOutOfDate(true);
+    LobbyShowCreateAccount();
+    LobbySetVersionOutOfDate(false);
+    EXPECT_EQ(container->mCreateAccount, 1)
+        << "an out-of-date version keeps the account pages shut";
+    EXPECT_EQ(container->mLobbyTab, 1);
+
+    // The catalogue's exit runs at shutdown, once; a plain lobby after it runs neither hook.
+    LobbySetResourceHooks(&CountingResourceInit, &CountingResourceUnload);
+    LobbyShutdown();
+    LobbySetResourceHooks(nullptr, nullptr);
+    EXPECT_EQ(gResourceUnloads, 1);
+    ASSERT_TRUE(lobby.Open());
+    EXPECT_EQ(dynamic_cast<CountingContainer*>(LobbyGetContainer()), nullptr);
+    LobbyShutdown();
+    EXPECT_EQ(gResourceInits, 1);
+    EXPECT_EQ(gResourceUnloads, 1);
 }
 
 } // namespace
