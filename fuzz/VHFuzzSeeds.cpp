@@ -29,6 +29,8 @@
 #include "GETexture.h"
 #include "VHDemoModels.h"
 #include "VHLobbyLayouts.h"
+#include "VHLobbySettings.h"
+#include "LobbyPrefs.h"
 #include "VHOpenFormatFiles.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
@@ -2078,6 +2080,35 @@ void LayoutSeeds()
               "/* a comment\n over lines */\n"));
 }
 
+// The lobby's stored data: the data root's settings file, and persistent and preference files as
+// the lobby writes them (the first byte picks the reader).
+void LobbyPreferencesSeeds()
+{
+    const auto picked = [](const uint8_t reader, const Bytes& file) {
+        Bytes bytes{reader};
+        bytes.insert(bytes.end(), file.begin(), file.end());
+        return bytes;
+    };
+    Seed("lobby_preferences", "settings", picked(0, Text(VHLobbySettings::LobbySettingsText())));
+    QORAPI::LobbyPersistentData data;
+    data.mUsers[L"alice"].mLastLogin = 1500;
+    data.mUsers[L"B\u00f6b"].mLastLogin = 2500;
+    data.mIgnored.insert(L"troll");
+    data.mLanNames[L"Hall"] = 7;
+    data.mLanName = L"Hall";
+    data.mFilterValues[3] = {L"zeta", L"alpha"};
+    Seed("lobby_preferences", "persistent", picked(1, data.Write()));
+    Seed("lobby_preferences", "persistent-empty", picked(1, QORAPI::LobbyPersistentData().Write()));
+    QORAPI::LobbyUserPrefs prefs;
+    prefs.RestoreDefaults();
+    prefs.mTabSelect = L"Games";
+    QORAPI::SmartPtr<QORAPI::LobbyFriend> pal(new QORAPI::LobbyFriend());
+    pal->mUserId = 42;
+    pal->mName = QORAPI::GUIString("pal");
+    prefs.mFriends[42] = pal;
+    Seed("lobby_preferences", "user", picked(2, prefs.Write()));
+}
+
 // The online library's inputs: a big file of two pieces from the data root's generator, message
 // fields of each kind written with the library's own writer (the first byte picks the order and
 // the length-field size), and values of the configuration languages.
@@ -2289,6 +2320,7 @@ int main(int argc, char** argv)
     OnlineClientSeeds();
     GUIDecoderSeeds();
     LayoutSeeds();
+    LobbyPreferencesSeeds();
     ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();

@@ -31,6 +31,7 @@
 #include "VHDbTestPacker.h"
 #include "VHInterfaceRoot.h"
 #include "VHLobbyLayouts.h"
+#include "VHLobbySettings.h"
 #include "VHInterfaceTextures.h"
 #include "VHRMStartingUnits.h"
 
@@ -1157,6 +1158,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     // The lobby's layouts, read by the lobby through the layout language.
     for (const auto& [name, text] : VHLobbyLayouts::LobbyLayoutFiles())
         root.WriteData(name, text);
+    // The lobby's settings, with the loopback lobby server's directory and ports.
+    root.Write("QORLobby.cfg", VHLobbySettings::LobbySettingsText());
     for (const auto& [name, bytes] : DemoTextures())
         root.WriteData(name, bytes);
     for (const auto& [name, bytes] : DemoModels())

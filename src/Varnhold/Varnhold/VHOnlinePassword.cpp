@@ -2,9 +2,17 @@
 
 #include "VHPreferences.h"
 
+#include <map>
+
 UWideString gMultiplayerString;
 
 namespace {
+
+std::map<UWideString, UWideString>& UserPasswords()
+{
+    static std::map<UWideString, UWideString> passwords;
+    return passwords;
+}
 
 #if defined(__APPLE__)
 // The Keychain entry that would keep the password between runs is not written yet: the macOS build
@@ -32,4 +40,23 @@ UWideString VHTakeMultiplayerString()
     UWideString taken = gMultiplayerString;
     gMultiplayerString = UWideString();
     return taken;
+}
+
+void VHRememberOnlinePassword(const UWideString& user, const UWideString& password)
+{
+    if (password.IsEmpty())
+        UserPasswords().erase(user);
+    else
+        UserPasswords()[user] = password;
+}
+
+UWideString VHRememberedOnlinePassword(const UWideString& user)
+{
+    const auto it = UserPasswords().find(user);
+    return it != UserPasswords().end() ? it->second : UWideString();
+}
+
+void VHForgetOnlinePasswords()
+{
+    UserPasswords().clear();
 }

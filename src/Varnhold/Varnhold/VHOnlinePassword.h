@@ -13,5 +13,11 @@ extern UWideString gMultiplayerString;
 // Keeps the remembered password; an empty text forgets it.
 void VHRememberOnlinePassword(const UWideString& password);
 UWideString VHRememberedOnlinePassword();
+// The same store, one entry per user name (names compared as given: the lobby passes them
+// lower-cased); memory only, never written.
+void VHRememberOnlinePassword(const UWideString& user, const UWideString& password);
+UWideString VHRememberedOnlinePassword(const UWideString& user);
+// Forgets every user's password.
+void VHForgetOnlinePasswords();
 // The copy waiting for the online link, emptied as it is taken.
 UWideString VHTakeMultiplayerString();

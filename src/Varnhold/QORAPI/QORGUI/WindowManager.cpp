@@ -420,6 +420,12 @@ void WindowManager::RemoveAllTimerEvents()
 
 void WindowManager::SubscribeToBroadcast(Component* const c, const bool on)
 {
+    if (mBroadcastDepth > 0) {
+        if (on)
+            mBroadcastLeft.erase(c);
+        else
+            mBroadcastLeft.insert(c);
+    }
     for (auto it = mBroadcastList.begin(); it != mBroadcastList.end(); ++it) {
         if (*it == c) {
             if (!on)
@@ -433,22 +439,33 @@ void WindowManager::SubscribeToBroadcast(Component* const c, const bool on)
 
 void WindowManager::ClearSubscriptions()
 {
+    if (mBroadcastDepth > 0)
+        mBroadcastLeft.insert(mBroadcastList.begin(), mBroadcastList.end());
     mBroadcastList.clear();
 }
 
 void WindowManager::BroadcastEvent(ComponentEvent* const event)
 {
     // A handler may subscribe, unsubscribe or release components: the walk holds each subscriber
-    // of the moment and skips those that left the list meanwhile.
+    // of the moment and skips those that left the list meanwhile (SubscribeToBroadcast notes them
+    // while a walk runs, so that a walk stays linear in the number of subscribers).
+    // The outermost walk reuses the storage of the last one.
     const SmartPtr<ComponentEvent> hold(event);
-    std::vector<SmartPtr<Component>> subscribers(mBroadcastList.begin(), mBroadcastList.end());
+    std::vector<SmartPtr<Component>> subscribers;
+    if (mBroadcastDepth == 0)
+        subscribers.swap(mBroadcastScratch);
+    subscribers.assign(mBroadcastList.begin(), mBroadcastList.end());
+    ++mBroadcastDepth;
     for (const SmartPtr<Component>& c : subscribers) {
-        bool still = false;
-        for (Component* const s : mBroadcastList)
-            still = still || s == c.get();
-        if (still)
+        if (mBroadcastLeft.empty() || mBroadcastLeft.count(c.get()) == 0)
             c->HandleComponentEvent(event);
     }
+    const bool outermost = --mBroadcastDepth == 0;
+    if (outermost)
+        mBroadcastLeft.clear();
+    subscribers.clear();
+    if (outermost && subscribers.capacity() > mBroadcastScratch.capacity())
+        mBroadcastScratch.swap(subscribers);
 }
 
 void WindowManager::CloseAllWindows()

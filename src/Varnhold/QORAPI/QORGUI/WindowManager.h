@@ -247,7 +247,11 @@ protected:
     std::set<SmartPtr<WindowEventBase>> mTimerEvents;
     std::set<SmartPtr<WindowEventBase>> mTimerRemovals;
     bool mInTimerDispatch = false;
-    std::list<Component*> mBroadcastList;
+    std::vector<Component*> mBroadcastList;
+    // Broadcast walks in progress, and the subscribers that left during them.
+    int32_t mBroadcastDepth = 0;
+    std::set<Component*> mBroadcastLeft;
+    std::vector<SmartPtr<Component>> mBroadcastScratch;
 
 private:
     // The host window of a popup component (its root's window).

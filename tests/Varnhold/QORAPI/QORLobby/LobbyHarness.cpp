@@ -1,0 +1,154 @@
+#include "LobbyHarness.h"
+
+#include "ComponentConfig.h"
+#include "ResourceConfig.h"
+#include "VHLobbySettings.h"
+#include "VHOnlinePassword.h"
+#include "WindowManager.h"
+
+#include <fstream>
+
+namespace LobbyTest {
+
+int LobbyProbe::sLive = 0;
+uint32_t LobbyHarness::sSeconds = 1000;
+LobbyHarness* LobbyHarness::sCurrent = nullptr;
+
+namespace {
+
+class WorkEvent : public QORAPI::WindowEventBase
+{
+public:
+    explicit WorkEvent(std::function<void()> work) : mWork(std::move(work)) {}
+    void Deliver() override
+    {
+        if (mWork)
+            mWork();
+    }
+
+private:
+    std::function<void()> mWork;
+};
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+QORAPI::ComponentConfig* ProbeConfig()
+{
+    return new QORAPI::ComponentConfig();
+}
+
+QORAPI::Component* ProbeComponent()
+{
+    return new LobbyProbe();
+}
+
+uint32_t Clock()
+{
+    return LobbyHarness::sSeconds;
+}
+
+} // namespace
+
+LobbyHarness::LobbyHarness(const Layout layout)
+{
+    QORAPI::ResourceConfigTable::AddAllocator("LobbyProbe", &ProbeConfig, &ProbeComponent);
+    if (layout == Layout::Core) {
+        for (const auto& [name, text] : VHLobbySettings::LobbyCoreLayoutFiles())
+            WriteText(mFolder.Native(name), text);
+    } else if (layout == Layout::Broken) {
+        const auto [name, text] = VHLobbySettings::BrokenLobbyCoreLayout();
+        WriteText(mFolder.Native(name), text);
+    }
+    WriteText(mFolder.Native("QORLobby.cfg"), VHLobbySettings::LobbySettingsText());
+    QORAPI::LobbySetLayoutFolder(mFolder.Native(""));
+    QORAPI::LobbySetDataFolder(mFolder.Native(""));
+    sSeconds = 1000;
+    QORAPI::LobbySetClock(&Clock);
+    sCurrent = this;
+    QORAPI::LobbySetDialogObserver(&Observe);
+}
+
+LobbyHarness::~LobbyHarness()
+{
+    QORAPI::LobbyShutdown();
+    QORAPI::LobbySetWindow(nullptr);
+    QORAPI::LobbySetDialogObserver(nullptr);
+    QORAPI::LobbySetClock(nullptr);
+    QORAPI::LobbySetLayoutFolder("");
+    QORAPI::LobbySetDataFolder("");
+    QORAPI::LobbyGlobal_LobbyMusic_Sound = nullptr;
+    QORAPI::LobbyGlobal_LogonSound_Sound = nullptr;
+    VHForgetOnlinePasswords();
+    sCurrent = nullptr;
+}
+
+bool LobbyHarness::Open(const QORAPI::LobbyComponentLoader loader)
+{
+    return QORAPI::LobbyAddComponentLoader(nullptr, loader);
+}
+
+void LobbyHarness::Post(std::function<void()> work)
+{
+    mGui.mManager->PostEvent(new WorkEvent(std::move(work)), true);
+}
+
+int LobbyHarness::RunWith(std::function<void()> work)
+{
+    Post(std::move(work));
+    return QORAPI::LobbyRun();
+}
+
+void LobbyHarness::Inject(QORAPI::Component* const source, QORAPI::ComponentEvent* const event)
+{
+    source->DeliverEvent(event, false);
+}
+
+void LobbyHarness::Press(QORAPI::Component* const button)
+{
+    Inject(button, new QORAPI::ComponentEvent(button, QORAPI::ComponentEvent_ButtonPressed));
+}
+
+QORAPI::Component* LobbyHarness::Find(const std::string& name)
+{
+    // A path of block names from the top, joined with '.'.
+    const QORAPI::ComponentConfig* config = QORAPI::LobbyGetLayout();
+    size_t start = 0;
+    while (config != nullptr) {
+        const size_t dot = name.find('.', start);
+        const std::string part = name.substr(start, dot == std::string::npos ? dot : dot - start);
+        if (dot == std::string::npos)
+            return QORAPI::ComponentConfigGet(config, part);
+        const auto it = config->GetChildMap().find(part);
+        config = it != config->GetChildMap().end() ? it->second.get() : nullptr;
+        start = dot + 1;
+    }
+    return nullptr;
+}
+
+void LobbyHarness::Pump()
+{
+    mGui.mManager->ProcessEvents();
+}
+
+void LobbyHarness::Observe(QORAPI::LobbyDialog* const dialog)
+{
+    LobbyHarness* const self = sCurrent;
+    if (self == nullptr)
+        return;
+    self->mDialogsRun.push_back(dialog);
+    if (self->mScripts.empty() || !self->mScripts.front().mMatches(dialog))
+        return;
+    Script script = std::move(self->mScripts.front());
+    self->mScripts.pop_front();
+    const QORAPI::SmartPtr<QORAPI::LobbyDialog> hold(dialog);
+    // Ends the dialog from inside its modal loop, as a press of its button would.
+    self->Post([hold, script]() {
+        script.mFields(hold.get());
+        hold->EndDialog(script.mId);
+    });
+}
+
+} // namespace LobbyTest

@@ -1,0 +1,114 @@
+// The lobby's test harness for the lobby issues: a lobby on the toolkit's headless window manager
+// (GUIHarness and its fake platform, virtual clock), its layout and settings from the data root's
+// generator in a folder of its own, work posted into the running lobby's loop, event injection
+// from a component, a recording broadcast listener and scripted dialog endings (the next run of a
+// dialog class ends with a given id after setting given fields). Made on the stack; it shuts the
+// lobby down and puts every lobby hook back when it goes.
+#pragma once
+
+#include "Component.h"
+#include "GUIHarness.h"
+#include "LobbyDialogs.h"
+#include "QORLobby.h"
+#include "QORTestFolder.h"
+#include "WindowEvent.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace LobbyTest {
+
+// A control of the test layouts ("LobbyProbe"): records every event handed to it and counts the
+// live probes.
+class LobbyProbe : public QORAPI::Component
+{
+public:
+    LobbyProbe() { ++sLive; }
+    ~LobbyProbe() override { --sLive; }
+    void HandleComponentEvent(QORAPI::ComponentEvent* event) override
+    {
+        mTypes.push_back(event->mEventType);
+    }
+    std::vector<int> mTypes;
+    static int sLive;
+};
+
+// A component subscribed to the lobby's broadcasts that records their types.
+class BroadcastRecorder : public QORAPI::Component
+{
+public:
+    BroadcastRecorder() { SubscribeToBroadcast(true); }
+    ~BroadcastRecorder() override { SubscribeToBroadcast(false); }
+    void HandleComponentEvent(QORAPI::ComponentEvent* event) override
+    {
+        mTypes.push_back(event->mEventType);
+        mEvents.emplace_back(event);
+    }
+    std::vector<int> mTypes;
+    std::vector<QORAPI::SmartPtr<QORAPI::ComponentEvent>> mEvents;
+};
+
+class LobbyHarness
+{
+public:
+    enum class Layout
+    {
+        Core,
+        Broken,
+        None,
+    };
+    explicit LobbyHarness(Layout layout = Layout::Core);
+    ~LobbyHarness();
+    LobbyHarness(const LobbyHarness&) = delete;
+    LobbyHarness& operator=(const LobbyHarness&) = delete;
+
+    // LobbyAddComponentLoader with no table.
+    bool Open(QORAPI::LobbyComponentLoader loader = nullptr);
+    // Runs the work inside the lobby's message loop, at its next pass.
+    void Post(std::function<void()> work);
+    // Posts the work, then LobbyRun: its exit code.
+    int RunWith(std::function<void()> work);
+    // Delivers the event from the source as a control does (queued, then up the tree).
+    static void Inject(QORAPI::Component* source, QORAPI::ComponentEvent* event);
+    static void Press(QORAPI::Component* button);
+    // The component of the layout's block at that path ("LoginScreen.Back"), or null.
+    static QORAPI::Component* Find(const std::string& name);
+    // Delivers what is queued (no lobby loop needed).
+    void Pump();
+
+    // The next run of a dialog of class T sets the fields and ends with the id.
+    template <class T>
+    void ScriptDialog(int id, std::function<void(T&)> fields = {})
+    {
+        mScripts.push_back({[](QORAPI::LobbyDialog* d) { return dynamic_cast<T*>(d) != nullptr; },
+                            id,
+                            [fields](QORAPI::LobbyDialog* d) {
+                                if (fields)
+                                    fields(*dynamic_cast<T*>(d));
+                            }});
+    }
+    // The dialogs run so far, in order.
+    std::vector<QORAPI::LobbyDialog*> mDialogsRun;
+    size_t ScriptsLeft() const { return mScripts.size(); }
+
+    // The lobby's seconds (LobbySetClock).
+    static uint32_t sSeconds;
+
+    QORAPI::GUIHarness mGui;
+    QORTest::TestFolder mFolder;
+
+private:
+    struct Script
+    {
+        std::function<bool(QORAPI::LobbyDialog*)> mMatches;
+        int mId;
+        std::function<void(QORAPI::LobbyDialog*)> mFields;
+    };
+    static void Observe(QORAPI::LobbyDialog* dialog);
+    std::deque<Script> mScripts;
+    static LobbyHarness* sCurrent;
+};
+
+} // namespace LobbyTest
