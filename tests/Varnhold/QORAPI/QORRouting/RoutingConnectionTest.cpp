@@ -19,75 +19,7 @@ using namespace QORTest;
 
 namespace {
 
-// A connection to a loopback listener that never answers: requests are run, sent and enter the
-// pending list; the test hands the server's messages to MsgCallback. The library's files go to
-// a folder of the test's own.
-class RoutingConnectionTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QS_Success, mConnection->ConnectBlock(Loopback(mListener.mPort), 5000));
-        mPeer = mListener.AcceptOne();
-    }
-    void TearDown() override
-    {
-        mConnection->Close();
-        mThreadless.mCore.Pump(0, 0);
-        // The completions keep their ops, which keep their completions.
-        mDone->mOps.clear();
-    }
-
-    // Runs the op on the connection until it waits in the pending list.
-    template <class Op>
-    SmartPtr<Op> Pending(Op* raw)
-    {
-        SmartPtr<Op> op(raw);
-        op->SetCompletion(mDone.get());
-        op->RunAsync(kQORNoTimeout);
-        mThreadless.mCore.Pump(0, 0);
-        EXPECT_EQ(QS_Pending, op->GetStatus());
-        return op;
-    }
-    SmartPtr<RoutingLeaveGroupOp> Leave(uint16_t group)
-    {
-        auto* op = new RoutingLeaveGroupOp(mConnection.get());
-        op->mGroupId = group;
-        return Pending(op);
-    }
-    std::string Log(const std::string& name = RoutingConnection::kLogName) const
-    {
-        std::ifstream file(mFolder.Native(name), std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    static int Count(const std::string& text, const std::string& what)
-    {
-        int count = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++count;
-        return count;
-    }
-
-    // A core with its threads off whose default file folder is the test's.
-    struct FolderCore
-    {
-        explicit FolderCore(const TestFolder& folder)
-        {
-            mCore.SetDoSocketAndTimerThreads(false);
-            mCore.SetDefaultFileDirectory(folder.Game(""));
-            mCore.Startup();
-        }
-        QORAPICoreEx mCore;
-    };
-    TestFolder mFolder;
-    FolderCore mThreadless{mFolder};
-    LoopbackListener mListener;
-    SmartPtr<AsyncSocket> mPeer;
-    SmartPtr<RoutingConnection> mConnection{new RoutingConnection};
-    SmartPtr<KeepingCompletion> mDone{new KeepingCompletion};
-};
+typedef RoutingWireTest RoutingConnectionTest;
 
 const Wire kStatusOk = Body(66, {U16(0)});
 

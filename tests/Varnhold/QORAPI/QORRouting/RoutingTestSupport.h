@@ -4,13 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "QORCommon/QORTestFolder.h"
 #include "QORCommon/QORTestSupport.h"
+#include "QORSocket/QORSocketTestSupport.h"
 #include "RoutingConnection.h"
+#include "RoutingRequests.h"
 
 namespace QORTest {
 
@@ -128,5 +133,111 @@ public:
     }
     std::vector<QORAPI::SmartPtr<QORAPI::AsyncOp>> mOps;
 };
+
+// The routing tests name the library's types plainly.
+using namespace QORAPI;
+
+// A connection to a loopback listener that never answers: requests are run, sent and enter the
+// pending list; the test hands the server's messages to MsgCallback. The library's files go to
+// a folder of the test's own.
+class RoutingWireTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QS_Success, mConnection->ConnectBlock(Loopback(mListener.mPort), 5000));
+        mPeer = mListener.AcceptOne();
+    }
+    void TearDown() override
+    {
+        mConnection->Close();
+        mThreadless.mCore.Pump(0, 0);
+        // The completions keep their ops, which keep their completions.
+        mDone->mOps.clear();
+    }
+
+    // Runs the op on the connection until it waits in the pending list.
+    template <class Op>
+    SmartPtr<Op> Pending(Op* raw)
+    {
+        SmartPtr<Op> op(raw);
+        op->SetCompletion(mDone.get());
+        op->RunAsync(kQORNoTimeout);
+        mThreadless.mCore.Pump(0, 0);
+        EXPECT_EQ(QS_Pending, op->GetStatus());
+        return op;
+    }
+    SmartPtr<RoutingLeaveGroupOp> Leave(uint16_t group)
+    {
+        auto* op = new RoutingLeaveGroupOp(mConnection.get());
+        op->mGroupId = group;
+        return Pending(op);
+    }
+    std::string Log(const std::string& name = RoutingConnection::kLogName) const
+    {
+        std::ifstream file(mFolder.Native(name), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int count = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++count;
+        return count;
+    }
+
+    // A core with its threads off whose default file folder is the test's.
+    struct FolderCore
+    {
+        explicit FolderCore(const TestFolder& folder)
+        {
+            mCore.SetDoSocketAndTimerThreads(false);
+            mCore.SetDefaultFileDirectory(folder.Game(""));
+            mCore.Startup();
+        }
+        QORAPICoreEx mCore;
+    };
+    // The next frame the connection sent, whole (length field and body); empty after the wait.
+    Wire NextFrame()
+    {
+        PumpUntil(mThreadless.mCore, [&] {
+            uint8_t area[4096];
+            int got = 0;
+            // A read of less than asked for reports QS_TimedOut with the bytes it got.
+            mPeer->Recv(area, sizeof(area), &got);
+            if (got > 0)
+                mReceived.insert(mReceived.end(), area, area + got);
+            return mReceived.size() >= 2 &&
+                   mReceived.size() >= static_cast<size_t>(mReceived[0] | (mReceived[1] << 8));
+        });
+        if (mReceived.size() < 2)
+            return Wire();
+        const size_t length = static_cast<size_t>(mReceived[0] | (mReceived[1] << 8));
+        if (mReceived.size() < length)
+            return Wire();
+        const Wire frame(mReceived.begin(), mReceived.begin() + static_cast<ptrdiff_t>(length));
+        mReceived.erase(mReceived.begin(), mReceived.begin() + static_cast<ptrdiff_t>(length));
+        return frame;
+    }
+    // Sends the server's frame of a body to the connection.
+    void Answer(const Wire& body)
+    {
+        const Wire frame = Framed(body);
+        int sent = 0;
+        mPeer->Send(frame.data(), static_cast<int>(frame.size()), &sent);
+        EXPECT_EQ(frame.size(), static_cast<size_t>(sent));
+    }
+
+    Wire mReceived;
+    TestFolder mFolder;
+    FolderCore mThreadless{mFolder};
+    LoopbackListener mListener;
+    SmartPtr<AsyncSocket> mPeer;
+    SmartPtr<RoutingConnection> mConnection{new RoutingConnection};
+    SmartPtr<KeepingCompletion> mDone{new KeepingCompletion};
+};
+
 
 } // namespace QORTest
