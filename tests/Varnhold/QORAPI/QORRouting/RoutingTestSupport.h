@@ -137,6 +137,19 @@ public:
 // The routing tests name the library's types plainly.
 using namespace QORAPI;
 
+// A core with its threads off whose default file folder is the test's.
+struct FolderCore
+{
+    explicit FolderCore(const TestFolder& folder)
+    {
+        mCore.SetDoSocketAndTimerThreads(false);
+        mCore.SetDefaultFileDirectory(folder.Game(""));
+        mCore.Startup();
+    }
+    QORAPICoreEx mCore;
+};
+
+
 // A connection to a loopback listener that never answers: requests are run, sent and enter the
 // pending list; the test hands the server's messages to MsgCallback. The library's files go to
 // a folder of the test's own.
@@ -188,17 +201,6 @@ protected:
         return count;
     }
 
-    // A core with its threads off whose default file folder is the test's.
-    struct FolderCore
-    {
-        explicit FolderCore(const TestFolder& folder)
-        {
-            mCore.SetDoSocketAndTimerThreads(false);
-            mCore.SetDefaultFileDirectory(folder.Game(""));
-            mCore.Startup();
-        }
-        QORAPICoreEx mCore;
-    };
     // The next frame the connection sent, whole (length field and body); empty after the wait.
     Wire NextFrame()
     {
