@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "GetCertOp.h"
+#include "QORAuth/QORAuthTestSupport.h"
 #include "QORCommon/QORTestFolder.h"
 #include "RoutingGroupRequests.h"
 #include "RoutingNotifications.h"
@@ -491,4 +493,50 @@ TEST(RoutingLobbyFaultTest, ScriptedFaultsReachTheClientAsTheyWould)
     notices->mOps.clear();
     done->mOps.clear();
     std::remove(faults.c_str());
+}
+
+namespace {
+
+// The register example, as the server reads it after any decryption.
+const std::string kRegisterBody =
+    ToHex(FromHex("03 07 34 02 00 61 00 62 00 00 00 00 00 00 00 00 00 00 00 15 00 00 00 04 00 00 00"));
+
+class RoutingLobbyAuthTest : public testing::Test
+{
+protected:
+    void SetUp() override { UseVerifierKeySetting(mFolder); }
+    void TearDown() override { DropVerifierKeySetting(); }
+    TestFolder mFolder;
+    ThreadlessCore mThreadless;
+};
+
+} // namespace
+
+TEST_F(RoutingLobbyAuthTest, TheServerReadsTheSameRegisterWithAndWithoutEncryption)
+{
+    TestLobby lobby(CommittedConfig(), {"--routing-trace", "1"});
+    ASSERT_TRUE(lobby.mReady);
+    SmartPtr<AuthContext> context = AliceContext(mFolder, lobby, L"wonderland");
+    SmartPtr<GetCertOp> login(new GetCertOp(context.get()));
+    ASSERT_EQ(QS_Success, RunToEnd(mThreadless.mCore, *login, RunMode_Blocking));
+    for (const AuthType type : {AuthType_None, AuthType_Encrypt}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        SmartPtr<RoutingConnection> connection(new RoutingConnection);
+        SmartPtr<KeepingCompletion> done(new KeepingCompletion);
+        connection->SetAuth(context.get(), type);
+        ASSERT_EQ(QS_Success, connection->ConnectBlock(lobby.Address("routing"), 5000));
+        connection->Register(L"ab", L"", 0, 0, 0x15, 4, done.get());
+        ASSERT_TRUE(PumpUntil(mThreadless.mCore, [&] { return connection->GetPendingCount() == 1; }));
+        std::string line;
+        ASSERT_TRUE(lobby.NextLine("vhlobbyserver routing received ", line));
+        EXPECT_EQ(kRegisterBody, line);
+        ASSERT_TRUE(PumpUntil(mThreadless.mCore, [&] { return !done->mOps.empty(); }));
+        auto* op = done->Last<RoutingRegisterClientOp>();
+        ASSERT_NE(nullptr, op);
+        EXPECT_EQ(QS_Success, op->GetStatus());
+        EXPECT_EQ(1u, op->mClients.size());
+        connection->Close();
+        mThreadless.mCore.Pump(0, 0);
+        done->mOps.clear();
+    }
 }
