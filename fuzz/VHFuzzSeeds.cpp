@@ -2114,8 +2114,8 @@ void OnlineClientSeeds()
     // datagram from it, then the catch-all on and a datagram from a sender nobody waits for.
     Seed("qor_udp_dispatch", "register-dispatch",
          Bytes{0x30, 0, 0x41, 0x02, 0, 4, 0x41, 1, 2, 3, 0x11, 0, 0x02, 2, 2, 7, 7, 0, 0});
-    Seed("qor_udp_dispatch", "any-sender",
-         Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1, 2, 3, 0x02, 0, 3, 0x41, 5, 6, 0, 0});
+    Seed("qor_udp_dispatch", "any-sender", Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1,
+                                                 2,    3, 0x02, 0,    3, 0x41, 5,    6, 0, 0});
 
     // The HTTP client: responses of each form as a server sends them, addresses, the three date
     // forms, and a download cache index of two records (one with a name pointing elsewhere).
@@ -2173,8 +2173,8 @@ void OnlineClientSeeds()
     // Routing: the register example's two replies to a waiting register; a status reply to a
     // leave behind a read; a peer chat notification; a truncated join reply; a derived message.
     Seed("qor_routing_message", "register",
-         Bytes{0x08, 16, 3, 7, 0x33, 0, 0, 2, 1, 2, 0, 'a', 0, 'b', 0, 0x78, 0, 0, 0,
-               18, 3, 7, 0x17, 0, 0, 1, 0, 2, 1, 2, 0, 'a', 0, 'b', 0, 4, 0, 0, 0});
+         Bytes{0x08, 16, 3,    7, 0x33, 0, 0, 2, 1, 2, 0, 'a', 0, 'b', 0, 0x78, 0, 0, 0, 18,
+               3,    7,  0x17, 0, 0,    1, 0, 2, 1, 2, 0, 'a', 0, 'b', 0, 4,    0, 0, 0});
     Seed("qor_routing_message", "status-chat",
          Bytes{0x03, 5, 3, 7, 66, 0, 0, 13, 3, 7, 47, 2, 1, 0, 0, 1, 0, 'h', 0, 1, 0, 7, 0});
     Seed("qor_routing_message", "short-and-derived",
@@ -2217,10 +2217,11 @@ void OnlineClientSeeds()
         Seed("qor_session_decrypt", "expiry-notice", Bytes{1, 1, 0, 0, 0, 15, 0, 0, 0, 0, 0});
     }
     Seed("qor_dbproxy_reply", "one-part",
-         Bytes{22, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, 3, 0, '1', '.', '2', 0, 0, 0, 0, 0});
+         Bytes{22, 0,    5, 14, 0,   0xEC, 3,   2, 0, 0xF2, 0xF4, 0,
+               0,  0x80, 3, 0,  '1', '.',  '2', 0, 0, 0,    0,    0});
     Seed("qor_dbproxy_reply", "two-parts",
-         Bytes{14, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0, 0, 0, 0, 0, 3, 0,
-               15, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
+         Bytes{14, 0, 5,  14, 0,    0xEC, 3, 2, 0,    0,    0, 0, 0,    0,   3, 0, 15,
+               0,  5, 14, 0,  0xEC, 3,    2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
     Seed("qor_login_reply", "pubkey-refused", Bytes{0, 5, 12, 0, 2, 0, 0x24, 0xFA});
     Seed("qor_login_reply", "challenge", Bytes{1, 5, 12, 0, 4, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8});
     Seed("qor_login_reply", "refused", Bytes{1, 5, 12, 0, 6, 0, 0x1D, 0xFA, 1, 2, 0, 'n', 'o',

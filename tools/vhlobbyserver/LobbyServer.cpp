@@ -436,8 +436,8 @@ void LobbyServer::Deliver(size_t serviceIndex,
     const int fieldSize = mServices[serviceIndex]->mService->FieldSize();
     for (const auto& push : pushes)
         for (const auto& target : mConnections)
-            if (target->mId == push.first && target->mService == serviceIndex &&
-                !target->mClosed && !target->mCloseWhenSent) {
+            if (target->mId == push.first && target->mService == serviceIndex && !target->mClosed &&
+                !target->mCloseWhenSent) {
                 const Bytes frame = Frame(push.second, fieldSize);
                 target->mOut.insert(target->mOut.end(), frame.begin(), frame.end());
             }

@@ -165,8 +165,8 @@ void RoutingService::Handshake(Connection& connection, const Bytes& body,
         if (status == QS_Success) {
             connection.mSession = connection.mLibrary.GetSession();
             if (connection.mLibrary.GetClientCertificate())
-                connection.mUserId = static_cast<uint32_t>(
-                    connection.mLibrary.GetClientCertificate()->GetUserId());
+                connection.mUserId =
+                    static_cast<uint32_t>(connection.mLibrary.GetClientCertificate()->GetUserId());
         }
     }
 }
@@ -261,7 +261,8 @@ void RoutingService::Request(Connection& connection, ReadBuffer& reader, uint8_t
     if (type == 5) {
         const uint16_t groupId = U16(reader);
         const auto group = mGroups.find(groupId);
-        const bool pending = group != mGroups.end() && group->second.mPending.erase(client.mId) != 0;
+        const bool pending =
+            group != mGroups.end() && group->second.mPending.erase(client.mId) != 0;
         StatusReply(connection, pending ? 0 : kNoPendingJoin, out);
     } else if (type == 4) {
         const bool on = reader.ReadBool();
@@ -769,8 +770,7 @@ void RoutingService::DataObjectRequest(Client& client, ReadBuffer& reader, uint8
     const std::wstring name = WString(reader, 1);
     const auto existing =
         std::find_if(mDataObjects.begin(), mDataObjects.end(), [&](const DataObject& object) {
-            return object.mLinkId == linkId && object.mDataType == dataType &&
-                   object.mName == name;
+            return object.mLinkId == linkId && object.mDataType == dataType && object.mName == name;
         });
     uint16_t value = 0;
     uint8_t flag = 0;
@@ -851,12 +851,11 @@ void RoutingService::Moderate(Client& client, ReadBuffer& reader, bool ban, Out&
         }
     }
     const int32_t listType = ban ? 1 : 2;
-    const auto listed =
-        std::find_if(mBadUsers.begin(), mBadUsers.end(), [&](const BadUser& bad) {
-            return bad.mListType == listType && bad.mGroupId == groupId &&
-                   (target != nullptr ? bad.mName == target->mName
-                                      : userId != 0 && bad.mUserId == userId);
-        });
+    const auto listed = std::find_if(mBadUsers.begin(), mBadUsers.end(), [&](const BadUser& bad) {
+        return bad.mListType == listType && bad.mGroupId == groupId &&
+               (target != nullptr ? bad.mName == target->mName
+                                  : userId != 0 && bad.mUserId == userId);
+    });
     if (on && target == nullptr) {
         StatusReply(connection, kNoSuchClient, out);
         return;
@@ -868,8 +867,8 @@ void RoutingService::Moderate(Client& client, ReadBuffer& reader, bool ban, Out&
         return;
     }
     if (on)
-        mBadUsers.push_back(BadUser{listType, groupId, target->mName, target->mUserId, seconds,
-                                    reason});
+        mBadUsers.push_back(
+            BadUser{listType, groupId, target->mName, target->mUserId, seconds, reason});
     else
         mBadUsers.erase(listed);
     StatusReply(connection, 0, out);
@@ -957,7 +956,8 @@ void RoutingService::GroupList(ReadBuffer& reader, Out& out) const
     }
     const auto connection = mConnections.find(out.mSelf);
     if (connection != mConnections.end())
-        out.mReplies->push_back(const_cast<RoutingService*>(this)->Seal(*connection->second, reply));
+        out.mReplies->push_back(
+            const_cast<RoutingService*>(this)->Seal(*connection->second, reply));
 }
 
 void RoutingService::MemberList(ReadBuffer& reader, Out& out)

@@ -178,12 +178,11 @@ TEST(LobbyServerProgramTest,
     std::vector<std::string> services;
     for (const std::string& line : server.Lines())
         services.push_back(line.substr(0, line.find(' ', 14)));
-    EXPECT_EQ(services,
-              (std::vector<std::string>{
-                  "vhlobbyserver common", "vhlobbyserver http", "vhlobbyserver directory",
-                  "vhlobbyserver firewall", "vhlobbyserver authentication", "vhlobbyserver dbproxy",
-                  "vhlobbyserver routing",
-                  "vhlobbyserver ping", "vhlobbyserver ping", "vhlobbyserver ready"}));
+    EXPECT_EQ(services, (std::vector<std::string>{
+                            "vhlobbyserver common", "vhlobbyserver http", "vhlobbyserver directory",
+                            "vhlobbyserver firewall", "vhlobbyserver authentication",
+                            "vhlobbyserver dbproxy", "vhlobbyserver routing", "vhlobbyserver ping",
+                            "vhlobbyserver ping", "vhlobbyserver ready"}));
     EXPECT_NE(server.Port("directory"), 0);
     EXPECT_NE(server.Port("firewall"), 0);
 }

@@ -65,7 +65,8 @@ SmartPtr<AuthSession> Session()
 }
 
 // The bodies as the session sends them (framed, encrypted, the frame's length taken off).
-std::vector<ConstSmartPtr<ByteBuffer>> Encrypted(const std::vector<ConstSmartPtr<ByteBuffer>>& plain)
+std::vector<ConstSmartPtr<ByteBuffer>>
+Encrypted(const std::vector<ConstSmartPtr<ByteBuffer>>& plain)
 {
     const SmartPtr<AuthSession> session = Session();
     std::vector<ConstSmartPtr<ByteBuffer>> out;

@@ -56,10 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     connection->SetDefaultCompletion(counter.get());
     const uint8_t kinds = data[0];
     const SmartPtr<RoutingOp> requests[] = {
-        new RoutingLeaveGroupOp(connection.get()),    new RoutingReadDataObjectOp(connection.get()),
-        new RoutingJoinGroupOp(connection.get()),     new RoutingRegisterClientOp(connection.get()),
-        new RoutingCreateGroupOp(connection.get()),   new RoutingGetClientListOp(connection.get()),
-        new RoutingGetGroupListOp(connection.get()),  new RoutingGetMembersOfGroupOp(connection.get()),
+        new RoutingLeaveGroupOp(connection.get()),
+        new RoutingReadDataObjectOp(connection.get()),
+        new RoutingJoinGroupOp(connection.get()),
+        new RoutingRegisterClientOp(connection.get()),
+        new RoutingCreateGroupOp(connection.get()),
+        new RoutingGetClientListOp(connection.get()),
+        new RoutingGetGroupListOp(connection.get()),
+        new RoutingGetMembersOfGroupOp(connection.get()),
         new RoutingGetBadUserListOp(connection.get()),
     };
     size_t pending = 0;

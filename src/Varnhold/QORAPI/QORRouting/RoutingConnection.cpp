@@ -53,9 +53,8 @@ void RoutingLogUnreadable(const ByteBuffer* message, const RoutingOp* op, bool u
     if (path == RoutingConnection::kLogName && givenPath.empty())
         return;
     const uint64_t length = message != nullptr ? message->length() : 0;
-    const uint64_t shown = length < RoutingConnection::kLogDumpLimit
-                               ? length
-                               : RoutingConnection::kLogDumpLimit;
+    const uint64_t shown =
+        length < RoutingConnection::kLogDumpLimit ? length : RoutingConnection::kLogDumpLimit;
     // A record: its line, three characters a byte shown, and the note of the bytes left out.
     const uint64_t record = 200 + 3 * shown + 64;
     if (FileSize(path) + record > RoutingConnection::kLogLimit)
@@ -68,7 +67,8 @@ void RoutingLogUnreadable(const ByteBuffer* message, const RoutingOp* op, bool u
     std::tm local = {};
     if (localtime_r(&now, &local) != nullptr)
         std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &local);
-    std::fprintf(file, "%s: a message %s could not read (%s; finished with status %d), %lu bytes:\r\n",
+    std::fprintf(file,
+                 "%s: a message %s could not read (%s; finished with status %d), %lu bytes:\r\n",
                  when, ClassName(op).c_str(), unsolicited ? "unsolicited" : "a request's reply",
                  static_cast<int>(status), static_cast<unsigned long>(length));
     for (uint64_t i = 0; i < shown; ++i) {
@@ -105,8 +105,8 @@ void RoutingConnection::Register(const std::wstring& name, const std::wstring& p
                                  uint32_t reconnectId, uint32_t extraFlags, uint32_t registerFlags,
                                  uint32_t clientFlags, AsyncOpCompletion* completion)
 {
-    Start(new RoutingRegisterClientOp(this, name, password, reconnectId, extraFlags,
-                                      registerFlags, clientFlags),
+    Start(new RoutingRegisterClientOp(this, name, password, reconnectId, extraFlags, registerFlags,
+                                      clientFlags),
           completion);
 }
 
@@ -399,8 +399,8 @@ void RoutingConnection::ModifyDataObject(uint16_t linkId, const std::string& dat
     Start(op, completion);
 }
 
-void RoutingConnection::ReadDataObject(uint16_t linkId, const std::string& dataType,
-                                       uint32_t flags, AsyncOpCompletion* completion)
+void RoutingConnection::ReadDataObject(uint16_t linkId, const std::string& dataType, uint32_t flags,
+                                       AsyncOpCompletion* completion)
 {
     auto* const op = new RoutingReadDataObjectOp(this);
     op->mLinkId = linkId;

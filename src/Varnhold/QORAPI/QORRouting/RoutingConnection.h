@@ -48,17 +48,16 @@ public:
                    uint8_t joinFlags, uint8_t secondJoinByte, AsyncOpCompletion* completion);
     void LeaveGroup(uint16_t groupId, AsyncOpCompletion* completion);
     void CancelJoinGroup(uint16_t groupId, bool flag, AsyncOpCompletion* completion);
-    void AcceptClient(uint16_t groupId, uint16_t clientId, bool accept,
-                      const std::wstring& comment, AsyncOpCompletion* completion);
-    void InviteClient(uint16_t groupId, uint16_t clientId, bool invite,
-                      const std::wstring& comment, AsyncOpCompletion* completion);
+    void AcceptClient(uint16_t groupId, uint16_t clientId, bool accept, const std::wstring& comment,
+                      AsyncOpCompletion* completion);
+    void InviteClient(uint16_t groupId, uint16_t clientId, bool invite, const std::wstring& comment,
+                      AsyncOpCompletion* completion);
     void SetGroupFlags(uint16_t groupId, uint32_t mask, uint32_t value, uint32_t extraMask,
                        uint32_t extraValue, AsyncOpCompletion* completion);
     void BanClient(uint16_t groupId, bool ban, uint32_t seconds, const std::wstring& reason,
                    uint16_t clientId, AsyncOpCompletion* completion);
-    void BanClientByQORId(uint16_t groupId, bool ban, uint32_t seconds,
-                          const std::wstring& reason, uint32_t userId,
-                          AsyncOpCompletion* completion);
+    void BanClientByQORId(uint16_t groupId, bool ban, uint32_t seconds, const std::wstring& reason,
+                          uint32_t userId, AsyncOpCompletion* completion);
     void MuteClient(uint16_t groupId, bool mute, uint32_t seconds, const std::wstring& reason,
                     uint16_t clientId, AsyncOpCompletion* completion);
     void MuteClientByQORId(uint16_t groupId, bool mute, uint32_t seconds,
@@ -76,8 +75,7 @@ public:
     void SendData(const ByteBuffer* data, uint8_t flags, const RecipientList& recipients,
                   AsyncOpCompletion* completion);
     void SendServerAlert(const std::wstring& text, AsyncOpCompletion* completion);
-    void SendServerAlertWithRecipientList(const std::wstring& text,
-                                          const RecipientList& recipients,
+    void SendServerAlertWithRecipientList(const std::wstring& text, const RecipientList& recipients,
                                           AsyncOpCompletion* completion);
     void StartServerShutdown(const std::wstring& text, uint32_t seconds,
                              AsyncOpCompletion* completion);

@@ -15,9 +15,9 @@ uint16_t U16(ReadBuffer& reader)
 
 RoutingRegisterClientOp::RoutingRegisterClientOp(RoutingConnection* connection,
                                                  const std::wstring& name,
-                                                 const std::wstring& password,
-                                                 uint32_t reconnectId, uint32_t extraFlags,
-                                                 uint32_t registerFlags, uint32_t clientFlags)
+                                                 const std::wstring& password, uint32_t reconnectId,
+                                                 uint32_t extraFlags, uint32_t registerFlags,
+                                                 uint32_t clientFlags)
     : RoutingOp(connection), mName(name), mPassword(password), mReconnectId(reconnectId),
       mExtraFlags(extraFlags), mRegisterFlags(registerFlags), mClientFlags(clientFlags)
 {}

@@ -18,8 +18,8 @@ class RoutingRegisterClientOp : public RoutingOp
 public:
     explicit RoutingRegisterClientOp(RoutingConnection* connection) : RoutingOp(connection) {}
     RoutingRegisterClientOp(RoutingConnection* connection, const std::wstring& name,
-                            const std::wstring& password, uint32_t reconnectId,
-                            uint32_t extraFlags, uint32_t registerFlags, uint32_t clientFlags);
+                            const std::wstring& password, uint32_t reconnectId, uint32_t extraFlags,
+                            uint32_t registerFlags, uint32_t clientFlags);
     QORStatus SendRequest() override;
     QORStatus HandleReply(uint8_t type, ReadBuffer& reader) override;
     RoutingOpType GetType() const override { return RoutingOp_RegisterClient; }

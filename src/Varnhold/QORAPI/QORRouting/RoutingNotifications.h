@@ -34,7 +34,10 @@ SmartPtr<RoutingOp> RoutingMakeNotification(RoutingConnection* connection, uint8
 #define VH_ROUTING_NOTIFICATION(Name, MsgType, OpType)                                             \
 public:                                                                                            \
     explicit Name(RoutingConnection* connection) : RoutingNotificationOp(connection, MsgType) {}   \
-    RoutingOpType GetType() const override { return OpType; }                                      \
+    RoutingOpType GetType() const override                                                         \
+    {                                                                                              \
+        return OpType;                                                                             \
+    }                                                                                              \
     static constexpr uint8_t kMsgType = MsgType;                                                   \
                                                                                                    \
 protected:                                                                                         \

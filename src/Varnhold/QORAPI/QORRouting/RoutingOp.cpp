@@ -89,7 +89,8 @@ void RoutingSkipToRecordEnd(ReadBuffer& reader, uint64_t start, uint64_t length)
 RoutingOp::RoutingOp() : mMsg(0, true) {}
 
 RoutingOp::RoutingOp(RoutingConnection* connection)
-    : mConnection(connection), mMsg(connection != nullptr ? connection->GetLengthFieldSize() : 0, true)
+    : mConnection(connection),
+      mMsg(connection != nullptr ? connection->GetLengthFieldSize() : 0, true)
 {}
 
 RoutingOp::~RoutingOp()

@@ -102,7 +102,7 @@ TEST_F(RoutingConnectionTest, ADerivedServiceMessageBecomesADerivedOpThatNoReque
     EXPECT_EQ(QS_Success, derived->GetStatus());
     EXPECT_EQ(66, derived->mMsgType);
     EXPECT_EQ((Wire{0, 0}), Wire(derived->mMsgData->data(),
-                                   derived->mMsgData->data() + derived->mMsgData->length()));
+                                 derived->mMsgData->data() + derived->mMsgData->length()));
     // With the switch off the message finds no taker.
     mConnection->SetDerivedOps(false);
     Deliver(*mConnection, Body(66, {U16(0)}, 8));
@@ -172,7 +172,8 @@ TEST_F(RoutingConnectionTest, ABlockingRunIsRefusedAndSendsNothing)
 
 TEST_F(RoutingConnectionTest, AShortReplyFinishesTheOldestTakerAndWritesOneRecord)
 {
-    const SmartPtr<RoutingReadDataObjectOp> read = Pending(new RoutingReadDataObjectOp(mConnection.get()));
+    const SmartPtr<RoutingReadDataObjectOp> read =
+        Pending(new RoutingReadDataObjectOp(mConnection.get()));
     const SmartPtr<RoutingLeaveGroupOp> leave = Leave(1);
     Deliver(*mConnection, Wire{3, 7, 66, 0});
     EXPECT_EQ(QS_Pending, read->GetStatus());
@@ -296,7 +297,8 @@ protected:
     }
     // The client's first notification of the kind that satisfies the check.
     template <class Op>
-    Op* Notice(Client& client, const std::function<bool(Op&)>& check = [](Op&) { return true; })
+    Op* Notice(
+        Client& client, const std::function<bool(Op&)>& check = [](Op&) { return true; })
     {
         Op* found = nullptr;
         PumpUntil(mThreadless.mCore, [&] {
@@ -324,7 +326,8 @@ TEST_F(RoutingLobbyTest, TwoClientsMeetInAGameRoomChatAndSeeTheAdvertisement)
     ASSERT_TRUE(mLobby.mReady);
     Connect(mHost, L"host");
     Connect(mGuest, L"guest");
-    ASSERT_NE(nullptr, Notice<RoutingClientJoinedServerOp>(mHost, [&](RoutingClientJoinedServerOp& n) {
+    ASSERT_NE(nullptr,
+              Notice<RoutingClientJoinedServerOp>(mHost, [&](RoutingClientJoinedServerOp& n) {
                   return n.mClient->mName == L"guest" && n.mClient->mClientId == mGuest.mId;
               }));
 
@@ -498,8 +501,8 @@ TEST(RoutingLobbyFaultTest, ScriptedFaultsReachTheClientAsTheyWould)
 namespace {
 
 // The register example, as the server reads it after any decryption.
-const std::string kRegisterBody =
-    ToHex(FromHex("03 07 34 02 00 61 00 62 00 00 00 00 00 00 00 00 00 00 00 15 00 00 00 04 00 00 00"));
+const std::string kRegisterBody = ToHex(
+    FromHex("03 07 34 02 00 61 00 62 00 00 00 00 00 00 00 00 00 00 00 15 00 00 00 04 00 00 00"));
 
 class RoutingLobbyAuthTest : public testing::Test
 {
@@ -526,7 +529,8 @@ TEST_F(RoutingLobbyAuthTest, TheServerReadsTheSameRegisterWithAndWithoutEncrypti
         connection->SetAuth(context.get(), type);
         ASSERT_EQ(QS_Success, connection->ConnectBlock(lobby.Address("routing"), 5000));
         connection->Register(L"ab", L"", 0, 0, 0x15, 4, done.get());
-        ASSERT_TRUE(PumpUntil(mThreadless.mCore, [&] { return connection->GetPendingCount() == 1; }));
+        ASSERT_TRUE(
+            PumpUntil(mThreadless.mCore, [&] { return connection->GetPendingCount() == 1; }));
         std::string line;
         ASSERT_TRUE(lobby.NextLine("vhlobbyserver routing received ", line));
         EXPECT_EQ(kRegisterBody, line);

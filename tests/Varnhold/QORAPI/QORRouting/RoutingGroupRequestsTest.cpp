@@ -25,16 +25,18 @@ struct FrameCase
 std::vector<FrameCase> GroupCases()
 {
     return {
-        {"Register",
-         [](RoutingConnection& c) { c.Register(L"ab", L"", 0, 0, 0x15, 4, nullptr); },
+        {"Register", [](RoutingConnection& c) { c.Register(L"ab", L"", 0, 0, 0x15, 4, nullptr); },
          Body(52, {W2(L"ab"), W2(L""), U32(0), U32(0), U32(0x15), U32(4)})},
         {"CreateGroup",
-         [](RoutingConnection& c) { c.CreateGroup(0xFFFF, L"Room", L"pw", 8, 0x800, 1, 3, nullptr); },
+         [](RoutingConnection& c) {
+             c.CreateGroup(0xFFFF, L"Room", L"pw", 8, 0x800, 1, 3, nullptr);
+         },
          Body(13, {U16(0xFFFF), W2(L"Room"), W2(L"pw"), U16(8), U8(1), U32(0x800), U32(3),
                    U16(0xFFFF)})},
         {"JoinGroup", [](RoutingConnection& c) { c.JoinGroup(7, L"pw", L"hi", 1, 0, nullptr); },
          Body(42, {U16(7), W2(L"pw"), W2(L"hi"), U8(1), U8(0)})},
-        {"MuteClient", [](RoutingConnection& c) { c.MuteClient(7, true, 60, L"r", 0x0105, nullptr); },
+        {"MuteClient",
+         [](RoutingConnection& c) { c.MuteClient(7, true, 60, L"r", 0x0105, nullptr); },
          Body(46, {U16(7), U8(1), U32(60), W2(L"r"), U8(1), U16(0x0105)})},
         {"MuteClientByQORId",
          [](RoutingConnection& c) { c.MuteClientByQORId(0xFFFF, false, 0, L"", 77, nullptr); },
@@ -47,7 +49,9 @@ std::vector<FrameCase> GroupCases()
         {"GetMembersOfGroup", [](RoutingConnection& c) { c.GetMembersOfGroup(9, nullptr); },
          Body(30, {U16(9)})},
         {"GetBadUserList",
-         [](RoutingConnection& c) { c.GetBadUserList(RoutingBadUserList_Muted, 0xFFFF, 15, nullptr); },
+         [](RoutingConnection& c) {
+             c.GetBadUserList(RoutingBadUserList_Muted, 0xFFFF, 15, nullptr);
+         },
          Body(22, {U8(2), U16(0xFFFF), U8(15)})},
     };
 }
@@ -201,9 +205,9 @@ TEST_F(RoutingGroupRequestsTest, ClientAndBadUserListsReadTheirRecords)
 {
     RoutingGetClientListOp clients(mConnection.get());
     // Extended: a skipped entry of kind 5, a user id of another length skipped whole, then the id.
-    const Wire extended = Body(74, {U16(0), U16(1), U16(3), W2(L"z"), U32(8), U8(3), U8(5), U8(3),
-                                    Raw({1, 2, 3}), U8(1), U8(2), Raw({9, 9}), U8(1), U8(4),
-                                    U32(0x2A)});
+    const Wire extended =
+        Body(74, {U16(0), U16(1), U16(3), W2(L"z"), U32(8), U8(3), U8(5), U8(3), Raw({1, 2, 3}),
+                  U8(1), U8(2), Raw({9, 9}), U8(1), U8(4), U32(0x2A)});
     ReadBuffer reader(extended.data() + 3, extended.size() - 3);
     ASSERT_EQ(QS_Success, clients.HandleReply(74, reader));
     EXPECT_TRUE(clients.mExtended);

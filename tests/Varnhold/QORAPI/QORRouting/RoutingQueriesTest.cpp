@@ -59,7 +59,8 @@ TEST(RoutingQueriesTest, TheRoomListEndsWithTheServersStatusOrAnUnpackFailure)
                             Case{"0307180000", QS_ServerReq_InvalidReplyHeader}}) {
         SCOPED_TRACE(row.mAnswer);
         ThreadlessCore threadless;
-        const std::string faults = FaultFile(std::string("routing 26 answer ") + row.mAnswer + "\n");
+        const std::string faults =
+            FaultFile(std::string("routing 26 answer ") + row.mAnswer + "\n");
         TestLobby lobby("", {"--routing", "0", "--faults", faults});
         SmartPtr<RoutingGetGroupListReqOp> query(
             new RoutingGetGroupListReqOp(lobby.Address("routing"), 41));

@@ -37,17 +37,22 @@ std::vector<FrameCase> RequestCases()
         {"AcceptClient",
          [](RoutingConnection& c) { c.AcceptClient(12, 0x0103, true, L"ok", nullptr); },
          Body(2, {U16(12), U16(0x0103), U8(1), W2(L"ok")})},
-        {"BanClient", [](RoutingConnection& c) { c.BanClient(12, true, 3600, L"x", 0x4005, nullptr); },
+        {"BanClient",
+         [](RoutingConnection& c) { c.BanClient(12, true, 3600, L"x", 0x4005, nullptr); },
          FromHex("03 07 03 0C 00 01 10 0E 00 00 01 00 78 00 01 05 40")},
         {"BanClientByQORId",
-         [](RoutingConnection& c) { c.BanClientByQORId(0xFFFF, false, 0, L"", 0x01020304, nullptr); },
+         [](RoutingConnection& c) {
+             c.BanClientByQORId(0xFFFF, false, 0, L"", 0x01020304, nullptr);
+         },
          Body(3, {U16(0xFFFF), U8(0), U32(0), W2(L""), U8(2), U32(0x01020304)})},
         {"BecomeModerator", [](RoutingConnection& c) { c.BecomeModerator(true, nullptr); },
          Body(4, {U8(1)})},
         {"CancelJoinGroup", [](RoutingConnection& c) { c.CancelJoinGroup(7, true, nullptr); },
          Body(5, {U16(7), U8(1)})},
         {"CreateDataObject",
-         [data](RoutingConnection& c) { c.CreateDataObject(1, 7, "game", L"Ad", data.get(), nullptr); },
+         [data](RoutingConnection& c) {
+             c.CreateDataObject(1, 7, "game", L"Ad", data.get(), nullptr);
+         },
          Body(11, {U8(1), U16(7), N1("game"), W1(L"Ad"), B2({0xAA, 0xBB, 0xCC})})},
         {"ReplaceDataObject",
          [](RoutingConnection& c) { c.ReplaceDataObject(7, "game", L"Ad", nullptr); },
@@ -74,7 +79,9 @@ std::vector<FrameCase> RequestCases()
          [](RoutingConnection& c) { c.SendChatTo(L"x", 0x100, {}, nullptr); },
          Body(54, {U16(0x100), W2(L"x"), U16(0)})},
         {"SendData",
-         [data](RoutingConnection& c) { c.SendData(data.get(), 0, {3, 4}, nullptr); },
+         [data](RoutingConnection& c) {
+             c.SendData(data.get(), 0, {3, 4}, nullptr);
+         },
          Body(55, {U8(0), B2({0xAA, 0xBB, 0xCC}), U16(2), U16(3), U16(4)})},
         {"SendServerAlert", [](RoutingConnection& c) { c.SendServerAlert(L"down", nullptr); },
          Body(56, {W2(L"down"), U16(0)})},
@@ -82,7 +89,9 @@ std::vector<FrameCase> RequestCases()
          [](RoutingConnection& c) { c.SendServerAlertWithRecipientList(L"a", {9}, nullptr); },
          Body(56, {W2(L"a"), U16(1), U16(9)})},
         {"SetClientFlags",
-         [](RoutingConnection& c) { c.SetClientFlags(0x10004, 4, 0xFFFFFFFF, 0xFFFBFFFF, nullptr); },
+         [](RoutingConnection& c) {
+             c.SetClientFlags(0x10004, 4, 0xFFFFFFFF, 0xFFFBFFFF, nullptr);
+         },
          Body(60, {U32(0xFFFFFFFF), U32(0xFFFBFFFF), U32(4), U32(4)})},
         {"SetGroupFlags", [](RoutingConnection& c) { c.SetGroupFlags(7, 2, 2, 0, 0, nullptr); },
          Body(61, {U16(7), U32(2), U32(2), U32(0), U32(0)})},
@@ -142,10 +151,9 @@ TEST_F(RoutingRequestsTest, AReadStartsEveryRunWithAnEmptyResultAndANonZeroStatu
     SmartPtr<RoutingReadDataObjectOp> read(new RoutingReadDataObjectOp(mConnection.get()));
     read->mLinkId = 7;
     read->mDataType = "game";
-    for (const Wire& reply :
-         {Body(49, {U16(0), U16(2), U16(7), N1("game"), W1(L"a"), B2({1}), U16(7), N1("game"),
-                    W1(L"b"), B2({})}),
-          Body(49, {U16(static_cast<uint16_t>(-2538))})}) {
+    for (const Wire& reply : {Body(49, {U16(0), U16(2), U16(7), N1("game"), W1(L"a"), B2({1}),
+                                        U16(7), N1("game"), W1(L"b"), B2({})}),
+                              Body(49, {U16(static_cast<uint16_t>(-2538))})}) {
         mDone->mOps.clear();
         read->SetCompletion(mDone.get());
         read->RunAsync();

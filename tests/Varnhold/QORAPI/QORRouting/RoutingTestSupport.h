@@ -40,17 +40,38 @@ struct Field
     Wire mBytes;
 };
 
-inline Field U8(uint64_t value) { return Field{Field::Int, 1, value, {}, {}}; }
-inline Field U16(uint64_t value) { return Field{Field::Int, 2, value, {}, {}}; }
-inline Field U32(uint64_t value) { return Field{Field::Int, 4, value, {}, {}}; }
-inline Field W1(const std::wstring& text) { return Field{Field::Wide, 1, 0, text, {}}; }
-inline Field W2(const std::wstring& text) { return Field{Field::Wide, 2, 0, text, {}}; }
+inline Field U8(uint64_t value)
+{
+    return Field{Field::Int, 1, value, {}, {}};
+}
+inline Field U16(uint64_t value)
+{
+    return Field{Field::Int, 2, value, {}, {}};
+}
+inline Field U32(uint64_t value)
+{
+    return Field{Field::Int, 4, value, {}, {}};
+}
+inline Field W1(const std::wstring& text)
+{
+    return Field{Field::Wide, 1, 0, text, {}};
+}
+inline Field W2(const std::wstring& text)
+{
+    return Field{Field::Wide, 2, 0, text, {}};
+}
 inline Field N1(const std::string& text)
 {
     return Field{Field::Narrow, 1, 0, {}, Wire(text.begin(), text.end())};
 }
-inline Field B2(const Wire& bytes) { return Field{Field::Buffer, 2, 0, {}, bytes}; }
-inline Field Raw(const Wire& bytes) { return Field{Field::Raw, 0, 0, {}, bytes}; }
+inline Field B2(const Wire& bytes)
+{
+    return Field{Field::Buffer, 2, 0, {}, bytes};
+}
+inline Field Raw(const Wire& bytes)
+{
+    return Field{Field::Raw, 0, 0, {}, bytes};
+}
 
 inline void PutInt(Wire& out, uint64_t value, int width)
 {
@@ -149,7 +170,6 @@ struct FolderCore
     QORAPICoreEx mCore;
 };
 
-
 // A connection to a loopback listener that never answers: requests are run, sent and enter the
 // pending list; the test hands the server's messages to MsgCallback. The library's files go to
 // a folder of the test's own.
@@ -240,6 +260,5 @@ protected:
     SmartPtr<RoutingConnection> mConnection{new RoutingConnection};
     SmartPtr<KeepingCompletion> mDone{new KeepingCompletion};
 };
-
 
 } // namespace QORTest
