@@ -214,6 +214,21 @@ void RoutingService::SendToOthers(uint16_t except, WriteBuffer& message, Out& ou
             Send(entry.second, message, out);
 }
 
+RoutingService::Group* RoutingService::CaptainsGroup(Connection& connection, const Client& client,
+                                                     uint16_t groupId, Out& out)
+{
+    const auto group = mGroups.find(groupId);
+    if (group == mGroups.end()) {
+        StatusReply(connection, kNoSuchGroup, out);
+        return nullptr;
+    }
+    if (group->second.mCaptain != client.mId) {
+        StatusReply(connection, kMustBeCaptain, out);
+        return nullptr;
+    }
+    return &group->second;
+}
+
 bool RoutingService::IsMuted(const Client& client, uint16_t groupId) const
 {
     return std::any_of(mBadUsers.begin(), mBadUsers.end(), [&](const BadUser& bad) {
@@ -289,16 +304,10 @@ void RoutingService::Request(Connection& connection, ReadBuffer& reader, uint8_t
         const uint32_t value = reader.ReadLong();
         const uint32_t extraMask = reader.ReadLong();
         const uint32_t extraValue = reader.ReadLong();
-        const auto group = mGroups.find(groupId);
-        if (group == mGroups.end()) {
-            StatusReply(connection, kNoSuchGroup, out);
+        Group* const found = CaptainsGroup(connection, client, groupId, out);
+        if (found == nullptr)
             return;
-        }
-        if (group->second.mCaptain != client.mId) {
-            StatusReply(connection, kMustBeCaptain, out);
-            return;
-        }
-        Group& g = group->second;
+        Group& g = *found;
         g.mFlags = (g.mFlags & ~mask) | (value & mask);
         g.mExtraFlags = (g.mExtraFlags & ~extraMask) | (extraValue & extraMask);
         StatusReply(connection, 0, out);
@@ -371,48 +380,43 @@ void RoutingService::Register(Connection& connection, ReadBuffer& reader, Out& o
     Reply(connection, message, out);
     if ((registerFlags & 0x04) != 0) {
         WriteBuffer list;
-        Header(list, 23);
-        list.AppendShort(0);
-        list.AppendShort(static_cast<uint16_t>(mClients.size()));
-        for (const auto& entry : mClients) {
-            list.AppendShort(entry.first);
-            list.AppendWString(entry.second.mName, 2);
-            list.AppendLong(entry.second.mFlags);
-        }
+        ClientListReply(false, list);
         Reply(connection, list, out);
     }
     WriteBuffer joined;
     Header(joined, 8);
-    joined.AppendShort(client.mId);
-    joined.AppendWString(client.mName, 2);
-    joined.AppendLong(client.mFlags);
-    if (client.mUserId != 0) {
-        joined.AppendByte(1);
-        joined.AppendByte(1);
-        joined.AppendByte(4);
-        joined.AppendLong(client.mUserId);
-    }
+    AppendClient(joined, client, client.mUserId != 0);
     SendToOthers(client.mId, joined, out);
+}
+
+void RoutingService::AppendClient(WriteBuffer& message, const Client& client, bool extended)
+{
+    message.AppendShort(client.mId);
+    message.AppendWString(client.mName, 2);
+    message.AppendLong(client.mFlags);
+    if (extended) {
+        // One entry of the extended client data: kind 1, length 4, the user id.
+        message.AppendByte(1);
+        message.AppendByte(1);
+        message.AppendByte(4);
+        message.AppendLong(client.mUserId);
+    }
+}
+
+void RoutingService::ClientListReply(bool extended, WriteBuffer& message) const
+{
+    Header(message, extended ? 74 : 23);
+    message.AppendShort(0);
+    message.AppendShort(static_cast<uint16_t>(mClients.size()));
+    for (const auto& entry : mClients)
+        AppendClient(message, entry.second, extended);
 }
 
 void RoutingService::ClientList(ReadBuffer& reader, Out& out)
 {
     const bool extended = reader.BytesLeft() >= 1 && reader.ReadByte() == 1;
     WriteBuffer list;
-    Header(list, extended ? 74 : 23);
-    list.AppendShort(0);
-    list.AppendShort(static_cast<uint16_t>(mClients.size()));
-    for (const auto& entry : mClients) {
-        list.AppendShort(entry.first);
-        list.AppendWString(entry.second.mName, 2);
-        list.AppendLong(entry.second.mFlags);
-        if (extended) {
-            list.AppendByte(1);
-            list.AppendByte(1);
-            list.AppendByte(4);
-            list.AppendLong(entry.second.mUserId);
-        }
-    }
+    ClientListReply(extended, list);
     out.mReplies->push_back(Seal(*mConnections[out.mSelf], list));
 }
 
@@ -571,15 +575,10 @@ void RoutingService::AcceptClient(Client& client, ReadBuffer& reader, Out& out)
     const uint16_t clientId = U16(reader);
     const bool accept = reader.ReadBool();
     const std::wstring comment = WString(reader, 2);
+    Group* const captains = CaptainsGroup(connection, client, groupId, out);
+    if (captains == nullptr)
+        return;
     const auto group = mGroups.find(groupId);
-    if (group == mGroups.end()) {
-        StatusReply(connection, kNoSuchGroup, out);
-        return;
-    }
-    if (group->second.mCaptain != client.mId) {
-        StatusReply(connection, kMustBeCaptain, out);
-        return;
-    }
     const auto pending = group->second.mPending.find(clientId);
     const auto asker = mClients.find(clientId);
     if (pending == group->second.mPending.end() || asker == mClients.end()) {

@@ -119,6 +119,9 @@ private:
     // Removes a member and tells the others; deletes a room left empty.
     void RemoveMember(uint16_t groupId, uint16_t clientId, Out& out);
     void MemberListReply(const Group& group, QORAPI::WriteBuffer& message) const;
+    // A client's id, name and flags, with its user id as extended data when asked.
+    static void AppendClient(QORAPI::WriteBuffer& message, const Client& client, bool extended);
+    void ClientListReply(bool extended, QORAPI::WriteBuffer& message) const;
     // A message to one client, encrypted for its connection.
     void Send(const Client& client, QORAPI::WriteBuffer& message, Out& out);
     void SendToOthers(uint16_t except, QORAPI::WriteBuffer& message, Out& out);
@@ -126,6 +129,8 @@ private:
     void StatusReply(Connection& connection, int16_t status, Out& out);
     Bytes Seal(Connection& connection, QORAPI::WriteBuffer& message);
     bool IsMuted(const Client& client, uint16_t groupId) const;
+    // The group when the client is its captain; null after the refusing status reply.
+    Group* CaptainsGroup(Connection& connection, const Client& client, uint16_t groupId, Out& out);
 
     QORAPI::ConstSmartPtr<QORAPI::AuthPeerData> mPeerData;
     std::map<uint64_t, std::shared_ptr<Connection>> mConnections;

@@ -148,11 +148,8 @@ QORStatus RoutingJoinGroupOp::HandleReply(uint8_t type, ReadBuffer& reader)
 QORStatus RoutingMuteClientOp::SendRequest()
 {
     InitSendMsg(46);
-    mMsg.AppendShort(mGroupId);
-    mMsg.AppendBool(mMute);
-    mMsg.AppendLong(static_cast<uint32_t>(mSeconds));
-    mMsg.AppendWString(mReason, 2);
-    RoutingAppendTarget(mMsg, mByUserId, mUserId, mClientId);
+    RoutingAppendModeration(mMsg, mGroupId, mMute, mSeconds, mReason, mByUserId, mUserId,
+                            mClientId);
     SendMsg();
     return AddOp();
 }

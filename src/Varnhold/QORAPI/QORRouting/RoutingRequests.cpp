@@ -16,8 +16,14 @@ void RoutingAppendRecipients(WriteBuffer& out, const std::vector<uint16_t>& reci
         out.AppendShort(id);
 }
 
-void RoutingAppendTarget(WriteBuffer& out, bool byUserId, uint64_t userId, uint16_t clientId)
+void RoutingAppendModeration(WriteBuffer& out, uint16_t groupId, bool on, uint64_t seconds,
+                             const std::wstring& reason, bool byUserId, uint64_t userId,
+                             uint16_t clientId)
 {
+    out.AppendShort(groupId);
+    out.AppendBool(on);
+    out.AppendLong(static_cast<uint32_t>(seconds));
+    out.AppendWString(reason, 2);
     if (byUserId) {
         out.AppendByte(2);
         out.AppendLong(static_cast<uint32_t>(userId));
@@ -48,11 +54,7 @@ QORStatus RoutingAcceptClientOp::SendRequest()
 QORStatus RoutingBanClientOp::SendRequest()
 {
     InitSendMsg(3);
-    mMsg.AppendShort(mGroupId);
-    mMsg.AppendBool(mBan);
-    mMsg.AppendLong(static_cast<uint32_t>(mSeconds));
-    mMsg.AppendWString(mReason, 2);
-    RoutingAppendTarget(mMsg, mByUserId, mUserId, mClientId);
+    RoutingAppendModeration(mMsg, mGroupId, mBan, mSeconds, mReason, mByUserId, mUserId, mClientId);
     SendMsg();
     return AddOp();
 }

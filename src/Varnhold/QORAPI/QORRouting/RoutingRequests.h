@@ -26,8 +26,11 @@ public:
 
 // Writes a recipient list: u16 count, then the ids.
 void RoutingAppendRecipients(WriteBuffer& out, const std::vector<uint16_t>& recipients);
-// Writes a ban or mute target: byte 2 and the u32 user id, or byte 1 and the u16 client id.
-void RoutingAppendTarget(WriteBuffer& out, bool byUserId, uint64_t userId, uint16_t clientId);
+// Writes the fields of a ban or a mute: group id, on, seconds, reason, then the target (byte 2
+// and the u32 user id, or byte 1 and the u16 client id).
+void RoutingAppendModeration(WriteBuffer& out, uint16_t groupId, bool on, uint64_t seconds,
+                             const std::wstring& reason, bool byUserId, uint64_t userId,
+                             uint16_t clientId);
 
 class RoutingAbortServerShutdownOp : public RoutingStatusReplyOp
 {
