@@ -557,6 +557,9 @@ void RoutingConnection::MsgCallback(const ByteBuffer* message)
             EndOp(op.get(), status, unsolicited, true, lock);
             return;
         }
+        // Nobody took the message: it is dropped, and a notification made for it goes too.
+        if (created)
+            mPending.remove(created);
     } catch (const ReadBufferException&) {
         RoutingLogUnreadable(message, reading.get(), unsolicited, QS_RoutingOp_DontWantReply);
         if (reading)
