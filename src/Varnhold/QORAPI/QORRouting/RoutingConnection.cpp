@@ -50,6 +50,7 @@ void RoutingLogUnreadable(const ByteBuffer* message, const RoutingOp* op, bool u
     const std::string path =
         givenPath.empty() ? QORAPICore::GetDefaultFileDirectory() + RoutingConnection::kLogName
                           : givenPath;
+    // Without a default file folder (no data root) nothing is written.
     if (path == RoutingConnection::kLogName && givenPath.empty())
         return;
     const uint64_t length = message != nullptr ? message->length() : 0;
