@@ -2145,8 +2145,8 @@ void OnlineClientSeeds()
     // datagram from it, then the catch-all on and a datagram from a sender nobody waits for.
     Seed("qor_udp_dispatch", "register-dispatch",
          Bytes{0x30, 0, 0x41, 0x02, 0, 4, 0x41, 1, 2, 3, 0x11, 0, 0x02, 2, 2, 7, 7, 0, 0});
-    Seed("qor_udp_dispatch", "any-sender",
-         Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1, 2, 3, 0x02, 0, 3, 0x41, 5, 6, 0, 0});
+    Seed("qor_udp_dispatch", "any-sender", Bytes{0x30, 3, 0x41, 0x60, 1, 0x42, 0x02, 1, 4, 0x42, 1,
+                                                 2,    3, 0x02, 0,    3, 0x41, 5,    6, 0, 0});
 
     // The HTTP client: responses of each form as a server sends them, addresses, the three date
     // forms, and a download cache index of two records (one with a name pointing elsewhere).
@@ -2201,6 +2201,16 @@ void OnlineClientSeeds()
          Bytes{0, 3, 1,   6, 1, 2, 3, 4, 1, 0,   'a', 1, 0, 'b', 7, 0, 0,  0,
                1, 0, 'c', 9, 0, 0, 0, 1, 0, 'd', 1,   1, 0, 'e', 1, 0, 'f'});
     Seed("qor_ping_reply", "datagram", Bytes{1, 4, 3, 2, 1, 3, 1, 6, 4, 3, 2, 1, 0});
+    // Routing: the register example's two replies to a waiting register; a status reply to a
+    // leave behind a read; a peer chat notification; a truncated join reply; a derived message.
+    Seed("qor_routing_message", "register",
+         Bytes{0x08, 16, 3,    7, 0x33, 0, 0, 2, 1, 2, 0, 'a', 0, 'b', 0, 0x78, 0, 0, 0, 18,
+               3,    7,  0x17, 0, 0,    1, 0, 2, 1, 2, 0, 'a', 0, 'b', 0, 4,    0, 0, 0});
+    Seed("qor_routing_message", "status-chat",
+         Bytes{0x03, 5, 3, 7, 66, 0, 0, 13, 3, 7, 47, 2, 1, 0, 0, 1, 0, 'h', 0, 1, 0, 7, 0});
+    Seed("qor_routing_message", "short-and-derived",
+         Bytes{0x04, 5, 3, 7, 41, 0xF3, 0xF6, 6, 3, 9, 5, 0xAA, 0xBB, 0xCC, 2, 3, 7});
+    Seed("qor_routing_exdata", "entries", Bytes{3, 5, 3, 1, 2, 3, 1, 2, 9, 9, 1, 4, 42, 0, 0, 0});
     // Firewall answers: reached with an address, and refused without one.
     Seed("qor_firewall_answer", "reached", Bytes{1, 5, 3, 0, 2, 0, 0, 0, 1, 0, 0, 127});
     Seed("qor_firewall_answer", "refused", Bytes{0, 5, 3, 0, 2, 0, 0xFF, 0xFF});
@@ -2238,7 +2248,8 @@ void OnlineClientSeeds()
         Seed("qor_session_decrypt", "expiry-notice", Bytes{1, 1, 0, 0, 0, 15, 0, 0, 0, 0, 0});
     }
     Seed("qor_dbproxy_reply", "one-part",
-         Bytes{22, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, 3, 0, '1', '.', '2', 0, 0, 0, 0, 0});
+         Bytes{22, 0,    5, 14, 0,   0xEC, 3,   2, 0, 0xF2, 0xF4, 0,
+               0,  0x80, 3, 0,  '1', '.',  '2', 0, 0, 0,    0,    0});
     Seed("qor_dbproxy_reply", "two-parts",
          Bytes{14, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0, 0, 0, 0, 0, 3, 0,
                15, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});

@@ -16,6 +16,7 @@
 #include "DBProxyService.h"
 #include "DirectoryService.h"
 #include "FirewallService.h"
+#include "RoutingService.h"
 
 namespace VHLobby {
 
@@ -130,6 +131,9 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
     // The database proxy (the program gives it the server's certificate).
     if (name == "dbproxy")
         return std::make_unique<DBProxyService>(nullptr);
+    // Routing (the program gives it the server's certificate when it serves authentication).
+    if (name == "routing")
+        return std::make_unique<RoutingService>(nullptr);
     return nullptr;
 }
 
@@ -145,6 +149,8 @@ const std::vector<std::string>& ServiceNames()
         "authentication",
         // The database proxy.
         "dbproxy",
+        // Routing.
+        "routing",
     };
     return names;
 }
@@ -213,6 +219,7 @@ struct LobbyServer::Connection
     std::string mStreamInput;
     PlatSockAddrIn mPeer;
     std::shared_ptr<void> mServiceState;
+    uint64_t mId = 0;
     Bytes mOut;
     bool mCloseWhenSent = false;
     bool mClosed = false;
@@ -352,6 +359,7 @@ void LobbyServer::Accept(size_t serviceIndex)
         PlatSocketSetNoDelay(socket, 1);
         mConnections.push_back(std::make_unique<Connection>(serviceIndex, socket,
                                                             service.mService->FieldSize(), peer));
+        mConnections.back()->mId = mNextConnection++;
     }
 }
 
@@ -401,10 +409,12 @@ void LobbyServer::Receive(Connection& connection)
             continue;
         if (fault != nullptr && fault->mKind == FaultKind::Answer)
             replies.push_back(fault->mAnswer);
-        else
-            service.mService->OnPeerMessage(
-                LobbyPeer{connection.mPeer, service.mDatagram, &connection.mServiceState}, body,
-                replies);
+        std::vector<std::pair<uint64_t, Bytes>> pushes;
+        if (fault == nullptr || fault->mKind != FaultKind::Answer)
+            service.mService->OnPeerMessage(LobbyPeer{connection.mPeer, service.mDatagram,
+                                                      &connection.mServiceState, connection.mId,
+                                                      &pushes},
+                                            body, replies);
         Bytes out;
         for (const Bytes& reply : replies) {
             const Bytes frame = Frame(reply, fieldSize);
@@ -416,7 +426,21 @@ void LobbyServer::Receive(Connection& connection)
             connection.mCloseWhenSent = true;
         }
         connection.mOut.insert(connection.mOut.end(), out.begin(), out.end());
+        Deliver(connection.mService, pushes);
     }
+}
+
+void LobbyServer::Deliver(size_t serviceIndex,
+                          const std::vector<std::pair<uint64_t, Bytes>>& pushes)
+{
+    const int fieldSize = mServices[serviceIndex]->mService->FieldSize();
+    for (const auto& push : pushes)
+        for (const auto& target : mConnections)
+            if (target->mId == push.first && target->mService == serviceIndex && !target->mClosed &&
+                !target->mCloseWhenSent) {
+                const Bytes frame = Frame(push.second, fieldSize);
+                target->mOut.insert(target->mOut.end(), frame.begin(), frame.end());
+            }
 }
 
 void LobbyServer::Flush(Connection& connection)
@@ -464,8 +488,15 @@ void LobbyServer::ReceiveDatagram(size_t serviceIndex)
 
 void LobbyServer::CloseConnection(size_t index)
 {
-    PlatSocketClose(mConnections[index]->mSocket);
+    Connection& connection = *mConnections[index];
+    Service& service = *mServices[connection.mService];
+    std::vector<std::pair<uint64_t, Bytes>> pushes;
+    service.mService->OnClose(LobbyPeer{connection.mPeer, service.mDatagram,
+                                        &connection.mServiceState, connection.mId, &pushes});
+    PlatSocketClose(connection.mSocket);
+    const size_t serviceIndex = connection.mService;
     mConnections.erase(mConnections.begin() + static_cast<ptrdiff_t>(index));
+    Deliver(serviceIndex, pushes);
 }
 
 void LobbyServer::Poll(int timeoutMs)

@@ -24,6 +24,11 @@ struct LobbyPeer
     PlatSocket mDatagram = kPlatInvalidSocket;
     // What a service keeps for this connection between its messages (null at first).
     std::shared_ptr<void>* mState = nullptr;
+    // The connection's number among the server's connections, and the messages a service sends
+    // on its own to other connections of its listener (their numbers and bodies, framed and sent
+    // after the replies; the routing service's notifications).
+    uint64_t mConnection = 0;
+    std::vector<std::pair<uint64_t, Bytes>>* mPush = nullptr;
 };
 
 class LobbyService
@@ -48,6 +53,8 @@ public:
     virtual void OnStream(std::string& /*input*/, Bytes& /*output*/, bool& /*closeWhenSent*/) {}
     // Once every listener of the server is bound (the ports of the other services are known).
     virtual void Attach(const LobbyServer& /*server*/) {}
+    // A stream connection of this service has closed (its pushes go to the others).
+    virtual void OnClose(const LobbyPeer& /*peer*/) {}
 };
 
 // Service 1: TCP ping 03 01 05 <u32 value> <u8 extended> answered by 03 01 06 and the value, with
@@ -145,6 +152,8 @@ private:
     void Flush(Connection& connection);
     void ReceiveDatagram(size_t serviceIndex);
     void CloseConnection(size_t index);
+    // Frames and queues a service's pushes on the connections they name.
+    void Deliver(size_t serviceIndex, const std::vector<std::pair<uint64_t, Bytes>>& pushes);
 
     std::vector<std::unique_ptr<Service>> mServices;
     std::vector<std::unique_ptr<Connection>> mConnections;
@@ -153,6 +162,7 @@ private:
     int mWakeWrite = -1;
     int mInput = -1;
     std::atomic<bool> mStopped{false};
+    uint64_t mNextConnection = 1;
 };
 
 } // namespace VHLobby

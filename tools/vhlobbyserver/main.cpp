@@ -18,6 +18,8 @@
 // --state DIR keeps the accounts (those of the configuration and those made through the database
 // proxy) in DIR/accounts, so that they survive a restart; without it they live as long as the
 // process. A state file that cannot be read stops the server with the reason.
+// Routing ("routing", after "authentication" for peer-authenticated connections): --routing-trace
+// 1 prints every request body it receives.
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
@@ -36,6 +38,7 @@
 #include "HTTPService.h"
 #include "AuthenticationService.h"
 #include "DBProxyService.h"
+#include "RoutingService.h"
 #include "PeerAuthClient.h"
 #include "DirectoryService.h"
 #include "LobbyServer.h"
@@ -123,6 +126,8 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> latestVersions;
     std::vector<VHLobby::DBProxyService::Patch> patches;
     long dbproxyParts = 1;
+    // Routing: --routing-trace 1 prints every request body it receives.
+    long routingTrace = 0;
     VHLobby::AuthenticationService::Fault authFault = VHLobby::AuthenticationService::Fault::None;
     // The account store.
     std::string stateFolder;
@@ -249,6 +254,9 @@ int main(int argc, char** argv)
         } else if (name == "dbproxy-parts") {
             if (!readCount(value, dbproxyParts) || dbproxyParts == 0)
                 return Refuse("bad --dbproxy-parts " + value);
+        } else if (name == "routing-trace") {
+            if (!readCount(value, routingTrace))
+                return Refuse("bad value " + value + " for " + option);
         } else if (name == "auth-challenge") {
             if (!readCount(value, authChallenge))
                 return Refuse("bad value " + value + " for " + option);
@@ -317,6 +325,19 @@ int main(int argc, char** argv)
             proxy->SetParts(static_cast<uint32_t>(dbproxyParts));
             proxy->SetAccounts(authenticationService->Store(), authenticationService->ServiceKey());
             server.AddService(std::move(proxy), ports[service]);
+            continue;
+        }
+        if (service == "routing") {
+            // With authentication before it, routing accepts type-2 peer authentication.
+            auto routing = std::make_unique<VHLobby::RoutingService>(
+                authenticationService == nullptr
+                    ? nullptr
+                    : authenticationService
+                          ->MakeServerPeerData(1, "routing",
+                                               QORAPI::PeerAuthClient::kDefaultServerTrust)
+                          .get());
+            routing->SetTrace(routingTrace != 0);
+            server.AddService(std::move(routing), ports[service]);
             continue;
         }
         if (service == "directory") {

@@ -116,6 +116,14 @@ public:
         return found == mPorts.end() ? 0 : found->second;
     }
     const std::vector<std::string>& Lines() const { return mLines; }
+    // The next line of the output after the ready line (kept in Lines too); false at its end.
+    bool NextLine(std::string& line)
+    {
+        if (!ReadLine(line))
+            return false;
+        mLines.push_back(line);
+        return true;
+    }
 
 private:
     // One line of the output, waiting at most kLongWaitMs; false at its end.

@@ -44,7 +44,7 @@ TEST(GetDirOpTest, AWalkOfTheCommittedTreeFillsContextsWithTheServersOwnListener
         every->CopyAddresses(served);
         EXPECT_EQ(served, (std::set<IPAddr>{lobby.Address("directory"), lobby.Address("firewall"),
                                             lobby.Address("authentication"), lobby.Address("http"),
-                                            lobby.Address("dbproxy")}));
+                                            lobby.Address("routing"), lobby.Address("dbproxy")}));
     }
 }
 

@@ -39,7 +39,7 @@ inline std::string FaultFile(const std::string& rules)
 }
 
 // The server with the given configuration text and its directory, firewall and common services
-// (and authentication, HTTP and the database proxy, when the configuration has them) at ports of the system's choice whatever the
+// (and authentication, HTTP, the database proxy and routing, when the configuration has them) at ports of the system's choice whatever the
 // configuration's ports, plus the extra arguments.
 class TestLobby
 {
@@ -61,6 +61,8 @@ public:
             arguments.insert(arguments.end(), {"--http", "0"});
         if (config.find("\ndbproxy ") != std::string::npos)
             arguments.insert(arguments.end(), {"--dbproxy", "0"});
+        if (config.find("\nrouting ") != std::string::npos)
+            arguments.insert(arguments.end(), {"--routing", "0"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         mProcess = std::make_unique<VHLobbyTest::LobbyServerProcess>(arguments);
         mReady = mProcess->WaitReady();
@@ -85,6 +87,17 @@ public:
                 out.push_back(
                     Loopback(static_cast<unsigned short>(std::atoi(line.c_str() + prefix.size()))));
         return out;
+    }
+    // The next line the server prints that starts with the prefix (others are skipped); false
+    // when the output ends first.
+    bool NextLine(const std::string& prefix, std::string& line)
+    {
+        while (mProcess->NextLine(line))
+            if (line.rfind(prefix, 0) == 0) {
+                line.erase(0, prefix.size());
+                return true;
+            }
+        return false;
     }
     bool mReady = false;
 
