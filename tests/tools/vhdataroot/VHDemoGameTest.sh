@@ -2229,7 +2229,7 @@ newcomer)
     for minute in $(seq 11 20); do dumps="$dumps,$((minute * 60 * 20))"; done
     newcomer_root "$folder"
     play "$folder" VH_TEST_QUIT_AT_PT=$twenty VH_TEST_SYNC_DUMP=$dumps \
-        timeout -s KILL 1700 "$program" -randommap 2 7 &
+        timeout -s KILL 1700 "$program" -newgame 2 7 &
     game=$!
     wait_for_line "$folder/sync.log" "^$ten " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never reached 10 minutes"; }
@@ -2281,8 +2281,8 @@ newcomer)
 newcomerwindow)
     # The newcomer's game of scripts/run's window (the demo's map at the Medium size, one computer
     # player on the easiest difficulty) in a 640 x 480 window (skipped without an X display or a WebGPU
-    # adapter): 10 s into the game, the player has its town centre and no unit of the other
-    # player is on the screen.
+    # adapter), started as scripts/run starts it (-newgame): 10 s into the game the camera shows
+    # the player's town centre and no unit of the other player.
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     state="$folder/ui/ui-state.txt"
@@ -2290,7 +2290,7 @@ newcomerwindow)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 280 \
-        "$program" -randommap 2 7 &
+        "$program" -newgame 2 7 &
     game=$!
     wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
@@ -2300,11 +2300,12 @@ newcomerwindow)
         { end_game; cat "$state" >&2; fail "the game did not play 10 s"; }
     cp "$state" "$folder/start-state"
     end_game
-    grep -q "^unit [0-9]* class towncentre tile [0-9]* [0-9]* screen -*[0-9]* -*[0-9]*$" "$folder/start-state" ||
-        { cat "$folder/start-state" >&2; fail "the player has no town centre at the start"; }
+    # The camera starts on the player's town: its town centre stands on the screen.
+    grep -q "^unit [0-9]* class towncentre tile [0-9]* [0-9]* screen [0-9][0-9]* [0-9][0-9]*$" "$folder/start-state" ||
+        { grep "^camera \|^unit " "$folder/start-state" >&2; fail "the player's town centre is not in view at the start"; }
     ! grep -q "^other " "$folder/start-state" ||
         { grep "^other " "$folder/start-state" >&2; fail "the other player's units are in view at the start"; }
-    echo "newcomerwindow: no unit of the other player was in view over the first 10 s"
+    echo "newcomerwindow: the player's town centre was in view 10 s into the game, no unit of the other player"
     ;;
 randommaps)
     # The root with the random-map scripts: the game set-up's map menu lists them, by display
