@@ -234,14 +234,17 @@ bool VHClumps::FindNextStart()
         if (attempt == 0 && memo && !IsAnyStartLeft()) {
             // Every try fails as the first did: the rest only draw the angles they would have
             // drawn, in the same order.
+            // Each of the other attempts draws the angles of its walks and of its PickStart, and
+            // leaves the direction of PickStart's last angle: the generator jumps over all those
+            // draws but the last (MaxLoopCount squared of them, minutes with a large
+            // MaxLoopCount, when stepped one by one).
             const float length = static_cast<float>(mSteps[mCurrent] + 1);
-            const float scale = static_cast<float>(mSteps[mCurrent]);
             SkipStartAngles(tries, length);
-            for (++attempt; attempt < tries; ++attempt) {
-                mDirection = GE2DPoint(mDirection.x * scale, mDirection.y * scale);
-                for (int64_t outer = 0; outer < tries; ++outer)
-                    KVRRandomAngle(mRandom);
-                SkipStartAngles(tries, length);
+            const uint64_t rest =
+                static_cast<uint64_t>(tries - 1) * 2u * static_cast<uint64_t>(tries);
+            if (rest > 0) {
+                SkipDraws(mRandom, rest - 1);
+                mDirection = KVRRotateLength(length, KVRRandomAngle(mRandom));
             }
             break;
         }
@@ -252,6 +255,36 @@ bool VHClumps::FindNextStart()
     mStartColumns.clear();
     mStartLines = false;
     return found;
+}
+
+void VHClumps::SkipDraws(URandom& random, uint64_t draws)
+{
+    if (draws == 0)
+        return;
+    const uint32_t modulus = random.mModulus;
+    if (modulus != 0 && (modulus & (modulus - 1)) != 0) {
+        for (; draws > 0; --draws)
+            random.NextInSeries();
+        return;
+    }
+    // A step is x -> a x + c modulo 2^32, then modulo the modulus; with a modulus that divides
+    // 2^32 the reductions between steps change nothing, so n steps are one such map, built from
+    // the maps of 1, 2, 4, ... steps by the bits of n.
+    uint32_t a = 1;
+    uint32_t c = 0;
+    uint32_t stepA = random.mMultiplier;
+    uint32_t stepC = random.mIncrement;
+    for (; draws > 0; draws >>= 1) {
+        if ((draws & 1u) != 0) {
+            a = stepA * a;
+            c = stepA * c + stepC;
+        }
+        stepC = stepA * stepC + stepC;
+        stepA = stepA * stepA;
+    }
+    random.mState = a * random.mState + c;
+    if (modulus != 0)
+        random.mState %= modulus;
 }
 
 void VHClumps::SkipStartAngles(int64_t tries, float length)

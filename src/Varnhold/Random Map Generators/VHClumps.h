@@ -52,6 +52,9 @@ public:
     bool PickStart();
     // Up to MaxLoopCount tries of PickDirection, each failed one followed by PickStart.
     bool FindNextStart();
+    // Steps the generator `draws` times, as that many draws would (at once for a modulus of 0 or
+    // a power of two, the engine's setting; one by one for another).
+    static void SkipDraws(URandom& random, uint64_t draws);
     // Draws the angles of a PickStart that finds nothing and leaves its last direction.
     void SkipStartAngles(int64_t tries, float length);
     // Whether the tile is valid and has a free neighbour (remembered during FindNextStart).
