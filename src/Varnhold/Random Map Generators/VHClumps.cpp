@@ -1,6 +1,7 @@
 // The region growing of the clump runs and their kinds.
 #include "VHClumps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "KVRGenerator.h"
@@ -231,7 +232,7 @@ bool VHClumps::FindNextStart()
         found = PickDirection();
         if (found)
             break;
-        if (attempt == 0 && memo && !IsAnyStartLeft()) {
+        if (attempt == 0 && memo && (!IsAnyStartLeft() || !MayReachStart())) {
             // Every try fails as the first did: the rest only draw the angles they would have
             // drawn, in the same order.
             // Each of the other attempts draws the angles of its walks and of its PickStart, and
@@ -255,6 +256,46 @@ bool VHClumps::FindNextStart()
     mStartColumns.clear();
     mStartLines = false;
     return found;
+}
+
+bool VHClumps::MayReachStart() const
+{
+    // PickStart tests the tile under a point steps + 1 from the centre. When it fails, the
+    // direction it leaves is that long, so every walk of a later PickDirection starts at the tile
+    // nearest a point steps x (steps + 1) from the centre (0.71 off it at most) and moves away
+    // from the centre along a row or a column. A start tile nearer than the walks whose square
+    // the circle of PickStart misses is met by no later try. The margins cover the lengths' error
+    // from the rotations' cosine table (a few parts in 10000) and the float sums.
+    const GE2DPoint& centre = mCenters[mCurrent];
+    const double cx = static_cast<double>(centre.x);
+    const double cy = static_cast<double>(centre.y);
+    const double steps = static_cast<double>(mSteps[mCurrent]);
+    const double ring = steps + 1.0;
+    const double walks = steps * ring * 0.999 - 1.0;
+    const double low = ring * 0.999 - 0.01;
+    const double high = ring * 1.001 + 0.01;
+    for (size_t y = 0; y < mStartRows.size(); ++y) {
+        const double top = static_cast<double>(y) - cy;
+        const double bottom = top + 1.0;
+        const double nearY = top > 0.0 ? top : (bottom < 0.0 ? -bottom : 0.0);
+        const double farY = std::max(std::fabs(top), std::fabs(bottom));
+        for (const int64_t x : mStartRows[y]) {
+            const double left = static_cast<double>(x) - cx;
+            const double right = left + 1.0;
+            const double nearX = left > 0.0 ? left : (right < 0.0 ? -right : 0.0);
+            const double farX = std::max(std::fabs(left), std::fabs(right));
+            const double dx = static_cast<double>(x) - cx;
+            const double dy = static_cast<double>(y) - cy;
+            const double d = dx * dx + dy * dy;
+            if (walks <= 0.0 || d >= walks * walks)
+                return true;
+            // The tile's square [x, x + 1) x [y, y + 1) meets the ring of PickStart's points.
+            if (nearX * nearX + nearY * nearY <= high * high &&
+                farX * farX + farY * farY >= low * low)
+                return true;
+        }
+    }
+    return false;
 }
 
 void VHClumps::SkipDraws(URandom& random, uint64_t draws)

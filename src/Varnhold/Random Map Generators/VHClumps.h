@@ -61,6 +61,9 @@ public:
     bool IsStartTile(int64_t x, int64_t y);
     // Whether some tile of the grid is a start tile; lists them by row and by column.
     bool IsAnyStartLeft();
+    // After IsAnyStartLeft: whether a try after the first may still meet one of its start tiles
+    // (false when all lie nearer the centre than every later walk and off PickStart's ring).
+    bool MayReachStart() const;
     // PickDirection's walk from (l, m) in steps of (sx, sy): whether it meets a start tile within
     // the tries and the grid, and where.
     bool WalkToStart(int64_t& l, int64_t& m, int64_t sx, int64_t sy, int64_t tries);
