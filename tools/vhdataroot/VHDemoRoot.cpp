@@ -1068,12 +1068,15 @@ std::string DemoConfig()
 // group's size (row 13, a share of the enemy's force estimate): the synthetic 1 to 2 % makes every
 // group a single unit, which the short demos' fights play; the demo's 600 to 900 % sends an army
 // (against a newcomer's five units, whose force is 1.5, 9 to 13 units, cut by the easiest
-// difficulty's group modifier, row 11, to half).
+// difficulty's group modifier, row 11, to half). The first defence and guard groups ("Initial
+// Delay in Replenishment (Defense Units)", row 89): the synthetic 1 to 2 minutes, the demo's 15 to
+// 18, so that no guard roaming the land meets the newcomer's town before the first attack.
 const std::pair<const char*, const char*> kDemoFirstAttackRows[] = {
     {"\n1,0,0,0,1,", "\n1,8,10,0,1,"},
     {"\n2,80,120,0,1,", "\n2,150,80,0,1,"},
     {"\n19,0,2,0,1,", "\n19,0,20,0,1,"},
     {"\n13,1,2,0,1,", "\n13,600,900,0,1,"},
+    {"\n89,1,2,0,1,", "\n89,15,18,0,1,"},
 };
 
 // The rows' texts with each pair's first text replaced by its second (`forward`) or back; false
