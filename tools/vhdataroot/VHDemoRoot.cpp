@@ -1072,10 +1072,8 @@ std::string DemoConfig()
 // Delay in Replenishment (Defense Units)", row 89): the synthetic 1 to 2 minutes, the demo's 15 to
 // 18, so that no guard roaming the land meets the newcomer's town before the first attack.
 const std::pair<const char*, const char*> kDemoFirstAttackRows[] = {
-    {"\n1,0,0,0,1,", "\n1,8,10,0,1,"},
-    {"\n2,80,120,0,1,", "\n2,150,80,0,1,"},
-    {"\n19,0,2,0,1,", "\n19,0,20,0,1,"},
-    {"\n13,1,2,0,1,", "\n13,600,900,0,1,"},
+    {"\n1,0,0,0,1,", "\n1,8,10,0,1,"},    {"\n2,80,120,0,1,", "\n2,150,80,0,1,"},
+    {"\n19,0,2,0,1,", "\n19,0,20,0,1,"},  {"\n13,1,2,0,1,", "\n13,600,900,0,1,"},
     {"\n89,1,2,0,1,", "\n89,15,18,0,1,"},
 };
 
