@@ -18,7 +18,7 @@ check() {
     code=$?
     [ "$code" -eq 0 ] || fail "$what: exit code $code"
     grep -q '^Usage: Varnhold ' "$log" || fail "$what: no usage line"
-    for option in '-h, --help' '--smoke-test' '-randommap SIZE' '-loadgame NAME' '-hostgame ' \
+    for option in '-h, --help' '--smoke-test' '-randommap SIZE' '-newgame SIZE' '-loadgame NAME' '-hostgame ' \
         '-joinbyip ' '-aidebug' 'VH_DATA_ROOT'; do
         grep -q -- "$option" "$log" || fail "$what: option '$option' not listed"
     done

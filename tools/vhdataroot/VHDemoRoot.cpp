@@ -1065,11 +1065,17 @@ std::string DemoConfig()
 // Frequency Boundaries" (row 19) 0 to 2 minutes; and the demo's: 8 to 10 minutes, 150 % easy
 // and 80 % hard, within 0 to 20 minutes. The easiest computer player so attacks first after 12
 // to 15 minutes (a newcomer's town has grown by then), a medium one after 8 to 10 and a hard one
-// after 6 to 8; later attacks (rows 6 and 7) keep their 1 to 2 minutes and modifiers.
+// after 6 to 8; later attacks (rows 6 and 7) keep their 1 to 2 minutes and modifiers. The attack
+// group's size (row 13, a share of the enemy's force estimate): the synthetic 1 to 2 % makes every
+// group a single unit, which the short demos' fights play; the demo's 600 to 900 % sends an army
+// (against a newcomer's five units, whose force is 1.5, 9 to 13 units, cut by the easiest
+// difficulty's group modifier, row 11, to half). The first defence and guard groups ("Initial
+// Delay in Replenishment (Defense Units)", row 89): the synthetic 1 to 2 minutes, the demo's 15 to
+// 18, so that no guard roaming the land meets the newcomer's town before the first attack.
 const std::pair<const char*, const char*> kDemoFirstAttackRows[] = {
-    {"\n1,0,0,0,1,", "\n1,8,10,0,1,"},
-    {"\n2,80,120,0,1,", "\n2,150,80,0,1,"},
-    {"\n19,0,2,0,1,", "\n19,0,20,0,1,"},
+    {"\n1,0,0,0,1,", "\n1,8,10,0,1,"},    {"\n2,80,120,0,1,", "\n2,150,80,0,1,"},
+    {"\n19,0,2,0,1,", "\n19,0,20,0,1,"},  {"\n13,1,2,0,1,", "\n13,600,900,0,1,"},
+    {"\n89,1,2,0,1,", "\n89,15,18,0,1,"},
 };
 
 // The rows' texts with each pair's first text replaced by its second (`forward`) or back; false

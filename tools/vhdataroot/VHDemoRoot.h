@@ -232,8 +232,10 @@ std::string DemoEffectRows();
 // cannot be written.
 bool WriteDemoRoot(const std::string& folder, std::string& error);
 // vhdataroot --quick-attacks: the computer player of the root attacks from its first minute on
-// every difficulty (the synthetic rows of the first attack in place of the demo's, which wait
-// minutes), as the short demos and their tests play it.
+// every difficulty with groups of single units and raises its guards within two minutes (the
+// synthetic rows of the first attack, of the attack group's size and of the first defence groups
+// in place of the demo's, which wait minutes and send armies), as the short demos and their tests
+// play it.
 bool WriteQuickAttacks(const std::string& folder, std::string& error);
 
 // Adds to the demo root in `folder` what its computer player's prophets and explorers need: a

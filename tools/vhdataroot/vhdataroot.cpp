@@ -45,7 +45,8 @@
 // player's army of every subgroup kind; vhdataroot --dock-tech <folder> the citizens' technology of
 // the dock, which stands at the water's edge, and demo-dock.replay; vhdataroot --gui-fixtures
 // <folder> the lobby toolkit's image decoder fixtures; vhdataroot --quick-attacks <folder> the
-// computer player's first attack at once, as the short demos play it. Exit 0 when written, 1 when
+// computer player's first attack and guards at once and its groups of single units, as the short
+// demos play it. Exit 0 when written, 1 when
 // it could not be, 2 on a wrong command line.
 #include <cstdio>
 #include <string>

@@ -1,6 +1,7 @@
 // The region growing of the clump runs and their kinds.
 #include "VHClumps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "KVRGenerator.h"
@@ -231,17 +232,20 @@ bool VHClumps::FindNextStart()
         found = PickDirection();
         if (found)
             break;
-        if (attempt == 0 && memo && !IsAnyStartLeft()) {
+        if (attempt == 0 && memo && (!IsAnyStartLeft() || !MayReachStart())) {
             // Every try fails as the first did: the rest only draw the angles they would have
             // drawn, in the same order.
+            // Each of the other attempts draws the angles of its walks and of its PickStart, and
+            // leaves the direction of PickStart's last angle: the generator jumps over all those
+            // draws but the last (MaxLoopCount squared of them, minutes with a large
+            // MaxLoopCount, when stepped one by one).
             const float length = static_cast<float>(mSteps[mCurrent] + 1);
-            const float scale = static_cast<float>(mSteps[mCurrent]);
             SkipStartAngles(tries, length);
-            for (++attempt; attempt < tries; ++attempt) {
-                mDirection = GE2DPoint(mDirection.x * scale, mDirection.y * scale);
-                for (int64_t outer = 0; outer < tries; ++outer)
-                    KVRRandomAngle(mRandom);
-                SkipStartAngles(tries, length);
+            const uint64_t rest =
+                static_cast<uint64_t>(tries - 1) * 2u * static_cast<uint64_t>(tries);
+            if (rest > 0) {
+                SkipDraws(mRandom, rest - 1);
+                mDirection = KVRRotateLength(length, KVRRandomAngle(mRandom));
             }
             break;
         }
@@ -252,6 +256,76 @@ bool VHClumps::FindNextStart()
     mStartColumns.clear();
     mStartLines = false;
     return found;
+}
+
+bool VHClumps::MayReachStart() const
+{
+    // PickStart tests the tile under a point steps + 1 from the centre. When it fails, the
+    // direction it leaves is that long, so every walk of a later PickDirection starts at the tile
+    // nearest a point steps x (steps + 1) from the centre (0.71 off it at most) and moves away
+    // from the centre along a row or a column. A start tile nearer than the walks whose square
+    // the circle of PickStart misses is met by no later try. The margins cover the lengths' error
+    // from the rotations' cosine table (a few parts in 10000) and the float sums.
+    const GE2DPoint& centre = mCenters[mCurrent];
+    const double cx = static_cast<double>(centre.x);
+    const double cy = static_cast<double>(centre.y);
+    const double steps = static_cast<double>(mSteps[mCurrent]);
+    const double ring = steps + 1.0;
+    const double walks = steps * ring * 0.999 - 1.0;
+    const double low = ring * 0.999 - 0.01;
+    const double high = ring * 1.001 + 0.01;
+    for (size_t y = 0; y < mStartRows.size(); ++y) {
+        const double top = static_cast<double>(y) - cy;
+        const double bottom = top + 1.0;
+        const double nearY = top > 0.0 ? top : (bottom < 0.0 ? -bottom : 0.0);
+        const double farY = std::max(std::fabs(top), std::fabs(bottom));
+        for (const int64_t x : mStartRows[y]) {
+            const double left = static_cast<double>(x) - cx;
+            const double right = left + 1.0;
+            const double nearX = left > 0.0 ? left : (right < 0.0 ? -right : 0.0);
+            const double farX = std::max(std::fabs(left), std::fabs(right));
+            const double dx = static_cast<double>(x) - cx;
+            const double dy = static_cast<double>(y) - cy;
+            const double d = dx * dx + dy * dy;
+            if (walks <= 0.0 || d >= walks * walks)
+                return true;
+            // The tile's square [x, x + 1) x [y, y + 1) meets the ring of PickStart's points.
+            if (nearX * nearX + nearY * nearY <= high * high &&
+                farX * farX + farY * farY >= low * low)
+                return true;
+        }
+    }
+    return false;
+}
+
+void VHClumps::SkipDraws(URandom& random, uint64_t draws)
+{
+    if (draws == 0)
+        return;
+    const uint32_t modulus = random.mModulus;
+    if (modulus != 0 && (modulus & (modulus - 1)) != 0) {
+        for (; draws > 0; --draws)
+            random.NextInSeries();
+        return;
+    }
+    // A step is x -> a x + c modulo 2^32, then modulo the modulus; with a modulus that divides
+    // 2^32 the reductions between steps change nothing, so n steps are one such map, built from
+    // the maps of 1, 2, 4, ... steps by the bits of n.
+    uint32_t a = 1;
+    uint32_t c = 0;
+    uint32_t stepA = random.mMultiplier;
+    uint32_t stepC = random.mIncrement;
+    for (; draws > 0; draws >>= 1) {
+        if ((draws & 1u) != 0) {
+            a = stepA * a;
+            c = stepA * c + stepC;
+        }
+        stepC = stepA * stepC + stepC;
+        stepA = stepA * stepA;
+    }
+    random.mState = a * random.mState + c;
+    if (modulus != 0)
+        random.mState %= modulus;
 }
 
 void VHClumps::SkipStartAngles(int64_t tries, float length)

@@ -52,12 +52,18 @@ public:
     bool PickStart();
     // Up to MaxLoopCount tries of PickDirection, each failed one followed by PickStart.
     bool FindNextStart();
+    // Steps the generator `draws` times, as that many draws would (at once for a modulus of 0 or
+    // a power of two, the engine's setting; one by one for another).
+    static void SkipDraws(URandom& random, uint64_t draws);
     // Draws the angles of a PickStart that finds nothing and leaves its last direction.
     void SkipStartAngles(int64_t tries, float length);
     // Whether the tile is valid and has a free neighbour (remembered during FindNextStart).
     bool IsStartTile(int64_t x, int64_t y);
     // Whether some tile of the grid is a start tile; lists them by row and by column.
     bool IsAnyStartLeft();
+    // After IsAnyStartLeft: whether a try after the first may still meet one of its start tiles
+    // (false when all lie nearer the centre than every later walk and off PickStart's ring).
+    bool MayReachStart() const;
     // PickDirection's walk from (l, m) in steps of (sx, sy): whether it meets a start tile within
     // the tries and the grid, and where.
     bool WalkToStart(int64_t& l, int64_t& m, int64_t sx, int64_t sy, int64_t tries);

@@ -137,7 +137,7 @@ ESResult VHUIEMSEStartRandomMap::ProcessEvent(UIForm*, UIEntity*)
     const uint32_t seed = gCommandLineRandomSeed >= 0
                               ? static_cast<uint32_t>(gCommandLineRandomSeed)
                               : static_cast<uint32_t>(std::time(nullptr));
-    gCommandLineRevealMap = true;
+    gCommandLineRevealMap = gCommandLineRandomMapRevealed;
     VHLocalServerStartLoading(seed);
     return keseOK;
 }

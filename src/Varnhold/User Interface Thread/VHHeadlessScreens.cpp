@@ -50,6 +50,7 @@ UString gCommandLineSavedGame;
 int64_t gCommandLineRandomMap = -1;
 int64_t gCommandLineRandomSeed = -1;
 UString gCommandLineRandomMapType;
+bool gCommandLineRandomMapRevealed = true;
 int gCommandLineExitCode = 0;
 
 namespace {

@@ -195,15 +195,19 @@ bool VHParseCommandLine(const char* const commandLine)
                 VHLoadGameFromCommandLine(values[0]);
                 startDefault = false;
             }
-        } else if (VHIsCommand(piece, "randommap")) {
+        } else if (VHIsCommand(piece, "randommap") || VHIsCommand(piece, "newgame")) {
+            // -newgame starts the game of -randommap as the set-up screen starts one: the map
+            // unexplored and the camera on the player's own town.
+            const bool revealed = VHIsCommand(piece, "randommap");
             std::vector<UString> values;
-            VHCommandValues(piece, "randommap", false, values);
+            VHCommandValues(piece, revealed ? "randommap" : "newgame", false, values);
             if (!values.empty()) {
                 const int64_t size = NumberOf(values[0]);
                 gCommandLineRandomMap = size < 0                 ? 0
                                         : size > kLargestMapSize ? kLargestMapSize
                                                                  : size;
                 gCommandLineRandomSeed = values.size() > 1 ? NumberOf(values[1]) : -1;
+                gCommandLineRandomMapRevealed = revealed;
                 startDefault = false;
                 if (!ChooseRandomMap(values)) {
                     gCommandLineRandomMap = -1;
@@ -313,7 +317,11 @@ const char* VHCommandLineHelp()
            "                                (0 pass, 1 a frame failed, 2 no window or device)\n"
            "  -randommap SIZE [SEED [MAP]]  start a random-map game against the computer (size 0 "
            "to 5)\n"
-           "                                on the map MAP (a name or its number in the map list)\n"
+           "                                on the map MAP (a name or its number in the map "
+           "list),\n"
+           "                                its map revealed and the camera on its middle\n"
+           "  -newgame SIZE [SEED [MAP]]    the same game as the set-up screen starts it: the map\n"
+           "                                unexplored, the camera on the player's town\n"
            "  -loadgame NAME                load the saved game NAME from the saved-games folder\n"
            "  -hostgame \"PLAYER\" \"GAME\"     host the multiplayer game GAME as PLAYER\n"
            "  -joinbyip \"PLAYER\" \"ADDRESS\" \"TRIES\"\n"

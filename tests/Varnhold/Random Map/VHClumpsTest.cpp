@@ -248,6 +248,7 @@ TEST(VHClumpsTest, TheNextStartSearchFindsWhatThePlainTriesFindWithTheSameDraws)
     for (size_t c = 0; c < cases.size(); ++c) {
         for (const float chaos : {0.05f, 0.3f, 1.0f}) {
             GE2DPoint found[2];
+            GE2DPoint directions[2];
             bool answers[2] = {false, false};
             uint32_t states[2] = {0, 0};
             for (int plain = 0; plain < 2; ++plain) {
@@ -267,14 +268,59 @@ TEST(VHClumpsTest, TheNextStartSearchFindsWhatThePlainTriesFindWithTheSameDraws)
                 run->mDirection = GE2DPoint(1.0f, 0.0f);
                 answers[plain] = run->FindNextStart();
                 found[plain] = run->mCenters[1];
+                directions[plain] = run->mDirection;
                 states[plain] = map->mData.mRandom.mState;
             }
             EXPECT_EQ(answers[0], answers[1]) << c;
             EXPECT_EQ(found[0], found[1]) << c;
+            EXPECT_EQ(directions[0], directions[1]) << c;
             EXPECT_EQ(states[0], states[1]) << c;
             EXPECT_TRUE(c != 0 || !answers[0]);
             foundCount += answers[0] ? 1 : 0;
         }
     }
     EXPECT_GT(foundCount, 0u);
+}
+
+TEST(VHClumpsTest, SkippedDrawsLeaveTheGeneratorWhereSteppingDoes)
+{
+    // The engine's setting (modulus 2^31), arithmetic modulo 2^32 only, and a modulus that is no
+    // power of two (stepped), from a seed and from a state above the modulus.
+    const URandom generators[] = {{12345, 214013, 0x80000000u, 2531011},
+                                  {0xfffffff0u, 214013, 0x80000000u, 2531011},
+                                  {7, 1664525, 0, 1013904223},
+                                  {99, 214013, 1000003, 2531011}};
+    for (const URandom& from : generators) {
+        for (const uint64_t draws : {0u, 1u, 2u, 3u, 1000u, 123457u}) {
+            URandom stepped = from;
+            for (uint64_t i = 0; i < draws; ++i)
+                stepped.NextInSeries();
+            URandom skipped = from;
+            VHClumps::SkipDraws(skipped, draws);
+            EXPECT_EQ(skipped.mState, stepped.mState) << from.mState << " " << draws;
+        }
+    }
+}
+
+TEST(VHClumpsTest, AWalledInClumpsSearchWithALargeMaxLoopCountEndsWithItsDrawsAll)
+{
+    // No free tile has a free neighbour: every try fails. With MaxLoopCount 20000 the search
+    // draws as MaxLoopCount attempts of MaxLoopCount walks and as many start angles would (2 x
+    // 20000 squared draws), and it returns without stepping through them.
+    constexpr int64_t kTries = 20000;
+    std::unique_ptr<VHRandomMap> map = VHRMGenTest::MakeGridRecord(16, 11);
+    map->mMaxLoopCount = kTries;
+    VHRMGrid<uint8_t>& grid = map->mData.mOccupiedGrid;
+    for (std::vector<uint8_t>& column : grid)
+        std::fill(column.begin(), column.end(), 1);
+    grid[5][5] = 0;
+    std::vector<uint64_t> steps = {3, 3};
+    VHClumps run(*map, grid, 0.3f, 2, 4, 0, steps);
+    run.Reset();
+    run.mCenters[0] = GE2DPoint(8.0f, 8.0f);
+    run.mDirection = GE2DPoint(1.0f, 0.0f);
+    URandom expected = map->mData.mRandom;
+    VHClumps::SkipDraws(expected, static_cast<uint64_t>(2 * kTries * kTries));
+    EXPECT_FALSE(run.FindNextStart());
+    EXPECT_EQ(map->mData.mRandom.mState, expected.mState);
 }

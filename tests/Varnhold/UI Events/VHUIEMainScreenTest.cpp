@@ -119,6 +119,7 @@ protected:
         gCommandLineRandomMap = -1;
         gCommandLineRandomSeed = -1;
         gCommandLineRevealMap = false;
+        gCommandLineRandomMapRevealed = true;
         delete gQorNet;
         gQorNet = nullptr;
         VHSetupScreenTest::TearDown();
@@ -200,6 +201,20 @@ TEST_F(VHUIEMainScreenTest, TheCommandLinesRandomMapStartsInTheNextPassOnlyOnce)
     mUI->RunPass();
     EXPECT_EQ(mCommunications.mSent.size(), 1u);
     EXPECT_TRUE(mPresentation.mReports.empty());
+}
+
+// The game of -newgame starts as that of -randommap does, with the map left unexplored.
+TEST_F(VHUIEMainScreenTest, TheCommandLinesNewGameStartsItsRandomMapUnexplored)
+{
+    gCommandLineRandomMap = 2;
+    gCommandLineRandomSeed = 7;
+    gCommandLineRandomMapRevealed = false;
+    OpenMainScreen();
+    mUI->RunPass();
+    EXPECT_EQ(mCommunications.mSent, (std::vector<std::string>{"start 1 7"}));
+    EXPECT_EQ(mOptions.mMapSize, 2u);
+    EXPECT_EQ(mOptions.mGameType, kVHGameRandomMap);
+    EXPECT_FALSE(gCommandLineRevealMap);
 }
 
 TEST_F(VHUIEMainScreenTest, ASavedGameThatCannotBeLoadedIsReportedWithItsNameAndText)

@@ -55,6 +55,7 @@ protected:
         gCommandLineRandomMap = -1;
         gCommandLineRandomSeed = -1;
         gCommandLineRandomMapType = UString();
+        gCommandLineRandomMapRevealed = true;
         gCommandLineExitCode = 0;
         gGamePreferences.mSettings.mPlayerName = UWideString("Before");
         gGamePreferences.mSettings.mHostGameName = UWideString("Before");
@@ -192,6 +193,35 @@ TEST_F(VHCommandLineTest, KeywordsStartTheClientTheMainScreenAndTheirActions)
         EXPECT_STREQ(gCommandLineSavedGame.GetText(), c.mSavedGame.c_str()) << c.mLine;
         EXPECT_EQ(gCommandLineRandomMap, c.mRandomMap) << c.mLine;
         EXPECT_EQ(gCommandLineRandomSeed, c.mRandomSeed) << c.mLine;
+    }
+}
+
+// -newgame starts the game -randommap starts, with the map left unexplored: the same size, seed
+// and map, only the reveal differs; the last of the two keywords decides.
+TEST_F(VHCommandLineTest, NewGameStartsTheRandomMapOfRandomMapWithItsMapUnexplored)
+{
+    struct Case
+    {
+        const char* mLine;
+        int64_t mRandomMap;
+        int64_t mRandomSeed;
+        bool mRevealed;
+    };
+    const Case cases[] = {
+        {"-randommap 2 77", 2, 77, true},
+        {"-newgame 2 77", 2, 77, false},
+        {"-NewGame 9", 5, -1, false},
+        {"-newgame -3", -1, -1, true},
+        {"-newgame 1 5 -randommap 3 6", 3, 6, true},
+        {"-randommap 3 6 -newgame 1 5", 1, 5, false},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        CommandLineInterface ui;
+        EXPECT_TRUE(VHParseCommandLine(c.mLine)) << c.mLine;
+        EXPECT_EQ(gCommandLineRandomMap, c.mRandomMap) << c.mLine;
+        EXPECT_EQ(gCommandLineRandomSeed, c.mRandomSeed) << c.mLine;
+        EXPECT_EQ(gCommandLineRandomMapRevealed, c.mRevealed) << c.mLine;
     }
 }
 

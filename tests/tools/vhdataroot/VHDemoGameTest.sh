@@ -2218,13 +2218,18 @@ newcomer)
     # The newcomer's game of scripts/run's window, played headless with player 1 doing nothing:
     # the demo's map at the Medium size against one computer player on the easiest difficulty.
     # Player 1's town centre still stands at 10 minutes of game time and the computer player has
-    # not chosen to attack by then; it chooses its first attack against player 1, and the units
-    # of its group, before 20 minutes (its debug lines).
+    # not chosen to attack by then. Before 20 minutes it chooses its first attack against player
+    # 1 with a group of several of its units (the root's attack group size against player 1's
+    # force), raises that group, and the group marches: a dump of every minute from the 11th on
+    # finds its soldiers (unit types 140 and 141) beside player 1's town centre, where none stood
+    # at 10 minutes.
     program="$1" generator="$2" folder="$3"
     ten=$((10 * 60 * 20)) twenty=$((20 * 60 * 20))
+    dumps=$ten
+    for minute in $(seq 11 20); do dumps="$dumps,$((minute * 60 * 20))"; done
     newcomer_root "$folder"
-    play "$folder" VH_TEST_QUIT_AT_PT=$twenty VH_TEST_SYNC_DUMP=$ten \
-        timeout -s KILL 1700 "$program" -randommap 2 7 &
+    play "$folder" VH_TEST_QUIT_AT_PT=$twenty VH_TEST_SYNC_DUMP=$dumps \
+        timeout -s KILL 1700 "$program" -newgame 2 7 &
     game=$!
     wait_for_line "$folder/sync.log" "^$ten " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never reached 10 minutes"; }
@@ -2233,26 +2238,51 @@ newcomer)
     wait $game || { status=$?; tail -n 60 "$folder/game.log" >&2; fail "the game ended with $status"; }
     grep -aq "^TEST quit at PT $twenty: units" "$folder/game.log" ||
         { tail -n 60 "$folder/game.log" >&2; fail "the game did not play to 20 minutes"; }
-    dump=$(ls "$folder/root/"OOS*.log 2>/dev/null | head -n 1)
-    [ -n "$dump" ] || fail "no dump at 10 minutes"
-    unit_tiles "$dump" "$folder/units"
+    # The dumps in the order of their ticks (their names carry the time they were written).
+    ls "$folder/root/"OOS*.log 2>/dev/null >"$folder/dumps"
+    [ "$(wc -l <"$folder/dumps")" -eq 11 ] || { cat "$folder/dumps" >&2; fail "not one dump a minute from 10 minutes on"; }
+    unit_tiles "$(head -n 1 "$folder/dumps")" "$folder/units"
     awk '$1 == "01000000" && $2 == 41 && $5 > 0' "$folder/units" | grep -q . ||
         { grep '^01' "$folder/units" >&2; fail "player 1's town centre does not stand at 10 minutes"; }
     ! grep -aq '^VHCPCombatManager::\(Update  player 2 attacks\|Attack  group\)' "$folder/ten.cp" ||
         { grep -a '^VHCPCombatManager' "$folder/ten.cp" >&2; fail "the computer player attacked before 10 minutes"; }
     log="$folder/root/Users/default/ComputerPlayer.log"
-    grep -a -A 1 '^VHCPCombatManager::Update  player 2 attacks player 1 ' "$log" >"$folder/first-attack"
-    grep -aq '^VHCPUnitSelector::Select  a group of [1-9][0-9]* against .*: [1-9][0-9]* units' \
+    grep -a -A 2 '^VHCPCombatManager::Update  player 2 attacks player 1 ' "$log" >"$folder/first-attack"
+    grep -aq '^VHCPUnitSelector::Select  a group of \([2-9]\|[1-9][0-9]\)[0-9]* against .*: [1-9][0-9]* units' \
         "$folder/first-attack" ||
         { grep -a '^VHCPCombatManager\|^VHCPUnitSelector' "$log" | tail >&2
-          fail "the computer player chose no attack against player 1, with units, before 20 minutes"; }
-    echo "newcomer: player 1's town stood at 10 minutes; the first attack was chosen after them and before 20 minutes: $(head -n 2 "$folder/first-attack" | tail -n 1)"
+          fail "the computer player chose no attack against player 1 with more than one unit before 20 minutes"; }
+    grep -aq '^VHCPCombatManager::Attack  group [0-9]* of [1-9][0-9]* subgroups with \([2-9]\|[1-9][0-9]\)[0-9]* units against player 1 ' \
+        "$log" || { grep -a '^VHCPCombatManager\|^VHCPUnitSelector' "$log" | tail >&2
+                    fail "the computer player raised no attack group of several units against player 1"; }
+    # Player 2's soldiers within 8 tiles of player 1's town centre, in a dump's unit lines ($1).
+    near_town() {
+        awk -v x="$2" -v y="$3" '$1 ~ /^02/ && ($2 == 140 || $2 == 141) && $5 > 0 &&
+            ($3 - x) * ($3 - x) + ($4 - y) * ($4 - y) <= 64 { n++ } END { print n + 0 }' "$1"
+    }
+    town=$(awk '$1 == "01000000" { print $3, $4 }' "$folder/units")
+    [ "$(near_town "$folder/units" $town)" -eq 0 ] ||
+        fail "player 2's soldiers stood beside player 1's town at 10 minutes"
+    arrived=""
+    minute=10
+    tail -n +2 "$folder/dumps" >"$folder/later"
+    while IFS= read -r dump; do
+        minute=$((minute + 1))
+        unit_tiles "$dump" "$folder/units-$minute"
+        if [ "$(near_town "$folder/units-$minute" $town)" -ge 2 ]; then
+            arrived=$minute
+            break
+        fi
+    done <"$folder/later"
+    [ -n "$arrived" ] || { grep -a '^VHCPCombatManager' "$log" >&2
+                           fail "the first attack never reached player 1's town before 20 minutes"; }
+    echo "newcomer: player 1's town stood at 10 minutes; the first attack: $(grep -a '^VHCPCombatManager::Attack' "$log" | head -n 1); $(near_town "$folder/units-$arrived" $town) of its soldiers beside player 1's town at $arrived minutes"
     ;;
 newcomerwindow)
     # The newcomer's game of scripts/run's window (the demo's map at the Medium size, one computer
     # player on the easiest difficulty) in a 640 x 480 window (skipped without an X display or a WebGPU
-    # adapter): 10 s into the game, the player has its town centre and no unit of the other
-    # player is on the screen.
+    # adapter), started as scripts/run starts it (-newgame): 10 s into the game the camera shows
+    # the player's town centre and no unit of the other player.
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     state="$folder/ui/ui-state.txt"
@@ -2260,7 +2290,7 @@ newcomerwindow)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     window_config "$folder/root/config.ini"
     play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 280 \
-        "$program" -randommap 2 7 &
+        "$program" -newgame 2 7 &
     game=$!
     wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
@@ -2270,11 +2300,12 @@ newcomerwindow)
         { end_game; cat "$state" >&2; fail "the game did not play 10 s"; }
     cp "$state" "$folder/start-state"
     end_game
-    grep -q "^unit [0-9]* class towncentre tile [0-9]* [0-9]* screen -*[0-9]* -*[0-9]*$" "$folder/start-state" ||
-        { cat "$folder/start-state" >&2; fail "the player has no town centre at the start"; }
+    # The camera starts on the player's town: its town centre stands on the screen.
+    grep -q "^unit [0-9]* class towncentre tile [0-9]* [0-9]* screen [0-9][0-9]* [0-9][0-9]*$" "$folder/start-state" ||
+        { grep "^camera \|^unit " "$folder/start-state" >&2; fail "the player's town centre is not in view at the start"; }
     ! grep -q "^other " "$folder/start-state" ||
         { grep "^other " "$folder/start-state" >&2; fail "the other player's units are in view at the start"; }
-    echo "newcomerwindow: no unit of the other player was in view over the first 10 s"
+    echo "newcomerwindow: the player's town centre was in view 10 s into the game, no unit of the other player"
     ;;
 randommaps)
     # The root with the random-map scripts: the game set-up's map menu lists them, by display
