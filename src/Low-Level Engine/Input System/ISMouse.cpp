@@ -166,8 +166,12 @@ long ISMouse::RefreshXY()
     ISMouseState snapshot;
     const long result = mInput->GetMouseState(snapshot);
     if (result == 0) {
-        mCurrentState.mDeltaX = mTrackMotion != 0 ? snapshot.mDeltaX : 0;
-        mCurrentState.mDeltaY = mTrackMotion != 0 ? snapshot.mDeltaY : 0;
+        // The graphics and pointer threads refresh the motion between the interface's passes,
+        // which read it (UIManager::UpdateMouse) without the pointer's input lock.
+        __atomic_store_n(&mCurrentState.mDeltaX, mTrackMotion != 0 ? snapshot.mDeltaX : 0,
+                         __ATOMIC_RELAXED);
+        __atomic_store_n(&mCurrentState.mDeltaY, mTrackMotion != 0 ? snapshot.mDeltaY : 0,
+                         __ATOMIC_RELAXED);
     }
     return result;
 }

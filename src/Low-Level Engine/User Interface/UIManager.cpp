@@ -387,7 +387,9 @@ ESResult UIManager::UpdateMouse(const GE2DPoint& pointer)
         for (unsigned long button = 0; button < kISButtonCount; ++button)
             input = input || mouse->GetButtonCount(button) != mouse->GetPreviousButtonCount(button);
         const ISMouseState& state = mouse->GetCurrentState();
-        input = input || state.mDeltaX != 0 || state.mDeltaY != 0 || state.mDeltaZ != 0;
+        // Other threads refresh the motion (ISMouse::RefreshXY).
+        input = input || __atomic_load_n(&state.mDeltaX, __ATOMIC_RELAXED) != 0 ||
+                __atomic_load_n(&state.mDeltaY, __ATOMIC_RELAXED) != 0 || state.mDeltaZ != 0;
     }
     if (!input && top->GetMouseCaptured() == nullptr)
         return keseOK;

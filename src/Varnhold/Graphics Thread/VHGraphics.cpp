@@ -17,6 +17,7 @@
 #include "TSScheduler.h"
 #include "UIManager.h"
 #include "VHCameraControl.h"
+#include "VHFrameLocks.h"
 #include "VHLighting.h"
 #include "VHMap.h"
 #include "VHPreferences.h"
@@ -213,6 +214,18 @@ void VHGraphics::FrameDone()
         return;
     mCaptureStep = ReadCapture() ? CaptureStep::kRead : CaptureStep::kFailed;
     mCaptureChanged.notify_all();
+}
+
+void VHGraphics::SceneStarting()
+{
+    const VHFrameLocks locks(mUIManager);
+    RTSGraphics::SceneStarting();
+}
+
+void VHGraphics::RenderScene()
+{
+    const VHFrameLocks locks(mUIManager);
+    RTSGraphics::RenderScene();
 }
 
 void VHGraphics::FrameStarting()

@@ -89,6 +89,10 @@ protected:
     ESResult RestoreSurfaces() override;
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second) override;
     void FrameStarting() override;
+    // The scene's render objects read units, effects and models that the simulation changes
+    // under the world's write lock: both steps run under the frame's locks (VHFrameLocks).
+    void SceneStarting() override;
+    void RenderScene() override;
     void FrameDone() override;
     // Screenshots and map pictures: names the first free file of the picture's pattern in the
     // start-up folder, draws the picture (RenderTo), writes it as BMP or JPEG (post-game pictures

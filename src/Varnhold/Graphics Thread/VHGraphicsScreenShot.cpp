@@ -14,6 +14,7 @@
 #include "TSReadWriteLock.h"
 #include "UIManager.h"
 #include "VHCameraControl.h"
+#include "VHFrameLocks.h"
 #include "VHGraphics.h"
 #include "VHMap.h"
 #include "VHPhysics.h"
@@ -24,41 +25,6 @@
 #include "VHWorld.h"
 
 namespace {
-
-// The locks every frame takes, in the frame's order: the form manager's, the interface's draw
-// lock, then the world's read lock; let go in the reverse order.
-class PictureLocks
-{
-public:
-    explicit PictureLocks(UIManager* const forms)
-        : mForms(forms != nullptr ? &forms->GetLock() : nullptr),
-          mDraw(forms != nullptr ? &forms->GetDrawLock() : nullptr),
-          mWorld(gWorld != nullptr ? gWorld->mLock : nullptr)
-    {
-        if (mForms != nullptr)
-            mForms->Enter();
-        if (mDraw != nullptr)
-            mDraw->Enter();
-        if (mWorld != nullptr)
-            mWorld->ReadLock();
-    }
-    ~PictureLocks()
-    {
-        if (mWorld != nullptr)
-            mWorld->ReadUnlock();
-        if (mDraw != nullptr)
-            mDraw->Leave();
-        if (mForms != nullptr)
-            mForms->Leave();
-    }
-    PictureLocks(const PictureLocks&) = delete;
-    PictureLocks& operator=(const PictureLocks&) = delete;
-
-private:
-    TSCriticalSection* mForms;
-    TSCriticalSection* mDraw;
-    TSReadWriteLock* mWorld;
-};
 
 VHScreenShotDate Today()
 {
@@ -138,7 +104,7 @@ void VHGraphics::RenderTo(VHScreenCapture* const capture)
 {
     if (capture == nullptr)
         return;
-    const PictureLocks locks(mUIManager);
+    const VHFrameLocks locks(mUIManager);
     const bool counting = gB529065;
     gB529065 = true;
     mDrawingPicture = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RTSMouse.h"
+#include "TSCriticalSection.h"
 
 constexpr unsigned long kVHMouseFirstGameKind = 10;
 constexpr unsigned long kVHMouseGameKinds = 14;
@@ -27,8 +28,18 @@ public:
     void SetPosition(long x, long y);
 
     bool IsLoaded() const { return mLoaded; }
-    long GetX() const { return static_cast<long>(mPosition.x); }
-    long GetY() const { return static_cast<long>(mPosition.y); }
+    // The interface thread moves the pointer and the graphics and pointer threads read it, all
+    // under the mouse's input lock.
+    long GetX() const
+    {
+        const TSCriticalSectionLock lock(GetInputLock());
+        return static_cast<long>(mPosition.x);
+    }
+    long GetY() const
+    {
+        const TSCriticalSectionLock lock(GetInputLock());
+        return static_cast<long>(mPosition.y);
+    }
     long GetRight() const { return static_cast<long>(mClipRect.right); }
     long GetBottom() const { return static_cast<long>(mClipRect.bottom); }
 

@@ -20,6 +20,7 @@
 #include "VHCameraControl.h"
 #include "VHPreferences.h"
 #include "VHWorld.h"
+#include "TSCriticalSection.h"
 
 namespace {
 
@@ -353,7 +354,12 @@ void VHScrollGrabGround()
 {
     if (gMouse == nullptr)
         return;
-    const GE2DPoint pixel = gMouse->mPosition;
+    GE2DPoint pixel;
+    {
+        // The interface thread moves the pointer under the mouse's input lock.
+        const TSCriticalSectionLock input(gMouse->GetInputLock());
+        pixel = gMouse->mPosition;
+    }
     bool live = false;
     {
         const std::lock_guard<std::mutex> hold(sGrabLock);

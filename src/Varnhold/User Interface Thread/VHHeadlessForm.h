@@ -16,3 +16,19 @@ public:
 
 // The lock of the form manager's stack, held by whoever changes or reads it.
 std::recursive_mutex& VHFormStackLock();
+
+// The interface thread's hold of the stack: the form manager's lock first, then the stack's, the
+// order of its actions (which run under the manager's lock and open forms). The test fixture's
+// thread takes the stack's lock first and only tries the manager's, so neither order can wait on
+// the other.
+class VHFormStackHold
+{
+public:
+    VHFormStackHold();
+    ~VHFormStackHold();
+    VHFormStackHold(const VHFormStackHold&) = delete;
+    VHFormStackHold& operator=(const VHFormStackHold&) = delete;
+
+private:
+    TSCriticalSection* mManagerLock;
+};

@@ -117,7 +117,7 @@ private:
 
 void VHHeadlessScreens::OpenMainScreen()
 {
-    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    const VHFormStackHold hold;
     if (gUIManager == nullptr)
         return;
     if (gUIManager->GetAllForms().empty())
@@ -149,7 +149,7 @@ void VHHeadlessScreens::OpenForm(long formId)
         action->Dereference();
         return;
     }
-    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    const VHFormStackHold hold;
     if (gUIManager == nullptr)
         return;
     mForms.push_back(std::make_unique<VHHeadlessForm>(formId));
@@ -158,7 +158,7 @@ void VHHeadlessScreens::OpenForm(long formId)
 
 void VHHeadlessScreens::CloseTopForm()
 {
-    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    const VHFormStackHold hold;
     if (gUIManager == nullptr || gUIManager->GetTopForm() == nullptr)
         return;
     const UIForm* const top = gUIManager->GetTopForm();
@@ -173,7 +173,7 @@ void VHHeadlessScreens::CloseTopForm()
 
 void VHHeadlessScreens::CloseAllForms()
 {
-    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    const VHFormStackHold hold;
     while (gUIManager != nullptr && gUIManager->GetTopForm() != nullptr)
         CloseTopForm();
 }
@@ -205,7 +205,7 @@ public:
     void Virtual4() override
     {
         {
-            const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+            const VHFormStackHold hold;
             if (gUIManager != nullptr && gUIManager->GetAllForms().empty())
                 gUIManager->LoadDatabase(gDataPath, UString(""));
         }
@@ -260,7 +260,7 @@ void VHHeadlessScreens::PlayCommandLineSetUp(bool host)
 
 VHUIFMainGame* VHHeadlessScreens::TableMainGame()
 {
-    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    const VHFormStackHold hold;
     if (gUIManager == nullptr)
         return nullptr;
     if (gUIManager->GetAllForms().empty())
@@ -301,7 +301,7 @@ void VHHeadlessScreens::ShowMainScreen(bool resume)
     }
     if (drawn != nullptr) {
         mShownMainGame = drawn;
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        const VHFormStackHold hold;
         gUIManager->SetMainGameForm(drawn);
         gUIManager->Push(drawn);
     } else {
@@ -342,6 +342,7 @@ void VHHeadlessScreens::StartGameScene()
 
 long VHHeadlessScreens::GetTopFormId()
 {
+    // Asked from the network threads too: the stack's lock alone, never the manager's.
     const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
     const UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
     return top != nullptr ? top->GetID() : -1;
@@ -396,6 +397,7 @@ UIForm* SetupForm()
 
 bool IsSetupOnStack()
 {
+    // Asked from the network threads too: the stack's lock alone, never the manager's.
     const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
     UIForm* const setup = SetupForm();
     if (setup == nullptr)
@@ -591,7 +593,7 @@ void VHHeadlessScreens::FollowStackWithBareMainGame()
     }
     bool covered = false;
     {
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        const VHFormStackHold hold;
         covered = gUIManager != nullptr && gUIManager->GetTopForm() != nullptr;
     }
     if (covered == mBareMainGameCovered)
@@ -622,7 +624,7 @@ void VHHeadlessScreens::SetUpPass()
 {
     if (mSetUp == SetUpRole::kNone || gGameOptions == nullptr)
         return;
-    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    const VHFormStackHold hold;
     UIForm* const setup = SetupForm();
     // Until the set-up form is on top and its controls are bound (its group enabled), there is
     // nothing to press; a message box over it waits for its answer.

@@ -6,6 +6,7 @@
 #include "GEViewport.h"
 #include "GEWindow.h"
 #include "ISKeyboard.h"
+#include "TSCriticalSection.h"
 #include "VHCameraControl.h"
 #include "VHMap.h"
 #include "VHMouse.h"
@@ -27,6 +28,8 @@ GE2DPoint VHMapView::GetPointer()
 {
     if (gMouse == nullptr)
         return GE2DPoint(0.0f, 0.0f);
+    // The graphics thread moves the pointer under the mouse's input lock.
+    const TSCriticalSectionLock lock(gMouse->GetInputLock());
     return GE2DPoint(static_cast<float>(gMouse->GetX()), static_cast<float>(gMouse->GetY()));
 }
 

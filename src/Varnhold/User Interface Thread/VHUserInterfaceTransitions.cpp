@@ -113,7 +113,7 @@ void OnStartLoading(VHUserInterface& ui, uintptr_t, uintptr_t)
     {
         // The swap closes the set-up form and deletes its controls, which the test fixture's
         // thread reads under the stack's lock: the stack changes under it too.
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        const VHFormStackHold hold;
         UIForm* const loading = FormByID(kLoadingForm);
         const UIForm* const top = TopForm();
         const long topID = top != nullptr ? top->GetID() : -1;

@@ -89,7 +89,7 @@ public:
     explicit OpenFormAction(unsigned long id) : mID(id) {}
     void Virtual4() override
     {
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        const VHFormStackHold hold;
         VHUIManager* const manager = LoadedManager();
         if (manager == nullptr)
             return;
@@ -110,7 +110,7 @@ public:
     explicit FireEventAction(unsigned long id) : mID(id) {}
     void Virtual4() override
     {
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        const VHFormStackHold hold;
         VHUIManager* const manager = LoadedManager();
         if (manager == nullptr)
             return;
@@ -137,7 +137,7 @@ public:
     {}
     void Virtual4() override
     {
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        const VHFormStackHold hold;
         UIForm* const form = TopFormWithID(mForm);
         UIEditBox* const box =
             form != nullptr ? dynamic_cast<UIEditBox*>(form->GetControl(mSlot)) : nullptr;
@@ -169,7 +169,7 @@ public:
     PressMessageButtonAction(unsigned long form, unsigned long slot) : mForm(form), mSlot(slot) {}
     void Virtual4() override
     {
-        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        const VHFormStackHold hold;
         if (auto* const box = dynamic_cast<VHUIFError*>(TopFormWithID(mForm)))
             box->Press(mSlot - 1);
     }

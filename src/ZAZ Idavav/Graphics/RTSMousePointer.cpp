@@ -128,13 +128,16 @@ void RTSMousePointer::DrawPass()
         mLastPosition = kNoPosition;
         return;
     }
+    GE2DPoint position;
     {
+        // The interface thread moves the pointer under the same lock.
         TSCriticalSectionLock lock(mMouse->GetInputLock());
         if (gISMouse != nullptr)
             gISMouse->RefreshXY();
         mMouse->Update();
+        position = mMouse->mPosition;
     }
-    if (mMouse->mPosition == mLastPosition)
+    if (position == mLastPosition)
         return;
     if (!mMouse->BeginThreadFrame()) {
         mLastPosition = kNoPosition;
@@ -145,7 +148,7 @@ void RTSMousePointer::DrawPass()
     mMouse->Draw(surface, origin);
     mMouse->SetThreadDrawn(surface, origin);
     mMouse->EndFrame();
-    mLastPosition = mMouse->mPosition;
+    mLastPosition = position;
 }
 
 unsigned long RTSMousePointer::Main(void* const argument)
