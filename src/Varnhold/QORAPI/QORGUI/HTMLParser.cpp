@@ -66,8 +66,9 @@ const HTMLEntity anEntityTable[252] = {
 
 namespace {
 
-// A GUIString holds at most this many characters; a longer run goes on in the next word.
-constexpr size_t kMaxWord = 65535;
+// A GUIString holds at most kGUIStringMaxLength characters; a longer run goes on in the next
+// word.
+constexpr size_t kMaxWord = kGUIStringMaxLength;
 
 bool IsSpace(const int c)
 {
