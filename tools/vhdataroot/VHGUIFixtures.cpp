@@ -156,7 +156,6 @@ size_t AfterMarker(const Bytes& b, const uint8_t code)
     return b.size();
 }
 
-
 // A picture of one colour (RGB), for the pages' images.
 Bytes SolidPng(const int width, const int height, const uint16_t r, const uint16_t g,
                const uint16_t b)
@@ -178,10 +177,11 @@ void AddHtmlPages(std::vector<Fixture>& all)
     all.push_back({"html-32.png", SolidPng(32, 32, 0xFF, 0x00, 0x00)});
     std::string tags;
     for (const char* name :
-         {"A", "BR", "HR", "P", "DIV", "B", "STRONG", "I", "EM", "U", "H1", "H2", "H3", "H4",
-          "H5", "H6", "CODE", "TT", "KBD", "SAMP", "OL", "UL", "LI", "BODY", "IMG", "PRE",
-          "FONT", "BASEFONT", "CENTER", "TABLE", "TR", "TD", "TH", "SMALL", "BIG", "NOBR",
-          "INPUT", "SELECT", "OPTION", "MAP", "AREA", "TITLE", "SPAN"})
+         {"A",        "BR",     "HR",     "P",   "DIV",  "B",     "STRONG", "I",    "EM",
+          "U",        "H1",     "H2",     "H3",  "H4",   "H5",    "H6",     "CODE", "TT",
+          "KBD",      "SAMP",   "OL",     "UL",  "LI",   "BODY",  "IMG",    "PRE",  "FONT",
+          "BASEFONT", "CENTER", "TABLE",  "TR",  "TD",   "TH",    "SMALL",  "BIG",  "NOBR",
+          "INPUT",    "SELECT", "OPTION", "MAP", "AREA", "TITLE", "SPAN"})
         tags += std::string("<") + name + ">x</" + name + ">\n";
     page("html-tags.htm", tags + "<script>a</script>\n<style>b</style>\n");
     std::string entities = "<p>";

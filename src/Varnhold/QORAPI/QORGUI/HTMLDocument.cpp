@@ -62,29 +62,14 @@ void HTMLDocument::AddTag(HTMLTag* tag)
     mTags.emplace_back(tag);
     switch (tag->mType) {
     case HTMLTagType_OrderedList:
-    case HTMLTagType_UnorderedList:
-        HandleList(static_cast<HTMLListTag*>(tag));
-        break;
-    case HTMLTagType_ListItem:
-        HandleListItem(static_cast<HTMLListItemTag*>(tag));
-        break;
-    case HTMLTagType_Body:
-        HandleBody(static_cast<HTMLBodyTag*>(tag));
-        break;
-    case HTMLTagType_Image:
-        HandleImage(static_cast<HTMLImageTag*>(tag));
-        break;
-    case HTMLTagType_ImageMap:
-        HandleImageMap(static_cast<HTMLImageMapTag*>(tag));
-        break;
-    case HTMLTagType_Area:
-        HandleArea(static_cast<HTMLAreaTag*>(tag));
-        break;
-    case HTMLTagType_Input:
-        HandleInput(static_cast<HTMLInputTag*>(tag));
-        break;
-    default:
-        break;
+    case HTMLTagType_UnorderedList: HandleList(static_cast<HTMLListTag*>(tag)); break;
+    case HTMLTagType_ListItem: HandleListItem(static_cast<HTMLListItemTag*>(tag)); break;
+    case HTMLTagType_Body: HandleBody(static_cast<HTMLBodyTag*>(tag)); break;
+    case HTMLTagType_Image: HandleImage(static_cast<HTMLImageTag*>(tag)); break;
+    case HTMLTagType_ImageMap: HandleImageMap(static_cast<HTMLImageMapTag*>(tag)); break;
+    case HTMLTagType_Area: HandleArea(static_cast<HTMLAreaTag*>(tag)); break;
+    case HTMLTagType_Input: HandleInput(static_cast<HTMLInputTag*>(tag)); break;
+    default: break;
     }
 }
 
@@ -94,9 +79,8 @@ void HTMLDocument::AddDocument(HTMLDocument* other)
         return;
     const TagList::iterator first =
         other->mBodyStart != other->mTags.end() ? other->mBodyStart : other->mTags.begin();
-    const TagList::iterator last = other->mBodyEnd != other->mTags.end()
-                                       ? std::next(other->mBodyEnd)
-                                       : other->mTags.end();
+    const TagList::iterator last =
+        other->mBodyEnd != other->mTags.end() ? std::next(other->mBodyEnd) : other->mTags.end();
     // The tags are shared: hold them while this document may drop some of them again.
     const std::vector<SmartPtr<HTMLTag>> tags(first, last);
     for (const SmartPtr<HTMLTag>& tag : tags)
@@ -295,8 +279,9 @@ HTMLDocument::LoadedImageStruct* HTMLDocument::GetImage(const GUIString& name, H
     if (!created)
         return nullptr;
     if (!IsSafeImageName(name)) {
-        std::fprintf(stderr, "HTML page: image '%s' is not read: only names below the page's "
-                             "folder are\n",
+        std::fprintf(stderr,
+                     "HTML page: image '%s' is not read: only names below the page's "
+                     "folder are\n",
                      name.GetString().c_str());
         return nullptr;
     }
@@ -335,17 +320,10 @@ void HTMLDocument::DecodeImages(const bool keepDeferred)
                                                                        mPendingImages.end());
     for (const auto& [name, tag] : pending) {
         switch (tag->mType) {
-        case HTMLTagType_Input:
-            HandleInput(static_cast<HTMLInputTag*>(tag.get()));
-            break;
-        case HTMLTagType_Image:
-            HandleImage(static_cast<HTMLImageTag*>(tag.get()));
-            break;
-        case HTMLTagType_Body:
-            HandleBody(static_cast<HTMLBodyTag*>(tag.get()));
-            break;
-        default:
-            break;
+        case HTMLTagType_Input: HandleInput(static_cast<HTMLInputTag*>(tag.get())); break;
+        case HTMLTagType_Image: HandleImage(static_cast<HTMLImageTag*>(tag.get())); break;
+        case HTMLTagType_Body: HandleBody(static_cast<HTMLBodyTag*>(tag.get())); break;
+        default: break;
         }
     }
     mDecodingImages = false;

@@ -14,7 +14,8 @@
 
 namespace QORAPI {
 
-enum HTMLTagType : int32_t {
+enum HTMLTagType : int32_t
+{
     HTMLTagType_Anchor = 1,
     HTMLTagType_LineBreak = 2,
     HTMLTagType_HorizontalRule = 3,
@@ -56,14 +57,16 @@ enum HTMLTagType : int32_t {
     HTMLTagType_Style = 39,
 };
 
-enum : unsigned short {
+enum : unsigned short
+{
     HTMLTagFlag_Break = 1,
     HTMLTagFlag_Block = 2,
     HTMLTagFlag_End = 4,
     HTMLTagFlag_Skip = 8,
 };
 
-enum HTMLAlign : int32_t {
+enum HTMLAlign : int32_t
+{
     HTMLAlign_Left = 0,
     HTMLAlign_Center = 1,
     HTMLAlign_Right = 2,
@@ -73,7 +76,8 @@ enum HTMLAlign : int32_t {
     HTMLAlign_None = 6,
 };
 
-enum HTMLInputType : int32_t {
+enum HTMLInputType : int32_t
+{
     HTMLInputType_None = 0,
     HTMLInputType_Button = 1,
     HTMLInputType_Submit = 2,
@@ -87,7 +91,8 @@ enum HTMLInputType : int32_t {
     HTMLInputType_Text = 11,
 };
 
-enum HTMLListStyle : int32_t {
+enum HTMLListStyle : int32_t
+{
     HTMLListStyle_Auto = 0,
     HTMLListStyle_Disc = 1,
     HTMLListStyle_Circle = 2,
@@ -290,8 +295,7 @@ public:
 class HTMLInputTag : public HTMLTag
 {
 public:
-    explicit HTMLInputTag(HTMLInputType kind) : HTMLTag(HTMLTagType_Input, 0), mInputType(kind)
-    {}
+    explicit HTMLInputTag(HTMLInputType kind) : HTMLTag(HTMLTagType_Input, 0), mInputType(kind) {}
     void ParseAttributes(HTMLTagAttributes& attributes) override;
 
     HTMLInputType mInputType;

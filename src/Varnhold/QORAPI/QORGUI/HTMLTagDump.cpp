@@ -7,13 +7,14 @@ namespace QORAPI {
 namespace {
 
 const char* const kTypeNames[] = {
-    "Unknown",   "Anchor",      "LineBreak",     "HorizontalRule", "Paragraph", "Div",
-    "Bold",      "Italic",      "Underline",     "Heading1",       "Heading2",  "Heading3",
-    "Heading4",  "Heading5",    "Heading6",      "Code",           "OrderedList",
-    "UnorderedList", "ListItem", "Body",         "Image",          "Pre",       "Text",
-    "Font",      "BaseFont",    "Center",        "Table",          "TableRow",  "TableData",
-    "TableHeader", "Small",     "Big",           "NoBreak",        "Input",     "Select",
-    "Option",    "ImageMap",    "Area",          "Script",         "Style",
+    "Unknown",  "Anchor",      "LineBreak",     "HorizontalRule", "Paragraph",
+    "Div",      "Bold",        "Italic",        "Underline",      "Heading1",
+    "Heading2", "Heading3",    "Heading4",      "Heading5",       "Heading6",
+    "Code",     "OrderedList", "UnorderedList", "ListItem",       "Body",
+    "Image",    "Pre",         "Text",          "Font",           "BaseFont",
+    "Center",   "Table",       "TableRow",      "TableData",      "TableHeader",
+    "Small",    "Big",         "NoBreak",       "Input",          "Select",
+    "Option",   "ImageMap",    "Area",          "Script",         "Style",
 };
 
 std::string Field(const char* name, const long long value)
@@ -41,8 +42,7 @@ std::string Text(const char* name, const GUIString& value)
 std::string Fields(const HTMLTag& tag)
 {
     switch (tag.mType) {
-    case HTMLTagType_Text:
-        return Text("text", static_cast<const HTMLTextTag&>(tag).mText);
+    case HTMLTagType_Text: return Text("text", static_cast<const HTMLTextTag&>(tag).mText);
     case HTMLTagType_Body: {
         const auto& t = static_cast<const HTMLBodyTag&>(tag);
         return Color("bgcolor", t.mBGColor) + Color("text", t.mTextColor) +
@@ -53,8 +53,7 @@ std::string Fields(const HTMLTag& tag)
     }
     case HTMLTagType_Anchor: {
         const auto& t = static_cast<const HTMLAnchorTag&>(tag);
-        return Text("href", t.mHRef) + Text("name", t.mName) +
-               Field("browser", t.mOpenInBrowser);
+        return Text("href", t.mHRef) + Text("name", t.mName) + Field("browser", t.mOpenInBrowser);
     }
     case HTMLTagType_LineBreak: {
         const auto& t = static_cast<const HTMLLineBreakTag&>(tag);
@@ -62,12 +61,11 @@ std::string Fields(const HTMLTag& tag)
     }
     case HTMLTagType_HorizontalRule: {
         const auto& t = static_cast<const HTMLHorizontalRuleTag&>(tag);
-        return Field("size", t.mSize) + Field("width", t.mWidth) +
-               Field("noshade", t.mNoShade) + Field("align", t.mAlign);
+        return Field("size", t.mSize) + Field("width", t.mWidth) + Field("noshade", t.mNoShade) +
+               Field("align", t.mAlign);
     }
     case HTMLTagType_Paragraph:
-    case HTMLTagType_Div:
-        return Field("align", static_cast<const HTMLBlockTag&>(tag).mAlign);
+    case HTMLTagType_Div: return Field("align", static_cast<const HTMLBlockTag&>(tag).mAlign);
     case HTMLTagType_Heading1:
     case HTMLTagType_Heading2:
     case HTMLTagType_Heading3:
@@ -80,20 +78,18 @@ std::string Fields(const HTMLTag& tag)
         const auto& t = static_cast<const HTMLFontTag&>(tag);
         return Text("face", t.mFace) + Field("size", t.mSize) + Color("color", t.mColor);
     }
-    case HTMLTagType_ImageMap:
-        return Text("name", static_cast<const HTMLImageMapTag&>(tag).mName);
+    case HTMLTagType_ImageMap: return Text("name", static_cast<const HTMLImageMapTag&>(tag).mName);
     case HTMLTagType_Area: {
         const auto& t = static_cast<const HTMLAreaTag&>(tag);
-        return Text("href", t.mHRef) + Field("rect", t.mLeft) + "," + std::to_string(t.mTop) +
-               "," + std::to_string(t.mRight) + "," + std::to_string(t.mBottom) +
+        return Text("href", t.mHRef) + Field("rect", t.mLeft) + "," + std::to_string(t.mTop) + "," +
+               std::to_string(t.mRight) + "," + std::to_string(t.mBottom) +
                Field("valid", t.mValid) + Field("browser", t.mOpenInBrowser);
     }
     case HTMLTagType_Image: {
         const auto& t = static_cast<const HTMLImageTag&>(tag);
         return Text("src", t.mSrc) + Text("map", t.mMapName) + Field("align", t.mAlign) +
-               Field("hspace", t.mHSpace) + Field("vspace", t.mVSpace) +
-               Field("width", t.mWidth) + Field("height", t.mHeight) +
-               Field("border", t.mBorder);
+               Field("hspace", t.mHSpace) + Field("vspace", t.mVSpace) + Field("width", t.mWidth) +
+               Field("height", t.mHeight) + Field("border", t.mBorder);
     }
     case HTMLTagType_Input:
     case HTMLTagType_Select: {
@@ -127,11 +123,10 @@ std::string Fields(const HTMLTag& tag)
         const auto& t = static_cast<const HTMLTableDataTag&>(tag);
         return Field("nowrap", t.mNoWrap) + Color("bgcolor", t.mBGColor) +
                Field("rowspan", t.mRowSpan) + Field("colspan", t.mColSpan) +
-               Field("width", t.mWidth) + Field("height", t.mHeight) +
-               Field("halign", t.mHAlign) + Field("valign", t.mVAlign);
+               Field("width", t.mWidth) + Field("height", t.mHeight) + Field("halign", t.mHAlign) +
+               Field("valign", t.mVAlign);
     }
-    default:
-        return std::string();
+    default: return std::string();
     }
 }
 
@@ -170,8 +165,7 @@ std::string EscapeHTMLText(const GUIString& text)
 
 std::string DumpHTMLTag(const HTMLTag& tag)
 {
-    const char* kind =
-        tag.mType == HTMLTagType_Text ? "TEXT" : (tag.IsEnd() ? "END" : "START");
+    const char* kind = tag.mType == HTMLTagType_Text ? "TEXT" : (tag.IsEnd() ? "END" : "START");
     char head[96];
     std::snprintf(head, sizeof head, "%s %s(%d) f=%u l=%d", kind, GetHTMLTagTypeName(tag.mType),
                   static_cast<int>(tag.mType), static_cast<unsigned>(tag.mFlags), tag.mLineNum);

@@ -75,10 +75,11 @@ TEST(HTMLDocumentTest, RomanNumeralsAtTheirLimits)
         bool mUpper;
         const char* mLabel;
     } kCases[] = {
-        {1999, true, "MCMXCIX."}, {4, true, "IV."},       {4, false, "iv."},
-        {0, true, "."},           {-5, false, "."},       {3888, true, "MMMDCCCLXXXVIII."},
-        {3999, true, "MMMCMXCIX."}, {4000, true, "4000."}, {49, false, "xlix."},
-        {2147483647, true, "2147483647."},
+        {1999, true, "MCMXCIX."},   {4, true, "IV."},
+        {4, false, "iv."},          {0, true, "."},
+        {-5, false, "."},           {3888, true, "MMMDCCCLXXXVIII."},
+        {3999, true, "MMMCMXCIX."}, {4000, true, "4000."},
+        {49, false, "xlix."},       {2147483647, true, "2147483647."},
     };
     for (const auto& c : kCases) {
         char buffer[17];
@@ -123,9 +124,12 @@ TEST(HTMLDocumentTest, BasePathIsTheLocationsFolder)
         const char* mLocation;
         const char* mBase;
     } kCases[] = {
-        {"C:\\pages\\a.htm", "C:\\pages\\"}, {"site/x/y.htm", "site/x/"},
-        {"a\\b/c.htm", "a\\"},               {"page.htm", ""},
-        {"", ""},                            {"/", "/"},
+        {"C:\\pages\\a.htm", "C:\\pages\\"},
+        {"site/x/y.htm", "site/x/"},
+        {"a\\b/c.htm", "a\\"},
+        {"page.htm", ""},
+        {"", ""},
+        {"/", "/"},
     };
     for (const auto& c : kCases) {
         const SmartPtr<HTMLDocument> document(new HTMLDocument(GUIString(c.mLocation)));
@@ -140,10 +144,18 @@ TEST(HTMLDocumentTest, ImageNamesOutsideTheBaseFolderAreRefused)
         const char* mName;
         bool mSafe;
     } kCases[] = {
-        {"a.png", true},         {"img/a.png", true},    {"a..b.png", true},
-        {"../a.png", false},     {"img/../../a", false}, {"img\\..\\a", false},
-        {"/etc/passwd", false},  {"\\\\host\\x", false}, {"C:\\x.png", false},
-        {"c:x.png", false},      {"", false},            {"..", false},
+        {"a.png", true},
+        {"img/a.png", true},
+        {"a..b.png", true},
+        {"../a.png", false},
+        {"img/../../a", false},
+        {"img\\..\\a", false},
+        {"/etc/passwd", false},
+        {"\\\\host\\x", false},
+        {"C:\\x.png", false},
+        {"c:x.png", false},
+        {"", false},
+        {"..", false},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(IsSafeImageName(GUIString(c.mName)), c.mSafe) << c.mName;
@@ -188,8 +200,8 @@ TEST_F(HTMLDocumentImageTest, DeferredImagesWaitThenAttach)
     EXPECT_EQ(document->mPendingImages.size(), 4u);
 
     for (auto& [name, entry] : document->mLoadedImages)
-        EXPECT_TRUE(document->DoDecodeImage(&entry, mTree.mWindow.get(),
-                                            mFolder + "/" + name.GetString()));
+        EXPECT_TRUE(
+            document->DoDecodeImage(&entry, mTree.mWindow.get(), mFolder + "/" + name.GetString()));
     document->DecodeImages(false);
     EXPECT_FALSE(document->mDeferImageLoad);
     EXPECT_TRUE(document->mPendingImages.empty());
@@ -279,11 +291,12 @@ TEST_F(HTMLDocumentImageTest, UseMapBeforeAndAfterItsMapShareOneMap)
 {
     const SmartPtr<HTMLDocument> document(new HTMLDocument(GUIString()));
     document->mLoadedImages[GUIString("p")].mImage = mTree.mWindow->CreateImage(16, 16);
-    document->AddDocument(Parse(L"<img src=p usemap=#M><area href=out coords=0,0,4,4>"
-          L"<map name=m><area href=a coords=0,0,8,8><area coords=1,2,3>"
-          L"<area href=b coords=8,8,16,16 target=_browser></map><area href=c coords=0,0,1,1>"
-          L"<map><area href=d coords=0,0,2,2><img src=p usemap=#m>")
-                              .get());
+    document->AddDocument(
+        Parse(L"<img src=p usemap=#M><area href=out coords=0,0,4,4>"
+              L"<map name=m><area href=a coords=0,0,8,8><area coords=1,2,3>"
+              L"<area href=b coords=8,8,16,16 target=_browser></map><area href=c coords=0,0,1,1>"
+              L"<map><area href=d coords=0,0,2,2><img src=p usemap=#m>")
+            .get());
     auto images = TagsOf<HTMLImageTag>(*document, HTMLTagType_Image);
     ASSERT_EQ(images.size(), 2u);
     ASSERT_TRUE(images[0]->mImageMap);

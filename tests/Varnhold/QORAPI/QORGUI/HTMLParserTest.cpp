@@ -40,7 +40,8 @@ TEST(HTMLParserTest, InputsGiveTheirTagSequences)
         const wchar_t* mInput;
         const char* mDump;
     } kCases[] = {
-        {L"<b>x</b>", "START Bold(6) f=0 l=1\nTEXT Text(22) f=0 l=1 text=\"x\"\nEND Bold(6) f=4 l=1\n"},
+        {L"<b>x</b>",
+         "START Bold(6) f=0 l=1\nTEXT Text(22) f=0 l=1 text=\"x\"\nEND Bold(6) f=4 l=1\n"},
         {L"<B><strong>", "START Bold(6) f=0 l=1\nSTART Bold(6) f=0 l=1\n"},
         {L"x < b>", "TEXT Text(22) f=0 l=1 text=\"x \"\nSTART Bold(6) f=0 l=1\n"},
         {L"<br/>", ""},
@@ -65,8 +66,10 @@ TEST(HTMLParserTest, InputsGiveTheirTagSequences)
         {L"<b> \n </b>",
          "START Bold(6) f=0 l=1\nTEXT Text(22) f=0 l=2 text=\" \\n \"\nEND Bold(6) f=4 l=2\n"},
         {L"a\nb\n<i>", "TEXT Text(22) f=0 l=3 text=\"a\\nb\\n\"\nSTART Italic(7) f=0 l=3\n"},
-        {L"<table", "START Table(26) f=2 l=1 spacing=2 padding=1 border=0 bgcolor=-1 width=0 align=6\n"},
-        {L"<select>", "START Input(33) f=0 l=1 kind=9 value=\"\" src=\"\" size=0 maxlength=0 readonly=0\n"},
+        {L"<table",
+         "START Table(26) f=2 l=1 spacing=2 padding=1 border=0 bgcolor=-1 width=0 align=6\n"},
+        {L"<select>",
+         "START Input(33) f=0 l=1 kind=9 value=\"\" src=\"\" size=0 maxlength=0 readonly=0\n"},
         {L"</td nowrap>", "END TableData(28) f=6 l=1\n"},
         {L"<td nowrap>",
          "START TableData(28) f=2 l=1 nowrap=1 bgcolor=-1 rowspan=1 colspan=1 width=0 height=0 "

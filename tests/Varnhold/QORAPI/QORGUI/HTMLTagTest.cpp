@@ -53,9 +53,8 @@ TEST(HTMLTagTest, EachClassReadsItsAttributesAndDefaults)
         {L"<td>",
          "START TableData(28) f=2 l=1 nowrap=0 bgcolor=-1 rowspan=1 colspan=1 width=0 height=0 "
          "halign=0 valign=6"},
-        {L"<th>",
-         "START TableHeader(29) f=2 l=1 nowrap=0 bgcolor=-1 rowspan=1 colspan=1 width=0 "
-         "height=0 halign=1 valign=6"},
+        {L"<th>", "START TableHeader(29) f=2 l=1 nowrap=0 bgcolor=-1 rowspan=1 colspan=1 width=0 "
+                  "height=0 halign=1 valign=6"},
         {L"<td width=25% colspan=0 rowspan=3 height=12 valign=center align=right>",
          "START TableData(28) f=2 l=1 nowrap=0 bgcolor=-1 rowspan=3 colspan=1 width=-25 "
          "height=12 halign=2 valign=4"},
@@ -74,7 +73,8 @@ TEST(HTMLTagTest, EachClassReadsItsAttributesAndDefaults)
          "START Area(37) f=0 l=1 href=\"\" rect=0,-1,4,4 valid=0 browser=0"},
         {L"<area href=x coords=0,0,10,10 target=_BROWSER>",
          "START Area(37) f=0 l=1 href=\"x\" rect=0,0,10,10 valid=1 browser=1"},
-        {L"<area target=_browser>", "START Area(37) f=0 l=1 href=\"\" rect=0,0,0,0 valid=0 browser=0"},
+        {L"<area target=_browser>",
+         "START Area(37) f=0 l=1 href=\"\" rect=0,0,0,0 valid=0 browser=0"},
         {L"<input>",
          "START Input(33) f=0 l=1 kind=11 value=\"\" src=\"\" size=20 maxlength=0 readonly=0"},
         {L"<input type=submit>",
@@ -97,9 +97,8 @@ TEST(HTMLTagTest, EachClassReadsItsAttributesAndDefaults)
         {L"<body marginwidth=5 rightmargin=20>",
          "START Body(19) f=0 l=1 bgcolor=-1 text=-1 link=-1 alink=-1 background=\"\" "
          "margins=5,20,15,15"},
-        {L"<body>",
-         "START Body(19) f=0 l=1 bgcolor=-1 text=-1 link=-1 alink=-1 background=\"\" "
-         "margins=10,10,15,15"},
+        {L"<body>", "START Body(19) f=0 l=1 bgcolor=-1 text=-1 link=-1 alink=-1 background=\"\" "
+                    "margins=10,10,15,15"},
         {L"<body marginheight=2 topmargin=x bgcolor=black text=#123456 link=lime alink=fff "
          L"background=bg.png>",
          "START Body(19) f=0 l=1 bgcolor=#000000 text=#123456 link=#00FF00 alink=#FFF000 "
@@ -156,10 +155,21 @@ TEST(HTMLTagTest, ColorsReadNamesAndHexadecimalDigits)
         const char* mValue;
         int mColor;
     } kCases[] = {
-        {"maroon", 0xB03060}, {"GREEN", 0x00FF00},   {"Purple", 0xA020F0}, {"lime", 0x00FF00},
-        {"#00ff00", 0x00FF00}, {"00ff00", 0x00FF00}, {"#fff", 0xFFF000},   {"fff", 0xFFF000},
-        {"#8", 0x800000},      {"#12345", 0x123450}, {"#1234567", 0x123456},
-        {"#12zz56", -1},       {"#", -1},            {"", -1},             {"nosuchcolour", -1},
+        {"maroon", 0xB03060},
+        {"GREEN", 0x00FF00},
+        {"Purple", 0xA020F0},
+        {"lime", 0x00FF00},
+        {"#00ff00", 0x00FF00},
+        {"00ff00", 0x00FF00},
+        {"#fff", 0xFFF000},
+        {"fff", 0xFFF000},
+        {"#8", 0x800000},
+        {"#12345", 0x123450},
+        {"#1234567", 0x123456},
+        {"#12zz56", -1},
+        {"#", -1},
+        {"", -1},
+        {"nosuchcolour", -1},
         {"LtGoldenrodYello", 0xFAFAD2},
     };
     for (const auto& c : kCases) {
