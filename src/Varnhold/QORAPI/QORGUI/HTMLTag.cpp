@@ -191,16 +191,16 @@ bool EqualsExactly(const GUIString& value, const char* keyword)
     return value == GUIString(keyword);
 }
 
-// Reads a decimal number as "%d" does (leading whitespace, optional sign, digits), saturating
-// at the 32-bit bounds instead of overflowing; false when there are no digits.
-bool ReadDecimal(const GUIString& text, int start, int& value)
+// Reads a decimal number from start: leading whitespace, a '-' (or, with plus, a '+'), then
+// digits, saturating at the 32-bit bounds instead of overflowing. False when there are no digits.
+bool ReadNumber(const GUIString& text, const int start, const bool plus, int& value)
 {
     int i = start;
     const int n = text.length();
     while (i < n && text.at(i) < 256 && std::isspace(static_cast<int>(text.at(i))))
         ++i;
     bool negative = false;
-    if (i < n && (text.at(i) == '-' || text.at(i) == '+')) {
+    if (i < n && (text.at(i) == '-' || (plus && text.at(i) == '+'))) {
         negative = text.at(i) == '-';
         ++i;
     }
@@ -214,23 +214,33 @@ bool ReadDecimal(const GUIString& text, int start, int& value)
     return true;
 }
 
-// GUIStringData::ToInt's reading (whitespace, optional '-', digits, 0 without), saturated.
-int ToIntSaturated(const GUIString& text, int start)
+// As "%d" reads.
+bool ReadDecimal(const GUIString& text, const int start, int& value)
 {
-    int i = start;
-    const int n = text.length();
-    while (i < n && text.at(i) < 256 && std::isspace(static_cast<int>(text.at(i))))
-        ++i;
-    bool negative = false;
-    if (i < n && text.at(i) == '-') {
-        negative = true;
-        ++i;
-    }
-    int64_t v = 0;
-    for (; i < n && text.at(i) >= '0' && text.at(i) <= '9'; ++i)
-        v = std::min<int64_t>(v * 10 + (text.at(i) - '0'), int64_t{1} << 32);
-    v = negative ? -v : v;
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    return ReadNumber(text, start, true, value);
+}
+
+// GUIStringData::ToInt's reading (whitespace, optional '-', digits, 0 without), saturated.
+int ToIntSaturated(const GUIString& text, const int start)
+{
+    int value = 0;
+    return ReadNumber(text, start, false, value) ? value : 0;
+}
+
+struct AlignKeyword
+{
+    const char* mName;
+    HTMLAlign mAlign;
+};
+
+template <size_t N>
+HTMLAlign FindAlign(const HTMLTagAttributes& a, const GUIString& name,
+                    const AlignKeyword (&keywords)[N], const HTMLAlign def)
+{
+    for (const AlignKeyword& k : keywords)
+        if (a.Is(name, k.mName))
+            return k.mAlign;
+    return def;
 }
 
 int HexDigit(const uint32_t c)
@@ -324,46 +334,36 @@ bool HTMLTagAttributes::Is(const GUIString& name, const char* keyword) const
 
 HTMLAlign HTMLTagAttributes::GetBlockAlign(const GUIString& name, const HTMLAlign def) const
 {
-    if (Is(name, "LEFT") || Is(name, "JUSTIFY"))
-        return HTMLAlign_Left;
-    if (Is(name, "CENTER"))
-        return HTMLAlign_Center;
-    if (Is(name, "RIGHT"))
-        return HTMLAlign_Right;
-    return def;
+    static const AlignKeyword kKeywords[] = {{"LEFT", HTMLAlign_Left},
+                                             {"JUSTIFY", HTMLAlign_Left},
+                                             {"CENTER", HTMLAlign_Center},
+                                             {"RIGHT", HTMLAlign_Right}};
+    return FindAlign(*this, name, kKeywords, def);
 }
 
 HTMLAlign HTMLTagAttributes::GetStandardHAlign(const GUIString& name, const HTMLAlign def) const
 {
-    if (Is(name, "LEFT"))
-        return HTMLAlign_Left;
-    if (Is(name, "CENTER"))
-        return HTMLAlign_Center;
-    if (Is(name, "RIGHT"))
-        return HTMLAlign_Right;
-    return def;
+    static const AlignKeyword kKeywords[] = {
+        {"LEFT", HTMLAlign_Left}, {"CENTER", HTMLAlign_Center}, {"RIGHT", HTMLAlign_Right}};
+    return FindAlign(*this, name, kKeywords, def);
 }
 
 HTMLAlign HTMLTagAttributes::GetTableDataHAlign(const GUIString& name, const HTMLAlign def) const
 {
-    if (Is(name, "LEFT"))
-        return HTMLAlign_Left;
-    if (Is(name, "CENTER") || Is(name, "MIDDLE"))
-        return HTMLAlign_Center;
-    if (Is(name, "RIGHT"))
-        return HTMLAlign_Right;
-    return def;
+    static const AlignKeyword kKeywords[] = {{"LEFT", HTMLAlign_Left},
+                                             {"CENTER", HTMLAlign_Center},
+                                             {"MIDDLE", HTMLAlign_Center},
+                                             {"RIGHT", HTMLAlign_Right}};
+    return FindAlign(*this, name, kKeywords, def);
 }
 
 HTMLAlign HTMLTagAttributes::GetTableDataVAlign(const GUIString& name, const HTMLAlign def) const
 {
-    if (Is(name, "TOP"))
-        return HTMLAlign_Top;
-    if (Is(name, "MIDDLE") || Is(name, "CENTER"))
-        return HTMLAlign_Middle;
-    if (Is(name, "BOTTOM"))
-        return HTMLAlign_Bottom;
-    return def;
+    static const AlignKeyword kKeywords[] = {{"TOP", HTMLAlign_Top},
+                                             {"MIDDLE", HTMLAlign_Middle},
+                                             {"CENTER", HTMLAlign_Middle},
+                                             {"BOTTOM", HTMLAlign_Bottom}};
+    return FindAlign(*this, name, kKeywords, def);
 }
 
 namespace {
