@@ -2040,6 +2040,9 @@ void GUIDecoderSeeds()
         const Bytes bytes(f.mBytes.begin(),
                           f.mBytes.begin() + std::min<size_t>(f.mBytes.size(), 4096));
         const std::string ext = f.mName.substr(f.mName.rfind('.') + 1);
+        // The pages seed the HTML parser (HTMLParserSeeds).
+        if (ext == "htm")
+            continue;
         // PNG and JPEG files seed their own target: PNG 0 and 2, JPEG 1 and 3.
         if (ext == "png" || ext == "jpg") {
             const uint8_t form = ext == "png" ? 0 : 1;
