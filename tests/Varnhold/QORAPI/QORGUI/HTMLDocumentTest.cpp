@@ -250,6 +250,38 @@ TEST_F(HTMLDocumentImageTest, ImmediateImagesReadOnlyBelowTheBaseFolderAndScaleO
     EXPECT_FALSE(images[6]->mImage);
 }
 
+TEST_F(HTMLDocumentImageTest, ImmediateImagesOutsideTheBaseFolderAreNotRead)
+{
+    // Each of these names reaches the existing picture when joined to the base path as given.
+    std::filesystem::create_directory(mFolder + "/sub");
+    const struct
+    {
+        std::string mLocation;
+        std::string mSrc;
+    } kCases[] = {
+        {mFolder + "/sub/page.htm", "../html-32.png"},
+        {mFolder + "/sub/page.htm", "sub/../../html-32.png"},
+        {"page.htm", mFolder + "/html-32.png"},
+        {"page.htm", mFolder + "\\..\\" + mFolder.substr(mFolder.rfind('/') + 1) + "/html-32.png"},
+    };
+    for (const auto& c : kCases) {
+        const SmartPtr<HTMLDocument> document(new HTMLDocument(GUIString(c.mLocation)));
+        document->DecodeImages(false);
+        const SmartPtr<HTMLImageTag> image(new HTMLImageTag());
+        image->mSrc = GUIString(c.mSrc);
+        document->AddTag(image.get());
+        EXPECT_FALSE(image->mImage) << c.mSrc;
+        EXPECT_FALSE(image->mAnimation) << c.mSrc;
+    }
+    // The same picture named below the base folder is read.
+    const SmartPtr<HTMLDocument> document(new HTMLDocument(GUIString(mFolder + "/sub/../p.htm")));
+    document->DecodeImages(false);
+    const SmartPtr<HTMLImageTag> image(new HTMLImageTag());
+    image->mSrc = "html-32.png";
+    document->AddTag(image.get());
+    EXPECT_TRUE(image->mImage);
+}
+
 TEST_F(HTMLDocumentImageTest, BackgroundsGrowToFiftyASide)
 {
     const struct
