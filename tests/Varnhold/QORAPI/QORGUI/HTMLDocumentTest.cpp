@@ -1,6 +1,7 @@
 #include "HTMLDocument.h"
 
 #include "ContextWindow.h"
+#include "FakePlat.h"
 #include "HTMLParser.h"
 #include "HTMLTagDump.h"
 #include "VHGUIFixtures.h"
@@ -159,6 +160,47 @@ TEST(HTMLDocumentTest, ImageNamesOutsideTheBaseFolderAreRefused)
     };
     for (const auto& c : kCases)
         EXPECT_EQ(IsSafeImageName(GUIString(c.mName)), c.mSafe) << c.mName;
+}
+
+TEST(HTMLDocumentTest, ThePlaceholderPaintsASunkenFrameAndABrokenPage)
+{
+    FakePlat plat;
+    PlatGUISetScale(1.0f);
+    const struct
+    {
+        int mW, mH, mX, mY;
+        uint32_t mColor;
+    } kCases[] = {
+        {30, 30, 0, 0, 0x848484},
+        {30, 30, 29, 5, 0xD6D6D6},
+        {30, 30, 5, 29, 0xD6D6D6},
+        {30, 30, 8, 9, 0xFFFFFF},
+        {30, 30, 7, 7, 0x848484},
+        {30, 30, 20, 22, 0x000000},
+        {30, 30, 19, 8, 0xA0A0A0},
+        {30, 30, 10, 11, 0xFF0000},
+        {30, 30, 17, 11, 0xFF0000},
+        {30, 30, 13, 14, 0xFF0000},
+        {30, 30, 12, 11, 0xFFFFFF},
+        // Small: the icon clipped to five short of each edge, or left out below 8.
+        {16, 16, 7, 7, 0x848484},
+        {16, 16, 8, 8, 0xFFFFFF},
+        {16, 16, 11, 8, 0x000000},
+        {12, 12, 7, 7, 0x000000},
+        {7, 7, 3, 3, 0x000000},
+        {7, 7, 0, 0, 0x848484},
+    };
+    for (const auto& c : kCases) {
+        SmartPtr<PlatNativeImage> target(new PlatNativeImage(nullptr, c.mW, c.mH, 1.0f));
+        Graphics* const g = target->GetGraphics();
+        g->SetColor(0x000000);
+        g->FillRect(0, 0, c.mW, c.mH);
+        ImagePaint(*g, c.mW, c.mH);
+        EXPECT_EQ(target->GetSurface()->GetPixel(c.mX, c.mY) & 0xFFFFFFu, c.mColor)
+            << c.mW << " x " << c.mH << " at " << c.mX << "," << c.mY;
+        EXPECT_EQ(g->GetTranslateX(), 0);
+        EXPECT_EQ(g->GetClipDepth(), 0u);
+    }
 }
 
 class HTMLDocumentImageTest : public testing::Test
