@@ -185,15 +185,15 @@ TEST(HTMLDocumentTest, ThePlaceholderPaintsASunkenFrameAndABrokenPage)
         // Small: the icon clipped to five short of each edge, or left out below 8.
         {16, 16, 7, 7, 0x848484},
         {16, 16, 8, 8, 0xFFFFFF},
-        {16, 16, 11, 8, 0x000000},
-        {12, 12, 7, 7, 0x000000},
-        {7, 7, 3, 3, 0x000000},
+        {16, 16, 11, 8, 0x123456},
+        {12, 12, 7, 7, 0x123456},
+        {7, 7, 3, 3, 0x123456},
         {7, 7, 0, 0, 0x848484},
     };
     for (const auto& c : kCases) {
         SmartPtr<PlatNativeImage> target(new PlatNativeImage(nullptr, c.mW, c.mH, 1.0f));
         Graphics* const g = target->GetGraphics();
-        g->SetColor(0x000000);
+        g->SetColor(0x123456);
         g->FillRect(0, 0, c.mW, c.mH);
         ImagePaint(*g, c.mW, c.mH);
         EXPECT_EQ(target->GetSurface()->GetPixel(c.mX, c.mY) & 0xFFFFFFu, c.mColor)
