@@ -2042,6 +2042,9 @@ void GUIDecoderSeeds()
         const Bytes bytes(f.mBytes.begin(),
                           f.mBytes.begin() + std::min<size_t>(f.mBytes.size(), 4096));
         const std::string ext = f.mName.substr(f.mName.rfind('.') + 1);
+        // The pages seed the HTML parser (HTMLParserSeeds).
+        if (ext == "htm")
+            continue;
         // PNG and JPEG files seed their own target: PNG 0 and 2, JPEG 1 and 3.
         if (ext == "png" || ext == "jpg") {
             const uint8_t form = ext == "png" ? 0 : 1;
@@ -2285,6 +2288,20 @@ void LobbyFormatSeeds()
     seed("lines", 0, "one\r\ntwo\rthree\nfour");
 }
 
+// HTML pages: the GUI fixtures' pages, and a few short forms of the parser's corners.
+void HTMLParserSeeds()
+{
+    for (const VHGUIFixtures::Fixture& f : VHGUIFixtures::DecoderFixtures())
+        if (f.mName.size() > 4 && f.mName.compare(f.mName.size() - 4, 4, ".htm") == 0)
+            Seed("html_parser", f.mName, f.mBytes);
+    const auto seed = [](const std::string& name, const std::string& text) {
+        Seed("html_parser", name, Bytes(text.begin(), text.end()));
+    };
+    seed("references", "&#-65;&#99999999999;&AGRAVE;&nosuch;AT&T and more &copy");
+    seed("unclosed", "<script>x</script ><!-- never <table border");
+    seed("lists", "<ol type=I start=3998><li><li><ul><li></ul></ol><li>");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2312,6 +2329,7 @@ int main(int argc, char** argv)
     CivilizationSeeds();
     GameMessageSeeds();
     LobbyFormatSeeds();
+    HTMLParserSeeds();
     GameMessageExecuteSeeds();
     HerdSeeds();
     ComputerPlayerBlockSeeds();

@@ -156,6 +156,67 @@ size_t AfterMarker(const Bytes& b, const uint8_t code)
     return b.size();
 }
 
+// A picture of one colour (RGB), for the pages' images.
+Bytes SolidPng(const int width, const int height, const uint16_t r, const uint16_t g,
+               const uint16_t b)
+{
+    std::vector<uint16_t> samples;
+    for (int i = 0; i < width * height; ++i)
+        samples.insert(samples.end(), {r, g, b});
+    return FromString(VHDemoRoot::PngOfSamples(width, height, 8, 2, false, samples));
+}
+
+// Small pages of the lobby's HTML subset and their pictures; "html-*.htm" are what the page
+// tool's dumps are made from.
+void AddHtmlPages(std::vector<Fixture>& all)
+{
+    const auto page = [&all](const char* name, const std::string& text) {
+        all.push_back({name, FromString(text)});
+    };
+    all.push_back({"html-10x7.png", SolidPng(10, 7, 0x20, 0x40, 0x80)});
+    all.push_back({"html-32.png", SolidPng(32, 32, 0xFF, 0x00, 0x00)});
+    std::string tags;
+    for (const char* name :
+         {"A",        "BR",     "HR",     "P",   "DIV",  "B",     "STRONG", "I",    "EM",
+          "U",        "H1",     "H2",     "H3",  "H4",   "H5",    "H6",     "CODE", "TT",
+          "KBD",      "SAMP",   "OL",     "UL",  "LI",   "BODY",  "IMG",    "PRE",  "FONT",
+          "BASEFONT", "CENTER", "TABLE",  "TR",  "TD",   "TH",    "SMALL",  "BIG",  "NOBR",
+          "INPUT",    "SELECT", "OPTION", "MAP", "AREA", "TITLE", "SPAN"})
+        tags += std::string("<") + name + ">x</" + name + ">\n";
+    page("html-tags.htm", tags + "<script>a</script>\n<style>b</style>\n");
+    std::string entities = "<p>";
+    for (int i = 0x80; i <= 0x9F; ++i)
+        entities += static_cast<char>(i);
+    entities += "</p>\n&amp;&AMP;&lt;&gt;&quot;&nbsp;&copy;&Agrave;&agrave;&AGRAVE;&euro;"
+                "&Dagger;&DAGGER;&hearts;&#65;&#150;&#0;&#-65;&#99999999999;&#x41;&nosuch;"
+                "AT&T and more than twenty &copy\n";
+    page("html-entities.htm", entities);
+    page("html-comments.htm",
+         "<!DOCTYPE html>\n<!-- a > b <i> -->one<!---->two\n"
+         "<script>if (a<b) f();</script>after\n<STYLE>p{}</style>x\n< p>< /p></ p><br/>\n");
+    page("html-attributes.htm",
+         "<font size=+2 face=\"Arial, Helvetica\" color=maroon>f</font>\n"
+         "<hr size=0 width=50% align=left noshade><hr size=99999>\n"
+         "<table border cellspacing=999 cellpadding=-3 width=80% bgcolor=#fff>"
+         "<tr align=middle valign=top><td colspan=0 rowspan=99999999999 width=25% nowrap>c"
+         "<th width=70000 height=12>h</table>\n"
+         "<a href='x?a=1&amp;b=2' target=_browser name=top>link</a>\n"
+         "<input><input type=submit><input type=password size=0 maxlength=8 readonly>"
+         "<select><option>o</select>\n<p align=left align=right><br clear=all>\n");
+    page("html-lists.htm",
+         "<ol start=3 type=A><li>c<li>d</ol>\n<ol type=i start=3998><li><li><li></ol>\n"
+         "<ul><li>1<ul><li>2<ul><li>3<ul><li>4</ul></ul></ul></ul>\n"
+         "<ol><li><ul><li></ul></ol><ul type=square><li></ul><li>outside\n");
+    page("html-images.htm",
+         "<body background=html-10x7.png>\n<img src=html-32.png usemap=#m width=16 height=16>"
+         "<map name=m><area href=a coords=0,0,8,8><area href=b coords=8,8,16,16 target=_browser>"
+         "<area coords=1,2,3></map>\n<img src=html-32.png usemap=#m width=16 height=16>"
+         "<img src=missing.png width=20 height=30><img src=../html-32.png></body>\n");
+    page("html-bodies.htm",
+         "<head><title>t</title></head>\n<body bgcolor=black marginwidth=5>a</body>\n"
+         "<body text=red>b</body>\n");
+}
+
 void AddPngJpeg(std::vector<Fixture>& all)
 {
     const auto add = [&all](const char* name, Bytes bytes) {
@@ -389,6 +450,7 @@ std::vector<Fixture> Make()
     add("tga24-rle-huge.tga",
         Append(TGAHeader(10, 0, 0, 0, 32767, 32767, 24, 0x20), Bytes{0xFF, 1, 2, 3}));
     AddPngJpeg(all);
+    AddHtmlPages(all);
     return all;
 }
 
