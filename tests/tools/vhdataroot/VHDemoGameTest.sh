@@ -38,6 +38,12 @@
 #       other human needs no port that other machines reach;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's headless demo (no display) with the built programs;
+#   VHDemoGameTest.sh endedgame <program> <generator> <folder>
+#       headless games that end with no quit tick and no UI fixture: the demo whose player 1
+#       resigns (demo-resign.replay) and a loose scenario of the root (vhdataroot
+#       --loose-scenarios) whose trigger wins it after 8 s, loaded with -loadgame: each leaves its
+#       ended game by itself, writes its result line (a defeat, then a victory, with each
+#       player's result) and ends with 0;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
 #       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
 #   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [mods] [prophets] [<saved tick> <quit tick>]
@@ -1848,6 +1854,35 @@ runroot)
         { cat "$folder/run.out" >&2; fail "the program did not say that it plays headless"; }
     grep -aq "^TEST quit at PT 60: units" "$folder/run.out" || { cat "$folder/run.out" >&2; fail "no quit line"; }
     echo "runroot: scripts/run played the copied root's random map headless and ended with 0"
+    ;;
+endedgame)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    # No quit tick: the run ends only by the game's own end. The kill is the hang's bound.
+    play "$folder" VH_TEST_REPLAY="$folder/root/demo-resign.replay" \
+        VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 150 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { tail -n 30 "$folder/game.log" >&2; fail "the resigned game ended with $code"; }
+    grep -aq "^Varnhold: the game ended in defeat at tick [0-9]*: player 1 (Human) lost, player 2 ([^)]*) won$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the resigned game wrote no defeat line"; }
+    resigned=$(sed -n 's/^Varnhold: the game ended in defeat at tick \([0-9]*\):.*/\1/p' "$folder/game.log")
+    # The scenario: a game saved at tick 20 made the root's loose scenarios.
+    saved="$folder/root/Data/Saved Games/harness.vhs"
+    play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" -randommap 0 7
+    [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the scenario"; }
+    "$generator" --loose-scenarios "$folder/root" "$saved" >/dev/null || fail "the generator wrote no loose scenarios"
+    cp "$folder/root/Data/Scenarios/Relief.scn" "$folder/root/Data/Saved Games/relief-1.vhs" ||
+        fail "the scenario was not copied"
+    play "$folder" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 150 "$program" -loadgame relief-1
+    code=$?
+    [ "$code" -eq 0 ] || { tail -n 30 "$folder/game.log" >&2; fail "the won scenario ended with $code"; }
+    grep -aq "^Varnhold: the game ended in victory at tick [0-9]*: player 1 (Human) won, player 2 ([^)]*) lost$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the won scenario wrote no victory line"; }
+    won=$(sed -n 's/^Varnhold: the game ended in victory at tick \([0-9]*\):.*/\1/p' "$folder/game.log")
+    # The trigger's 8 s are 160 ticks of 50 ms: the game ended on them, not at the load.
+    [ "$won" -ge 160 ] || fail "the scenario ended at tick $won, before its trigger's time"
+    echo "endedgame: the resigned game ended at tick $resigned and the scenario's victory at tick $won; both left by themselves with 0"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"
