@@ -1541,6 +1541,41 @@ select_frame() {
         { end_game; cat "$folder/game.log" >&2; fail "no frame of $1 written"; }
 }
 
+# The select mode's icon bar (control 222, from 0.3 to 0.82 across and 0.8 to 0.86 down) lists
+# $1 units or more, and a frame read back shows an icon for each from its left end: icon k lies at 192 + 13.36 k pixels of
+# the 640 x 480 frame, 12.36 wide (4 per cent of the bar's width less 24), its picture in the
+# lower 72 per cent of the bar's height. Each icon's cell holds a bright pixel of its picture (the
+# demo classes' white arrow) and the bar beyond the last icon none.
+icon_bar_shows() {
+    # The count of the state's icon bar line before and after the frame: a unit the fight kills
+    # meanwhile leaves the bar, and the frame is taken again.
+    bar_count() { awk '$1 == "units" && $2 == 222 { print NF - 2 }' "$state"; }
+    for attempt in 1 2 3; do
+        shown=$(bar_count)
+        select_frame "the icon bar of $shown units"
+        [ "$(bar_count)" = "$shown" ] && break
+    done
+    [ "${shown:-0}" -ge "$1" ] || { end_game; cat "$state" >&2; fail "the icon bar lists $shown units, fewer than $1"; }
+    python3 - "$(dirname "$0")" "$frame" "$shown" <<'CHECK' >&2 || { end_game; fail "the icon bar does not show its $shown unit icons (frame kept at $frame)"; }
+import sys
+sys.path.insert(0, sys.argv[1])
+from VHPNGPixels import read_png
+width, height, channels, rows = read_png(sys.argv[2])
+icons = int(sys.argv[3])
+step = (0.52 * 640 - 24) * 0.04 + 1
+def brightest(left, right):
+    return max(sum(rows[y][x * channels:x * channels + 3])
+               for x in range(int(left), int(right)) for y in range(394, 411))
+for k in range(icons):
+    left = 192 + step * k
+    if brightest(left + 1, left + step - 1) < 600:
+        sys.exit("icon %d of the bar shows no picture" % k)
+beyond = 192 + step * icons
+if brightest(beyond + 1, beyond + 3 * step) >= 450:
+    sys.exit("the bar beyond its %d icons shows a picture" % icons)
+CHECK
+}
+
 # The select mode's groups run: the saved-group button of slot 212 shows the picture of unit $1,
 # the selection's first unit, which the portrait shows too. In a frame read back (640 x 480) the
 # middle of that button (its cell from 0.3 to 0.352 across and 0.76 to 0.8 down, inside its
@@ -7451,6 +7486,8 @@ select)
         done >"$folder/before"
         [ "$(wc -l <"$folder/before")" -ge 2 ] ||
             { end_game; cat "$state" >&2; fail "the drag selected fewer than two soldiers"; }
+        # The panel shows the selection: an icon in the bar for each selected unit.
+        icon_bar_shows "$(wc -l <"$folder/before")"
         # Open ground 250 pixels or more (about 5 tiles) from the soldiers' middle and 150 from
         # every unit in view, the nearest such point of a grid over the view above the
         # saved-group buttons' row.
@@ -7467,6 +7504,9 @@ select)
         [ $# -eq 2 ] || { end_game; fail "no open ground in view far from the soldiers"; }
         ordered_at="$1 $2"
         ordered=$(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state")
+        # The view about the goal before the order, to see the confirmation drawn there.
+        select_frame "the goal before the order"
+        unordered=$frame
         if [ "$pointer" = facing ]; then
             # The right button dragged 80 pixels on from the point gives the group a facing: the
             # move is one of a group moving together at its shared speed (the move's last byte).
@@ -7480,6 +7520,35 @@ select)
             { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
         grep -aq "^[0-9]* msg 004d.*$together\$" "$folder/record" ||
             { end_game; cat "$folder/record" >&2; fail "the move's group flag is not $together"; }
+        # It is drawn where the group goes: about the goal (within 60 pixels) a frame after the
+        # order differs from the one before it, where the soldiers 250 pixels away have not come.
+        # The confirmation pulses for a second of game time: of the frames read back from the
+        # order's message on, one while it shows.
+        drawn=""
+        for attempt in 1 2 3 4 5 6; do
+            select_frame "the goal after the order"
+            if python3 - "$(dirname "$0")" "$unordered" "$frame" $ordered_at <<'CHECK'
+import sys
+sys.path.insert(0, sys.argv[1])
+from VHPNGPixels import read_png
+_, _, channels, before = read_png(sys.argv[2])
+width, height, _, after = read_png(sys.argv[3])
+gx, gy = int(sys.argv[4]), int(sys.argv[5])
+changed = 0
+for y in range(max(0, gy - 60), min(height, gy + 61), 2):
+    for x in range(max(0, gx - 60), min(width, gx + 61), 2):
+        if (x - gx) ** 2 + (y - gy) ** 2 <= 3600 and max(
+                abs(before[y][x * channels + k] - after[y][x * channels + k]) for k in range(3)) > 60:
+            changed += 1
+sys.exit(0 if changed >= 20 else 1)
+CHECK
+            then
+                drawn=$frame
+                break
+            fi
+        done
+        [ -n "$drawn" ] ||
+            { end_game; fail "no frame after the order shows the command confirmation at $ordered_at (frames $unordered and after it in $folder/ui)"; }
         # Every soldier of the group walks 3 tiles or more within 100 ticks of the click (one the
         # other player's army kills on the way walks no more; one at least lives): the wait ends
         # at the first state where all living have or past those ticks.
@@ -7562,6 +7631,7 @@ select)
             \$1 == \"units\" && \$2 == 222 { bar = \$0; sub(/^units 222 ?/, \"\", bar) }
             END { exit !(!bad && sel != \"\" && sel == bar) }' '$state'" "$state" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the icon bar does not show the selection of the drag's units $selected"; }
+        icon_bar_shows 2
         # The first saved-group button (slot 212, group 0) in its cell of the row from 0.3 to
         # 0.82 across and 0.76 to 0.8 down (VHInterfaceRoot.h): a click creates the group.
         group_at="$(awk 'BEGIN { printf "%d %d\n", 640 * (0.3 + 0.052 / 2), 480 * 0.78 }')"
