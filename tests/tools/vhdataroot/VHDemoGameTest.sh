@@ -7607,6 +7607,13 @@ CHECK
         [ -n "$class" ] && wait_for_state "$state" "^label 43 text $class$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the status box does not name the unit's class ($class)"; }
         select_frame "the selected unit"
+        # Every text the game screen shows fits its room: the status line's numbers, the box's
+        # names and its attributes' values ("60+0" and the like), the tabs.
+        grep '^caption [0-9]* width [0-9]* room [0-9]* shown 1 text .*[^ ]' "$state" >"$folder/captions"
+        grep -q '^caption 32 .* text [0-9]*+[0-9]*$' "$folder/captions" ||
+            { end_game; cat "$state" >&2; fail "the status box shows no attribute's value"; }
+        awk '$4 > $6 { print "control " $2 " shows \"" substr($0, index($0, " text ") + 6) "\", " $4 " pixels wide in " $6; bad = 1 }
+            END { exit bad }' "$folder/captions" >&2 || { end_game; fail "a text of the game screen does not fit its control"; }
         end_game
         set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" 14,361 20,362 96,362 96,358) ||
             fail "the frame is no PNG image"
