@@ -92,6 +92,13 @@ protected:
         mInput.Button(button, false);
         Pass();
     }
+    // A quick click: the press and the release both come before one pass.
+    void QuickClick(unsigned long button)
+    {
+        mInput.Button(button, true);
+        mInput.Button(button, false);
+        Pass();
+    }
     std::vector<uint8_t> Types() const
     {
         std::vector<uint8_t> types;
@@ -465,6 +472,22 @@ TEST_F(VHUIFMainGameModesTest, PlacingABuildingSendsItShiftKeepsPlacingAndTheRig
     EXPECT_TRUE(mComms.mMessages.empty());
     EXPECT_EQ(mForm.GetUIState(), 0);
     EXPECT_EQ(ghosts(), 0u);
+
+    // A quick click, pressed and released between two passes (a slow frame), is a click all the
+    // same: the left one places, the right one cancels.
+    ASSERT_TRUE(mForm.SetUIState(1));
+    placeGhost(true);
+    QuickClick(kLeft);
+    mForm.GetBuildAction()->Virtual4();
+    ASSERT_NE(mComms.Only<VHMBuildUnit>(), nullptr);
+    EXPECT_EQ(mForm.GetUIState(), 0);
+    EXPECT_EQ(ghosts(), 0u);
+    mComms.Clear();
+    ASSERT_TRUE(mForm.SetUIState(1));
+    placeGhost(true);
+    QuickClick(kRight);
+    EXPECT_TRUE(mComms.mMessages.empty());
+    EXPECT_EQ(mForm.GetUIState(), 0);
     gViewport.mViewRectangle = savedView;
 }
 

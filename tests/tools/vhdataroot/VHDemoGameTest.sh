@@ -406,8 +406,9 @@
 #       the demo in a window of the X display (skipped without one, without xdotool or without a
 #       WebGPU adapter) played through the X server's keys: F10's in-game menu, F3's pause with
 #       game time standing still and its resume, the watchtower's placement with its ghost in a
-#       frame read back, cancelled by Escape and a right click and made by a left click (the
-#       build order), and leaving through the summary to the main menu, whose Exit ends with 0;
+#       frame read back, cancelled by Escape and a right click, and made by the X pointer's left
+#       click (the build order and the site it raises) in the paused and in the running game, and
+#       leaving through the summary to the main menu, whose Exit ends with 0;
 #   VHDemoGameTest.sh tabs <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one, without xdotool or without a
 #       WebGPU adapter): the game screen's five top tabs, clicked through the X pointer, open the
@@ -5129,8 +5130,9 @@ ingame)
     # the player's pause, game time standing still over 2 s of real time) and F3 again resumes
     # it; in the paused game a citizen's watchtower button enters placement with its ghost,
     # which a frame read back shows under the X pointer, Escape and a right click each cancel it,
-    # and in the running game a left click on open ground sends the build order; at last the menu's Exit Game leads through the
-    # post-game summary to the main menu, whose Exit Game ends the program with 0.
+    # and the X pointer's left click on open ground sends the build order, in the paused and in the
+    # running game; at last the menu's Exit Game leads through the post-game summary to the main
+    # menu, whose Exit Game ends the program with 0.
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
@@ -5314,16 +5316,32 @@ ingame)
     ui_command "rclick 11 $ground_x $ground_y"
     wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a right click did not cancel the placement"; }
-    # A left click on open ground sends the build order (type 86), in the running game.
+    # The X pointer's left click on open ground, the ghost under it, sends the build order (type
+    # 86) and ends the placement: once in the paused game and once in the running game on other
+    # open ground. Each order makes a watchtower of the player's, a building site its citizen
+    # raises.
+    x_place() {
+        enter_placement "$1"
+        xdotool mousemove --window "$window" "$2" "$3"
+        wait_for_frames 2
+        xdotool click 1
+        wait_until "[ \"\$(grep -ac '^[0-9]* msg 0056' '$folder/record')\" -ge $4 ] 2>/dev/null" "$state" "$folder/ready" ||
+            { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the X pointer's click at $2 $3 placed nothing ($1)"; }
+        wait_for_state "$state" "^pointer state 0 " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the placement did not end with the build order ($1)"; }
+    }
+    x_place "paused" "$ground_x" "$ground_y" 1
+    wait_until "[ \"\$(awk '\$1 == \"unit\" && \$4 == \"watchtower\"' '$state' | wc -l)\" -ge 1 ]" "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the order placed in the paused game made no site"; }
     key F3
     wait_for_state "$state" "^pause host 0 user 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "F3 did not resume the game after the placements"; }
-    enter_placement "third"
-    ui_command "lclick 11 $ground_x $ground_y"
-    wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
-        { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the click at $ground_x $ground_y placed nothing"; }
-    wait_for_state "$state" "^pointer state 0 " "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the placement did not end with the build order"; }
+    # Other open ground: the first site's point counts as a unit's.
+    set -- $({ units; echo "site watchtower $ground_x $ground_y"; } | open_ground "$citizen" "$centre")
+    [ $# -eq 2 ] || { end_game; fail "no open ground in view beside the first site"; }
+    x_place "running" "$1" "$2" 2
+    wait_until "[ \"\$(awk '\$1 == \"unit\" && \$4 == \"watchtower\"' '$state' | wc -l)\" -ge 2 ]" "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the order placed in the running game made no second site"; }
     # Leaving: the menu's Exit Game (control 10), answered Yes, shows the summary; its Exit
     # (control 41) the main menu (form 12), whose Exit Game (control 0) ends the program.
     key F10
@@ -5346,7 +5364,7 @@ ingame)
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after the main menu's Exit Game"; }
-    echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points turned light), Escape and a right click cancelled it, a click placed it, and leaving went through the summary to the main menu and its Exit"
+    echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points turned light), Escape and a right click cancelled it, the X pointer's clicks placed a site paused and one running, and leaving went through the summary to the main menu and its Exit"
     ;;
 tabs)
     # The windowed demo (skipped without an X display, xdotool or a WebGPU adapter): the five
