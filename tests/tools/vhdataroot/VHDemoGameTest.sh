@@ -5375,7 +5375,8 @@ tabs)
     # Cancel), Chat the chat entry (form 18, closed by Return) and Options the in-game menu
     # (form 28, closed by Return to Game). The diplomacy screen names the other player, and on
     # it and on the civilization choice every shown text fits its control and none but the OK
-    # button reads "OK".
+    # button reads "OK"; once they are closed, the bands outside the game view show none of
+    # their controls.
     program="$1" generator="$2" folder="$3"
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     windowed_fixture_root
@@ -5431,6 +5432,19 @@ tabs)
     expect_state "^stack 11$" "Cancel did not close the civilization choice"
     tab 224
     expect_state "^panel 1$" "the Summary tab did not show the statistics panel"
+    # The screens closed leave nothing behind: in a frame read back the bands above the game view
+    # (rows 0 to 13) and under it between the two panels (rows 434 to 479, 0.17 to 0.8275 across),
+    # where their buttons and lists lay, are black again.
+    wait_for_frames 2
+    ui_command "frame"
+    frame="$folder/ui/frame-$number.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame after the side screens closed"; }
+    points=$(awk 'BEGIN { for (x = 0; x < 640; x += 4) for (y = 0; y < 14; y += 3) printf "%d,%d ", x, y
+        for (x = 112; x < 528; x += 4) for (y = 434; y < 480; y += 3) printf "%d,%d ", x, y }')
+    python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" $points | tail -n +2 | grep -vc '^000000$' >"$folder/left-over"
+    [ "$(cat "$folder/left-over")" -eq 0 ] ||
+        { end_game; fail "$(cat "$folder/left-over") points of the bands outside the game view show a closed screen's leftovers (frame $frame)"; }
     end_game
     echo "tabs: Options opened form 28, Diplomacy form 27, Chat form 18, Civilization form 35, Summary the statistics panel"
     ;;
