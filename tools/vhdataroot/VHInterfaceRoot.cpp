@@ -318,15 +318,16 @@ Table Backgrounds()
                                           kPanelsTop, 1.0, 1.0, 8, true));
     // The bands above the game view and under it between the two panels, where the side
     // screens' controls lie: painted over, so that a closed screen leaves nothing there. The view
-    // runs from row 14 to row 433 of 480.
+    // runs from row 14 to row 433 of 480; a background takes in the pixel row of each edge, so
+    // the bands' inner edges lie a row off the view's.
     constexpr long kUpperBandBackground = 109;
     constexpr long kLowerBandBackground = 110;
-    constexpr double kViewTop = 14.0 / 480.0;
-    constexpr double kViewBottom = 434.0 / 480.0;
+    constexpr double kUpperBandBottom = 13.0 / 480.0;
+    constexpr double kLowerBandTop = 435.0 / 480.0;
     table.mRows.push_back(PanelBackground("upper band", id++, kUpperBandBackground, 0.0, 0.0, 1.0,
-                                          kViewTop, 4, true));
+                                          kUpperBandBottom, 4, true));
     table.mRows.push_back(PanelBackground("lower band", id++, kLowerBandBackground, 0.17,
-                                          kViewBottom, 0.8275, 1.0, 4, true));
+                                          kLowerBandTop, 0.8275, 1.0, 4, true));
     // The Game Settings screen's panel: the screen's pages hide and show their controls, and
     // the panel paints over what a hidden control drew (over the main screen, which is not
     // drawn again below the screen).
