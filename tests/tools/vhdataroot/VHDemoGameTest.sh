@@ -5473,10 +5473,11 @@ redraw)
     wait_for_state "$state" "^selected $1$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a click on citizen $1 did not select it"; }
     # The points (640 x 480): between the command buttons (to 0.15 across) and the production
-    # buttons (from 0.16) and under the status box's unused cells, inside the unit panel (to 0.17
+    # buttons (from 0.16) and under the status box's second line of attributes (0.83 to 0.86
+    # down), which a citizen's few attributes leave hidden, inside the unit panel (to 0.17
     # across, from 0.7167 down to the view's bottom); round the lower right panel (from 0.8275
     # across) above the mini-map's cell (from 0.8 down).
-    points="98,416 98,424 98,432 100,420 100,428 70,390 85,395 100,405 70,405 540,350 550,360 545,375 600,360 620,350"
+    points="98,416 98,424 98,432 100,420 100,428 20,405 50,402 70,410 100,405 540,350 550,360 545,375 600,360 620,350"
     black_panels() {
         select_frame "$1"
         python3 "$here/VHPNGPixels.py" "$frame" $points >"$folder/pixels" ||
