@@ -616,6 +616,13 @@ std::string DemoUnitClasses()
     const std::string sounds = "  mSelectionSound1: " + row + "\n  mSelectionSound2: " + row + "\n";
     for (const char* const shown : {"towncentre", "citizen", "soldier", "archer"})
         AddRowFields(table, shown, sounds);
+    // Their selection sizes, in tiles: the ring under a selected unit and the order's confirmation
+    // where it goes are drawn at that size (a class without one shows neither).
+    for (const char* const person : {"citizen", "soldier", "archer", "priest"})
+        if (!HasRowField(table, person, "mSelectionSize"))
+            AddRowFields(table, person, "  mSelectionSize: 1\n");
+    if (!HasRowField(table, "towncentre", "mSelectionSize"))
+        AddRowFields(table, "towncentre", "  mSelectionSize: 3\n");
     // Each class shows its model of the demo's graphics table, so units read their heights,
     // launch points and target points from real models.
     // A class of scale 0 is never drawn: those without one show their models at full size.

@@ -54,12 +54,13 @@ Row Font(const std::string& name, unsigned long text, unsigned long size, bool b
 
 Table Fonts()
 {
-    // Row 0 is the "no font" of controls; row 2 has no name and stays unused, as do the rows
-    // without a name up to kCountFontRow, the face of the portrait's improvement count.
+    // Row 0 is the "no font" of controls; row 2 is the small face of the status box's attribute
+    // values (kStatusValueFont); the rows without a name up to kCountFontRow, the face of the
+    // portrait's improvement count, stay unused.
     Table table{"dbuifonts",
                 128,
                 {Font("none", 4, 12, false, false), Font("body", 4, 16, false, false),
-                 Font("", 1, 10, false, false), Font("title", 1, 24, true, true)}};
+                 Font("small", 4, 11, false, false), Font("title", 1, 24, true, true)}};
     while (table.mRows.size() < kCountFontRow)
         table.mRows.push_back(Font("", 1, 10, false, false));
     table.mRows.push_back(Font("count", 4, 12, true, false));
@@ -315,6 +316,18 @@ Table Backgrounds()
                                           0.17, 1.0, 6, false));
     table.mRows.push_back(PanelBackground("lower right panel", id++, kLowerRightBackground, 0.8275,
                                           kPanelsTop, 1.0, 1.0, 8, true));
+    // The bands above the game view and under it between the two panels, where the side
+    // screens' controls lie: painted over, so that a closed screen leaves nothing there. The view
+    // runs from row 14 to row 433 of 480; a background takes in the pixel row of each edge, so
+    // the bands' inner edges lie a row off the view's.
+    constexpr long kUpperBandBackground = 109;
+    constexpr long kLowerBandBackground = 110;
+    constexpr double kUpperBandBottom = 13.0 / 480.0;
+    constexpr double kLowerBandTop = 435.0 / 480.0;
+    table.mRows.push_back(PanelBackground("upper band", id++, kUpperBandBackground, 0.0, 0.0, 1.0,
+                                          kUpperBandBottom, 4, true));
+    table.mRows.push_back(PanelBackground("lower band", id++, kLowerBandBackground, 0.17,
+                                          kLowerBandTop, 0.8275, 1.0, 4, true));
     // The Game Settings screen's panel: the screen's pages hide and show their controls, and
     // the panel paints over what a hidden control drew (over the main screen, which is not
     // drawn again below the screen).
@@ -679,9 +692,17 @@ std::vector<Row> GameScreenControls()
     placed(kStatusOwner, kLabelType, StatusCell(0, 1, 1));
     placed(kStatusHitPointBar, kUnitBarType, StatusCell(0, 2, 1));
     placed(kStatusHitPointBar + 1, kUnitBarType, StatusCell(0, 3, 1));
+    // The attributes fill a grid of two lines, each button followed by its value ("80+10" and
+    // the like), in the small font, so that the value has the room of its text.
     for (uint32_t k = 0; k < kStatusSlots; ++k) {
-        placed(kStatusFirstAttribute + k, kAttributeType, StatusCell(k, 4, kStatusSlots));
-        placed(kStatusFirstValue + k, kLabelType, StatusCell(k, 5, kStatusSlots));
+        placed(kStatusFirstAttribute + k, kAttributeType, StatusAttributeCell(k, false));
+        placed(kStatusFirstValue + k, kLabelType, StatusAttributeCell(k, true));
+        for (Cell& c : rows.back()) {
+            if (c.mColumn == "mFontTableIndex")
+                c.mValue = std::to_string(kStatusValueFont);
+            else if (c.mColumn == "mStringTableBegin" || c.mColumn == "mStringTableEnd")
+                c.mValue = "0";
+        }
     }
     constexpr unsigned long kPortraitType = 1009;
     constexpr unsigned long kIconBarType = 1014;
@@ -1005,6 +1026,19 @@ PanelCell StatusCell(uint32_t column, uint32_t line, uint32_t columns)
     const double left = kStatusLeft + width * column;
     const double top = kStatusTop + height * line;
     return {left, top, left + width, top + height};
+}
+
+PanelCell StatusAttributeCell(uint32_t slot, bool value)
+{
+    const double width = (kStatusRight - kStatusLeft) / kStatusAttributeColumns;
+    const double height = (kStatusBottom - kStatusTop) / kStatusLines;
+    // The button is square on a 4:3 screen: its width is the line's height across.
+    const double button = height * 3.0 / 4.0;
+    const double left = kStatusLeft + width * (slot % kStatusAttributeColumns);
+    const double top = kStatusTop + height * (4 + slot / kStatusAttributeColumns);
+    if (value)
+        return {left + button, top, left + width, top + height};
+    return {left, top, left + button, top + height};
 }
 
 PanelCell StatusLineCell(uint32_t index)

@@ -97,14 +97,18 @@ constexpr uint32_t kPanelCommandColumns = 3;
 constexpr uint32_t kPanelCommandRows = 3;
 constexpr uint32_t kPanelProductionColumns = 24;
 constexpr uint32_t kPanelProductionRows = 4;
-// The status box's controls on form 11 and its place: six lines (name, owner, the two bars, the
-// attribute buttons, their values) above the command buttons.
+// The status box's controls on form 11 and its place: six lines (name, owner, the two bars, and
+// two lines of attribute buttons, each with its value) above the command buttons.
 constexpr uint32_t kStatusName = 43;
 constexpr uint32_t kStatusOwner = 100;
 constexpr uint32_t kStatusHitPointBar = 30;
 constexpr uint32_t kStatusFirstValue = 32;
 constexpr uint32_t kStatusFirstAttribute = 69;
 constexpr uint32_t kStatusSlots = 9;
+// The attribute buttons and their values take the box's last two lines, five to a line: each
+// button, square, with its value after it, in the small font of row kStatusValueFont.
+constexpr uint32_t kStatusAttributeColumns = 5;
+constexpr uint32_t kStatusValueFont = 2;
 constexpr uint32_t kStatusLines = 6;
 constexpr double kStatusLeft = 0.0;
 constexpr double kStatusRight = 0.3;
@@ -186,6 +190,8 @@ PanelCell CommandCell(uint32_t index);
 PanelCell ProductionCell(uint32_t index);
 // Cell `column` of `columns` on line `line` of the status box.
 PanelCell StatusCell(uint32_t column, uint32_t line, uint32_t columns);
+// Attribute slot `slot`'s button, or its value label with `value`.
+PanelCell StatusAttributeCell(uint32_t slot, bool value);
 // The cell of label `index` (0 to kStatusLineLabels - 1) of the status line.
 PanelCell StatusLineCell(uint32_t index);
 // The portrait's cell, the saved-group button of group `group` (0 to 9) and the icon bar's.

@@ -25,6 +25,9 @@ int PlatWindowSystemStart();
 void PlatWindowSystemStop();
 // The text of the last failure of the window half; valid until the next failure.
 const char* PlatWindowLastError();
+// 1 when the running window system shows its windows to no one (the offscreen or the dummy
+// driver: a run without a display), else 0.
+int PlatWindowSystemIsHeadless();
 
 // Title is game text. A new window, or null with the last error set.
 PlatWindow* PlatWindowCreate(const char* title, int32_t width, int32_t height, uint32_t flags);

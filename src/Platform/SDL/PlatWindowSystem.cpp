@@ -79,6 +79,15 @@ int PlatWindowSystemStart()
     return 1;
 }
 
+int PlatWindowSystemIsHeadless()
+{
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return 0;
+    const std::string name(driver);
+    return name == "offscreen" || name == "dummy" ? 1 : 0;
+}
+
 void PlatWindowSystemStop()
 {
     PlatMessageBoxRemove();

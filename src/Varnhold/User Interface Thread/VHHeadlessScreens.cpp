@@ -9,6 +9,7 @@
 #include "TSThread.h"
 #include "FSPath.h"
 #include "GEMemoryRasterizer.h"
+#include "PlatWindow.h"
 #include "VHAAddChatMessage.h"
 #include "VHABootClientFromCanceledGame.h"
 #include "VHAJoinOrHostAGame.h"
@@ -27,6 +28,7 @@
 #include "VHMap.h"
 #include "VHMiniMap.h"
 #include "VHPhysics.h"
+#include "VHPlayer.h"
 #include "VHPreferences.h"
 #include "VHRenderObjects.h"
 #include "VHServer.h"
@@ -583,6 +585,46 @@ void VHHeadlessScreens::Pass()
     }
     FollowStackWithBareMainGame();
     SetUpPass();
+    LeaveEndedGame();
+}
+
+void VHHeadlessScreens::LeaveEndedGame()
+{
+    if (mLeftEndedGame || mShownMainGame == nullptr || gPhysics == nullptr ||
+        !gPhysics->mGameEnded || gUserInterface == nullptr)
+        return;
+    if (PlatWindowSystemIsHeadless() == 0)
+        return;
+    if (gTestFixture != nullptr && gTestFixture->PlaysScreens())
+        return;
+    mLeftEndedGame = true;
+    // The result line: the tick the game ended at, the local player's result, then each
+    // player's, in slot order.
+    std::string results;
+    const char* outcome = "the end";
+    if (gWorld != nullptr) {
+        const long local = static_cast<long>(gWorld->mLocalPlayer);
+        for (long slot = 1; slot < static_cast<long>(gWorld->mNumPlayers) &&
+                            slot < static_cast<long>(kRTSWorldPlayerSlots);
+             ++slot) {
+            const VHPlayer* const player = gWorld->GetPlayer(slot);
+            if (player == nullptr)
+                continue;
+            const char* const result = player->mGameResult == 1   ? "won"
+                                       : player->mGameResult == 2 ? "lost"
+                                                                  : "left";
+            if (slot == local)
+                outcome = player->mGameResult == 1   ? "victory"
+                          : player->mGameResult == 2 ? "defeat"
+                                                     : "the end";
+            results += std::string(results.empty() ? "" : ", ") + "player " + std::to_string(slot) +
+                       " (" + static_cast<const char*>(player->GetName()) + ") " + result;
+        }
+    }
+    std::fprintf(stderr, "Varnhold: the game ended in %s at tick %lu: %s\n", outcome,
+                 gPhysics->mTicksExecuted, results.empty() ? "no players" : results.c_str());
+    std::fflush(stderr);
+    gUserInterface->PostQuit();
 }
 
 void VHHeadlessScreens::FollowStackWithBareMainGame()

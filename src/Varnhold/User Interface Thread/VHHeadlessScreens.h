@@ -149,6 +149,12 @@ private:
     // (which resumes the game the covering form paused) once the stack is empty again.
     void FollowStackWithBareMainGame();
     bool mBareMainGameCovered = false;
+    // A game that no one sees has no player to leave it once it is over: the screens leave it by
+    // themselves at its end, write its result line and end the program with 0, as a player's
+    // Exit Game and the summary's Continue would. The UI test fixture, where it plays the
+    // screens, leaves the ended game as a player does.
+    void LeaveEndedGame();
+    bool mLeftEndedGame = false;
     // The address being joined.
     UWideString mJoinAddress;
     // A start of loading in a window, which waits for the interface's pass to make the game's

@@ -66,7 +66,7 @@ void VHUIBuildGate::Step(const long x, const long y, const GE2DPoint& point,
                          const VHUIMouseButtons& buttons)
 {
     long orientation = static_cast<long>(mOrientation);
-    if (buttons.mLeftJustPressed || buttons.mLeftHeld)
+    if (buttons.LeftDown())
         return;
     if (buttons.mLeftJustReleased) {
         // One release ends the placement, whether a gate was ordered or not.
@@ -79,7 +79,7 @@ void VHUIBuildGate::Step(const long x, const long y, const GE2DPoint& point,
         Cancel();
         return;
     }
-    if (buttons.mRightJustPressed || buttons.mRightHeld)
+    if (buttons.RightDown())
         return;
     if (buttons.mRightJustReleased) {
         ClearGhostUnits();

@@ -80,7 +80,7 @@ void VHUIBuildWall::Step(const long x, const long y, const bool inView,
                          const VHUIMouseButtons& buttons)
 {
     // Only releases act; a left release outside the game view is no click.
-    if (buttons.mLeftJustPressed || buttons.mLeftHeld)
+    if (buttons.LeftDown())
         return;
     if (buttons.mLeftJustReleased && inView) {
         if (mState == 1) {
@@ -95,7 +95,7 @@ void VHUIBuildWall::Step(const long x, const long y, const bool inView,
         }
         return;
     }
-    if (buttons.mRightJustPressed || buttons.mRightHeld)
+    if (buttons.RightDown())
         return;
     if (buttons.mRightJustReleased) {
         if (gWorld != nullptr)

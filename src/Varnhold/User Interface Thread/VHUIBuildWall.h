@@ -22,6 +22,12 @@ struct VHUIMouseButtons
     bool mRightHeld = false;
     bool mRightJustReleased = false;
 
+    // A button still down since the previous refresh. A quick click whose press and release both
+    // came within one refresh is no button down but a release: a pass that waited for the release
+    // alone would miss it.
+    bool LeftDown() const { return mLeftHeld || (mLeftJustPressed && !mLeftJustReleased); }
+    bool RightDown() const { return mRightHeld || (mRightJustPressed && !mRightJustReleased); }
+
     // The UI manager's left and right button entities (nothing without them).
     static VHUIMouseButtons FromManager();
 };

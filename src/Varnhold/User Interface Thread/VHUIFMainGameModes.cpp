@@ -227,7 +227,7 @@ ESResult VHModeBuild(const GE2DPoint&, VHUIFMainGame& form)
     VHPreviewPlacement(form.GetMouseLocation());
     SetKind(kVHPointerNormal);
     const VHUIMouseButtons buttons = VHUIMouseButtons::FromManager();
-    if (buttons.mLeftJustPressed || buttons.mLeftHeld)
+    if (buttons.LeftDown())
         return keseOK;
     if (buttons.mLeftJustReleased) {
         GE2DPoint first;

@@ -94,6 +94,8 @@ public:
     // VH_TEST_START_PLAYERS (read by Start): the number of seated humans at which the host of a
     // headless game starts loading; 1 (the host alone) when unset or not a number above 0.
     unsigned long GetStartPlayers() const { return mStartPlayers; }
+    // VH_TEST_UI: the UI fixture plays the screens as a player would (it leaves an ended game).
+    bool PlaysScreens() const { return IsSet("VH_TEST_UI"); }
     // VH_TEST_STOP_AT_PT (read by Start): a lock-step host sends no turn once it has issued that
     // many ticks, as a host whose machine died; it reports "TEST turns stopped at PT %llu" and
     // waits to be ended. -1 when unset. VH_TEST_HOST_LOSS_MS shortens the silence after which a

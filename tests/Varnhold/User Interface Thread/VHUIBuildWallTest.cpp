@@ -83,20 +83,36 @@ TEST_F(VHUIBuildWallTest, EachLeftReleaseOrdersTheSegmentFromThePreviousPoint)
 
 TEST_F(VHUIBuildWallTest, PressesAndReleasesOutsideTheViewOrderNothing)
 {
-    VHUIMouseButtons pressAndRelease = LeftRelease();
-    pressAndRelease.mLeftJustPressed = true;
     VHUIMouseButtons held;
     held.mLeftHeld = true;
     held.mLeftJustReleased = true;
     VHUIMouseButtons rightPress;
     rightPress.mRightJustPressed = true;
-    const VHUIMouseButtons cases[] = {pressAndRelease, held, rightPress};
+    const VHUIMouseButtons cases[] = {held, rightPress};
     for (const VHUIMouseButtons& buttons : cases)
         Step(3, 4, buttons);
     Step(3, 4, LeftRelease(), false);
     EXPECT_TRUE(mComms.mMessages.empty());
     EXPECT_EQ(mForm.GetUIState(), 6);
     EXPECT_EQ(mForm.GetWallTool().mState, 0);
+}
+
+TEST_F(VHUIBuildWallTest, AQuickClickPressedAndReleasedWithinOneRefreshIsARelease)
+{
+    // A slow frame sees the press and the release of a quick click together: the left one
+    // orders the wall's first tile, the right one ends the placement.
+    VHUIMouseButtons left = LeftRelease();
+    left.mLeftJustPressed = true;
+    Step(3, 4, left);
+    VHMBuildWall* const wall = mComms.Only<VHMBuildWall>();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->mStartX, 3.5f);
+    EXPECT_EQ(wall->mEndY, 4.5f);
+    VHUIMouseButtons right;
+    right.mRightJustPressed = true;
+    right.mRightJustReleased = true;
+    Step(5, 5, right);
+    EXPECT_EQ(mForm.GetUIState(), 0);
 }
 
 TEST_F(VHUIBuildWallTest, ARightReleaseEndsThePlacementWithoutAnOrder)

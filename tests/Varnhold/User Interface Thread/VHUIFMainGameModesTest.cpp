@@ -92,6 +92,13 @@ protected:
         mInput.Button(button, false);
         Pass();
     }
+    // A quick click: the press and the release both come before one pass.
+    void QuickClick(unsigned long button)
+    {
+        mInput.Button(button, true);
+        mInput.Button(button, false);
+        Pass();
+    }
     std::vector<uint8_t> Types() const
     {
         std::vector<uint8_t> types;
@@ -457,14 +464,34 @@ TEST_F(VHUIFMainGameModesTest, PlacingABuildingSendsItShiftKeepsPlacingAndTheRig
     EXPECT_EQ(mForm.GetUIState(), 0);
     EXPECT_EQ(ghosts(), 0u);
 
-    // The right release cancels and removes the ghosts.
-    mComms.Clear();
-    ASSERT_TRUE(mForm.SetUIState(1));
-    placeGhost(true);
-    Click(kRight);
-    EXPECT_TRUE(mComms.mMessages.empty());
-    EXPECT_EQ(mForm.GetUIState(), 0);
-    EXPECT_EQ(ghosts(), 0u);
+    // The right release cancels and removes the ghosts. A quick click, pressed and released
+    // between two passes (a slow frame), is a click all the same: the left one places, the right
+    // one cancels.
+    struct Ending
+    {
+        bool mQuick;
+        unsigned long mButton;
+        bool mOrders;
+    };
+    const Ending endings[] = {{false, kRight, false}, {true, kLeft, true}, {true, kRight, false}};
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(std::to_string(ending.mQuick) + " " + std::to_string(ending.mButton));
+        mComms.Clear();
+        ASSERT_TRUE(mForm.SetUIState(1));
+        placeGhost(true);
+        if (ending.mQuick)
+            QuickClick(ending.mButton);
+        else
+            Click(ending.mButton);
+        if (ending.mOrders) {
+            mForm.GetBuildAction()->Virtual4();
+            EXPECT_NE(mComms.Only<VHMBuildUnit>(), nullptr);
+        } else {
+            EXPECT_TRUE(mComms.mMessages.empty());
+        }
+        EXPECT_EQ(mForm.GetUIState(), 0);
+        EXPECT_EQ(ghosts(), 0u);
+    }
     gViewport.mViewRectangle = savedView;
 }
 

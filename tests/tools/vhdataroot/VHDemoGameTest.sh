@@ -38,6 +38,12 @@
 #       other human needs no port that other machines reach;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's headless demo (no display) with the built programs;
+#   VHDemoGameTest.sh endedgame <program> <generator> <folder>
+#       headless games that end with no quit tick and no UI fixture: the demo whose player 1
+#       resigns (demo-resign.replay) and a loose scenario of the root (vhdataroot
+#       --loose-scenarios) whose trigger wins it after 8 s, loaded with -loadgame: each leaves its
+#       ended game by itself, writes its result line (a defeat, then a victory, with each
+#       player's result) and ends with 0;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
 #       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
 #   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [mods] [prophets] [<saved tick> <quit tick>]
@@ -400,8 +406,9 @@
 #       the demo in a window of the X display (skipped without one, without xdotool or without a
 #       WebGPU adapter) played through the X server's keys: F10's in-game menu, F3's pause with
 #       game time standing still and its resume, the watchtower's placement with its ghost in a
-#       frame read back, cancelled by Escape and a right click and made by a left click (the
-#       build order), and leaving through the summary to the main menu, whose Exit ends with 0;
+#       frame read back, cancelled by Escape and a right click, and made by the X pointer's left
+#       click (the build order and the site it raises) in the paused and in the running game, and
+#       leaving through the summary to the main menu, whose Exit ends with 0;
 #   VHDemoGameTest.sh tabs <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one, without xdotool or without a
 #       WebGPU adapter): the game screen's five top tabs, clicked through the X pointer, open the
@@ -1535,6 +1542,41 @@ select_frame() {
         { end_game; cat "$folder/game.log" >&2; fail "no frame of $1 written"; }
 }
 
+# The select mode's icon bar (control 222, from 0.3 to 0.82 across and 0.8 to 0.86 down) lists
+# $1 units or more, and a frame read back shows an icon for each from its left end: icon k lies at 192 + 13.36 k pixels of
+# the 640 x 480 frame, 12.36 wide (4 per cent of the bar's width less 24), its picture in the
+# lower 72 per cent of the bar's height. Each icon's cell holds a bright pixel of its picture (the
+# demo classes' white arrow) and the bar beyond the last icon none.
+icon_bar_shows() {
+    # The count of the state's icon bar line before and after the frame: a unit the fight kills
+    # meanwhile leaves the bar, and the frame is taken again.
+    bar_count() { awk '$1 == "units" && $2 == 222 { print NF - 2 }' "$state"; }
+    for attempt in 1 2 3; do
+        shown=$(bar_count)
+        select_frame "the icon bar of $shown units"
+        [ "$(bar_count)" = "$shown" ] && break
+    done
+    [ "${shown:-0}" -ge "$1" ] || { end_game; cat "$state" >&2; fail "the icon bar lists $shown units, fewer than $1"; }
+    python3 - "$(dirname "$0")" "$frame" "$shown" <<'CHECK' >&2 || { end_game; fail "the icon bar does not show its $shown unit icons (frame kept at $frame)"; }
+import sys
+sys.path.insert(0, sys.argv[1])
+from VHPNGPixels import read_png
+width, height, channels, rows = read_png(sys.argv[2])
+icons = int(sys.argv[3])
+step = (0.52 * 640 - 24) * 0.04 + 1
+def brightest(left, right):
+    return max(sum(rows[y][x * channels:x * channels + 3])
+               for x in range(int(left), int(right)) for y in range(394, 411))
+for k in range(icons):
+    left = 192 + step * k
+    if brightest(left + 1, left + step - 1) < 600:
+        sys.exit("icon %d of the bar shows no picture" % k)
+beyond = 192 + step * icons
+if brightest(beyond + 1, beyond + 3 * step) >= 450:
+    sys.exit("the bar beyond its %d icons shows a picture" % icons)
+CHECK
+}
+
 # The select mode's groups run: the saved-group button of slot 212 shows the picture of unit $1,
 # the selection's first unit, which the portrait shows too. In a frame read back (640 x 480) the
 # middle of that button (its cell from 0.3 to 0.352 across and 0.76 to 0.8 down, inside its
@@ -1848,6 +1890,35 @@ runroot)
         { cat "$folder/run.out" >&2; fail "the program did not say that it plays headless"; }
     grep -aq "^TEST quit at PT 60: units" "$folder/run.out" || { cat "$folder/run.out" >&2; fail "no quit line"; }
     echo "runroot: scripts/run played the copied root's random map headless and ended with 0"
+    ;;
+endedgame)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    # No quit tick: the run ends only by the game's own end. The kill is the hang's bound.
+    play "$folder" VH_TEST_REPLAY="$folder/root/demo-resign.replay" \
+        VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 150 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { tail -n 30 "$folder/game.log" >&2; fail "the resigned game ended with $code"; }
+    grep -aq "^Varnhold: the game ended in defeat at tick [0-9]*: player 1 (Human) lost, player 2 ([^)]*) won$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the resigned game wrote no defeat line"; }
+    resigned=$(sed -n 's/^Varnhold: the game ended in defeat at tick \([0-9]*\):.*/\1/p' "$folder/game.log")
+    # The scenario: a game saved at tick 20 made the root's loose scenarios.
+    saved="$folder/root/Data/Saved Games/harness.vhs"
+    play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" -randommap 0 7
+    [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the scenario"; }
+    "$generator" --loose-scenarios "$folder/root" "$saved" >/dev/null || fail "the generator wrote no loose scenarios"
+    cp "$folder/root/Data/Scenarios/Relief.scn" "$folder/root/Data/Saved Games/relief-1.vhs" ||
+        fail "the scenario was not copied"
+    play "$folder" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 150 "$program" -loadgame relief-1
+    code=$?
+    [ "$code" -eq 0 ] || { tail -n 30 "$folder/game.log" >&2; fail "the won scenario ended with $code"; }
+    grep -aq "^Varnhold: the game ended in victory at tick [0-9]*: player 1 (Human) won, player 2 ([^)]*) lost$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the won scenario wrote no victory line"; }
+    won=$(sed -n 's/^Varnhold: the game ended in victory at tick \([0-9]*\):.*/\1/p' "$folder/game.log")
+    # The trigger's 8 s are 160 ticks of 50 ms: the game ended on them, not at the load.
+    [ "$won" -ge 160 ] || fail "the scenario ended at tick $won, before its trigger's time"
+    echo "endedgame: the resigned game ended at tick $resigned and the scenario's victory at tick $won; both left by themselves with 0"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"
@@ -5090,8 +5161,9 @@ ingame)
     # the player's pause, game time standing still over 2 s of real time) and F3 again resumes
     # it; in the paused game a citizen's watchtower button enters placement with its ghost,
     # which a frame read back shows under the X pointer, Escape and a right click each cancel it,
-    # and in the running game a left click on open ground sends the build order; at last the menu's Exit Game leads through the
-    # post-game summary to the main menu, whose Exit Game ends the program with 0.
+    # and the X pointer's left click on open ground sends the build order, in the paused and in the
+    # running game; at last the menu's Exit Game leads through the post-game summary to the main
+    # menu, whose Exit Game ends the program with 0.
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
@@ -5275,16 +5347,32 @@ ingame)
     ui_command "rclick 11 $ground_x $ground_y"
     wait_for_state "$state" "^pointer state 0 kind 0 ghosts 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a right click did not cancel the placement"; }
-    # A left click on open ground sends the build order (type 86), in the running game.
+    # The X pointer's left click on open ground, the ghost under it, sends the build order (type
+    # 86) and ends the placement: once in the paused game and once in the running game on other
+    # open ground. Each order makes a watchtower of the player's, a building site its citizen
+    # raises.
+    x_place() {
+        enter_placement "$1"
+        xdotool mousemove --window "$window" "$2" "$3"
+        wait_for_frames 2
+        xdotool click 1
+        wait_until "[ \"\$(grep -ac '^[0-9]* msg 0056' '$folder/record')\" -ge $4 ] 2>/dev/null" "$state" "$folder/ready" ||
+            { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the X pointer's click at $2 $3 placed nothing ($1)"; }
+        wait_for_state "$state" "^pointer state 0 " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the placement did not end with the build order ($1)"; }
+    }
+    x_place "paused" "$ground_x" "$ground_y" 1
+    wait_until "[ \"\$(awk '\$1 == \"unit\" && \$4 == \"watchtower\"' '$state' | wc -l)\" -ge 1 ]" "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the order placed in the paused game made no site"; }
     key F3
     wait_for_state "$state" "^pause host 0 user 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "F3 did not resume the game after the placements"; }
-    enter_placement "third"
-    ui_command "lclick 11 $ground_x $ground_y"
-    wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
-        { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the click at $ground_x $ground_y placed nothing"; }
-    wait_for_state "$state" "^pointer state 0 " "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the placement did not end with the build order"; }
+    # Other open ground: the first site's point counts as a unit's.
+    set -- $({ units; echo "site watchtower $ground_x $ground_y"; } | open_ground "$citizen" "$centre")
+    [ $# -eq 2 ] || { end_game; fail "no open ground in view beside the first site"; }
+    x_place "running" "$1" "$2" 2
+    wait_until "[ \"\$(awk '\$1 == \"unit\" && \$4 == \"watchtower\"' '$state' | wc -l)\" -ge 2 ]" "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the order placed in the running game made no second site"; }
     # Leaving: the menu's Exit Game (control 10), answered Yes, shows the summary; its Exit
     # (control 41) the main menu (form 12), whose Exit Game (control 0) ends the program.
     key F10
@@ -5307,7 +5395,7 @@ ingame)
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after the main menu's Exit Game"; }
-    echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points turned light), Escape and a right click cancelled it, a click placed it, and leaving went through the summary to the main menu and its Exit"
+    echo "ingame: F10 opened the menu, F3 paused for 2 s at $paused_ms ms and resumed, the watchtower's placement showed its ghost ($changed points turned light), Escape and a right click cancelled it, the X pointer's clicks placed a site paused and one running, and leaving went through the summary to the main menu and its Exit"
     ;;
 tabs)
     # The windowed demo (skipped without an X display, xdotool or a WebGPU adapter): the five
@@ -5318,7 +5406,8 @@ tabs)
     # Cancel), Chat the chat entry (form 18, closed by Return) and Options the in-game menu
     # (form 28, closed by Return to Game). The diplomacy screen names the other player, and on
     # it and on the civilization choice every shown text fits its control and none but the OK
-    # button reads "OK".
+    # button reads "OK"; once they are closed, the bands outside the game view show none of
+    # their controls.
     program="$1" generator="$2" folder="$3"
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
     windowed_fixture_root
@@ -5374,6 +5463,19 @@ tabs)
     expect_state "^stack 11$" "Cancel did not close the civilization choice"
     tab 224
     expect_state "^panel 1$" "the Summary tab did not show the statistics panel"
+    # The screens closed leave nothing behind: in a frame read back the bands above the game view
+    # (rows 0 to 13) and under it between the two panels (rows 434 to 479, 0.17 to 0.8275 across),
+    # where their buttons and lists lay, are black again.
+    wait_for_frames 2
+    ui_command "frame"
+    frame="$folder/ui/frame-$number.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $frame " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "no frame after the side screens closed"; }
+    points=$(awk 'BEGIN { for (x = 0; x < 640; x += 4) for (y = 0; y < 14; y += 3) printf "%d,%d ", x, y
+        for (x = 112; x < 528; x += 4) for (y = 434; y < 480; y += 3) printf "%d,%d ", x, y }')
+    python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" $points | tail -n +2 | grep -vc '^000000$' >"$folder/left-over"
+    [ "$(cat "$folder/left-over")" -eq 0 ] ||
+        { end_game; fail "$(cat "$folder/left-over") points of the bands outside the game view show a closed screen's leftovers (frame $frame)"; }
     end_game
     echo "tabs: Options opened form 28, Diplomacy form 27, Chat form 18, Civilization form 35, Summary the statistics panel"
     ;;
@@ -5402,10 +5504,11 @@ redraw)
     wait_for_state "$state" "^selected $1$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a click on citizen $1 did not select it"; }
     # The points (640 x 480): between the command buttons (to 0.15 across) and the production
-    # buttons (from 0.16) and under the status box's unused cells, inside the unit panel (to 0.17
+    # buttons (from 0.16) and under the status box's second line of attributes (0.83 to 0.86
+    # down), which a citizen's few attributes leave hidden, inside the unit panel (to 0.17
     # across, from 0.7167 down to the view's bottom); round the lower right panel (from 0.8275
     # across) above the mini-map's cell (from 0.8 down).
-    points="98,416 98,424 98,432 100,420 100,428 70,390 85,395 100,405 70,405 540,350 550,360 545,375 600,360 620,350"
+    points="98,416 98,424 98,432 100,420 100,428 20,405 50,402 70,410 100,405 540,350 550,360 545,375 600,360 620,350"
     black_panels() {
         select_frame "$1"
         python3 "$here/VHPNGPixels.py" "$frame" $points >"$folder/pixels" ||
@@ -7447,6 +7550,8 @@ select)
         done >"$folder/before"
         [ "$(wc -l <"$folder/before")" -ge 2 ] ||
             { end_game; cat "$state" >&2; fail "the drag selected fewer than two soldiers"; }
+        # The panel shows the selection: an icon in the bar for each selected unit.
+        icon_bar_shows "$(wc -l <"$folder/before")"
         # Open ground 250 pixels or more (about 5 tiles) from the soldiers' middle and 150 from
         # every unit in view, the nearest such point of a grid over the view above the
         # saved-group buttons' row.
@@ -7463,6 +7568,9 @@ select)
         [ $# -eq 2 ] || { end_game; fail "no open ground in view far from the soldiers"; }
         ordered_at="$1 $2"
         ordered=$(sed -n 's/^game ms [0-9]* ticks \([0-9]*\) .*/\1/p' "$state")
+        # The view about the goal before the order, to see the confirmation drawn there.
+        select_frame "the goal before the order"
+        unordered=$frame
         if [ "$pointer" = facing ]; then
             # The right button dragged 80 pixels on from the point gives the group a facing: the
             # move is one of a group moving together at its shared speed (the move's last byte).
@@ -7476,6 +7584,35 @@ select)
             { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
         grep -aq "^[0-9]* msg 004d.*$together\$" "$folder/record" ||
             { end_game; cat "$folder/record" >&2; fail "the move's group flag is not $together"; }
+        # It is drawn where the group goes: about the goal (within 60 pixels) a frame after the
+        # order differs from the one before it, where the soldiers 250 pixels away have not come.
+        # The confirmation pulses for a second of game time: of the frames read back from the
+        # order's message on, one while it shows.
+        drawn=""
+        for attempt in 1 2 3 4 5 6; do
+            select_frame "the goal after the order"
+            if python3 - "$(dirname "$0")" "$unordered" "$frame" $ordered_at <<'CHECK'
+import sys
+sys.path.insert(0, sys.argv[1])
+from VHPNGPixels import read_png
+_, _, channels, before = read_png(sys.argv[2])
+width, height, _, after = read_png(sys.argv[3])
+gx, gy = int(sys.argv[4]), int(sys.argv[5])
+changed = 0
+for y in range(max(0, gy - 60), min(height, gy + 61), 2):
+    for x in range(max(0, gx - 60), min(width, gx + 61), 2):
+        if (x - gx) ** 2 + (y - gy) ** 2 <= 3600 and max(
+                abs(before[y][x * channels + k] - after[y][x * channels + k]) for k in range(3)) > 60:
+            changed += 1
+sys.exit(0 if changed >= 20 else 1)
+CHECK
+            then
+                drawn=$frame
+                break
+            fi
+        done
+        [ -n "$drawn" ] ||
+            { end_game; fail "no frame after the order shows the command confirmation at $ordered_at (frames $unordered and after it in $folder/ui)"; }
         # Every soldier of the group walks 3 tiles or more within 100 ticks of the click (one the
         # other player's army kills on the way walks no more; one at least lives): the wait ends
         # at the first state where all living have or past those ticks.
@@ -7534,6 +7671,13 @@ select)
         [ -n "$class" ] && wait_for_state "$state" "^label 43 text $class$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the status box does not name the unit's class ($class)"; }
         select_frame "the selected unit"
+        # Every text the game screen shows fits its room: the status line's numbers, the box's
+        # names and its attributes' values ("60+0" and the like), the tabs.
+        grep '^caption [0-9]* width [0-9]* room [0-9]* shown 1 text .*[^ ]' "$state" >"$folder/captions"
+        grep -q '^caption 32 .* text [0-9]*+[0-9]*$' "$folder/captions" ||
+            { end_game; cat "$state" >&2; fail "the status box shows no attribute's value"; }
+        awk '$4 > $6 { print "control " $2 " shows \"" substr($0, index($0, " text ") + 6) "\", " $4 " pixels wide in " $6; bad = 1 }
+            END { exit bad }' "$folder/captions" >&2 || { end_game; fail "a text of the game screen does not fit its control"; }
         end_game
         set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$frame" 14,361 20,362 96,362 96,358) ||
             fail "the frame is no PNG image"
@@ -7558,6 +7702,7 @@ select)
             \$1 == \"units\" && \$2 == 222 { bar = \$0; sub(/^units 222 ?/, \"\", bar) }
             END { exit !(!bad && sel != \"\" && sel == bar) }' '$state'" "$state" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the icon bar does not show the selection of the drag's units $selected"; }
+        icon_bar_shows 2
         # The first saved-group button (slot 212, group 0) in its cell of the row from 0.3 to
         # 0.82 across and 0.76 to 0.8 down (VHInterfaceRoot.h): a click creates the group.
         group_at="$(awk 'BEGIN { printf "%d %d\n", 640 * (0.3 + 0.052 / 2), 480 * 0.78 }')"
