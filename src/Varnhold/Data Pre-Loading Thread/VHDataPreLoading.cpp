@@ -1,6 +1,7 @@
 #include "VHDataPreLoading.h"
 
 #include "ESVerify.h"
+#include "PlatThread.h"
 #include "PlatTime.h"
 #include "TSCriticalSection.h"
 #include "TSEvent.h"
@@ -125,6 +126,10 @@ ESResult VHDataPreLoading::PostUnloadTechnology(long player, long technology)
 
 ESResult VHDataPreLoading::WaitForMessageQueue()
 {
+    // The thread itself has nothing queued before what it is doing now; waiting would never end.
+    if (mThread != nullptr && mThread->GetThreadId() != 0 &&
+        mThread->GetThreadId() == PlatCurrentThreadId())
+        return keseOK;
     const ESResult result = Post(kVHPreLoadQueueDone, 0, 0);
     if (result == keseOK) {
         mMessageQueueDone->Wait(ktsWaitForever);

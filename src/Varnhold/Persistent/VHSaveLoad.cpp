@@ -10,6 +10,7 @@
 #include "FSChunk.h"
 #include "FSMemoryFile.h"
 #include "FSPath.h"
+#include "VHDataPreLoading.h"
 #include "VHGameOptions.h"
 #include "VHGameState.h"
 #include "VHGameStateLoader.h"
@@ -325,6 +326,10 @@ ESResult ReloadSavedGame(FSFileSpec& file)
     // world does.
     URandom& generator = VHSimulation().GetGenerator();
     const uint32_t loadedState = generator.mState;
+    // The pre-loading thread may still load or unload a technology's media for a player of the
+    // running game: the world is cleared only after its queue is done, as a game's end waits.
+    if (gDataPreLoading != nullptr)
+        gDataPreLoading->WaitForMessageQueue();
     gWorld->Clear();
     generator.mState = loadedState;
     const ESResult started = gWorld->StartGame(&gGameState, true);
