@@ -5,6 +5,7 @@
 #include "ChildLayout.h"
 #include "ComponentInit.h"
 #include "Container.h"
+#include "ControlConfig.h"
 
 namespace QORAPI {
 
@@ -48,16 +49,6 @@ const LayoutFlagWord kLayoutFlags[] = {
     {"GrowToBottom", kLayoutGrowToBottom},
 };
 
-int KeyIndex(const std::string& key, const char* const* keys, const int count)
-{
-    for (int i = 0; i < count; ++i) {
-        if (ConfigNameEqual(key, keys[i])) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 template <class T>
 Component* MakeComponent()
 {
@@ -71,6 +62,25 @@ ComponentConfig* MakeComponentConfig()
 }
 
 } // namespace
+
+int ComponentConfig::KeyIndex(const std::string& key, const char* const* const keys,
+                              const int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (ConfigNameEqual(key, keys[i])) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ComponentConfig::AppendKeys(KeyList& keys, const char* const* const words, const int count,
+                                 const char* const owner)
+{
+    for (int i = 0; i < count; ++i) {
+        keys.emplace_back(words[i], owner);
+    }
+}
 
 ComponentConfig::ComponentConfig() = default;
 ComponentConfig::~ComponentConfig() = default;
@@ -598,6 +608,7 @@ void QORGUIConfig_Init()
     ResourceConfigTable::AddAllocator("Component", MakeComponentConfig, MakeComponent<Component>);
     ResourceConfigTable::AddAllocator("Container", ContainerConfig::CfgFactory,
                                       MakeComponent<Container>);
+    RegisterControlConfigs();
     ResourceConfigTable::RegisterControlId("Ok", 100001);
     ResourceConfigTable::RegisterControlId("Cancel", 100002);
 }

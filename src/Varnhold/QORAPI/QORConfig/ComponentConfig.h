@@ -74,6 +74,18 @@ public:
     void EnsureComma();
     void EndOfString();
     ConfigParser& GetParser();
+    // Flag words joined with '|', each looked up by fromName; an unknown word fails the read with
+    // "<unknownText><word>".
+    template <class Flag, class FromName>
+    Flag ReadFlags(FromName fromName, const char* unknownText);
+    // The component of this block as the toolkit class T; fails the read when it is another.
+    template <class T>
+    T* GetComponentAs();
+
+    // The index of key in the table of key words (without case), or -1.
+    static int KeyIndex(const std::string& key, const char* const* keys, int count);
+    // Appends the key words of a table, read by the class named.
+    static void AppendKeys(KeyList& keys, const char* const* words, int count, const char* owner);
 
     // The path of a file of the layout's folder, as it is opened.
     std::string GetResourceFile(const std::string& name) const;
@@ -114,6 +126,33 @@ protected:
     ConfigParser* mParser = nullptr;
     bool mInitialized = false;
 };
+
+template <class Flag, class FromName>
+Flag ComponentConfig::ReadFlags(FromName fromName, const char* const unknownText)
+{
+    ConfigParser& p = GetParser();
+    Flag flags = 0;
+    do {
+        std::string word;
+        Check(p.ReadName(word));
+        Flag flag = 0;
+        if (!fromName(word, flag)) {
+            Fail(unknownText + word);
+        }
+        flags |= flag;
+    } while (p.TakePunct('|'));
+    return flags;
+}
+
+template <class T>
+T* ComponentConfig::GetComponentAs()
+{
+    T* const c = dynamic_cast<T*>(mComponent.get());
+    if (c == nullptr) {
+        Fail("Key not usable here: " + mName + " is no " + mTypeName);
+    }
+    return c;
+}
 
 // The generic configuration of containers: child layout rules, layout groups and layout points.
 class ContainerConfig : public ComponentConfig
