@@ -45,13 +45,6 @@ Component* MakeMultiListArea()
     return new MultiListArea(1);
 }
 
-Component* MakeComboBox()
-{
-    ComboBox* const box = new ComboBox();
-    box->AddControls();
-    return box;
-}
-
 // A font of the layout on the default window; null while there is none, and then the control
 // keeps its own.
 void SetFontIfAny(const FontDescriptor& descriptor, void (*apply)(Component*, Font*),
@@ -76,8 +69,7 @@ const char* const kInputBoxKeys[] = {
     "TEXTCOLOR",  "DISABLEDTEXTCOLOR", "SELONFOCUS", "USEDISABLEDCOLORS", "FONT"};
 const char* const kComboBoxKeys[] = {"SELITEM",      "TEXTITEM",      "TEXT",
                                      "LISTBOXSIZE",  "LISTBOXWIDTH",  "LISTBOXHEIGHT",
-                                     "NOTYPE",       "MAXCHARS",      "SHOWBUTTONWHENDISABLED",
-                                     "ADDSTRING"};
+                                     "NOTYPE",       "MAXCHARS",      "SHOWBUTTONWHENDISABLED"};
 const char* const kScrollAreaKeys[] = {"BORDERPADDING", "BACKGROUND"};
 const char* const kListAreaKeys[] = {"LISTFLAGS", "SORTTYPE", "STRINGS"};
 const char* const kMultiListKeys[] = {"NUMCOLUMNS", "COLUMNWIDTH",       "COLUMNALIGN",
@@ -361,13 +353,7 @@ bool ComboBoxConfig::Virtual24(const std::string& key)
     case 5: b->SetListBoxHeight(ReadInt()); break;
     case 6: b->SetNoType(ReadBool()); break;
     case 7: b->SetMaxChars(ReadInt()); break;
-    case 8: b->SetShowButtonWhenDisabled(ReadBool()); break;
-    default:
-        // ADDSTRING "text"[, "text" ...]: rows at the end of the list.
-        do {
-            b->AddString(GUIString(ReadString()), -1);
-        } while (GetParser().TakePunct(','));
-        break;
+    default: b->SetShowButtonWhenDisabled(ReadBool()); break;
     }
     EndOfString();
     return true;
@@ -830,7 +816,7 @@ void RegisterControlConfigs()
         {"MSCloseButton", ButtonConfig::CfgFactory, Make<MSCloseButton>},
         {"Label", LabelConfig::CfgFactory, Make<Label>},
         {"InputBox", InputBoxConfig::CfgFactory, Make<InputBox>},
-        {"ComboBox", ComboBoxConfig::CfgFactory, MakeComboBox},
+        {"ComboBox", ComboBoxConfig::CfgFactory, Make<ComboBox>},
         {"ListArea", ListAreaConfig::CfgFactory, Make<ListArea>},
         {"MultiListArea", MultiListAreaConfig::CfgFactory, MakeMultiListArea},
         {"TextArea", TextAreaConfig::CfgFactory, Make<TextArea>},

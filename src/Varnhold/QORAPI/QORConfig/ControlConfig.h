@@ -57,6 +57,8 @@ public:
     static ComponentConfig* CfgFactory();
 };
 
+// Combo boxes: the generic control has no parts of its own (a look's combo box makes them), so its
+// keys act on the parts that exist.
 class ComboBoxConfig : public ContainerConfig
 {
 public:
