@@ -92,7 +92,8 @@ Login : Dialog
 }
 )";
 
-const char* const kRightPanel = R"(// The right panel: one page at a time, chosen by the tabs above it.
+const char* const kRightPanel =
+    R"(// The right panel: one page at a time, chosen by the tabs above it.
 RightPanel : ScreenContainer
 {
     POSSIZE 416, MARGIN, 376, 300
@@ -168,7 +169,8 @@ std::vector<BrokenLayout> BrokenLobbyLayouts()
          "Lobby/Broken/Cycle.cfg:1: Include cycle: Cycle.cfg -> Cycle.cfg"},
         {"Lobby/Broken/Sound.cfg", "S : ResourceGroup {\n    SOUND Beep \"beep\", Loop\n}\n",
          "Lobby/Broken/Sound.cfg:2: Unknown sound flag: Loop"},
-        {"Lobby/Broken/ListFlag.cfg", "Games : ListArea {\n    LISTFLAGS FullRowSelect | Sorted\n}\n",
+        {"Lobby/Broken/ListFlag.cfg",
+         "Games : ListArea {\n    LISTFLAGS FullRowSelect | Sorted\n}\n",
          "Lobby/Broken/ListFlag.cfg:2: Unknown list flag: Sorted"},
         {"Lobby/Broken/DefaultButton.cfg",
          "Login : Dialog {\n    Caption : Label {\n    }\n    DEFAULTBUTTON Caption\n}\n",

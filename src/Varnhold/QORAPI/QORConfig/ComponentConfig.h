@@ -78,7 +78,8 @@ public:
     // "<unknownText><word>".
     template <class Flag, class FromName>
     Flag ReadFlags(FromName fromName, const char* unknownText);
-    // The component of this block as the toolkit class T; fails the read when it is another.
+    // The component of this block as the toolkit class T; fails the read when it is another (a
+    // type registered with a configuration that does not fit its component).
     template <class T>
     T* GetComponentAs();
 
@@ -149,7 +150,7 @@ T* ComponentConfig::GetComponentAs()
 {
     T* const c = dynamic_cast<T*>(mComponent.get());
     if (c == nullptr) {
-        Fail("Key not usable here: " + mName + " is no " + mTypeName);
+        Fail("Key not usable for the component of " + mName + " : " + mTypeName);
     }
     return c;
 }

@@ -60,27 +60,37 @@ const char* const kButtonKeys[] = {"BUTTONFLAGS", "CHECKED", "CLICKSOUND"};
 const char* const kImageButtonKeys[] = {"NORMALIMAGE", "OVERIMAGE", "DOWNIMAGE", "DISABLEDIMAGE",
                                         "CHECKEDIMAGE"};
 const char* const kArrowButtonKeys[] = {"DIRECTION"};
-const char* const kLabelKeys[] = {"TEXT",       "FONT",    "TEXTCOLOR",
-                                  "HORZALIGN",  "VERTALIGN", "WRAP",
-                                  "ADJUSTHEIGHTTOFITTEXT", "BACKGROUND", "MARGINS"};
-const char* const kInputBoxKeys[] = {
-    "TEXT",       "PASSWORDCHAR", "ALLOWSELECTION",  "ICON",      "BACKGROUND",
-    "DISABLEDBACKGROUND", "CURSORBLINKRATE", "CHARWIDTH", "MAXCHARS", "MAXINPUTHISTORY",
-    "TEXTCOLOR",  "DISABLEDTEXTCOLOR", "SELONFOCUS", "USEDISABLEDCOLORS", "FONT"};
-const char* const kComboBoxKeys[] = {"SELITEM",      "TEXTITEM",      "TEXT",
-                                     "LISTBOXSIZE",  "LISTBOXWIDTH",  "LISTBOXHEIGHT",
-                                     "NOTYPE",       "MAXCHARS",      "SHOWBUTTONWHENDISABLED"};
+const char* const kLabelKeys[] = {
+    "TEXT",       "FONT",   "TEXTCOLOR", "HORZALIGN", "VERTALIGN", "WRAP", "ADJUSTHEIGHTTOFITTEXT",
+    "BACKGROUND", "MARGINS"};
+const char* const kInputBoxKeys[] = {"TEXT",
+                                     "PASSWORDCHAR",
+                                     "ALLOWSELECTION",
+                                     "ICON",
+                                     "BACKGROUND",
+                                     "DISABLEDBACKGROUND",
+                                     "CURSORBLINKRATE",
+                                     "CHARWIDTH",
+                                     "MAXCHARS",
+                                     "MAXINPUTHISTORY",
+                                     "TEXTCOLOR",
+                                     "DISABLEDTEXTCOLOR",
+                                     "SELONFOCUS",
+                                     "USEDISABLEDCOLORS",
+                                     "FONT"};
+const char* const kComboBoxKeys[] = {"SELITEM",     "TEXTITEM",     "TEXT",
+                                     "LISTBOXSIZE", "LISTBOXWIDTH", "LISTBOXHEIGHT",
+                                     "NOTYPE",      "MAXCHARS",     "SHOWBUTTONWHENDISABLED"};
 const char* const kScrollAreaKeys[] = {"BORDERPADDING", "BACKGROUND"};
 const char* const kListAreaKeys[] = {"LISTFLAGS", "SORTTYPE", "STRINGS"};
 const char* const kMultiListKeys[] = {"NUMCOLUMNS", "COLUMNWIDTH",       "COLUMNALIGN",
                                       "SORTCOLUMN", "DYNAMICSIZECOLUMN", "AUTOGROWCOLUMNS"};
-const char* const kTextAreaKeys[] = {"TEXTFLAGS", "MAXCHARS",  "MAXLINES",   "FONT",
-                                     "LINKFONT",  "TEXTCOLOR", "LINKCOLOR",  "WRAPINDENT",
+const char* const kTextAreaKeys[] = {"TEXTFLAGS", "MAXCHARS",  "MAXLINES",  "FONT",
+                                     "LINKFONT",  "TEXTCOLOR", "LINKCOLOR", "WRAPINDENT",
                                      "LINEALIGN", "TEXT"};
-const char* const kTabCtrlKeys[] = {"ADDTAB",        "CURTAB",        "TABBARONRIGHT",
-                                    "ARROWSONLEFT",  "TABBARHEIGHT",  "TABOVERLAP",
-                                    "TABBAROVERLAP", "TABVERTOFFSET", "TABHORZOFFSET",
-                                    "PAGEMARGINS"};
+const char* const kTabCtrlKeys[] = {"ADDTAB",        "CURTAB",     "TABBARONRIGHT", "ARROWSONLEFT",
+                                    "TABBARHEIGHT",  "TABOVERLAP", "TABBAROVERLAP", "TABVERTOFFSET",
+                                    "TABHORZOFFSET", "PAGEMARGINS"};
 const char* const kDialogKeys[] = {"ALLOWDRAG", "KEEPINROOT", "ENDONESCAPE", "DONTENDONESCAPE",
                                    "DEFAULTBUTTON"};
 const char* const kImageKeys[] = {"IMAGE", "TILE", "STRETCH"};
@@ -300,7 +310,15 @@ bool InputBoxConfig::Virtual24(const std::string& key)
         b->SetCursorBlinkRate(on, off);
         break;
     }
-    case 7: b->SetCharWidth(ReadInt()); break;
+    case 7: {
+        // The width is n widths of "M": bounded so that the product stays an int.
+        const int n = ReadInt();
+        if (n < 0 || n > 1000) {
+            Fail("CHARWIDTH outside 0 to 1000: " + std::to_string(n));
+        }
+        b->SetCharWidth(n);
+        break;
+    }
     case 8: b->SetMaxChars(ReadInt()); break;
     case 9: b->SetMaxInputHistory(ReadInt()); break;
     case 10: b->SetTextColor(ReadColor()); break;

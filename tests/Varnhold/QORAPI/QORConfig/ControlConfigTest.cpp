@@ -32,6 +32,10 @@ struct Layout
     bool Read(const std::string& text)
     {
         QORGUIConfig_Init();
+        // A type whose component does not fit its configuration, as a careless loader may
+        // register one.
+        ResourceConfigTable::AddAllocator("PlainAsDialog", DialogConfig::CfgFactory,
+                                          []() -> Component* { return new Container(); });
         mFiles.mFiles["lobby/main.cfg"] = text;
         mFiles.Install(mParser);
         mTop->SetName("Top");
@@ -197,6 +201,8 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
         {"X : Label {\n    HORZALIGN Middle\n}\n", "lobby/main.cfg:3: Unknown alignment: Middle"},
         {"X : InputBox {\n    PASSWORDCHAR \"**\"\n}\n",
          "lobby/main.cfg:3: PASSWORDCHAR takes one character: **"},
+        {"X : InputBox {\n    CHARWIDTH 0x7FFFFFFF\n}\n",
+         "lobby/main.cfg:3: CHARWIDTH outside 0 to 1000: 2147483647"},
         {"X : Dialog {\n    L : Label {\n    }\n    DEFAULTBUTTON L\n}\n",
          "lobby/main.cfg:5: DEFAULTBUTTON needs a button"},
         {"X : Dialog {\n    DEFAULTBUTTON Nobody\n}\n",
@@ -211,8 +217,8 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
         {"X : ScreenContainer {\n}\nY : Container {\n    Z : Container {\n    }\n}\n"
          "MODIFY X {\n    MAPCOMPONENT Z, \"Y.Z\"\n    SHOWSCREEN Z\n}\n",
          "lobby/main.cfg:10: SHOWSCREEN of a component that is no screen here"},
-        // The block's component is not the class its keys are for (a container MODIFY'd with
-        // a configuration of another type cannot happen; the top block is a plain container).
+        {"X : PlainAsDialog {\n    ALLOWDRAG no\n}\n",
+         "lobby/main.cfg:3: Key not usable for the component of X : PlainAsDialog"},
         {"X : ImageComponent {\n    IMAGE \"a.png\", 1\n}\n", "lobby/main.cfg:3: Missing ','"},
     };
     for (const DefectCase& c : cases) {
