@@ -195,6 +195,16 @@ int ComponentConfig::ReadWord(const char* const* words, const int count, const c
     return i;
 }
 
+void ComponentConfig::ReadInts(int* const values, const int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            EnsureComma();
+        }
+        values[i] = ReadInt();
+    }
+}
+
 void ComponentConfig::EnsureComma()
 {
     Check(GetParser().EnsureComma());
@@ -302,22 +312,14 @@ bool ComponentConfig::Virtual24(const std::string& key)
     }
     Component* const c = mComponent.get();
     int v[4] = {0, 0, 0, 0};
-    auto readInts = [&](const int n) {
-        for (int i = 0; i < n; ++i) {
-            if (i > 0) {
-                EnsureComma();
-            }
-            v[i] = ReadInt();
-        }
-    };
     switch (k) {
     case 2: v[0] = ReadControlId(); break;
     case 3:
     case 4:
-    case 8: readInts(2); break;
-    case 5: readInts(4); break;
+    case 8: ReadInts(v, 2); break;
+    case 5: ReadInts(v, 4); break;
     case 6:
-    case 7: readInts(1); break;
+    case 7: ReadInts(v, 1); break;
     case 9:
     case 10: v[0] = ReadBool() ? 1 : 0; break;
     case 11: v[0] = ReadStandardCursor(); break;

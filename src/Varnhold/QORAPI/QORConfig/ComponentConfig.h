@@ -71,6 +71,8 @@ public:
     StandardCursor ReadStandardCursor();
     // One of the words of a table (without case), or the error "<what>: <word>".
     int ReadWord(const char* const* words, int count, const char* what);
+    // count integers separated by commas, into values.
+    void ReadInts(int* values, int count);
     void EnsureComma();
     void EndOfString();
     ConfigParser& GetParser();

@@ -251,12 +251,7 @@ bool LabelConfig::Virtual24(const std::string& key)
     case 7: l->SetBackground(ResourceConfig::SafeReadBackground(p)); break;
     default: {
         int m[4] = {0, 0, 0, 0};
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0) {
-                EnsureComma();
-            }
-            m[i] = ReadInt();
-        }
+        ReadInts(m, 4);
         l->SetMargins(m[0], m[1], m[2], m[3]);
         break;
     }
@@ -394,12 +389,7 @@ bool ScrollAreaConfig::Virtual24(const std::string& key)
     ScrollArea* const a = GetComponentAs<ScrollArea>();
     if (k == 0) {
         int m[4] = {0, 0, 0, 0};
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0) {
-                EnsureComma();
-            }
-            m[i] = ReadInt();
-        }
+        ReadInts(m, 4);
         EndOfString();
         a->SetBorderPadding(m[0], m[1], m[2], m[3]);
     } else {
@@ -626,12 +616,7 @@ bool TabCtrlConfig::Virtual24(const std::string& key)
     }
     if (k == 9) {
         int m[4] = {0, 0, 0, 0};
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0) {
-                EnsureComma();
-            }
-            m[i] = ReadInt();
-        }
+        ReadInts(m, 4);
         EndOfString();
         t->SetPageMargins(m[0], m[1], m[2], m[3]);
         return true;
